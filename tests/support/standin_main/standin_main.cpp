@@ -1,0 +1,25 @@
+// A small program that serves the stand-in of the cloud API, so the whole client can be run and
+// looked at on a machine without the cloud: standin-cloud --port N
+#include "support/standin_server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption portOpt("port", "Port to listen on (127.0.0.1).", "N", "0");
+    parser.addOption(portOpt);
+    parser.process(app);
+    StandinServer server;
+    server.setPathPrefix(QStringLiteral("globle_zone/v1/"));
+    if (!server.start(parser.value(portOpt).toUShort())) {
+        QTextStream(stderr) << "standin-cloud: cannot listen\n";
+        return 1;
+    }
+    QTextStream(stdout) << "standin-cloud listening on " << server.root() << Qt::endl;
+    return app.exec();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "util/json.h"
+
+#include <QByteArray>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
+
+// The local stand-in of the cloud API: a real HTTP server on 127.0.0.1 with an ephemeral port.
+// Tests register answers per method and path (the path below the API root, such as
+// "base/goods/list"); every request is recorded so a test can check query, body and headers.
+class StandinServer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Request
+    {
+        QString method;          // "GET", "POST", "PUT", "DELETE", ...
+        QString path;            // path below the root, without a leading "/"
+        QUrlQuery query;
+        QList<QPair<QString, QString>> queryItems; // in the order sent
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray header(const QByteArray &name) const;
+        Json bodyJson() const; // null when the body is not JSON
+    };
+
+    struct Reply
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+        int delayMs = 0;      // answer later
+        bool never = false;   // never answer (for time-outs)
+        QList<QPair<QByteArray, QByteArray>> headers;
+
+        static Reply json(const Json &value, int status = 200);
+        static Reply raw(QByteArray body, int status = 200, QByteArray contentType = "text/html");
+    };
+
+    using Handler = std::function<Reply(const Request &)>;
+
+    explicit StandinServer(QObject *parent = nullptr);
+    ~StandinServer() override;
+
+    // Starts listening on 127.0.0.1; returns false when no port could be had.
+    bool start(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    // "http://127.0.0.1:PORT/" + prefix: the root a test points the client at.
+    QString root(const QString &prefix = QString()) const;
+
+    // The prefix that request paths are taken below (default: none). With "globle_zone/v1/" a
+    // request for "/globle_zone/v1/base/goods/list" is recorded and routed as "base/goods/list".
+    void setPathPrefix(const QString &prefix) { m_prefix = prefix; }
+
+    // Registers an answer for a method and path; method "*" matches any. Later registrations win.
+    void on(const QString &method, const QString &path, Handler handler);
+    void onJson(const QString &method, const QString &path, const Json &answer);
+    // Answer for every request no route matches (default: 404 with a JSON error body).
+    void setFallback(Handler handler) { m_fallback = std::move(handler); }
+    // Looks at every request before routing; a reply it gives is sent instead (signature checks).
+    void setGate(std::function<std::optional<Reply>(const Request &)> gate) { m_gate = std::move(gate); }
+
+    const QList<Request> &requests() const { return m_requests; }
+    QList<Request> requestsTo(const QString &path) const;
+    void clearRequests() { m_requests.clear(); }
+
+Q_SIGNALS:
+    void requestReceived(const QString &method, const QString &path);
+
+private:
+    void handle(const QHttpServerRequest &req, QHttpServerResponder &&responder);
+
+    QHttpServer m_server;
+    quint16 m_port = 0;
+    QString m_prefix;
+    QList<std::tuple<QString, QString, Handler>> m_routes;
+    Handler m_fallback;
+    std::function<std::optional<Reply>(const Request &)> m_gate;
+    QList<Request> m_requests;
+    std::vector<std::unique_ptr<QHttpServerResponder>> m_parked;
+};
