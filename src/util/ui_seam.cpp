@@ -1,0 +1,7 @@
+#include "util/ui_seam.h"
+
+UiSeam &uiSeam()
+{
+    static UiSeam seam;
+    return seam;
+}
