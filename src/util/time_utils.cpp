@@ -425,6 +425,11 @@ void TimeUtils::setTranslator(std::function<QString(const QString &)> translate)
     state().translate = std::move(translate);
 }
 
+QString TimeUtils::translate(const QString &text)
+{
+    return tt(text);
+}
+
 void TimeUtils::setAssetDir(const QString &dir)
 {
     state().assetDir = dir;

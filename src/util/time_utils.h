@@ -80,6 +80,7 @@ public:
     static QDateTime now();
     // Translation of the shown texts (toast, time-ago texts); the identity until installed.
     static void setTranslator(std::function<QString(const QString &)> translate);
+    static QString translate(const QString &text);
     // Folder holding json/date_format.json and json/time_format.json.
     static void setAssetDir(const QString &dir);
 };
