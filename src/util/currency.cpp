@@ -67,11 +67,16 @@ const NumberFormat &localeStyle(int style)
     static const NumberFormat deCh = localeFormat("de_CH", symbols(".", QString(QChar(u'\u2019')), 3, 3));
     static const NumberFormat pa = localeFormat("pa", symbols(".", ",", 3, 2));
     switch (style) {
-    case 1: return en;
-    case 3: return it;
-    case 4: return fi;
-    case 5: return deCh;
-    default: return pa;
+    case 1:
+        return en;
+    case 3:
+        return it;
+    case 4:
+        return fi;
+    case 5:
+        return deCh;
+    default:
+        return pa;
     }
 }
 

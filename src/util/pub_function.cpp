@@ -229,8 +229,7 @@ QString getMultiRateStr(double quantity, QList<Json> &units, const QString &supe
                    ? QString::fromStdString(it->get<std::string>())
                    : QString();
     };
-    std::stable_sort(units.begin(), units.end(),
-                     [&](const Json &a, const Json &b) { return rateOf(a) > rateOf(b); });
+    std::stable_sort(units.begin(), units.end(), [&](const Json &a, const Json &b) { return rateOf(a) > rateOf(b); });
 
     const std::optional<FirmConfigValues> config = firmConfigValues();
     const std::optional<int> decimals = config ? config->decimalQty : std::nullopt;
@@ -278,8 +277,7 @@ QString clearEnterChar(const QString &text)
 
 namespace {
 
-template <class V>
-LevelMap<V> &expandWith(LevelMap<V> &map, const V &empty)
+template <class V> LevelMap<V> &expandWith(LevelMap<V> &map, const V &empty)
 {
     for (int key : {0, 2, 1}) {
         const bool present = std::any_of(map.cbegin(), map.cend(), [&](const auto &e) { return e.first == key; });

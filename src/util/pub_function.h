@@ -91,8 +91,8 @@ QString toIntStr(const NumArg &value, const PriceOpts &opts = {});
 double roundTo(std::optional<double> value, int n);
 
 // Readers, in the firm's number style (the start style before login). They never fail.
-double strToDouble(const NumArg &value);    // a real unchanged, an integer widened, else read
-qint64 strToInt(const QString &text);       // read, then truncated toward zero
+double strToDouble(const NumArg &value);     // a real unchanged, an integer widened, else read
+qint64 strToInt(const QString &text);        // read, then truncated toward zero
 double dynamicToDouble(const NumArg &value); // a real unchanged, anything else read as its text
 
 // Decimals in the shortest text of x (1.25 gives 2, 3.0 gives 0).
@@ -108,16 +108,14 @@ QString repeatChar(int count, const QString &text);
 QString clearEnterChar(const QString &text);
 
 // An insertion-ordered map keyed by integers (the SKU level maps of goods lines).
-template <class V>
-using LevelMap = QList<std::pair<int, V>>;
+template <class V> using LevelMap = QList<std::pair<int, V>>;
 
 // Adds the missing keys 0, 2 and 1, in that order, holding 0 or the empty text.
 LevelMap<qint64> &expandMap(LevelMap<qint64> &map);
 LevelMap<QString> &expandMap(LevelMap<QString> &map);
 
 // Same number of entries and every key of a holding an equal value in b.
-template <class V>
-bool compareMap(const LevelMap<V> &a, const LevelMap<V> &b)
+template <class V> bool compareMap(const LevelMap<V> &a, const LevelMap<V> &b)
 {
     if (a.size() != b.size())
         return false;

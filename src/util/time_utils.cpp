@@ -84,8 +84,7 @@ struct Token
 
 bool isFieldLetter(QChar c)
 {
-    return c == u'y' || c == u'M' || c == u'd' || c == u'H' || c == u'h' || c == u'm' || c == u's' ||
-           c == u'a';
+    return c == u'y' || c == u'M' || c == u'd' || c == u'H' || c == u'h' || c == u'm' || c == u's' || c == u'a';
 }
 
 QList<Token> tokenize(const QString &pattern)
@@ -119,8 +118,8 @@ QDateTime startOfDay(QDate d)
 
 // Calendar fields that may lie out of range roll over into the next unit (month 13 is January
 // of the next year, hour 24 the next day).
-std::optional<QDateTime> composeLocal(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute,
-                                      qint64 second, int msec, const std::optional<int> &utcOffsetSecs)
+std::optional<QDateTime> composeLocal(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
+                                      int msec, const std::optional<int> &utcOffsetSecs)
 {
     if (year == 0 || year < -9999 || year > 999999)
         return std::nullopt;
@@ -212,12 +211,24 @@ Result<std::optional<QDateTime>> pickBill(const QStringList &texts, bool latest)
 const FormatTable &TimeUtils::builtinDateFormats()
 {
     static const FormatTable table = {
-        {"2024-08-31", "yyyy-MM-dd"},         {"2024/08/31", "yyyy/MM/dd"},   {"2024.08.31", "yyyy.MM.dd"},
-        {"08-31-2024", "MM-dd-yyyy"},         {"08/31/2024", "MM/dd/yyyy"},   {"08.31.2024", "MM.dd.yyyy"},
-        {"31-08-2024", "dd-MM-yyyy"},         {"31/08/2024", "dd/MM/yyyy"},   {"31.08.2024", "dd.MM.yyyy"},
-        {"31/8/2024", "d/M/yyyy"},            {"8/31/2024", "M/d/yyyy"},      {"31/8/24", "d/M/yy"},
-        {"8/31/24", "M/d/yy"},                {"24-8-31", "yy-M-d"},          {"24/8/31", "yy/M/d"},
-        {"24.8.31", "yy.M.d"},                {"2024年08月31日", "yyyy年MM月dd日"}, {"24年8月31日", "yy年M月d日"},
+        {"2024-08-31", "yyyy-MM-dd"},
+        {"2024/08/31", "yyyy/MM/dd"},
+        {"2024.08.31", "yyyy.MM.dd"},
+        {"08-31-2024", "MM-dd-yyyy"},
+        {"08/31/2024", "MM/dd/yyyy"},
+        {"08.31.2024", "MM.dd.yyyy"},
+        {"31-08-2024", "dd-MM-yyyy"},
+        {"31/08/2024", "dd/MM/yyyy"},
+        {"31.08.2024", "dd.MM.yyyy"},
+        {"31/8/2024", "d/M/yyyy"},
+        {"8/31/2024", "M/d/yyyy"},
+        {"31/8/24", "d/M/yy"},
+        {"8/31/24", "M/d/yy"},
+        {"24-8-31", "yy-M-d"},
+        {"24/8/31", "yy/M/d"},
+        {"24.8.31", "yy.M.d"},
+        {"2024年08月31日", "yyyy年MM月dd日"},
+        {"24年8月31日", "yy年M月d日"},
     };
     return table;
 }
@@ -270,11 +281,26 @@ void TimeUtils::init()
     s.dateSample = formatDate(now(), pattern);
 }
 
-const FormatTable &TimeUtils::dateFormatMap() { return state().dateFormats; }
-const FormatTable &TimeUtils::timeFormatMap() { return state().timeFormats; }
-QString TimeUtils::dateInputMask() { return state().dateInputMask; }
-QString TimeUtils::birthdayFormat() { return state().birthdayFormat; }
-QString TimeUtils::dateSample() { return state().dateSample; }
+const FormatTable &TimeUtils::dateFormatMap()
+{
+    return state().dateFormats;
+}
+const FormatTable &TimeUtils::timeFormatMap()
+{
+    return state().timeFormats;
+}
+QString TimeUtils::dateInputMask()
+{
+    return state().dateInputMask;
+}
+QString TimeUtils::birthdayFormat()
+{
+    return state().birthdayFormat;
+}
+QString TimeUtils::dateSample()
+{
+    return state().dateSample;
+}
 
 const QStringList &TimeUtils::times()
 {
@@ -385,11 +411,26 @@ QString TimeUtils::pastFormat(const QDateTime &time)
     return ttArgs(QStringLiteral("%s月前"), {count(d / day / 30)});
 }
 
-double TimeUtils::toMinutes(qint64 ms) { return double(ms) / 60000.0; }
-double TimeUtils::toHours(qint64 ms) { return toMinutes(ms) / 60.0; }
-double TimeUtils::toDays(qint64 ms) { return toHours(ms) / 24.0; }
-double TimeUtils::toMonths(qint64 ms) { return toDays(ms) / 30.0; }
-double TimeUtils::toYears(qint64 ms) { return toDays(ms) / 365.0; }
+double TimeUtils::toMinutes(qint64 ms)
+{
+    return double(ms) / 60000.0;
+}
+double TimeUtils::toHours(qint64 ms)
+{
+    return toMinutes(ms) / 60.0;
+}
+double TimeUtils::toDays(qint64 ms)
+{
+    return toHours(ms) / 24.0;
+}
+double TimeUtils::toMonths(qint64 ms)
+{
+    return toDays(ms) / 30.0;
+}
+double TimeUtils::toYears(qint64 ms)
+{
+    return toDays(ms) / 365.0;
+}
 
 Result<std::optional<QDateTime>> TimeUtils::getBillMaxDate(const QStringList &texts)
 {
@@ -449,13 +490,27 @@ QString formatDate(const QDateTime &date, const QString &pattern)
         case u'y':
             out += tok.count == 2 ? padded(((d.year() % 100) + 100) % 100, 2) : padded(d.year(), tok.count);
             break;
-        case u'M': out += padded(d.month(), tok.count); break;
-        case u'd': out += padded(d.day(), tok.count); break;
-        case u'H': out += padded(t.hour(), tok.count); break;
-        case u'h': out += padded(t.hour() % 12 == 0 ? 12 : t.hour() % 12, tok.count); break;
-        case u'm': out += padded(t.minute(), tok.count); break;
-        case u's': out += padded(t.second(), tok.count); break;
-        case u'a': out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"); break;
+        case u'M':
+            out += padded(d.month(), tok.count);
+            break;
+        case u'd':
+            out += padded(d.day(), tok.count);
+            break;
+        case u'H':
+            out += padded(t.hour(), tok.count);
+            break;
+        case u'h':
+            out += padded(t.hour() % 12 == 0 ? 12 : t.hour() % 12, tok.count);
+            break;
+        case u'm':
+            out += padded(t.minute(), tok.count);
+            break;
+        case u's':
+            out += padded(t.second(), tok.count);
+            break;
+        case u'a':
+            out += t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            break;
         }
     }
     return out;
@@ -495,13 +550,25 @@ Result<QDateTime> parseDate(const QString &text, const QString &pattern)
             return formatError(text, pattern);
         const qint64 value = text.mid(start, len).toLongLong();
         switch (tok.letter.unicode()) {
-        case u'y': year = (tok.count == 2 && len == 2) ? placeTwoDigitYear(int(value)) : value; break;
-        case u'M': month = value; break;
-        case u'd': day = value; break;
+        case u'y':
+            year = (tok.count == 2 && len == 2) ? placeTwoDigitYear(int(value)) : value;
+            break;
+        case u'M':
+            month = value;
+            break;
+        case u'd':
+            day = value;
+            break;
         case u'H':
-        case u'h': hour = value; break;
-        case u'm': minute = value; break;
-        case u's': second = value; break;
+        case u'h':
+            hour = value;
+            break;
+        case u'm':
+            minute = value;
+            break;
+        case u's':
+            second = value;
+            break;
         }
     }
     if (!anyField)

@@ -42,15 +42,15 @@ TEST_P(NumUtilTextTest, ExactOnTexts)
     EXPECT_EQ(diff->toString(), c.difference);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NumUtilTextTest,
-    ::testing::Values(DecCase{"Fractions", "1.10", "2.205", "3.305", "-1.105"},
-                      DecCase{"Exponent", "1e2", "0.5", "100.5", "99.5"},
-                      DecCase{"NegativeExponent", "-2.5E-3", "+1", "0.9975", "-1.0025"},
-                      DecCase{"LongDigits", "12345678901234567890.123456789", "0.000000001",
-                              "12345678901234567890.12345679", "12345678901234567890.123456788"},
-                      DecCase{"Blanks", " 3 ", "4", "7", "-1"}, DecCase{"LeadingPoint", ".5", "5.", "5.5", "-4.5"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, NumUtilTextTest,
+                         ::testing::Values(DecCase{"Fractions", "1.10", "2.205", "3.305", "-1.105"},
+                                           DecCase{"Exponent", "1e2", "0.5", "100.5", "99.5"},
+                                           DecCase{"NegativeExponent", "-2.5E-3", "+1", "0.9975", "-1.0025"},
+                                           DecCase{"LongDigits", "12345678901234567890.123456789", "0.000000001",
+                                                   "12345678901234567890.12345679", "12345678901234567890.123456788"},
+                                           DecCase{"Blanks", " 3 ", "4", "7", "-1"},
+                                           DecCase{"LeadingPoint", ".5", "5.", "5.5", "-4.5"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NumUtilTest, BadInputIsAnError)
 {

@@ -23,7 +23,10 @@ const QDateTime kNow = at(2025, 6, 15, 12, 0, 0);
 class TimeFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override { TimeUtils::setClock([] { return kNow; }); }
+    void SetUp() override
+    {
+        TimeUtils::setClock([] { return kNow; });
+    }
     void TearDown() override
     {
         TimeUtils::setClock({});
@@ -71,10 +74,10 @@ TEST_P(DerivedFormatTest, DerivesFromDatePattern)
 
 std::vector<DerivedCase> derivedCases()
 {
-    const char *birthdays[] = {"MM-dd", "MM/dd", "MM.dd", "MM-dd", "MM/dd", "MM.dd", "dd-MM", "dd/MM", "dd.MM",
+    const char *birthdays[] = {"MM-dd", "MM/dd", "MM.dd", "MM-dd", "MM/dd", "MM.dd", "dd-MM", "dd/MM",    "dd.MM",
                                "d/M",   "M/d",   "d/M",   "M/d",   "M-d",   "M/d",   "M.d",   "MM月dd日", "M月d日"};
-    const char *masks[] = {"9999-99-99", "9999/99/99", "9999.99.99", "99-99-9999", "99/99/9999", "99.99.9999",
-                           "99-99-9999", "99/99/9999", "99.99.9999", "99/99/9999", "99/99/9999", "99/99/99",
+    const char *masks[] = {"9999-99-99", "9999/99/99", "9999.99.99", "99-99-9999", "99/99/9999",     "99.99.9999",
+                           "99-99-9999", "99/99/9999", "99.99.9999", "99/99/9999", "99/99/9999",     "99/99/99",
                            "99/99/99",   "99-99-99",   "99/99/99",   "99.99.99",   "9999年99月99日", "99年99月99日"};
     std::vector<DerivedCase> out;
     const FormatTable &table = TimeUtils::builtinDateFormats();
@@ -101,21 +104,22 @@ class FormatDateTest : public ::testing::TestWithParam<WriteCase>
 
 TEST_P(FormatDateTest, Writes)
 {
-    EXPECT_EQ(formatDate(GetParam().date, QString::fromUtf8(GetParam().pattern)), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(formatDate(GetParam().date, QString::fromUtf8(GetParam().pattern)),
+              QString::fromUtf8(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FormatDateTest,
-    ::testing::Values(WriteCase{"Iso", at(2024, 8, 31, 9, 5, 7), "yyyy-MM-dd HH:mm:ss", "2024-08-31 09:05:07"},
-                      WriteCase{"Unpadded", at(2024, 8, 3), "d/M/yy", "3/8/24"},
-                      WriteCase{"TwoDigitYearZero", at(2000, 1, 1), "yy", "00"},
-                      WriteCase{"Chinese", at(2024, 8, 31), "yyyy年MM月dd日", "2024年08月31日"},
-                      WriteCase{"Afternoon", at(2024, 8, 31, 14, 5), "hh:mm a", "02:05 PM"},
-                      WriteCase{"Midnight", at(2024, 8, 31, 0, 30), "hh:mm:ss a", "12:30:00 AM"},
-                      WriteCase{"Noon", at(2024, 8, 31, 12, 0), "hh:mm a", "12:00 PM"},
-                      WriteCase{"MonthDay", at(2024, 8, 31), "MMdd", "0831"},
-                      WriteCase{"YearMonth", at(2024, 8, 31), "yyyy-MM", "2024-08"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FormatDateTest,
+                         ::testing::Values(WriteCase{"Iso", at(2024, 8, 31, 9, 5, 7), "yyyy-MM-dd HH:mm:ss",
+                                                     "2024-08-31 09:05:07"},
+                                           WriteCase{"Unpadded", at(2024, 8, 3), "d/M/yy", "3/8/24"},
+                                           WriteCase{"TwoDigitYearZero", at(2000, 1, 1), "yy", "00"},
+                                           WriteCase{"Chinese", at(2024, 8, 31), "yyyy年MM月dd日", "2024年08月31日"},
+                                           WriteCase{"Afternoon", at(2024, 8, 31, 14, 5), "hh:mm a", "02:05 PM"},
+                                           WriteCase{"Midnight", at(2024, 8, 31, 0, 30), "hh:mm:ss a", "12:30:00 AM"},
+                                           WriteCase{"Noon", at(2024, 8, 31, 12, 0), "hh:mm a", "12:00 PM"},
+                                           WriteCase{"MonthDay", at(2024, 8, 31), "MMdd", "0831"},
+                                           WriteCase{"YearMonth", at(2024, 8, 31), "yyyy-MM", "2024-08"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct ReadCase
 {
@@ -145,36 +149,36 @@ TEST_P(StrToDateTest, Reads)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StrToDateTest,
-    ::testing::Values(
-        ReadCase{"TwoDigitYearRecent", "8/31/24", "M/d/yy", at(2024, 8, 31)},
-        ReadCase{"TwoDigitYearLastCentury", "8/31/99", "M/d/yy", at(1999, 8, 31)},
-        ReadCase{"TwoDigitYearNearFuture", "1/1/45", "M/d/yy", at(2045, 1, 1)},
-        ReadCase{"TwoDigitYearPastSpan", "1/1/46", "M/d/yy", at(1946, 1, 1)},
-        ReadCase{"FourDigitsInShortYear", "8/31/2024", "M/d/yy", at(2024, 8, 31)},
-        ReadCase{"MonthRollsOver", "2024-13-05", "yyyy-MM-dd", at(2025, 1, 5)},
-        ReadCase{"DayRollsOver", "32.08.2024", "dd.MM.yyyy", at(2024, 9, 1)},
-        ReadCase{"Dotted", "31.08.2024", "dd.MM.yyyy", at(2024, 8, 31)},
-        ReadCase{"OneDigitInTwoDigitField", "3.8.2024", "dd.MM.yyyy", at(2024, 8, 3)},
-        ReadCase{"IsoBeforePattern", "2024-08-31", "dd.MM.yyyy", at(2024, 8, 31)},
-        ReadCase{"IsoCompact", "20240831", "dd.MM.yyyy", at(2024, 8, 31)},
-        ReadCase{"IsoWithTime", "2024-08-31T10:20:30.250", "dd.MM.yyyy", at(2024, 8, 31, 10, 20, 30, 250)},
-        ReadCase{"IsoBlankMinutes", "2024-08-31 10:20", "dd.MM.yyyy", at(2024, 8, 31, 10, 20)},
-        ReadCase{"IsoUtc", "2024-08-31T10:20:00Z", "dd.MM.yyyy",
-                 QDateTime(QDate(2024, 8, 31), QTime(10, 20), QTimeZone::utc()).toLocalTime()},
-        ReadCase{"IsoOffset", "2024-08-31T10:20:00+08:00", "dd.MM.yyyy",
-                 QDateTime(QDate(2024, 8, 31), QTime(2, 20), QTimeZone::utc()).toLocalTime()},
-        ReadCase{"ChineseShortFields", "2024年8月31日", "yyyy年MM月dd日", at(2024, 8, 31)},
-        ReadCase{"TrailingTextIgnored", "31.08.2024 extra", "dd.MM.yyyy", at(2024, 8, 31)},
-        ReadCase{"AbuttingFields", "0831", "MMdd", at(1970, 8, 31)},
-        ReadCase{"Afternoon", "02:05 PM", "hh:mm a", at(1970, 1, 1, 14, 5)},
-        ReadCase{"MidnightHour", "12:10 am", "hh:mm a", at(1970, 1, 1, 0, 10)},
-        ReadCase{"HourRollsOver", "31.08.2024 24:30", "dd.MM.yyyy HH:mm", at(2024, 9, 1, 0, 30)},
-        ReadCase{"Letters", "abc", "dd.MM.yyyy", std::nullopt},
-        ReadCase{"WrongSeparator", "31/08/2024", "dd.MM.yyyy", std::nullopt},
-        ReadCase{"MissingField", "08/31", "MM/dd/yyyy", std::nullopt},
-        ReadCase{"MissingLiteral", "2024年08月31", "yyyy年MM月dd日", std::nullopt},
-        ReadCase{"NoFieldsInPattern", "2024", "", std::nullopt},
-        ReadCase{"OverlongDigits", "1234567890123.08.2024", "dd.MM.yyyy", std::nullopt}),
+    ::testing::Values(ReadCase{"TwoDigitYearRecent", "8/31/24", "M/d/yy", at(2024, 8, 31)},
+                      ReadCase{"TwoDigitYearLastCentury", "8/31/99", "M/d/yy", at(1999, 8, 31)},
+                      ReadCase{"TwoDigitYearNearFuture", "1/1/45", "M/d/yy", at(2045, 1, 1)},
+                      ReadCase{"TwoDigitYearPastSpan", "1/1/46", "M/d/yy", at(1946, 1, 1)},
+                      ReadCase{"FourDigitsInShortYear", "8/31/2024", "M/d/yy", at(2024, 8, 31)},
+                      ReadCase{"MonthRollsOver", "2024-13-05", "yyyy-MM-dd", at(2025, 1, 5)},
+                      ReadCase{"DayRollsOver", "32.08.2024", "dd.MM.yyyy", at(2024, 9, 1)},
+                      ReadCase{"Dotted", "31.08.2024", "dd.MM.yyyy", at(2024, 8, 31)},
+                      ReadCase{"OneDigitInTwoDigitField", "3.8.2024", "dd.MM.yyyy", at(2024, 8, 3)},
+                      ReadCase{"IsoBeforePattern", "2024-08-31", "dd.MM.yyyy", at(2024, 8, 31)},
+                      ReadCase{"IsoCompact", "20240831", "dd.MM.yyyy", at(2024, 8, 31)},
+                      ReadCase{"IsoWithTime", "2024-08-31T10:20:30.250", "dd.MM.yyyy",
+                               at(2024, 8, 31, 10, 20, 30, 250)},
+                      ReadCase{"IsoBlankMinutes", "2024-08-31 10:20", "dd.MM.yyyy", at(2024, 8, 31, 10, 20)},
+                      ReadCase{"IsoUtc", "2024-08-31T10:20:00Z", "dd.MM.yyyy",
+                               QDateTime(QDate(2024, 8, 31), QTime(10, 20), QTimeZone::utc()).toLocalTime()},
+                      ReadCase{"IsoOffset", "2024-08-31T10:20:00+08:00", "dd.MM.yyyy",
+                               QDateTime(QDate(2024, 8, 31), QTime(2, 20), QTimeZone::utc()).toLocalTime()},
+                      ReadCase{"ChineseShortFields", "2024年8月31日", "yyyy年MM月dd日", at(2024, 8, 31)},
+                      ReadCase{"TrailingTextIgnored", "31.08.2024 extra", "dd.MM.yyyy", at(2024, 8, 31)},
+                      ReadCase{"AbuttingFields", "0831", "MMdd", at(1970, 8, 31)},
+                      ReadCase{"Afternoon", "02:05 PM", "hh:mm a", at(1970, 1, 1, 14, 5)},
+                      ReadCase{"MidnightHour", "12:10 am", "hh:mm a", at(1970, 1, 1, 0, 10)},
+                      ReadCase{"HourRollsOver", "31.08.2024 24:30", "dd.MM.yyyy HH:mm", at(2024, 9, 1, 0, 30)},
+                      ReadCase{"Letters", "abc", "dd.MM.yyyy", std::nullopt},
+                      ReadCase{"WrongSeparator", "31/08/2024", "dd.MM.yyyy", std::nullopt},
+                      ReadCase{"MissingField", "08/31", "MM/dd/yyyy", std::nullopt},
+                      ReadCase{"MissingLiteral", "2024年08月31", "yyyy年MM月dd日", std::nullopt},
+                      ReadCase{"NoFieldsInPattern", "2024", "", std::nullopt},
+                      ReadCase{"OverlongDigits", "1234567890123.08.2024", "dd.MM.yyyy", std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TimeFixture, FirmPatternsWriteAndRead)
@@ -281,9 +285,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PastFormatTest,
 
 TEST_F(TimeFixture, PastFormatGoesThroughTranslation)
 {
-    TimeUtils::setTranslator([](const QString &t) {
-        return t == QStringLiteral("%s秒前") ? QStringLiteral("%s seconds ago") : t;
-    });
+    TimeUtils::setTranslator(
+        [](const QString &t) { return t == QStringLiteral("%s秒前") ? QStringLiteral("%s seconds ago") : t; });
     EXPECT_EQ(TimeUtils::pastFormat(kNow.addSecs(-30)), "30 seconds ago");
 }
 

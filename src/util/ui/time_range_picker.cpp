@@ -186,10 +186,12 @@ TimeRangeDialog::TimeRangeDialog(const TimeRange &initial, QWidget *parent) : QD
         m_startEdit->setTime(r.start);
         m_endEdit->setTime(r.end);
     });
-    connect(m_startEdit, &QTimeEdit::timeChanged, this,
-            [this](QTime t) { m_dial->setRange({t, m_dial->range().end}); });
-    connect(m_endEdit, &QTimeEdit::timeChanged, this,
-            [this](QTime t) { m_dial->setRange({m_dial->range().start, t}); });
+    connect(m_startEdit, &QTimeEdit::timeChanged, this, [this](QTime t) {
+        m_dial->setRange({t, m_dial->range().end});
+    });
+    connect(m_endEdit, &QTimeEdit::timeChanged, this, [this](QTime t) {
+        m_dial->setRange({m_dial->range().start, t});
+    });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(this, &QDialog::finished, this, [this](int result) {
