@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace {
 QString &assetRootOverride()
@@ -48,7 +49,11 @@ QCoro::Task<Result<QString>> Utils::loadBundleJsonString(QString path)
     auto bytes = readAsset(path);
     if (!bytes)
         co_return bytes.error();
-    co_return QString::fromUtf8(bytes.value());
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes.value());
+    if (decoder.hasError())
+        co_return makeError(QStringLiteral("Asset is not valid UTF-8: \"%1\"").arg(path));
+    co_return text;
 }
 
 QCoro::Task<Result<QByteArray>> Utils::loadBundleFile(QString path)

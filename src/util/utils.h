@@ -12,7 +12,7 @@
 class Utils
 {
 public:
-    // The asset read as UTF-8 text; an error when it is missing or unreadable.
+    // The asset read as UTF-8 text; an error when it is missing, unreadable or not UTF-8.
     static QCoro::Task<Result<QString>> loadBundleJsonString(QString path);
     // The asset's bytes; an error when it is missing or unreadable.
     static QCoro::Task<Result<QByteArray>> loadBundleFile(QString path);
