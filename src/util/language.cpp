@@ -38,7 +38,10 @@ LanguageState &state()
     return s;
 }
 
-QString translationAsset(const QString &json) { return QStringLiteral("assets/json/") + json + QStringLiteral(".json"); }
+QString translationAsset(const QString &json)
+{
+    return QStringLiteral("assets/json/") + json + QStringLiteral(".json");
+}
 
 SystemLocaleParts systemLocale()
 {
@@ -146,17 +149,35 @@ void TransController::changeLanguage(const QString &languageCode, const QString 
         QCoreApplication::postEvent(app, new QEvent(QEvent::LanguageChange));
 }
 
-const QList<LanguageItem> &Language::lanList() { return state().lanList; }
+const QList<LanguageItem> &Language::lanList()
+{
+    return state().lanList;
+}
 
-const LanguageItem &Language::currLan() { return state().currLan; }
+const LanguageItem &Language::currLan()
+{
+    return state().currLan;
+}
 
-TranslationTable *Language::dataTable() { return state().dataTable.get(); }
+TranslationTable *Language::dataTable()
+{
+    return state().dataTable.get();
+}
 
-TransTable &Language::moduleCustomNameMap() { return state().moduleCustomNameMap; }
+TransTable &Language::moduleCustomNameMap()
+{
+    return state().moduleCustomNameMap;
+}
 
-TransController *Language::transController() { return state().transController.get(); }
+TransController *Language::transController()
+{
+    return state().transController.get();
+}
 
-LanguageHooks &Language::hooks() { return state().hooks; }
+LanguageHooks &Language::hooks()
+{
+    return state().hooks;
+}
 
 QString Language::trans(const QString &text)
 {

@@ -77,13 +77,25 @@ const QString *lookup(const QList<TranslationTable::Entry> &store, const QString
 }
 } // namespace
 
-std::optional<AppLocale> LocaleShell::locale() { return shell().locale; }
+std::optional<AppLocale> LocaleShell::locale()
+{
+    return shell().locale;
+}
 
-void LocaleShell::setLocale(std::optional<AppLocale> locale) { shell().locale = std::move(locale); }
+void LocaleShell::setLocale(std::optional<AppLocale> locale)
+{
+    shell().locale = std::move(locale);
+}
 
-std::optional<AppLocale> LocaleShell::fallbackLocale() { return shell().fallback; }
+std::optional<AppLocale> LocaleShell::fallbackLocale()
+{
+    return shell().fallback;
+}
 
-void LocaleShell::setFallbackLocale(std::optional<AppLocale> locale) { shell().fallback = std::move(locale); }
+void LocaleShell::setFallbackLocale(std::optional<AppLocale> locale)
+{
+    shell().fallback = std::move(locale);
+}
 
 void LocaleShell::setTranslationSource(const TranslationTable &source)
 {
@@ -94,9 +106,15 @@ void LocaleShell::setTranslationSource(const TranslationTable &source)
         s.byLanguage.insert(e.first.section(QLatin1Char('_'), 0, 0), e.second);
 }
 
-const QList<TranslationTable::Entry> &LocaleShell::store() { return shell().store; }
+const QList<TranslationTable::Entry> &LocaleShell::store()
+{
+    return shell().store;
+}
 
-void LocaleShell::resetForTest() { shell() = ShellState{}; }
+void LocaleShell::resetForTest()
+{
+    shell() = ShellState{};
+}
 
 QString tt(const QString &text)
 {

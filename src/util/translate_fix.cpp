@@ -9,7 +9,8 @@ QHash<QString, Words> buildTable()
 {
     QHash<QString, Words> t;
     Words &zhCN = t[QStringLiteral("zh_CN")];
-    for (const char *w : {"货号", "品名", "编号", "名称", "货品导入模板", "所属分类", "基本单位", "规格", "换算比", "名称(必填)", "电话", "栎川进销存", "备注", "说明"})
+    for (const char *w : {"货号", "品名", "编号", "名称", "货品导入模板", "所属分类", "基本单位", "规格", "换算比",
+                          "名称(必填)", "电话", "栎川进销存", "备注", "说明"})
         zhCN.insert(QString::fromUtf8(w), QString::fromUtf8(w));
     // Columns: zh_TW, en, es, pt, ja, id, vi, th; nullptr where the language fixes no word.
     struct Row
@@ -22,14 +23,26 @@ QHash<QString, Words> buildTable()
         {"品名", {"品名", "Name", "Nombre", "Nome", "名前", nullptr, "Tên", nullptr}},
         {"编号", {"編號", "Code", "Código", "Código", "シリアルナンバー", "Kode", "Mã", "รหัส"}},
         {"名称", {"名稱", "Name", "Nombre", "Nome", "名前", "Nama", "Tên", "ชื่อ"}},
-        {"货品导入模板", {"貨品導入模板", "Product import template", "Plantilla de importación de mercancías", "Modelo de importação de produto", "商品インポートテンプレート", "Template impor produk", "Mẫu nhập sản phẩm", "แบบฟอร์มนำเข้าสินค้า"}},
+        {"货品导入模板",
+         {"貨品導入模板", "Product import template", "Plantilla de importación de mercancías",
+          "Modelo de importação de produto", "商品インポートテンプレート", "Template impor produk", "Mẫu nhập sản phẩm",
+          "แบบฟอร์มนำเข้าสินค้า"}},
         {"所属分类", {"所屬分類", "Category", "Categoría", "Categoria", "カテゴリー", "Kategori", "Loại", "หมวดหมู่"}},
-        {"基本单位", {"基本單位", "Basic unit", "Unidad básica", "Unidade básica", "基本単位", "Unit dasar", "Đơn vị cơ bản", "หน่วยพื้นฐาน"}},
-        {"规格", {"規格", "Specs", "Especificación", "Especificações", "仕様", "Spesifikasi", "Thông số kỹ thuật", "ข้อมูลจำเพาะ"}},
-        {"换算比", {"換算比", "Conversion ratio", "Tasa de conversión", "Taxa de conversão", "転換率", "Rasio konversi", "Tỷ lệ chuyển đổi", "อัตราการแปลง"}},
-        {"名称(必填)", {"名稱(必填)", "Name (required)", "Nombre (requerido)", "Nome (obrigatório)", "お名前 (必須)", "Nama (wajib diisi)", "Tên (bắt buộc)", "ชื่อ (จำเป็น)"}},
+        {"基本单位",
+         {"基本單位", "Basic unit", "Unidad básica", "Unidade básica", "基本単位", "Unit dasar", "Đơn vị cơ bản",
+          "หน่วยพื้นฐาน"}},
+        {"规格",
+         {"規格", "Specs", "Especificación", "Especificações", "仕様", "Spesifikasi", "Thông số kỹ thuật",
+          "ข้อมูลจำเพาะ"}},
+        {"换算比",
+         {"換算比", "Conversion ratio", "Tasa de conversión", "Taxa de conversão", "転換率", "Rasio konversi",
+          "Tỷ lệ chuyển đổi", "อัตราการแปลง"}},
+        {"名称(必填)",
+         {"名稱(必填)", "Name (required)", "Nombre (requerido)", "Nome (obrigatório)", "お名前 (必須)",
+          "Nama (wajib diisi)", "Tên (bắt buộc)", "ชื่อ (จำเป็น)"}},
         {"电话", {"電話", "Telephone", "Teléfono", "Telefone", "電話", "Telepon", "Điện thoại", "โทรศัพท์"}},
-        {"栎川进销存", {"栎川進銷存", "ZANVO ERP", "ZANVO ERP", "ERP ZANVO", "栎川进销存", "ZANVO ERP", "ZANVO ERP", "ZANVO ERP"}},
+        {"栎川进销存",
+         {"栎川進銷存", "ZANVO ERP", "ZANVO ERP", "ERP ZANVO", "栎川进销存", "ZANVO ERP", "ZANVO ERP", "ZANVO ERP"}},
         {"备注", {"備註", "Remarks", "Observaciones", "Observações", "述べる", "Perkataan", "Nhận xét", "หมายเหตุ"}},
         {"说明", {"說明", "Description", "Descripción", "Descrição", "説明", "Keterangan", "Sự miêu tả", "คำอธิบาย"}},
     };

@@ -42,7 +42,10 @@ QString Utils::assetFilePath(const QString &path)
     return QDir(assetRoot()).filePath(rel);
 }
 
-void Utils::setAssetRootForTest(const QString &root) { assetRootOverride() = root; }
+void Utils::setAssetRootForTest(const QString &root)
+{
+    assetRootOverride() = root;
+}
 
 QCoro::Task<Result<QString>> Utils::loadBundleJsonString(QString path)
 {

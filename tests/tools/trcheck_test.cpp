@@ -34,7 +34,10 @@ ToolRun trcheck(const QStringList &args)
 #endif
 }
 
-QStringList lines(const QString &text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+QStringList lines(const QString &text)
+{
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
 
 QByteArray readFile(const QString &path)
 {
@@ -99,7 +102,8 @@ TEST(TrcheckTest, AppendsMissingTextsOnceAndMergesFilledOnes)
     for (const char *name : {"language.json", "zh_CN.json", "en.json"})
         writeFile(dir.filePath(name), readFile(kFixture + "/assets/" + name));
     // zh_CN lacks one text: its line comes filled, the text being its own translation.
-    writeFile(dir.filePath("zh_CN.json"), QByteArray(readFile(dir.filePath("zh_CN.json"))).replace(R"(  "中": "中",)", ""));
+    writeFile(dir.filePath("zh_CN.json"),
+              QByteArray(readFile(dir.filePath("zh_CN.json"))).replace(R"(  "中": "中",)", ""));
     const QString pending = dir.filePath("pending.jsonl");
     const QStringList base{"--src", kFixture + "/src", "--assets", dir.path(), "--root", kFixture};
 
@@ -142,9 +146,9 @@ TEST(TrcheckTest, AppendsMissingTextsOnceAndMergesFilledOnes)
 TEST(TrcheckTest, ShippedTranslationsCoverEveryTextInTheSources)
 {
     const QString root = QStringLiteral(ERP_SOURCE_DIR);
-    const ToolRun r = trcheck({"--src", root + "/src", "--assets", root + "/assets/json", "--root", root, "--lang", "zh_CN",
-                           "--lang", "zh_TW", "--lang", "en", "--require", "zh_CN", "--require", "zh_TW", "--require",
-                           "en"});
+    const ToolRun r =
+        trcheck({"--src", root + "/src", "--assets", root + "/assets/json", "--root", root, "--lang", "zh_CN", "--lang",
+                 "zh_TW", "--lang", "en", "--require", "zh_CN", "--require", "zh_TW", "--require", "en"});
     EXPECT_EQ(r.code, 0) << "add these texts to the translation files (trcheck --append FILE lists them for "
                             "filling, --merge FILE adds them):\n"
                          << r.out.toStdString() << r.err.toStdString();

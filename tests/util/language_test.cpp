@@ -1,5 +1,5 @@
-#include "util/language.h"
 #include "qstring_print.h"
+#include "util/language.h"
 #include "util/prefs.h"
 #include "util/pub_value.h"
 #include "util/ui_seam.h"
@@ -175,16 +175,15 @@ TEST_P(SystemLocaleTest, ChoosesFirstLanguageWithoutStoredChoice)
     EXPECT_EQ(Language::currLan().code, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SystemLocaleTest,
-    ::testing::Values(SystemLocaleCase{"ZhHantTW", {"zh", "Hant", "TW"}, "zh_TW"},
-                      SystemLocaleCase{"ZhHantHK", {"zh", "Hant", "HK"}, "zh_TW"},
-                      SystemLocaleCase{"ZhHansCN", {"zh", "Hans", "CN"}, "zh_CN"},
-                      SystemLocaleCase{"ZhHKWithoutScript", {"zh", "", "HK"}, "zh_CN"},
-                      SystemLocaleCase{"EnGB", {"en", "Latn", "GB"}, "en"},
-                      SystemLocaleCase{"PtBR", {"pt", "", "BR"}, "pt"},
-                      SystemLocaleCase{"FrFRNotListed", {"fr", "", "FR"}, "zh_CN"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SystemLocaleTest,
+                         ::testing::Values(SystemLocaleCase{"ZhHantTW", {"zh", "Hant", "TW"}, "zh_TW"},
+                                           SystemLocaleCase{"ZhHantHK", {"zh", "Hant", "HK"}, "zh_TW"},
+                                           SystemLocaleCase{"ZhHansCN", {"zh", "Hans", "CN"}, "zh_CN"},
+                                           SystemLocaleCase{"ZhHKWithoutScript", {"zh", "", "HK"}, "zh_CN"},
+                                           SystemLocaleCase{"EnGB", {"en", "Latn", "GB"}, "en"},
+                                           SystemLocaleCase{"PtBR", {"pt", "", "BR"}, "pt"},
+                                           SystemLocaleCase{"FrFRNotListed", {"fr", "", "FR"}, "zh_CN"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LanguageFixture, BrokenCurrentFileAtInitIsReadAgainBySwitch)
 {
@@ -361,7 +360,8 @@ TEST(ShippedLanguagesTest, EveryListedLanguageSwitchesWithoutFailure)
         EXPECT_EQ(Prefs::getInstance().getString("currLanguage"), code);
     }
     for (const QString &t : toasts)
-        EXPECT_FALSE(t.contains("%s") || t.contains("失败") || t.contains("fail", Qt::CaseInsensitive)) << t.toStdString();
+        EXPECT_FALSE(t.contains("%s") || t.contains("失败") || t.contains("fail", Qt::CaseInsensitive))
+            << t.toStdString();
     EXPECT_EQ(Language::dataTable()->tables().size(), 9);
 
     QCoro::waitFor(Language::changeLan(Language::lanList()[1]));

@@ -65,24 +65,23 @@ TEST_P(TtLookupTest, FollowsFallbackOrder)
     EXPECT_EQ(tt(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TtLookupTest,
-    ::testing::Values(LookupCase{"EnOwnTable", "en", "", "丙", "C"},
-                      LookupCase{"EnSharedText", "en", "", "共", "Shared"},
-                      LookupCase{"EnFallsBackToZhCN", "en", "", "甲", "甲(简)"},
-                      LookupCase{"EnNeverUsesZhTW", "en", "", "乙", "乙"},
-                      LookupCase{"EnFallbackLanguageAlone", "en", "", "丁", "丁(zh)"},
-                      LookupCase{"EnFallbackSkipsSameLanguageStep", "en", "", "戊", "戊(zh)"},
-                      LookupCase{"EnUSFindsEnBySameLanguage", "en", "US", "丙", "C"},
-                      LookupCase{"ZhTWExactKey", "zh", "TW", "共", "共(繁)"},
-                      LookupCase{"ZhCNExactKey", "zh", "CN", "共", "共(简)"},
-                      LookupCase{"ZhCNTakesLaterSameLanguageTable", "zh", "CN", "乙", "乙(繁)"},
-                      LookupCase{"SameLanguageLaterTableWins", "zh", "CN", "戊", "戊(繁)"},
-                      LookupCase{"UnlistedLocaleFallsBack", "fr", "FR", "甲", "甲(简)"},
-                      LookupCase{"MissingEverywhereGivesText", "en", "", "未知", "未知"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TtLookupTest,
+                         ::testing::Values(LookupCase{"EnOwnTable", "en", "", "丙", "C"},
+                                           LookupCase{"EnSharedText", "en", "", "共", "Shared"},
+                                           LookupCase{"EnFallsBackToZhCN", "en", "", "甲", "甲(简)"},
+                                           LookupCase{"EnNeverUsesZhTW", "en", "", "乙", "乙"},
+                                           LookupCase{"EnFallbackLanguageAlone", "en", "", "丁", "丁(zh)"},
+                                           LookupCase{"EnFallbackSkipsSameLanguageStep", "en", "", "戊", "戊(zh)"},
+                                           LookupCase{"EnUSFindsEnBySameLanguage", "en", "US", "丙", "C"},
+                                           LookupCase{"ZhTWExactKey", "zh", "TW", "共", "共(繁)"},
+                                           LookupCase{"ZhCNExactKey", "zh", "CN", "共", "共(简)"},
+                                           LookupCase{"ZhCNTakesLaterSameLanguageTable", "zh", "CN", "乙", "乙(繁)"},
+                                           LookupCase{"SameLanguageLaterTableWins", "zh", "CN", "戊", "戊(繁)"},
+                                           LookupCase{"UnlistedLocaleFallsBack", "fr", "FR", "甲", "甲(简)"},
+                                           LookupCase{"MissingEverywhereGivesText", "en", "", "未知", "未知"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ShellFixture, WithoutLocaleOrFallbackTextsStayUntranslatedAsSpecified)
+TEST_F(ShellFixture, WithoutLocaleOrFallbackTextsStayUntranslated)
 {
     load("en", makeTable({{"丙", "C"}}));
     load("zh_CN", makeTable({{"甲", "甲(简)"}}));
@@ -173,21 +172,20 @@ TEST_P(TFixTest, PrefersFixedWordThenTt)
     EXPECT_EQ(tFix(QString::fromUtf8(c.text)), QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TFixTest,
-    ::testing::Values(FixCase{"ThNameHasNoFixedWord", "th", "", "品名", "ชื่อสินค้า (table)"},
-                      FixCase{"ThCodeIsFixed", "th", "", "货号", "รหัส"},
-                      FixCase{"EnHeadOfficeGoesToTt", "en", "", "本部", "Head office (table)"},
-                      FixCase{"PtHeadOfficeIsFixed", "pt", "", "本部", "Empresa"},
-                      FixCase{"EnCodeIsFixed", "en", "", "货号", "Code"},
-                      FixCase{"EnNumberSharesCode", "en", "", "编号", "Code"},
-                      FixCase{"ZhCNIdentityBeatsTable", "zh", "CN", "货号", "货号"},
-                      FixCase{"JaKeepsProductName", "ja", "", "栎川进销存", "栎川进销存"},
-                      FixCase{"PtProductName", "pt", "", "栎川进销存", "ERP ZANVO"},
-                      FixCase{"ViProductName", "vi", "", "栎川进销存", "ZANVO ERP"},
-                      FixCase{"ZhTWProductName", "zh", "TW", "栎川进销存", "栎川進銷存"},
-                      FixCase{"EnUSHasNoFixedMap", "en", "US", "货号", "Item no. (table)"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TFixTest,
+                         ::testing::Values(FixCase{"ThNameHasNoFixedWord", "th", "", "品名", "ชื่อสินค้า (table)"},
+                                           FixCase{"ThCodeIsFixed", "th", "", "货号", "รหัส"},
+                                           FixCase{"EnHeadOfficeGoesToTt", "en", "", "本部", "Head office (table)"},
+                                           FixCase{"PtHeadOfficeIsFixed", "pt", "", "本部", "Empresa"},
+                                           FixCase{"EnCodeIsFixed", "en", "", "货号", "Code"},
+                                           FixCase{"EnNumberSharesCode", "en", "", "编号", "Code"},
+                                           FixCase{"ZhCNIdentityBeatsTable", "zh", "CN", "货号", "货号"},
+                                           FixCase{"JaKeepsProductName", "ja", "", "栎川进销存", "栎川进销存"},
+                                           FixCase{"PtProductName", "pt", "", "栎川进销存", "ERP ZANVO"},
+                                           FixCase{"ViProductName", "vi", "", "栎川进销存", "ZANVO ERP"},
+                                           FixCase{"ZhTWProductName", "zh", "TW", "栎川进销存", "栎川進銷存"},
+                                           FixCase{"EnUSHasNoFixedMap", "en", "US", "货号", "Item no. (table)"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShellFixture, TFixWithoutLocaleReturnsText)
 {

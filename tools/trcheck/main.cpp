@@ -29,8 +29,6 @@
 #include <QJsonObject>
 #include <QTextStream>
 
-#include <cstdio>
-
 namespace {
 struct Language
 {
@@ -92,7 +90,10 @@ bool readLanguages(const QString &assets, const QStringList &only, QList<Languag
     return true;
 }
 
-QString lineKey(const QString &lang, const QString &text) { return lang + QChar(0) + text; }
+QString lineKey(const QString &lang, const QString &text)
+{
+    return lang + QChar(0) + text;
+}
 
 // The (language, text) pairs already in an append file, and its lines.
 bool readPending(const QString &path, QList<QJsonObject> &lines)

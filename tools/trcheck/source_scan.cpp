@@ -5,7 +5,12 @@
 #include <algorithm>
 
 namespace {
-enum class Kind { Identifier, String, Punct };
+enum class Kind
+{
+    Identifier,
+    String,
+    Punct
+};
 
 struct Token
 {
@@ -14,9 +19,18 @@ struct Token
     int line;
 };
 
-bool isIdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool isIdentChar(char c) { return isIdentStart(c) || (c >= '0' && c <= '9'); }
-bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isIdentStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool isIdentChar(char c)
+{
+    return isIdentStart(c) || (c >= '0' && c <= '9');
+}
+bool isHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 void appendUtf8(QByteArray &out, uint cp)
 {
@@ -125,13 +139,27 @@ private:
             const char e = peek(0);
             ++m_i;
             switch (e) {
-            case 'n': out.append('\n'); break;
-            case 't': out.append('\t'); break;
-            case 'r': out.append('\r'); break;
-            case 'a': out.append('\a'); break;
-            case 'b': out.append('\b'); break;
-            case 'f': out.append('\f'); break;
-            case 'v': out.append('\v'); break;
+            case 'n':
+                out.append('\n');
+                break;
+            case 't':
+                out.append('\t');
+                break;
+            case 'r':
+                out.append('\r');
+                break;
+            case 'a':
+                out.append('\a');
+                break;
+            case 'b':
+                out.append('\b');
+                break;
+            case 'f':
+                out.append('\f');
+                break;
+            case 'v':
+                out.append('\v');
+                break;
             case 'x': {
                 uint v = 0;
                 while (isHex(peek(0)))
@@ -214,7 +242,10 @@ private:
     int m_line = 1;
 };
 
-bool isCall(const QByteArray &w) { return w == "tt" || w == "ttArgs" || w == "tFix"; }
+bool isCall(const QByteArray &w)
+{
+    return w == "tt" || w == "ttArgs" || w == "tFix";
+}
 
 bool isWrapper(const QByteArray &w)
 {
