@@ -3,7 +3,6 @@
 #include "util/translate.h"
 
 #include <QList>
-#include <QObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -27,9 +26,8 @@ struct LanguageItem
 
 // Sets the shell's current locale. Screens rebuild their texts on the QEvent::LanguageChange
 // that this posts to the application (widgets get it through changeEvent); it does not wait.
-class TransController : public QObject
+class TransController
 {
-    Q_OBJECT
 public:
     void changeLanguage(const QString &languageCode, const QString &countryCode);
 };
