@@ -4,7 +4,9 @@
 #include "util/soft_assert.h"
 #include "util/ui_seam.h"
 
-#include <qcoro/qcorosignal.h>
+#include <QCoreApplication>
+
+#include <utility>
 
 RouteRecord::RouteRecord(QWidget *screen, QString name, QObject *parent)
     : QObject(parent), m_screen(screen), m_name(std::move(name))
@@ -13,10 +15,14 @@ RouteRecord::RouteRecord(QWidget *screen, QString name, QObject *parent)
 
 void RouteRecord::finish(const QVariant &result)
 {
-    if (m_done)
+    if (m_outcome->done)
         return;
-    m_done = true;
-    emit finished(result);
+    m_outcome->done = true;
+    m_outcome->result = result;
+    if (const auto waiter = std::exchange(m_outcome->waiter, {})) {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+    }
 }
 
 RouteNavigator::RouteNavigator(QWidget *parent) : QStackedWidget(parent) {}
@@ -108,11 +114,17 @@ std::unique_ptr<PageRoutes> &pageSlot()
     return p;
 }
 
-QCoro::Task<QVariant> awaitClose(QPointer<RouteRecord> record)
+struct RouteClosed
 {
-    if (!record)
-        co_return QVariant();
-    co_return co_await qCoro(record.data(), &RouteRecord::finished);
+    std::shared_ptr<RouteOutcome> outcome;
+    bool await_ready() const noexcept { return outcome->done; }
+    void await_suspend(std::coroutine_handle<> h) noexcept { outcome->waiter = h; }
+    QVariant await_resume() const { return outcome->result; }
+};
+
+QCoro::Task<QVariant> awaitClose(RouteRecord *record)
+{
+    co_return co_await RouteClosed{record->outcome()};
 }
 } // namespace
 

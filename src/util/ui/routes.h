@@ -10,27 +10,35 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <coroutine>
 #include <functional>
 #include <memory>
 
-// One screen on the route stack; reports once, when the screen leaves the stack, the value it
+// How a route ended; shared by the route and the coroutine awaiting it, which may outlive it.
+struct RouteOutcome
+{
+    bool done = false;
+    QVariant result;
+    std::coroutine_handle<> waiter;
+};
+
+// One screen on the route stack; ends once, when the screen leaves the stack, with the value it
 // was closed with (an invalid QVariant when it was left without one).
 class RouteRecord : public QObject
 {
-    Q_OBJECT
 public:
     RouteRecord(QWidget *screen, QString name, QObject *parent);
     QWidget *screen() const { return m_screen; }
     const QString &name() const { return m_name; }
+    const std::shared_ptr<RouteOutcome> &outcome() const { return m_outcome; }
+    // Records the result; the awaiting coroutine resumes on the next turn of the event loop, so
+    // it never runs inside the navigator's own bookkeeping.
     void finish(const QVariant &result);
-
-signals:
-    void finished(const QVariant &result);
 
 private:
     QPointer<QWidget> m_screen;
     QString m_name;
-    bool m_done = false;
+    std::shared_ptr<RouteOutcome> m_outcome = std::make_shared<RouteOutcome>();
 };
 
 // The root navigator: a stack of screens of which the top one is shown. It owns the screens on
