@@ -90,8 +90,11 @@ Result<DeployConfig> loadDeployConfig(const QString &path)
     };
 
     DeployConfig c;
-    const struct { const char *key; QString *out; } secrets[] = {
-        {"signKey", &c.signKey}, {"aesKey", &c.aesKey}, {"aesIv", &c.aesIv}};
+    const struct
+    {
+        const char *key;
+        QString *out;
+    } secrets[] = {{"signKey", &c.signKey}, {"aesKey", &c.aesKey}, {"aesIv", &c.aesIv}};
     for (const auto &s : secrets) {
         auto v = text(j, s.key);
         if (!v || !isAscii16(*v))
@@ -112,12 +115,14 @@ Result<DeployConfig> loadDeployConfig(const QString &path)
         auto pic = text(*a, "picHost");
         auto cos = text(*a, "cosUrl");
         if (!api || !api->endsWith('/') || !isAllowedRoot(*api))
-            return fail(QStringLiteral("区域 \"%1\" 的 \"apiUrl\" 必须是以 / 结尾的 https 地址").arg(QLatin1String(code)));
-        if (!pic || pic->isEmpty() || pic->contains('/') || pic->contains(':') || pic->contains('@')
-            || QUrl(QStringLiteral("https://") + *pic, QUrl::StrictMode).host().compare(*pic, Qt::CaseInsensitive) != 0)
+            return fail(
+                QStringLiteral("区域 \"%1\" 的 \"apiUrl\" 必须是以 / 结尾的 https 地址").arg(QLatin1String(code)));
+        if (!pic || pic->isEmpty() || pic->contains('/') || pic->contains(':') || pic->contains('@') ||
+            QUrl(QStringLiteral("https://") + *pic, QUrl::StrictMode).host().compare(*pic, Qt::CaseInsensitive) != 0)
             return fail(QStringLiteral("区域 \"%1\" 的 \"picHost\" 必须是主机名").arg(QLatin1String(code)));
         if (!cos || cos->endsWith('/') || !isAllowedRoot(*cos))
-            return fail(QStringLiteral("区域 \"%1\" 的 \"cosUrl\" 必须是不以 / 结尾的 https 地址").arg(QLatin1String(code)));
+            return fail(
+                QStringLiteral("区域 \"%1\" 的 \"cosUrl\" 必须是不以 / 结尾的 https 地址").arg(QLatin1String(code)));
         area.apiUrl = *api;
         area.picHost = *pic;
         area.cosUrl = *cos;

@@ -18,9 +18,9 @@ struct DeployArea
 
 struct DeployConfig
 {
-    QString signKey; // 16 ASCII characters
-    QString aesKey;  // 16 ASCII characters
-    QString aesIv;   // 16 ASCII characters
+    QString signKey;         // 16 ASCII characters
+    QString aesKey;          // 16 ASCII characters
+    QString aesIv;           // 16 ASCII characters
     QList<DeployArea> areas; // "china", "sgp", "us", in this order
 
     // The installed settings; an empty value (and a soft assert) before install.

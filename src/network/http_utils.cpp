@@ -37,13 +37,20 @@ const char kRefreshFailed[] = "为保证你的数据安全，请重新登录系�
 QString queryValueText(const Json &v)
 {
     switch (v.type()) {
-    case Json::value_t::null: return {};
-    case Json::value_t::string: return QString::fromStdString(v.get<std::string>());
-    case Json::value_t::boolean: return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    case Json::value_t::number_integer: return QString::number(v.get<qint64>());
-    case Json::value_t::number_unsigned: return QString::number(v.get<quint64>());
-    case Json::value_t::number_float: return realToQString(v.get<double>());
-    default: return QString::fromStdString(writeJsonText(v));
+    case Json::value_t::null:
+        return {};
+    case Json::value_t::string:
+        return QString::fromStdString(v.get<std::string>());
+    case Json::value_t::boolean:
+        return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::number_integer:
+        return QString::number(v.get<qint64>());
+    case Json::value_t::number_unsigned:
+        return QString::number(v.get<quint64>());
+    case Json::value_t::number_float:
+        return realToQString(v.get<double>());
+    default:
+        return QString::fromStdString(writeJsonText(v));
     }
 }
 
@@ -121,6 +128,7 @@ HttpUtils::HttpUtils(QObject *parent) : QObject(parent), m_nam(std::make_unique<
 
 HttpUtils &HttpUtils::instance()
 {
+    // Never destroyed: the manager must not outlive the application object in a static destructor.
     static HttpUtils *self = new HttpUtils();
     return *self;
 }
@@ -212,17 +220,20 @@ HttpFailure HttpUtils::failureOf(const QNetworkReply &reply)
     return f;
 }
 
-QCoro::Task<HttpOutcome> HttpUtils::plainRequest(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
-                                                 TransferLimits limits, QPointer<CancelToken> cancel)
+QCoro::Task<HttpOutcome> HttpUtils::plainRequest(QNetworkRequest request, QByteArray verb,
+                                                 std::optional<QByteArray> body, TransferLimits limits,
+                                                 QPointer<CancelToken> cancel)
 {
     co_return co_await transfer(std::move(request), std::move(verb), std::move(body), nullptr, limits, cancel);
 }
 
 QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
-                                             std::shared_ptr<QList<FormPart>> form, TransferLimits limits, QPointer<CancelToken> cancel)
+                                             std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
+                                             QPointer<CancelToken> cancel)
 {
     if (cancel && cancel->isCancelled())
-        co_return HttpFailure{HttpFailure::Kind::Cancelled, HttpFailure::Cause::None, QStringLiteral("cancelled before sending"), {}};
+        co_return HttpFailure{
+            HttpFailure::Kind::Cancelled, HttpFailure::Cause::None, QStringLiteral("cancelled before sending"), {}};
 
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
     if (form) {
@@ -238,7 +249,13 @@ QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray
         reply.reset(m_nam->sendCustomRequest(request, verb));
     }
 
-    enum class Stop { None, ConnectTimeout, ReceiveTimeout, Cancelled };
+    enum class Stop
+    {
+        None,
+        ConnectTimeout,
+        ReceiveTimeout,
+        Cancelled
+    };
     Stop stop = Stop::None;
     QTimer connectTimer;
     QTimer receiveTimer;
@@ -251,11 +268,14 @@ QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray
     auto stopWith = [&stop, r](Stop why) {
         if (stop == Stop::None && !r->isFinished()) {
             stop = why;
-            QMetaObject::invokeMethod(r, [r] { r->abort(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                r, [r] { r->abort(); }, Qt::QueuedConnection);
         }
     };
-    conns.list.push_back(QObject::connect(&connectTimer, &QTimer::timeout, [&stopWith] { stopWith(Stop::ConnectTimeout); }));
-    conns.list.push_back(QObject::connect(&receiveTimer, &QTimer::timeout, [&stopWith] { stopWith(Stop::ReceiveTimeout); }));
+    conns.list.push_back(
+        QObject::connect(&connectTimer, &QTimer::timeout, [&stopWith] { stopWith(Stop::ConnectTimeout); }));
+    conns.list.push_back(
+        QObject::connect(&receiveTimer, &QTimer::timeout, [&stopWith] { stopWith(Stop::ReceiveTimeout); }));
     // Once the request has been written the connection stands; from then on the answer is waited
     // for, and every arriving piece of it starts the wait anew.
     conns.list.push_back(QObject::connect(r, &QNetworkReply::requestSent, [&connectTimer, &receiveTimer, limits] {
@@ -270,7 +290,8 @@ QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray
     conns.list.push_back(QObject::connect(r, &QNetworkReply::metaDataChanged, progress));
     conns.list.push_back(QObject::connect(r, &QNetworkReply::downloadProgress, progress));
     if (cancel)
-        conns.list.push_back(QObject::connect(cancel.data(), &CancelToken::cancelled, [&stopWith] { stopWith(Stop::Cancelled); }));
+        conns.list.push_back(
+            QObject::connect(cancel.data(), &CancelToken::cancelled, [&stopWith] { stopWith(Stop::Cancelled); }));
     if (limits.connectMs)
         connectTimer.start(*limits.connectMs);
 
@@ -281,12 +302,15 @@ QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray
 
     switch (stop) {
     case Stop::ConnectTimeout:
-        co_return HttpFailure{HttpFailure::Kind::ConnectTimeout, HttpFailure::Cause::None, QStringLiteral("connect time-out"), {}};
+        co_return HttpFailure{
+            HttpFailure::Kind::ConnectTimeout, HttpFailure::Cause::None, QStringLiteral("connect time-out"), {}};
     case Stop::ReceiveTimeout:
-        co_return HttpFailure{HttpFailure::Kind::ReceiveTimeout, HttpFailure::Cause::None, QStringLiteral("receive time-out"), {}};
+        co_return HttpFailure{
+            HttpFailure::Kind::ReceiveTimeout, HttpFailure::Cause::None, QStringLiteral("receive time-out"), {}};
     case Stop::Cancelled:
         co_return HttpFailure{HttpFailure::Kind::Cancelled, HttpFailure::Cause::None, QStringLiteral("cancelled"), {}};
-    case Stop::None: break;
+    case Stop::None:
+        break;
     }
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && r->error() != QNetworkReply::OperationCanceledError)
@@ -294,15 +318,17 @@ QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray
     co_return failureOf(*r);
 }
 
-QCoro::Task<HttpOutcome> HttpUtils::request(Method method, QString path, Json query, std::optional<Json> body, TransferLimits limits,
-                                            QPointer<CancelToken> cancel)
+QCoro::Task<HttpOutcome> HttpUtils::request(Method method, QString path, Json query, std::optional<Json> body,
+                                            TransferLimits limits, QPointer<CancelToken> cancel)
 {
     setShared(limits);
-    co_return co_await signedRequest(method, std::move(path), std::move(query), std::move(body), nullptr, limits, cancel);
+    co_return co_await signedRequest(method, std::move(path), std::move(query), std::move(body), nullptr, limits,
+                                     cancel);
 }
 
 QCoro::Task<HttpOutcome> HttpUtils::signedRequest(Method method, QString path, Json query, std::optional<Json> body,
-                                                  std::shared_ptr<QList<FormPart>> form, TransferLimits limits, QPointer<CancelToken> cancel)
+                                                  std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
+                                                  QPointer<CancelToken> cancel)
 {
     // The base address is taken now: a later change (the response-time test swaps it) does not
     // move a request already started.
@@ -357,7 +383,8 @@ QCoro::Task<std::optional<QString>> HttpUtils::getNewToken()
     query["sign"] = sign.toStdString();
     QNetworkRequest req(buildUrl(m_baseUrl, QStringLiteral("sys/token/refresh"), query));
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const HttpOutcome out = co_await transfer(req, "POST", QByteArray::fromStdString(writeJsonText(body)), nullptr, m_shared, {});
+    const HttpOutcome out =
+        co_await transfer(req, "POST", QByteArray::fromStdString(writeJsonText(body)), nullptr, m_shared, {});
     const auto *answer = std::get_if<HttpAnswer>(&out);
     if (!answer || answer->status != 200)
         co_return std::nullopt;
@@ -397,8 +424,8 @@ QCoro::Task<int> HttpUtils::testServerResponseTime()
     setShared(limits);
     QElapsedTimer watch;
     watch.start();
-    const HttpOutcome out = co_await signedRequest(Method::Get, QStringLiteral("sys/login/trade"), Json::object(), std::nullopt,
-                                                   nullptr, limits, {});
+    const HttpOutcome out = co_await signedRequest(Method::Get, QStringLiteral("sys/login/trade"), Json::object(),
+                                                   std::nullopt, nullptr, limits, {});
     const auto *answer = std::get_if<HttpAnswer>(&out);
     if (!answer || answer->status != 200)
         co_return 9999;

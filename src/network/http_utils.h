@@ -22,8 +22,6 @@
 #include <optional>
 #include <variant>
 
-
-
 // Cancels the requests it was given to. One token may serve several requests.
 class CancelToken : public QObject
 {
@@ -65,18 +63,17 @@ struct HttpAnswer
 };
 using HttpOutcome = std::variant<HttpAnswer, HttpFailure>;
 
+template <class T> using SuccessCallback = std::function<void(const std::optional<T> &data, qint64 code)>;
 template <class T>
-using SuccessCallback = std::function<void(const std::optional<T> &data, qint64 code)>;
-template <class T>
-using ErrorCallback = std::function<void(std::optional<qint64> code, const std::optional<QString> &msg, const std::optional<T> &data)>;
+using ErrorCallback =
+    std::function<void(std::optional<qint64> code, const std::optional<QString> &msg, const std::optional<T> &data)>;
 
 // The named arguments of requestNetwork.
-template <class T>
-struct RequestArgs
+template <class T> struct RequestArgs
 {
-    Json getParam = Json::object();  // query parameters
-    std::optional<Json> postParam;   // body; none sends no body
-    bool limitTimeOut = true;        // false: no time-outs
+    Json getParam = Json::object(); // query parameters
+    std::optional<Json> postParam;  // body; none sends no body
+    bool limitTimeOut = true;       // false: no time-outs
     SuccessCallback<T> onSuccess;
     ErrorCallback<T> onErr;
     QPointer<CancelToken> cancelToken;
@@ -108,20 +105,22 @@ public:
     void setStandardTimeoutMs(int ms) { m_standardMs = ms; }
     void setResponseTestTimeoutMs(int ms) { m_responseTestMs = ms; }
 
-    template <class T>
-    QCoro::Task<void> requestNetwork(Method method, QString path, RequestArgs<T> args = {});
+    template <class T> QCoro::Task<void> requestNetwork(Method method, QString path, RequestArgs<T> args = {});
 
     // GET-style request without body; the data delivered to callback, or none after a failure
     // (which has been shown as a toast).
     template <class T>
-    QCoro::Task<std::optional<T>> requestData(Method method, QString path, std::function<void(const std::optional<T> &, qint64)> callback,
+    QCoro::Task<std::optional<T>> requestData(Method method, QString path,
+                                              std::function<void(const std::optional<T> &, qint64)> callback,
                                               Json param = Json::object());
 
     // Multipart POST without time-outs. Failures of sending are shown as a toast only.
     template <class T>
-    QCoro::Task<void> uploadFile(QList<FormPart> form, std::function<void(std::optional<qint64> code, const std::optional<QString> &msg)> onFail,
-                                 std::function<void(const std::optional<T> &data, const std::optional<QString> &msg, std::optional<qint64> code)> onSuccess,
-                                 QString path, Json params = Json::object());
+    QCoro::Task<void> uploadFile(
+        QList<FormPart> form, std::function<void(std::optional<qint64> code, const std::optional<QString> &msg)> onFail,
+        std::function<void(const std::optional<T> &data, const std::optional<QString> &msg, std::optional<qint64> code)>
+            onSuccess,
+        QString path, Json params = Json::object());
 
     // Milliseconds until "sys/login/trade" answered 200 under the current base address, else 9999.
     QCoro::Task<int> testServerResponseTime();
@@ -131,16 +130,18 @@ public:
     static QString getSign(Json &query, const std::optional<Json> &body);
 
     // One signed, authorised request with the token renewal on 401: the answer or the failure.
-    QCoro::Task<HttpOutcome> request(Method method, QString path, Json query, std::optional<Json> body, TransferLimits limits,
-                                     QPointer<CancelToken> cancel = {});
+    QCoro::Task<HttpOutcome> request(Method method, QString path, Json query, std::optional<Json> body,
+                                     TransferLimits limits, QPointer<CancelToken> cancel = {});
 
 private:
     explicit HttpUtils(QObject *parent = nullptr);
 
     QCoro::Task<HttpOutcome> signedRequest(Method method, QString path, Json query, std::optional<Json> body,
-                                           std::shared_ptr<QList<FormPart>> form, TransferLimits limits, QPointer<CancelToken> cancel);
+                                           std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
+                                           QPointer<CancelToken> cancel);
     QCoro::Task<HttpOutcome> transfer(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
-                                      std::shared_ptr<QList<FormPart>> form, TransferLimits limits, QPointer<CancelToken> cancel);
+                                      std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
+                                      QPointer<CancelToken> cancel);
     QCoro::Task<std::optional<QString>> getNewToken();
     TransferLimits standardLimits(bool limited) const;
     void setShared(TransferLimits limits) { m_shared = limits; }
@@ -155,8 +156,7 @@ private:
     static void toast(const QString &message, int ms);
     static void logFailure(const QString &path, const HttpFailure &f);
 
-    template <class T>
-    static BaseEntity<T> envelope(const Decoded &d);
+    template <class T> static BaseEntity<T> envelope(const Decoded &d);
 
     std::unique_ptr<QNetworkAccessManager> m_nam;
     QString m_baseUrl;
@@ -165,8 +165,7 @@ private:
     int m_responseTestMs = 8000;
 };
 
-template <class T>
-BaseEntity<T> HttpUtils::envelope(const Decoded &d)
+template <class T> BaseEntity<T> HttpUtils::envelope(const Decoded &d)
 {
     if (!d.object)
         return BaseEntity<T>::error(d.error);
@@ -178,8 +177,7 @@ BaseEntity<T> HttpUtils::envelope(const Decoded &d)
     return std::move(e).value();
 }
 
-template <class T>
-QCoro::Task<void> HttpUtils::requestNetwork(Method method, QString path, RequestArgs<T> args)
+template <class T> QCoro::Task<void> HttpUtils::requestNetwork(Method method, QString path, RequestArgs<T> args)
 {
     const HttpOutcome out = co_await request(method, path, std::move(args.getParam), std::move(args.postParam),
                                              standardLimits(args.limitTimeOut), args.cancelToken);
@@ -203,7 +201,8 @@ QCoro::Task<void> HttpUtils::requestNetwork(Method method, QString path, Request
 }
 
 template <class T>
-QCoro::Task<std::optional<T>> HttpUtils::requestData(Method method, QString path, std::function<void(const std::optional<T> &, qint64)> callback,
+QCoro::Task<std::optional<T>> HttpUtils::requestData(Method method, QString path,
+                                                     std::function<void(const std::optional<T> &, qint64)> callback,
                                                      Json param)
 {
     std::optional<T> kept;
@@ -219,9 +218,10 @@ QCoro::Task<std::optional<T>> HttpUtils::requestData(Method method, QString path
 }
 
 template <class T>
-QCoro::Task<void> HttpUtils::uploadFile(QList<FormPart> form, std::function<void(std::optional<qint64>, const std::optional<QString> &)> onFail,
-                                        std::function<void(const std::optional<T> &, const std::optional<QString> &, std::optional<qint64>)> onSuccess,
-                                        QString path, Json params)
+QCoro::Task<void> HttpUtils::uploadFile(
+    QList<FormPart> form, std::function<void(std::optional<qint64>, const std::optional<QString> &)> onFail,
+    std::function<void(const std::optional<T> &, const std::optional<QString> &, std::optional<qint64>)> onSuccess,
+    QString path, Json params)
 {
     setShared({});
     auto parts = std::make_shared<QList<FormPart>>(std::move(form));

@@ -27,11 +27,15 @@ const QHash<int, NetError> &errorMap()
 int causeCode(HttpFailure::Cause cause)
 {
     switch (cause) {
-    case HttpFailure::Cause::Format: return -1001;
-    case HttpFailure::Cause::Protocol: return -1003;
-    case HttpFailure::Cause::Socket: return -1002;
+    case HttpFailure::Cause::Format:
+        return -1001;
+    case HttpFailure::Cause::Protocol:
+        return -1003;
+    case HttpFailure::Cause::Socket:
+        return -1002;
     case HttpFailure::Cause::Other:
-    case HttpFailure::Cause::None: break;
+    case HttpFailure::Cause::None:
+        break;
     }
     return -9999;
 }
@@ -43,14 +47,20 @@ namespace ExceptionHandle {
 int errorCode(HttpFailure::Kind kind)
 {
     switch (kind) {
-    case HttpFailure::Kind::ConnectTimeout: return -1004;
-    case HttpFailure::Kind::SendTimeout: return -1005;
-    case HttpFailure::Kind::ReceiveTimeout: return -1006;
-    case HttpFailure::Kind::Cancelled: return -1007;
-    case HttpFailure::Kind::ConnectionError: return -1003;
+    case HttpFailure::Kind::ConnectTimeout:
+        return -1004;
+    case HttpFailure::Kind::SendTimeout:
+        return -1005;
+    case HttpFailure::Kind::ReceiveTimeout:
+        return -1006;
+    case HttpFailure::Kind::Cancelled:
+        return -1007;
+    case HttpFailure::Kind::ConnectionError:
+        return -1003;
     case HttpFailure::Kind::BadCertificate:
     case HttpFailure::Kind::BadResponse:
-    case HttpFailure::Kind::Unknown: break;
+    case HttpFailure::Kind::Unknown:
+        break;
     }
     return 0;
 }

@@ -7,13 +7,30 @@
 // A transport failure of the HTTP client, by kind, with the failure it wraps (when it has one).
 struct HttpFailure
 {
-    enum class Kind { ConnectTimeout, SendTimeout, ReceiveTimeout, BadCertificate, BadResponse, Cancelled, ConnectionError, Unknown };
+    enum class Kind
+    {
+        ConnectTimeout,
+        SendTimeout,
+        ReceiveTimeout,
+        BadCertificate,
+        BadResponse,
+        Cancelled,
+        ConnectionError,
+        Unknown
+    };
     // What a failure without a code of its own wraps.
-    enum class Cause { None, Format, Protocol, Socket, Other };
+    enum class Cause
+    {
+        None,
+        Format,
+        Protocol,
+        Socket,
+        Other
+    };
 
     Kind kind = Kind::Unknown;
     Cause cause = Cause::None;
-    QString text;                 // for the debug console
+    QString text;                  // for the debug console
     std::optional<int> httpStatus; // a bad response's status
 };
 

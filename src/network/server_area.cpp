@@ -27,7 +27,12 @@ void build()
 {
     State &s = state();
     s.list.clear();
-    const struct { const char *code; const char *title; const char *flag; } rows[] = {
+    const struct
+    {
+        const char *code;
+        const char *title;
+        const char *flag;
+    } rows[] = {
         {"china", "中国大陆", "other/china"}, {"sgp", "亚洲地区", "other/asia"}, {"us", "欧美地区", "other/europe"}};
     const DeployConfig &d = DeployConfig::current();
     const QString dev = devApiRootOverride();

@@ -11,15 +11,15 @@
 // One server area of the cloud service.
 struct Area
 {
-    QString server;   // area code, stored in the preferences
-    QString title;    // display name (Chinese source text)
-    QString apiUrl;   // API root, ending in "/"
+    QString server; // area code, stored in the preferences
+    QString title;  // display name (Chinese source text)
+    QString apiUrl; // API root, ending in "/"
     QString zonePath = QStringLiteral("globle_zone/");
     QString apiVersion = QStringLiteral("v1/");
     QString flagImage;
     QString picScheme = QStringLiteral("https");
     QString picHost;
-    QString cosUrl;   // object-storage root, without a trailing "/"
+    QString cosUrl;       // object-storage root, without a trailing "/"
     int responseTime = 0; // ms; 0 never measured, -1 being measured, 9999 failed
 
     // The response time as shown to the user.

@@ -35,7 +35,8 @@ Result<QByteArray> aesCbc(const QByteArray &in, const QByteArray &key, const QBy
     int n = 0;
     int total = 0;
     auto *o = reinterpret_cast<unsigned char *>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), o, &n, reinterpret_cast<const unsigned char *>(in.constData()), int(in.size())) != 1)
+    if (EVP_CipherUpdate(ctx.get(), o, &n, reinterpret_cast<const unsigned char *>(in.constData()), int(in.size())) !=
+        1)
         return makeError(QStringLiteral("cipher update failed"));
     total = n;
     if (EVP_CipherFinal_ex(ctx.get(), o + total, &n) != 1)

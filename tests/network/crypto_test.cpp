@@ -11,7 +11,9 @@ TEST(CryptoTest, Md5IsLowerHexOfUtf8)
 {
     EXPECT_EQ(generateMd5("abc"), "900150983cd24fb0d6963f7d28e17f72");
     // Non-ASCII text is digested as UTF-8.
-    EXPECT_EQ(generateMd5(QString::fromUtf8("栎川")), QString::fromLatin1(QCryptographicHash::hash(QByteArray("\xe6\xa0\x8e\xe5\xb7\x9d"), QCryptographicHash::Md5).toHex()));
+    EXPECT_EQ(generateMd5(QString::fromUtf8("栎川")),
+              QString::fromLatin1(
+                  QCryptographicHash::hash(QByteArray("\xe6\xa0\x8e\xe5\xb7\x9d"), QCryptographicHash::Md5).toHex()));
 }
 
 // The cipher text must be what any AES-128-CBC/PKCS7 implementation gives: compare with the
@@ -23,9 +25,11 @@ TEST(CryptoTest, EncryptStrAgreesWithOpenssl)
         GTEST_SKIP() << "openssl not installed";
     const QByteArray key = "test-aes-key-016";
     const QByteArray iv = "test-aes-iv-0016";
-    for (const QString &plain : {QString::fromUtf8("13800138000"), QString::fromUtf8("密码 pass\"word\\"), QString::fromUtf8("exactly16bytes!!")}) {
+    for (const QString &plain : {QString::fromUtf8("13800138000"), QString::fromUtf8("密码 pass\"word\\"),
+                                 QString::fromUtf8("exactly16bytes!!")}) {
         QProcess p;
-        p.start(openssl, {"enc", "-aes-128-cbc", "-base64", "-A", "-K", QString::fromLatin1(key.toHex()), "-iv", QString::fromLatin1(iv.toHex())});
+        p.start(openssl, {"enc", "-aes-128-cbc", "-base64", "-A", "-K", QString::fromLatin1(key.toHex()), "-iv",
+                          QString::fromLatin1(iv.toHex())});
         p.write(plain.toUtf8());
         p.closeWriteChannel();
         ASSERT_TRUE(p.waitForFinished(10000));

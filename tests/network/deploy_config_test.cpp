@@ -25,7 +25,10 @@ struct BadFile
     const char *text; // nullptr: the file does not exist
 };
 
-void PrintTo(const BadFile &b, std::ostream *os) { *os << b.name; }
+void PrintTo(const BadFile &b, std::ostream *os)
+{
+    *os << b.name;
+}
 
 class DeployConfigBadFile : public ::testing::TestWithParam<BadFile>
 {
@@ -46,18 +49,30 @@ TEST_P(DeployConfigBadFile, FailsNamingTheFile)
     EXPECT_TRUE(r.error().message.contains(path)) << r.error().message.toStdString();
 }
 
-#define AREAS_OK R"("areas":{"china":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"},"sgp":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"},"us":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"}})"
+#define AREAS_OK                                                                                                       \
+    R"("areas":{"china":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"},"sgp":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"},"us":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"}})"
 #define KEYS_OK R"("signKey":"0123456789abcdef","aesKey":"0123456789abcdef","aesIv":"0123456789abcdef",)"
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeployConfigBadFile,
-    ::testing::Values(BadFile{"Missing", nullptr}, BadFile{"NotJson", "{signKey"}, BadFile{"NotObject", "[1]"},
-                      BadFile{"ShortKey", R"({"signKey":"short","aesKey":"0123456789abcdef","aesIv":"0123456789abcdef",)" AREAS_OK "}"},
-                      BadFile{"NonAsciiIv", R"({"signKey":"0123456789abcdef","aesKey":"0123456789abcdef","aesIv":"0123456789abcd中",)" AREAS_OK "}"},
-                      BadFile{"NoAreas", "{" KEYS_OK R"("x":1})"},
-                      BadFile{"MissingArea", "{" KEYS_OK R"("areas":{"china":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"}}})"},
-                      BadFile{"PlainHttpOutsideLoopback", "{" KEYS_OK R"("areas":{"china":{"apiUrl":"http://a/","picHost":"p","cosUrl":"https://c"},"sgp":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"},"us":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"}}})"},
-                      BadFile{"CosWithSlash", "{" KEYS_OK R"("areas":{"china":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c/"},"sgp":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"},"us":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"}}})"}),
+    ::testing::Values(
+        BadFile{"Missing", nullptr}, BadFile{"NotJson", "{signKey"}, BadFile{"NotObject", "[1]"},
+        BadFile{"ShortKey",
+                R"({"signKey":"short","aesKey":"0123456789abcdef","aesIv":"0123456789abcdef",)" AREAS_OK "}"},
+        BadFile{"NonAsciiIv",
+                R"({"signKey":"0123456789abcdef","aesKey":"0123456789abcdef","aesIv":"0123456789abcd中",)" AREAS_OK
+                "}"},
+        BadFile{"NoAreas", "{" KEYS_OK R"("x":1})"},
+        BadFile{"MissingArea",
+                "{" KEYS_OK R"("areas":{"china":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"}}})"},
+        BadFile{
+            "PlainHttpOutsideLoopback",
+            "{" KEYS_OK
+            R"("areas":{"china":{"apiUrl":"http://a/","picHost":"p","cosUrl":"https://c"},"sgp":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"},"us":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"}}})"},
+        BadFile{
+            "CosWithSlash",
+            "{" KEYS_OK
+            R"("areas":{"china":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c/"},"sgp":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"},"us":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"}}})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DeployConfigTest, DevApiRootOnlyOnLoopback)

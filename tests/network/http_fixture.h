@@ -15,6 +15,24 @@
 
 #include <qcoro/qcorotask.h>
 
+// Collects what reaches the debug console while it lives.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+    {
+        s_lines = {};
+        m_previous = qInstallMessageHandler(&ConsoleCapture::handler);
+    }
+    ~ConsoleCapture() { qInstallMessageHandler(m_previous); }
+    QString text() const { return s_lines.join('\n'); }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext &, const QString &msg) { s_lines << msg; }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
 // The real client against the stand-in on 127.0.0.1, which checks every signature. Toasts,
 // dialogs and the way back to login are recorded in order.
 class HttpFixture : public ::testing::Test
@@ -43,9 +61,7 @@ protected:
         Prefs::getInstance().remove(QStringLiteral("accessToken"));
         Prefs::getInstance().remove(QStringLiteral("refreshToken"));
         AuthTokens::source() = {};
-        uiSeam().toast = [this](const QString &m, int ms) {
-            events << QStringLiteral("toast:%1:%2").arg(m).arg(ms);
-        };
+        uiSeam().toast = [this](const QString &m, int ms) { events << QStringLiteral("toast:%1:%2").arg(m).arg(ms); };
         uiSeam().showTips = [this](const QString &m) -> QCoro::Task<void> {
             events << QStringLiteral("tips:") + m;
             co_return;
@@ -63,8 +79,9 @@ protected:
 
     static HttpUtils &http() { return HttpUtils::instance(); }
 
-    Outcome call(Method method, const QString &path, Json query = Json::object(), std::optional<Json> body = std::nullopt,
-                 bool withErr = true, bool limit = true, CancelToken *cancel = nullptr)
+    Outcome call(Method method, const QString &path, Json query = Json::object(),
+                 std::optional<Json> body = std::nullopt, bool withErr = true, bool limit = true,
+                 CancelToken *cancel = nullptr)
     {
         Outcome o;
         RequestArgs<Json> args;
@@ -88,7 +105,10 @@ protected:
         return o;
     }
 
-    static Json ok(Json data = Json::object()) { return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}}; }
+    static Json ok(Json data = Json::object())
+    {
+        return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
+    }
 
     StandinServer server;
     QStringList events;

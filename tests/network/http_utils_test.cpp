@@ -31,9 +31,16 @@ int replay(const QUrl &url, const QByteArray &verb, const QByteArray &body)
 TEST_F(HttpFixture, SignedRequestAcceptedAndTamperedRefused)
 {
     server.onJson("POST", "base/goods/save", ok({{"id", 7}}));
-    const Json body = {{"name", "栎川 \"q\" \\ \n"}, {"note", nullptr}, {"tiny", 0.00001}, {"whole", 3.0},
-                       {"n", 7},           {"flag", true},     {"list", Json::array({1, 2.5})}};
-    const Json query = {{"page", 1}, {"ratio", 2.0}, {"q", "中文 a+b&c=d"}, {"Zed", "upper sorts first"}};
+    const Json body = {
+        {"name", "栎川 \"q\" \\ \n"},   {"note", nullptr}, {"tiny", 0.00001}, {"whole", 3.0}, {"n", 7}, {"flag", true},
+        {"list", Json::array({1, 2.5})}};
+    // "\U0001F600" sorts before "\uFF21" by UTF-16 code units, after it by code points.
+    const Json query = {{"page", 1},
+                        {"ratio", 2.0},
+                        {"q", "中文 a+b&c=d"},
+                        {"Zed", "upper sorts first"},
+                        {"\uFF21", "full-width"},
+                        {"\U0001F600", "astral"}};
     const Outcome o = call(Method::Post, "base/goods/save", query, body);
     ASSERT_TRUE(o.success) << (o.msg ? o.msg->toStdString() : "");
     EXPECT_EQ((*o.data)["data"]["id"], 7);
@@ -42,7 +49,8 @@ TEST_F(HttpFixture, SignedRequestAcceptedAndTamperedRefused)
     const auto sent = server.requestsTo("base/goods/save").first();
     // The body is written by the program's own writer; null travels as null.
     EXPECT_EQ(sent.body.toStdString(),
-              "{\"name\":\"栎川 \\\"q\\\" \\\\ \\n\",\"note\":null,\"tiny\":0.00001,\"whole\":3.0,\"n\":7,\"flag\":true,\"list\":[1,2.5]}");
+              "{\"name\":\"栎川 \\\"q\\\" \\\\ "
+              "\\n\",\"note\":null,\"tiny\":0.00001,\"whole\":3.0,\"n\":7,\"flag\":true,\"list\":[1,2.5]}");
     EXPECT_EQ(sent.query.queryItemValue("ratio"), "2.0");
     EXPECT_EQ(sent.query.queryItemValue("q", QUrl::FullyDecoded), QString::fromUtf8("中文 a+b&c=d"));
     const QString sign = sent.query.queryItemValue("sign");
@@ -54,7 +62,8 @@ TEST_F(HttpFixture, SignedRequestAcceptedAndTamperedRefused)
     QUrl url(server.root("globle_zone/v1/base/goods/save"));
     QUrlQuery q;
     for (const auto &[k, v] : sent.queryItems)
-        q.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(k)), QString::fromLatin1(QUrl::toPercentEncoding(v)));
+        q.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(k)),
+                       QString::fromLatin1(QUrl::toPercentEncoding(v)));
     url.setQuery(q);
     EXPECT_EQ(replay(url, "POST", sent.body), 200);
     QByteArray tampered = sent.body;
@@ -126,6 +135,9 @@ TEST_F(HttpFixture, RepeatedRequestAnswered401IsNotRefreshedAgain)
 
 TEST_F(HttpFixture, FailedRefreshTellsTheUserAndReturnsToLogin)
 {
+    ConsoleCapture console;
+    Prefs::getInstance().putString("accessToken", "tok-secret-access");
+    Prefs::getInstance().putString("refreshToken", "tok-secret-refresh");
     server.on("POST", "sys/token/refresh", [](const StandinServer::Request &) {
         return StandinServer::Reply::json(Json{{"retCode", -1}}, 500);
     });
@@ -144,6 +156,10 @@ TEST_F(HttpFixture, FailedRefreshTellsTheUserAndReturnsToLogin)
     server.onJson("POST", "sys/token/refresh", Json{{"retCode", 0}});
     EXPECT_EQ(call(Method::Get, "base/list").code, -9999);
     EXPECT_EQ(events.size(), 2);
+    // Failures are logged, but never a token or the Authorization header.
+    EXPECT_FALSE(console.text().isEmpty());
+    EXPECT_FALSE(console.text().contains("tok-secret")) << console.text().toStdString();
+    EXPECT_FALSE(console.text().contains("Bearer")) << console.text().toStdString();
 }
 
 class HttpFailures : public HttpFixture
@@ -152,9 +168,14 @@ class HttpFailures : public HttpFixture
 
 TEST_F(HttpFailures, BodiesThatAreNoEnvelope)
 {
-    server.on("GET", "html", [](const StandinServer::Request &) { return StandinServer::Reply::raw("<html><body>gateway</body></html>", 200); });
-    server.on("GET", "empty", [](const StandinServer::Request &) { return StandinServer::Reply::raw("", 200, "application/json"); });
-    server.on("GET", "array", [](const StandinServer::Request &) { return StandinServer::Reply::raw("[1,2]", 200, "application/json"); });
+    server.on("GET", "html", [](const StandinServer::Request &) {
+        return StandinServer::Reply::raw("<html><body>gateway</body></html>", 200);
+    });
+    server.on("GET", "empty",
+              [](const StandinServer::Request &) { return StandinServer::Reply::raw("", 200, "application/json"); });
+    server.on("GET", "array", [](const StandinServer::Request &) {
+        return StandinServer::Reply::raw("[1,2]", 200, "application/json");
+    });
     for (const char *path : {"html", "empty", "array"}) {
         const Outcome o = call(Method::Get, path);
         EXPECT_TRUE(o.failed) << path;
@@ -177,8 +198,12 @@ TEST_F(HttpFailures, StatusesAreAnswers)
     server.on("GET", "boom", [](const StandinServer::Request &) {
         return StandinServer::Reply::json(Json{{"retCode", -5}, {"msg", "服务器内部"}}, 500);
     });
-    server.on("GET", "fine500", [](const StandinServer::Request &) { return StandinServer::Reply::json(Json{{"retCode", 0}}, 500); });
-    server.on("GET", "nocode", [](const StandinServer::Request &) { return StandinServer::Reply::json(Json{{"msg", "x"}}); });
+    server.on("GET", "fine500", [](const StandinServer::Request &) {
+        return StandinServer::Reply::json(Json{{"retCode", 0}}, 500);
+    });
+    server.on("GET", "nocode", [](const StandinServer::Request &) {
+        return StandinServer::Reply::json(Json{{"msg", "x"}});
+    });
     Outcome o = call(Method::Get, "boom");
     EXPECT_TRUE(o.failed);
     EXPECT_EQ(o.code, -5);
@@ -195,7 +220,9 @@ TEST_F(HttpFailures, StatusesAreAnswers)
 
 TEST_F(HttpFailures, GatewayStatusesShowTheirOwnToast)
 {
-    server.on("GET", "g502", [](const StandinServer::Request &) { return StandinServer::Reply::raw("<html>bad gateway</html>", 502); });
+    server.on("GET", "g502", [](const StandinServer::Request &) {
+        return StandinServer::Reply::raw("<html>bad gateway</html>", 502);
+    });
     server.on("GET", "g504", [](const StandinServer::Request &) { return StandinServer::Reply::raw("", 504); });
     Outcome o = call(Method::Get, "g502", Json::object(), std::nullopt, false);
     EXPECT_FALSE(o.success);
@@ -280,8 +307,9 @@ TEST_F(HttpFailures, SelfSignedCertificateNeverSucceeds)
         GTEST_SKIP() << "no TLS";
     QTemporaryDir dir;
     QProcess p;
-    p.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                      "subjectAltName=IP:127.0.0.1", "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
+    p.start(openssl,
+            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+             "subjectAltName=IP:127.0.0.1", "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
     ASSERT_TRUE(p.waitForFinished(30000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QFile certFile(dir.filePath("cert.pem"));
@@ -298,7 +326,8 @@ TEST_F(HttpFailures, SelfSignedCertificateNeverSucceeds)
             // Anything that would get past the handshake is answered with success.
             QObject::connect(s, &QTcpSocket::readyRead, s, [s, &served] {
                 ++served;
-                s->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 12\r\n\r\n{\"retCode\":0}");
+                s->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 12\r\n\r\n{\"retCode\":0}");
             });
         }
     });
@@ -315,17 +344,21 @@ TEST_F(HttpFixture, RequestDataGivesTheDataOrNone)
 {
     server.onJson("GET", "sys/login/trade", ok(Json::array({"shop"})));
     int calls = 0;
-    auto got = QCoro::waitFor(http().requestData<Json>(Method::Get, "sys/login/trade", [&calls](const std::optional<Json> &, qint64 code) {
-        ++calls;
-        EXPECT_EQ(code, 0);
-    }, Json{{"language", "zh_CN"}}));
+    auto got = QCoro::waitFor(http().requestData<Json>(
+        Method::Get, "sys/login/trade",
+        [&calls](const std::optional<Json> &, qint64 code) {
+            ++calls;
+            EXPECT_EQ(code, 0);
+        },
+        Json{{"language", "zh_CN"}}));
     ASSERT_TRUE(got);
     EXPECT_EQ((*got)["data"][0], "shop");
     EXPECT_EQ(server.requestsTo("sys/login/trade").first().query.queryItemValue("language"), "zh_CN");
     EXPECT_TRUE(server.requestsTo("sys/login/trade").first().body.isEmpty());
 
     server.onJson("GET", "sys/login/trade", Json{{"retCode", -2}, {"msg", "no"}});
-    got = QCoro::waitFor(http().requestData<Json>(Method::Get, "sys/login/trade", [&calls](const std::optional<Json> &, qint64) { ++calls; }));
+    got = QCoro::waitFor(http().requestData<Json>(Method::Get, "sys/login/trade",
+                                                  [&calls](const std::optional<Json> &, qint64) { ++calls; }));
     EXPECT_FALSE(got);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(events, QStringList{"toast:no:8000"});
@@ -335,7 +368,8 @@ TEST_F(HttpFixture, UploadFileSendsAMultipartForm)
 {
     server.on("POST", "base/goods/import", [](const StandinServer::Request &r) {
         const bool hasFile = r.header("Content-Type").startsWith("multipart/form-data") && r.body.contains("a,b\n1,2");
-        return StandinServer::Reply::json(hasFile ? Json{{"msg", "imported"}} : Json{{"retCode", -9}, {"msg", "no file"}});
+        return StandinServer::Reply::json(hasFile ? Json{{"msg", "imported"}}
+                                                  : Json{{"retCode", -9}, {"msg", "no file"}});
     });
     QTemporaryDir dir;
     QFile f(dir.filePath("goods.csv"));

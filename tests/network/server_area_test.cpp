@@ -10,7 +10,10 @@ struct StoredArea
     const char *current;
 };
 
-void PrintTo(const StoredArea &s, std::ostream *os) { *os << s.name; }
+void PrintTo(const StoredArea &s, std::ostream *os)
+{
+    *os << s.name;
+}
 
 class ServerAreaInit : public HttpFixture, public ::testing::WithParamInterface<StoredArea>
 {
@@ -50,9 +53,9 @@ TEST_F(HttpFixture, ChangeAreaMovesTheClient)
 
 TEST(AreaTest, ResponseStrByTime)
 {
-    const std::pair<int, const char *> rows[] = {{-1, "测试中..."},        {0, "未知..."},           {700, "较快(700毫秒)"},
-                                                 {701, "较慢(701毫秒)"},   {5000, "较慢(5000毫秒)"}, {5001, "超时(5001毫秒)"},
-                                                 {9999, "超时(9999毫秒)"}};
+    const std::pair<int, const char *> rows[] = {
+        {-1, "测试中..."},        {0, "未知..."},           {700, "较快(700毫秒)"},  {701, "较慢(701毫秒)"},
+        {5000, "较慢(5000毫秒)"}, {5001, "超时(5001毫秒)"}, {9999, "超时(9999毫秒)"}};
     for (const auto &[t, text] : rows) {
         Area a;
         a.responseTime = t;
@@ -66,7 +69,9 @@ TEST_F(HttpFixture, ResponseTimeIsTheTimeOfA200)
     const int fast = QCoro::waitFor(http().testServerResponseTime());
     EXPECT_GE(fast, 0);
     EXPECT_LT(fast, 9999);
-    server.on("GET", "sys/login/trade", [](const StandinServer::Request &) { return StandinServer::Reply::json(Json{{"retCode", 0}}, 500); });
+    server.on("GET", "sys/login/trade", [](const StandinServer::Request &) {
+        return StandinServer::Reply::json(Json{{"retCode", 0}}, 500);
+    });
     EXPECT_EQ(QCoro::waitFor(http().testServerResponseTime()), 9999);
 }
 
@@ -80,11 +85,12 @@ TEST_F(HttpFixture, RefreshResponseTimeRunsSideBySide)
     for (auto &a : ServerArea::list())
         a.apiUrl = areas.root(a.server + "/");
     for (const char *code : {"china", "sgp", "us"})
-        areas.on("GET", QString::fromLatin1(code) + "/globle_zone/v1/sys/login/trade", [](const StandinServer::Request &) {
-            StandinServer::Reply r;
-            r.never = true;
-            return r;
-        });
+        areas.on("GET", QString::fromLatin1(code) + "/globle_zone/v1/sys/login/trade",
+                 [](const StandinServer::Request &) {
+                     StandinServer::Reply r;
+                     r.never = true;
+                     return r;
+                 });
     http().setResponseTestTimeoutMs(400);
     const QString before = http().baseUrl();
     QObject screen;
