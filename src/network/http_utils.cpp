@@ -277,7 +277,7 @@ QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray
     conns.list.push_back(
         QObject::connect(&receiveTimer, &QTimer::timeout, [&stopWith] { stopWith(Stop::ReceiveTimeout); }));
     // Once the request has been written the connection stands; from then on the answer is waited
-    // for, and every arriving piece of it starts the wait anew.
+    // for, and every chunk that arrives starts the wait anew.
     conns.list.push_back(QObject::connect(r, &QNetworkReply::requestSent, [&connectTimer, &receiveTimer, limits] {
         connectTimer.stop();
         if (limits.receiveMs)
