@@ -1,5 +1,6 @@
 #include "util/sys_email.h"
 
+#include "util/single_file_name.h"
 #include "util/smtp_client.h"
 #include "util/ui_seam.h"
 
@@ -44,12 +45,6 @@ SysEmail::Hooks &SysEmail::hooks()
 {
     static Hooks h;
     return h;
-}
-
-bool SysEmail::isSingleFileName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains('/')
-           && !name.contains('\\') && !name.contains(QChar(0));
 }
 
 Result<QString> SysEmail::attachmentPath(const QString &mediaDir, const QString &subject, const QString &kind)

@@ -69,6 +69,4 @@ public:
     // The attachment file: media folder / subject "." kind. Fails when the subject or kind is not a
     // single file name, so nothing is written outside the media folder.
     static Result<QString> attachmentPath(const QString &mediaDir, const QString &subject, const QString &kind);
-    // Not empty, not "." or "..", and no "/", "\" or NUL.
-    static bool isSingleFileName(const QString &name);
 };
