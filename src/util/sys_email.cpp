@@ -39,7 +39,56 @@ void failed(const QString &why)
     tips(fillArgs(QStringLiteral("邮件发送失败,%s\n\n请检查系统邮箱配置是否有误"), {why}));
 }
 
+QStringList &failedAddresses()
+{
+    static QStringList list;
+    return list;
+}
+
 } // namespace
+
+const QStringList &SysEmail::errorEmailList()
+{
+    return failedAddresses();
+}
+
+void SysEmail::resetForTest()
+{
+    failedAddresses().clear();
+    hooks() = Hooks{};
+}
+
+QCoro::Task<bool> SysEmail::verifyEmail(QString address)
+{
+    // The part between the two marks (the address) is drawn highlighted.
+    const QString notice = fillArgs(QStringLiteral("邮箱账号校验失败，将无法收到验证码进行注册。请仔细检查邮箱 ┋%s┋ 是否输入正确？请返回修改或者换一个试试。"),
+                                    {address});
+    if (failedAddresses().contains(address)) {
+        tips(notice);
+        co_return false;
+    }
+    toast(QStringLiteral("正在校验邮箱是否正确..."), 100000);
+    bool valid = false;
+    if (hooks().verifyRequest) {
+        const Result<Json> answer = co_await hooks().verifyRequest(address);
+        if (answer) {
+            const Json &map = answer.value();
+            if (map.is_object() && map.contains("data") && map["data"].is_object()) {
+                const Json &data = map["data"];
+                valid = data.contains("valid") && data["valid"].is_boolean() && data["valid"].get<bool>();
+            }
+            if (!valid)
+                tips(notice);
+        } else {
+            tips(answer.error().message);
+        }
+    }
+    if (hooks().dismissToasts)
+        hooks().dismissToasts();
+    if (!valid)
+        failedAddresses().append(address);
+    co_return valid;
+}
 
 SysEmail::Hooks &SysEmail::hooks()
 {

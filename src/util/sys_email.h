@@ -1,9 +1,11 @@
 #pragma once
 
+#include "util/json.h"
 #include "util/result.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -34,7 +36,8 @@ struct MailDraft
     QString kind;
 };
 
-// Sends one document as an attachment to a trading partner's mailbox, through the firm's own
+// Checks addresses with the service before a verification code goes to them, and sends one
+// document as an attachment to a trading partner's mailbox, through the firm's own
 // mail server. The screens around it are reached through hooks that the upper layers install
 // at start-up (tests install their own); toasts and tips go through uiSeam().
 class SysEmail
@@ -53,8 +56,19 @@ public:
         // The mail dialog: shows the draft and calls sendMail from its send button; answers the
         // recipient text when a mail went out, an empty text when the user gave up.
         std::function<QCoro::Task<QString>(const MailDraft &draft)> mailDialog;
+        // GET "sys/login/verify_email" with the query {"email": address}: the answer map, or the
+        // failure message the HTTP client gives.
+        std::function<QCoro::Task<Result<Json>>(const QString &address)> verifyRequest;
+        // Removes every toast on screen.
+        std::function<void()> dismissToasts;
     };
     static Hooks &hooks();
+
+    // True when the service says the address is valid. An address that did not check valid (also
+    // when only the request failed) is remembered for the run and refused at once later.
+    static QCoro::Task<bool> verifyEmail(QString address);
+    static const QStringList &errorEmailList();
+    static void resetForTest();
 
     // Asks for the mailbox settings when they are missing, otherwise opens the mail dialog.
     // Answers what the dialog answers (empty when nothing was sent).

@@ -313,7 +313,7 @@ protected:
     void TearDown() override
     {
         uiSeam() = UiSeam{};
-        SysEmail::hooks() = SysEmail::Hooks{};
+        SysEmail::resetForTest();
     }
     Seen seen;
     bool confirmAnswer = true;
@@ -350,6 +350,35 @@ TEST_F(MailFlowTest, AnUnconfiguredMailboxAsksToConfigureItFirst)
     EXPECT_EQ(seen.dialogs[0].bytes, "bytes");
     EXPECT_EQ(seen.dialogs[0].subject, "对账单");
     EXPECT_EQ(seen.dialogs[0].kind, "png");
+}
+
+TEST_F(MailFlowTest, AnAddressThatDidNotCheckValidIsRefusedAtOnceLater)
+{
+    QStringList asked;
+    int dismissed = 0;
+    SysEmail::hooks().dismissToasts = [&dismissed] { ++dismissed; };
+    SysEmail::hooks().verifyRequest = [&asked](const QString &a) -> QCoro::Task<Result<Json>> {
+        asked << a;
+        if (a == "down@example.test")
+            co_return makeError("连接超时", -1004);
+        co_return Json{{"retCode", 0}, {"data", {{"valid", a == "good@example.test"}}}};
+    };
+    const auto notice = [](const QString &a) {
+        return "邮箱账号校验失败，将无法收到验证码进行注册。请仔细检查邮箱 ┋" + a + "┋ 是否输入正确？请返回修改或者换一个试试。";
+    };
+    EXPECT_TRUE(QCoro::waitFor(SysEmail::verifyEmail("good@example.test")));
+    EXPECT_FALSE(QCoro::waitFor(SysEmail::verifyEmail("bad@example.test")));
+    EXPECT_FALSE(QCoro::waitFor(SysEmail::verifyEmail("down@example.test")));
+    EXPECT_EQ(seen.tips, (QStringList{notice("bad@example.test"), "连接超时"}));
+    EXPECT_EQ(seen.toasts, QStringList(3, "正在校验邮箱是否正确..."));
+    EXPECT_EQ(dismissed, 3);
+
+    // Both failures are remembered; later checks ask nothing and show the notice at once.
+    EXPECT_FALSE(QCoro::waitFor(SysEmail::verifyEmail("bad@example.test")));
+    EXPECT_FALSE(QCoro::waitFor(SysEmail::verifyEmail("down@example.test")));
+    EXPECT_EQ(asked, (QStringList{"good@example.test", "bad@example.test", "down@example.test"}));
+    EXPECT_EQ(seen.tips.mid(2), (QStringList{notice("bad@example.test"), notice("down@example.test")}));
+    EXPECT_EQ(SysEmail::errorEmailList(), (QStringList{"bad@example.test", "down@example.test"}));
 }
 
 TEST(SmtpHeaders, AnAddressWithALineBreakIsRefused)
