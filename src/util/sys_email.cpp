@@ -105,7 +105,8 @@ Result<QString> SysEmail::attachmentPath(const QString &mediaDir, const QString 
     return QDir(mediaDir).filePath(subject + '.' + kind);
 }
 
-QCoro::Task<QString> SysEmail::sendTpEmail(QByteArray bytes, QString recipient, QString subject, QString kind)
+QCoro::Task<QString> SysEmail::sendTpEmail(QByteArray bytes, QPointer<QObject> screen, QString recipient, QString subject,
+                                           QString kind)
 {
     const EmailSettings settings = hooks().settings ? hooks().settings() : EmailSettings{};
     if (!settings.isConfigured()) {
@@ -118,10 +119,10 @@ QCoro::Task<QString> SysEmail::sendTpEmail(QByteArray bytes, QString recipient, 
             hooks().openEmailConfig();
         co_return QString();
     }
-    if (!hooks().mailDialog)
+    if (!hooks().mailDialog || !screen)
         co_return QString();
     const MailDraft draft{std::move(bytes), std::move(recipient), std::move(subject), std::move(kind)};
-    const QString answer = co_await hooks().mailDialog(draft);
+    const QString answer = co_await hooks().mailDialog(draft, screen.data());
     co_return answer;
 }
 

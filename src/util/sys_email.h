@@ -4,6 +4,8 @@
 #include "util/result.h"
 
 #include <QByteArray>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -53,9 +55,10 @@ public:
         std::function<QCoro::Task<bool>(const QString &question)> confirm;
         // Opens the sender mailbox settings page.
         std::function<void()> openEmailConfig;
-        // The mail dialog: shows the draft and calls sendMail from its send button; answers the
-        // recipient text when a mail went out, an empty text when the user gave up.
-        std::function<QCoro::Task<QString>(const MailDraft &draft)> mailDialog;
+        // The mail dialog over the calling screen: shows the draft and calls sendMail from its
+        // send button; answers the recipient text when a mail went out, an empty text when the
+        // user gave up or the screen is no longer shown.
+        std::function<QCoro::Task<QString>(const MailDraft &draft, QObject *screen)> mailDialog;
         // GET "sys/login/verify_email" with the query {"email": address}: the answer map, or the
         // failure message the HTTP client gives.
         std::function<QCoro::Task<Result<Json>>(const QString &address)> verifyRequest;
@@ -70,9 +73,11 @@ public:
     static const QStringList &errorEmailList();
     static void resetForTest();
 
-    // Asks for the mailbox settings when they are missing, otherwise opens the mail dialog.
-    // Answers what the dialog answers (empty when nothing was sent).
-    static QCoro::Task<QString> sendTpEmail(QByteArray bytes, QString recipient, QString subject, QString kind);
+    // Asks for the mailbox settings when they are missing, otherwise opens the mail dialog over
+    // the calling screen, unless that screen has gone meanwhile. Answers what the dialog answers
+    // (empty when nothing was sent).
+    static QCoro::Task<QString> sendTpEmail(QByteArray bytes, QPointer<QObject> screen, QString recipient, QString subject,
+                                            QString kind);
 
     // The send button of the mail dialog: checks the fields, writes the attachment into the media
     // folder, sends, and tells the user how it went. onSent runs on success, before the success

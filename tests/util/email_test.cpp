@@ -305,7 +305,7 @@ protected:
             co_return confirmAnswer;
         };
         SysEmail::hooks().openEmailConfig = [this] { ++seen.configOpened; };
-        SysEmail::hooks().mailDialog = [this](const MailDraft &d) -> QCoro::Task<QString> {
+        SysEmail::hooks().mailDialog = [this](const MailDraft &d, QObject *) -> QCoro::Task<QString> {
             seen.dialogs << d;
             co_return d.recipient;
         };
@@ -331,25 +331,30 @@ TEST_F(MailFlowTest, BlankRecipientOrSubjectIsRefusedWithItsToast)
 
 TEST_F(MailFlowTest, AnUnconfiguredMailboxAsksToConfigureItFirst)
 {
+    QObject screen;
     SysEmail::hooks().settings = [] { return EmailSettings{"shop@example.test", "smtp.example.test", std::nullopt, "", "x"}; };
-    EXPECT_EQ(QCoro::waitFor(SysEmail::sendTpEmail("b", "a@b.test", "s", "png")), QString());
+    EXPECT_EQ(QCoro::waitFor(SysEmail::sendTpEmail("b", &screen, "a@b.test", "s", "png")), QString());
     EXPECT_EQ(seen.confirms, QStringList{"您还没有配置好您的发件人邮箱，请先去 系统 -> 邮箱配置 进行配置"});
     EXPECT_EQ(seen.configOpened, 1);
     EXPECT_TRUE(seen.dialogs.isEmpty());
 
     confirmAnswer = false;
-    EXPECT_EQ(QCoro::waitFor(SysEmail::sendTpEmail("b", "a@b.test", "s", "png")), QString());
+    EXPECT_EQ(QCoro::waitFor(SysEmail::sendTpEmail("b", &screen, "a@b.test", "s", "png")), QString());
     EXPECT_EQ(seen.configOpened, 1);
 
     // Configured without a port: the dialog opens, and the mail would go to port 465.
     const EmailSettings configured{"shop@example.test", "smtp.example.test", std::nullopt, "pw", "x"};
     EXPECT_EQ(configured.port(), 465);
     SysEmail::hooks().settings = [configured] { return configured; };
-    EXPECT_EQ(QCoro::waitFor(SysEmail::sendTpEmail("bytes", "a@b.test", "对账单", "png")), QString("a@b.test"));
+    EXPECT_EQ(QCoro::waitFor(SysEmail::sendTpEmail("bytes", &screen, "a@b.test", "对账单", "png")), QString("a@b.test"));
     ASSERT_EQ(seen.dialogs.size(), 1);
     EXPECT_EQ(seen.dialogs[0].bytes, "bytes");
     EXPECT_EQ(seen.dialogs[0].subject, "对账单");
     EXPECT_EQ(seen.dialogs[0].kind, "png");
+
+    // A screen that has gone gets no dialog.
+    EXPECT_EQ(QCoro::waitFor(SysEmail::sendTpEmail("bytes", nullptr, "a@b.test", "对账单", "png")), QString());
+    EXPECT_EQ(seen.dialogs.size(), 1);
 }
 
 TEST_F(MailFlowTest, AnAddressThatDidNotCheckValidIsRefusedAtOnceLater)

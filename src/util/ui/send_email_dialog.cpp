@@ -101,9 +101,12 @@ void SendEmailDialog::send()
     });
 }
 
-QCoro::Task<QString> SendEmailDialog::ask(MailDraft draft, QWidget *parent)
+QCoro::Task<QString> SendEmailDialog::ask(MailDraft draft, QObject *screen)
 {
-    QPointer<SendEmailDialog> dialog = new SendEmailDialog(std::move(draft), parent);
+    auto *parent = qobject_cast<QWidget *>(screen);
+    if (!parent || !parent->isVisible())
+        co_return QString();
+    QPointer<SendEmailDialog> dialog = new SendEmailDialog(std::move(draft), parent->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);

@@ -19,9 +19,9 @@ class SendEmailDialog : public QDialog
 public:
     explicit SendEmailDialog(MailDraft draft, QWidget *parent = nullptr);
 
-    // Shows the dialog and answers the recipient text once a mail went out, an empty text when
-    // the user gave up. This is what SysEmail's mailDialog hook is set to.
-    static QCoro::Task<QString> ask(MailDraft draft, QWidget *parent = nullptr);
+    // Shows the dialog over the screen and answers the recipient text once a mail went out, an
+    // empty text when the user gave up or the screen is not shown. SysEmail's mailDialog hook.
+    static QCoro::Task<QString> ask(MailDraft draft, QObject *screen);
 
     QString sentTo() const { return m_sentTo; }
 

@@ -62,10 +62,14 @@ TEST_F(SendEmailDialogTest, EnterMovesOnAndABlankRecipientIsRefused)
 
 TEST_F(SendEmailDialogTest, GivingUpAnswersAnEmptyText)
 {
-    auto task = SendEmailDialog::ask(MailDraft{QByteArray(), "a@b.test", "对账单", "png"});
+    QWidget screen;
+    EXPECT_EQ(QCoro::waitFor(SendEmailDialog::ask(MailDraft{QByteArray(), "a@b.test", "对账单", "png"}, &screen)), QString())
+        << "a screen that is not shown gets no dialog";
+    screen.show();
+    auto task = SendEmailDialog::ask(MailDraft{QByteArray(), "a@b.test", "对账单", "png"}, &screen);
     QWidget *shown = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<SendEmailDialog *>(w) && w->isVisible())
+    for (auto *w : screen.findChildren<SendEmailDialog *>())
+        if (w->isVisible())
             shown = w;
     ASSERT_NE(shown, nullptr);
     QTest::mouseClick(button(shown, "放弃"), Qt::LeftButton);
