@@ -108,7 +108,8 @@ public:
         const std::wstring file = QDir::toNativeSeparators(path).toStdWString();
         const LONG status = verifyTrust(file);
         if (status != ERROR_SUCCESS)
-            return makeError(QStringLiteral("The installer's signature is not valid (0x%1)").arg(static_cast<quint32>(status), 8, 16, QLatin1Char('0')));
+            return makeError(QStringLiteral("The installer's signature is not valid (0x%1)")
+                                 .arg(static_cast<quint32>(status), 8, 16, QLatin1Char('0')));
         const Signer installer(file);
         const Signer self(runningProgram());
         if (!installer.cert() || !self.cert())

@@ -4,8 +4,8 @@
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <QTimeZone>
+#include <QTimer>
 #include <QUrl>
 #include <QUuid>
 
@@ -296,7 +296,8 @@ Result<QList<QByteArray>> SmtpClient::headerLines(const SmtpMessage &m)
     lines.append("To: " + m.to.toUtf8());
     lines.append("Subject: " + headerText(m.subject));
     lines.append("Date: " + rfc2822Date(QDateTime::currentDateTime()));
-    lines.append("Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@" + domainOf(m.fromAddress) + ">");
+    lines.append("Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@" +
+                 domainOf(m.fromAddress) + ">");
     return lines;
 }
 
@@ -355,15 +356,16 @@ QCoro::Task<Result<void>> SmtpClient::send(SmtpMessage m)
         if (curl_mime_filedata(file, m.attachmentPath.toLocal8Bit().constData()) != CURLE_OK)
             co_return makeError(QStringLiteral("Cannot read the attachment %1").arg(m.attachmentPath));
         curl_mime_filename(file, nullptr);
-        const QByteArray type = QMimeDatabase().mimeTypeForFile(m.attachmentName, QMimeDatabase::MatchExtension).name().toLatin1();
+        const QByteArray type =
+            QMimeDatabase().mimeTypeForFile(m.attachmentName, QMimeDatabase::MatchExtension).name().toLatin1();
         curl_mime_type(file, type.constData());
         curl_mime_encoder(file, "base64");
         // Our own disposition, so that a name outside ASCII survives (RFC 2231, with an encoded
         // word for older readers).
         QByteArray quoted = headerText(m.attachmentName).replace("\r\n ", " ");
         quoted.replace('\\', "\\\\").replace('"', "\\\"");
-        const QByteArray disposition = "Content-Disposition: attachment; filename=\"" + quoted + "\"; filename*=UTF-8''"
-                                       + percentUtf8(m.attachmentName);
+        const QByteArray disposition = "Content-Disposition: attachment; filename=\"" + quoted +
+                                       "\"; filename*=UTF-8''" + percentUtf8(m.attachmentName);
         curl_slist *partHeaders = curl_slist_append(nullptr, disposition.constData());
         curl_mime_headers(file, partHeaders, 1);
     }

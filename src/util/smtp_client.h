@@ -17,9 +17,9 @@ struct SmtpMessage
     QString fromName;
     QString to;
     QString subject;
-    QString body;            // plain text
-    QString attachmentPath;  // empty: no attachment
-    QString attachmentName;  // the name the recipient sees
+    QString body;           // plain text
+    QString attachmentPath; // empty: no attachment
+    QString attachmentName; // the name the recipient sees
 };
 
 // Sends mail over SMTP with TLS from the first byte (smtps://), the server's certificate checked

@@ -61,8 +61,10 @@ void SysEmail::resetForTest()
 QCoro::Task<bool> SysEmail::verifyEmail(QString address)
 {
     // The part between the two marks (the address) is drawn highlighted.
-    const QString notice = fillArgs(QStringLiteral("邮箱账号校验失败，将无法收到验证码进行注册。请仔细检查邮箱 ┋%s┋ 是否输入正确？请返回修改或者换一个试试。"),
-                                    {address});
+    const QString notice = fillArgs(
+        QStringLiteral(
+            "邮箱账号校验失败，将无法收到验证码进行注册。请仔细检查邮箱 ┋%s┋ 是否输入正确？请返回修改或者换一个试试。"),
+        {address});
     if (failedAddresses().contains(address)) {
         tips(notice);
         co_return false;
@@ -105,8 +107,8 @@ Result<QString> SysEmail::attachmentPath(const QString &mediaDir, const QString 
     return QDir(mediaDir).filePath(subject + '.' + kind);
 }
 
-QCoro::Task<QString> SysEmail::sendTpEmail(QByteArray bytes, QPointer<QObject> screen, QString recipient, QString subject,
-                                           QString kind)
+QCoro::Task<QString> SysEmail::sendTpEmail(QByteArray bytes, QPointer<QObject> screen, QString recipient,
+                                           QString subject, QString kind)
 {
     const EmailSettings settings = hooks().settings ? hooks().settings() : EmailSettings{};
     if (!settings.isConfigured()) {

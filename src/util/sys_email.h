@@ -17,11 +17,11 @@
 // The sender mailbox of the firm, as its firm record keeps it.
 struct EmailSettings
 {
-    QString email;                   // sender address and SMTP user
+    QString email; // sender address and SMTP user
     QString smtpHost;
-    std::optional<qint64> smtpPort;  // 465 when the record carries none
+    std::optional<qint64> smtpPort; // 465 when the record carries none
     QString smtpPassword;
-    QString firmName;                // the sender's display name
+    QString firmName; // the sender's display name
 
     // The port is not part of the test: an absent one means 465.
     bool isConfigured() const { return !email.isEmpty() && !smtpHost.isEmpty() && !smtpPassword.isEmpty(); }
@@ -76,8 +76,8 @@ public:
     // Asks for the mailbox settings when they are missing, otherwise opens the mail dialog over
     // the calling screen, unless that screen has gone meanwhile. Answers what the dialog answers
     // (empty when nothing was sent).
-    static QCoro::Task<QString> sendTpEmail(QByteArray bytes, QPointer<QObject> screen, QString recipient, QString subject,
-                                            QString kind);
+    static QCoro::Task<QString> sendTpEmail(QByteArray bytes, QPointer<QObject> screen, QString recipient,
+                                            QString subject, QString kind);
 
     // The send button of the mail dialog: checks the fields, writes the attachment into the media
     // folder, sends, and tells the user how it went. onSent runs on success, before the success

@@ -38,7 +38,12 @@ void publishProgress(double fraction)
         UpgradeUtil::hooks().downloadProgress(fraction);
 }
 
-enum class Download { Ok, OtherStatus, Failed };
+enum class Download
+{
+    Ok,
+    OtherStatus,
+    Failed
+};
 
 struct ReplyDeleter
 {
@@ -130,8 +135,8 @@ void UpgradeUtil::appUpgrade(const VersionData &version)
     offer.mandatory = version.upgradeType == 3;
     offer.optional = version.upgradeType == 1 || version.upgradeType == 2;
     offer.title = offer.mandatory ? QStringLiteral("请升级到新版本") + version.ver
-                                  : QStringLiteral("发现新版本") + version.ver + QStringLiteral("，") + QStringLiteral("是否立即升级")
-                                        + QStringLiteral("？");
+                                  : QStringLiteral("发现新版本") + version.ver + QStringLiteral("，") +
+                                        QStringLiteral("是否立即升级") + QStringLiteral("？");
     offer.buttonText = QStringLiteral("下载/安装");
     offer.content = version.upgradeTips.value_or(QString());
     offer.onStart = [url = version.downloadUrl, ver = version.ver] { downloadAndInstall(url, ver); };
@@ -144,7 +149,8 @@ QCoro::Task<void> UpgradeUtil::downloadAndInstall(QString url, QString ver)
 {
     const std::optional<QString> file = getAppFile(url, ver);
     if (!file) {
-        toast(QStringLiteral("文件存取失败，无法进行产品升级，请到官网") + hooks().website + QStringLiteral("去下载升级"));
+        toast(QStringLiteral("文件存取失败，无法进行产品升级，请到官网") + hooks().website +
+              QStringLiteral("去下载升级"));
         co_return;
     }
     if (!QFileInfo::exists(*file)) {
@@ -202,7 +208,8 @@ void UpgradeUtil::installAPP(const QString &path)
     }
     s_installStarted = true;
     if (!FileOpener::instance().open(address) && uiSeam().showTips)
-        uiSeam().showTips(QStringLiteral("不能打开安装文件，无自动安装%s文件").replace(QStringLiteral("%s"), address.path()));
+        uiSeam().showTips(
+            QStringLiteral("不能打开安装文件，无自动安装%s文件").replace(QStringLiteral("%s"), address.path()));
 }
 
 bool UpgradeUtil::installStarted()

@@ -54,20 +54,23 @@ void makeCertificates(const QString &dir)
 {
     const QString openssl = QStandardPaths::findExecutable("openssl");
     ASSERT_FALSE(openssl.isEmpty());
-    runQuietly(openssl, {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                         "-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Mail Test CA",
-                         "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
+    runQuietly(openssl,
+               {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Mail Test CA", "-addext",
+                "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
                dir);
-    runQuietly(openssl, {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                         "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"},
+    runQuietly(openssl,
+               {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "server.key",
+                "-out", "server.csr", "-subj", "/CN=127.0.0.1"},
                dir);
     QFile ext(dir + "/server.ext");
     ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
     ext.write("basicConstraints=CA:FALSE\nkeyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n"
               "subjectAltName=IP:127.0.0.1\n");
     ext.close();
-    runQuietly(openssl, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-                         "-out", "server.pem", "-days", "2", "-extfile", "server.ext"},
+    runQuietly(openssl,
+               {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
+                "server.pem", "-days", "2", "-extfile", "server.ext"},
                dir);
 }
 
@@ -98,9 +101,10 @@ protected:
         makeCertificates(d);
         s_server = new QProcess;
         s_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        s_server->start(python(), {QStringLiteral(ERP_SOURCE_DIR) + "/tests/support/smtp_server.py", "--cert",
-                                   d + "/server.pem", "--key", d + "/server.key", "--port-file", d + "/port",
-                                   "--out-dir", d + "/out", "--user", "shop@example.test", "--password", "right-secret"});
+        s_server->start(python(),
+                        {QStringLiteral(ERP_SOURCE_DIR) + "/tests/support/smtp_server.py", "--cert", d + "/server.pem",
+                         "--key", d + "/server.key", "--port-file", d + "/port", "--out-dir", d + "/out", "--user",
+                         "shop@example.test", "--password", "right-secret"});
         pumpUntil([&] { return QFile::exists(d + "/port") || s_server->state() == QProcess::NotRunning; }, 15000);
         QFile f(d + "/port");
         if (f.open(QIODevice::ReadOnly))
@@ -155,7 +159,8 @@ protected:
         return Json::parse(b.begin(), b.end(), nullptr, false);
     }
 
-    bool send(const QByteArray &bytes, const QString &to, const QString &subject, const QString &text, int *sentCalls = nullptr)
+    bool send(const QByteArray &bytes, const QString &to, const QString &subject, const QString &text,
+              int *sentCalls = nullptr)
     {
         auto task = SysEmail::sendMail(MailDraft{bytes, to, subject, "png"}, to, subject, text, [sentCalls] {
             if (sentCalls)
@@ -220,7 +225,9 @@ TEST_F(MailServerTest, AMailWithAnAttachmentArrivesIntact)
 
 TEST_F(MailServerTest, AWrongPasswordEndsInTheFailureDialog)
 {
-    SysEmail::hooks().settings = [] { return EmailSettings{"shop@example.test", "127.0.0.1", s_port, "wrong", "商行"}; };
+    SysEmail::hooks().settings = [] {
+        return EmailSettings{"shop@example.test", "127.0.0.1", s_port, "wrong", "商行"};
+    };
     EXPECT_FALSE(send("x", "buyer@example.test", "月报", "t"));
     ASSERT_EQ(seen.tips.size(), 1);
     EXPECT_TRUE(seen.tips[0].startsWith("邮件发送失败,")) << seen.tips[0].toStdString();
@@ -249,7 +256,9 @@ TEST_F(MailServerTest, APlainTextServerIsRefused)
         QObject::connect(s, &QTcpSocket::readyRead, [s, &heard] { heard += s->readAll(); });
     });
     const int port = plain.serverPort();
-    SysEmail::hooks().settings = [port] { return EmailSettings{"shop@example.test", "127.0.0.1", port, "right-secret", ""}; };
+    SysEmail::hooks().settings = [port] {
+        return EmailSettings{"shop@example.test", "127.0.0.1", port, "right-secret", ""};
+    };
     EXPECT_FALSE(send("x", "buyer@example.test", "月报", "t"));
     ASSERT_EQ(seen.tips.size(), 1);
     EXPECT_TRUE(seen.tips[0].startsWith("邮件发送失败,"));
@@ -262,7 +271,10 @@ struct BadSubject
     const char *name;
     QString subject;
 };
-void PrintTo(const BadSubject &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BadSubject &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BadSubjectTest : public MailServerTest, public ::testing::WithParamInterface<BadSubject>
 {
@@ -332,7 +344,9 @@ TEST_F(MailFlowTest, BlankRecipientOrSubjectIsRefusedWithItsToast)
 TEST_F(MailFlowTest, AnUnconfiguredMailboxAsksToConfigureItFirst)
 {
     QObject screen;
-    SysEmail::hooks().settings = [] { return EmailSettings{"shop@example.test", "smtp.example.test", std::nullopt, "", "x"}; };
+    SysEmail::hooks().settings = [] {
+        return EmailSettings{"shop@example.test", "smtp.example.test", std::nullopt, "", "x"};
+    };
     EXPECT_EQ(QCoro::waitFor(SysEmail::sendTpEmail("b", &screen, "a@b.test", "s", "png")), QString());
     EXPECT_EQ(seen.confirms, QStringList{"您还没有配置好您的发件人邮箱，请先去 系统 -> 邮箱配置 进行配置"});
     EXPECT_EQ(seen.configOpened, 1);
@@ -346,7 +360,8 @@ TEST_F(MailFlowTest, AnUnconfiguredMailboxAsksToConfigureItFirst)
     const EmailSettings configured{"shop@example.test", "smtp.example.test", std::nullopt, "pw", "x"};
     EXPECT_EQ(configured.port(), 465);
     SysEmail::hooks().settings = [configured] { return configured; };
-    EXPECT_EQ(QCoro::waitFor(SysEmail::sendTpEmail("bytes", &screen, "a@b.test", "对账单", "png")), QString("a@b.test"));
+    EXPECT_EQ(QCoro::waitFor(SysEmail::sendTpEmail("bytes", &screen, "a@b.test", "对账单", "png")),
+              QString("a@b.test"));
     ASSERT_EQ(seen.dialogs.size(), 1);
     EXPECT_EQ(seen.dialogs[0].bytes, "bytes");
     EXPECT_EQ(seen.dialogs[0].subject, "对账单");
@@ -369,7 +384,8 @@ TEST_F(MailFlowTest, AnAddressThatDidNotCheckValidIsRefusedAtOnceLater)
         co_return Json{{"retCode", 0}, {"data", {{"valid", a == "good@example.test"}}}};
     };
     const auto notice = [](const QString &a) {
-        return "邮箱账号校验失败，将无法收到验证码进行注册。请仔细检查邮箱 ┋" + a + "┋ 是否输入正确？请返回修改或者换一个试试。";
+        return "邮箱账号校验失败，将无法收到验证码进行注册。请仔细检查邮箱 ┋" + a +
+               "┋ 是否输入正确？请返回修改或者换一个试试。";
     };
     EXPECT_TRUE(QCoro::waitFor(SysEmail::verifyEmail("good@example.test")));
     EXPECT_FALSE(QCoro::waitFor(SysEmail::verifyEmail("bad@example.test")));

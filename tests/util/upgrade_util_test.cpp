@@ -43,7 +43,8 @@ public:
     }
 };
 
-const QByteArray installerBytes = QByteArray("MZ\x90\x00\x03", 5) + QByteArray(70000, '\x5a') + QByteArray("\x00\xff\r\n", 4);
+const QByteArray installerBytes =
+    QByteArray("MZ\x90\x00\x03", 5) + QByteArray(70000, '\x5a') + QByteArray("\x00\xff\r\n", 4);
 
 class UpgradeTest : public ::testing::Test
 {
@@ -54,8 +55,9 @@ protected:
         qputenv("TMPDIR", tmp.path().toUtf8());
         ASSERT_EQ(QDir::tempPath(), QDir(tmp.path()).canonicalPath());
         ASSERT_TRUE(server.start());
-        server.on("GET", "files/erp_setup_5.5.0.exe",
-                  [](const StandinServer::Request &) { return StandinServer::Reply::raw(installerBytes, 200, "application/octet-stream"); });
+        server.on("GET", "files/erp_setup_5.5.0.exe", [](const StandinServer::Request &) {
+            return StandinServer::Reply::raw(installerBytes, 200, "application/octet-stream");
+        });
         UpgradeUtil::resetForTest();
         UpgradeUtil::setNetworkManager(&nam);
         UpgradeUtil::hooks().downloadProgress = [this](double f) { fractions << f; };
@@ -155,8 +157,10 @@ TEST_F(UpgradeTest, AnInstallerTheSystemCannotOpenGivesTheTips)
 TEST_F(UpgradeTest, AFailedDownloadLeavesNothingBehind)
 {
     verifier.accept = true;
-    server.on("GET", "files/missing.exe", [](const StandinServer::Request &) { return StandinServer::Reply::raw("gone", 404); });
-    server.on("GET", "files/empty.exe", [](const StandinServer::Request &) { return StandinServer::Reply::raw("", 204); });
+    server.on("GET", "files/missing.exe",
+              [](const StandinServer::Request &) { return StandinServer::Reply::raw("gone", 404); });
+    server.on("GET", "files/empty.exe",
+              [](const StandinServer::Request &) { return StandinServer::Reply::raw("", 204); });
     run(server.root("files/missing.exe"), "5.5.0");
     EXPECT_EQ(toasts, QStringList{"文件下载失败"});
     // Any other success status ends quietly.
@@ -185,7 +189,10 @@ struct BadTarget
     QString urlPath; // below the stand-in's root; a full address when it starts with "http"
     QString ver;
 };
-void PrintTo(const BadTarget &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const BadTarget &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BadTargetTest : public UpgradeTest, public ::testing::WithParamInterface<BadTarget>
 {
@@ -203,22 +210,23 @@ TEST_P(BadTargetTest, CountsAsNoDownloadFolder)
     EXPECT_TRUE(opener.opened.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, BadTargetTest,
-    ::testing::Values(BadTarget{"EmptyVer", "files/erp_setup_5.5.0.exe", ""},
-                      BadTarget{"DotVer", "files/erp_setup_5.5.0.exe", "."},
-                      BadTarget{"DotDotVer", "files/erp_setup_5.5.0.exe", ".."},
-                      BadTarget{"SlashVer", "files/erp_setup_5.5.0.exe", "../x"},
-                      BadTarget{"BackslashVer", "files/erp_setup_5.5.0.exe", "..\\x"},
-                      BadTarget{"NulVer", "files/erp_setup_5.5.0.exe", QString("5") + QChar(0) + QString("5")},
-                      BadTarget{"DotDotFile", "files/..", "5.5.0"},
-                      BadTarget{"BackslashFile", "files/..\\..\\setup.exe", "5.5.0"},
-                      BadTarget{"NoDotInAddress", "http://localhost/files/setup", "5.5.0"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, BadTargetTest,
+                         ::testing::Values(BadTarget{"EmptyVer", "files/erp_setup_5.5.0.exe", ""},
+                                           BadTarget{"DotVer", "files/erp_setup_5.5.0.exe", "."},
+                                           BadTarget{"DotDotVer", "files/erp_setup_5.5.0.exe", ".."},
+                                           BadTarget{"SlashVer", "files/erp_setup_5.5.0.exe", "../x"},
+                                           BadTarget{"BackslashVer", "files/erp_setup_5.5.0.exe", "..\\x"},
+                                           BadTarget{"NulVer", "files/erp_setup_5.5.0.exe",
+                                                     QString("5") + QChar(0) + QString("5")},
+                                           BadTarget{"DotDotFile", "files/..", "5.5.0"},
+                                           BadTarget{"BackslashFile", "files/..\\..\\setup.exe", "5.5.0"},
+                                           BadTarget{"NoDotInAddress", "http://localhost/files/setup", "5.5.0"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(UpgradeFileName, TheLastSegmentOrATimedName)
 {
-    EXPECT_EQ(UpgradeUtil::getTempFileName("https://dl.example.test/client/erp_setup_5.5.0.exe"), "erp_setup_5.5.0.exe");
+    EXPECT_EQ(UpgradeUtil::getTempFileName("https://dl.example.test/client/erp_setup_5.5.0.exe"),
+              "erp_setup_5.5.0.exe");
     const qint64 before = UpgradeUtil::currentTimeMillis();
     const QString timed = UpgradeUtil::getTempFileName("https://dl.example.test/setup.exe/latest");
     const qint64 after = UpgradeUtil::currentTimeMillis();
@@ -236,7 +244,10 @@ struct OfferCase
     bool tipsShown;
     bool offered;
 };
-void PrintTo(const OfferCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const OfferCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class OfferTest : public ::testing::TestWithParam<OfferCase>
 {
@@ -255,8 +266,8 @@ protected:
 TEST_P(OfferTest, FollowsTheServicesUpgradeType)
 {
     const OfferCase c = GetParam();
-    VersionData v{c.emptyUrl ? QString() : QString("https://dl.example.test/erp_setup_5.5.0.exe"), QString("修复若干问题"), c.type,
-                  "5.5.0"};
+    VersionData v{c.emptyUrl ? QString() : QString("https://dl.example.test/erp_setup_5.5.0.exe"),
+                  QString("修复若干问题"), c.type, "5.5.0"};
     QList<UpdateOffer> shown;
     UpgradeUtil::hooks().versionInfo = [v]() -> QCoro::Task<std::optional<VersionData>> { co_return v; };
     UpgradeUtil::hooks().showUpdate = [&shown](const UpdateOffer &o) { shown << o; };

@@ -54,8 +54,9 @@ SendEmailDialog::SendEmailDialog(MailDraft draft, QWidget *parent) : QDialog(par
     m_recipient = new QLineEdit(m_draft.recipient);
     m_subject = new QLineEdit(m_draft.subject);
     m_message = new QPlainTextEdit;
-    m_message->setFixedHeight(m_message->fontMetrics().lineSpacing() * kMessageLines
-                              + 2 * static_cast<int>(m_message->document()->documentMargin()) + 2 * m_message->frameWidth());
+    m_message->setFixedHeight(m_message->fontMetrics().lineSpacing() * kMessageLines +
+                              2 * static_cast<int>(m_message->document()->documentMargin()) +
+                              2 * m_message->frameWidth());
     // Enter moves on to the next field instead of pressing a button.
     connect(m_recipient, &QLineEdit::returnPressed, m_subject, [this] { m_subject->setFocus(); });
     connect(m_subject, &QLineEdit::returnPressed, m_message, [this] { m_message->setFocus(); });

@@ -63,7 +63,8 @@ TEST_F(SendEmailDialogTest, EnterMovesOnAndABlankRecipientIsRefused)
 TEST_F(SendEmailDialogTest, GivingUpAnswersAnEmptyText)
 {
     QWidget screen;
-    EXPECT_EQ(QCoro::waitFor(SendEmailDialog::ask(MailDraft{QByteArray(), "a@b.test", "对账单", "png"}, &screen)), QString())
+    EXPECT_EQ(QCoro::waitFor(SendEmailDialog::ask(MailDraft{QByteArray(), "a@b.test", "对账单", "png"}, &screen)),
+              QString())
         << "a screen that is not shown gets no dialog";
     screen.show();
     auto task = SendEmailDialog::ask(MailDraft{QByteArray(), "a@b.test", "对账单", "png"}, &screen);
