@@ -4,7 +4,7 @@
 Every accepted message is saved as N.eml (the raw bytes) and N.json (what Python's own mail
 parser reads from it: envelope, headers, text body and attachments in base64), so the C++ test
 checks the message with a decoder independent of the client. The chosen port is written to the
-port file once the server listens.
+port file once the server listens; the server ends when its standard input closes.
 """
 import argparse
 import asyncio
@@ -98,8 +98,17 @@ def main():
         with open(tmp, "w") as f:
             f.write(str(port))
         os.replace(tmp, args.port_file)
+        # The test keeps our standard input open; when it ends (the test finished or died) so
+        # does the server, so no server outlives its test.
+        stop = loop.create_future()
+
+        def on_input():
+            if not os.read(0, 4096) and not stop.done():
+                stop.set_result(None)
+
+        loop.add_reader(0, on_input)
         async with server:
-            await server.serve_forever()
+            await stop
 
     asyncio.run(serve())
 
