@@ -4,7 +4,8 @@
 set(ERP_GEN ${CMAKE_CURRENT_BINARY_DIR})
 file(GLOB_RECURSE erp_record_decls CONFIGURE_DEPENDS ${SRC}/entity/*.rec)
 list(SORT erp_record_decls)
-set(erp_record_outputs ${ERP_GEN}/generated/json/base/json_convert_rows.g.cpp)
+set(erp_record_outputs ${ERP_GEN}/generated/json/base/json_convert_rows.g.cpp
+  ${ERP_GEN}/generated/json/base/record_types.h)
 foreach(decl IN LISTS erp_record_decls)
   file(RELATIVE_PATH rel ${SRC}/entity ${decl})
   get_filename_component(dir ${rel} DIRECTORY)

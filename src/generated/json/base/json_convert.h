@@ -118,6 +118,16 @@ struct IsOptional<std::optional<T>> : std::true_type
 {
     using Inner = T;
 };
+template <class T>
+struct StripOptional
+{
+    using type = T;
+};
+template <class T>
+struct StripOptional<std::optional<T>>
+{
+    using type = T;
+};
 
 // The name a request carries: "String", "int", "double", "bool", "DateTime", "Map", a record's
 // class name, "List<...>" for lists and a trailing "?" for elements that may be absent.
@@ -322,7 +332,7 @@ private:
     std::optional<M> listChildType(const Json &list) const
     {
         using E = typename JsonConvertDetail::IsList<M>::Element;
-        using X = std::conditional_t<JsonConvertDetail::IsOptional<E>::value, typename JsonConvertDetail::IsOptional<E>::Inner, E>;
+        using X = typename JsonConvertDetail::StripOptional<E>::type;
         for (const Json &element : list)
             if (!element.is_object())
                 JsonConvertDetail::fail(std::string("a list element is no JSON object but ") + element.type_name(), "#0 JsonConvert::fromJsonAsT");
