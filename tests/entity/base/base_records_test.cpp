@@ -64,9 +64,11 @@ TEST(BaseRecordsTest, OwnerForABillHeadRoundTrips)
     owner.name = QStringLiteral("张三");
     const Json w = owner.toJson();
     EXPECT_EQ(w.size(), 34u);
-    for (const auto &member : w.items())
-        if (member.key() != "id" && member.key() != "name")
+    for (const auto &member : w.items()) {
+        if (member.key() != "id" && member.key() != "name") {
             EXPECT_TRUE(member.value().is_null()) << member.key();
+        }
+    }
     auto back = OwnerData::fromJson(w);
     ASSERT_TRUE(back.ok());
     EXPECT_TRUE(*back == owner);
