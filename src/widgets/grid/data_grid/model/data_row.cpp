@@ -6,6 +6,20 @@ DataCell::DataCell(const QString &field, QVariant value) : DataCell(dataFieldId(
 
 DataCell::DataCell(int fieldId, QVariant value) : m_value(std::move(value)), m_key(newDataKey()), m_field(fieldId) {}
 
+DataCell::DataCell(const DataCell &other)
+    : m_value(other.m_value), m_sortValue(other.m_sortValue ? std::make_unique<QVariant>(*other.m_sortValue) : nullptr),
+      m_column(other.m_column), m_row(other.m_row), m_key(other.m_key), m_field(other.m_field),
+      m_sortState(other.m_sortState)
+{
+}
+
+DataCell &DataCell::operator=(const DataCell &other)
+{
+    if (this != &other)
+        *this = DataCell(other);
+    return *this;
+}
+
 void DataCell::setValue(const QVariant &value)
 {
     if (m_value.isValid() == value.isValid() && m_value == value)

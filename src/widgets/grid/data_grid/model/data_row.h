@@ -28,6 +28,9 @@ public:
     DataCell(int fieldId, QVariant value);
     DataCell(DataCell &&) noexcept = default;
     DataCell &operator=(DataCell &&) noexcept = default;
+    // A copy is the same cell (same key); it lets rows be written as initialiser lists.
+    DataCell(const DataCell &other);
+    DataCell &operator=(const DataCell &other);
 
     DataKey key() const { return m_key; }
     int fieldId() const { return m_field; }
