@@ -228,3 +228,32 @@ TEST_F(ColumnStateTest, GroupsAreSplitIntoRunsOfAdjacentColumns)
     EXPECT_TRUE(DataColumnGroupHelper::separateLinkedGroup({}, sm->columnState().columns()).empty());
     EXPECT_EQ(DataColumnGroupHelper::maxDepth({}), 1);
 }
+
+TEST_F(ColumnStateTest, NumberSortIsStableAndPlacesMissingValuesAtTheEnds)
+{
+    auto d = DataColumn::make("D", "d", DataColumnType::doubleType(2));
+    d->formatter = [](const DataCell &c) { return c.value().toDouble() < 0 ? QVariant() : c.value(); };
+    auto tag = DataColumn::make("T", "t", DataColumnType::text());
+    std::vector<DataRowPtr> rows;
+    const std::vector<std::pair<double, const char *>> values{{2.5, "x"}, {-1, "gone1"}, {1.25, "y"}, {2.5, "z"},
+                                                              {-0.0, "zero"}, {-1, "gone2"}, {1e300, "big"}};
+    for (const auto &[v, t] : values)
+        rows.push_back(DataRow::make({DataCell("d", v), DataCell("t", QString(t))}));
+    build({d, tag}, rows);
+    sm->columnState().sortAscending(d);
+    EXPECT_EQ(rowOrder("t"), (QStringList{"gone1", "gone2", "zero", "y", "x", "z", "big"}));
+    sm->columnState().sortDescending(d);
+    EXPECT_EQ(rowOrder("t"), (QStringList{"big", "x", "z", "y", "zero", "gone1", "gone2"}));
+}
+
+TEST_F(ColumnStateTest, IntegerSortKeepsLargeValuesApart)
+{
+    auto n = DataColumn::make("N", "n", DataColumnType::intType());
+    std::vector<DataRowPtr> rows;
+    for (qint64 v : {qint64(9007199254740993), qint64(9007199254740992), qint64(-5)})
+        rows.push_back(DataRow::make({DataCell("n", v)}));
+    build({n}, rows);
+    sm->columnState().sortAscending(n);
+    EXPECT_EQ(row(1)->cell("n")->value().toLongLong(), 9007199254740992);
+    EXPECT_EQ(row(2)->cell("n")->value().toLongLong(), 9007199254740993);
+}

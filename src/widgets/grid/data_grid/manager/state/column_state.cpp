@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 
 std::vector<DataColumnPtr> ColumnState::bodyColumns() const
 {
@@ -278,21 +279,73 @@ void ColumnState::clearAllSorts()
 }
 
 namespace {
-template <class Key>
-struct Keyed
-{
-    Key key;
-    DataRow *row;
-};
-
 const QString *stringOf(const QVariant &v)
 {
     return v.typeId() == QMetaType::QString ? static_cast<const QString *>(v.constData()) : nullptr;
 }
+
+// A text key with its first four code units packed, so most comparisons never touch the text.
+struct TextKey
+{
+    quint64 prefix;
+    const QChar *data;
+    quint32 size;
+    quint32 index;
+};
+
+TextKey textKey(const QString &s, quint32 index)
+{
+    quint64 prefix = 0;
+    for (int i = 0; i < 4; ++i)
+        prefix = (prefix << 16) | (i < s.size() ? s.at(i).unicode() : 0);
+    return TextKey{prefix, s.constData(), quint32(s.size()), index};
+}
+
+bool textLess(const TextKey &a, const TextKey &b)
+{
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    return QStringView(a.data, a.size).compare(QStringView(b.data, b.size)) < 0;
+}
+
+struct NumberKey
+{
+    quint64 key;
+    quint32 index;
+};
+
+// Maps a double onto an unsigned integer of the same order.
+quint64 orderedBits(double d)
+{
+    if (d == 0)
+        d = 0; // -0.0 and 0.0 compare equal
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return (bits & 0x8000000000000000ull) ? ~bits : bits ^ 0x8000000000000000ull;
+}
+
+// Stable LSD radix sort on 16-bit digits; digits that are equal in every key are skipped.
+void radixSort(std::vector<NumberKey> &keys)
+{
+    std::vector<NumberKey> buffer(keys.size());
+    for (int shift = 0; shift < 64; shift += 16) {
+        std::vector<quint32> count(65537, 0);
+        for (const NumberKey &k : keys)
+            ++count[((k.key >> shift) & 0xFFFF) + 1];
+        if (std::any_of(count.begin() + 1, count.end(), [&](quint32 c) { return c == keys.size(); }))
+            continue;
+        for (size_t i = 1; i < count.size(); ++i)
+            count[i] += count[i - 1];
+        for (const NumberKey &k : keys)
+            buffer[count[(k.key >> shift) & 0xFFFF]++] = k;
+        keys.swap(buffer);
+    }
+}
 } // namespace
 
-// Sorts every row (hidden ones too) by the column's sort values. Keys are taken out once and the
-// common key kinds are compared directly; anything else goes through the column type.
+// Sorts every row (hidden ones too) by the column's sort values. Keys are taken out once; text
+// and number keys are ordered directly, anything else through the column type. Missing values
+// come first ascending and last descending; equal values keep their order.
 void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
 {
     FilteredList<DataRowPtr> &refRows = m_g.rowState().refRows();
@@ -303,64 +356,78 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
     const int field = column->fieldId;
     const int hint = m_columns.indexWhere([&](const DataColumnPtr &c) { return c.get() == column.get(); });
     std::vector<const QVariant *> values(n);
-    bool allStrings = true, allNumbers = true;
+    bool allStrings = true, allNumbers = true, allIntegers = true;
+    static const QVariant none;
     for (size_t i = 0; i < n; ++i) {
         DataCell *cell = rows[i]->cellById(field, hint);
-        static const QVariant none;
         const QVariant *v = cell ? &cell->valueForSorting() : &none;
         values[i] = v;
-        const int t = v->typeId();
         if (v->isValid()) {
+            const int t = v->typeId();
             allStrings &= t == QMetaType::QString;
             allNumbers &= t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int;
+            allIntegers &= t == QMetaType::LongLong || t == QMetaType::Int;
         }
     }
     const DataColumnKind kind = column->type->kind();
     const bool textKind = kind == DataColumnKind::Text || kind == DataColumnKind::Select ||
                           kind == DataColumnKind::Time || kind == DataColumnKind::Image;
-    const bool numberKind = kind == DataColumnKind::Int || kind == DataColumnKind::Double ||
-                            kind == DataColumnKind::Calc;
-    std::vector<DataRowPtr> sorted;
-    sorted.reserve(n);
-    auto nullFirst = [descending](bool an, bool bn) { return descending ? (!an && bn) : (an && !bn); };
-    if (textKind && allStrings) {
-        std::vector<Keyed<const QString *>> keys(n);
-        for (size_t i = 0; i < n; ++i)
-            keys[i] = {stringOf(*values[i]), rows[i].get()};
-        std::stable_sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
-            if (!a.key || !b.key)
-                return nullFirst(!a.key, !b.key);
-            return descending ? *b.key < *a.key : *a.key < *b.key;
-        });
-        for (const auto &k : keys)
-            sorted.push_back(k.row->shared_from_this());
-    } else if (numberKind && allNumbers) {
-        struct NumKey
-        {
-            double v;
-            bool none;
-        };
-        std::vector<Keyed<NumKey>> keys(n);
-        for (size_t i = 0; i < n; ++i)
-            keys[i] = {{values[i]->isValid() ? values[i]->toDouble() : 0.0, !values[i]->isValid()}, rows[i].get()};
-        std::stable_sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
-            if (a.key.none || b.key.none)
-                return nullFirst(a.key.none, b.key.none);
-            return descending ? b.key.v < a.key.v : a.key.v < b.key.v;
-        });
-        for (const auto &k : keys)
-            sorted.push_back(k.row->shared_from_this());
+    const bool numberKind =
+        kind == DataColumnKind::Int || kind == DataColumnKind::Double || kind == DataColumnKind::Calc;
+
+    std::vector<quint32> order;
+    order.reserve(n);
+    std::vector<quint32> missing;
+    if ((textKind && allStrings) || (numberKind && allNumbers)) {
+        if (textKind) {
+            std::vector<TextKey> keys;
+            keys.reserve(n);
+            for (size_t i = 0; i < n; ++i) {
+                if (const QString *s = stringOf(*values[i]))
+                    keys.push_back(textKey(*s, quint32(i)));
+                else
+                    missing.push_back(quint32(i));
+            }
+            if (descending)
+                std::stable_sort(keys.begin(), keys.end(), [](const TextKey &a, const TextKey &b) { return textLess(b, a); });
+            else
+                std::stable_sort(keys.begin(), keys.end(), textLess);
+            for (const TextKey &k : keys)
+                order.push_back(k.index);
+        } else {
+            std::vector<NumberKey> keys;
+            keys.reserve(n);
+            for (size_t i = 0; i < n; ++i) {
+                const QVariant &v = *values[i];
+                if (!v.isValid()) {
+                    missing.push_back(quint32(i));
+                    continue;
+                }
+                // Whole numbers keep every bit; reals go through their ordered bit pattern.
+                const quint64 k = allIntegers ? quint64(v.toLongLong()) ^ 0x8000000000000000ull
+                                              : orderedBits(v.toDouble());
+                keys.push_back(NumberKey{descending ? ~k : k, quint32(i)});
+            }
+            radixSort(keys);
+            for (const NumberKey &k : keys)
+                order.push_back(k.index);
+        }
+        if (!descending)
+            order.insert(order.begin(), missing.begin(), missing.end());
+        else
+            order.insert(order.end(), missing.begin(), missing.end());
     } else {
         const DataColumnType &type = *column->type;
-        std::vector<Keyed<const QVariant *>> keys(n);
         for (size_t i = 0; i < n; ++i)
-            keys[i] = {values[i], rows[i].get()};
-        std::stable_sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
-            return descending ? type.compare(*b.key, *a.key) < 0 : type.compare(*a.key, *b.key) < 0;
+            order.push_back(quint32(i));
+        std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+            return descending ? type.compare(*values[b], *values[a]) < 0 : type.compare(*values[a], *values[b]) < 0;
         });
-        for (const auto &k : keys)
-            sorted.push_back(k.row->shared_from_this());
     }
+    std::vector<DataRowPtr> sorted;
+    sorted.reserve(n);
+    for (quint32 i : order)
+        sorted.push_back(std::move(rows[i]));
     rows = std::move(sorted);
     refRows.refresh();
 }
