@@ -144,3 +144,38 @@ TEST_F(EventManagerTest, DroppedRowsMove)
     clock.runPosted();
     EXPECT_EQ(row(2), first);
 }
+
+#include "widgets/grid/data_grid/helper/data_column_pickers.h"
+
+TEST_F(EventManagerTest, DatePickWritesThePatternTellsTheOwnerAndMovesRight)
+{
+    QVariantList submittedValues;
+    settings.callbacks.onCellSubmitted = [&](const DataGridOnCellSubmittedEvent &e) { submittedValues << e.value; };
+    auto date = DataColumn::make("D", "d", std::make_shared<DataColumnTypeDate>("yyyy-MM-dd"));
+    auto next = DataColumn::make("N", "n", DataColumnType::text());
+    build({date, next}, {DataRow::make({DataCell("d", QString()), DataCell("n", QString())}),
+                         DataRow::make({DataCell("d", QStringLiteral("x")), DataCell("n", QString())})});
+    const QDate today(2026, 1, 1);
+    EXPECT_FALSE(DataColumnPickers::openDateDialog(*sm, cell(0, "d"), today).has_value());
+    EXPECT_TRUE(sm->editingState().isEditing());
+    DataColumnPickers::pickDate(*sm, QDate(2024, 3, 5));
+    EXPECT_EQ(text(0, "d"), "2024-03-05");
+    EXPECT_EQ(submittedValues.last(), QVariant(QStringLiteral("2024-03-05")));
+    EXPECT_EQ(sm->cellState().currentColumnField(), "n");
+    cell(1, "d")->setValue(QStringLiteral("5.3.2024")); // preparation made the unreadable text empty
+    EXPECT_EQ(DataColumnPickers::openDateDialog(*sm, cell(1, "d"), today), today);
+}
+
+TEST_F(EventManagerTest, SelectItemIsHandedToTheOwnerWithoutWritingTheCell)
+{
+    QVariant chosen;
+    settings.callbacks.onCellSubmitted = [&](const DataGridOnCellSubmittedEvent &e) { chosen = e.value; };
+    buildText(2, 2);
+    EXPECT_FALSE(DataColumnPickers::openSelectList(*sm, cell(0, "a")));
+    sm->gridState().setOnGetSelectColumnListCallback(
+        [](const DataColumnPtr &) -> QCoro::Task<QList<QVariantMap>> { co_return QList<QVariantMap>{}; });
+    ASSERT_TRUE(DataColumnPickers::openSelectList(*sm, cell(1, "a")));
+    DataColumnPickers::chooseSelectItem(*sm, QVariantMap{{"name", "red"}});
+    EXPECT_EQ(chosen.toMap().value("name"), "red");
+    EXPECT_EQ(text(1, "a"), "a1");
+}
