@@ -81,7 +81,10 @@ void *memalign(size_t a, size_t n)
         account((long long)malloc_usable_size(p));
     return p;
 }
-void *aligned_alloc(size_t a, size_t n) { return memalign(a, n); }
+void *aligned_alloc(size_t a, size_t n)
+{
+    return memalign(a, n);
+}
 int posix_memalign(void **out, size_t a, size_t n)
 {
     *out = memalign(a, n);
@@ -132,7 +135,7 @@ std::vector<DataColumnPtr> makeColumns()
 {
     std::vector<DataColumnPtr> cols;
     for (int c = 0; c < kCols; ++c) {
-        DataColumnTypePtr type = c < kTextCols               ? DataColumnTypePtr(DataColumnType::text())
+        DataColumnTypePtr type = c < kTextCols              ? DataColumnTypePtr(DataColumnType::text())
                                  : c < kTextCols + kIntCols ? DataColumnTypePtr(DataColumnType::intType())
                                                             : DataColumnTypePtr(DataColumnType::doubleType(2));
         cols.push_back(DataColumn::make(QString("C%1").arg(c), QString("f%1").arg(c), type));
@@ -215,8 +218,7 @@ struct Measure
 };
 std::map<std::string, Measure> g_results;
 
-template <class Setup, class Op>
-void run(benchmark::State &state, const std::string &name, Setup setup, Op op)
+template <class Setup, class Op> void run(benchmark::State &state, const std::string &name, Setup setup, Op op)
 {
     double total = 0;
     long long peak = 0;
@@ -273,7 +275,8 @@ static void BM_LoadGrid(benchmark::State &state)
 {
     data();
     std::unique_ptr<Grid> g;
-    run(state, "load grid", [&] { g.reset(); }, [&] { g = loadGrid(); });
+    run(
+        state, "load grid", [&] { g.reset(); }, [&] { g = loadGrid(); });
 }
 BENCHMARK(BM_LoadGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -281,7 +284,8 @@ static void BM_LoadProxy(benchmark::State &state)
 {
     data();
     std::unique_ptr<Proxy> p;
-    run(state, "load proxy", [&] { p.reset(); }, [&] { p = loadProxy(); });
+    run(
+        state, "load proxy", [&] { p.reset(); }, [&] { p = loadProxy(); });
 }
 BENCHMARK(BM_LoadProxy)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -292,8 +296,14 @@ static void sortBench(benchmark::State &state, int column, const char *what)
     run(state, std::string("sort ") + what + " grid", restoreGridOrder,
         [&] { g.sm->columnState().sortAscending(g.columns[size_t(column)]); });
 }
-static void BM_SortTextGrid(benchmark::State &state) { sortBench(state, kTextSort, "text"); }
-static void BM_SortDecimalGrid(benchmark::State &state) { sortBench(state, kDecSort, "decimal"); }
+static void BM_SortTextGrid(benchmark::State &state)
+{
+    sortBench(state, kTextSort, "text");
+}
+static void BM_SortDecimalGrid(benchmark::State &state)
+{
+    sortBench(state, kDecSort, "decimal");
+}
 BENCHMARK(BM_SortTextGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SortDecimalGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -304,7 +314,8 @@ static void BM_SortTextStd(benchmark::State &state)
     for (int r = 0; r < kRows; ++r)
         base.push_back(d.at(r, kTextSort).toString());
     std::vector<QString> keys;
-    run(state, "sort text std", [&] { keys = base; }, [&] { std::stable_sort(keys.begin(), keys.end()); });
+    run(
+        state, "sort text std", [&] { keys = base; }, [&] { std::stable_sort(keys.begin(), keys.end()); });
 }
 static void BM_SortDecimalStd(benchmark::State &state)
 {
@@ -313,7 +324,8 @@ static void BM_SortDecimalStd(benchmark::State &state)
     for (int r = 0; r < kRows; ++r)
         base.push_back(d.at(r, kDecSort).toDouble());
     std::vector<double> keys;
-    run(state, "sort decimal std", [&] { keys = base; }, [&] { std::stable_sort(keys.begin(), keys.end()); });
+    run(
+        state, "sort decimal std", [&] { keys = base; }, [&] { std::stable_sort(keys.begin(), keys.end()); });
 }
 BENCHMARK(BM_SortTextStd)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SortDecimalStd)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -321,11 +333,18 @@ BENCHMARK(BM_SortDecimalStd)->Unit(benchmark::kMillisecond)->Iterations(5);
 static void proxySortBench(benchmark::State &state, int column, const char *what)
 {
     Proxy &p = proxy();
-    run(state, std::string("sort ") + what + " proxy", [&] { p.proxy.sort(-1); },
+    run(
+        state, std::string("sort ") + what + " proxy", [&] { p.proxy.sort(-1); },
         [&] { p.proxy.sort(column, Qt::AscendingOrder); });
 }
-static void BM_SortTextProxy(benchmark::State &state) { proxySortBench(state, kTextSort, "text"); }
-static void BM_SortDecimalProxy(benchmark::State &state) { proxySortBench(state, kDecSort, "decimal"); }
+static void BM_SortTextProxy(benchmark::State &state)
+{
+    proxySortBench(state, kTextSort, "text");
+}
+static void BM_SortDecimalProxy(benchmark::State &state)
+{
+    proxySortBench(state, kDecSort, "decimal");
+}
 BENCHMARK(BM_SortTextProxy)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SortDecimalProxy)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -334,7 +353,8 @@ static void BM_FilterGrid(benchmark::State &state)
     Grid &g = grid();
     restoreGridOrder();
     const QString field = g.columns[1]->field;
-    run(state, "filter grid", [&] { g.sm->filteringRowState().setFilter(nullptr, false); },
+    run(
+        state, "filter grid", [&] { g.sm->filteringRowState().setFilter(nullptr, false); },
         [&] {
             g.sm->filteringRowState().setFilterWithFilterRows(
                 {FilterHelper::createFilterRow(field, DataFilterKind::Contains, QStringLiteral("ab"))});
@@ -350,7 +370,8 @@ static void BM_FilterProxy(benchmark::State &state)
     Proxy &p = proxy();
     p.proxy.sort(-1);
     p.proxy.setFilterKeyColumn(1);
-    run(state, "filter proxy", [&] { p.proxy.setFilterFixedString(QString()); },
+    run(
+        state, "filter proxy", [&] { p.proxy.setFilterFixedString(QString()); },
         [&] {
             p.proxy.setFilterFixedString(QStringLiteral("ab"));
             benchmark::DoNotOptimize(p.proxy.rowCount());
@@ -370,7 +391,8 @@ static void BM_MoveByKeysGrid(benchmark::State &state)
     down.key = Qt::Key_Down;
     DataKeyManagerEvent right;
     right.key = Qt::Key_Right;
-    run(state, "move by keys grid",
+    run(
+        state, "move by keys grid",
         [&] {
             DataRowPtr first = g.sm->rowState().refRows()[0];
             g.sm->gridState().resetCurrentState(false);
@@ -390,7 +412,8 @@ static void BM_MoveByKeysProxy(benchmark::State &state)
     Proxy &p = proxy();
     p.proxy.sort(-1);
     int row = 0, column = 0;
-    run(state, "move by keys proxy",
+    run(
+        state, "move by keys proxy",
         [&] {
             row = column = 0;
             p.selection->setCurrentIndex(p.proxy.index(0, 0), QItemSelectionModel::ClearAndSelect);
@@ -418,9 +441,9 @@ int main(int argc, char **argv)
         auto ia = g_results.find(a), ib = g_results.find(b);
         if (ia == g_results.end() || ib == g_results.end() || ib->second.seconds <= 0)
             return;
-        std::printf("%-22s %9.2f ms | %-22s %9.2f ms | time ratio %5.2f | peak heap %8.1f MB vs %8.1f MB (%.2f)\n",
-                    a, ia->second.seconds * 1e3, b, ib->second.seconds * 1e3,
-                    ia->second.seconds / ib->second.seconds, ia->second.peak / 1e6, ib->second.peak / 1e6,
+        std::printf("%-22s %9.2f ms | %-22s %9.2f ms | time ratio %5.2f | peak heap %8.1f MB vs %8.1f MB (%.2f)\n", a,
+                    ia->second.seconds * 1e3, b, ib->second.seconds * 1e3, ia->second.seconds / ib->second.seconds,
+                    ia->second.peak / 1e6, ib->second.peak / 1e6,
                     ib->second.peak > 0 ? double(ia->second.peak) / double(ib->second.peak) : 0.0);
     };
     std::printf("\n");

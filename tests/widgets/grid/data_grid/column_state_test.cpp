@@ -92,7 +92,10 @@ struct MoveCase
     int target;
     QStringList expected;
 };
-void PrintTo(const MoveCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const MoveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MoveColumnTest : public ColumnStateTest, public ::testing::WithParamInterface<MoveCase>
 {
@@ -112,12 +115,11 @@ TEST_P(MoveColumnTest, Moves)
 
 INSTANTIATE_TEST_SUITE_P(
     FrozenSides, MoveColumnTest,
-    ::testing::Values(MoveCase{"EndFrozenOntoLaterUnfrozenGoesBefore", 1, DataColumnFrozen::End, 4,
-                               {"a", "c", "d", "b", "e", "f"}},
-                      MoveCase{"StartFrozenOntoEarlierUnfrozenGoesAfter", 5, DataColumnFrozen::Start, 2,
-                               {"a", "b", "c", "f", "d", "e"}},
-                      MoveCase{"SameSideTakesTheTargetsPlace", 0, DataColumnFrozen::None, 3,
-                               {"b", "c", "d", "a", "e", "f"}}),
+    ::testing::Values(
+        MoveCase{"EndFrozenOntoLaterUnfrozenGoesBefore", 1, DataColumnFrozen::End, 4, {"a", "c", "d", "b", "e", "f"}},
+        MoveCase{
+            "StartFrozenOntoEarlierUnfrozenGoesAfter", 5, DataColumnFrozen::Start, 2, {"a", "b", "c", "f", "d", "e"}},
+        MoveCase{"SameSideTakesTheTargetsPlace", 0, DataColumnFrozen::None, 3, {"b", "c", "d", "a", "e", "f"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ColumnStateTest, MovingOntoOrFromAHiddenColumnDoesNothing)
@@ -196,8 +198,8 @@ TEST_F(ColumnStateTest, InsertingTwoFrozenColumnsWhereOnlyOneFits)
 
 TEST_F(ColumnStateTest, RemovingAColumnRemovesItsCellsGroupEntriesAndFilterRows)
 {
-    settings.columnGroups = std::make_shared<std::vector<DataColumnGroupPtr>>(
-        std::vector<DataColumnGroupPtr>{DataColumnGroup::make("G", {"a", "b", "c"}), DataColumnGroup::make("H", {"a"})});
+    settings.columnGroups = std::make_shared<std::vector<DataColumnGroupPtr>>(std::vector<DataColumnGroupPtr>{
+        DataColumnGroup::make("G", {"a", "b", "c"}), DataColumnGroup::make("H", {"a"})});
     buildText(3, 4);
     sm->filteringRowState().setFilterWithFilterRows(
         {FilterHelper::createFilterRow(QStringLiteral("a"), DataFilterKind::Contains, QStringLiteral("a1"))}, false);
@@ -235,7 +237,7 @@ TEST_F(ColumnStateTest, NumberSortIsStableAndPlacesMissingValuesAtTheEnds)
     d->formatter = [](const DataCell &c) { return c.value().toDouble() < 0 ? QVariant() : c.value(); };
     auto tag = DataColumn::make("T", "t", DataColumnType::text());
     std::vector<DataRowPtr> rows;
-    const std::vector<std::pair<double, const char *>> values{{2.5, "x"}, {-1, "gone1"}, {1.25, "y"}, {2.5, "z"},
+    const std::vector<std::pair<double, const char *>> values{{2.5, "x"},     {-1, "gone1"}, {1.25, "y"},   {2.5, "z"},
                                                               {-0.0, "zero"}, {-1, "gone2"}, {1e300, "big"}};
     for (const auto &[v, t] : values)
         rows.push_back(DataRow::make({DataCell("d", v), DataCell("t", QString(t))}));

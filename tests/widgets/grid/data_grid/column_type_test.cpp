@@ -16,7 +16,10 @@ struct ShowCase
     bool grouping = false;
     bool zeroPadding = false;
 };
-void PrintTo(const ShowCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ShowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ColumnTypeShows : public ::testing::TestWithParam<ShowCase>
 {
@@ -39,20 +42,20 @@ auto ymd = [] { return std::make_shared<DataColumnTypeDate>(QStringLiteral("yyyy
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ColumnTypeShows,
-    ::testing::Values(ShowCase{"DecimalZeroEmpty", dec2, 0.0, ""}, ShowCase{"DecimalTwelveAndAHalf", dec2, 12.5, "12.5"},
-                      ShowCase{"DecimalZeroPadding", dec2, 12.5, "12.50", false, true},
-                      ShowCase{"DecimalGrouping", dec2, 1234.5, "1,234.5", true},
-                      ShowCase{"DecimalWordIsEmpty", dec2, QStringLiteral("abc"), ""},
-                      ShowCase{"DecimalRounds", dec2, 2.345678, "2.35"},
-                      ShowCase{"DecimalSignPositive", signed0, 3.0, "+3"},
-                      ShowCase{"DecimalSignNegative", signed0, -3.0, "-3"},
-                      ShowCase{"IntTextAsStored", [] { return DataColumnType::intType(); }, QStringLiteral("0x1"), "0x1"},
-                      ShowCase{"IntZeroEmpty", [] { return DataColumnType::intType(); }, qint64(0), ""},
-                      ShowCase{"IntShowZero", [] { return DataColumnType::intType(true); }, qint64(0), "0"},
-                      ShowCase{"IntNone", [] { return DataColumnType::intType(true); }, QVariant(), ""},
-                      ShowCase{"DateFromIsoDateTime", ymd, QStringLiteral("2024-03-05T10:20:00"), "2024-03-05"},
-                      ShowCase{"DateDayFirstUnreadable", ymd, QStringLiteral("05/03/2024"), ""},
-                      ShowCase{"TextNone", [] { return DataColumnType::text(); }, QVariant(), ""}),
+    ::testing::Values(
+        ShowCase{"DecimalZeroEmpty", dec2, 0.0, ""}, ShowCase{"DecimalTwelveAndAHalf", dec2, 12.5, "12.5"},
+        ShowCase{"DecimalZeroPadding", dec2, 12.5, "12.50", false, true},
+        ShowCase{"DecimalGrouping", dec2, 1234.5, "1,234.5", true},
+        ShowCase{"DecimalWordIsEmpty", dec2, QStringLiteral("abc"), ""},
+        ShowCase{"DecimalRounds", dec2, 2.345678, "2.35"}, ShowCase{"DecimalSignPositive", signed0, 3.0, "+3"},
+        ShowCase{"DecimalSignNegative", signed0, -3.0, "-3"},
+        ShowCase{"IntTextAsStored", [] { return DataColumnType::intType(); }, QStringLiteral("0x1"), "0x1"},
+        ShowCase{"IntZeroEmpty", [] { return DataColumnType::intType(); }, qint64(0), ""},
+        ShowCase{"IntShowZero", [] { return DataColumnType::intType(true); }, qint64(0), "0"},
+        ShowCase{"IntNone", [] { return DataColumnType::intType(true); }, QVariant(), ""},
+        ShowCase{"DateFromIsoDateTime", ymd, QStringLiteral("2024-03-05T10:20:00"), "2024-03-05"},
+        ShowCase{"DateDayFirstUnreadable", ymd, QStringLiteral("05/03/2024"), ""},
+        ShowCase{"TextNone", [] { return DataColumnType::text(); }, QVariant(), ""}),
     [](const auto &info) { return std::string(info.param.name); });
 } // namespace
 

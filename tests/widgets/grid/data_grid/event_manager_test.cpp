@@ -26,7 +26,7 @@ TEST_F(EventManagerTest, TwoScrollEventsFiveMillisecondsApartAreHandledOnce)
     clock.runPosted();
     EXPECT_TRUE(h.isAnimating());
     EXPECT_EQ(h.animationDurationMs(), 12500); // 5000 px at 400 px a second
-    h.jumpTo(100); // stops the animation so that a second handled event would start one
+    h.jumpTo(100);                             // stops the animation so that a second handled event would start one
     clock.advance(5);
     element->eventManager()->addEvent(std::make_shared<DataGridScrollUpdateEvent>(nearRight));
     clock.runPosted();
@@ -55,7 +55,8 @@ TEST_F(EventManagerTest, FilterTypedInThreeKeystrokesRefiltersOnceAfterTheDeboun
     EXPECT_EQ(filtered, 1);
     EXPECT_EQ(sm->shownRowCount(), 1);
     EXPECT_EQ(text(0, "a"), "a12");
-    element->eventManager()->addEvent(std::make_shared<DataGridChangeColumnFilterEvent>(col(0), DataFilterKind::Contains, ""));
+    element->eventManager()->addEvent(
+        std::make_shared<DataGridChangeColumnFilterEvent>(col(0), DataFilterKind::Contains, ""));
     clock.advance(300);
     EXPECT_TRUE(sm->filteringRowState().filterRows().empty());
     EXPECT_FALSE(sm->filteringRowState().hasFilter());

@@ -73,5 +73,5 @@ TEST_F(FilterPopupTest, RemoveWithoutSelectedRowsRemovesTheCurrentRow)
     popup->removeFilterRows();
     EXPECT_EQ(popupGrid().shownRowCount(), 2);
     ASSERT_EQ(sm->filteringRowState().filterRows().size(), 1u); // the empty added row does not count
-    EXPECT_EQ(sm->shownRowCount(), 3); // a1, a10, a11
+    EXPECT_EQ(sm->shownRowCount(), 3);                          // a1, a10, a11
 }

@@ -18,7 +18,10 @@ std::vector<int> values(const std::vector<Item> &v)
         out.push_back(*i);
     return out;
 }
-bool even(const Item &i) { return *i % 2 == 0 && *i >= 0; }
+bool even(const Item &i)
+{
+    return *i % 2 == 0 && *i >= 0;
+}
 } // namespace
 
 TEST(FilteredList, WithoutFilterBehavesAsAPlainListOnTheOwnersList)

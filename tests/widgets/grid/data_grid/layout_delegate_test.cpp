@@ -22,8 +22,10 @@ TEST_F(LayoutDelegateTest, TallHeaderGetsAtMostFortyPercentAndRowsReachTheBottom
     settings.callbacks.createHeader = [](DataGridStateManager &) -> QObject * { return nullptr; };
     buildText(3, 1);
     DataGridLayoutDelegate d(*sm);
-    auto rects = d.layout(QSizeF(800, 500), {{N::Header, fixed(800, 2000)}, {N::HeaderDivider, fill()},
-                                             {N::BodyColumns, fixed(600, 30)}, {N::ColumnRowDivider, fill()},
+    auto rects = d.layout(QSizeF(800, 500), {{N::Header, fixed(800, 2000)},
+                                             {N::HeaderDivider, fill()},
+                                             {N::BodyColumns, fixed(600, 30)},
+                                             {N::ColumnRowDivider, fill()},
                                              {N::BodyRows, fill()}});
     EXPECT_EQ(rects[N::Header].height(), 200);
     EXPECT_EQ(sm->layoutState().headerHeight(), 200);
@@ -39,10 +41,11 @@ TEST_F(LayoutDelegateTest, RightToLeftMirrorsTheFrozenParts)
     col(3)->frozen = DataColumnFrozen::End;
     sm->layoutState().textDirection = Qt::RightToLeft;
     DataGridLayoutDelegate d(*sm);
-    const std::map<N, DataGridLayoutDelegate::Measure> parts{
-        {N::LeftFrozenColumns, fixed(200, 30)}, {N::RightFrozenColumns, fixed(200, 30)},
-        {N::RightFrozenDivider, fill()},        {N::BodyColumns, fixed(400, 30)},
-        {N::BodyRows, fill()}};
+    const std::map<N, DataGridLayoutDelegate::Measure> parts{{N::LeftFrozenColumns, fixed(200, 30)},
+                                                             {N::RightFrozenColumns, fixed(200, 30)},
+                                                             {N::RightFrozenDivider, fill()},
+                                                             {N::BodyColumns, fixed(400, 30)},
+                                                             {N::BodyRows, fill()}};
     auto rects = d.layout(QSizeF(1000, 400), parts);
     EXPECT_EQ(rects[N::LeftFrozenColumns].left(), 800); // start-frozen titles at the right edge
     EXPECT_EQ(rects[N::RightFrozenColumns].left(), 0);

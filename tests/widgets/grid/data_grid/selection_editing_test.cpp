@@ -81,7 +81,8 @@ TEST_F(SelectionEditingTest, ChangeCellValueCastsChecksAndReportsWithoutNotifyin
     auto t = DataColumn::make("T", "t", DataColumnType::time());
     auto i = DataColumn::make("I", "i", DataColumnType::intType());
     auto d = DataColumn::make("D", "d", DataColumnType::doubleType(2));
-    build({t, i, d}, {DataRow::make({DataCell("t", QStringLiteral("08:00")), DataCell("i", qint64(7)), DataCell("d", 0.0)})});
+    build({t, i, d},
+          {DataRow::make({DataCell("t", QStringLiteral("08:00")), DataCell("i", qint64(7)), DataCell("d", 0.0)})});
     EditingState &es = sm->editingState();
     es.changeCellValue(cell(0, "t"), QStringLiteral("12:5"));
     es.changeCellValue(cell(0, "i"), QStringLiteral("7"));
@@ -186,8 +187,7 @@ TEST_F(SelectionEditingTest, CopyTexts)
 
 TEST(DataClipboardTransformation, SplitsLinesAndCellsKeepingEverything)
 {
-    EXPECT_EQ(DataClipboardTransformation::stringToList("a\tb\r\nc"),
-              (std::vector<QStringList>{{"a", "b"}, {"c"}}));
+    EXPECT_EQ(DataClipboardTransformation::stringToList("a\tb\r\nc"), (std::vector<QStringList>{{"a", "b"}, {"c"}}));
     EXPECT_EQ(DataClipboardTransformation::stringToList(""), (std::vector<QStringList>{{""}}));
     EXPECT_EQ(DataClipboardTransformation::stringToList("x\n"), (std::vector<QStringList>{{"x"}, {""}}));
     EXPECT_EQ(DataClipboardTransformation::stringToList("a\rb"), (std::vector<QStringList>{{"a\rb"}}));

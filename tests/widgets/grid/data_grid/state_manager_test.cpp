@@ -54,9 +54,10 @@ TEST_F(StateManagerTest, PreparationNormalisesFormattedColumnsOnly)
         cells.emplace_back("i", i);
         return DataRow::make(std::move(cells));
     };
-    build({dec, date, text, integer},
-          {mk(QStringLiteral("0"), QStringLiteral("2024-03-05T10:20:00"), QStringLiteral("12.345"), QStringLiteral("12.7")),
-           mk(1.23456, QStringLiteral("bad"), 3.14159, QStringLiteral("x")), mk(QStringLiteral("word"), QVariant(), 1, 5)});
+    build({dec, date, text, integer}, {mk(QStringLiteral("0"), QStringLiteral("2024-03-05T10:20:00"),
+                                          QStringLiteral("12.345"), QStringLiteral("12.7")),
+                                       mk(1.23456, QStringLiteral("bad"), 3.14159, QStringLiteral("x")),
+                                       mk(QStringLiteral("word"), QVariant(), 1, 5)});
     EXPECT_EQ(cell(0, "d")->value(), QVariant(0.0));
     EXPECT_EQ(cell(1, "d")->value(), QVariant(1.23));
     EXPECT_EQ(cell(2, "d")->value(), QVariant(0.0));

@@ -26,8 +26,7 @@ struct FilteredListRange
 // shared with whoever gave it (the owner's list, not a copy); insertions, removals and sorts go
 // through to it. The filtered view is kept as positions into the underlying list, which maps a
 // view index to the underlying one exactly for lists of distinct records.
-template <class T>
-class FilteredList
+template <class T> class FilteredList
 {
 public:
     using List = std::vector<T>;
@@ -39,10 +38,7 @@ public:
     }
 
     // ---- the view
-    int length() const
-    {
-        return m_range ? std::max(0, safetyTo() - safetyFrom()) : maxLength();
-    }
+    int length() const { return m_range ? std::max(0, safetyTo() - safetyFrom()) : maxLength(); }
     bool isEmpty() const { return length() == 0; }
     const T &operator[](int index) const { return (*m_list)[size_t(toOriginalIndex(index))]; }
     const T &at(int index) const { return (*this)[index]; }
@@ -56,8 +52,7 @@ public:
             out.push_back((*this)[i]);
         return out;
     }
-    template <class F>
-    void forEach(F &&f) const
+    template <class F> void forEach(F &&f) const
     {
         const int n = length();
         for (int i = 0; i < n; ++i)
@@ -169,8 +164,7 @@ public:
         updateFilteredList();
     }
     // Sorts the whole underlying list, hidden items too.
-    template <class Compare>
-    void sort(Compare compare)
+    template <class Compare> void sort(Compare compare)
     {
         std::stable_sort(m_list->begin(), m_list->end(), compare);
         updateFilteredList();

@@ -11,7 +11,10 @@ GridFormats &gridFormats()
     return formats;
 }
 
-bool gridIsNone(const QVariant &value) { return !value.isValid(); }
+bool gridIsNone(const QVariant &value)
+{
+    return !value.isValid();
+}
 
 bool gridIsNumber(const QVariant &value)
 {
@@ -196,4 +199,7 @@ std::optional<QDateTime> gridStrToDate(const QString &text, const QString &patte
     return std::nullopt;
 }
 
-QString gridDateToText(const QDateTime &value, const QString &pattern) { return value.toString(pattern); }
+QString gridDateToText(const QDateTime &value, const QString &pattern)
+{
+    return value.toString(pattern);
+}

@@ -11,13 +11,19 @@ DataGridElement::DataGridElement(DataGridSettings settings, DataFocusNode *gridF
 {
 }
 
-DataGridElement::~DataGridElement() { dispose(); }
+DataGridElement::~DataGridElement()
+{
+    dispose();
+}
 
-QString DataGridElement::sumTotalText() const { return m_settings.sumTotalText.value_or(QStringLiteral("合计")); }
+QString DataGridElement::sumTotalText() const
+{
+    return m_settings.sumTotalText.value_or(QStringLiteral("合计"));
+}
 
 void DataGridElement::start()
 {
-    ERP_ASSERT(!m_started, return);
+    ERP_ASSERT(!m_started, return );
     m_started = true;
     std::weak_ptr<bool> alive = m_alive;
 

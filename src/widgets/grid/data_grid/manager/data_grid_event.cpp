@@ -75,7 +75,10 @@ void DataGridCannotMoveCurrentCellEvent::handler(DataGridStateManager &g)
     scroll->vertical.jumpTo(scroll->vertical.hasPixels() ? scroll->maxScrollVertical() : 0);
 }
 
-void DataGridDragRowsEvent::handler(DataGridStateManager &g) { g.rowState().moveRowsByIndex(rows, targetIdx); }
+void DataGridDragRowsEvent::handler(DataGridStateManager &g)
+{
+    g.rowState().moveRowsByIndex(rows, targetIdx);
+}
 
 void DataGridScrollUpdateEvent::handler(DataGridStateManager &g)
 {

@@ -46,8 +46,8 @@ class DataGridCellGestureEvent : public DataGridEvent
 public:
     DataGridCellGestureEvent(DataGridGestureType gestureType, QPointF offset, DataCell *cell, DataColumnPtr column,
                              int rowIdx)
-        : DataGridEvent(DataGridEventType::Normal, std::nullopt), gestureType(gestureType), offset(offset),
-          cell(cell), column(std::move(column)), rowIdx(rowIdx)
+        : DataGridEvent(DataGridEventType::Normal, std::nullopt), gestureType(gestureType), offset(offset), cell(cell),
+          column(std::move(column)), rowIdx(rowIdx)
     {
     }
     void handler(DataGridStateManager &g) override;
@@ -99,8 +99,8 @@ enum class DataGridScrollUpdateDirection
 class DataGridScrollUpdateEvent : public DataGridEvent
 {
 public:
-    explicit DataGridScrollUpdateEvent(QPointF offset,
-                                       DataGridScrollUpdateDirection direction = DataGridScrollUpdateDirection::Horizontal)
+    explicit DataGridScrollUpdateEvent(
+        QPointF offset, DataGridScrollUpdateDirection direction = DataGridScrollUpdateDirection::Horizontal)
         : DataGridEvent(DataGridEventType::ThrottleLeading, 10), offset(offset), scrollDirection(direction)
     {
     }

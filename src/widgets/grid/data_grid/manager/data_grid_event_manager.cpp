@@ -3,13 +3,18 @@
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 
-DataGridEventManager::DataGridEventManager(DataGridStateManager &stateManager) : m_g(stateManager) {}
+DataGridEventManager::DataGridEventManager(DataGridStateManager &stateManager) : m_g(stateManager)
+{
+}
 
-DataGridEventManager::~DataGridEventManager() { dispose(); }
+DataGridEventManager::~DataGridEventManager()
+{
+    dispose();
+}
 
 void DataGridEventManager::init()
 {
-    ERP_ASSERT(!m_inited, return);
+    ERP_ASSERT(!m_inited, return );
     m_inited = true;
 }
 

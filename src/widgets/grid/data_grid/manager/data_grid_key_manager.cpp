@@ -39,13 +39,18 @@ bool DataKeyManagerEvent::isCharacter() const
     }
 }
 
-DataGridKeyManager::DataGridKeyManager(DataGridStateManager &stateManager) : m_g(stateManager) {}
+DataGridKeyManager::DataGridKeyManager(DataGridStateManager &stateManager) : m_g(stateManager)
+{
+}
 
-DataGridKeyManager::~DataGridKeyManager() { dispose(); }
+DataGridKeyManager::~DataGridKeyManager()
+{
+    dispose();
+}
 
 void DataGridKeyManager::init()
 {
-    ERP_ASSERT(!m_inited, return);
+    ERP_ASSERT(!m_inited, return );
     m_inited = true;
 }
 
@@ -105,7 +110,8 @@ void DataGridKeyManager::handle(const DataKeyManagerEvent &event)
         return;
     }
     // Not awaited: a late answer does not hold back the next key.
-    askOwnerThenAct(ask, m_alive, [this, event] { act(event); }, event);
+    askOwnerThenAct(
+        ask, m_alive, [this, event] { act(event); }, event);
 }
 
 void DataGridKeyManager::act(const DataKeyManagerEvent &e)
@@ -217,8 +223,8 @@ void DataGridKeyManager::onEnter(const DataKeyManagerEvent &e)
     } else {
         auto enterMove = [&] {
             if (action == DataGridEnterKeyAction::EditingAndMoveDown)
-                m_g.keyboardState().moveCurrentCell(e.isShiftPressed() ? DataMoveDirection::Up : DataMoveDirection::Down,
-                                                    false, false);
+                m_g.keyboardState().moveCurrentCell(
+                    e.isShiftPressed() ? DataMoveDirection::Up : DataMoveDirection::Down, false, false);
             else
                 m_g.keyboardState().moveCurrentCellToNext();
         };

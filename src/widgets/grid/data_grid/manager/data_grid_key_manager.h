@@ -38,7 +38,10 @@ struct DataKeyManagerEvent
     bool isPageUp() const { return key == Qt::Key_PageUp || (key == 0 && nativeVirtualKey == 0x21); }
     bool isPageDown() const { return key == Qt::Key_PageDown || (key == 0 && nativeVirtualKey == 0x22); }
     bool isCharacter() const;
-    bool needsThrottle() const { return isMoving() || key == Qt::Key_Tab || key == Qt::Key_Backtab || isPageUp() || isPageDown(); }
+    bool needsThrottle() const
+    {
+        return isMoving() || key == Qt::Key_Tab || key == Qt::Key_Backtab || isPageUp() || isPageDown();
+    }
 };
 
 // The answer given for a key at the grid's focus node: an inline editor marks keys it keeps.

@@ -13,10 +13,10 @@ void DataChangeNotifier::notifyListeners()
 }
 
 DataGridStateManager::DataGridStateManager(DataGridStateInit init)
-    : m_scheduler(init.scheduler ? init.scheduler : &GridScheduler::eventLoop()), m_cell(*this),
-      m_columnGroup(*this), m_columnSizing(*this), m_column(*this), m_draggingRow(*this), m_editing(*this),
-      m_filteringRow(*this), m_focus(*this), m_grid(*this), m_keyboard(*this), m_layout(*this),
-      m_pagination(*this), m_row(*this), m_scroll(*this), m_selecting(*this), m_visibility(*this)
+    : m_scheduler(init.scheduler ? init.scheduler : &GridScheduler::eventLoop()), m_cell(*this), m_columnGroup(*this),
+      m_columnSizing(*this), m_column(*this), m_draggingRow(*this), m_editing(*this), m_filteringRow(*this),
+      m_focus(*this), m_grid(*this), m_keyboard(*this), m_layout(*this), m_pagination(*this), m_row(*this),
+      m_scroll(*this), m_selecting(*this), m_visibility(*this)
 {
     auto columns = init.columns ? init.columns : std::make_shared<std::vector<DataColumnPtr>>();
     FilteredList<DataColumnPtr> refColumns(columns);

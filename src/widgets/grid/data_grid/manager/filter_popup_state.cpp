@@ -12,7 +12,10 @@ FilterPopupState::FilterPopupState(DataGridStateManager &ownerGrid, const DataCo
         m_applied.push_back(r->key());
 }
 
-FilterPopupState::~FilterPopupState() { QObject::disconnect(m_listening); }
+FilterPopupState::~FilterPopupState()
+{
+    QObject::disconnect(m_listening);
+}
 
 std::vector<DataColumnPtr> FilterPopupState::popupColumns() const
 {
@@ -84,7 +87,10 @@ void FilterPopupState::apply()
         m_owner.filteringRowState().setFilterWithFilterRows(m_popup->rowState().rows());
 }
 
-void FilterPopupState::onSelected() { QObject::disconnect(m_listening); }
+void FilterPopupState::onSelected()
+{
+    QObject::disconnect(m_listening);
+}
 
 void FilterPopupState::addFilterRow()
 {

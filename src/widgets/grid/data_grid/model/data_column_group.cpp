@@ -8,8 +8,9 @@ double DataColumnGroupPair::width() const
     return w;
 }
 
-std::vector<DataColumnGroupPair> DataColumnGroupHelper::separateLinkedGroup(
-    const std::vector<DataColumnGroupPtr> &groups, const std::vector<DataColumnPtr> &columns)
+std::vector<DataColumnGroupPair>
+DataColumnGroupHelper::separateLinkedGroup(const std::vector<DataColumnGroupPtr> &groups,
+                                           const std::vector<DataColumnPtr> &columns)
 {
     std::vector<DataColumnGroupPair> out;
     if (groups.empty() || columns.empty())

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 namespace {
-int sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+int sign(double d)
+{
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
 int compareTexts(const QVariant &a, const QVariant &b)
 {
     const int c = gridValueText(a).compare(gridValueText(b));
@@ -30,10 +33,22 @@ int DataColumnType::compare(const QVariant &a, const QVariant &b) const
     return compareWithNull(a, b, [&] { return compareTexts(a, b); });
 }
 
-DataColumnTypeDouble *DataColumnType::asDouble() { return dynamic_cast<DataColumnTypeDouble *>(this); }
-DataColumnTypeInt *DataColumnType::asInt() { return dynamic_cast<DataColumnTypeInt *>(this); }
-DataColumnTypeDate *DataColumnType::asDate() { return dynamic_cast<DataColumnTypeDate *>(this); }
-DataColumnTypeSelect *DataColumnType::asSelect() { return dynamic_cast<DataColumnTypeSelect *>(this); }
+DataColumnTypeDouble *DataColumnType::asDouble()
+{
+    return dynamic_cast<DataColumnTypeDouble *>(this);
+}
+DataColumnTypeInt *DataColumnType::asInt()
+{
+    return dynamic_cast<DataColumnTypeInt *>(this);
+}
+DataColumnTypeDate *DataColumnType::asDate()
+{
+    return dynamic_cast<DataColumnTypeDate *>(this);
+}
+DataColumnTypeSelect *DataColumnType::asSelect()
+{
+    return dynamic_cast<DataColumnTypeSelect *>(this);
+}
 
 std::shared_ptr<DataColumnTypeText> DataColumnType::text(int decimalLen)
 {
@@ -61,12 +76,18 @@ std::shared_ptr<DataColumnTypeDate> DataColumnType::dateTime()
     return std::make_shared<DataColumnTypeDate>(gridFormats().dateFormat + QLatin1Char(' ') + gridFormats().timeFormat,
                                                 true);
 }
-std::shared_ptr<DataColumnType> DataColumnType::time() { return std::make_shared<DataColumnType>(DataColumnKind::Time); }
+std::shared_ptr<DataColumnType> DataColumnType::time()
+{
+    return std::make_shared<DataColumnType>(DataColumnKind::Time);
+}
 std::shared_ptr<DataColumnTypeSelect> DataColumnType::select(std::optional<QString> filterKey)
 {
     return std::make_shared<DataColumnTypeSelect>(std::move(filterKey));
 }
-std::shared_ptr<DataColumnType> DataColumnType::image() { return std::make_shared<DataColumnType>(DataColumnKind::Image); }
+std::shared_ptr<DataColumnType> DataColumnType::image()
+{
+    return std::make_shared<DataColumnType>(DataColumnKind::Image);
+}
 std::shared_ptr<DataColumnType> DataColumnType::dynamic()
 {
     struct Dynamic : DataColumnType
@@ -79,7 +100,10 @@ std::shared_ptr<DataColumnType> DataColumnType::dynamic()
 
 // ---- integer
 
-qint64 DataColumnTypeInt::toInt(const QVariant &value) { return gridStrToInt(value); }
+qint64 DataColumnTypeInt::toInt(const QVariant &value)
+{
+    return gridStrToInt(value);
+}
 
 QString DataColumnTypeInt::toStr(const QVariant &value) const
 {
@@ -112,7 +136,10 @@ int DataColumnTypeInt::compare(const QVariant &a, const QVariant &b) const
 
 // ---- decimal
 
-double DataColumnTypeDouble::toDouble(const QVariant &value) { return gridStrToDouble(value); }
+double DataColumnTypeDouble::toDouble(const QVariant &value)
+{
+    return gridStrToDouble(value);
+}
 
 QString DataColumnTypeDouble::toStr(const QVariant &value) const
 {

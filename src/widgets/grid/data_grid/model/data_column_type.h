@@ -106,8 +106,8 @@ class DataColumnTypeDouble : public DataColumnType
 {
 public:
     DataColumnTypeDouble(int decimalPoint = 0, bool emptyZero = true, bool negative = false, bool showSign = false)
-        : DataColumnType(DataColumnKind::Double), decimalPoint(decimalPoint), emptyZero(emptyZero),
-          negative(negative), showSign(showSign)
+        : DataColumnType(DataColumnKind::Double), decimalPoint(decimalPoint), emptyZero(emptyZero), negative(negative),
+          showSign(showSign)
     {
     }
     int compare(const QVariant &a, const QVariant &b) const override;
@@ -129,7 +129,9 @@ public:
 class DataColumnTypeCalc : public DataColumnType
 {
 public:
-    explicit DataColumnTypeCalc(int decimalPoint = 2) : DataColumnType(DataColumnKind::Calc), decimalPoint(decimalPoint) {}
+    explicit DataColumnTypeCalc(int decimalPoint = 2) : DataColumnType(DataColumnKind::Calc), decimalPoint(decimalPoint)
+    {
+    }
     int compare(const QVariant &a, const QVariant &b) const override;
     QVariant makeCompareValue(const QVariant &value) const override;
     bool compareValueIsValue(const QVariant &) const override { return false; }

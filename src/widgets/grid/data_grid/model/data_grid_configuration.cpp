@@ -34,21 +34,23 @@ std::array<QString, 8> &titles()
 {
     static std::array<QString, 8> t = [] {
         const DataGridLocaleText d;
-        return std::array<QString, 8>{d.filterContainsText,       d.filterEqualsText,
-                                      d.filterStartsWithText,     d.filterEndsWithText,
-                                      d.filterGreaterThanText,    d.filterGreaterThanOrEqualToText,
-                                      d.filterLessThanText,       d.filterLessThanOrEqualToText};
+        return std::array<QString, 8>{d.filterContainsText,    d.filterEqualsText,
+                                      d.filterStartsWithText,  d.filterEndsWithText,
+                                      d.filterGreaterThanText, d.filterGreaterThanOrEqualToText,
+                                      d.filterLessThanText,    d.filterLessThanOrEqualToText};
     }();
     return t;
 }
 } // namespace
 
-QString DataFilterTypes::title(DataFilterKind kind) { return titles()[size_t(kind)]; }
+QString DataFilterTypes::title(DataFilterKind kind)
+{
+    return titles()[size_t(kind)];
+}
 
 void DataFilterTypes::setTitles(const DataGridLocaleText &d)
 {
-    titles() = {d.filterContainsText,    d.filterEqualsText,
-                d.filterStartsWithText,  d.filterEndsWithText,
-                d.filterGreaterThanText, d.filterGreaterThanOrEqualToText,
-                d.filterLessThanText,    d.filterLessThanOrEqualToText};
+    titles() = {d.filterContainsText, d.filterEqualsText,           d.filterStartsWithText,
+                d.filterEndsWithText, d.filterGreaterThanText,      d.filterGreaterThanOrEqualToText,
+                d.filterLessThanText, d.filterLessThanOrEqualToText};
 }

@@ -3,7 +3,10 @@
 #include "widgets/grid/data_grid/helper/grid_format.h"
 
 namespace {
-QString optText(const std::optional<int> &v) { return v ? QString::number(*v) : QStringLiteral("null"); }
+QString optText(const std::optional<int> &v)
+{
+    return v ? QString::number(*v) : QStringLiteral("null");
+}
 } // namespace
 
 QString dataColumnSortName(DataColumnSort sort)
@@ -21,9 +24,9 @@ QString dataColumnSortName(DataColumnSort sort)
 
 QString DataGridOnChangedEvent::toString() const
 {
-    return QStringLiteral("[DataOnChangedEvent] ColumnIndex : ") + optText(columnIdx) + QStringLiteral(", RowIndex : ") +
-           optText(rowIdx) + QStringLiteral("\n::: oldValue : ") + gridValueText(oldValue) +
-           QStringLiteral("\n::: newValue : ") + gridValueText(value);
+    return QStringLiteral("[DataOnChangedEvent] ColumnIndex : ") + optText(columnIdx) +
+           QStringLiteral(", RowIndex : ") + optText(rowIdx) + QStringLiteral("\n::: oldValue : ") +
+           gridValueText(oldValue) + QStringLiteral("\n::: newValue : ") + gridValueText(value);
 }
 
 QString DataGridOnSortedEvent::toString() const

@@ -8,7 +8,10 @@ void LinkedScrollGroup::setExtent(double maxScrollExtent)
     m_hasPixels = true;
 }
 
-void LinkedScrollGroup::applyViewportDimension(double viewport) { m_viewport = viewport; }
+void LinkedScrollGroup::applyViewportDimension(double viewport)
+{
+    m_viewport = viewport;
+}
 
 void LinkedScrollGroup::jumpTo(double offset)
 {

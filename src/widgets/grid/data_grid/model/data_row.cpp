@@ -2,9 +2,13 @@
 
 #include "widgets/grid/data_grid/model/data_column.h"
 
-DataCell::DataCell(const QString &field, QVariant value) : DataCell(dataFieldId(field), std::move(value)) {}
+DataCell::DataCell(const QString &field, QVariant value) : DataCell(dataFieldId(field), std::move(value))
+{
+}
 
-DataCell::DataCell(int fieldId, QVariant value) : m_value(std::move(value)), m_key(newDataKey()), m_field(fieldId) {}
+DataCell::DataCell(int fieldId, QVariant value) : m_value(std::move(value)), m_key(newDataKey()), m_field(fieldId)
+{
+}
 
 DataCell::DataCell(const DataCell &other)
     : m_value(other.m_value), m_sortValue(other.m_sortValue ? std::make_unique<QVariant>(*other.m_sortValue) : nullptr),

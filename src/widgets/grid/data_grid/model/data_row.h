@@ -50,7 +50,12 @@ public:
     void link(DataColumn *column, DataRow *row);
 
 private:
-    enum : quint8 { SortNotComputed, SortIsValue, SortStored };
+    enum : quint8
+    {
+        SortNotComputed,
+        SortIsValue,
+        SortStored
+    };
     QVariant m_value;
     std::unique_ptr<QVariant> m_sortValue;
     DataColumn *m_column = nullptr;

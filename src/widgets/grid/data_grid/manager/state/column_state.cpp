@@ -389,7 +389,8 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
                     missing.push_back(quint32(i));
             }
             if (descending)
-                std::stable_sort(keys.begin(), keys.end(), [](const TextKey &a, const TextKey &b) { return textLess(b, a); });
+                std::stable_sort(keys.begin(), keys.end(),
+                                 [](const TextKey &a, const TextKey &b) { return textLess(b, a); });
             else
                 std::stable_sort(keys.begin(), keys.end(), textLess);
             for (const TextKey &k : keys)
@@ -404,8 +405,8 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
                     continue;
                 }
                 // Whole numbers keep every bit; reals go through their ordered bit pattern.
-                const quint64 k = allIntegers ? quint64(v.toLongLong()) ^ 0x8000000000000000ull
-                                              : orderedBits(v.toDouble());
+                const quint64 k =
+                    allIntegers ? quint64(v.toLongLong()) ^ 0x8000000000000000ull : orderedBits(v.toDouble());
                 keys.push_back(NumberKey{descending ? ~k : k, quint32(i)});
             }
             radixSort(keys);

@@ -5,7 +5,10 @@
 
 #include <QSet>
 
-bool FilteringRowState::hasFilter() const { return m_g.rowState().refRows().hasFilter(); }
+bool FilteringRowState::hasFilter() const
+{
+    return m_g.rowState().refRows().hasFilter();
+}
 
 std::vector<DataColumnPtr> FilteringRowState::filterableColumns() const
 {

@@ -3,7 +3,10 @@
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_focus_node.h"
 
-bool FocusState::hasFocus() const { return m_node && m_keepFocus && m_node->hasFocus(); }
+bool FocusState::hasFocus() const
+{
+    return m_node && m_keepFocus && m_node->hasFocus();
+}
 
 void FocusState::setKeepFocus(bool flag, bool notify)
 {

@@ -5,7 +5,9 @@
 
 #include <QPointer>
 
-LayoutState::LayoutState(DataGridStateManager &grid) : m_g(grid), m_resizing(std::make_unique<DataSignal>()) {}
+LayoutState::LayoutState(DataGridStateManager &grid) : m_g(grid), m_resizing(std::make_unique<DataSignal>())
+{
+}
 
 bool LayoutState::hasLeftFrozenColumns() const
 {
@@ -47,8 +49,14 @@ double LayoutState::rightFrozenLeftOffset() const
     return m_maxWidth.value_or(0) - m_g.columnState().rightFrozenColumnsWidth() - 2;
 }
 
-double LayoutState::rowHeight() const { return m_g.gridState().style().rowHeight; }
-double LayoutState::columnHeight() const { return m_g.gridState().style().columnHeight; }
+double LayoutState::rowHeight() const
+{
+    return m_g.gridState().style().rowHeight;
+}
+double LayoutState::columnHeight() const
+{
+    return m_g.gridState().style().columnHeight;
+}
 double LayoutState::columnFilterHeight() const
 {
     return m_showColumnFilter ? m_g.gridState().style().columnFilterHeight : 0;
@@ -60,14 +68,20 @@ double LayoutState::columnGroupHeight() const
         return 0;
     return DataColumnGroupHelper::maxDepth(gs.columnGroups()) * columnHeight();
 }
-bool LayoutState::showHeader() const { return bool(m_g.gridState().callbacks().createHeader); }
+bool LayoutState::showHeader() const
+{
+    return bool(m_g.gridState().callbacks().createHeader);
+}
 double LayoutState::headerHeight() const
 {
     if (!showHeader())
         return 0;
     return m_measuredHeaderHeight.value_or(31);
 }
-double LayoutState::footerHeight() const { return m_g.gridState().configuration().enableSumFooter ? 31 : 0; }
+double LayoutState::footerHeight() const
+{
+    return m_g.gridState().configuration().enableSumFooter ? 31 : 0;
+}
 double LayoutState::columnRowContainerHeight() const
 {
     return m_maxHeight.value_or(0) - headerHeight() - footerHeight();
@@ -76,7 +90,10 @@ double LayoutState::rowsTopOffset() const
 {
     return headerHeight() + columnGroupHeight() + columnHeight() + columnFilterHeight();
 }
-double LayoutState::rowContainerHeight() const { return m_maxHeight.value_or(0) - rowsTopOffset() - footerHeight(); }
+double LayoutState::rowContainerHeight() const
+{
+    return m_maxHeight.value_or(0) - rowsTopOffset() - footerHeight();
+}
 double LayoutState::scrollOffsetByFrozenColumn() const
 {
     if (!showFrozenColumn())
@@ -102,8 +119,14 @@ double LayoutState::bodyDownScrollOffset()
 {
     return gridGlobalOffset().y() + m_maxHeight.value_or(0) - footerHeight() - 10;
 }
-double LayoutState::bodyLeftScrollOffset() { return gridGlobalOffset().x() + 1 + 10; }
-double LayoutState::bodyRightScrollOffset() { return gridGlobalOffset().x() + m_maxWidth.value_or(0) - 10; }
+double LayoutState::bodyLeftScrollOffset()
+{
+    return gridGlobalOffset().x() + 1 + 10;
+}
+double LayoutState::bodyRightScrollOffset()
+{
+    return gridGlobalOffset().x() + m_maxWidth.value_or(0) - 10;
+}
 
 void LayoutState::setLayout(const QSizeF &size)
 {
@@ -124,7 +147,10 @@ void LayoutState::setLayout(const QSizeF &size)
     });
 }
 
-void LayoutState::resetShowFrozenColumn() { m_showFrozenColumn = shouldShowFrozenColumns(m_maxWidth.value_or(0)); }
+void LayoutState::resetShowFrozenColumn()
+{
+    m_showFrozenColumn = shouldShowFrozenColumns(m_maxWidth.value_or(0));
+}
 
 void LayoutState::setShowColumnFilter(bool flag, bool notify)
 {

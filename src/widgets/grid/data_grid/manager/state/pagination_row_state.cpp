@@ -10,9 +10,15 @@ int PaginationRowState::rowCountForPaging() const
     return rows.hasFilter() ? rows.filteredLength() : rows.originalLength();
 }
 
-int PaginationRowState::totalPage() const { return (rowCountForPaging() + kPageSize - 1) / kPageSize; }
+int PaginationRowState::totalPage() const
+{
+    return (rowCountForPaging() + kPageSize - 1) / kPageSize;
+}
 
-bool PaginationRowState::isPaginated() const { return m_g.rowState().refRows().hasRange(); }
+bool PaginationRowState::isPaginated() const
+{
+    return m_g.rowState().refRows().hasRange();
+}
 
 void PaginationRowState::setPage(int page, bool notify)
 {

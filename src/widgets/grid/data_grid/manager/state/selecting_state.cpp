@@ -200,6 +200,7 @@ void SelectingState::removeSelectedRows(const std::vector<DataRowPtr> &rows)
     QSet<DataKey> keys;
     for (const DataRowPtr &r : rows)
         keys.insert(r->key());
-    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [&](const DataRowPtr &r) { return keys.contains(r->key()); }),
-                 m_rows.end());
+    m_rows.erase(
+        std::remove_if(m_rows.begin(), m_rows.end(), [&](const DataRowPtr &r) { return keys.contains(r->key()); }),
+        m_rows.end());
 }
