@@ -74,12 +74,18 @@ void CellState::updateCurrentCellPosition()
             clearCurrentCell();
         return;
     }
-    setCurrentCellPosition(cellPositionByCellKey(m_cellKey));
+    // The key lives in exactly one row: look in the current cell's row only.
+    const int rowIdx = m_g.rowState().refRows().indexWhere([this](const DataRowPtr &r) { return r == m_cellRow; });
+    std::optional<DataGridCellPosition> position;
+    if (rowIdx >= 0) {
+        if (auto c = columnIdxByCellKeyAndRowIdx(m_cellKey, rowIdx))
+            position = DataGridCellPosition{c, rowIdx};
+    }
+    setCurrentCellPosition(position);
 }
 
 std::optional<DataGridCellPosition> CellState::cellPositionByCellKey(DataKey cellKey) const
 {
-    // The current cell's own row is looked at first; any row may hold the key otherwise.
     const FilteredList<DataRowPtr> &rows = m_g.rowState().refRows();
     const int n = rows.length();
     for (int r = 0; r < n; ++r) {

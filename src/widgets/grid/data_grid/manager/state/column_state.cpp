@@ -425,11 +425,26 @@ void ColumnState::sortRowsByColumn(const DataColumnPtr &column, bool descending)
             return descending ? type.compare(*values[b], *values[a]) < 0 : type.compare(*values[a], *values[b]) < 0;
         });
     }
-    std::vector<DataRowPtr> sorted;
-    sorted.reserve(n);
-    for (quint32 i : order)
-        sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
+    // Rows move into their new places along the permutation's cycles, without a second list.
+    std::vector<bool> placed(n, false);
+    for (size_t start = 0; start < n; ++start) {
+        if (placed[start] || order[start] == start) {
+            placed[start] = true;
+            continue;
+        }
+        DataRowPtr held = std::move(rows[start]);
+        size_t j = start;
+        for (;;) {
+            placed[j] = true;
+            const size_t from = order[j];
+            if (from == start) {
+                rows[j] = std::move(held);
+                break;
+            }
+            rows[j] = std::move(rows[from]);
+            j = from;
+        }
+    }
     refRows.refresh();
 }
 

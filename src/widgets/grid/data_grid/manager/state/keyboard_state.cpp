@@ -52,7 +52,7 @@ DataCell *cellAt(DataGridStateManager &g, int rowIdx, int columnListIdx)
 void KeyboardState::moveCurrentCell(DataMoveDirection direction, bool force, bool notify)
 {
     CellState &cs = m_g.cellState();
-    if (!cs.currentCell())
+    if (!cs.currentCell() || !cs.currentCellPosition())
         return;
     const bool horizontal = direction == DataMoveDirection::Left || direction == DataMoveDirection::Right;
     if (!force && m_g.editingState().isEditing() && horizontal) {
