@@ -1,0 +1,126 @@
+#include "widgets/grid/data_grid/manager/data_grid_event.h"
+
+#include "widgets/grid/data_grid/helper/filter_helper.h"
+#include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
+
+#include <cmath>
+
+void DataGridCellGestureEvent::handler(DataGridStateManager &g)
+{
+    const DataGridCallbacks &cb = g.gridState().callbacks();
+    switch (gestureType) {
+    case DataGridGestureType::OnTapUp:
+        onTapUp(g);
+        return;
+    case DataGridGestureType::OnDoubleTap:
+        if (cb.onRowDoubleTap)
+            cb.onRowDoubleTap(DataGridOnRowDoubleTapEvent{g.cellState().getRowByIdx(rowIdx), cell});
+        return;
+    case DataGridGestureType::OnSecondaryTap:
+    case DataGridGestureType::OnLongPressTap:
+        if (cb.onRowSecondaryTap)
+            cb.onRowSecondaryTap(DataGridOnRowSecondaryTapEvent{g.cellState().getRowByIdx(rowIdx), cell, offset});
+        return;
+    }
+}
+
+void DataGridCellGestureEvent::onTapUp(DataGridStateManager &g)
+{
+    GridState &gs = g.gridState();
+    CellState &cs = g.cellState();
+    if (gs.callbacks().onCellTap)
+        gs.callbacks().onCellTap(DataGridOnCellTapEvent{cell, rowIdx});
+    const DataGridMode mode = gs.mode();
+    if (gs.isSelectMode()) {
+        SelectingState &ss = g.selectingState();
+        if (ss.isSelectingInteraction()) {
+            if (g.keyboardState().keyPressed.shift) {
+                const std::optional<int> c = column ? g.columnState().columnIndex(*column) : std::nullopt;
+                ss.setCurrentSelectingPosition(DataGridCellPosition{c, rowIdx}, true);
+            } else if (g.keyboardState().keyPressed.ctrl) {
+                ss.toggleSelectingRow(rowIdx);
+            }
+            return;
+        }
+        if (!cs.isCurrentCell(cell)) {
+            cs.setCurrentCell(cell, rowIdx, true);
+            if (mode == DataGridMode::Select)
+                return;
+        }
+        gs.handleOnSelected();
+        return;
+    }
+    if (cs.isCurrentCell(cell)) {
+        if (!g.editingState().isEditing()) {
+            g.focusState().setKeepFocus(true);
+            g.editingState().setEditing(true);
+        }
+        gs.handleOnSelectedCell();
+        return;
+    }
+    cs.setCurrentCell(cell, rowIdx, true);
+    if (mode == DataGridMode::Normal) {
+        g.focusState().setKeepFocus(true);
+        g.editingState().setEditing(true);
+    }
+}
+
+void DataGridCannotMoveCurrentCellEvent::handler(DataGridStateManager &g)
+{
+    if (direction != DataMoveDirection::Down)
+        return;
+    DataGridScrollController *scroll = g.scrollState().scroll();
+    if (!scroll)
+        return;
+    scroll->vertical.jumpTo(scroll->vertical.hasPixels() ? scroll->maxScrollVertical() : 0);
+}
+
+void DataGridDragRowsEvent::handler(DataGridStateManager &g)
+{
+    g.rowState().moveRowsByIndex(rows, targetIdx);
+}
+
+void DataGridScrollUpdateEvent::handler(DataGridStateManager &g)
+{
+    ScrollState &ss = g.scrollState();
+    if (!m_directionalOffset)
+        m_directionalOffset = ss.directionalScrollEdgeOffset(offset);
+    DataGridScrollController *scroll = ss.scroll();
+    if (!scroll)
+        return;
+    for (DataMoveDirection d : {DataMoveDirection::Left, DataMoveDirection::Right}) {
+        if (!ss.needMovingScroll(*m_directionalOffset, d))
+            continue;
+        LinkedScrollGroup &h = scroll->bodyRowsHorizontal();
+        if (h.isAnimating())
+            return;
+        const double target = d == DataMoveDirection::Left ? 0 : h.maxScrollExtent();
+        const double halfWidth = g.layoutState().maxWidth().value_or(0) / 2;
+        const double distance = std::abs(target - h.offset());
+        const int ms = halfWidth > 0 ? std::max(1, int(distance / halfWidth * 1000)) : 1;
+        h.animateTo(target, ms);
+        return;
+    }
+    stopScroll(g);
+}
+
+void DataGridScrollUpdateEvent::stopScroll(DataGridStateManager &g)
+{
+    if (DataGridScrollController *scroll = g.scrollState().scroll())
+        scroll->bodyRowsHorizontal().jumpTo(scroll->bodyRowsHorizontal().offset());
+}
+
+void DataGridChangeColumnFilterEvent::handler(DataGridStateManager &g)
+{
+    FilteringRowState &fs = g.filteringRowState();
+    std::vector<DataRowPtr> rows = fs.filterRowsByField(column->field);
+    if (!rows.empty()) {
+        if (DataCell *v = rows.front()->cell(FilterHelper::filterFieldValue()))
+            v->setValue(filterValue);
+        rows = fs.filterRows();
+    } else {
+        rows = fs.filterRows();
+        rows.push_back(FilterHelper::createFilterRow(column->field, filterType, filterValue));
+    }
+    fs.setFilterWithFilterRows(rows);
+}

@@ -1,0 +1,92 @@
+#include "grid_test_support.h"
+
+class LayoutScrollTest : public GridFixture
+{
+};
+
+TEST_F(LayoutScrollTest, FrozenPartsNeedMoreThanTheirWidthPlus122AndStayGoneOnceTooNarrow)
+{
+    buildText(3, 1);
+    col(0)->frozen = DataColumnFrozen::Start; // 200 wide
+    layout(322, 400);
+    EXPECT_FALSE(sm->layoutState().showFrozenColumn());
+    EXPECT_EQ(col(0)->frozen, DataColumnFrozen::None);
+    layout(2000, 400);
+    EXPECT_FALSE(sm->layoutState().showFrozenColumn());
+
+    buildText(3, 1);
+    col(0)->frozen = DataColumnFrozen::Start;
+    col(2)->frozen = DataColumnFrozen::End;
+    layout(523, 400);
+    EXPECT_TRUE(sm->layoutState().showFrozenColumn());
+    EXPECT_EQ(sm->layoutState().scrollOffsetByFrozenColumn(), 2);
+    EXPECT_EQ(sm->columnState().columnIndexesByShowFrozen(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(col(2)->startPosition, 0);
+}
+
+TEST_F(LayoutScrollTest, SameLayoutTwiceDoesNotReLayOut)
+{
+    buildText(2, 1);
+    int resized = 0;
+    QObject::connect(&sm->layoutState().resizingNotifier(), &DataSignal::fired, [&] { ++resized; });
+    layout(800, 400);
+    layout(800, 400);
+    EXPECT_EQ(resized, 1);
+}
+
+TEST_F(LayoutScrollTest, HeightsFollowHeaderFooterAndFilterRow)
+{
+    buildText(2, 1);
+    EXPECT_EQ(sm->layoutState().headerHeight(), 0);
+    EXPECT_EQ(sm->layoutState().footerHeight(), 0);
+    settings.callbacks.createHeader = [](DataGridStateManager &) -> QObject * { return nullptr; };
+    settings.configuration.enableSumFooter = true;
+    buildText(2, 1);
+    EXPECT_EQ(sm->layoutState().headerHeight(), 31);
+    EXPECT_EQ(sm->layoutState().footerHeight(), 31);
+    sm->layoutState().setShowColumnFilter(true);
+    sm->layoutState().setShowColumnFilter(true);
+    sm->layoutState().setShowLoading(false);
+    EXPECT_EQ(notifications, 1);
+    layout(800, 400);
+    EXPECT_EQ(sm->layoutState().rowContainerHeight(), 400 - 31 - 30 - 30 - 31);
+}
+
+TEST_F(LayoutScrollTest, MovingDownPastTheViewBringsTheRowsBottomToTheViewsBottom)
+{
+    buildText(2, 40);
+    layout(800, 30 + 310); // the rows area shows exactly rows 0 to 9
+    setCurrent(9, "a");
+    sm->keyboardState().moveCurrentCell(DataMoveDirection::Down);
+    EXPECT_EQ(sm->scrollState().scroll()->verticalOffset(), 341 - 310);
+    sm->keyboardState().moveCurrentCell(DataMoveDirection::Up);
+    EXPECT_EQ(sm->scrollState().scroll()->verticalOffset(), 341 - 310);
+    sm->scrollState().scroll()->vertical.jumpTo(300);
+    sm->keyboardState().moveCurrentCell(DataMoveDirection::Up);
+    EXPECT_EQ(sm->scrollState().scroll()->verticalOffset(), 8 * 31);
+}
+
+TEST_F(LayoutScrollTest, MovingRightToACutOffColumnScrollsItIntoViewWithFrozenAllowance)
+{
+    buildText(6, 1);
+    col(0)->frozen = DataColumnFrozen::Start;
+    col(5)->frozen = DataColumnFrozen::End;
+    layout(1000, 400); // body shows 600 px: b, c, d (and nothing of e)
+    setCurrent(0, "d");
+    sm->keyboardState().moveCurrentCell(DataMoveDirection::Right);
+    EXPECT_EQ(sm->cellState().currentColumnField(), "e");
+    EXPECT_EQ(sm->scrollState().scroll()->horizontalOffset(), 800 - 600 + 2);
+}
+
+TEST_F(LayoutScrollTest, OverscrolledBodyAnimatesBackOnTheNextViewportUpdate)
+{
+    buildText(2, 1);
+    auto &h = sm->scrollState().scroll()->horizontal;
+    h.setExtent(100);
+    h.jumpTo(180);
+    layout(300, 300);
+    EXPECT_TRUE(h.isAnimating());
+    EXPECT_EQ(*h.animationTarget(), 100);
+    clock.advance(300);
+    EXPECT_EQ(h.offset(), 100);
+}
