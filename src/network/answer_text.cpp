@@ -33,8 +33,10 @@ Result<Json> decodeAnswerText(const QByteArray &bytes)
 {
     if (!nestsWithin(bytes, kMaxAnswerDepth))
         return makeError(QStringLiteral("answer nests too deeply"));
-    Json value = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded())
-        return makeError(QStringLiteral("answer is no JSON text"));
-    return value;
+    // The parser's own message says where and why the text is no JSON; it is what the user sees.
+    try {
+        return Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    } catch (const Json::exception &e) {
+        return makeError(QString::fromUtf8(e.what()));
+    }
 }

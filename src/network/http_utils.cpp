@@ -1,4 +1,7 @@
 #include "network/http_utils.h"
+#include "util/translate.h"
+
+#include "network/answer_text.h"
 
 #include "network/auth_tokens.h"
 #include "network/deploy_config.h"
@@ -31,7 +34,6 @@ void CancelToken::cancel()
 
 namespace {
 
-const char kRefreshFailed[] = "为保证你的数据安全，请重新登录系统";
 
 // The text form of a query value, as it is both sent and signed.
 QString queryValueText(const Json &v)
@@ -362,7 +364,7 @@ QCoro::Task<HttpOutcome> HttpUtils::signedRequest(Method method, QString path, J
             out = co_await transfer(req, verb, bytes, form, now, cancel);
         } else {
             if (uiSeam().showTips)
-                co_await uiSeam().showTips(QString::fromUtf8(kRefreshFailed));
+                co_await uiSeam().showTips(tt(QString::fromUtf8("为保证你的数据安全，请重新登录系统")));
             if (uiSeam().toLogin)
                 uiSeam().toLogin();
             out = HttpFailure{HttpFailure::Kind::BadResponse, HttpFailure::Cause::None,
@@ -388,9 +390,10 @@ QCoro::Task<std::optional<QString>> HttpUtils::getNewToken()
     const auto *answer = std::get_if<HttpAnswer>(&out);
     if (!answer || answer->status != 200)
         co_return std::nullopt;
-    const Json j = Json::parse(answer->body.begin(), answer->body.end(), nullptr, false);
-    if (!j.is_object())
+    const Result<Json> decoded = decodeAnswerText(answer->body);
+    if (!decoded.ok() || !decoded->is_object())
         co_return std::nullopt;
+    const Json &j = *decoded;
     auto it = j.find("token");
     // An empty token could authorise nothing; it counts as none.
     if (it == j.end() || !it->is_string() || it->get_ref<const std::string &>().empty())
@@ -401,21 +404,19 @@ QCoro::Task<std::optional<QString>> HttpUtils::getNewToken()
 HttpUtils::Decoded HttpUtils::decode(const HttpAnswer &answer, bool special5xx)
 {
     if (special5xx && answer.status == 502) {
-        toast(QString::fromUtf8("服务器不可用或网络连接失败！"), 4000);
+        toast(tt(QString::fromUtf8("服务器不可用或网络连接失败！")), 4000);
         return {Json::object(), {}};
     }
     if (special5xx && answer.status == 504) {
-        toast(QString::fromUtf8("连接超时！请返回重试"), 4000);
+        toast(tt(QString::fromUtf8("连接超时！请返回重试")), 4000);
         return {Json::object(), {}};
     }
-    try {
-        Json j = Json::parse(answer.body.begin(), answer.body.end());
-        return {std::move(j), {}};
-    } catch (const Json::exception &e) {
-        const QString text = QString::fromUtf8(e.what());
-        qWarning().noquote() << "answer not decodable:" << text;
-        return {std::nullopt, text};
+    Result<Json> j = decodeAnswerText(answer.body);
+    if (!j.ok()) {
+        qWarning().noquote() << "answer not decodable:" << j.error().message;
+        return {std::nullopt, j.error().message};
     }
+    return {std::move(j).value(), {}};
 }
 
 QCoro::Task<int> HttpUtils::testServerResponseTime()

@@ -1,5 +1,7 @@
 #include "network/net_error.h"
 
+#include "util/translate.h"
+
 #include <QHash>
 
 namespace {
@@ -69,7 +71,9 @@ NetError errorFor(int code)
 {
     const auto &m = errorMap();
     auto it = m.constFind(code);
-    return it != m.constEnd() ? *it : m.value(-9999);
+    NetError e = it != m.constEnd() ? *it : m.value(-9999);
+    e.msg = tt(e.msg);
+    return e;
 }
 
 NetError handleException(const HttpFailure &failure)

@@ -1,4 +1,5 @@
 #include "network/server_area.h"
+#include "util/translate.h"
 
 #include "network/deploy_config.h"
 #include "network/http_utils.h"
@@ -61,11 +62,13 @@ QString Area::responseStr() const
 {
     const int t = responseTime;
     if (t == -1)
-        return QString::fromUtf8("测试中...");
+        return tt(QString::fromUtf8("测试中..."));
     if (t == 0)
-        return QString::fromUtf8("未知...");
-    const char *pattern = t > 5000 ? "超时(%s毫秒)" : (t <= 700 ? "较快(%s毫秒)" : "较慢(%s毫秒)");
-    return QString::fromUtf8(pattern).replace(QStringLiteral("%s"), QString::number(t));
+        return tt(QString::fromUtf8("未知..."));
+    const QStringList ms{QString::number(t)};
+    if (t > 5000)
+        return ttArgs(QString::fromUtf8("超时(%s毫秒)"), ms);
+    return t <= 700 ? ttArgs(QString::fromUtf8("较快(%s毫秒)"), ms) : ttArgs(QString::fromUtf8("较慢(%s毫秒)"), ms);
 }
 
 QList<Area> &ServerArea::list()

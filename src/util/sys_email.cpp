@@ -1,4 +1,5 @@
 #include "util/sys_email.h"
+#include "util/translate.h"
 
 #include "util/single_file_name.h"
 #include "util/smtp_client.h"
@@ -8,18 +9,6 @@
 #include <QSaveFile>
 
 namespace {
-
-// Fills each "%s" in order.
-QString fillArgs(QString text, const QStringList &args)
-{
-    for (const QString &a : args) {
-        const qsizetype at = text.indexOf(QStringLiteral("%s"));
-        if (at < 0)
-            break;
-        text.replace(at, 2, a);
-    }
-    return text;
-}
 
 void toast(const QString &message, int ms = 4000)
 {
@@ -36,7 +25,7 @@ void tips(const QString &message)
 
 void failed(const QString &why)
 {
-    tips(fillArgs(QStringLiteral("邮件发送失败,%s\n\n请检查系统邮箱配置是否有误"), {why}));
+    tips(ttArgs(QStringLiteral("邮件发送失败,%s\n\n请检查系统邮箱配置是否有误"), {why}));
 }
 
 QStringList &failedAddresses()
@@ -61,7 +50,7 @@ void SysEmail::resetForTest()
 QCoro::Task<bool> SysEmail::verifyEmail(QString address)
 {
     // The part between the two marks (the address) is drawn highlighted.
-    const QString notice = fillArgs(
+    const QString notice = ttArgs(
         QStringLiteral(
             "邮箱账号校验失败，将无法收到验证码进行注册。请仔细检查邮箱 ┋%s┋ 是否输入正确？请返回修改或者换一个试试。"),
         {address});
@@ -69,7 +58,7 @@ QCoro::Task<bool> SysEmail::verifyEmail(QString address)
         tips(notice);
         co_return false;
     }
-    toast(QStringLiteral("正在校验邮箱是否正确..."), 100000);
+    toast(tt(QStringLiteral("正在校验邮箱是否正确...")), 100000);
     bool valid = false;
     if (hooks().verifyRequest) {
         const Result<Json> answer = co_await hooks().verifyRequest(address);
@@ -132,14 +121,14 @@ QCoro::Task<bool> SysEmail::sendMail(MailDraft draft, QString recipient, QString
                                      std::function<void()> onSent)
 {
     if (recipient.trimmed().isEmpty()) {
-        toast(QStringLiteral("收件人邮箱不能为空!"));
+        toast(tt(QStringLiteral("收件人邮箱不能为空!")));
         co_return false;
     }
     if (subject.trimmed().isEmpty()) {
-        toast(QStringLiteral("邮件标题不能为空!"));
+        toast(tt(QStringLiteral("邮件标题不能为空!")));
         co_return false;
     }
-    toast(QStringLiteral("正在发送邮件..."));
+    toast(tt(QStringLiteral("正在发送邮件...")));
 
     const auto path = attachmentPath(hooks().mediaDir ? hooks().mediaDir() : QString(), subject, draft.kind);
     if (!path) {
@@ -172,6 +161,6 @@ QCoro::Task<bool> SysEmail::sendMail(MailDraft draft, QString recipient, QString
     }
     if (onSent)
         onSent();
-    tips(fillArgs(QStringLiteral("邮件已成功发送到%s"), {recipient}));
+    tips(ttArgs(QStringLiteral("邮件已成功发送到%s"), {recipient}));
     co_return true;
 }

@@ -1,5 +1,7 @@
 #include "util/time_utils.h"
 
+#include "util/translate.h"
+
 #include "util/firm_config_access.h"
 #include "util/json.h"
 #include "util/ui_seam.h"
@@ -20,7 +22,6 @@ struct State
     QString birthdayFormat;
     QString dateSample;
     std::function<QDateTime()> clock;
-    std::function<QString(const QString &)> translate;
     QString assetDir = QStringLiteral(ERP_ASSETS_DIR);
 };
 
@@ -30,28 +31,6 @@ State &state()
     return s;
 }
 
-QString tt(const QString &text)
-{
-    const auto &f = state().translate;
-    return f ? f(text) : text;
-}
-
-// The translated text with each "%s" replaced by the next argument.
-QString ttArgs(const QString &text, const QStringList &args)
-{
-    QString t = tt(text);
-    QString out;
-    int next = 0;
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (t[i] == u'%' && i + 1 < t.size() && t[i + 1] == u's' && next < args.size()) {
-            out += args[next++];
-            ++i;
-        } else {
-            out += t[i];
-        }
-    }
-    return out;
-}
 
 const QString kFormatLoadFailed = QStringLiteral("日期时间格式文件加载失败，将按照默认格式处理");
 
@@ -459,11 +438,6 @@ QDateTime TimeUtils::now()
 {
     const auto &c = state().clock;
     return c ? c() : QDateTime::currentDateTime();
-}
-
-void TimeUtils::setTranslator(std::function<QString(const QString &)> translate)
-{
-    state().translate = std::move(translate);
 }
 
 QString TimeUtils::translate(const QString &text)

@@ -79,7 +79,6 @@ public:
     static void setClock(std::function<QDateTime()> clock);
     static QDateTime now();
     // Translation of the shown texts (toast, time-ago texts); the identity until installed.
-    static void setTranslator(std::function<QString(const QString &)> translate);
     static QString translate(const QString &text);
     // Folder holding json/date_format.json and json/time_format.json.
     static void setAssetDir(const QString &dir);

@@ -1,4 +1,5 @@
 #include "util/upgrade_util.h"
+#include "util/translate.h"
 
 #include "platform/file_opener.h"
 #include "platform/signature_verifier.h"
@@ -149,14 +150,14 @@ QCoro::Task<void> UpgradeUtil::downloadAndInstall(QString url, QString ver)
 {
     const std::optional<QString> file = getAppFile(url, ver);
     if (!file) {
-        toast(QStringLiteral("文件存取失败，无法进行产品升级，请到官网") + hooks().website +
+        toast(tt(QStringLiteral("文件存取失败，无法进行产品升级，请到官网")) + hooks().website +
               QStringLiteral("去下载升级"));
         co_return;
     }
     if (!QFileInfo::exists(*file)) {
         const Download result = co_await download(url, *file);
         if (result == Download::Failed) {
-            toast(QStringLiteral("文件下载失败"));
+            toast(tt(QStringLiteral("文件下载失败")));
             co_return;
         }
         if (result == Download::OtherStatus)
@@ -203,13 +204,13 @@ void UpgradeUtil::installAPP(const QString &path)
     if (!signature) {
         qDebug() << "installer refused:" << signature.error().message;
         QFile::remove(address.toLocalFile());
-        toast(QStringLiteral("文件下载失败"));
+        toast(tt(QStringLiteral("文件下载失败")));
         return;
     }
     s_installStarted = true;
     if (!FileOpener::instance().open(address) && uiSeam().showTips)
         uiSeam().showTips(
-            QStringLiteral("不能打开安装文件，无自动安装%s文件").replace(QStringLiteral("%s"), address.path()));
+            ttArgs(QStringLiteral("不能打开安装文件，无自动安装%s文件"), {address.path()}));
 }
 
 bool UpgradeUtil::installStarted()

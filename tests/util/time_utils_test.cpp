@@ -1,6 +1,7 @@
 #include "firm_config_scope.h"
 
 #include "util/time_utils.h"
+#include "util/translate.h"
 #include "util/ui_seam.h"
 
 #include <QDir>
@@ -30,7 +31,7 @@ protected:
     void TearDown() override
     {
         TimeUtils::setClock({});
-        TimeUtils::setTranslator({});
+        LocaleShell::resetForTest();
         TimeUtils::setAssetDir(QStringLiteral(ERP_SOURCE_DIR "/assets"));
         uiSeam().toast = {};
         m_config.reset();
@@ -285,8 +286,12 @@ INSTANTIATE_TEST_SUITE_P(Table, PastFormatTest,
 
 TEST_F(TimeFixture, PastFormatGoesThroughTranslation)
 {
-    TimeUtils::setTranslator(
-        [](const QString &t) { return t == QStringLiteral("%s秒前") ? QStringLiteral("%s seconds ago") : t; });
+    auto en = std::make_shared<TransTable>();
+    en->insert(QStringLiteral("%s秒前"), QStringLiteral("%s seconds ago"));
+    TranslationTable source;
+    source.setTable(QStringLiteral("en"), en);
+    LocaleShell::setLocale(AppLocale{QStringLiteral("en"), QString()});
+    LocaleShell::setTranslationSource(source);
     EXPECT_EQ(TimeUtils::pastFormat(kNow.addSecs(-30)), "30 seconds ago");
 }
 

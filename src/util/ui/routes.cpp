@@ -1,4 +1,5 @@
 #include "util/ui/routes.h"
+#include "util/translate.h"
 
 #include "util/env.h"
 #include "util/soft_assert.h"
@@ -186,7 +187,7 @@ QCoro::Task<QVariant> Routes::toNamed(const QString &name, const QVariant &argum
     QWidget *screen = it == routesList.constEnd() || !*it ? nullptr : (*it)(m_navigator, arguments);
     if (!screen) {
         if (uiSeam().toast)
-            uiSeam().toast(QString::fromUtf8("模块没有找到或不支持在此处使用"), 4000);
+            uiSeam().toast(tt(QString::fromUtf8("模块没有找到或不支持在此处使用")), 4000);
         co_return QVariant();
     }
     co_return co_await awaitClose(m_navigator->push(screen, path));

@@ -1,4 +1,5 @@
 #include "util/ui/send_email_dialog.h"
+#include "util/translate.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -66,13 +67,13 @@ SendEmailDialog::SendEmailDialog(MailDraft draft, QWidget *parent) : QDialog(par
     attachment->setPixmap(m_draft.kind == QLatin1String("pdf") ? pdfIcon() : picture(m_draft.bytes));
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("收件人\n邮箱"), m_recipient);
-    form->addRow(QStringLiteral("标题"), m_subject);
-    form->addRow(QStringLiteral("内容"), m_message);
-    form->addRow(QStringLiteral("附件"), attachment);
+    form->addRow(tt(QStringLiteral("收件人\n邮箱")), m_recipient);
+    form->addRow(tt(QStringLiteral("标题")), m_subject);
+    form->addRow(tt(QStringLiteral("内容")), m_message);
+    form->addRow(tt(QStringLiteral("附件")), attachment);
 
-    auto *giveUp = new QPushButton(QStringLiteral("放弃"));
-    m_sendButton = new QPushButton(QStringLiteral("发送邮件"));
+    auto *giveUp = new QPushButton(tt(QStringLiteral("放弃")));
+    m_sendButton = new QPushButton(tt(QStringLiteral("发送邮件")));
     for (QPushButton *b : {giveUp, m_sendButton}) {
         b->setAutoDefault(false);
         b->setDefault(false);
