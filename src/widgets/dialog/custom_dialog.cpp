@@ -100,8 +100,12 @@ void DialogPanel::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
     p.fillPath(path, m_color);
+    if (m_outline.isValid()) {
+        p.setPen(QPen(m_outline, 1));
+        p.drawPath(path);
+    }
 }
 
 void DialogPanel::mousePressEvent(QMouseEvent *event)

@@ -45,6 +45,11 @@ public:
     DialogPanel(QColor color, qreal radius, QWidget *parent = nullptr);
     // Lets presses through to the page under the panel (the input dialog's tap-to-unfocus).
     void setPassPresses(bool pass) { m_passPresses = pass; }
+    void setOutline(QColor color)
+    {
+        m_outline = color;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,6 +59,7 @@ private:
     QColor m_color;
     qreal m_radius;
     bool m_passPresses = false;
+    QColor m_outline;
 };
 
 // The confirmation dialog: a message over an optional body and a cancel and a confirm button.

@@ -110,6 +110,7 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogArgs args)
         button->setFocusPolicy(Qt::NoFocus);
         QObject::connect(button, &QAbstractButton::clicked, panel, [panel] { popDialog(panel, true); });
         auto *column = Column{Space{10}, title, Space{10}, content, Space{20}, button, Space{10}}.emerge();
+        column->setMinimumWidth(qMin(232, args.maxWidth));
         column->setMaximumWidth(args.maxWidth);
         Column{Margins{24, 14, 24, 10}, align(Qt::AlignHCenter, column)}.attachTo(panel);
     }
@@ -538,6 +539,9 @@ QCoro::Task<QVariant> showScaffoldDialog(QWidget *child, ScaffoldDialogArgs args
             column->addStretch(args.footFlex);
     }
     box->setObjectName(QStringLiteral("scaffoldDialog"));
+    // Over a transparent page the floating panel needs an edge to stand out from the screen.
+    if (DialogEnv::desktopMode())
+        box->setOutline(s.outline);
     DialogRoute *route = DialogRoute::open(page, box, options);
     if (!route)
         co_return QVariant();

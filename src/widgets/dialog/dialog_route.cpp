@@ -35,6 +35,8 @@ DialogRoute::DialogRoute(QWidget *root, QWidget *page, QWidget *panel, const Opt
     m_previousFocus = QApplication::focusWidget();
     show();
     raise();
+    // Lay the dialog out now, so that it can be looked at and pressed before the next event round.
+    layout->activate();
     ToastHost::raiseLayer();
     QWidget *first = nullptr;
     for (auto *w : m_page->findChildren<QWidget *>()) {

@@ -15,6 +15,7 @@ DialogStyle DialogStyle::light()
     s.scaffoldBackground = QColor::fromRgba(0xFFF3F3F3);
     s.canvas = QColor::fromRgba(0x0C000000);
     s.divider = QColor::fromRgba(0xFFF5F5F5);
+    s.outline = QColor::fromRgba(0xFFDDDDDD);
     return s;
 }
 
@@ -31,6 +32,7 @@ DialogStyle DialogStyle::dark()
     s.scaffoldBackground = QColor::fromRgba(0xFF272727);
     s.canvas = QColor::fromRgba(0x1AFFFFFF);
     s.divider = QColor::fromRgba(0xFF242424);
+    s.outline = QColor::fromRgba(0xFF191919);
     return s;
 }
 

@@ -17,6 +17,7 @@ struct DialogStyle
     QColor scaffoldBackground; // page background, filled text fields
     QColor canvas;             // the not highlighted confirm button
     QColor divider;
+    QColor outline;
     QColor barrier = QColor::fromRgba(0x8A000000); // black at 54 %
     QColor onPrimary = Qt::white;
     QColor loadingBox = QColor::fromRgba(0xB0000000); // black at about 69 %

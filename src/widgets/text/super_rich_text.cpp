@@ -31,14 +31,15 @@ QList<MarkedSpan> splitMarked(const QString &text, const QList<MarkerText> &mark
             break;
         }
         plain += text.mid(at, bestOpen - at);
-        if (!plain.isEmpty()) {
-            out.append({plain, -1});
-            plain.clear();
-        }
         const qsizetype len = markers[best].marker.size();
         const QString piece = text.mid(bestOpen + len, bestClose - bestOpen - len);
-        if (!piece.isEmpty())
+        if (!piece.isEmpty()) {
+            if (!plain.isEmpty()) {
+                out.append({plain, -1});
+                plain.clear();
+            }
             out.append({piece, best});
+        }
         at = bestClose + len;
     }
     if (!plain.isEmpty())
