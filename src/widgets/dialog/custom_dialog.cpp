@@ -37,13 +37,26 @@ constexpr int kSimpleDialogMinWidth = 280;
 
 } // namespace
 
+namespace {
+
+class Divider : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), dialogStyle().divider);
+    }
+};
+
+} // namespace
+
 QWidget *makeDivider(Qt::Orientation orientation, QWidget *parent)
 {
-    auto *line = new QWidget(parent);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, dialogStyle().divider);
-    line->setPalette(pal);
+    auto *line = new Divider(parent);
     if (orientation == Qt::Horizontal)
         line->setFixedHeight(1);
     else

@@ -290,7 +290,9 @@ QCoro::Task<std::optional<QString>> showInputDialog(QWidget *header, InputDialog
     content->setAutoFillBackground(false);
     page->setWidget(content);
 
-    DialogRoute *route = DialogRoute::open(page, card, modal(false));
+    DialogRoute::Options options = modal(false);
+    options.fadeInMs = 150;
+    DialogRoute *route = DialogRoute::open(page, card, options);
     if (!route)
         co_return std::nullopt;
 

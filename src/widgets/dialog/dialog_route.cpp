@@ -4,6 +4,9 @@
 #include "widgets/toast/toast.h"
 
 #include <QApplication>
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -38,6 +41,21 @@ DialogRoute::DialogRoute(QWidget *root, QWidget *page, QWidget *panel, const Opt
     // Lay the dialog out now, so that it can be looked at and pressed before the next event round.
     layout->activate();
     ToastHost::raiseLayer();
+    if (m_options.fadeInMs > 0) {
+        auto *effect = new QGraphicsOpacityEffect(this);
+        effect->setOpacity(0.0);
+        setGraphicsEffect(effect);
+        auto *fade = new QVariantAnimation(this);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        fade->setDuration(m_options.fadeInMs);
+        fade->setEasingCurve(QEasingCurve::OutCubic);
+        connect(fade, &QVariantAnimation::valueChanged, effect,
+                [effect](const QVariant &v) { effect->setOpacity(v.toReal()); });
+        // The effect goes once the route is fully shown, so later painting takes no detour.
+        connect(fade, &QVariantAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    }
     QWidget *first = nullptr;
     for (auto *w : m_page->findChildren<QWidget *>()) {
         if (w->hasFocus() || (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(this) && w->isEnabled() &&

@@ -22,6 +22,7 @@ public:
     {
         bool barrierDismissible = true;
         QColor barrier;
+        int fadeInMs = 0; // the route fades in over this time (0: shown at once)
     };
 
     // Opens `page` over the root window; `panel` (inside `page`, or the page itself) is the part

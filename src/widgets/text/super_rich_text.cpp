@@ -32,13 +32,13 @@ QList<MarkedSpan> splitMarked(const QString &text, const QList<MarkerText> &mark
         }
         plain += text.mid(at, bestOpen - at);
         const qsizetype len = markers[best].marker.size();
-        const QString piece = text.mid(bestOpen + len, bestClose - bestOpen - len);
-        if (!piece.isEmpty()) {
+        const QString segment = text.mid(bestOpen + len, bestClose - bestOpen - len);
+        if (!segment.isEmpty()) {
             if (!plain.isEmpty()) {
                 out.append({plain, -1});
                 plain.clear();
             }
-            out.append({piece, best});
+            out.append({segment, best});
         }
         at = bestClose + len;
     }

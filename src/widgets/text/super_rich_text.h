@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// The parts of a text style a marked piece can change; unset parts come from the base style.
+// The parts of a text style a marked segment can change; unset parts come from the base style.
 struct TextStyle
 {
     std::optional<qreal> size; // device-independent pixels
@@ -15,7 +15,7 @@ struct TextStyle
     std::optional<QColor> color;
 };
 
-// A marker string and the style of the pieces it encloses.
+// A marker string and the style of the segments it encloses.
 struct MarkerText
 {
     MarkerText(QString marker, TextStyle style) : marker(std::move(marker)), style(style) {}
@@ -23,7 +23,7 @@ struct MarkerText
     TextStyle style;
 };
 
-// One run of the text: base text (marker -1) or a piece enclosed by markers[marker].
+// One run of the text: base text (marker -1) or a segment enclosed by markers[marker].
 struct MarkedSpan
 {
     QString text;
@@ -31,11 +31,11 @@ struct MarkedSpan
     bool operator==(const MarkedSpan &) const = default;
 };
 
-// Cuts `text` into runs: each piece between two occurrences of a marker is that marker's run and
+// Cuts `text` into runs: each segment between two occurrences of a marker is that marker's run and
 // the markers themselves disappear. A marker without a closing partner stays as plain text.
 QList<MarkedSpan> splitMarked(const QString &text, const QList<MarkerText> &markers);
 
-// One text drawn as rich text with its marked pieces in their own styles.
+// One text drawn as rich text with its marked segments in their own styles.
 class SuperRichText : public QLabel
 {
     Q_OBJECT

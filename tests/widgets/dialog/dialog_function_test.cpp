@@ -295,6 +295,8 @@ TEST_F(Dialogs, InputAnswersTheTypedTextAtEnterAndNothingAtCancel)
     InputDialogArgs args;
     args.iniValue = QStringLiteral("旧名称");
     auto task = showInputDialog(QStringLiteral("修改名称"), args);
+    if (!qgetenv("ERP_SHOT_DIR").isEmpty())
+        QTest::qWait(200); // past the fade-in
     shot("input");
     auto *field = find<TextEditor>("inputField");
     ASSERT_NE(field, nullptr);

@@ -39,11 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("确认删除┋苹果┋吗"),
                   {{QStringLiteral("确认删除"), -1}, {QStringLiteral("苹果"), 0}, {QStringLiteral("吗"), -1}}},
         SplitCase{"leading", QStringLiteral("┋注意┋后文"), {{QStringLiteral("注意"), 0}, {QStringLiteral("后文"), -1}}},
-        SplitCase{"two pieces",
+        SplitCase{"two segments",
                   QStringLiteral("a┋b┋c┋d┋"),
                   {{QStringLiteral("a"), -1}, {QStringLiteral("b"), 0}, {QStringLiteral("c"), -1}, {QStringLiteral("d"), 0}}},
         SplitCase{"unpaired marker stays", QStringLiteral("a┋b"), {{QStringLiteral("a┋b"), -1}}},
-        SplitCase{"empty piece vanishes", QStringLiteral("a┋┋b"), {{QStringLiteral("ab"), -1}}}),
+        SplitCase{"empty segment vanishes", QStringLiteral("a┋┋b"), {{QStringLiteral("ab"), -1}}}),
     [](const ::testing::TestParamInfo<SplitCase> &info) {
         std::string n = info.param.name;
         for (auto &ch : n)
@@ -60,7 +60,7 @@ TEST(SplitMarkedMany, EachMarkerKeepsItsOwnPieces)
     EXPECT_EQ(splitMarked(QStringLiteral("x*b#c*y#d#"), markers), want);
 }
 
-// The label draws the marked piece in its own size and hides the marks.
+// The label draws the marked segment in its own size and hides the marks.
 TEST(SuperRichText, DrawsMarkedPieceInItsStyle)
 {
     SuperRichText text({MarkerText(kMark, TextStyle{12.0, 700, QColor(Qt::red)})}, QStringLiteral("共┋3┋件"),
