@@ -6,7 +6,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <coroutine>
 #include <functional>
+#include <memory>
+#include <optional>
 
 // One modal layer over the root window: a barrier (painted, possibly transparent) that covers the
 // root, a page laid over it, and the panel inside the page that counts as the dialog itself. A
@@ -47,7 +50,8 @@ public:
     // Lets a dialog decide what a dismissal means instead of the route closing at once.
     void setDismissHandler(std::function<void()> handler) { m_dismissHandler = std::move(handler); }
 
-    // Completes when the route has ended, with its result.
+    // Completes when the route has ended, with its result. The answer outlives the route, so an
+    // awaited dialog still answers (with no value) when its window is torn down.
     QCoro::Task<QVariant> result();
 
 signals:
@@ -70,7 +74,15 @@ private:
     QWidget *m_panel = nullptr;
     QPointer<QWidget> m_previousFocus;
     std::function<void()> m_dismissHandler;
-    QVariant m_result;
+    struct Outcome
+    {
+        std::optional<QVariant> value;
+        std::coroutine_handle<> waiter;
+    };
+    struct Awaiter;
+    void settle(const QVariant &result);
+
+    std::shared_ptr<Outcome> m_outcome = std::make_shared<Outcome>();
     bool m_closed = false;
 };
 

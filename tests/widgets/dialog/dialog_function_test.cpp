@@ -494,6 +494,32 @@ TEST_F(Dialogs, LoadingBillIsOneToastUntilToastsAreDismissed)
     EXPECT_EQ(LoadingDialog().caption(), QStringLiteral("请稍后..."));
 }
 
+TEST_F(Dialogs, LongTipsWrapAtTheMaximumWidth)
+{
+    TipsDialogArgs args;
+    args.content = QString(60, QChar(0x5546)); // a long run of CJK text
+    auto task = showTipsDialog(args);
+    auto *content = find<QLabel>("tipsContent");
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->width(), 400);
+    EXPECT_GT(content->height(), 2 * content->fontMetrics().height());
+    key(Qt::Key_Escape);
+    finish(task);
+}
+
+TEST(DialogsWithClosingRoot, AnAwaitedDialogAnswersWhenItsWindowGoes)
+{
+    auto root = std::make_unique<QWidget>();
+    root->resize(600, 400);
+    root->show();
+    DialogEnv::setRoot(root.get());
+    auto task = showConfirmDialog(QStringLiteral("确认退出系统吗？"));
+    EXPECT_FALSE(task.isReady());
+    root.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return task.isReady(); }, 2000));
+    EXPECT_FALSE(QCoro::waitFor(std::move(task)));
+}
+
 TEST(DialogsWithoutRoot, AnswerAsDismissed)
 {
     DialogEnv::setRoot(nullptr);
