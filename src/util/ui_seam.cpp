@@ -5,3 +5,48 @@ UiSeam &uiSeam()
     static UiSeam seam;
     return seam;
 }
+
+void uiToast(const QString &message, int durationMs)
+{
+    if (uiSeam().toast)
+        uiSeam().toast(message, durationMs);
+}
+
+QCoro::Task<void> uiTips(QString message)
+{
+    if (uiSeam().showTips)
+        co_await uiSeam().showTips(message);
+}
+
+QCoro::Task<bool> uiConfirm(QString message, UiConfirmOptions options)
+{
+    if (!uiSeam().confirm)
+        co_return false;
+    co_return co_await uiSeam().confirm(message, options);
+}
+
+QCoro::Task<bool> uiCertain(QString message)
+{
+    if (!uiSeam().certain)
+        co_return false;
+    co_return co_await uiSeam().certain(message);
+}
+
+QCoro::Task<std::optional<QString>> uiInput(QString title, UiInputOptions options)
+{
+    if (!uiSeam().input)
+        co_return std::nullopt;
+    co_return co_await uiSeam().input(title, options);
+}
+
+void uiShowLoading()
+{
+    if (uiSeam().showLoading)
+        uiSeam().showLoading();
+}
+
+void uiDismissToasts()
+{
+    if (uiSeam().dismissToasts)
+        uiSeam().dismissToasts();
+}

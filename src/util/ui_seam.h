@@ -5,11 +5,39 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
+
+// What a confirmation asks for; an empty title means the dialog's own ("确定", "放弃").
+struct UiConfirmOptions
+{
+    QString confirmTitle;
+    QString cancelTitle;
+    bool defOk = true;
+    bool barrierDismissible = true;
+};
+
+// What a text input asks for.
+struct UiInputOptions
+{
+    enum class Keyboard
+    {
+        Text,
+        Number,        // digits keyboard, no filter
+        Decimal,       // numbers with a decimal part
+        SignedDecimal, // numbers that may be negative
+    };
+    QString iniValue;
+    Keyboard keyboard = Keyboard::Text;
+    std::optional<int> decimalPlaces; // none: 4
+    int maxLength = 50;
+    int maxLines = 1;
+};
 
 // How code below the widgets (transport, models) reaches the user: the toast, the dialog
 // functions and the few navigations it starts. The widgets layer installs the real functions at
 // start-up; tests install scripted ones. An unset member does nothing (a dialog answers as if
-// dismissed).
+// dismissed). Implementations take their texts by value: an awaited dialog outlives the caller's
+// arguments.
 struct UiSeam
 {
     // Toast.show(message, duration ms).
@@ -18,6 +46,25 @@ struct UiSeam
     std::function<QCoro::Task<void>(const QString &message)> showTips;
     // Back to the login form, closing every screen above it.
     std::function<void()> toLogin;
+    // A question with cancel and confirm; true only when confirmed.
+    std::function<QCoro::Task<bool>(const QString &message, const UiConfirmOptions &options)> confirm;
+    // A message with one confirm button; true after the button.
+    std::function<QCoro::Task<bool>(const QString &message)> certain;
+    // One line of text input; the text at "确定", none at "取消".
+    std::function<QCoro::Task<std::optional<QString>>(const QString &title, const UiInputOptions &options)> input;
+    // The waiting box of a loading bill, shown until the toasts are dismissed.
+    std::function<void()> showLoading;
+    // Removes every toast on screen, the waiting box included.
+    std::function<void()> dismissToasts;
 };
 
 UiSeam &uiSeam();
+
+// The seam's members called safely: an unset member answers as a dismissed dialog would.
+void uiToast(const QString &message, int durationMs = 4000);
+QCoro::Task<void> uiTips(QString message);
+QCoro::Task<bool> uiConfirm(QString message, UiConfirmOptions options = {});
+QCoro::Task<bool> uiCertain(QString message);
+QCoro::Task<std::optional<QString>> uiInput(QString title, UiInputOptions options = {});
+void uiShowLoading();
+void uiDismissToasts();

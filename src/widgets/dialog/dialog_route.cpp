@@ -1,0 +1,240 @@
+#include "widgets/dialog/dialog_route.h"
+
+#include "widgets/dialog/dialog_env.h"
+#include "widgets/toast/toast.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <QTimer>
+
+#include <utility>
+
+DialogRoute *DialogRoute::open(QWidget *page, QWidget *panel, const Options &options)
+{
+    QWidget *root = DialogEnv::root();
+    if (!root) {
+        delete page;
+        return nullptr;
+    }
+    auto *route = new DialogRoute(root, page, panel, options);
+    return route;
+}
+
+DialogRoute::DialogRoute(QWidget *root, QWidget *page, QWidget *panel, const Options &options)
+    : QWidget(root), m_options(options), m_page(page), m_panel(panel ? panel : page)
+{
+    setObjectName(QStringLiteral("dialogRoute"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_NoSystemBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    root->installEventFilter(this);
+    setGeometry(root->rect());
+    m_previousFocus = QApplication::focusWidget();
+    show();
+    raise();
+    // Lay the dialog out now, so that it can be looked at and pressed before the next event round.
+    layout->activate();
+    ToastHost::raiseLayer();
+    if (m_options.fadeInMs > 0) {
+        auto *effect = new QGraphicsOpacityEffect(this);
+        effect->setOpacity(0.0);
+        setGraphicsEffect(effect);
+        auto *fade = new QVariantAnimation(this);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        fade->setDuration(m_options.fadeInMs);
+        fade->setEasingCurve(QEasingCurve::OutCubic);
+        connect(fade, &QVariantAnimation::valueChanged, effect,
+                [effect](const QVariant &v) { effect->setOpacity(v.toReal()); });
+        // The effect goes once the route is fully shown, so later painting takes no detour.
+        connect(fade, &QVariantAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    QWidget *first = nullptr;
+    for (auto *w : m_page->findChildren<QWidget *>()) {
+        if (w->hasFocus() || (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(this) && w->isEnabled() &&
+                              w->property("autofocus").toBool())) {
+            first = w;
+            break;
+        }
+    }
+    if (!first && (m_page->focusPolicy() & Qt::TabFocus))
+        first = m_page;
+    if (!first && (m_panel->focusPolicy() & Qt::TabFocus) && m_panel->property("autofocus").toBool())
+        first = m_panel;
+    (first ? first : this)->setFocus(Qt::OtherFocusReason);
+}
+
+DialogRoute::~DialogRoute()
+{
+    // A route torn down with its window still answers whoever awaits it.
+    if (!m_closed) {
+        m_closed = true;
+        settle(QVariant());
+    }
+}
+
+// Holds a plain pointer: the awaiting frame keeps the outcome alive, and a trivially destructible
+// awaiter stays clear of the compiler's handling of temporaries in co_await.
+struct DialogRoute::Awaiter
+{
+    Outcome *outcome;
+    bool await_ready() const noexcept { return outcome->value.has_value(); }
+    void await_suspend(std::coroutine_handle<> h) noexcept { outcome->waiter = h; }
+    QVariant await_resume() const { return outcome->value.value_or(QVariant()); }
+};
+
+void DialogRoute::settle(const QVariant &result)
+{
+    m_outcome->value = result;
+    if (!m_outcome->waiter)
+        return;
+    // The awaiting code goes on from the event loop, never from inside the click or the teardown
+    // that ended the route.
+    QTimer::singleShot(0, qApp, [outcome = m_outcome] {
+        if (auto h = std::exchange(outcome->waiter, {}))
+            h.resume();
+    });
+}
+
+DialogRoute *DialogRoute::of(const QWidget *widget)
+{
+    for (auto *w = widget; w; w = w->parentWidget()) {
+        if (auto *route = qobject_cast<DialogRoute *>(const_cast<QWidget *>(w)))
+            return route;
+    }
+    return nullptr;
+}
+
+QList<DialogRoute *> DialogRoute::openRoutes()
+{
+    QList<DialogRoute *> out;
+    if (QWidget *root = DialogEnv::root()) {
+        for (auto *child : root->children()) {
+            auto *route = qobject_cast<DialogRoute *>(child);
+            if (route && !route->isClosed())
+                out.append(route);
+        }
+    }
+    return out;
+}
+
+void DialogRoute::close(const QVariant &result)
+{
+    if (m_closed)
+        return;
+    finish(result);
+}
+
+void DialogRoute::dismiss()
+{
+    if (m_closed)
+        return;
+    if (m_dismissHandler) {
+        auto handler = m_dismissHandler;
+        handler();
+        return;
+    }
+    close();
+}
+
+void DialogRoute::finish(const QVariant &result)
+{
+    m_closed = true;
+    hide();
+    if (m_previousFocus && m_previousFocus->isVisible())
+        m_previousFocus->setFocus(Qt::OtherFocusReason);
+    deleteLater();
+    settle(result);
+    emit closed(result);
+}
+
+QCoro::Task<QVariant> DialogRoute::result()
+{
+    const std::shared_ptr<Outcome> outcome = m_outcome;
+    Awaiter awaiter{outcome.get()};
+    QVariant value = co_await awaiter;
+    co_return value;
+}
+
+void DialogRoute::paintEvent(QPaintEvent *)
+{
+    if (m_options.barrier.alpha() == 0)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), m_options.barrier);
+}
+
+void DialogRoute::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    const QRect panelRect(m_panel->mapTo(this, QPoint(0, 0)), m_panel->size());
+    if (!panelRect.contains(event->position().toPoint()) && m_options.barrierDismissible)
+        dismiss();
+}
+
+void DialogRoute::keyPressEvent(QKeyEvent *event)
+{
+    // Keys never fall through to the screen under the dialog.
+    event->accept();
+    if (event->key() == Qt::Key_Escape && m_options.barrierDismissible)
+        dismiss();
+}
+
+bool DialogRoute::event(QEvent *event)
+{
+    // The window's shortcuts belong to the screen under the dialog: keys go to the dialog instead.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool DialogRoute::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+bool DialogRoute::focusNextPrevChild(bool next)
+{
+    // Tab cycles among the route's own widgets only.
+    QList<QWidget *> chain;
+    for (auto *w : findChildren<QWidget *>()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
+            chain.append(w);
+    }
+    if (chain.isEmpty())
+        return true;
+    int at = chain.indexOf(QApplication::focusWidget());
+    at = at < 0 ? (next ? 0 : chain.size() - 1) : (at + (next ? 1 : chain.size() - 1)) % chain.size();
+    chain[at]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void popDialog(const QWidget *inside, const QVariant &result)
+{
+    if (auto *route = DialogRoute::of(inside))
+        route->close(result);
+}
+
+void takeFocusAway()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    if (auto *route = DialogRoute::of(focus))
+        route->setFocus(Qt::OtherFocusReason);
+    else
+        focus->clearFocus();
+}

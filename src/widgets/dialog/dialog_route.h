@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// One modal layer over the root window: a barrier (painted, possibly transparent) that covers the
+// root, a page laid over it, and the panel inside the page that counts as the dialog itself. A
+// press outside the panel is a barrier tap; Esc and barrier taps dismiss only when the route is
+// barrier-dismissible. The route keeps the keyboard focus among its own widgets and ends with a
+// result value (an invalid QVariant stands for "no value").
+class DialogRoute : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        bool barrierDismissible = true;
+        QColor barrier;
+        int fadeInMs = 0; // the route fades in over this time (0: shown at once)
+    };
+
+    // Opens `page` over the root window; `panel` (inside `page`, or the page itself) is the part
+    // that is not barrier. Returns nullptr, deleting the page, when there is no root window.
+    static DialogRoute *open(QWidget *page, QWidget *panel, const Options &options);
+    // The route that holds `widget`, or nullptr.
+    static DialogRoute *of(const QWidget *widget);
+    // The open routes of the root window, bottom first.
+    static QList<DialogRoute *> openRoutes();
+
+    ~DialogRoute() override;
+
+    bool barrierDismissible() const { return m_options.barrierDismissible; }
+    bool isClosed() const { return m_closed; }
+    QWidget *page() const { return m_page; }
+    QWidget *panel() const { return m_panel; }
+
+    // Ends the route with `result` (the first call wins).
+    void close(const QVariant &result = {});
+    // A barrier tap or Esc: the dismiss handler when one is set, else close with no value.
+    void dismiss();
+    // Lets a dialog decide what a dismissal means instead of the route closing at once.
+    void setDismissHandler(std::function<void()> handler) { m_dismissHandler = std::move(handler); }
+
+    // Completes when the route has ended, with its result. The answer outlives the route, so an
+    // awaited dialog still answers (with no value) when its window is torn down.
+    QCoro::Task<QVariant> result();
+
+signals:
+    void closed(const QVariant &result);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    DialogRoute(QWidget *root, QWidget *page, QWidget *panel, const Options &options);
+    void finish(const QVariant &result);
+
+    Options m_options;
+    QWidget *m_page = nullptr;
+    QWidget *m_panel = nullptr;
+    QPointer<QWidget> m_previousFocus;
+    std::function<void()> m_dismissHandler;
+    struct Outcome
+    {
+        std::optional<QVariant> value;
+        std::coroutine_handle<> waiter;
+    };
+    struct Awaiter;
+    void settle(const QVariant &result);
+
+    std::shared_ptr<Outcome> m_outcome = std::make_shared<Outcome>();
+    bool m_closed = false;
+};
+
+// Closes the route that holds `inside` with `result` (the dialogs' way back).
+void popDialog(const QWidget *inside, const QVariant &result = {});
+
+// Takes the keyboard focus from whatever holds it; inside a route the route keeps the focus so
+// that keys still reach the dialog and not the screen under it.
+void takeFocusAway();

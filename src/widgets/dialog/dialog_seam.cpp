@@ -1,0 +1,79 @@
+#include "widgets/dialog/dialog_seam.h"
+
+#include "util/ui_seam.h"
+#include "widgets/dialog/dialog_env.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/toast/toast.h"
+
+namespace {
+
+// The seam's members take their texts by reference; each coroutine below copies them into its
+// own frame before its first suspension.
+QCoro::Task<void> tipsThroughSeam(QString message)
+{
+    TipsDialogArgs args;
+    args.content = std::move(message);
+    co_await showTipsDialog(std::move(args));
+}
+
+QCoro::Task<bool> confirmThroughSeam(QString message, UiConfirmOptions options)
+{
+    ConfirmDialogArgs args;
+    if (!options.confirmTitle.isEmpty())
+        args.confirmTitle = options.confirmTitle;
+    if (!options.cancelTitle.isEmpty())
+        args.cancelTitle = options.cancelTitle;
+    args.defOk = options.defOk;
+    args.barrierDismissible = options.barrierDismissible;
+    co_return co_await showConfirmDialog(std::move(message), std::move(args));
+}
+
+QCoro::Task<bool> certainThroughSeam(QString message)
+{
+    co_return co_await showCertainDialog(std::move(message));
+}
+
+QCoro::Task<std::optional<QString>> inputThroughSeam(QString title, UiInputOptions options)
+{
+    InputDialogArgs args;
+    args.iniValue = options.iniValue;
+    args.maxLength = options.maxLength;
+    args.maxLines = options.maxLines;
+    if (options.decimalPlaces)
+        args.decimalPlaces = options.decimalPlaces;
+    switch (options.keyboard) {
+    case UiInputOptions::Keyboard::Text:
+        break;
+    case UiInputOptions::Keyboard::Number:
+        args.keyboardType = KeyboardType::number();
+        break;
+    case UiInputOptions::Keyboard::Decimal:
+        args.keyboardType = KeyboardType::number(true);
+        break;
+    case UiInputOptions::Keyboard::SignedDecimal:
+        args.keyboardType = KeyboardType::number(true, true);
+        break;
+    }
+    co_return co_await showInputDialog(std::move(title), std::move(args));
+}
+
+} // namespace
+
+void installDialogSeam(QWidget *root)
+{
+    DialogEnv::setRoot(root);
+    UiSeam &seam = uiSeam();
+    seam.toast = [](const QString &message, int durationMs) {
+        ToastOptions options;
+        options.durationMs = durationMs;
+        Toast::show(message, options);
+    };
+    seam.showTips = [](const QString &message) { return tipsThroughSeam(message); };
+    seam.confirm = [](const QString &message, const UiConfirmOptions &options) {
+        return confirmThroughSeam(message, options);
+    };
+    seam.certain = [](const QString &message) { return certainThroughSeam(message); };
+    seam.input = [](const QString &title, const UiInputOptions &options) { return inputThroughSeam(title, options); };
+    seam.showLoading = [] { showLoadingBill(); };
+    seam.dismissToasts = [] { ToastHost::dismissAll(); };
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+// Colours and sizes of the dialogs, the toast and the small editors beside them, in one typed
+// value so that painting code holds no literals and the theme can later supply the values.
+struct DialogStyle
+{
+    QColor primary;
+    QColor deepPrimary;
+    QColor text;               // default text colour of dialogs
+    QColor grey;               // secondary texts ("粘贴")
+    QColor hint;               // hints of text fields
+    QColor dialogBackground;   // simple and plain dialogs
+    QColor card;               // the input dialog's card, scaffold content
+    QColor scaffoldBackground; // page background, filled text fields
+    QColor canvas;             // the not highlighted confirm button
+    QColor divider;
+    QColor outline;
+    QColor barrier = QColor::fromRgba(0x8A000000); // black at 54 %
+    QColor onPrimary = Qt::white;
+    QColor loadingBox = QColor::fromRgba(0xB0000000); // black at about 69 %
+    QColor loadingCaption = Qt::white;
+    QColor spinner = QColor::fromRgba(0xFFFFC107); // amber
+    QColor toastBackground = QColor::fromRgba(0xB0000000);
+    QColor toastText = Qt::white;
+
+    qreal dialogRadius = 10;
+    qreal fieldRadius = 5;
+    int toastPaddingH = 16;
+    int toastPaddingV = 10;
+    qreal toastTextSize = 14.2;
+    int toastFadeMs = 200;
+
+    static DialogStyle light();
+    static DialogStyle dark();
+};
+
+// The style in force; light until the program chooses otherwise.
+const DialogStyle &dialogStyle();
+void setDialogStyle(const DialogStyle &style);
+
+// A font of the given size in device-independent pixels (the sizes the screens are drawn in).
+QFont dialogFont(qreal px, int weight = QFont::Normal);

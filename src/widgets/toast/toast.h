@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+// Where a toast sits in the root window.
+enum class ToastPosition
+{
+    Center, // the centre, offset 0 (the desktop layout's default)
+    Bottom, // bottom centre, 20 above the edge (the phone layout's default)
+};
+
+enum class ToastAnimation
+{
+    Scale, // grows in from the centre (the message toast's default)
+    Fade,  // fades in and out
+};
+
+// A shown toast; it stays valid (and harmless) after the toast has gone.
+class ToastHandle
+{
+public:
+    ToastHandle() = default;
+    explicit ToastHandle(QWidget *entry) : m_entry(entry) {}
+
+    bool isShown() const;
+    void dismiss();
+    QWidget *widget() const { return m_entry.data(); }
+
+private:
+    QPointer<QWidget> m_entry;
+};
+
+// The toast layer of the root window: it sits above everything, takes no input and places each
+// toast for its duration. Everything here does nothing while there is no root window.
+class ToastHost
+{
+public:
+    // Shows `content` as a toast (the host takes it); with `dismissOthers` every other toast goes.
+    static ToastHandle showWidget(QWidget *content, ToastPosition position, int durationMs, bool dismissOthers,
+                                  ToastAnimation animation = ToastAnimation::Fade);
+    // Removes every toast on screen at once, whoever showed it.
+    static void dismissAll();
+    // The toasts on screen, oldest first (for their duration and place).
+    static QList<QWidget *> toasts();
+    // The duration a toast was shown with.
+    static int durationOf(const QWidget *toast);
+    // Keeps the layer above routes opened after it.
+    static void raiseLayer();
+};
+
+struct ToastOptions
+{
+    int durationMs = 4000;
+    ToastAnimation animation = ToastAnimation::Scale;
+    // None: the centre in the desktop layout, the bottom in the phone layout.
+    std::optional<ToastPosition> position;
+};
+
+class Toast
+{
+public:
+    // A short message; nothing happens for an empty message or without a root window.
+    static void show(const QString &message, const ToastOptions &options = {});
+};

@@ -1,0 +1,48 @@
+#include "support/scripted_ui_seam.h"
+
+namespace {
+
+QCoro::Task<void> done()
+{
+    co_return;
+}
+
+template <class T>
+QCoro::Task<T> ready(T value)
+{
+    co_return value;
+}
+
+} // namespace
+
+ScriptedUiSeam::ScriptedUiSeam() : m_previous(uiSeam())
+{
+    UiSeam &seam = uiSeam();
+    seam.toast = [this](const QString &message, int durationMs) { toasts.append({message, durationMs}); };
+    seam.showTips = [this](const QString &message) {
+        tips.append(message);
+        return done();
+    };
+    seam.toLogin = [this] { ++toLoginCalls; };
+    seam.confirm = [this](const QString &message, const UiConfirmOptions &options) {
+        confirms.append(message);
+        confirmOptions.append(options);
+        return ready(m_confirmAnswers.isEmpty() ? false : m_confirmAnswers.takeFirst());
+    };
+    seam.certain = [this](const QString &message) {
+        certains.append(message);
+        return ready(m_certainAnswers.isEmpty() ? false : m_certainAnswers.takeFirst());
+    };
+    seam.input = [this](const QString &title, const UiInputOptions &options) {
+        inputs.append(title);
+        inputOptions.append(options);
+        return ready(m_inputAnswers.isEmpty() ? std::optional<QString>() : m_inputAnswers.takeFirst());
+    };
+    seam.showLoading = [this] { ++loadingShown; };
+    seam.dismissToasts = [this] { ++toastsDismissed; };
+}
+
+ScriptedUiSeam::~ScriptedUiSeam()
+{
+    uiSeam() = m_previous;
+}

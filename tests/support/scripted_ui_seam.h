@@ -1,0 +1,47 @@
+#pragma once
+
+#include "util/ui_seam.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Installs a UI seam that answers dialogs from queues and records what was shown, for tests of
+// code below the widgets. An empty queue answers as a dismissed dialog. The previous seam comes
+// back when the script ends.
+class ScriptedUiSeam
+{
+public:
+    struct Toast
+    {
+        QString message;
+        int durationMs;
+    };
+
+    ScriptedUiSeam();
+    ~ScriptedUiSeam();
+    ScriptedUiSeam(const ScriptedUiSeam &) = delete;
+    ScriptedUiSeam &operator=(const ScriptedUiSeam &) = delete;
+
+    void answerConfirm(bool answer) { m_confirmAnswers.append(answer); }
+    void answerCertain(bool answer) { m_certainAnswers.append(answer); }
+    void answerInput(std::optional<QString> answer) { m_inputAnswers.append(std::move(answer)); }
+
+    QList<Toast> toasts;
+    QStringList tips;
+    QStringList confirms;
+    QList<UiConfirmOptions> confirmOptions;
+    QStringList certains;
+    QStringList inputs;
+    QList<UiInputOptions> inputOptions;
+    int loadingShown = 0;
+    int toastsDismissed = 0;
+    int toLoginCalls = 0;
+
+private:
+    UiSeam m_previous;
+    QList<bool> m_confirmAnswers;
+    QList<bool> m_certainAnswers;
+    QList<std::optional<QString>> m_inputAnswers;
+};
