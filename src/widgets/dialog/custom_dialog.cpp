@@ -3,7 +3,7 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/dialog_style.h"
-#include "widgets/dialog/dialog_text.h"
+#include "util/translate.h"
 #include "widgets/layout/layout_builder.h"
 
 #include <QKeyEvent>
@@ -159,8 +159,8 @@ ConfirmDialog::ConfirmDialog(Args args, QWidget *parent)
         cancelLook.radii[3] = s.dialogRadius;
         confirmLook.radii[2] = s.dialogRadius;
     }
-    m_confirm = new DialogButton(m_args.confirmTitle.value_or(dialogText(QStringLiteral("确定"))), confirmLook);
-    m_cancel = new DialogButton(m_args.cancelTitle.value_or(dialogText(QStringLiteral("放弃"))), cancelLook);
+    m_confirm = new DialogButton(m_args.confirmTitle.value_or(tt(QStringLiteral("确定"))), confirmLook);
+    m_cancel = new DialogButton(m_args.cancelTitle.value_or(tt(QStringLiteral("放弃"))), cancelLook);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     // The dialog itself holds the focus and reads the keys.
@@ -252,7 +252,7 @@ CertainDialog::CertainDialog(Args args, QWidget *parent)
     look.textSize = 14.2;
     look.height = 40;
     std::fill(std::begin(look.radii), std::end(look.radii), 5.0);
-    m_button = new DialogButton(dialogText(QStringLiteral("确定")), look);
+    m_button = new DialogButton(tt(QStringLiteral("确定")), look);
     m_button->setObjectName(QStringLiteral("certainButton"));
     connect(m_button, &QAbstractButton::clicked, this, [this] {
         popDialog(this, true);
@@ -280,7 +280,7 @@ void CertainDialog::showEvent(QShowEvent *event)
 }
 
 LoadingDialog::LoadingDialog(std::optional<QString> caption, QWidget *parent)
-    : QWidget(parent), m_caption(caption.value_or(dialogText(QStringLiteral("请稍后..."))))
+    : QWidget(parent), m_caption(caption.value_or(tt(QStringLiteral("请稍后..."))))
 {
     setObjectName(QStringLiteral("loadingDialog"));
     setAttribute(Qt::WA_TranslucentBackground);

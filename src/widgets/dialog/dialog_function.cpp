@@ -4,7 +4,7 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/dialog_style.h"
-#include "widgets/dialog/dialog_text.h"
+#include "util/translate.h"
 #include "widgets/layout/layout_builder.h"
 
 #include <QApplication>
@@ -90,7 +90,7 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogArgs args)
     if (args.textWidget) {
         Column{args.textWidget}.attachTo(panel);
     } else {
-        auto *title = makeLabel(args.title.value_or(dialogText(QStringLiteral("提示"))), 14.2, QFont::Bold,
+        auto *title = makeLabel(args.title.value_or(tt(QStringLiteral("提示"))), 14.2, QFont::Bold,
                                 Qt::AlignCenter);
         title->setObjectName(QStringLiteral("tipsTitle"));
         auto *content = makeLabel(args.content.value_or(QString()), 13.6, QFont::Normal, Qt::AlignLeft);
@@ -104,7 +104,7 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogArgs args)
         look.weight = QFont::Bold;
         look.height = 35;
         std::fill(std::begin(look.radii), std::end(look.radii), 5.0);
-        auto *button = new DialogButton(args.buttonTitle.value_or(dialogText(QStringLiteral("确定"))), look);
+        auto *button = new DialogButton(args.buttonTitle.value_or(tt(QStringLiteral("确定"))), look);
         button->setObjectName(QStringLiteral("tipsButton"));
         // The tips dialog has no key handling of its own: its button is not in the focus chain.
         button->setFocusPolicy(Qt::NoFocus);
@@ -231,9 +231,9 @@ QCoro::Task<std::optional<QString>> showInputDialog(QWidget *header, InputDialog
     cancelLook.radii[3] = s.dialogRadius;
     DialogButton::Look okLook = textButton;
     okLook.radii[2] = s.dialogRadius;
-    auto *cancel = new DialogButton(dialogText(QStringLiteral("取消")), cancelLook);
+    auto *cancel = new DialogButton(tt(QStringLiteral("取消")), cancelLook);
     cancel->setObjectName(QStringLiteral("inputCancel"));
-    auto *ok = new DialogButton(dialogText(QStringLiteral("确定")), okLook);
+    auto *ok = new DialogButton(tt(QStringLiteral("确定")), okLook);
     ok->setObjectName(QStringLiteral("inputOk"));
 
     QWidget *paste = nullptr;
@@ -242,7 +242,7 @@ QCoro::Task<std::optional<QString>> showInputDialog(QWidget *header, InputDialog
         pasteLook.textColor = s.grey;
         pasteLook.textSize = 13;
         pasteLook.height = 26;
-        auto *button = new DialogButton(dialogText(QStringLiteral("粘贴")), pasteLook);
+        auto *button = new DialogButton(tt(QStringLiteral("粘贴")), pasteLook);
         button->setObjectName(QStringLiteral("inputPaste"));
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         QObject::connect(button, &QAbstractButton::clicked, editor, [editor] {
@@ -552,6 +552,6 @@ QCoro::Task<QVariant> showScaffoldDialog(QWidget *child, ScaffoldDialogArgs args
 
 ToastHandle showLoadingBill()
 {
-    return ToastHost::showWidget(new LoadingDialog(dialogText(QStringLiteral("正在加载单据信息..."))),
+    return ToastHost::showWidget(new LoadingDialog(tt(QStringLiteral("正在加载单据信息..."))),
                                  ToastPosition::Center, 1000 * 1000, true, ToastAnimation::Fade);
 }

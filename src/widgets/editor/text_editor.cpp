@@ -1,7 +1,7 @@
 #include "widgets/editor/text_editor.h"
 
 #include "widgets/dialog/dialog_style.h"
-#include "widgets/dialog/dialog_text.h"
+#include "util/translate.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -56,7 +56,7 @@ TextEditor::TextEditor(Params params, QWidget *parent) : QWidget(parent), m_para
     pal.setColor(QPalette::Base, Qt::transparent);
     pal.setColor(QPalette::Text, m_params.textColor.value_or(s.text));
     pal.setColor(QPalette::PlaceholderText, s.hint);
-    const QString hint = m_params.hintText.value_or(dialogText(QStringLiteral("请输入")));
+    const QString hint = m_params.hintText.value_or(tt(QStringLiteral("请输入")));
     if (m_params.maxLines <= 1) {
         m_line = new QLineEdit(this);
         m_line->setFrame(false);
