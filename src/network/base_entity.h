@@ -50,7 +50,12 @@ struct BaseEntity
                 return makeError(QStringLiteral("type '%1' is not a subtype of type 'String?'").arg(QString::fromUtf8(m.type_name())));
         }
         e.json = object;
-        e.data = JsonConvert::fromJsonAsT<T>(object);
+        // A failure of the list path reaches here and fails the reading (the error envelope
+        // follows); a failure of a single record only leaves the data absent.
+        auto data = JsonConvert::fromJsonAsTChecked<T>(object);
+        if (!data.ok())
+            return data.error();
+        e.data = std::move(data).value();
         return e;
     }
 };

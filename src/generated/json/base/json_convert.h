@@ -1,20 +1,413 @@
 #pragma once
 
 #include "util/json.h"
+#include "util/result.h"
+#include "util/soft_assert.h"
 
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <any>
+#include <concepts>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
 
-// Turns a decoded answer into the typed value its caller names. The record dispatcher supplies
-// the conversion for every registered record type; a request for the raw JSON gets the value.
-namespace JsonConvert {
-
-template <class M>
-std::optional<M> fromJsonAsT(const Json &value);
-
-template <>
-inline std::optional<Json> fromJsonAsT<Json>(const Json &value)
+// A failure that ends a record reader: a list value that is no array, a list element that
+// converts to nothing, a map value that is no object. It never leaves the dispatcher: the nearest
+// enclosing conversion turns it into an absent value and one debug line.
+struct RecordReadError
 {
-    return value;
+    std::string message;
+    std::string trace;
+};
+
+// A field the server sends in every answer that carries its record. Reading one that was never
+// set is a programming error: the soft assert logs it and a default value is given instead.
+template <class T>
+class Required
+{
+public:
+    Required() = default;
+    Required(T value) : m_value(std::move(value)) {}
+    Required &operator=(T value)
+    {
+        m_value = std::move(value);
+        return *this;
+    }
+
+    bool isSet() const { return m_value.has_value(); }
+    const std::optional<T> &optional() const { return m_value; }
+    void reset() { m_value.reset(); }
+
+    const T &get() const
+    {
+        ERP_ASSERT(m_value.has_value(), return fallback());
+        return *m_value;
+    }
+    T &get()
+    {
+        ERP_ASSERT(m_value.has_value(), m_value.emplace());
+        return *m_value;
+    }
+    operator const T &() const { return get(); }
+    const T *operator->() const { return &get(); }
+
+    bool operator==(const Required &) const = default;
+
+private:
+    static const T &fallback()
+    {
+        static const T value{};
+        return value;
+    }
+    std::optional<T> m_value;
+};
+
+// A record class built from JSON by its generated reader: it carries its registry name.
+template <class T>
+concept JsonRecord = requires {
+    { T::kTypeName } -> std::convertible_to<std::string_view>;
+};
+
+// Builds a record from one JSON object and returns it untyped; the registry holds one per class.
+using RecordFactory = std::any (*)(const Json &);
+
+struct RecordRow
+{
+    std::string_view name;
+    RecordFactory factory;
+};
+
+// The rows of every generated record class, in registry order (generated).
+const RecordRow *recordRows();
+std::size_t recordRowCount();
+
+// The record type registry: class name (exact text) to factory.
+class JsonConvertClassCollection
+{
+public:
+    JsonConvertClassCollection();
+    bool containsKey(std::string_view name) const { return m_factoryByTypeName.count(name) != 0; }
+    RecordFactory operator[](std::string_view name) const;
+
+private:
+    std::unordered_map<std::string_view, RecordFactory> m_factoryByTypeName;
+};
+
+namespace JsonConvertDetail {
+
+template <class T>
+struct IsList : std::false_type
+{};
+template <class T>
+struct IsList<QList<T>> : std::true_type
+{
+    using Element = T;
+};
+template <class T>
+struct IsOptional : std::false_type
+{};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type
+{
+    using Inner = T;
+};
+template <class T>
+struct StripOptional
+{
+    using type = T;
+};
+template <class T>
+struct StripOptional<std::optional<T>>
+{
+    using type = T;
+};
+
+// The name a request carries: "String", "int", "double", "bool", "DateTime", "Map", a record's
+// class name, "List<...>" for lists and a trailing "?" for elements that may be absent.
+template <class T>
+std::string typeName()
+{
+    if constexpr (std::is_same_v<T, QString>)
+        return "String";
+    else if constexpr (std::is_same_v<T, qint64>)
+        return "int";
+    else if constexpr (std::is_same_v<T, double>)
+        return "double";
+    else if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<T, QDateTime>)
+        return "DateTime";
+    else if constexpr (std::is_same_v<T, Json>)
+        return "Map";
+    else if constexpr (IsList<T>::value)
+        return "List<" + typeName<typename IsList<T>::Element>() + ">";
+    else if constexpr (IsOptional<T>::value)
+        return typeName<typename IsOptional<T>::Inner>() + "?";
+    else if constexpr (JsonRecord<T>)
+        return std::string(T::kTypeName);
+    else
+        static_assert(sizeof(T) == 0, "no request name for this type");
 }
 
-} // namespace JsonConvert
+// The text form of a value: texts as they are, integers as digits, reals in the program's one
+// shortest form ("3.0", "1e-7"), booleans "true"/"false", lists "[a, b]" and objects "{k: v}".
+std::string textForm(const Json &value);
+
+// A 64-bit integer literal, whitespace around it allowed.
+std::optional<qint64> parseWholeNumber(std::string_view text);
+// A real in decimal or exponent notation, whitespace around it allowed.
+std::optional<double> parseReal(std::string_view text);
+// Truncation toward zero; nothing for values outside the 64-bit range.
+std::optional<qint64> truncateReal(double value);
+
+// An unsigned literal beyond the signed 64-bit range is a real, like any number that big.
+inline bool isWholeNumber(const Json &v)
+{
+    return v.is_number_integer() && (v.is_number_unsigned() ? v.get<std::uint64_t>() <= std::uint64_t(INT64_MAX) : true);
+}
+inline double numberAsReal(const Json &v)
+{
+    if (v.is_number_unsigned())
+        return double(v.get<std::uint64_t>());
+    return v.get<double>();
+}
+
+[[noreturn]] void fail(std::string message, std::string trace);
+void debugLine(const std::string &requested, const RecordReadError &error);
+void notFoundLine(const std::string &requested);
+
+std::optional<qint64> toInteger(const Json &v);
+double toReal(const Json &v);        // fails on a text that is no real
+QDateTime toDateTime(const Json &v); // fails on a text that is no ISO 8601 date
+bool toBoolean(const Json &v);
+
+} // namespace JsonConvertDetail
+
+// The dispatcher: turns a decoded JSON value into the typed value its caller names.
+class JsonConvert
+{
+public:
+    // The one converter of the process, made with its registry at first use.
+    static const JsonConvert &instance();
+    const JsonConvertClassCollection &registry() const { return m_registry; }
+
+    // Never fails: an absent value, or one that cannot be converted, gives nothing (the latter
+    // with one debug line "asT<T> ...", except an integer request given no number).
+    template <class T>
+    std::optional<T> convert(const Json &value) const
+    {
+        if (value.is_null())
+            return std::nullopt;
+        // The value already is a T: the common case, kept first.
+        if constexpr (std::is_same_v<T, QString>) {
+            if (value.is_string())
+                return QString::fromStdString(value.get_ref<const std::string &>());
+        } else if constexpr (std::is_same_v<T, qint64>) {
+            if (JsonConvertDetail::isWholeNumber(value))
+                return value.get<qint64>();
+        } else if constexpr (std::is_same_v<T, double>) {
+            if (value.is_number_float())
+                return value.get<double>();
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (value.is_boolean())
+                return value.get<bool>();
+        } else if constexpr (std::is_same_v<T, Json>) {
+            if (value.is_object())
+                return value;
+        }
+        try {
+            return asT<T>(value);
+        } catch (const RecordReadError &e) {
+            JsonConvertDetail::debugLine(JsonConvertDetail::typeName<T>(), e);
+        } catch (const std::exception &e) {
+            JsonConvertDetail::debugLine(JsonConvertDetail::typeName<T>(), RecordReadError{e.what(), "#0 JsonConvert::convert"});
+        }
+        return std::nullopt;
+    }
+
+    // The envelope's entry: a list of objects is built element by element through the row of its
+    // element type; a failure there is the caller's (see fromJsonAsTChecked). Everything else goes
+    // through convert.
+    template <class M>
+    static std::optional<M> fromJsonAsT(const Json &value)
+    {
+        auto r = fromJsonAsTChecked<M>(value);
+        if (r.ok())
+            return std::move(r).value();
+        JsonConvertDetail::debugLine(JsonConvertDetail::typeName<M>(), RecordReadError{r.error().message.toStdString(), "#0 JsonConvert::fromJsonAsT"});
+        return std::nullopt;
+    }
+
+    // As fromJsonAsT, but a failure of the list path is handed back as an error value.
+    template <class M>
+    static Result<std::optional<M>> fromJsonAsTChecked(const Json &value)
+    {
+        if constexpr (std::is_same_v<M, Json>) {
+            return std::optional<M>(value);
+        } else {
+            if constexpr (JsonConvertDetail::IsList<M>::value) {
+                if (value.is_array()) {
+                    try {
+                        return instance().listChildType<M>(value);
+                    } catch (const RecordReadError &e) {
+                        return makeError(QString::fromStdString(e.message));
+                    } catch (const std::exception &e) {
+                        return makeError(QString::fromUtf8(e.what()));
+                    }
+                }
+            }
+            return instance().convert<M>(value);
+        }
+    }
+
+    // Reads a list field of a record: nothing for null, a failure for a value that is no array or
+    // an element that converts to nothing (unless the elements may be absent).
+    template <class E>
+    QList<E> readList(const Json &value, const char *key, std::string_view holder) const
+    {
+        using Detail = JsonConvertDetail::IsOptional<E>;
+        if (!value.is_array())
+            JsonConvertDetail::fail(std::string("\"") + key + "\" of " + std::string(holder) + ": expected a list, got " + value.type_name(),
+                                    "#0 " + std::string(holder) + "FromJson");
+        QList<E> out;
+        out.reserve(qsizetype(value.size()));
+        for (const Json &element : value) {
+            if constexpr (Detail::value) {
+                out.push_back(convert<typename Detail::Inner>(element));
+            } else {
+                auto v = convert<E>(element);
+                if (!v)
+                    JsonConvertDetail::fail(std::string("\"") + key + "\" of " + std::string(holder) + ": a list element converted to nothing",
+                                            "#0 " + std::string(holder) + "FromJson");
+                out.push_back(std::move(*v));
+            }
+        }
+        return out;
+    }
+
+private:
+    JsonConvert() = default;
+
+    template <class T>
+    T asT(const Json &value) const
+    {
+        using namespace JsonConvertDetail;
+        if constexpr (std::is_same_v<T, QString>) {
+            return QString::fromStdString(textForm(value));
+        } else if constexpr (std::is_same_v<T, qint64>) {
+            if (auto v = toInteger(value))
+                return *v;
+            fail("no integer", "#0 JsonConvert::asT");
+        } else if constexpr (std::is_same_v<T, double>) {
+            return toReal(value);
+        } else if constexpr (std::is_same_v<T, QDateTime>) {
+            return toDateTime(value);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            return toBoolean(value);
+        } else if constexpr (std::is_same_v<T, Json>) {
+            fail(std::string("expected a JSON object for Map, got ") + value.type_name(), "#0 JsonConvert::asT");
+        } else if constexpr (JsonRecord<T>) {
+            if (!m_registry.containsKey(T::kTypeName))
+                fail(typeName<T>() + " unimplemented,you can try running the app again", "#0 JsonConvert::asT");
+            if (!value.is_object())
+                fail(std::string("expected a JSON object for ") + std::string(T::kTypeName) + ", got " + value.type_name(), "#0 JsonConvert::asT");
+            if constexpr (requires { T::read(value); })
+                return T::read(value);
+            else
+                fail(typeName<T>() + " unimplemented,you can try running the app again", "#0 JsonConvert::asT");
+        } else {
+            fail(typeName<T>() + " unimplemented,you can try running the app again", "#0 JsonConvert::asT");
+        }
+    }
+
+    // The list dispatch: the row of the element type builds every element, first to last.
+    template <class M>
+    std::optional<M> listChildType(const Json &list) const
+    {
+        using E = typename JsonConvertDetail::IsList<M>::Element;
+        using X = typename JsonConvertDetail::StripOptional<E>::type;
+        for (const Json &element : list)
+            if (!element.is_object())
+                JsonConvertDetail::fail(std::string("a list element is no JSON object but ") + element.type_name(), "#0 JsonConvert::fromJsonAsT");
+        if constexpr (JsonRecord<X> && requires(const Json &j) { X::read(j); }) {
+            if (m_registry.containsKey(X::kTypeName)) {
+                M out;
+                out.reserve(qsizetype(list.size()));
+                for (const Json &element : list)
+                    out.push_back(X::read(element));
+                return out;
+            }
+        }
+        JsonConvertDetail::notFoundLine(JsonConvertDetail::typeName<M>());
+        return std::nullopt;
+    }
+
+    JsonConvertClassCollection m_registry;
+};
+
+// The specialisations that keep the silent "int" case silent.
+template <>
+inline std::optional<qint64> JsonConvert::convert<qint64>(const Json &value) const
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (JsonConvertDetail::isWholeNumber(value))
+        return value.get<qint64>();
+    return JsonConvertDetail::toInteger(value);
+}
+
+inline const JsonConvert &jsonConvert() { return JsonConvert::instance(); }
+
+// Writing values of records (the writers' side of the convention).
+namespace JsonConvertDetail {
+
+template <class T>
+Json toJsonValue(const std::optional<T> &v);
+template <class T>
+Json toJsonValue(const QList<T> &list);
+
+inline Json toJsonValue(const QString &v) { return Json(v.toStdString()); }
+inline Json toJsonValue(qint64 v) { return Json(std::int64_t(v)); }
+inline Json toJsonValue(double v) { return Json(v); }
+inline Json toJsonValue(bool v) { return Json(v); }
+inline Json toJsonValue(const QDateTime &v) { return Json(v.toString(Qt::ISODateWithMs).toStdString()); }
+inline Json toJsonValue(const Json &v) { return v; }
+template <class R>
+    requires requires(const R &r) {
+        { r.toJson() } -> std::same_as<Json>;
+    }
+Json toJsonValue(const R &r)
+{
+    return r.toJson();
+}
+template <class T>
+Json toJsonValue(const std::optional<T> &v)
+{
+    return v ? toJsonValue(*v) : Json(nullptr);
+}
+template <class T>
+Json toJsonValue(const QList<T> &list)
+{
+    Json out = Json::array();
+    auto &a = out.get_ref<Json::array_t &>();
+    a.reserve(std::size_t(list.size()));
+    for (const T &e : list)
+        a.push_back(toJsonValue(e));
+    return out;
+}
+// An unset required field is a programming error: logged, and written as null.
+template <class T>
+Json toJsonValue(const Required<T> &v, const char *key)
+{
+    ERP_ASSERT(v.isSet(), qWarning("required field \"%s\" written without value", key); return Json(nullptr));
+    return toJsonValue(*v.optional());
+}
+
+} // namespace JsonConvertDetail
