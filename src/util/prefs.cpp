@@ -1,13 +1,16 @@
 #include "util/prefs.h"
 
 #include "util/json_text.h"
+#include "util/soft_assert.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
-#include <memory>
+#include <cmath>
 
 namespace {
 std::unique_ptr<Prefs> &instanceSlot()
@@ -15,46 +18,91 @@ std::unique_ptr<Prefs> &instanceSlot()
     static std::unique_ptr<Prefs> p;
     return p;
 }
+std::chrono::milliseconds g_keyringTimeout{1500};
+
 const char *kFileName = "shared_preferences.json";
+const char *kKeyFileName = "shared_preferences.key";
+
+// The token pair, the remembered login ("password", "accountList" with codes and passwords), the
+// bound cloud print box's id and key, and the remembered receipt printer, which may be a cloud
+// printer carrying its box key.
+const QSet<QString> &protectedKeys()
+{
+    static const QSet<QString> keys{
+        QStringLiteral("accessToken"),      QStringLiteral("refreshToken"),
+        QStringLiteral("password"),         QStringLiteral("accountList"),
+        QStringLiteral("cloudDeviceIdKey"), QStringLiteral("receiptPrinter"),
+    };
+    return keys;
+}
 
 void saveRecent(Prefs &prefs, const Json &item, QList<Json> &list, const QString &key, int limit)
 {
+    const Json id = item.is_object() ? item.value("id", Json()) : Json();
     for (int i = 0; i < list.size(); ++i) {
-        if (list[i].is_object() && item.is_object() && list[i].value("id", Json()) == item.value("id", Json())) {
+        if (list[i].is_object() && list[i].value("id", Json()) == id) {
             list.removeAt(i);
             break;
         }
     }
     list.prepend(item);
-    if (list.size() > limit)
+    // A list handed in longer than the limit is cut to it as well.
+    while (list.size() > limit)
         list.removeLast();
     prefs.putObjectList(key, list);
 }
+
+Json parseJson(const QByteArray &bytes) { return Json::parse(bytes.begin(), bytes.end(), nullptr, false); }
 } // namespace
+
+QCoro::Task<Prefs *> Prefs::open()
+{
+    auto &slot = instanceSlot();
+    if (slot)
+        co_return slot.get();
+    slot.reset(new Prefs());
+    Prefs *p = slot.get();
+    p->openFile();
+    if (!p->m_open)
+        co_return p;
+    SecretStore secrets = co_await SecretStore::open(p->keyFilePath(), g_keyringTimeout);
+    // The instance may have been dropped while the key was awaited (tests).
+    if (instanceSlot().get() != p)
+        co_return instanceSlot().get();
+    p->m_secrets = std::move(secrets);
+    p->unsealLoaded();
+    co_return p;
+}
 
 Prefs &Prefs::getInstance()
 {
-    auto &slot = instanceSlot();
-    if (!slot) {
-        slot.reset(new Prefs());
-        slot->init();
-    }
-    return *slot;
+    if (!instanceSlot())
+        QCoro::waitFor(open());
+    return *instanceSlot();
 }
 
 void Prefs::resetForTest() { instanceSlot().reset(); }
 
-void Prefs::init()
+void Prefs::setKeyringTimeout(std::chrono::milliseconds timeout) { g_keyringTimeout = timeout; }
+
+bool Prefs::isProtectedKey(const QString &key) { return protectedKeys().contains(key); }
+
+QString Prefs::keyFilePath() const
+{
+    return m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath() + QLatin1Char('/') + QLatin1String(kKeyFileName);
+}
+
+void Prefs::openFile()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (dir.isEmpty() || !QDir().mkpath(dir))
         return;
-    m_path = dir + QLatin1Char('/') + QLatin1String(kFileName);
+    m_path = QDir(dir).filePath(QLatin1String(kFileName));
     if (load()) {
         m_open = true;
         return;
     }
-    // A damaged store is deleted and started afresh.
+    // A damaged store is deleted and started afresh, silently; when that fails it stays closed.
     if (QFile::exists(m_path) && QFile::remove(m_path) && load())
         m_open = true;
 }
@@ -62,25 +110,59 @@ void Prefs::init()
 bool Prefs::load()
 {
     m_values = Json::object();
+    m_sealed.clear();
     QFile f(m_path);
     if (!f.exists())
         return true;
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = f.readAll();
-    Json v = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    Json v = parseJson(f.readAll());
     if (v.is_discarded() || !v.is_object())
         return false;
-    m_values = std::move(v);
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        const QString key = QString::fromStdString(it.key());
+        if (!isProtectedKey(key)) {
+            m_values[it.key()] = std::move(it.value());
+        } else if (it.value().is_string()) {
+            // Opened once the key is there; until then the credential reads as absent.
+            m_sealed.insert(key, it.value().get<std::string>());
+        }
+    }
     return true;
+}
+
+void Prefs::unsealLoaded()
+{
+    for (auto it = m_sealed.begin(); it != m_sealed.end();) {
+        const QByteArray sealed = QByteArray::fromBase64(QByteArray::fromStdString(it.value()));
+        const auto plain = m_secrets.unseal(sealed, it.key().toUtf8());
+        Json v = plain ? parseJson(*plain) : Json(Json::value_t::discarded);
+        if (v.is_discarded()) {
+            // Sealed with a lost key, or altered: the remembered value is gone.
+            it = m_sealed.erase(it);
+            continue;
+        }
+        m_values[it.key().toStdString()] = std::move(v);
+        ++it;
+    }
 }
 
 bool Prefs::save()
 {
+    Json file = Json::object();
+    for (auto it = m_values.begin(); it != m_values.end(); ++it) {
+        if (!isProtectedKey(QString::fromStdString(it.key())))
+            file[it.key()] = it.value();
+    }
+    for (auto it = m_sealed.cbegin(); it != m_sealed.cend(); ++it)
+        file[it.key().toStdString()] = it.value();
+
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // Written beside the file and renamed over it only when complete.
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    const std::string text = writeJsonText(m_values);
+    const std::string text = writeJsonText(file);
     if (f.write(text.data(), qint64(text.size())) != qint64(text.size())) {
         f.cancelWriting();
         return false;
@@ -92,6 +174,14 @@ bool Prefs::put(const QString &key, Json value)
 {
     if (!m_open)
         return false;
+    if (isProtectedKey(key)) {
+        const std::string plain = writeJsonText(value);
+        auto sealed = m_secrets.seal(QByteArray::fromStdString(plain), key.toUtf8());
+        // Never kept in the clear: without a key the credential is not remembered.
+        if (!sealed)
+            return false;
+        m_sealed.insert(key, sealed->toBase64().toStdString());
+    }
     m_values[key.toStdString()] = std::move(value);
     return save();
 }
@@ -106,7 +196,13 @@ const Json *Prefs::find(const QString &key) const
 
 bool Prefs::putString(const QString &key, const QString &value) { return put(key, value.toStdString()); }
 bool Prefs::putInt(const QString &key, qint64 value) { return put(key, value); }
-bool Prefs::putDouble(const QString &key, double value) { return put(key, value); }
+
+bool Prefs::putDouble(const QString &key, double value)
+{
+    ERP_ASSERT(std::isfinite(value), return false);
+    return put(key, value);
+}
+
 bool Prefs::putBool(const QString &key, bool value) { return put(key, value); }
 
 bool Prefs::putStringList(const QString &key, const QStringList &value)
@@ -132,6 +228,7 @@ bool Prefs::remove(const QString &key)
     if (!m_open)
         return false;
     m_values.erase(key.toStdString());
+    m_sealed.remove(key);
     return save();
 }
 
@@ -183,14 +280,13 @@ QStringList Prefs::getStringList(const QString &key) const
 
 std::optional<Json> Prefs::getObject(const QString &key) const
 {
-    auto s = getString(key);
-    if (!s || s->isEmpty())
+    const Json *v = find(key);
+    if (!v || !v->is_string() || v->get_ref<const std::string &>().empty())
         return std::nullopt;
-    const QByteArray b = s->toUtf8();
-    Json v = Json::parse(b.begin(), b.end(), nullptr, false);
-    if (v.is_discarded() || !v.is_object())
+    Json o = Json::parse(v->get_ref<const std::string &>(), nullptr, false);
+    if (o.is_discarded() || !o.is_object())
         return std::nullopt;
-    return v;
+    return o;
 }
 
 std::optional<QList<Json>> Prefs::getObjectList(const QString &key) const
@@ -202,8 +298,7 @@ std::optional<QList<Json>> Prefs::getObjectList(const QString &key) const
     for (const auto &e : *v) {
         if (!e.is_string())
             return std::nullopt;
-        const auto &s = e.get_ref<const std::string &>();
-        Json o = Json::parse(s, nullptr, false);
+        Json o = Json::parse(e.get_ref<const std::string &>(), nullptr, false);
         if (o.is_discarded() || !o.is_object())
             return std::nullopt;
         out.append(std::move(o));

@@ -59,8 +59,9 @@ TEST_P(CoercionTest, ConvertsAsTheTableSays)
         EXPECT_EQ(got, expected) << "got " << got.dump();
     const QStringList lines = capture.linesStartingWith("asT<");
     EXPECT_EQ(lines.size(), c.debugLine ? 1 : 0) << lines.join('\n').toStdString();
-    if (c.debugLine && !lines.isEmpty())
+    if (c.debugLine && !lines.isEmpty()) {
         EXPECT_TRUE(lines[0].startsWith(QString("asT<%1> ").arg(c.target)));
+    }
 }
 
 const Coercion kCoercions[] = {

@@ -4,6 +4,8 @@
 
 #include <QHostAddress>
 #include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QTimer>
 
 QByteArray StandinServer::Request::header(const QByteArray &name) const
@@ -143,7 +145,12 @@ void StandinServer::handle(const QHttpServerRequest &req, QHttpServerResponder &
     if (reply->delayMs > 0) {
         auto parked = std::make_shared<QHttpServerResponder>(std::move(responder));
         const Reply later = *reply;
-        QTimer::singleShot(reply->delayMs, this, [parked, later] { send(*parked, later); });
+        // A client that gave up meanwhile has closed its connection: nothing is written then.
+        QPointer<QTcpSocket> socket(parked->socket());
+        QTimer::singleShot(reply->delayMs, this, [parked, later, socket] {
+            if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                send(*parked, later);
+        });
         return;
     }
     send(responder, *reply);

@@ -152,7 +152,7 @@ TEST(FirmConfigTest, DefaultsAndLenientReals)
     EXPECT_DOUBLE_EQ(*m->freight, 12.5);
 }
 
-TEST(DefaultGoodsTest, UnitWithSpecificationsRoundTrips)
+TEST(DefaultGoodsTest, UnitWithSpecListRoundTrips)
 {
     const Json answer = Json::parse(R"({"data":{"goods_class":{"id":1,"name":"默认","par_id":0,"top_id":0},
         "unit":{"default_spec_id":11,"firm_id":5,"id":2,"name":"件","spec_list":[

@@ -1,0 +1,154 @@
+#include "network/deploy_config.h"
+
+#include "util/json.h"
+#include "util/soft_assert.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QUrl>
+
+#include <optional>
+
+namespace {
+
+std::optional<DeployConfig> &installed()
+{
+    static std::optional<DeployConfig> c;
+    return c;
+}
+
+bool isLoopbackHost(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    QHostAddress a;
+    return a.setAddress(host) && a.isLoopback();
+}
+
+// An origin with an optional path: https anywhere, http only on a loopback host.
+bool isAllowedRoot(const QString &text)
+{
+    const QUrl u(text, QUrl::StrictMode);
+    if (!u.isValid() || u.host().isEmpty() || !u.userInfo().isEmpty() || u.hasQuery() || u.hasFragment())
+        return false;
+    if (u.scheme() == QLatin1String("https"))
+        return true;
+    return u.scheme() == QLatin1String("http") && isLoopbackHost(u.host());
+}
+
+bool isAscii16(const QString &s)
+{
+    if (s.size() != 16)
+        return false;
+    for (QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    return true;
+}
+
+} // namespace
+
+const DeployConfig &DeployConfig::current()
+{
+    static const DeployConfig empty;
+    ERP_ASSERT(installed().has_value(), return empty);
+    return *installed();
+}
+
+bool DeployConfig::isInstalled()
+{
+    return installed().has_value();
+}
+
+void DeployConfig::install(DeployConfig config)
+{
+    installed() = std::move(config);
+}
+
+Result<DeployConfig> loadDeployConfig(const QString &path)
+{
+    const QString name = QFileInfo(path).absoluteFilePath();
+    auto fail = [&](const QString &why) {
+        return makeError(QStringLiteral("部署配置文件 %1 无法使用：%2").arg(name, why));
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("无法读取 (%1)").arg(f.errorString()));
+    const QByteArray bytes = f.readAll();
+    const Json j = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (j.is_discarded() || !j.is_object())
+        return fail(QStringLiteral("不是有效的 JSON 对象"));
+
+    auto text = [&](const Json &o, const char *key) -> std::optional<QString> {
+        auto it = o.find(key);
+        if (it == o.end() || !it->is_string())
+            return std::nullopt;
+        return QString::fromStdString(it->get<std::string>());
+    };
+
+    DeployConfig c;
+    const struct
+    {
+        const char *key;
+        QString *out;
+    } secrets[] = {{"signKey", &c.signKey}, {"aesKey", &c.aesKey}, {"aesIv", &c.aesIv}};
+    for (const auto &s : secrets) {
+        auto v = text(j, s.key);
+        if (!v || !isAscii16(*v))
+            return fail(QStringLiteral("\"%1\" 必须是 16 个 ASCII 字符").arg(QLatin1String(s.key)));
+        *s.out = *v;
+    }
+
+    auto areas = j.find("areas");
+    if (areas == j.end() || !areas->is_object())
+        return fail(QStringLiteral("缺少 \"areas\" 对象"));
+    for (const char *code : {"china", "sgp", "us"}) {
+        auto a = areas->find(code);
+        if (a == areas->end() || !a->is_object())
+            return fail(QStringLiteral("缺少区域 \"%1\"").arg(QLatin1String(code)));
+        DeployArea area;
+        area.server = QLatin1String(code);
+        auto api = text(*a, "apiUrl");
+        auto pic = text(*a, "picHost");
+        auto cos = text(*a, "cosUrl");
+        if (!api || !api->endsWith('/') || !isAllowedRoot(*api))
+            return fail(
+                QStringLiteral("区域 \"%1\" 的 \"apiUrl\" 必须是以 / 结尾的 https 地址").arg(QLatin1String(code)));
+        if (!pic || pic->isEmpty() || pic->contains('/') || pic->contains(':') || pic->contains('@') ||
+            QUrl(QStringLiteral("https://") + *pic, QUrl::StrictMode).host().compare(*pic, Qt::CaseInsensitive) != 0)
+            return fail(QStringLiteral("区域 \"%1\" 的 \"picHost\" 必须是主机名").arg(QLatin1String(code)));
+        if (!cos || cos->endsWith('/') || !isAllowedRoot(*cos))
+            return fail(
+                QStringLiteral("区域 \"%1\" 的 \"cosUrl\" 必须是不以 / 结尾的 https 地址").arg(QLatin1String(code)));
+        area.apiUrl = *api;
+        area.picHost = *pic;
+        area.cosUrl = *cos;
+        c.areas.append(area);
+    }
+    return c;
+}
+
+QString defaultDeployConfigPath()
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/deployment.json");
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QStringLiteral(ERP_ASSETS_DIR "/deployment.json");
+}
+
+QString devApiRootOverride()
+{
+    const QString v = qEnvironmentVariable("ERP_DEV_API_ROOT");
+    if (v.isEmpty())
+        return {};
+    const QUrl u(v, QUrl::StrictMode);
+    const bool schemeOk = u.scheme() == QLatin1String("http") || u.scheme() == QLatin1String("https");
+    if (!u.isValid() || !schemeOk || !isLoopbackHost(u.host()) || u.hasQuery() || u.hasFragment()) {
+        qWarning() << "ERP_DEV_API_ROOT ignored: it must name a loopback address";
+        return {};
+    }
+    return v.endsWith('/') ? v : v + '/';
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "util/result.h"
+
+#include <QList>
+#include <QString>
+
+// The settings the service gives each deployment: the signing constant, the text-encryption key
+// and IV, and the addresses of the three server areas. They are read from one file shipped
+// beside the program (never written in code, never logged).
+struct DeployArea
+{
+    QString server;  // area code: "china", "sgp", "us"
+    QString apiUrl;  // API root, an origin ending in "/"
+    QString picHost; // host name of the picture server
+    QString cosUrl;  // object-storage root, an origin without a trailing "/"
+};
+
+struct DeployConfig
+{
+    QString signKey;         // 16 ASCII characters
+    QString aesKey;          // 16 ASCII characters
+    QString aesIv;           // 16 ASCII characters
+    QList<DeployArea> areas; // "china", "sgp", "us", in this order
+
+    // The installed settings; an empty value (and a soft assert) before install.
+    static const DeployConfig &current();
+    static bool isInstalled();
+    static void install(DeployConfig config);
+};
+
+// Reads and checks the file. Every failure message names the file.
+[[nodiscard]] Result<DeployConfig> loadDeployConfig(const QString &path);
+
+// Where the shipped file is looked for: "assets/deployment.json" beside the program, else the
+// source tree's assets folder (development builds).
+QString defaultDeployConfigPath();
+
+// The API root from the environment variable ERP_DEV_API_ROOT when it names a loopback address
+// (so the program can be run against a local stand-in); empty otherwise.
+QString devApiRootOverride();

@@ -1,0 +1,433 @@
+#include "network/http_utils.h"
+
+#include "network/auth_tokens.h"
+#include "network/deploy_config.h"
+#include "network/server_area.h"
+#include "util/crypto.h"
+#include "util/json_text.h"
+#include "util/real_text.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrl>
+
+#include <qcoro/qcorosignal.h>
+
+#include <algorithm>
+#include <vector>
+
+void CancelToken::cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    Q_EMIT cancelled();
+}
+
+namespace {
+
+const char kRefreshFailed[] = "为保证你的数据安全，请重新登录系统";
+
+// The text form of a query value, as it is both sent and signed.
+QString queryValueText(const Json &v)
+{
+    switch (v.type()) {
+    case Json::value_t::null:
+        return {};
+    case Json::value_t::string:
+        return QString::fromStdString(v.get<std::string>());
+    case Json::value_t::boolean:
+        return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+    case Json::value_t::number_integer:
+        return QString::number(v.get<qint64>());
+    case Json::value_t::number_unsigned:
+        return QString::number(v.get<quint64>());
+    case Json::value_t::number_float:
+        return realToQString(v.get<double>());
+    default:
+        return QString::fromStdString(writeJsonText(v));
+    }
+}
+
+QUrl buildUrl(const QString &base, const QString &path, const Json &query)
+{
+    QUrl url(base + path);
+    QByteArray q;
+    for (auto it = query.begin(); it != query.end(); ++it) {
+        if (!q.isEmpty())
+            q += '&';
+        q += QUrl::toPercentEncoding(QString::fromStdString(it.key()));
+        q += '=';
+        q += QUrl::toPercentEncoding(queryValueText(it.value()));
+    }
+    if (!q.isEmpty())
+        url.setQuery(QString::fromLatin1(q), QUrl::StrictMode);
+    return url;
+}
+
+QHttpMultiPart *buildForm(const QList<FormPart> &parts, QString &error)
+{
+    auto *mp = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const FormPart &p : parts) {
+        QHttpPart part;
+        QString disposition = QStringLiteral("form-data; name=\"%1\"").arg(p.name);
+        if (!p.fileName.isEmpty())
+            disposition += QStringLiteral("; filename=\"%1\"").arg(p.fileName);
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+        if (!p.contentType.isEmpty())
+            part.setHeader(QNetworkRequest::ContentTypeHeader, p.contentType);
+        if (!p.filePath.isEmpty()) {
+            auto *file = new QFile(p.filePath, mp);
+            if (!file->open(QIODevice::ReadOnly)) {
+                error = QStringLiteral("cannot read %1: %2").arg(p.filePath, file->errorString());
+                delete mp;
+                return nullptr;
+            }
+            part.setBodyDevice(file);
+        } else {
+            part.setBody(p.data);
+        }
+        mp->append(part);
+    }
+    return mp;
+}
+
+struct ReplyDeleter
+{
+    void operator()(QNetworkReply *r) const
+    {
+        if (r)
+            r->deleteLater();
+    }
+};
+
+// Drops the connections a transfer made once it is over, so that no late signal reaches the
+// finished coroutine's locals.
+struct Connections
+{
+    std::vector<QMetaObject::Connection> list;
+    ~Connections()
+    {
+        for (auto &c : list)
+            QObject::disconnect(c);
+    }
+};
+
+} // namespace
+
+HttpUtils::HttpUtils(QObject *parent) : QObject(parent), m_nam(std::make_unique<QNetworkAccessManager>())
+{
+    // Certificates are always verified; nothing here relaxes the TLS configuration.
+    m_baseUrl = ServerArea::apiBaseOf(ServerArea::currArea());
+}
+
+HttpUtils &HttpUtils::instance()
+{
+    // Never destroyed: the manager must not outlive the application object in a static destructor.
+    static HttpUtils *self = new HttpUtils();
+    return *self;
+}
+
+QNetworkAccessManager &HttpUtils::manager()
+{
+    return *m_nam;
+}
+
+TransferLimits HttpUtils::standardLimits(bool limited) const
+{
+    if (!limited)
+        return {};
+    return {m_standardMs, m_standardMs};
+}
+
+void HttpUtils::toast(const QString &message, int ms)
+{
+    if (uiSeam().toast && !message.isEmpty())
+        uiSeam().toast(message, ms);
+}
+
+void HttpUtils::logFailure(const QString &path, const HttpFailure &f)
+{
+    // Only the path and the failure's own text: no query, headers or body (they carry secrets).
+    qWarning().noquote() << "request" << path << "failed:" << f.text;
+}
+
+QString HttpUtils::getSign(Json &query, const std::optional<Json> &body)
+{
+    query["timestamp"] = QString::number(QDateTime::currentMSecsSinceEpoch()).toStdString();
+    QStringList parts;
+    for (auto it = query.begin(); it != query.end(); ++it)
+        parts.append(QString::fromStdString(it.key()) + queryValueText(it.value()));
+    if (body && body->is_object()) {
+        for (auto it = body->begin(); it != body->end(); ++it) {
+            const std::string value = it.value().is_null() ? std::string("\"\"") : writeJsonText(it.value());
+            parts.append(QString::fromStdString(it.key()) + QString::fromStdString(value));
+        }
+    }
+    // QString orders by UTF-16 code units.
+    std::sort(parts.begin(), parts.end());
+    const QString text = parts.join(QString()) + DeployConfig::current().signKey;
+    return generateMd5(text).toUpper();
+}
+
+HttpFailure HttpUtils::failureOf(const QNetworkReply &reply)
+{
+    HttpFailure f;
+    f.text = reply.errorString();
+    switch (reply.error()) {
+    case QNetworkReply::OperationCanceledError:
+        f.kind = HttpFailure::Kind::Cancelled;
+        break;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+        f.kind = HttpFailure::Kind::ConnectionError;
+        break;
+    case QNetworkReply::SslHandshakeFailedError:
+        // The TLS failure it wraps is neither a format, protocol nor socket error.
+        f.kind = HttpFailure::Kind::BadCertificate;
+        f.cause = HttpFailure::Cause::Other;
+        break;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        f.kind = HttpFailure::Kind::Unknown;
+        f.cause = HttpFailure::Cause::Protocol;
+        break;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyTimeoutError:
+        f.kind = HttpFailure::Kind::Unknown;
+        f.cause = HttpFailure::Cause::Socket;
+        break;
+    default:
+        f.kind = HttpFailure::Kind::Unknown;
+        f.cause = HttpFailure::Cause::Other;
+        break;
+    }
+    return f;
+}
+
+QCoro::Task<HttpOutcome> HttpUtils::plainRequest(QNetworkRequest request, QByteArray verb,
+                                                 std::optional<QByteArray> body, TransferLimits limits,
+                                                 QPointer<CancelToken> cancel)
+{
+    co_return co_await transfer(std::move(request), std::move(verb), std::move(body), nullptr, limits, cancel);
+}
+
+QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
+                                             std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
+                                             QPointer<CancelToken> cancel)
+{
+    if (cancel && cancel->isCancelled())
+        co_return HttpFailure{
+            HttpFailure::Kind::Cancelled, HttpFailure::Cause::None, QStringLiteral("cancelled before sending"), {}};
+
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply;
+    if (form) {
+        QString error;
+        QHttpMultiPart *mp = buildForm(*form, error);
+        if (!mp)
+            co_return HttpFailure{HttpFailure::Kind::Unknown, HttpFailure::Cause::Other, error, {}};
+        reply.reset(m_nam->sendCustomRequest(request, verb, mp));
+        mp->setParent(reply.get());
+    } else if (body) {
+        reply.reset(m_nam->sendCustomRequest(request, verb, *body));
+    } else {
+        reply.reset(m_nam->sendCustomRequest(request, verb));
+    }
+
+    enum class Stop
+    {
+        None,
+        ConnectTimeout,
+        ReceiveTimeout,
+        Cancelled
+    };
+    Stop stop = Stop::None;
+    QTimer connectTimer;
+    QTimer receiveTimer;
+    connectTimer.setSingleShot(true);
+    receiveTimer.setSingleShot(true);
+    Connections conns;
+    QNetworkReply *r = reply.get();
+    // The abort is queued: it finishes the reply, which resumes this coroutine, and that must not
+    // happen inside the emission of a timer or token that this coroutine's end destroys.
+    auto stopWith = [&stop, r](Stop why) {
+        if (stop == Stop::None && !r->isFinished()) {
+            stop = why;
+            QMetaObject::invokeMethod(
+                r, [r] { r->abort(); }, Qt::QueuedConnection);
+        }
+    };
+    conns.list.push_back(
+        QObject::connect(&connectTimer, &QTimer::timeout, [&stopWith] { stopWith(Stop::ConnectTimeout); }));
+    conns.list.push_back(
+        QObject::connect(&receiveTimer, &QTimer::timeout, [&stopWith] { stopWith(Stop::ReceiveTimeout); }));
+    // Once the request has been written the connection stands; from then on the answer is waited
+    // for, and every chunk that arrives starts the wait anew.
+    conns.list.push_back(QObject::connect(r, &QNetworkReply::requestSent, [&connectTimer, &receiveTimer, limits] {
+        connectTimer.stop();
+        if (limits.receiveMs)
+            receiveTimer.start(*limits.receiveMs);
+    }));
+    auto progress = [&receiveTimer] {
+        if (receiveTimer.isActive())
+            receiveTimer.start();
+    };
+    conns.list.push_back(QObject::connect(r, &QNetworkReply::metaDataChanged, progress));
+    conns.list.push_back(QObject::connect(r, &QNetworkReply::downloadProgress, progress));
+    if (cancel)
+        conns.list.push_back(
+            QObject::connect(cancel.data(), &CancelToken::cancelled, [&stopWith] { stopWith(Stop::Cancelled); }));
+    if (limits.connectMs)
+        connectTimer.start(*limits.connectMs);
+
+    if (!r->isFinished())
+        co_await qCoro(r, &QNetworkReply::finished);
+    connectTimer.stop();
+    receiveTimer.stop();
+
+    switch (stop) {
+    case Stop::ConnectTimeout:
+        co_return HttpFailure{
+            HttpFailure::Kind::ConnectTimeout, HttpFailure::Cause::None, QStringLiteral("connect time-out"), {}};
+    case Stop::ReceiveTimeout:
+        co_return HttpFailure{
+            HttpFailure::Kind::ReceiveTimeout, HttpFailure::Cause::None, QStringLiteral("receive time-out"), {}};
+    case Stop::Cancelled:
+        co_return HttpFailure{HttpFailure::Kind::Cancelled, HttpFailure::Cause::None, QStringLiteral("cancelled"), {}};
+    case Stop::None:
+        break;
+    }
+    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && r->error() != QNetworkReply::OperationCanceledError)
+        co_return HttpAnswer{status.toInt(), r->readAll()};
+    co_return failureOf(*r);
+}
+
+QCoro::Task<HttpOutcome> HttpUtils::request(Method method, QString path, Json query, std::optional<Json> body,
+                                            TransferLimits limits, QPointer<CancelToken> cancel)
+{
+    setShared(limits);
+    co_return co_await signedRequest(method, std::move(path), std::move(query), std::move(body), nullptr, limits,
+                                     cancel);
+}
+
+QCoro::Task<HttpOutcome> HttpUtils::signedRequest(Method method, QString path, Json query, std::optional<Json> body,
+                                                  std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
+                                                  QPointer<CancelToken> cancel)
+{
+    // The base address is taken now: a later change (the response-time test swaps it) does not
+    // move a request already started.
+    const QString base = m_baseUrl;
+    if (!query.is_object())
+        query = Json::object();
+    const QString sign = getSign(query, body);
+    query["sign"] = sign.toStdString();
+
+    QNetworkRequest req(buildUrl(base, path, query));
+    if (!form)
+        req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const QString token = AuthTokens::accessToken();
+    if (!token.isEmpty())
+        req.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    std::optional<QByteArray> bytes;
+    if (body)
+        bytes = QByteArray::fromStdString(writeJsonText(*body));
+    const QByteArray verb = methodText(method);
+
+    HttpOutcome out = co_await transfer(req, verb, bytes, form, limits, cancel);
+    const auto *answer = std::get_if<HttpAnswer>(&out);
+    if (answer && answer->status == 401) {
+        // The renewal and the repetition take the client's settings as they stand now.
+        const TransferLimits now = m_shared;
+        const std::optional<QString> fresh = co_await getNewToken();
+        if (fresh) {
+            AuthTokens::storeRefreshedAccessToken(*fresh);
+            req.setRawHeader("Authorization", "Bearer " + fresh->toUtf8());
+            // Sent as it was, with the first signature, and never renewed a second time.
+            out = co_await transfer(req, verb, bytes, form, now, cancel);
+        } else {
+            if (uiSeam().showTips)
+                co_await uiSeam().showTips(QString::fromUtf8(kRefreshFailed));
+            if (uiSeam().toLogin)
+                uiSeam().toLogin();
+            out = HttpFailure{HttpFailure::Kind::BadResponse, HttpFailure::Cause::None,
+                              QStringLiteral("HTTP 401 and no new access token"), 401};
+        }
+    }
+    if (const auto *f = std::get_if<HttpFailure>(&out))
+        logFailure(path, *f);
+    co_return out;
+}
+
+QCoro::Task<std::optional<QString>> HttpUtils::getNewToken()
+{
+    const Json body = {{"token", AuthTokens::rememberedAccessToken().toStdString()},
+                       {"refresh_token", AuthTokens::rememberedRefreshToken().toStdString()}};
+    Json query = {{"timestamp", QString::number(QDateTime::currentMSecsSinceEpoch()).toStdString()}};
+    const QString sign = getSign(query, body);
+    query["sign"] = sign.toStdString();
+    QNetworkRequest req(buildUrl(m_baseUrl, QStringLiteral("sys/token/refresh"), query));
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const HttpOutcome out =
+        co_await transfer(req, "POST", QByteArray::fromStdString(writeJsonText(body)), nullptr, m_shared, {});
+    const auto *answer = std::get_if<HttpAnswer>(&out);
+    if (!answer || answer->status != 200)
+        co_return std::nullopt;
+    const Json j = Json::parse(answer->body.begin(), answer->body.end(), nullptr, false);
+    if (!j.is_object())
+        co_return std::nullopt;
+    auto it = j.find("token");
+    // An empty token could authorise nothing; it counts as none.
+    if (it == j.end() || !it->is_string() || it->get_ref<const std::string &>().empty())
+        co_return std::nullopt;
+    co_return QString::fromStdString(it->get<std::string>());
+}
+
+HttpUtils::Decoded HttpUtils::decode(const HttpAnswer &answer, bool special5xx)
+{
+    if (special5xx && answer.status == 502) {
+        toast(QString::fromUtf8("服务器不可用或网络连接失败！"), 4000);
+        return {Json::object(), {}};
+    }
+    if (special5xx && answer.status == 504) {
+        toast(QString::fromUtf8("连接超时！请返回重试"), 4000);
+        return {Json::object(), {}};
+    }
+    try {
+        Json j = Json::parse(answer.body.begin(), answer.body.end());
+        return {std::move(j), {}};
+    } catch (const Json::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        qWarning().noquote() << "answer not decodable:" << text;
+        return {std::nullopt, text};
+    }
+}
+
+QCoro::Task<int> HttpUtils::testServerResponseTime()
+{
+    const TransferLimits limits{m_responseTestMs, m_responseTestMs};
+    setShared(limits);
+    QElapsedTimer watch;
+    watch.start();
+    const HttpOutcome out = co_await signedRequest(Method::Get, QStringLiteral("sys/login/trade"), Json::object(),
+                                                   std::nullopt, nullptr, limits, {});
+    const auto *answer = std::get_if<HttpAnswer>(&out);
+    if (!answer || answer->status != 200)
+        co_return 9999;
+    co_return int(watch.elapsed());
+}

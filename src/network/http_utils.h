@@ -1,0 +1,240 @@
+#pragma once
+
+#include "network/base_entity.h"
+#include "network/method.h"
+#include "network/net_error.h"
+#include "util/json.h"
+#include "util/ui_seam.h"
+
+#include <QByteArray>
+#include <QDebug>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+// Cancels the requests it was given to. One token may serve several requests.
+class CancelToken : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void cancel();
+    bool isCancelled() const { return m_cancelled; }
+
+Q_SIGNALS:
+    void cancelled();
+
+private:
+    bool m_cancelled = false;
+};
+
+// One part of a multipart form: bytes in memory, or a file read while the form is sent.
+struct FormPart
+{
+    QString name;
+    QByteArray data;
+    QString filePath;    // when set, the part's content is this file
+    QString fileName;    // when set, the part is sent as a file with this name
+    QString contentType; // empty: none given
+};
+
+// Connect and receive time-outs of one transfer; none means wait without limit.
+struct TransferLimits
+{
+    std::optional<int> connectMs;
+    std::optional<int> receiveMs;
+};
+
+// What came back: an answer with any HTTP status, or a transport failure.
+struct HttpAnswer
+{
+    int status = 0;
+    QByteArray body;
+};
+using HttpOutcome = std::variant<HttpAnswer, HttpFailure>;
+
+template <class T> using SuccessCallback = std::function<void(const std::optional<T> &data, qint64 code)>;
+template <class T>
+using ErrorCallback =
+    std::function<void(std::optional<qint64> code, const std::optional<QString> &msg, const std::optional<T> &data)>;
+
+// The named arguments of requestNetwork.
+template <class T> struct RequestArgs
+{
+    Json getParam = Json::object(); // query parameters
+    std::optional<Json> postParam;  // body; none sends no body
+    bool limitTimeOut = true;       // false: no time-outs
+    SuccessCallback<T> onSuccess;
+    ErrorCallback<T> onErr;
+    QPointer<CancelToken> cancelToken;
+};
+
+// The one client of the cloud API. It signs and authorises every request, renews the access
+// token once on HTTP 401, reads answers into the envelope and turns transport failures into
+// the codes of the error table. It owns the program's only QNetworkAccessManager.
+class HttpUtils : public QObject
+{
+    Q_OBJECT
+public:
+    static HttpUtils &instance();
+
+    // The manager, for transfers that need no signing, token or envelope (object storage,
+    // picture fetches, downloads). plainRequest sends through it with the same time-out and
+    // failure handling as API requests.
+    QNetworkAccessManager &manager();
+    QCoro::Task<HttpOutcome> plainRequest(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
+                                          TransferLimits limits, QPointer<CancelToken> cancel = {});
+    // The failure a finished reply without an HTTP status stands for.
+    static HttpFailure failureOf(const class QNetworkReply &reply);
+
+    // The API base address (area root + zone + version); request paths are relative to it.
+    QString baseUrl() const { return m_baseUrl; }
+    void setBaseUrl(const QString &url) { m_baseUrl = url; }
+
+    // Durations of the standard and the response-test time-outs (15 s and 8 s); tests shorten them.
+    void setStandardTimeoutMs(int ms) { m_standardMs = ms; }
+    void setResponseTestTimeoutMs(int ms) { m_responseTestMs = ms; }
+
+    template <class T> QCoro::Task<void> requestNetwork(Method method, QString path, RequestArgs<T> args = {});
+
+    // GET-style request without body; the data delivered to callback, or none after a failure
+    // (which has been shown as a toast).
+    template <class T>
+    QCoro::Task<std::optional<T>> requestData(Method method, QString path,
+                                              std::function<void(const std::optional<T> &, qint64)> callback,
+                                              Json param = Json::object());
+
+    // Multipart POST without time-outs. Failures of sending are shown as a toast only.
+    template <class T>
+    QCoro::Task<void> uploadFile(
+        QList<FormPart> form, std::function<void(std::optional<qint64> code, const std::optional<QString> &msg)> onFail,
+        std::function<void(const std::optional<T> &data, const std::optional<QString> &msg, std::optional<qint64> code)>
+            onSuccess,
+        QString path, Json params = Json::object());
+
+    // Milliseconds until "sys/login/trade" answered 200 under the current base address, else 9999.
+    QCoro::Task<int> testServerResponseTime();
+
+    // Sets query "timestamp" to the current milliseconds and returns the signature of the query
+    // and body.
+    static QString getSign(Json &query, const std::optional<Json> &body);
+
+    // One signed, authorised request with the token renewal on 401: the answer or the failure.
+    QCoro::Task<HttpOutcome> request(Method method, QString path, Json query, std::optional<Json> body,
+                                     TransferLimits limits, QPointer<CancelToken> cancel = {});
+
+private:
+    explicit HttpUtils(QObject *parent = nullptr);
+
+    QCoro::Task<HttpOutcome> signedRequest(Method method, QString path, Json query, std::optional<Json> body,
+                                           std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
+                                           QPointer<CancelToken> cancel);
+    QCoro::Task<HttpOutcome> transfer(QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
+                                      std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
+                                      QPointer<CancelToken> cancel);
+    QCoro::Task<std::optional<QString>> getNewToken();
+    TransferLimits standardLimits(bool limited) const;
+    void setShared(TransferLimits limits) { m_shared = limits; }
+
+    // Decoded answer object, or the failure's text.
+    struct Decoded
+    {
+        std::optional<Json> object;
+        QString error;
+    };
+    static Decoded decode(const HttpAnswer &answer, bool special5xx);
+    static void toast(const QString &message, int ms);
+    static void logFailure(const QString &path, const HttpFailure &f);
+
+    template <class T> static BaseEntity<T> envelope(const Decoded &d);
+
+    std::unique_ptr<QNetworkAccessManager> m_nam;
+    QString m_baseUrl;
+    TransferLimits m_shared{30000, 30000}; // what the latest request set; the renewal copies it
+    int m_standardMs = 15000;
+    int m_responseTestMs = 8000;
+};
+
+template <class T> BaseEntity<T> HttpUtils::envelope(const Decoded &d)
+{
+    if (!d.object)
+        return BaseEntity<T>::error(d.error);
+    auto e = BaseEntity<T>::fromJson(*d.object);
+    if (!e) {
+        qWarning().noquote() << "answer not readable:" << e.error().message;
+        return BaseEntity<T>::error(e.error().message);
+    }
+    return std::move(e).value();
+}
+
+template <class T> QCoro::Task<void> HttpUtils::requestNetwork(Method method, QString path, RequestArgs<T> args)
+{
+    const HttpOutcome out = co_await request(method, path, std::move(args.getParam), std::move(args.postParam),
+                                             standardLimits(args.limitTimeOut), args.cancelToken);
+    if (const auto *f = std::get_if<HttpFailure>(&out)) {
+        const NetError ne = ExceptionHandle::handleException(*f);
+        if (args.onErr)
+            args.onErr(ne.code, ne.msg, std::nullopt);
+        else
+            toast(ne.msg, 5000);
+        co_return;
+    }
+    const BaseEntity<T> e = envelope<T>(decode(std::get<HttpAnswer>(out), true));
+    if (!e.code || *e.code < 0) {
+        if (args.onErr)
+            args.onErr(e.code, e.msg, e.data);
+        else if (e.msg)
+            toast(*e.msg, 8000);
+    } else if (args.onSuccess) {
+        args.onSuccess(e.data, *e.code);
+    }
+}
+
+template <class T>
+QCoro::Task<std::optional<T>> HttpUtils::requestData(Method method, QString path,
+                                                     std::function<void(const std::optional<T> &, qint64)> callback,
+                                                     Json param)
+{
+    std::optional<T> kept;
+    RequestArgs<T> args;
+    args.getParam = std::move(param);
+    args.onSuccess = [&kept, &callback](const std::optional<T> &data, qint64 code) {
+        kept = data;
+        if (callback)
+            callback(data, code);
+    };
+    co_await requestNetwork<T>(method, std::move(path), std::move(args));
+    co_return kept;
+}
+
+template <class T>
+QCoro::Task<void> HttpUtils::uploadFile(
+    QList<FormPart> form, std::function<void(std::optional<qint64>, const std::optional<QString> &)> onFail,
+    std::function<void(const std::optional<T> &, const std::optional<QString> &, std::optional<qint64>)> onSuccess,
+    QString path, Json params)
+{
+    setShared({});
+    auto parts = std::make_shared<QList<FormPart>>(std::move(form));
+    const HttpOutcome out = co_await signedRequest(Method::Post, path, std::move(params), std::nullopt, parts, {}, {});
+    if (const auto *f = std::get_if<HttpFailure>(&out)) {
+        toast(ExceptionHandle::handleException(*f).msg, 5000);
+        co_return;
+    }
+    const BaseEntity<T> e = envelope<T>(decode(std::get<HttpAnswer>(out), false));
+    if (e.code && *e.code < 0) {
+        if (onFail)
+            onFail(e.code, e.msg);
+    } else if (onSuccess) {
+        onSuccess(e.data, e.msg, e.code);
+    }
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// True when the name can only mean one entry inside a folder: not empty, not "." or "..", and
+// without "/", "\" or NUL. Names from outside (a mail subject, a version text, the last part of a
+// download address) pass this before they become part of a path.
+inline bool isSingleFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}

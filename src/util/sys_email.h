@@ -1,0 +1,91 @@
+#pragma once
+
+#include "util/json.h"
+#include "util/result.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+// The sender mailbox of the firm, as its firm record keeps it.
+struct EmailSettings
+{
+    QString email; // sender address and SMTP user
+    QString smtpHost;
+    std::optional<qint64> smtpPort; // 465 when the record carries none
+    QString smtpPassword;
+    QString firmName; // the sender's display name
+
+    // The port is not part of the test: an absent one means 465.
+    bool isConfigured() const { return !email.isEmpty() && !smtpHost.isEmpty() && !smtpPassword.isEmpty(); }
+    int port() const { return static_cast<int>(smtpPort.value_or(465)); }
+};
+
+// A document offered for sending: the bytes, the proposed recipient and subject, and the kind
+// ("pdf" or "png"), which is also the attachment's extension.
+struct MailDraft
+{
+    QByteArray bytes;
+    QString recipient;
+    QString subject;
+    QString kind;
+};
+
+// Checks addresses with the service before a verification code goes to them, and sends one
+// document as an attachment to a trading partner's mailbox, through the firm's own
+// mail server. The screens around it are reached through hooks that the upper layers install
+// at start-up (tests install their own); toasts and tips go through uiSeam().
+class SysEmail
+{
+public:
+    struct Hooks
+    {
+        // The firm record's mailbox at the moment of sending.
+        std::function<EmailSettings()> settings;
+        // The temporary media folder made at start-up.
+        std::function<QString()> mediaDir;
+        // A confirmation question; true when the user confirms.
+        std::function<QCoro::Task<bool>(const QString &question)> confirm;
+        // Opens the sender mailbox settings page.
+        std::function<void()> openEmailConfig;
+        // The mail dialog over the calling screen: shows the draft and calls sendMail from its
+        // send button; answers the recipient text when a mail went out, an empty text when the
+        // user gave up or the screen is no longer shown.
+        std::function<QCoro::Task<QString>(const MailDraft &draft, QObject *screen)> mailDialog;
+        // GET "sys/login/verify_email" with the query {"email": address}: the answer map, or the
+        // failure message the HTTP client gives.
+        std::function<QCoro::Task<Result<Json>>(const QString &address)> verifyRequest;
+        // Removes every toast on screen.
+        std::function<void()> dismissToasts;
+    };
+    static Hooks &hooks();
+
+    // True when the service says the address is valid. An address that did not check valid (also
+    // when only the request failed) is remembered for the run and refused at once later.
+    static QCoro::Task<bool> verifyEmail(QString address);
+    static const QStringList &errorEmailList();
+    static void resetForTest();
+
+    // Asks for the mailbox settings when they are missing, otherwise opens the mail dialog over
+    // the calling screen, unless that screen has gone meanwhile. Answers what the dialog answers
+    // (empty when nothing was sent).
+    static QCoro::Task<QString> sendTpEmail(QByteArray bytes, QPointer<QObject> screen, QString recipient,
+                                            QString subject, QString kind);
+
+    // The send button of the mail dialog: checks the fields, writes the attachment into the media
+    // folder, sends, and tells the user how it went. onSent runs on success, before the success
+    // tips (the dialog closes there). True when the mail went out.
+    static QCoro::Task<bool> sendMail(MailDraft draft, QString recipient, QString subject, QString message,
+                                      std::function<void()> onSent = {});
+
+    // The attachment file: media folder / subject "." kind. Fails when the subject or kind is not a
+    // single file name, so nothing is written outside the media folder.
+    static Result<QString> attachmentPath(const QString &mediaDir, const QString &subject, const QString &kind);
+};

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+
+// How a route ended; shared by the route and the coroutine awaiting it, which may outlive it.
+struct RouteOutcome
+{
+    bool done = false;
+    QVariant result;
+    std::coroutine_handle<> waiter;
+};
+
+// One screen on the route stack; ends once, when the screen leaves the stack, with the value it
+// was closed with (an invalid QVariant when it was left without one).
+class RouteRecord : public QObject
+{
+public:
+    RouteRecord(QWidget *screen, QString name, QObject *parent);
+    QWidget *screen() const { return m_screen; }
+    const QString &name() const { return m_name; }
+    const std::shared_ptr<RouteOutcome> &outcome() const { return m_outcome; }
+    // Records the result; the awaiting coroutine resumes on the next turn of the event loop, so
+    // it never runs inside the navigator's own bookkeeping.
+    void finish(const QVariant &result);
+
+private:
+    QPointer<QWidget> m_screen;
+    QString m_name;
+    std::shared_ptr<RouteOutcome> m_outcome = std::make_shared<RouteOutcome>();
+};
+
+// The root navigator: a stack of screens of which the top one is shown. It owns the screens on
+// it and deletes a screen once it leaves the stack.
+class RouteNavigator : public QStackedWidget
+{
+    Q_OBJECT
+public:
+    explicit RouteNavigator(QWidget *parent = nullptr);
+    ~RouteNavigator() override;
+
+    RouteRecord *push(QWidget *screen, const QString &name);
+    // Closes the top screen with result; the last screen is never closed (answers false).
+    bool pop(const QVariant &result = QVariant());
+    // Puts screen in the top screen's place; the top one is closed with result.
+    RouteRecord *replaceTop(QWidget *screen, const QString &name, const QVariant &result = QVariant());
+    // Pushes screen and closes every screen beneath it, so it is the only one.
+    RouteRecord *resetTo(QWidget *screen, const QString &name);
+
+    int depth() const { return int(m_routes.size()); }
+    QWidget *top() const;
+    QStringList routeNames() const;
+
+private:
+    void drop(RouteRecord *record, const QVariant &result);
+
+    QList<RouteRecord *> m_routes;
+};
+
+// Builds a screen from its route arguments; context is the navigator it will be shown in.
+using RouteBuilder = std::function<QWidget *(QWidget *context, const QVariant &arguments)>;
+
+// The navigation object through which every screen opens, closes and replaces screens. The
+// desktop layout uses FormRoutes, the phone layout PageRoutes; each drives its own navigator.
+class Routes
+{
+public:
+    virtual ~Routes();
+
+    // The desktop or phone navigation object, by ENV.desktopMode; each made once, on first use.
+    static Routes &inst();
+    // Named route builders, keyed "/" + route name; start-up installs the route table here.
+    static inline QHash<QString, RouteBuilder> routesList;
+
+    // The root navigator (the navigator key): toasts and dialogs reach the root through it.
+    RouteNavigator *navigatorKey() const { return m_navigator; }
+
+    // Opens screen; answers the value it is closed with.
+    QCoro::Task<QVariant> to(QWidget *screen);
+    // Opens the screen registered under "/" + name; a missing name shows a toast and answers none.
+    QCoro::Task<QVariant> toNamed(const QString &name, const QVariant &arguments = QVariant());
+    // Closes the top screen with result, when there is one beneath it.
+    bool back(const QVariant &result = QVariant());
+    // Puts screen in the top screen's place.
+    QCoro::Task<QVariant> replace(QWidget *screen, const QVariant &result = QVariant());
+    // Makes screen the only one, without transition.
+    QCoro::Task<QVariant> removeUntil(QWidget *screen);
+
+    // Drops both navigation objects and their screens (tests only).
+    static void resetForTest();
+
+protected:
+    Routes();
+
+private:
+    static QString typeRouteName(const QWidget *screen);
+
+    // Made without parent; start-up places it in the root window, which then owns it.
+    QPointer<RouteNavigator> m_navigator;
+};
+
+// Desktop navigation.
+class FormRoutes final : public Routes
+{
+public:
+    static FormRoutes &inst();
+
+private:
+    FormRoutes() = default;
+};
+
+// Phone navigation; keeps the names of the routes it has pushed ("/" + screen type or route name).
+class PageRoutes final : public Routes
+{
+public:
+    static PageRoutes &inst();
+    QStringList routeNames() const { return navigatorKey()->routeNames(); }
+
+private:
+    PageRoutes() = default;
+};

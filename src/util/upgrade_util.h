@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// The service's answer to the version question.
+struct VersionData
+{
+    QString downloadUrl;                // "download_url": the installer's address
+    std::optional<QString> upgradeTips; // "upgrade_tips": release notes
+    qint64 upgradeType = 0;             // "upgrade_type": 0 none, 1 optional once, 2 at every check, 3 mandatory
+    QString ver;                        // "ver": the new version's name, also its download folder
+};
+
+// What the update dialog is given.
+struct UpdateOffer
+{
+    bool optional = false;
+    bool mandatory = false; // no close button
+    QString title;
+    QString buttonText;
+    QString content;
+    std::function<void()> onStart; // the dialog's button
+};
+
+// Keeps the desktop client up to date: asks the service for the newest version, offers it, and
+// downloads, verifies and opens the installer. The client compares no versions itself.
+class UpgradeUtil
+{
+public:
+    struct Hooks
+    {
+        // The version question (GET "sys/login/version" with versionQuery()); none when it failed.
+        std::function<QCoro::Task<std::optional<VersionData>>()> versionInfo;
+        // The update dialog over the root screen, in the theme's primary colour.
+        std::function<void(const UpdateOffer &offer)> showUpdate;
+        // Download progress, published as the event "refreshAppUpgradeDownload".
+        std::function<void(double fraction)> downloadProgress;
+        // The service's website, named in the toast when there is no download folder.
+        QString website;
+    };
+    static Hooks &hooks();
+    // The plain HTTP client for the installer download (no signing, no token, no base address).
+    static void setNetworkManager(QNetworkAccessManager *manager);
+
+    static constexpr const char *versionPath = "sys/login/version";
+    // The version question's query: {"name", "os", "ver"} in that order.
+    static QList<QPair<QString, QString>> versionQuery(const QString &packageVersion);
+
+    // Asks for the version and offers the update when the answer calls for it.
+    static QCoro::Task<void> checkAppUpgrade();
+    // Whether an answer is offered, given the "upgradeTips" preference.
+    static bool shouldOffer(const std::optional<VersionData> &version, bool tipsShown);
+    // Shows the update dialog and remembers that one was shown.
+    static void appUpgrade(const VersionData &version);
+
+    // The dialog's button: find or download the installer, then install it.
+    static QCoro::Task<void> downloadAndInstall(QString url, QString ver);
+    // download folder / ver / file name; none when there is no usable folder or name.
+    static std::optional<QString> getAppFile(const QString &url, const QString &ver);
+    static QString getDownloadDirPath();
+    static QString getTempFileName(const QString &url);
+    static qint64 currentTimeMillis();
+    // Verifies the installer's signature and hands it to the operating system.
+    static void installAPP(const QString &path);
+
+    // Set just before an installer is handed over; from then on closing the main window ends the
+    // program at once.
+    static bool installStarted();
+    static void resetForTest();
+};

@@ -1,0 +1,2 @@
+#pragma once
+inline QString later() { return tt("全部"); }

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "network/auth_tokens.h"
+#include "network/deploy_config.h"
+#include "network/http_utils.h"
+#include "network/server_area.h"
+#include "support/signature_check.h"
+#include "support/standin_server.h"
+#include "util/prefs.h"
+#include "util/ui_seam.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+// Collects what reaches the debug console while it lives.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+    {
+        s_lines = {};
+        m_previous = qInstallMessageHandler(&ConsoleCapture::handler);
+    }
+    ~ConsoleCapture() { qInstallMessageHandler(m_previous); }
+    QString text() const { return s_lines.join('\n'); }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext &, const QString &msg) { s_lines << msg; }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// The real client against the stand-in on 127.0.0.1, which checks every signature. Toasts,
+// dialogs and the way back to login are recorded in order.
+class HttpFixture : public ::testing::Test
+{
+protected:
+    struct Outcome
+    {
+        bool success = false;
+        bool failed = false;
+        std::optional<qint64> code;
+        std::optional<QString> msg;
+        std::optional<Json> data;
+    };
+
+    void SetUp() override
+    {
+        auto cfg = loadDeployConfig(QStringLiteral(ERP_TEST_DATA_DIR "/network/deployment.json"));
+        ASSERT_TRUE(cfg.ok()) << cfg.error().message.toStdString();
+        m_signKey = cfg->signKey;
+        DeployConfig::install(*cfg);
+        ServerArea::resetForTest();
+        ASSERT_TRUE(server.start());
+        server.setPathPrefix(QStringLiteral("globle_zone/v1/"));
+        server.setGate(SignatureCheck::gate(m_signKey));
+        http().setBaseUrl(server.root(QStringLiteral("globle_zone/v1/")));
+        Prefs::getInstance().remove(QStringLiteral("accessToken"));
+        Prefs::getInstance().remove(QStringLiteral("refreshToken"));
+        AuthTokens::source() = {};
+        uiSeam().toast = [this](const QString &m, int ms) { events << QStringLiteral("toast:%1:%2").arg(m).arg(ms); };
+        uiSeam().showTips = [this](const QString &m) -> QCoro::Task<void> {
+            events << QStringLiteral("tips:") + m;
+            co_return;
+        };
+        uiSeam().toLogin = [this] { events << QStringLiteral("login"); };
+    }
+
+    void TearDown() override
+    {
+        uiSeam() = UiSeam{};
+        AuthTokens::source() = {};
+        http().setStandardTimeoutMs(15000);
+        http().setResponseTestTimeoutMs(8000);
+    }
+
+    static HttpUtils &http() { return HttpUtils::instance(); }
+
+    Outcome call(Method method, const QString &path, Json query = Json::object(),
+                 std::optional<Json> body = std::nullopt, bool withErr = true, bool limit = true,
+                 CancelToken *cancel = nullptr)
+    {
+        Outcome o;
+        RequestArgs<Json> args;
+        args.getParam = std::move(query);
+        args.postParam = std::move(body);
+        args.limitTimeOut = limit;
+        args.cancelToken = cancel;
+        args.onSuccess = [&o](const std::optional<Json> &d, qint64 c) {
+            o.success = true;
+            o.code = c;
+            o.data = d;
+        };
+        if (withErr)
+            args.onErr = [&o](std::optional<qint64> c, const std::optional<QString> &m, const std::optional<Json> &d) {
+                o.failed = true;
+                o.code = c;
+                o.msg = m;
+                o.data = d;
+            };
+        QCoro::waitFor(http().requestNetwork<Json>(method, path, std::move(args)));
+        return o;
+    }
+
+    static Json ok(Json data = Json::object())
+    {
+        return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
+    }
+
+    StandinServer server;
+    QStringList events;
+    QString m_signKey;
+};

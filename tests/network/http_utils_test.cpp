@@ -1,0 +1,394 @@
+#include "network/http_fixture.h"
+#include "support/stalled_listener.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <qcoro/qcorosignal.h>
+
+namespace {
+
+// Sends bytes through the plain manager, as anyone on the network could.
+int replay(const QUrl &url, const QByteArray &verb, const QByteArray &body)
+{
+    QNetworkRequest req(url);
+    req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const HttpOutcome out = QCoro::waitFor(HttpUtils::instance().plainRequest(req, verb, body, {5000, 5000}));
+    const auto *a = std::get_if<HttpAnswer>(&out);
+    return a ? a->status : -1;
+}
+
+} // namespace
+
+TEST_F(HttpFixture, SignedRequestAcceptedAndTamperedRefused)
+{
+    server.onJson("POST", "base/goods/save", ok({{"id", 7}}));
+    const Json body = {
+        {"name", "栎川 \"q\" \\ \n"},   {"note", nullptr}, {"tiny", 0.00001}, {"whole", 3.0}, {"n", 7}, {"flag", true},
+        {"list", Json::array({1, 2.5})}};
+    // "\U0001F600" sorts before "\uFF21" by UTF-16 code units, after it by code points.
+    const Json query = {{"page", 1},
+                        {"ratio", 2.0},
+                        {"q", "中文 a+b&c=d"},
+                        {"Zed", "upper sorts first"},
+                        {"\uFF21", "full-width"},
+                        {"\U0001F600", "astral"}};
+    const Outcome o = call(Method::Post, "base/goods/save", query, body);
+    ASSERT_TRUE(o.success) << (o.msg ? o.msg->toStdString() : "");
+    EXPECT_EQ((*o.data)["data"]["id"], 7);
+
+    ASSERT_EQ(server.requestsTo("base/goods/save").size(), 1);
+    const auto sent = server.requestsTo("base/goods/save").first();
+    // The body is written by the program's own writer; null travels as null.
+    EXPECT_EQ(sent.body.toStdString(),
+              "{\"name\":\"栎川 \\\"q\\\" \\\\ "
+              "\\n\",\"note\":null,\"tiny\":0.00001,\"whole\":3.0,\"n\":7,\"flag\":true,\"list\":[1,2.5]}");
+    EXPECT_EQ(sent.query.queryItemValue("ratio"), "2.0");
+    EXPECT_EQ(sent.query.queryItemValue("q", QUrl::FullyDecoded), QString::fromUtf8("中文 a+b&c=d"));
+    const QString sign = sent.query.queryItemValue("sign");
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(sign).hasMatch()) << sign.toStdString();
+    EXPECT_FALSE(sent.query.queryItemValue("timestamp").isEmpty());
+    EXPECT_TRUE(sent.header("Authorization").isEmpty()); // nobody logged in, nothing remembered
+
+    // The same bytes again are accepted; one changed body value is refused.
+    QUrl url(server.root("globle_zone/v1/base/goods/save"));
+    QUrlQuery q;
+    for (const auto &[k, v] : sent.queryItems)
+        q.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(k)),
+                       QString::fromLatin1(QUrl::toPercentEncoding(v)));
+    url.setQuery(q);
+    EXPECT_EQ(replay(url, "POST", sent.body), 200);
+    QByteArray tampered = sent.body;
+    tampered.replace("\"n\":7", "\"n\":8");
+    EXPECT_EQ(replay(url, "POST", tampered), 403);
+    tampered = sent.body;
+    tampered.replace("\"whole\":3.0", "\"whole\":3"); // the number's text is signed as sent
+    EXPECT_EQ(replay(url, "POST", tampered), 403);
+}
+
+TEST_F(HttpFixture, RememberedTokenIsSentAsBearer)
+{
+    Prefs::getInstance().putString("accessToken", "remembered");
+    server.onJson("GET", "sys/x", ok());
+    EXPECT_TRUE(call(Method::Get, "sys/x").success);
+    EXPECT_EQ(server.requestsTo("sys/x").first().header("Authorization"), "Bearer remembered");
+
+    QString record = "from-record";
+    AuthTokens::source().recordAccessToken = [&record]() -> std::optional<QString> { return record; };
+    EXPECT_TRUE(call(Method::Get, "sys/x").success);
+    EXPECT_EQ(server.requestsTo("sys/x").last().header("Authorization"), "Bearer from-record");
+}
+
+TEST_F(HttpFixture, Http401RefreshesOnceAndRepeatsOnce)
+{
+    Prefs::getInstance().putString("accessToken", "old");
+    Prefs::getInstance().putString("refreshToken", "r1");
+    QString record = "old";
+    AuthTokens::source().recordAccessToken = [&record]() -> std::optional<QString> { return record; };
+    AuthTokens::source().setRecordAccessToken = [&record](const QString &t) { record = t; };
+    server.onJson("POST", "sys/token/refresh", Json{{"token", "new"}});
+    server.on("GET", "base/list", [](const StandinServer::Request &r) {
+        if (r.header("Authorization") != "Bearer new")
+            return StandinServer::Reply::json(Json{{"retCode", -401}, {"msg", "expired"}}, 401);
+        return StandinServer::Reply::json(Json{{"retCode", 0}, {"msg", "ok"}, {"data", 1}});
+    });
+
+    const Outcome o = call(Method::Get, "base/list", Json{{"page", 1}});
+    ASSERT_TRUE(o.success);
+    EXPECT_EQ((*o.data)["data"], 1);
+
+    const auto refresh = server.requestsTo("sys/token/refresh");
+    ASSERT_EQ(refresh.size(), 1);
+    EXPECT_EQ(refresh[0].bodyJson(), (Json{{"token", "old"}, {"refresh_token", "r1"}}));
+    EXPECT_TRUE(refresh[0].header("Authorization").isEmpty());
+    const auto tries = server.requestsTo("base/list");
+    ASSERT_EQ(tries.size(), 2);
+    // The repetition carries the first signature and the new token.
+    EXPECT_EQ(tries[1].query.queryItemValue("sign"), tries[0].query.queryItemValue("sign"));
+    EXPECT_EQ(tries[1].query.queryItemValue("timestamp"), tries[0].query.queryItemValue("timestamp"));
+    EXPECT_EQ(Prefs::getInstance().getString("accessToken"), "new");
+    EXPECT_EQ(Prefs::getInstance().getString("refreshToken"), "r1");
+    EXPECT_EQ(record, "new");
+    EXPECT_TRUE(events.isEmpty()) << events.join('|').toStdString();
+}
+
+TEST_F(HttpFixture, RepeatedRequestAnswered401IsNotRefreshedAgain)
+{
+    server.onJson("POST", "sys/token/refresh", Json{{"token", "new"}});
+    server.on("GET", "base/list", [](const StandinServer::Request &) {
+        return StandinServer::Reply::json(Json{{"retCode", -401}, {"msg", "expired"}}, 401);
+    });
+    const Outcome o = call(Method::Get, "base/list");
+    EXPECT_TRUE(o.failed);
+    EXPECT_EQ(o.code, -401);
+    EXPECT_EQ(server.requestsTo("sys/token/refresh").size(), 1);
+    EXPECT_EQ(server.requestsTo("base/list").size(), 2);
+}
+
+TEST_F(HttpFixture, FailedRefreshTellsTheUserAndReturnsToLogin)
+{
+    ConsoleCapture console;
+    Prefs::getInstance().putString("accessToken", "tok-secret-access");
+    Prefs::getInstance().putString("refreshToken", "tok-secret-refresh");
+    server.on("POST", "sys/token/refresh", [](const StandinServer::Request &) {
+        return StandinServer::Reply::json(Json{{"retCode", -1}}, 500);
+    });
+    server.on("GET", "base/list", [](const StandinServer::Request &) {
+        return StandinServer::Reply::json(Json{{"retCode", -401}}, 401);
+    });
+    const Outcome o = call(Method::Get, "base/list");
+    EXPECT_TRUE(o.failed);
+    EXPECT_EQ(o.code, -9999);
+    EXPECT_EQ(o.msg, QString::fromUtf8("未知异常"));
+    EXPECT_EQ(events, (QStringList{QString::fromUtf8("tips:为保证你的数据安全，请重新登录系统"), "login"}));
+    EXPECT_EQ(server.requestsTo("base/list").size(), 1);
+
+    // An answer without a token is a failed refresh too.
+    events.clear();
+    server.onJson("POST", "sys/token/refresh", Json{{"retCode", 0}});
+    EXPECT_EQ(call(Method::Get, "base/list").code, -9999);
+    EXPECT_EQ(events.size(), 2);
+    // Failures are logged, but never a token or the Authorization header.
+    EXPECT_FALSE(console.text().isEmpty());
+    EXPECT_FALSE(console.text().contains("tok-secret")) << console.text().toStdString();
+    EXPECT_FALSE(console.text().contains("Bearer")) << console.text().toStdString();
+}
+
+class HttpFailures : public HttpFixture
+{
+};
+
+TEST_F(HttpFailures, BodiesThatAreNoEnvelope)
+{
+    server.on("GET", "html", [](const StandinServer::Request &) {
+        return StandinServer::Reply::raw("<html><body>gateway</body></html>", 200);
+    });
+    server.on("GET", "empty",
+              [](const StandinServer::Request &) { return StandinServer::Reply::raw("", 200, "application/json"); });
+    server.on("GET", "array", [](const StandinServer::Request &) {
+        return StandinServer::Reply::raw("[1,2]", 200, "application/json");
+    });
+    for (const char *path : {"html", "empty", "array"}) {
+        const Outcome o = call(Method::Get, path);
+        EXPECT_TRUE(o.failed) << path;
+        EXPECT_EQ(o.code, -1001) << path;
+        ASSERT_TRUE(o.msg) << path;
+        EXPECT_FALSE(o.msg->isEmpty()) << path;
+        EXPECT_FALSE(o.data) << path;
+    }
+    // Without a failure callback the decoding failure's text is toasted for 8000 ms.
+    const Outcome o = call(Method::Get, "html", Json::object(), std::nullopt, false);
+    EXPECT_FALSE(o.success);
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(events[0].startsWith("toast:")) << events[0].toStdString();
+    EXPECT_TRUE(events[0].contains("parse error")) << events[0].toStdString();
+    EXPECT_TRUE(events[0].endsWith(":8000"));
+}
+
+TEST_F(HttpFailures, StatusesAreAnswers)
+{
+    server.on("GET", "boom", [](const StandinServer::Request &) {
+        return StandinServer::Reply::json(Json{{"retCode", -5}, {"msg", "服务器内部"}}, 500);
+    });
+    server.on("GET", "fine500", [](const StandinServer::Request &) {
+        return StandinServer::Reply::json(Json{{"retCode", 0}}, 500);
+    });
+    server.on("GET", "nocode", [](const StandinServer::Request &) {
+        return StandinServer::Reply::json(Json{{"msg", "x"}});
+    });
+    Outcome o = call(Method::Get, "boom");
+    EXPECT_TRUE(o.failed);
+    EXPECT_EQ(o.code, -5);
+    EXPECT_EQ(o.msg, QString::fromUtf8("服务器内部"));
+    EXPECT_TRUE(call(Method::Get, "fine500").success);
+    o = call(Method::Get, "nocode");
+    EXPECT_TRUE(o.failed);
+    EXPECT_FALSE(o.code);
+    EXPECT_TRUE(events.isEmpty());
+    // Without a callback the server's message is toasted for 8000 ms.
+    call(Method::Get, "boom", Json::object(), std::nullopt, false);
+    EXPECT_EQ(events, QStringList{QString::fromUtf8("toast:服务器内部:8000")});
+}
+
+TEST_F(HttpFailures, GatewayStatusesShowTheirOwnToast)
+{
+    server.on("GET", "g502", [](const StandinServer::Request &) {
+        return StandinServer::Reply::raw("<html>bad gateway</html>", 502);
+    });
+    server.on("GET", "g504", [](const StandinServer::Request &) { return StandinServer::Reply::raw("", 504); });
+    Outcome o = call(Method::Get, "g502", Json::object(), std::nullopt, false);
+    EXPECT_FALSE(o.success);
+    EXPECT_EQ(events, QStringList{QString::fromUtf8("toast:服务器不可用或网络连接失败！:4000")});
+    events.clear();
+    o = call(Method::Get, "g504");
+    EXPECT_EQ(events, QStringList{QString::fromUtf8("toast:连接超时！请返回重试:4000")});
+    EXPECT_TRUE(o.failed);
+    EXPECT_FALSE(o.code);
+    EXPECT_FALSE(o.msg);
+    EXPECT_EQ(o.data, Json::object());
+}
+
+TEST_F(HttpFailures, TransportFailuresMapToTheirCodes)
+{
+    http().setStandardTimeoutMs(300);
+
+    // Receive time-out: the stand-in never answers.
+    server.on("GET", "silent", [](const StandinServer::Request &) {
+        StandinServer::Reply r;
+        r.never = true;
+        return r;
+    });
+    Outcome o = call(Method::Get, "silent");
+    EXPECT_EQ(o.code, -1006);
+    EXPECT_EQ(o.msg, QString::fromUtf8("响应超时！"));
+
+    // Connect time-out: a loopback port whose connection never completes.
+    StalledListener stalled;
+    ASSERT_TRUE(stalled.ok());
+    http().setBaseUrl(QStringLiteral("http://127.0.0.1:%1/globle_zone/v1/").arg(stalled.port()));
+    o = call(Method::Get, "any");
+    EXPECT_EQ(o.code, -1004);
+    EXPECT_EQ(o.msg, QString::fromUtf8("连接超时！请返回重试"));
+
+    // Refused connection.
+    http().setBaseUrl(QStringLiteral("http://127.0.0.1:%1/globle_zone/v1/").arg(closedLoopbackPort()));
+    o = call(Method::Get, "any");
+    EXPECT_EQ(o.code, -1003);
+    EXPECT_EQ(o.msg, QString::fromUtf8("服务器维护或网络不通，请稍后重试！"));
+
+    // Without a callback a transport failure is toasted for 5000 ms.
+    call(Method::Get, "any", Json::object(), std::nullopt, false);
+    EXPECT_EQ(events, QStringList{QString::fromUtf8("toast:服务器维护或网络不通，请稍后重试！:5000")});
+}
+
+TEST_F(HttpFailures, CancelGivesItsCode)
+{
+    server.on("GET", "silent", [](const StandinServer::Request &) {
+        StandinServer::Reply r;
+        r.never = true;
+        return r;
+    });
+    CancelToken token;
+    QObject::connect(&server, &StandinServer::requestReceived, &token, [&token] { token.cancel(); });
+    Outcome o = call(Method::Get, "silent", Json::object(), std::nullopt, true, true, &token);
+    EXPECT_EQ(o.code, -1007);
+    EXPECT_EQ(o.msg, QString::fromUtf8("取消请求"));
+    // A token cancelled beforehand sends nothing.
+    const auto before = server.requests().size();
+    o = call(Method::Get, "silent", Json::object(), std::nullopt, true, true, &token);
+    EXPECT_EQ(o.code, -1007);
+    EXPECT_EQ(server.requests().size(), before);
+}
+
+TEST_F(HttpFailures, UnlimitedRequestOutlastsTheStandardTimeOut)
+{
+    http().setStandardTimeoutMs(100);
+    server.on("GET", "slow", [](const StandinServer::Request &) {
+        StandinServer::Reply r = StandinServer::Reply::json(Json{{"retCode", 0}});
+        r.delayMs = 600;
+        return r;
+    });
+    EXPECT_EQ(call(Method::Get, "slow").code, -1006);
+    EXPECT_TRUE(call(Method::Get, "slow", Json::object(), std::nullopt, true, false).success);
+}
+
+TEST_F(HttpFailures, SelfSignedCertificateNeverSucceeds)
+{
+    const QString openssl = QStandardPaths::findExecutable("openssl");
+    if (openssl.isEmpty() || !QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS";
+    QTemporaryDir dir;
+    QProcess p;
+    p.start(openssl,
+            {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+             "subjectAltName=IP:127.0.0.1", "-keyout", dir.filePath("key.pem"), "-out", dir.filePath("cert.pem")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QFile certFile(dir.filePath("cert.pem"));
+    QFile keyFile(dir.filePath("key.pem"));
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setLocalCertificate(QSslCertificate(certFile.readAll()));
+    conf.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    QSslServer tls;
+    tls.setSslConfiguration(conf);
+    int served = 0;
+    QObject::connect(&tls, &QSslServer::pendingConnectionAvailable, &tls, [&] {
+        while (QTcpSocket *s = tls.nextPendingConnection()) {
+            // Anything that would get past the handshake is answered with success.
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s, &served] {
+                ++served;
+                s->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 12\r\n\r\n{\"retCode\":0}");
+            });
+        }
+    });
+    ASSERT_TRUE(tls.listen(QHostAddress::LocalHost));
+    http().setBaseUrl(QStringLiteral("https://127.0.0.1:%1/globle_zone/v1/").arg(tls.serverPort()));
+    const Outcome o = call(Method::Get, "sys/x");
+    EXPECT_FALSE(o.success);
+    EXPECT_TRUE(o.failed);
+    EXPECT_EQ(o.code, -9999);
+    EXPECT_EQ(served, 0);
+}
+
+TEST_F(HttpFixture, RequestDataGivesTheDataOrNone)
+{
+    server.onJson("GET", "sys/login/trade", ok(Json::array({"shop"})));
+    int calls = 0;
+    auto got = QCoro::waitFor(http().requestData<Json>(
+        Method::Get, "sys/login/trade",
+        [&calls](const std::optional<Json> &, qint64 code) {
+            ++calls;
+            EXPECT_EQ(code, 0);
+        },
+        Json{{"language", "zh_CN"}}));
+    ASSERT_TRUE(got);
+    EXPECT_EQ((*got)["data"][0], "shop");
+    EXPECT_EQ(server.requestsTo("sys/login/trade").first().query.queryItemValue("language"), "zh_CN");
+    EXPECT_TRUE(server.requestsTo("sys/login/trade").first().body.isEmpty());
+
+    server.onJson("GET", "sys/login/trade", Json{{"retCode", -2}, {"msg", "no"}});
+    got = QCoro::waitFor(http().requestData<Json>(Method::Get, "sys/login/trade",
+                                                  [&calls](const std::optional<Json> &, qint64) { ++calls; }));
+    EXPECT_FALSE(got);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(events, QStringList{"toast:no:8000"});
+}
+
+TEST_F(HttpFixture, UploadFileSendsAMultipartForm)
+{
+    server.on("POST", "base/goods/import", [](const StandinServer::Request &r) {
+        const bool hasFile = r.header("Content-Type").startsWith("multipart/form-data") && r.body.contains("a,b\n1,2");
+        return StandinServer::Reply::json(hasFile ? Json{{"msg", "imported"}}
+                                                  : Json{{"retCode", -9}, {"msg", "no file"}});
+    });
+    QTemporaryDir dir;
+    QFile f(dir.filePath("goods.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a,b\n1,2");
+    f.close();
+    QList<FormPart> form{{"file", {}, f.fileName(), "goods.csv", "text/csv"}, {"kind", "goods", {}, {}, {}}};
+    std::optional<QString> okMsg;
+    std::optional<qint64> okCode = 123;
+    bool failed = false;
+    QCoro::waitFor(http().uploadFile<Json>(
+        form, [&failed](std::optional<qint64>, const std::optional<QString> &) { failed = true; },
+        [&](const std::optional<Json> &, const std::optional<QString> &m, std::optional<qint64> c) {
+            okMsg = m;
+            okCode = c;
+        },
+        "base/goods/import", Json{{"type", 1}}));
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(okMsg, "imported");
+    EXPECT_FALSE(okCode); // an answer without a code counts as success here
+    EXPECT_TRUE(server.requestsTo("base/goods/import").first().body.contains("name=\"kind\""));
+}

@@ -1,0 +1,156 @@
+#include "util/language.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+const QString kFixture = QStringLiteral(ERP_TEST_DATA_DIR "/tools/trcheck");
+
+struct ToolRun
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun trcheck(const QStringList &args)
+{
+#ifdef ERP_TRCHECK_PATH
+    QProcess p;
+    p.start(QStringLiteral(ERP_TRCHECK_PATH), args);
+    if (!p.waitForFinished(30000))
+        return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+#else
+    ADD_FAILURE() << "the build does not say where trcheck is";
+    return {};
+#endif
+}
+
+QStringList lines(const QString &text)
+{
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+} // namespace
+
+TEST(TrcheckTest, ListsEachFixedTextALanguageLacksAtItsFirstUse)
+{
+    const ToolRun r = trcheck({"--src", kFixture + "/src", "--assets", kFixture + "/assets", "--root", kFixture});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QStringList expected{
+        R"(src/forms.cpp:7: "第%s行" missing in: en)",
+        R"(src/forms.cpp:8: "包装" missing in: en)",
+        R"(src/forms.cpp:9: "后缀" missing in: en)",
+        R"(src/forms.cpp:10: "拼接" missing in: en)",
+        R"(src/forms.cpp:11: "转义\"引号\"\n" missing in: en)",
+        R"(src/forms.cpp:16: "固定" missing in: en)",
+        R"(src/forms.cpp:17: "换行" missing in: en)",
+        R"(src/forms.cpp:20: "原始\"引\"" missing in: en)",
+        R"(src/forms.cpp:21: "来自UTF8" missing in: en)",
+        R"(src/forms.cpp:22: "中" missing in: en)",
+        "12 texts in the sources; zh_CN lacks 0; en lacks 10;",
+    };
+    EXPECT_EQ(lines(r.out), expected) << r.out.toStdString();
+}
+
+TEST(TrcheckTest, RequiredLanguageDecidesExitStatus)
+{
+    const QStringList base{"--src", kFixture + "/src", "--assets", kFixture + "/assets", "--root", kFixture};
+    EXPECT_EQ(trcheck(base + QStringList{"--require", "en"}).code, 1);
+    EXPECT_EQ(trcheck(base + QStringList{"--require", "zh_CN"}).code, 0);
+    const ToolRun onlyZh = trcheck(base + QStringList{"--lang", "zh_CN"});
+    EXPECT_EQ(lines(onlyZh.out), QStringList{"12 texts in the sources; zh_CN lacks 0;"});
+    EXPECT_EQ(trcheck(base + QStringList{"--require", "de"}).code, 2);
+}
+
+TEST(TrcheckTest, BrokenInputIsReportedNotGuessed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.filePath("language.json"), R"([{"code": "en", "json": "en"}])");
+    writeFile(dir.filePath("en.json"), R"({"a": "b", "c": 1})");
+    const ToolRun r = trcheck({"--src", kFixture + "/src", "--assets", dir.path()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains("en.json") && r.err.contains("not a text")) << r.err.toStdString();
+    EXPECT_EQ(trcheck({"--assets", dir.path()}).code, 2);
+}
+
+TEST(TrcheckTest, AppendsMissingTextsOnceAndMergesFilledOnes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : {"language.json", "zh_CN.json", "en.json"})
+        writeFile(dir.filePath(name), readFile(kFixture + "/assets/" + name));
+    // zh_CN lacks one text: its line comes filled, the text being its own translation.
+    writeFile(dir.filePath("zh_CN.json"),
+              QByteArray(readFile(dir.filePath("zh_CN.json"))).replace(R"(  "中": "中",)", ""));
+    const QString pending = dir.filePath("pending.jsonl");
+    const QStringList base{"--src", kFixture + "/src", "--assets", dir.path(), "--root", kFixture};
+
+    ASSERT_EQ(trcheck(base + QStringList{"--append", pending}).code, 0);
+    ASSERT_EQ(trcheck(base + QStringList{"--append", pending}).code, 0);
+    QList<QJsonObject> rows;
+    for (const QByteArray &line : readFile(pending).split('\n')) {
+        if (!line.isEmpty())
+            rows << QJsonDocument::fromJson(line).object();
+    }
+    ASSERT_EQ(rows.size(), 11) << "10 for en, 1 for zh_CN, none twice";
+    const auto zh = std::find_if(rows.begin(), rows.end(), [](const QJsonObject &o) { return o["lang"] == "zh_CN"; });
+    ASSERT_NE(zh, rows.end());
+    EXPECT_EQ((*zh)["text"], "中");
+    EXPECT_EQ((*zh)["translation"], "中");
+    EXPECT_EQ((*zh)["at"], "src/forms.cpp:22");
+
+    // Fill all but one English line, merge, and check again.
+    QByteArray filled;
+    for (QJsonObject o : rows) {
+        if (o["lang"] == "en" && o["text"] != "换行")
+            o["translation"] = "EN " + o["text"].toString();
+        filled += QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n';
+    }
+    writeFile(pending, filled);
+    const ToolRun merged = trcheck(base + QStringList{"--merge", pending, "--require", "en", "--require", "zh_CN"});
+    EXPECT_EQ(merged.code, 1);
+    EXPECT_TRUE(merged.out.contains("merged 10 translations")) << merged.out.toStdString();
+    EXPECT_TRUE(merged.out.contains(R"(src/forms.cpp:17: "换行" missing in: en)")) << merged.out.toStdString();
+    EXPECT_TRUE(merged.out.contains("zh_CN lacks 0; en lacks 1;")) << merged.out.toStdString();
+
+    // The written file is one the program itself reads, in the old order with the new texts after.
+    const auto en = Language::decodeTable(QString::fromUtf8(readFile(dir.filePath("en.json"))));
+    ASSERT_TRUE(en.has_value());
+    ASSERT_EQ(en->size(), 11);
+    EXPECT_EQ(en->keys().mid(0, 3), (QStringList{"普通", "全部", "第%s行"}));
+    EXPECT_EQ(en->value("转义\"引号\"\n"), "EN 转义\"引号\"\n");
+}
+
+TEST(TrcheckTest, ShippedTranslationsCoverEveryTextInTheSources)
+{
+    const QString root = QStringLiteral(ERP_SOURCE_DIR);
+    const ToolRun r =
+        trcheck({"--src", root + "/src", "--assets", root + "/assets/json", "--root", root, "--lang", "zh_CN", "--lang",
+                 "zh_TW", "--lang", "en", "--require", "zh_CN", "--require", "zh_TW", "--require", "en"});
+    EXPECT_EQ(r.code, 0) << "add these texts to the translation files (trcheck --append FILE lists them for "
+                            "filling, --merge FILE adds them):\n"
+                         << r.out.toStdString() << r.err.toStdString();
+    EXPECT_FALSE(r.out.startsWith("0 texts")) << r.out.toStdString();
+}

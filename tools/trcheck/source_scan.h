@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One fixed text handed to a translation call in the sources.
+struct TextUse
+{
+    QString file;
+    int line = 0;
+    QString text;
+};
+
+// The texts given as string literals (possibly wrapped in QStringLiteral/QString/u""_s and
+// split into adjacent literals) as the first argument of tt(, ttArgs( and tFix(, in source
+// order. Calls whose first argument is not a fixed text, members named so (x.tt(), p->tt())
+// and anything inside comments are left out.
+QList<TextUse> scanSource(const QByteArray &content, const QString &fileName);
+
+// Every .cpp and .h file under dir, sorted.
+QStringList sourceFiles(const QString &dir);
