@@ -68,7 +68,8 @@ QCoro::Task<void> requestTrades()
         if (answer && answer->is_object() && answer->contains("data") && (*answer)["data"].is_array())
             trades() = (*answer)["data"];
     };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::Get, QStringLiteral("sys/login/trade"), std::move(args));
+    co_await HttpUtils::instance().requestNetwork<Json>(Method::Get, QStringLiteral("sys/login/trade"),
+                                                        std::move(args));
 }
 
 // The toolkit locale of the shell, "zh_CN" when none is set.
@@ -152,8 +153,14 @@ UnknownPage::UnknownPage(QWidget *parent) : QWidget(parent)
     retranslate();
 }
 
-QString UnknownPage::titleText() const { return m_title->text(); }
-QString UnknownPage::messageText() const { return m_message->text(); }
+QString UnknownPage::titleText() const
+{
+    return m_title->text();
+}
+QString UnknownPage::messageText() const
+{
+    return m_message->text();
+}
 
 void UnknownPage::retranslate()
 {
@@ -182,7 +189,7 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent), m_theme(std::make_unique<ThemeP
 
 MyApp::~MyApp() = default;
 
-void MyApp::start(QWidget *home)
+void MyApp::start(const std::function<QWidget *()> &home)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -190,16 +197,17 @@ void MyApp::start(QWidget *home)
     layout->addWidget(nav);
     m_started = true;
     rebuild();
-    if (home)
-        Routes::inst().to(home); // the first screen stays for the whole run
+    if (QWidget *first = home ? home() : nullptr)
+        Routes::inst().to(first); // the first screen stays for the whole run
 }
 
 void MyApp::rebuild()
 {
     applyLocale();
-    const auto stored = Prefs::getInstance().haveKey(QStringLiteral("fontScaleFactor")).value_or(false)
-                            ? std::optional<double>(Prefs::getInstance().getDouble(QStringLiteral("fontScaleFactor"), 1.0))
-                            : std::nullopt;
+    const auto stored =
+        Prefs::getInstance().haveKey(QStringLiteral("fontScaleFactor")).value_or(false)
+            ? std::optional<double>(Prefs::getInstance().getDouble(QStringLiteral("fontScaleFactor"), 1.0))
+            : std::nullopt;
     ENV::fontScale = fontScaleFor(Language::currLan().code, stored);
     m_theme->applyToApp();
 }
@@ -217,7 +225,10 @@ StartupSteps &startupSteps()
     return steps;
 }
 
-const Json &startupTrades() { return trades(); }
+const Json &startupTrades()
+{
+    return trades();
+}
 
 QCoro::Task<MyApp *> startApp(QStringList arguments)
 {
@@ -235,7 +246,8 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
         FontUtil::initDesktopPrintFont(); // not awaited
 
     // Connectivity, temporary media folder, package facts.
-    const QList<ConnectionKind> kinds = startupSteps().connectivity ? startupSteps().connectivity() : QList<ConnectionKind>();
+    const QList<ConnectionKind> kinds =
+        startupSteps().connectivity ? startupSteps().connectivity() : QList<ConnectionKind>();
     const bool offline = !kinds.isEmpty() && kinds.first() == ConnectionKind::None;
     if (!offline && startupSteps().loadTradeList)
         startupSteps().loadTradeList();
@@ -253,7 +265,7 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
     root->setMinimumSize(kMinimumWindowSize);
 
     Routes::routesList = appRouteTable();
-    root->start(startupSteps().homeScreen ? startupSteps().homeScreen() : nullptr);
+    root->start(startupSteps().homeScreen);
     root->show();
     root->raise();
     root->activateWindow();

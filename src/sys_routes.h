@@ -72,9 +72,9 @@ public:
     explicit MyApp(QWidget *parent = nullptr);
     ~MyApp() override;
 
-    // Places the root navigator in the window with home as its first screen and applies theme,
-    // locale and text scale.
-    void start(QWidget *home);
+    // Places the root navigator in the window, applies theme, locale and text scale, and then
+    // opens the screen home builds as the navigator's first screen.
+    void start(const std::function<QWidget *()> &home);
     ThemeProvider *themeProvider() const { return m_theme.get(); }
     // Applies theme and locale again, re-reading "fontScaleFactor".
     void rebuild();
@@ -88,7 +88,12 @@ private:
 };
 
 // The connection kinds the platform reports, first the main one.
-enum class ConnectionKind { None, Network, Unknown };
+enum class ConnectionKind
+{
+    None,
+    Network,
+    Unknown
+};
 
 // What start-up asks of the platform and of later subsystems; tests replace them.
 struct StartupSteps

@@ -51,10 +51,22 @@ void storeAppendPaths()
 }
 } // namespace
 
-QString FontUtil::printFontPath() { return state().printFontPath; }
-const std::optional<QByteArray> &FontUtil::printFontBytes() { return state().printFontBytes; }
-const std::optional<QByteArray> &FontUtil::sysFontBytes() { return state().sysFontBytes; }
-const QStringList &FontUtil::appendFontPaths() { return state().appendFontPaths; }
+QString FontUtil::printFontPath()
+{
+    return state().printFontPath;
+}
+const std::optional<QByteArray> &FontUtil::printFontBytes()
+{
+    return state().printFontBytes;
+}
+const std::optional<QByteArray> &FontUtil::sysFontBytes()
+{
+    return state().sysFontBytes;
+}
+const QStringList &FontUtil::appendFontPaths()
+{
+    return state().appendFontPaths;
+}
 
 QList<QByteArray> FontUtil::appendBytes()
 {
@@ -171,4 +183,7 @@ QString FontUtil::previewFamily()
     return state().printFontPath.isEmpty() ? QStringLiteral("AppSans") : QStringLiteral("printfont");
 }
 
-void FontUtil::resetForTest() { state() = FontState{}; }
+void FontUtil::resetForTest()
+{
+    state() = FontState{};
+}

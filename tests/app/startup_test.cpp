@@ -20,9 +20,15 @@ struct GeometryCase
     Json stored; // null: nothing stored
     WindowGeometry expected;
 };
-void PrintTo(const GeometryCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const GeometryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
-Json pos(Json w, Json h, Json x, Json y) { return Json{{"width", w}, {"height", h}, {"x", x}, {"y", y}}; }
+Json pos(Json w, Json h, Json x, Json y)
+{
+    return Json{{"width", w}, {"height", h}, {"x", x}, {"y", y}};
+}
 } // namespace
 
 class WindowGeometryTest : public ::testing::TestWithParam<GeometryCase>
@@ -38,21 +44,20 @@ TEST_P(WindowGeometryTest, FollowsTheStoredPosition)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WindowGeometryTest,
-    ::testing::Values(
-        GeometryCase{"nothing_stored", nullptr, {1260, 720, 0, 0}},
-        GeometryCase{"width_630_grows", pos(630, 400, 0, 0), {1260, 400, 0, 0}},
-        GeometryCase{"width_631_kept", pos(631, 400, 0, 0), {631, 400, 0, 0}},
-        GeometryCase{"height_360_grows", pos(900, 360, 0, 0), {900, 720, 0, 0}},
-        GeometryCase{"height_361_kept", pos(900, 361, 0, 0), {900, 361, 0, 0}},
-        GeometryCase{"x_bounds_kept", pos(900, 600, -10, 600), {900, 600, -10, 600}},
-        GeometryCase{"x_800_kept", pos(900, 600, 800, -10), {900, 600, 800, -10}},
-        GeometryCase{"x_800_5_reset", pos(900, 600, 800.5, 5), {900, 600, 2, 5}},
-        GeometryCase{"x_minus_10_5_reset", pos(900, 600, -10.5, 5), {900, 600, 2, 5}},
-        GeometryCase{"y_600_5_reset", pos(900, 600, 5, 600.5), {900, 600, 5, 2}},
-        GeometryCase{"y_minus_10_5_reset", pos(900, 600, 5, -10.5), {900, 600, 5, 2}},
-        GeometryCase{"texts_read_as_numbers", pos("1000", "500", "12.5", ""), {1000, 500, 12.5, 0}},
-        GeometryCase{"unreadable_values", pos(true, Json::array(), "wide", nullptr), {1260, 720, 0, 0}},
-        GeometryCase{"not_an_object", Json::array({1, 2}), {1260, 720, 0, 0}}),
+    ::testing::Values(GeometryCase{"nothing_stored", nullptr, {1260, 720, 0, 0}},
+                      GeometryCase{"width_630_grows", pos(630, 400, 0, 0), {1260, 400, 0, 0}},
+                      GeometryCase{"width_631_kept", pos(631, 400, 0, 0), {631, 400, 0, 0}},
+                      GeometryCase{"height_360_grows", pos(900, 360, 0, 0), {900, 720, 0, 0}},
+                      GeometryCase{"height_361_kept", pos(900, 361, 0, 0), {900, 361, 0, 0}},
+                      GeometryCase{"x_bounds_kept", pos(900, 600, -10, 600), {900, 600, -10, 600}},
+                      GeometryCase{"x_800_kept", pos(900, 600, 800, -10), {900, 600, 800, -10}},
+                      GeometryCase{"x_800_5_reset", pos(900, 600, 800.5, 5), {900, 600, 2, 5}},
+                      GeometryCase{"x_minus_10_5_reset", pos(900, 600, -10.5, 5), {900, 600, 2, 5}},
+                      GeometryCase{"y_600_5_reset", pos(900, 600, 5, 600.5), {900, 600, 5, 2}},
+                      GeometryCase{"y_minus_10_5_reset", pos(900, 600, 5, -10.5), {900, 600, 5, 2}},
+                      GeometryCase{"texts_read_as_numbers", pos("1000", "500", "12.5", ""), {1000, 500, 12.5, 0}},
+                      GeometryCase{"unreadable_values", pos(true, Json::array(), "wide", nullptr), {1260, 720, 0, 0}},
+                      GeometryCase{"not_an_object", Json::array({1, 2}), {1260, 720, 0, 0}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(WindowTitle, ChineseOrNot)
@@ -129,6 +134,8 @@ TEST_F(StartupTest, WindowIsPlacedTitledAndShown)
     ASSERT_EQ(Routes::inst().navigatorKey()->depth(), 1);
     EXPECT_EQ(Routes::inst().navigatorKey()->top()->metaObject()->className(), QByteArray("LoginForm"));
 
+    QCoreApplication::processEvents();
+    EXPECT_EQ(root->palette().color(QPalette::Window), QColor::fromRgba(0xFFF3F3F3));
     const QImage shot = root->grab().toImage();
     EXPECT_FALSE(shot.isNull());
     shot.save(QDir::temp().filePath("erp-startup-window.png"));

@@ -20,7 +20,8 @@ constexpr char16_t kUnknownGlyph = 0xE887; // help_outline
 QString family()
 {
     static const QString f = [] {
-        const int id = QFontDatabase::addApplicationFont(Utils::assetFilePath(QStringLiteral("assets/fonts/MaterialIcons.ttf")));
+        const int id =
+            QFontDatabase::addApplicationFont(Utils::assetFilePath(QStringLiteral("assets/fonts/MaterialIcons.ttf")));
         const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
             qWarning() << "the icon font could not be loaded";
@@ -32,9 +33,15 @@ QString family()
 }
 } // namespace
 
-QString IconFont::glyph(int codePoint) { return QString(QChar(table().value(codePoint, kUnknownGlyph))); }
+QString IconFont::glyph(int codePoint)
+{
+    return QString(QChar(table().value(codePoint, kUnknownGlyph)));
+}
 
-bool IconFont::has(int codePoint) { return table().contains(codePoint); }
+bool IconFont::has(int codePoint)
+{
+    return table().contains(codePoint);
+}
 
 QFont IconFont::font(double sizePx)
 {

@@ -8,7 +8,10 @@
 #include <QToolTip>
 
 namespace {
-QColor argb(QRgb v) { return QColor::fromRgba(v); }
+QColor argb(QRgb v)
+{
+    return QColor::fromRgba(v);
+}
 QColor withOpacity(QRgb v, double opacity)
 {
     QColor c = QColor::fromRgba(v);
@@ -75,7 +78,10 @@ QFont sysFont(double sizePx, QFont::Weight weight)
     return f;
 }
 
-QFont TextStyle::font() const { return sysFont(size * ENV::fontScale, weight); }
+QFont TextStyle::font() const
+{
+    return sysFont(size * ENV::fontScale, weight);
+}
 
 const std::array<ThemeColorSet, 3> &RGB::themeColors()
 {
@@ -110,21 +116,66 @@ QColor RGB::typeColors(int index)
     return argb(dark ? textDark : text);
 }
 
-const TextStyle &TST::leastPrimary() { return use(styles().least, 10, QFont::Normal); }
-const TextStyle &TST::tinyPrimary() { return use(styles().tiny, 11, QFont::Normal); }
-const TextStyle &TST::tinyPrimaryBold() { return use(styles().tinyBold, 11, QFont::Bold); }
-const TextStyle &TST::miniPrimary() { return use(styles().mini, 12, QFont::Normal); }
-const TextStyle &TST::miniPrimaryBold() { return use(styles().miniBold, 12, QFont::Bold); }
-const TextStyle &TST::smallPrimary() { return use(styles().small, 13, QFont::Normal); }
-const TextStyle &TST::smallPrimaryBold() { return use(styles().smallBold, 13, QFont::Bold); }
-const TextStyle &TST::normalPrimary() { return use(styles().normal, 13.6, QFont::Normal); }
-const TextStyle &TST::normalPrimaryBold() { return use(styles().normalBold, 13.6, QFont::Bold); }
-const TextStyle &TST::primary() { return use(styles().primary, 14.2, QFont::Normal); }
-const TextStyle &TST::primaryBold() { return use(styles().primaryBold, 14.2, QFont::Bold); }
-const TextStyle &TST::bigPrimary() { return use(styles().big, 15.5, QFont::Normal); }
-const TextStyle &TST::bigPrimaryBold() { return use(styles().bigBold, 15.5, QFont::Bold); }
-const TextStyle &TST::hugePrimaryBold() { return use(styles().hugeBold, 17, QFont::Bold); }
-void TST::resetForTest() { styles() = Styles{}; }
+const TextStyle &TST::leastPrimary()
+{
+    return use(styles().least, 10, QFont::Normal);
+}
+const TextStyle &TST::tinyPrimary()
+{
+    return use(styles().tiny, 11, QFont::Normal);
+}
+const TextStyle &TST::tinyPrimaryBold()
+{
+    return use(styles().tinyBold, 11, QFont::Bold);
+}
+const TextStyle &TST::miniPrimary()
+{
+    return use(styles().mini, 12, QFont::Normal);
+}
+const TextStyle &TST::miniPrimaryBold()
+{
+    return use(styles().miniBold, 12, QFont::Bold);
+}
+const TextStyle &TST::smallPrimary()
+{
+    return use(styles().small, 13, QFont::Normal);
+}
+const TextStyle &TST::smallPrimaryBold()
+{
+    return use(styles().smallBold, 13, QFont::Bold);
+}
+const TextStyle &TST::normalPrimary()
+{
+    return use(styles().normal, 13.6, QFont::Normal);
+}
+const TextStyle &TST::normalPrimaryBold()
+{
+    return use(styles().normalBold, 13.6, QFont::Bold);
+}
+const TextStyle &TST::primary()
+{
+    return use(styles().primary, 14.2, QFont::Normal);
+}
+const TextStyle &TST::primaryBold()
+{
+    return use(styles().primaryBold, 14.2, QFont::Bold);
+}
+const TextStyle &TST::bigPrimary()
+{
+    return use(styles().big, 15.5, QFont::Normal);
+}
+const TextStyle &TST::bigPrimaryBold()
+{
+    return use(styles().bigBold, 15.5, QFont::Bold);
+}
+const TextStyle &TST::hugePrimaryBold()
+{
+    return use(styles().hugeBold, 17, QFont::Bold);
+}
+void TST::resetForTest()
+{
+    styles() = Styles{};
+}
 
 void ThemeEnv::resetDarkValue()
 {
@@ -315,7 +366,10 @@ QPalette ThemeData::palette() const
     return p;
 }
 
-QFont ThemeData::font() const { return text.bodyMedium.font(); }
+QFont ThemeData::font() const
+{
+    return text.bodyMedium.font();
+}
 
 ThemeProvider::ThemeProvider(QObject *parent) : QObject(parent)
 {
@@ -332,7 +386,10 @@ ThemeProvider::~ThemeProvider()
         current() = nullptr;
 }
 
-ThemeProvider *ThemeProvider::inst() { return current(); }
+ThemeProvider *ThemeProvider::inst()
+{
+    return current();
+}
 
 ThemeMode ThemeProvider::getThemeMode() const
 {
@@ -361,7 +418,10 @@ void ThemeProvider::setTheme(ThemeMode mode)
     m_refreshHome.start();
 }
 
-void ThemeProvider::notify() { Q_EMIT changed(); }
+void ThemeProvider::notify()
+{
+    Q_EMIT changed();
+}
 
 void ThemeProvider::applyToApp() const
 {

@@ -101,7 +101,12 @@ struct ThemeEnv
     static inline std::function<void(const StatusBarStyle &)> applyStatusBar;
 };
 
-enum class ThemeMode { System = 0, Light = 1, Dark = 2 };
+enum class ThemeMode
+{
+    System = 0,
+    Light = 1,
+    Dark = 2
+};
 
 // The theme the application root applies: general colours, colour scheme, text roles and the
 // component settings, each already chosen for the current mode.
@@ -112,16 +117,16 @@ struct ThemeData
 
     struct General
     {
-        QColor scaffoldBackground, card, dialogBackground, canvas, secondaryHeader, shadow, unselectedControl,
-            divider, disabled, focus, highlight, splash, hover, hint, indicator, primary;
+        QColor scaffoldBackground, card, dialogBackground, canvas, secondaryHeader, shadow, unselectedControl, divider,
+            disabled, focus, highlight, splash, hover, hint, indicator, primary;
     } general;
 
     struct Scheme
     {
         bool darkBrightness = false;
-        QColor primary, onPrimary, secondary, onSecondary, error, onError, background, onBackground, surface,
-            onSurface, primaryContainer, onPrimaryContainer, secondaryContainer, tertiary, tertiaryContainer,
-            surfaceVariant, outline, inversePrimary, surfaceTint;
+        QColor primary, onPrimary, secondary, onSecondary, error, onError, background, onBackground, surface, onSurface,
+            primaryContainer, onPrimaryContainer, secondaryContainer, tertiary, tertiaryContainer, surfaceVariant,
+            outline, inversePrimary, surfaceTint;
     } scheme;
 
     struct Text
@@ -135,21 +140,21 @@ struct ThemeData
     {
         QColor textColor;
         QColor appBarBackground;
-        TextStyle appBarTitle;       // 15.6 bold, line height 1.2
-        TextStyle toolbarText;       // 14.2 bold
+        TextStyle appBarTitle; // 15.6 bold, line height 1.2
+        TextStyle toolbarText; // 14.2 bold
         QColor bottomAppBar;
-        TextStyle textButton;        // 15 normal
+        TextStyle textButton; // 15 normal
         QColor textButtonOverlay;
         QColor tabSelected, tabUnselected, tabOverlay;
-        TextStyle tabLabel;          // 14.2
-        TextStyle popupMenu;         // 14.2
-        TextStyle inputHint;         // 13
+        TextStyle tabLabel;  // 14.2
+        TextStyle popupMenu; // 14.2
+        TextStyle inputHint; // 13
         double inputBorderRadius = 5;
         QColor dividerLine;
         double dividerSpace = 1, dividerThickness = 1;
         double dialogRadius = 10;
-        TextStyle dialogText;        // 13.6
-        TextStyle listTileText;      // 14.2
+        TextStyle dialogText;   // 13.6
+        TextStyle listTileText; // 14.2
         QColor timePickerBackground, timePickerHand;
         double timePickerButtonPadding = 15, timePickerTextSize = 13;
         QColor drawerBackground;
