@@ -236,6 +236,7 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
     ENV::initLayout(arguments);
     Prefs *prefs = co_await Prefs::open();
     ServerArea::init();
+    FontUtil::declareAssetFamily();
     if (!prefs->haveKey(QStringLiteral("userSysFont")).value_or(false))
         prefs->putBool(QStringLiteral("userSysFont"), true);
     if (prefs->getBool(QStringLiteral("userSysFont")))

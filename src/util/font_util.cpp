@@ -178,6 +178,18 @@ QCoro::Task<void> FontUtil::initDesktopPrintFont()
         co_await appendFontBytesByFile(p);
 }
 
+void FontUtil::declareAssetFamily()
+{
+    const int id = QFontDatabase::addApplicationFont(Utils::assetFilePath(kAppSans));
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        qWarning().noquote() << "the shipped font could not be declared:" << kAppSans;
+        return;
+    }
+    QFont::removeSubstitutions(QStringLiteral("AppSans"));
+    QFont::insertSubstitution(QStringLiteral("AppSans"), families.first());
+}
+
 QString FontUtil::previewFamily()
 {
     return state().printFontPath.isEmpty() ? QStringLiteral("AppSans") : QStringLiteral("printfont");

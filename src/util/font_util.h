@@ -46,6 +46,10 @@ public:
     // fonts the shipped Thai font becomes the first extra font.
     static QCoro::Task<void> initDesktopPrintFont();
 
+    // Declares the shipped font file as the family "AppSans" that print previews use while no
+    // print-font file is chosen; the screen family is not affected.
+    static void declareAssetFamily();
+
     // The families the previews draw print texts in: "printfont" while a file is chosen, else
     // "AppSans".
     static QString previewFamily();

@@ -157,6 +157,8 @@ TEST_F(FontUtilTest, ScreenFamilyIsTheShippedChineseFace)
     QCoro::waitFor(FontUtil::setSystemAppSansFont());
     ASSERT_TRUE(FontUtil::sysFontBytes());
     EXPECT_EQ(QFontInfo(QFont("sysFamily")).family(), QStringLiteral("Noto Sans CJK SC"));
+    FontUtil::declareAssetFamily();
+    EXPECT_EQ(QFontInfo(QFont("AppSans")).family(), QStringLiteral("Noto Sans CJK SC"));
 }
 
 // A PDF made with the base print font carries Chinese text that poppler reads back.
