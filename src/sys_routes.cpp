@@ -137,7 +137,9 @@ UnknownPage::UnknownPage(QWidget *parent) : QWidget(parent)
     auto *icon = new QLabel(IconFont::glyph(59095), this);
     icon->setFont(IconFont::font(160));
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("color: #CCCCCC"));
+    QPalette light = icon->palette();
+    light.setColor(QPalette::WindowText, QColor::fromRgba(0xFFCCCCCC));
+    icon->setPalette(light);
     icon->setContentsMargins(0, 80, 80, 40);
     column->addWidget(icon, 0, Qt::AlignHCenter);
 
