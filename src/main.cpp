@@ -1,9 +1,19 @@
 #include "network/deploy_config.h"
-#include "network/server_area.h"
+#include "sys_routes.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QMessageBox>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+namespace {
+QCoro::Task<void> run(QStringList arguments, std::unique_ptr<MyApp> &root)
+{
+    root.reset(co_await startApp(std::move(arguments)));
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -16,11 +26,8 @@ int main(int argc, char **argv)
         return 1;
     }
     DeployConfig::install(std::move(deployment).value());
-    ServerArea::init();
 
-    QMainWindow window;
-    window.setWindowTitle(QString::fromUtf8("栎川进销存ERP管理软件"));
-    window.resize(1260, 720);
-    window.show();
+    std::unique_ptr<MyApp> root;
+    run(QApplication::arguments(), root);
     return app.exec();
 }

@@ -39,7 +39,15 @@ QString Utils::assetFilePath(const QString &path)
 {
     static const QString prefix = QStringLiteral("assets/");
     QString rel = path.startsWith(prefix) ? path.mid(prefix.size()) : path;
-    return QDir(assetRoot()).filePath(rel);
+    const QString root = assetRoot();
+    const QString file = QDir(root).filePath(rel);
+    // Assets made by the build (the fonts) are in the build tree, not in the source tree.
+    if (root == QLatin1String(ERP_ASSETS_DIR) && !QFileInfo::exists(file)) {
+        const QString built = QDir(QStringLiteral(ERP_BUILT_ASSETS_DIR)).filePath(rel);
+        if (QFileInfo::exists(built))
+            return built;
+    }
+    return file;
 }
 
 void Utils::setAssetRootForTest(const QString &root)

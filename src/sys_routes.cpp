@@ -1,0 +1,283 @@
+#include "sys_routes.h"
+
+#include "forms/login/login_form.h"
+#include "network/http_utils.h"
+#include "network/server_area.h"
+#include "util/env.h"
+#include "util/font_util.h"
+#include "util/language.h"
+#include "util/prefs.h"
+#include "util/provider/icon_font.h"
+#include "util/provider/theme.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QNetworkInformation>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kNoNetwork = QStringLiteral("网络连接失败！软件将无法使用，请检查手机网络。");
+
+// A number, or a text holding one; anything else is 0.
+double lenientNumber(const Json &object, const char *key)
+{
+    if (!object.is_object() || !object.contains(key))
+        return 0;
+    const Json &v = object[key];
+    if (v.is_number())
+        return v.get<double>();
+    if (v.is_string()) {
+        bool ok = false;
+        const double d = QString::fromStdString(v.get<std::string>()).trimmed().toDouble(&ok);
+        return ok ? d : 0;
+    }
+    return 0;
+}
+
+QList<ConnectionKind> platformConnectivity()
+{
+    if (!QNetworkInformation::instance() && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+        return {};
+    switch (QNetworkInformation::instance()->reachability()) {
+    case QNetworkInformation::Reachability::Disconnected:
+        return {ConnectionKind::None};
+    case QNetworkInformation::Reachability::Unknown:
+        return {ConnectionKind::Unknown};
+    default:
+        return {ConnectionKind::Network};
+    }
+}
+
+Json &trades()
+{
+    static Json t = Json::array();
+    return t;
+}
+
+QCoro::Task<void> requestTrades()
+{
+    if (!trades().empty())
+        co_return;
+    RequestArgs<Json> args;
+    args.onSuccess = [](const std::optional<Json> &answer, qint64) {
+        if (answer && answer->is_object() && answer->contains("data") && (*answer)["data"].is_array())
+            trades() = (*answer)["data"];
+    };
+    co_await HttpUtils::instance().requestNetwork<Json>(Method::Get, QStringLiteral("sys/login/trade"),
+                                                        std::move(args));
+}
+
+// The toolkit locale of the shell, "zh_CN" when none is set.
+void applyLocale()
+{
+    const auto current = LocaleShell::locale();
+    const AppLocale loc{current && !current->languageCode.isEmpty() ? current->languageCode : QStringLiteral("zh"),
+                        current && !current->countryCode.isEmpty() ? current->countryCode : QStringLiteral("CN")};
+    QLocale::setDefault(loc.qlocale());
+    LocaleShell::setFallbackLocale(AppLocale{QStringLiteral("zh"), QStringLiteral("CN")});
+    if (auto *table = Language::dataTable())
+        LocaleShell::setTranslationSource(*table);
+}
+} // namespace
+
+WindowGeometry windowGeometryOf(const std::optional<Json> &stored)
+{
+    const Json o = stored.value_or(Json::object());
+    WindowGeometry g;
+    g.width = lenientNumber(o, "width");
+    if (g.width <= 630)
+        g.width = 1260;
+    g.height = lenientNumber(o, "height");
+    if (g.height <= 360)
+        g.height = 720;
+    g.x = lenientNumber(o, "x");
+    if (g.x < -10 || g.x > 800)
+        g.x = 2;
+    g.y = lenientNumber(o, "y");
+    if (g.y < -10 || g.y > 600)
+        g.y = 2;
+    return g;
+}
+
+QString windowTitleFor(const LanguageItem &language)
+{
+    return language.isChinese() ? QStringLiteral("栎川进销存ERP管理软件") : QStringLiteral("ZANVO ERP");
+}
+
+double fontScaleFor(const QString &languageCode, std::optional<double> stored)
+{
+    if (stored)
+        return *stored;
+    return languageCode.startsWith(QLatin1String("zh")) ? 1.0 : 0.9333333333333333;
+}
+
+UnknownPage::UnknownPage(QWidget *parent) : QWidget(parent)
+{
+    const ThemeData theme = ThemeData::build(ENV::darkMode, RGB::primary, RGB::deepPrimary, RGB::lightPrimary);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_title = new QLabel(this);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setFixedHeight(56);
+    m_title->setFont(theme.components.appBarTitle.font());
+    m_title->setAutoFillBackground(true);
+    QPalette bar = m_title->palette();
+    bar.setColor(QPalette::Window, theme.components.appBarBackground);
+    bar.setColor(QPalette::WindowText, theme.components.textColor);
+    m_title->setPalette(bar);
+    column->addWidget(m_title);
+
+    auto *icon = new QLabel(IconFont::glyph(59095), this);
+    icon->setFont(IconFont::font(160));
+    icon->setAlignment(Qt::AlignCenter);
+    QPalette light = icon->palette();
+    light.setColor(QPalette::WindowText, QColor::fromRgba(0xFFCCCCCC));
+    icon->setPalette(light);
+    icon->setContentsMargins(0, 80, 80, 40);
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+
+    m_message = new QLabel(this);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setFont(sysFont(13.6 * ENV::fontScale));
+    QPalette grey = m_message->palette();
+    grey.setColor(QPalette::WindowText, QColor::fromRgba(0xFFA5A5A5));
+    m_message->setPalette(grey);
+    column->addWidget(m_message);
+    column->addSpacing(40);
+    column->addStretch(1);
+    retranslate();
+}
+
+QString UnknownPage::titleText() const
+{
+    return m_title->text();
+}
+QString UnknownPage::messageText() const
+{
+    return m_message->text();
+}
+
+void UnknownPage::retranslate()
+{
+    m_title->setText(tt(QStringLiteral("未知页面")));
+    m_message->setText(tt(QStringLiteral("页面没有找到，请升级最新版本")));
+}
+
+void UnknownPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+QHash<QString, RouteBuilder> appRouteTable()
+{
+    QHash<QString, RouteBuilder> table;
+    table.insert(QStringLiteral("/notfound"), [](QWidget *, const QVariant &) -> QWidget * { return new UnknownPage; });
+    return table;
+}
+
+MyApp::MyApp(QWidget *parent) : QWidget(parent), m_theme(std::make_unique<ThemeProvider>())
+{
+    connect(m_theme.get(), &ThemeProvider::changed, this, &MyApp::rebuild);
+}
+
+MyApp::~MyApp() = default;
+
+void MyApp::start(const std::function<QWidget *()> &home)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    RouteNavigator *nav = Routes::inst().navigatorKey();
+    layout->addWidget(nav);
+    m_started = true;
+    rebuild();
+    if (QWidget *first = home ? home() : nullptr)
+        Routes::inst().to(first); // the first screen stays for the whole run
+}
+
+void MyApp::rebuild()
+{
+    applyLocale();
+    const auto stored =
+        Prefs::getInstance().haveKey(QStringLiteral("fontScaleFactor")).value_or(false)
+            ? std::optional<double>(Prefs::getInstance().getDouble(QStringLiteral("fontScaleFactor"), 1.0))
+            : std::nullopt;
+    ENV::fontScale = fontScaleFor(Language::currLan().code, stored);
+    m_theme->applyToApp();
+}
+
+void MyApp::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && m_started)
+        rebuild();
+    QWidget::changeEvent(event);
+}
+
+StartupSteps &startupSteps()
+{
+    static StartupSteps steps{platformConnectivity, [] { requestTrades(); }, [] { return new LoginForm; }};
+    return steps;
+}
+
+const Json &startupTrades()
+{
+    return trades();
+}
+
+QCoro::Task<MyApp *> startApp(QStringList arguments)
+{
+    // Environment: layout, preferences, server area, fonts, language.
+    ENV::initLayout(arguments);
+    Prefs *prefs = co_await Prefs::open();
+    ServerArea::init();
+    FontUtil::declareAssetFamily();
+    if (!prefs->haveKey(QStringLiteral("userSysFont")).value_or(false))
+        prefs->putBool(QStringLiteral("userSysFont"), true);
+    if (prefs->getBool(QStringLiteral("userSysFont")))
+        FontUtil::setSystemAppSansFont(); // not awaited
+    co_await Language::init();
+    co_await Language::changeLan();
+    if (ENV::desktopMode)
+        FontUtil::initDesktopPrintFont(); // not awaited
+
+    // Connectivity, temporary media folder, package facts.
+    const QList<ConnectionKind> kinds =
+        startupSteps().connectivity ? startupSteps().connectivity() : QList<ConnectionKind>();
+    const bool offline = !kinds.isEmpty() && kinds.first() == ConnectionKind::None;
+    if (!offline && startupSteps().loadTradeList)
+        startupSteps().loadTradeList();
+    ENV::tempDir = QDir::tempPath();
+    if (QDir().mkpath(ENV::mediaDirOf(ENV::tempDir)))
+        ENV::tempImageDir = ENV::mediaDirOf(ENV::tempDir);
+    ENV::packageInfo = PackageInfo::current();
+
+    // The main window, placed from the stored position.
+    const WindowGeometry g = windowGeometryOf(prefs->getObject(QStringLiteral("windowPosition")));
+    auto *root = new MyApp;
+    root->setWindowTitle(windowTitleFor(Language::currLan()));
+    root->resize(qRound(g.width), qRound(g.height));
+    root->move(qRound(g.x), qRound(g.y));
+    root->setMinimumSize(kMinimumWindowSize);
+
+    Routes::routesList = appRouteTable();
+    root->start(startupSteps().homeScreen);
+    root->show();
+    root->raise();
+    root->activateWindow();
+
+    // The tips dialog needs the root navigator, which exists from here on.
+    if (offline)
+        QTimer::singleShot(0, root, [] {
+            if (uiSeam().showTips)
+                uiSeam().showTips(tt(kNoNetwork));
+        });
+    co_return root;
+}

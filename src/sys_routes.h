@@ -1,0 +1,116 @@
+#pragma once
+
+#include "util/json.h"
+#include "util/ui/routes.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class ThemeProvider;
+struct LanguageItem;
+
+// Size and position of the main window at start.
+struct WindowGeometry
+{
+    double width = 0;
+    double height = 0;
+    double x = 0;
+    double y = 0;
+    bool operator==(const WindowGeometry &) const = default;
+};
+
+inline constexpr QSize kMinimumWindowSize{680, 480};
+
+// The main window's geometry from the stored "windowPosition": a width of 630 or less becomes
+// 1260, a height of 360 or less 720; x outside -10..800 and y outside -10..600 become 2.
+// Missing or unreadable values count as 0.
+WindowGeometry windowGeometryOf(const std::optional<Json> &stored);
+// "栎川进销存ERP管理软件" for a Chinese language, else "ZANVO ERP".
+QString windowTitleFor(const LanguageItem &language);
+// The text scale of every screen: the stored "fontScaleFactor", else 1.0 for a Chinese
+// language code and 14/15 otherwise.
+double fontScaleFor(const QString &languageCode, std::optional<double> stored);
+
+// The screen of an unknown route ("/notfound").
+class UnknownPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit UnknownPage(QWidget *parent = nullptr);
+    QString titleText() const;
+    QString messageText() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
+    QLabel *m_title;
+    QLabel *m_message;
+};
+
+// The route table of the desktop screens, keyed "/" + route name.
+QHash<QString, RouteBuilder> appRouteTable();
+
+// The root window: it holds the root navigator, whose first screen is the home screen, and the
+// theme provider; every theme notification and locale change applies theme and text scale anew.
+class MyApp : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MyApp(QWidget *parent = nullptr);
+    ~MyApp() override;
+
+    // Places the root navigator in the window, applies theme, locale and text scale, and then
+    // opens the screen home builds as the navigator's first screen.
+    void start(const std::function<QWidget *()> &home);
+    ThemeProvider *themeProvider() const { return m_theme.get(); }
+    // Applies theme and locale again, re-reading "fontScaleFactor".
+    void rebuild();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    std::unique_ptr<ThemeProvider> m_theme;
+    bool m_started = false;
+};
+
+// The connection kinds the platform reports, first the main one.
+enum class ConnectionKind
+{
+    None,
+    Network,
+    Unknown
+};
+
+// What start-up asks of the platform and of later subsystems; tests replace them.
+struct StartupSteps
+{
+    // The connectivity state; the default asks the toolkit's network information (an empty
+    // list when it cannot tell).
+    std::function<QList<ConnectionKind>()> connectivity;
+    // Started, not awaited, when there is a network. The default asks "sys/login/trade" once
+    // and keeps the trades (startupTrades()).
+    std::function<void()> loadTradeList;
+    // The first screen of the root navigator.
+    std::function<QWidget *()> homeScreen;
+};
+StartupSteps &startupSteps();
+// The trades the default trade-list step received; empty until then.
+const Json &startupTrades();
+
+// The start-up sequence of the program. Answers the root window, shown, with the home screen
+// on its navigator; the caller owns it.
+QCoro::Task<MyApp *> startApp(QStringList arguments);

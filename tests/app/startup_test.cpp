@@ -1,0 +1,195 @@
+#include "network/http_fixture.h"
+#include "sys_routes.h"
+#include "util/env.h"
+#include "util/language.h"
+#include "util/prefs.h"
+#include "util/provider/theme.h"
+#include "util/qstring_print.h"
+#include "util/ui/routes.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTest>
+
+namespace {
+struct GeometryCase
+{
+    const char *name;
+    Json stored; // null: nothing stored
+    WindowGeometry expected;
+};
+void PrintTo(const GeometryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+Json pos(Json w, Json h, Json x, Json y)
+{
+    return Json{{"width", w}, {"height", h}, {"x", x}, {"y", y}};
+}
+} // namespace
+
+class WindowGeometryTest : public ::testing::TestWithParam<GeometryCase>
+{
+};
+
+TEST_P(WindowGeometryTest, FollowsTheStoredPosition)
+{
+    const GeometryCase &c = GetParam();
+    const auto stored = c.stored.is_null() ? std::nullopt : std::optional<Json>(c.stored);
+    EXPECT_EQ(windowGeometryOf(stored), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowGeometryTest,
+    ::testing::Values(GeometryCase{"nothing_stored", nullptr, {1260, 720, 0, 0}},
+                      GeometryCase{"width_630_grows", pos(630, 400, 0, 0), {1260, 400, 0, 0}},
+                      GeometryCase{"width_631_kept", pos(631, 400, 0, 0), {631, 400, 0, 0}},
+                      GeometryCase{"height_360_grows", pos(900, 360, 0, 0), {900, 720, 0, 0}},
+                      GeometryCase{"height_361_kept", pos(900, 361, 0, 0), {900, 361, 0, 0}},
+                      GeometryCase{"x_bounds_kept", pos(900, 600, -10, 600), {900, 600, -10, 600}},
+                      GeometryCase{"x_800_kept", pos(900, 600, 800, -10), {900, 600, 800, -10}},
+                      GeometryCase{"x_800_5_reset", pos(900, 600, 800.5, 5), {900, 600, 2, 5}},
+                      GeometryCase{"x_minus_10_5_reset", pos(900, 600, -10.5, 5), {900, 600, 2, 5}},
+                      GeometryCase{"y_600_5_reset", pos(900, 600, 5, 600.5), {900, 600, 5, 2}},
+                      GeometryCase{"y_minus_10_5_reset", pos(900, 600, 5, -10.5), {900, 600, 5, 2}},
+                      GeometryCase{"texts_read_as_numbers", pos("1000", "500", "12.5", ""), {1000, 500, 12.5, 0}},
+                      GeometryCase{"unreadable_values", pos(true, Json::array(), "wide", nullptr), {1260, 720, 0, 0}},
+                      GeometryCase{"not_an_object", Json::array({1, 2}), {1260, 720, 0, 0}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(WindowTitle, ChineseOrNot)
+{
+    EXPECT_EQ(windowTitleFor(LanguageItem{"zh_CN", "", "", ""}), QStringLiteral("栎川进销存ERP管理软件"));
+    EXPECT_EQ(windowTitleFor(LanguageItem{"zh_TW", "", "", ""}), QStringLiteral("栎川进销存ERP管理软件"));
+    EXPECT_EQ(windowTitleFor(LanguageItem{"en", "", "", ""}), QStringLiteral("ZANVO ERP"));
+}
+
+TEST(FontScale, StoredValueWinsInEveryLanguage)
+{
+    EXPECT_DOUBLE_EQ(fontScaleFor("zh_CN", std::nullopt), 1.0);
+    EXPECT_DOUBLE_EQ(fontScaleFor("en", std::nullopt), 0.9333333333333333);
+    EXPECT_DOUBLE_EQ(fontScaleFor("en", 1.2), 1.2);
+    EXPECT_DOUBLE_EQ(fontScaleFor("zh_TW", 0.8), 0.8);
+}
+
+// The whole start-up against the stand-in server.
+class StartupTest : public HttpFixture
+{
+protected:
+    void SetUp() override
+    {
+        HttpFixture::SetUp();
+        qputenv("ERP_DEV_API_ROOT", server.root().toUtf8());
+        ServerArea::resetForTest();
+        server.onJson("GET", "sys/login/trade", ok(Json::array({Json{{"id", 1}, {"name", "服装"}}})));
+        Language::resetForTest();
+        Routes::resetForTest();
+        for (const char *k : {"windowPosition", "fontScaleFactor", "currLanguage", "userSysFont", "serverAreaKey"})
+            Prefs::getInstance().remove(QString::fromLatin1(k));
+        m_kept = startupSteps();
+    }
+    void TearDown() override
+    {
+        root.reset();
+        Routes::resetForTest();
+        Routes::routesList.clear();
+        startupSteps() = m_kept;
+        Language::setSystemLocaleForTest(std::nullopt);
+        Language::resetForTest();
+        qunsetenv("ERP_DEV_API_ROOT");
+        ServerArea::resetForTest();
+        ENV::fontScale = 1.0;
+        HttpFixture::TearDown();
+    }
+
+    void start(QList<ConnectionKind> kinds)
+    {
+        startupSteps().connectivity = [kinds] { return kinds; };
+        root.reset(QCoro::waitFor(startApp({QStringLiteral("erp-desktop")})));
+        ASSERT_TRUE(root);
+    }
+
+    std::unique_ptr<MyApp> root;
+    StartupSteps m_kept;
+};
+
+TEST_F(StartupTest, WindowIsPlacedTitledAndShown)
+{
+    Prefs::getInstance().putObject("windowPosition", pos(700.0, 360.0, 800.5, -10.0));
+    start({ConnectionKind::Network});
+    EXPECT_TRUE(root->isVisible());
+    EXPECT_EQ(root->windowTitle(), QStringLiteral("栎川进销存ERP管理软件"));
+    EXPECT_EQ(root->size(), QSize(700, 720));
+    EXPECT_EQ(root->pos(), QPoint(2, -10));
+    EXPECT_EQ(root->minimumSize(), QSize(680, 480));
+    EXPECT_TRUE(Prefs::getInstance().getBool("userSysFont"));
+    EXPECT_TRUE(ENV::desktopMode);
+    EXPECT_DOUBLE_EQ(ENV::fontScale, 1.0);
+    EXPECT_EQ(ENV::packageInfo.version, QStringLiteral("5.4.0"));
+    EXPECT_TRUE(QDir(ENV::tempImageDir).exists());
+    // The home screen is the navigator's only screen.
+    ASSERT_EQ(Routes::inst().navigatorKey()->depth(), 1);
+    EXPECT_EQ(Routes::inst().navigatorKey()->top()->metaObject()->className(), QByteArray("LoginForm"));
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(root->palette().color(QPalette::Window), QColor::fromRgba(0xFFF3F3F3));
+    const QImage shot = root->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    shot.save(QDir::temp().filePath("erp-startup-window.png"));
+}
+
+TEST_F(StartupTest, EnglishTitleAndScale)
+{
+    Language::setSystemLocaleForTest(SystemLocaleParts{"en", "", "US"});
+    start({ConnectionKind::Network});
+    EXPECT_EQ(Language::currLan().code, QStringLiteral("en"));
+    EXPECT_EQ(root->windowTitle(), QStringLiteral("ZANVO ERP"));
+    EXPECT_NEAR(ENV::fontScale, 0.9333333333333333, 1e-15);
+    EXPECT_EQ(root->size(), QSize(1260, 720));
+    EXPECT_EQ(root->pos(), QPoint(0, 0));
+}
+
+TEST_F(StartupTest, NetworkAsksForTheTradeList)
+{
+    start({ConnectionKind::Network});
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requestsTo("sys/login/trade").isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !startupTrades().empty(); }, 5000));
+    EXPECT_EQ(startupTrades()[0]["name"], "服装");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(events.join('|').contains("tips:"));
+}
+
+TEST_F(StartupTest, NoNetworkShowsTipsOnceTheRootIsUpAndAsksNothing)
+{
+    start({ConnectionKind::None, ConnectionKind::Network});
+    // Held back until the root navigator exists: not shown during start-up itself.
+    EXPECT_TRUE(events.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !events.isEmpty(); }, 2000));
+    EXPECT_EQ(events, QStringList{QStringLiteral("tips:网络连接失败！软件将无法使用，请检查手机网络。")});
+    QTest::qWait(50);
+    EXPECT_TRUE(server.requestsTo("sys/login/trade").isEmpty());
+}
+
+TEST_F(StartupTest, UnknownRouteShowsTheUnknownPage)
+{
+    start({ConnectionKind::Unknown});
+    Routes::inst().toNamed(QStringLiteral("notfound"));
+    auto *page = qobject_cast<UnknownPage *>(Routes::inst().navigatorKey()->top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->titleText(), QStringLiteral("未知页面"));
+    EXPECT_EQ(page->messageText(), QStringLiteral("页面没有找到，请升级最新版本"));
+    root->grab().toImage().save(QDir::temp().filePath("erp-unknown-page.png"));
+}
+
+TEST_F(StartupTest, DarkThemeReachesThePalette)
+{
+    start({ConnectionKind::Network});
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor::fromRgba(0xFFF3F3F3));
+    root->themeProvider()->setTheme(ThemeMode::Dark);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor::fromRgba(0xFF272727));
+    root->themeProvider()->setTheme(ThemeMode::Light);
+    Prefs::getInstance().remove("sysThemeMode");
+}
