@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -120,8 +121,15 @@ InfoPageState::InfoPageState(QWidget *parent) : QWidget(parent), scrollControlle
 {
     scrollController->hide();
     setAutoFillBackground(true);
-    if (DeviceUtils::isDesktop())
+    if (DeviceUtils::isDesktop()) {
         setFocusPolicy(Qt::StrongFocus);
+        // Alt+S comes ahead of the focused editor (which would type the "s"), on every key-down
+        // and repeat, and goes no further.
+        auto *save = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
+        save->setContext(Qt::WidgetWithChildrenShortcut);
+        save->setAutoRepeat(true);
+        connect(save, &QShortcut::activated, this, [this] { onSaveInfo(); });
+    }
 }
 
 InfoPageState::~InfoPageState() { m_disposed = true; }

@@ -16,11 +16,17 @@ namespace {
 class WindowEvents : public QObject
 {
 public:
+    static WindowEvents *find(QWidget *window)
+    {
+        for (QObject *c : window->children())
+            if (auto *w = dynamic_cast<WindowEvents *>(c))
+                return w;
+        return nullptr;
+    }
     static WindowEvents *of(QWidget *window)
     {
-        if (auto *w = window->findChild<WindowEvents *>(QString(), Qt::FindDirectChildrenOnly))
-            return w;
-        return new WindowEvents(window);
+        WindowEvents *w = find(window);
+        return w ? w : new WindowEvents(window);
     }
     void add(WindowState *form)
     {
@@ -128,7 +134,7 @@ WindowState::~WindowState()
 {
     m_disposed = true;
     if (m_window)
-        if (auto *events = m_window->findChild<WindowEvents *>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto *events = WindowEvents::find(m_window))
             events->remove(this);
 }
 
