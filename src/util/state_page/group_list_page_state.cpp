@@ -51,7 +51,10 @@ bool GroupListPageBase::isMounted() const
     return true;
 }
 
-bool GroupListPageBase::takeWantedReload() { return std::exchange(m_reloadWanted, false); }
+bool GroupListPageBase::takeWantedReload()
+{
+    return std::exchange(m_reloadWanted, false);
+}
 
 void GroupListPageBase::showEvent(QShowEvent *e)
 {

@@ -17,7 +17,8 @@ class QStackedLayout;
 class QVBoxLayout;
 
 // Where an element sits among the neighbours that share its group key.
-enum class GroupPosition {
+enum class GroupPosition
+{
     ALL,    // neither neighbour has its key
     TOP,    // only the next one has
     BOTTOM, // only the previous one has

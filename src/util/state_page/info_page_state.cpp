@@ -132,7 +132,10 @@ InfoPageState::InfoPageState(QWidget *parent) : QWidget(parent), scrollControlle
     }
 }
 
-InfoPageState::~InfoPageState() { m_disposed = true; }
+InfoPageState::~InfoPageState()
+{
+    m_disposed = true;
+}
 
 bool InfoPageState::isMounted() const
 {
@@ -143,9 +146,15 @@ bool InfoPageState::isMounted() const
     return true;
 }
 
-QCoro::Task<void> InfoPageState::initData() { co_await loadData(); }
+QCoro::Task<void> InfoPageState::initData()
+{
+    co_await loadData();
+}
 
-QList<QWidget *> InfoPageState::buildHeaderActions() { return {saveButton()}; }
+QList<QWidget *> InfoPageState::buildHeaderActions()
+{
+    return {saveButton()};
+}
 
 QAbstractButton *InfoPageState::saveButton()
 {
@@ -154,7 +163,10 @@ QAbstractButton *InfoPageState::saveButton()
     return button;
 }
 
-void InfoPageState::onCancelInfo() { Routes::inst().back(); }
+void InfoPageState::onCancelInfo()
+{
+    Routes::inst().back();
+}
 
 void InfoPageState::requestBack()
 {

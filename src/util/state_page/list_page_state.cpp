@@ -108,7 +108,10 @@ bool ListPageBase::isMounted() const
     return true;
 }
 
-bool ListPageBase::takeWantedReload() { return std::exchange(m_reloadWanted, false); }
+bool ListPageBase::takeWantedReload()
+{
+    return std::exchange(m_reloadWanted, false);
+}
 
 void ListPageBase::showEvent(QShowEvent *e)
 {

@@ -41,7 +41,8 @@ void paintGlyph(QPainter &p, Glyph glyph, const QRectF &box, const QColor &colou
         p.drawPath(path);
         p.drawLine(QPointF(tray.left(), tray.top()), QPointF(tray.left() + s * 0.14, r.top() + s * 0.2));
         p.drawLine(QPointF(tray.right(), tray.top()), QPointF(tray.right() - s * 0.14, r.top() + s * 0.2));
-        p.drawLine(QPointF(tray.left() + s * 0.14, r.top() + s * 0.2), QPointF(tray.right() - s * 0.14, r.top() + s * 0.2));
+        p.drawLine(QPointF(tray.left() + s * 0.14, r.top() + s * 0.2),
+                   QPointF(tray.right() - s * 0.14, r.top() + s * 0.2));
         break;
     }
     case Glyph::BackTop:
@@ -137,8 +138,14 @@ void EndLine::setState(bool noMore, bool loading, int total)
     setFixedHeight(spin || totalLine ? pageStyle().endLineHeight : 0);
 }
 
-QString EndLine::shownText() const { return m_text->isVisibleTo(this) ? m_text->text() : QString(); }
-bool EndLine::showsSpinner() const { return m_spinner->isVisibleTo(this); }
+QString EndLine::shownText() const
+{
+    return m_text->isVisibleTo(this) ? m_text->text() : QString();
+}
+bool EndLine::showsSpinner() const
+{
+    return m_spinner->isVisibleTo(this);
+}
 
 QWidget *defaultEmptyTitle(qreal size)
 {
@@ -440,18 +447,39 @@ void AppBar::setContent(QWidget *title, const QList<QWidget *> &actions, bool ce
             label->setFont(f);
         }
     }
+    m_centerTitle = centerTitle;
     if (centerTitle) {
-        // Centred in the whole bar, whatever sits at either end.
+        // Centred in the whole bar, whatever sits at either end (placed on resize).
         m_row->addStretch(1);
         if (title)
-            m_row->addWidget(title, 0, Qt::AlignCenter);
-        m_row->addStretch(1);
+            title->show();
     } else {
         if (title)
             m_row->addWidget(title, 0, Qt::AlignVCenter | Qt::AlignLeft);
         m_row->addStretch(1);
     }
+    m_actionBox = actionBox;
     m_row->addLayout(actionBox);
+    placeTitle();
+}
+
+void AppBar::placeTitle()
+{
+    if (!m_centerTitle || !m_title)
+        return;
+    m_row->activate();
+    const int left = m_back->isVisible() ? m_back->geometry().right() + 1 : 0;
+    const int right = m_actionBox && m_actionBox->count() ? width() - m_actionBox->geometry().left() : 0;
+    const int side = qMax(left, right);
+    const int w = qMin(m_title->sizeHint().width(), qMax(0, width() - 2 * side));
+    const int h = qMin(m_title->sizeHint().height(), height());
+    m_title->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+void AppBar::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    placeTitle();
 }
 
 void AppBar::setBackground(const std::optional<QColor> &colour)
@@ -460,7 +488,11 @@ void AppBar::setBackground(const std::optional<QColor> &colour)
     update();
 }
 
-void AppBar::setBackVisible(bool on) { m_back->setVisible(on); }
+void AppBar::setBackVisible(bool on)
+{
+    m_back->setVisible(on);
+    placeTitle();
+}
 
 void AppBar::paintEvent(QPaintEvent *)
 {

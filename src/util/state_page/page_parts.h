@@ -18,7 +18,12 @@ class QVariantAnimation;
 namespace statepage {
 
 // Glyphs of the icon font that the bases show, drawn by us.
-enum class Glyph : uint { Empty = 0xE67C, BackTop = 0xE6C0, Save = 0xE61A };
+enum class Glyph : uint
+{
+    Empty = 0xE67C,
+    BackTop = 0xE6C0,
+    Save = 0xE61A
+};
 void paintGlyph(QPainter &p, Glyph glyph, const QRectF &box, const QColor &colour);
 
 // One glyph at a fixed size.
@@ -162,9 +167,14 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
+    void placeTitle();
+
     QHBoxLayout *m_row = nullptr;
+    QHBoxLayout *m_actionBox = nullptr;
+    bool m_centerTitle = true;
     QWidget *m_back = nullptr;
     QPointer<QWidget> m_title;
     QList<QPointer<QWidget>> m_actions;

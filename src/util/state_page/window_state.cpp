@@ -128,7 +128,10 @@ private:
 };
 } // namespace
 
-WindowState::WindowState(QWidget *parent) : QWidget(parent) { setAutoFillBackground(true); }
+WindowState::WindowState(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+}
 
 WindowState::~WindowState()
 {

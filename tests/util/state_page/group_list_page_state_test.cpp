@@ -111,8 +111,7 @@ TEST_F(GroupListPageTest, RunsOfOneGoodsFormGroupsAcrossPages)
     bar->setValue(bar->maximum());
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.listData.size() == 22 && !p.loading; }, 5000));
     s = shown();
-    EXPECT_EQ(s.mid(s.size() - 5),
-              (QStringList{"a-1-18@TOP", "a-1-19@CENTER", "a-2-0@BOTTOM", "#8", "a-2-1@ALL"}));
+    EXPECT_EQ(s.mid(s.size() - 5), (QStringList{"a-1-18@TOP", "a-1-19@CENTER", "a-2-0@BOTTOM", "#8", "a-2-1@ALL"}));
     EXPECT_TRUE(p.noMore);
     EXPECT_EQ(p.endLine()->shownText(), QStringLiteral("全部共22条数据"));
 }

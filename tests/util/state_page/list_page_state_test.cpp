@@ -103,10 +103,14 @@ struct NoMoreCase
     int returned;
     bool noMore;
 };
-void PrintTo(const NoMoreCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const NoMoreCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ListPageNoMoreTest : public ListPageTest, public ::testing::WithParamInterface<NoMoreCase>
-{};
+{
+};
 
 // The last page is the one short of a full page, counting the rows the loader dropped.
 TEST_P(ListPageNoMoreTest, LastPageTest)

@@ -49,7 +49,8 @@ protected:
     {
         QStringList out;
         for (const auto &r : server.requestsTo(QStringLiteral("test/rows")))
-            out << r.query.queryItemValue(QStringLiteral("filter")) + '/' + r.query.queryItemValue(QStringLiteral("page"));
+            out << r.query.queryItemValue(QStringLiteral("filter")) + '/' +
+                       r.query.queryItemValue(QStringLiteral("page"));
         return out;
     }
 
@@ -75,7 +76,8 @@ public:
         QList<TestRow> rows;
         if (data && data->is_object() && data->contains("data") && (*data)["data"].is_array())
             for (const Json &j : (*data)["data"])
-                rows.append(TestRow{QString::fromStdString(j.value("name", std::string())), j.value("goods_id", qint64(0))});
+                rows.append(
+                    TestRow{QString::fromStdString(j.value("name", std::string())), j.value("goods_id", qint64(0))});
         return rows;
     }
 
