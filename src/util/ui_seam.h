@@ -18,6 +18,8 @@ struct UiSeam
     std::function<QCoro::Task<void>(const QString &message)> showTips;
     // Back to the login form, closing every screen above it.
     std::function<void()> toLogin;
+    // Removes every toast on screen.
+    std::function<void()> dismissToasts;
 };
 
 UiSeam &uiSeam();
