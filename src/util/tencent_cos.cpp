@@ -74,6 +74,18 @@ std::optional<QByteArray> contentOf(const CosContent &c, QString &error)
     return f.readAll();
 }
 
+// The value at "data" -> "sign" of a whole answer object; nullptr when absent.
+const Json *signOf(const std::optional<Json> &answer)
+{
+    if (!answer || !answer->is_object())
+        return nullptr;
+    auto data = answer->find("data");
+    if (data == answer->end() || !data->is_object())
+        return nullptr;
+    auto sign = data->find("sign");
+    return sign == data->end() ? nullptr : &*sign;
+}
+
 struct PutResult
 {
     bool stored = false;
@@ -109,11 +121,8 @@ QCoro::Task<QString> TencentCos::getCosSign(QString name)
     RequestArgs<Json> args;
     args.getParam = Json{{"cos_name", name.toStdString()}, {"method", "PUT"}};
     args.onSuccess = [&sign](const std::optional<Json> &data, qint64) {
-        if (data && data->is_object()) {
-            auto it = data->find("sign");
-            if (it != data->end() && it->is_string())
-                sign = QString::fromStdString(it->get<std::string>());
-        }
+        if (const Json *s = signOf(data); s && s->is_string())
+            sign = QString::fromStdString(s->get<std::string>());
     };
     co_await HttpUtils::instance().requestNetwork<Json>(Method::Get, QStringLiteral("other/cos/sign"), std::move(args));
     co_return sign;
@@ -127,13 +136,8 @@ QCoro::Task<std::optional<QHash<QString, QString>>> TencentCos::getCosSignList(Q
     RequestArgs<Json> args;
     args.getParam = Json{{"cos_name_list", names.join(QLatin1Char(',')).toStdString()}, {"method", "PUT"}};
     args.onSuccess = [&signs](const std::optional<Json> &data, qint64) {
-        const Json *map = nullptr;
-        if (data && data->is_object()) {
-            auto it = data->find("sign");
-            if (it != data->end() && it->is_object())
-                map = &*it;
-        }
-        if (!map) {
+        const Json *map = signOf(data);
+        if (!map || !map->is_object()) {
             signs.reset();
             return;
         }

@@ -11,6 +11,14 @@
 
 namespace {
 
+template <class T>
+Result<T> wait(QCoro::Task<Result<T>> task)
+{
+    std::optional<Result<T>> out;
+    QCoro::waitFor([&]() -> QCoro::Task<void> { out.emplace(co_await std::move(task)); }());
+    return std::move(*out);
+}
+
 QByteArray encode(const QImage &img, const char *format, int quality = -1)
 {
     QByteArray out;
@@ -97,14 +105,14 @@ protected:
 TEST_F(MediaDir, CompressKeepsOneMebibyteAndReencodesOneByteMore)
 {
     const QString kept = write("kept.jpg", photoOfLength(1048576));
-    auto r1 = QCoro::waitFor(ImageUtils::compressImage(kept));
+    auto r1 = wait(ImageUtils::compressImage(kept));
     ASSERT_TRUE(r1.ok());
     EXPECT_EQ(*r1, kept);
     EXPECT_EQ(events, QStringList{"dismiss"});
 
     events.clear();
     const QString big = write("big.jpg", photoOfLength(1048577));
-    auto r2 = QCoro::waitFor(ImageUtils::compressImage(big));
+    auto r2 = wait(ImageUtils::compressImage(big));
     ASSERT_TRUE(r2.ok()) << r2.error().message.toStdString();
     EXPECT_NE(*r2, big);
     EXPECT_TRUE(r2->startsWith(ENV::tempImageDir));
@@ -117,9 +125,9 @@ TEST_F(MediaDir, CompressKeepsOneMebibyteAndReencodesOneByteMore)
 
 TEST_F(MediaDir, CompressFailsOnUnreadableOrUndecodableFile)
 {
-    EXPECT_FALSE(QCoro::waitFor(ImageUtils::compressImage(m_dir.filePath("none.jpg"))).ok());
+    EXPECT_FALSE(wait(ImageUtils::compressImage(m_dir.filePath("none.jpg"))).ok());
     const QString junk = write("junk.jpg", QByteArray(1048577, 'x'));
-    EXPECT_FALSE(QCoro::waitFor(ImageUtils::compressImage(junk)).ok());
+    EXPECT_FALSE(wait(ImageUtils::compressImage(junk)).ok());
     EXPECT_EQ(events.last(), "dismiss");
 }
 

@@ -17,7 +17,17 @@ class SheetCard : public QWidget
 public:
     SheetCard(double radius, QWidget *parent) : QWidget(parent), m_radius(radius) {}
 
+    // Keeps the anchored corner in place when the content changes size.
+    void anchor(QPoint at, bool up, bool left)
+    {
+        m_at = at;
+        m_up = up;
+        m_left = left;
+        place();
+    }
+
 protected:
+    void resizeEvent(QResizeEvent *) override { place(); }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -28,7 +38,12 @@ protected:
     }
 
 private:
+    void place() { move(m_left ? m_at.x() - width() : m_at.x(), m_up ? m_at.y() - height() : m_at.y()); }
+
     double m_radius;
+    QPoint m_at;
+    bool m_up = false;
+    bool m_left = false;
 };
 
 } // namespace
@@ -56,13 +71,9 @@ void OverlayEntrySheet::show(QWidget *child, QWidget *context, QPoint globalOffs
 
     // Opens upwards or leftwards only when the expected size would pass the window's edge.
     const QPoint at = window->mapFromGlobal(globalOffset);
-    int left = at.x();
-    int top = at.y();
-    if (options.height && at.y() + *options.height > window->height())
-        top = at.y() - card->height();
-    if (options.width && at.x() + *options.width > window->width())
-        left = at.x() - card->width();
-    card->move(left, top);
+    const bool up = options.height && at.y() + *options.height > window->height();
+    const bool left = options.width && at.x() + *options.width > window->width();
+    card->anchor(at, up, left);
     card->show();
     card->raise();
     m_panel = card;
