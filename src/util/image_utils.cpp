@@ -50,7 +50,8 @@ QCoro::Task<Result<QString>> ImageUtils::compressImage(QString filePath)
     qDebug().noquote() << QStringLiteral("Input size = ") + QString::number(length);
     Result<QString> out = filePath;
     if (QFile probe(filePath); !info.isFile() || !probe.open(QIODevice::ReadOnly)) {
-        out = Error{filePath + QStringLiteral(": ") + (info.isFile() ? probe.errorString() : QStringLiteral("No such file"))};
+        out = Error{filePath + QStringLiteral(": ") +
+                    (info.isFile() ? probe.errorString() : QStringLiteral("No such file"))};
     } else if (length > kCompressAbove) {
         if (uiSeam().toast)
             uiSeam().toast(tt(QStringLiteral("正在加载图片...")), 4000);
@@ -63,9 +64,9 @@ QCoro::Task<Result<QString>> ImageUtils::compressImage(QString filePath)
                 out = jpeg.error();
             } else if (*jpeg) {
                 QDir().mkpath(ENV::tempImageDir);
-                const QString target = QDir(ENV::tempImageDir)
-                                           .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                                                     QStringLiteral(".jpeg"));
+                const QString target =
+                    QDir(ENV::tempImageDir)
+                        .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".jpeg"));
                 QFile o(target);
                 if (!o.open(QIODevice::WriteOnly) || o.write(**jpeg) != (*jpeg)->size()) {
                     out = Error{target + QStringLiteral(": ") + o.errorString()};
@@ -227,7 +228,7 @@ QCoro::Task<std::optional<QByteArray>> ImageUtils::getNetImageBytes(QString name
     if (!url.isValid() || url.host().isEmpty())
         co_return std::nullopt;
     const HttpOutcome out = co_await HttpUtils::instance().plainRequest(QNetworkRequest(url), "GET", std::nullopt,
-                                                                         TransferLimits{15000, 15000});
+                                                                        TransferLimits{15000, 15000});
     const auto *answer = std::get_if<HttpAnswer>(&out);
     if (!answer || answer->status != 200)
         co_return std::nullopt;

@@ -77,8 +77,8 @@ public:
     // Address of a stored picture with a processing suffix; a name beginning "http" already is one.
     static QString imageUrl(const std::optional<QString> &name, const QString &suffix);
     // The bytes of a stored picture, cached for the run by name + suffix; none on any failure.
-    static QCoro::Task<std::optional<QByteArray>> getNetImageBytes(
-        QString name, QString cosStyle = QStringLiteral("?imageMogr2/thumbnail/480x"));
+    static QCoro::Task<std::optional<QByteArray>>
+    getNetImageBytes(QString name, QString cosStyle = QStringLiteral("?imageMogr2/thumbnail/480x"));
     // "assets/images/" + name + "." + extension.
     static QString getImgPath(const QString &name, const QString &extension);
     // The file of a shipped PNG picture.

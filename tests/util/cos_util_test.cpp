@@ -33,9 +33,9 @@ struct PrepCase
 {
     const char *name;
     ImgData picture;
-    QStringList deleted;  // expected delete list
-    bool queued;          // a new name was queued for upload
-    bool keyKept;         // fileKey unchanged
+    QStringList deleted; // expected delete list
+    bool queued;         // a new name was queued for upload
+    bool keyKept;        // fileKey unchanged
 };
 
 void PrintTo(const PrepCase &c, std::ostream *os)
@@ -74,8 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PrepCase{"NetLeftAlone", img(ImgSource::net, "goods/42/old.jpg", "goods/42/old.jpg"), {}, false, true},
         PrepCase{"AssetLeftAlone", img(ImgSource::asset, "none_goods", ""), {}, false, true},
-        PrepCase{"StoredReplacedByFile", img(ImgSource::file, "/tmp/new.jpg", "goods/42/old.jpg"), {"goods/42/old.jpg"},
-                 true, false},
+        PrepCase{"StoredReplacedByFile",
+                 img(ImgSource::file, "/tmp/new.jpg", "goods/42/old.jpg"),
+                 {"goods/42/old.jpg"},
+                 true,
+                 false},
         PrepCase{"StoredCleared", img(ImgSource::net, "", "goods/42/old.jpg"), {"goods/42/old.jpg"}, false, false},
         PrepCase{"NewBytes", img(ImgSource::bytes, std::nullopt, "", QByteArray("x")), {}, true, false},
         PrepCase{"FileWithoutPath", img(ImgSource::file, "", ""), {}, false, true}),
@@ -119,8 +122,8 @@ TEST_F(CosFixture, GetCosVideoData)
         EXPECT_EQ(del, QStringList{"goods/42/v.mp4"}) << "an absent thumbnail is not queued";
     }
     {
-        VideoData v{ImgSource::file, "/tmp/clip.new.mov", "clip.new.mov", "goods/42/v.mp4", "/tmp/th.png",
-                    "goods/42/t.png"};
+        VideoData v{ImgSource::file,  "/tmp/clip.new.mov", "clip.new.mov",
+                    "goods/42/v.mp4", "/tmp/th.png",       "goods/42/t.png"};
         QStringList del;
         UploadMap map;
         ImageUtils::getCosVideoData(del, map, v);
@@ -148,8 +151,8 @@ TEST_F(CosFixture, UpLoadImageWithoutWaitAnswersBeforeTheTransfer)
     ASSERT_TRUE(name);
     EXPECT_TRUE(isNewName(*name, "license", "jpg"));
     EXPECT_TRUE(puts().isEmpty()) << "the name comes back before the transfer";
-    EXPECT_TRUE(QTest::qWaitFor([this] { return puts().size() == 1 && !server.requestsTo("other/cos/delete").isEmpty(); },
-                                5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return puts().size() == 1 && !server.requestsTo("other/cos/delete").isEmpty(); }, 5000));
     EXPECT_EQ(puts()[0].path, "cos/" + *name);
     EXPECT_EQ(server.requestsTo("other/cos/delete")[0].bodyJson(), (Json{{"cos_name_list", {"license/42/old.jpg"}}}));
     EXPECT_EQ(events.first(), "toast:正在上传图片...:5000");
@@ -161,7 +164,8 @@ TEST_F(CosFixture, UpLoadImageOtherCases)
               "goods/42/a.jpg");
     EXPECT_EQ(QCoro::waitFor(ImageUtils::upLoadImage(img(ImgSource::file, "", ""), "goods")), std::nullopt);
     EXPECT_EQ(QCoro::waitFor(ImageUtils::upLoadImage(img(ImgSource::net, "", "goods/42/a.jpg"), "goods")), "");
-    const auto waited = QCoro::waitFor(ImageUtils::upLoadImage(img(ImgSource::bytes, {}, "", QByteArray("z")), "sys/feedback", true));
+    const auto waited =
+        QCoro::waitFor(ImageUtils::upLoadImage(img(ImgSource::bytes, {}, "", QByteArray("z")), "sys/feedback", true));
     ASSERT_TRUE(waited);
     EXPECT_TRUE(isNewName(*waited, "sys/feedback", "jpg"));
     EXPECT_EQ(puts().size(), 1) << "with wait the transfer is over";
@@ -174,9 +178,9 @@ TEST_F(CosFixture, SaveOrderWritesTheRecordFirst)
     for (bool writeOk : {true, false}) {
         server.clearRequests();
         ImgData main = img(ImgSource::file, "/dev/null", "goods/42/old.jpg");
-        QList<ImgData> pictures{img(ImgSource::net, std::nullopt, "goods/42/gone.jpg"),
-                                img(ImgSource::bytes, std::nullopt, "33333333-3333-4333-8333-333333333333.png",
-                                    QByteArray("png"))};
+        QList<ImgData> pictures{
+            img(ImgSource::net, std::nullopt, "goods/42/gone.jpg"),
+            img(ImgSource::bytes, std::nullopt, "33333333-3333-4333-8333-333333333333.png", QByteArray("png"))};
         QStringList deleteList;
         UploadMap map;
         ImageUtils::getCosData(deleteList, main, "goods", map);

@@ -11,8 +11,7 @@
 
 namespace {
 
-template <class T>
-Result<T> wait(QCoro::Task<Result<T>> task)
+template <class T> Result<T> wait(QCoro::Task<Result<T>> task)
 {
     std::optional<Result<T>> out;
     QCoro::waitFor([&]() -> QCoro::Task<void> { out.emplace(co_await std::move(task)); }());
@@ -149,7 +148,8 @@ class ResizeToJpg : public ::testing::TestWithParam<ResizeCase>
 
 TEST_P(ResizeToJpg, LimitsTheShorterSide)
 {
-    const auto r = ImageUtils::resizeImageToJpg(encode(solid(GetParam().in.width(), GetParam().in.height(), Qt::red), "png"));
+    const auto r =
+        ImageUtils::resizeImageToJpg(encode(solid(GetParam().in.width(), GetParam().in.height(), Qt::red), "png"));
     ASSERT_TRUE(r.ok());
     ASSERT_TRUE(r->has_value());
     const QImage out = QImage::fromData(**r, "jpeg");

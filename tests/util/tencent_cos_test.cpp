@@ -64,12 +64,11 @@ TEST_P(UploadListCase, GivesTrueOnlyWhenEveryPutAnswered200)
     EXPECT_EQ(console.text().count("☆☆☆☆上传失败☆☆☆☆:"), GetParam().refused.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, UploadListCase,
-    ::testing::Values(ListCase{"AllStored", {}, {"goods/42/b.jpg"}, true},
-                      ListCase{"SecondRefusedLate", {"goods/42/b.jpg"}, {"goods/42/b.jpg"}, false},
-                      ListCase{"LastRefused", {"goods/42/c.jpg"}, {}, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UploadListCase,
+                         ::testing::Values(ListCase{"AllStored", {}, {"goods/42/b.jpg"}, true},
+                                           ListCase{"SecondRefusedLate", {"goods/42/b.jpg"}, {"goods/42/b.jpg"}, false},
+                                           ListCase{"LastRefused", {"goods/42/c.jpg"}, {}, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CosFixture, UploadListOfOneRefusedGivesFalse)
 {

@@ -46,7 +46,7 @@ QCoro::Task<void> fetchInto(QPointer<LoadImage> target, QString url, std::functi
     QImage image;
     if (address.isValid() && !address.host().isEmpty()) {
         const HttpOutcome out = co_await HttpUtils::instance().plainRequest(QNetworkRequest(address), "GET",
-                                                                             std::nullopt, TransferLimits{15000, 15000});
+                                                                            std::nullopt, TransferLimits{15000, 15000});
         if (const auto *answer = std::get_if<HttpAnswer>(&out); answer && answer->status == 200)
             image = QImage::fromData(answer->body);
     }
@@ -93,13 +93,15 @@ protected:
             p.drawPolyline(QPolygonF({QPointF(cx - r.width() * 0.25, r.center().y() - r.height() * 0.05),
                                       QPointF(cx, r.bottom() - r.height() * 0.3),
                                       QPointF(cx + r.width() * 0.25, r.center().y() - r.height() * 0.05)}));
-            p.drawPolyline(QPolygonF({QPointF(r.left(), r.bottom() - r.height() * 0.2), QPointF(r.left(), r.bottom()),
-                                      QPointF(r.right(), r.bottom()), QPointF(r.right(), r.bottom() - r.height() * 0.2)}));
+            p.drawPolyline(
+                QPolygonF({QPointF(r.left(), r.bottom() - r.height() * 0.2), QPointF(r.left(), r.bottom()),
+                           QPointF(r.right(), r.bottom()), QPointF(r.right(), r.bottom() - r.height() * 0.2)}));
         } else {
             const double k = r.width() * 0.32;
             p.drawPolyline(QPolygonF({r.topLeft() + QPointF(0, k), r.topLeft(), r.topLeft() + QPointF(k, 0)}));
             p.drawPolyline(QPolygonF({r.topRight() + QPointF(-k, 0), r.topRight(), r.topRight() + QPointF(0, k)}));
-            p.drawPolyline(QPolygonF({r.bottomLeft() + QPointF(0, -k), r.bottomLeft(), r.bottomLeft() + QPointF(k, 0)}));
+            p.drawPolyline(
+                QPolygonF({r.bottomLeft() + QPointF(0, -k), r.bottomLeft(), r.bottomLeft() + QPointF(k, 0)}));
             p.drawPolyline(
                 QPolygonF({r.bottomRight() + QPointF(-k, 0), r.bottomRight(), r.bottomRight() + QPointF(0, -k)}));
         }
@@ -162,9 +164,7 @@ LoadImageStyle LoadImageStyle::current()
 
 LoadAssetImage::LoadAssetImage(QString name, std::optional<double> width, std::optional<double> height, ImageFit fit,
                                QString ext, QWidget *parent)
-    : QWidget(parent),
-      m_assetPath(Utils::assetFilePath(ImageUtils::getImgPath(name, ext))),
-      m_image(m_assetPath),
+    : QWidget(parent), m_assetPath(Utils::assetFilePath(ImageUtils::getImgPath(name, ext))), m_image(m_assetPath),
       m_fit(fit)
 {
     QSizeF size = m_image.size();
@@ -191,10 +191,9 @@ void LoadAssetImage::paintEvent(QPaintEvent *)
 
 LoadImage::Clock &LoadImage::clock()
 {
-    static Clock c{[] { return QDateTime::currentMSecsSinceEpoch(); },
-                   [](int ms, QObject *context, std::function<void()> then) {
-                       QTimer::singleShot(ms, context, std::move(then));
-                   }};
+    static Clock c{
+        [] { return QDateTime::currentMSecsSinceEpoch(); },
+        [](int ms, QObject *context, std::function<void()> then) { QTimer::singleShot(ms, context, std::move(then)); }};
     return c;
 }
 
@@ -222,8 +221,8 @@ LoadImage::LoadImage(LoadImageArgs args, QWidget *parent) : QWidget(parent), m_a
         m_url = ImageUtils::imageUrl(m_args.path, m_args.cosStyle);
     } else {
         m_kind = Kind::Asset;
-        m_assetName = hasPath ? m_args.path
-                              : (ENV::darkMode ? QStringLiteral("none_goods_dark") : QStringLiteral("none_goods"));
+        m_assetName =
+            hasPath ? m_args.path : (ENV::darkMode ? QStringLiteral("none_goods_dark") : QStringLiteral("none_goods"));
         m_image = QImage(Utils::assetFilePath(ImageUtils::getImgPath(m_assetName, QStringLiteral("png"))));
     }
     setAttribute(Qt::WA_Hover, m_args.hoverPreview);
@@ -246,7 +245,8 @@ QSizeF LoadImage::boxSize() const
     if (w && h)
         return {*w, *h};
     if (w)
-        return {*w, natural.isEmpty() ? (m_kind == Kind::Net && !m_failed ? 0.0 : *w) : *w * natural.height() / natural.width()};
+        return {*w, natural.isEmpty() ? (m_kind == Kind::Net && !m_failed ? 0.0 : *w)
+                                      : *w * natural.height() / natural.width()};
     if (h)
         return {natural.isEmpty() ? *h : *h * natural.width() / natural.height(), *h};
     return natural;
@@ -342,7 +342,7 @@ void LoadImage::showPreview()
     OverlayEntrySheet::Options options;
     options.width = kPreviewWidth;
     options.height = kPreviewWidth;
-    sheet.show(preview, this, mapToGlobal(rect().center()), options);
+    sheet.show(preview, this, mapToGlobal(QPoint(width() / 2, height() / 2)), options);
     sheet.key = m_args.path;
 }
 

@@ -44,8 +44,9 @@ class LoadAssetImage : public QWidget
 {
     Q_OBJECT
 public:
-    LoadAssetImage(QString name, std::optional<double> width = std::nullopt, std::optional<double> height = std::nullopt,
-                   ImageFit fit = ImageFit::contain, QString ext = QStringLiteral("png"), QWidget *parent = nullptr);
+    LoadAssetImage(QString name, std::optional<double> width = std::nullopt,
+                   std::optional<double> height = std::nullopt, ImageFit fit = ImageFit::contain,
+                   QString ext = QStringLiteral("png"), QWidget *parent = nullptr);
     const QImage &image() const { return m_image; }
     QString assetPath() const { return m_assetPath; }
 

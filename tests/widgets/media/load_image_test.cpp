@@ -58,9 +58,8 @@ protected:
         ServerArea::list()[0].picScheme = "http";
         ServerArea::list()[0].picHost = QString("127.0.0.1:%1").arg(server.port());
         ServerArea::changeArea(ServerArea::list()[0]);
-        server.on("GET", "goods/1/wide.png", [](const auto &) {
-            return StandinServer::Reply::raw(png(100, 50, Qt::red), 200, "image/png");
-        });
+        server.on("GET", "goods/1/wide.png",
+                  [](const auto &) { return StandinServer::Reply::raw(png(100, 50, Qt::red), 200, "image/png"); });
         m_savedClock = LoadImage::clock();
         LoadImage::clock().nowMs = [this] { return now; };
         LoadImage::clock().after = [this](int ms, QObject *ctx, std::function<void()> then) {
@@ -122,8 +121,8 @@ TEST_F(LoadImageTest, EmptyPathShowsThePlaceholderOrNothing)
     keepGrab(shown, "placeholder");
     const QImage drawn = shown.grab().toImage();
     const QImage file(ImageUtils::getAssetImage("none_goods"));
-    EXPECT_TRUE(near(drawn.pixelColor(40, 40), file.scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                                   .pixelColor(40, 40)));
+    EXPECT_TRUE(near(drawn.pixelColor(40, 40),
+                     file.scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(40, 40)));
 
     ENV::darkMode = true;
     LoadImage dark(a);
@@ -147,8 +146,9 @@ TEST_F(LoadImageTest, NetPictureFitsTheWidth)
     a.fit = ImageFit::cover;
     a.margin = QMargins(4, 4, 4, 4);
     LoadImage img(a);
-    EXPECT_EQ(img.netUrl(), QString("http://127.0.0.1:%1/goods/1/wide.png?imageMogr2/crop/200x200/gravity/center")
-                                .arg(server.port()));
+    EXPECT_EQ(
+        img.netUrl(),
+        QString("http://127.0.0.1:%1/goods/1/wide.png?imageMogr2/crop/200x200/gravity/center").arg(server.port()));
     waitLoaded(img);
     EXPECT_FALSE(img.netFailed());
     EXPECT_EQ(img.size(), QSize(108, 108));
