@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/img_source.h"
+
 #include <QString>
 
 #include <array>
@@ -27,8 +29,6 @@ enum class WrapType { wrap, cut, expand, bottom };
 enum class GoodsItemType { SPEC, SIZE, COLOR, BATCH };
 // Group of device permissions asked before a phone feature.
 enum class PermissionType { camera, photo, bluetooth };
-// Where a picture of an image record lives; stored as its index under "source".
-enum class ImgSource { file, net, asset, bytes };
 
 // Compared only; their order carries no meaning.
 enum class PrinterTypes { ESC, TSC, CLOUD };
