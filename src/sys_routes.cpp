@@ -68,7 +68,7 @@ QCoro::Task<void> requestTrades()
         if (answer && answer->is_object() && answer->contains("data") && (*answer)["data"].is_array())
             trades() = (*answer)["data"];
     };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::Get, QStringLiteral("sys/login/trade"),
+    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("sys/login/trade"),
                                                         std::move(args));
 }
 

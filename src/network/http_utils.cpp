@@ -349,7 +349,7 @@ QCoro::Task<HttpOutcome> HttpUtils::signedRequest(Method method, QString path, J
     std::optional<QByteArray> bytes;
     if (body)
         bytes = QByteArray::fromStdString(writeJsonText(*body));
-    const QByteArray verb = methodText(method);
+    const QByteArray verb = methodVerb(method);
 
     HttpOutcome out = co_await transfer(req, verb, bytes, form, limits, cancel);
     const auto *answer = std::get_if<HttpAnswer>(&out);
@@ -425,7 +425,7 @@ QCoro::Task<int> HttpUtils::testServerResponseTime()
     setShared(limits);
     QElapsedTimer watch;
     watch.start();
-    const HttpOutcome out = co_await signedRequest(Method::Get, QStringLiteral("sys/login/trade"), Json::object(),
+    const HttpOutcome out = co_await signedRequest(Method::GET, QStringLiteral("sys/login/trade"), Json::object(),
                                                    std::nullopt, nullptr, limits, {});
     const auto *answer = std::get_if<HttpAnswer>(&out);
     if (!answer || answer->status != 200)

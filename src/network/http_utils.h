@@ -225,7 +225,7 @@ QCoro::Task<void> HttpUtils::uploadFile(
 {
     setShared({});
     auto parts = std::make_shared<QList<FormPart>>(std::move(form));
-    const HttpOutcome out = co_await signedRequest(Method::Post, path, std::move(params), std::nullopt, parts, {}, {});
+    const HttpOutcome out = co_await signedRequest(Method::POST, path, std::move(params), std::nullopt, parts, {}, {});
     if (const auto *f = std::get_if<HttpFailure>(&out)) {
         toast(ExceptionHandle::handleException(*f).msg, 5000);
         co_return;

@@ -1,33 +1,11 @@
 #pragma once
 
+#include "util/enums.h"
+
 #include <QByteArray>
 
-// The request methods of the cloud API, each sent as the HTTP method of the same name.
-enum class Method
+// The HTTP verb of a request method: each is sent as the method of the same name.
+inline QByteArray methodVerb(Method m)
 {
-    Get,
-    Post,
-    Put,
-    Patch,
-    Delete,
-    Head
-};
-
-inline QByteArray methodText(Method m)
-{
-    switch (m) {
-    case Method::Get:
-        return QByteArrayLiteral("GET");
-    case Method::Post:
-        return QByteArrayLiteral("POST");
-    case Method::Put:
-        return QByteArrayLiteral("PUT");
-    case Method::Patch:
-        return QByteArrayLiteral("PATCH");
-    case Method::Delete:
-        return QByteArrayLiteral("DELETE");
-    case Method::Head:
-        return QByteArrayLiteral("HEAD");
-    }
-    return QByteArrayLiteral("GET");
+    return methodText(m).toLatin1();
 }

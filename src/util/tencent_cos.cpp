@@ -124,7 +124,7 @@ QCoro::Task<QString> TencentCos::getCosSign(QString name)
         if (const Json *s = signOf(data); s && s->is_string())
             sign = QString::fromStdString(s->get<std::string>());
     };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::Get, QStringLiteral("other/cos/sign"), std::move(args));
+    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("other/cos/sign"), std::move(args));
     co_return sign;
 }
 
@@ -145,7 +145,7 @@ QCoro::Task<std::optional<QHash<QString, QString>>> TencentCos::getCosSignList(Q
             if (it.value().is_string())
                 signs->insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
     };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::Get, QStringLiteral("other/cos/sign_list"),
+    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("other/cos/sign_list"),
                                                         std::move(args));
     co_return signs;
 }
@@ -235,7 +235,7 @@ QCoro::Task<bool> TencentCos::remove(QStringList names)
     RequestArgs<Json> args;
     args.postParam = Json{{"cos_name_list", std::move(list)}};
     args.onSuccess = [&done](const std::optional<Json> &, qint64) { done = true; };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::Delete, QStringLiteral("other/cos/delete"),
+    co_await HttpUtils::instance().requestNetwork<Json>(Method::DELETE, QStringLiteral("other/cos/delete"),
                                                         std::move(args));
     if (done)
         qDebug().noquote() << QStringLiteral("☆☆☆☆资源删除成功☆☆☆☆");

@@ -41,7 +41,7 @@ TEST_F(HttpFixture, SignedRequestAcceptedAndTamperedRefused)
                         {"Zed", "upper sorts first"},
                         {"\uFF21", "full-width"},
                         {"\U0001F600", "astral"}};
-    const Outcome o = call(Method::Post, "base/goods/save", query, body);
+    const Outcome o = call(Method::POST, "base/goods/save", query, body);
     ASSERT_TRUE(o.success) << (o.msg ? o.msg->toStdString() : "");
     EXPECT_EQ((*o.data)["data"]["id"], 7);
 
@@ -78,12 +78,12 @@ TEST_F(HttpFixture, RememberedTokenIsSentAsBearer)
 {
     Prefs::getInstance().putString("accessToken", "remembered");
     server.onJson("GET", "sys/x", ok());
-    EXPECT_TRUE(call(Method::Get, "sys/x").success);
+    EXPECT_TRUE(call(Method::GET, "sys/x").success);
     EXPECT_EQ(server.requestsTo("sys/x").first().header("Authorization"), "Bearer remembered");
 
     QString record = "from-record";
     AuthTokens::source().recordAccessToken = [&record]() -> std::optional<QString> { return record; };
-    EXPECT_TRUE(call(Method::Get, "sys/x").success);
+    EXPECT_TRUE(call(Method::GET, "sys/x").success);
     EXPECT_EQ(server.requestsTo("sys/x").last().header("Authorization"), "Bearer from-record");
 }
 
@@ -101,7 +101,7 @@ TEST_F(HttpFixture, Http401RefreshesOnceAndRepeatsOnce)
         return StandinServer::Reply::json(Json{{"retCode", 0}, {"msg", "ok"}, {"data", 1}});
     });
 
-    const Outcome o = call(Method::Get, "base/list", Json{{"page", 1}});
+    const Outcome o = call(Method::GET, "base/list", Json{{"page", 1}});
     ASSERT_TRUE(o.success);
     EXPECT_EQ((*o.data)["data"], 1);
 
@@ -126,7 +126,7 @@ TEST_F(HttpFixture, RepeatedRequestAnswered401IsNotRefreshedAgain)
     server.on("GET", "base/list", [](const StandinServer::Request &) {
         return StandinServer::Reply::json(Json{{"retCode", -401}, {"msg", "expired"}}, 401);
     });
-    const Outcome o = call(Method::Get, "base/list");
+    const Outcome o = call(Method::GET, "base/list");
     EXPECT_TRUE(o.failed);
     EXPECT_EQ(o.code, -401);
     EXPECT_EQ(server.requestsTo("sys/token/refresh").size(), 1);
@@ -144,7 +144,7 @@ TEST_F(HttpFixture, FailedRefreshTellsTheUserAndReturnsToLogin)
     server.on("GET", "base/list", [](const StandinServer::Request &) {
         return StandinServer::Reply::json(Json{{"retCode", -401}}, 401);
     });
-    const Outcome o = call(Method::Get, "base/list");
+    const Outcome o = call(Method::GET, "base/list");
     EXPECT_TRUE(o.failed);
     EXPECT_EQ(o.code, -9999);
     EXPECT_EQ(o.msg, QString::fromUtf8("未知异常"));
@@ -154,7 +154,7 @@ TEST_F(HttpFixture, FailedRefreshTellsTheUserAndReturnsToLogin)
     // An answer without a token is a failed refresh too.
     events.clear();
     server.onJson("POST", "sys/token/refresh", Json{{"retCode", 0}});
-    EXPECT_EQ(call(Method::Get, "base/list").code, -9999);
+    EXPECT_EQ(call(Method::GET, "base/list").code, -9999);
     EXPECT_EQ(events.size(), 2);
     // Failures are logged, but never a token or the Authorization header.
     EXPECT_FALSE(console.text().isEmpty());
@@ -177,7 +177,7 @@ TEST_F(HttpFailures, BodiesThatAreNoEnvelope)
         return StandinServer::Reply::raw("[1,2]", 200, "application/json");
     });
     for (const char *path : {"html", "empty", "array"}) {
-        const Outcome o = call(Method::Get, path);
+        const Outcome o = call(Method::GET, path);
         EXPECT_TRUE(o.failed) << path;
         EXPECT_EQ(o.code, -1001) << path;
         ASSERT_TRUE(o.msg) << path;
@@ -185,7 +185,7 @@ TEST_F(HttpFailures, BodiesThatAreNoEnvelope)
         EXPECT_FALSE(o.data) << path;
     }
     // Without a failure callback the decoding failure's text is toasted for 8000 ms.
-    const Outcome o = call(Method::Get, "html", Json::object(), std::nullopt, false);
+    const Outcome o = call(Method::GET, "html", Json::object(), std::nullopt, false);
     EXPECT_FALSE(o.success);
     ASSERT_EQ(events.size(), 1);
     EXPECT_TRUE(events[0].startsWith("toast:")) << events[0].toStdString();
@@ -204,17 +204,17 @@ TEST_F(HttpFailures, StatusesAreAnswers)
     server.on("GET", "nocode", [](const StandinServer::Request &) {
         return StandinServer::Reply::json(Json{{"msg", "x"}});
     });
-    Outcome o = call(Method::Get, "boom");
+    Outcome o = call(Method::GET, "boom");
     EXPECT_TRUE(o.failed);
     EXPECT_EQ(o.code, -5);
     EXPECT_EQ(o.msg, QString::fromUtf8("服务器内部"));
-    EXPECT_TRUE(call(Method::Get, "fine500").success);
-    o = call(Method::Get, "nocode");
+    EXPECT_TRUE(call(Method::GET, "fine500").success);
+    o = call(Method::GET, "nocode");
     EXPECT_TRUE(o.failed);
     EXPECT_FALSE(o.code);
     EXPECT_TRUE(events.isEmpty());
     // Without a callback the server's message is toasted for 8000 ms.
-    call(Method::Get, "boom", Json::object(), std::nullopt, false);
+    call(Method::GET, "boom", Json::object(), std::nullopt, false);
     EXPECT_EQ(events, QStringList{QString::fromUtf8("toast:服务器内部:8000")});
 }
 
@@ -224,11 +224,11 @@ TEST_F(HttpFailures, GatewayStatusesShowTheirOwnToast)
         return StandinServer::Reply::raw("<html>bad gateway</html>", 502);
     });
     server.on("GET", "g504", [](const StandinServer::Request &) { return StandinServer::Reply::raw("", 504); });
-    Outcome o = call(Method::Get, "g502", Json::object(), std::nullopt, false);
+    Outcome o = call(Method::GET, "g502", Json::object(), std::nullopt, false);
     EXPECT_FALSE(o.success);
     EXPECT_EQ(events, QStringList{QString::fromUtf8("toast:服务器不可用或网络连接失败！:4000")});
     events.clear();
-    o = call(Method::Get, "g504");
+    o = call(Method::GET, "g504");
     EXPECT_EQ(events, QStringList{QString::fromUtf8("toast:连接超时！请返回重试:4000")});
     EXPECT_TRUE(o.failed);
     EXPECT_FALSE(o.code);
@@ -246,7 +246,7 @@ TEST_F(HttpFailures, TransportFailuresMapToTheirCodes)
         r.never = true;
         return r;
     });
-    Outcome o = call(Method::Get, "silent");
+    Outcome o = call(Method::GET, "silent");
     EXPECT_EQ(o.code, -1006);
     EXPECT_EQ(o.msg, QString::fromUtf8("响应超时！"));
 
@@ -254,18 +254,18 @@ TEST_F(HttpFailures, TransportFailuresMapToTheirCodes)
     StalledListener stalled;
     ASSERT_TRUE(stalled.ok());
     http().setBaseUrl(QStringLiteral("http://127.0.0.1:%1/globle_zone/v1/").arg(stalled.port()));
-    o = call(Method::Get, "any");
+    o = call(Method::GET, "any");
     EXPECT_EQ(o.code, -1004);
     EXPECT_EQ(o.msg, QString::fromUtf8("连接超时！请返回重试"));
 
     // Refused connection.
     http().setBaseUrl(QStringLiteral("http://127.0.0.1:%1/globle_zone/v1/").arg(closedLoopbackPort()));
-    o = call(Method::Get, "any");
+    o = call(Method::GET, "any");
     EXPECT_EQ(o.code, -1003);
     EXPECT_EQ(o.msg, QString::fromUtf8("服务器维护或网络不通，请稍后重试！"));
 
     // Without a callback a transport failure is toasted for 5000 ms.
-    call(Method::Get, "any", Json::object(), std::nullopt, false);
+    call(Method::GET, "any", Json::object(), std::nullopt, false);
     EXPECT_EQ(events, QStringList{QString::fromUtf8("toast:服务器维护或网络不通，请稍后重试！:5000")});
 }
 
@@ -278,12 +278,12 @@ TEST_F(HttpFailures, CancelGivesItsCode)
     });
     CancelToken token;
     QObject::connect(&server, &StandinServer::requestReceived, &token, [&token] { token.cancel(); });
-    Outcome o = call(Method::Get, "silent", Json::object(), std::nullopt, true, true, &token);
+    Outcome o = call(Method::GET, "silent", Json::object(), std::nullopt, true, true, &token);
     EXPECT_EQ(o.code, -1007);
     EXPECT_EQ(o.msg, QString::fromUtf8("取消请求"));
     // A token cancelled beforehand sends nothing.
     const auto before = server.requests().size();
-    o = call(Method::Get, "silent", Json::object(), std::nullopt, true, true, &token);
+    o = call(Method::GET, "silent", Json::object(), std::nullopt, true, true, &token);
     EXPECT_EQ(o.code, -1007);
     EXPECT_EQ(server.requests().size(), before);
 }
@@ -296,8 +296,8 @@ TEST_F(HttpFailures, UnlimitedRequestOutlastsTheStandardTimeOut)
         r.delayMs = 600;
         return r;
     });
-    EXPECT_EQ(call(Method::Get, "slow").code, -1006);
-    EXPECT_TRUE(call(Method::Get, "slow", Json::object(), std::nullopt, true, false).success);
+    EXPECT_EQ(call(Method::GET, "slow").code, -1006);
+    EXPECT_TRUE(call(Method::GET, "slow", Json::object(), std::nullopt, true, false).success);
 }
 
 TEST_F(HttpFailures, SelfSignedCertificateNeverSucceeds)
@@ -333,7 +333,7 @@ TEST_F(HttpFailures, SelfSignedCertificateNeverSucceeds)
     });
     ASSERT_TRUE(tls.listen(QHostAddress::LocalHost));
     http().setBaseUrl(QStringLiteral("https://127.0.0.1:%1/globle_zone/v1/").arg(tls.serverPort()));
-    const Outcome o = call(Method::Get, "sys/x");
+    const Outcome o = call(Method::GET, "sys/x");
     EXPECT_FALSE(o.success);
     EXPECT_TRUE(o.failed);
     EXPECT_EQ(o.code, -9999);
@@ -345,7 +345,7 @@ TEST_F(HttpFixture, RequestDataGivesTheDataOrNone)
     server.onJson("GET", "sys/login/trade", ok(Json::array({"shop"})));
     int calls = 0;
     auto got = QCoro::waitFor(http().requestData<Json>(
-        Method::Get, "sys/login/trade",
+        Method::GET, "sys/login/trade",
         [&calls](const std::optional<Json> &, qint64 code) {
             ++calls;
             EXPECT_EQ(code, 0);
@@ -357,7 +357,7 @@ TEST_F(HttpFixture, RequestDataGivesTheDataOrNone)
     EXPECT_TRUE(server.requestsTo("sys/login/trade").first().body.isEmpty());
 
     server.onJson("GET", "sys/login/trade", Json{{"retCode", -2}, {"msg", "no"}});
-    got = QCoro::waitFor(http().requestData<Json>(Method::Get, "sys/login/trade",
+    got = QCoro::waitFor(http().requestData<Json>(Method::GET, "sys/login/trade",
                                                   [&calls](const std::optional<Json> &, qint64) { ++calls; }));
     EXPECT_FALSE(got);
     EXPECT_EQ(calls, 1);

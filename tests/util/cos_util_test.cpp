@@ -193,7 +193,7 @@ TEST_F(CosFixture, SaveOrderWritesTheRecordFirst)
             args.postParam = Json{{"img", main.fileKey.toStdString()}, {"img_list", names.join(',').toStdString()}};
             args.onSuccess = [&saved](const std::optional<Json> &, qint64) { saved = true; };
             args.onErr = [](auto, auto, auto) {};
-            co_await http().requestNetwork<Json>(Method::Post, "base/goods/info", std::move(args));
+            co_await http().requestNetwork<Json>(Method::POST, "base/goods/info", std::move(args));
             co_return saved;
         };
         const auto result = QCoro::waitFor(ImageUtils::saveWithPictures(write, deleteList, map));

@@ -67,7 +67,7 @@ public:
     static QCoro::Task<std::optional<QList<TestRow>>> fetchQuery(Json query)
     {
         const std::optional<Json> data = co_await HttpUtils::instance().requestData<Json>(
-            Method::Get, QString::fromLatin1("test/rows"), nullptr, std::move(query));
+            Method::GET, QString::fromLatin1("test/rows"), nullptr, std::move(query));
         co_return rowsOf(data);
     }
     static QList<TestRow> rowsOf(const std::optional<Json> &data)
