@@ -5,7 +5,10 @@
 
 namespace {
 
-Json optionalText(const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(nullptr); }
+Json optionalText(const std::optional<QString> &v)
+{
+    return v ? Json(v->toStdString()) : Json(nullptr);
+}
 
 // A text or null; anything else is an error.
 Result<std::optional<QString>> readOptionalText(const Json &json, const char *key)
@@ -88,4 +91,7 @@ Result<ImgData> ImgData::fromJson(const Json &json)
     return d;
 }
 
-bool ImgData::isNotEmpty() const { return (path && !path->isEmpty()) || bytes.has_value(); }
+bool ImgData::isNotEmpty() const
+{
+    return (path && !path->isEmpty()) || bytes.has_value();
+}

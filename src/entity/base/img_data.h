@@ -10,7 +10,13 @@
 #include <string_view>
 
 // Where an image is; the code is the position (written as an integer).
-enum class ImgSource { File = 0, Net = 1, Asset = 2, Bytes = 3 };
+enum class ImgSource
+{
+    File = 0,
+    Net = 1,
+    Asset = 2,
+    Bytes = 3
+};
 
 // One image inside the client: a picked file, a stored image, a shipped asset or bytes in memory.
 // Written by hand: its reader takes only what toJson wrote, without lenient conversion, and it
@@ -20,12 +26,12 @@ struct ImgData
     static constexpr std::string_view kTypeName = "ImgData";
 
     ImgSource source = ImgSource::File;
-    std::optional<QString> path;       // "path": local file, stored name or address, or asset name
-    QString fileKey;                   // "file_key": object-storage name; "" = not stored
-    std::optional<QByteArray> bytes;   // "bytes": the image data (source bytes)
-    std::optional<QString> exName;     // "ex_name": file extension for a new stored name
-    bool select = false;               // "select": selected in a list of images
-    QString caption;                   // shown under the image in lists; never written
+    std::optional<QString> path;     // "path": local file, stored name or address, or asset name
+    QString fileKey;                 // "file_key": object-storage name; "" = not stored
+    std::optional<QByteArray> bytes; // "bytes": the image data (source bytes)
+    std::optional<QString> exName;   // "ex_name": file extension for a new stored name
+    bool select = false;             // "select": selected in a list of images
+    QString caption;                 // shown under the image in lists; never written
 
     // An image named in an answer: source net, path and file key both the stored name.
     static ImgData net(const QString &storedName);
