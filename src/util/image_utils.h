@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/img_data_view.h"
+#include "entity/base/img_data.h"
 #include "util/result.h"
 #include "util/tencent_cos.h"
 #include "util/video_data.h"

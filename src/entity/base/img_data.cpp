@@ -26,7 +26,7 @@ Result<std::optional<QString>> readOptionalText(const Json &json, const char *ke
 ImgData ImgData::net(const QString &storedName)
 {
     ImgData d;
-    d.source = ImgSource::Net;
+    d.source = ImgSource::net;
     d.path = storedName;
     d.fileKey = storedName;
     return d;

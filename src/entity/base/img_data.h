@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/img_source.h"
 #include "util/json.h"
 #include "util/result.h"
 
@@ -9,14 +10,6 @@
 #include <optional>
 #include <string_view>
 
-// Where an image is; the code is the position (written as an integer).
-enum class ImgSource
-{
-    File = 0,
-    Net = 1,
-    Asset = 2,
-    Bytes = 3
-};
 
 // One image inside the client: a picked file, a stored image, a shipped asset or bytes in memory.
 // Written by hand: its reader takes only what toJson wrote, without lenient conversion, and it
@@ -25,7 +18,7 @@ struct ImgData
 {
     static constexpr std::string_view kTypeName = "ImgData";
 
-    ImgSource source = ImgSource::File;
+    ImgSource source = ImgSource::file;
     std::optional<QString> path;     // "path": local file, stored name or address, or asset name
     QString fileKey;                 // "file_key": object-storage name; "" = not stored
     std::optional<QByteArray> bytes; // "bytes": the image data (source bytes)

@@ -125,10 +125,10 @@ QCoro::Task<bool> showConfirmDialog(QString message, ConfirmDialogArgs args)
     if (!DialogEnv::root())
         co_return false;
     ToastHost::dismissAll();
-    TextStyle base = args.style.value_or(TextStyle{});
+    RichTextStyle base = args.style.value_or(RichTextStyle{});
     if (!base.size)
         base.size = 14.2;
-    TextStyle marked;
+    RichTextStyle marked;
     marked.size = 12;
     auto *text = new SuperRichText({MarkerText(QStringLiteral("┋"), marked)}, message,
                                    SuperRichText::Options{base, args.textAlign, true, true});

@@ -38,7 +38,7 @@ struct ConfirmDialogArgs
     std::optional<QString> confirmTitle;
     bool defOk = true;
     std::function<void()> onConfirm;
-    std::optional<TextStyle> style; // none: size 14.2
+    std::optional<RichTextStyle> style; // none: size 14.2
     Qt::Alignment textAlign = Qt::AlignHCenter;
 };
 // A question ("┋" marks a highlighted part); false unless confirmed.

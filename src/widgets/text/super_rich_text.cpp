@@ -49,7 +49,7 @@ QList<MarkedSpan> splitMarked(const QString &text, const QList<MarkerText> &mark
 
 namespace {
 
-QString css(const TextStyle &s)
+QString css(const RichTextStyle &s)
 {
     QString out;
     if (s.size)

@@ -8,7 +8,7 @@
 #include <optional>
 
 // The parts of a text style a marked segment can change; unset parts come from the base style.
-struct TextStyle
+struct RichTextStyle
 {
     std::optional<qreal> size; // device-independent pixels
     std::optional<int> weight; // QFont weight, 400 normal, 700 bold
@@ -18,9 +18,9 @@ struct TextStyle
 // A marker string and the style of the segments it encloses.
 struct MarkerText
 {
-    MarkerText(QString marker, TextStyle style) : marker(std::move(marker)), style(style) {}
+    MarkerText(QString marker, RichTextStyle style) : marker(std::move(marker)), style(style) {}
     QString marker;
-    TextStyle style;
+    RichTextStyle style;
 };
 
 // One run of the text: base text (marker -1) or a segment enclosed by markers[marker].
@@ -43,7 +43,7 @@ class SuperRichText : public QLabel
 public:
     struct Options
     {
-        TextStyle style;
+        RichTextStyle style;
         Qt::Alignment textAlign = Qt::AlignLeft;
         bool softWrap = true;
         bool selectable = false;

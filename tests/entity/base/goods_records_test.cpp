@@ -283,12 +283,12 @@ TEST(ImgDataTest, EmptinessAndRoundTrip)
     EXPECT_TRUE(ImgData::net(QString()).isEmpty());
     EXPECT_TRUE(ImgData::net(QStringLiteral("goods/1.jpg")).isNotEmpty());
     ImgData bytesOnly;
-    bytesOnly.source = ImgSource::Bytes;
+    bytesOnly.source = ImgSource::bytes;
     bytesOnly.bytes = QByteArray("\x89PNG\0x", 6);
     EXPECT_TRUE(bytesOnly.isNotEmpty());
 
     ImgData picked;
-    picked.source = ImgSource::File;
+    picked.source = ImgSource::file;
     picked.path = QStringLiteral("/tmp/a.jpg");
     picked.exName = QStringLiteral("jpg");
     picked.select = true;

@@ -27,7 +27,7 @@ class SplitMarked : public ::testing::TestWithParam<SplitCase>
 
 TEST_P(SplitMarked, CutsTextIntoRuns)
 {
-    const QList<MarkerText> markers{MarkerText(kMark, TextStyle{12.0, {}, {}})};
+    const QList<MarkerText> markers{MarkerText(kMark, RichTextStyle{12.0, {}, {}})};
     EXPECT_EQ(splitMarked(GetParam().text, markers), GetParam().spans);
 }
 
@@ -63,8 +63,8 @@ TEST(SplitMarkedMany, EachMarkerKeepsItsOwnPieces)
 // The label draws the marked segment in its own size and hides the marks.
 TEST(SuperRichText, DrawsMarkedPieceInItsStyle)
 {
-    SuperRichText text({MarkerText(kMark, TextStyle{12.0, 700, QColor(Qt::red)})}, QStringLiteral("共┋3┋件"),
-                       SuperRichText::Options{TextStyle{14.2, {}, {}}, Qt::AlignHCenter, true, false});
+    SuperRichText text({MarkerText(kMark, RichTextStyle{12.0, 700, QColor(Qt::red)})}, QStringLiteral("共┋3┋件"),
+                       SuperRichText::Options{RichTextStyle{14.2, {}, {}}, Qt::AlignHCenter, true, false});
     EXPECT_EQ(text.plainText(), QStringLiteral("共3件"));
     QTextDocument doc;
     doc.setDefaultFont(text.font());
