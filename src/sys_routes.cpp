@@ -1,5 +1,14 @@
 #include "sys_routes.h"
 
+#include "model/login_model.h"
+#include "network/http_utils.h"
+#include "util/image_utils.h"
+#include "util/sys_email.h"
+#include "util/ui/media_picker.h"
+#include "util/ui_seam.h"
+#include "util/upgrade_util.h"
+#include "widgets/dialog/dialog_seam.h"
+
 #include "forms/login/login_form.h"
 #include "network/http_utils.h"
 #include "network/server_area.h"
@@ -232,6 +241,23 @@ const Json &startupTrades()
     return trades();
 }
 
+namespace {
+
+// Points the hooks of the code below the screens at the real dialogs, transport and folders.
+void installServices(MyApp *root)
+{
+    installDialogSeam(root);
+    uiSeam().toLogin = [root] { root->start(startupSteps().homeScreen); };
+    Language::hooks().dismissAllToasts = [] { uiDismissToasts(); };
+    UpgradeUtil::setNetworkManager(&HttpUtils::instance().manager());
+    UpgradeUtil::hooks().versionInfo = [] { return LoginModel::versionInfo(); };
+    SysEmail::hooks().mediaDir = [] { return ENV::tempImageDir; };
+    SysEmail::hooks().dismissToasts = [] { uiDismissToasts(); };
+    MediaPicker::setCompressor([](QString path) { return ImageUtils::compressImage(std::move(path)); });
+}
+
+} // namespace
+
 QCoro::Task<MyApp *> startApp(QStringList arguments)
 {
     // Environment: layout, preferences, server area, fonts, language.
@@ -262,6 +288,7 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
     // The main window, placed from the stored position.
     const WindowGeometry g = windowGeometryOf(prefs->getObject(QStringLiteral("windowPosition")));
     auto *root = new MyApp;
+    installServices(root);
     root->setWindowTitle(windowTitleFor(Language::currLan()));
     root->resize(qRound(g.width), qRound(g.height));
     root->move(qRound(g.x), qRound(g.y));

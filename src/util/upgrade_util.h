@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entity/other/version_entity.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -10,15 +12,6 @@
 #include <optional>
 
 class QNetworkAccessManager;
-
-// The service's answer to the version question.
-struct VersionData
-{
-    QString downloadUrl;                // "download_url": the installer's address
-    std::optional<QString> upgradeTips; // "upgrade_tips": release notes
-    qint64 upgradeType = 0;             // "upgrade_type": 0 none, 1 optional once, 2 at every check, 3 mandatory
-    QString ver;                        // "ver": the new version's name, also its download folder
-};
 
 // What the update dialog is given.
 struct UpdateOffer

@@ -87,6 +87,8 @@ inline Decl readDeclarations()
                 if (type.startsWith(QLatin1Char('['))) {
                     field.list = true;
                     field.base = type.mid(1, type.indexOf(QLatin1Char(']')) - 1);
+                    if (field.base.endsWith(QLatin1Char('?'))) // elements that may be absent
+                        field.base.chop(1);
                 }
                 d.fields[current] << field;
             }

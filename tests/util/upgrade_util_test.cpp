@@ -266,8 +266,11 @@ protected:
 TEST_P(OfferTest, FollowsTheServicesUpgradeType)
 {
     const OfferCase c = GetParam();
-    VersionData v{c.emptyUrl ? QString() : QString("https://dl.example.test/erp_setup_5.5.0.exe"),
-                  QString("修复若干问题"), c.type, "5.5.0"};
+    VersionData v;
+    v.downloadUrl = c.emptyUrl ? QString() : QString("https://dl.example.test/erp_setup_5.5.0.exe");
+    v.upgradeTips = QString("修复若干问题");
+    v.upgradeType = c.type;
+    v.ver = "5.5.0";
     QList<UpdateOffer> shown;
     UpgradeUtil::hooks().versionInfo = [v]() -> QCoro::Task<std::optional<VersionData>> { co_return v; };
     UpgradeUtil::hooks().showUpdate = [&shown](const UpdateOffer &o) { shown << o; };
