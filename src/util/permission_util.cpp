@@ -43,7 +43,8 @@ QCoro::Task<bool> PermissionUtil::requestPermission(PermissionType type, QString
     if (co_await service.status(group.first()) == Status::granted)
         co_return true;
 
-    co_await uiTips(ttArgs(QStringLiteral("软件需要开启%s权限，%s，确认继续吗"), {label, reason}));
+    const QStringList tipsArgs{label, reason};
+    co_await uiTips(ttArgs(QString::fromUtf8("软件需要开启%s权限，%s，确认继续吗"), tipsArgs));
 
     const QMap<Permission, Status> answered = co_await service.request(group);
     bool allGranted = !answered.isEmpty();
@@ -57,10 +58,11 @@ QCoro::Task<bool> PermissionUtil::requestPermission(PermissionType type, QString
         co_return true;
     if (permanentlyDenied) {
         UiConfirmOptions options;
-        options.confirmTitle = tt(QStringLiteral("去设置中心"));
+        options.confirmTitle = tt(QString::fromUtf8("去设置中心"));
         options.barrierDismissible = false;
-        if (co_await uiConfirm(ttArgs(QStringLiteral("软件%s权限已被拒绝。需要您去设置中心打开权限，否则无法处理"), {label}),
-                               options))
+        const QString question =
+            ttArgs(QString::fromUtf8("软件%s权限已被拒绝。需要您去设置中心打开权限，否则无法处理"), QStringList{label});
+        if (co_await uiConfirm(question, options))
             co_await service.openAppSettings();
     }
     co_return false;
@@ -70,17 +72,17 @@ QCoro::Task<QString> PermissionUtil::scan()
 {
     if (ENV::desktopMode)
         co_return QString();
-    if (!co_await requestPermission(PermissionType::camera, tt(QStringLiteral("为了扫描商品条码")))) {
-        uiToast(tt(QStringLiteral("没有授权，无法扫码")));
+    if (!co_await requestPermission(PermissionType::camera, tt(QString::fromUtf8("为了扫描商品条码")))) {
+        uiToast(tt(QString::fromUtf8("没有授权，无法扫码")));
         co_return QString();
     }
     BarcodeScanner::Options options;
-    options.labels = {{QStringLiteral("cancel"), tt(QStringLiteral("放弃"))},
-                      {QStringLiteral("flash_on"), tt(QStringLiteral("开灯"))},
-                      {QStringLiteral("flash_off"), tt(QStringLiteral("关灯"))}};
+    options.labels = {{QString::fromUtf8("cancel"), tt(QString::fromUtf8("放弃"))},
+                      {QString::fromUtf8("flash_on"), tt(QString::fromUtf8("开灯"))},
+                      {QString::fromUtf8("flash_off"), tt(QString::fromUtf8("关灯"))}};
     const BarcodeScanner::Outcome outcome = co_await BarcodeScanner::instance().scan(options);
     if (outcome.platformError) {
-        uiToast(ttArgs(QStringLiteral("扫码错误！%s"), {*outcome.platformError}));
+        uiToast(ttArgs(QString::fromUtf8("扫码错误！%s"), {*outcome.platformError}));
         co_return QString();
     }
     co_return outcome.rawContent;

@@ -1,12 +1,13 @@
 #include "util/ui/full_image_viewer.h"
 
-#include "network/http_utils.h"
+#include "util/ui/picture_network.h"
 #include "util/translate.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
@@ -102,7 +103,7 @@ void FullImageViewer::showPage(int index)
         showImage(QImage());
         QNetworkRequest request{QUrl(MediaPicker::pictureUrl(item.path, kNetSuffix))};
         request.setTransferTimeout(15000);
-        QNetworkReply *reply = HttpUtils::instance().manager().get(request);
+        QNetworkReply *reply = pictureNetwork().get(request);
         reply->setParent(this);
         connect(reply, &QNetworkReply::finished, this, [this, reply, serial] {
             reply->deleteLater();

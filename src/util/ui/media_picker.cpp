@@ -1,6 +1,6 @@
 #include "util/ui/media_picker.h"
 
-#include "network/http_utils.h"
+#include "util/ui/picture_network.h"
 #include "network/server_area.h"
 #include "platform/file_opener.h"
 #include "platform/video_thumbnailer.h"
@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -22,8 +23,8 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
-const QString MediaPicker::imageFilter = QStringLiteral("Images (*.bmp,*.gif,*.jpeg,*.jpg,*.png)");
-const QString MediaPicker::videoFilter = QStringLiteral("Videos (*.avi,*.flv,*.mkv,*.mov,*.mp4,*.mpeg,*.webm,*.wmv)");
+const QString MediaPicker::imageFilter = QString::fromUtf8("Images (*.bmp,*.gif,*.jpeg,*.jpg,*.png)");
+const QString MediaPicker::videoFilter = QString::fromUtf8("Videos (*.avi,*.flv,*.mkv,*.mov,*.mp4,*.mpeg,*.webm,*.wmv)");
 
 namespace {
 
@@ -107,7 +108,7 @@ QCoro::Task<Result<std::optional<PickedImage>>> MediaPicker::selectImage()
         co_return std::optional<PickedImage>();
     const QString &file = chosen.first();
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension);
-    if (mime.isDefault() || !mime.name().startsWith(QStringLiteral("image/")))
+    if (mime.isDefault() || !mime.name().startsWith(QString::fromUtf8("image/")))
         co_return std::optional<PickedImage>();
     Result<QString> shrunk = co_await compress(file);
     if (!shrunk)
@@ -128,7 +129,7 @@ QCoro::Task<QList<PickedImage>> MediaPicker::selectMultiImage()
         out.append(PickedImage{*shrunk, uuid() + QLatin1Char('.') + extensionOf(file), extensionOf(*shrunk)});
     }
     if (out.size() > maxMultiImages) {
-        uiToast(tt(QStringLiteral("一次不能添加超过10张图片")));
+        uiToast(tt(QString::fromUtf8("一次不能添加超过10张图片")));
         out = out.first(maxMultiImages);
     }
     co_return out;
@@ -141,11 +142,11 @@ QCoro::Task<std::optional<PickedVideo>> MediaPicker::selectVideoFile(qint64 maxB
         co_return std::nullopt;
     const QFileInfo file(chosen.first());
     if (file.size() > maxBytes) {
-        uiToast(ttArgs(QStringLiteral("视频文件不能大于%sM"), {toIntStr(double(maxBytes) / 1048576.0)}));
+        uiToast(ttArgs(QString::fromUtf8("视频文件不能大于%sM"), {toIntStr(double(maxBytes) / 1048576.0)}));
         co_return std::nullopt;
     }
     QDir().mkpath(ENV::tempImageDir);
-    const QString thumb = QDir(ENV::tempImageDir).filePath(uuid() + QStringLiteral(".png"));
+    const QString thumb = QDir(ENV::tempImageDir).filePath(uuid() + QString::fromUtf8(".png"));
     // A video the decoders cannot read still goes in; only its thumbnail is missing.
     co_await VideoThumbnailer::writePng(file.filePath(), thumb, QSize(300, 300));
     co_return PickedVideo{file.filePath(), file.fileName(), thumb};
@@ -177,7 +178,7 @@ QCoro::Task<void> MediaPicker::downloadImage(std::optional<QByteArray> bytes, QS
         // The full picture, without a processing suffix. Any answer's body is what was asked.
         QNetworkRequest request{QUrl(pictureUrl(nameOrUrl, QString()))};
         request.setTransferTimeout(15000);
-        QNetworkReply *reply = co_await HttpUtils::instance().manager().get(request);
+        QNetworkReply *reply = co_await pictureNetwork().get(request);
         content = reply->readAll();
         reply->deleteLater();
     } else {
@@ -185,15 +186,15 @@ QCoro::Task<void> MediaPicker::downloadImage(std::optional<QByteArray> bytes, QS
     }
     const QString name = fileName.value_or(uuid());
     // No photo gallery on these systems: both layouts save through the save dialog.
-    co_await shareBytesFile(content, name, QStringLiteral("image/png"));
+    co_await shareBytesFile(content, name, QString::fromUtf8("image/png"));
 }
 
 QCoro::Task<void> MediaPicker::shareBytesFile(QByteArray bytes, QString fileName, QString mimeType)
 {
     const QString ext = QMimeDatabase().mimeTypeForName(mimeType).preferredSuffix();
     const QString proposed = fileName + QLatin1Char('.') + ext;
-    const QString filter = ext == QStringLiteral("png") ? imageFilter : QString();
-    const QString title = tt(QStringLiteral("选择保存文件路径"));
+    const QString filter = ext == QString::fromUtf8("png") ? imageFilter : QString();
+    const QString title = tt(QString::fromUtf8("选择保存文件路径"));
     FileDialogSeam &seam = fileDialogSeam();
     const QString path =
         seam.saveFile ? co_await seam.saveFile(title, proposed, filter) : co_await qtSaveFile(title, proposed, filter);
@@ -204,16 +205,17 @@ QCoro::Task<void> MediaPicker::shareBytesFile(QByteArray bytes, QString fileName
         uiToast(out.errorString());
         co_return;
     }
-    co_await uiTips(ttArgs(QStringLiteral("导出成功，文件存放到：\n%s"), {path}));
+    const QString done = ttArgs(QString::fromUtf8("导出成功，文件存放到：\n%s"), QStringList{path});
+    co_await uiTips(done);
 }
 
 bool MediaPicker::openHttpUrl(const QString &path)
 {
-    const QString address = QStringLiteral("https://") + ServerArea::currArea().picHost +
-                            (path.startsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + path;
+    const QString address = QString::fromUtf8("https://") + ServerArea::currArea().picHost +
+                            (path.startsWith(QLatin1Char('/')) ? QString() : QString::fromUtf8("/")) + path;
     if (FileOpener::instance().open(QUrl(address)))
         return true;
-    uiToast(ttArgs(QStringLiteral("不能用外部浏览器打开%s"), {path}));
+    uiToast(ttArgs(QString::fromUtf8("不能用外部浏览器打开%s"), {path}));
     return false;
 }
 
@@ -223,7 +225,7 @@ Result<void> MediaPicker::openFileUrl(const QString &path)
     if (!QFileInfo::exists(path))
         return {};
     if (!FileOpener::instance().open(uri))
-        return makeError(ttArgs(QStringLiteral("不能打开文件 %s"), {uri.toString()}));
+        return makeError(ttArgs(QString::fromUtf8("不能打开文件 %s"), {uri.toString()}));
     return {};
 }
 
@@ -231,7 +233,7 @@ QString MediaPicker::pictureUrl(const QString &name, const QString &suffix)
 {
     if (name.isEmpty())
         return QString();
-    if (name.startsWith(QStringLiteral("http")))
+    if (name.startsWith(QString::fromUtf8("http")))
         return name + suffix;
     return ServerArea::currArea().picRoot() + QLatin1Char('/') + name + suffix;
 }

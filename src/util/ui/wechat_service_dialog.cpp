@@ -1,6 +1,6 @@
 #include "util/ui/wechat_service_dialog.h"
 
-#include "network/http_utils.h"
+#include "util/ui/picture_network.h"
 #include "network/server_area.h"
 #include "platform/wechat.h"
 #include "util/env.h"
@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPixmap>
@@ -35,7 +36,7 @@ void loadPicture(QLabel *label, const QString &url)
 {
     QNetworkRequest request{QUrl(url)};
     request.setTransferTimeout(15000);
-    QNetworkReply *reply = HttpUtils::instance().manager().get(request);
+    QNetworkReply *reply = pictureNetwork().get(request);
     reply->setParent(label);
     QPointer<QLabel> target(label);
     QObject::connect(reply, &QNetworkReply::finished, label, [reply, target] {
@@ -54,7 +55,7 @@ QString WechatService::qrCodeUrl()
 {
     // The address of a stored picture: the area's picture root, "/", the name, the suffix.
     const Area &area = ServerArea::currArea();
-    return area.picScheme + QStringLiteral("://") + area.picHost + QLatin1Char('/') + QLatin1String(kQrName) +
+    return area.picScheme + QString::fromUtf8("://") + area.picHost + QLatin1Char('/') + QLatin1String(kQrName) +
            QLatin1String(kQrSuffix);
 }
 
@@ -65,12 +66,12 @@ QCoro::Task<void> WechatService::openWechatServiceDialog()
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(12);
-        auto *text = new QLabel(tt(QStringLiteral("请打开手机微信扫码与客服沟通")), content);
-        text->setObjectName(QStringLiteral("wechatServiceText"));
+        auto *text = new QLabel(tt(QString::fromUtf8("请打开手机微信扫码与客服沟通")), content);
+        text->setObjectName(QString::fromUtf8("wechatServiceText"));
         text->setAlignment(Qt::AlignHCenter);
         text->setWordWrap(true);
         auto *picture = new QLabel(content);
-        picture->setObjectName(QStringLiteral("wechatServiceQr"));
+        picture->setObjectName(QString::fromUtf8("wechatServiceQr"));
         picture->setAlignment(Qt::AlignCenter);
         picture->setMinimumSize(200, 200);
         column->addWidget(text);
@@ -78,13 +79,13 @@ QCoro::Task<void> WechatService::openWechatServiceDialog()
         loadPicture(picture, qrCodeUrl());
 
         ScaffoldDialogArgs args;
-        args.title = tt(QStringLiteral("联系客服"));
+        args.title = tt(QString::fromUtf8("联系客服"));
         args.width = 300;
         co_await showScaffoldDialog(content, args);
         co_return;
     }
-    const bool opened = co_await WeChat::instance().openCustomerServiceChat(QStringLiteral(ERP_WECHAT_CORP_ID),
-                                                                           QStringLiteral(ERP_WECHAT_SERVICE_URL));
+    const bool opened = co_await WeChat::instance().openCustomerServiceChat(QString::fromUtf8(ERP_WECHAT_CORP_ID),
+                                                                           QString::fromUtf8(ERP_WECHAT_SERVICE_URL));
     if (!opened)
-        uiToast(tt(QStringLiteral("微信打开失败，请确认是否安装和启动了微信")));
+        uiToast(tt(QString::fromUtf8("微信打开失败，请确认是否安装和启动了微信")));
 }

@@ -22,6 +22,14 @@
 
 namespace {
 
+// Result has no empty state, so the task is awaited inside a coroutine of its own.
+template <class T> Result<T> wait(QCoro::Task<Result<T>> task)
+{
+    std::optional<Result<T>> out;
+    QCoro::waitFor([&]() -> QCoro::Task<void> { out.emplace(co_await std::move(task)); }());
+    return std::move(*out);
+}
+
 class RecordingOpener : public FileOpener
 {
 public:
@@ -99,7 +107,7 @@ protected:
 TEST_F(MediaPickerTest, SingleImageChecksTheTypeByExtensionAndTakesTheShrunkPath)
 {
     chosen = {picture("small.png")};
-    auto one = QCoro::waitFor(MediaPicker::selectImage());
+    auto one = wait(MediaPicker::selectImage());
     ASSERT_TRUE(one.ok() && one->has_value());
     EXPECT_EQ((*one)->path, chosen[0]);
     EXPECT_EQ((*one)->exName, "png");
@@ -111,23 +119,23 @@ TEST_F(MediaPickerTest, SingleImageChecksTheTypeByExtensionAndTakesTheShrunkPath
     const QString disguised = dir.filePath("photo.dat");
     QFile::copy(chosen[0], disguised);
     chosen = {disguised};
-    auto refused = QCoro::waitFor(MediaPicker::selectImage());
+    auto refused = wait(MediaPicker::selectImage());
     ASSERT_TRUE(refused.ok());
     EXPECT_FALSE(refused->has_value());
 
     MediaPicker::setCompressor([](QString path) -> QCoro::Task<Result<QString>> { co_return path + ".jpeg"; });
     chosen = {picture("big.png")};
-    auto shrunk = QCoro::waitFor(MediaPicker::selectImage());
+    auto shrunk = wait(MediaPicker::selectImage());
     ASSERT_TRUE(shrunk.ok() && shrunk->has_value());
     EXPECT_EQ((*shrunk)->exName, "jpeg");
 
     MediaPicker::setCompressor([](QString) -> QCoro::Task<Result<QString>> { co_return makeError("bad picture"); });
-    auto failed = QCoro::waitFor(MediaPicker::selectImage());
+    auto failed = wait(MediaPicker::selectImage());
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().message, "bad picture");
 
     chosen.clear();
-    auto cancelled = QCoro::waitFor(MediaPicker::selectImage());
+    auto cancelled = wait(MediaPicker::selectImage());
     EXPECT_TRUE(cancelled.ok() && !cancelled->has_value());
     EXPECT_TRUE(ui.toasts.isEmpty());
 }
