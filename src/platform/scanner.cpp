@@ -13,7 +13,9 @@ class NoCameraScanner final : public BarcodeScanner
 public:
     QCoro::Task<Outcome> scan(Options) override
     {
-        co_return Outcome{QString(), QStringLiteral("no camera scanner on this system")};
+        Outcome none;
+        none.platformError = QString::fromUtf8("no camera scanner on this system");
+        co_return none;
     }
 };
 

@@ -1,15 +1,17 @@
 #include "platform/sound_player.h"
 
+#include "platform/media_backend.h"
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #include <mmsystem.h>
 
 #pragma comment(lib, "winmm.lib")
 #else
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSoundEffect>
 #include <QUrl>
-
-#include <memory>
 #endif
 
 #include <QDebug>
@@ -45,10 +47,13 @@ public:
     {
         // One effect at a time, made anew per sound, so a second scan starts its sound from
         // the beginning and cuts the first.
-        if (m_effect)
+        if (m_effect) {
             m_effect->stop();
-        m_effect = std::make_unique<QSoundEffect>();
-        QSoundEffect *effect = m_effect.get();
+            m_effect->deleteLater();
+        }
+        // Owned by the application so it is gone before the audio system shuts down.
+        auto *effect = new QSoundEffect(QCoreApplication::instance());
+        m_effect = effect;
         QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
             if (effect->status() == QSoundEffect::Error)
                 qDebug().noquote() << "Sound playback failed.";
@@ -61,7 +66,7 @@ public:
     }
 
 private:
-    std::unique_ptr<QSoundEffect> m_effect;
+    QPointer<QSoundEffect> m_effect;
 };
 
 #endif
@@ -75,6 +80,7 @@ SoundPlayer &SoundPlayer::instance()
 #ifdef Q_OS_WIN
     static WinSoundPlayer player;
 #else
+    chooseMediaBackend();
     static QtSoundPlayer player;
 #endif
     return player;

@@ -1,5 +1,7 @@
 #include "platform/video_thumbnailer.h"
 
+#include "platform/media_backend.h"
+
 #include <QAudioOutput>
 #include <QFileInfo>
 #include <QImage>
@@ -69,6 +71,7 @@ QCoro::Task<bool> VideoThumbnailer::writePng(QString videoPath, QString pngPath,
 {
     if (!QFileInfo(videoPath).isFile())
         co_return false;
+    chooseMediaBackend();
     FirstFrame grabber(videoPath, timeoutMs);
     const QImage frame = co_await qCoro(&grabber, &FirstFrame::done);
     if (frame.isNull())

@@ -57,8 +57,9 @@ QCoro::Task<QString> qtSaveFile(QString title, QString proposedName, QString fil
 QCoro::Task<QStringList> openFiles(const QString &filter, bool multiple)
 {
     FileDialogSeam &seam = fileDialogSeam();
-    co_return seam.openFiles ? co_await seam.openFiles(QString(), filter, multiple)
-                             : co_await qtOpenFiles(QString(), filter, multiple);
+    if (seam.openFiles)
+        co_return co_await seam.openFiles(QString(), filter, multiple);
+    co_return co_await qtOpenFiles(QString(), filter, multiple);
 }
 
 MediaPicker::Compressor &compressor()
@@ -113,7 +114,12 @@ QCoro::Task<Result<std::optional<PickedImage>>> MediaPicker::selectImage()
     Result<QString> shrunk = co_await compress(file);
     if (!shrunk)
         co_return shrunk.error();
-    co_return std::optional<PickedImage>(PickedImage{*shrunk, QString(), extensionOf(*shrunk)});
+    // Named before co_return: GCC 12 mis-builds braced temporaries in coroutine bodies.
+    PickedImage picked;
+    picked.path = *shrunk;
+    picked.exName = extensionOf(*shrunk);
+    std::optional<PickedImage> answer(std::move(picked));
+    co_return answer;
 }
 
 QCoro::Task<QList<PickedImage>> MediaPicker::selectMultiImage()
@@ -126,7 +132,11 @@ QCoro::Task<QList<PickedImage>> MediaPicker::selectMultiImage()
             uiToast(shrunk.error().message);
             break;
         }
-        out.append(PickedImage{*shrunk, uuid() + QLatin1Char('.') + extensionOf(file), extensionOf(*shrunk)});
+        PickedImage picked;
+        picked.path = *shrunk;
+        picked.fileKey = uuid() + QLatin1Char('.') + extensionOf(file);
+        picked.exName = extensionOf(*shrunk);
+        out.append(std::move(picked));
     }
     if (out.size() > maxMultiImages) {
         uiToast(tt(QString::fromUtf8("一次不能添加超过10张图片")));
@@ -149,7 +159,11 @@ QCoro::Task<std::optional<PickedVideo>> MediaPicker::selectVideoFile(qint64 maxB
     const QString thumb = QDir(ENV::tempImageDir).filePath(uuid() + QString::fromUtf8(".png"));
     // A video the decoders cannot read still goes in; only its thumbnail is missing.
     co_await VideoThumbnailer::writePng(file.filePath(), thumb, QSize(300, 300));
-    co_return PickedVideo{file.filePath(), file.fileName(), thumb};
+    PickedVideo video;
+    video.path = file.filePath();
+    video.name = file.fileName();
+    video.thumbPath = thumb;
+    co_return video;
 }
 
 void MediaPicker::viewFullImage(QWidget *context, QList<ViewerImage> images, std::optional<QString> fileName,
@@ -196,8 +210,11 @@ QCoro::Task<void> MediaPicker::shareBytesFile(QByteArray bytes, QString fileName
     const QString filter = ext == QString::fromUtf8("png") ? imageFilter : QString();
     const QString title = tt(QString::fromUtf8("选择保存文件路径"));
     FileDialogSeam &seam = fileDialogSeam();
-    const QString path =
-        seam.saveFile ? co_await seam.saveFile(title, proposed, filter) : co_await qtSaveFile(title, proposed, filter);
+    QString path;
+    if (seam.saveFile)
+        path = co_await seam.saveFile(title, proposed, filter);
+    else
+        path = co_await qtSaveFile(title, proposed, filter);
     if (path.isEmpty())
         co_return;
     QSaveFile out(path);

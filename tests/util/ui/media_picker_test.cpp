@@ -62,13 +62,13 @@ protected:
         fileDialogSeam().openFiles = [this](QString, QString filter, bool multiple) -> QCoro::Task<QStringList> {
             filters << filter;
             multiples << multiple;
-            co_return chosen;
+            co_return QStringList(chosen); // a copy: the list is read again after the pick
         };
         fileDialogSeam().saveFile = [this](QString title, QString proposed, QString filter) -> QCoro::Task<QString> {
             saveTitles << title;
             proposals << proposed;
             saveFilters << filter;
-            co_return saveTo;
+            co_return QString(saveTo);
         };
         ENV::tempImageDir = dir.filePath("media/");
         FileOpener::setForTest(&opener);
