@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 namespace {
+void installServices(MyApp *root);
 const QString kNoNetwork = QStringLiteral("网络连接失败！软件将无法使用，请检查手机网络。");
 
 // A number, or a text holding one; anything else is 0.
@@ -232,7 +233,8 @@ void MyApp::changeEvent(QEvent *event)
 
 StartupSteps &startupSteps()
 {
-    static StartupSteps steps{platformConnectivity, [] { requestTrades(); }, [] { return new LoginForm; }};
+    static StartupSteps steps{platformConnectivity, [] { requestTrades(); }, [] { return new LoginForm; },
+                              installServices};
     return steps;
 }
 
@@ -288,7 +290,8 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
     // The main window, placed from the stored position.
     const WindowGeometry g = windowGeometryOf(prefs->getObject(QStringLiteral("windowPosition")));
     auto *root = new MyApp;
-    installServices(root);
+    if (startupSteps().installServices)
+        startupSteps().installServices(root);
     root->setWindowTitle(windowTitleFor(Language::currLan()));
     root->resize(qRound(g.width), qRound(g.height));
     root->move(qRound(g.x), qRound(g.y));

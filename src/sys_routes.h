@@ -96,6 +96,8 @@ enum class ConnectionKind
 };
 
 // What start-up asks of the platform and of later subsystems; tests replace them.
+class MyApp;
+
 struct StartupSteps
 {
     // The connectivity state; the default asks the toolkit's network information (an empty
@@ -106,6 +108,9 @@ struct StartupSteps
     std::function<void()> loadTradeList;
     // The first screen of the root navigator.
     std::function<QWidget *()> homeScreen;
+    // Points the dialog seam and the service hooks at the real dialogs, transport and folders,
+    // once the root exists. Tests that script the seam leave it empty.
+    std::function<void(MyApp *root)> installServices;
 };
 StartupSteps &startupSteps();
 // The trades the default trade-list step received; empty until then.

@@ -108,6 +108,7 @@ protected:
     void start(QList<ConnectionKind> kinds)
     {
         startupSteps().connectivity = [kinds] { return kinds; };
+        startupSteps().installServices = {};
         root.reset(QCoro::waitFor(startApp({QStringLiteral("erp-desktop")})));
         ASSERT_TRUE(root);
     }
