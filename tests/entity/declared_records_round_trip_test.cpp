@@ -1,4 +1,4 @@
-#include "../record_samples.h"
+#include "record_samples.h"
 
 #include "generated/debug_capture.h"
 
@@ -12,21 +12,23 @@ const record_samples::Decl &declarations()
     return d;
 }
 
-std::vector<std::string> namesOf(const char *folder)
+// The bill and report records, whose samples are built from their declarations.
+std::vector<std::string> declaredNames()
 {
     std::vector<std::string> out;
-    for (const QString &n : record_samples::classesOf(declarations(), QString::fromLatin1(folder)))
-        out.push_back(n.toStdString());
+    for (const char *folder : {"bill", "report"})
+        for (const QString &n : record_samples::classesOf(declarations(), QString::fromLatin1(folder)))
+            out.push_back(n.toStdString());
     return out;
 }
 
-class BillRecordRoundTripTest : public ::testing::TestWithParam<std::string>
+class DeclaredRecordRoundTripTest : public ::testing::TestWithParam<std::string>
 {
 };
 
 // Every field set (required ones too, both members of a shared key holding the same text): the
 // written object is the sample itself, key for key in table order, and reads back equal.
-TEST_P(BillRecordRoundTripTest, WrittenThenReadGivesTheSameRecord)
+TEST_P(DeclaredRecordRoundTripTest, WrittenThenReadGivesTheSameRecord)
 {
     const Json sample = record_samples::sampleOf(declarations(), QString::fromStdString(GetParam()));
     DebugCapture debug;
@@ -38,7 +40,7 @@ TEST_P(BillRecordRoundTripTest, WrittenThenReadGivesTheSameRecord)
     EXPECT_TRUE(debug.lines().isEmpty()) << debug.lines().join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryClass, BillRecordRoundTripTest, ::testing::ValuesIn(namesOf("bill")),
+INSTANTIATE_TEST_SUITE_P(EveryClass, DeclaredRecordRoundTripTest, ::testing::ValuesIn(declaredNames()),
                          [](const auto &info) { return info.param; });
 
 } // namespace
