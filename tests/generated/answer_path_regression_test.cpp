@@ -1,5 +1,6 @@
-#include "answer_path_driver.h"
 #include "debug_capture.h"
+#include "generated/json/base/json_convert.h"
+#include "network/answer_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,33 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Every kept input decoded and handed to every record type's reader through the type table (the
+// fuzz target runs the full typed answer path; instantiating that for every type here would make
+// this one file cost gigabytes to compile). A reader may refuse an input, never crash on it.
+void runThroughEveryReader(const QByteArray &bytes)
+{
+    const Result<Json> decoded = decodeAnswerText(bytes);
+    if (!decoded.ok())
+        return;
+    const auto readWith = [](RecordFactory factory, const Json &value) {
+        if (!value.is_object())
+            return;
+        try {
+            (void)factory(value);
+        } catch (const RecordReadError &) {
+            // a refused input is a valid outcome
+        }
+    };
+    for (std::size_t i = 0; i < recordRowCount(); ++i) {
+        const RecordFactory factory = recordRows()[i].factory;
+        readWith(factory, *decoded);
+        if (decoded->is_array()) {
+            for (const Json &element : *decoded)
+                readWith(factory, element);
+        }
+    }
+}
 
 // Every input the fuzzer ever found a fault with, and the seeds, run through the answer path.
 TEST(AnswerPathRegressionTest, EveryKeptInputRunsCleanly)
@@ -19,7 +47,7 @@ TEST(AnswerPathRegressionTest, EveryKeptInputRunsCleanly)
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
         SCOPED_TRACE(name.toStdString());
-        AnswerPathDriver::run(f.readAll());
+        runThroughEveryReader(f.readAll());
     }
 }
 
