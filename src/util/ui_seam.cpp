@@ -50,3 +50,17 @@ void uiDismissToasts()
     if (uiSeam().dismissToasts)
         uiSeam().dismissToasts();
 }
+
+QCoro::Task<QVariant> uiOpenRoute(QString name, QVariant arguments)
+{
+    if (!uiSeam().openRoute)
+        co_return QVariant();
+    co_return co_await uiSeam().openRoute(name, arguments);
+}
+
+QCoro::Task<std::optional<Json>> uiSelect(UiSelectorOptions options)
+{
+    if (!uiSeam().select)
+        co_return std::nullopt;
+    co_return co_await uiSeam().select(options);
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+
+#include "util/json.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -33,6 +36,23 @@ struct UiInputOptions
     int maxLines = 1;
 };
 
+// What the paged, searchable selector of base-data rows asks for.
+struct UiSelectorOptions
+{
+    QString title;
+    QString path;      // the list path; pages are asked with "page", "page_size" and "q"
+    int pageSize = 20;
+    QString idKey = QStringLiteral("id");
+    QString nameKey = QStringLiteral("name");
+    QString stateKey;  // empty: rows have no state
+    bool loadAtOnce = true;
+    bool multiple = false;
+    bool showRecent = false;
+    QString recentKey; // preferences key of the recent rows; "_searchStr" appended for searches
+    int recentCount = 10;
+    Json query = Json::object(); // further query values sent with every page
+};
+
 // How code below the widgets (transport, models) reaches the user: the toast, the dialog
 // functions and the few navigations it starts. The widgets layer installs the real functions at
 // start-up; tests install scripted ones. An unset member does nothing (a dialog answers as if
@@ -56,6 +76,10 @@ struct UiSeam
     std::function<void()> showLoading;
     // Removes every toast on screen, the waiting box included.
     std::function<void()> dismissToasts;
+    // Opens the screen registered under "/" + name; answers the value it is closed with.
+    std::function<QCoro::Task<QVariant>(const QString &name, const QVariant &arguments)> openRoute;
+    // The paged selector; the chosen row (an array of rows when multiple), none when cancelled.
+    std::function<QCoro::Task<std::optional<Json>>(const UiSelectorOptions &options)> select;
 };
 
 UiSeam &uiSeam();
@@ -68,3 +92,5 @@ QCoro::Task<bool> uiCertain(QString message);
 QCoro::Task<std::optional<QString>> uiInput(QString title, UiInputOptions options = {});
 void uiShowLoading();
 void uiDismissToasts();
+QCoro::Task<QVariant> uiOpenRoute(QString name, QVariant arguments = QVariant());
+QCoro::Task<std::optional<Json>> uiSelect(UiSelectorOptions options);

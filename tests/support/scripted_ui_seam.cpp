@@ -40,6 +40,14 @@ ScriptedUiSeam::ScriptedUiSeam() : m_previous(uiSeam())
     };
     seam.showLoading = [this] { ++loadingShown; };
     seam.dismissToasts = [this] { ++toastsDismissed; };
+    seam.openRoute = [this](const QString &name, const QVariant &arguments) {
+        routes.append({name, arguments});
+        return ready(m_routeAnswers.isEmpty() ? QVariant() : m_routeAnswers.takeFirst());
+    };
+    seam.select = [this](const UiSelectorOptions &options) {
+        selects.append(options);
+        return ready(m_selectAnswers.isEmpty() ? std::optional<Json>() : m_selectAnswers.takeFirst());
+    };
 }
 
 ScriptedUiSeam::~ScriptedUiSeam()

@@ -27,6 +27,14 @@ public:
     void answerConfirm(bool answer) { m_confirmAnswers.append(answer); }
     void answerCertain(bool answer) { m_certainAnswers.append(answer); }
     void answerInput(std::optional<QString> answer) { m_inputAnswers.append(std::move(answer)); }
+    void answerRoute(QVariant answer) { m_routeAnswers.append(std::move(answer)); }
+    void answerSelect(std::optional<Json> answer) { m_selectAnswers.append(std::move(answer)); }
+
+    struct OpenedRoute
+    {
+        QString name;
+        QVariant arguments;
+    };
 
     QList<Toast> toasts;
     QStringList tips;
@@ -38,10 +46,14 @@ public:
     int loadingShown = 0;
     int toastsDismissed = 0;
     int toLoginCalls = 0;
+    QList<OpenedRoute> routes;
+    QList<UiSelectorOptions> selects;
 
 private:
     UiSeam m_previous;
     QList<bool> m_confirmAnswers;
     QList<bool> m_certainAnswers;
     QList<std::optional<QString>> m_inputAnswers;
+    QList<QVariant> m_routeAnswers;
+    QList<std::optional<Json>> m_selectAnswers;
 };

@@ -1,6 +1,7 @@
 #include "widgets/dialog/dialog_seam.h"
 
 #include "util/ui_seam.h"
+#include "util/ui/routes.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/toast/toast.h"
@@ -76,4 +77,7 @@ void installDialogSeam(QWidget *root)
     seam.input = [](const QString &title, const UiInputOptions &options) { return inputThroughSeam(title, options); };
     seam.showLoading = [] { showLoadingBill(); };
     seam.dismissToasts = [] { ToastHost::dismissAll(); };
+    seam.openRoute = [](const QString &name, const QVariant &arguments) {
+        return Routes::inst().toNamed(name, arguments);
+    };
 }
