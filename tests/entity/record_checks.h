@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,4 +89,23 @@ inline std::vector<std::string> memberKeys(const Json &object)
     for (const auto &member : object.items())
         keys.push_back(member.key());
     return keys;
+}
+
+// One case of a filled-records table checked against its object in the area's file.
+inline void checkFilledCase(const RecordCase &c, const Json &file)
+{
+    ASSERT_TRUE(file.contains(c.name)) << c.name << " has no filled object";
+    c.check(file[c.name]);
+}
+
+// The table and the filled-records file name the same records, so neither misses one.
+inline void expectTableCoversFile(const std::vector<RecordCase> &cases, const Json &file)
+{
+    std::set<std::string> inTable;
+    for (const RecordCase &c : cases)
+        inTable.insert(c.name);
+    std::set<std::string> inFile;
+    for (const auto &member : file.items())
+        inFile.insert(member.key());
+    EXPECT_EQ(inTable, inFile);
 }

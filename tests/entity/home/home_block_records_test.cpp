@@ -17,7 +17,6 @@
 
 #include "generated/debug_capture.h"
 
-#include <set>
 
 namespace {
 
@@ -213,22 +212,15 @@ class HomeRecordRoundTrip : public testing::TestWithParam<RecordCase>
 
 TEST_P(HomeRecordRoundTrip, WrittenAndReadBackEqual)
 {
-    ASSERT_TRUE(filledRecords().contains(GetParam().name));
-    GetParam().check(filledRecords()[GetParam().name]);
+    checkFilledCase(GetParam(), filledRecords());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, HomeRecordRoundTrip, testing::ValuesIn(filledCases()), recordCaseName);
 
 TEST(HomeRecordRoundTripTable, CoversEveryFilledRecord)
 {
-    std::set<std::string> inTable;
-    for (const RecordCase &c : filledCases())
-        inTable.insert(c.name);
-    std::set<std::string> inFile;
-    for (const auto &member : filledRecords().items())
-        inFile.insert(member.key());
-    EXPECT_EQ(inTable, inFile);
-    EXPECT_EQ(inTable.size(), 31u);
+    expectTableCoversFile(filledCases(), filledRecords());
+    EXPECT_EQ(filledCases().size(), 31u);
 }
 
 } // namespace

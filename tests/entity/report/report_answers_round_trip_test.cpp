@@ -29,7 +29,6 @@
 #include "entity/report/goods_tp_count_entity.h"
 #include "entity/report/goods_tp_total_entity.h"
 
-#include <set>
 
 namespace {
 
@@ -80,21 +79,14 @@ class ReportRecordRoundTrip : public testing::TestWithParam<RecordCase>
 
 TEST_P(ReportRecordRoundTrip, WrittenAndReadBackEqual)
 {
-    ASSERT_TRUE(filledRecords().contains(GetParam().name));
-    GetParam().check(filledRecords()[GetParam().name]);
+    checkFilledCase(GetParam(), filledRecords());
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, ReportRecordRoundTrip, testing::ValuesIn(filledCases()), recordCaseName);
 
 TEST(ReportRecordRoundTripTable, CoversEveryFilledRecord)
 {
-    std::set<std::string> inTable;
-    for (const RecordCase &c : filledCases())
-        inTable.insert(c.name);
-    std::set<std::string> inFile;
-    for (const auto &member : filledRecords().items())
-        inFile.insert(member.key());
-    EXPECT_EQ(inTable, inFile);
+    expectTableCoversFile(filledCases(), filledRecords());
 }
 
 // Server answers in the tables' key order come back unchanged through the answer path.
