@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"signKey":"0123456789abcdef","aesKey":"0123456789abcdef","aesIv":"0123456789abcd中",)" AREAS_OK
                 "}"},
         BadFile{"NoAreas", "{" KEYS_OK R"("x":1})"},
+        BadFile{"DemoCodeNotText", "{" KEYS_OK R"("demoAccountCode":5,)" AREAS_OK "}"},
         BadFile{"MissingArea",
                 "{" KEYS_OK R"("areas":{"china":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"}}})"},
         BadFile{
@@ -87,4 +88,21 @@ TEST(DeployConfigTest, DevApiRootOnlyOnLoopback)
     EXPECT_EQ(devApiRootOverride(), "");
     qunsetenv("ERP_DEV_API_ROOT");
     EXPECT_EQ(devApiRootOverride(), "");
+}
+
+TEST(DeployConfigTest, DemoAccountCodeIsOptional)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deployment.json"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{" KEYS_OK R"("demoAccountCode":"demo01",)" AREAS_OK "}");
+    f.close();
+    auto r = loadDeployConfig(path);
+    ASSERT_TRUE(r.ok()) << r.error().message.toStdString();
+    EXPECT_EQ(r->demoAccountCode, "demo01");
+
+    auto t = loadDeployConfig(QStringLiteral(ERP_TEST_DATA_DIR "/network/deployment.json"));
+    ASSERT_TRUE(t.ok());
+    EXPECT_TRUE(t->demoAccountCode.isEmpty());
 }

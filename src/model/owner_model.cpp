@@ -1,0 +1,132 @@
+#include "model/owner_model.h"
+
+#include "model/firm.h"
+#include "model/model_request.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+namespace {
+
+template <class T> Json orNull(const std::optional<T> &v)
+{
+    return v ? Json(*v) : Json();
+}
+
+} // namespace
+
+QString OwnerModel::timeText(const QDateTime &time)
+{
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QCoro::Task<QList<OwnerData>> OwnerModel::loadList()
+{
+    return loadList(ListArgs{});
+}
+
+QCoro::Task<QList<OwnerData>> OwnerModel::loadList(ListArgs args)
+{
+    Json query{{"page", args.page}, {"page_size", args.pageSize}};
+    if (args.id)
+        query["id"] = *args.id;
+    if (!args.q.isEmpty())
+        query["q"] = jsonText(args.q);
+    const auto answer = co_await modelRequest<OwnerEntity>(Method::GET, QStringLiteral("base/owner/list"), query);
+    co_return listOf(answer);
+}
+
+QCoro::Task<QList<PerformanceData>> OwnerModel::performanceList(std::optional<QDateTime> endTime, QString sortField,
+                                                                std::optional<QDateTime> startTime,
+                                                                std::optional<qint64> ownerId, bool sortASC)
+{
+    Json query = Json::object();
+    if (startTime)
+        query["start_time"] = jsonText(timeText(*startTime));
+    if (endTime)
+        query["end_time"] = jsonText(timeText(*endTime));
+    if (ownerId)
+        query["owner_id"] = *ownerId;
+    query[sortASC ? "asc" : "desc"] = jsonText(sortField);
+    const auto answer =
+        co_await modelRequest<PerformanceEntity>(Method::GET, QStringLiteral("report/performance/list"), query);
+    co_return listOf(answer);
+}
+
+QCoro::Task<QList<UserData>> OwnerModel::loadUserList()
+{
+    const auto answer = co_await modelRequest<UserEntity>(Method::GET, QStringLiteral("base/owner/user_list"));
+    co_return listOf(answer);
+}
+
+QCoro::Task<QList<UserData>> OwnerModel::updatePushMsg(qint64 userId, bool pushMsg)
+{
+    Json body{{"user_id", userId}, {"push_msg", pushMsg}};
+    const auto answer = co_await modelRequest<UserEntity>(Method::PUT, QStringLiteral("base/owner/user/push/msg"),
+                                                          Json::object(), std::move(body));
+    co_return listOf(answer);
+}
+
+QCoro::Task<bool> OwnerModel::deleteData(qint64 id)
+{
+    Json body{{"id", id}};
+    const auto answer =
+        co_await modelRequest<Json>(Method::DELETE, QStringLiteral("base/owner/list"), Json::object(), std::move(body));
+    co_return answer.ok;
+}
+
+QCoro::Task<std::optional<OwnerData>> OwnerModel::saveOwnerInfo(QString name, OwnerArgs args)
+{
+    if (name.isEmpty()) {
+        uiToast(tt(QStringLiteral("业务员名称不能为空!")));
+        co_return std::nullopt;
+    }
+    Json body = Json::object();
+    body["id"] = orNull(args.id);
+    body["name"] = jsonText(name);
+    body["tel"] = jsonText(args.tel);
+    body["shop_id"] = orNull(Firm::defaultOwner ? Firm::defaultOwner->shopId : std::nullopt);
+    body["status"] = args.status;
+    const auto answer = co_await modelRequest<OwnerEntity>(Method::POST, QStringLiteral("base/owner/list"),
+                                                           Json::object(), std::move(body));
+    const QList<OwnerData> saved = listOf(answer);
+    if (saved.isEmpty())
+        co_return std::nullopt;
+    co_return saved.front();
+}
+
+QCoro::Task<bool> OwnerModel::saveUserInfo(UserInfo info)
+{
+    Json body = Json::object();
+    body["id"] = orNull(info.id);
+    body["shop_id"] = orNull(info.shopId);
+    body["name"] = jsonText(info.name);
+    body["code"] = jsonText(info.code);
+    body["tel"] = jsonText(info.tel);
+    body["admin"] = info.admin;
+    body["login"] = info.login;
+    body["view_cost_price"] = info.viewCostPrice;
+    body["modify_sale_price"] = info.modifySalePrice;
+    body["modify_bill"] = info.modifyBill;
+    body["view_other_bill"] = info.viewOtherBill;
+    body["module_list"] = jsonText(info.moduleList);
+    body["block_list"] = jsonText(info.blockList);
+    body["attr_list"] = jsonText(info.attrList);
+    body["tp_label_list"] = jsonText(info.tpLabelList);
+    body["spl_label_list"] = jsonText(info.splLabelList);
+    body["whse_list"] = jsonText(info.whseList);
+    body["shop_list"] = jsonText(info.shopList);
+    body["user_id"] = orNull(info.userId);
+    body["delete_bill"] = info.deleteBill;
+    body["receipt_bill"] = info.receiptBill;
+    body["place_bill"] = info.placeBill;
+    body["modify_template"] = info.modifyTemplate;
+    body["modify_goods"] = info.modifyGoods;
+    body["modify_tp"] = info.modifyTp;
+    const auto answer = co_await modelRequest<Json>(Method::POST, QStringLiteral("base/owner/list"), Json::object(),
+                                                    std::move(body), FailureShown::ByModel);
+    if (!answer.ok) {
+        co_await uiTips(answer.msg.value_or(QString()));
+        co_return false;
+    }
+    co_return true;
+}

@@ -1,0 +1,43 @@
+#include "model/shop_model.h"
+
+#include "model/model_request.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+QCoro::Task<QList<ShopListData>> ShopModel::loadList(int page, int pageSize, QString q)
+{
+    Json query{{"page", page}, {"page_size", pageSize}};
+    if (!q.isEmpty())
+        query["q"] = jsonText(q);
+    const auto answer = co_await modelRequest<ShopListEntity>(Method::GET, QStringLiteral("base/shop/list"), query);
+    co_return listOf(answer);
+}
+
+QCoro::Task<bool> ShopModel::deleteShop(qint64 id)
+{
+    Json body{{"id", id}};
+    const auto answer =
+        co_await modelRequest<Json>(Method::DELETE, QStringLiteral("base/shop/list"), Json::object(), std::move(body));
+    co_return answer.ok;
+}
+
+QCoro::Task<std::optional<ShopListData>> ShopModel::saveInfo(QString name, std::optional<qint64> id)
+{
+    if (name.isEmpty()) {
+        uiToast(tt(QStringLiteral("名称不能为空!")));
+        co_return std::nullopt;
+    }
+    Json body = Json::object();
+    body["id"] = id ? Json(*id) : Json();
+    body["name"] = jsonText(name);
+    const auto answer = co_await modelRequest<ShopListEntity>(Method::POST, QStringLiteral("base/shop/list"),
+                                                              Json::object(), std::move(body), FailureShown::ByModel);
+    if (!answer.ok) {
+        uiToast(answer.msg.value_or(QString()), 4000);
+        co_return std::nullopt;
+    }
+    const QList<ShopListData> saved = listOf(answer);
+    if (saved.isEmpty())
+        co_return std::nullopt;
+    co_return saved.front();
+}
