@@ -68,7 +68,7 @@ void putDetailSearches(Json &params, const QString &batchSearch, const std::opti
 QCoro::Task<QList<Json>> BillTotalModel::billTotal(std::optional<bool> asc, std::optional<QString> sortField,
                                                    QList<int> grpList, int page, int pageSize, qint64 typeId)
 {
-    static const char *const groupKeys[] = {"grp_date", "grp_shop",  "grp_whse",  "grp_tp",  "grp_owner",
+    static const char *const groupKeys[] = {"grp_date",  "grp_shop", "grp_whse",  "grp_tp",  "grp_owner",
                                             "grp_goods", "grp_spec", "grp_class", "grp_bill"};
     Json params = pageQuery(page, pageSize);
     params["type_id"] = typeId;
@@ -90,8 +90,8 @@ QCoro::Task<Json> BillTotalModel::billTotalSum(qint64 typeId)
 }
 
 QCoro::Task<QList<OrderTotalData>> BillTotalModel::orderTotal(OrderTotalGroups groups, std::optional<bool> asc,
-                                                              std::optional<QString> sortField, int page,
-                                                              int pageSize, qint64 typeId)
+                                                              std::optional<QString> sortField, int page, int pageSize,
+                                                              qint64 typeId)
 {
     Json params = pageQuery(page, pageSize);
     params["type_id"] = typeId;
@@ -106,8 +106,8 @@ QCoro::Task<QList<OrderTotalData>> BillTotalModel::orderTotal(OrderTotalGroups g
     putTrue(params, "grp_sku", groups.sku);
     addGridSort(params, asc, sortField);
     buildCommonParams(params);
-    const auto answer = co_await ReportQuery::get<OrderTotalEntity>(QStringLiteral("report/order/total"),
-                                                                     std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<OrderTotalEntity>(QStringLiteral("report/order/total"), std::move(params));
     co_return answer ? listOf(answer->data) : QList<OrderTotalData>{};
 }
 
@@ -115,15 +115,12 @@ QCoro::Task<Json> BillTotalModel::orderTotalSum(qint64 typeId)
 {
     Json params{{"type_id", typeId}};
     buildCommonParams(params);
-    co_return dataObject(
-        co_await ReportQuery::get<Json>(QStringLiteral("report/order/total/sum"), std::move(params)));
+    co_return dataObject(co_await ReportQuery::get<Json>(QStringLiteral("report/order/total/sum"), std::move(params)));
 }
 
-QCoro::Task<QList<ReportOverallTotalData>> BillTotalModel::overallTotal(OverallTotalGroups groups,
-                                                                        std::optional<qint64> attrTypeId,
-                                                                        OverallShow show, std::optional<bool> asc,
-                                                                        std::optional<QString> sortField, int page,
-                                                                        int pageSize)
+QCoro::Task<QList<ReportOverallTotalData>>
+BillTotalModel::overallTotal(OverallTotalGroups groups, std::optional<qint64> attrTypeId, OverallShow show,
+                             std::optional<bool> asc, std::optional<QString> sortField, int page, int pageSize)
 {
     Json params = pageQuery(page, pageSize);
     putTrue(params, "grp_shop", groups.shop);
@@ -138,8 +135,8 @@ QCoro::Task<QList<ReportOverallTotalData>> BillTotalModel::overallTotal(OverallT
     putShow(params, show);
     buildCommonParams(params);
     addGridSort(params, asc, sortField);
-    const auto answer = co_await ReportQuery::get<ReportOverallTotalEntity>(QStringLiteral("report/center/overall"),
-                                                                             std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<ReportOverallTotalEntity>(QStringLiteral("report/center/overall"), std::move(params));
     co_return answer ? listOf(answer->data) : QList<ReportOverallTotalData>{};
 }
 
@@ -157,16 +154,15 @@ QCoro::Task<Json> BillTotalModel::overallTotalSum(std::optional<qint64> attrType
 QCoro::Task<QList<AccountDetailTotalData>> BillTotalModel::accountDetailTotal(std::optional<bool> asc,
                                                                               std::optional<QString> sortField,
                                                                               int page, int pageSize,
-                                                                              QString billSearch,
-                                                                              QString subjectSearch)
+                                                                              QString billSearch, QString subjectSearch)
 {
     Json params = pageQuery(page, pageSize);
     buildCommonParams(params, subjectSearch);
     addGridSort(params, asc, sortField);
     putText(params, "search_bill", billSearch);
     putText(params, "search_code", subjectSearch);
-    const auto answer = co_await ReportQuery::get<AccountDetailTotalEntity>(QStringLiteral("report/center/account"),
-                                                                             std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<AccountDetailTotalEntity>(QStringLiteral("report/center/account"), std::move(params));
     co_return answer ? listOf(answer->data) : QList<AccountDetailTotalData>{};
 }
 
@@ -180,21 +176,17 @@ QCoro::Task<Json> BillTotalModel::accountDetailTotalSum(QString billSearch, QStr
         co_await ReportQuery::get<Json>(QStringLiteral("report/center/account/sum"), std::move(params)));
 }
 
-QCoro::Task<QList<BillDetailTotalData>> BillTotalModel::jxcDetailTotal(QString batchSearch,
-                                                                       std::optional<int> cartState,
-                                                                       std::optional<int> goodsType,
-                                                                       std::optional<bool> asc,
-                                                                       std::optional<QString> sortField, int page,
-                                                                       int pageSize, QString billSearch,
-                                                                       QString codeSearch, QString skuSearch,
-                                                                       QString snSearch)
+QCoro::Task<QList<BillDetailTotalData>>
+BillTotalModel::jxcDetailTotal(QString batchSearch, std::optional<int> cartState, std::optional<int> goodsType,
+                               std::optional<bool> asc, std::optional<QString> sortField, int page, int pageSize,
+                               QString billSearch, QString codeSearch, QString skuSearch, QString snSearch)
 {
     Json params = pageQuery(page, pageSize);
     buildCommonParams(params, codeSearch);
     addGridSort(params, asc, sortField);
     putDetailSearches(params, batchSearch, cartState, goodsType, billSearch, skuSearch, snSearch);
-    const auto answer = co_await ReportQuery::get<BillDetailTotalEntity>(QStringLiteral("report/center/detail"),
-                                                                          std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<BillDetailTotalEntity>(QStringLiteral("report/center/detail"), std::move(params));
     co_return answer ? listOf(answer->data) : QList<BillDetailTotalData>{};
 }
 

@@ -68,10 +68,9 @@ public:
                                                   qint64 typeId);
     QCoro::Task<Json> orderTotalSum(qint64 typeId);
 
-    QCoro::Task<QList<ReportOverallTotalData>> overallTotal(OverallTotalGroups groups,
-                                                            std::optional<qint64> attrTypeId, OverallShow show,
-                                                            std::optional<bool> asc, std::optional<QString> sortField,
-                                                            int page, int pageSize);
+    QCoro::Task<QList<ReportOverallTotalData>> overallTotal(OverallTotalGroups groups, std::optional<qint64> attrTypeId,
+                                                            OverallShow show, std::optional<bool> asc,
+                                                            std::optional<QString> sortField, int page, int pageSize);
     QCoro::Task<Json> overallTotalSum(std::optional<qint64> attrTypeId, OverallShow show);
 
     QCoro::Task<QList<AccountDetailTotalData>> accountDetailTotal(std::optional<bool> asc,
@@ -87,7 +86,6 @@ public:
                                                            std::optional<QString> sortField, int page, int pageSize,
                                                            QString billSearch, QString codeSearch, QString skuSearch,
                                                            QString snSearch);
-    QCoro::Task<Json> jxcDetailTotalSum(QString batchSearch, std::optional<int> cartState,
-                                        std::optional<int> goodsType, QString billSearch, QString codeSearch,
-                                        QString skuSearch, QString snSearch);
+    QCoro::Task<Json> jxcDetailTotalSum(QString batchSearch, std::optional<int> cartState, std::optional<int> goodsType,
+                                        QString billSearch, QString codeSearch, QString skuSearch, QString snSearch);
 };

@@ -32,14 +32,13 @@ void CustTotalModel::initSortList()
     };
 }
 
-QCoro::Task<std::optional<CustSaleListData>> CustTotalModel::getCustSaleList(int page, int pageSize,
-                                                                             QString searchStr)
+QCoro::Task<std::optional<CustSaleListData>> CustTotalModel::getCustSaleList(int page, int pageSize, QString searchStr)
 {
     // The list is always asked in the server's own order: entry 0 of the table has no key.
     Json params{{"page", page}, {"page_size", pageSize}, {"desc", sortList.value(0).value("key", std::string())}};
     buildCommonParams(params, searchStr);
-    const auto answer = co_await ReportQuery::get<CustSaleListEntity>(QStringLiteral("report/cust_sale/list"),
-                                                                       std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<CustSaleListEntity>(QStringLiteral("report/cust_sale/list"), std::move(params));
     co_return answer ? ReportQuery::recordOf(answer->data) : std::nullopt;
 }
 
@@ -47,8 +46,8 @@ QCoro::Task<std::optional<CustSaleInfoData>> CustTotalModel::getCustSaleInfo(qin
 {
     Json params{{"tp_id", tpId}};
     buildCommonParams(params);
-    const auto answer = co_await ReportQuery::get<CustSaleInfoEntity>(QStringLiteral("report/cust_sale/info"),
-                                                                       std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<CustSaleInfoEntity>(QStringLiteral("report/cust_sale/info"), std::move(params));
     co_return answer ? ReportQuery::recordOf(answer->data) : std::nullopt;
 }
 
@@ -56,15 +55,15 @@ QCoro::Task<QList<CustSaleHistoryData>> CustTotalModel::getCustSaleHistory(int p
 {
     Json params{{"page", page}, {"page_size", pageSize}, {"tp_id", tpId}};
     buildCommonParams(params);
-    const auto answer = co_await ReportQuery::get<CustSaleHistoryEntity>(QStringLiteral("report/cust_sale/history"),
-                                                                          std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<CustSaleHistoryEntity>(QStringLiteral("report/cust_sale/history"), std::move(params));
     co_return answer ? ReportQuery::listOf(answer->data) : QList<CustSaleHistoryData>{};
 }
 
 QCoro::Task<QList<CustomerLevelCountData>> CustTotalModel::levelCount()
 {
-    const auto answer = co_await ReportQuery::get<CustomerLevelCountEntity>(
-        QStringLiteral("base/customer/level_count"), Json::object());
+    const auto answer = co_await ReportQuery::get<CustomerLevelCountEntity>(QStringLiteral("base/customer/level_count"),
+                                                                            Json::object());
     co_return answer ? ReportQuery::listOf(answer->data) : QList<CustomerLevelCountData>{};
 }
 

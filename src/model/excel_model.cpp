@@ -12,41 +12,39 @@
 #include <QTemporaryDir>
 #include <QVariantMap>
 
-#include <xlsxwriter.h>
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
 
-#include <memory>
+#include <QHash>
+#include <QXmlStreamWriter>
+
+#include <cmath>
 #include <vector>
 
+// The workbook is written part by part into a zip through QuaZip. The packaged spreadsheet
+// writer library cannot share a process with QuaZip: both export the zip functions under the same
+// names with different arguments, so one of them always calls the other's and crashes.
 namespace {
 
-struct WorkbookCloser
-{
-    void operator()(lxw_workbook *wb) const
-    {
-        if (wb)
-            workbook_close(wb);
-    }
-};
+const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kPackageRelNs = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
 
-lxw_format *formatFor(lxw_workbook *wb, const ExcelCellStyle &style)
+QString columnName(qsizetype index)
 {
-    lxw_format *f = workbook_add_format(wb);
-    if (style.bold)
-        format_set_bold(f);
-    if (style.fontSize)
-        format_set_font_size(f, *style.fontSize);
-    if (!style.fontColor.isEmpty()) {
-        bool ok = false;
-        const uint argb = style.fontColor.toUInt(&ok, 16);
-        if (ok)
-            format_set_font_color(f, lxw_color_t(argb & 0xFFFFFFu));
-    }
-    return f;
+    QString name;
+    for (qsizetype n = index + 1; n > 0; n = (n - 1) / 26)
+        name.prepend(QChar(u'A' + int((n - 1) % 26)));
+    return name;
 }
 
-QString errorText(lxw_error error)
+QString numberText(double value)
 {
-    return QString::fromUtf8(lxw_strerror(error));
+    QString text = realToQString(value);
+    if (text.endsWith(QStringLiteral(".0")))
+        text.chop(2);
+    return text;
 }
 
 bool holdsValues(const ExcelRow &row)
@@ -58,54 +56,279 @@ bool holdsValues(const ExcelRow &row)
     return false;
 }
 
+struct StyleKey
+{
+    bool bold;
+    double size;
+    QString color;
+    bool operator==(const StyleKey &) const = default;
+};
+
+class PartWriter
+{
+public:
+    explicit PartWriter(QByteArray &out) : x(&out) { x.writeStartDocument(QStringLiteral("1.0"), true); }
+    ~PartWriter() { x.writeEndDocument(); }
+    QXmlStreamWriter x;
+};
+
+Result<void> addPart(QuaZip &zip, const QString &name, const QByteArray &bytes)
+{
+    QuaZipFile file(&zip);
+    if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)))
+        return Error{QStringLiteral("cannot add %1 (%2)").arg(name).arg(file.getZipError())};
+    if (file.write(bytes) != bytes.size()) {
+        file.close();
+        return Error{QStringLiteral("cannot write %1").arg(name)};
+    }
+    file.close();
+    if (file.getZipError() != 0)
+        return Error{QStringLiteral("cannot write %1 (%2)").arg(name).arg(file.getZipError())};
+    return {};
+}
+
 } // namespace
 
-Result<void> ExcelModel::writeWorkbook(const QString &path, const QList<ExcelRow> &rows,
-                                       const ExcelRowStyles &rowStyle)
+Result<void> ExcelModel::writeWorkbook(const QString &path, const QList<ExcelRow> &rows, const ExcelRowStyles &rowStyle)
 {
-    const QByteArray nativePath = QFile::encodeName(QDir::toNativeSeparators(path));
-    std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new(nativePath.constData()));
-    if (!wb)
-        return Error{QStringLiteral("cannot create the workbook")};
-    lxw_worksheet *sheet = workbook_add_worksheet(wb.get(), nullptr); // "Sheet1"
-    if (!sheet)
-        return Error{QStringLiteral("cannot create the sheet")};
-    // An empty text is written through a format so that its cell, and so its row, exists.
-    lxw_format *plain = workbook_add_format(wb.get());
+    // Styles in order of first use; index 0 is the workbook default.
+    QList<StyleKey> styles;
+    const auto styleIndex = [&styles](const ExcelCellStyle &s) {
+        StyleKey key{s.bold, s.fontSize.value_or(11.0), QString()};
+        bool ok = false;
+        const uint argb = s.fontColor.toUInt(&ok, 16);
+        if (ok && !s.fontColor.isEmpty())
+            key.color = QStringLiteral("%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper();
+        const qsizetype found = styles.indexOf(key);
+        if (found >= 0)
+            return int(found) + 1;
+        styles.append(key);
+        return int(styles.size());
+    };
 
-    lxw_row_t sheetRow = 0;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ExcelRow &row = rows[i];
-        if (!holdsValues(row))
-            continue;
-        const auto styleIt = rowStyle.find(int(i));
-        lxw_format *format = styleIt != rowStyle.end() ? formatFor(wb.get(), *styleIt) : nullptr;
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            const auto col = lxw_col_t(c);
-            lxw_error err = LXW_NO_ERROR;
-            const ExcelCell &cell = row[c];
-            if (const auto *text = std::get_if<QString>(&cell)) {
-                if (text->isEmpty())
-                    err = worksheet_write_blank(sheet, sheetRow, col, format ? format : plain);
-                else
-                    err = worksheet_write_string(sheet, sheetRow, col, text->toUtf8().constData(), format);
-            } else if (const auto *integer = std::get_if<qint64>(&cell)) {
-                err = worksheet_write_number(sheet, sheetRow, col, double(*integer), format);
-            } else if (const auto *real = std::get_if<double>(&cell)) {
-                err = worksheet_write_number(sheet, sheetRow, col, *real, format);
-            } else if (const auto *truth = std::get_if<bool>(&cell)) {
-                err = worksheet_write_boolean(sheet, sheetRow, col, *truth ? 1 : 0, format);
-            } else if (format) {
-                err = worksheet_write_blank(sheet, sheetRow, col, format);
+    QStringList shared;
+    QHash<QString, int> sharedIndex;
+    QByteArray sheet;
+    {
+        PartWriter w(sheet);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("worksheet"));
+        x.writeDefaultNamespace(kMainNs);
+        x.writeStartElement(QStringLiteral("sheetData"));
+        int sheetRow = 0;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const ExcelRow &row = rows[i];
+            if (!holdsValues(row))
+                continue; // a row without values makes no sheet row
+            ++sheetRow;
+            const auto styleIt = rowStyle.find(int(i));
+            const int s = styleIt != rowStyle.end() ? styleIndex(*styleIt) : 0;
+            x.writeStartElement(QStringLiteral("row"));
+            x.writeAttribute(QStringLiteral("r"), QString::number(sheetRow));
+            for (qsizetype c = 0; c < row.size(); ++c) {
+                const ExcelCell &cell = row[c];
+                const bool absent = std::holds_alternative<std::monostate>(cell);
+                if (absent && s == 0)
+                    continue;
+                x.writeStartElement(QStringLiteral("c"));
+                x.writeAttribute(QStringLiteral("r"), columnName(c) + QString::number(sheetRow));
+                if (s != 0)
+                    x.writeAttribute(QStringLiteral("s"), QString::number(s));
+                if (const auto *text = std::get_if<QString>(&cell)) {
+                    auto it = sharedIndex.find(*text);
+                    if (it == sharedIndex.end()) {
+                        it = sharedIndex.insert(*text, int(shared.size()));
+                        shared << *text;
+                    }
+                    x.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
+                    x.writeTextElement(QStringLiteral("v"), QString::number(*it));
+                } else if (const auto *integer = std::get_if<qint64>(&cell)) {
+                    x.writeTextElement(QStringLiteral("v"), QString::number(*integer));
+                } else if (const auto *real = std::get_if<double>(&cell)) {
+                    if (std::isfinite(*real))
+                        x.writeTextElement(QStringLiteral("v"), numberText(*real));
+                } else if (const auto *truth = std::get_if<bool>(&cell)) {
+                    x.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+                    x.writeTextElement(QStringLiteral("v"), *truth ? QStringLiteral("1") : QStringLiteral("0"));
+                }
+                x.writeEndElement();
             }
-            if (err != LXW_NO_ERROR)
-                return Error{errorText(err)};
+            x.writeEndElement();
         }
-        ++sheetRow;
+        x.writeEndElement();
+        x.writeEndElement();
     }
-    const lxw_error closed = workbook_close(wb.release());
-    if (closed != LXW_NO_ERROR)
-        return Error{errorText(closed)};
+
+    QByteArray strings;
+    {
+        PartWriter w(strings);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("sst"));
+        x.writeDefaultNamespace(kMainNs);
+        x.writeAttribute(QStringLiteral("count"), QString::number(shared.size()));
+        x.writeAttribute(QStringLiteral("uniqueCount"), QString::number(shared.size()));
+        for (const QString &text : shared) {
+            x.writeStartElement(QStringLiteral("si"));
+            x.writeStartElement(QStringLiteral("t"));
+            if (text != text.trimmed())
+                x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            x.writeCharacters(text);
+            x.writeEndElement();
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+    }
+
+    QByteArray styleXml;
+    {
+        PartWriter w(styleXml);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("styleSheet"));
+        x.writeDefaultNamespace(kMainNs);
+        const auto font = [&x](const StyleKey &k) {
+            x.writeStartElement(QStringLiteral("font"));
+            if (k.bold)
+                x.writeEmptyElement(QStringLiteral("b"));
+            x.writeEmptyElement(QStringLiteral("sz"));
+            x.writeAttribute(QStringLiteral("val"), numberText(k.size));
+            if (!k.color.isEmpty()) {
+                x.writeEmptyElement(QStringLiteral("color"));
+                x.writeAttribute(QStringLiteral("rgb"), k.color);
+            }
+            x.writeEmptyElement(QStringLiteral("name"));
+            x.writeAttribute(QStringLiteral("val"), QStringLiteral("Calibri"));
+            x.writeEndElement();
+        };
+        x.writeStartElement(QStringLiteral("fonts"));
+        x.writeAttribute(QStringLiteral("count"), QString::number(styles.size() + 1));
+        font(StyleKey{false, 11.0, QString()});
+        for (const StyleKey &k : styles)
+            font(k);
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("fills"));
+        x.writeAttribute(QStringLiteral("count"), QStringLiteral("2"));
+        for (const char *pattern : {"none", "gray125"}) {
+            x.writeStartElement(QStringLiteral("fill"));
+            x.writeEmptyElement(QStringLiteral("patternFill"));
+            x.writeAttribute(QStringLiteral("patternType"), QString::fromLatin1(pattern));
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("borders"));
+        x.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        x.writeStartElement(QStringLiteral("border"));
+        for (const char *side : {"left", "right", "top", "bottom", "diagonal"})
+            x.writeEmptyElement(QString::fromLatin1(side));
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("cellStyleXfs"));
+        x.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        x.writeEmptyElement(QStringLiteral("xf"));
+        x.writeAttribute(QStringLiteral("numFmtId"), QStringLiteral("0"));
+        x.writeAttribute(QStringLiteral("fontId"), QStringLiteral("0"));
+        x.writeAttribute(QStringLiteral("fillId"), QStringLiteral("0"));
+        x.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("cellXfs"));
+        x.writeAttribute(QStringLiteral("count"), QString::number(styles.size() + 1));
+        for (qsizetype i = 0; i <= styles.size(); ++i) {
+            x.writeEmptyElement(QStringLiteral("xf"));
+            x.writeAttribute(QStringLiteral("numFmtId"), QStringLiteral("0"));
+            x.writeAttribute(QStringLiteral("fontId"), QString::number(i));
+            x.writeAttribute(QStringLiteral("fillId"), QStringLiteral("0"));
+            x.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
+            x.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+            if (i > 0)
+                x.writeAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
+        }
+        x.writeEndElement();
+        x.writeEndElement();
+    }
+
+    QByteArray workbook;
+    {
+        PartWriter w(workbook);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("workbook"));
+        x.writeDefaultNamespace(kMainNs);
+        x.writeNamespace(kRelNs, QStringLiteral("r"));
+        x.writeStartElement(QStringLiteral("sheets"));
+        x.writeEmptyElement(QStringLiteral("sheet"));
+        x.writeAttribute(QStringLiteral("name"), QStringLiteral("Sheet1"));
+        x.writeAttribute(QStringLiteral("sheetId"), QStringLiteral("1"));
+        x.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId1"));
+        x.writeEndElement();
+        x.writeEndElement();
+    }
+
+    const auto relations = [](const QList<std::pair<QString, QString>> &targets) {
+        QByteArray out;
+        PartWriter w(out);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("Relationships"));
+        x.writeDefaultNamespace(kPackageRelNs);
+        int id = 0;
+        for (const auto &[type, target] : targets) {
+            x.writeEmptyElement(QStringLiteral("Relationship"));
+            x.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(++id));
+            x.writeAttribute(QStringLiteral("Type"), type);
+            x.writeAttribute(QStringLiteral("Target"), target);
+        }
+        x.writeEndElement();
+        return out;
+    };
+    const QString docRel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    const QByteArray rootRels =
+        relations({{docRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}});
+    const QByteArray bookRels =
+        relations({{docRel + QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet1.xml")},
+                   {docRel + QStringLiteral("styles"), QStringLiteral("styles.xml")},
+                   {docRel + QStringLiteral("sharedStrings"), QStringLiteral("sharedStrings.xml")}});
+
+    QByteArray types;
+    {
+        PartWriter w(types);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("Types"));
+        x.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
+        x.writeEmptyElement(QStringLiteral("Default"));
+        x.writeAttribute(QStringLiteral("Extension"), QStringLiteral("rels"));
+        x.writeAttribute(QStringLiteral("ContentType"),
+                         QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+        x.writeEmptyElement(QStringLiteral("Default"));
+        x.writeAttribute(QStringLiteral("Extension"), QStringLiteral("xml"));
+        x.writeAttribute(QStringLiteral("ContentType"), QStringLiteral("application/xml"));
+        const QString ml = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
+        for (const auto &[part, kind] : QList<std::pair<QString, QString>>{
+                 {QStringLiteral("/xl/workbook.xml"), QStringLiteral("sheet.main+xml")},
+                 {QStringLiteral("/xl/worksheets/sheet1.xml"), QStringLiteral("worksheet+xml")},
+                 {QStringLiteral("/xl/styles.xml"), QStringLiteral("styles+xml")},
+                 {QStringLiteral("/xl/sharedStrings.xml"), QStringLiteral("sharedStrings+xml")}}) {
+            x.writeEmptyElement(QStringLiteral("Override"));
+            x.writeAttribute(QStringLiteral("PartName"), part);
+            x.writeAttribute(QStringLiteral("ContentType"), ml + kind);
+        }
+        x.writeEndElement();
+    }
+
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return Error{QStringLiteral("cannot create the workbook (%1)").arg(zip.getZipError())};
+    const QList<std::pair<QString, QByteArray>> parts{
+        {QStringLiteral("[Content_Types].xml"), types},      {QStringLiteral("_rels/.rels"), rootRels},
+        {QStringLiteral("xl/workbook.xml"), workbook},       {QStringLiteral("xl/_rels/workbook.xml.rels"), bookRels},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}, {QStringLiteral("xl/styles.xml"), styleXml},
+        {QStringLiteral("xl/sharedStrings.xml"), strings}};
+    for (const auto &[name, bytes] : parts) {
+        const Result<void> added = addPart(zip, name, bytes);
+        if (!added) {
+            zip.close();
+            return added;
+        }
+    }
+    zip.close();
+    if (zip.getZipError() != 0)
+        return Error{QStringLiteral("cannot finish the workbook (%1)").arg(zip.getZipError())};
     return {};
 }
 

@@ -90,7 +90,7 @@ QCoro::Task<QList<GoodsTpTotalData>> GoodsTotalModel::GoodsTpTotalList(qint64 go
     buildCommonParams(params);
     addSortStep(params, tpSortList, sortIdx);
     const QString path = tpType == QStringLiteral("销售") ? QStringLiteral("report/goods_sale/tp")
-                                                           : QStringLiteral("report/goods_pur/tp");
+                                                          : QStringLiteral("report/goods_pur/tp");
     const auto answer = co_await ReportQuery::get<GoodsTpTotalEntity>(path, std::move(params));
     co_return answer ? listOf(answer->data) : QList<GoodsTpTotalData>{};
 }
@@ -111,17 +111,17 @@ QCoro::Task<std::optional<GoodsSaleListData>> GoodsTotalModel::getGoodsSaleList(
                                                                                 GoodsListQuery query)
 {
     Json params = listParams(saleSortList, page, pageSize, query);
-    const auto answer = co_await ReportQuery::get<GoodsSaleListEntity>(QStringLiteral("report/goods_sale/list"),
-                                                                        std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<GoodsSaleListEntity>(QStringLiteral("report/goods_sale/list"), std::move(params));
     co_return answer ? recordOf(answer->data) : std::nullopt;
 }
 
 QCoro::Task<std::optional<GoodsPurListData>> GoodsTotalModel::getGoodsPurchaseList(int page, int pageSize,
-                                                                                  GoodsListQuery query)
+                                                                                   GoodsListQuery query)
 {
     Json params = listParams(purSortList, page, pageSize, query);
-    const auto answer = co_await ReportQuery::get<GoodsPurListEntity>(QStringLiteral("report/goods_pur/list"),
-                                                                       std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<GoodsPurListEntity>(QStringLiteral("report/goods_pur/list"), std::move(params));
     co_return answer ? recordOf(answer->data) : std::nullopt;
 }
 
@@ -129,8 +129,8 @@ QCoro::Task<std::optional<GoodsSaleInfoData>> GoodsTotalModel::getGoodsSaleInfo(
 {
     Json params{{"goods_id", goodsId}};
     buildCommonParams(params);
-    const auto answer = co_await ReportQuery::get<GoodsSaleInfoEntity>(QStringLiteral("report/goods_sale/info"),
-                                                                        std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<GoodsSaleInfoEntity>(QStringLiteral("report/goods_sale/info"), std::move(params));
     co_return answer ? recordOf(answer->data) : std::nullopt;
 }
 
@@ -138,52 +138,49 @@ QCoro::Task<std::optional<GoodsPurInfoData>> GoodsTotalModel::getGoodsPurchaseIn
 {
     Json params{{"goods_id", goodsId}};
     buildCommonParams(params);
-    const auto answer = co_await ReportQuery::get<GoodsPurInfoEntity>(QStringLiteral("report/goods_pur/info"),
-                                                                       std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<GoodsPurInfoEntity>(QStringLiteral("report/goods_pur/info"), std::move(params));
     co_return answer ? recordOf(answer->data) : std::nullopt;
 }
 
 QCoro::Task<std::optional<GoodsTpCountData>> GoodsTotalModel::getGoodsTpCount(qint64 goodsId)
 {
     Json params{{"id", goodsId}};
-    const auto answer = co_await ReportQuery::get<GoodsTpCountEntity>(QStringLiteral("report/goods_sale/tp_count"),
-                                                                       std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<GoodsTpCountEntity>(QStringLiteral("report/goods_sale/tp_count"), std::move(params));
     co_return answer ? recordOf(answer->data) : std::nullopt;
 }
 
-QCoro::Task<QList<GoodsSaleHistoryData>> GoodsTotalModel::getGoodsSaleHistory(qint64 goodsId, int page,
-                                                                              int pageSize)
+QCoro::Task<QList<GoodsSaleHistoryData>> GoodsTotalModel::getGoodsSaleHistory(qint64 goodsId, int page, int pageSize)
 {
     Json params = pageQuery(page, pageSize);
     params["goods_id"] = goodsId;
     buildCommonParams(params);
-    const auto answer = co_await ReportQuery::get<GoodsSaleHistoryEntity>(
-        QStringLiteral("report/goods_sale/history"), std::move(params));
+    const auto answer = co_await ReportQuery::get<GoodsSaleHistoryEntity>(QStringLiteral("report/goods_sale/history"),
+                                                                          std::move(params));
     co_return answer ? listOf(answer->data) : QList<GoodsSaleHistoryData>{};
 }
 
-QCoro::Task<QList<GoodsPurHistoryData>> GoodsTotalModel::getGoodsPurchaseHistory(qint64 goodsId, int page,
-                                                                                int pageSize)
+QCoro::Task<QList<GoodsPurHistoryData>> GoodsTotalModel::getGoodsPurchaseHistory(qint64 goodsId, int page, int pageSize)
 {
     Json params = pageQuery(page, pageSize);
     params["goods_id"] = goodsId;
     buildCommonParams(params);
-    const auto answer = co_await ReportQuery::get<GoodsPurHistoryEntity>(QStringLiteral("report/goods_pur/history"),
-                                                                          std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<GoodsPurHistoryEntity>(QStringLiteral("report/goods_pur/history"), std::move(params));
     co_return answer ? listOf(answer->data) : QList<GoodsPurHistoryData>{};
 }
 
-QCoro::Task<QList<GoodsTotalClassData>> GoodsTotalModel::getGoodsPurClassList(qint64 classId, int page,
-                                                                              int pageSize, QString searchStr,
-                                                                              QString totalType)
+QCoro::Task<QList<GoodsTotalClassData>> GoodsTotalModel::getGoodsPurClassList(qint64 classId, int page, int pageSize,
+                                                                              QString searchStr, QString totalType)
 {
     Json params = pageQuery(page, pageSize);
     params["class_id"] = classId;
     params["total_type"] = totalType.toStdString();
     buildCommonParams(params, searchStr);
     // One path serves both kinds; "total_type" tells them apart.
-    const auto answer = co_await ReportQuery::get<GoodsTotalClassEntity>(QStringLiteral("report/goods_pur/class"),
-                                                                          std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<GoodsTotalClassEntity>(QStringLiteral("report/goods_pur/class"), std::move(params));
     co_return answer ? listOf(answer->data) : QList<GoodsTotalClassData>{};
 }
 
@@ -197,8 +194,8 @@ QCoro::Task<QList<GoodsJxcListData>> GoodsTotalModel::getGoodsJxcList(std::optio
         params["goods_id"] = *goodsId;
     if (query.searchStr)
         params["q"] = query.searchStr->toStdString();
-    const auto answer = co_await ReportQuery::get<GoodsJxcListEntity>(QStringLiteral("report/goods_jxc/list"),
-                                                                       std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<GoodsJxcListEntity>(QStringLiteral("report/goods_jxc/list"), std::move(params));
     co_return answer ? listOf(answer->data) : QList<GoodsJxcListData>{};
 }
 
@@ -220,8 +217,8 @@ QCoro::Task<QList<GoodsJxcInfoData>> GoodsTotalModel::getGoodsJxcHistory(qint64 
     params["id"] = goodsId;
     params["grp_index"] = 0;
     buildCommonParams(params);
-    const auto answer = co_await ReportQuery::get<GoodsJxcInfoEntity>(QStringLiteral("report/goods_jxc/history"),
-                                                                       std::move(params));
+    const auto answer =
+        co_await ReportQuery::get<GoodsJxcInfoEntity>(QStringLiteral("report/goods_jxc/history"), std::move(params));
     co_return answer ? listOf(answer->data) : QList<GoodsJxcInfoData>{};
 }
 
@@ -244,8 +241,7 @@ QCoro::Task<QList<Json>> GoodsTotalModel::goodsJxcAnalysis(std::optional<bool> a
     addGridSort(params, asc, sortField);
     buildCommonParams(params);
     useAnalysisDates(params);
-    co_return dataRows(
-        co_await ReportQuery::get<Json>(QStringLiteral("report/goods_jxc/analysis"), std::move(params)));
+    co_return dataRows(co_await ReportQuery::get<Json>(QStringLiteral("report/goods_jxc/analysis"), std::move(params)));
 }
 
 QCoro::Task<Json> GoodsTotalModel::goodsJxcAnalysisSum()

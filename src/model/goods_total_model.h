@@ -58,7 +58,7 @@ public:
     QCoro::Task<QList<GoodsTpTotalData>> GoodsTpTotalList(qint64 goodsId, int sortIdx, QString tpType);
     QCoro::Task<std::optional<GoodsSaleListData>> getGoodsSaleList(int page, int pageSize, GoodsListQuery query = {});
     QCoro::Task<std::optional<GoodsPurListData>> getGoodsPurchaseList(int page, int pageSize,
-                                                                     GoodsListQuery query = {});
+                                                                      GoodsListQuery query = {});
     QCoro::Task<std::optional<GoodsSaleInfoData>> getGoodsSaleInfo(qint64 goodsId);
     QCoro::Task<std::optional<GoodsPurInfoData>> getGoodsPurchaseInfo(qint64 goodsId);
     QCoro::Task<std::optional<GoodsTpCountData>> getGoodsTpCount(qint64 goodsId);

@@ -67,7 +67,9 @@ QList<Json> dataRows(const std::optional<Json> &answer)
 
 } // namespace ReportQuery
 
-ReportModel::ReportModel() : drawerData(std::make_shared<ReportDrawerData>()) {}
+ReportModel::ReportModel() : drawerData(std::make_shared<ReportDrawerData>())
+{
+}
 
 ReportModel::ReportModel(std::shared_ptr<ReportDrawerData> drawer) : drawerData(std::move(drawer))
 {

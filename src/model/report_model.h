@@ -63,13 +63,22 @@ template <class T> QList<T> listOf(const std::optional<QList<T>> &data)
 {
     return data ? *data : QList<T>{};
 }
-template <class T> QList<T> listOf(const QList<T> &data) { return data; }
+template <class T> QList<T> listOf(const QList<T> &data)
+{
+    return data;
+}
 template <class T> QList<T> listOf(const Required<QList<T>> &data)
 {
     return data.isSet() ? data.optional().value() : QList<T>{};
 }
-template <class T> std::optional<T> recordOf(const std::optional<T> &data) { return data; }
-template <class T> std::optional<T> recordOf(const Required<T> &data) { return data.optional(); }
+template <class T> std::optional<T> recordOf(const std::optional<T> &data)
+{
+    return data;
+}
+template <class T> std::optional<T> recordOf(const Required<T> &data)
+{
+    return data.optional();
+}
 
 // The "data" object of a plain answer, an empty object when missing or not an object.
 Json dataObject(const std::optional<Json> &answer);

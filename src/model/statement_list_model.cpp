@@ -119,8 +119,8 @@ QCoro::Task<QList<StatementExpireData>> StatementListModel::loadExpireList(std::
     if (query.search && !query.search->isEmpty())
         q["q"] = query.search->toStdString();
     ReportQuery::addGridSort(q, query.gridSortAsc, query.gridSortField);
-    const auto answer = co_await ReportQuery::get<StatementExpireEntity>(
-        QStringLiteral("report/statement/expire_list"), std::move(q));
+    const auto answer =
+        co_await ReportQuery::get<StatementExpireEntity>(QStringLiteral("report/statement/expire_list"), std::move(q));
     co_return answer ? ReportQuery::listOf(answer->data) : QList<StatementExpireData>{};
 }
 
@@ -141,7 +141,7 @@ QCoro::Task<QList<StatementExpireData>> StatementListModel::loadExpireBill(std::
     Json q{{"page", page}, {"page_size", pageSize}, {"tp_id", tpId}};
     if (expireDays)
         q["expire_days"] = *expireDays;
-    const auto answer = co_await ReportQuery::get<StatementExpireEntity>(
-        QStringLiteral("report/statement/expire_bill"), std::move(q));
+    const auto answer =
+        co_await ReportQuery::get<StatementExpireEntity>(QStringLiteral("report/statement/expire_bill"), std::move(q));
     co_return answer ? ReportQuery::listOf(answer->data) : QList<StatementExpireData>{};
 }

@@ -59,15 +59,14 @@ public:
     void setSortTypeIndex(int index);
 
     // tpType: 1 customers; the supplier screens pass their own kind.
-    QCoro::Task<QList<StatementListData>> loadList(int page, int pageSize, int tpType,
-                                                   StatementListQuery query = {});
+    QCoro::Task<QList<StatementListData>> loadList(int page, int pageSize, int tpType, StatementListQuery query = {});
     QCoro::Task<Json> loadListSum(int tpType, std::optional<QString> search = {});
 
-    static QCoro::Task<QList<StatementExpireData>> loadExpireList(std::optional<int> expireDays, int page,
-                                                                  int pageSize, StatementListQuery query = {});
+    static QCoro::Task<QList<StatementExpireData>> loadExpireList(std::optional<int> expireDays, int page, int pageSize,
+                                                                  StatementListQuery query = {});
     static QCoro::Task<Json> loadExpireSum(std::optional<int> expireDays = {}, std::optional<QString> search = {});
-    static QCoro::Task<QList<StatementExpireData>> loadExpireBill(std::optional<int> expireDays, int page,
-                                                                  int pageSize, qint64 tpId);
+    static QCoro::Task<QList<StatementExpireData>> loadExpireBill(std::optional<int> expireDays, int page, int pageSize,
+                                                                  qint64 tpId);
 
 private:
     void buildParams(int tpType, const std::optional<QString> &searchText);

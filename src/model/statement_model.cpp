@@ -171,8 +171,8 @@ QCoro::Task<void> StatementModel::loadList(bool refresh, LoadOptions options)
     if (options.containDetail.value_or(false))
         uiShowLoading();
 
-    const auto answer = co_await ReportQuery::get<StatementDetailEntity>(QStringLiteral("report/statement/detail"),
-                                                                          params, false);
+    const auto answer =
+        co_await ReportQuery::get<StatementDetailEntity>(QStringLiteral("report/statement/detail"), params, false);
     if (answer) {
         const StatementDetailData data = answer->data.value_or(StatementDetailData{});
         applyTotals(data);
@@ -214,8 +214,8 @@ QCoro::Task<QList<StatementDetailDataBillList>> StatementModel::loadDesktopList(
     if (!q.isEmpty())
         params["q"] = q.toStdString();
 
-    const auto answer = co_await ReportQuery::get<StatementDetailEntity>(QStringLiteral("report/statement/detail"),
-                                                                          params, false);
+    const auto answer =
+        co_await ReportQuery::get<StatementDetailEntity>(QStringLiteral("report/statement/detail"), params, false);
     if (!answer)
         co_return QList<StatementDetailDataBillList>{};
     const StatementDetailData data = answer->data.value_or(StatementDetailData{});
@@ -288,8 +288,9 @@ QList<ExcelRow> StatementModel::excelRows()
                      roundToCurrency(currDebt)};
     rows << ExcelRow{blank};
 
-    ExcelRow titles{tt(QStringLiteral("日期")), tt(QStringLiteral("项目")), tt(QStringLiteral("编号")),
-                    tt(QStringLiteral("下单时间")), tt(QStringLiteral("数量")), tt(QStringLiteral("均价")),
+    ExcelRow titles{tt(QStringLiteral("日期")), tt(QStringLiteral("项目")),
+                    tt(QStringLiteral("编号")), tt(QStringLiteral("下单时间")),
+                    tt(QStringLiteral("数量")), tt(QStringLiteral("均价")),
                     tt(QStringLiteral("金额")), money};
     if (simpleMode)
         titles << QStringLiteral("核销");
@@ -317,8 +318,8 @@ QList<ExcelRow> StatementModel::excelRows()
 
         const qint64 typeId = bill.typeId.optional().value_or(0);
         const auto config = Firm::billConfigList.constFind(typeId);
-        const QString typeName = config != Firm::billConfigList.constEnd() ? config->typeName.value_or(QString())
-                                                                            : QString();
+        const QString typeName =
+            config != Firm::billConfigList.constEnd() ? config->typeName.value_or(QString()) : QString();
         ExcelRow row{bill.date,
                      typeName,
                      bill.code.value_or(QString()),
@@ -367,11 +368,10 @@ QCoro::Task<void> StatementModel::exportExcel()
 StatementShareCard StatementModel::shareCard() const
 {
     StatementShareCard card;
-    card.pagePath = QStringLiteral("pages/home/index?firmId=%1&server=%2&ownerId=%3&statementId=%4")
-                        .arg(Firm::data.firmId ? QString::number(*Firm::data.firmId) : QString(),
-                             ServerArea::currArea().server,
-                             Firm::data.ownerId ? QString::number(*Firm::data.ownerId) : QString(),
-                             QString::number(tpId));
+    card.pagePath =
+        QStringLiteral("pages/home/index?firmId=%1&server=%2&ownerId=%3&statementId=%4")
+            .arg(Firm::data.firmId ? QString::number(*Firm::data.firmId) : QString(), ServerArea::currArea().server,
+                 Firm::data.ownerId ? QString::number(*Firm::data.ownerId) : QString(), QString::number(tpId));
     card.imageUrl = ImageUtils::imageUrl(QStringLiteral("/sys/share/statement_share.jpg"),
                                          QStringLiteral("?imageMogr2/crop/1000x1000/gravity/center/format/webp"));
     card.title = Firm::data.firmName + tt(QStringLiteral("向你分享对账单"));

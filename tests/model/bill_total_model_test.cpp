@@ -33,8 +33,7 @@ protected:
 TEST_F(BillTotalModelTest, BillTotalSendsOnlyTheTickedGroupingsAndReadsTheRows)
 {
     server.onJson("GET", "report/center/bill", ok(Json::array({{{"type_id", 1}, {"total", 5.5}}})));
-    const auto rows =
-        QCoro::waitFor(model.billTotal(true, QStringLiteral("total"), {8, 0, 9, 11, 12}, 2, 50, 7));
+    const auto rows = QCoro::waitFor(model.billTotal(true, QStringLiteral("total"), {8, 0, 9, 11, 12}, 2, 50, 7));
     // Codes 9 and 11 are the first and third attribute types; 12 lies beyond the list.
     EXPECT_EQ(onlyQueryTo(server, "report/center/bill"),
               "page=2&page_size=50&type_id=7&grp_date=true&grp_bill=true&grp_attr_types=11,13&asc=total&status=1");
@@ -111,8 +110,8 @@ TEST_F(BillTotalModelTest, SubjectSearchTravelsAsQAndAsSearchCode)
 {
     server.onJson("GET", "report/center/account", ok(Json::array()));
     server.onJson("GET", "report/center/account/sum", ok());
-    QCoro::waitFor(model.accountDetailTotal(false, QStringLiteral("date"), 1, 50, QStringLiteral("B1"),
-                                            QStringLiteral("1001")));
+    QCoro::waitFor(
+        model.accountDetailTotal(false, QStringLiteral("date"), 1, 50, QStringLiteral("B1"), QStringLiteral("1001")));
     QCoro::waitFor(model.accountDetailTotal(std::nullopt, std::nullopt, 1, 50, {}, {}));
     QCoro::waitFor(model.accountDetailTotalSum({}, QStringLiteral("1001")));
     const auto sent = server.requestsTo("report/center/account");
@@ -126,8 +125,8 @@ TEST_F(BillTotalModelTest, DetailSendsLineKindZeroAndLeavesOutWhatIsNotGiven)
 {
     server.onJson("GET", "report/center/detail", ok(Json::array()));
     server.onJson("GET", "report/center/detail/sum", ok());
-    QCoro::waitFor(model.jxcDetailTotal(QStringLiteral("P1"), 0, std::nullopt, std::nullopt, std::nullopt, 3, 50,
-                                        {}, QStringLiteral("G1"), QStringLiteral("red"), QStringLiteral("SN9")));
+    QCoro::waitFor(model.jxcDetailTotal(QStringLiteral("P1"), 0, std::nullopt, std::nullopt, std::nullopt, 3, 50, {},
+                                        QStringLiteral("G1"), QStringLiteral("red"), QStringLiteral("SN9")));
     QCoro::waitFor(model.jxcDetailTotalSum({}, std::nullopt, 2, QStringLiteral("B"), {}, {}, {}));
     EXPECT_EQ(onlyQueryTo(server, "report/center/detail"),
               "page=3&page_size=50&q=G1&status=1&cart_state=0&search_sku=red&batch_code=P1&sn_code=SN9");

@@ -22,13 +22,13 @@ TEST_F(ExcelModelTest, CellsKeepTheirKindsAndAnEmptyTextRowStaysInPlace)
 {
     const QList<ExcelRow> rows{
         {QStringLiteral("货号"), qint64(12), 3.25, true},
-        {},                                      // holds nothing: adds no sheet row
+        {}, // holds nothing: adds no sheet row
         {QStringLiteral("a"), ExcelCell{}, QStringLiteral("c")},
-        {QString()},                             // a blank line
+        {QString()}, // a blank line
         {QStringLiteral("after")},
     };
     ExcelRowStyles styles;
-    styles[3] = ExcelCellStyle{.bold = true};   // the blank line
+    styles[3] = ExcelCellStyle{.bold = true}; // the blank line
     styles[4] = ExcelCellStyle{.bold = false, .fontSize = 12, .fontColor = "FF1094E2"};
     ASSERT_TRUE(ExcelModel::writeWorkbook(path("kinds.xlsx"), rows, styles));
 
@@ -100,6 +100,7 @@ class ReportRowsTest : public ::testing::Test
 {
 protected:
     FirmConfigScope firm{numberConfig(0, false, 2)};
+    QTemporaryDir dir;
 };
 
 TEST_F(ReportRowsTest, ColumnsFollowTheirKindsAndTheTotalsRowSumsRoundedCells)
@@ -108,9 +109,9 @@ TEST_F(ReportRowsTest, ColumnsFollowTheirKindsAndTheTotalsRowSumsRoundedCells)
         {{"code", "A1"}, {"qty", 1.004}, {"gift", 2}, {"price", 3.456}, {"total", 12.5}},
         {{"code", "A2"}, {"qty", 0.5}, {"price", 1}, {"total", 7.5}},
     };
-    const auto rows = ExcelModel::reportRows(records, QStringLiteral("(3月)"),
-                                             {"code", "qty + gift", "price", "total", "code"},
-                                             {"货号", "数量,q", "均价,p", "金额,t", "x,y,z"}, QStringLiteral("销售"));
+    const auto rows =
+        ExcelModel::reportRows(records, QStringLiteral("(3月)"), {"code", "qty + gift", "price", "total", "code"},
+                               {"货号", "数量,q", "均价,p", "金额,t", "x,y,z"}, QStringLiteral("销售"));
     ASSERT_EQ(rows.size(), 8);
     EXPECT_EQ(rows[0], (ExcelRow{QStringLiteral("销售")}));
     EXPECT_EQ(rows[1], (ExcelRow{QStringLiteral("(3月)")}));
@@ -121,14 +122,14 @@ TEST_F(ReportRowsTest, ColumnsFollowTheirKindsAndTheTotalsRowSumsRoundedCells)
     EXPECT_EQ(rows[4], (ExcelRow{QStringLiteral("A1"), 3.0, 3.46, 12.5, QStringLiteral("A1")}));
     EXPECT_EQ(rows[5], (ExcelRow{QStringLiteral("A2"), 0.5, 1.0, 7.5, QStringLiteral("A2")}));
     EXPECT_EQ(rows[6], (ExcelRow{QString()}));
-    EXPECT_EQ(rows[7], (ExcelRow{QStringLiteral("合计："), QStringLiteral("3.5"), QString(), QStringLiteral("20"),
-                                 QString()}));
+    EXPECT_EQ(rows[7],
+              (ExcelRow{QStringLiteral("合计："), QStringLiteral("3.5"), QString(), QStringLiteral("20"), QString()}));
 }
 
 TEST_F(ReportRowsTest, EmptyReportHasHeaderBlankAndTotalsWithAQuantityFirstColumnShowingTheWord)
 {
-    const auto rows = ExcelModel::reportRows({}, QStringLiteral("s"), {"qty", "total"}, {"数量,q", "金额,t"},
-                                             QStringLiteral("t"));
+    const auto rows =
+        ExcelModel::reportRows({}, QStringLiteral("s"), {"qty", "total"}, {"数量,q", "金额,t"}, QStringLiteral("t"));
     ASSERT_EQ(rows.size(), 6);
     EXPECT_EQ(rows[5], (ExcelRow{QStringLiteral("合计："), QString()}));
 }

@@ -20,8 +20,8 @@ QString itemsOf(const Json &params)
     QStringList items;
     for (auto it = params.begin(); it != params.end(); ++it) {
         const Json &v = it.value();
-        const QString text = v.is_string() ? QString::fromStdString(v.get<std::string>())
-                                           : QString::fromStdString(v.dump());
+        const QString text =
+            v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString::fromStdString(v.dump());
         items << QString::fromStdString(it.key()) + u'=' + text;
     }
     return items.join(u'&');
@@ -55,7 +55,8 @@ void PrintTo(const CommonParamsCase &c, std::ostream *os)
 }
 
 class CommonParamsTest : public ::testing::TestWithParam<CommonParamsCase>
-{};
+{
+};
 
 TEST_P(CommonParamsTest, AddsTheFilterKeysInTableOrder)
 {
@@ -78,23 +79,31 @@ INSTANTIATE_TEST_SUITE_P(
                              d.settle = 0;
                              d.source = 0;
                          },
-                         {}, "status=0&settle=0&source=0"},
+                         {},
+                         "status=0&settle=0&source=0"},
         CommonParamsCase{"AllStatesSendNothing",
                          [](ReportDrawerData &d) {
                              d.status = 3;
                              d.settle = 3;
                              d.source = 2;
                          },
-                         {}, {}},
+                         {},
+                         {}},
         CommonParamsCase{"LowerQuantityBoundAsTyped", [](ReportDrawerData &d) { d.minQty = "5"; }, {}, "min_qty=5"},
         CommonParamsCase{"PartnersJoinedInListOrder",
-                         [](ReportDrawerData &d) { d.tpList = {partner(7), partner(3), partner(9)}; }, {},
+                         [](ReportDrawerData &d) {
+                             d.tpList = {partner(7), partner(3), partner(9)};
+                         },
+                         {},
                          "tp_id_list=7,3,9"},
         CommonParamsCase{"AttributeMapWithAnEmptyListIsSent",
-                         [](ReportDrawerData &d) { d.attrDict = Json{{"3", Json::array()}}; }, {},
+                         [](ReportDrawerData &d) {
+                             d.attrDict = Json{{"3", Json::array()}};
+                         },
+                         {},
                          "attr_dict={\"3\":[]}"},
-        CommonParamsCase{"EmptyAttributeMapSendsNothing", [](ReportDrawerData &d) { d.attrDict = Json::object(); },
-                         {}, {}},
+        CommonParamsCase{
+            "EmptyAttributeMapSendsNothing", [](ReportDrawerData &d) { d.attrDict = Json::object(); }, {}, {}},
         CommonParamsCase{"WarehouseAndClassOfZeroMeanAll",
                          [](ReportDrawerData &d) {
                              WhseData w;
@@ -104,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                              c.id = 0;
                              d.goodsClass = c;
                          },
-                         {}, {}},
+                         {},
+                         {}},
         CommonParamsCase{"EveryKeyInTableOrder",
                          [](ReportDrawerData &d) {
                              d.labelIdList = {5, 6};

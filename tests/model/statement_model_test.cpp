@@ -164,7 +164,8 @@ void PrintTo(const LabelCase &c, std::ostream *os)
 }
 
 class PeriodLabelTest : public StatementModelTest, public ::testing::WithParamInterface<LabelCase>
-{};
+{
+};
 
 TEST_P(PeriodLabelTest, BillsGetThePeriodLabelOfTheChosenGrouping)
 {
@@ -263,8 +264,13 @@ protected:
 TEST_F(StatementExportTest, WritesTheStatementRowsWithOneGroupRowPerLabel)
 {
     Json b1 = bill(1, "2024-03-05 09:00:00", 7, "3",
-                   Json::array({{{"code", "G1"}, {"name", "茶"}, {"spec_name", "红"}, {"unit_name", "个"},
-                                 {"qty", 2.0}, {"price", 5.0}, {"total", 10.0}}}));
+                   Json::array({{{"code", "G1"},
+                                 {"name", "茶"},
+                                 {"spec_name", "红"},
+                                 {"unit_name", "个"},
+                                 {"qty", 2.0},
+                                 {"price", 5.0},
+                                 {"total", 10.0}}}));
     b1["account_time"] = "2024-03-05 10:20:00";
     b1["qty"] = 2.0;
     b1["price"] = 5.0;
@@ -312,9 +318,10 @@ TEST_F(StatementExportTest, WritesTheStatementRowsWithOneGroupRowPerLabel)
 
     ASSERT_EQ(ui->routes.size(), 1);
     const QString fileName = ui->routes[0].arguments.toMap().value("fileName").toString();
-    EXPECT_TRUE(QRegularExpression("^张三 对账单 [0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.xlsx$")
-                    .match(fileName)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^张三 对账单 [0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.xlsx$")
+            .match(fileName)
+            .hasMatch())
         << fileName.toStdString();
     EXPECT_EQ(ui->tips.size(), 1);
 }
@@ -324,8 +331,8 @@ TEST_F(StatementExportTest, SimpleModeAddsTheWriteOffColumnUntranslated)
     server.onJson("GET", "report/statement/detail", page(Json::array({bill(1, "2024-03-05")})));
     model.simpleMode = true;
     const XlsxBook book = exported();
-    EXPECT_EQ(book.rowTexts(6),
-              (QStringList{"日期", "项目", "编号", "下单时间", "数量", "均价", "金额", "收款", "核销", "欠款", "摘要", "备注"}));
+    EXPECT_EQ(book.rowTexts(6), (QStringList{"日期", "项目", "编号", "下单时间", "数量", "均价", "金额", "收款", "核销",
+                                             "欠款", "摘要", "备注"}));
     EXPECT_EQ(book.rowTexts(7).size(), 12);
     EXPECT_EQ(book.text(7, 8), "1.5");
 }
@@ -376,7 +383,8 @@ TEST_F(StatementModelTest, ShareCardPointsTheMiniProgramAtThisStatement)
     EXPECT_TRUE(card.pagePath.startsWith("pages/home/index?firmId=88&server="));
     EXPECT_TRUE(card.pagePath.endsWith("&ownerId=9&statementId=5"));
     EXPECT_EQ(card.title, "栎川向你分享对账单");
-    EXPECT_TRUE(card.imageUrl.endsWith("/sys/share/statement_share.jpg?imageMogr2/crop/1000x1000/gravity/center/format/webp"));
+    EXPECT_TRUE(
+        card.imageUrl.endsWith("/sys/share/statement_share.jpg?imageMogr2/crop/1000x1000/gravity/center/format/webp"));
 }
 
 } // namespace

@@ -102,7 +102,7 @@ inline std::optional<XlsxBook> read(const QString &path)
         while (!x.atEnd()) {
             x.readNext();
             if (x.isStartElement() && x.name() == u"sheet")
-                book.sheetNames << x.attributes().value(u"name").toString();
+                book.sheetNames << x.attributes().value(QLatin1String("name")).toString();
         }
     }
 
@@ -124,11 +124,11 @@ inline std::optional<XlsxBook> read(const QString &path)
                 else if (inFonts && n == u"b")
                     fonts.last().bold = true;
                 else if (inFonts && n == u"sz")
-                    fonts.last().size = x.attributes().value(u"val").toString();
+                    fonts.last().size = x.attributes().value(QLatin1String("val")).toString();
                 else if (inFonts && n == u"color")
-                    fonts.last().color = x.attributes().value(u"rgb").toString();
+                    fonts.last().color = x.attributes().value(QLatin1String("rgb")).toString();
                 else if (inXfs && n == u"xf")
-                    book.cellFonts << fonts.value(x.attributes().value(u"fontId").toInt());
+                    book.cellFonts << fonts.value(x.attributes().value(QLatin1String("fontId")).toInt());
             } else if (x.isEndElement()) {
                 if (n == u"fonts")
                     inFonts = false;
@@ -148,16 +148,16 @@ inline std::optional<XlsxBook> read(const QString &path)
     while (!x.atEnd()) {
         x.readNext();
         if (x.isStartElement() && x.name() == u"row") {
-            row = x.attributes().value(u"r").toInt();
+            row = x.attributes().value(QLatin1String("r")).toInt();
             book.rowNumbers << row;
             book.rows[row];
         } else if (x.isStartElement() && x.name() == u"c") {
-            col = columnOf(x.attributes().value(u"r").toString());
+            col = columnOf(x.attributes().value(QLatin1String("r")).toString());
             cell = XlsxCell{};
-            cell.type = x.attributes().value(u"t").toString();
+            cell.type = x.attributes().value(QLatin1String("t")).toString();
             if (cell.type.isEmpty())
                 cell.type = QString(); // blank until a value arrives
-            cell.style = x.attributes().value(u"s").toInt();
+            cell.style = x.attributes().value(QLatin1String("s")).toInt();
         } else if (x.isStartElement() && x.name() == u"v") {
             cell.value = x.readElementText();
             if (cell.type.isEmpty())
