@@ -1,0 +1,524 @@
+#include "model/excel_model.h"
+
+#include "util/firm_config_access.h"
+#include "util/pub_function.h"
+#include "util/real_text.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+#include <QHash>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+#include <vector>
+
+// The workbook is written part by part into a zip through QuaZip. The packaged spreadsheet
+// writer library cannot share a process with QuaZip: both export the zip functions under the same
+// names with different arguments, so one of them always calls the other's and crashes.
+namespace {
+
+const QString kMainNs = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kPackageRelNs = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+
+QString columnName(qsizetype index)
+{
+    QString name;
+    for (qsizetype n = index + 1; n > 0; n = (n - 1) / 26)
+        name.prepend(QChar(u'A' + int((n - 1) % 26)));
+    return name;
+}
+
+QString numberText(double value)
+{
+    QString text = realToQString(value);
+    if (text.endsWith(QStringLiteral(".0")))
+        text.chop(2);
+    return text;
+}
+
+bool holdsValues(const ExcelRow &row)
+{
+    for (const ExcelCell &cell : row) {
+        if (!std::holds_alternative<std::monostate>(cell))
+            return true;
+    }
+    return false;
+}
+
+struct StyleKey
+{
+    bool bold;
+    double size;
+    QString color;
+    bool operator==(const StyleKey &) const = default;
+};
+
+class PartWriter
+{
+public:
+    explicit PartWriter(QByteArray &out) : x(&out) { x.writeStartDocument(QStringLiteral("1.0"), true); }
+    ~PartWriter() { x.writeEndDocument(); }
+    QXmlStreamWriter x;
+};
+
+Result<void> addPart(QuaZip &zip, const QString &name, const QByteArray &bytes)
+{
+    QuaZipFile file(&zip);
+    if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)))
+        return Error{QStringLiteral("cannot add %1 (%2)").arg(name).arg(file.getZipError())};
+    if (file.write(bytes) != bytes.size()) {
+        file.close();
+        return Error{QStringLiteral("cannot write %1").arg(name)};
+    }
+    file.close();
+    if (file.getZipError() != 0)
+        return Error{QStringLiteral("cannot write %1 (%2)").arg(name).arg(file.getZipError())};
+    return {};
+}
+
+} // namespace
+
+Result<void> ExcelModel::writeWorkbook(const QString &path, const QList<ExcelRow> &rows, const ExcelRowStyles &rowStyle)
+{
+    // Styles in order of first use; index 0 is the workbook default.
+    QList<StyleKey> styles;
+    const auto styleIndex = [&styles](const ExcelCellStyle &s) {
+        StyleKey key{s.bold, s.fontSize.value_or(11.0), QString()};
+        bool ok = false;
+        const uint argb = s.fontColor.toUInt(&ok, 16);
+        if (ok && !s.fontColor.isEmpty())
+            key.color = QStringLiteral("%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper();
+        const qsizetype found = styles.indexOf(key);
+        if (found >= 0)
+            return int(found) + 1;
+        styles.append(key);
+        return int(styles.size());
+    };
+
+    QStringList shared;
+    QHash<QString, int> sharedIndex;
+    QByteArray sheet;
+    {
+        PartWriter w(sheet);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("worksheet"));
+        x.writeDefaultNamespace(kMainNs);
+        x.writeStartElement(QStringLiteral("sheetData"));
+        int sheetRow = 0;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const ExcelRow &row = rows[i];
+            if (!holdsValues(row))
+                continue; // a row without values makes no sheet row
+            ++sheetRow;
+            const auto styleIt = rowStyle.find(int(i));
+            const int s = styleIt != rowStyle.end() ? styleIndex(*styleIt) : 0;
+            x.writeStartElement(QStringLiteral("row"));
+            x.writeAttribute(QStringLiteral("r"), QString::number(sheetRow));
+            for (qsizetype c = 0; c < row.size(); ++c) {
+                const ExcelCell &cell = row[c];
+                const bool absent = std::holds_alternative<std::monostate>(cell);
+                if (absent && s == 0)
+                    continue;
+                x.writeStartElement(QStringLiteral("c"));
+                x.writeAttribute(QStringLiteral("r"), columnName(c) + QString::number(sheetRow));
+                if (s != 0)
+                    x.writeAttribute(QStringLiteral("s"), QString::number(s));
+                if (const auto *text = std::get_if<QString>(&cell)) {
+                    auto it = sharedIndex.find(*text);
+                    if (it == sharedIndex.end()) {
+                        it = sharedIndex.insert(*text, int(shared.size()));
+                        shared << *text;
+                    }
+                    x.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
+                    x.writeTextElement(QStringLiteral("v"), QString::number(*it));
+                } else if (const auto *integer = std::get_if<qint64>(&cell)) {
+                    x.writeTextElement(QStringLiteral("v"), QString::number(*integer));
+                } else if (const auto *real = std::get_if<double>(&cell)) {
+                    if (std::isfinite(*real))
+                        x.writeTextElement(QStringLiteral("v"), numberText(*real));
+                } else if (const auto *truth = std::get_if<bool>(&cell)) {
+                    x.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
+                    x.writeTextElement(QStringLiteral("v"), *truth ? QStringLiteral("1") : QStringLiteral("0"));
+                }
+                x.writeEndElement();
+            }
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+        x.writeEndElement();
+    }
+
+    QByteArray strings;
+    {
+        PartWriter w(strings);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("sst"));
+        x.writeDefaultNamespace(kMainNs);
+        x.writeAttribute(QStringLiteral("count"), QString::number(shared.size()));
+        x.writeAttribute(QStringLiteral("uniqueCount"), QString::number(shared.size()));
+        for (const QString &text : shared) {
+            x.writeStartElement(QStringLiteral("si"));
+            x.writeStartElement(QStringLiteral("t"));
+            if (text != text.trimmed())
+                x.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+            x.writeCharacters(text);
+            x.writeEndElement();
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+    }
+
+    QByteArray styleXml;
+    {
+        PartWriter w(styleXml);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("styleSheet"));
+        x.writeDefaultNamespace(kMainNs);
+        const auto font = [&x](const StyleKey &k) {
+            x.writeStartElement(QStringLiteral("font"));
+            if (k.bold)
+                x.writeEmptyElement(QStringLiteral("b"));
+            x.writeEmptyElement(QStringLiteral("sz"));
+            x.writeAttribute(QStringLiteral("val"), numberText(k.size));
+            if (!k.color.isEmpty()) {
+                x.writeEmptyElement(QStringLiteral("color"));
+                x.writeAttribute(QStringLiteral("rgb"), k.color);
+            }
+            x.writeEmptyElement(QStringLiteral("name"));
+            x.writeAttribute(QStringLiteral("val"), QStringLiteral("Calibri"));
+            x.writeEndElement();
+        };
+        x.writeStartElement(QStringLiteral("fonts"));
+        x.writeAttribute(QStringLiteral("count"), QString::number(styles.size() + 1));
+        font(StyleKey{false, 11.0, QString()});
+        for (const StyleKey &k : styles)
+            font(k);
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("fills"));
+        x.writeAttribute(QStringLiteral("count"), QStringLiteral("2"));
+        for (const char *pattern : {"none", "gray125"}) {
+            x.writeStartElement(QStringLiteral("fill"));
+            x.writeEmptyElement(QStringLiteral("patternFill"));
+            x.writeAttribute(QStringLiteral("patternType"), QString::fromLatin1(pattern));
+            x.writeEndElement();
+        }
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("borders"));
+        x.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        x.writeStartElement(QStringLiteral("border"));
+        for (const char *side : {"left", "right", "top", "bottom", "diagonal"})
+            x.writeEmptyElement(QString::fromLatin1(side));
+        x.writeEndElement();
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("cellStyleXfs"));
+        x.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        x.writeEmptyElement(QStringLiteral("xf"));
+        x.writeAttribute(QStringLiteral("numFmtId"), QStringLiteral("0"));
+        x.writeAttribute(QStringLiteral("fontId"), QStringLiteral("0"));
+        x.writeAttribute(QStringLiteral("fillId"), QStringLiteral("0"));
+        x.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
+        x.writeEndElement();
+        x.writeStartElement(QStringLiteral("cellXfs"));
+        x.writeAttribute(QStringLiteral("count"), QString::number(styles.size() + 1));
+        for (qsizetype i = 0; i <= styles.size(); ++i) {
+            x.writeEmptyElement(QStringLiteral("xf"));
+            x.writeAttribute(QStringLiteral("numFmtId"), QStringLiteral("0"));
+            x.writeAttribute(QStringLiteral("fontId"), QString::number(i));
+            x.writeAttribute(QStringLiteral("fillId"), QStringLiteral("0"));
+            x.writeAttribute(QStringLiteral("borderId"), QStringLiteral("0"));
+            x.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+            if (i > 0)
+                x.writeAttribute(QStringLiteral("applyFont"), QStringLiteral("1"));
+        }
+        x.writeEndElement();
+        x.writeEndElement();
+    }
+
+    QByteArray workbook;
+    {
+        PartWriter w(workbook);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("workbook"));
+        x.writeDefaultNamespace(kMainNs);
+        x.writeNamespace(kRelNs, QStringLiteral("r"));
+        x.writeStartElement(QStringLiteral("sheets"));
+        x.writeEmptyElement(QStringLiteral("sheet"));
+        x.writeAttribute(QStringLiteral("name"), QStringLiteral("Sheet1"));
+        x.writeAttribute(QStringLiteral("sheetId"), QStringLiteral("1"));
+        x.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId1"));
+        x.writeEndElement();
+        x.writeEndElement();
+    }
+
+    const auto relations = [](const QList<std::pair<QString, QString>> &targets) {
+        QByteArray out;
+        PartWriter w(out);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("Relationships"));
+        x.writeDefaultNamespace(kPackageRelNs);
+        int id = 0;
+        for (const auto &[type, target] : targets) {
+            x.writeEmptyElement(QStringLiteral("Relationship"));
+            x.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(++id));
+            x.writeAttribute(QStringLiteral("Type"), type);
+            x.writeAttribute(QStringLiteral("Target"), target);
+        }
+        x.writeEndElement();
+        return out;
+    };
+    const QString docRel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    const QByteArray rootRels =
+        relations({{docRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}});
+    const QByteArray bookRels =
+        relations({{docRel + QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet1.xml")},
+                   {docRel + QStringLiteral("styles"), QStringLiteral("styles.xml")},
+                   {docRel + QStringLiteral("sharedStrings"), QStringLiteral("sharedStrings.xml")}});
+
+    QByteArray types;
+    {
+        PartWriter w(types);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("Types"));
+        x.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
+        x.writeEmptyElement(QStringLiteral("Default"));
+        x.writeAttribute(QStringLiteral("Extension"), QStringLiteral("rels"));
+        x.writeAttribute(QStringLiteral("ContentType"),
+                         QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+        x.writeEmptyElement(QStringLiteral("Default"));
+        x.writeAttribute(QStringLiteral("Extension"), QStringLiteral("xml"));
+        x.writeAttribute(QStringLiteral("ContentType"), QStringLiteral("application/xml"));
+        const QString ml = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
+        for (const auto &[part, kind] : QList<std::pair<QString, QString>>{
+                 {QStringLiteral("/xl/workbook.xml"), QStringLiteral("sheet.main+xml")},
+                 {QStringLiteral("/xl/worksheets/sheet1.xml"), QStringLiteral("worksheet+xml")},
+                 {QStringLiteral("/xl/styles.xml"), QStringLiteral("styles+xml")},
+                 {QStringLiteral("/xl/sharedStrings.xml"), QStringLiteral("sharedStrings+xml")}}) {
+            x.writeEmptyElement(QStringLiteral("Override"));
+            x.writeAttribute(QStringLiteral("PartName"), part);
+            x.writeAttribute(QStringLiteral("ContentType"), ml + kind);
+        }
+        x.writeEndElement();
+    }
+
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return Error{QStringLiteral("cannot create the workbook (%1)").arg(zip.getZipError())};
+    const QList<std::pair<QString, QByteArray>> parts{
+        {QStringLiteral("[Content_Types].xml"), types},      {QStringLiteral("_rels/.rels"), rootRels},
+        {QStringLiteral("xl/workbook.xml"), workbook},       {QStringLiteral("xl/_rels/workbook.xml.rels"), bookRels},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}, {QStringLiteral("xl/styles.xml"), styleXml},
+        {QStringLiteral("xl/sharedStrings.xml"), strings}};
+    for (const auto &[name, bytes] : parts) {
+        const Result<void> added = addPart(zip, name, bytes);
+        if (!added) {
+            zip.close();
+            return added;
+        }
+    }
+    zip.close();
+    if (zip.getZipError() != 0)
+        return Error{QStringLiteral("cannot finish the workbook (%1)").arg(zip.getZipError())};
+    return {};
+}
+
+QCoro::Task<void> ExcelModel::exportExcelFile(QString fileName, QList<ExcelRow> rows,
+                                              std::optional<ExcelRowStyles> rowStyle)
+{
+    const auto fail = [](const QString &error) { uiToast(ttArgs(QStringLiteral("excel导出失败: %s"), {error})); };
+
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        fail(scratch.errorString());
+        co_return;
+    }
+    const QString encodedPath = scratch.filePath(QStringLiteral("book.xlsx"));
+    const Result<void> written = writeWorkbook(encodedPath, rows, rowStyle.value_or(ExcelRowStyles{}));
+    if (!written) {
+        fail(written.error().message);
+        co_return;
+    }
+    QFile encoded(encodedPath);
+    if (!encoded.open(QIODevice::ReadOnly)) {
+        fail(encoded.errorString());
+        co_return;
+    }
+    const QByteArray bytes = encoded.readAll();
+    encoded.close();
+
+    QVariantMap dialog;
+    dialog.insert(QStringLiteral("title"), tt(QStringLiteral("选择保存文件路径")));
+    dialog.insert(QStringLiteral("fileName"), fileName + QStringLiteral(".xlsx"));
+    dialog.insert(QStringLiteral("mimeType"), mimeType);
+    const QVariant chosen = co_await uiOpenRoute(saveRoute, std::move(dialog));
+    const QString path = chosen.toString();
+    if (path.isEmpty())
+        co_return; // cancelled: nothing written, nothing said
+
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        fail(out.errorString());
+        co_return;
+    }
+    // The tips dialog may stay open after the export has completed.
+    uiTips(ttArgs(QStringLiteral("导出成功，文件存放到：\n%s"), {QDir::toNativeSeparators(path)}));
+}
+
+namespace {
+
+struct ReportColumn
+{
+    QString title;
+    QChar kind; // 'q', 't', 'p', 'd', or null for a plain column
+};
+
+ReportColumn parseColumn(const QString &spec)
+{
+    const qsizetype first = spec.indexOf(u',');
+    if (first < 0)
+        return {spec, QChar()};
+    const QString kind = spec.mid(spec.lastIndexOf(u',') + 1);
+    QChar k;
+    if (kind.size() == 1 && QStringLiteral("qtpd").contains(kind[0]))
+        k = kind[0];
+    return {spec.left(first), k};
+}
+
+int decimalsFor(QChar kind)
+{
+    const auto values = firmConfigValues();
+    std::optional<int> n;
+    if (values) {
+        if (kind == u'q')
+            n = values->decimalQty;
+        else if (kind == u't')
+            n = values->decimalTotal;
+        else if (kind == u'p')
+            n = values->decimalPrice;
+        else
+            n = values->decimalDiscount;
+    }
+    return n.value_or(2);
+}
+
+double numberUnder(const Json &record, const QString &key)
+{
+    if (!record.is_object())
+        return 0;
+    const auto it = record.find(key.trimmed().toStdString());
+    if (it == record.end() || !it->is_number())
+        return 0;
+    return it->get<double>();
+}
+
+ExcelCell plainCell(const Json &record, const QString &key)
+{
+    if (!record.is_object())
+        return {};
+    const auto it = record.find(key.trimmed().toStdString());
+    if (it == record.end())
+        return {};
+    switch (it->type()) {
+    case Json::value_t::string:
+        return QString::fromStdString(it->get<std::string>());
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+        return qint64(it->get<qint64>());
+    case Json::value_t::number_float:
+        return it->get<double>();
+    case Json::value_t::boolean:
+        return it->get<bool>();
+    case Json::value_t::null:
+        return {};
+    default:
+        return QString::fromStdString(it->dump());
+    }
+}
+
+QString totalText(double total, int decimals)
+{
+    // Rounded again so that sums of rounded values carry no binary residue (0.1 + 0.2).
+    const double rounded = roundTo(total, decimals);
+    if (rounded == 0)
+        return {};
+    QString text = realToQString(rounded);
+    if (text.endsWith(QStringLiteral(".0")))
+        text.chop(2);
+    return text;
+}
+
+} // namespace
+
+QList<ExcelRow> ExcelModel::reportRows(const QList<Json> &records, const QString &subtitle, const QStringList &keys,
+                                       const QStringList &columns, const QString &title)
+{
+    QList<ReportColumn> cols;
+    for (const QString &spec : columns)
+        cols << parseColumn(spec);
+
+    QList<ExcelRow> rows;
+    rows << ExcelRow{title} << ExcelRow{subtitle} << ExcelRow{QString()};
+    ExcelRow header;
+    for (const ReportColumn &c : cols)
+        header << c.title;
+    rows << header;
+
+    std::vector<double> totals(size_t(cols.size()), 0.0);
+    for (const Json &record : records) {
+        ExcelRow row;
+        for (qsizetype j = 0; j < cols.size(); ++j) {
+            const QString key = keys.value(j);
+            const QChar kind = cols[j].kind;
+            if (kind == u'q' || kind == u't') {
+                const int n = decimalsFor(kind);
+                double sum = 0;
+                for (const QString &part : key.split(u'+'))
+                    sum += roundTo(numberUnder(record, part), n);
+                row << sum;
+                totals[size_t(j)] += sum;
+            } else if (kind == u'p' || kind == u'd') {
+                row << roundTo(numberUnder(record, key), decimalsFor(kind));
+            } else {
+                row << plainCell(record, key);
+            }
+        }
+        rows << row;
+    }
+
+    rows << ExcelRow{QString()};
+    ExcelRow totalRow;
+    for (qsizetype j = 0; j < cols.size(); ++j) {
+        if (j == 0)
+            totalRow << tt(QStringLiteral("合计")) + QStringLiteral("：");
+        else if (cols[j].kind == u'q' || cols[j].kind == u't')
+            totalRow << totalText(totals[size_t(j)], decimalsFor(cols[j].kind));
+        else
+            totalRow << QString();
+    }
+    if (cols.isEmpty())
+        totalRow << tt(QStringLiteral("合计")) + QStringLiteral("：");
+    rows << totalRow;
+    return rows;
+}
+
+QCoro::Task<void> ExcelModel::exportReportExcel(QList<Json> records, QString subtitle, QStringList keys,
+                                                QStringList columns, bool allLoaded, QString title)
+{
+    if (!allLoaded) {
+        const bool go = co_await uiConfirm(
+            tt(QStringLiteral("统计数据没有加载完全，可向下滑动全部数据后再试。\n确认生成不完整数据的excel吗？")));
+        if (!go)
+            co_return;
+    }
+    co_await exportExcelFile(title + subtitle, reportRows(records, subtitle, keys, columns, title));
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "util/json.h"
+#include "util/result.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+// One cell of a spreadsheet row: absent, text, integer, decimal number or boolean.
+using ExcelCell = std::variant<std::monostate, QString, qint64, double, bool>;
+// A row of cells, the first going to column A.
+using ExcelRow = QList<ExcelCell>;
+
+// The style of every cell of one row.
+struct ExcelCellStyle
+{
+    bool bold = false;
+    std::optional<double> fontSize; // points
+    QString fontColor;              // eight-digit ARGB hex ("FF1094E2"); empty: the default colour
+};
+
+// Row position in the row list (0-based) -> the style of that row's cells.
+using ExcelRowStyles = QMap<int, ExcelCellStyle>;
+
+// The spreadsheet writer: every spreadsheet of the program is written here, into the one sheet of
+// a new workbook, and handed to the user through the save dialog. The dialog is the screen opened
+// under the route "saveFileDialog" (arguments: "title", "fileName", "mimeType"), which answers the
+// chosen path, or nothing when cancelled.
+class ExcelModel
+{
+public:
+    ExcelModel() = delete;
+
+    static inline const QString saveRoute = QStringLiteral("saveFileDialog");
+    static inline const QString mimeType =
+        QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+
+    // Writes the rows, asks where to save "fileName.xlsx" and saves there; says where it went, or
+    // shows the failure as a toast. Completes once the file is written or the dialog cancelled.
+    static QCoro::Task<void> exportExcelFile(QString fileName, QList<ExcelRow> rows,
+                                             std::optional<ExcelRowStyles> rowStyle = std::nullopt);
+
+    // A phone report as a title, subtitle, header, data rows formatted by column kind ("title,q"
+    // quantity, ",t" amount, ",p" price, ",d" discount) and a totals row. When not every page has
+    // been loaded the user confirms first.
+    static QCoro::Task<void> exportReportExcel(QList<Json> records, QString subtitle, QStringList keys,
+                                               QStringList columns, bool allLoaded, QString title);
+
+    // The xlsx file of the rows at path (no dialog): the encoding step of exportExcelFile.
+    static Result<void> writeWorkbook(const QString &path, const QList<ExcelRow> &rows,
+                                      const ExcelRowStyles &rowStyle = {});
+    // The rows exportReportExcel writes.
+    static QList<ExcelRow> reportRows(const QList<Json> &records, const QString &subtitle, const QStringList &keys,
+                                      const QStringList &columns, const QString &title);
+};

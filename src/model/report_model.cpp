@@ -1,0 +1,163 @@
+#include "model/report_model.h"
+
+#include "util/firm_config_access.h"
+#include "util/json_text.h"
+#include "util/time_utils.h"
+
+#include <QStringList>
+
+namespace ReportQuery {
+
+Json dateTimeValue(const QDateTime &time)
+{
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+}
+
+Json optionalDateTimeValue(const std::optional<QDateTime> &time)
+{
+    if (!time || !time->isValid())
+        return nullptr;
+    return dateTimeValue(*time);
+}
+
+void addGridSort(Json &params, const std::optional<bool> &asc, const std::optional<QString> &field)
+{
+    if (!asc || !field)
+        return;
+    params[*asc ? "asc" : "desc"] = field->toStdString();
+}
+
+QString joinIds(const QList<qint64> &ids)
+{
+    QStringList parts;
+    parts.reserve(ids.size());
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return parts.join(u',');
+}
+
+int totalDecimals()
+{
+    const auto values = firmConfigValues();
+    return values && values->decimalTotal ? *values->decimalTotal : 2;
+}
+
+Json dataObject(const std::optional<Json> &answer)
+{
+    if (!answer || !answer->is_object())
+        return Json::object();
+    const auto it = answer->find("data");
+    if (it == answer->end() || !it->is_object())
+        return Json::object();
+    return *it;
+}
+
+QList<Json> dataRows(const std::optional<Json> &answer)
+{
+    QList<Json> rows;
+    if (!answer || !answer->is_object())
+        return rows;
+    const auto it = answer->find("data");
+    if (it == answer->end() || !it->is_array())
+        return rows;
+    for (const Json &row : *it)
+        rows.append(row);
+    return rows;
+}
+
+} // namespace ReportQuery
+
+ReportModel::ReportModel() : drawerData(std::make_shared<ReportDrawerData>())
+{
+}
+
+ReportModel::ReportModel(std::shared_ptr<ReportDrawerData> drawer) : drawerData(std::move(drawer))
+{
+    if (!drawerData)
+        drawerData = std::make_shared<ReportDrawerData>();
+}
+
+namespace {
+
+template <class T> QList<qint64> idsOf(const QList<T> &records)
+{
+    QList<qint64> ids;
+    for (const T &r : records) {
+        if constexpr (requires { r.id.optional(); }) {
+            if (r.id.isSet())
+                ids << r.id.get();
+        } else if (r.id) {
+            ids << *r.id;
+        }
+    }
+    return ids;
+}
+
+template <class T> std::optional<qint64> idOf(const std::optional<T> &record)
+{
+    if (!record)
+        return std::nullopt;
+    if constexpr (requires { record->id.optional(); })
+        return record->id.optional();
+    else
+        return record->id;
+}
+
+} // namespace
+
+Json &ReportModel::buildCommonParams(Json &params, const QString &searchStr) const
+{
+    using ReportQuery::joinIds;
+    if (!params.is_object())
+        params = Json::object();
+    const ReportDrawerData &d = *drawerData;
+    const auto putText = [&params](const char *key, const QString &text) {
+        if (!text.isEmpty())
+            params[key] = text.toStdString();
+    };
+    putText("q", searchStr);
+    putText("min_qty", d.minQty);
+    putText("max_qty", d.maxQty);
+    putText("min_total", d.minTotal);
+    putText("max_total", d.maxTotal);
+    putText("comment", d.comment);
+    putText("delivery_name", d.deliveryName);
+    if (d.begDate)
+        params["start_time"] = ReportQuery::dateTimeValue(*d.begDate);
+    if (d.endDate)
+        params["end_time"] = ReportQuery::dateTimeValue(*d.endDate);
+    // A warehouse or class id of 0 stands for all of them.
+    if (const auto id = idOf(d.warehouse); id && *id != 0)
+        params["whse_id"] = *id;
+    if (const auto id = idOf(d.owner))
+        params["owner_id"] = *id;
+    if (!d.tpList.isEmpty())
+        params["tp_id_list"] = joinIds(idsOf(d.tpList)).toStdString();
+    if (const auto id = idOf(d.goodsClass); id && *id != 0)
+        params["goods_class_id"] = *id;
+    if (const auto id = idOf(d.shopData))
+        params["shop_id"] = *id;
+    if (!d.goodsList.isEmpty())
+        params["goods_id_list"] = joinIds(idsOf(d.goodsList)).toStdString();
+    if (d.status < 3)
+        params["status"] = d.status;
+    if (d.settle < 3)
+        params["settle"] = d.settle;
+    if (d.source < 2)
+        params["source"] = d.source;
+    if (d.attrDict.is_object() && !d.attrDict.empty())
+        params["attr_dict"] = writeJsonText(d.attrDict);
+    if (!d.typeIdList.isEmpty())
+        params["type_id_list"] = joinIds(d.typeIdList).toStdString();
+    if (!d.labelIdList.isEmpty())
+        params["label_id_list"] = joinIds(d.labelIdList).toStdString();
+    return params;
+}
+
+void ReportModel::init30DayRange()
+{
+    const QDateTime now = TimeUtils::now();
+    const QDateTime from = now.addSecs(-2592000);
+    drawerData->begDate = QDateTime(from.date(), QTime(0, 0, 0, 0));
+    drawerData->endDate = QDateTime(now.date(), QTime(23, 59, 59, 0));
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "entity/base/goods_class_entity.h"
+#include "entity/base/goods_list_entity.h"
+#include "entity/base/owner_entity.h"
+#include "entity/base/shop_list_entity.h"
+#include "entity/base/tp_entity.h"
+#include "entity/base/whse_entity.h"
+#include "network/http_utils.h"
+#include "util/json.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+// The report filter the user edits in the report drawer. A fresh one asks for everything.
+struct ReportDrawerData
+{
+    qint64 status = 3; // 0 draft, 1 placed, 2 shipped, 3 all
+    qint64 settle = 3; // 0 unsettled, 1 partly, 2 settled, 3 all
+    qint64 source = 2; // 0 offline, 1 online shop, 2 all
+    QList<GoodsListData> goodsList;
+    QList<TpData> tpList;
+    std::optional<WhseData> warehouse;
+    std::optional<ShopListData> shopData;
+    std::optional<OwnerData> owner;
+    std::optional<GoodsClassData> goodsClass;
+    QList<qint64> typeIdList;
+    Json attrDict = Json::object(); // attribute-type key -> list of value ids
+    QList<qint64> labelIdList;
+    QString minQty;
+    QString maxQty;
+    QString minTotal;
+    QString maxTotal;
+    QString comment;
+    QString deliveryName;
+    std::optional<QDateTime> begDate;
+    std::optional<QDateTime> endDate;
+};
+
+// Query helpers shared by the report and statement models.
+namespace ReportQuery {
+
+// A date-time as the server reads query values: local "yyyy-MM-dd HH:mm:ss.zzz", no zone.
+Json dateTimeValue(const QDateTime &time);
+// A set date-time in that form, or null (the key is then sent without a value).
+Json optionalDateTimeValue(const std::optional<QDateTime> &time);
+// "asc" or "desc" with the field, only when both the direction and the field are known.
+void addGridSort(Json &params, const std::optional<bool> &asc, const std::optional<QString> &field);
+// Ids joined by "," in list order.
+QString joinIds(const QList<qint64> &ids);
+// The firm's total decimals (2 before a configuration has loaded).
+int totalDecimals();
+
+// The list of a wrapper record's "data", whatever optionality the record declares; empty
+// when the answer or its list is missing.
+template <class T> QList<T> listOf(const std::optional<QList<T>> &data)
+{
+    return data ? *data : QList<T>{};
+}
+template <class T> QList<T> listOf(const QList<T> &data)
+{
+    return data;
+}
+template <class T> QList<T> listOf(const Required<QList<T>> &data)
+{
+    return data.isSet() ? data.optional().value() : QList<T>{};
+}
+template <class T> std::optional<T> recordOf(const std::optional<T> &data)
+{
+    return data;
+}
+template <class T> std::optional<T> recordOf(const Required<T> &data)
+{
+    return data.optional();
+}
+
+// The "data" object of a plain answer, an empty object when missing or not an object.
+Json dataObject(const std::optional<Json> &answer);
+// The "data" list of a plain answer as row maps, empty when missing or not a list.
+QList<Json> dataRows(const std::optional<Json> &answer);
+
+// One GET without a failure step: the typed answer, or none after the client's toast.
+template <class E> QCoro::Task<std::optional<E>> get(QString path, Json query, bool limitTimeOut = true)
+{
+    std::optional<E> kept;
+    RequestArgs<E> args;
+    args.getParam = std::move(query);
+    args.limitTimeOut = limitTimeOut;
+    args.onSuccess = [&kept](const std::optional<E> &data, qint64) { kept = data; };
+    co_await HttpUtils::instance().requestNetwork<E>(Method::GET, std::move(path), std::move(args));
+    co_return kept;
+}
+
+} // namespace ReportQuery
+
+// Base of the report service models: holds the report filter and turns it into the query keys
+// every filtered report request carries. Two models may share one filter object; the model
+// never copies it, so the drawer's changes are seen by the next request.
+class ReportModel
+{
+public:
+    ReportModel();
+    explicit ReportModel(std::shared_ptr<ReportDrawerData> drawer);
+    virtual ~ReportModel() = default;
+
+    std::shared_ptr<ReportDrawerData> drawerData;
+
+    // Adds the filter's keys to params (changed in place) and returns it.
+    Json &buildCommonParams(Json &params, const QString &searchStr = {}) const;
+    // The filter's range becomes the last 30 days: that day's 00:00:00.000 to today's 23:59:59.000.
+    void init30DayRange();
+};

@@ -1,0 +1,147 @@
+#include "model/statement_list_model.h"
+
+#include "model/report_model.h"
+#include "util/prefs.h"
+#include "util/translate.h"
+
+namespace {
+
+const QString kQueryKey = QStringLiteral("statementQuery");
+
+Json entry(const QString &title, const QString &tips, const char *key)
+{
+    return Json{{"title", title.toStdString()}, {"tips", tips.toStdString()}, {"key", key}};
+}
+
+template <class T> std::optional<qint64> idOf(const std::optional<T> &record)
+{
+    return record ? record->id : std::nullopt;
+}
+
+} // namespace
+
+StatementListModel::StatementListModel() : drawerData(std::make_shared<TpDrawerData>())
+{
+    sortList = {
+        entry(tt("最近交易"), tt("据最近一次成时间排序, 可发现客户流失趋势"), "recent_time"),
+        entry(tt("欠款"), tt("根据客户累计欠款多少排序"), "debt"),
+        entry(tt("销售金额"), tt("根据客户累计消费金额排序"), "total"),
+        entry(tt("销售笔数"), tt("根据客户累计消费的次数, 或订单数排序"), "bill_count"),
+        entry(tt("客户"), tt("按客户名称的拼音码排序"), "name"),
+        entry(tt("创建时间"), tt("按创建客户资料时间排序"), "create_time"),
+    };
+    // A remembered choice outside the table, or of the wrong kind, starts over at the default.
+    const std::optional<Json> stored = Prefs::getInstance().getObject(kQueryKey);
+    if (!stored)
+        return;
+    const auto index = stored->find("sort_index");
+    if (index != stored->end() && index->is_number_integer()) {
+        const qint64 i = index->get<qint64>();
+        if (i >= 0 && i < sortList.size())
+            m_sortTypeIndex = int(i);
+        else
+            return;
+    }
+    const auto asc = stored->find("sort_asc");
+    if (asc != stored->end() && asc->is_boolean())
+        sortAsc = asc->get<bool>();
+}
+
+void StatementListModel::setSortTypeIndex(int index)
+{
+    sortAsc = index == m_sortTypeIndex ? !sortAsc : false;
+    m_sortTypeIndex = index;
+    Prefs::getInstance().putObject(kQueryKey, Json{{"sort_index", index}, {"sort_asc", sortAsc}});
+}
+
+void StatementListModel::buildParams(int tpType, const std::optional<QString> &searchText)
+{
+    if (searchText)
+        search = *searchText;
+    params["tp_type"] = tpType;
+    if (!search.isEmpty())
+        params["q"] = search.toStdString();
+    const TpDrawerData &d = *drawerData;
+    if (!d.minDebt.isEmpty())
+        params["min_debt"] = d.minDebt.toStdString();
+    if (!d.maxDebt.isEmpty())
+        params["max_debt"] = d.maxDebt.toStdString();
+    if (d.begDate)
+        params["min_date"] = ReportQuery::dateTimeValue(*d.begDate);
+    if (d.endDate)
+        params["max_date"] = ReportQuery::dateTimeValue(*d.endDate);
+    if (d.status < 2)
+        params["status"] = d.status;
+    if (!d.levelList.isEmpty())
+        params["level_list"] = ReportQuery::joinIds(d.levelList).toStdString();
+    if (d.billBegDate)
+        params["bill_start_date"] = ReportQuery::dateTimeValue(*d.billBegDate);
+    if (d.billEndDate)
+        params["bill_end_date"] = ReportQuery::dateTimeValue(*d.billEndDate);
+    if (const auto id = idOf(d.warehouse); id && *id != 0)
+        params["whse_id"] = *id;
+    if (const auto id = idOf(d.owner))
+        params["owner_id"] = *id;
+    if (const auto id = idOf(d.shopData))
+        params["shop_id"] = *id;
+}
+
+QCoro::Task<QList<StatementListData>> StatementListModel::loadList(int page, int pageSize, int tpType,
+                                                                   StatementListQuery query)
+{
+    params = Json{{"page", page}, {"page_size", pageSize}};
+    buildParams(tpType, query.search);
+    if (!query.gridSortField || !query.gridSortAsc) {
+        const std::string key = sortList.value(m_sortTypeIndex).value("key", std::string());
+        params[sortAsc ? "asc" : "desc"] = key;
+    } else {
+        ReportQuery::addGridSort(params, query.gridSortAsc, query.gridSortField);
+    }
+    // The client is handed its own copy, so a sum request started beside this one keeps apart.
+    const auto answer = co_await ReportQuery::get<StatementListEntity>(QStringLiteral("report/statement/list"), params);
+    co_return answer ? ReportQuery::listOf(answer->data) : QList<StatementListData>{};
+}
+
+QCoro::Task<Json> StatementListModel::loadListSum(int tpType, std::optional<QString> searchText)
+{
+    params = Json::object();
+    buildParams(tpType, searchText);
+    co_return ReportQuery::dataObject(
+        co_await ReportQuery::get<Json>(QStringLiteral("report/statement/list/sum"), params));
+}
+
+QCoro::Task<QList<StatementExpireData>> StatementListModel::loadExpireList(std::optional<int> expireDays, int page,
+                                                                           int pageSize, StatementListQuery query)
+{
+    Json q{{"page", page}, {"page_size", pageSize}};
+    if (expireDays)
+        q["expire_days"] = *expireDays;
+    if (query.search && !query.search->isEmpty())
+        q["q"] = query.search->toStdString();
+    ReportQuery::addGridSort(q, query.gridSortAsc, query.gridSortField);
+    const auto answer =
+        co_await ReportQuery::get<StatementExpireEntity>(QStringLiteral("report/statement/expire_list"), std::move(q));
+    co_return answer ? ReportQuery::listOf(answer->data) : QList<StatementExpireData>{};
+}
+
+QCoro::Task<Json> StatementListModel::loadExpireSum(std::optional<int> expireDays, std::optional<QString> searchText)
+{
+    Json q = Json::object();
+    if (searchText && !searchText->isEmpty())
+        q["q"] = searchText->toStdString();
+    if (expireDays)
+        q["expire_days"] = *expireDays;
+    co_return ReportQuery::dataObject(
+        co_await ReportQuery::get<Json>(QStringLiteral("report/statement/expire_list/sum"), std::move(q)));
+}
+
+QCoro::Task<QList<StatementExpireData>> StatementListModel::loadExpireBill(std::optional<int> expireDays, int page,
+                                                                           int pageSize, qint64 tpId)
+{
+    Json q{{"page", page}, {"page_size", pageSize}, {"tp_id", tpId}};
+    if (expireDays)
+        q["expire_days"] = *expireDays;
+    const auto answer =
+        co_await ReportQuery::get<StatementExpireEntity>(QStringLiteral("report/statement/expire_bill"), std::move(q));
+    co_return answer ? ReportQuery::listOf(answer->data) : QList<StatementExpireData>{};
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "entity/report/statement_detail_entity.h"
+#include "model/excel_model.h"
+#include "util/json.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What the statement card shared to WeChat shows.
+struct StatementShareCard
+{
+    QString title;
+    QString description;
+    QString pagePath;
+    QString imageUrl; // thumbnail and high-resolution image
+};
+
+// The statement of one trading partner for a range: the debt before it, the range's totals and
+// the partner's bills, optionally with their goods lines and grouped by period. The phone page
+// and the preview load it page by page into billList; the desktop grid asks for flat pages in
+// which goods lines follow their bill. Paged loads never overlap: a call made while one runs
+// returns at once.
+class StatementModel
+{
+public:
+    StatementModel(qint64 tpId, QString name);
+
+    qint64 tpId = 0;
+    QString name;
+    std::optional<QString> email;
+    int page = 1;
+    int pageSize = 20;
+    bool noMore = false;
+    bool loading = false;
+    bool sortAsc = false;
+    bool containDetail = false; // "has_goods"
+    bool hasSpec = false;       // "has_spec"
+    bool simpleMode = false;    // "simple_mode": write-off column shown, no debt on goods lines
+    std::optional<QDateTime> startDate;
+    std::optional<QDateTime> endDate;
+    QString moneyTitle; // "收款" for customers, "付款" for suppliers
+    QString totalTitle; // "销售"/"进货" on the desktop, "应收"/"应付" on the phone
+    QString q;
+    QString sortKey = QStringLiteral("date");
+    bool group = false;
+    QList<Json> sortList; // {"title", "tips", "key", "group"}
+    int sortIndex = 0;
+    double prevDebt = 0.0;
+    double currTotal = 0.0;
+    double currMoney = 0.0;
+    double currDebt = 0.0;
+    double writeMoneySum = 0.0;
+    QList<StatementDetailDataBillList> billList;
+    Json params = Json::object(); // query of the last request
+    // Whether goods lines show the goods code before the name (the firm's goods field order).
+    bool codeBeforeName = true;
+
+    // The same option again flips the direction; a new one starts descending. Loads nothing.
+    void setSortType(int index);
+    // "全部时间" without a full range, else the two dates in the firm's date format.
+    QString timeScopeStr() const;
+
+    struct LoadOptions
+    {
+        std::optional<bool> containDetail; // replaces the field when given
+        std::optional<int> pageSize;       // this call only
+        std::optional<QString> q;          // replaces the field when given
+    };
+    // Loads the next page into billList (the first again with refresh).
+    QCoro::Task<void> loadList(bool refresh, LoadOptions options = {});
+    // One desktop grid page; with containDetail, goods lines follow their bill.
+    QCoro::Task<QList<StatementDetailDataBillList>> loadDesktopList(std::optional<bool> asc,
+                                                                    std::optional<QString> sortField, int page,
+                                                                    int pageSize, QString searchText);
+    // Reloads every bill (one page of 9999) and writes the statement spreadsheet.
+    QCoro::Task<void> exportExcel();
+    // The spreadsheet rows of the loaded bills; the range becomes the bills' earliest to latest date.
+    QList<ExcelRow> excelRows();
+    // The mini-program card of this statement.
+    StatementShareCard shareCard() const;
+
+private:
+    void applyTotals(const StatementDetailData &data);
+    void addPagingFlags();
+    void addRangeAndPartner();
+};

@@ -1,0 +1,168 @@
+#include "model/excel_model.h"
+#include "model/xlsx_read_back.h"
+#include "support/scripted_ui_seam.h"
+#include "util/firm_config_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class ExcelModelTest : public ::testing::Test
+{
+protected:
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+TEST_F(ExcelModelTest, CellsKeepTheirKindsAndAnEmptyTextRowStaysInPlace)
+{
+    const QList<ExcelRow> rows{
+        {QStringLiteral("货号"), qint64(12), 3.25, true},
+        {}, // holds nothing: adds no sheet row
+        {QStringLiteral("a"), ExcelCell{}, QStringLiteral("c")},
+        {QString()}, // a blank line
+        {QStringLiteral("after")},
+    };
+    ExcelRowStyles styles;
+    styles[3] = ExcelCellStyle{.bold = true}; // the blank line
+    styles[4] = ExcelCellStyle{.bold = false, .fontSize = 12, .fontColor = "FF1094E2"};
+    ASSERT_TRUE(ExcelModel::writeWorkbook(path("kinds.xlsx"), rows, styles));
+
+    const auto book = XlsxReadBack::read(path("kinds.xlsx"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->sheetNames, QStringList{"Sheet1"});
+    EXPECT_EQ(book->rowNumbers, (QList<int>{1, 2, 3, 4}));
+    const auto r1 = book->rows.value(1);
+    EXPECT_EQ(r1.value(0).type, "s");
+    EXPECT_EQ(r1.value(0).value, "货号");
+    EXPECT_EQ(r1.value(1).type, "n");
+    EXPECT_EQ(r1.value(1).value, "12");
+    EXPECT_EQ(r1.value(2).value, "3.25");
+    EXPECT_EQ(r1.value(3).type, "b");
+    EXPECT_EQ(r1.value(3).value, "1");
+    // The absent value leaves B2 without a cell.
+    EXPECT_EQ(book->rows.value(2).keys(), (QList<int>{0, 2}));
+    EXPECT_EQ(book->rowTexts(3), QStringList{""});
+    EXPECT_TRUE(book->fontAt(3, 0).bold);
+    // Row position 4 is sheet row 4 because the empty row 1 made none.
+    EXPECT_EQ(book->text(4, 0), "after");
+    EXPECT_EQ(book->fontAt(4, 0).size, "12");
+    EXPECT_EQ(book->fontAt(4, 0).color, "FF1094E2");
+    EXPECT_FALSE(book->fontAt(4, 0).bold);
+    EXPECT_FALSE(book->fontAt(1, 0).bold);
+}
+
+TEST_F(ExcelModelTest, ExportAsksWhereThenSavesAndNamesThePath)
+{
+    ScriptedUiSeam ui;
+    ui.answerRoute(path("out.xlsx"));
+    QCoro::waitFor(ExcelModel::exportExcelFile(QStringLiteral("客户 导入模板"), {{QStringLiteral("x")}}));
+
+    ASSERT_EQ(ui.routes.size(), 1);
+    EXPECT_EQ(ui.routes[0].name, ExcelModel::saveRoute);
+    const QVariantMap args = ui.routes[0].arguments.toMap();
+    EXPECT_EQ(args.value("fileName").toString(), "客户 导入模板.xlsx");
+    EXPECT_EQ(args.value("title").toString(), "选择保存文件路径");
+    EXPECT_EQ(ui.tips, QStringList{"导出成功，文件存放到：\n" + QDir::toNativeSeparators(path("out.xlsx"))});
+    const auto book = XlsxReadBack::read(path("out.xlsx"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->text(1, 0), "x");
+}
+
+TEST_F(ExcelModelTest, CancelledDialogWritesNothingAndSaysNothing)
+{
+    ScriptedUiSeam ui;
+    QCoro::waitFor(ExcelModel::exportExcelFile(QStringLiteral("f"), {{QStringLiteral("x")}}));
+    EXPECT_EQ(ui.routes.size(), 1);
+    EXPECT_TRUE(ui.tips.isEmpty());
+    EXPECT_TRUE(ui.toasts.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(ExcelModelTest, FailedSaveIsAToastNotASuccess)
+{
+    ScriptedUiSeam ui;
+    ui.answerRoute(path("missing/folder/out.xlsx"));
+    QCoro::waitFor(ExcelModel::exportExcelFile(QStringLiteral("f"), {{QStringLiteral("x")}}));
+    EXPECT_TRUE(ui.tips.isEmpty());
+    ASSERT_EQ(ui.toasts.size(), 1);
+    EXPECT_TRUE(ui.toasts[0].message.startsWith("excel导出失败: ")) << ui.toasts[0].message.toStdString();
+    EXPECT_GT(ui.toasts[0].message.size(), QString("excel导出失败: ").size());
+    EXPECT_EQ(ui.toasts[0].durationMs, 4000);
+    EXPECT_FALSE(QFile::exists(path("missing/folder/out.xlsx")));
+}
+
+class ReportRowsTest : public ::testing::Test
+{
+protected:
+    FirmConfigScope firm{numberConfig(0, false, 2)};
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportRowsTest, ColumnsFollowTheirKindsAndTheTotalsRowSumsRoundedCells)
+{
+    const QList<Json> records{
+        {{"code", "A1"}, {"qty", 1.004}, {"gift", 2}, {"price", 3.456}, {"total", 12.5}},
+        {{"code", "A2"}, {"qty", 0.5}, {"price", 1}, {"total", 7.5}},
+    };
+    const auto rows =
+        ExcelModel::reportRows(records, QStringLiteral("(3月)"), {"code", "qty + gift", "price", "total", "code"},
+                               {"货号", "数量,q", "均价,p", "金额,t", "x,y,z"}, QStringLiteral("销售"));
+    ASSERT_EQ(rows.size(), 8);
+    EXPECT_EQ(rows[0], (ExcelRow{QStringLiteral("销售")}));
+    EXPECT_EQ(rows[1], (ExcelRow{QStringLiteral("(3月)")}));
+    EXPECT_EQ(rows[2], (ExcelRow{QString()}));
+    // The title is the part before the first comma; an unknown last letter makes a plain column.
+    EXPECT_EQ(rows[3], (ExcelRow{QStringLiteral("货号"), QStringLiteral("数量"), QStringLiteral("均价"),
+                                 QStringLiteral("金额"), QStringLiteral("x")}));
+    EXPECT_EQ(rows[4], (ExcelRow{QStringLiteral("A1"), 3.0, 3.46, 12.5, QStringLiteral("A1")}));
+    EXPECT_EQ(rows[5], (ExcelRow{QStringLiteral("A2"), 0.5, 1.0, 7.5, QStringLiteral("A2")}));
+    EXPECT_EQ(rows[6], (ExcelRow{QString()}));
+    EXPECT_EQ(rows[7],
+              (ExcelRow{QStringLiteral("合计："), QStringLiteral("3.5"), QString(), QStringLiteral("20"), QString()}));
+}
+
+TEST_F(ReportRowsTest, EmptyReportHasHeaderBlankAndTotalsWithAQuantityFirstColumnShowingTheWord)
+{
+    const auto rows =
+        ExcelModel::reportRows({}, QStringLiteral("s"), {"qty", "total"}, {"数量,q", "金额,t"}, QStringLiteral("t"));
+    ASSERT_EQ(rows.size(), 6);
+    EXPECT_EQ(rows[5], (ExcelRow{QStringLiteral("合计："), QString()}));
+}
+
+TEST_F(ReportRowsTest, IncompleteReportIsWrittenOnlyAfterConfirmation)
+{
+    ScriptedUiSeam ui;
+    ui.answerConfirm(false);
+    QCoro::waitFor(ExcelModel::exportReportExcel({}, QStringLiteral("s"), {"a"}, {"A"}, false, QStringLiteral("t")));
+    EXPECT_EQ(ui.confirms.size(), 1);
+    EXPECT_TRUE(ui.routes.isEmpty());
+
+    ui.answerRoute(dir.filePath("r.xlsx"));
+    QCoro::waitFor(ExcelModel::exportReportExcel({}, QStringLiteral("(s)"), {"a"}, {"A"}, true, QStringLiteral("t")));
+    EXPECT_EQ(ui.confirms.size(), 1);
+    ASSERT_EQ(ui.routes.size(), 1);
+    EXPECT_EQ(ui.routes[0].arguments.toMap().value("fileName").toString(), "t(s).xlsx");
+    EXPECT_TRUE(QFile::exists(dir.filePath("r.xlsx")));
+}
+
+} // namespace
+
+// Readable cells in failure messages.
+void PrintTo(const ExcelCell &cell, std::ostream *os)
+{
+    if (const auto *t = std::get_if<QString>(&cell))
+        *os << '"' << t->toStdString() << '"';
+    else if (const auto *i = std::get_if<qint64>(&cell))
+        *os << *i;
+    else if (const auto *d = std::get_if<double>(&cell))
+        *os << *d << 'd';
+    else if (const auto *b = std::get_if<bool>(&cell))
+        *os << (*b ? "true" : "false");
+    else
+        *os << "<absent>";
+}
