@@ -24,7 +24,9 @@ QCoro::Task<bool> deleteOne(QString path, std::optional<qint64> id)
 {
     if (!id)
         co_return false;
-    co_return co_await ServiceRequest::succeeds(Method::DELETE, std::move(path), Json{{"id", *id}});
+    Json query = Json::object();
+    query["id"] = *id;
+    co_return co_await ServiceRequest::succeeds(Method::DELETE, std::move(path), std::move(query));
 }
 
 } // namespace

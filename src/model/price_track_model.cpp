@@ -63,8 +63,10 @@ QCoro::Task<bool> PriceTrackModel::updateTrackPrice(QList<PriceTrackDetailDataDe
         item["final_price"] = optionalValue(line.finalPrice);
         trackData.push_back(std::move(item));
     }
+    Json body = Json::object();
+    body["track_data"] = std::move(trackData);
     co_return co_await ServiceRequest::succeeds(Method::POST, QStringLiteral("report/price_track/detail"),
-                                                std::move(query), Json{{"track_data", std::move(trackData)}});
+                                                std::move(query), std::move(body));
 }
 
 QCoro::Task<bool> PriceTrackModel::deleteTrackPrice(std::optional<qint64> goodsId, std::optional<qint64> levelId,

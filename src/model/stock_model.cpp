@@ -96,8 +96,9 @@ QCoro::Task<std::optional<StockClassTotalData>> StockModel::loadStockClassTotal(
 
 QCoro::Task<std::optional<StockInfoData>> StockModel::loadStockInfo(qint64 goodsId)
 {
-    const auto answer =
-        co_await send<StockInfoEntity>(Method::GET, QStringLiteral("report/stock/info"), Json{{"goods_id", goodsId}});
+    Json query = Json::object();
+    query["goods_id"] = goodsId;
+    const auto answer = co_await send<StockInfoEntity>(Method::GET, QStringLiteral("report/stock/info"), query);
     if (!answer)
         co_return std::nullopt;
     co_return answer->data.value_or(StockInfoData{});

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <memory>
 
 namespace {
@@ -222,8 +225,11 @@ TEST_F(LoginModelTest, SendingACodeSetsTheFlagUntilItsTimerClearsIt)
               (QStringList{"GET sys/login/sms_code?tel=13912345678&type=login&language=zh_CN",
                            "GET sys/login/email_code?email=good@b.cn&type=reset_password&language=zh_CN"}));
     // The timer is event-driven; wait for it rather than for a fixed time.
-    for (int i = 0; i < 200 && LoginModel::codeSent(); ++i)
-        QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(10)));
+    for (int i = 0; i < 200 && LoginModel::codeSent(); ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     EXPECT_FALSE(LoginModel::codeSent());
 
     server.onJson("GET", "sys/login/sms_code", Json{{"retCode", -1}, {"msg", "太频繁"}});

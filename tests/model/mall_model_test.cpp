@@ -72,12 +72,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "GET mina/share/scene?page=1&page_size=20"},
         ListCase{"RawGoods", "POST", "base/goods/raw_goods_list",
                  []() -> QCoro::Task<qsizetype> {
-                     co_return sizeOf(co_await MallModel::getRowGoodsList({5, 9}));
+                     const QList<qint64> ids{5, 9};
+                     co_return sizeOf(co_await MallModel::getRowGoodsList(ids));
                  },
                  R"(POST base/goods/raw_goods_list {"goods_id_list":[5,9]})"},
         ListCase{"SpecialGoods", "POST", "mall/special/raw_goods_list",
                  []() -> QCoro::Task<qsizetype> {
-                     co_return sizeOf(co_await MallModel::getSpecialGoodsList(3, {5}, 11));
+                     const QList<qint64> ids{5};
+                     co_return sizeOf(co_await MallModel::getSpecialGoodsList(3, ids, 11));
                  },
                  R"(POST mall/special/raw_goods_list {"price_level_id":3,"goods_id_list":[5],"promote_id":11})"}),
     [](const auto &info) { return std::string(info.param.name); });

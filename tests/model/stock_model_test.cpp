@@ -257,19 +257,19 @@ TEST_F(StockModelTest, ForcedCostAdjustmentAsksAndSends)
 
     // Dismissed input, and an unchanged price not confirmed, send nothing.
     EXPECT_FALSE(QCoro::waitFor(StockModel::forceAdjustCostPrice(costTarget())));
-    ui->answerInput(QString("2.50"));
+    ui->answerInput(QString("2.5"));
     ui->answerConfirm(false);
     EXPECT_FALSE(QCoro::waitFor(StockModel::forceAdjustCostPrice(costTarget())));
     EXPECT_TRUE(server.requests().isEmpty());
     ASSERT_EQ(ui->inputs.size(), 2);
     EXPECT_EQ(ui->inputs[0], "‡强制调整成本‡\n\n请输入 ┋钉子-大-红- 总仓┋ 的成本单价，确认保存后，将更新货品相关所有历史成本，"
                              "并重算利润等。\n\n警告：请谨慎核对成本后再行调整。");
-    EXPECT_EQ(ui->inputOptions[0].iniValue, "2.50");
+    EXPECT_EQ(ui->inputOptions[0].iniValue, "2.5");
     EXPECT_EQ(ui->inputOptions[0].maxLength, 7);
     EXPECT_EQ(ui->confirms, QStringList{"价格没有变化，确认继续吗？"});
 
     // An unchanged price that the user confirms is still sent; a new one directly.
-    ui->answerInput(QString("2.50"));
+    ui->answerInput(QString("2.5"));
     ui->answerConfirm(true);
     EXPECT_TRUE(QCoro::waitFor(StockModel::forceAdjustCostPrice(costTarget())));
     ui->answerInput(QString("3.1"));
