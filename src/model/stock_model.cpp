@@ -52,9 +52,11 @@ void StockModel::drawerFilter(const GoodsListDrawerData &filter, Json &query)
         query["attr_dict"] = writeJsonText(dict);
     }
     if (filter.begDate)
-        query["min_date"] = timeToDate(filter.begDate, QStringLiteral("yyyy-MM-dd 00:00:00")).toStdString();
+        query["min_date"] =
+            timeToDate(QDateTime(*filter.begDate, QTime(0, 0)), QStringLiteral("yyyy-MM-dd 00:00:00")).toStdString();
     if (filter.endDate)
-        query["max_date"] = timeToDate(filter.endDate, QStringLiteral("yyyy-MM-dd 23:59:59")).toStdString();
+        query["max_date"] =
+            timeToDate(QDateTime(*filter.endDate, QTime(0, 0)), QStringLiteral("yyyy-MM-dd 23:59:59")).toStdString();
 }
 
 QCoro::Task<QList<StockListData>> StockModel::loadStockList(StockListQuery q)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entity/base/goods_list_drawer_data.h"
+#include "model/goods_list_drawer_data.h"
 #include "entity/base/stock_class_total_entity.h"
 #include "entity/other/report_stock_detail_entity.h"
 #include "entity/report/sn_track_entity.h"

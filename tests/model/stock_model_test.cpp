@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(attr_dict={"3":[11,12],"8":[40]})"},
         FilterCase{"EveryKey",
                    [](GoodsListDrawerData &f) {
-                       f.endDate = QDateTime(QDate(2026, 2, 9), QTime(10, 0));
-                       f.begDate = QDateTime(QDate(2026, 1, 5), QTime(13, 45));
+                       f.endDate = QDate(2026, 2, 9);
+                       f.begDate = QDate(2026, 1, 5);
                        f.attrList = {attrType(3, {11})};
                        f.status = 1;
                        f.maxStock = "90";
