@@ -64,6 +64,9 @@ QUrl buildUrl(const QString &base, const QString &path, const Json &query)
         if (!q.isEmpty())
             q += '&';
         q += QUrl::toPercentEncoding(QString::fromStdString(it.key()));
+        // A key without a value goes alone, without "=".
+        if (it.value().is_null())
+            continue;
         q += '=';
         q += QUrl::toPercentEncoding(queryValueText(it.value()));
     }

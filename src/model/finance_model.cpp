@@ -1,0 +1,200 @@
+#include "model/finance_model.h"
+
+#include "model/service_request.h"
+#include "util/firm_config_access.h"
+#include "util/num_util.h"
+#include "util/pub_function.h"
+#include "util/time_utils.h"
+
+namespace {
+
+using ServiceRequest::dataList;
+using ServiceRequest::queryTime;
+using ServiceRequest::send;
+
+// Day start of the start and day end of the end, each only when given.
+void addDayRange(Json &query, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end)
+{
+    if (start)
+        query["start_time"] = queryTime(TimeUtils::dayStart(*start));
+    if (end)
+        query["end_time"] = queryTime(TimeUtils::dayEnd(*end));
+}
+
+// The sum rounded to the firm's total decimals; unrounded while no configuration is loaded.
+double roundTotal(double sum)
+{
+    const auto values = firmConfigValues();
+    if (!values || !values->decimalTotal)
+        return sum;
+    return roundTo(sum, *values->decimalTotal);
+}
+
+// a - b in exact decimal arithmetic; the binary difference if either is not finite.
+double exactDifference(double a, double b)
+{
+    const Result<double> d = NumUtil::subtract(a, b);
+    return d.ok() ? *d : a - b;
+}
+
+} // namespace
+
+QCoro::Task<void> FinanceModel::getFinanceTotal(bool noDate, std::optional<QDateTime> end,
+                                                std::optional<qint64> shopId, std::optional<QDateTime> start)
+{
+    if (shopId)
+        m_shopId = *shopId;
+    if (start)
+        m_startTime = start;
+    if (end)
+        m_endTime = end;
+
+    Json query = Json::object();
+    query["type"] = m_type.toStdString();
+    query["page"] = 1;
+    query["page_size"] = 40;
+    if (m_shopId != 0)
+        query["shop_id"] = m_shopId;
+    if (!noDate) {
+        if (m_startTime)
+            query["start_time"] = queryTime(*m_startTime);
+        if (m_endTime)
+            query["end_time"] = queryTime(*m_endTime);
+    }
+    const auto answer = co_await send<FinanceTotalEntity>(Method::GET, QStringLiteral("report/finance/total"), query);
+    if (!answer)
+        co_return;
+    sortTotals(dataList(answer));
+}
+
+void FinanceModel::sortTotals(QList<FinanceTotalData> rows)
+{
+    m_incomeList.clear();
+    m_expenseList.clear();
+    m_assetList.clear();
+    m_liabilityList.clear();
+    double income = 0;
+    double expense = 0;
+    double asset = 0;
+    double liability = 0;
+    for (FinanceTotalData &row : rows) {
+        if (!row.total)
+            row.total = 0.0;
+        const QString code = row.subjectCode.value_or(QString());
+        const double total = *row.total;
+        if (code.startsWith(QLatin1String("60"))) {
+            m_incomeList.append(row);
+            income += total;
+        } else if (code.startsWith(QLatin1String("64"))) {
+            m_expenseList.append(row);
+            expense += total;
+        } else if (code.startsWith(u'1')) {
+            m_assetList.append(row);
+            asset += total;
+        } else if (code.startsWith(u'2')) {
+            m_liabilityList.append(row);
+            liability += total;
+        }
+    }
+    m_incomeTotal = roundTotal(income);
+    m_expenseTotal = roundTotal(expense);
+    m_assetTotal = roundTotal(asset);
+    m_liabilityTotal = roundTotal(liability);
+    m_profit = exactDifference(income, expense);
+    m_equity = exactDifference(asset, liability);
+    Q_EMIT changed();
+}
+
+QCoro::Task<QList<FinanceDetailData>> FinanceModel::getFinanceDetail(qint64 page, qint64 pageSize,
+                                                                     QString subjectCode,
+                                                                     std::optional<QDateTime> start,
+                                                                     std::optional<QDateTime> end,
+                                                                     std::optional<qint64> shopId)
+{
+    Json query{{"page", page}, {"page_size", pageSize}, {"subject_code", subjectCode.toStdString()}};
+    if (start)
+        query["start_time"] = queryTime(*start);
+    if (end)
+        query["end_time"] = queryTime(*end);
+    if (shopId)
+        query["shop_id"] = *shopId;
+    co_return dataList(co_await send<FinanceDetailEntity>(Method::GET, QStringLiteral("report/finance/detail"), query));
+}
+
+QCoro::Task<std::optional<CashTotalData>> FinanceModel::getCashTotal(std::optional<QDateTime> end,
+                                                                     std::optional<QDateTime> start,
+                                                                     std::optional<qint64> shopId)
+{
+    Json query = Json::object();
+    addDayRange(query, start, end);
+    if (shopId)
+        query["shop_id"] = *shopId;
+    const auto answer = co_await send<CashTotalEntity>(Method::GET, QStringLiteral("report/cash/total"), query);
+    if (!answer || !answer->data)
+        co_return std::nullopt;
+    co_return *answer->data;
+}
+
+QCoro::Task<QList<CashAccountData>> FinanceModel::getCashAccount(std::optional<QDateTime> end, qint64 shopId,
+                                                                 std::optional<QDateTime> start)
+{
+    Json query = Json::object();
+    addDayRange(query, start, end);
+    if (shopId != 0)
+        query["shop_id"] = shopId;
+    co_return dataList(co_await send<CashAccountEntity>(Method::GET, QStringLiteral("report/cash/account"), query));
+}
+
+QCoro::Task<QList<CashListData>> FinanceModel::getCashList(CashListQuery q)
+{
+    Json query{{"page", q.page}, {"page_size", q.pageSize}};
+    addDayRange(query, q.start, q.end);
+    if (q.grpShop)
+        query["grp_shop"] = true;
+    if (q.grpSub)
+        query["grp_sub"] = true;
+    if (q.grpDate)
+        query["grp_date"] = true;
+    if (q.grpDetail)
+        query["grp_detail"] = true;
+    if (q.shopId)
+        query["shop_id"] = *q.shopId;
+    ServiceRequest::addSort(query, q.sortAsc, q.sortKey);
+    if (q.subjectCode)
+        query["subject_code"] = q.subjectCode->toStdString();
+    co_return dataList(co_await send<CashListEntity>(Method::GET, QStringLiteral("report/cash/list"), query));
+}
+
+QCoro::Task<Json> FinanceModel::getCashListSum(std::optional<QDateTime> end, std::optional<QDateTime> start)
+{
+    Json query = Json::object();
+    addDayRange(query, start, end);
+    const std::optional<Json> answer = co_await HttpUtils::instance().requestData<Json>(
+        Method::GET, QStringLiteral("report/cash/list/sum"), {}, std::move(query));
+    co_return ServiceRequest::dataMap(answer);
+}
+
+QCoro::Task<QList<FinanceBalanceData>> FinanceModel::getFinanceBalance(std::optional<QDateTime> end,
+                                                                       std::optional<bool> sortAsc,
+                                                                       std::optional<QString> sortKey,
+                                                                       std::optional<qint64> shopId,
+                                                                       std::optional<QDateTime> start)
+{
+    Json query = Json::object();
+    addDayRange(query, start, end);
+    if (shopId)
+        query["shop_id"] = *shopId;
+    ServiceRequest::addSort(query, sortAsc, sortKey);
+    co_return dataList(
+        co_await send<FinanceBalanceEntity>(Method::GET, QStringLiteral("report/finance/account"), query));
+}
+
+QCoro::Task<QList<SaleTrendData>> FinanceModel::getSaleTrend(QString dateType, qint64 page, qint64 pageSize,
+                                                             std::optional<QDateTime> start,
+                                                             std::optional<QDateTime> end)
+{
+    Json query{{"date_type", dateType.toStdString()}, {"page", page}, {"page_size", pageSize}};
+    query["begin_date"] = start ? queryTime(*start) : Json();
+    query["end_date"] = end ? queryTime(*end) : Json();
+    co_return dataList(co_await send<SaleTrendEntity>(Method::GET, QStringLiteral("home/block/sale_trend"), query));
+}

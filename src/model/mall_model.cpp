@@ -1,0 +1,118 @@
+#include "model/mall_model.h"
+
+#include "model/service_request.h"
+
+namespace {
+
+using ServiceRequest::dataList;
+using ServiceRequest::send;
+
+Json idArray(const QList<qint64> &ids)
+{
+    Json list = Json::array();
+    for (qint64 id : ids)
+        list.push_back(id);
+    return list;
+}
+
+Json paged(qint64 page, qint64 pageSize)
+{
+    return Json{{"page", page}, {"page_size", pageSize}};
+}
+
+QCoro::Task<bool> deleteOne(QString path, std::optional<qint64> id)
+{
+    if (!id)
+        co_return false;
+    Json query = Json::object();
+    query["id"] = *id;
+    co_return co_await ServiceRequest::succeeds(Method::DELETE, std::move(path), std::move(query));
+}
+
+} // namespace
+
+QCoro::Task<QList<PointsListData>> MallModel::getPointsList(qint64 page, qint64 pageSize, qint64 tpId)
+{
+    Json query = paged(page, pageSize);
+    query["tp_id"] = tpId;
+    co_return dataList(co_await send<PointsListEntity>(Method::GET, QStringLiteral("mall/points/list"), query));
+}
+
+QCoro::Task<QList<CouponListData>> MallModel::getCouponList(qint64 page, qint64 pageSize, qint64 status)
+{
+    Json query = paged(page, pageSize);
+    query["status"] = status;
+    co_return dataList(co_await send<CouponListEntity>(Method::GET, QStringLiteral("mall/coupon/list"), query));
+}
+
+QCoro::Task<QList<LimitListData>> MallModel::getLimitList(qint64 page, qint64 pageSize)
+{
+    co_return dataList(
+        co_await send<LimitListEntity>(Method::GET, QStringLiteral("mall/limit/list"), paged(page, pageSize)));
+}
+
+QCoro::Task<QList<ReachListData>> MallModel::getReachList(qint64 page, qint64 pageSize)
+{
+    co_return dataList(
+        co_await send<ReachListEntity>(Method::GET, QStringLiteral("mall/reach/list"), paged(page, pageSize)));
+}
+
+QCoro::Task<QList<SpecialListData>> MallModel::getSpecialList(qint64 page, qint64 pageSize)
+{
+    co_return dataList(
+        co_await send<SpecialListEntity>(Method::GET, QStringLiteral("mall/special/list"), paged(page, pageSize)));
+}
+
+QCoro::Task<QList<ShareListData>> MallModel::getShareList(qint64 page, qint64 pageSize)
+{
+    co_return dataList(
+        co_await send<ShareListEntity>(Method::GET, QStringLiteral("mina/share/scene"), paged(page, pageSize)));
+}
+
+QCoro::Task<QList<RawGoodsData>> MallModel::getRowGoodsList(QList<qint64> goodsIds)
+{
+    const Json body{{"goods_id_list", idArray(goodsIds)}};
+    co_return dataList(co_await send<RawGoodsEntity>(Method::POST, QStringLiteral("base/goods/raw_goods_list"),
+                                                     Json::object(), body));
+}
+
+QCoro::Task<QList<SpecialGoodsData>> MallModel::getSpecialGoodsList(std::optional<qint64> priceLevelId,
+                                                                    QList<qint64> goodsIds,
+                                                                    std::optional<qint64> promoteId)
+{
+    Json body = Json::object();
+    body["price_level_id"] = priceLevelId ? Json(*priceLevelId) : Json();
+    body["goods_id_list"] = idArray(goodsIds);
+    body["promote_id"] = promoteId ? Json(*promoteId) : Json();
+    co_return dataList(co_await send<SpecialGoodsEntity>(Method::POST, QStringLiteral("mall/special/raw_goods_list"),
+                                                         Json::object(), body));
+}
+
+QCoro::Task<bool> MallModel::deleteCoupon(std::optional<qint64> id)
+{
+    co_return co_await deleteOne(QStringLiteral("mall/coupon/info"), id);
+}
+
+QCoro::Task<bool> MallModel::deleteLimit(std::optional<qint64> id)
+{
+    co_return co_await deleteOne(QStringLiteral("mall/limit/info"), id);
+}
+
+QCoro::Task<bool> MallModel::deleteReach(std::optional<qint64> id)
+{
+    co_return co_await deleteOne(QStringLiteral("mall/reach/info"), id);
+}
+
+QCoro::Task<bool> MallModel::deleteSpecial(std::optional<qint64> id)
+{
+    co_return co_await deleteOne(QStringLiteral("mall/special/info"), id);
+}
+
+QCoro::Task<std::optional<MallShopData>> MallModel::getShopInfo()
+{
+    const std::optional<MallShopEntity> answer = co_await HttpUtils::instance().requestData<MallShopEntity>(
+        Method::GET, QStringLiteral("mall/shop/info"), {}, Json::object());
+    if (!answer || !answer->data)
+        co_return std::nullopt;
+    co_return *answer->data;
+}

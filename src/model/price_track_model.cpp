@@ -1,0 +1,82 @@
+#include "model/price_track_model.h"
+
+#include "model/service_request.h"
+
+namespace {
+
+using ServiceRequest::dataList;
+using ServiceRequest::send;
+
+template <class T> Json optionalValue(const std::optional<T> &v)
+{
+    return v ? Json(*v) : Json();
+}
+
+} // namespace
+
+QCoro::Task<QList<PriceTrackListData>> PriceTrackModel::loadListData(qint64 page, qint64 pageSize,
+                                                                     std::optional<QString> sortKey)
+{
+    Json query{{"page", page}, {"page_size", pageSize}};
+    if (sortKey)
+        query["desc"] = sortKey->toStdString();
+    co_return dataList(
+        co_await send<PriceTrackListEntity>(Method::GET, QStringLiteral("report/price_track/list"), query));
+}
+
+QCoro::Task<QList<PriceTrackDetailData>> PriceTrackModel::loadDetailData(std::optional<qint64> goodsId, qint64 page,
+                                                                         qint64 pageSize, std::optional<TpData> tp)
+{
+    Json query{{"page", page}, {"page_size", pageSize}};
+    if (tp) {
+        query["tp_id"] = optionalValue(tp->id);
+        query["tp_type"] = optionalValue(tp->type);
+    }
+    if (goodsId)
+        query["goods_id"] = *goodsId;
+    co_return dataList(
+        co_await send<PriceTrackDetailEntity>(Method::GET, QStringLiteral("report/price_track/detail"), query));
+}
+
+QCoro::Task<QList<PriceTrackBillData>> PriceTrackModel::trackBillList(qint64 asc, std::optional<qint64> goodsId,
+                                                                      qint64 sortPrice, std::optional<qint64> tpId)
+{
+    Json query = Json::object();
+    query["goods_id"] = optionalValue(goodsId);
+    query["tp_id"] = optionalValue(tpId);
+    query["desc"] = "id";
+    query["status"] = 1;
+    query["sort_price"] = sortPrice;
+    query["asc"] = asc;
+    co_return dataList(
+        co_await send<PriceTrackBillEntity>(Method::GET, QStringLiteral("report/price_track/bill"), query));
+}
+
+QCoro::Task<bool> PriceTrackModel::updateTrackPrice(QList<PriceTrackDetailDataDetail> lines, Json query)
+{
+    Json trackData = Json::array();
+    for (const PriceTrackDetailDataDetail &line : lines) {
+        Json item = Json::object();
+        item["spec_id"] = optionalValue(line.specId);
+        item["price"] = optionalValue(line.price);
+        item["discount"] = optionalValue(line.discount);
+        item["final_price"] = optionalValue(line.finalPrice);
+        trackData.push_back(std::move(item));
+    }
+    Json body = Json::object();
+    body["track_data"] = std::move(trackData);
+    co_return co_await ServiceRequest::succeeds(Method::POST, QStringLiteral("report/price_track/detail"),
+                                                std::move(query), std::move(body));
+}
+
+QCoro::Task<bool> PriceTrackModel::deleteTrackPrice(std::optional<qint64> goodsId, std::optional<qint64> levelId,
+                                                    std::optional<qint64> specId, std::optional<qint64> tpId)
+{
+    Json body = Json::object();
+    body["goods_id"] = optionalValue(goodsId);
+    body["tp_id"] = optionalValue(tpId);
+    body["level_id"] = optionalValue(levelId);
+    body["spec_id"] = optionalValue(specId);
+    co_return co_await ServiceRequest::succeeds(Method::DELETE, QStringLiteral("report/price_track/detail"),
+                                                Json::object(), std::move(body));
+}
