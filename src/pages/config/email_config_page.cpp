@@ -16,19 +16,27 @@
 #include <QPointer>
 
 namespace {
+// The title, hint line and blank-field tips of each field, translated.
 struct FieldText
 {
-    const char *title;
-    const char *hint;
-    const char *emptyTips;
+    QString title;
+    QString hint;
+    QString emptyTips;
 };
 
-const std::array<FieldText, 4> kFields{{
-    {"发件人邮箱", "填写您自己的邮箱地址，例：zhangsan@163.com", "发件人邮箱不能为空"},
-    {"smtp服务器", "例：smtp.qq.com、smtp.163.com", "smtp服务器地址不能为空"},
-    {"smtp端口", "例：465/25/587等", "smtp服务器端口不能为空"},
-    {"smtp授权密码", "登录邮箱，获取开通smtp的授权密码", "smtp授权密码不能为空"},
-}};
+std::array<FieldText, 4> fieldTexts()
+{
+    return {{
+        {tt(QStringLiteral("发件人邮箱")), tt(QStringLiteral("填写您自己的邮箱地址，例：zhangsan@163.com")),
+         tt(QStringLiteral("发件人邮箱不能为空"))},
+        {tt(QStringLiteral("smtp服务器")), tt(QStringLiteral("例：smtp.qq.com、smtp.163.com")),
+         tt(QStringLiteral("smtp服务器地址不能为空"))},
+        {tt(QStringLiteral("smtp端口")), tt(QStringLiteral("例：465/25/587等")),
+         tt(QStringLiteral("smtp服务器端口不能为空"))},
+        {tt(QStringLiteral("smtp授权密码")), tt(QStringLiteral("登录邮箱，获取开通smtp的授权密码")),
+         tt(QStringLiteral("smtp授权密码不能为空"))},
+    }};
+}
 
 QLabel *label(const QString &text, double size, QFont::Weight weight, const QColor &color)
 {
@@ -79,6 +87,7 @@ QWidget *EmailConfigPage::buildBody()
                            tt(QStringLiteral("2、smtp服务器、端口及密码，可登录您自己的电子邮箱，然后在设置里面查看和开通smtp授权获取，然后填写到这里保存。")),
                        12, QFont::Normal, st.secondaryText);
 
+    const auto texts = fieldTexts();
     auto *card = new Card;
     auto *rows = Column{Margins{15, 5, 15, 15}}.build();
     card->setLayout(rows);
@@ -101,11 +110,11 @@ QWidget *EmailConfigPage::buildBody()
                 line->setEchoMode(QLineEdit::Password);
         }
         m_fields[size_t(i)] = editor;
-        const FieldText &f = kFields[size_t(i)];
+        const FieldText &f = texts[size_t(i)];
         rows->addSpacing(10);
-        rows->addWidget(label(tt(QString::fromUtf8(f.title)), 14.2, QFont::Bold, st.text()));
+        rows->addWidget(label(f.title, 14.2, QFont::Bold, st.text()));
         rows->addSpacing(3);
-        rows->addWidget(label(tt(QString::fromUtf8(f.hint)), 12, QFont::Normal, st.secondaryText));
+        rows->addWidget(label(f.hint, 12, QFont::Normal, st.secondaryText));
         rows->addSpacing(6);
         rows->addWidget(editor);
     }
@@ -124,9 +133,10 @@ QCoro::Task<void> EmailConfigPage::save()
     // beneath this one.
     if (m_saving)
         co_return;
+    const auto texts = fieldTexts();
     for (int i = 0; i < 4; ++i) {
         if (m_values[size_t(i)].trimmed().isEmpty()) {
-            uiTips(tt(QString::fromUtf8(kFields[size_t(i)].emptyTips)));
+            uiTips(texts[size_t(i)].emptyTips);
             co_return;
         }
     }
