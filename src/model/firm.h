@@ -134,4 +134,9 @@ public:
     static bool modulePower(const QString &route, const std::optional<Json> &arguments = std::nullopt);
     // Whether the logged-in account is the service's demonstration account (a deployment setting).
     static bool isTestAccount();
+
+    // Connects the helpers that read the login state: the transport's token, the number and date
+    // helpers' configuration, the firm id of object names, the sender mailbox and the language
+    // switch's re-translation of the names kept here. Idempotent; the loaders call it.
+    static void installSources();
 };

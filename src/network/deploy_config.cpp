@@ -102,6 +102,12 @@ Result<DeployConfig> loadDeployConfig(const QString &path)
         *s.out = *v;
     }
 
+    if (auto demo = j.find("demoAccountCode"); demo != j.end()) {
+        if (!demo->is_string())
+            return fail(QStringLiteral("\"demoAccountCode\" 必须是文本"));
+        c.demoAccountCode = QString::fromStdString(demo->get<std::string>());
+    }
+
     auto areas = j.find("areas");
     if (areas == j.end() || !areas->is_object())
         return fail(QStringLiteral("缺少 \"areas\" 对象"));

@@ -22,6 +22,9 @@ struct DeployConfig
     QString aesKey;          // 16 ASCII characters
     QString aesIv;           // 16 ASCII characters
     QList<DeployArea> areas; // "china", "sgp", "us", in this order
+    // Account code of the service's demonstration account ("demoAccountCode", optional); empty
+    // when the deployment names none, and then no account counts as the demonstration one.
+    QString demoAccountCode;
 
     // The installed settings; an empty value (and a soft assert) before install.
     static const DeployConfig &current();

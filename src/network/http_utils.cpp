@@ -323,6 +323,8 @@ QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray
 QCoro::Task<HttpOutcome> HttpUtils::request(Method method, QString path, Json query, std::optional<Json> body,
                                             TransferLimits limits, QPointer<CancelToken> cancel)
 {
+    if (m_requestObserver)
+        m_requestObserver(method, path);
     setShared(limits);
     co_return co_await signedRequest(method, std::move(path), std::move(query), std::move(body), nullptr, limits,
                                      cancel);

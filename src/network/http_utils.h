@@ -129,6 +129,11 @@ public:
     // and body.
     static QString getSign(Json &query, const std::optional<Json> &body);
 
+    // Called with the method and path of every API request as it is started (tests see the start
+    // order of requests that nobody awaits); an empty function observes nothing.
+    using RequestObserver = std::function<void(Method method, const QString &path)>;
+    void setRequestObserver(RequestObserver observer) { m_requestObserver = std::move(observer); }
+
     // One signed, authorised request with the token renewal on 401: the answer or the failure.
     QCoro::Task<HttpOutcome> request(Method method, QString path, Json query, std::optional<Json> body,
                                      TransferLimits limits, QPointer<CancelToken> cancel = {});
@@ -163,6 +168,7 @@ private:
     TransferLimits m_shared{30000, 30000}; // what the latest request set; the renewal copies it
     int m_standardMs = 15000;
     int m_responseTestMs = 8000;
+    RequestObserver m_requestObserver;
 };
 
 template <class T> BaseEntity<T> HttpUtils::envelope(const Decoded &d)

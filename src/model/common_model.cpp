@@ -1,0 +1,208 @@
+#include "model/common_model.h"
+
+#include "entity/other/backup_list_entity.h"
+#include "model/firm.h"
+#include "model/model_request.h"
+#include "network/server_area.h"
+#include "util/json_text.h"
+#include "util/language.h"
+#include "util/pub_function.h"
+#include "util/sound_util.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+#include <QVariantMap>
+
+namespace {
+
+std::optional<QString> textAt(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+// The progress box of a backup or restore: a toast that stays until the work is done.
+constexpr int kProgressMs = 1000 * 1000;
+
+void showProgress(const QString &title)
+{
+    uiDismissToasts();
+    uiToast(title, kProgressMs);
+}
+
+} // namespace
+
+QString CommonModel::cleanUnitName(const QString &name)
+{
+    QString kept;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if ((u >= 0x4E00 && u <= 0x9FA5) || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'))
+            kept.append(c);
+    }
+    return kept;
+}
+
+QCoro::Task<std::optional<GoodsListData>> CommonModel::getCloudGoods(QString barcode, bool quiet)
+{
+    std::optional<GoodsListData> found;
+    if (barcode.size() == 13 && barcode.startsWith(QStringLiteral("69"))) {
+        // The lookup stays silent on failure: the sound tells the user.
+        Json query{{"barcode", jsonText(barcode)}};
+        const auto answer = co_await modelRequest<Json>(Method::GET, QStringLiteral("base/cloud/goods"),
+                                                        std::move(query), std::nullopt, FailureShown::ByModel);
+        if (answer.ok && answer.data) {
+            const auto it = answer.data->find("data");
+            const Json data = it != answer.data->end() && it->is_object() ? *it : Json::object();
+            GoodsListData goods;
+            if (auto v = textAt(data, "code"))
+                goods.barcode = *v;
+            if (auto v = textAt(data, "goodsName"))
+                goods.name = *v;
+            if (auto v = textAt(data, "img"))
+                goods.photo = *v;
+            if (const auto p = data.find("price"); p != data.end())
+                goods.defPrice = strToDouble(NumArg(*p));
+            if (auto v = textAt(data, "remark"))
+                goods.description = *v;
+            if (auto v = textAt(data, "unitName"))
+                goods.unitName = v->isEmpty() ? *v : cleanUnitName(*v);
+            found = std::move(goods);
+        }
+    }
+    if (!quiet)
+        AudioUtil::playAssetSound(found ? QStringLiteral("ok.wav") : QStringLiteral("error.wav"));
+    co_return found;
+}
+
+QCoro::Task<std::optional<QList<HelpData>>> CommonModel::tryHelpList()
+{
+    const auto answer = co_await modelRequest<HelpEntity>(Method::GET, QStringLiteral("other/help/list"));
+    if (!answer.ok)
+        co_return std::nullopt;
+    co_return listOf(answer);
+}
+
+QCoro::Task<QList<HelpData>> CommonModel::getHelpList()
+{
+    co_return (co_await tryHelpList()).value_or(QList<HelpData>());
+}
+
+QCoro::Task<QList<BlockData>> CommonModel::loadBlockList()
+{
+    const Json query{{"user_id", Firm::data.userId ? Json(*Firm::data.userId) : Json()},
+                     {"trade_id", Firm::data.tradeId.optional() ? Json(*Firm::data.tradeId.optional()) : Json()}};
+    const auto answer = co_await modelRequest<BlockEntity>(Method::GET, QStringLiteral("home/block/list"), query);
+    QList<BlockData> blocks = listOf(answer);
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        BlockData &block = blocks[i];
+        block.title = Language::trans(block.sourceTitle);
+        block.index = block.sortId ? *block.sortId : i;
+    }
+    co_return blocks;
+}
+
+QCoro::Task<QList<SysAdData>> CommonModel::loadAdList()
+{
+    const auto answer = co_await modelRequest<SysAdEntity>(Method::GET, QStringLiteral("home/block/ad"));
+    co_return listOf(answer);
+}
+
+QCoro::Task<std::optional<LogisticsData>> CommonModel::loadLogistics(QString code)
+{
+    Json query{{"code", jsonText(code)}};
+    const auto answer =
+        co_await modelRequest<LogisticsEntity>(Method::GET, QStringLiteral("base/cloud/logistics"), std::move(query));
+    if (const auto *data = dataOf(answer))
+        co_return *data;
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> CommonModel::buildPageAcCode(QString pagePath, std::optional<qint64> ownerId)
+{
+    Json body{{"page_path", jsonText(pagePath)}};
+    if (ownerId)
+        body["owner_id"] = *ownerId;
+    const auto answer = co_await modelRequest<Json>(Method::POST, QStringLiteral("mina/share/page"), Json::object(),
+                                                    std::move(body));
+    if (!answer.ok || !answer.data)
+        co_return std::nullopt;
+    const auto it = answer.data->find("data");
+    if (it == answer.data->end() || it->is_null())
+        co_return QString();
+    if (it->is_string())
+        co_return QString::fromStdString(it->get<std::string>());
+    co_return QString::fromStdString(writeJsonText(*it));
+}
+
+QCoro::Task<std::optional<Json>> CommonModel::buildGoodsAcCode(QList<qint64> goodsIds, std::optional<qint64> sceneId)
+{
+    Json query = Json::object();
+    query["owner_id"] = Firm::data.ownerId ? Json(*Firm::data.ownerId) : Json();
+    query["scene_id"] = sceneId ? Json(*sceneId) : Json();
+    query["server"] = jsonText(ServerArea::currArea().server);
+    if (goodsIds.size() == 1) {
+        query["share_type"] = 1;
+        query["goods_id"] = goodsIds.front();
+    } else {
+        QStringList ids;
+        for (qint64 id : goodsIds)
+            ids.append(QString::number(id));
+        query["share_type"] = 2;
+        query["goods_id_list"] = jsonText(ids.join(u','));
+    }
+    const auto answer = co_await modelRequest<Json>(Method::POST, QStringLiteral("mina/share/goods"), std::move(query));
+    if (!answer.ok || !answer.data)
+        co_return std::nullopt;
+    const auto it = answer.data->find("data");
+    if (it == answer.data->end() || !it->is_object())
+        co_return Json::object();
+    co_return *it;
+}
+
+QCoro::Task<void> CommonModel::shareDesktopMiniProgram(QString pagePath, QString caption)
+{
+    const std::optional<QString> path = co_await buildPageAcCode(pagePath);
+    if (!path)
+        co_return;
+    const QString url = ServerArea::currArea().picRoot() + u'/' + *path;
+    QVariantMap arguments;
+    arguments.insert(QStringLiteral("imageUrl"), url);
+    arguments.insert(QStringLiteral("caption"), caption);
+    co_await uiOpenRoute(QStringLiteral("MiniProgramCodeDialog"), arguments);
+}
+
+QCoro::Task<QStringList> CommonModel::getBackupList()
+{
+    const auto answer = co_await modelRequest<BackupListEntity>(Method::GET, QStringLiteral("sys/firm/get_backup"));
+    QStringList names;
+    for (const QString &name : listOf(answer))
+        names.append(name);
+    co_return names;
+}
+
+QCoro::Task<bool> CommonModel::backupDb()
+{
+    showProgress(tt(QStringLiteral("正在备份数据，请稍后...")));
+    const QString code = Firm::data.code.optional().value_or(QString());
+    Json body{{"suffix", jsonText(code.right(4))}};
+    const auto answer =
+        co_await modelRequest<Json>(Method::POST, QStringLiteral("sys/firm/backup"), Json::object(), std::move(body));
+    // A failure leaves the box to the client's toast of the failure.
+    if (answer.ok)
+        uiDismissToasts();
+    co_return answer.ok;
+}
+
+QCoro::Task<bool> CommonModel::RestoreDb(QString fileName)
+{
+    showProgress(tt(QStringLiteral("正在还原数据，请稍后...")));
+    Json body{{"file_name", jsonText(fileName)}};
+    const auto answer =
+        co_await modelRequest<Json>(Method::POST, QStringLiteral("sys/firm/restore"), Json::object(), std::move(body));
+    if (answer.ok)
+        uiDismissToasts();
+    co_return answer.ok;
+}
