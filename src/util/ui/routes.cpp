@@ -136,7 +136,11 @@ struct RouteClosed
 
 QCoro::Task<QVariant> awaitClose(RouteRecord *record)
 {
-    co_return co_await RouteClosed{record->outcome()};
+    // A named awaiter: GCC 12 destroys a temporary awaiter of "co_return co_await" twice, which
+    // releases the outcome twice once the record is gone.
+    RouteClosed closed{record->outcome()};
+    QVariant result = co_await closed;
+    co_return result;
 }
 } // namespace
 
