@@ -1,8 +1,12 @@
+#include "model/firm.h"
 #include "network/http_fixture.h"
+#include "pages/config/email_config_page.h"
 #include "sys_routes.h"
 #include "util/env.h"
 #include "util/language.h"
 #include "util/prefs.h"
+#include "util/sys_email.h"
+#include "widgets/dialog/dialog_env.h"
 #include "util/provider/theme.h"
 #include "util/qstring_print.h"
 #include "util/ui/app_route_observer.h"
@@ -253,4 +257,30 @@ TEST_F(StartupTest, RootNavigatorReportsToTheRouteObserver)
     EXPECT_EQ(home.covered, 1);
     Routes::inst().back();
     EXPECT_EQ(home.uncovered, 1);
+}
+
+// The services start-up installs open the e-mail settings page and read the firm's mailbox.
+TEST_F(StartupTest, MailServicesReadTheFirmAndOpenTheSettingsPage)
+{
+    const SysEmail::Hooks keptHooks = SysEmail::hooks();
+    startupSteps().connectivity = [] { return QList<ConnectionKind>{ConnectionKind::Network}; };
+    root.reset(QCoro::waitFor(startApp({QStringLiteral("erp-desktop")})));
+    ASSERT_TRUE(root);
+    Firm::data.email = QStringLiteral("sender@example.com");
+    Firm::data.smtpHost = QStringLiteral("smtp.example.com");
+    Firm::data.smtpPort = 994;
+    Firm::data.smtpPassword = QStringLiteral("secret");
+    ASSERT_TRUE(SysEmail::hooks().settings && SysEmail::hooks().openEmailConfig);
+    const EmailSettings s = SysEmail::hooks().settings();
+    EXPECT_TRUE(s.isConfigured());
+    EXPECT_EQ(s.port(), 994);
+    SysEmail::hooks().openEmailConfig();
+    auto *page = qobject_cast<EmailConfigPage *>(Routes::inst().navigatorKey()->top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->value(EmailConfigPage::Host), QStringLiteral("smtp.example.com"));
+
+    root.reset();
+    DialogEnv::setRoot(nullptr);
+    SysEmail::hooks() = keptHooks;
+    Firm::data = FirmData{};
 }

@@ -97,6 +97,7 @@ QWidget *EmailConfigPage::buildBody()
         p.maxLength = 100;
         p.font = sysFont(14.2 * ENV::fontScale);
         p.height = 36;
+        p.fillColor = st.pageBackground(); // the field shows as a field on the card
         p.onChange = [this, i](const QString &text) { m_values[size_t(i)] = text; };
         // The keyboard's next action moves on to the following field.
         p.onSubmit = [this, i](const QString &) {
