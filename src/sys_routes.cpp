@@ -1,12 +1,18 @@
 #include "sys_routes.h"
 
+#include "model/firm.h"
 #include "model/login_model.h"
+#include "pages/config/email_config_page.h"
 #include "network/http_utils.h"
 #include "util/image_utils.h"
 #include "util/sys_email.h"
 #include "util/ui/media_picker.h"
+#include "util/ui/send_email_dialog.h"
+#include "util/ui/app_route_observer.h"
 #include "util/ui_seam.h"
 #include "util/upgrade_util.h"
+#include "widgets/keyboard_dismiss_tap.h"
+#include "widgets/restart_widget.h"
 #include "widgets/dialog/dialog_seam.h"
 
 #include "forms/login/login_form.h"
@@ -203,14 +209,35 @@ MyApp::~MyApp() = default;
 
 void MyApp::start(const std::function<QWidget *()> &home)
 {
+    m_home = home;
+    if (m_started) {
+        // Back to the home screen, closing every screen above it.
+        if (QWidget *first = m_home ? m_home() : nullptr)
+            Routes::inst().removeUntil(first);
+        return;
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    RouteNavigator *nav = Routes::inst().navigatorKey();
-    layout->addWidget(nav);
+    AppRouteObserver::routeObserver().observe(Routes::inst().navigatorKey());
     m_started = true;
+    m_restart = new RestartWidget([this] { return buildContent(); }, this);
+    layout->addWidget(m_restart);
+}
+
+QWidget *MyApp::buildContent()
+{
     rebuild();
-    if (QWidget *first = home ? home() : nullptr)
-        Routes::inst().to(first); // the first screen stays for the whole run
+    // The root navigator moves into the new tree; its screens start again at the home screen.
+    RouteNavigator *nav = Routes::inst().navigatorKey();
+    const bool restarting = nav->depth() > 0;
+    auto *content = new KeyboardDismissTap(nav);
+    if (QWidget *first = m_home ? m_home() : nullptr) {
+        if (restarting)
+            Routes::inst().removeUntil(first);
+        else
+            Routes::inst().to(first); // the first screen stays for the whole run
+    }
+    return content;
 }
 
 void MyApp::rebuild()
@@ -255,6 +282,15 @@ void installServices(MyApp *root)
     UpgradeUtil::hooks().versionInfo = [] { return LoginModel::versionInfo(); };
     SysEmail::hooks().mediaDir = [] { return ENV::tempImageDir; };
     SysEmail::hooks().dismissToasts = [] { uiDismissToasts(); };
+    SysEmail::hooks().settings = [] {
+        const FirmData &f = Firm::data;
+        return EmailSettings{f.email, f.smtpHost, f.smtpPort, f.smtpPassword, f.firmName};
+    };
+    SysEmail::hooks().confirm = [](const QString &question) { return uiConfirm(tt(question)); };
+    SysEmail::hooks().mailDialog = [](const MailDraft &draft, QObject *screen) {
+        return SendEmailDialog::ask(draft, screen);
+    };
+    SysEmail::hooks().openEmailConfig = [] { Routes::inst().to(new EmailConfigPage); };
     MediaPicker::setCompressor([](QString path) { return ImageUtils::compressImage(std::move(path)); });
 }
 

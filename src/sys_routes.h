@@ -17,6 +17,7 @@
 #include <optional>
 
 class QLabel;
+class RestartWidget;
 class ThemeProvider;
 struct LanguageItem;
 
@@ -63,8 +64,10 @@ private:
 // The route table of the desktop screens, keyed "/" + route name.
 QHash<QString, RouteBuilder> appRouteTable();
 
-// The root window: it holds the root navigator, whose first screen is the home screen, and the
-// theme provider; every theme notification and locale change applies theme and text scale anew.
+// The root window: it holds the theme provider and, inside a RestartWidget and a
+// KeyboardDismissTap, the root navigator, whose first screen is the home screen. Every theme
+// notification, locale change and restart applies theme and text scale anew; a restart also
+// starts the navigator again at a new home screen.
 class MyApp : public QWidget
 {
     Q_OBJECT
@@ -73,8 +76,10 @@ public:
     ~MyApp() override;
 
     // Places the root navigator in the window, applies theme, locale and text scale, and then
-    // opens the screen home builds as the navigator's first screen.
+    // opens the screen home builds as the navigator's first screen. Called again, it closes every
+    // screen and opens a new home screen.
     void start(const std::function<QWidget *()> &home);
+    RestartWidget *restartWidget() const { return m_restart; }
     ThemeProvider *themeProvider() const { return m_theme.get(); }
     // Applies theme and locale again, re-reading "fontScaleFactor".
     void rebuild();
@@ -83,7 +88,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QWidget *buildContent();
+
     std::unique_ptr<ThemeProvider> m_theme;
+    std::function<QWidget *()> m_home;
+    RestartWidget *m_restart = nullptr;
     bool m_started = false;
 };
 

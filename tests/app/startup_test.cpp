@@ -1,16 +1,25 @@
+#include "model/firm.h"
 #include "network/http_fixture.h"
+#include "pages/config/email_config_page.h"
 #include "sys_routes.h"
 #include "util/env.h"
 #include "util/language.h"
 #include "util/prefs.h"
+#include "util/sys_email.h"
+#include "widgets/dialog/dialog_env.h"
 #include "util/provider/theme.h"
 #include "util/qstring_print.h"
+#include "util/ui/app_route_observer.h"
 #include "util/ui/routes.h"
+#include "widgets/keyboard_dismiss_tap.h"
+#include "widgets/restart_widget.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -193,4 +202,85 @@ TEST_F(StartupTest, DarkThemeReachesThePalette)
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor::fromRgba(0xFF272727));
     root->themeProvider()->setTheme(ThemeMode::Light);
     Prefs::getInstance().remove("sysThemeMode");
+}
+
+// A restart from a screen deep in the tree starts the navigator again at a new home screen,
+// and everything built afterwards reads the stored text scale.
+TEST_F(StartupTest, RestartStartsAgainAtANewHomeWithTheStoredScale)
+{
+    start({ConnectionKind::Network});
+    RouteNavigator *nav = Routes::inst().navigatorKey();
+    ASSERT_NE(root->restartWidget(), nullptr);
+    // window → RestartWidget → KeyboardDismissTap → navigator
+    EXPECT_NE(qobject_cast<KeyboardDismissTap *>(root->restartWidget()->content()), nullptr);
+    EXPECT_EQ(nav->parentWidget(), root->restartWidget()->content());
+    QPointer<QWidget> firstHome = nav->top();
+    auto *settings = new QLabel(QStringLiteral("设置"));
+    Routes::inst().to(settings);
+    QPointer<QWidget> settingsAlive = settings;
+    ASSERT_EQ(nav->depth(), 2);
+    EXPECT_DOUBLE_EQ(ENV::fontScale, 1.0);
+
+    Prefs::getInstance().putDouble(QStringLiteral("fontScaleFactor"), 1.2);
+    ASSERT_TRUE(RestartWidget::restartApp(settings));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_DOUBLE_EQ(ENV::fontScale, 1.2);
+    EXPECT_NEAR(QApplication::font().pointSizeF(), 13 * 1.2 * 0.75, 0.01);
+    EXPECT_TRUE(firstHome.isNull());
+    EXPECT_TRUE(settingsAlive.isNull());
+    ASSERT_EQ(nav->depth(), 1);
+    EXPECT_EQ(nav->top()->metaObject()->className(), QByteArray("LoginForm"));
+    EXPECT_EQ(Routes::inst().navigatorKey(), nav);
+    EXPECT_EQ(nav->parentWidget(), root->restartWidget()->content());
+    EXPECT_TRUE(nav->isVisible());
+}
+
+namespace {
+class CoverListener : public RouteAware
+{
+public:
+    int covered = 0;
+    int uncovered = 0;
+    void didPushNext() override { ++covered; }
+    void didPopNext() override { ++uncovered; }
+};
+} // namespace
+
+// The root navigator reports to the application's route observer from start-up on.
+TEST_F(StartupTest, RootNavigatorReportsToTheRouteObserver)
+{
+    start({ConnectionKind::Network});
+    CoverListener home;
+    AppRouteObserver::routeObserver().subscribe(&home, Routes::inst().navigatorKey()->top());
+    Routes::inst().to(new QLabel(QStringLiteral("over")));
+    EXPECT_EQ(home.covered, 1);
+    Routes::inst().back();
+    EXPECT_EQ(home.uncovered, 1);
+}
+
+// The services start-up installs open the e-mail settings page and read the firm's mailbox.
+TEST_F(StartupTest, MailServicesReadTheFirmAndOpenTheSettingsPage)
+{
+    const SysEmail::Hooks keptHooks = SysEmail::hooks();
+    startupSteps().connectivity = [] { return QList<ConnectionKind>{ConnectionKind::Network}; };
+    root.reset(QCoro::waitFor(startApp({QStringLiteral("erp-desktop")})));
+    ASSERT_TRUE(root);
+    Firm::data.email = QStringLiteral("sender@example.com");
+    Firm::data.smtpHost = QStringLiteral("smtp.example.com");
+    Firm::data.smtpPort = 994;
+    Firm::data.smtpPassword = QStringLiteral("secret");
+    ASSERT_TRUE(SysEmail::hooks().settings && SysEmail::hooks().openEmailConfig);
+    const EmailSettings s = SysEmail::hooks().settings();
+    EXPECT_TRUE(s.isConfigured());
+    EXPECT_EQ(s.port(), 994);
+    SysEmail::hooks().openEmailConfig();
+    auto *page = qobject_cast<EmailConfigPage *>(Routes::inst().navigatorKey()->top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->value(EmailConfigPage::Host), QStringLiteral("smtp.example.com"));
+
+    root.reset();
+    DialogEnv::setRoot(nullptr);
+    SysEmail::hooks() = keptHooks;
+    Firm::data = FirmData{};
 }

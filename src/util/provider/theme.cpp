@@ -3,6 +3,8 @@
 #include "util/env.h"
 #include "util/prefs.h"
 #include "util/state_notify.h"
+#include "util/state_page/page_style.h"
+#include "widgets/dialog/dialog_style.h"
 
 #include <QApplication>
 #include <QToolTip>
@@ -205,6 +207,13 @@ void ThemeEnv::resetDarkValue()
     recolour(s.big, 15.5, QFont::Normal);
     recolour(s.bigBold, 15.5, QFont::Bold);
     recolour(s.hugeBold, 17, QFont::Bold);
+
+    // The style values of the screen bases and dialogs follow every reset, from this one place.
+    const ThemeData theme = ThemeData::build(dark, RGB::primary, RGB::deepPrimary, RGB::lightPrimary);
+    pageStyle().applyTheme(theme);
+    DialogStyle dialogs = dialogStyle();
+    dialogs.applyTheme(theme);
+    setDialogStyle(dialogs);
 }
 
 std::optional<StatusBarStyle> ThemeEnv::statusBarStyle(bool coloured, std::optional<QColor> color, bool login)
@@ -241,6 +250,9 @@ ThemeData ThemeData::build(bool dark, const QColor &primary, const QColor &deep,
     const QColor white10 = withOpacity(white, 0.1);
     ThemeData t;
     t.dark = dark;
+    t.primary = primary;
+    t.deepPrimary = deep;
+    t.lightPrimary = light;
 
     General &g = t.general;
     g.scaffoldBackground = pick(0xFFF3F3F3, 0xFF272727);

@@ -114,6 +114,8 @@ struct ThemeData
 {
     bool dark = false;
     QString fontFamily = kSysFamily;
+    // The primary colours the theme was built from (RGB's at the time).
+    QColor primary, deepPrimary, lightPrimary;
 
     struct General
     {

@@ -1,30 +1,25 @@
 #include "util/state_page/page_style.h"
 
 #include "util/env.h"
+#include "util/provider/theme.h"
 
-QColor PageStyle::pageBackground() const
+void PageStyle::applyTheme(const ThemeData &theme)
 {
-    return ENV::darkMode ? pageBackgroundDark : pageBackgroundLight;
-}
-QColor PageStyle::card() const
-{
-    return ENV::darkMode ? cardDark : cardLight;
-}
-QColor PageStyle::text() const
-{
-    return ENV::darkMode ? textDark : textLight;
-}
-QColor PageStyle::rowOverlay() const
-{
-    return ENV::darkMode ? rowOverlayDark : rowOverlayLight;
-}
-QColor PageStyle::emptyIcon() const
-{
-    return ENV::darkMode ? emptyIconDark : emptyIconLight;
+    pageBackgroundColor = theme.general.scaffoldBackground;
+    cardColor = theme.general.card;
+    textColor = theme.components.textColor;
+    rowOverlayColor = theme.general.hover;
+    shadow = theme.general.shadow;
+    // The empty-list glyph: white at 24 % when dark, 0xFFA5A5A5 at 50 % when light.
+    emptyIconColor = theme.dark ? QColor::fromRgba(0x3DFFFFFF) : QColor::fromRgba(0x80A5A5A5);
 }
 
 PageStyle &pageStyle()
 {
-    static PageStyle style;
+    static PageStyle style = [] {
+        PageStyle s;
+        s.applyTheme(ThemeData::build(ENV::darkMode, RGB::primary, RGB::deepPrimary, RGB::lightPrimary));
+        return s;
+    }();
     return style;
 }

@@ -2,24 +2,25 @@
 
 #include <QColor>
 
-// Colours and sizes of the screen bases, in one typed value so that they can follow the theme.
-// The dark/light pairs are picked by ENV::darkMode when a screen builds.
+struct ThemeData;
+
+// Colours and sizes of the screen bases, in one typed value. The colours that depend on the mode
+// come from the theme (applyTheme), which every theme reset applies, so a screen built after a
+// switch to dark mode reads the dark ones.
 struct PageStyle
 {
-    QColor pageBackgroundLight = QColor::fromRgba(0xFFF3F3F3);
-    QColor pageBackgroundDark = QColor::fromRgba(0xFF272727);
-    QColor cardLight = QColor::fromRgba(0xFFFFFFFF);
-    QColor cardDark = QColor::fromRgba(0xFF353535);
-    QColor textLight = QColor::fromRgba(0xFF333333);
-    QColor textDark = QColor::fromRgba(0xFFC9C9C9);
+    // From the theme.
+    QColor pageBackgroundColor;
+    QColor cardColor;
+    QColor textColor;
+    QColor rowOverlayColor;
+    QColor emptyIconColor;
+    QColor shadow;
+
+    // The same in both modes.
     QColor secondaryText = QColor::fromRgba(0xFFA5A5A5);
     QColor accent = QColor::fromRgba(0xFFEEA300);
-    QColor shadow = QColor::fromRgba(0x1A000000);
-    QColor rowOverlayLight = QColor::fromRgba(0x0C000000);
-    QColor rowOverlayDark = QColor::fromRgba(0x1AFFFFFF);
     QColor backTopBackground = QColor::fromRgba(0xDD716DA3);
-    QColor emptyIconLight = QColor::fromRgba(0x80A5A5A5);
-    QColor emptyIconDark = QColor::fromRgba(0x3DFFFFFF);
 
     int appBarHeight = 48;
     qreal titleSize = 17;
@@ -41,12 +42,16 @@ struct PageStyle
     int longPressMs = 500;
     int windowTitleHeight = 45;
 
-    QColor pageBackground() const;
-    QColor card() const;
-    QColor text() const;
-    QColor rowOverlay() const;
-    QColor emptyIcon() const;
+    QColor pageBackground() const { return pageBackgroundColor; }
+    QColor card() const { return cardColor; }
+    QColor text() const { return textColor; }
+    QColor rowOverlay() const { return rowOverlayColor; }
+    QColor emptyIcon() const { return emptyIconColor; }
+
+    // Takes the mode's colours from theme; sizes stay.
+    void applyTheme(const ThemeData &theme);
 };
 
-// The style every base reads; start-up may point it at the theme.
+// The style every base reads; in the colours of the theme of the last reset (of the first
+// colours until then).
 PageStyle &pageStyle();

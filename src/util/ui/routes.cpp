@@ -51,6 +51,14 @@ QStringList RouteNavigator::routeNames() const
 
 RouteRecord *RouteNavigator::push(QWidget *screen, const QString &name)
 {
+    QWidget *previous = top();
+    RouteRecord *record = place(screen, name);
+    Q_EMIT routePushed(screen, previous);
+    return record;
+}
+
+RouteRecord *RouteNavigator::place(QWidget *screen, const QString &name)
+{
     auto *record = new RouteRecord(screen, name, this);
     m_routes.append(record);
     addWidget(screen);
@@ -81,14 +89,17 @@ bool RouteNavigator::pop(const QVariant &result)
 {
     if (m_routes.size() < 2)
         return false;
-    drop(m_routes.last(), result);
+    RouteRecord *closing = m_routes.last();
+    QPointer<QWidget> route = closing->screen();
+    drop(closing, result);
+    Q_EMIT routePopped(route, top());
     return true;
 }
 
 RouteRecord *RouteNavigator::replaceTop(QWidget *screen, const QString &name, const QVariant &result)
 {
     RouteRecord *old = m_routes.isEmpty() ? nullptr : m_routes.last();
-    RouteRecord *record = push(screen, name);
+    RouteRecord *record = place(screen, name);
     if (old)
         drop(old, result);
     return record;
@@ -125,7 +136,11 @@ struct RouteClosed
 
 QCoro::Task<QVariant> awaitClose(RouteRecord *record)
 {
-    co_return co_await RouteClosed{record->outcome()};
+    // A named awaiter: GCC 12 destroys a temporary awaiter of "co_return co_await" twice, which
+    // releases the outcome twice once the record is gone.
+    RouteClosed closed{record->outcome()};
+    QVariant result = co_await closed;
+    co_return result;
 }
 } // namespace
 

@@ -62,7 +62,15 @@ public:
     QWidget *top() const;
     QStringList routeNames() const;
 
+Q_SIGNALS:
+    // A screen was pushed over previous (nullptr for the first one); replacing the top screen
+    // reports neither signal, as the screens beneath stay covered.
+    void routePushed(QWidget *route, QWidget *previous);
+    // The top screen was closed by pop; previous is the screen shown again.
+    void routePopped(QWidget *route, QWidget *previous);
+
 private:
+    RouteRecord *place(QWidget *screen, const QString &name);
     void drop(RouteRecord *record, const QVariant &result);
 
     QList<RouteRecord *> m_routes;

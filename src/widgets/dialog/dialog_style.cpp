@@ -1,45 +1,38 @@
 #include "widgets/dialog/dialog_style.h"
 
+#include "util/env.h"
+#include "util/provider/theme.h"
+
 #include <QApplication>
 
-DialogStyle DialogStyle::light()
+void DialogStyle::applyTheme(const ThemeData &theme)
 {
-    DialogStyle s;
-    s.primary = QColor::fromRgba(0xFF4F4991);
-    s.deepPrimary = QColor::fromRgba(0xFF3A347C);
-    s.text = QColor::fromRgba(0xFF333333);
-    s.grey = QColor::fromRgba(0xFF9E9E9E);
-    s.hint = QColor::fromRgba(0xFFCCCCCC);
-    s.dialogBackground = Qt::white;
-    s.card = Qt::white;
-    s.scaffoldBackground = QColor::fromRgba(0xFFF3F3F3);
-    s.canvas = QColor::fromRgba(0x0C000000);
-    s.divider = QColor::fromRgba(0xFFF5F5F5);
-    s.outline = QColor::fromRgba(0xFFDDDDDD);
-    return s;
+    primary = theme.primary;
+    deepPrimary = theme.deepPrimary;
+    text = theme.components.textColor;
+    hint = theme.general.hint;
+    dialogBackground = theme.general.dialogBackground;
+    card = theme.general.card;
+    scaffoldBackground = theme.general.scaffoldBackground;
+    canvas = theme.general.canvas;
+    divider = theme.components.dividerLine;
+    outline = theme.scheme.outline;
+    dialogRadius = theme.components.dialogRadius;
+    fieldRadius = theme.components.inputBorderRadius;
 }
 
-DialogStyle DialogStyle::dark()
+DialogStyle DialogStyle::fromTheme(const ThemeData &theme)
 {
     DialogStyle s;
-    s.primary = QColor::fromRgba(0xFF8FA0DA);
-    s.deepPrimary = QColor::fromRgba(0xFF646E9E);
-    s.text = QColor::fromRgba(0xFFC9C9C9);
-    s.grey = QColor::fromRgba(0xFF9E9E9E);
-    s.hint = QColor::fromRgba(0xFF808080);
-    s.dialogBackground = QColor::fromRgba(0xFF353535);
-    s.card = QColor::fromRgba(0xFF353535);
-    s.scaffoldBackground = QColor::fromRgba(0xFF272727);
-    s.canvas = QColor::fromRgba(0x1AFFFFFF);
-    s.divider = QColor::fromRgba(0xFF242424);
-    s.outline = QColor::fromRgba(0xFF191919);
+    s.applyTheme(theme);
     return s;
 }
 
 namespace {
 DialogStyle &current()
 {
-    static DialogStyle style = DialogStyle::light();
+    static DialogStyle style =
+        DialogStyle::fromTheme(ThemeData::build(ENV::darkMode, RGB::primary, RGB::deepPrimary, RGB::lightPrimary));
     return style;
 }
 } // namespace

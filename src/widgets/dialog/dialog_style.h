@@ -3,14 +3,18 @@
 #include <QColor>
 #include <QFont>
 
+struct ThemeData;
+
 // Colours and sizes of the dialogs, the toast and the small editors beside them, in one typed
-// value so that painting code holds no literals and the theme can later supply the values.
+// value so that painting code holds no literals. The colours that depend on the mode and the
+// primary colour set come from the theme (applyTheme), which every theme reset applies.
 struct DialogStyle
 {
+    // From the theme.
     QColor primary;
     QColor deepPrimary;
     QColor text;               // default text colour of dialogs
-    QColor grey;               // secondary texts ("粘贴")
+    QColor grey = QColor::fromRgba(0xFF9E9E9E); // secondary texts ("粘贴"), in every theme
     QColor hint;               // hints of text fields
     QColor dialogBackground;   // simple and plain dialogs
     QColor card;               // the input dialog's card, scaffold content
@@ -18,6 +22,8 @@ struct DialogStyle
     QColor canvas;             // the not highlighted confirm button
     QColor divider;
     QColor outline;
+
+    // The same in every theme.
     QColor barrier = QColor::fromRgba(0x8A000000); // black at 54 %
     QColor onPrimary = Qt::white;
     QColor loadingBox = QColor::fromRgba(0xB0000000); // black at about 69 %
@@ -33,11 +39,13 @@ struct DialogStyle
     qreal toastTextSize = 14.2;
     int toastFadeMs = 200;
 
-    static DialogStyle light();
-    static DialogStyle dark();
+    // Takes the theme's colours and radii; the rest stays.
+    void applyTheme(const ThemeData &theme);
+    static DialogStyle fromTheme(const ThemeData &theme);
 };
 
-// The style in force; light until the program chooses otherwise.
+// The style in force: in the colours of the theme of the last reset (of the first colours until
+// then).
 const DialogStyle &dialogStyle();
 void setDialogStyle(const DialogStyle &style);
 
