@@ -1,0 +1,91 @@
+#include "model/goods_list_drawer_data.h"
+
+namespace {
+
+const QString kDatePattern = QStringLiteral("yyyy-MM-dd");
+
+Json dateJson(const std::optional<QDate> &date)
+{
+    return date ? Json(date->toString(kDatePattern).toStdString()) : Json(nullptr);
+}
+
+// Reads key into out when present and not null; false for a value of the wrong kind.
+bool readText(const Json &json, const char *key, QString &out)
+{
+    auto it = json.find(key);
+    if (it == json.end() || it->is_null())
+        return true;
+    if (!it->is_string())
+        return false;
+    out = QString::fromStdString(it->get<std::string>());
+    return true;
+}
+
+bool readInt(const Json &json, const char *key, qint64 &out)
+{
+    auto it = json.find(key);
+    if (it == json.end() || it->is_null())
+        return true;
+    if (!it->is_number_integer())
+        return false;
+    out = it->get<qint64>();
+    return true;
+}
+
+bool readDate(const Json &json, const char *key, std::optional<QDate> &out)
+{
+    QString text;
+    if (!readText(json, key, text))
+        return false;
+    if (text.isEmpty())
+        return true;
+    const QDate date = QDate::fromString(text, kDatePattern);
+    if (!date.isValid())
+        return false;
+    out = date;
+    return true;
+}
+
+} // namespace
+
+Json GoodsListDrawerData::toJson() const
+{
+    Json attrs = Json::array();
+    for (const AttrPackageData &a : attrList)
+        attrs.push_back(a.toJson());
+    return Json{{"price_map", priceMap},
+                {"min_stock", minStock.toStdString()},
+                {"max_stock", maxStock.toStdString()},
+                {"status", status},
+                {"attr_list", std::move(attrs)},
+                {"beg_date", dateJson(begDate)},
+                {"end_date", dateJson(endDate)},
+                {"on_shelves", onShelves}};
+}
+
+Result<GoodsListDrawerData> GoodsListDrawerData::fromJson(const Json &json)
+{
+    if (!json.is_object())
+        return makeError(QStringLiteral("goods filter is not an object"));
+    GoodsListDrawerData d;
+    if (auto it = json.find("price_map"); it != json.end() && !it->is_null()) {
+        if (!it->is_object())
+            return makeError(QStringLiteral("goods filter: \"price_map\" is not an object"));
+        d.priceMap = *it;
+    }
+    if (!readText(json, "min_stock", d.minStock) || !readText(json, "max_stock", d.maxStock)
+        || !readInt(json, "status", d.status) || !readInt(json, "on_shelves", d.onShelves)
+        || !readDate(json, "beg_date", d.begDate) || !readDate(json, "end_date", d.endDate))
+        return makeError(QStringLiteral("goods filter: a value of the wrong kind"));
+    if (auto it = json.find("attr_list"); it != json.end() && !it->is_null()) {
+        if (!it->is_array())
+            return makeError(QStringLiteral("goods filter: \"attr_list\" is not a list"));
+        for (const Json &item : *it) {
+            auto a = AttrPackageData::fromJson(item);
+            if (!a.ok())
+                return a.error();
+            d.attrList.append(std::move(a).value());
+        }
+    }
+    return d;
+}

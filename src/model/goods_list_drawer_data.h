@@ -1,0 +1,34 @@
+#pragma once
+
+#include "entity/base/attr_package_entity.h"
+#include "util/json.h"
+#include "util/result.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The goods filter of a goods screen's filter drawer, remembered by each screen under its own
+// preferences key.
+struct GoodsListDrawerData
+{
+    // Price level id as text -> {"min": text, "max": text}; only levels where a bound was typed.
+    Json priceMap = Json::object();
+    QString minStock;
+    QString maxStock;
+    qint64 status = 2; // 0 stopped, 1 in use, 2 all
+    QList<AttrPackageData> attrList;
+    std::optional<QDate> begDate;
+    std::optional<QDate> endDate;
+    qint64 onShelves = 2; // 0 off the shelves, 1 on the shelves, 2 all
+
+    // "price_map", "min_stock", "max_stock", "status", "attr_list", "beg_date", "end_date"
+    // ("yyyy-MM-dd" or null), "on_shelves".
+    Json toJson() const;
+    // Missing keys keep the defaults; a value of the wrong kind is an error.
+    static Result<GoodsListDrawerData> fromJson(const Json &json);
+
+    bool operator==(const GoodsListDrawerData &) const = default;
+};
