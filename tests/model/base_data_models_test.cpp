@@ -28,8 +28,10 @@ TEST_F(BaseDataModelsTest, UnitRequestsCarryTheirKeys)
     EXPECT_FALSE(QCoro::waitFor(UnitModel::deleteUnit({})));
     server.onJson("DELETE", "base/unit/list", ok());
     EXPECT_TRUE(QCoro::waitFor(UnitModel::deleteUnit({4, 5})));
-    EXPECT_EQ(only("base/unit/list").method, "GET"); // still only one list request
-    EXPECT_EQ(server.requests().last().bodyJson(), (Json{{"id", 4}, {"id_list", {4, 5}}}));
+    const auto unitRequests = server.requestsTo("base/unit/list");
+    ASSERT_EQ(unitRequests.size(), 2); // the empty list sent nothing
+    EXPECT_EQ(unitRequests[1].method, "DELETE");
+    EXPECT_EQ(unitRequests[1].bodyJson(), (Json{{"id", 4}, {"id_list", {4, 5}}}));
 
     EXPECT_EQ(QCoro::waitFor(UnitModel::searchAddUnit("", QString(51, QLatin1Char('x')), "", "")), std::nullopt);
     EXPECT_EQ(ui->tips, QStringList{"单位名称太长，不能超过50个字符"});

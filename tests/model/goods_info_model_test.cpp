@@ -7,7 +7,7 @@ namespace {
 
 Json goodsAnswer()
 {
-    return ok(Json::array({Json{{"id", 31},
+    return okAnswer(Json::array({Json{{"id", 31},
                                 {"name", "保温杯"},
                                 {"code", "B-01"},
                                 {"def_price", 12.5},
@@ -51,6 +51,7 @@ TEST_F(GoodsInfoModelTest, LoadingFillsTheEditorAndRebuildsTheUnitFromTheGoods)
     EXPECT_EQ(model.nameCtrl, QStringLiteral("保温杯"));
     EXPECT_EQ(model.status, 1); // absent
     EXPECT_EQ(model.expDaysCtrl, QStringLiteral("30"));
+    EXPECT_EQ(model.moqCtrl, QStringLiteral("2"));
     EXPECT_TRUE(model.upperLimitCtrl.isEmpty());
     EXPECT_EQ(model.price, 12.5);
     EXPECT_EQ(model.mainImg, ImgData::net("goods/42/main.jpg"));

@@ -7,7 +7,7 @@ namespace {
 
 Json savedRow(qint64 id)
 {
-    return ok(Json{{"id", id}, {"status", 1}, {"create_time", "2026-01-01 10:00"}, {"name", "杯"}});
+    return okAnswer(Json{{"id", id}, {"status", 1}, {"create_time", "2026-01-01 10:00"}, {"name", "杯"}});
 }
 
 SkuGroupDataSkuList sku(std::optional<qint64> id, const char *name, std::optional<qint64> stdId = std::nullopt)

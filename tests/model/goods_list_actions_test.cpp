@@ -79,8 +79,9 @@ TEST_P(GoodsDeleteWarnTest, OnlyForcingSendsTheSameIdsAgain)
     const auto bodies = deleteBodies();
     ASSERT_EQ(bodies.size(), c.requests);
     EXPECT_EQ(bodies[0], (Json{{"id_list", {11, 12}}, {"force_delete", false}}));
-    if (c.requests == 2)
+    if (c.requests == 2) {
         EXPECT_EQ(bodies[1], (Json{{"id_list", {11, 12}}, {"force_delete", true}}));
+    }
 
     ASSERT_GE(ui->routes.size(), 1);
     EXPECT_EQ(ui->routes[0].name, QStringLiteral("GoodsDeleteWarnDialog"));

@@ -3,6 +3,7 @@
 #include "model/firm.h"
 #include "support/scripted_ui_seam.h"
 #include "util/cos_fixture.h"
+#include "util/firm_config_access.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
 
@@ -10,6 +11,12 @@
 #include <QUrlQuery>
 
 #include <optional>
+
+// A successful answer carrying data.
+inline Json okAnswer(Json data = Json::object())
+{
+    return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
+}
 
 // The real client against the stand-in (API and object store), a scripted UI seam and a
 // logged-in firm with one default unit, class and price levels.
@@ -32,6 +39,16 @@ protected:
         cfg.openSn = false;
         cfg.openBatch = false;
         Firm::config = cfg;
+        setFirmConfigSource([] {
+            FirmConfigValues v;
+            v.decimalQty = 2;
+            v.decimalPrice = 2;
+            v.decimalTotal = 2;
+            v.decimalDiscount = 2;
+            v.dateFormat = QStringLiteral("yyyy-MM-dd");
+            v.timeFormat = QStringLiteral("HH:mm");
+            return std::optional<FirmConfigValues>(v);
+        });
 
         UnitData unit;
         unit.id = 10;
@@ -56,6 +73,7 @@ protected:
     void TearDown() override
     {
         ui.reset();
+        setFirmConfigSource({});
         Firm::data = FirmData{};
         Firm::config.reset();
         Firm::defaultUnit.reset();
