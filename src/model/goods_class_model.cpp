@@ -1,0 +1,83 @@
+#include "model/goods_class_model.h"
+
+#include "model/model_call.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+namespace {
+
+const QString kPath = QStringLiteral("base/goods_class/list");
+
+QList<GoodsClassData> rowsOf(const ModelAnswer<GoodsClassEntity> &a)
+{
+    return a.data && a.data->data ? *a.data->data : QList<GoodsClassData>{};
+}
+
+} // namespace
+
+QCoro::Task<QList<GoodsClassData>> GoodsClassModel::loadList(std::optional<qint64> parId)
+{
+    Json query = Json::object();
+    if (parId)
+        query["par_id"] = *parId;
+    co_return rowsOf(co_await modelCall<GoodsClassEntity>(Method::GET, kPath, std::move(query)));
+}
+
+QCoro::Task<QList<GoodsClassData>> GoodsClassModel::loadItemList(qint64 parId, std::optional<int> page,
+                                                                 std::optional<int> pageSize)
+{
+    Json query{{"par_id", parId}};
+    if (page) {
+        query["page"] = *page;
+        query["page_size"] = js(pageSize.has_value() ? std::optional<qint64>(*pageSize) : std::nullopt);
+    }
+    co_return rowsOf(co_await modelCall<GoodsClassEntity>(Method::GET, kPath, std::move(query)));
+}
+
+QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::getClass(qint64 id)
+{
+    Json params = Json{{"id", id}};
+    const auto rows = rowsOf(co_await modelCall<GoodsClassEntity>(Method::GET, kPath, std::move(params)));
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return rows.first();
+}
+
+QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::addClass(qint64 parId, QString name,
+                                                                     std::optional<qint64> currId)
+{
+    Json body{{"par_id", parId}, {"curr_id", js(currId)}, {"name", js(name)}, {"ret_value", true}};
+    auto a = co_await modelCall<GoodsClassEntity>(Method::POST, kPath, Json::object(), std::move(body), true);
+    if (!a.ok) {
+        if (a.msg)
+            co_await uiTips(*a.msg);
+        co_return std::nullopt;
+    }
+    const auto rows = rowsOf(a);
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return rows.first();
+}
+
+QCoro::Task<void> GoodsClassModel::editClass(qint64 id, QString name)
+{
+    Json payload = Json{{"id", id}, {"name", js(name)}};
+    co_await modelCall<Json>(Method::PUT, kPath, Json::object(), std::move(payload));
+}
+
+QCoro::Task<QString> GoodsClassModel::delClass(qint64 id)
+{
+    Json payload = Json{{"id", id}};
+    auto a = co_await modelCall<Json>(Method::DELETE, kPath, Json::object(), std::move(payload), true);
+    if (a.ok)
+        co_return QString();
+    if (!a.msg || a.msg->isEmpty())
+        co_return tt(QStringLiteral("删除失败！"));
+    co_return *a.msg;
+}
+
+QCoro::Task<void> GoodsClassModel::topClass(qint64 id, qint64 parId)
+{
+    Json payload = Json{{"id", id}, {"par_id", parId}};
+    co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods_class/top"), Json::object(), std::move(payload));
+}

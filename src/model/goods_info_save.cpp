@@ -1,0 +1,420 @@
+// Checking and saving the goods being edited, and the quick creation of a goods from a barcode.
+#include "model/firm.h"
+#include "model/goods_info_model.h"
+#include "model/model_call.h"
+#include "model/unit_model.h"
+#include "util/image_utils.h"
+#include "util/pub_function.h"
+#include "util/tencent_cos.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+const QString kFolder = QStringLiteral("goods");
+const QString kBar = QStringLiteral("┋");
+
+UiConfirmOptions backOrGoOn()
+{
+    UiConfirmOptions o;
+    o.cancelTitle = tt(QStringLiteral("返回"));
+    o.confirmTitle = tt(QStringLiteral("继续"));
+    o.defOk = false;
+    return o;
+}
+
+QString textOf(const Json &object, const char *key)
+{
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return {};
+    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+}
+
+// The price grid's value for a spec and a level; none when the grid has no such cell.
+std::optional<Json> priceCell(const Json &priceMap, const QString &specId, const QString &levelId)
+{
+    if (!priceMap.is_object())
+        return std::nullopt;
+    auto row = priceMap.find(specId.toStdString());
+    if (row == priceMap.end() || !row->is_object())
+        return std::nullopt;
+    auto cell = row->find(levelId.toStdString());
+    if (cell == row->end())
+        return std::nullopt;
+    return *cell;
+}
+
+bool priceRowEmpty(const Json &priceMap, const QString &specId)
+{
+    if (!priceMap.is_object())
+        return true;
+    auto row = priceMap.find(specId.toStdString());
+    return row == priceMap.end() || !row->is_object() || row->empty();
+}
+
+QString idKey(const std::optional<qint64> &id)
+{
+    return id ? QString::number(*id) : QString();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<Json>> GoodsInfoModel::checkDuplicate(std::optional<qint64> id)
+{
+    Json query{{"id", js(id)},
+               {"name", js(nameCtrl.trimmed())},
+               {"code", js(codeCtrl.trimmed())},
+               {"barcode", js(barcodeCtrl.trimmed())}};
+    auto a = co_await modelCall<Json>(Method::GET, QStringLiteral("base/goods/duplicate_check"), std::move(query));
+    if (!a.ok)
+        co_return std::nullopt;
+    co_return dataObjectOf(a.data).value_or(Json::object());
+}
+
+QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
+{
+    if (nameCtrl.trimmed().isEmpty()) {
+        uiToast(tt(QStringLiteral("货品名称不能为空！")));
+        co_return false;
+    }
+    if (codeCtrl.contains(kBar) || nameCtrl.contains(kBar)) {
+        uiToast(tt(QStringLiteral("货品编号或名称不能包含 | 字符!")));
+        co_return false;
+    }
+    if (nameCtrl.size() > 200) {
+        uiToast(tt(QStringLiteral("货品名称太长，不能超过200个字符")));
+        co_return false;
+    }
+
+    bool ok = true;
+    auto refuse = [&ok](const QString &message) {
+        uiToast(message);
+        ok = false;
+    };
+    const qint64 unitType = selectUnit().unitType.optional().value_or(0);
+    if (snState && unitType == 3)
+        refuse(tt(QStringLiteral("单位规格为多包装的货品不能开启序列号管理！")));
+    if (snState && (batchState || expState))
+        refuse(tt(QStringLiteral("序列号不能和批次保质期同时开启！")));
+    if (snState && unitType == 1)
+        refuse(tt(QStringLiteral("单位规格为主副单位的货品不能开启序列号管理！")));
+    if (expState && strToInt(expDaysCtrl) < 1)
+        refuse(tt(QStringLiteral("保质期天数输入不正确")));
+    if (stockWarn) {
+        if (lowerLimitCtrl.trimmed().isEmpty() && upperLimitCtrl.trimmed().isEmpty())
+            refuse(tt(QStringLiteral("开启了库存预警\n则请输入库存上下限数量")));
+        // An upper limit of 0 means no limit.
+        if (strToDouble(upperLimitCtrl) != 0 && strToInt(lowerLimitCtrl) > strToInt(upperLimitCtrl))
+            refuse(tt(QStringLiteral("库存下限不能大于上限")));
+        if (std::abs(strToDouble(upperLimitCtrl)) > 99999999)
+            refuse(tt(QStringLiteral("库存上限输入过大，可以输入0，就代表不限制")));
+        if (std::abs(strToDouble(lowerLimitCtrl)) > 99999999)
+            refuse(tt(QStringLiteral("库存下限输入过大，可以输入0，就代表不限制")));
+    }
+    if (detailImgList.size() > 10) {
+        uiTips(ttArgs(QStringLiteral("商城图文详情的图片%s张，不能超过10张，可点击不需要的图片后删除，或上传拼接好的图片"),
+                      {QString::number(detailImgList.size())})); // not awaited
+        ok = false;
+    }
+    if (strToDouble(moqCtrl) > 999999999)
+        refuse(tt(QStringLiteral("起订量输入过大，可以输入0，就代表不限制")));
+
+    const std::optional<Json> clash = co_await checkDuplicate(id);
+    if (!clash) {
+        ok = false;
+    } else if (ok && !clash->empty()) {
+        const QString type = textOf(*clash, "type");
+        const QString question = ttArgs(QStringLiteral("当前录入的%s与另外一个货品【%s】的%s重复，确认继续保存吗？"),
+                                       {type, textOf(*clash, "name"), type});
+        ok = co_await uiConfirm(question);
+    }
+
+    // Colours first, then sizes: each member of a repeated pair asks once.
+    const FirmDataConfig &cfg = Firm::cfg();
+    static constexpr qint64 kSkuOrder[] = {2, 1};
+    for (qint64 skuType : kSkuOrder) {
+        const QList<SkuGroupDataSkuList> *values = skuMap.find(skuType);
+        if (!values)
+            continue;
+        const QString typeName = (skuType == 2 ? cfg.colorTypeName : cfg.sizeTypeName).optional().value_or(QString());
+        for (const SkuGroupDataSkuList &value : *values) {
+            const QString key = value.name.trimmed().toUpper();
+            const bool repeated = std::any_of(values->cbegin(), values->cend(), [&](const SkuGroupDataSkuList &other) {
+                return other.id != value.id && other.name.trimmed().toUpper() == key;
+            });
+            if (!repeated)
+                continue;
+            const QString question = ttArgs(QStringLiteral("所选【%s】中存在重复的【%s】，容易对后续使用造成混淆，确认继续保存吗？"),
+                       {typeName, value.name});
+            const bool goOn = co_await uiConfirm(question,
+                backOrGoOn());
+            if (!goOn) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    co_return ok;
+}
+
+QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::optional<qint64> id, Json priceMap,
+                                                                         std::optional<Json> iniStockData)
+{
+    if (!co_await submitVerify(id))
+        co_return std::nullopt;
+    uiToast(tt(QStringLiteral("正在保存货品信息...")));
+
+    // Object names are settled before the record is written; the transfers wait for its answer.
+    QStringList deleteList;
+    UploadMap uploadMap;
+    ImageUtils::getCosData(deleteList, mainImg, kFolder, uploadMap);
+    ImageUtils::getCosVideoData(deleteList, uploadMap, videoData);
+    const QStringList extraKeys = ImageUtils::getCosListData(deleteList, kFolder, extraImgList, uploadMap);
+    const QStringList detailKeys = ImageUtils::getCosListData(deleteList, kFolder, detailImgList, uploadMap);
+    // A picked SKU picture stays on its entry until the save is accepted, so that a save the
+    // server refused uploads it again next time.
+    Json skuImages = Json::array();
+    for (GoodsSkuImageData &entry : skuImageList) {
+        if (entry.imgData) {
+            ImageUtils::getCosData(deleteList, *entry.imgData, kFolder, uploadMap);
+            entry.image = entry.imgData->fileKey;
+        }
+        GoodsSkuImageData sent = entry;
+        sent.imgData.reset();
+        skuImages.push_back(sent.toJson());
+    }
+
+    Json colorList = Json::array(), stdColorList = Json::array();
+    Json sizeList = Json::array(), stdSizeList = Json::array();
+    auto collect = [this](qint64 skuType, Json &ids, Json &stdIds) {
+        if (const auto *values = skuMap.find(skuType))
+            for (const SkuGroupDataSkuList &v : *values) {
+                if (v.id)
+                    ids.push_back(*v.id);
+                if (v.stdId)
+                    stdIds.push_back(*v.stdId);
+            }
+    };
+    collect(1, sizeList, stdSizeList);
+    collect(2, colorList, stdColorList);
+
+    if (!iniStockList.isEmpty()) {
+        const auto purchase = std::find_if(Firm::priceLevelList.cbegin(), Firm::priceLevelList.cend(),
+                                           [](const PriceLevelData &l) { return l.type.optional() == QStringLiteral("P"); });
+        if (purchase != Firm::priceLevelList.cend()) {
+            const QString levelId = idKey(purchase->id.optional());
+            for (const GoodsInfoDataIniStock &row : iniStockList) {
+                const QString specId = idKey(row.specId.optional());
+                const auto cell = priceCell(priceMap, specId, levelId);
+                if (priceRowEmpty(priceMap, specId) || !cell || dynamicToDouble(*cell) == 0) {
+                    if (!co_await uiConfirm(tt(QStringLiteral("输入了期初库存，但没有输入进货价，建议输入进货价再保存")),
+                                            backOrGoOn()))
+                        co_return std::nullopt;
+                }
+            }
+        }
+    }
+
+    const FirmDataConfig &cfg = Firm::cfg();
+    if (colorList.size() + stdColorList.size() > 100) {
+        uiToast(ttArgs(QStringLiteral("货品选择的%s太多，请减少后保存。"), {cfg.colorTypeName.optional().value_or(QString())}));
+        co_return std::nullopt;
+    }
+    if (sizeList.size() + stdSizeList.size() > 100) {
+        uiToast(ttArgs(QStringLiteral("货品选择的%s太多，请减少后保存。"), {cfg.sizeTypeName.optional().value_or(QString())}));
+        co_return std::nullopt;
+    }
+    Json attrList = Json::array();
+    for (const auto &[typeId, values] : attrMap)
+        for (const AttrData &v : values)
+            attrList.push_back(v.toJson());
+    if (attrList.size() > 500) {
+        uiToast(tt(QStringLiteral("货品选择的辅助属性明细太多，请减少后保存。")));
+        co_return std::nullopt;
+    }
+
+    const UnitData &unit = selectUnit();
+    if (const auto cell = priceCell(priceMap, idKey(unit.defaultSpecId.optional()),
+                                    idKey(cfg.defaultPriceLevelId.optional())))
+        price = dynamicToDouble(*cell);
+
+    Json specDataList = Json::array();
+    for (const UnitDataSpecList &spec : unit.specList)
+        if (spec.select)
+            specDataList.push_back(spec.toJson());
+    Json photoList = Json::array();
+    for (const QString &k : detailKeys)
+        photoList.push_back(k.toStdString());
+    Json extraPhotoList = Json::array();
+    for (const QString &k : extraKeys)
+        extraPhotoList.push_back(k.toStdString());
+
+    const GoodsClassData &cls = goodsClass();
+    Json body{{"id", js(id)},
+              {"name", js(nameCtrl.trimmed())},
+              {"code", js(codeCtrl.trimmed())},
+              {"unit_id", js(unit.id.optional())},
+              {"class_id", js(cls.id.optional())},
+              {"class_par_id", js(cls.parId)},
+              {"price", price},
+              {"barcode", js(barcodeCtrl.trimmed())},
+              {"photo", js(mainImg.fileKey)},
+              {"comment", js(commentCtrl.trimmed())},
+              {"description", js(descriptionCtrl.trimmed())},
+              {"attr_list", std::move(attrList)},
+              {"photo_list", std::move(photoList)},
+              {"extra_photo_list", std::move(extraPhotoList)},
+              {"price_list", priceMap},
+              {"spec_data_list", std::move(specDataList)},
+              {"color_list", std::move(colorList)},
+              {"size_list", std::move(sizeList)},
+              {"std_color_list", std::move(stdColorList)},
+              {"std_size_list", std::move(stdSizeList)},
+              {"status", status},
+              {"batch_state", batchState},
+              {"exp_state", expState},
+              {"sn_state", snState},
+              {"exp_days", strToInt(expDaysCtrl)},
+              {"warn_days", strToInt(warnDaysCtrl)},
+              {"stock_warn", stockWarn},
+              {"upper_limit", stockWarn ? Json(strToInt(upperLimitCtrl)) : Json(nullptr)},
+              {"lower_limit", stockWarn ? Json(strToInt(lowerLimitCtrl)) : Json(nullptr)},
+              {"shelves", shelves},
+              {"moq", strToDouble(moqCtrl)},
+              {"video", js(videoData.video)},
+              {"video_thumbnail", js(videoData.videoThumbnail)},
+              {"type", goodsInfo.type},
+              {"sku_image_list", std::move(skuImages)},
+              {"ini_stock", iniStockData ? *iniStockData : Json(nullptr)}};
+
+    auto a = co_await modelCall<Json>(id ? Method::PUT : Method::POST, QStringLiteral("base/goods/info"),
+                                      Json::object(), std::move(body), true);
+    if (!a.ok) {
+        uiTips(a.msg.value_or(QString())); // not awaited
+        co_return std::nullopt;
+    }
+
+    uiDismissToasts();
+    GoodsListData saved;
+    if (auto read = GoodsListData::fromJson(dataObjectOf(a.data).value_or(Json::object())); read.ok()) {
+        saved = std::move(read).value();
+    } else {
+        // The goods is saved; only its row could not be read.
+        qWarning().noquote() << "saved goods not readable:" << read.error().message;
+        if (id)
+            saved.id = *id;
+    }
+    if (Firm::config) {
+        if (batchState)
+            Firm::config->openBatch = true;
+        if (snState)
+            Firm::config->openSn = true;
+    }
+    for (GoodsSkuImageData &entry : skuImageList)
+        entry.imgData.reset();
+    if (!deleteList.isEmpty())
+        TencentCos::instance().remove(deleteList); // not awaited
+    if (!uploadMap.isEmpty())
+        co_await TencentCos::instance().uploadList(std::move(uploadMap));
+    co_return saved;
+}
+
+QCoro::Task<std::optional<qint64>> GoodsInfoModel::saveSimpleGoods(QString barcode, QString code, QString description,
+                                                                   QString name, QString photo, double price,
+                                                                   qint64 priceLevelId, UnitData unit)
+{
+    const std::optional<GoodsClassData> cls = Firm::defaultGoodsClass;
+    Json levelPrice{{QString::number(priceLevelId).toStdString(), numToStr(price).toStdString()}};
+    Json priceList{{idKey(unit.defaultSpecId.optional()).toStdString(), std::move(levelPrice)}};
+    Json body{{"name", js(name)},
+              {"code", js(code)},
+              {"spec_name", ""},
+              {"unit_id", js(unit.id.optional())},
+              {"class_id", cls ? js(cls->id.optional()) : Json(nullptr)},
+              {"class_par_id", cls ? js(cls->parId) : Json(nullptr)},
+              {"price", price},
+              {"barcode", js(barcode)},
+              {"comment", ""},
+              {"description", js(description)},
+              {"photo", js(photo)},
+              {"price_list", std::move(priceList)}};
+    auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods/info"), Json::object(), std::move(body),
+                                      true);
+    if (!a.ok) {
+        uiTips(a.msg.value_or(QString())); // not awaited
+        co_return std::nullopt;
+    }
+    // Only an answer whose code is exactly 0 carries the new goods.
+    if (!a.data || !a.data->is_object() || a.data->value("retCode", Json()) != Json(0))
+        co_return std::nullopt;
+    const std::optional<Json> data = dataObjectOf(a.data);
+    if (!data)
+        co_return std::nullopt;
+    auto idIt = data->find("id");
+    if (idIt == data->end() || !idIt->is_number_integer())
+        co_return std::nullopt;
+    co_return idIt->get<qint64>();
+}
+
+QCoro::Task<std::optional<BillGoodsData>> GoodsInfoModel::postBarCodeGoods(QString barcode, QString description,
+                                                                           QString name, ImgData image, double price,
+                                                                           qint64 priceLevelId, QString unitName)
+{
+    // The picture gets its object name now and is stored only once the goods exists.
+    QString photo = image.path.value_or(QString());
+    QStringList deleteList;
+    UploadMap uploadMap;
+    if (image.source == ImgSource::file && image.path && !image.path->isEmpty()) {
+        ImageUtils::getCosData(deleteList, image, kFolder, uploadMap);
+        photo = image.fileKey;
+    }
+
+    std::optional<UnitData> unit;
+    const QString trimmedUnit = unitName.trimmed();
+    if (!trimmedUnit.isEmpty())
+        unit = co_await UnitModel::searchAddUnit(trimmedUnit, trimmedUnit, QString(), QString());
+    if (!unit)
+        unit = Firm::defaultUnit;
+    if (!unit) {
+        qWarning() << "no unit for a new goods: the firm's default unit has not loaded";
+        co_return std::nullopt;
+    }
+
+    const std::optional<qint64> id =
+        co_await saveSimpleGoods(barcode, barcode, description, name, photo, price, priceLevelId, *unit);
+    if (!id)
+        co_return std::nullopt;
+    if (!uploadMap.isEmpty())
+        TencentCos::instance().uploadList(std::move(uploadMap)); // runs on without being awaited
+
+    BillGoodsData goods;
+    goods.id = *id;
+    goods.name = name;
+    goods.price = price;
+    goods.defPrice = price;
+    goods.barcode = barcode;
+    goods.code = barcode;
+    goods.unitId = unit->id.optional();
+    goods.unitName = unit->name;
+    goods.unitType = unit->unitType.optional().value_or(0);
+    goods.photo = photo;
+    goods.classId = Firm::defaultGoodsClass ? Firm::defaultGoodsClass->id.optional() : std::nullopt;
+    goods.defaultSpecId = unit->defaultSpecId;
+    for (const UnitDataSpecList &spec : unit->specList) {
+        if (spec.id == unit->defaultSpecId)
+            goods.defaultSpecName = spec.name;
+        BillGoodsDataSpec row;
+        row.id = spec.id;
+        row.name = spec.name;
+        row.price = price;
+        row.discount = 1;
+        row.unitRate = spec.unitRate;
+        goods.spec.append(row);
+    }
+    co_return goods;
+}

@@ -1,0 +1,243 @@
+#include "model/goods_list_model.h"
+
+#include "entity/base/id_entity.h"
+#include "entity/base/id_list_entity.h"
+#include "model/firm.h"
+#include "model/model_call.h"
+#include "util/json_text.h"
+#include "util/prefs.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+namespace {
+
+const QList<std::pair<QString, QString>> &sortTable()
+{
+    static const QList<std::pair<QString, QString>> table{
+        {QStringLiteral("创建时间"), QStringLiteral("create_time")},
+        {QStringLiteral("库存"), QStringLiteral("stock_qty")},
+        {QStringLiteral("价格"), QStringLiteral("def_price")},
+        {QStringLiteral("品名"), QStringLiteral("name")},
+        {QStringLiteral("货号"), QStringLiteral("code")},
+    };
+    return table;
+}
+
+QString idText(const QList<qint64> &ids)
+{
+    QStringList parts;
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return parts.join(QLatin1Char(','));
+}
+
+} // namespace
+
+GoodsListModel::GoodsListModel()
+{
+    for (const auto &[name, field] : sortTable()) {
+        sortNames << tt(name);
+        sortFields << field;
+    }
+    const std::optional<Json> stored = Prefs::getInstance().getObject(kSortKey);
+    if (stored) {
+        if (auto it = stored->find("sort_index"); it != stored->end() && it->is_number_integer()) {
+            const qint64 index = it->get<qint64>();
+            // A stored index the table does not have falls back to the first choice.
+            sortIndex = index >= 0 && index < sortFields.size() ? int(index) : 0;
+        }
+        if (auto it = stored->find("sort_asc"); it != stored->end() && it->is_boolean())
+            sortAsc = it->get<bool>();
+    }
+}
+
+QCoro::Task<QList<GoodsListData>> GoodsListModel::loadPageData(int page, int pageSize, PageOptions options)
+{
+    Json map{{"page", page},
+             {"page_size", pageSize},
+             {"default_lvl_id", js(Firm::cfg().defaultPriceLevelId.optional())}};
+    if (options.whseId)
+        map["whse_id"] = *options.whseId;
+    if (options.showStock)
+        map["show_stock"] = true;
+    if (options.getPrice)
+        map["get_price"] = true;
+    if (options.showClass)
+        map["show_class"] = true;
+    if (options.showAttr)
+        map["show_attr"] = true;
+    if (options.expandSku)
+        map["expand_sku"] = true;
+    if (options.type)
+        map["type"] = *options.type;
+    if (options.gridSortField && options.gridSortAsc)
+        map[*options.gridSortAsc ? "asc" : "desc"] = js(*options.gridSortField);
+    else
+        map[sortAsc ? "asc" : "desc"] = js(sortFields.value(sortIndex, sortFields.first()));
+    buildQueryParams(map);
+    query = map;
+    auto a = co_await modelCall<GoodsListEntity>(Method::GET, QStringLiteral("base/goods/list"), std::move(map));
+    co_return a.ok && a.data ? a.data->data : QList<GoodsListData>{};
+}
+
+Json &GoodsListModel::buildQueryParams(Json &map) const
+{
+    if (!searchText.isEmpty())
+        map["q"] = js(searchText);
+    if (classId > 0)
+        map["class_id"] = classId;
+    if (drawerData.priceMap.is_object() && !drawerData.priceMap.empty()) {
+        map["price_list"] = writeJsonText(drawerData.priceMap);
+        map["get_price"] = true;
+    }
+    if (!drawerData.minStock.isEmpty())
+        map["min_stock"] = js(drawerData.minStock);
+    if (!drawerData.maxStock.isEmpty())
+        map["max_stock"] = js(drawerData.maxStock);
+    if (drawerData.status < 2)
+        map["status"] = drawerData.status;
+    if (drawerData.onShelves < 2)
+        map["on_shelves"] = drawerData.onShelves;
+    if (!drawerData.attrList.isEmpty()) {
+        Json dict = Json::object();
+        for (const AttrPackageData &package : drawerData.attrList) {
+            Json ids = Json::array();
+            for (const AttrPackageDataAttrList &value : package.attrList)
+                ids.push_back(js(value.id.optional()));
+            dict[QString::number(package.typeId.value_or(0)).toStdString()] = std::move(ids);
+        }
+        map["attr_dict"] = writeJsonText(dict);
+    }
+    if (drawerData.begDate)
+        map["min_date"] = js(drawerData.begDate->toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+    if (drawerData.endDate)
+        map["max_date"] = js(drawerData.endDate->toString(QStringLiteral("yyyy-MM-dd 23:59:59")));
+    return map;
+}
+
+void GoodsListModel::setSortType(int index)
+{
+    sortAsc = index == sortIndex ? !sortAsc : false;
+    sortIndex = index;
+    Prefs::getInstance().putObject(kSortKey, Json{{"sort_index", index}, {"sort_asc", sortAsc}});
+}
+
+QCoro::Task<void> GoodsListModel::selectAllGoods(bool all)
+{
+    editAll = all;
+    if (!all) {
+        selectedGoods.clear();
+        selectedCount = 0;
+        co_return;
+    }
+    for (const GoodsListData &row : goodsList) {
+        const bool held = std::any_of(selectedGoods.cbegin(), selectedGoods.cend(),
+                                      [&row](const GoodsListData &s) { return s.id == row.id; });
+        if (!held)
+            selectedGoods.append(row);
+    }
+    selectedCount = co_await getGoodsCount();
+}
+
+void GoodsListModel::selectSingleGoods(int index)
+{
+    if (index < 0 || index >= goodsList.size())
+        return;
+    const GoodsListData &row = goodsList.at(index);
+    const auto held = std::find_if(selectedGoods.begin(), selectedGoods.end(),
+                                   [&row](const GoodsListData &s) { return s.id == row.id; });
+    if (held == selectedGoods.end())
+        selectedGoods.append(row);
+    else
+        selectedGoods.erase(held);
+    selectedCount = selectedGoods.size();
+    editAll = false;
+}
+
+QCoro::Task<qint64> GoodsListModel::getGoodsCount() const
+{
+    auto a = co_await modelCall<Json>(Method::GET, QStringLiteral("base/goods/count"), query);
+    const std::optional<Json> data = dataObjectOf(a.data);
+    if (!a.ok || !data)
+        co_return 0;
+    auto it = data->find("count");
+    co_return it != data->end() && it->is_number_integer() ? it->get<qint64>() : 0;
+}
+
+QCoro::Task<QList<GoodsComboData>> GoodsListModel::loadComboGoodsList(int page, int pageSize, QString searchStr,
+                                                                      std::optional<qint64> status)
+{
+    Json q{{"page", page}, {"page_size", pageSize}};
+    if (!searchStr.isEmpty())
+        q["q"] = js(searchStr);
+    if (status)
+        q["status"] = *status;
+    auto a = co_await modelCall<GoodsComboEntity>(Method::GET, QStringLiteral("base/goods/combo/list"), std::move(q));
+    if (!a.ok || !a.data)
+        co_return QList<GoodsComboData>{};
+    co_return a.data->data.optional().value_or(QList<GoodsComboData>{});
+}
+
+QCoro::Task<QList<qint64>> GoodsListModel::getPowerGoodsIdList(QList<qint64> ids)
+{
+    if (ids.isEmpty())
+        co_return QList<qint64>{};
+    Json params = Json{{"id_list", js(idText(ids))}};
+    auto a = co_await modelCall<IdListEntity>(Method::GET, QStringLiteral("base/goods/power"), std::move(params));
+    co_return a.ok && a.data && a.data->data ? *a.data->data : QList<qint64>{};
+}
+
+QCoro::Task<std::optional<GoodsInfoData>> GoodsListModel::getGoodsInfo(qint64 id)
+{
+    Json params = Json{{"id", id}};
+    auto a = co_await modelCall<GoodsInfoEntity>(Method::GET, QStringLiteral("base/goods/info"), std::move(params));
+    // One record is expected; of several, the first is the goods asked for.
+    if (!a.ok || !a.data || !a.data->data || a.data->data->isEmpty())
+        co_return std::nullopt;
+    co_return a.data->data->first();
+}
+
+QCoro::Task<QList<BillGoodsPriceData>> GoodsListModel::getGoodsPrice(QString goodsIdList)
+{
+    if (goodsIdList.isEmpty())
+        co_return QList<BillGoodsPriceData>{};
+    Json params = Json{{"goods_id_list", js(goodsIdList)}};
+    auto a = co_await modelCall<BillGoodsPriceEntity>(Method::POST, QStringLiteral("bill/goods/price"), std::move(params));
+    co_return a.ok && a.data ? a.data->data : QList<BillGoodsPriceData>{};
+}
+
+QCoro::Task<QList<BillGoodsAttrListData>> GoodsListModel::getGoodsAttrList(QString goodsIdList)
+{
+    if (goodsIdList.isEmpty())
+        co_return QList<BillGoodsAttrListData>{};
+    Json params = Json{{"goods_id_list", js(goodsIdList)}};
+    auto a = co_await modelCall<BillGoodsAttrListEntity>(Method::POST, QStringLiteral("bill/goods/attr_list"), std::move(params));
+    co_return a.ok && a.data && a.data->data ? *a.data->data : QList<BillGoodsAttrListData>{};
+}
+
+QCoro::Task<std::optional<CodeNameData>> GoodsListModel::getCodeNameGoods(std::optional<QString> code,
+                                                                          std::optional<QString> name)
+{
+    Json q{{"code", js(code.value_or(QString()))}, {"name", js(name.value_or(QString()))}, {"whse_id", nullptr}};
+    auto e = co_await HttpUtils::instance().requestData<CodeNameEntity>(
+        Method::GET, QStringLiteral("base/goods/code_name"), {}, std::move(q));
+    if (!e)
+        co_return std::nullopt;
+    co_return e->data.value_or(CodeNameData{});
+}
+
+QCoro::Task<std::optional<qint64>> GoodsListModel::getGoodsIdFromBarcode(QString barcode)
+{
+    if (barcode.size() > 100) {
+        uiToast(tt(QStringLiteral("条码太长，不能超过100个字符")));
+        co_return std::nullopt;
+    }
+    const FirmDataConfig &cfg = Firm::cfg();
+    Json q{{"barcode", js(barcode)},
+           {"open_sn", cfg.openSn.optional().value_or(false)},
+           {"open_batch", cfg.openBatch.optional().value_or(false)}};
+    auto a = co_await modelCall<IdEntity>(Method::GET, QStringLiteral("base/goods/barcode"), std::move(q));
+    if (!a.ok || !a.data || !a.data->data)
+        co_return std::nullopt;
+    co_return a.data->data->id.optional();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "network/http_utils.h"
+#include "util/json.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <utility>
+
+// What one request of a service model came back with.
+template <class T> struct ModelAnswer
+{
+    bool ok = false;              // the success callback ran
+    std::optional<T> data;        // the answer read as T (on success, and on a refusal when readable)
+    std::optional<qint64> code;   // the answer's code (none after a transport failure)
+    std::optional<QString> msg;   // the answer's or the transport's message
+};
+
+// One request of a service model through the API client. With ownErrors false a failure is left
+// to the client, which shows its message as a toast; with true it is handed back in the answer
+// and nothing is shown.
+template <class T>
+QCoro::Task<ModelAnswer<T>> modelCall(Method method, QString path, Json query = Json::object(),
+                                      std::optional<Json> body = std::nullopt, bool ownErrors = false,
+                                      bool limitTimeOut = true)
+{
+    ModelAnswer<T> answer;
+    RequestArgs<T> args;
+    args.getParam = std::move(query);
+    args.postParam = std::move(body);
+    args.limitTimeOut = limitTimeOut;
+    args.onSuccess = [&answer](const std::optional<T> &data, qint64 code) {
+        answer.ok = true;
+        answer.data = data;
+        answer.code = code;
+    };
+    if (ownErrors)
+        args.onErr = [&answer](std::optional<qint64> code, const std::optional<QString> &msg,
+                               const std::optional<T> &data) {
+            answer.code = code;
+            answer.msg = msg;
+            answer.data = data;
+        };
+    co_await HttpUtils::instance().requestNetwork<T>(method, std::move(path), std::move(args));
+    co_return answer;
+}
+
+// The "data" member of a whole answer object read as a plain map, when it is an object.
+inline std::optional<Json> dataObjectOf(const std::optional<Json> &answer)
+{
+    if (!answer || !answer->is_object())
+        return std::nullopt;
+    auto it = answer->find("data");
+    if (it == answer->end() || !it->is_object())
+        return std::nullopt;
+    return *it;
+}
+
+// A list of ids as a JSON array.
+template <class List> Json idArray(const List &ids)
+{
+    Json out = Json::array();
+    for (const auto &id : ids)
+        out.push_back(id);
+    return out;
+}
+
+// A value as the record writers write it: texts as UTF-8, none as null.
+template <class T> Json js(const T &value)
+{
+    return JsonConvertDetail::toJsonValue(value);
+}
+
+// Opens a bill that blocks a change, without waiting for it to close: the desktop layout opens
+// the bill form of its type ("BillForm"), the phone layout the bill page ("BillInfoPage"); both
+// take {"typeId": bill type, "billId": bill id}.
+void openBlockingBill(qint64 typeId, qint64 billId);
+
+// The choice a refusal dialog closed with ("" when it was closed without one).
+QString dialogChoice(const QVariant &closedWith);

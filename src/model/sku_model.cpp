@@ -1,0 +1,83 @@
+#include "model/sku_model.h"
+
+#include "entity/base/id_entity.h"
+#include "model/model_call.h"
+#include "util/ui_seam.h"
+
+#include <QVariantMap>
+
+QCoro::Task<QList<SkuGroupData>> SkuModel::loadGroupList(int page, int pageSize, qint64 typeId,
+                                                         std::optional<qint64> groupId)
+{
+    Json query{{"page", page}, {"page_size", pageSize}, {"type_id", typeId}};
+    if (groupId)
+        query["group_id"] = *groupId;
+    auto a = co_await modelCall<SkuGroupEntity>(Method::GET, QStringLiteral("base/sku/list"), std::move(query));
+    co_return a.data && a.data->data ? *a.data->data : QList<SkuGroupData>{};
+}
+
+QCoro::Task<Json> SkuModel::saveData(InfoAction action, std::optional<qint64> groupId,
+                                     std::optional<QString> groupName, Json skuList, qint64 typeId, QString typeName)
+{
+    Json body{{"type_id", typeId},
+              {"type_name", js(typeName)},
+              {"group_id", groupId.value_or(0)},
+              {"group_name", js(groupName.value_or(QString()))},
+              {"sku_list", std::move(skuList)}};
+    auto a = co_await modelCall<Json>(action == InfoAction::ADD ? Method::POST : Method::PUT,
+                                      QStringLiteral("base/sku/list"), Json::object(), std::move(body), true);
+    if (a.ok)
+        co_return Json::object();
+    Json refusal = dataObjectOf(a.data).value_or(Json::object());
+    refusal["msg"] = js(a.msg.value_or(QString()));
+    refusal["code"] = a.code ? Json(*a.code) : Json(nullptr);
+    co_return refusal;
+}
+
+QCoro::Task<void> SkuModel::deleteSkuGroup(qint64 typeId, qint64 groupId)
+{
+    Json payload = Json{{"type_id", typeId}, {"group_id", groupId}};
+    auto a = co_await modelCall<Json>(Method::DELETE, QStringLiteral("base/sku/list"), Json::object(), std::move(payload), true);
+    if (a.ok)
+        co_return;
+    const Json refusal = dataObjectOf(a.data).value_or(Json::object());
+    const qint64 billId = refusal.value("id", Json()).is_number_integer() ? refusal["id"].get<qint64>() : 0;
+    const qint64 billType =
+        refusal.value("type_id", Json()).is_number_integer() ? refusal["type_id"].get<qint64>() : 0;
+    const QVariantMap arguments = QVariantMap{{QStringLiteral("msg"), a.msg.value_or(QString())}};
+    const QVariant closed = co_await uiOpenRoute(
+        QStringLiteral("DeleteFailDialog"), arguments);
+    if (dialogChoice(closed) == QLatin1String("view"))
+        openBlockingBill(billType, billId);
+}
+
+QCoro::Task<void> SkuModel::updateSkuTypeName(qint64 typeId, QString typeName)
+{
+    Json payload = Json{{"type_id", typeId}, {"type_name", js(typeName)}};
+    co_await modelCall<Json>(Method::PUT, QStringLiteral("base/sku/type"), Json::object(), std::move(payload));
+}
+
+QCoro::Task<std::optional<SkuInfoData>> SkuModel::searchAddSkuName(qint64 typeId, QString skuName,
+                                                                   std::optional<qint64> goodsId)
+{
+    Json query{{"type_id", typeId}, {"sku_name", js(skuName)}, {"goods_id", js(goodsId)}};
+    auto a = co_await modelCall<SkuInfoEntity>(Method::GET, QStringLiteral("base/sku/search_add"), std::move(query));
+    if (!a.ok || !a.data || a.data->data.isEmpty())
+        co_return std::nullopt;
+    co_return a.data->data.first();
+}
+
+QCoro::Task<std::optional<qint64>> SkuModel::postSingleSku(qint64 typeId, qint64 groupId, QString name)
+{
+    Json body{{"type_id", typeId}, {"group_id", groupId}, {"id", nullptr}, {"name", js(name)}};
+    auto a = co_await modelCall<IdEntity>(Method::POST, QStringLiteral("base/sku"), Json::object(), std::move(body));
+    if (!a.ok || !a.data || !a.data->data)
+        co_return std::nullopt;
+    co_return a.data->data->id.optional();
+}
+
+QCoro::Task<void> SkuModel::topSku(qint64 id, qint64 typeId, qint64 groupId)
+{
+    Json payload = Json{{"id", id}, {"type_id", typeId}, {"group_id", groupId}};
+    co_await modelCall<Json>(Method::POST, QStringLiteral("base/sku/top"), Json::object(), std::move(payload));
+}

@@ -1,0 +1,135 @@
+#include "model/unit_model.h"
+
+#include "model/model_call.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+namespace {
+
+std::optional<GoodsUseUnitData> useOf(const std::optional<GoodsUseUnitEntity> &entity)
+{
+    if (!entity)
+        return std::nullopt;
+    return entity->data.optional();
+}
+
+std::optional<UnitData> firstUnit(const std::optional<UnitEntity> &entity)
+{
+    if (!entity || !entity->data || entity->data->isEmpty())
+        return std::nullopt;
+    return entity->data->first();
+}
+
+} // namespace
+
+QString UnitType::getTypeName(qint64 unitType)
+{
+    switch (unitType) {
+    case 0:
+        return tt(QStringLiteral("普通"));
+    case 1:
+        return tt(QStringLiteral("主副单位"));
+    case 2:
+        return tt(QStringLiteral("多规格"));
+    default:
+        return tt(QStringLiteral("多包装"));
+    }
+}
+
+QCoro::Task<QList<UnitData>> UnitModel::loadList(int page, ListOptions options)
+{
+    Json query{{"page", page}, {"page_size", options.pageSize}};
+    if (options.unitId)
+        query["id"] = *options.unitId;
+    if (!options.q.isEmpty())
+        query["q"] = js(options.q);
+    if (options.sortField && options.sortAsc)
+        query[*options.sortAsc ? "asc" : "desc"] = js(*options.sortField);
+    auto a = co_await modelCall<UnitEntity>(Method::GET, QStringLiteral("base/unit/list"), std::move(query));
+    co_return a.data && a.data->data ? *a.data->data : QList<UnitData>{};
+}
+
+QCoro::Task<QList<SpecData>> UnitModel::specList(qint64 unitId)
+{
+    Json params = Json{{"unit_id", unitId}};
+    auto a = co_await modelCall<SpecEntity>(Method::GET, QStringLiteral("base/unit/spec_list"), std::move(params));
+    co_return a.ok && a.data ? a.data->data : QList<SpecData>{};
+}
+
+QCoro::Task<std::optional<UnitData>> UnitModel::searchAddUnit(QString specNames, QString unitName, QString dualName,
+                                                              QString unitRates)
+{
+    if (unitName.size() > 50) {
+        co_await uiTips(tt(QStringLiteral("单位名称太长，不能超过50个字符")));
+        co_return std::nullopt;
+    }
+    Json query{{"spec_names", js(specNames)},
+               {"unit_name", js(unitName)},
+               {"dual_name", js(dualName)},
+               {"unit_rates", js(unitRates)}};
+    auto a = co_await modelCall<UnitEntity>(Method::GET, QStringLiteral("base/unit/search_add_unit"), std::move(query));
+    co_return a.ok ? firstUnit(a.data) : std::nullopt;
+}
+
+QCoro::Task<std::optional<Json>> UnitModel::appendSpec(QString specName, qint64 unitId, double specRate)
+{
+    Json body{{"spec_name", js(specName)}, {"spec_rate", specRate}, {"unit_id", unitId}};
+    auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/unit/append_spec"), Json::object(),
+                                      std::move(body), true);
+    if (!a.ok) {
+        if (a.msg)
+            uiToast(*a.msg);
+        co_return std::nullopt;
+    }
+    co_return dataObjectOf(a.data);
+}
+
+QCoro::Task<std::optional<UnitData>> UnitModel::saveUnit(InfoAction action, std::optional<qint64> baseUnitId,
+                                                         QString baseUnitName, QString dualName, Json specList,
+                                                         qint64 unitType, QList<qint64> updateGoodsSpecIdList)
+{
+    if (baseUnitName.isEmpty()) {
+        uiToast(tt(QStringLiteral("必须输入单位名称")));
+        co_return std::nullopt;
+    }
+    Json body{{"base_unit_name", js(baseUnitName)},
+              {"base_unit_id", js(baseUnitId)},
+              {"dual_name", js(dualName)},
+              {"unit_type", unitType},
+              {"spec_list", std::move(specList)},
+              {"update_goods_spec_id_list", idArray(updateGoodsSpecIdList)}};
+    auto a = co_await modelCall<UnitEntity>(action == InfoAction::ADD ? Method::POST : Method::PUT,
+                                            QStringLiteral("base/unit/list"), Json::object(), std::move(body), true);
+    if (!a.ok) {
+        if (a.msg)
+            co_await uiTips(*a.msg);
+        co_return std::nullopt;
+    }
+    uiToast(tt(QStringLiteral(" 单位保存成功！")));
+    co_return firstUnit(a.data);
+}
+
+QCoro::Task<bool> UnitModel::deleteUnit(QList<qint64> ids)
+{
+    if (ids.isEmpty())
+        co_return false;
+    Json body{{"id", ids.first()}, {"id_list", idArray(ids)}};
+    auto a = co_await modelCall<Json>(Method::DELETE, QStringLiteral("base/unit/list"), Json::object(), std::move(body));
+    co_return a.ok;
+}
+
+QCoro::Task<std::optional<GoodsUseUnitData>> UnitModel::goodsUseSpec(qint64 specId)
+{
+    Json query{{"spec_id", specId}, {"goods_id", nullptr}};
+    auto e = co_await HttpUtils::instance().requestData<GoodsUseUnitEntity>(
+        Method::GET, QStringLiteral("base/unit/goods_use_spec"), {}, std::move(query));
+    co_return useOf(e);
+}
+
+QCoro::Task<std::optional<GoodsUseUnitData>> UnitModel::goodsUseUnit(qint64 unitId)
+{
+    Json query{{"id", unitId}, {"goods_id", nullptr}};
+    auto e = co_await HttpUtils::instance().requestData<GoodsUseUnitEntity>(
+        Method::GET, QStringLiteral("base/unit/goods_use_unit"), {}, std::move(query));
+    co_return useOf(e);
+}
