@@ -1,21 +1,9 @@
 #pragma once
 
+#include "model/sent_request.h"
 #include "network/http_fixture.h"
 
 #include <QStringList>
-
-// The query a request carried, as "key=value" items joined by "&" in the order sent, without the
-// transport's own "timestamp" and "sign".
-inline QString sentQuery(const StandinServer::Request &request)
-{
-    QStringList items;
-    for (const auto &[key, value] : request.queryItems) {
-        if (key == u"timestamp" || key == u"sign")
-            continue;
-        items << key + u'=' + value;
-    }
-    return items.join(u'&');
-}
 
 // The query of the one request sent to path; empty (and a failure) when there was not exactly one.
 inline QString onlyQueryTo(const StandinServer &server, const QString &path)

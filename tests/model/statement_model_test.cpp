@@ -88,18 +88,18 @@ protected:
 TEST_F(StatementModelTest, SortAndGroupingChoicesShapeThePagedQuery)
 {
     server.onJson("GET", "report/statement/detail", page(bills(0)));
-    EXPECT_EQ(loadQuery(), "page=1&page_size=20&start_date=&end_date=&tp_id=5&desc=date&group_key=none");
+    EXPECT_EQ(loadQuery(), "page=1&page_size=20&start_date&end_date&tp_id=5&desc=date&group_key=none");
     model.setSortType(5);
-    EXPECT_EQ(loadQuery(), "page=1&page_size=20&start_date=&end_date=&tp_id=5&desc=date&group_key=month");
+    EXPECT_EQ(loadQuery(), "page=1&page_size=20&start_date&end_date&tp_id=5&desc=date&group_key=month");
     model.setSortType(1);
-    EXPECT_EQ(loadQuery(), "page=1&page_size=20&start_date=&end_date=&tp_id=5&desc=total&group_key=none");
+    EXPECT_EQ(loadQuery(), "page=1&page_size=20&start_date&end_date&tp_id=5&desc=total&group_key=none");
     model.setSortType(1);
     model.hasSpec = true;
     model.startDate = QDateTime(QDate(2024, 3, 1), QTime(0, 0));
     server.clearRequests();
     QCoro::waitFor(model.loadList(true, {.containDetail = true, .pageSize = 50, .q = QStringLiteral("XS")}));
     EXPECT_EQ(onlyQueryTo(server, "report/statement/detail"),
-              "page=1&page_size=50&has_goods=true&has_spec=true&start_date=2024-03-01 00:00:00.000&end_date="
+              "page=1&page_size=50&has_goods=true&has_spec=true&start_date=2024-03-01 00:00:00.000&end_date"
               "&tp_id=5&q=XS&asc=total&group_key=none");
     EXPECT_EQ(ui->loadingShown, 1);
 }
@@ -115,7 +115,7 @@ TEST_F(StatementModelTest, AShortPageEndsTheLoadAndLaterCallsSendNothing)
     EXPECT_DOUBLE_EQ(model.currDebt, 20.0); // rounded to the firm's two total decimals
 
     server.onJson("GET", "report/statement/detail", page(bills(19)));
-    EXPECT_EQ(loadQuery(false), "page=2&page_size=20&start_date=&end_date=&tp_id=5&desc=date&group_key=none");
+    EXPECT_EQ(loadQuery(false), "page=2&page_size=20&start_date&end_date&tp_id=5&desc=date&group_key=none");
     EXPECT_TRUE(model.noMore);
     EXPECT_EQ(model.billList.size(), 39);
 
@@ -196,7 +196,7 @@ TEST_F(StatementModelTest, DesktopPageFlattensLinesAndNotesABillOfNinetyNineLine
     model.containDetail = true;
     const auto rows = QCoro::waitFor(model.loadDesktopList(std::nullopt, QStringLiteral("total"), 3, 50, {}));
     EXPECT_EQ(onlyQueryTo(server, "report/statement/detail"),
-              "page=3&page_size=50&group_key=none&has_goods=true&desc=date&start_date=&end_date=&tp_id=5");
+              "page=3&page_size=50&group_key=none&has_goods=true&desc=date&start_date&end_date&tp_id=5");
     ASSERT_EQ(rows.size(), (1 + 99 + 1) + (1 + 100) + (1 + 1));
     EXPECT_EQ(rows[0].accountTime, "2024-03-05 10:20");
     EXPECT_EQ(rows[100].date, "已省略超过100行的数据....");
@@ -223,7 +223,7 @@ TEST_F(StatementModelTest, DesktopLinesInSimpleModeCarryNoDebtAndNameFirstSwapsT
     model.codeBeforeName = false;
     const auto rows = QCoro::waitFor(model.loadDesktopList(true, QStringLiteral("debt"), 1, 50, QStringLiteral("q1")));
     EXPECT_EQ(onlyQueryTo(server, "report/statement/detail"),
-              "page=1&page_size=50&group_key=none&has_goods=true&simple_mode=true&asc=debt&start_date=&end_date="
+              "page=1&page_size=50&group_key=none&has_goods=true&simple_mode=true&asc=debt&start_date&end_date"
               "&tp_id=5&q=q1");
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].debtMoney, 0.0);
@@ -288,7 +288,7 @@ TEST_F(StatementExportTest, WritesTheStatementRowsWithOneGroupRowPerLabel)
 
     const XlsxBook book = exported();
     EXPECT_EQ(lastQueryTo(server, "report/statement/detail"),
-              "page=1&page_size=9999&has_goods=true&start_date=&end_date=&tp_id=5&desc=date&group_key=month");
+              "page=1&page_size=9999&has_goods=true&start_date&end_date&tp_id=5&desc=date&group_key=month");
     EXPECT_EQ(model.pageSize, 9999);
     // The range becomes the bills' earliest and latest date.
     EXPECT_EQ(model.timeScopeStr(), "2024-03-05 ~ 2024-04-02");
