@@ -111,8 +111,9 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
         if (!holder)
             co_return std::nullopt;
         if (!holder->isEmpty()) {
-            const bool go = co_await uiConfirm(
-                ttArgs(QStringLiteral("当前录入的客户电话与【%s】的电话重复，确认继续保存吗？"), {*holder}));
+            const QString question =
+                ttArgs(QStringLiteral("当前录入的客户电话与【%s】的电话重复，确认继续保存吗？"), QStringList{*holder});
+            const bool go = co_await uiConfirm(question);
             if (!go)
                 co_return std::nullopt;
         }

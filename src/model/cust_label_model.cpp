@@ -76,13 +76,15 @@ QCoro::Task<bool> CustLabelModel::updateTypeName(QString foreName, QString newNa
 
 QCoro::Task<bool> CustLabelModel::deleteLabel(qint64 id)
 {
-    co_return co_await send(Method::DELETE, QStringLiteral("base/customer/label"), Json::object(), Json{{"id", id}});
+    Json body{{"id", id}};
+    co_return co_await send(Method::DELETE, QStringLiteral("base/customer/label"), Json::object(), std::move(body));
 }
 
 QCoro::Task<std::optional<Json>> CustLabelModel::searchCustLabel(qint64 labelId)
 {
+    Json query{{"label_id", labelId}};
     const std::optional<Json> answer = co_await HttpUtils::instance().requestData<Json>(
-        Method::GET, QStringLiteral("base/customer/search_label"), {}, Json{{"label_id", labelId}});
+        Method::GET, QStringLiteral("base/customer/search_label"), nullptr, std::move(query));
     if (!answer || !answer->is_object())
         co_return std::nullopt;
     const auto it = answer->find("data");

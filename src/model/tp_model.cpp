@@ -79,8 +79,8 @@ std::string dateTimeText(const QDateTime &t)
 
 QCoro::Task<std::optional<TpData>> TpModel::loadTp(qint64 id)
 {
-    const QList<TpData> rows =
-        co_await loadTpList(QStringLiteral("base/tp/list"), Json{{"page", 1}, {"page_size", 1}, {"id", id}});
+    Json query{{"page", 1}, {"page_size", 1}, {"id", id}};
+    const QList<TpData> rows = co_await loadTpList(QStringLiteral("base/tp/list"), std::move(query));
     if (rows.isEmpty())
         co_return std::nullopt;
     co_return rows.first();
@@ -106,13 +106,15 @@ QCoro::Task<QList<TpData>> TpModel::loadTopList(std::optional<qint64> tpType)
 
 QCoro::Task<bool> TpModel::setTopTp(qint64 id)
 {
-    co_return co_await send(Method::PUT, QStringLiteral("base/tp/top"), Json{{"id", id}}, std::nullopt);
+    Json query{{"id", id}};
+    co_return co_await send(Method::PUT, QStringLiteral("base/tp/top"), std::move(query), std::nullopt);
 }
 
 QCoro::Task<std::optional<qint64>> TpModel::removeTopTp(qint64 id)
 {
+    Json query{{"id", id}};
     const std::optional<Json> answer =
-        co_await answerOf(Method::DELETE, QStringLiteral("base/tp/top"), Json{{"id", id}}, std::nullopt);
+        co_await answerOf(Method::DELETE, QStringLiteral("base/tp/top"), std::move(query), std::nullopt);
     const Json *data = dataOf(answer);
     if (!data || !data->is_number_integer())
         co_return std::nullopt;
@@ -149,7 +151,8 @@ QCoro::Task<bool> TpModel::updateTp(QString email, qint64 id)
 
 QCoro::Task<QString> TpModel::updateTpEmail(qint64 id, QString name)
 {
-    const bool ask = co_await uiConfirm(ttArgs(QStringLiteral("%s资料没有填写电子邮箱，是否立即输入？"), {name}));
+    const QString question = ttArgs(QStringLiteral("%s资料没有填写电子邮箱，是否立即输入？"), QStringList{name});
+    const bool ask = co_await uiConfirm(question);
     if (!ask)
         co_return QString();
     UiInputOptions options;
@@ -225,14 +228,15 @@ QCoro::Task<bool> TpModel::mergeTp(qint64 srcId, qint64 dstId)
         uiTips(tt(QStringLiteral("合并客户相同！无需合并。"))); // not awaited
         co_return false;
     }
-    co_return co_await send(Method::POST, QStringLiteral("base/tp/merge"), Json::object(),
-                            Json{{"src_id", srcId}, {"dst_id", dstId}});
+    Json body{{"src_id", srcId}, {"dst_id", dstId}};
+    co_return co_await send(Method::POST, QStringLiteral("base/tp/merge"), Json::object(), std::move(body));
 }
 
 QCoro::Task<std::optional<Json>> TpModel::searchBindTp(QString tel)
 {
-    const std::optional<Json> answer = co_await answerOf(Method::GET, QStringLiteral("mina/apply/search"),
-                                                         Json{{"tel", tel.toStdString()}}, std::nullopt);
+    Json query{{"tel", tel.toStdString()}};
+    const std::optional<Json> answer =
+        co_await answerOf(Method::GET, QStringLiteral("mina/apply/search"), std::move(query), std::nullopt);
     const Json *data = dataOf(answer);
     if (!data || !data->is_object())
         co_return std::nullopt;
@@ -241,8 +245,9 @@ QCoro::Task<std::optional<Json>> TpModel::searchBindTp(QString tel)
 
 QCoro::Task<qint64> TpModel::getPoints(qint64 tpId)
 {
+    Json query{{"tp_id", tpId}};
     const std::optional<Json> answer =
-        co_await answerOf(Method::GET, QStringLiteral("mall/points/total"), Json{{"tp_id", tpId}}, std::nullopt);
+        co_await answerOf(Method::GET, QStringLiteral("mall/points/total"), std::move(query), std::nullopt);
     const Json *data = dataOf(answer);
     if (!data || !data->is_object())
         co_return 0;

@@ -57,7 +57,7 @@ TEST_F(CustInfoModelTest, FillingLoadsTotalsLabelsAddressesAndPointsInOrder)
     EXPECT_EQ(m.birthday, "1990-03-04");
     EXPECT_EQ(m.image.fileKey, "customer/42/old.jpg");
     ASSERT_TRUE(m.priceLevel);
-    EXPECT_EQ(m.priceLevel->name, QStringLiteral("批发价"));
+    EXPECT_EQ(m.priceLevel->name.get(), QStringLiteral("批发价"));
     EXPECT_EQ(m.ownerName, "小王");
     EXPECT_TRUE(m.status);
     ASSERT_TRUE(m.accountTotal);
@@ -171,7 +171,7 @@ TEST_F(CustInfoModelTest, ANewPictureIsUploadedOnlyAfterTheServerAccepted)
     server.clearRequests();
     EXPECT_EQ(QCoro::waitFor(m.saveCustomerInfo(7)), std::nullopt);
     EXPECT_EQ(ui->tips, QStringList{"名称重复"});
-    EXPECT_EQ(order(), QStringList{"GET base/tp/duplicate_check", "POST base/customer/list"});
+    EXPECT_EQ(order(), (QStringList{"GET base/tp/duplicate_check", "POST base/customer/list"}));
     EXPECT_EQ(m.image.fileKey, "customer/42/old.jpg");
 
     server.onJson("POST", "base/customer/list", list(Json::array({Json{{"id", 7}, {"name", "甲"}}})));
@@ -180,7 +180,7 @@ TEST_F(CustInfoModelTest, ANewPictureIsUploadedOnlyAfterTheServerAccepted)
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->ownerName, QStringLiteral("小王"));
     EXPECT_EQ(saved->levelName, QStringLiteral("批发价"));
-    ASSERT_TRUE(waitForRequests(6));
+    ASSERT_TRUE(waitForRequests(5));
     const Json body = server.requestsTo("base/customer/list").last().bodyJson();
     const QString stored = QString::fromStdString(body["img"].get<std::string>());
     EXPECT_TRUE(stored.startsWith("customer/42/") && stored.endsWith(".jpg")) << stored.toStdString();

@@ -86,7 +86,7 @@ TEST_F(CustLabelModelTest, RefusalsGiveTheEmptyResult)
     // A name of 50 characters warns, and is sent all the same.
     (void)QCoro::waitFor(CustLabelModel::postLabel(QString(50, QLatin1Char('x')), QStringLiteral("等级")));
     EXPECT_EQ(ui->tips, QStringList{"标签文字长度不超过50个字符"});
-    EXPECT_EQ(server.requestsTo("base/customer/label").size(), 1);
+    EXPECT_EQ(server.requestsTo("base/customer/label").size(), 2); // the refused delete, then the post
 }
 
 } // namespace

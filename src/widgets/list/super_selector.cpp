@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <algorithm>
+
 using namespace Layouting;
 
 namespace {
@@ -179,6 +181,7 @@ QCoro::Task<void> SuperSelector::search(QString text)
     m_rows.clear();
     m_page = 0;
     m_hasMore = true;
+    m_loading = true;
     rebuildList();
     co_await fetch(1, std::move(text), ++m_generation);
 }
@@ -377,7 +380,6 @@ void SuperSelector::remember(const QList<Json> &picked)
 
 void SuperSelector::finish(const Json &value)
 {
-    Q_EMIT chosen(value);
     popDialog(this, resultText(value));
 }
 

@@ -64,7 +64,6 @@ public:
 
 Q_SIGNALS:
     void pageLoaded();
-    void chosen(const Json &value);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -2,7 +2,9 @@
 
 #include "model/tp_model.h"
 #include "network/http_fixture.h"
+#include "util/firm_config_scope.h"
 #include "util/prefs.h"
+#include "util/qstring_print.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/dialog_seam.h"
@@ -34,6 +36,10 @@ protected:
     void SetUp() override
     {
         HttpFixture::SetUp();
+        FirmConfigValues v;
+        v.decimalTotal = 2;
+        v.dateFormat = QStringLiteral("yyyy-MM-dd");
+        m_config.emplace(v);
         Prefs::getInstance().remove(kKey);
         Prefs::getInstance().remove(kKey + QStringLiteral("_searchStr"));
         m_root = std::make_unique<QWidget>();
@@ -69,6 +75,7 @@ protected:
         QApplication::processEvents();
         DialogEnv::setRoot(nullptr);
         m_root.reset();
+        m_config.reset();
         Prefs::getInstance().remove(kKey);
         Prefs::getInstance().remove(kKey + QStringLiteral("_searchStr"));
         HttpFixture::TearDown();
@@ -156,6 +163,7 @@ protected:
 
     static inline const QString kKey = QStringLiteral("SelectorTestRecent");
     std::unique_ptr<QWidget> m_root;
+    std::optional<FirmConfigScope> m_config;
 };
 
 TEST_F(SuperSelectorTest, SearchesPagesAndAnswersTheRowChosenByKeyboard)
@@ -179,21 +187,22 @@ TEST_F(SuperSelectorTest, SearchesPagesAndAnswersTheRowChosenByKeyboard)
                                                 "电话：13500005555\n客户：赵七 | 欠款：-3"}));
 
     s->searchField()->setFocus();
-    QTest::keyClicks(s->searchField(), QStringLiteral("张"));
+    QTest::keyClicks(s->searchField(), QStringLiteral("3333"));
     QTest::keyClick(s->searchField(), Qt::Key_Return);
     ASSERT_TRUE(waitIdle(s));
-    EXPECT_EQ(pages().last(), QStringLiteral("page=1&page_size=2&q=张&status=1"));
-    ASSERT_EQ(s->rows().size(), 2);
-    QWidget *second = s->list()->itemWidget(s->list()->item(1));
-    ASSERT_NE(second, nullptr);
-    const auto spans = second->findChild<SuperRichText *>("rowText")->spans();
-    ASSERT_GE(spans.size(), 4);
-    EXPECT_EQ(spans[2], (MarkedSpan{QStringLiteral("客户："), 1}));
-    EXPECT_EQ(spans[3], (MarkedSpan{QStringLiteral("张"), 0}));
+    EXPECT_EQ(pages().last(), QStringLiteral("page=1&page_size=2&q=3333&status=1"));
+    ASSERT_EQ(s->rows().size(), 1);
+    EXPECT_FALSE(s->hasMore());
+    QWidget *hit = s->list()->itemWidget(s->list()->item(0));
+    ASSERT_NE(hit, nullptr);
+    const auto spans = hit->findChild<SuperRichText *>("rowText")->spans();
+    ASSERT_GE(spans.size(), 5);
+    EXPECT_EQ(spans[1], (MarkedSpan{QStringLiteral("1370000"), -1}));
+    EXPECT_EQ(spans[2], (MarkedSpan{QStringLiteral("3333"), 0}));
+    EXPECT_EQ(spans[4], (MarkedSpan{QStringLiteral("客户："), 1}));
     shot("super_selector_search");
 
     QTest::keyClick(s->searchField(), Qt::Key_Down);
-    QTest::keyClick(s->list(), Qt::Key_Down);
     QTest::keyClick(s->list(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return task.isReady(); }, 3000));
     const std::optional<Json> chosen = QCoro::waitFor(std::move(task));
@@ -202,7 +211,7 @@ TEST_F(SuperSelectorTest, SearchesPagesAndAnswersTheRowChosenByKeyboard)
     EXPECT_EQ((*chosen)["name"], "张五");
 
     // The choice and its search are remembered; the next selector shows them first.
-    EXPECT_EQ(Prefs::getInstance().getStringList(kKey + "_searchStr"), QStringList{"张"});
+    EXPECT_EQ(Prefs::getInstance().getStringList(kKey + "_searchStr"), QStringList{"3333"});
     auto again = uiSelect(options());
     SuperSelector *next = openSelector();
     ASSERT_TRUE(next && waitIdle(next));
