@@ -36,6 +36,15 @@ struct UiInputOptions
     int maxLines = 1;
 };
 
+// One row of the paged selector as its caller wants it drawn: in `text`, the parts between two
+// "┋" are emphasised (the search hits) and the parts between two "‡" are captions; `trailing` is a
+// small note at the row's right end (none when empty).
+struct UiSelectorRow
+{
+    QString text;
+    QString trailing;
+};
+
 // What the paged, searchable selector of base-data rows asks for.
 struct UiSelectorOptions
 {
@@ -51,6 +60,8 @@ struct UiSelectorOptions
     QString recentKey; // preferences key of the recent rows; "_searchStr" appended for searches
     int recentCount = 10;
     Json query = Json::object(); // further query values sent with every page
+    // Draws a row given the row and the current search text; unset: the row's name.
+    std::function<UiSelectorRow(const Json &row, const QString &search)> rowBuilder;
 };
 
 // How code below the widgets (transport, models) reaches the user: the toast, the dialog

@@ -4,6 +4,7 @@
 #include "util/ui/routes.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/list/super_selector.h"
 #include "widgets/toast/toast.h"
 
 namespace {
@@ -80,4 +81,5 @@ void installDialogSeam(QWidget *root)
     seam.openRoute = [](const QString &name, const QVariant &arguments) {
         return Routes::inst().toNamed(name, arguments);
     };
+    seam.select = [](const UiSelectorOptions &options) { return SuperSelector::select(options); };
 }

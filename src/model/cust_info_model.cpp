@@ -1,0 +1,190 @@
+#include "model/cust_info_model.h"
+
+#include "model/cust_address_model.h"
+#include "model/cust_label_model.h"
+#include "model/firm.h"
+#include "model/tp_model.h"
+#include "network/http_utils.h"
+#include "util/image_utils.h"
+#include "util/pub_function.h"
+#include "util/tencent_cos.h"
+#include "util/translate.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kMaxIniDebt = 9999999999.0;
+
+} // namespace
+
+CustInfoModel::CustInfoModel(QObject *parent) : QObject(parent), priceLevel(Firm::defaultPriceLevel)
+{
+}
+
+QCoro::Task<std::optional<CustomerData>> CustInfoModel::loadCustomerInfo(qint64 id)
+{
+    std::optional<CustomerData> found;
+    RequestArgs<CustomerEntity> req;
+    req.getParam = Json{{"id", id}, {"page", 1}, {"page_size", 1}};
+    req.onSuccess = [&found](const std::optional<CustomerEntity> &e, qint64) {
+        if (e && e->data && !e->data->isEmpty())
+            found = e->data->first();
+    };
+    co_await HttpUtils::instance().requestNetwork<CustomerEntity>(Method::GET, QStringLiteral("base/customer/list"),
+                                                                  std::move(req));
+    co_return found;
+}
+
+QCoro::Task<void> CustInfoModel::copyCustomerInfo(std::optional<CustomerData> customer)
+{
+    if (!customer)
+        co_return;
+    const CustomerData &c = *customer;
+    nameText = c.name;
+    telText = c.tel;
+    emailText = c.email;
+    iniDebtText = roundToTotal(NumArg(c.iniDebt));
+    commentText = c.comment;
+    discountText = c.discount != 1 ? roundToDiscount(c.discount) : QString();
+    settleDaysText = toIntStr(NumArg(c.settleDays));
+    birthday = c.birthday.value_or(QString());
+    image = ImgData::net(c.img.value_or(QString()));
+
+    // A level the firm no longer lists leaves no entry chosen; the customer keeps it when saved.
+    priceLevel.reset();
+    m_unlistedLevelId.reset();
+    for (const PriceLevelData &level : Firm::priceLevelList) {
+        if (c.levelId && level.id.optional() == c.levelId) {
+            priceLevel = level;
+            break;
+        }
+    }
+    if (!priceLevel)
+        m_unlistedLevelId = c.levelId;
+
+    ownerName = c.ownerName.value_or(QString());
+    ownerId = c.ownerId;
+    status = c.status == 1;
+    sys = c.sys;
+
+    const std::optional<qint64> id = c.id.optional();
+    if (!id)
+        co_return;
+    accountTotal = co_await TpModel::loadAccountTotal(*id);
+    labelList = co_await CustLabelModel::loadCustLabel(*id);
+    addrList = co_await CustAddressModel::loadAddressList(*id);
+    points = co_await TpModel::getPoints(*id);
+}
+
+QCoro::Task<std::optional<QString>> CustInfoModel::checkDuplicate(std::optional<qint64> id)
+{
+    Json q = Json::object();
+    q["id"] = id ? Json(*id) : Json();
+    q["tel"] = telText.trimmed().toStdString();
+    std::optional<QString> name;
+    RequestArgs<Json> req;
+    req.getParam = std::move(q);
+    req.onSuccess = [&name](const std::optional<Json> &answer, qint64) {
+        name = QString();
+        if (!answer || !answer->is_object())
+            return;
+        const auto it = answer->find("data");
+        if (it != answer->end() && it->is_string())
+            name = QString::fromStdString(it->get<std::string>());
+    };
+    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("base/tp/duplicate_check"),
+                                                        std::move(req));
+    co_return name;
+}
+
+QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::optional<qint64> id)
+{
+    if (!Firm::data.modifyTp.optional().value_or(false)) {
+        uiToast(tt(QStringLiteral("你没有权限修改往来单位")));
+        co_return std::nullopt;
+    }
+    if (!telText.trimmed().isEmpty()) {
+        const std::optional<QString> holder = co_await checkDuplicate(id);
+        if (!holder)
+            co_return std::nullopt;
+        if (!holder->isEmpty()) {
+            const QString question =
+                ttArgs(QStringLiteral("当前录入的客户电话与【%s】的电话重复，确认继续保存吗？"), QStringList{*holder});
+            const bool go = co_await uiConfirm(question);
+            if (!go)
+                co_return std::nullopt;
+        }
+    }
+    const double iniDebt = strToDouble(iniDebtText);
+    if (std::fabs(iniDebt) > kMaxIniDebt) {
+        uiToast(tt(QStringLiteral("期初欠款金额过大，无法保存！")));
+        co_return std::nullopt;
+    }
+
+    // Prepared on a copy: a refused save leaves the editor's picture as it was.
+    ImgData picture = image;
+    QStringList deleteList;
+    UploadMap uploadMap;
+    ImageUtils::getCosData(deleteList, picture, QStringLiteral("customer"), uploadMap);
+
+    Json labelIds = Json::array();
+    QStringList labelNames;
+    for (const CustomerLabelData &label : labelList) {
+        labelIds.push_back(label.id ? Json(*label.id) : Json());
+        labelNames << label.name.value_or(QString());
+    }
+    Json addresses = Json::array();
+    for (const CustomerAddressData &a : addrList)
+        addresses.push_back(a.toJson());
+    const std::optional<qint64> levelId = priceLevel ? priceLevel->id.optional() : m_unlistedLevelId;
+
+    Json body = Json::object();
+    body["id"] = id ? Json(*id) : Json();
+    body["name"] = nameText.trimmed().toStdString();
+    body["tel"] = telText.trimmed().toStdString();
+    body["ini_debt"] = iniDebt;
+    body["discount"] = discountText.isEmpty() ? 1.0 : strToDouble(discountText);
+    body["level_id"] = levelId ? Json(*levelId) : Json();
+    body["comment"] = commentText.trimmed().toStdString();
+    body["birthday"] = birthday.toStdString();
+    body["status"] = status ? 1 : 0;
+    body["owner_id"] = ownerId ? Json(*ownerId) : Json();
+    body["img"] = picture.fileKey.toStdString();
+    body["label_list"] = std::move(labelIds);
+    body["addr_list"] = std::move(addresses);
+    body["settle_days"] = strToInt(settleDaysText);
+    body["email"] = emailText.toStdString();
+
+    bool saved = false;
+    std::optional<CustomerData> result;
+    RequestArgs<CustomerEntity> req;
+    req.postParam = std::move(body);
+    req.onSuccess = [&saved, &result](const std::optional<CustomerEntity> &e, qint64) {
+        saved = true;
+        if (e && e->data && !e->data->isEmpty())
+            result = e->data->first();
+    };
+    req.onErr = [](std::optional<qint64>, const std::optional<QString> &msg, const std::optional<CustomerEntity> &) {
+        uiTips(msg.value_or(QString())); // not awaited
+    };
+    co_await HttpUtils::instance().requestNetwork<CustomerEntity>(Method::POST, QStringLiteral("base/customer/list"),
+                                                                  std::move(req));
+    if (!saved)
+        co_return std::nullopt;
+    image = picture;
+    if (result) {
+        if (priceLevel)
+            result->levelName = priceLevel->name.optional().value_or(QString());
+        result->ownerName = ownerName;
+        result->labels = labelNames.join(QLatin1Char(','));
+    }
+    // The record names the new picture already; replaced objects go, then the new one is stored.
+    if (!deleteList.isEmpty())
+        TencentCos::instance().remove(deleteList); // not awaited
+    if (!uploadMap.isEmpty())
+        co_await TencentCos::instance().uploadList(std::move(uploadMap));
+    co_return result;
+}

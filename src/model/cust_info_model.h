@@ -1,0 +1,63 @@
+#pragma once
+
+#include "entity/base/customer_address_entity.h"
+#include "entity/base/customer_entity.h"
+#include "entity/base/customer_label_entity.h"
+#include "entity/base/img_data.h"
+#include "entity/base/price_level_entity.h"
+#include "entity/report/acnt_total_entity.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+// What the customer editor edits: its input fields are bound to the texts, its pickers set the
+// rest. Filled once from a record, read by the save.
+class CustInfoModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CustInfoModel(QObject *parent = nullptr);
+
+    QString nameText;
+    QString emailText;
+    QString telText;
+    QString iniDebtText = QStringLiteral("0.0");
+    QString discountText; // empty means 1
+    QString settleDaysText = QStringLiteral("30");
+    QString commentText;
+    QString birthday;
+    bool status = true;
+    ImgData image;
+    QList<CustomerLabelData> labelList;
+    QList<CustomerAddressData> addrList;
+    qint64 points = 0;
+    std::optional<AcntTotalData> accountTotal;
+    bool sys = false;
+    std::optional<qint64> ownerId;
+    QString ownerName;
+    std::optional<PriceLevelData> priceLevel;
+
+    // GET "base/customer/list" for one id: the customer, or none.
+    static QCoro::Task<std::optional<CustomerData>> loadCustomerInfo(qint64 id);
+    // Fills the model from the record, then its totals, labels, addresses and points one after
+    // the other; nothing for none.
+    QCoro::Task<void> copyCustomerInfo(std::optional<CustomerData> customer);
+    // Checks and saves (id none for a new customer); the saved customer, or none when a check
+    // stopped it or the server refused it (the message shown).
+    QCoro::Task<std::optional<CustomerData>> saveCustomerInfo(std::optional<qint64> id);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    // The name of a partner that already has the phone number, "" for none, none on failure.
+    QCoro::Task<std::optional<QString>> checkDuplicate(std::optional<qint64> id);
+
+    // The level the record carried when it named none of the firm's levels: saved unchanged.
+    std::optional<qint64> m_unlistedLevelId;
+};

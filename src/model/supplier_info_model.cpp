@@ -1,0 +1,77 @@
+#include "model/supplier_info_model.h"
+
+#include "model/cust_label_model.h"
+#include "model/tp_model.h"
+#include "network/http_utils.h"
+#include "util/pub_function.h"
+#include "util/translate.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kMaxIniPayable = 999999999.0;
+
+} // namespace
+
+SupplierInfoModel::SupplierInfoModel(QObject *parent) : QObject(parent)
+{
+}
+
+QCoro::Task<void> SupplierInfoModel::loadSupplierInfo(std::optional<SupplierData> supplier)
+{
+    if (!supplier)
+        co_return;
+    const SupplierData &s = *supplier;
+    nameText = s.name;
+    telText = s.tel;
+    iniDebtText = roundToTotal(s.iniDebt.value_or(0.0));
+    commentText = s.comment;
+    emailText = s.email;
+    status = s.status == 1;
+    if (!s.id)
+        co_return;
+    const qint64 id = *s.id;
+    accountTotal = co_await TpModel::loadAccountTotal(id);
+    labelList = co_await CustLabelModel::loadCustLabel(id);
+}
+
+QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::saveSupplierInfo(std::optional<qint64> id)
+{
+    if (std::fabs(strToDouble(iniDebtText)) > kMaxIniPayable) {
+        uiToast(tt(QStringLiteral("期初应付 金额过大，无法保存！")));
+        co_return std::nullopt;
+    }
+    QStringList labelIds;
+    QStringList labelNames;
+    for (const CustomerLabelData &label : labelList) {
+        if (label.id)
+            labelIds << QString::number(*label.id);
+        labelNames << label.name.value_or(QString());
+    }
+    Json body = Json::object();
+    body["id"] = id ? Json(*id) : Json();
+    body["name"] = nameText.toStdString();
+    body["tel"] = telText.toStdString();
+    body["email"] = emailText.toStdString();
+    body["debt"] = iniDebtText.isEmpty() ? Json(0) : Json(iniDebtText.toStdString());
+    body["discount"] = discountText.isEmpty() ? Json(1.0) : Json(discountText.toStdString());
+    body["comment"] = commentText.toStdString();
+    body["status"] = status ? 1 : 0;
+    body["label_id_str"] = labelIds.join(QLatin1Char(',')).toStdString();
+
+    std::optional<SupplierData> result;
+    RequestArgs<SupplierEntity> req;
+    req.postParam = std::move(body);
+    req.onSuccess = [&result](const std::optional<SupplierEntity> &e, qint64) {
+        if (e && e->data && !e->data->isEmpty())
+            result = e->data->first();
+    };
+    co_await HttpUtils::instance().requestNetwork<SupplierEntity>(Method::POST, QStringLiteral("base/supplier/list"),
+                                                                  std::move(req));
+    if (result)
+        result->labels = labelNames.join(QLatin1Char(','));
+    co_return result;
+}

@@ -1,0 +1,71 @@
+#include "model/supplier_list_model.h"
+
+#include "model/firm.h"
+#include "network/http_utils.h"
+#include "util/translate.h"
+
+namespace {
+
+QList<TpSortOption> supplierSorts()
+{
+    return {
+        {tt(QStringLiteral("创建时间")), tt(QStringLiteral("按创建供应商资料时间排序")), QStringLiteral("create_time")},
+        {tt(QStringLiteral("应付款")), tt(QStringLiteral("根据对供应商累计应付款排序")), QStringLiteral("debt")},
+        {tt(QStringLiteral("最近交易")), tt(QStringLiteral("据最近一次成时间排序")), QStringLiteral("recent_time")},
+        {tt(QStringLiteral("交易金额")), tt(QStringLiteral("根据对供应商累计交易金额排序")), QStringLiteral("total")},
+        {tt(QStringLiteral("交易笔数")), tt(QStringLiteral("根据对供应商累计交易次数, 或订单数排序")),
+         QStringLiteral("bill_count")},
+    };
+}
+
+} // namespace
+
+SupplierListModel::SupplierListModel(QObject *parent) : QObject(parent), sortList(supplierSorts())
+{
+    readListSort(QStringLiteral("splListQuery"), sortList.size(), sortIndex, sortAsc);
+}
+
+QCoro::Task<QList<SupplierData>> SupplierListModel::loadList(qint64 page, SupplierListArgs args)
+{
+    if (args.pageSize)
+        pageSize = *args.pageSize;
+    Json q = Json::object();
+    q["page"] = page;
+    q["page_size"] = pageSize;
+    if (args.searchStr)
+        q["q"] = args.searchStr->toStdString();
+    putListSort(q, args.gridSortAsc, args.gridSortField, sortAsc, sortList, sortIndex);
+    if (args.id)
+        q["id"] = *args.id;
+    if (args.labelId && *args.labelId != 0)
+        q["label_id"] = *args.labelId;
+    query = q;
+
+    QList<SupplierData> rows;
+    RequestArgs<SupplierEntity> req;
+    req.getParam = std::move(q);
+    req.onSuccess = [&rows](const std::optional<SupplierEntity> &e, qint64) {
+        if (e && e->data)
+            rows = *e->data;
+    };
+    co_await HttpUtils::instance().requestNetwork<SupplierEntity>(Method::GET, QStringLiteral("base/supplier/list"),
+                                                                  std::move(req));
+    co_return rows;
+}
+
+QCoro::Task<bool> SupplierListModel::deleteSupplier(QList<qint64> ids)
+{
+    if (!Firm::data.modifyTp.optional().value_or(false)) {
+        uiToast(tt(QStringLiteral("你没有权限删除往来单位")));
+        co_return false;
+    }
+    Json list = Json::array();
+    for (qint64 id : ids)
+        list.push_back(id);
+    bool ok = false;
+    RequestArgs<Json> req;
+    req.postParam = Json{{"id_list", std::move(list)}};
+    req.onSuccess = [&ok](const std::optional<Json> &, qint64) { ok = true; };
+    co_await HttpUtils::instance().requestNetwork<Json>(Method::DELETE, QStringLiteral("base/tp/list"), std::move(req));
+    co_return ok;
+}

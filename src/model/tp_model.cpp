@@ -1,0 +1,300 @@
+#include "model/tp_model.h"
+
+#include "model/cust_list_model.h"
+#include "model/firm.h"
+#include "network/http_utils.h"
+#include "util/json_text.h"
+#include "util/pub_function.h"
+#include "util/translate.h"
+
+namespace {
+
+HttpUtils &http()
+{
+    return HttpUtils::instance();
+}
+
+QCoro::Task<QList<TpData>> loadTpList(QString path, Json query)
+{
+    QList<TpData> rows;
+    RequestArgs<TpEntity> req;
+    req.getParam = std::move(query);
+    req.onSuccess = [&rows](const std::optional<TpEntity> &e, qint64) {
+        if (e && e->data)
+            rows = *e->data;
+    };
+    co_await http().requestNetwork<TpEntity>(Method::GET, path, std::move(req));
+    co_return rows;
+}
+
+// True when the answer was a success.
+QCoro::Task<bool> send(Method method, QString path, Json query, std::optional<Json> body)
+{
+    bool ok = false;
+    RequestArgs<Json> req;
+    req.getParam = std::move(query);
+    req.postParam = std::move(body);
+    req.onSuccess = [&ok](const std::optional<Json> &, qint64) { ok = true; };
+    co_await http().requestNetwork<Json>(method, path, std::move(req));
+    co_return ok;
+}
+
+// The whole answer of a successful request, whose "data" the caller reads itself.
+QCoro::Task<std::optional<Json>> answerOf(Method method, QString path, Json query, std::optional<Json> body)
+{
+    std::optional<Json> answer;
+    RequestArgs<Json> req;
+    req.getParam = std::move(query);
+    req.postParam = std::move(body);
+    req.onSuccess = [&answer](const std::optional<Json> &d, qint64) { answer = d.value_or(Json()); };
+    co_await http().requestNetwork<Json>(method, path, std::move(req));
+    co_return answer;
+}
+
+const Json *dataOf(const std::optional<Json> &answer)
+{
+    if (!answer || !answer->is_object())
+        return nullptr;
+    const auto it = answer->find("data");
+    return it == answer->end() ? nullptr : &*it;
+}
+
+QString textOf(const Json &row, const char *key)
+{
+    const auto it = row.find(key);
+    if (it == row.end() || it->is_null())
+        return {};
+    if (it->is_string())
+        return QString::fromStdString(it->get<std::string>());
+    return QString::fromStdString(writeJsonText(*it));
+}
+
+// The query form of a date-time.
+std::string dateTimeText(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<TpData>> TpModel::loadTp(qint64 id)
+{
+    Json query{{"page", 1}, {"page_size", 1}, {"id", id}};
+    const QList<TpData> rows = co_await loadTpList(QStringLiteral("base/tp/list"), std::move(query));
+    if (rows.isEmpty())
+        co_return std::nullopt;
+    co_return rows.first();
+}
+
+QCoro::Task<QList<TpData>> TpModel::loadPageList(qint64 page, qint64 pageSize, QString searchStr,
+                                                 QList<qint64> typeList)
+{
+    Json q = Json::object();
+    q["page"] = page;
+    q["page_size"] = pageSize;
+    q["q"] = searchStr.toStdString();
+    q["type_list"] = typeList.isEmpty() ? Json::array() : Json(joinIds(typeList).toStdString());
+    co_return co_await loadTpList(QStringLiteral("base/tp/list"), std::move(q));
+}
+
+QCoro::Task<QList<TpData>> TpModel::loadTopList(std::optional<qint64> tpType)
+{
+    Json q = Json::object();
+    q["type"] = tpType ? Json(*tpType) : Json();
+    co_return co_await loadTpList(QStringLiteral("base/tp/top"), std::move(q));
+}
+
+QCoro::Task<bool> TpModel::setTopTp(qint64 id)
+{
+    Json query{{"id", id}};
+    co_return co_await send(Method::PUT, QStringLiteral("base/tp/top"), std::move(query), std::nullopt);
+}
+
+QCoro::Task<std::optional<qint64>> TpModel::removeTopTp(qint64 id)
+{
+    Json query{{"id", id}};
+    const std::optional<Json> answer =
+        co_await answerOf(Method::DELETE, QStringLiteral("base/tp/top"), std::move(query), std::nullopt);
+    const Json *data = dataOf(answer);
+    if (!data || !data->is_number_integer())
+        co_return std::nullopt;
+    co_return data->get<qint64>();
+}
+
+QCoro::Task<std::optional<qint64>> TpModel::addTp(QString name)
+{
+    Json body = Json::object();
+    body["name"] = name.toStdString();
+    body["tel"] = "";
+    body["tp_type"] = 1;
+    body["level_id"] = Firm::defaultPriceLevel ? Json(Firm::defaultPriceLevel->id.optional().value_or(0)) : Json();
+    std::optional<qint64> id;
+    RequestArgs<IdEntity> req;
+    req.postParam = std::move(body);
+    req.onSuccess = [&id](const std::optional<IdEntity> &e, qint64) {
+        if (e && e->data)
+            id = e->data->id.optional();
+    };
+    co_await http().requestNetwork<IdEntity>(Method::POST, QStringLiteral("base/tp/list"), std::move(req));
+    co_return id;
+}
+
+QCoro::Task<bool> TpModel::updateTp(QString email, qint64 id)
+{
+    Json body = Json::object();
+    body["id"] = id;
+    body["name"] = nullptr;
+    body["tel"] = nullptr;
+    body["email"] = email.toStdString();
+    co_return co_await send(Method::PUT, QStringLiteral("base/tp/list"), Json::object(), std::move(body));
+}
+
+QCoro::Task<QString> TpModel::updateTpEmail(qint64 id, QString name)
+{
+    const QString question = ttArgs(QStringLiteral("%s资料没有填写电子邮箱，是否立即输入？"), QStringList{name});
+    const bool ask = co_await uiConfirm(question);
+    if (!ask)
+        co_return QString();
+    UiInputOptions options;
+    options.maxLength = 100;
+    const std::optional<QString> email = co_await uiInput(tt(QStringLiteral("请输入客户电子邮箱")), options);
+    if (!email || email->isEmpty())
+        co_return QString();
+    updateTp(*email, id); // not awaited: the caller goes on with the address at once
+    co_return *email;
+}
+
+UiSelectorRow TpModel::mergeRow(const Json &row, const QString &search)
+{
+    QString tel = row.is_object() ? textOf(row, "tel") : QString();
+    QString name = row.is_object() ? textOf(row, "name") : QString();
+    if (!search.isEmpty()) {
+        const QString marked = QStringLiteral("┋") + search + QStringLiteral("┋");
+        tel.replace(search, marked);
+        name.replace(search, marked);
+    }
+    UiSelectorRow out;
+    out.text = QStringLiteral("‡") + tt(QStringLiteral("电话")) + QStringLiteral("：‡") + tel + QStringLiteral("\n‡") +
+               tt(QStringLiteral("客户")) + QStringLiteral("：‡") + name;
+    if (row.is_object()) {
+        const auto it = row.find("debt");
+        const NumArg debt = it == row.end() ? NumArg() : NumArg(*it);
+        if (!debt.isNull() && dynamicToDouble(debt) != 0)
+            out.trailing = tt(QStringLiteral("欠款")) + QStringLiteral("：") + roundToTotal(debt);
+    }
+    return out;
+}
+
+UiSelectorOptions TpModel::mergeSelectorOptions()
+{
+    UiSelectorOptions o;
+    o.title = tt(QStringLiteral("客户资料"));
+    o.path = QStringLiteral("base/customer/list");
+    o.pageSize = 20;
+    o.idKey = QStringLiteral("id");
+    o.nameKey = QStringLiteral("name");
+    o.stateKey = QStringLiteral("status");
+    o.loadAtOnce = true;
+    o.multiple = false;
+    o.showRecent = true;
+    o.recentKey = QStringLiteral("SearchCustomer");
+    o.recentCount = 9;
+    o.rowBuilder = &TpModel::mergeRow;
+    return o;
+}
+
+QCoro::Task<std::optional<Json>> TpModel::mergeTpSelect(QString name)
+{
+    const std::optional<Json> chosen = co_await uiSelect(mergeSelectorOptions());
+    if (!chosen || !chosen->is_object())
+        co_return std::nullopt;
+    QString question = ttArgs(QStringLiteral("确认将┋【%s】的资料删除？┋\n同时将其资料和业务数据并入到‡【%s】‡？\n"
+                                             "此操作不可逆，请谨慎进行！"),
+                              {name, textOf(*chosen, "name")});
+    // The question dialog emphasises "┋" parts; the target's name is emphasised the same way.
+    question.replace(QStringLiteral("‡"), QStringLiteral("┋"));
+    UiConfirmOptions options;
+    options.confirmTitle = tt(QStringLiteral("确定"));
+    options.cancelTitle = tt(QStringLiteral("放弃"));
+    const bool confirmed = co_await uiConfirm(question, options);
+    if (!confirmed)
+        co_return std::nullopt;
+    co_return chosen;
+}
+
+QCoro::Task<bool> TpModel::mergeTp(qint64 srcId, qint64 dstId)
+{
+    if (srcId == dstId) {
+        uiTips(tt(QStringLiteral("合并客户相同！无需合并。"))); // not awaited
+        co_return false;
+    }
+    Json body{{"src_id", srcId}, {"dst_id", dstId}};
+    co_return co_await send(Method::POST, QStringLiteral("base/tp/merge"), Json::object(), std::move(body));
+}
+
+QCoro::Task<std::optional<Json>> TpModel::searchBindTp(QString tel)
+{
+    Json query{{"tel", tel.toStdString()}};
+    const std::optional<Json> answer =
+        co_await answerOf(Method::GET, QStringLiteral("mina/apply/search"), std::move(query), std::nullopt);
+    const Json *data = dataOf(answer);
+    if (!data || !data->is_object())
+        co_return std::nullopt;
+    co_return *data;
+}
+
+QCoro::Task<qint64> TpModel::getPoints(qint64 tpId)
+{
+    Json query{{"tp_id", tpId}};
+    const std::optional<Json> answer =
+        co_await answerOf(Method::GET, QStringLiteral("mall/points/total"), std::move(query), std::nullopt);
+    const Json *data = dataOf(answer);
+    if (!data || !data->is_object())
+        co_return 0;
+    const auto it = data->find("total_points");
+    if (it == data->end() || !it->is_number())
+        co_return 0;
+    co_return it->is_number_integer() ? it->get<qint64>() : qint64(it->get<double>());
+}
+
+QCoro::Task<QList<TpAcntBillData>> TpModel::loadAccountBill(qint64 tpId, qint64 cashOrPay,
+                                                            std::optional<QDateTime> endTime,
+                                                            std::optional<QDateTime> startTime)
+{
+    Json q = Json::object();
+    q["tp_id"] = tpId;
+    q["cash_or_pay"] = cashOrPay;
+    if (startTime)
+        q["start_time"] = dateTimeText(*startTime);
+    if (endTime)
+        q["end_time"] = dateTimeText(*endTime);
+    QList<TpAcntBillData> rows;
+    RequestArgs<TpAcntBillEntity> req;
+    req.getParam = std::move(q);
+    req.onSuccess = [&rows](const std::optional<TpAcntBillEntity> &e, qint64) {
+        if (e && e->data)
+            rows = *e->data;
+    };
+    co_await http().requestNetwork<TpAcntBillEntity>(Method::GET, QStringLiteral("report/account/bill"),
+                                                     std::move(req));
+    co_return rows;
+}
+
+QCoro::Task<std::optional<AcntTotalData>> TpModel::loadAccountTotal(qint64 tpId,
+                                                                    std::optional<QList<qint64>> typeIdList)
+{
+    Json q = Json::object();
+    q["tp_id"] = tpId;
+    if (typeIdList)
+        q["type_id_list"] = joinIds(*typeIdList).toStdString();
+    std::optional<AcntTotalData> total;
+    RequestArgs<AcntTotalEntity> req;
+    req.getParam = std::move(q);
+    req.onSuccess = [&total](const std::optional<AcntTotalEntity> &e, qint64) {
+        if (e)
+            total = e->data;
+    };
+    co_await http().requestNetwork<AcntTotalEntity>(Method::GET, QStringLiteral("report/account/total"),
+                                                    std::move(req));
+    co_return total;
+}
