@@ -230,6 +230,16 @@ public:
     // -- end billb --
 
 private:
+    void rebuildExpCash();
+    void fillFromBill(const BillInfoData &bill);
+    void fillMoneyLines(const QList<BillInfoDataSubject> &lines);
+    std::shared_ptr<CartGoods> goodsLineFromRow(const BillInfoDataRows &row);
+    // The first failed check's message, or none.
+    std::optional<QString> checkBill(qint64 targetStatus) const;
+    // The confirmations and the settling before sending; false when the user declined.
+    QCoro::Task<bool> confirmBill(qint64 targetStatus, std::optional<QString> acName);
+    void applySaveResult(qint64 targetStatus, const Json &answer);
+
     WhseData m_warehouse;
     WhseData m_warehouseEx;
     double m_billDebt = 0;
