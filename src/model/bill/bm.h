@@ -227,6 +227,66 @@ public:
     BillSubject &account() const;
 
     // -- goods lines, SKU lines, batches, totals and cart (billb) --
+    // Goods offered for picking, asked by page; the named values of the goods list request.
+    struct SelectGoodsArgs
+    {
+        std::optional<QString> q;
+        std::optional<QString> barcode;
+        std::optional<qint64> classId;
+        std::optional<qint64> goodsType;
+        std::optional<qint64> sortType;
+        std::optional<bool> sortAsc;
+        bool expand = false;
+    };
+    // Empty, after a centred toast and without a request, when the partner or the warehouse in
+    // use is missing.
+    QCoro::Task<QList<BillGoodsData>> loadSelectGoodsList(qint64 page, qint64 pageSize, SelectGoodsArgs args);
+    QCoro::Task<QList<BillGoodsData>> loadSelectGoodsList(qint64 page, qint64 pageSize);
+    // The goods' bill data for a warehouse, from the cache or the server; an empty record
+    // (without goods id) when it cannot be had.
+    QCoro::Task<BillGoodsData> loadGoodsInfo(qint64 goodsId, std::optional<qint64> whseId);
+    // A new line of the goods for this bill, filled but not yet in the bill; none when the goods
+    // data cannot be had.
+    QCoro::Task<std::shared_ptr<CartGoods>> newCartGoods(bool expand, qint64 goodsId);
+    void fillCardGoods(const BillGoodsData &data, CartGoods &line, bool expand);
+    QCoro::Task<std::shared_ptr<CartGoods>> findAddGoods(bool expand, qint64 autoId, qint64 goodsId);
+    // Replaces the line with the same auto id in place, else appends (desktop) or puts it first.
+    void addCartGoods(const std::shared_ptr<CartGoods> &line);
+    int getCartGoodsCount(bool expand) const;
+    QCoro::Task<QList<struct TpRecentGoodsData>> loadTpRecentGoods(QString skipGoodsIds, bool asc,
+                                                            std::optional<QString> sortField = std::nullopt);
+    QCoro::Task<void> loadTopGoodsList();
+    static QCoro::Task<QList<struct GoodsStockDistributeData>> loadBillGoodsStockList(qint64 goodsId,
+                                                                               std::optional<qint64> specId = std::nullopt);
+    static QCoro::Task<QList<struct GoodsStockDetailData>> loadBillGoodsStockDetail(qint64 goodsId, std::optional<qint64> whseId);
+    // The stock and cost of the entries ("whse_id", "goods_id", "spec_id", "stock_spec_id",
+    // "color_id", "size_id"); empty when the request failed.
+    QCoro::Task<QList<struct BillGoodsStockPriceData>> getBillGoodsStockInfo(Json goodsList);
+    QCoro::Task<void> refreshBillGoodsStock(bool expand);
+
+    // Removing and finding lines; removals recompute the totals.
+    void deleteCartGoods(CartGoods *line);
+    void deleteCartGoodsFromAutoId(qint64 autoId);
+    GoodsSku *findSkuFromId(qint64 goodsAutoId, qint64 skuAutoId) const;
+    void deleteAllGoods();
+    void clearCache();
+    // Keeps an unsaved new draft with goods in the lost-bill cache ("billLostCache"); a saved
+    // or empty bill writes nothing.
+    void saveBillLostCache();
+
+    // Totals: every line, the bill's sums, the automatic rounding of sales, the final total and
+    // the debt.
+    void refreshTotal();
+    void appendAutoBillRound(int n);
+    void cancelAutoBillRound();
+    // The preferential of receipts and payments, as the "640300" expense item.
+    void setPreferential(double amount);
+    // Whole-bill discount, preferential spread and target deal total.
+    void setBillDiscount(double rate);
+    void setBillRound(qint64 calcType, double round, double cartTotal);
+    void setGoodsRound(double amount);
+    void setBillCartTotal(double target);
+    void restoreGoodsPrice();
     // -- end billb --
 
 private:

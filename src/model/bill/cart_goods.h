@@ -3,6 +3,7 @@
 #include "entity/bill/bill_goods_entity.h"
 #include "entity/bill/bill_goods_stock_price_entity.h"
 #include "entity/report/stock_goods_batch_entity.h"
+#include "util/enums.h"
 #include "util/json.h"
 #include "util/pub_function.h"
 
@@ -19,15 +20,6 @@
 class BM;
 class GoodsSku;
 class GoodsBatch;
-
-// The kind of SKU by which the phone entry sheet heads a goods line's SKU list.
-enum class GoodsItemType
-{
-    SPEC,
-    COLOR,
-    SIZE,
-    BATCH,
-};
 
 // SKU key dimensions: 0 spec, 1 size, 2 colour.
 using SkuKey = LevelMap<qint64>;
