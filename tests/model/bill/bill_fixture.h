@@ -18,7 +18,7 @@
 // against the stand-in and scripted dialogs.
 class BillFixture : public HttpFixture
 {
-protected:
+public:
     void SetUp() override
     {
         HttpFixture::SetUp();

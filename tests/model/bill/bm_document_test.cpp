@@ -69,35 +69,35 @@ TEST_F(BmDocumentTest, DocumentOfASalesBillHasExactlyItsKeysInOrder)
 {
     BM bm;
     makeSale(bm);
-    const QString expected = QStringLiteral(
-        R"({"id":0,"status":1,"date":"2026-03-02","type_id":4,"tp_id":9,"create_time":"2026-03-02 08:05",)"
-        R"("whse_id":1,"whse_ex_id":null,"owner_id":6,"tp_addr_id":null,"delivery_name":"","discount":1.0,)"
-        R"("round":0.0,"qty":24.0,"total":120.0,"cart_total":120.0,"cash_money":100.0,"order_money":0.0,)"
-        R"("expenses_money":8.0,"final_total":120.0,"courier_no":"","comment":"备注","summary":"客户甲 螺丝等",)"
-        R"("goods":[GOODS],)"
-        R"("subject":[{"name":"现金","code":"1001","money":100.0,"type":0,"link_id":null,"is_select":true,)"
-        R"("comment":"","shop_name":"","balance":0.0,"new_balance":0.0,"sort_id":null},)"
-        R"({"name":"运费","code":"640301","money":8.0,"type":2,"link_id":null,"is_select":true,)"
-        R"("comment":"","shop_name":"","balance":0.0,"new_balance":0.0,"sort_id":null}],)"
-        R"("attach_info":["attach/88/a.jpg"],"promote_tips":"","write_off_list":[],"shop_id":1,"force_process":0,)"
-        R"("order_id_list":[77],"invoice":null,"bill_code":""})");
-    const QString goods = QStringLiteral(
-        R"({"auto_id":-1,"max_color_id":0,"max_size_id":0,"max_spec_id":0,"max_sku_id":-1,"id":100,"name":"螺丝",)"
-        R"("code":"LS","photo":"","barcode":"","unit_type":0,"unit_id":null,"unit_name":"个","dual_name":"",)"
-        R"("spec_count":1,"size_count":0,"color_count":0,"default_spec_id":10,"default_spec_name":"标准",)"
-        R"("level_id":null,"qty":24.0,"dual_qty":0.0,"diff_qty":0.0,"price":"60","cart_price":"5",)"
-        R"("round":0.0,"total":120.0,"discount":1.0,"cart_total":120.0,"comment":"","whse_id":1,"whse_name":"主仓",)"
-        R"("whse_ex_id":null,"whse_ex_name":"","item_list":[SKU],"batch_state":false,"exp_state":true,)"
-        R"("exp_days":30,"sn_state":false,"expand":false,"promote_limit_id":null,"promote_special_id":null,)"
-        R"("promote_reach_id":null,"cart_state":0,"type":0,"new_goods":false})");
-    const QString sku = QStringLiteral(
-        R"({"auto_id":-1,"max_batch_id":-1,"spec_id":10,"size_id":0,"color_id":0,"spec_name":"盒(12个)",)"
-        R"("size_name":"","color_name":"","qty":2.0,"price":60.0,"cart_price":60.0,"round":0.0,"total":120.0,)"
-        R"("discount":1.0,"cart_total":120.0,"unit_rate":12.0,)"
-        R"("batchs":[{"id":-1,"code":"B1","qty":2.0,"prod_date":"2026-01-05","batch_date":"2026-01-05","diff_qty":0.0}],)"
-        R"("batch_code":"B1","batch_qty":"2","batch_date":"2026-01-05","exp_date":"2026-02-04","sn_list":[],)"
-        R"("dual_qty":0.0,"diff_qty":0.0,"stock_qty":0.0,"diff_dual_qty":0.0,"cart_state":0,"custom1":"",)"
-        R"("custom2":"","custom3":"","bill_cost_price":4.13,"rate_price":"5"})");
+    const QString expected = QString::fromUtf8(
+        R"j({"id":0,"status":1,"date":"2026-03-02","type_id":4,"tp_id":9,"create_time":"2026-03-02 08:05",)j"
+        R"j("whse_id":1,"whse_ex_id":null,"owner_id":6,"tp_addr_id":null,"delivery_name":"","discount":1.0,)j"
+        R"j("round":0.0,"qty":24.0,"total":120.0,"cart_total":120.0,"cash_money":100.0,"order_money":0.0,)j"
+        R"j("expenses_money":8.0,"final_total":120.0,"courier_no":"","comment":"备注","summary":"客户甲 螺丝等",)j"
+        R"j("goods":[GOODS],)j"
+        R"j("subject":[{"name":"现金","code":"1001","money":100.0,"type":0,"link_id":null,"is_select":true,)j"
+        R"j("comment":"","shop_name":"","balance":0.0,"new_balance":0.0,"sort_id":null},)j"
+        R"j({"name":"运费","code":"640301","money":8.0,"type":2,"link_id":null,"is_select":true,)j"
+        R"j("comment":"","shop_name":"","balance":0.0,"new_balance":0.0,"sort_id":null}],)j"
+        R"j("attach_info":["attach/88/a.jpg"],"promote_tips":"","write_off_list":[],"shop_id":1,"force_process":0,)j"
+        R"j("order_id_list":[77],"invoice":null,"bill_code":""})j");
+    const QString goods = QString::fromUtf8(
+        R"j({"auto_id":-1,"max_color_id":0,"max_size_id":0,"max_spec_id":0,"max_sku_id":-1,"id":100,"name":"螺丝",)j"
+        R"j("code":"LS","photo":"","barcode":"","unit_type":0,"unit_id":null,"unit_name":"个","dual_name":"",)j"
+        R"j("spec_count":1,"size_count":0,"color_count":0,"default_spec_id":10,"default_spec_name":"标准",)j"
+        R"j("level_id":null,"qty":24.0,"dual_qty":0.0,"diff_qty":0.0,"price":"60","cart_price":"5",)j"
+        R"j("round":0.0,"total":120.0,"discount":1.0,"cart_total":120.0,"comment":"","whse_id":1,"whse_name":"主仓",)j"
+        R"j("whse_ex_id":null,"whse_ex_name":"","item_list":[SKU],"batch_state":false,"exp_state":true,)j"
+        R"j("exp_days":30,"sn_state":false,"expand":false,"promote_limit_id":null,"promote_special_id":null,)j"
+        R"j("promote_reach_id":null,"cart_state":0,"type":0,"new_goods":false})j");
+    const QString sku = QString::fromUtf8(
+        R"j({"auto_id":-1,"max_batch_id":-1,"spec_id":10,"size_id":0,"color_id":0,"spec_name":"盒(12个)",)j"
+        R"j("size_name":"","color_name":"","qty":2.0,"price":60.0,"cart_price":60.0,"round":0.0,"total":120.0,)j"
+        R"j("discount":1.0,"cart_total":120.0,"unit_rate":12.0,)j"
+        R"j("batchs":[{"id":-1,"code":"B1","qty":2.0,"prod_date":"2026-01-05","batch_date":"2026-01-05","diff_qty":0.0}],)j"
+        R"j("batch_code":"B1","batch_qty":"2","batch_date":"2026-01-05","exp_date":"2026-02-04","sn_list":[],)j"
+        R"j("dual_qty":0.0,"diff_qty":0.0,"stock_qty":0.0,"diff_dual_qty":0.0,"cart_state":0,"custom1":"",)j"
+        R"j("custom2":"","custom3":"","bill_cost_price":4.13,"rate_price":"5"})j");
     QString want = expected;
     want.replace(QStringLiteral("[GOODS]"), u'[' + QString(goods).replace(QStringLiteral("[SKU]"), u'[' + sku + u']') + u']');
     EXPECT_EQ(text(bm.billDocument(1, {QStringLiteral("attach/88/a.jpg")})).toStdString(), want.toStdString());
@@ -109,15 +109,15 @@ TEST_F(BmDocumentTest, HeadRecordHasItsKeysInOrderAndIsEmptyWithoutAType)
     EXPECT_EQ(text(bm.billHeadToJson()), QStringLiteral("{}"));
     makeSale(bm);
     bm.foreDebt = 30;
-    const QString expected = QStringLiteral(
-        R"({"date":"2026-03-02","code":"","id":0,"type_id":4,"status":0,"settle":0,"source":0,"type_name":"单据4",)"
-        R"("discount":1.0,"round":0.0,"sum_total":120.0,"sum_qty":24.0,"sum_spec_qty":2.0,"discount_tips":"",)"
-        R"("discount_total":0.0,"sum_final_total":120.0,"order_money":0.0,"comment":"备注","bill_debt":20.0,)"
-        R"("fore_debt":30.0,"sum_custom1":0.0,"sum_custom2":0.0,"sum_custom3":0.0,"total_debt":50.0,)"
-        R"("delivery_name":"","courier_no":"","promote_tips":"","owner_id":6,"owner_name":"王五","maker_name":"张三",)"
-        R"("create_time":"2026-03-02 08:05","account_time":"","send_time":"","account_name":"","send_name":"",)"
-        R"("shop_id":1,"shop_name":"总店","count":1,"max_autoId":-1,"invoice":null,"preferential":0.0,)"
-        R"("auto_bill_round":0.0})");
+    const QString expected = QString::fromUtf8(
+        R"j({"date":"2026-03-02","code":"","id":0,"type_id":4,"status":0,"settle":0,"source":0,"type_name":"单据4",)j"
+        R"j("discount":1.0,"round":0.0,"sum_total":120.0,"sum_qty":24.0,"sum_spec_qty":2.0,"discount_tips":"",)j"
+        R"j("discount_total":0.0,"sum_final_total":120.0,"order_money":0.0,"comment":"备注","bill_debt":20.0,)j"
+        R"j("fore_debt":30.0,"sum_custom1":0.0,"sum_custom2":0.0,"sum_custom3":0.0,"total_debt":50.0,)j"
+        R"j("delivery_name":"","courier_no":"","promote_tips":"","owner_id":6,"owner_name":"王五","maker_name":"张三",)j"
+        R"j("create_time":"2026-03-02 08:05","account_time":"","send_time":"","account_name":"","send_name":"",)j"
+        R"j("shop_id":1,"shop_name":"总店","count":1,"max_autoId":-1,"invoice":null,"preferential":0.0,)j"
+        R"j("auto_bill_round":0.0})j");
     EXPECT_EQ(text(bm.billHeadToJson()).toStdString(), expected.toStdString());
 }
 

@@ -148,7 +148,7 @@ TEST_F(BmLoadTest, ExtraInfoSelectsTheSavedAddressAndSendsEveryGoodsIdForAttribu
     EXPECT_EQ(server.requestsTo(QStringLiteral("bill/goods/stock/info")).size(), 1);
     const auto attrs = server.requestsTo(QStringLiteral("bill/goods/attr_list"));
     ASSERT_EQ(attrs.size(), 1);
-    EXPECT_EQ(attrs[0].query.queryItemValue(QStringLiteral("goods_id_list")), QStringLiteral("100,101,100"));
+    EXPECT_EQ(attrs[0].query.queryItemValue(QStringLiteral("goods_id_list"), QUrl::FullyDecoded), QStringLiteral("100,101,100"));
     ASSERT_EQ(bm.goodsList[0]->attrList.size(), 1);
     EXPECT_EQ(bm.goodsList[0]->attrList[0].name, QStringLiteral("棉"));
     EXPECT_EQ(bm.goodsList[2]->attrList, bm.goodsList[0]->attrList);

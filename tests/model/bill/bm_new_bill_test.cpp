@@ -110,7 +110,8 @@ protected:
         Firm::billConfigList.insert(4, billConfig(4, QStringLiteral("保存,审核,发货"), QStringLiteral("销售")));
         Firm::billConfigList.insert(1, billConfig(1, QStringLiteral("保存,审核"), QStringLiteral("进货")));
         server.onJson("GET", QStringLiteral("base/subject/list"),
-                      ok(Json::array({Json{{"code", "1001"}, {"name", "现金"}}, Json{{"code", "1002"}, {"name", "银行"}}})));
+                      ok(Json::array({Json{{"code", "1001"}, {"name", "现金"}, {"firm_id", 88}, {"sys", true}, {"type_id", 1}, {"id", 1}},
+                                      Json{{"code", "1002"}, {"name", "银行"}, {"firm_id", 88}, {"sys", true}, {"type_id", 1}, {"id", 2}}})));
         Firm::defaultWarehouse = [] {
             WhseData w = whse(5, QStringLiteral("默认仓"));
             w.address = QStringLiteral("南路");

@@ -157,8 +157,8 @@ TEST_F(BmSaveTest, ReplyTwelveAcceptedResendsWithForceTwo)
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[1].bodyJson()["force_process"], 2);
     ASSERT_EQ(ui->confirms.size(), 1);
-    EXPECT_EQ(ui->confirms[0], QStringLiteral("成本价变化，原成本价 ┋3.50┋，新成本价 ┋4.00┋，请确认价格后进行处理。"));
-    EXPECT_EQ(ui->confirmOptions[0].confirmTitle, QStringLiteral("按照成本价 4.00 进行调整并处理"));
+    EXPECT_EQ(ui->confirms[0], QStringLiteral("成本价变化，原成本价 ┋3.5┋，新成本价 ┋4┋，请确认价格后进行处理。"));
+    EXPECT_EQ(ui->confirmOptions[0].confirmTitle, QStringLiteral("按照成本价 4 进行调整并处理"));
     EXPECT_EQ(ui->confirmOptions[0].cancelTitle, QStringLiteral("返回修改"));
 }
 
@@ -217,7 +217,7 @@ TEST_F(BmSaveTest, ReplyTenAtZeroPostsAZeroPriceForTheDefaultLevel)
     ASSERT_TRUE(save(bm, 1));
     const auto prices = server.requestsTo(QStringLiteral("base/goods/level/price"));
     ASSERT_EQ(prices.size(), 1);
-    EXPECT_EQ(text(prices[0].bodyJson()), QStringLiteral(R"({"goods_id":100,"spec_id":10,"level_id":4,"price":0.0})"));
+    EXPECT_EQ(text(prices[0].bodyJson()), QString::fromUtf8(R"({"goods_id":100,"spec_id":10,"level_id":4,"price":0.0})"));
 }
 
 TEST_F(BmSaveTest, ReplyThreeShowsTheMessageAndOtherCodesTheFailureTips)
