@@ -1,0 +1,189 @@
+#include "model/bill/bill_math.h"
+
+#include "model/firm.h"
+#include "util/pub_function.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace BillMath {
+
+namespace {
+
+bool salesFamily(qint64 t) { return t == 4 || t == 5 || t == 6; }
+bool purchaseFamily(qint64 t) { return t == 1 || t == 2 || t == 3; }
+
+int configured(const Required<qint64> &value)
+{
+    return int(value.optional().value_or(2));
+}
+
+} // namespace
+
+int qtyDecimals()
+{
+    return configured(Firm::cfg().decimalQty);
+}
+
+int priceDecimals()
+{
+    return configured(Firm::cfg().decimalPrice);
+}
+
+int totalDecimals()
+{
+    return configured(Firm::cfg().decimalTotal);
+}
+
+int discountDecimals()
+{
+    return configured(Firm::cfg().decimalDiscount);
+}
+
+double skuTotal(double price, double qty, int totalDecimals)
+{
+    return roundTo(price * qty, totalDecimals);
+}
+
+double skuCartTotal(double qty, double cartPrice, double discount, double round, int totalDecimals)
+{
+    return roundTo(qty * cartPrice * discount - round, totalDecimals);
+}
+
+double lineDiscount(double cartTotal, double round, double total, int discountDecimals)
+{
+    if (total == 0)
+        return 1;
+    return roundTo((cartTotal + round) / total, discountDecimals);
+}
+
+double roundFactor(int n)
+{
+    double f = 1;
+    for (int i = 0; i < n; ++i)
+        f *= 10;
+    for (int i = 0; i < -n; ++i)
+        f /= 10;
+    return f;
+}
+
+double roundedTotal(double cartTotal, int n, int roundType)
+{
+    const double f = roundFactor(n);
+    const double scaled = cartTotal * f;
+    switch (roundType) {
+    case 1:
+        return std::floor(scaled) / f;
+    case 2:
+        return std::ceil(scaled) / f;
+    default:
+        return std::round(scaled) / f;
+    }
+}
+
+double autoRoundAmount(double cartTotal, int n, int roundType, int totalDecimals)
+{
+    return roundTo(cartTotal - roundedTotal(cartTotal, n, roundType), totalDecimals);
+}
+
+bool storesDebtNegated(qint64 typeId)
+{
+    return typeId == 2 || typeId == 5;
+}
+
+double billDebtValue(double finalTotal, double cashSum, double otherWriteMoney, double orderMoney, int totalDecimals)
+{
+    return roundTo(finalTotal - cashSum - otherWriteMoney - orderMoney, totalDecimals);
+}
+
+ExpenseEffect expenseEffect(qint64 payerType, qint64 billTypeId, double money)
+{
+    const bool sales = salesFamily(billTypeId);
+    const bool purchase = purchaseFamily(billTypeId);
+    if (payerType == 0 || payerType == 1) {
+        if (!sales && !purchase)
+            return {0, 0};
+        // We advanced it: the partner owes it on a sale and we owe less on a purchase; the other
+        // party advancing it works the other way round.
+        double e = sales ? money : -money;
+        if (payerType == 1)
+            e = -e;
+        return {e, e};
+    }
+    return {0, money};
+}
+
+QList<double> spreadPreferential(double amount, const QList<double> &skuTotals, double sumTotal,
+                                 qsizetype goodsLineCount, int totalDecimals)
+{
+    QList<double> shares;
+    shares.reserve(skuTotals.size());
+    double weight = goodsLineCount > 0 ? 1.0 / double(goodsLineCount) : 1.0;
+    double sum = 0;
+    qsizetype lastPositive = -1;
+    for (qsizetype i = 0; i < skuTotals.size(); ++i) {
+        if (sumTotal != 0)
+            weight = skuTotals[i] / sumTotal;
+        const double share = roundTo(amount * weight, totalDecimals);
+        shares.append(share);
+        sum += share;
+        if (skuTotals[i] > 0)
+            lastPositive = i;
+    }
+    if (amount != sum && lastPositive >= 0)
+        shares[lastPositive] += amount - sum;
+    return shares;
+}
+
+QList<double> targetShares(double target, const QList<SharePart> &parts, double wholeQty, double wholeCartTotal)
+{
+    if (wholeQty == 0)
+        return {};
+    const bool allZero = std::all_of(parts.begin(), parts.end(), [](const SharePart &p) { return p.cartTotal == 0; });
+    if (allZero && std::all_of(parts.begin(), parts.end(), [](const SharePart &p) { return p.qty == 0; }))
+        return {};
+    QList<double> result;
+    result.reserve(parts.size());
+    for (const SharePart &p : parts) {
+        const double share = (allZero || wholeCartTotal == 0) ? p.qty / wholeQty : p.cartTotal / wholeCartTotal;
+        result.append(target * share);
+    }
+    return result;
+}
+
+SkuTarget skuTargetPrice(double target, double qty, double discount, int priceDecimals, int totalDecimals)
+{
+    if (discount == 0 || qty == 0)
+        return {};
+    SkuTarget t;
+    t.priced = true;
+    t.cartPrice = roundTo(target / qty / discount, priceDecimals);
+    t.round = roundTo(t.cartPrice * qty * discount - target, totalDecimals);
+    return t;
+}
+
+QList<double> allocateWriteOff(double received, const QList<OpenAmount> &bills)
+{
+    QList<double> written(bills.size(), 0.0);
+    double left = received;
+    if (left == 0)
+        return written;
+    for (qsizetype i = 0; i < bills.size(); ++i) {
+        const double open = bills[i].finalTotal - bills[i].cashMoney;
+        if (open < 0) {
+            written[i] = open;
+            left -= open;
+        }
+    }
+    for (qsizetype i = 0; i < bills.size() && left > 0; ++i) {
+        const double open = bills[i].finalTotal - bills[i].cashMoney;
+        if (open > 0) {
+            const double take = std::min(left, open);
+            written[i] = take;
+            left -= take;
+        }
+    }
+    return written;
+}
+
+} // namespace BillMath

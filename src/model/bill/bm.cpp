@@ -1,0 +1,428 @@
+#include "model/bill/bm.h"
+
+#include "model/bill/bill_subject.h"
+#include "model/bill/cart_goods.h"
+#include "model/bill/goods_batch.h"
+#include "model/bill/goods_sku.h"
+
+#include "model/firm.h"
+#include "network/http_utils.h"
+#include "util/state_notify.h"
+#include "util/ui_seam.h"
+#include "util/prefs.h"
+#include "util/time_utils.h"
+#include "util/translate.h"
+
+#include <initializer_list>
+
+namespace {
+
+bool among(qint64 type, std::initializer_list<qint64> types)
+{
+    for (qint64 t : types)
+        if (t == type)
+            return true;
+    return false;
+}
+
+const QString kShowCostKey = QStringLiteral("showBillGoodsCost");
+
+} // namespace
+
+namespace BT {
+
+bool isGoodsBill(qint64 type) { return among(type, {4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6}); }
+bool isMoneyBill(qint64 type) { return among(type, {14, 13}); }
+bool isExpenseBill(qint64 type) { return among(type, {16, 15}); }
+bool isAccountBill(qint64 type) { return among(type, {17, 18}); }
+bool isSaleBill(qint64 type) { return among(type, {4, 5, 6}); }
+bool isPurchaseBill(qint64 type) { return among(type, {1, 2, 3}); }
+bool isOrderBill(qint64 type) { return among(type, {3, 6}); }
+bool isReturnBill(qint64 type) { return among(type, {2, 5}); }
+bool namesCartStates(qint64 type) { return among(type, {4, 5, 1, 2}); }
+bool hasPartnerAccount(qint64 type) { return among(type, {13, 1, 2, 3, 14, 4, 5, 6}); }
+bool isReceivingBill(qint64 type) { return among(type, {14, 4, 2, 16, 6}); }
+bool hidesCostPrices(qint64 type) { return among(type, {1, 2, 8, 9, 10, 12, 7, 11, 3, 19}); }
+
+bool inStockType(qint64 type, bool isSecond)
+{
+    if (among(type, {1, 5, 8, 10, 3, 19, 0, 12}))
+        return true;
+    return type == 11 && isSecond;
+}
+
+bool allowPay(qint64 type) { return among(type, {13, 1, 2, 3, 14, 4, 5, 6, 16, 15, 11}); }
+
+bool isSelectBatch(qint64 type, bool isSecond)
+{
+    if (among(type, {4, 2, 9, 7, 6}))
+        return Firm::cfg().batchGoodsFlow.optional().value_or(0) == 1;
+    if (type == 11)
+        return isSecond;
+    return type == 12;
+}
+
+} // namespace BT
+
+namespace BS {
+
+QString getActionName(qint64 type, int index)
+{
+    const auto it = Firm::billConfigList.constFind(type);
+    if (it == Firm::billConfigList.cend() || it->statusName.isEmpty())
+        return {};
+    const QStringList names = it->statusName.split(u',');
+    if (index < 0 || index >= names.size())
+        return {};
+    return names.at(index);
+}
+
+} // namespace BS
+
+BM::BM()
+{
+    makerName = Firm::data.userName;
+    createTime = timeToDateTime(TimeUtils::now());
+    shopId = Firm::data.shopId.optional().value_or(0);
+    shopName = Firm::data.shopName;
+    cartStateNames = {tt(QStringLiteral("销售")), tt(QStringLiteral("赠送"))};
+    costVisible = Prefs::getInstance().getBool(kShowCostKey);
+    billDate = TimeUtils::now();
+    customer.name = QString();
+    customer.debt = 0.0;
+}
+
+BM::~BM() = default;
+
+void BM::setBillDebt(double value) { m_billDebt = BT::isReturnBill(typeId) ? -value : value; }
+
+bool BM::showCost() const { return costVisible && BT::isSaleBill(typeId); }
+
+void BM::setShowCost(bool value)
+{
+    costVisible = value;
+    Prefs::getInstance().putBool(kShowCostKey, value);
+}
+
+qint64 BM::tpLevelId() const
+{
+    if (customer.levelId && *customer.levelId != 0)
+        return *customer.levelId;
+    for (const PriceLevelData &level : Firm::priceLevelList)
+        if (level.type.optional() == QStringLiteral("P"))
+            return level.id.optional().value_or(0);
+    if (!Firm::priceLevelList.isEmpty())
+        return Firm::priceLevelList.first().id.optional().value_or(0);
+    return 0;
+}
+
+void BM::setWarehouse(const WhseData &whse)
+{
+    if (whse.id == m_warehouse.id)
+        return;
+    m_warehouse = whse;
+    for (const auto &goods : goodsList) {
+        goods->whseId = whse.id;
+        goods->whseName = whse.name;
+    }
+}
+
+void BM::setWarehouseEx(const WhseData &whse)
+{
+    if (whse.id == m_warehouseEx.id)
+        return;
+    m_warehouseEx = whse;
+    for (const auto &goods : goodsList) {
+        goods->whseExId = whse.id;
+        goods->whseExName = whse.name;
+    }
+}
+
+namespace {
+
+std::string str(const QString &text) { return text.toStdString(); }
+
+TpData blankPartner()
+{
+    TpData tp;
+    tp.name = QString();
+    tp.debt = 0.0;
+    return tp;
+}
+
+// The first partner with that id, or none (the client has shown a failure).
+QCoro::Task<std::optional<TpData>> loadTp(qint64 tpId)
+{
+    // Built before the co_await: GCC 12 cannot keep a braced list of literals in a coroutine frame.
+    Json query{{"page", 1}, {"page_size", 1}, {"id", tpId}};
+    const auto answer = co_await HttpUtils::instance().requestData<TpEntity>(Method::GET, QStringLiteral("base/tp/list"),
+                                                                             {}, std::move(query));
+    if (!answer || !answer->data || answer->data->isEmpty())
+        co_return std::nullopt;
+    co_return answer->data->first();
+}
+
+QCoro::Task<std::optional<AcntTotalData>> loadAccountTotal(qint64 tpId)
+{
+    Json query{{"tp_id", tpId}};
+    const auto answer = co_await HttpUtils::instance().requestData<AcntTotalEntity>(
+        Method::GET, QStringLiteral("report/account/total"), {}, std::move(query));
+    if (!answer || !answer->data)
+        co_return std::nullopt;
+    co_return *answer->data;
+}
+
+QCoro::Task<QList<TpAcntBillData>> loadAccountBill(qint64 tpId, bool cashOrPay, std::optional<QDateTime> endTime,
+                                                   std::optional<QDateTime> startTime)
+{
+    Json query{{"tp_id", tpId}, {"cash_or_pay", cashOrPay}};
+    // Date-times travel in the query's standard text form.
+    const auto timeText = [](const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); };
+    if (startTime)
+        query["start_time"] = str(timeText(*startTime));
+    if (endTime)
+        query["end_time"] = str(timeText(*endTime));
+    const auto answer = co_await HttpUtils::instance().requestData<TpAcntBillEntity>(
+        Method::GET, QStringLiteral("report/account/bill"), {}, std::move(query));
+    if (!answer || !answer->data)
+        co_return QList<TpAcntBillData>{};
+    co_return *answer->data;
+}
+
+QCoro::Task<QList<CustomerAddressData>> loadAddressList(std::optional<qint64> tpId)
+{
+    if (!tpId)
+        co_return QList<CustomerAddressData>{};
+    Json query{{"tp_id", *tpId}};
+    const auto answer = co_await HttpUtils::instance().requestData<CustomerAddressEntity>(
+        Method::GET, QStringLiteral("base/customer/address"), {}, std::move(query));
+    if (!answer || !answer->data)
+        co_return QList<CustomerAddressData>{};
+    co_return *answer->data;
+}
+
+} // namespace
+
+QCoro::Task<void> BM::newBillData(qint64 type, NewBillArgs args)
+{
+    isSaved = false;
+    isDeleted = false;
+    typeId = type;
+    status = 0;
+    billDate = args.newDate.value_or(TimeUtils::now());
+
+    if (BT::namesCartStates(type)) {
+        const auto cfg = Firm::billConfigList.constFind(type);
+        const QString shortName = cfg != Firm::billConfigList.cend() ? cfg->shortName.value_or(QString()) : QString();
+        cartStateNames = {shortName, tt(QStringLiteral("赠送"))};
+        if (type == 4)
+            cartStateNames << tt(QStringLiteral("退换入库"));
+    }
+
+    if (BT::allowPay(type) && cash().itemList.isEmpty()) {
+        co_await cash().loadSubjectList(QStringLiteral("10"));
+        if (BT::isSaleBill(type) || BT::isPurchaseBill(type))
+            rebuildExpCash();
+    }
+    if (BT::isExpenseBill(type) && expenses().itemList.isEmpty())
+        co_await expenses().loadSubjectList(type == 16 ? QStringLiteral("6003") : QStringLiteral("6403"));
+
+    if (!args.whse) {
+        if (BT::isGoodsBill(type)) {
+            const WhseData def = Firm::defaultWarehouse.value_or(WhseData{});
+            m_warehouse.id = def.id;
+            m_warehouse.name = def.name;
+            m_warehouse.address = def.address;
+        } else {
+            setWarehouse(WhseData{});
+        }
+        setWarehouseEx(WhseData{});
+    } else {
+        setWarehouse(*args.whse);
+    }
+    if (type == 11) {
+        m_warehouseEx.id = m_warehouse.id;
+        m_warehouseEx.name = m_warehouse.name;
+    }
+
+    if (!args.tpId) {
+        const std::optional<qint64> defCust = Firm::cfg().defaultCustId;
+        if (BT::isPurchaseBill(type)) {
+            const std::optional<qint64> splId = Firm::cfg().defaultSplId.optional();
+            std::optional<TpData> tp;
+            if (splId)
+                tp = co_await loadTp(*splId);
+            if (tp) {
+                customer = *tp;
+                co_await refreshTpAccount();
+            }
+        } else if (!BT::isSaleBill(type) || !defCust) {
+            customer = blankPartner();
+        } else {
+            bool set = false;
+            if (Firm::data.admin) {
+                if (Firm::defaultCustomer) {
+                    customer = *Firm::defaultCustomer;
+                    set = true;
+                }
+            } else if (auto tp = co_await loadTp(*defCust)) {
+                customer = *tp;
+                set = true;
+            }
+            if (set) {
+                co_await refreshTpAccount();
+                co_await refreshCustAddress(selectAddr.id);
+            }
+        }
+    } else if (auto tp = co_await loadTp(*args.tpId)) {
+        customer = *tp;
+        co_await refreshTpAccount();
+        if (BT::isSaleBill(type))
+            co_await refreshCustAddress(args.tpAddrId);
+    }
+
+    owner = args.owner ? *args.owner : Firm::defaultOwner.value_or(OwnerData{});
+    if (!args.shopId) {
+        shopId = Firm::data.shopId.optional().value_or(0);
+        shopName = Firm::data.shopName;
+    } else {
+        shopId = *args.shopId;
+        shopName = args.shopName.value_or(QString());
+    }
+    makerName = Firm::data.userName;
+
+    clearData();
+
+    if (args.newComment)
+        comment = *args.newComment;
+    if (type == 4 || type == 5)
+        deliveryName = Prefs::getInstance().getString(QStringLiteral("deliveryName")).value_or(QString());
+}
+
+void BM::rebuildExpCash()
+{
+    auto &items = expCash().itemList;
+    items.clear();
+    for (const auto &cashItem : cash().itemList) {
+        auto item = std::make_shared<SubjectItem>();
+        item->name = cashItem->name;
+        item->code = cashItem->code;
+        item->type = 2;
+        items.append(item);
+    }
+}
+
+void BM::clearData()
+{
+    imageFiles.clear();
+    summary.clear();
+    comment.clear();
+    discount = 1;
+    sumQty = 0;
+    sumTotal = 0;
+    autoBillRound = 0;
+    discountTotal = 0;
+    cartTotal = 0;
+    finalTotal = 0;
+    sumSpecQty = 0;
+    discountTips.clear();
+    setBillDebt(0);
+    orderMoney = 0;
+    courierNo.clear();
+    deliveryName.clear();
+    calcType = 0;
+    cash().init();
+    expCash().init();
+    expenses().init();
+    account().init();
+    goodsList.clear();
+    id = 0;
+    status = 0;
+    settle = 0;
+    source = 0;
+    accountTime.clear();
+    accountName.clear();
+    createTime = timeToDateTime(TimeUtils::now());
+    code.clear();
+    promoteTips.clear();
+    sendTime.clear();
+    sendName.clear();
+    headJson = billHeadToJson();
+    oldImageFiles.clear();
+    writeOffList.clear();
+    refreshTotal();
+}
+
+QCoro::Task<void> BM::refreshCustAddress(std::optional<qint64> addrId)
+{
+    addressList = co_await loadAddressList(customer.id);
+    if (addressList.isEmpty()) {
+        selectAddr = CustomerAddressData{};
+        co_return;
+    }
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < addressList.size(); ++i) {
+        const auto &a = addressList.at(i);
+        if (addrId ? a.id == addrId : a.defAddress.value_or(false)) {
+            index = i;
+            break;
+        }
+    }
+    selectAddr = addressList.at(index < 1 ? 0 : index);
+}
+
+QCoro::Task<void> BM::refreshTpAccount()
+{
+    if (!customer.id || !BT::hasPartnerAccount(typeId))
+        co_return;
+    tpAccount = co_await loadAccountTotal(*customer.id);
+    if (status == 0) {
+        foreDebt = tpAccount ? tpAccount->debt : 0.0;
+        headJson["fore_debt"] = foreDebt;
+        headJson["total_debt"] = billDebt() + foreDebt;
+    }
+    if (BT::isMoneyBill(typeId))
+        co_await refreshWriteOffBill();
+}
+
+QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, std::optional<QDateTime> endTime)
+{
+    if (!customer.id) {
+        uiToast(tt(QStringLiteral("请先选择客户")));
+        co_return;
+    }
+    uiDismissToasts();
+    uiToast(tt(QStringLiteral("正在加载待核销单据信息...")), 100000);
+    if (status != 0) {
+        writeOffBills.clear();
+        for (const BillInfoDataWriteOff &w : writeOffList) {
+            TpAcntBillData b;
+            b.code = w.code;
+            b.finalTotal = w.finalTotal;
+            b.date = w.date;
+            b.id = w.id;
+            b.settle = w.settle;
+            b.typeId = w.typeId;
+            b.shopName = w.shopName;
+            b.cashMoney = w.cashMoney;
+            b.writeMoney = w.writeMoney;
+            b.unTotal = 0;
+            b.select = false;
+            writeOffBills.append(b);
+        }
+    } else {
+        writeOffBills = co_await loadAccountBill(*customer.id, typeId != 14, endTime, startTime);
+        for (const BillInfoDataWriteOff &w : writeOffList) {
+            for (TpAcntBillData &b : writeOffBills) {
+                if (w.writeBillId && b.id.optional() == w.writeBillId) {
+                    b.writeMoney = w.writeMoney;
+                    b.unTotal = b.finalTotal - b.cashMoney - b.writeMoney;
+                    b.select = b.unTotal <= 0;
+                    break;
+                }
+            }
+        }
+    }
+    uiDismissToasts();
+    StateNotify::inst().publish(QStringLiteral("refreshWriteOffBill"));
+}

@@ -1,0 +1,322 @@
+#pragma once
+
+#include "entity/base/customer_address_entity.h"
+#include "entity/base/img_data.h"
+#include "entity/base/owner_entity.h"
+#include "entity/base/tp_entity.h"
+#include "entity/base/whse_entity.h"
+#include "entity/bill/bill_goods_entity.h"
+#include "entity/bill/bill_info_entity.h"
+#include "entity/report/acnt_total_entity.h"
+#include "entity/report/tp_acnt_bill_entity.h"
+#include "util/json.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class CartGoods;
+class GoodsSku;
+class GoodsBatch;
+class BillSubject;
+class SubjectItem;
+
+// Bill-type families and the questions every bill screen asks of a type.
+namespace BT {
+bool isGoodsBill(qint64 type);          // 4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6
+bool isMoneyBill(qint64 type);          // 14, 13 (receipt, payment)
+bool isExpenseBill(qint64 type);        // 16, 15 (income, expense)
+bool isAccountBill(qint64 type);        // 17, 18
+bool isSaleBill(qint64 type);           // 4, 5, 6
+bool isPurchaseBill(qint64 type);       // 1, 2, 3
+bool isOrderBill(qint64 type);          // 3, 6
+bool isReturnBill(qint64 type);         // 2, 5: the debt is stored negated
+bool namesCartStates(qint64 type);      // 4, 5, 1, 2
+bool hasPartnerAccount(qint64 type);    // 13, 1, 2, 3, 14, 4, 5, 6
+bool isReceivingBill(qint64 type);      // 14, 4, 2, 16, 6: money word "收款", else "付款"
+bool hidesCostPrices(qint64 type);      // 1, 2, 8, 9, 10, 12, 7, 11, 3, 19
+
+bool inStockType(qint64 type, bool isSecond);
+bool allowPay(qint64 type);
+// Reads the system setting "batch_goods_flow".
+bool isSelectBatch(qint64 type, bool isSecond);
+} // namespace BT
+
+namespace BS {
+// Item `index` of the type's configured "status_name" split on ","; empty when the type is not
+// configured, the names are empty or there is no such item.
+QString getActionName(qint64 type, int index);
+} // namespace BS
+
+// The result of the last save, shown by the after-save choices.
+struct EffectBillData
+{
+    std::optional<qint64> id;
+    QString code;
+    QString tips;
+    qint64 typeId = 0;
+    qint64 status = 0;
+    qint64 settle = 0;
+    QString comment;
+    QString summary;
+    QString makerName;
+    double qty = 0;
+    double finalTotal = 0;
+    QString warns;
+
+    bool operator==(const EffectBillData &) const = default;
+};
+
+// The named arguments of BM::newBillData; every one may be left out.
+struct NewBillArgs
+{
+    std::optional<OwnerData> owner;
+    std::optional<qint64> shopId;
+    std::optional<QString> shopName;
+    std::optional<WhseData> whse;
+    std::optional<qint64> tpId;
+    std::optional<QString> newComment;
+    std::optional<QDateTime> newDate;
+    std::optional<qint64> tpAddrId;
+};
+
+// The in-memory bill behind every bill screen: head, goods lines, money lines, totals and
+// attachments. A screen owns one and builds it as a new bill or fills it from a saved one.
+// Not copyable: its lines keep a pointer back to it.
+class BM
+{
+public:
+    BM();
+    ~BM();
+    BM(const BM &) = delete;
+    BM &operator=(const BM &) = delete;
+
+    // --- head ------------------------------------------------------------------------------
+    qint64 id = 0;       // server id; 0 for a bill never saved (and again after a save)
+    qint64 status = 0;   // 0 draft, 1 placed, 2 shipped
+    qint64 settle = 0;   // 0, 1, 2
+    qint64 source = 0;   // 2: an online-shop order
+    QString code;
+    qint64 typeId = 0;
+    QString makerName;   // the logged-in user's name at construction
+    QString createTime;  // in the firm's date-time format
+    QString accountTime;
+    QString accountName;
+    QString sendTime;
+    QString sendName;
+    qint64 printCount = 0;
+    qint64 shopId = 0;
+    QString shopName;
+    EffectBillData effectBill;
+    bool isSaved = false;
+    bool isDeleted = false;
+    QStringList cartStateNames; // names of the cart states 0, 1, 2
+    bool expandTp = false;
+    double otherWriteMoney = 0;
+    std::optional<qint64> otherWriteId;
+    QList<ImgData> imageFiles;
+    QList<ImgData> oldImageFiles; // the attachments as loaded
+    QDateTime billDate;
+    TpData customer;              // no id: no partner
+    std::optional<AcntTotalData> tpAccount;
+    QList<BillInfoDataWriteOff> writeOffList;
+    QList<TpAcntBillData> writeOffBills;
+    QList<CustomerAddressData> addressList;
+    CustomerAddressData selectAddr;
+    OwnerData owner;
+    QString courierNo;
+    QString deliveryName;
+    std::optional<qint64> invoice;
+    QString comment; // the bill comment as edited
+    QString summary;
+    double discount = 1;
+    qint64 calcType = 0;
+    double round = 0;
+    double autoBillRound = 0;
+    double discountTotal = 0;
+    double sumQty = 0;
+    double sumTotal = 0;
+    double sumSpecQty = 0;
+    double sumPriceTotal = 0;
+    double cartTotal = 0;
+    double finalTotal = 0;
+    double foreDebt = 0;
+    double orderMoney = 0;
+    QList<qint64> orderIdList;
+    double expandQty = 0;
+    double expandTotal = 0;
+    QString discountTips;
+    QString promoteTips;
+    qint64 forceProcess = 0; // 1 after confirming reply -11, 2 after accepting the cost of -12
+    qint64 maxAutoId = 0;    // new goods lines take maxAutoId - 1
+    QList<std::shared_ptr<CartGoods>> goodsList;
+    QList<BillGoodsData> topGoodsList;
+    QList<BillGoodsData> goodsDataList;
+    Json lostCache = Json::object();
+    double sumCustom1 = 0.0;
+    double sumCustom2 = 0.0;
+    double sumCustom3 = 0.0;
+    Json headJson = Json::object(); // head snapshot taken when the bill is reset or loaded
+
+    // The warehouses: a record with another id replaces the current one and is copied onto
+    // every goods line; one with the same id changes nothing.
+    const WhseData &warehouse() const { return m_warehouse; }
+    void setWarehouse(const WhseData &whse);
+    const WhseData &warehouseEx() const { return m_warehouseEx; }
+    void setWarehouseEx(const WhseData &whse);
+
+    // The debt this bill creates; stored negated on returns (2, 5).
+    double billDebt() const { return m_billDebt; }
+    void setBillDebt(double value);
+
+    // Costs are shown only when the stored choice is on and the bill is of the sales family;
+    // the setter stores the choice under "showBillGoodsCost".
+    bool costVisible = false;
+    bool showCost() const;
+    void setShowCost(bool value);
+
+    // The partner's price level, else the first level of type "P", else the first level (0
+    // without levels).
+    qint64 tpLevelId() const;
+
+    // --- new bill --------------------------------------------------------------------------
+    QCoro::Task<void> newBillData(qint64 typeId, NewBillArgs args = {});
+    // Resets head values, totals and lines; keeps partner, address, warehouses, staff, shop,
+    // date, maker and the partner's earlier debt.
+    void clearData();
+    QCoro::Task<void> refreshCustAddress(std::optional<qint64> addrId = std::nullopt);
+    QCoro::Task<void> refreshTpAccount();
+    QCoro::Task<void> refreshWriteOffBill(std::optional<QDateTime> startTime = std::nullopt,
+                                          std::optional<QDateTime> endTime = std::nullopt);
+
+    // --- loading ---------------------------------------------------------------------------
+    // True when the bill was read; a refused request shows "单据加载失败,%s". An answer without
+    // the bill or one of the keys every bill, row, detail or batch must have is a failed load
+    // and leaves the model as it was.
+    QCoro::Task<bool> loadBillInfo(qint64 billId, qint64 type);
+    QCoro::Task<void> loadBillExtraInfo();
+
+    // --- saving ----------------------------------------------------------------------------
+    // Checks, confirms and sends the bill with the status it is to have; true when the server
+    // accepted it.
+    QCoro::Task<bool> saveBill(qint64 targetStatus, std::optional<QString> acName = std::nullopt);
+
+    // --- the bill document ----------------------------------------------------------------
+    // The request body of "bill/info" for the given target status and attachment names.
+    Json billDocument(qint64 targetStatus, const QStringList &attachInfo) const;
+    // The head record (printing, lost-bill cache, head snapshot); empty without a type.
+    Json billHeadToJson() const;
+    // The money list: the non-zero items of _cash, _expenses, expCash, then account.
+    QList<Json> moneyList() const;
+    QString buildBillSummary(const QList<Json> &moneyItems) const;
+    // The "640300" item of the expenses on receipts and payments (13, 14); else 0.
+    double getPreferential() const;
+    // The partner's total debt written in the head record.
+    double totalDebt() const;
+
+    // The money subjects, created empty on first use (defined with BillSubject).
+    BillSubject &cash() const;
+    BillSubject &expenses() const;
+    BillSubject &expCash() const;
+    BillSubject &account() const;
+
+    // -- goods lines, SKU lines, batches, totals and cart (billb) --
+    // Goods offered for picking, asked by page; the named values of the goods list request.
+    struct SelectGoodsArgs
+    {
+        std::optional<QString> q;
+        std::optional<QString> barcode;
+        std::optional<qint64> classId;
+        std::optional<qint64> goodsType;
+        std::optional<qint64> sortType;
+        std::optional<bool> sortAsc;
+        bool expand = false;
+    };
+    // Empty, after a centred toast and without a request, when the partner or the warehouse in
+    // use is missing.
+    QCoro::Task<QList<BillGoodsData>> loadSelectGoodsList(qint64 page, qint64 pageSize, SelectGoodsArgs args);
+    QCoro::Task<QList<BillGoodsData>> loadSelectGoodsList(qint64 page, qint64 pageSize);
+    // The goods' bill data for a warehouse, from the cache or the server; an empty record
+    // (without goods id) when it cannot be had.
+    QCoro::Task<BillGoodsData> loadGoodsInfo(qint64 goodsId, std::optional<qint64> whseId);
+    // A new line of the goods for this bill, filled but not yet in the bill; none when the goods
+    // data cannot be had.
+    QCoro::Task<std::shared_ptr<CartGoods>> newCartGoods(bool expand, qint64 goodsId);
+    void fillCardGoods(const BillGoodsData &data, CartGoods &line, bool expand);
+    QCoro::Task<std::shared_ptr<CartGoods>> findAddGoods(bool expand, qint64 autoId, qint64 goodsId);
+    // Replaces the line with the same auto id in place, else appends (desktop) or puts it first.
+    void addCartGoods(const std::shared_ptr<CartGoods> &line);
+    int getCartGoodsCount(bool expand) const;
+    QCoro::Task<QList<struct TpRecentGoodsData>> loadTpRecentGoods(QString skipGoodsIds, bool asc,
+                                                            std::optional<QString> sortField = std::nullopt);
+    QCoro::Task<void> loadTopGoodsList();
+    static QCoro::Task<QList<struct GoodsStockDistributeData>> loadBillGoodsStockList(qint64 goodsId,
+                                                                               std::optional<qint64> specId = std::nullopt);
+    static QCoro::Task<QList<struct GoodsStockDetailData>> loadBillGoodsStockDetail(qint64 goodsId, std::optional<qint64> whseId);
+    // The stock and cost of the entries ("whse_id", "goods_id", "spec_id", "stock_spec_id",
+    // "color_id", "size_id"); empty when the request failed.
+    QCoro::Task<QList<struct BillGoodsStockPriceData>> getBillGoodsStockInfo(Json goodsList);
+    QCoro::Task<void> refreshBillGoodsStock(bool expand);
+
+    // Removing and finding lines; removals recompute the totals.
+    void deleteCartGoods(CartGoods *line);
+    void deleteCartGoodsFromAutoId(qint64 autoId);
+    GoodsSku *findSkuFromId(qint64 goodsAutoId, qint64 skuAutoId) const;
+    void deleteAllGoods();
+    void clearCache();
+    // Keeps an unsaved new draft with goods in the lost-bill cache ("billLostCache"); a saved
+    // or empty bill writes nothing.
+    void saveBillLostCache();
+
+    // Totals: every line, the bill's sums, the automatic rounding of sales, the final total and
+    // the debt.
+    void refreshTotal();
+    void appendAutoBillRound(int n);
+    void cancelAutoBillRound();
+    // The preferential of receipts and payments, as the "640300" expense item.
+    void setPreferential(double amount);
+    // Whole-bill discount, preferential spread and target deal total.
+    void setBillDiscount(double rate);
+    void setBillRound(qint64 calcType, double round, double cartTotal);
+    void setGoodsRound(double amount);
+    void setBillCartTotal(double target);
+    void restoreGoodsPrice();
+    // -- end billb --
+
+private:
+    void rebuildExpCash();
+    void fillFromBill(const BillInfoData &bill);
+    void fillMoneyLines(const QList<BillInfoDataSubject> &lines);
+    std::shared_ptr<CartGoods> goodsLineFromRow(const BillInfoDataRows &row);
+    // The first failed check's message, or none.
+    std::optional<QString> checkBill(qint64 targetStatus) const;
+    // The confirmations and the settling before sending; false when the user declined.
+    QCoro::Task<bool> confirmBill(qint64 targetStatus, std::optional<QString> acName);
+    void applySaveResult(qint64 targetStatus, const Json &answer);
+
+    WhseData m_warehouse;
+    WhseData m_warehouseEx;
+    double m_billDebt = 0;
+    // Money lines, created empty on first use: cash and bank accounts, income and expense
+    // subjects, cash paying the expenses of a goods bill, account lines of account bills.
+    mutable std::shared_ptr<BillSubject> m_cash;
+    mutable std::shared_ptr<BillSubject> m_expenses;
+    mutable std::shared_ptr<BillSubject> m_expCash;
+    mutable std::shared_ptr<BillSubject> m_account;
+};
+
+// The writers of the bill document's line and money objects, keys in the document's order.
+Json cartGoodsToJson(const CartGoods &goods);
+Json goodsSkuToJson(const GoodsSku &sku);
+Json goodsBatchToJson(const GoodsBatch &batch);
+Json subjectItemToJson(const SubjectItem &item);
+Json billSubjectToJson(const BillSubject &subject);
+// Production date plus the goods line's shelf life, in the batch's date format; empty without a
+// production date.
+QString goodsBatchExpDate(const GoodsBatch &batch);

@@ -1,0 +1,389 @@
+// Goods for a bill: the goods offered for picking, the bill data of one goods, building goods
+// lines from it, recent and pinned goods, stock per warehouse and the stock refresh of lines.
+#include "model/bill/bm.h"
+
+#include "entity/bill/bill_goods_stock_price_entity.h"
+#include "entity/bill/tp_recent_goods_entity.h"
+#include "entity/report/goods_stock_detail_entity.h"
+#include "entity/report/goods_stock_distribute_entity.h"
+#include "model/bill/cart_goods.h"
+#include "model/bill/goods_sku.h"
+#include "model/firm.h"
+#include "network/http_utils.h"
+#include "util/env.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+#include <QSet>
+
+namespace {
+
+Json idOrNull(const std::optional<qint64> &id)
+{
+    return id ? Json(*id) : Json();
+}
+
+// The last line of the grid, which new lines of that grid follow for their warehouse.
+const CartGoods *lastOfGrid(const QList<std::shared_ptr<CartGoods>> &lines, bool expand)
+{
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if ((*it)->expand == expand)
+            return it->get();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QCoro::Task<QList<BillGoodsData>> BM::loadSelectGoodsList(qint64 page, qint64 pageSize, SelectGoodsArgs args)
+{
+    const WhseData &whse = args.expand ? warehouseEx() : warehouse();
+    QString refusal;
+    if (BT::isSaleBill(typeId) && !customer.id)
+        refusal = tt(QStringLiteral("为了带入货品报价，请先选择客户！"));
+    else if (BT::isPurchaseBill(typeId) && !customer.id)
+        refusal = tt(QStringLiteral("为了带入货品报价，请先选择供应商！"));
+    else if (!whse.id)
+        refusal = tt(QStringLiteral("为了查看库存数量，必须选择仓库!"));
+    if (!refusal.isEmpty()) {
+        uiToast(refusal);
+        co_return {};
+    }
+    Json query = Json::object();
+    query["page"] = page;
+    query["page_size"] = pageSize;
+    query["type"] = 0;
+    query["bill_type_id"] = typeId;
+    query["whse_id"] = *whse.id;
+    if (args.classId)
+        query["class_id"] = *args.classId;
+    if (args.q)
+        query["q"] = args.q->toStdString();
+    if (customer.id) {
+        query["level_id"] = idOrNull(customer.levelId);
+        query["tp_id"] = *customer.id;
+    }
+    if (args.barcode && !args.barcode->isEmpty())
+        query["barcode"] = args.barcode->toStdString();
+    if (Firm::cfg().openBatch.optional().value_or(false))
+        query["open_batch"] = true;
+    if (Firm::cfg().openSn.optional().value_or(false))
+        query["open_sn"] = true;
+    if (args.goodsType)
+        query["goods_type"] = *args.goodsType;
+    if (args.sortType)
+        query["sort_type"] = *args.sortType;
+    if (args.sortAsc)
+        query["sort_asc"] = *args.sortAsc;
+    QList<BillGoodsData> result;
+    RequestArgs<BillGoodsEntity> req;
+    req.getParam = std::move(query);
+    req.onSuccess = [&result](const std::optional<BillGoodsEntity> &e, qint64) {
+        if (e && e->data)
+            result = *e->data;
+    };
+    co_await HttpUtils::instance().requestNetwork<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/list"),
+                                                                   std::move(req));
+    co_return result;
+}
+
+QCoro::Task<QList<BillGoodsData>> BM::loadSelectGoodsList(qint64 page, qint64 pageSize)
+{
+    co_return co_await loadSelectGoodsList(page, pageSize, SelectGoodsArgs{});
+}
+
+QCoro::Task<BillGoodsData> BM::loadGoodsInfo(qint64 goodsId, std::optional<qint64> whseId)
+{
+    for (const BillGoodsData &d : goodsDataList) {
+        if (d.id.optional() == goodsId && d.stockWhseId == whseId)
+            co_return d;
+    }
+    Json query = Json::object();
+    query["id"] = goodsId;
+    query["bill_type_id"] = typeId;
+    query["level_id"] = tpLevelId();
+    if (customer.id)
+        query["tp_id"] = *customer.id;
+    query["whse_id"] = idOrNull(whseId);
+    std::optional<BillGoodsData> found;
+    RequestArgs<BillGoodsEntity> req;
+    req.getParam = std::move(query);
+    req.onSuccess = [&found](const std::optional<BillGoodsEntity> &e, qint64) {
+        // One record is expected; of several, the first is taken.
+        if (e && e->data && !e->data->isEmpty())
+            found = e->data->first();
+    };
+    co_await HttpUtils::instance().requestNetwork<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/info"),
+                                                                   std::move(req));
+    if (!found)
+        co_return BillGoodsData{};
+    found->stockWhseId = whseId;
+    if (ENV::desktopMode && found->unitType == 1)
+        found->spec.removeIf([](const BillGoodsDataSpec &s) { return s.unitRate == 0; });
+    goodsDataList.append(*found);
+    co_return *found;
+}
+
+QCoro::Task<std::shared_ptr<CartGoods>> BM::newCartGoods(bool expand, qint64 goodsId)
+{
+    std::optional<qint64> whse;
+    if (const CartGoods *last = lastOfGrid(goodsList, expand))
+        whse = expand ? last->whseExId : last->whseId;
+    else
+        whse = expand ? warehouseEx().id : warehouse().id;
+    const BillGoodsData data = co_await loadGoodsInfo(goodsId, whse);
+    // No line is built from the empty record of goods that could not be loaded.
+    if (!data.id.isSet())
+        co_return std::shared_ptr<CartGoods>();
+    auto line = std::make_shared<CartGoods>(this);
+    fillCardGoods(data, *line, expand);
+    co_return line;
+}
+
+void BM::fillCardGoods(const BillGoodsData &data, CartGoods &line, bool expand)
+{
+    line.id = data.id.optional();
+    line.name = data.name;
+    line.code = data.code;
+    line.goodsComment = data.comment;
+    line.goodsDescription = data.description;
+    line.discount = data.discount;
+    line.photo = data.photo;
+    line.stockQty = data.stockQty;
+    line.unitId = data.unitId;
+    line.unitName = data.unitName.value_or(QString());
+    line.dualName = data.dualName.value_or(QString());
+    line.unitType = data.unitType;
+    line.specCount = data.specCount;
+    line.sizeCount = data.sizeCount;
+    line.colorCount = data.colorCount;
+    line.batchState = data.batchState;
+    line.expState = data.expState;
+    line.snState = data.snState;
+    line.expDays = data.expDays;
+    line.warnDays = data.warnDays;
+    line.barcode = data.barcode;
+    line.defPrice = data.defPrice;
+    line.expand = expand;
+    line.type = data.type;
+    if (!line.whseId) {
+        if (const CartGoods *last = lastOfGrid(goodsList, expand)) {
+            line.whseId = last->whseId;
+            line.whseName = last->whseName;
+            line.whseExId = last->whseExId;
+            line.whseExName = last->whseExName;
+        } else {
+            line.whseId = warehouse().id;
+            line.whseName = warehouse().name;
+            line.whseExId = warehouseEx().id;
+            line.whseExName = warehouseEx().name;
+        }
+    }
+    line.specList = data.spec;
+    if (line.specList.isEmpty()) {
+        BillGoodsDataSpec spec;
+        spec.id = data.defaultSpecId.optional().value_or(0);
+        spec.name = data.defaultSpecName;
+        spec.price = data.price;
+        spec.discount = data.discount;
+        spec.unitRate = 1;
+        line.specList.append(spec);
+    }
+    line.stockList = data.stock;
+    if (line.stockList.isEmpty()) {
+        BillGoodsDataStock stock;
+        stock.specId = data.defaultSpecId.optional();
+        stock.colorId = 0;
+        stock.sizeId = 0;
+        stock.qty = data.stockQty;
+        stock.dualQty = 0;
+        stock.orderQty = 0;
+        stock.price = 0;
+        line.stockList.append(stock);
+    }
+    line.attrList = data.attr;
+    line.colorList = data.color;
+    line.sizeList = data.size;
+    line.levelId = data.levelId;
+    line.defaultSpecName = data.defaultSpecName;
+    line.defaultSpecId = data.defaultSpecId.optional().value_or(0);
+    for (const auto &sku : line.itemList)
+        sku->updateCostAndStockQty();
+}
+
+QCoro::Task<std::shared_ptr<CartGoods>> BM::findAddGoods(bool expand, qint64 autoId, qint64 goodsId)
+{
+    for (const auto &line : goodsList) {
+        if (line->autoId == autoId && line->expand == expand) {
+            const std::shared_ptr<CartGoods> keep = line;
+            co_await keep->loadAndFillInfo();
+            co_return keep;
+        }
+    }
+    std::shared_ptr<CartGoods> line = co_await newCartGoods(expand, goodsId);
+    if (line)
+        addCartGoods(line);
+    co_return line;
+}
+
+void BM::addCartGoods(const std::shared_ptr<CartGoods> &line)
+{
+    if (!line)
+        return;
+    for (auto &held : goodsList) {
+        if (held->autoId == line->autoId) {
+            held = line;
+            return;
+        }
+    }
+    if (ENV::desktopMode)
+        goodsList.append(line);
+    else
+        goodsList.prepend(line);
+}
+
+int BM::getCartGoodsCount(bool expand) const
+{
+    QSet<qint64> ids;
+    bool withoutId = false;
+    for (const auto &line : goodsList) {
+        if (line->expand != expand)
+            continue;
+        if (line->id)
+            ids.insert(*line->id);
+        else
+            withoutId = true;
+    }
+    return int(ids.size()) + (withoutId ? 1 : 0);
+}
+
+QCoro::Task<QList<TpRecentGoodsData>> BM::loadTpRecentGoods(QString skipGoodsIds, bool asc,
+                                                            std::optional<QString> sortField)
+{
+    Json query = Json::object();
+    query["tp_id"] = idOrNull(customer.id);
+    query["skip_goods_id"] = skipGoodsIds.toStdString();
+    if (sortField)
+        query[asc ? "asc" : "desc"] = sortField->toStdString();
+    QList<TpRecentGoodsData> result;
+    RequestArgs<TpRecentGoodsEntity> req;
+    req.getParam = std::move(query);
+    req.onSuccess = [&result](const std::optional<TpRecentGoodsEntity> &e, qint64) {
+        if (e)
+            result = e->data;
+    };
+    co_await HttpUtils::instance().requestNetwork<TpRecentGoodsEntity>(
+        Method::GET, QStringLiteral("bill/goods/tp_recent"), std::move(req));
+    co_return result;
+}
+
+QCoro::Task<void> BM::loadTopGoodsList()
+{
+    if (BT::isSaleBill(typeId) || (BT::isPurchaseBill(typeId) && !customer.id) || !warehouse().id)
+        co_return;
+    Json query = Json::object();
+    query["whse_id"] = *warehouse().id;
+    query["bill_type_id"] = typeId;
+    if (customer.id) {
+        query["level_id"] = idOrNull(customer.levelId);
+        query["tp_id"] = *customer.id;
+    }
+    RequestArgs<BillGoodsEntity> req;
+    req.getParam = std::move(query);
+    req.onSuccess = [this](const std::optional<BillGoodsEntity> &e, qint64) {
+        topGoodsList = e && e->data ? *e->data : QList<BillGoodsData>{};
+    };
+    co_await HttpUtils::instance().requestNetwork<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/top"),
+                                                                   std::move(req));
+}
+
+QCoro::Task<QList<GoodsStockDistributeData>> BM::loadBillGoodsStockList(qint64 goodsId, std::optional<qint64> specId)
+{
+    Json query = Json::object();
+    query["goods_id"] = goodsId;
+    if (specId)
+        query["spec_id"] = *specId;
+    QList<GoodsStockDistributeData> result;
+    RequestArgs<GoodsStockDistributeEntity> req;
+    req.getParam = std::move(query);
+    req.onSuccess = [&result](const std::optional<GoodsStockDistributeEntity> &e, qint64) {
+        if (e && e->data)
+            result = *e->data;
+    };
+    co_await HttpUtils::instance().requestNetwork<GoodsStockDistributeEntity>(
+        Method::GET, QStringLiteral("report/stock/goods_distribute"), std::move(req));
+    co_return result;
+}
+
+QCoro::Task<QList<GoodsStockDetailData>> BM::loadBillGoodsStockDetail(qint64 goodsId, std::optional<qint64> whseId)
+{
+    Json query = Json::object();
+    query["goods_id"] = goodsId;
+    query["whse_id"] = idOrNull(whseId);
+    QList<GoodsStockDetailData> result;
+    RequestArgs<GoodsStockDetailEntity> req;
+    req.getParam = std::move(query);
+    req.onSuccess = [&result](const std::optional<GoodsStockDetailEntity> &e, qint64) {
+        if (e && e->data)
+            result = *e->data;
+    };
+    co_await HttpUtils::instance().requestNetwork<GoodsStockDetailEntity>(
+        Method::GET, QStringLiteral("report/stock/goods_detail"), std::move(req));
+    co_return result;
+}
+
+namespace {
+
+// The stock answer, or none when the request failed.
+QCoro::Task<std::optional<QList<BillGoodsStockPriceData>>> fetchStockInfo(qint64 billType, Json entries)
+{
+    std::optional<QList<BillGoodsStockPriceData>> result;
+    RequestArgs<BillGoodsStockPriceEntity> req;
+    req.postParam = Json{{"goods_list", std::move(entries)}, {"bill_type_id", billType}};
+    req.onSuccess = [&result](const std::optional<BillGoodsStockPriceEntity> &e, qint64) {
+        result = e && e->data ? *e->data : QList<BillGoodsStockPriceData>{};
+    };
+    co_await HttpUtils::instance().requestNetwork<BillGoodsStockPriceEntity>(
+        Method::POST, QStringLiteral("bill/goods/stock/info"), std::move(req));
+    co_return result;
+}
+
+} // namespace
+
+QCoro::Task<QList<BillGoodsStockPriceData>> BM::getBillGoodsStockInfo(Json entries)
+{
+    const auto answer = co_await fetchStockInfo(typeId, std::move(entries));
+    co_return answer.value_or(QList<BillGoodsStockPriceData>{});
+}
+
+QCoro::Task<void> BM::refreshBillGoodsStock(bool expand)
+{
+    if (goodsList.isEmpty())
+        co_return;
+    Json entries = Json::array();
+    for (const auto &line : goodsList) {
+        if (line->expand != expand)
+            continue;
+        for (const auto &sku : line->itemList) {
+            const std::optional<qint64> spec = sku->skuId(0);
+            Json e = Json::object();
+            e["whse_id"] = idOrNull(expand ? line->whseExId : line->whseId);
+            e["goods_id"] = idOrNull(line->id);
+            e["spec_id"] = idOrNull(spec);
+            // Goods kept in several units hold their stock on the default spec.
+            e["stock_spec_id"] = sku->unitRate == 1 ? idOrNull(spec) : Json(line->defaultSpecId);
+            e["color_id"] = idOrNull(sku->skuId(2));
+            e["size_id"] = idOrNull(sku->skuId(1));
+            entries.push_back(std::move(e));
+        }
+    }
+    if (entries.empty())
+        co_return;
+    const QList<std::shared_ptr<CartGoods>> lines = goodsList;
+    const auto records = co_await fetchStockInfo(typeId, std::move(entries));
+    // A failed request gives no answer and changes nothing.
+    if (!records)
+        co_return;
+    for (const auto &line : lines)
+        line->updateStockInfo(*records, expand);
+}

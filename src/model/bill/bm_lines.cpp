@@ -1,0 +1,116 @@
+// Removing and finding the goods lines and SKU lines of a bill.
+#include "model/bill/bm.h"
+
+#include "model/bill/bill_subject.h"
+#include "model/bill/cart_goods.h"
+#include "model/bill/goods_sku.h"
+#include "util/prefs.h"
+
+#include <algorithm>
+
+void BM::deleteCartGoods(CartGoods *line)
+{
+    std::shared_ptr<CartGoods> keep;
+    for (qsizetype i = 0; i < goodsList.size(); ++i) {
+        if (goodsList[i].get() == line) {
+            keep = goodsList[i];
+            goodsList.removeAt(i);
+            break;
+        }
+    }
+    if (line) {
+        const std::optional<qint64> goodsId = line->id;
+        goodsDataList.removeIf([&goodsId](const BillGoodsData &d) { return d.id.optional() == goodsId; });
+    }
+    promoteTips.clear();
+    refreshTotal();
+}
+
+void BM::deleteCartGoodsFromAutoId(qint64 lineAutoId)
+{
+    for (qsizetype i = 0; i < goodsList.size(); ++i) {
+        if (goodsList[i]->autoId == lineAutoId) {
+            const std::shared_ptr<CartGoods> keep = goodsList[i];
+            keep->itemList.clear();
+            goodsList.removeAt(i);
+            break;
+        }
+    }
+    promoteTips.clear();
+    refreshTotal();
+}
+
+GoodsSku *BM::findSkuFromId(qint64 goodsAutoId, qint64 skuAutoId) const
+{
+    for (const auto &line : goodsList) {
+        if (line->autoId != goodsAutoId)
+            continue;
+        for (const auto &sku : line->itemList) {
+            if (sku->autoId == skuAutoId)
+                return sku.get();
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void BM::deleteAllGoods()
+{
+    goodsList.clear();
+    goodsDataList.clear();
+    promoteTips.clear();
+    refreshTotal();
+}
+
+void BM::clearCache()
+{
+    clearData();
+    goodsList.clear();
+    goodsDataList.clear();
+    cash().itemList.clear();
+    cash().refreshMoney();
+    expenses().itemList.clear();
+    expenses().refreshMoney();
+    imageFiles.clear();
+    oldImageFiles.clear();
+    writeOffList.clear();
+    writeOffBills.clear();
+    addressList.clear();
+    orderIdList.clear();
+    topGoodsList.clear();
+    maxAutoId = 0;
+    customer = TpData{};
+    customer.name = QString();
+    customer.debt = 0;
+    selectAddr = CustomerAddressData{};
+    tpAccount.reset();
+}
+
+void BM::saveBillLostCache()
+{
+    // A bill the server holds (saved now or loaded) must not come back from the cache.
+    if (status != 0 || isSaved || id != 0)
+        return;
+    const bool hasGoods = std::any_of(goodsList.cbegin(), goodsList.cend(),
+                                      [](const std::shared_ptr<CartGoods> &g) { return !g->itemList.isEmpty(); });
+    if (!hasGoods)
+        return;
+    Json goods = Json::array();
+    for (const auto &line : goodsList)
+        goods.push_back(cartGoodsToJson(*line));
+    Json images = Json::array();
+    for (const ImgData &img : imageFiles)
+        images.push_back(img.toJson());
+    lostCache = Json::object();
+    lostCache["bill"] = billHeadToJson();
+    lostCache["customer"] = customer.toJson();
+    lostCache["select_addr"] = selectAddr.toJson();
+    lostCache["warehouse"] = warehouse().toJson();
+    lostCache["warehouse_ex"] = warehouseEx().id ? warehouseEx().toJson() : Json::object();
+    lostCache["expenses"] = billSubjectToJson(expenses());
+    lostCache["cash"] = billSubjectToJson(cash());
+    lostCache["exp_cash"] = billSubjectToJson(expCash());
+    lostCache["goods"] = std::move(goods);
+    lostCache["image_files"] = std::move(images);
+    (void)Prefs::getInstance().putObject(QStringLiteral("billLostCache"), lostCache);
+}

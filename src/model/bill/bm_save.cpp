@@ -1,0 +1,475 @@
+#include "model/bill/bm.h"
+
+#include "model/bill/bill_subject.h"
+#include "model/bill/cart_goods.h"
+#include "model/bill/goods_batch.h"
+#include "model/bill/goods_sku.h"
+
+#include "model/bill/bm_support.h"
+#include "network/http_utils.h"
+#include "util/image_utils.h"
+#include "util/prefs.h"
+#include "util/tencent_cos.h"
+#include "util/time_utils.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+#include <cmath>
+
+using namespace bm_support;
+
+namespace {
+
+const QString kLostCacheKey = QStringLiteral("billLostCache");
+
+QString moneyWord(qint64 type) { return tt(BT::isReceivingBill(type) ? QStringLiteral("收款") : QStringLiteral("付款")); }
+
+std::optional<qint64> levelValue(const LevelMap<qint64> &map, int key)
+{
+    for (const auto &[k, v] : map)
+        if (k == key)
+            return v;
+    return std::nullopt;
+}
+
+QString levelText(const LevelMap<QString> &map, int key)
+{
+    for (const auto &[k, v] : map)
+        if (k == key)
+            return v;
+    return {};
+}
+
+std::optional<qint64> intOf(const Json &object, const char *key)
+{
+    if (!object.is_object() || !object.contains(key))
+        return std::nullopt;
+    const Json &v = object[key];
+    if (v.is_number_integer())
+        return v.get<qint64>();
+    if (v.is_number())
+        return qint64(v.get<double>());
+    if (v.is_string()) {
+        bool ok = false;
+        const qint64 n = QString::fromStdString(v.get<std::string>()).toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+QString textOf(const Json &object, const char *key)
+{
+    if (!object.is_object() || !object.contains(key))
+        return {};
+    const Json &v = object[key];
+    if (v.is_string())
+        return QString::fromStdString(v.get<std::string>());
+    if (v.is_number())
+        return QString::fromStdString(v.dump());
+    return {};
+}
+
+QCoro::Task<bool> postGoodsPrice(qint64 goodsId, qint64 levelId, std::optional<qint64> specId)
+{
+    bool ok = false;
+    RequestArgs<Json> args;
+    args.postParam = Json{{"goods_id", goodsId},
+                          {"spec_id", specId ? Json(*specId) : Json(nullptr)},
+                          {"level_id", levelId},
+                          {"price", 0.0}};
+    args.onSuccess = [&ok](const std::optional<Json> &, qint64) { ok = true; };
+    co_await HttpUtils::instance().requestNetwork<Json>(Method::POST, QStringLiteral("base/goods/level/price"),
+                                                        std::move(args));
+    co_return ok;
+}
+
+// One row of a stock take, for refusing the same goods, warehouse, SKU, batch and serial twice.
+struct TakeKey
+{
+    std::optional<qint64> whseId;
+    qint64 goodsId = 0;
+    std::optional<qint64> specId, sizeId, colorId;
+    QString pd, code, sn;
+    bool operator==(const TakeKey &) const = default;
+};
+
+} // namespace
+
+std::optional<QString> BM::checkBill(qint64 targetStatus) const
+{
+    if (targetStatus >= 1 && !Firm::data.placeBill.optional().value_or(false))
+        return ttArgs(QStringLiteral("你没有权限进行%s处理"), {BS::getActionName(typeId, int(targetStatus))});
+    if (goodsList.size() > 500)
+        return tt(QStringLiteral("一张单据不能超过500行明细！"));
+    if (imageFiles.size() > 6)
+        return tt(QStringLiteral("单据附件文件不能超过6个"));
+    if (comment.size() > 255)
+        return tt(QStringLiteral("单据备注不能超过255个字符长度"));
+    if (typeId == 7 && m_warehouse.id == m_warehouseEx.id)
+        return tt(QStringLiteral("调拨单出货和入货仓不能相同!"));
+    if (!customer.id) {
+        if (typeId == 14 || BT::isSaleBill(typeId))
+            return tt(QStringLiteral("必须选择客户"));
+        if (typeId == 13 || BT::isPurchaseBill(typeId))
+            return tt(QStringLiteral("必须选择供应商"));
+    }
+
+    const bool checksBatches = typeId == 1 || typeId == 5 || typeId == 8 || typeId == 10 || typeId == 19 || typeId == 0;
+    QList<TakeKey> takeKeys;
+    for (const auto &goods : goodsList) {
+        const auto lineError = [&goods](const QString &message) { return goods->name + u' ' + message; };
+        if (!goods->whseId || *goods->whseId == 0)
+            return lineError(tt(QStringLiteral("必须选择仓库")));
+        if (typeId == 7 && (!goods->whseExId || *goods->whseExId == 0))
+            return lineError(tt(QStringLiteral("必须选择调入仓库")));
+        if (std::abs(goods->qty) > 99999999)
+            return lineError(tt(QStringLiteral("数量输入过大，无法保存")));
+        if (std::abs(goods->cartTotal) > 9999999999.0 || std::abs(goods->total) > 9999999999.0)
+            return lineError(tt(QStringLiteral("金额输入过大，无法保存")));
+        if (std::abs(goods->discount) > 999)
+            return lineError(tt(QStringLiteral("折扣率数值过大，无法保存")));
+        if (goods->comment.size() > 255)
+            return lineError(tt(QStringLiteral("备注太长，不能超过255个字符，无法保存")));
+        for (const auto &sku : goods->itemList) {
+            if (sku->custom1.size() > 200 || sku->custom2.size() > 200 || sku->custom3.size() > 200)
+                return lineError(tt(QStringLiteral("自定义输入太长！，不能超过200个字符")));
+            for (const QString &sn : sku->snList)
+                if (sn.size() > 50)
+                    return lineError(tt(QStringLiteral("序列号太长！，不能超过50个字符")));
+            for (const auto &batch : sku->batchs)
+                if (batch->code.size() > 50)
+                    return lineError(tt(QStringLiteral("批号太长！，不能超过50个字符")));
+            if (typeId != 10)
+                continue;
+            TakeKey base{goods->whseId, goods->id.value_or(0), levelValue(sku->skuIds, 0), levelValue(sku->skuIds, 1),
+                         levelValue(sku->skuIds, 2), {}, {}, {}};
+            QList<TakeKey> keys;
+            if (!sku->batchs.isEmpty()) {
+                for (const auto &batch : sku->batchs) {
+                    TakeKey k = base;
+                    k.pd = batch->prodDate ? formatDate(*batch->prodDate, batch->fmt) : QString();
+                    k.code = batch->code;
+                    keys << k;
+                }
+            } else if (!sku->snList.isEmpty()) {
+                for (const QString &sn : sku->snList) {
+                    TakeKey k = base;
+                    k.sn = sn;
+                    keys << k;
+                }
+            } else {
+                keys << base;
+            }
+            for (const TakeKey &k : keys) {
+                if (takeKeys.contains(k))
+                    return lineError(ttArgs(QStringLiteral("盘点单 %s %s %s %s，不能输入重复的盘点记录，请删除多余的数据。"),
+                                            {goods->name, levelText(sku->skuNames, 0), levelText(sku->skuNames, 2),
+                                             levelText(sku->skuNames, 1)}));
+                takeKeys << k;
+            }
+        }
+        if (checksBatches) {
+            if (goods->batchState)
+                for (const auto &sku : goods->itemList) {
+                    const bool bad = sku->batchs.isEmpty() ||
+                                     std::any_of(sku->batchs.cbegin(), sku->batchs.cend(),
+                                                 [](const auto &b) { return b->code.isEmpty(); });
+                    if (bad)
+                        return lineError(tt(QStringLiteral("必须选择输入批次")));
+                }
+            if (goods->expState)
+                for (const auto &sku : goods->itemList) {
+                    const bool bad = sku->batchs.isEmpty() ||
+                                     std::any_of(sku->batchs.cbegin(), sku->batchs.cend(), [](const auto &b) {
+                                         return !b->prodDate || formatDate(*b->prodDate, b->fmt).isEmpty();
+                                     });
+                    if (bad)
+                        return lineError(tt(QStringLiteral("必须选择输入生产日期")));
+                }
+        }
+    }
+    if (typeId == 18 && account().sumMoney != 0)
+        return tt(QStringLiteral("转入转出金额之和必须相等。"));
+    return std::nullopt;
+}
+
+QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> acName)
+{
+    bool askAction = true;
+    const QString word = moneyWord(typeId);
+
+    if (BT::isMoneyBill(typeId) && !writeOffBills.isEmpty()) {
+        double written = 0;
+        for (const TpAcntBillData &b : writeOffBills)
+            written += b.writeMoney;
+        const QString question = ttArgs(QStringLiteral("（%s 金额+优惠）不等于本次核销总额，确认继续吗？"), {word});
+        if (cash().sumMoney + getPreferential() != written && !co_await uiConfirm(question))
+            co_return false;
+    }
+    if (BT::isOrderBill(typeId)) {
+        askAction = false;
+        if (targetStatus == 1 && !co_await uiConfirm(tt(QStringLiteral("订单下单后，将产生订单库存，确认继续吗？"))))
+            co_return false;
+    }
+    const QString defaultCash = Firm::cfg().defaultCashCode;
+    if (typeId == 4 || typeId == 5) {
+        if (targetStatus >= 1 && billDebt() > 0 && settle != 2 && defaultCash.isEmpty()) {
+            askAction = false;
+            const QString question = ttArgs(
+                QStringLiteral("本单没有%s结清？确认继续吗？\n\n提示：如果本单有收款，可底部收款处添加现金、微信支付等信息"), {word});
+            if (!co_await uiConfirm(question))
+                co_return false;
+        } else if (targetStatus == 2) {
+            if (!selectAddr.id) {
+                askAction = false;
+                if (!co_await uiConfirm(tt(QStringLiteral("没有选择客户地址？确认发货吗？"))))
+                    co_return false;
+            }
+            if (status == 1)
+                askAction = false;
+        }
+    }
+    if (!defaultCash.isEmpty() && (typeId == 4 || typeId == 5) && status == 0) {
+        QString defaultName;
+        for (const auto &item : cash().itemList)
+            if (item->code == defaultCash) {
+                defaultName = item->name;
+                break;
+            }
+        for (int i = 0; i < cash().itemList.size(); ++i) {
+            const auto item = cash().itemList.at(i);
+            if (item->code == defaultCash) {
+                cash().setMoney(i, finalTotal);
+            } else if (item->money != 0) {
+                const QString question = ttArgs(
+                    QStringLiteral("由于系统设置了销售单默认收款账户为【%s】，将清除【%s】的收款金额，确认继续吗"),
+                    {defaultName, item->name});
+                if (!co_await uiConfirm(question))
+                    co_return false;
+                cash().setMoney(i, 0);
+            }
+        }
+    }
+
+    refreshTotal();
+    const QList<Json> money = moneyList();
+    goodsList.removeIf([](const auto &goods) { return goods->id.value_or(0) < 1; });
+
+    const bool writesOff = std::any_of(writeOffBills.cbegin(), writeOffBills.cend(),
+                                       [](const TpAcntBillData &b) { return b.writeMoney != 0 || b.select; });
+    if (goodsList.isEmpty() && money.isEmpty() && !writesOff) {
+        uiToast(tt(QStringLiteral("没有录入任何明细数据!")));
+        co_return false;
+    }
+    if (BT::isGoodsBill(typeId)) {
+        if (goodsList.isEmpty()) {
+            if (!co_await uiConfirm(tt(QStringLiteral("没有选择货品, 确认下单吗？"))))
+                co_return false;
+        } else if (typeId == 11) {
+            const auto hasGrid = [this](bool expand) {
+                return std::any_of(goodsList.cbegin(), goodsList.cend(),
+                                   [expand](const auto &g) { return g->expand == expand; });
+            };
+            if (!hasGrid(false) && !co_await uiConfirm(tt(QStringLiteral("没有选择原料出库货品, 确认下单吗？"))))
+                co_return false;
+            if (!hasGrid(true) && !co_await uiConfirm(tt(QStringLiteral("没有选择成品入库货品, 确认下单吗？"))))
+                co_return false;
+        }
+    }
+    if (askAction && acName && id > 0) {
+        QString text;
+        if (BT::isGoodsBill(typeId))
+            text += u' ' + tt(QStringLiteral("将更改库存")) + u' ';
+        if (BT::hasPartnerAccount(typeId) || BT::isExpenseBill(typeId))
+            text += u' ' + tt(QStringLiteral("将产生往来账")) + u' ';
+        if (!text.isEmpty())
+            text = ttArgs(QStringLiteral("%s后%s"), {*acName, text});
+        const QString question = text + ttArgs(QStringLiteral("确认%s吗？"), {*acName});
+        if (!co_await uiConfirm(question))
+            co_return false;
+    }
+    co_return true;
+}
+
+void BM::applySaveResult(qint64 targetStatus, const Json &answer)
+{
+    Json data = answer.is_object() && answer.contains("data") && answer["data"].is_object() ? answer["data"]
+                                                                                           : Json::object();
+    const QString actionName = BS::getActionName(typeId, int(targetStatus));
+    const QString tips = actionName + u' ' + tt(QStringLiteral("成功")) + u'!';
+    data["tips"] = str(tips);
+
+    const bool existing = id != 0;
+    EffectBillData e;
+    e.id = existing ? std::optional<qint64>(id) : intOf(data, "id");
+    e.code = existing ? code : textOf(data, "code");
+    e.typeId = existing ? typeId : intOf(data, "type_id").value_or(0);
+    e.tips = tips;
+    e.summary = textOf(data, "summary");
+    e.settle = intOf(data, "settle").value_or(0);
+    e.warns = textOf(data, "warns");
+    e.status = targetStatus;
+    e.comment = comment;
+    e.makerName = makerName;
+    e.qty = sumQty;
+    e.finalTotal = finalTotal;
+    effectBill = e;
+
+    const QString now = timeToDateTime(TimeUtils::now());
+    status = targetStatus;
+    code = e.code;
+    if (!existing)
+        createTime = now;
+    if (targetStatus == 1) {
+        accountTime = now;
+        accountName = Firm::data.userName;
+    } else if (targetStatus == 2) {
+        sendTime = now;
+        sendName = Firm::data.userName;
+        if (accountTime.isEmpty()) {
+            accountTime = now;
+            accountName = Firm::data.userName;
+        }
+    }
+    isSaved = true;
+    id = 0;
+    lostCache = Json::object();
+    Prefs::getInstance().putObject(kLostCacheKey, lostCache);
+}
+
+QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acName)
+{
+    if (const auto failure = checkBill(targetStatus)) {
+        co_await uiTips(*failure);
+        co_return false;
+    }
+    if (!co_await confirmBill(targetStatus, acName))
+        co_return false;
+
+    QStringList deleteList;
+    UploadMap uploadMap;
+    const QStringList attachInfo =
+        ImageUtils::getCosListData(deleteList, QStringLiteral("attach"), imageFiles, uploadMap);
+    const QString actionName = BS::getActionName(typeId, int(targetStatus));
+
+    forceProcess = 0;
+    bool progressShown = true;
+    uiToast(tt(QStringLiteral("正在保存单据数据...")), 100000);
+    const auto closeProgress = [&progressShown] {
+        if (progressShown)
+            uiDismissToasts();
+        progressShown = false;
+    };
+
+    std::optional<bool> result;
+    do {
+        result = false;
+        std::optional<qint64> replyCode;
+        QString replyMsg;
+        Json reply = Json::object();
+        bool succeeded = false;
+        Json answer = Json::object();
+
+        RequestArgs<Json> args;
+        args.postParam = billDocument(targetStatus, attachInfo);
+        args.limitTimeOut = false;
+        args.onSuccess = [&](const std::optional<Json> &data, qint64) {
+            succeeded = true;
+            answer = data.value_or(Json::object());
+        };
+        args.onErr = [&](std::optional<qint64> c, const std::optional<QString> &msg, const std::optional<Json> &data) {
+            replyCode = c;
+            replyMsg = msg.value_or(QString());
+            reply = data && data->is_object() ? *data : Json::object();
+        };
+        co_await HttpUtils::instance().requestNetwork<Json>(id < 1 ? Method::POST : Method::PUT,
+                                                            QStringLiteral("bill/info"), std::move(args));
+        if (succeeded) {
+            closeProgress();
+            uiDismissToasts();
+            applySaveResult(targetStatus, answer);
+            result = true;
+            break;
+        }
+        closeProgress();
+        if (!replyMsg.isEmpty())
+            uiToast(replyMsg);
+        uiDismissToasts();
+
+        const qint64 codeValue = replyCode.value_or(0);
+        const QString failedText = ttArgs(QStringLiteral("单据%s失败！\n%s"), {actionName, replyMsg});
+        if (replyCode && codeValue == -3) {
+            co_await uiCertain(replyMsg);
+        } else if (replyCode && codeValue == -11) {
+            const QString question = ttArgs(QStringLiteral("%s，确认继续处理吗?"), {replyMsg});
+            if (co_await uiConfirm(question)) {
+                forceProcess = 1;
+                result.reset();
+            }
+        } else if (replyCode && codeValue == -12) {
+            const QString before = roundToPrice(reply.contains("before_price") ? NumArg(reply["before_price"]) : NumArg());
+            const QString after = roundToPrice(reply.contains("after_price") ? NumArg(reply["after_price"]) : NumArg());
+            const QString text = replyMsg + QStringLiteral("，") + tt(QStringLiteral("原成本价")) + QStringLiteral(" ┋") +
+                                 before + QStringLiteral("┋，") + tt(QStringLiteral("新成本价")) +
+                                 QStringLiteral(" ┋") + after + QStringLiteral("┋，") +
+                                 tt(QStringLiteral("请确认价格后进行处理")) + QStringLiteral("。");
+            UiConfirmOptions options;
+            options.confirmTitle = ttArgs(QStringLiteral("按照成本价 %s 进行调整并处理"), {after});
+            options.cancelTitle = tt(QStringLiteral("返回修改"));
+            if (co_await uiConfirm(text, options)) {
+                forceProcess = 2;
+                result.reset();
+            }
+        } else if (replyCode && codeValue == -10) {
+            UiInputOptions options;
+            options.keyboard = UiInputOptions::Keyboard::Decimal;
+            options.decimalPlaces = decimalPrice();
+            options.maxLength = 10;
+            const std::optional<QString> entry = co_await uiInput(replyMsg, options);
+            const double price = strToDouble(entry.value_or(QString()));
+            const std::optional<qint64> goodsId = intOf(reply, "goods_id");
+            const qint64 specId = intOf(reply, "spec_id").value_or(0);
+            const qint64 colorId = intOf(reply, "color_id").value_or(0);
+            const qint64 sizeId = intOf(reply, "size_id").value_or(0);
+            if (price != 0) {
+                bool found = false;
+                for (const auto &goods : goodsList) {
+                    if (!goodsId || goods->id != goodsId)
+                        continue;
+                    found = true;
+                    for (const auto &sku : goods->itemList) {
+                        if (levelValue(sku->skuIds, 0).value_or(0) == specId &&
+                            levelValue(sku->skuIds, 2).value_or(0) == colorId &&
+                            levelValue(sku->skuIds, 1).value_or(0) == sizeId)
+                            sku->billCostPrice = roundPrice(sku->unitRate == 0 ? price : price / sku->unitRate);
+                    }
+                }
+                if (!found)
+                    co_await uiTips(failedText);
+                result.reset();
+            } else if (goodsId) {
+                if (co_await uiConfirm(tt(QStringLiteral("确认以0成本价继续处理吗？")))) {
+                    for (const PriceLevelData &level : Firm::priceLevelList) {
+                        if (level.type.optional() == QStringLiteral("P")) {
+                            co_await postGoodsPrice(*goodsId, level.id.optional().value_or(0), intOf(reply, "spec_id"));
+                            break;
+                        }
+                    }
+                    result.reset();
+                }
+            }
+        } else {
+            co_await uiTips(failedText);
+        }
+    } while (!result);
+    closeProgress();
+
+    if (*result) {
+        if (!deleteList.isEmpty())
+            (void)TencentCos::instance().remove(deleteList);
+        if (!uploadMap.isEmpty())
+            co_await TencentCos::instance().uploadList(std::move(uploadMap));
+    }
+    co_return *result;
+}

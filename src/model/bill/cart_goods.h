@@ -1,0 +1,155 @@
+#pragma once
+
+#include "entity/bill/bill_goods_entity.h"
+#include "entity/bill/bill_goods_stock_price_entity.h"
+#include "entity/report/stock_goods_batch_entity.h"
+#include "util/enums.h"
+#include "util/json.h"
+#include "util/pub_function.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class BM;
+class GoodsSku;
+class GoodsBatch;
+
+// SKU key dimensions: 0 spec, 1 size, 2 colour.
+using SkuKey = LevelMap<qint64>;
+using SkuNames = LevelMap<QString>;
+
+// One goods line of a bill: one goods in one cart state and one grid, owning its SKU lines.
+// Fields are public for the bill's readers and writers; the operations keep the line's own
+// rules (counters, stock, the bill's totals).
+class CartGoods : public QObject, public std::enable_shared_from_this<CartGoods>
+{
+    Q_OBJECT
+public:
+    // A line of the bill; without `billAutoId` it takes the bill's next auto id (−1, −2, …).
+    explicit CartGoods(BM *bm, std::optional<qint64> billAutoId = std::nullopt);
+    ~CartGoods() override;
+
+    BM *bm = nullptr;
+    qint64 autoId = 0;
+    std::optional<qint64> id; // goods id
+    QString name;
+    QString code;
+    QString goodsComment;
+    std::optional<QString> goodsDescription;
+    QString photo;
+    QString barcode;
+    std::optional<qint64> unitId;
+    QString unitName;
+    QString dualName;
+    qint64 unitType = 0; // 3: stock and cost are kept on the default spec only
+    qint64 specCount = 0;
+    qint64 sizeCount = 0;
+    qint64 colorCount = 0;
+    bool batchState = false;
+    bool expState = false;
+    bool snState = false;
+    qint64 expDays = 0;
+    qint64 warnDays = 0;
+    double defPrice = 0;
+    qint64 maxSkuId = 0;
+    qint64 type = 0; // 1: service goods
+    GoodsItemType itemType = GoodsItemType::SPEC;
+    double qty = 0; // base units
+    double specQty = 0;
+    double stockQty = 0;
+    double diffQty = 0;
+    double dualQty = 0;
+    double discount = 1;
+    double round = 0;
+    double total = 0;
+    double priceTotal = 0;
+    double cartTotal = 0;
+    QList<std::shared_ptr<GoodsSku>> itemList;
+    qint64 defaultSpecId = 0;
+    QString defaultSpecName;
+    QString comment;
+    std::optional<qint64> whseId;
+    QString whseName;
+    std::optional<qint64> whseExId;
+    QString whseExName;
+    std::optional<qint64> levelId;
+    std::optional<qint64> promoteLimitId;
+    std::optional<qint64> promoteSpecialId;
+    std::optional<qint64> promoteReachId;
+    bool newGoods = false;
+    QList<BillGoodsDataSpec> specList;
+    QList<BillGoodsDataStock> stockList;
+    QList<BillGoodsDataColor> colorList;
+    QList<BillGoodsDataSize> sizeList;
+    QList<BillGoodsDataAttr> attrList;
+    qint64 cartState = 0; // 0 normal, 1 gift, 2 exchange-in
+    bool expand = false;  // the bill's second goods list
+    bool sortAsc = true;
+    qint64 maxSpecId = 0;
+    qint64 maxColorId = 0;
+    qint64 maxSizeId = 0;
+    QList<StockGoodsBatchData> stockBatchList;
+    double sumCustom1 = 0.0;
+    double sumCustom2 = 0.0;
+    double sumCustom3 = 0.0;
+
+    // List and deal price texts ("***" where the user may not see costs).
+    QString price() const;
+    QString cartPrice() const;
+
+    // The grid row of a SKU line, or of one batch of it.
+    Json buildRowData(const GoodsSku &sku, const GoodsBatch *batch = nullptr) const;
+
+    // The SKU line with that key (completed in place with the missing dimensions) in the line's
+    // own cart state.
+    GoodsSku *findSku(SkuKey &key) const;
+    GoodsSku *findAddSku(SkuKey &key, const SkuNames &names);
+    GoodsSku *addSku(const SkuKey &key, const SkuNames &names);
+    // Removes the SKU line; the goods line leaves the bill when it was the last.
+    void deleteSku(GoodsSku *sku);
+    void setCartState(qint64 state);
+
+    QCoro::Task<void> fillStockBatchList(std::optional<SkuKey> idMap = std::nullopt,
+                                         std::optional<qint64> inputWhseId = std::nullopt);
+    const StockGoodsBatchData *getBatchStock(const SkuKey &key, const QString &code,
+                                             const std::optional<QString> &prodDate) const;
+    void sortSkuList(const std::optional<QString> &sortType = std::nullopt);
+    bool isDressGoods() const;
+    double getSpecPrice(qint64 specId, std::optional<qint64> colorId = std::nullopt,
+                        std::optional<qint64> sizeId = std::nullopt) const;
+    // Phone: loads the goods data and opens the SKU sheet of the line.
+    QCoro::Task<void> selectSku(bool isSecond);
+
+    // Reloads the line's goods data for its warehouse and fills the line again.
+    QCoro::Task<void> loadAndFillInfo();
+    // Stores stock answers on the line when it belongs to that grid.
+    void updateStockInfo(const QList<BillGoodsStockPriceData> &records, bool isSecond);
+
+    // Recomputes the SKU lines and the line's totals.
+    void refreshTotal();
+    // Spreads a target deal total over the SKU lines.
+    void updateTotal(double target, bool calcPrice = false);
+
+    qsizetype indexOfSku(const GoodsSku *sku) const;
+    // Purchase-side bills hide prices from users without the cost-price right.
+    bool costsHidden() const;
+
+Q_SIGNALS:
+    void changed();
+};
+
+// What the phone SKU sheet is opened with.
+struct CartSheetArgs
+{
+    bool isSecond = false;
+    CartGoods *goods = nullptr;
+    BM *bm = nullptr;
+};
+Q_DECLARE_METATYPE(CartSheetArgs)
