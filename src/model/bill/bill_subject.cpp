@@ -144,14 +144,26 @@ void BillSubject::init()
 QCoro::Task<void> BillSubject::loadSubjectList(QString code)
 {
     QList<SubjectDataLs> subjects;
-    RequestArgs<SubjectEntity> args;
+    RequestArgs<Json> args;
     args.getParam = Json{{"par_code", code.toStdString()}};
-    args.onSuccess = [&subjects](const std::optional<SubjectEntity> &e, qint64) {
-        if (e && e->data && e->data->ls)
-            subjects = *e->data->ls;
+    args.onSuccess = [&subjects](const std::optional<Json> &answer, qint64) {
+        if (!answer || !answer->is_object() || !answer->contains("data"))
+            return;
+        // The subjects come as "data"."ls"; a bare list under "data" is read the same way.
+        const Json &data = (*answer)["data"];
+        const Json *list = data.is_array() ? &data : nullptr;
+        if (data.is_object() && data.contains("ls") && data["ls"].is_array())
+            list = &data["ls"];
+        if (!list)
+            return;
+        for (const Json &row : *list) {
+            auto s = SubjectDataLs::fromJson(row);
+            if (s.ok())
+                subjects.append(s.value());
+        }
     };
-    co_await HttpUtils::instance().requestNetwork<SubjectEntity>(Method::GET, QStringLiteral("base/subject/list"),
-                                                                 std::move(args));
+    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("base/subject/list"),
+                                                        std::move(args));
     parCode = code;
     itemList.clear();
     for (const SubjectDataLs &s : subjects) {

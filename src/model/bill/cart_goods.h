@@ -2,6 +2,9 @@
 
 #include "entity/bill/bill_goods_entity.h"
 #include "entity/bill/bill_goods_stock_price_entity.h"
+#include "entity/bill/tp_recent_goods_entity.h"
+#include "entity/report/goods_stock_detail_entity.h"
+#include "entity/report/goods_stock_distribute_entity.h"
 #include "entity/report/stock_goods_batch_entity.h"
 #include "util/enums.h"
 #include "util/json.h"
@@ -24,6 +27,8 @@ class GoodsBatch;
 // SKU key dimensions: 0 spec, 1 size, 2 colour.
 using SkuKey = LevelMap<qint64>;
 using SkuNames = LevelMap<QString>;
+
+// (The goods-data records above are also those of the bill's goods requests.)
 
 // One goods line of a bill: one goods in one cart state and one grid, owning its SKU lines.
 // Fields are public for the bill's readers and writers; the operations keep the line's own
