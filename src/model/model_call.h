@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/model_request.h"
 #include "network/http_utils.h"
 #include "util/json.h"
 
@@ -11,16 +12,8 @@
 #include <optional>
 #include <utility>
 
-// What one request of a service model came back with.
-template <class T> struct ModelAnswer
-{
-    bool ok = false;              // the success callback ran
-    std::optional<T> data;        // the answer read as T (on success, and on a refusal when readable)
-    std::optional<qint64> code;   // the answer's code (none after a transport failure)
-    std::optional<QString> msg;   // the answer's or the transport's message
-};
-
-// One request of a service model through the API client. With ownErrors false a failure is left
+// One request of a service model through the API client, keeping a refused answer's data too
+// (modelRequest drops it). With ownErrors false a failure is left
 // to the client, which shows its message as a toast; with true it is handed back in the answer
 // and nothing is shown.
 template <class T>
