@@ -99,7 +99,7 @@ public:
     GoodsInfoData goodsInfo; // as loaded; its type: 0 ordinary goods, 1 service goods
 
     // The goods class and the unit. Until a goods is loaded (or the page sets its own) these are
-    // the firm's default records themselves, so a spec marked on the default unit stays marked
+    // the firm's default records themselves, so a variant marked on the default unit stays marked
     // for the next new goods.
     GoodsClassData &goodsClass();
     void setGoodsClass(GoodsClassData goodsClass);
@@ -126,7 +126,7 @@ public:
     void clearNewGoodsInfo();
 
     // --- Checks and saving ------------------------------------------------------------------
-    // priceMap: spec id text -> (price level id text -> price). iniStockData: "spec,colour,size"
+    // priceMap: variant id text -> (price level id text -> price). iniStockData: "variant,colour,size"
     // -> (warehouse id text -> quantity), or none. The saved goods, or none.
     QCoro::Task<std::optional<GoodsListData>> saveGoodsInfo(std::optional<qint64> id, Json priceMap,
                                                             std::optional<Json> iniStockData = std::nullopt);
@@ -137,7 +137,7 @@ public:
     // --- Without an editor ------------------------------------------------------------------
     static QCoro::Task<QList<GoodsSkuImageData>> loadGoodsSkuImage(qint64 goodsId);
     static QCoro::Task<QList<ComboGoodsDetailData>> loadComboDetail(qint64 comboId);
-    // Stores price 0 for the spec at the level (after the user agreed to a zero cost price).
+    // Stores price 0 for the variant at the level (after the user agreed to a zero cost price).
     static QCoro::Task<bool> postGoodsPrice(qint64 goodsId, qint64 levelId, qint64 specId);
     static QCoro::Task<bool> updateGoodsSpec(qint64 goodsId, qint64 specId, QString specName, double unitRate);
     static QCoro::Task<bool> appendSku(qint64 goodsId, qint64 specId, QString specName, double unitRate);

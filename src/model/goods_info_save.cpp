@@ -35,7 +35,7 @@ QString textOf(const Json &object, const char *key)
     return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
 }
 
-// The price grid's value for a spec and a level; none when the grid has no such cell.
+// The price grid's value for a variant and a level; none when the grid has no such cell.
 std::optional<Json> priceCell(const Json &priceMap, const QString &specId, const QString &levelId)
 {
     if (!priceMap.is_object())

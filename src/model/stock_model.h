@@ -66,7 +66,7 @@ public:
                                                                     std::optional<qint64> specId = std::nullopt,
                                                                     std::optional<qint64> colorId = std::nullopt,
                                                                     std::optional<qint64> sizeId = std::nullopt);
-    // skuMap: SKU type (0 spec, 1 size, 2 colour) -> id; a missing type goes as a bare key.
+    // skuMap: SKU type (0 variant, 1 size, 2 colour) -> id; a missing type goes as a bare key.
     static QCoro::Task<QStringList> loadSnStock(qint64 goodsId, QMap<qint64, qint64> skuMap, qint64 whseId);
 
     // warnType "upper", "lower" or empty (both).

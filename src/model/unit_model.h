@@ -13,7 +13,7 @@
 
 #include <optional>
 
-// The kinds of unit: 0 plain, 1 main and secondary unit, 2 several specs, 3 several packages.
+// The kinds of unit: 0 plain, 1 main and secondary unit, 2 several variants, 3 several packages.
 class UnitType
 {
 public:
@@ -30,7 +30,7 @@ struct UnitListOptions
     std::optional<qint64> unitId;
 };
 
-// Units and their specs on the server. Every operation is one request; nothing is kept.
+// Units and their variants on the server. Every operation is one request; nothing is kept.
 class UnitModel
 {
 public:
@@ -41,10 +41,10 @@ public:
     // characters is refused before asking.
     static QCoro::Task<std::optional<UnitData>> searchAddUnit(QString specNames, QString unitName, QString dualName,
                                                               QString unitRates);
-    // The new spec ("id", "name", "unit_rate"); a refusal is shown as a toast.
+    // The new variant ("id", "name", "unit_rate"); a refusal is shown as a toast.
     static QCoro::Task<std::optional<Json>> appendSpec(QString specName, qint64 unitId, double specRate = 1);
-    // specList: maps with "id", "name", "rate" (and "sort_id" for the several-spec kinds).
-    // updateGoodsSpecIdList: specs whose new name and rate are carried over to the goods using them.
+    // specList: maps with "id", "name", "rate" (and "sort_id" for the several-variant kinds).
+    // updateGoodsSpecIdList: variants whose new name and rate are carried over to the goods using them.
     static QCoro::Task<std::optional<UnitData>> saveUnit(InfoAction action, std::optional<qint64> baseUnitId,
                                                          QString baseUnitName, QString dualName, Json specList,
                                                          qint64 unitType, QList<qint64> updateGoodsSpecIdList);

@@ -70,7 +70,7 @@ TEST_F(GoodsInfoModelTest, LoadingFillsTheEditorAndRebuildsTheUnitFromTheGoods)
     const UnitData &unit = model.selectUnit();
     ASSERT_EQ(unit.specList.size(), 3);
     EXPECT_TRUE(unit.specList[0].select);
-    EXPECT_FALSE(unit.specList[1].select); // the unit's spec the goods does not use
+    EXPECT_FALSE(unit.specList[1].select); // the unit's variant the goods does not use
     EXPECT_TRUE(unit.specList[2].select);
     EXPECT_EQ(unit.specList[2].name, QStringLiteral("大箱")); // the goods' own name and rate
     EXPECT_EQ(unit.specList[2].unitRate, 12.0);
@@ -106,7 +106,7 @@ TEST_F(GoodsInfoModelTest, ANewGoodsStartsFromTheFirmDefaultsAndTheUserScope)
     EXPECT_EQ(*model.attrNameMap.find(6), QStringLiteral("棉"));
     EXPECT_TRUE(model.attrValueMap.contains(6));
     EXPECT_EQ(model.skuTypeList, (QList<SkuType>{{2, QStringLiteral("颜色")}}));
-    // The default spec is marked on the firm's own default unit.
+    // The default variant is marked on the firm's own default unit.
     EXPECT_TRUE(Firm::defaultUnit->specList[0].select);
     model.selectUnit().specList[0].select = false;
     EXPECT_FALSE(Firm::defaultUnit->specList[0].select);

@@ -87,7 +87,7 @@ TEST_F(GoodsInfoSaveTest, ANewGoodsIsPostedAndItsPicturesStoredAfterwards)
     EXPECT_EQ(body["name"], "杯");
     EXPECT_EQ(body["unit_id"], 10);
     EXPECT_EQ(body["class_id"], 5);
-    EXPECT_EQ(body["price"], 9.5); // from the grid's default spec and level
+    EXPECT_EQ(body["price"], 9.5); // from the grid's default variant and level
     EXPECT_EQ(QString::fromStdString(body["photo"].get<std::string>()), model.mainImg.fileKey);
     EXPECT_TRUE(model.mainImg.fileKey.startsWith("goods/42/"));
     EXPECT_EQ(body["photo_list"], Json::array());
@@ -249,7 +249,7 @@ TEST_F(GoodsInfoSaveTest, OpeningStockWithoutPurchasePriceAsksPerRow)
     EXPECT_EQ(ui->confirms[0], QStringLiteral("输入了期初库存，但没有输入进货价，建议输入进货价再保存"));
     EXPECT_TRUE(server.requestsTo("base/goods/info").isEmpty());
 
-    // With a purchase price for each spec nothing is asked.
+    // With a purchase price for each variant nothing is asked.
     ASSERT_TRUE(save(std::nullopt, Json{{"100", {{"3", 2.0}}}, {"101", {{"3", 1.0}}}}).has_value());
     EXPECT_EQ(ui->confirms.size(), 2);
 }

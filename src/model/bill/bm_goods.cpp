@@ -370,7 +370,7 @@ QCoro::Task<void> BM::refreshBillGoodsStock(bool expand)
             e["whse_id"] = idOrNull(expand ? line->whseExId : line->whseId);
             e["goods_id"] = idOrNull(line->id);
             e["spec_id"] = idOrNull(spec);
-            // Goods kept in several units hold their stock on the default spec.
+            // Goods kept in several units hold their stock on the default variant.
             e["stock_spec_id"] = sku->unitRate == 1 ? idOrNull(spec) : Json(line->defaultSpecId);
             e["color_id"] = idOrNull(sku->skuId(2));
             e["size_id"] = idOrNull(sku->skuId(1));

@@ -24,7 +24,7 @@ class BM;
 class GoodsSku;
 class GoodsBatch;
 
-// SKU key dimensions: 0 spec, 1 size, 2 colour.
+// SKU key dimensions: 0 variant, 1 size, 2 colour.
 using SkuKey = LevelMap<qint64>;
 using SkuNames = LevelMap<QString>;
 
@@ -53,7 +53,7 @@ public:
     std::optional<qint64> unitId;
     QString unitName;
     QString dualName;
-    qint64 unitType = 0; // 3: stock and cost are kept on the default spec only
+    qint64 unitType = 0; // 3: stock and cost are kept on the default variant only
     qint64 specCount = 0;
     qint64 sizeCount = 0;
     qint64 colorCount = 0;

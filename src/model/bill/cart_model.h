@@ -33,11 +33,11 @@ public:
     // The cart line of the goods, or a new one filled from the record at once and put first; the
     // full goods data refills it when it arrives.
     std::shared_ptr<CartGoods> findAddCartSingleGoods(const BillGoodsData &goods);
-    // Adds (or with a negative amount takes off) quantity on the default-spec SKU line.
+    // Adds (or with a negative amount takes off) quantity on the default-variant SKU line.
     QCoro::Task<void> addSingleCartGoods(double amount, std::shared_ptr<CartGoods> line);
     // The same for a goods record, whose price then shows the cart's list price.
     QCoro::Task<void> addSingleSkuQty(double amount, BillGoodsData &goods);
-    // Sets the quantity of the default-spec SKU line.
+    // Sets the quantity of the default-variant SKU line.
     void updateSingleSkuQty(double quantity, const BillGoodsData &goods);
     // Base-unit quantity of the goods' cart line, 0 without one.
     double getCartQty(qint64 goodsId) const;

@@ -76,7 +76,7 @@ void GoodsSku::updateCostAndStockQty()
 {
     if (!goods)
         return;
-    // Goods kept in several units hold stock and cost on the default spec only.
+    // Goods kept in several units hold stock and cost on the default variant only.
     const std::optional<qint64> specId = goods->unitType == 3 ? std::optional<qint64>(goods->defaultSpecId) : skuId(0);
     const std::optional<qint64> colorId = skuId(2);
     const std::optional<qint64> sizeId = skuId(1);

@@ -12,7 +12,7 @@
 
 class GoodsBatch;
 
-// One SKU line of a goods line: one spec, size and colour in one cart state, owning its batches
+// One SKU line of a goods line: one variant, size and colour in one cart state, owning its batches
 // and serial numbers. Fields are public for the bill's readers and writers (loading assigns
 // them as saved); edits go through the setters, which keep the stock-take differences and the
 // cart state of the goods line current.

@@ -82,7 +82,7 @@ protected:
         return makeSpec(id, price, unitRate, cost);
     }
 
-    // A goods line of the bill with the given specs (goods id 100 + index unless given).
+    // A goods line of the bill with the given variants (goods id 100 + index unless given).
     std::shared_ptr<CartGoods> addLine(QList<BillGoodsDataSpec> specs = {}, std::optional<qint64> goodsId = {})
     {
         auto line = std::make_shared<CartGoods>(&bm);
@@ -93,7 +93,7 @@ protected:
         return line;
     }
 
-    // A SKU line of the spec, with quantity set through its setter.
+    // A SKU line of the variant, with quantity set through its setter.
     static GoodsSku *addSku(CartGoods &line, qint64 specId, double qty = 0)
     {
         SkuKey key{{0, specId}};

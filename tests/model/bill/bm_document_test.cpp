@@ -134,7 +134,7 @@ TEST_F(BmDocumentTest, PurchaseLinesHideTheirPriceTextsFromUsersWithoutTheCostRi
     EXPECT_EQ(line["price"], "***");
     EXPECT_EQ(line["cart_price"], "***");
     EXPECT_EQ(line["item_list"][0]["price"], 5.0);
-    // This type does not show rates in spec names.
+    // This type does not show rates in variant names.
     EXPECT_EQ(line["item_list"][0]["spec_name"], "盒");
 }
 

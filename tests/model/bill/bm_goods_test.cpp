@@ -51,7 +51,7 @@ protected:
         HttpFixture::TearDown();
     }
 
-    // Answers the goods data of the asked id with these specs.
+    // Answers the goods data of the asked id with these variants.
     void answerGoods(Json specs = Json::array())
     {
         server.on("GET", "bill/goods/info", [specs](const StandinServer::Request &r) {

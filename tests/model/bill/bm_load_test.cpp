@@ -122,7 +122,7 @@ TEST_F(BmLoadTest, BuildsGoodsLinesSkuLinesAndBatches)
     EXPECT_EQ(gift.batchs[1]->billCostPrice, 1.5);
     EXPECT_EQ(bm.goodsList[1]->specList[0].discount, 0.9);
 
-    // A row without details gets no spec.
+    // A row without details gets no variant.
     EXPECT_TRUE(bm.goodsList[2]->itemList.isEmpty());
     EXPECT_TRUE(bm.goodsList[2]->specList.isEmpty());
 }

@@ -119,13 +119,13 @@ TEST_F(GoodsLinesTest, NewSkuLineTakesTheGoodsLineStateAndStockAndCost)
     EXPECT_EQ(sku->cartState, 1);
     EXPECT_DOUBLE_EQ(sku->stockQty, 7);
     EXPECT_DOUBLE_EQ(sku->stockDualQty, 2);
-    // The record's cost is 0: the spec's cost per base unit is taken.
+    // The record's cost is 0: the variant's cost per base unit is taken.
     EXPECT_DOUBLE_EQ(sku->billCostPrice, 24);
     GoodsSku *box = addSku(*line, 2);
     EXPECT_DOUBLE_EQ(box->stockQty, 0);
     EXPECT_DOUBLE_EQ(box->billCostPrice, 2);
 
-    // Orders add the quantity on order; stock-by-default-spec goods read the default spec.
+    // Orders add the quantity on order; stock-by-default-variant goods read the default variant.
     bm.typeId = 6;
     line->unitType = 3;
     line->defaultSpecId = 1;
