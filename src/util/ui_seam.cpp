@@ -64,3 +64,34 @@ QCoro::Task<std::optional<Json>> uiSelect(UiSelectorOptions options)
         co_return std::nullopt;
     co_return co_await uiSeam().select(options);
 }
+
+QCoro::Task<std::optional<int>> uiChoose(QString title, QList<UiChoice> choices)
+{
+    if (!uiSeam().choose)
+        co_return std::nullopt;
+    co_return co_await uiSeam().choose(title, choices);
+}
+
+UiProgress::UiProgress(const UiProgressOptions &options)
+{
+    m_shown = uiSeam().openProgress && uiSeam().openProgress(options);
+    m_open = m_shown;
+}
+
+UiProgress::~UiProgress()
+{
+    close();
+}
+
+void UiProgress::set(int value, const QString &message)
+{
+    if (m_open && uiSeam().setProgress)
+        uiSeam().setProgress(value, message);
+}
+
+void UiProgress::close()
+{
+    if (m_open && uiSeam().closeProgress)
+        uiSeam().closeProgress();
+    m_open = false;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -64,6 +65,25 @@ struct UiSelectorOptions
     std::function<UiSelectorRow(const Json &row, const QString &search)> rowBuilder;
 };
 
+// What a modal progress box shows: a message and, with a maximum above 0, a bar.
+struct UiProgressOptions
+{
+    QString message;
+    int maximum = 0;
+    quint32 background = 0xFFFDEBBB; // ARGB
+    double radius = 10;
+};
+
+// One button of a choice dialog: a bill type icon (by type id, none when 0) over a small grey
+// caption, then the text, and a trailing note at the row's end.
+struct UiChoice
+{
+    qint64 iconType = 0;
+    QString caption;
+    QString text;
+    QString trailing;
+};
+
 // How code below the widgets (transport, models) reaches the user: the toast, the dialog
 // functions and the few navigations it starts. The widgets layer installs the real functions at
 // start-up; tests install scripted ones. An unset member does nothing (a dialog answers as if
@@ -91,6 +111,14 @@ struct UiSeam
     std::function<QCoro::Task<QVariant>(const QString &name, const QVariant &arguments)> openRoute;
     // The paged selector; the chosen row (an array of rows when multiple), none when cancelled.
     std::function<QCoro::Task<std::optional<Json>>(const UiSelectorOptions &options)> select;
+    // A modal progress box over the current screen, replacing an open one; false when there is
+    // no screen to show it on.
+    std::function<bool(const UiProgressOptions &options)> openProgress;
+    // Moves the open box's bar and replaces its message.
+    std::function<void(int value, const QString &message)> setProgress;
+    std::function<void()> closeProgress;
+    // A titled list of choices; the index tapped, none when dismissed.
+    std::function<QCoro::Task<std::optional<int>>(const QString &title, const QList<UiChoice> &choices)> choose;
 };
 
 UiSeam &uiSeam();
@@ -105,3 +133,23 @@ void uiShowLoading();
 void uiDismissToasts();
 QCoro::Task<QVariant> uiOpenRoute(QString name, QVariant arguments = QVariant());
 QCoro::Task<std::optional<Json>> uiSelect(UiSelectorOptions options);
+QCoro::Task<std::optional<int>> uiChoose(QString title, QList<UiChoice> choices);
+
+// The progress box for the length of a scope: opened at construction, closed on every way out.
+class UiProgress
+{
+public:
+    explicit UiProgress(const UiProgressOptions &options);
+    ~UiProgress();
+    UiProgress(const UiProgress &) = delete;
+    UiProgress &operator=(const UiProgress &) = delete;
+
+    // False when there was no screen to show it on.
+    bool shown() const { return m_shown; }
+    void set(int value, const QString &message);
+    void close();
+
+private:
+    bool m_shown = false;
+    bool m_open = false;
+};

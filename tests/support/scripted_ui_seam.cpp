@@ -48,6 +48,25 @@ ScriptedUiSeam::ScriptedUiSeam() : m_previous(uiSeam())
         selects.append(options);
         return ready(m_selectAnswers.isEmpty() ? std::optional<Json>() : m_selectAnswers.takeFirst());
     };
+    seam.openProgress = [this](const UiProgressOptions &options) {
+        if (m_refuseProgress)
+            return false;
+        progress.append({QStringLiteral("open"), options.message, options.maximum});
+        progressOptions.append(options);
+        progressOpen = true;
+        return true;
+    };
+    seam.setProgress = [this](int value, const QString &message) {
+        progress.append({QStringLiteral("set"), message, value});
+    };
+    seam.closeProgress = [this] {
+        progress.append({QStringLiteral("close"), QString(), 0});
+        progressOpen = false;
+    };
+    seam.choose = [this](const QString &title, const QList<UiChoice> &choices) {
+        chooses.append({title, choices});
+        return ready(m_chooseAnswers.isEmpty() ? std::optional<int>() : m_chooseAnswers.takeFirst());
+    };
 }
 
 ScriptedUiSeam::~ScriptedUiSeam()

@@ -29,6 +29,22 @@ public:
     void answerInput(std::optional<QString> answer) { m_inputAnswers.append(std::move(answer)); }
     void answerRoute(QVariant answer) { m_routeAnswers.append(std::move(answer)); }
     void answerSelect(std::optional<Json> answer) { m_selectAnswers.append(std::move(answer)); }
+    void answerChoose(std::optional<int> answer) { m_chooseAnswers.append(answer); }
+    // The progress box answers that there is no screen to show it on.
+    void refuseProgress() { m_refuseProgress = true; }
+
+    // One event of the progress box: "open", "set" or "close".
+    struct ProgressEvent
+    {
+        QString kind;
+        QString message;
+        int value = 0; // the maximum for "open"
+    };
+    struct Choice
+    {
+        QString title;
+        QList<UiChoice> choices;
+    };
 
     struct OpenedRoute
     {
@@ -48,6 +64,10 @@ public:
     int toLoginCalls = 0;
     QList<OpenedRoute> routes;
     QList<UiSelectorOptions> selects;
+    QList<ProgressEvent> progress;
+    QList<UiProgressOptions> progressOptions;
+    bool progressOpen = false;
+    QList<Choice> chooses;
 
 private:
     UiSeam m_previous;
@@ -56,4 +76,6 @@ private:
     QList<std::optional<QString>> m_inputAnswers;
     QList<QVariant> m_routeAnswers;
     QList<std::optional<Json>> m_selectAnswers;
+    QList<std::optional<int>> m_chooseAnswers;
+    bool m_refuseProgress = false;
 };

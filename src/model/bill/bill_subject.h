@@ -59,5 +59,20 @@ public:
     void init();
     QCoro::Task<void> loadSubjectList(QString parCode);
 
+    // -- lost-bill cache, readers (cache) --
+    // -- end cache --
+
+    // -- line figures, lookups, stock (lines) --
+    // -- end lines --
+
+    // -- partner, prices, allocation, phone checks (price) --
+    // -- end price --
+
+    // -- actions on saved bills (actions) --
+    // -- end actions --
+
+    // -- imports, new goods, copies (import) --
+    // -- end import --
+
     SubjectItem *findItem(const QString &code) const;
 };

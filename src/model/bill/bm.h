@@ -289,6 +289,21 @@ public:
     void restoreGoodsPrice();
     // -- end billb --
 
+    // -- lost-bill cache, readers (cache) --
+    // -- end cache --
+
+    // -- line figures, lookups, stock (lines) --
+    // -- end lines --
+
+    // -- partner, prices, allocation, phone checks (price) --
+    // -- end price --
+
+    // -- actions on saved bills (actions) --
+    // -- end actions --
+
+    // -- imports, new goods, copies (import) --
+    // -- end import --
+
 private:
     void rebuildExpCash();
     void fillFromBill(const BillInfoData &bill);
@@ -320,3 +335,15 @@ Json billSubjectToJson(const BillSubject &subject);
 // Production date plus the goods line's shelf life, in the batch's date format; empty without a
 // production date.
 QString goodsBatchExpDate(const GoodsBatch &batch);
+
+// -- free functions and namespaces: lines (lines) --
+// -- end lines --
+
+// -- free functions and namespaces: actions (actions) --
+// -- end actions --
+
+// -- free functions and namespaces: cache (cache) --
+// -- end cache --
+
+// -- free functions and namespaces: import (import) --
+// -- end import --

@@ -146,6 +146,21 @@ public:
     // Purchase-side bills hide prices from users without the cost-price right.
     bool costsHidden() const;
 
+    // -- lost-bill cache, readers (cache) --
+    // -- end cache --
+
+    // -- line figures, lookups, stock (lines) --
+    // -- end lines --
+
+    // -- partner, prices, allocation, phone checks (price) --
+    // -- end price --
+
+    // -- actions on saved bills (actions) --
+    // -- end actions --
+
+    // -- imports, new goods, copies (import) --
+    // -- end import --
+
 Q_SIGNALS:
     void changed();
 };

@@ -37,6 +37,21 @@ public:
     // The production date in the batch's format, empty without one.
     QString prodDateText() const;
 
+    // -- lost-bill cache, readers (cache) --
+    // -- end cache --
+
+    // -- line figures, lookups, stock (lines) --
+    // -- end lines --
+
+    // -- partner, prices, allocation, phone checks (price) --
+    // -- end price --
+
+    // -- actions on saved bills (actions) --
+    // -- end actions --
+
+    // -- imports, new goods, copies (import) --
+    // -- end import --
+
     double round() const;
     double total() const;
     double cartTotal() const;

@@ -79,5 +79,20 @@ public:
     // Sets the deal amount and derives the deal price (and the list price with calcPrice).
     void updateTotal(bool calcPrice, double target);
 
+    // -- lost-bill cache, readers (cache) --
+    // -- end cache --
+
+    // -- line figures, lookups, stock (lines) --
+    // -- end lines --
+
+    // -- partner, prices, allocation, phone checks (price) --
+    // -- end price --
+
+    // -- actions on saved bills (actions) --
+    // -- end actions --
+
+    // -- imports, new goods, copies (import) --
+    // -- end import --
+
     bool isStockTake() const;
 };
