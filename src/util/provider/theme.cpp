@@ -1,4 +1,5 @@
 #include "util/provider/theme.h"
+#include "util/theme_argb.h"
 
 #include "util/env.h"
 #include "util/prefs.h"
@@ -192,6 +193,8 @@ void ThemeEnv::resetDarkValue()
     RGB::primary = argb(dark ? c.normalDark : c.normal);
     RGB::deepPrimary = argb(dark ? c.deepDark : c.deep);
     RGB::lightPrimary = argb(dark ? c.lightDark : c.light);
+    ThemeArgb::primary = RGB::primary.rgba();
+    ThemeArgb::deepPrimary = RGB::deepPrimary.rgba();
 
     Styles &s = styles();
     recolour(s.tiny, 11, QFont::Normal);
