@@ -293,6 +293,8 @@ public:
     // -- end cache --
 
     // -- line figures, lookups, stock (lines) --
+    // Base-unit quantity of the goods over all its lines.
+    double getGoodsSumCartQty(qint64 goodsId) const;
     // -- end lines --
 
     // -- partner, prices, allocation, phone checks (price) --

@@ -150,6 +150,44 @@ public:
     // -- end cache --
 
     // -- line figures, lookups, stock (lines) --
+    // Lookups give the first match in list order, or none. By ids, and by names (completed with
+    // "" for the missing dimensions), only SKU lines of the line's current cart state count.
+    GoodsSku *findSkuFromId(qint64 colorId, qint64 sizeId, qint64 specId) const;
+    GoodsSku *findSkuFromAutoId(qint64 skuAutoId) const;
+    GoodsSku *findSkuByName(SkuNames names) const;
+    // A variant, size or colour by name ignoring letter case, else a new one with the next
+    // client-made id (-1, -2, ...). An empty name gives the only variant of goods the firm
+    // already has, and none otherwise; a size or colour needs a name.
+    std::optional<BillGoodsDataSpec> findAddSpec(const QString &specName);
+    std::optional<BillGoodsDataSize> findAddSize(const std::optional<QString> &sizeName);
+    std::optional<BillGoodsDataColor> findAddColor(const std::optional<QString> &colorName);
+    // Takes the SKU line out of the list and nothing else: the goods line stays even when empty.
+    void removeSku(GoodsSku *sku);
+    // Deletes the SKU line of those ids in the current cart state; the goods line leaves the
+    // bill when it was the last.
+    void deleteSkuMap(SkuKey ids);
+
+    // Whether the goods comes in several SKUs (units, colours, sizes, tracking).
+    bool isMultiSpec() const;
+    // Whether entering the goods on a bill of that type needs the SKU sheet.
+    bool needSelectSku(qint64 billTypeId, bool isSecond) const;
+    // The firm's name of a SKU dimension (0 variant, 1 size, 2 colour); "" for another.
+    static QString getSkuTypeName(int dimension);
+    // Cost of the SKU lines in base units, and per base unit of the line's quantity.
+    double costTotal() const;
+    double costPrice() const;
+    bool hasCartState(qint64 state) const;
+    // Base-unit quantity of the SKU lines in that cart state, not rounded.
+    double stateQty(qint64 state) const;
+    // ARGB of the line's cart state; none for normal lines of a bill that is no longer a draft.
+    std::optional<quint32> stateColor() const;
+
+    // Asks the stock again after a warehouse of the line changed: for that SKU line, or for
+    // every SKU the goods has, in both warehouses of the line.
+    QCoro::Task<void> refreshStock(GoodsSku *sku = nullptr);
+    // Stock of one SKU summed over the line's stock records (every warehouse they hold).
+    double getGoodsSkuStock(SkuKey ids) const;
+    double getGoodsSkuDualStock(SkuKey ids) const;
     // -- end lines --
 
     // -- partner, prices, allocation, phone checks (price) --

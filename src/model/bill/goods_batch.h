@@ -41,6 +41,8 @@ public:
     // -- end cache --
 
     // -- line figures, lookups, stock (lines) --
+    // Whether the shelf life of the goods line has run out since the production date.
+    bool isExpire() const;
     // -- end lines --
 
     // -- partner, prices, allocation, phone checks (price) --

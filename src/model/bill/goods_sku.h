@@ -83,6 +83,18 @@ public:
     // -- end cache --
 
     // -- line figures, lookups, stock (lines) --
+    // Removes every batch of that code whose production date, written in the batch's format,
+    // is `date`.
+    void removeBatchCode(const QString &code, const QString &date);
+    // Also re-sums the quantity from the batches left; the SKU line leaves its goods line when
+    // none is left (and the goods line its bill when it was the last SKU line).
+    void removeBatch(const QString &code, const QString &date);
+    // Serials typed or pasted as text; the quantity follows their number.
+    void updateSnListStr(const QString &text);
+    // Cost in the SKU line's own unit count at the per-base-unit cost prices.
+    double costTotal() const;
+    // ARGB of the cart state; none for normal lines of a bill that is no longer a draft.
+    std::optional<quint32> stateColor() const;
     // -- end lines --
 
     // -- partner, prices, allocation, phone checks (price) --
