@@ -380,10 +380,9 @@ QCoro::Task<void> BM::refreshBillGoodsStock(bool expand)
     if (entries.empty())
         co_return;
     const QList<std::shared_ptr<CartGoods>> lines = goodsList;
-    const auto records = co_await fetchStockInfo(typeId, std::move(entries));
-    // A failed request gives no answer and changes nothing.
-    if (!records)
-        co_return;
+    // A failed request counts as an empty answer: the lines show no stock rather than figures
+    // that may be out of date.
+    const QList<BillGoodsStockPriceData> records = co_await getBillGoodsStockInfo(std::move(entries));
     for (const auto &line : lines)
-        line->updateStockInfo(*records, expand);
+        line->updateStockInfo(records, expand);
 }

@@ -434,6 +434,10 @@ void CartGoods::updateStockInfo(const QList<BillGoodsStockPriceData> &records, b
             sku->stockQty = 0;
             sku->stockDualQty = 0;
             sku->billCostPrice = 0;
+            // Batches missing from the answer have no stock either; the setter keeps the
+            // stock-take difference.
+            for (const auto &batch : sku->batchs)
+                batch->setStockQty(0);
         } else {
             double stock = rec->qty + (orderBill ? rec->orderQty : 0);
             if (sku->unitRate != 0)
@@ -441,22 +445,20 @@ void CartGoods::updateStockInfo(const QList<BillGoodsStockPriceData> &records, b
             sku->stockQty = stock;
             sku->stockDualQty = rec->dualQty;
             sku->billCostPrice = rec->price;
-            if (!sku->batchs.isEmpty() && !rec->batchList.isEmpty()) {
-                for (const auto &batch : sku->batchs) {
-                    const QString date = batch->prodDateText();
-                    const auto rb = std::find_if(rec->batchList.cbegin(), rec->batchList.cend(),
-                                                 [&](const BillGoodsStockPriceDataBatchList &b) {
-                                                     return b.code.optional() == batch->code &&
-                                                            b.prodDate.optional() == date;
-                                                 });
-                    if (rb != rec->batchList.cend()) {
-                        batch->setStockQty(rb->qty.optional().value_or(0));
-                        batch->billCostPrice = rb->price.optional().value_or(0);
-                    } else {
-                        batch->stockQty = 0;
-                    }
-                    if (stockTake)
-                        batch->diffQty = batch->qty - batch->stockQty;
+            // Each batch's stock goes through its setter, so the SKU line ends with the sum of its
+            // batches' stock and the stock-take differences follow.
+            for (const auto &batch : sku->batchs) {
+                const QString date = batch->prodDateText();
+                const auto rb = std::find_if(rec->batchList.cbegin(), rec->batchList.cend(),
+                                             [&](const BillGoodsStockPriceDataBatchList &b) {
+                                                 return b.code.optional() == batch->code &&
+                                                        b.prodDate.optional() == date;
+                                             });
+                if (rb != rec->batchList.cend()) {
+                    batch->setStockQty(rb->qty.optional().value_or(0));
+                    batch->billCostPrice = rb->price.optional().value_or(0);
+                } else {
+                    batch->setStockQty(0);
                 }
             }
         }

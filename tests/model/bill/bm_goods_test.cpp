@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Types, StockRefreshTest,
                                            StockCase{"BoxesOfTwelve", 4, 12, 1, 1, 0}),
                          [](const ::testing::TestParamInfo<StockCase> &i) { return std::string(i.param.name); });
 
-TEST_F(BmGoodsTest, FailedStockRefreshChangesNothing)
+TEST_F(BmGoodsTest, FailedStockRefreshZeroesTheFigures)
 {
     bm.typeId = 10;
     auto line = std::make_shared<CartGoods>(&bm);
@@ -288,7 +288,7 @@ TEST_F(BmGoodsTest, FailedStockRefreshChangesNothing)
     bm.goodsList = {line};
     server.onJson("POST", "bill/goods/stock/info", Json{{"retCode", -1}, {"msg", "no"}});
     QCoro::waitFor(bm.refreshBillGoodsStock(false));
-    EXPECT_DOUBLE_EQ(sku->stockQty, 10);
+    EXPECT_DOUBLE_EQ(sku->stockQty, 0);
     // Lines of the other grid ask nothing.
     server.clearRequests();
     QCoro::waitFor(bm.refreshBillGoodsStock(true));
