@@ -87,9 +87,9 @@ QString stockTypeName(qint64 type, bool isSecond)
     if (isPurchaseBill(type))
         return tt(QStringLiteral("入货仓"));
     if (type == 7)
-        return tt(isSecond ? QStringLiteral("调入仓") : QStringLiteral("调出仓"));
+        return isSecond ? tt(QStringLiteral("调入仓")) : tt(QStringLiteral("调出仓"));
     if (type == 11)
-        return tt(isSecond ? QStringLiteral("成品入") : QStringLiteral("原料出"));
+        return isSecond ? tt(QStringLiteral("成品入")) : tt(QStringLiteral("原料出"));
     // The two characters are set apart by an ideographic space to the width of the other titles.
     return tt(QStringLiteral("仓　库"));
 }
