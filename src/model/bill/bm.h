@@ -301,6 +301,34 @@ public:
     // -- end price --
 
     // -- actions on saved bills (actions) --
+    // Requests that only tell the server of a change of a saved bill; true when it was accepted
+    // (a refusal has been shown by the client's toast).
+    static QCoro::Task<bool> updateBillCode(qint64 billId, QString code);
+    static QCoro::Task<bool> modifyTpAddress(qint64 billId, qint64 addrId);
+    static QCoro::Task<bool> updateInvoice(qint64 billId, qint64 invoiceState);
+    // Stores the invoice state; a placed or shipped bill with an id also sends a changed state,
+    // without waiting for the answer.
+    void setInvoice(qint64 invoiceState);
+    // The order a goods line of this bill came from; none when the server knows none.
+    static QCoro::Task<std::optional<qint64>> getBillOrder(qint64 billId, qint64 goodsId);
+    // The bills that executed the order for one goods, in the server's order.
+    static QCoro::Task<QList<struct ExecBillData>> getOrderExecBill(qint64 orderId, qint64 goodsId);
+    // The executed bill of this order to open: the only one at once, else the one the user picks;
+    // none without goods id, without bills or when the choice is dismissed.
+    QCoro::Task<std::optional<qint64>> selectOrderExecBill(std::optional<qint64> goodsId);
+    // The number of the receipt that wrote the bill off; empty when none.
+    static QCoro::Task<QString> getWriteOffBillCode(qint64 billId);
+    // Turns the placed or shipped bill back into a draft on the server and in the model; true
+    // when it is a draft now.
+    QCoro::Task<bool> rollbackBill(qint64 billId);
+    // Whether an order has force-ended lines (true for a bill without lines).
+    bool hasForceEnd() const;
+    static QCoro::Task<bool> forceEnd(QList<qint64> billIds);
+    static QCoro::Task<bool> restoreEnd(qint64 billId);
+    // Logs a print of the bill; nothing is sent, and false, without a bill id.
+    static QCoro::Task<bool> postBillActionLog(QString actionName, std::optional<qint64> billId);
+    // Whether the head (the comment) may still be edited.
+    bool editBeforeSend() const;
     // -- end actions --
 
     // -- imports, new goods, copies (import) --
@@ -342,6 +370,23 @@ QString goodsBatchExpDate(const GoodsBatch &batch);
 // -- end lines --
 
 // -- free functions and namespaces: actions (actions) --
+namespace BS {
+// The shown name of a status step of the type: "全部" beyond the configured steps, "商城订单"
+// for the draft step of an online-shop order, "完成" for the shipping step of an order; in
+// Chinese a configured or "完成" name takes the prefix "已".
+QString getText(qint64 type, qint64 source, int index);
+// The status choices of bill filters; the index is the filter value (3: all).
+QStringList stateList();
+// ARGB text colour of a state label.
+quint32 stateColor(qint64 status, qint64 source);
+// ARGB background of the state flag on a bill head; none for drafts and unknown states.
+std::optional<quint32> backColor(qint64 status, qint64 source);
+} // namespace BS
+
+namespace BT {
+// The title of the bill's warehouse field; `isSecond` for the second warehouse.
+QString stockTypeName(qint64 type, bool isSecond = false);
+} // namespace BT
 // -- end actions --
 
 // -- free functions and namespaces: cache (cache) --

@@ -2,8 +2,10 @@
 
 #include "util/ui_seam.h"
 #include "util/ui/routes.h"
+#include "widgets/dialog/choice_dialog.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/progress_box.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/toast/toast.h"
 
@@ -82,4 +84,10 @@ void installDialogSeam(QWidget *root)
         return Routes::inst().toNamed(name, arguments);
     };
     seam.select = [](const UiSelectorOptions &options) { return SuperSelector::select(options); };
+    seam.openProgress = [](const UiProgressOptions &options) { return ProgressBox::open(options); };
+    seam.setProgress = [](int value, const QString &message) { ProgressBox::set(value, message); };
+    seam.closeProgress = [] { ProgressBox::close(); };
+    seam.choose = [](const QString &title, const QList<UiChoice> &choices) {
+        return ChoiceDialog::choose(title, choices);
+    };
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "util/ui_seam.h"
+#include "widgets/dialog/custom_dialog.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QLabel;
+
+// One choice of a choice dialog, drawn in one row: the small grey caption at the start, the text
+// after it and the trailing note at the end. Bill types have no icon of their own yet, so the
+// choice's icon type draws nothing.
+class ChoiceButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit ChoiceButton(const UiChoice &choice, QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+
+    QLabel *captionLabel() const { return m_caption; }
+    QLabel *textLabel() const { return m_text; }
+    QLabel *trailingLabel() const { return m_trailing; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    QLabel *m_caption = nullptr;
+    QLabel *m_text = nullptr;
+    QLabel *m_trailing = nullptr;
+};
+
+// A titled dialog of choices, one button each, in the given order.
+class ChoiceDialog : public DialogPanel
+{
+    Q_OBJECT
+
+public:
+    ChoiceDialog(const QString &title, const QList<UiChoice> &choices, QWidget *parent = nullptr);
+    const QList<ChoiceButton *> &buttons() const { return m_buttons; }
+
+    // Opens the dialog over the root window: the index of the tapped choice; none when it is
+    // dismissed (Esc, a tap beside it) or there is no window.
+    static QCoro::Task<std::optional<int>> choose(QString title, QList<UiChoice> choices);
+
+private:
+    QList<ChoiceButton *> m_buttons;
+};

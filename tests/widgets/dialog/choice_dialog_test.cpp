@@ -1,0 +1,81 @@
+#include "widgets/dialog/choice_dialog.h"
+
+#include "util/ui_seam.h"
+#include "widgets/dialog/dialog_seam.h"
+#include "widgets/ui_root_fixture.h"
+
+#include <QLabel>
+
+namespace {
+
+class ChoiceDialogTest : public UiRootFixture
+{
+protected:
+    void SetUp() override
+    {
+        UiRootFixture::SetUp();
+        installDialogSeam(root());
+    }
+    void TearDown() override
+    {
+        uiSeam() = UiSeam();
+        UiRootFixture::TearDown();
+    }
+
+    static QList<UiChoice> bills()
+    {
+        return {
+            {1, QStringLiteral("CG-20260304-001"), QStringLiteral("x 2.5"), QStringLiteral("现金 120")},
+            {2, QStringLiteral("CT-20260305-002"), QStringLiteral("x 1"), QString()},
+            {1, QStringLiteral("CG-20260306-003"), QStringLiteral("x 12"), QStringLiteral("银行 880, 优惠 2")},
+        };
+    }
+
+    ChoiceDialog *dialog() const { return find<ChoiceDialog>("choiceDialog"); }
+};
+
+TEST_F(ChoiceDialogTest, ListsTheChoicesInOrderAndAClickAnswersItsIndex)
+{
+    auto task = uiChoose(QStringLiteral("选择打开执行生成的单据"), bills());
+    ChoiceDialog *d = dialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(find<QLabel>("choiceTitle")->text(), QStringLiteral("选择打开执行生成的单据"));
+    ASSERT_EQ(d->buttons().size(), 3);
+    const ChoiceButton *first = d->buttons()[0];
+    EXPECT_EQ(first->captionLabel()->text(), QStringLiteral("CG-20260304-001"));
+    EXPECT_EQ(first->textLabel()->text(), QStringLiteral("x 2.5"));
+    EXPECT_EQ(first->trailingLabel()->text(), QStringLiteral("现金 120"));
+    // The texts start in one column, with or without a trailing note in their row.
+    for (const ChoiceButton *button : d->buttons())
+        EXPECT_EQ(button->textLabel()->x(), first->textLabel()->x());
+    // Caption, text and trailing note run from the start to the end of the row.
+    EXPECT_LT(first->captionLabel()->geometry().right(), first->textLabel()->geometry().left());
+    EXPECT_LT(first->textLabel()->geometry().right(), first->trailingLabel()->geometry().left());
+    // One below the other, in the given order.
+    EXPECT_LT(d->buttons()[0]->geometry().bottom(), d->buttons()[1]->geometry().top());
+    shot(QStringLiteral("choice_dialog"));
+
+    QTest::mouseClick(d->buttons()[2], Qt::LeftButton);
+    EXPECT_EQ(finish(task), std::optional<int>(2));
+    EXPECT_TRUE(DialogRoute::openRoutes().isEmpty());
+}
+
+TEST_F(ChoiceDialogTest, EscapeOrATapBesideItDismissesAndNoWindowAnswersNothing)
+{
+    auto escaped = uiChoose(QStringLiteral("选择"), bills());
+    ASSERT_NE(dialog(), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(finish(escaped), std::nullopt);
+
+    auto tapped = uiChoose(QStringLiteral("选择"), bills());
+    QApplication::processEvents();
+    tapBarrier();
+    EXPECT_EQ(finish(tapped), std::nullopt);
+
+    DialogEnv::setRoot(nullptr);
+    auto none = uiChoose(QStringLiteral("选择"), bills());
+    EXPECT_EQ(finish(none), std::nullopt);
+    DialogEnv::setRoot(root());
+}
+
+} // namespace
