@@ -66,6 +66,10 @@ public:
     // -- end lines --
 
     // -- partner, prices, allocation, phone checks (price) --
+    // Sets the item's amount, selects it when the amount is not 0 and re-sums.
+    void setItemMoney(SubjectItem *item, double amount);
+    // The first item with an amount, or none.
+    SubjectItem *firstCashItem() const;
     // -- end price --
 
     // -- actions on saved bills (actions) --

@@ -298,6 +298,25 @@ public:
     // -- end lines --
 
     // -- partner, prices, allocation, phone checks (price) --
+    // A new partner (nothing when it has the id of the present one): sales and purchase bills with
+    // lines offer to re-price them for the partner's level; sales bills reload the delivery
+    // address and take the partner's staff member; every bill reloads the partner's account.
+    QCoro::Task<void> changeTp(TpData tp);
+    // No partner: an empty one (name "", debt 0) and no account figures.
+    void clearTp();
+    // Re-prices every goods line for the price level from the tracked prices, with a progress box
+    // that is closed on every way out; then the totals.
+    QCoro::Task<void> refreshCartGoodsPrice(qint64 levelId);
+    // The deal amount of the service goods of one goods list; 0 on bills without goods.
+    double getServiceTotal(bool expand = false) const;
+    // Assembly service fee: the finished goods' service amount minus the raw materials', booked on
+    // one cash item. None (and nothing booked) when it is 0; else the label of the fee.
+    std::optional<QString> bookServiceFee();
+    // Spreads the received or paid amount (with the preferential) over the open bills' write-offs.
+    void autoAllocWriteTotal();
+    // The phone's checks before placing or shipping a goods bill; false once the user was told
+    // why not or declined a confirmation. Changes nothing.
+    QCoro::Task<bool> mobileCheckData();
     // -- end price --
 
     // -- actions on saved bills (actions) --

@@ -191,6 +191,20 @@ public:
     // -- end lines --
 
     // -- partner, prices, allocation, phone checks (price) --
+    // Takes the tracked prices of the price level for the line's variants and SKU lines (gift lines
+    // keep theirs, exchange-in lines keep their discount); the totals are left to the caller.
+    QCoro::Task<void> setsPriceType(qint64 levelId);
+    // One variant's price, on the SKU lines of the present kind (not gifts) that match the given
+    // non-zero colour and size.
+    void updateGoodsCartPrice(double price, qint64 specId, std::optional<qint64> colorId = std::nullopt,
+                              std::optional<qint64> sizeId = std::nullopt);
+    // One price typed for the whole line; a cost adjustment (12) changes only the deal prices.
+    void updateGoodsPrice(const QString &text);
+    // One discount typed for the whole line (empty: 1), taken by its normal SKU lines.
+    void setGoodsDiscount(const QString &text);
+    // The discount of the SKU line of those ids in the line's present kind; 1 without one.
+    double getGoodsSkuDiscount(qint64 specId, std::optional<qint64> colorId = std::nullopt,
+                               std::optional<qint64> sizeId = std::nullopt) const;
     // -- end price --
 
     // -- actions on saved bills (actions) --
