@@ -10,6 +10,7 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
