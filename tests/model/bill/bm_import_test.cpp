@@ -11,11 +11,11 @@ namespace {
 // The bill data of goods `id` with variants 7 ("个", price 10) and 8 ("箱", price 100, rate 10).
 Json importGoodsJson(qint64 id)
 {
-    Json specs = Json::array({Json{{"id", 7}, {"name", "个"}, {"price", 10.0}, {"unit_rate", 1.0}},
+    Json variants = Json::array({Json{{"id", 7}, {"name", "个"}, {"price", 10.0}, {"unit_rate", 1.0}},
                               Json{{"id", 8}, {"name", "箱"}, {"price", 100.0}, {"unit_rate", 10.0}}});
     return Json{{"id", id},           {"name", "G" + std::to_string(id)}, {"code", "C" + std::to_string(id)},
                 {"default_spec_id", 7}, {"default_spec_name", "个"},       {"price", 10.0},
-                {"spec", std::move(specs)}};
+                {"spec", std::move(variants)}};
 }
 
 BillGoodsDataSpec variant7()
