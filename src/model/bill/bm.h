@@ -351,6 +351,19 @@ public:
     // -- end actions --
 
     // -- imports, new goods, copies (import) --
+    // Copies the picked rows of other bills (an executed order, re-ordered lines) into this bill,
+    // adding to the lines, SKU lines and batches it already has; totals are left to the caller.
+    // The callback gets each imported detail's goods line, SKU line, batch (none without batch
+    // data) and whether one of them was new.
+    QCoro::Task<void> importGoods(
+        QList<struct BillImportData> records,
+        std::function<void(CartGoods &, GoodsSku &, GoodsBatch *, bool)> refreshCallBack = {});
+    // The goods the firm already has among workbook rows ({"code", "name", "whse_id"}); empty
+    // when none are found or the request failed.
+    QCoro::Task<QList<struct BillImportGoodsData>> prepareImportGoodsList(QList<Json> importList);
+    // Creates on the server the goods that lines name as new, completes the variants, colours
+    // and sizes of existing goods and drops empty lines; false when the bill must not be saved.
+    QCoro::Task<bool> saveNewGoods();
     // -- end import --
 
 private:

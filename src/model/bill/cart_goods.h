@@ -211,6 +211,9 @@ public:
     // -- end actions --
 
     // -- imports, new goods, copies (import) --
+    // A copy in the same bill under the bill's next auto id: goods data, switches, warehouses and
+    // SKU lines, but no quantities, totals, discount, line kind or promotions.
+    std::shared_ptr<CartGoods> clone() const;
     // -- end import --
 
 Q_SIGNALS:

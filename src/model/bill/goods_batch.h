@@ -52,6 +52,8 @@ public:
     // -- end actions --
 
     // -- imports, new goods, copies (import) --
+    // A copy with this batch's id for the same SKU line, not among its batches.
+    std::shared_ptr<GoodsBatch> clone() const;
     // -- end import --
 
     double round() const;

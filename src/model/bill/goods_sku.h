@@ -104,6 +104,9 @@ public:
     // -- end actions --
 
     // -- imports, new goods, copies (import) --
+    // A copy with this line's auto id, owned by the same goods line but not among its SKU lines;
+    // its batches belong to the copy.
+    std::shared_ptr<GoodsSku> clone() const;
     // -- end import --
 
     bool isStockTake() const;
