@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/json.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <QList>
@@ -28,6 +30,7 @@ public:
 
     // The translated name of a payer type.
     static QString typeName(qint64 type);
+    static std::shared_ptr<SubjectItem> fromJson(const Json &json); // none unless an object
 };
 
 // The money lines of one kind on a bill, with their sum, their effect on the bill total and a
@@ -60,6 +63,9 @@ public:
     QCoro::Task<void> loadSubjectList(QString parCode);
 
     // -- lost-bill cache, readers (cache) --
+    // A subject of the bill read from its cached form: sum and tips as stored, an empty parent
+    // code; an empty subject when the value is not an object.
+    static BillSubject fromJson(const Json &json, BM *bm);
     // -- end cache --
 
     // -- line figures, lookups, stock (lines) --

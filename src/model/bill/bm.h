@@ -290,6 +290,21 @@ public:
     // -- end billb --
 
     // -- lost-bill cache, readers (cache) --
+    // Reads the head record back (billHeadToJson's keys that are read); the type is kept. A key
+    // that is missing or holds another kind of value leaves its field as it is.
+    void billHeadFromJson(const Json &head);
+    // Take a subject as the bill's cash or expenses and carry its effect into the final total
+    // and the debt.
+    void setCash(const BillSubject &subject);
+    void setExpenses(const BillSubject &subject);
+    // Loads lostCache into the bill, then empties it, in memory and in the store.
+    bool restoreBillLostCache();
+    // lostCache from the stored "billLostCache"; empty when nothing readable is stored.
+    void readLostCache();
+    // A draft goods bill is offered the cache kept from a bill of its own type.
+    bool lostCacheOffered() const;
+    // The user declined the cache: it is emptied, in memory and in the store.
+    void discardLostCache();
     // -- end cache --
 
     // -- line figures, lookups, stock (lines) --
@@ -422,6 +437,11 @@ QString stockTypeName(qint64 type, bool isSecond = false);
 // -- end actions --
 
 // -- free functions and namespaces: cache (cache) --
+// A picture as the lost-bill cache keeps it: its bytes as a list of byte values, since the
+// cache is stored as text.
+Json lostCacheImageJson(const ImgData &img);
+// A picture read from the cache; none when it cannot be read.
+std::optional<ImgData> lostCacheImageFromJson(const Json &json);
 // -- end cache --
 
 // -- free functions and namespaces: import (import) --

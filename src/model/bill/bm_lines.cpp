@@ -79,11 +79,16 @@ void BM::clearCache()
     orderIdList.clear();
     topGoodsList.clear();
     maxAutoId = 0;
+    m_warehouse = WhseData{};
+    m_warehouseEx = WhseData{};
+    owner = OwnerData{};
     customer = TpData{};
     customer.name = QString();
     customer.debt = 0;
     selectAddr = CustomerAddressData{};
     tpAccount.reset();
+    headJson = Json::object();
+    isSaved = false;
 }
 
 void BM::saveBillLostCache()
@@ -100,7 +105,7 @@ void BM::saveBillLostCache()
         goods.push_back(cartGoodsToJson(*line));
     Json images = Json::array();
     for (const ImgData &img : imageFiles)
-        images.push_back(img.toJson());
+        images.push_back(lostCacheImageJson(img));
     lostCache = Json::object();
     lostCache["bill"] = billHeadToJson();
     lostCache["customer"] = customer.toJson();

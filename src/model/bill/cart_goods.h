@@ -147,6 +147,9 @@ public:
     bool costsHidden() const;
 
     // -- lost-bill cache, readers (cache) --
+    // A line of the bill read from its cached form, with its own auto id (the bill's counter is
+    // untouched unless the id is missing); none when the value is not an object.
+    static std::shared_ptr<CartGoods> fromJson(BM *bm, const Json &json);
     // -- end cache --
 
     // -- line figures, lookups, stock (lines) --

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "util/json.h"
+
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class GoodsSku;
@@ -38,6 +41,9 @@ public:
     QString prodDateText() const;
 
     // -- lost-bill cache, readers (cache) --
+    // A batch of the SKU line read from its cached form (not added to the SKU line); none when
+    // the value is not an object.
+    static std::shared_ptr<GoodsBatch> fromJson(GoodsSku *sku, const Json &json);
     // -- end cache --
 
     // -- line figures, lookups, stock (lines) --

@@ -80,6 +80,10 @@ public:
     void updateTotal(bool calcPrice, double target);
 
     // -- lost-bill cache, readers (cache) --
+    // A SKU line of the goods line read from its cached form (not added to the goods line);
+    // stored stock-take differences win over those the setters compute. None when the value is
+    // not an object.
+    static std::shared_ptr<GoodsSku> fromJson(CartGoods *goods, const Json &json);
     // -- end cache --
 
     // -- line figures, lookups, stock (lines) --
