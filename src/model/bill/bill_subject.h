@@ -62,27 +62,16 @@ public:
     void init();
     QCoro::Task<void> loadSubjectList(QString parCode);
 
-    // -- lost-bill cache, readers (cache) --
+    // --- lost-bill cache and readers ----------------------------------------------------------
     // A subject of the bill read from its cached form: sum and tips as stored, an empty parent
     // code; an empty subject when the value is not an object.
     static BillSubject fromJson(const Json &json, BM *bm);
-    // -- end cache --
 
-    // -- line figures, lookups, stock (lines) --
-    // -- end lines --
-
-    // -- partner, prices, allocation, phone checks (price) --
+    // --- partner, prices, allocation, phone checks -------------------------------------------
     // Sets the item's amount, selects it when the amount is not 0 and re-sums.
     void setItemMoney(SubjectItem *item, double amount);
     // The first item with an amount, or none.
     SubjectItem *firstCashItem() const;
-    // -- end price --
-
-    // -- actions on saved bills (actions) --
-    // -- end actions --
-
-    // -- imports, new goods, copies (import) --
-    // -- end import --
 
     SubjectItem *findItem(const QString &code) const;
 };

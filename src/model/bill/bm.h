@@ -226,7 +226,7 @@ public:
     BillSubject &expCash() const;
     BillSubject &account() const;
 
-    // -- goods lines, SKU lines, batches, totals and cart (billb) --
+    // --- goods lines, SKU lines, batches, totals and cart ------------------------------------
     // Goods offered for picking, asked by page; the named values of the goods list request.
     struct SelectGoodsArgs
     {
@@ -287,9 +287,8 @@ public:
     void setGoodsRound(double amount);
     void setBillCartTotal(double target);
     void restoreGoodsPrice();
-    // -- end billb --
 
-    // -- lost-bill cache, readers (cache) --
+    // --- lost-bill cache and readers ----------------------------------------------------------
     // Reads the head record back (billHeadToJson's keys that are read); the type is kept. A key
     // that is missing or holds another kind of value leaves its field as it is.
     void billHeadFromJson(const Json &head);
@@ -305,14 +304,12 @@ public:
     bool lostCacheOffered() const;
     // The user declined the cache: it is emptied, in memory and in the store.
     void discardLostCache();
-    // -- end cache --
 
-    // -- line figures, lookups, stock (lines) --
+    // --- line figures, lookups, stock --------------------------------------------------------
     // Base-unit quantity of the goods over all its lines.
     double getGoodsSumCartQty(qint64 goodsId) const;
-    // -- end lines --
 
-    // -- partner, prices, allocation, phone checks (price) --
+    // --- partner, prices, allocation, phone checks -------------------------------------------
     // A new partner (nothing when it has the id of the present one): sales and purchase bills with
     // lines offer to re-price them for the partner's level; sales bills reload the delivery
     // address and take the partner's staff member; every bill reloads the partner's account.
@@ -332,9 +329,8 @@ public:
     // The phone's checks before placing or shipping a goods bill; false once the user was told
     // why not or declined a confirmation. Changes nothing.
     QCoro::Task<bool> mobileCheckData();
-    // -- end price --
 
-    // -- actions on saved bills (actions) --
+    // --- actions on saved bills --------------------------------------------------------------
     // Requests that only tell the server of a change of a saved bill; true when it was accepted
     // (a refusal has been shown by the client's toast).
     static QCoro::Task<bool> updateBillCode(qint64 billId, QString code);
@@ -363,9 +359,8 @@ public:
     static QCoro::Task<bool> postBillActionLog(QString actionName, std::optional<qint64> billId);
     // Whether the head (the comment) may still be edited.
     bool editBeforeSend() const;
-    // -- end actions --
 
-    // -- imports, new goods, copies (import) --
+    // --- imports, new goods, copies ----------------------------------------------------------
     // Copies the picked rows of other bills (an executed order, re-ordered lines) into this bill,
     // adding to the lines, SKU lines and batches it already has; totals are left to the caller.
     // The callback gets each imported detail's goods line, SKU line, batch (none without batch
@@ -379,7 +374,6 @@ public:
     // Creates on the server the goods that lines name as new, completes the variants, colours
     // and sizes of existing goods and drops empty lines; false when the bill must not be saved.
     QCoro::Task<bool> saveNewGoods();
-    // -- end import --
 
 private:
     void rebuildExpCash();
@@ -413,10 +407,6 @@ Json billSubjectToJson(const BillSubject &subject);
 // production date.
 QString goodsBatchExpDate(const GoodsBatch &batch);
 
-// -- free functions and namespaces: lines (lines) --
-// -- end lines --
-
-// -- free functions and namespaces: actions (actions) --
 namespace BS {
 // The shown name of a status step of the type: "全部" beyond the configured steps, "商城订单"
 // for the draft step of an online-shop order, "完成" for the shipping step of an order; in
@@ -434,15 +424,10 @@ namespace BT {
 // The title of the bill's warehouse field; `isSecond` for the second warehouse.
 QString stockTypeName(qint64 type, bool isSecond = false);
 } // namespace BT
-// -- end actions --
 
-// -- free functions and namespaces: cache (cache) --
 // A picture as the lost-bill cache keeps it: its bytes as a list of byte values, since the
 // cache is stored as text.
 Json lostCacheImageJson(const ImgData &img);
 // A picture read from the cache; none when it cannot be read.
 std::optional<ImgData> lostCacheImageFromJson(const Json &json);
-// -- end cache --
 
-// -- free functions and namespaces: import (import) --
-// -- end import --

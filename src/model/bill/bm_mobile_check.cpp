@@ -12,7 +12,7 @@
 
 namespace {
 
-// Spec, colour and size as the messages name a SKU line: "spec/colour" + "size".
+// Variant, colour and size as the messages name a SKU line: "variant/colour" + "size".
 QString skuPath(const GoodsSku &sku)
 {
     return sku.skuName(0) + QStringLiteral("/") + sku.skuName(2) + sku.skuName(1);

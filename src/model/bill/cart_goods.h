@@ -146,13 +146,12 @@ public:
     // Purchase-side bills hide prices from users without the cost-price right.
     bool costsHidden() const;
 
-    // -- lost-bill cache, readers (cache) --
+    // --- lost-bill cache and readers ----------------------------------------------------------
     // A line of the bill read from its cached form, with its own auto id (the bill's counter is
     // untouched unless the id is missing); none when the value is not an object.
     static std::shared_ptr<CartGoods> fromJson(BM *bm, const Json &json);
-    // -- end cache --
 
-    // -- line figures, lookups, stock (lines) --
+    // --- line figures, lookups, stock --------------------------------------------------------
     // Lookups give the first match in list order, or none. By ids, and by names (completed with
     // "" for the missing dimensions), only SKU lines of the line's current cart state count.
     GoodsSku *findSkuFromId(qint64 colorId, qint64 sizeId, qint64 specId) const;
@@ -191,9 +190,8 @@ public:
     // Stock of one SKU summed over the line's stock records (every warehouse they hold).
     double getGoodsSkuStock(SkuKey ids) const;
     double getGoodsSkuDualStock(SkuKey ids) const;
-    // -- end lines --
 
-    // -- partner, prices, allocation, phone checks (price) --
+    // --- partner, prices, allocation, phone checks -------------------------------------------
     // Takes the tracked prices of the price level for the line's variants and SKU lines (gift lines
     // keep theirs, exchange-in lines keep their discount); the totals are left to the caller.
     QCoro::Task<void> setsPriceType(qint64 levelId);
@@ -208,16 +206,11 @@ public:
     // The discount of the SKU line of those ids in the line's present kind; 1 without one.
     double getGoodsSkuDiscount(qint64 specId, std::optional<qint64> colorId = std::nullopt,
                                std::optional<qint64> sizeId = std::nullopt) const;
-    // -- end price --
 
-    // -- actions on saved bills (actions) --
-    // -- end actions --
-
-    // -- imports, new goods, copies (import) --
+    // --- imports, new goods, copies ----------------------------------------------------------
     // A copy in the same bill under the bill's next auto id: goods data, switches, warehouses and
     // SKU lines, but no quantities, totals, discount, line kind or promotions.
     std::shared_ptr<CartGoods> clone() const;
-    // -- end import --
 
 Q_SIGNALS:
     void changed();

@@ -45,21 +45,6 @@ public:
     // Hands the lines with quantities to the bill and recomputes it.
     void saveToBill();
 
-    // -- lost-bill cache, readers (cache) --
-    // -- end cache --
-
-    // -- line figures, lookups, stock (lines) --
-    // -- end lines --
-
-    // -- partner, prices, allocation, phone checks (price) --
-    // -- end price --
-
-    // -- actions on saved bills (actions) --
-    // -- end actions --
-
-    // -- imports, new goods, copies (import) --
-    // -- end import --
-
 Q_SIGNALS:
     void changed();
 

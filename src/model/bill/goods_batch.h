@@ -40,27 +40,18 @@ public:
     // The production date in the batch's format, empty without one.
     QString prodDateText() const;
 
-    // -- lost-bill cache, readers (cache) --
+    // --- lost-bill cache and readers ----------------------------------------------------------
     // A batch of the SKU line read from its cached form (not added to the SKU line); none when
     // the value is not an object.
     static std::shared_ptr<GoodsBatch> fromJson(GoodsSku *sku, const Json &json);
-    // -- end cache --
 
-    // -- line figures, lookups, stock (lines) --
+    // --- line figures, lookups, stock --------------------------------------------------------
     // Whether the shelf life of the goods line has run out since the production date.
     bool isExpire() const;
-    // -- end lines --
 
-    // -- partner, prices, allocation, phone checks (price) --
-    // -- end price --
-
-    // -- actions on saved bills (actions) --
-    // -- end actions --
-
-    // -- imports, new goods, copies (import) --
+    // --- imports, new goods, copies ----------------------------------------------------------
     // A copy with this batch's id for the same SKU line, not among its batches.
     std::shared_ptr<GoodsBatch> clone() const;
-    // -- end import --
 
     double round() const;
     double total() const;

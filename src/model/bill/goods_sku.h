@@ -79,14 +79,13 @@ public:
     // Sets the deal amount and derives the deal price (and the list price with calcPrice).
     void updateTotal(bool calcPrice, double target);
 
-    // -- lost-bill cache, readers (cache) --
+    // --- lost-bill cache and readers ----------------------------------------------------------
     // A SKU line of the goods line read from its cached form (not added to the goods line);
     // stored stock-take differences win over those the setters compute. None when the value is
     // not an object.
     static std::shared_ptr<GoodsSku> fromJson(CartGoods *goods, const Json &json);
-    // -- end cache --
 
-    // -- line figures, lookups, stock (lines) --
+    // --- line figures, lookups, stock --------------------------------------------------------
     // Removes every batch of that code whose production date, written in the batch's format,
     // is `date`.
     void removeBatchCode(const QString &code, const QString &date);
@@ -99,19 +98,11 @@ public:
     double costTotal() const;
     // ARGB of the cart state; none for normal lines of a bill that is no longer a draft.
     std::optional<quint32> stateColor() const;
-    // -- end lines --
 
-    // -- partner, prices, allocation, phone checks (price) --
-    // -- end price --
-
-    // -- actions on saved bills (actions) --
-    // -- end actions --
-
-    // -- imports, new goods, copies (import) --
+    // --- imports, new goods, copies ----------------------------------------------------------
     // A copy with this line's auto id, owned by the same goods line but not among its SKU lines;
     // its batches belong to the copy.
     std::shared_ptr<GoodsSku> clone() const;
-    // -- end import --
 
     bool isStockTake() const;
 };
