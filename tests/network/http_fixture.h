@@ -114,3 +114,14 @@ protected:
     QStringList events;
     QString m_signKey;
 };
+
+// The query keys a request carried, without the signing keys the client adds.
+inline QStringList queryKeys(const StandinServer::Request &r)
+{
+    QStringList keys;
+    for (const auto &[k, v] : r.queryItems) {
+        if (k != QStringLiteral("timestamp") && k != QStringLiteral("sign"))
+            keys << k;
+    }
+    return keys;
+}

@@ -8,17 +8,6 @@
 
 namespace {
 
-// The query keys a request carried, without the signing keys the client adds.
-QStringList queryKeys(const StandinServer::Request &r)
-{
-    QStringList keys;
-    for (const auto &[k, v] : r.queryItems) {
-        if (k != QStringLiteral("timestamp") && k != QStringLiteral("sign"))
-            keys << k;
-    }
-    return keys;
-}
-
 Json goodsJson(qint64 id, Json specs = Json::array(), Json stock = Json::array())
 {
     return Json{{"id", id},          {"name", "G" + std::to_string(id)},

@@ -30,16 +30,6 @@ Json unitJson()
                                            Json{{"id", 303}, {"name", "包"}, {"sort_id", 3}, {"unit_rate", 5.0}, {"select", false}}})}};
 }
 
-QStringList queryKeys(const StandinServer::Request &r)
-{
-    QStringList keys;
-    for (const auto &[k, v] : r.queryItems) {
-        if (k != QStringLiteral("timestamp") && k != QStringLiteral("sign"))
-            keys << k;
-    }
-    return keys;
-}
-
 QStringList bodyKeys(const Json &body)
 {
     QStringList keys;
