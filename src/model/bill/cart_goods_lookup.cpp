@@ -99,34 +99,36 @@ std::optional<BillGoodsDataSpec> CartGoods::findAddSpec(const QString &specName)
     return std::nullopt;
 }
 
+namespace {
+
+// The size or colour of that name, ignoring letter case, else a new one appended with the next
+// client-made id of its counter.
+template <typename Entry>
+std::optional<Entry> findAddNamed(QList<Entry> &list, qint64 &maxId, const std::optional<QString> &name)
+{
+    if (!name || name->isEmpty())
+        return std::nullopt;
+    for (const Entry &e : list) {
+        if (sameName(e.name, *name))
+            return e;
+    }
+    Entry entry;
+    entry.id = --maxId;
+    entry.name = *name;
+    list.append(entry);
+    return entry;
+}
+
+} // namespace
+
 std::optional<BillGoodsDataSize> CartGoods::findAddSize(const std::optional<QString> &sizeName)
 {
-    if (!sizeName || sizeName->isEmpty())
-        return std::nullopt;
-    for (const BillGoodsDataSize &s : sizeList) {
-        if (sameName(s.name, *sizeName))
-            return s;
-    }
-    BillGoodsDataSize size;
-    size.id = --maxSizeId;
-    size.name = *sizeName;
-    sizeList.append(size);
-    return size;
+    return findAddNamed(sizeList, maxSizeId, sizeName);
 }
 
 std::optional<BillGoodsDataColor> CartGoods::findAddColor(const std::optional<QString> &colorName)
 {
-    if (!colorName || colorName->isEmpty())
-        return std::nullopt;
-    for (const BillGoodsDataColor &c : colorList) {
-        if (sameName(c.name, *colorName))
-            return c;
-    }
-    BillGoodsDataColor color;
-    color.id = --maxColorId;
-    color.name = *colorName;
-    colorList.append(color);
-    return color;
+    return findAddNamed(colorList, maxColorId, colorName);
 }
 
 // --- changes -----------------------------------------------------------------------------------
