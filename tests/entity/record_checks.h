@@ -17,10 +17,11 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "support/test_paths.h"
 
 inline Json readEntityTestJson(const QString &relative)
 {
-    QFile f(QStringLiteral(ERP_TEST_DATA_DIR "/entity/") + relative);
+    QFile f(testDataPath(QStringLiteral("/entity/")) + relative);
     if (!f.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "cannot read " << relative.toStdString();
         return Json();

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <string>
+#include "support/test_paths.h"
 
 namespace record_samples {
 
@@ -48,7 +49,7 @@ inline QString stripComment(const QString &line)
 inline Decl readDeclarations()
 {
     Decl d;
-    const QDir root(QStringLiteral(ERP_SOURCE_DIR "/src/entity"));
+    const QDir root(sourcePath(QStringLiteral("/src/entity")));
     for (const QString &folder : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir dir(root.filePath(folder));
         for (const QString &name : dir.entryList({QStringLiteral("*.rec")}, QDir::Files, QDir::Name)) {

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include "support/test_paths.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void runThroughEveryReader(const QByteArray &bytes)
 TEST(AnswerPathRegressionTest, EveryKeptInputRunsCleanly)
 {
     DebugCapture quiet;
-    const QDir dir(ERP_TEST_DATA_DIR "/fuzz/records");
+    const QDir dir(testDataPath(QStringLiteral("/fuzz/records")));
     const QStringList files = dir.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString &name : files) {

@@ -4,12 +4,13 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include "support/test_paths.h"
 
 namespace {
 
 QStringList expectedNames()
 {
-    QFile f(ERP_TEST_DATA_DIR "/generated/record_names.txt");
+    QFile f(testDataPath(QStringLiteral("/generated/record_names.txt")));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
 }

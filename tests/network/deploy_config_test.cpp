@@ -4,16 +4,17 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include "support/test_paths.h"
 
 TEST(DeployConfigTest, ShippedAndTestFilesLoad)
 {
-    auto shipped = loadDeployConfig(QStringLiteral(ERP_SOURCE_DIR "/assets/deployment.json"));
+    auto shipped = loadDeployConfig(sourcePath(QStringLiteral("/assets/deployment.json")));
     ASSERT_TRUE(shipped.ok()) << shipped.error().message.toStdString();
     ASSERT_EQ(shipped->areas.size(), 3);
     EXPECT_EQ(shipped->areas[0].server, "china");
     EXPECT_TRUE(shipped->areas[2].apiUrl.startsWith("https://"));
 
-    auto t = loadDeployConfig(QStringLiteral(ERP_TEST_DATA_DIR "/network/deployment.json"));
+    auto t = loadDeployConfig(testDataPath(QStringLiteral("/network/deployment.json")));
     ASSERT_TRUE(t.ok()) << t.error().message.toStdString();
     EXPECT_EQ(t->signKey.size(), 16);
     EXPECT_EQ(t->areas[1].cosUrl, "http://127.0.0.1:9/cos-sgp");
@@ -102,7 +103,7 @@ TEST(DeployConfigTest, DemoAccountCodeIsOptional)
     ASSERT_TRUE(r.ok()) << r.error().message.toStdString();
     EXPECT_EQ(r->demoAccountCode, "demo01");
 
-    auto t = loadDeployConfig(QStringLiteral(ERP_TEST_DATA_DIR "/network/deployment.json"));
+    auto t = loadDeployConfig(testDataPath(QStringLiteral("/network/deployment.json")));
     ASSERT_TRUE(t.ok());
     EXPECT_TRUE(t->demoAccountCode.isEmpty());
 }

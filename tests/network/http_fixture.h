@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
+#include "support/test_paths.h"
 
 // Collects what reaches the debug console while it lives.
 class ConsoleCapture
@@ -49,7 +50,7 @@ protected:
 
     void SetUp() override
     {
-        auto cfg = loadDeployConfig(QStringLiteral(ERP_TEST_DATA_DIR "/network/deployment.json"));
+        auto cfg = loadDeployConfig(testDataPath(QStringLiteral("/network/deployment.json")));
         ASSERT_TRUE(cfg.ok()) << cfg.error().message.toStdString();
         m_signKey = cfg->signKey;
         DeployConfig::install(*cfg);

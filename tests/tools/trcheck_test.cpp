@@ -8,9 +8,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "support/test_paths.h"
 
 namespace {
-const QString kFixture = QStringLiteral(ERP_TEST_DATA_DIR "/tools/trcheck");
+const QString kFixture = testDataPath(QStringLiteral("/tools/trcheck"));
 
 struct ToolRun
 {
@@ -145,7 +146,7 @@ TEST(TrcheckTest, AppendsMissingTextsOnceAndMergesFilledOnes)
 
 TEST(TrcheckTest, ShippedTranslationsCoverEveryTextInTheSources)
 {
-    const QString root = QStringLiteral(ERP_SOURCE_DIR);
+    const QString root = sourcePath();
     const ToolRun r =
         trcheck({"--src", root + "/src", "--assets", root + "/assets/json", "--root", root, "--lang", "zh_CN", "--lang",
                  "zh_TW", "--lang", "en", "--require", "zh_CN", "--require", "zh_TW", "--require", "en"});

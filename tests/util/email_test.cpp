@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <qcoro/qcorotask.h>
+#include "support/test_paths.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ protected:
         s_server = new QProcess;
         s_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         s_server->start(python(),
-                        {QStringLiteral(ERP_SOURCE_DIR) + "/tests/support/smtp_server.py", "--cert", d + "/server.pem",
+                        {sourcePath() + "/tests/support/smtp_server.py", "--cert", d + "/server.pem",
                          "--key", d + "/server.key", "--port-file", d + "/port", "--out-dir", d + "/out", "--user",
                          "shop@example.test", "--password", "right-secret"});
         pumpUntil([&] { return QFile::exists(d + "/port") || s_server->state() == QProcess::NotRunning; }, 15000);

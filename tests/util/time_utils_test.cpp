@@ -10,6 +10,7 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+#include "support/test_paths.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
     {
         TimeUtils::setClock({});
         LocaleShell::resetForTest();
-        TimeUtils::setAssetDir(QStringLiteral(ERP_SOURCE_DIR "/assets"));
+        TimeUtils::setAssetDir(sourcePath(QStringLiteral("/assets")));
         uiSeam().toast = {};
         m_config.reset();
     }

@@ -18,12 +18,13 @@
 
 #include <functional>
 #include <set>
+#include "support/test_paths.h"
 
 namespace {
 
 Json readFixture(const std::string &name)
 {
-    QFile f(QStringLiteral(ERP_TEST_DATA_DIR "/entity/base/") + QString::fromStdString(name));
+    QFile f(testDataPath(QStringLiteral("/entity/base/")) + QString::fromStdString(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return Json::parse(f.readAll().toStdString());
 }

@@ -21,12 +21,13 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include "support/test_paths.h"
 
 namespace {
 
 Json fixture(const char *name)
 {
-    QFile f(QStringLiteral(ERP_TEST_DATA_DIR "/entity/bill/") + QString::fromLatin1(name));
+    QFile f(testDataPath(QStringLiteral("/entity/bill/")) + QString::fromLatin1(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return Json::parse(f.readAll().toStdString());
 }

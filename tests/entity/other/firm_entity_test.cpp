@@ -7,12 +7,13 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include "support/test_paths.h"
 
 namespace {
 
 Json loginAnswer()
 {
-    QFile f(ERP_TEST_DATA_DIR "/entity/login_answer.json");
+    QFile f(testDataPath(QStringLiteral("/entity/login_answer.json")));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return Json::parse(f.readAll().toStdString());
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include "support/test_paths.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ Json readJsonFile(const QString &path)
     return Json::parse(f.readAll().toStdString(), nullptr, false);
 }
 
-const QString kAnswers = QStringLiteral(ERP_TEST_DATA_DIR "/entity/answers");
+const QString kAnswers = testDataPath(QStringLiteral("/entity/answers"));
 
 struct AnswerCase
 {
@@ -96,7 +97,7 @@ TEST(RecordAnswerTest, EveryFixtureFileHoldsAnswers)
 // Every field set (required ones included): written, read back, the same record.
 TEST(RecordSampleTest, EveryRecordWrittenWithAllFieldsReadsBackEqual)
 {
-    const Json samples = readJsonFile(ERP_TEST_DATA_DIR "/entity/record_samples.json");
+    const Json samples = readJsonFile(testDataPath(QStringLiteral("/entity/record_samples.json")));
     ASSERT_TRUE(samples.is_object());
     std::size_t visited = 0;
     forEachRecordType([&]<class X>() {

@@ -1,12 +1,13 @@
 #include "bill_fixture.h"
 
 #include <QFile>
+#include "support/test_paths.h"
 
 namespace {
 
 Json readAnswer(const char *name)
 {
-    QFile f(QStringLiteral(ERP_TEST_DATA_DIR "/model/bill/") + QString::fromLatin1(name));
+    QFile f(testDataPath(QStringLiteral("/model/bill/")) + QString::fromLatin1(name));
     if (!f.open(QIODevice::ReadOnly))
         return Json();
     return Json::parse(f.readAll().toStdString());

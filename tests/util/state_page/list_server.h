@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include "support/test_paths.h"
 
 // A row of the test lists: its name and the goods it belongs to.
 struct TestRow
@@ -23,7 +24,7 @@ class ListServerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto cfg = loadDeployConfig(QStringLiteral(ERP_TEST_DATA_DIR "/network/deployment.json"));
+        auto cfg = loadDeployConfig(testDataPath(QStringLiteral("/network/deployment.json")));
         ASSERT_TRUE(cfg.ok());
         DeployConfig::install(*cfg);
         ASSERT_TRUE(server.start());
