@@ -142,6 +142,12 @@ void StandinServer::handle(const QHttpServerRequest &req, QHttpServerResponder &
         m_parked.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
         return;
     }
+    if (reply->held) {
+        auto parked = std::make_unique<QHttpServerResponder>(std::move(responder));
+        QPointer<QTcpSocket> socket(parked->socket());
+        m_held.push_back({std::move(parked), socket, *reply});
+        return;
+    }
     if (reply->delayMs > 0) {
         auto parked = std::make_shared<QHttpServerResponder>(std::move(responder));
         const Reply later = *reply;
@@ -154,4 +160,15 @@ void StandinServer::handle(const QHttpServerRequest &req, QHttpServerResponder &
         return;
     }
     send(responder, *reply);
+}
+
+int StandinServer::releaseHeld()
+{
+    auto held = std::move(m_held);
+    m_held.clear();
+    for (Held &h : held) {
+        if (h.socket && h.socket->state() == QAbstractSocket::ConnectedState)
+            send(*h.responder, h.reply);
+    }
+    return int(held.size());
 }

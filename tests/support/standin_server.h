@@ -8,6 +8,8 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
+#include <QTcpSocket>
 #include <QString>
 #include <QUrlQuery>
 
@@ -40,6 +42,7 @@ public:
         QByteArray contentType = "application/json";
         int delayMs = 0;      // answer later
         bool never = false;   // never answer (for time-outs)
+        bool held = false;    // answered only when the test calls releaseHeld()
         QList<QPair<QByteArray, QByteArray>> headers;
 
         static Reply json(const Json &value, int status = 200);
@@ -69,6 +72,10 @@ public:
     // Looks at every request before routing; a reply it gives is sent instead (signature checks).
     void setGate(std::function<std::optional<Reply>(const Request &)> gate) { m_gate = std::move(gate); }
 
+    // Sends every held answer now (to clients still connected); returns how many were held.
+    int releaseHeld();
+    int heldCount() const { return int(m_held.size()); }
+
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
@@ -87,4 +94,11 @@ private:
     std::function<std::optional<Reply>(const Request &)> m_gate;
     QList<Request> m_requests;
     std::vector<std::unique_ptr<QHttpServerResponder>> m_parked;
+    struct Held
+    {
+        std::unique_ptr<QHttpServerResponder> responder;
+        QPointer<QTcpSocket> socket; // gone when the client closed meanwhile
+        Reply reply;
+    };
+    std::vector<Held> m_held;
 };
