@@ -183,7 +183,8 @@ QCoro::Task<void> SuperSelector::search(QString text)
     m_hasMore = true;
     m_loading = true;
     rebuildList();
-    co_await fetch(1, std::move(text), ++m_generation);
+    const int generation = ++m_generation;
+    co_await fetch(1, std::move(text), generation);
 }
 
 QCoro::Task<void> SuperSelector::loadMore()
