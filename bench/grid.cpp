@@ -1,6 +1,8 @@
 // The grid engine against std::stable_sort and a QSortFilterProxyModel over a QStandardItemModel:
 // 100,000 rows x 20 columns of text, integer and decimal cells. Prints time ratios and the peak
 // heap of each side after the benchmarks.
+#include "util/currency.h"
+#include "util/firm_config_access.h"
 #include "widgets/grid/data_grid/helper/filter_helper.h"
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
 #include "widgets/grid/data_grid/manager/data_grid_event_manager.h"
@@ -381,6 +383,28 @@ static void BM_FilterProxy(benchmark::State &state)
 }
 BENCHMARK(BM_FilterProxy)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The shown text of every integer and decimal cell, as painting and copying write it.
+static void BM_WriteNumbersGrid(benchmark::State &state)
+{
+    Grid &g = grid();
+    restoreGridOrder();
+    const auto &rows = g.sm->rowState().refRows().originalList();
+    qsizetype chars = 0;
+    run(
+        state, "write numbers grid", [&] { chars = 0; },
+        [&] {
+            for (const DataRowPtr &row : rows) {
+                for (int c = kTextCols; c < kCols; ++c) {
+                    const DataColumn &column = *g.columns[size_t(c)];
+                    chars += column.formattedValueForDisplay(row->cellById(column.fieldId, c)).size();
+                }
+            }
+            benchmark::DoNotOptimize(chars);
+        });
+    state.counters["cells"] = double(rows.size()) * (kCols - kTextCols);
+}
+BENCHMARK(BM_WriteNumbersGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 static void BM_MoveByKeysGrid(benchmark::State &state)
 {
     Grid &g = grid();
@@ -434,6 +458,13 @@ BENCHMARK(BM_MoveByKeysProxy)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The numbers are written in a loaded firm style, as after a login.
+    setFirmConfigSource([] {
+        FirmConfigValues v;
+        v.decimalQty = v.decimalPrice = v.decimalTotal = v.decimalDiscount = 2;
+        return std::optional<FirmConfigValues>(v);
+    });
+    (void)Currency::init();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,8 +4,11 @@
 #include "model/login_model.h"
 #include "pages/config/email_config_page.h"
 #include "network/http_utils.h"
+#include "util/currency.h"
+#include "util/firm_config_access.h"
 #include "util/image_utils.h"
 #include "util/sys_email.h"
+#include "util/time_utils.h"
 #include "util/ui/media_picker.h"
 #include "util/ui/send_email_dialog.h"
 #include "util/ui/app_route_observer.h"
@@ -14,6 +17,7 @@
 #include "widgets/keyboard_dismiss_tap.h"
 #include "widgets/restart_widget.h"
 #include "widgets/dialog/dialog_seam.h"
+#include "widgets/grid/data_grid/helper/grid_format.h"
 
 #include "forms/login/login_form.h"
 #include "network/http_utils.h"
@@ -292,9 +296,27 @@ void installServices(MyApp *root)
     };
     SysEmail::hooks().openEmailConfig = [] { Routes::inst().to(new EmailConfigPage); };
     MediaPicker::setCompressor([](QString path) { return ImageUtils::compressImage(std::move(path)); });
+    static int gridFormatsListener = 0;
+    removeFirmConfigListener(gridFormatsListener);
+    gridFormatsListener = addFirmConfigListener(applyFirmFormatsToGrid);
+    applyFirmFormatsToGrid();
 }
 
 } // namespace
+
+void applyFirmFormatsToGrid()
+{
+    GridFormats &grid = gridFormats();
+    const GridFormats start;
+    const NumberFormat &number = Currency::format();
+    grid.decimalChar = number.decimalSeparator.isEmpty() ? start.decimalChar : number.decimalSeparator.front();
+    grid.groupChar = number.groupSeparator.isEmpty() ? start.groupChar : number.groupSeparator.front();
+    grid.grouping = number.finalGroupingSize > 0;
+    const QString date = TimeUtils::dateFormat();
+    const QString time = TimeUtils::timeFormat();
+    grid.dateFormat = date.isEmpty() ? start.dateFormat : date;
+    grid.timeFormat = time.isEmpty() ? start.timeFormat : time;
+}
 
 QCoro::Task<MyApp *> startApp(QStringList arguments)
 {

@@ -118,12 +118,18 @@ struct StartupSteps
     // The first screen of the root navigator.
     std::function<QWidget *()> homeScreen;
     // Points the dialog seam and the service hooks at the real dialogs, transport and folders,
-    // once the root exists. Tests that script the seam leave it empty.
+    // and keeps the grid's formats on the firm's styles, once the root exists. Tests that script
+    // the seam leave it empty.
     std::function<void(MyApp *root)> installServices;
 };
 StartupSteps &startupSteps();
 // The trades the default trade-list step received; empty until then.
 const Json &startupTrades();
+
+// Copies the firm's number style (decimal and group characters) and date and time patterns into
+// the grid's reading formats. The services installed at start-up run it after every load of
+// the firm configuration.
+void applyFirmFormatsToGrid();
 
 // The start-up sequence of the program. Answers the root window, shown, with the home screen
 // on its navigator; the caller owns it.

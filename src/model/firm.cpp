@@ -414,6 +414,7 @@ QCoro::Task<void> Firm::loadFirmConfig()
     if (const auto formatted = Currency::init(); !formatted.ok())
         qDebug().noquote() << "number style not applied:" << formatted.error().message;
     TimeUtils::init();
+    notifyFirmConfigLoaded();
 }
 
 QCoro::Task<void> Firm::loadMallConfig()

@@ -8,7 +8,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -94,11 +93,12 @@ NumberFormat &current()
     return f;
 }
 
+// The exact digits of a whole double, as "%.0f" writes them (every double fits in 400 digits).
 std::string wholeDigits(double whole)
 {
     char buf[400];
-    std::snprintf(buf, sizeof buf, "%.0f", whole);
-    return buf;
+    const auto res = std::to_chars(buf, buf + sizeof buf, whole, std::chars_format::fixed, 0);
+    return std::string(buf, res.ptr);
 }
 
 bool isPlainNumber(const std::string &s)
@@ -153,7 +153,7 @@ void NumberFormat::setMaximumFractionDigits(int n)
 
 QString NumberFormat::format(double value) const
 {
-    const bool negative = value < 0;
+    bool negative = value < 0;
     const double magnitude = std::fabs(value);
     double whole = std::floor(magnitude);
     const double fraction = magnitude - whole;
@@ -165,6 +165,9 @@ QString NumberFormat::format(double value) const
         whole += 1;
         k = 0;
     }
+    // A value that rounds to zero has no sign: -0.001 at two decimals is "0".
+    if (whole == 0 && k == 0)
+        negative = false;
 
     const std::string digits = wholeDigits(whole);
     QString out;

@@ -24,7 +24,8 @@ struct NumberFormat
     void setMaximumFractionDigits(int n);
 
     // Writes a finite value: the fraction f of its magnitude becomes round(f × 10^max) computed in
-    // double precision, halves away from zero; trailing zeros are dropped down to the minimum.
+    // double precision, halves away from zero; trailing zeros are dropped down to the minimum. A
+    // value that rounds to zero is written without a minus sign.
     QString format(double value) const;
 
     // Reads a number written in this style (group separators and blanks ignored, "%" and "‰"

@@ -1,11 +1,25 @@
 #include "util/firm_config_access.h"
 
+#include <QList>
+
 namespace {
 
 FirmConfigSource &source()
 {
     static FirmConfigSource s;
     return s;
+}
+
+struct Listener
+{
+    int id = 0;
+    FirmConfigListener call;
+};
+
+QList<Listener> &listeners()
+{
+    static QList<Listener> l;
+    return l;
 }
 
 } // namespace
@@ -21,4 +35,25 @@ std::optional<FirmConfigValues> firmConfigValues()
     if (!s)
         return std::nullopt;
     return s();
+}
+
+int addFirmConfigListener(FirmConfigListener listener)
+{
+    static int lastId = 0;
+    listeners().append(Listener{++lastId, std::move(listener)});
+    return lastId;
+}
+
+void removeFirmConfigListener(int id)
+{
+    listeners().removeIf([id](const Listener &l) { return l.id == id; });
+}
+
+void notifyFirmConfigLoaded()
+{
+    const QList<Listener> current = listeners();
+    for (const Listener &l : current) {
+        if (l.call)
+            l.call();
+    }
 }

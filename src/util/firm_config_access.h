@@ -31,3 +31,15 @@ void setFirmConfigSource(FirmConfigSource source);
 
 // The current values, or nothing while the configuration has not been loaded.
 std::optional<FirmConfigValues> firmConfigValues();
+
+// Told after every load of the firm's configuration (login, a reload after the configuration
+// page saved), once the number and date styles have been rebuilt from it: layers above the
+// login-state holder copy what they keep of those styles.
+using FirmConfigListener = std::function<void()>;
+// Adds a listener; the id removes it again.
+int addFirmConfigListener(FirmConfigListener listener);
+// An unknown id is ignored.
+void removeFirmConfigListener(int id);
+// Calls the listeners in the order they were added; one added or removed meanwhile takes
+// effect from the next call.
+void notifyFirmConfigLoaded();

@@ -2,6 +2,7 @@
 
 #include "util/real_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -95,6 +96,45 @@ Result<Decimal> Decimal::fromDouble(double value)
     if (!std::isfinite(value))
         return makeError(QStringLiteral("Not a finite number: %1").arg(realToQString(value)));
     return parse(realToQString(value));
+}
+
+Decimal Decimal::rounded(int decimals, Rounding mode) const
+{
+    // Units beyond any double behave alike; the bound keeps the exponent arithmetic in range.
+    decimals = std::clamp(decimals, -kMaxExponent, kMaxExponent);
+    const long long shift = -static_cast<long long>(decimals) - m_exponent;
+    if (shift <= 0 || m_mantissa == 0)
+        return *this;
+    const int sign = m_mantissa < 0 ? -1 : 1;
+    cpp_int quotient = 0;
+    cpp_int remainder = m_mantissa;
+    bool halfOrMore = false;
+    // A unit above every digit leaves a quotient of 0 and less than half a unit; the power of
+    // ten is only built when it can matter, so a huge unit costs nothing.
+    const auto digits = static_cast<long long>((sign < 0 ? cpp_int(-m_mantissa) : m_mantissa).str().size());
+    if (shift <= digits) {
+        const cpp_int unit = pow10(int(shift));
+        quotient = m_mantissa / unit; // truncated toward zero, the remainder takes the sign
+        remainder = m_mantissa % unit;
+        halfOrMore = (remainder < 0 ? cpp_int(-remainder) : remainder) * 2 >= unit;
+    }
+    if (remainder != 0) {
+        switch (mode) {
+        case Rounding::Floor:
+            if (sign < 0)
+                --quotient;
+            break;
+        case Rounding::Ceiling:
+            if (sign > 0)
+                ++quotient;
+            break;
+        case Rounding::HalfAwayFromZero:
+            if (halfOrMore)
+                quotient += sign;
+            break;
+        }
+    }
+    return Decimal(std::move(quotient), -decimals);
 }
 
 Decimal Decimal::operator+(const Decimal &other) const

@@ -18,6 +18,17 @@ public:
     // The shortest text of a finite double, read exactly; NaN and the infinities are errors.
     static Result<Decimal> fromDouble(double value);
 
+    // How rounded() treats the digits it drops.
+    enum class Rounding
+    {
+        Floor,           // toward minus infinity
+        Ceiling,         // toward plus infinity
+        HalfAwayFromZero // to the nearest, halves away from zero
+    };
+    // The number on a unit of 10^−decimals (a negative count rounds to tens, hundreds...). A
+    // number already on the unit comes back unchanged.
+    Decimal rounded(int decimals, Rounding mode) const;
+
     Decimal operator+(const Decimal &other) const;
     Decimal operator-(const Decimal &other) const;
     bool operator==(const Decimal &other) const;

@@ -1,16 +1,23 @@
+#include "model/bill/bill_math.h"
 #include "model/firm.h"
 #include "network/http_fixture.h"
 #include "pages/config/email_config_page.h"
 #include "sys_routes.h"
+#include "util/currency.h"
 #include "util/env.h"
+#include "util/firm_config_access.h"
+#include "util/image_utils.h"
 #include "util/language.h"
 #include "util/prefs.h"
-#include "util/sys_email.h"
-#include "widgets/dialog/dialog_env.h"
 #include "util/provider/theme.h"
 #include "util/qstring_print.h"
+#include "util/sys_email.h"
+#include "util/time_utils.h"
 #include "util/ui/app_route_observer.h"
 #include "util/ui/routes.h"
+#include "widgets/dialog/dialog_env.h"
+#include "widgets/grid/data_grid/helper/grid_format.h"
+#include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/keyboard_dismiss_tap.h"
 #include "widgets/restart_widget.h"
 
@@ -283,4 +290,80 @@ TEST_F(StartupTest, MailServicesReadTheFirmAndOpenTheSettingsPage)
     DialogEnv::setRoot(nullptr);
     SysEmail::hooks() = keptHooks;
     Firm::data = FirmData{};
+}
+
+// The firm's number and date styles, loaded through the login-state holder against the stand-in,
+// reach the grid's cells from every configuration load on.
+class FirmStylesTest : public StartupTest
+{
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        m_hooks = SysEmail::hooks();
+        m_language = Language::hooks();
+    }
+    void TearDown() override
+    {
+        root.reset();
+        DialogEnv::setRoot(nullptr);
+        Firm::config.reset();
+        setFirmConfigSource({});
+        ImageUtils::setFirmIdSource({});
+        Currency::reset();
+        TimeUtils::init();
+        gridFormats() = GridFormats();
+        SysEmail::hooks() = m_hooks;
+        Language::hooks() = m_language;
+        StartupTest::TearDown();
+    }
+
+    void loadConfig(Json styles)
+    {
+        Json config{{"decimal_qty", 2}, {"decimal_price", 2}, {"decimal_total", 2}, {"decimal_discount", 2}};
+        config.update(styles);
+        server.onJson("GET", "other/config/system", ok(config));
+        QCoro::waitFor(Firm::loadFirmConfig());
+    }
+
+    // The shown texts of one row of a money column (the firm's decimals of totals) and a
+    // date-time column, both made after the load, once the grid has prepared the row.
+    QStringList shownRow(const QVariant &money, const QVariant &date)
+    {
+        auto m = DataColumn::make(QStringLiteral("M"), QStringLiteral("m"),
+                                  DataColumnType::doubleType(BillMath::totalDecimals()));
+        auto d = DataColumn::make(QStringLiteral("D"), QStringLiteral("d"), DataColumnType::dateTime());
+        std::vector<DataRowPtr> rows{
+            DataRow::make({DataCell(QStringLiteral("m"), money), DataCell(QStringLiteral("d"), date)})};
+        DataGridStateManager::initializeRows({m, d}, rows);
+        return {m->formattedValueForDisplay(rows[0]->cell(QStringLiteral("m"))),
+                d->formattedValueForDisplay(rows[0]->cell(QStringLiteral("d")))};
+    }
+
+private:
+    SysEmail::Hooks m_hooks;
+    LanguageHooks m_language;
+};
+
+TEST_F(FirmStylesTest, ReachTheGridCells)
+{
+    startupSteps().connectivity = [] { return QList<ConnectionKind>{ConnectionKind::Network}; };
+    root.reset(QCoro::waitFor(startApp({QStringLiteral("erp-desktop")})));
+    ASSERT_TRUE(root);
+
+    // Three decimals of money, padded; "," before the decimals and "." between thousands.
+    loadConfig({{"decimal_total", 3},
+                {"zero_padding", true},
+                {"currency_style", 3},
+                {"date_format", "dd/MM/yyyy"},
+                {"time_format", "hh:mm a"}});
+    EXPECT_EQ(shownRow(1234.5, QStringLiteral("2024-03-05T14:20:00")),
+              (QStringList{QStringLiteral("1.234,500"), QStringLiteral("05/03/2024 02:20 PM")}));
+    EXPECT_EQ(shownRow(QStringLiteral("1.234,5"), QString()), (QStringList{QStringLiteral("1.234,500"), QString()}))
+        << "a typed number is read in the firm's style";
+
+    // The configuration page saved other styles: the next load carries them to the grid.
+    loadConfig({{"currency_style", 1}, {"date_format", "yyyy/MM/dd"}, {"time_format", "HH:mm"}});
+    EXPECT_EQ(shownRow(QStringLiteral("1,234.5"), QStringLiteral("2024-03-05T14:20:00")),
+              (QStringList{QStringLiteral("1,234.5"), QStringLiteral("2024/03/05 14:20")}));
 }

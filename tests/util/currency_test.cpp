@@ -50,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StyleCase{"Style0Padded", 0, 2, true, 3, "3.00"},
                       StyleCase{"Style0PaddedNoDecimals", 0, 0, true, 3, "3"},
                       StyleCase{"Style3Padded", 3, 3, true, 1234.5, "1.234,500"},
-                      StyleCase{"EightDecimals", 0, 8, false, 0.1 + 0.2, "0.3"}),
+                      StyleCase{"EightDecimals", 0, 8, false, 0.1 + 0.2, "0.3"},
+                      StyleCase{"NegativeRoundingToZeroHasNoSign", 0, 2, false, -0.001, "0"},
+                      StyleCase{"NegativeRoundingToPaddedZero", 4, 2, true, -0.004, "0,00"},
+                      StyleCase{"NegativeWholeRoundingToZero", 0, 0, false, -0.4, "0"},
+                      StyleCase{"NegativeRoundingAwayKeepsSign", 0, 2, false, -0.005, "-0.01"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CurrencyTest, UnknownStyleIsAnErrorAndKeepsFormat)

@@ -52,6 +52,43 @@ INSTANTIATE_TEST_SUITE_P(Table, NumUtilTextTest,
                                            DecCase{"LeadingPoint", ".5", "5.", "5.5", "-4.5"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+struct RoundCase
+{
+    const char *name;
+    const char *value;
+    int decimals;
+    const char *floor;
+    const char *ceiling;
+    const char *nearest;
+    friend void PrintTo(const RoundCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class DecimalRoundTest : public ::testing::TestWithParam<RoundCase>
+{
+};
+
+TEST_P(DecimalRoundTest, OnTheUnit)
+{
+    const RoundCase &c = GetParam();
+    const Decimal d = Decimal::parse(c.value).value();
+    EXPECT_EQ(d.rounded(c.decimals, Decimal::Rounding::Floor).toString(), c.floor);
+    EXPECT_EQ(d.rounded(c.decimals, Decimal::Rounding::Ceiling).toString(), c.ceiling);
+    EXPECT_EQ(d.rounded(c.decimals, Decimal::Rounding::HalfAwayFromZero).toString(), c.nearest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DecimalRoundTest,
+                         ::testing::Values(RoundCase{"OnUnitUnchanged", "0.29", 2, "0.29", "0.29", "0.29"},
+                                           RoundCase{"CoarserThanUnit", "1200", -2, "1200", "1200", "1200"},
+                                           RoundCase{"Half", "2.675", 2, "2.67", "2.68", "2.68"},
+                                           RoundCase{"NegativeHalf", "-2.675", 2, "-2.68", "-2.67", "-2.68"},
+                                           RoundCase{"BelowHalf", "-0.0049", 2, "-0.01", "0", "0"},
+                                           RoundCase{"ToHundreds", "-150", -2, "-200", "-100", "-200"},
+                                           RoundCase{"UnitAboveEveryDigit", "12.5", -5, "0", "100000", "0"},
+                                           RoundCase{"NegativeUnitAboveEveryDigit", "-99999", -5, "-100000", "0",
+                                                     "-100000"},
+                                           RoundCase{"Zero", "0", -3, "0", "0", "0"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(NumUtilTest, BadInputIsAnError)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

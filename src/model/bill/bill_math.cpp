@@ -1,10 +1,12 @@
 #include "model/bill/bill_math.h"
 
 #include "model/firm.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace BillMath {
 
@@ -57,33 +59,46 @@ double lineDiscount(double cartTotal, double round, double total, int discountDe
     return roundTo((cartTotal + round) / total, discountDecimals);
 }
 
-double roundFactor(int n)
+namespace {
+
+Decimal::Rounding roundingOf(int roundType)
 {
-    double f = 1;
-    for (int i = 0; i < n; ++i)
-        f *= 10;
-    for (int i = 0; i < -n; ++i)
-        f /= 10;
-    return f;
+    switch (roundType) {
+    case 1:
+        return Decimal::Rounding::Floor;
+    case 2:
+        return Decimal::Rounding::Ceiling;
+    default:
+        return Decimal::Rounding::HalfAwayFromZero;
+    }
 }
+
+// The total as the decimal it is written as and its rounding. Scaling the double by the unit
+// instead would let 0.29 × 100 come out as 28.999999999999996 and a total already on the unit
+// lose a cent.
+std::optional<std::pair<Decimal, Decimal>> exactRounding(double cartTotal, int n, int roundType)
+{
+    Result<Decimal> exact = Decimal::fromDouble(cartTotal);
+    if (!exact)
+        return std::nullopt;
+    Decimal rounded = exact->rounded(n, roundingOf(roundType));
+    return std::pair{std::move(exact).value(), std::move(rounded)};
+}
+
+} // namespace
 
 double roundedTotal(double cartTotal, int n, int roundType)
 {
-    const double f = roundFactor(n);
-    const double scaled = cartTotal * f;
-    switch (roundType) {
-    case 1:
-        return std::floor(scaled) / f;
-    case 2:
-        return std::ceil(scaled) / f;
-    default:
-        return std::round(scaled) / f;
-    }
+    const auto r = exactRounding(cartTotal, n, roundType);
+    return r ? r->second.toDouble() : cartTotal;
 }
 
 double autoRoundAmount(double cartTotal, int n, int roundType, int totalDecimals)
 {
-    return roundTo(cartTotal - roundedTotal(cartTotal, n, roundType), totalDecimals);
+    const auto r = exactRounding(cartTotal, n, roundType);
+    if (!r)
+        return 0;
+    return roundTo((r->first - r->second).toDouble(), totalDecimals);
 }
 
 bool storesDebtNegated(qint64 typeId)

@@ -5,7 +5,8 @@
 #include <utility>
 
 // The arithmetic of bill figures, free of the bill model so that it can be checked on its own.
-// Every rounding is roundTo (the binary value written with n decimals, halves away from zero).
+// Every rounding is roundTo (the binary value written with n decimals, halves away from zero),
+// except the automatic rounding of the deal total, which rounds the total's decimal exactly.
 namespace BillMath {
 
 // The firm's decimals of quantities, prices, totals and discount rates (2 until the system
@@ -23,13 +24,12 @@ double skuCartTotal(double qty, double cartPrice, double discount, double round,
 // 1 when the list amount is 0.
 double lineDiscount(double cartTotal, double round, double total, int discountDecimals);
 
-// 10 to the power n, built by repeated multiplication or division so that the unit of a
-// negative n carries the same binary value as the rounding level's documented unit.
-double roundFactor(int n);
-// The deal total rounded to a unit of 10^−n: round type 1 down, 2 up, any other to the nearest
-// (halves away from zero).
+// The deal total rounded to a unit of 10^−n, in exact decimals of the total as written: round
+// type 1 down, 2 up, any other to the nearest (halves away from zero). A total already on the
+// unit comes back unchanged; a NaN or an infinity too.
 double roundedTotal(double cartTotal, int n, int roundType);
-// The automatic rounding amount (what is taken off the deal total), rounded to the total decimals.
+// The automatic rounding amount (what is taken off the deal total), rounded to the total decimals;
+// 0 for a NaN or an infinity.
 double autoRoundAmount(double cartTotal, int n, int roundType, int totalDecimals);
 // The n handed to the automatic rounding for a configured level L (level 3 rounds to whole units).
 inline int autoRoundDigits(int level) { return 3 - level; }

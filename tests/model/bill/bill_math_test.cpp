@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 using namespace BillMath;
@@ -63,11 +65,118 @@ INSTANTIATE_TEST_SUITE_P(
                       AutoRoundCase{"RoundType7_IsNearest", 7.6, 3, 7, -0.4, 8.0}),
     [](const ::testing::TestParamInfo<AutoRoundCase> &i) { return i.param.name; });
 
-TEST(BillMathTest, FactorIsBuiltByRepeatedSteps)
+// Totals as the bill keeps them: whole cents read as the nearest double. The expected rounding
+// is worked out on the integer cents, so a total on the unit must come back unchanged and one off
+// it must move to the unit below (type 1), above (type 2) or nearest (halves away from zero).
+qint64 roundedCents(qint64 cents, qint64 unit, int roundType)
 {
-    EXPECT_DOUBLE_EQ(roundFactor(0), 1);
-    EXPECT_DOUBLE_EQ(roundFactor(2), 100);
-    EXPECT_EQ(roundFactor(-2), 1.0 / 10 / 10);
+    const qint64 below = cents >= 0 ? cents / unit * unit : -((-cents + unit - 1) / unit * unit);
+    const qint64 rest = cents - below;
+    switch (roundType) {
+    case 1:
+        return below;
+    case 2:
+        return rest == 0 ? below : below + unit;
+    default:
+        if (2 * rest == unit)
+            return cents >= 0 ? below + unit : below;
+        return 2 * rest > unit ? below + unit : below;
+    }
+}
+
+// Every cent from 0.00 to 1000.00 at the cent level; at every level every total on its unit from
+// -1000 to 1000 and a spread of cents off it (a step prime to ten meets every remainder).
+TEST(BillMathTest, AutoRoundingOfCentsFollowsTheIntegerCents)
+{
+    for (int level = 1; level <= 5; ++level) {
+        const int n = autoRoundDigits(level);
+        qint64 unit = 1;
+        for (int i = 1; i < level; ++i)
+            unit *= 10;
+        QList<qint64> totals;
+        for (qint64 cents = -100000; cents <= 100000; cents += unit)
+            totals.append(cents);
+        for (qint64 cents = level == 1 ? 0 : -100000; cents <= 100000; cents += level == 1 ? 1 : 13)
+            totals.append(cents);
+        for (qint64 cents = -100000; level == 1 && cents < 0; cents += 13)
+            totals.append(cents);
+        for (int roundType : {0, 1, 2}) {
+            int failures = 0;
+            for (qint64 cents : totals) {
+                const double total = double(cents) / 100;
+                const qint64 expected = roundedCents(cents, unit, roundType);
+                const double rounded = roundedTotal(total, n, roundType);
+                const double amount = autoRoundAmount(total, n, roundType, 2);
+                if (rounded != double(expected) / 100 || amount != double(cents - expected) / 100) {
+                    ADD_FAILURE() << "level " << level << " type " << roundType << " total " << total << ": " << rounded
+                                  << " and " << amount;
+                    if (++failures == 5)
+                        break;
+                }
+            }
+        }
+    }
+}
+
+struct OnUnitCase
+{
+    std::string name;
+    double total;
+    int level;
+};
+
+void PrintTo(const OnUnitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AutoRoundOnUnitTest : public ::testing::TestWithParam<OnUnitCase>
+{
+};
+
+// Totals whose double lies just below or above the decimal: scaled in binary they used to lose or
+// gain a cent (0.29 × 100 is 28.999999999999996).
+TEST_P(AutoRoundOnUnitTest, NoRoundingLine)
+{
+    const OnUnitCase &c = GetParam();
+    const int n = autoRoundDigits(c.level);
+    for (int roundType : {0, 1, 2}) {
+        EXPECT_EQ(roundedTotal(c.total, n, roundType), c.total) << "type " << roundType;
+        EXPECT_EQ(autoRoundAmount(c.total, n, roundType, 2), 0) << "type " << roundType;
+        EXPECT_EQ(autoRoundAmount(c.total, n, roundType, 3), 0) << "type " << roundType;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Totals, AutoRoundOnUnitTest,
+    ::testing::Values(OnUnitCase{"Cent_0_29", 0.29, 1}, OnUnitCase{"Cent_1_15", 1.15, 1},
+                      OnUnitCase{"Cent_4_35", 4.35, 1}, OnUnitCase{"Cent_Million_0_07", 1e6 + 0.07, 1},
+                      OnUnitCase{"Cent_Minus_0_29", -0.29, 1}, OnUnitCase{"Cent_Minus_4_35", -4.35, 1},
+                      OnUnitCase{"Cent_Billion_0_01", 1e9 + 0.01, 1}, OnUnitCase{"Tenth_0_3", 0.3, 2},
+                      OnUnitCase{"Tenth_Minus_0_7", -0.7, 2}, OnUnitCase{"Tenth_Million_0_1", 1e6 + 0.1, 2},
+                      OnUnitCase{"Unit_Zero", 0.0, 3}, OnUnitCase{"Ten_1e15", 1e15, 4},
+                      OnUnitCase{"Hundred_Minus_700", -700.0, 5}),
+    [](const ::testing::TestParamInfo<OnUnitCase> &i) { return i.param.name; });
+
+TEST(BillMathTest, AutoRoundingOfThousandthsAndOddValues)
+{
+    // A total kept with three decimals rounds its written decimal: 1.005 is 1.00499999999999989 as
+    // a double, yet the cent nearest to the total the user sees is 1.01.
+    EXPECT_EQ(roundedTotal(1.005, autoRoundDigits(1), 0), 1.01);
+    EXPECT_EQ(autoRoundAmount(1.005, autoRoundDigits(1), 0, 3), -0.005);
+    EXPECT_EQ(roundedTotal(-1.005, autoRoundDigits(1), 0), -1.01);
+    EXPECT_EQ(roundedTotal(2.675, autoRoundDigits(1), 1), 2.67);
+    EXPECT_EQ(roundedTotal(2.675, autoRoundDigits(1), 2), 2.68);
+    EXPECT_EQ(roundedTotal(-2.675, autoRoundDigits(1), 1), -2.68);
+    // A unit far above the total: the nearest is 0, down and up go to a whole unit.
+    EXPECT_EQ(roundedTotal(12.5, autoRoundDigits(40), 0), 0);
+    EXPECT_EQ(roundedTotal(12.5, autoRoundDigits(40), 2), 1e37);
+    EXPECT_EQ(roundedTotal(-12.5, autoRoundDigits(40), 1), -1e37);
+    // Nothing to round: the total comes back and no rounding line is made.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(roundedTotal(nan, 2, 0)));
+    EXPECT_EQ(autoRoundAmount(nan, 2, 0, 2), 0);
+    EXPECT_EQ(autoRoundAmount(std::numeric_limits<double>::infinity(), 0, 1, 2), 0);
 }
 
 TEST(BillMathTest, DebtOfReturnsIsNegated)

@@ -61,6 +61,10 @@ TEST_F(StateManagerTest, PreparationNormalisesFormattedColumnsOnly)
     EXPECT_EQ(cell(0, "d")->value(), QVariant(0.0));
     EXPECT_EQ(cell(1, "d")->value(), QVariant(1.23));
     EXPECT_EQ(cell(2, "d")->value(), QVariant(0.0));
+    // QVariant's == takes the text "0" for 0.0: the prepared cells must hold numbers.
+    for (int r : {0, 1, 2})
+        EXPECT_EQ(cell(r, "d")->value().metaType(), QMetaType::fromType<double>()) << "row " << r;
+    EXPECT_EQ(cell(0, "i")->value().metaType(), QMetaType::fromType<qint64>());
     EXPECT_EQ(cell(0, "t")->value(), QVariant(QStringLiteral("2024-03-05")));
     EXPECT_EQ(cell(1, "t")->value(), QVariant(QString()));
     EXPECT_EQ(cell(0, "x")->value(), QVariant(QStringLiteral("12.345")));

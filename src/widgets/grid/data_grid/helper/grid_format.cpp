@@ -1,6 +1,7 @@
 #include "widgets/grid/data_grid/helper/grid_format.h"
 
 #include "util/real_text.h"
+#include "util/time_utils.h"
 
 #include <charconv>
 #include <cmath>
@@ -48,78 +49,6 @@ QString gridValueText(const QVariant &value)
     }
 }
 
-namespace {
-QString groupDigits(const QString &digits)
-{
-    const GridFormats &f = gridFormats();
-    if (!f.grouping || digits.size() <= 3)
-        return digits;
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3);
-    const int lead = int(digits.size() % 3);
-    for (int i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (i - lead) % 3 == 0)
-            out.append(f.groupChar);
-        out.append(digits.at(i));
-    }
-    return out;
-}
-
-// Fixed-point text with exactly n decimals, as "%.nf" writes it.
-std::string fixedText(double value, int n)
-{
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, n);
-    return std::string(buf, res.ptr);
-}
-} // namespace
-
-QString gridNumToStr(const QVariant &value, std::optional<int> len, bool emptyZero, bool sign, const QString &def)
-{
-    if (value.typeId() == QMetaType::QString)
-        return value.toString();
-    if (!gridIsNumber(value))
-        return def;
-    const double v = value.toDouble();
-    if (std::isnan(v) || std::isinf(v))
-        return def;
-    if (emptyZero && v == 0)
-        return def;
-    QString text;
-    if (!len) {
-        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-            text = realToShortQString(v);
-        else
-            text = value.toString();
-    } else {
-        const GridFormats &f = gridFormats();
-        const int n = std::max(0, *len);
-        std::string s = fixedText(v, n);
-        bool negative = !s.empty() && s.front() == '-';
-        if (negative)
-            s.erase(0, 1);
-        std::string intPart = s, frac;
-        if (auto dot = s.find('.'); dot != std::string::npos) {
-            intPart = s.substr(0, dot);
-            frac = s.substr(dot + 1);
-        }
-        if (!f.zeroPadding) {
-            while (!frac.empty() && frac.back() == '0')
-                frac.pop_back();
-        }
-        if (negative && intPart.find_first_not_of('0') == std::string::npos && frac.empty())
-            negative = false; // -0.001 at 2 decimals is written 0
-        text = groupDigits(QString::fromLatin1(intPart));
-        if (!frac.empty())
-            text += f.decimalChar + QString::fromLatin1(frac);
-        if (negative)
-            text.prepend(QLatin1Char('-'));
-    }
-    if (sign && v > 0)
-        text.prepend(QLatin1Char('+'));
-    return text;
-}
-
 std::optional<double> gridTryParse(const QString &text)
 {
     const GridFormats &f = gridFormats();
@@ -164,42 +93,25 @@ qint64 gridStrToInt(const QVariant &value)
     if (!value.isValid())
         return 0;
     const auto v = gridTryParse(value.typeId() == QMetaType::QString ? value.toString() : gridValueText(value));
-    if (!v || std::isnan(*v) || std::isinf(*v))
+    if (!v || !std::isfinite(*v))
         return 0;
-    return qint64(std::trunc(*v));
-}
-
-double gridRoundTo(double value, int decimals)
-{
-    if (std::isnan(value) || std::isinf(value))
-        return value;
-    const std::string s = fixedText(value, std::max(0, decimals));
-    double out = 0;
-    std::from_chars(s.data(), s.data() + s.size(), out);
-    return out;
+    const double t = std::trunc(*v);
+    // Beyond the integer range the text cannot be an integer.
+    if (t >= 9223372036854775807.0 || t < -9223372036854775808.0)
+        return 0;
+    return qint64(t);
 }
 
 std::optional<QDateTime> gridStrToDate(const QString &text, const QString &pattern)
 {
-    if (text.isEmpty())
+    // The firm's patterns are the app's own ("a" is AM/PM), read and written by its date helpers.
+    Result<std::optional<QDateTime>> read = strToDate(text, pattern);
+    if (!read || !*read || !(*read)->isValid())
         return std::nullopt;
-    QDateTime iso = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!iso.isValid())
-        iso = QDateTime::fromString(text, Qt::ISODate);
-    if (!iso.isValid()) {
-        const QDate d = QDate::fromString(text, Qt::ISODate);
-        if (d.isValid())
-            iso = d.startOfDay();
-    }
-    if (iso.isValid())
-        return iso;
-    QDateTime byPattern = QDateTime::fromString(text, pattern);
-    if (byPattern.isValid())
-        return byPattern;
-    return std::nullopt;
+    return **read;
 }
 
 QString gridDateToText(const QDateTime &value, const QString &pattern)
 {
-    return value.toString(pattern);
+    return formatDate(value, pattern);
 }

@@ -1,5 +1,6 @@
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 
+#include "util/pub_function.h"
 #include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
 
@@ -75,19 +76,19 @@ std::vector<DataRowPtr> &DataGridStateManager::initializeRows(const std::vector<
                 continue;
             const QVariant &v = cell->value();
             QVariant next;
+            // Numbers (a text is read first) are rounded to the column's decimals by roundTo, not
+            // written and read back: the stored value must not depend on the number style or on
+            // whether the firm configuration has loaded yet.
             switch (column->type->kind()) {
             case DataColumnKind::Int:
-                // Integers write and read back unchanged; everything else goes the text way.
                 if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
                     continue;
-                next = gridStrToInt(column->type->applyFormat(v));
+                next = gridStrToInt(gridIsNumber(v) ? QVariant(roundTo(v.toDouble(), 0)) : v);
                 break;
             case DataColumnKind::Double: {
                 auto *t = static_cast<DataColumnTypeDouble *>(column->type.get());
-                if (v.typeId() == QMetaType::Double)
-                    next = gridRoundTo(v.toDouble(), t->decimalPoint); // the text round trip, without the text
-                else
-                    next = gridStrToDouble(t->applyFormat(v));
+                const double number = gridIsNumber(v) ? v.toDouble() : gridTryParse(gridValueText(v)).value_or(0);
+                next = roundTo(number, t->decimalPoint);
                 break;
             }
             default:

@@ -1,5 +1,6 @@
 #include "widgets/grid/data_grid/model/data_column_type.h"
 
+#include "util/pub_function.h"
 #include "widgets/grid/data_grid/helper/grid_format.h"
 
 #include <algorithm>
@@ -109,7 +110,9 @@ QString DataColumnTypeInt::toStr(const QVariant &value) const
 {
     if (value.typeId() == QMetaType::QString)
         return value.toString();
-    return gridNumToStr(value, 0, !showZero, false, QString());
+    if (!gridIsNumber(value))
+        return QString();
+    return numToStr(value.toDouble(), {.len = 0, .emptyZero = !showZero});
 }
 
 QVariant DataColumnTypeInt::makeCompareValue(const QVariant &value) const
@@ -144,7 +147,7 @@ double DataColumnTypeDouble::toDouble(const QVariant &value)
 QString DataColumnTypeDouble::toStr(const QVariant &value) const
 {
     const double v = gridIsNumber(value) ? value.toDouble() : gridTryParse(gridValueText(value)).value_or(0);
-    return gridNumToStr(v, decimalPoint, emptyZero, showSign, QString());
+    return numToStr(v, {.len = std::max(0, decimalPoint), .sign = showSign, .emptyZero = emptyZero});
 }
 
 QVariant DataColumnTypeDouble::makeCompareValue(const QVariant &value) const

@@ -26,7 +26,9 @@ DataCell &DataCell::operator=(const DataCell &other)
 
 void DataCell::setValue(const QVariant &value)
 {
-    if (m_value.isValid() == value.isValid() && m_value == value)
+    // QVariant's == converts between types (the text "0" equals 0.0): a value is the same only
+    // when it has the same type as well.
+    if (m_value.metaType() == value.metaType() && m_value == value)
         return;
     m_value = value;
     dropSortCache();

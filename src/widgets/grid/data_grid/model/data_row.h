@@ -36,7 +36,7 @@ public:
     int fieldId() const { return m_field; }
     QString field() const { return dataFieldName(m_field); }
     const QVariant &value() const { return m_value; }
-    // An equal value changes nothing; a different one drops the cached sort value.
+    // An equal value of the same type changes nothing; any other drops the cached sort value.
     void setValue(const QVariant &value);
 
     // The formatter's result when the column has one and the value is present, else the
