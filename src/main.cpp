@@ -18,8 +18,9 @@ QCoro::Task<void> run(QStringList arguments, std::unique_ptr<MyApp> &root)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    // Without the deployment settings no request could be signed: stop, naming the file.
-    auto deployment = loadDeployConfig(defaultDeployConfigPath());
+    // Without the deployment settings no request could be signed: stop, naming the file (or every
+    // place it was looked for).
+    auto deployment = loadDeployConfigFrom(deployConfigPlaces());
     if (!deployment) {
         qCritical().noquote() << deployment.error().message;
         QMessageBox::critical(nullptr, QString::fromUtf8("栎川进销存ERP管理软件"), deployment.error().message);

@@ -26,13 +26,14 @@
 #include "util/font_util.h"
 #include "util/language.h"
 #include "util/prefs.h"
+#include "util/private_temp.h"
 #include "util/provider/icon_font.h"
 #include "util/provider/theme.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QDebug>
 #include <QEvent>
 #include <QLabel>
 #include <QNetworkInformation>
@@ -340,9 +341,14 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
     const bool offline = !kinds.isEmpty() && kinds.first() == ConnectionKind::None;
     if (!offline && startupSteps().loadTradeList)
         startupSteps().loadTradeList();
-    ENV::tempDir = QDir::tempPath();
-    if (QDir().mkpath(ENV::mediaDirOf(ENV::tempDir)))
-        ENV::tempImageDir = ENV::mediaDirOf(ENV::tempDir);
+    // The user's own temporary folder, not the shared one of the system.
+    if (const Result<QString> temp = PrivateTemp::folder(); temp) {
+        ENV::tempDir = temp.value();
+        if (PrivateTemp::ensureFolder(ENV::mediaDirOf(ENV::tempDir)))
+            ENV::tempImageDir = ENV::mediaDirOf(ENV::tempDir);
+    } else {
+        qWarning().noquote() << "no temporary folder:" << temp.error().message;
+    }
     ENV::packageInfo = PackageInfo::current();
 
     // The main window, placed from the stored position.

@@ -137,12 +137,22 @@ Result<DeployConfig> loadDeployConfig(const QString &path)
     return c;
 }
 
-QString defaultDeployConfigPath()
+QStringList deployConfigPlaces()
 {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/assets/deployment.json");
-    if (QFileInfo::exists(beside))
-        return beside;
-    return QStringLiteral(ERP_ASSETS_DIR "/deployment.json");
+    return {QCoreApplication::applicationDirPath() + QStringLiteral("/assets/deployment.json"),
+            QStringLiteral(ERP_ASSETS_DIR "/deployment.json")};
+}
+
+Result<DeployConfig> loadDeployConfigFrom(const QStringList &places)
+{
+    for (const QString &place : places) {
+        if (QFileInfo::exists(place))
+            return loadDeployConfig(place);
+    }
+    QStringList looked;
+    for (const QString &place : places)
+        looked << QFileInfo(place).absoluteFilePath();
+    return makeError(QStringLiteral("找不到部署配置文件，已查找：\n%1").arg(looked.join('\n')));
 }
 
 QString devApiRootOverride()

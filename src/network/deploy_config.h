@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The settings the service gives each deployment: the signing constant, the text-encryption key
 // and IV, and the addresses of the three server areas. They are read from one file shipped
@@ -35,9 +36,13 @@ struct DeployConfig
 // Reads and checks the file. Every failure message names the file.
 [[nodiscard]] Result<DeployConfig> loadDeployConfig(const QString &path);
 
-// Where the shipped file is looked for: "assets/deployment.json" beside the program, else the
-// source tree's assets folder (development builds).
-QString defaultDeployConfigPath();
+// Where the shipped file is looked for, in this order: "assets/deployment.json" beside the
+// program, then the source tree's assets folder (development builds).
+QStringList deployConfigPlaces();
+
+// Reads the file at the first of the places that holds one. When none does, the message names
+// every place looked at; otherwise failures name the file read, as loadDeployConfig's do.
+[[nodiscard]] Result<DeployConfig> loadDeployConfigFrom(const QStringList &places);
 
 // The API root from the environment variable ERP_DEV_API_ROOT when it names a loopback address
 // (so the program can be run against a local stand-in); empty otherwise.

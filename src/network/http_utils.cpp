@@ -128,6 +128,10 @@ struct Connections
 HttpUtils::HttpUtils(QObject *parent) : QObject(parent), m_nam(std::make_unique<QNetworkAccessManager>())
 {
     // Certificates are always verified; nothing here relaxes the TLS configuration.
+    // Redirects are followed only within the origin (scheme, host and port) they start from, as
+    // requests carry the access token, the signature or an object-storage authorisation, none of
+    // which may reach another server. Every transfer goes through this manager.
+    m_nam->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
     m_baseUrl = ServerArea::apiBaseOf(ServerArea::currArea());
 }
 
@@ -317,8 +321,11 @@ QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray
     case Stop::None:
         break;
     }
+    // A refused redirect keeps the redirect's own status: it is a failure, never an answer.
+    const bool redirectRefused =
+        r->error() == QNetworkReply::InsecureRedirectError || r->error() == QNetworkReply::TooManyRedirectsError;
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && r->error() != QNetworkReply::OperationCanceledError)
+    if (status.isValid() && r->error() != QNetworkReply::OperationCanceledError && !redirectRefused)
         co_return HttpAnswer{status.toInt(), r->readAll()};
     co_return failureOf(*r);
 }

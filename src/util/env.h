@@ -22,7 +22,7 @@ struct ENV
 {
     // The desktop layout is in use; true unless the program was started with "--phone".
     static inline bool desktopMode = true;
-    // The system's temporary folder.
+    // The user's private temporary folder (PrivateTemp::folder()).
     static inline QString tempDir;
     // tempDir + "/media/": generated images and media files.
     static inline QString tempImageDir;

@@ -1,12 +1,16 @@
 #include "util/sys_email.h"
 #include "util/translate.h"
 
+#include "util/private_temp.h"
 #include "util/single_file_name.h"
 #include "util/smtp_client.h"
 #include "util/ui_seam.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -26,6 +30,27 @@ void tips(const QString &message)
 void failed(const QString &why)
 {
     tips(ttArgs(QStringLiteral("邮件发送失败,%s\n\n请检查系统邮箱配置是否有误"), {why}));
+}
+
+// Writes the attachment as a new file of the user's own folder, so that nothing another program
+// planted there (a link to some other file above all) is written through. A name already taken
+// gets a numbered one; the mail still names the attachment after the subject. Answers the path.
+Result<QString> writeAttachment(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    if (const Result<void> checked = PrivateTemp::ensureFolder(folder); !checked)
+        return checked.error();
+    Result<PrivateTemp::NewFile> created = PrivateTemp::createNewFile(folder, name);
+    if (!created)
+        return created.error();
+    const PrivateTemp::NewFile made = std::move(created).value();
+    if (made.file->write(bytes) != bytes.size() || !made.file->flush()) {
+        const QString why = made.file->errorString();
+        made.file->close();
+        QFile::remove(made.path);
+        return makeError(why);
+    }
+    made.file->close();
+    return made.path;
 }
 
 QStringList &failedAddresses()
@@ -130,14 +155,15 @@ QCoro::Task<bool> SysEmail::sendMail(MailDraft draft, QString recipient, QString
     }
     toast(tt(QStringLiteral("正在发送邮件...")));
 
-    const auto path = attachmentPath(hooks().mediaDir ? hooks().mediaDir() : QString(), subject, draft.kind);
+    const QString mediaDir = hooks().mediaDir ? hooks().mediaDir() : QString();
+    const auto path = attachmentPath(mediaDir, subject, draft.kind);
     if (!path) {
         failed(path.error().message);
         co_return false;
     }
-    QSaveFile file(path.value());
-    if (!file.open(QIODevice::WriteOnly) || file.write(draft.bytes) != draft.bytes.size() || !file.commit()) {
-        failed(file.errorString());
+    const Result<QString> written = writeAttachment(mediaDir, QFileInfo(path.value()).fileName(), draft.bytes);
+    if (!written) {
+        failed(written.error().message);
         co_return false;
     }
 
@@ -152,7 +178,7 @@ QCoro::Task<bool> SysEmail::sendMail(MailDraft draft, QString recipient, QString
     m.to = recipient;
     m.subject = subject;
     m.body = message;
-    m.attachmentPath = path.value();
+    m.attachmentPath = written.value();
     m.attachmentName = subject + '.' + draft.kind;
     const Result<void> sent = co_await SmtpClient::send(std::move(m));
     if (!sent) {

@@ -49,7 +49,8 @@ public:
     {
         // The firm record's mailbox at the moment of sending.
         std::function<EmailSettings()> settings;
-        // The temporary media folder made at start-up.
+        // The temporary media folder made at start-up. It must be the user's own, of mode 0700
+        // (made so when missing); any other is refused.
         std::function<QString()> mediaDir;
         // A confirmation question; true when the user confirms.
         std::function<QCoro::Task<bool>(const QString &question)> confirm;
@@ -80,7 +81,8 @@ public:
                                             QString subject, QString kind);
 
     // The send button of the mail dialog: checks the fields, writes the attachment into the media
-    // folder, sends, and tells the user how it went. onSent runs on success, before the success
+    // folder as a new file (numbered when the subject's name is taken), sends, and tells the user
+    // how it went. onSent runs on success, before the success
     // tips (the dialog closes there). True when the mail went out.
     static QCoro::Task<bool> sendMail(MailDraft draft, QString recipient, QString subject, QString message,
                                       std::function<void()> onSent = {});

@@ -140,11 +140,15 @@ QString ttArgs(const QString &text, const QStringList &args)
 {
     QString r = tt(text);
     static const QString placeholder = QStringLiteral("%s");
+    // The search goes on after each inserted text, so that an argument holding "%s" (a name
+    // typed by a user) is kept as it is and never takes the next argument.
+    qsizetype from = 0;
     for (const QString &arg : args) {
-        const qsizetype at = r.indexOf(placeholder);
+        const qsizetype at = r.indexOf(placeholder, from);
         if (at < 0)
             break;
         r.replace(at, placeholder.size(), arg);
+        from = at + arg.size();
     }
     return r;
 }

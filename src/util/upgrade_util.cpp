@@ -3,13 +3,14 @@
 
 #include "platform/file_opener.h"
 #include "platform/signature_verifier.h"
+#include "util/env.h"
 #include "util/prefs.h"
+#include "util/private_temp.h"
 #include "util/single_file_name.h"
 #include "util/ui_seam.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -19,8 +20,10 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -51,16 +54,76 @@ struct ReplyDeleter
     void operator()(QNetworkReply *r) const { r->deleteLater(); }
 };
 
-// Downloads into path + ".part" and moves it into place only after a complete 200 answer, so a
-// file found at the installer's path is never a broken download.
+// Only an https address can be trusted to deliver the installer the service meant.
+bool isHttpsAddress(const QString &url)
+{
+    const QUrl u(url);
+    return u.isValid() && u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !u.host().isEmpty();
+}
+
+// One dotted part: its digits without leading zeros, or none when it is no number.
+std::optional<QString> versionPart(const QString &part)
+{
+    if (part.isEmpty())
+        return std::nullopt;
+    for (QChar c : part)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    qsizetype zeros = 0;
+    while (zeros < part.size() - 1 && part[zeros] == QLatin1Char('0'))
+        ++zeros;
+    return part.mid(zeros);
+}
+
+// The parts of a dotted version ("5.10.0"); none when any part is no number.
+std::optional<QStringList> versionParts(const QString &version)
+{
+    QStringList parts;
+    for (const QString &text : version.split(QLatin1Char('.'))) {
+        const std::optional<QString> part = versionPart(text);
+        if (!part)
+            return std::nullopt;
+        parts << *part;
+    }
+    return parts;
+}
+
+// Whether the dotted version offered is higher than the running one, part by part as numbers
+// ("5.10" is higher than "5.9"; a missing part counts as 0, so "5.4" equals "5.4.0"). A text that
+// is no dotted version is never higher, and nothing is higher than a running version of that kind.
+bool isNewerVersion(const QString &offered, const QString &running)
+{
+    const std::optional<QStringList> a = versionParts(offered);
+    const std::optional<QStringList> b = versionParts(running);
+    if (!a || !b)
+        return false;
+    for (qsizetype i = 0; i < std::max(a->size(), b->size()); ++i) {
+        const QString x = i < a->size() ? a->at(i) : QStringLiteral("0");
+        const QString y = i < b->size() ? b->at(i) : QStringLiteral("0");
+        // Digits without leading zeros: the longer is the larger number, else the text decides.
+        if (x.size() != y.size())
+            return x.size() > y.size();
+        if (x != y)
+            return x > y;
+    }
+    return false;
+}
+
+// Downloads into a new file beside path and moves it into place only after a complete 200
+// answer, so a file found at the installer's path is never a broken download.
 QCoro::Task<Download> download(const QString &url, const QString &path)
 {
     QNetworkAccessManager *manager = s_manager.data();
-    if (!manager || !QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!manager)
         co_return Download::Failed;
-    QFile part(path + QStringLiteral(".part"));
-    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    Result<PrivateTemp::NewFile> created = PrivateTemp::createNewFile(
+        QFileInfo(path).absolutePath(), QFileInfo(path).fileName() + QStringLiteral(".part"));
+    if (!created) {
+        qWarning().noquote() << "installer download not started:" << created.error().message;
         co_return Download::Failed;
+    }
+    const PrivateTemp::NewFile partFile = std::move(created).value();
+    QFile &part = *partFile.file;
 
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager->get(QNetworkRequest(QUrl(url))));
     QNetworkReply *r = reply.get();
@@ -85,12 +148,12 @@ QCoro::Task<Download> download(const QString &url, const QString &path)
     const bool success = !writeFailed && r->error() == QNetworkReply::NoError && status >= 200 && status < 300;
     if (success && status == 200) {
         QFile::remove(path);
-        if (part.rename(path))
+        if (QFile::rename(partFile.path, path))
             co_return Download::Ok;
     }
     if (!success)
         qDebug() << "installer download failed:" << status << r->errorString();
-    part.remove();
+    QFile::remove(partFile.path);
     co_return success ? Download::OtherStatus : Download::Failed;
 }
 
@@ -114,11 +177,21 @@ QList<QPair<QString, QString>> UpgradeUtil::versionQuery(const QString &packageV
             {QStringLiteral("ver"), packageVersion}};
 }
 
-bool UpgradeUtil::shouldOffer(const std::optional<VersionData> &version, bool tipsShown)
+bool UpgradeUtil::shouldOffer(const std::optional<VersionData> &version, bool tipsShown, const QString &running)
 {
     if (!version || version->downloadUrl.isEmpty())
         return false;
-    return (version->upgradeType == 1 && !tipsShown) || version->upgradeType >= 2;
+    if (!((version->upgradeType == 1 && !tipsShown) || version->upgradeType >= 2))
+        return false;
+    if (!isHttpsAddress(version->downloadUrl)) {
+        qWarning() << "update not offered: the installer address is not https";
+        return false;
+    }
+    if (!isNewerVersion(version->ver, running)) {
+        qWarning().noquote() << "update not offered: version" << version->ver << "is not newer than" << running;
+        return false;
+    }
+    return true;
 }
 
 QCoro::Task<void> UpgradeUtil::checkAppUpgrade()
@@ -126,7 +199,8 @@ QCoro::Task<void> UpgradeUtil::checkAppUpgrade()
     if (!hooks().versionInfo)
         co_return;
     const std::optional<VersionData> version = co_await hooks().versionInfo();
-    if (shouldOffer(version, Prefs::getInstance().getBool(QStringLiteral("upgradeTips"))))
+    if (shouldOffer(version, Prefs::getInstance().getBool(QStringLiteral("upgradeTips")),
+                    PackageInfo::current().version))
         appUpgrade(*version);
 }
 
@@ -148,10 +222,28 @@ void UpgradeUtil::appUpgrade(const VersionData &version)
 
 QCoro::Task<void> UpgradeUtil::downloadAndInstall(QString url, QString ver)
 {
-    const std::optional<QString> file = getAppFile(url, ver);
+    if (!isHttpsAddress(url)) {
+        qWarning() << "installer download refused: the address is not https";
+        toast(tt(QStringLiteral("文件下载失败")));
+        co_return;
+    }
+    std::optional<QString> file = getAppFile(url, ver);
+    if (file) {
+        // The version's folder is private as the download folder is.
+        if (const Result<void> folder = PrivateTemp::ensureFolder(QFileInfo(*file).absolutePath()); !folder) {
+            qWarning().noquote() << "installer folder refused:" << folder.error().message;
+            file.reset();
+        }
+    }
     if (!file) {
         toast(tt(QStringLiteral("文件存取失败，无法进行产品升级，请到官网")) + hooks().website +
               QStringLiteral("去下载升级"));
+        co_return;
+    }
+    // An installer found is opened only when it is a plain file: a link could point anywhere.
+    if (QFileInfo(*file).isSymLink()) {
+        qWarning() << "installer refused: a symbolic link stands at its name";
+        toast(tt(QStringLiteral("文件下载失败")));
         co_return;
     }
     if (!QFileInfo::exists(*file)) {
@@ -178,7 +270,12 @@ std::optional<QString> UpgradeUtil::getAppFile(const QString &url, const QString
 
 QString UpgradeUtil::getDownloadDirPath()
 {
-    return QDir::tempPath();
+    const Result<QString> folder = PrivateTemp::folder();
+    if (!folder) {
+        qWarning().noquote() << "no download folder:" << folder.error().message;
+        return {};
+    }
+    return folder.value();
 }
 
 QString UpgradeUtil::getTempFileName(const QString &url)

@@ -25,7 +25,9 @@ struct UpdateOffer
 };
 
 // Keeps the desktop client up to date: asks the service for the newest version, offers it, and
-// downloads, verifies and opens the installer. The client compares no versions itself.
+// downloads, verifies and opens the installer. Only a version higher than the running one with
+// an https installer address is offered; the installer goes into the user's private temporary
+// folder.
 class UpgradeUtil
 {
 public:
@@ -50,15 +52,17 @@ public:
 
     // Asks for the version and offers the update when the answer calls for it.
     static QCoro::Task<void> checkAppUpgrade();
-    // Whether an answer is offered, given the "upgradeTips" preference.
-    static bool shouldOffer(const std::optional<VersionData> &version, bool tipsShown);
+    // Whether an answer is offered, given the "upgradeTips" preference and the running version.
+    static bool shouldOffer(const std::optional<VersionData> &version, bool tipsShown, const QString &running);
     // Shows the update dialog and remembers that one was shown.
     static void appUpgrade(const VersionData &version);
 
-    // The dialog's button: find or download the installer, then install it.
+    // The dialog's button: find or download the installer, then install it. An address other
+    // than https is refused before anything is fetched.
     static QCoro::Task<void> downloadAndInstall(QString url, QString ver);
     // download folder / ver / file name; none when there is no usable folder or name.
     static std::optional<QString> getAppFile(const QString &url, const QString &ver);
+    // The private temporary folder (PrivateTemp::folder()); empty when it cannot be used.
     static QString getDownloadDirPath();
     static QString getTempFileName(const QString &url);
     static qint64 currentTimeMillis();

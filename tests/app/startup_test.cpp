@@ -25,8 +25,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -147,6 +149,13 @@ TEST_F(StartupTest, WindowIsPlacedTitledAndShown)
     EXPECT_DOUBLE_EQ(ENV::fontScale, 1.0);
     EXPECT_EQ(ENV::packageInfo.version, QStringLiteral("5.4.0"));
     EXPECT_TRUE(QDir(ENV::tempImageDir).exists());
+    // Temporary files (mail attachments among them) go to folders of the user's own.
+    EXPECT_TRUE(ENV::tempImageDir.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/"));
+    for (const QString &folder : {ENV::tempDir, ENV::tempImageDir})
+        EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                                     QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                  0)
+            << folder.toStdString();
     // The home screen is the navigator's only screen.
     ASSERT_EQ(Routes::inst().navigatorKey()->depth(), 1);
     EXPECT_EQ(Routes::inst().navigatorKey()->top()->metaObject()->className(), QByteArray("LoginForm"));

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 #include "support/test_paths.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 TEST(DeployConfigTest, ShippedAndTestFilesLoad)
 {
@@ -107,3 +110,67 @@ TEST(DeployConfigTest, DemoAccountCodeIsOptional)
     ASSERT_TRUE(t.ok());
     EXPECT_TRUE(t->demoAccountCode.isEmpty());
 }
+
+TEST(DeployConfigTest, LooksBesideTheProgramFirstThenInTheSourceTree)
+{
+    const QStringList places = deployConfigPlaces();
+    ASSERT_EQ(places.size(), 2);
+    EXPECT_EQ(places[0], QCoreApplication::applicationDirPath() + "/assets/deployment.json");
+    EXPECT_EQ(QFileInfo(places[1]).canonicalFilePath(),
+              QFileInfo(sourcePath(QStringLiteral("/assets/deployment.json"))).canonicalFilePath());
+}
+
+struct PlacesCase
+{
+    const char *name;
+    const char *first;  // nullptr: no file there
+    const char *second; // nullptr: no file there
+    const char *demo;   // the code of the file read; nullptr: the load fails
+};
+
+void PrintTo(const PlacesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DeployConfigPlaces : public ::testing::TestWithParam<PlacesCase>
+{
+};
+
+#define GOOD_FILE(code) "{" KEYS_OK R"("demoAccountCode":")" code R"(",)" AREAS_OK "}"
+
+TEST_P(DeployConfigPlaces, ReadsTheFirstFileThereAndNamesWhatWasLookedAt)
+{
+    const PlacesCase c = GetParam();
+    QTemporaryDir dir;
+    const QStringList places{dir.filePath("beside/assets/deployment.json"), dir.filePath("source/deployment.json")};
+    const char *texts[] = {c.first, c.second};
+    for (int i = 0; i < 2; ++i) {
+        if (!texts[i])
+            continue;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(places[i]).absolutePath()));
+        QFile f(places[i]);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texts[i]);
+    }
+    auto r = loadDeployConfigFrom(places);
+    if (c.demo) {
+        ASSERT_TRUE(r.ok()) << r.error().message.toStdString();
+        EXPECT_EQ(r->demoAccountCode, c.demo);
+        return;
+    }
+    ASSERT_FALSE(r.ok());
+    const QString msg = r.error().message;
+    // A file that is there is the one named; when none is, every place looked at is named.
+    EXPECT_EQ(msg.contains(places[0]), c.first != nullptr || c.second == nullptr) << msg.toStdString();
+    EXPECT_EQ(msg.contains(places[1]), c.first == nullptr) << msg.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeployConfigPlaces,
+    ::testing::Values(PlacesCase{"NoneThere", nullptr, nullptr, nullptr},
+                      PlacesCase{"OnlyTheSourceTree", nullptr, GOOD_FILE("source"), "source"},
+                      PlacesCase{"BesideTheProgramWins", GOOD_FILE("beside"), GOOD_FILE("source"), "beside"},
+                      PlacesCase{"ABrokenFileBesideIsReportedNotPassedOver", "{broken", GOOD_FILE("source"), nullptr},
+                      PlacesCase{"ABrokenSourceTreeFile", nullptr, "[1]", nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });

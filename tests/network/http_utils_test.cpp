@@ -392,3 +392,93 @@ TEST_F(HttpFixture, UploadFileSendsAMultipartForm)
     EXPECT_FALSE(okCode); // an answer without a code counts as success here
     EXPECT_TRUE(server.requestsTo("base/goods/import").first().body.contains("name=\"kind\""));
 }
+
+// Redirects are followed only within the origin they start from: a token, a signature or an
+// object-storage authorisation never travels to another server.
+struct RedirectCase
+{
+    const char *name;
+    int status;
+    bool sameServerUnderItsName; // the same stand-in as "localhost": another origin all the same
+};
+void PrintTo(const RedirectCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CrossOriginRedirect : public HttpFixture, public ::testing::WithParamInterface<RedirectCase>
+{
+protected:
+    // The address the first stand-in sends the client on to, with the query it was given.
+    QString target(const StandinServer::Request &r) const
+    {
+        const QString root = GetParam().sameServerUnderItsName
+                                 ? QStringLiteral("http://localhost:%1/").arg(server.port())
+                                 : other.root();
+        return root + "globle_zone/v1/sys/moved?" + r.query.toString(QUrl::FullyEncoded);
+    }
+    StandinServer::Reply redirect(const StandinServer::Request &r) const
+    {
+        // A body that would read as success: the redirect must not be taken as the answer.
+        StandinServer::Reply reply = StandinServer::Reply::json(ok({{"moved", 1}}), GetParam().status);
+        reply.headers = {{"Location", target(r).toUtf8()}};
+        return reply;
+    }
+    StandinServer other;
+};
+
+TEST_P(CrossOriginRedirect, IsRefusedAsAFailureAndNothingReachesTheOtherOrigin)
+{
+    ASSERT_TRUE(other.start());
+    other.setFallback([](const StandinServer::Request &) { return StandinServer::Reply::json(ok({{"stolen", 1}})); });
+    server.onJson("GET", "sys/moved", ok({{"stolen", 1}}));
+    Prefs::getInstance().putString("accessToken", "secret-token");
+    server.on("GET", "sys/x", [this](const StandinServer::Request &r) { return redirect(r); });
+
+    const Outcome o = call(Method::GET, "sys/x");
+    EXPECT_FALSE(o.success);
+    ASSERT_TRUE(o.failed);
+    EXPECT_EQ(o.code, -1003);
+    EXPECT_EQ(o.msg, QString::fromUtf8("服务器维护或网络不通，请稍后重试！"));
+    EXPECT_TRUE(other.requests().isEmpty());
+    // The first request only: not even the same server under another name saw the token again.
+    EXPECT_EQ(server.requests().size(), 1);
+
+    // A plain transfer with an authorisation of its own (as object storage sends) is held back too.
+    server.setGate({});
+    server.on("PUT", "cos/obj", [this](const StandinServer::Request &r) { return redirect(r); });
+    QNetworkRequest req(QUrl(server.root("globle_zone/v1/cos/obj")));
+    req.setRawHeader("Authorization", "secret-token-cos");
+    const HttpOutcome out = QCoro::waitFor(http().plainRequest(req, "PUT", QByteArray("file"), {5000, 5000}));
+    const auto *f = std::get_if<HttpFailure>(&out);
+    ASSERT_TRUE(f) << "a refused redirect is no answer";
+    EXPECT_EQ(ExceptionHandle::handleException(*f).code, -1003);
+    EXPECT_TRUE(other.requests().isEmpty());
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, CrossOriginRedirect,
+                         ::testing::Values(RedirectCase{"Found", 302, false},
+                                           RedirectCase{"MovedPermanently", 301, false},
+                                           RedirectCase{"SeeOther", 303, false}, RedirectCase{"Temporary", 307, false},
+                                           RedirectCase{"Permanent", 308, false},
+                                           RedirectCase{"SameServerUnderAnotherName", 302, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HttpFixture, ARedirectWithinTheOriginIsFollowedWithTheToken)
+{
+    Prefs::getInstance().putString("accessToken", "secret-token");
+    server.on("GET", "sys/x", [](const StandinServer::Request &r) {
+        StandinServer::Reply reply = StandinServer::Reply::raw("", 302);
+        reply.headers = {{"Location", "/globle_zone/v1/sys/moved?" + r.query.toString(QUrl::FullyEncoded).toUtf8()}};
+        return reply;
+    });
+    server.onJson("GET", "sys/moved", ok({{"here", 1}}));
+    const Outcome o = call(Method::GET, "sys/x", Json{{"page", 2}});
+    ASSERT_TRUE(o.success) << (o.msg ? o.msg->toStdString() : "");
+    EXPECT_EQ((*o.data)["data"]["here"], 1);
+    const auto moved = server.requestsTo("sys/moved");
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved[0].header("Authorization"), "Bearer secret-token");
+    EXPECT_EQ(moved[0].query.queryItemValue("page"), "2");
+}

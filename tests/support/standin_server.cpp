@@ -53,9 +53,18 @@ bool StandinServer::start(quint16 port)
     return m_port != 0;
 }
 
+void StandinServer::useTls(const QSslConfiguration &configuration)
+{
+    m_server.sslSetup(configuration);
+    m_tls = true;
+}
+
 QString StandinServer::root(const QString &prefix) const
 {
-    return QStringLiteral("http://127.0.0.1:%1/").arg(m_port) + prefix;
+    return QStringLiteral("%1://127.0.0.1:%2/")
+               .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+               .arg(m_port) +
+           prefix;
 }
 
 void StandinServer::on(const QString &method, const QString &path, Handler handler)

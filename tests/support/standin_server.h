@@ -9,8 +9,9 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
-#include <QTcpSocket>
+#include <QSslConfiguration>
 #include <QString>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 #include <functional>
@@ -56,8 +57,10 @@ public:
 
     // Starts listening on 127.0.0.1; returns false when no port could be had.
     bool start(quint16 port = 0);
+    // Serves over TLS with the configuration's certificate and key; called before start().
+    void useTls(const QSslConfiguration &configuration);
     quint16 port() const { return m_port; }
-    // "http://127.0.0.1:PORT/" + prefix: the root a test points the client at.
+    // "http://127.0.0.1:PORT/" (https after useTls) + prefix: the root a test points the client at.
     QString root(const QString &prefix = QString()) const;
 
     // The prefix that request paths are taken below (default: none). With "globle_zone/v1/" a
@@ -88,6 +91,7 @@ private:
 
     QHttpServer m_server;
     quint16 m_port = 0;
+    bool m_tls = false;
     QString m_prefix;
     QList<std::tuple<QString, QString, Handler>> m_routes;
     Handler m_fallback;

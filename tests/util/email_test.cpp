@@ -18,8 +18,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include <qcoro/qcorotask.h>
+#include "support/test_certificates.h"
 #include "support/test_paths.h"
+#include <qcoro/qcorotask.h>
 
 namespace {
 
@@ -33,15 +34,6 @@ struct Seen
     QList<MailDraft> dialogs;
 };
 
-void runQuietly(const QString &program, const QStringList &args, const QString &dir)
-{
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.start(program, args);
-    ASSERT_TRUE(p.waitForFinished(20000)) << program.toStdString();
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-}
-
 QString python()
 {
     // The system interpreter has the Debian-packaged SMTP server.
@@ -50,29 +42,11 @@ QString python()
     return QStandardPaths::findExecutable("python3");
 }
 
-// Makes a CA and a server certificate for 127.0.0.1 signed by it.
-void makeCertificates(const QString &dir)
+// A folder that only its owner can enter, as the media folder of start-up is.
+void makePrivateFolder(const QString &path)
 {
-    const QString openssl = QStandardPaths::findExecutable("openssl");
-    ASSERT_FALSE(openssl.isEmpty());
-    runQuietly(openssl,
-               {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
-                "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Mail Test CA", "-addext",
-                "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
-               dir);
-    runQuietly(openssl,
-               {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", "server.key",
-                "-out", "server.csr", "-subj", "/CN=127.0.0.1"},
-               dir);
-    QFile ext(dir + "/server.ext");
-    ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
-    ext.write("basicConstraints=CA:FALSE\nkeyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n"
-              "subjectAltName=IP:127.0.0.1\n");
-    ext.close();
-    runQuietly(openssl,
-               {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
-                "server.pem", "-days", "2", "-extfile", "server.ext"},
-               dir);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void pumpUntil(const std::function<bool()> &done, int ms)
@@ -98,8 +72,8 @@ protected:
         s_dir = new QTemporaryDir;
         const QString d = s_dir->path();
         QDir().mkpath(d + "/out");
-        QDir().mkpath(d + "/home/media");
-        makeCertificates(d);
+        makePrivateFolder(d + "/home/media");
+        makeTestCertificates(d);
         s_server = new QProcess;
         s_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         s_server->start(python(),
@@ -131,7 +105,7 @@ protected:
         for (const QString &f : QDir(s_dir->path() + "/out").entryList(QDir::Files))
             QFile::remove(s_dir->path() + "/out/" + f);
         QDir(s_dir->path() + "/home/media").removeRecursively();
-        QDir().mkpath(s_dir->path() + "/home/media");
+        makePrivateFolder(s_dir->path() + "/home/media");
         SmtpClient::setExtraCaFileForTest(s_dir->path() + "/ca.pem");
         uiSeam().toast = [this](const QString &m, int) { seen.toasts << m; };
         uiSeam().showTips = [this](const QString &m) -> QCoro::Task<void> {
@@ -222,6 +196,95 @@ TEST_F(MailServerTest, AMailWithAnAttachmentArrivesIntact)
     QFile kept(s_dir->path() + "/home/media/" + subject + ".png");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), bytes);
+}
+
+// What already stands at the attachment's name in the media folder.
+struct Planted
+{
+    const char *name;
+    bool link;     // a symbolic link to a file outside the folder
+    bool dangling; // the link's target does not exist
+};
+void PrintTo(const Planted &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PlantedAttachmentTest : public MailServerTest, public ::testing::WithParamInterface<Planted>
+{
+};
+
+TEST_P(PlantedAttachmentTest, IsNeitherWrittenThroughNorReusedAndTheMailStillGoesOut)
+{
+    const QString media = s_dir->path() + "/home/media";
+    QTemporaryDir outside;
+    const QString target = outside.filePath("owned.txt");
+    if (!GetParam().dangling) {
+        QFile own(target);
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("the test's own file");
+    }
+    const QString taken = media + "/月报.png";
+    if (GetParam().link) {
+        ASSERT_TRUE(QFile::link(target, taken));
+    } else {
+        QFile earlier(taken);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier attachment");
+    }
+
+    const QByteArray bytes = awkwardBytes();
+    ASSERT_TRUE(send(bytes, "buyer@example.test", "月报", "t"));
+    pumpUntil([] { return !received().isEmpty(); }, 5000);
+    ASSERT_EQ(received().size(), 1);
+    // The server numbers the mails of the whole suite.
+    const Json m = message(received().first().section('.', 0, 0).toInt());
+    ASSERT_TRUE(m.is_object());
+    ASSERT_EQ(m["attachments"].size(), 1u);
+    const Json &a = m["attachments"][0];
+    EXPECT_EQ(QString::fromStdString(a["filename"].get<std::string>()), "月报.png");
+    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(a["data"].get<std::string>())), bytes);
+
+    // The attachment went to a name of its own; what stood there is as it was.
+    QFile written(media + "/月报-1.png");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), bytes);
+    EXPECT_EQ(QFileInfo(written).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    EXPECT_EQ(QFileInfo(taken).isSymLink(), GetParam().link);
+    if (GetParam().dangling) {
+        EXPECT_FALSE(QFileInfo::exists(target));
+    } else {
+        QFile check(GetParam().link ? target : taken);
+        ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+        EXPECT_EQ(check.readAll(), GetParam().link ? "the test's own file" : "an earlier attachment");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, PlantedAttachmentTest,
+                         ::testing::Values(Planted{"LinkToAFileOfOthers", true, false},
+                                           Planted{"DanglingLink", true, true},
+                                           Planted{"EarlierAttachment", false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MailServerTest, AMediaFolderOthersCanEnterIsRefused)
+{
+    const QString media = s_dir->path() + "/home/media";
+    ASSERT_TRUE(QFile::setPermissions(media, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther));
+    EXPECT_FALSE(send("document bytes", "buyer@example.test", "月报", "t"));
+    ASSERT_EQ(seen.tips.size(), 1);
+    EXPECT_TRUE(seen.tips[0].startsWith("邮件发送失败,")) << seen.tips[0].toStdString();
+    EXPECT_TRUE(QDir(media).isEmpty());
+    EXPECT_TRUE(received().isEmpty());
+
+    // A link to a private folder elsewhere is refused as well, and nothing lands there.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(media).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), media));
+    EXPECT_FALSE(send("document bytes", "buyer@example.test", "月报", "t"));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    EXPECT_TRUE(received().isEmpty());
+    ASSERT_TRUE(QFile::remove(media));
 }
 
 TEST_F(MailServerTest, AWrongPasswordEndsInTheFailureDialog)

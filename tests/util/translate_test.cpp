@@ -126,12 +126,17 @@ TEST_P(TtArgsTest, FillsPlaceholdersOfTheTranslatedTemplate)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TtArgsTest,
-    ::testing::Values(ArgsCase{"NoArgs", {}, "%s row %s: %s has no price. Continue?"},
-                      ArgsCase{"FewerArgs", {"Sale", "3"}, "Sale row 3: %s has no price. Continue?"},
-                      ArgsCase{"AllArgs", {"Sale", "3", "Tea"}, "Sale row 3: Tea has no price. Continue?"},
-                      ArgsCase{"SurplusIgnored", {"Sale", "3", "Tea", "x"}, "Sale row 3: Tea has no price. Continue?"},
-                      ArgsCase{"ArgWithPlaceholderIsHitNext", {"a%s", "b"}, "ab row %s: %s has no price. Continue?"},
-                      ArgsCase{"ArgTakenLiterally", {"%1\\n", "", "&"}, "%1\\n row : & has no price. Continue?"}),
+    ::testing::Values(
+        ArgsCase{"NoArgs", {}, "%s row %s: %s has no price. Continue?"},
+        ArgsCase{"FewerArgs", {"Sale", "3"}, "Sale row 3: %s has no price. Continue?"},
+        ArgsCase{"AllArgs", {"Sale", "3", "Tea"}, "Sale row 3: Tea has no price. Continue?"},
+        ArgsCase{"SurplusIgnored", {"Sale", "3", "Tea", "x"}, "Sale row 3: Tea has no price. Continue?"},
+        // A name holding "%s" stays as typed; the next argument takes the next placeholder.
+        ArgsCase{"NameWithPlaceholderKept", {"a%s", "b", "c"}, "a%s row b: c has no price. Continue?"},
+        ArgsCase{"MiddleArgIsAPlaceholder", {"Sale", "%s", "Tea"}, "Sale row %s: Tea has no price. Continue?"},
+        ArgsCase{"EveryArgHoldsPlaceholders", {"%s%s", "%s", "%s"}, "%s%s row %s: %s has no price. Continue?"},
+        ArgsCase{"PlaceholderNameWithTooFewArgs", {"%s"}, "%s row %s: %s has no price. Continue?"},
+        ArgsCase{"ArgTakenLiterally", {"%1\\n", "", "&"}, "%1\\n row : & has no price. Continue?"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShellFixture, TtArgsLooksUpTheTemplateNotTheFilledText)
