@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/json.h"
+#include "util/json_depth.h"
 #include "util/result.h"
 
 #include <QByteArray>
@@ -10,4 +11,4 @@
 // compared), is an error.
 Result<Json> decodeAnswerText(const QByteArray &bytes);
 
-inline constexpr int kMaxAnswerDepth = 512;
+inline constexpr int kMaxAnswerDepth = kMaxJsonDepth;

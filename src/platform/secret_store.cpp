@@ -1,10 +1,11 @@
 #include "platform/secret_store.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QDir>
 
 #include <qcoro/qcorosignal.h>
 #include <qt6keychain/keychain.h>
@@ -19,7 +20,11 @@ namespace {
 constexpr int kKeySize = 32;
 constexpr int kNonceSize = 12;
 constexpr int kTagSize = 16;
-constexpr char kFormat = 0x01;
+constexpr int kKeyIdSize = 4;
+// 1: format, nonce, cipher text, tag. 2: format, key id, nonce, cipher text, tag; the format and
+// key id are bound to the value with the context.
+constexpr char kFormatUntagged = 0x01;
+constexpr char kFormatTagged = 0x02;
 const char *kKeyringEntry = "preferences-key";
 
 QString keyringService()
@@ -28,51 +33,57 @@ QString keyringService()
     return (app.isEmpty() ? QStringLiteral("erp-desktop") : app) + QStringLiteral(" secrets");
 }
 
-enum class KeyringAnswer { Key, NoEntry, Unavailable };
-
-struct KeyringRead
+class QtKeychainKeyring : public Keyring
 {
-    KeyringAnswer answer = KeyringAnswer::Unavailable;
-    QByteArray key;
+public:
+    QCoro::Task<Read> read(std::chrono::milliseconds timeout) override
+    {
+        auto *job = new QKeychain::ReadPasswordJob(keyringService());
+        job->setAutoDelete(true);
+        job->setInsecureFallback(false);
+        job->setKey(QString::fromLatin1(kKeyringEntry));
+        QPointer<QKeychain::ReadPasswordJob> guard(job);
+        job->start();
+        const auto done = co_await qCoro(job, &QKeychain::Job::finished, timeout);
+        if (!done || !guard)
+            co_return Read{};
+        switch (job->error()) {
+        case QKeychain::NoError: {
+            const QByteArray key = job->binaryData();
+            if (key.size() == kKeySize)
+                co_return Read{Answer::Key, key};
+            // A malformed entry is treated as absent; a new key replaces it.
+            co_return Read{Answer::NoEntry, {}};
+        }
+        case QKeychain::EntryNotFound:
+            co_return Read{Answer::NoEntry, {}};
+        case QKeychain::AccessDenied:
+        case QKeychain::AccessDeniedByUser:
+            co_return Read{};
+        default:
+            // Without a session bus QtKeychain answers with its catch-all error at once.
+            co_return Read{Answer::NoService, {}};
+        }
+    }
+
+    QCoro::Task<bool> write(QByteArray key, std::chrono::milliseconds timeout) override
+    {
+        auto *job = new QKeychain::WritePasswordJob(keyringService());
+        job->setAutoDelete(true);
+        job->setInsecureFallback(false);
+        job->setKey(QString::fromLatin1(kKeyringEntry));
+        job->setBinaryData(key);
+        QPointer<QKeychain::WritePasswordJob> guard(job);
+        job->start();
+        const auto done = co_await qCoro(job, &QKeychain::Job::finished, timeout);
+        co_return done && guard && job->error() == QKeychain::NoError;
+    }
 };
 
-QCoro::Task<KeyringRead> readKeyring(std::chrono::milliseconds timeout)
+Keyring *&keyringForTest()
 {
-    auto *job = new QKeychain::ReadPasswordJob(keyringService());
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(QString::fromLatin1(kKeyringEntry));
-    QPointer<QKeychain::ReadPasswordJob> guard(job);
-    job->start();
-    const auto done = co_await qCoro(job, &QKeychain::Job::finished, timeout);
-    if (!done || !guard)
-        co_return KeyringRead{};
-    switch (job->error()) {
-    case QKeychain::NoError: {
-        const QByteArray key = job->binaryData();
-        if (key.size() == kKeySize)
-            co_return KeyringRead{KeyringAnswer::Key, key};
-        // A malformed entry is treated as absent; a new key replaces it.
-        co_return KeyringRead{KeyringAnswer::NoEntry, {}};
-    }
-    case QKeychain::EntryNotFound:
-        co_return KeyringRead{KeyringAnswer::NoEntry, {}};
-    default:
-        co_return KeyringRead{};
-    }
-}
-
-QCoro::Task<bool> writeKeyring(const QByteArray &key, std::chrono::milliseconds timeout)
-{
-    auto *job = new QKeychain::WritePasswordJob(keyringService());
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(QString::fromLatin1(kKeyringEntry));
-    job->setBinaryData(key);
-    QPointer<QKeychain::WritePasswordJob> guard(job);
-    job->start();
-    const auto done = co_await qCoro(job, &QKeychain::Job::finished, timeout);
-    co_return done && guard && job->error() == QKeychain::NoError;
+    static Keyring *k = nullptr;
+    return k;
 }
 
 QByteArray randomBytes(int n)
@@ -85,18 +96,29 @@ QByteArray randomBytes(int n)
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-std::optional<QByteArray> readKeyFile(const QString &path)
+struct KeyFileRead
+{
+    std::optional<QByteArray> key;
+    // The file is there but could not be read: it may hold the key, so it is not replaced.
+    bool unreadable = false;
+};
+
+KeyFileRead readKeyFile(const QString &path)
 {
     QFile f(path);
+    if (!f.exists())
+        return {};
     if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
+        return {std::nullopt, true};
     const QByteArray key = f.read(kKeySize + 1);
+    if (f.error() != QFileDevice::NoError)
+        return {std::nullopt, true};
     if (key.size() != kKeySize)
-        return std::nullopt;
+        return {};
     // Someone widened the access: narrow it again before the key is used.
     if ((f.permissions() & ~(kOwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0)
         f.setPermissions(kOwnerOnly);
-    return key;
+    return {key, false};
 }
 
 QByteArray makeKeyFile(const QString &path)
@@ -128,76 +150,44 @@ using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
 
 unsigned char *bytes(QByteArray &b) { return reinterpret_cast<unsigned char *>(b.data()); }
 const unsigned char *bytes(const QByteArray &b) { return reinterpret_cast<const unsigned char *>(b.constData()); }
-} // namespace
 
-SecretStore::~SecretStore()
+// Cipher text followed by the tag.
+std::optional<QByteArray> gcmSeal(const QByteArray &key, const QByteArray &nonce, const QByteArray &aad,
+                                  const QByteArray &plain)
 {
-    if (!m_key.isEmpty())
-        OPENSSL_cleanse(m_key.data(), size_t(m_key.size()));
-}
-
-QCoro::Task<SecretStore> SecretStore::open(QString keyFilePath, std::chrono::milliseconds probeTimeout)
-{
-    const KeyringRead ring = co_await readKeyring(probeTimeout);
-    if (ring.answer == KeyringAnswer::Key)
-        co_return SecretStore(ring.key, Backend::Keyring);
-
-    // A key file left by a run without keyring keeps its values readable.
-    if (auto fileKey = readKeyFile(keyFilePath))
-        co_return SecretStore(*fileKey, Backend::KeyFile);
-
-    if (ring.answer == KeyringAnswer::NoEntry) {
-        const QByteArray key = randomBytes(kKeySize);
-        if (!key.isEmpty() && co_await writeKeyring(key, probeTimeout))
-            co_return SecretStore(key, Backend::Keyring);
-    }
-    const QByteArray key = makeKeyFile(keyFilePath);
-    if (key.isEmpty())
-        co_return SecretStore();
-    co_return SecretStore(key, Backend::KeyFile);
-}
-
-Result<QByteArray> SecretStore::seal(const QByteArray &plain, const QByteArray &context) const
-{
-    if (!hasKey())
-        return makeError(QStringLiteral("no key to seal with"));
-    const QByteArray nonce = randomBytes(kNonceSize);
-    if (nonce.isEmpty())
-        return makeError(QStringLiteral("no random nonce"));
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     QByteArray cipher(plain.size() + kTagSize, Qt::Uninitialized);
     int len = 0;
     int total = 0;
     bool ok = ctx && EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
               && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
-              && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(m_key), bytes(nonce)) == 1
-              && EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(context), int(context.size())) == 1
+              && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) == 1
+              && EVP_EncryptUpdate(ctx.get(), nullptr, &len, bytes(aad), int(aad.size())) == 1
               && EVP_EncryptUpdate(ctx.get(), bytes(cipher), &len, bytes(plain), int(plain.size())) == 1;
     total = len;
     ok = ok && EVP_EncryptFinal_ex(ctx.get(), bytes(cipher) + total, &len) == 1;
     total += len;
     ok = ok && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, bytes(cipher) + total) == 1;
     if (!ok)
-        return makeError(QStringLiteral("sealing failed"));
+        return std::nullopt;
     cipher.truncate(total + kTagSize);
-    return QByteArray(1, kFormat) + nonce + cipher;
+    return cipher;
 }
 
-std::optional<QByteArray> SecretStore::unseal(const QByteArray &sealed, const QByteArray &context) const
+// sealedBody is the cipher text followed by the tag.
+std::optional<QByteArray> gcmOpen(const QByteArray &key, const QByteArray &nonce, const QByteArray &aad,
+                                  const QByteArray &sealedBody)
 {
-    if (!hasKey() || sealed.size() < 1 + kNonceSize + kTagSize || sealed.at(0) != kFormat)
-        return std::nullopt;
-    const QByteArray nonce = sealed.mid(1, kNonceSize);
-    const QByteArray body = sealed.mid(1 + kNonceSize, sealed.size() - 1 - kNonceSize - kTagSize);
-    QByteArray tag = sealed.right(kTagSize);
+    const QByteArray body = sealedBody.left(sealedBody.size() - kTagSize);
+    QByteArray tag = sealedBody.right(kTagSize);
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     QByteArray plain(body.size(), Qt::Uninitialized);
     int len = 0;
     int total = 0;
     bool ok = ctx && EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
               && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceSize, nullptr) == 1
-              && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(m_key), bytes(nonce)) == 1
-              && EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(context), int(context.size())) == 1
+              && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce)) == 1
+              && EVP_DecryptUpdate(ctx.get(), nullptr, &len, bytes(aad), int(aad.size())) == 1
               && EVP_DecryptUpdate(ctx.get(), bytes(plain), &len, bytes(body), int(body.size())) == 1;
     total = len;
     ok = ok && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, bytes(tag)) == 1
@@ -208,4 +198,114 @@ std::optional<QByteArray> SecretStore::unseal(const QByteArray &sealed, const QB
     }
     plain.truncate(total + len);
     return plain;
+}
+} // namespace
+
+Keyring &Keyring::instance()
+{
+    static QtKeychainKeyring real;
+    return keyringForTest() ? *keyringForTest() : real;
+}
+
+void Keyring::setForTest(Keyring *keyring) { keyringForTest() = keyring; }
+
+SecretStore::~SecretStore()
+{
+    for (HeldKey &k : m_keys)
+        OPENSSL_cleanse(k.key.data(), size_t(k.key.size()));
+}
+
+SecretStore::HeldKey SecretStore::hold(const QByteArray &key)
+{
+    // A short name of the key, not the key: a hash prefix says nothing a guess could use.
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArrayLiteral("erp credential key id:") + key, QCryptographicHash::Sha256);
+    const QByteArray id = digest.left(kKeyIdSize);
+    return HeldKey{key, id};
+}
+
+QCoro::Task<SecretStore> SecretStore::open(QString keyFilePath, std::chrono::milliseconds probeTimeout)
+{
+    const Keyring::Read ring = co_await Keyring::instance().read(probeTimeout);
+    // A key file left by a run without keyring keeps its values readable, beside the keyring's.
+    const KeyFileRead file = readKeyFile(keyFilePath);
+    SecretStore store;
+    if (ring.answer == Keyring::Answer::Key) {
+        store.m_keys.append(hold(ring.key));
+        store.m_backend = Backend::Keyring;
+        if (file.key && *file.key != ring.key)
+            store.m_keys.append(hold(*file.key));
+        co_return store;
+    }
+    if (file.key) {
+        store.m_keys.append(hold(*file.key));
+        store.m_backend = Backend::KeyFile;
+        co_return store;
+    }
+    // A keyring that did not answer may hold the key of the values already sealed: a new key now
+    // would seal new values under a key that later runs might not load.
+    if (ring.answer == Keyring::Answer::NoAnswer)
+        co_return store;
+    if (ring.answer == Keyring::Answer::NoEntry) {
+        const QByteArray key = randomBytes(kKeySize);
+        if (!key.isEmpty() && co_await Keyring::instance().write(key, probeTimeout)) {
+            store.m_keys.append(hold(key));
+            store.m_backend = Backend::Keyring;
+            co_return store;
+        }
+    }
+    if (file.unreadable)
+        co_return store;
+    const QByteArray key = makeKeyFile(keyFilePath);
+    if (key.isEmpty())
+        co_return store;
+    store.m_keys.append(hold(key));
+    store.m_backend = Backend::KeyFile;
+    co_return store;
+}
+
+Result<QByteArray> SecretStore::seal(const QByteArray &plain, const QByteArray &context) const
+{
+    if (!hasKey())
+        return makeError(QStringLiteral("no key to seal with"));
+    const QByteArray nonce = randomBytes(kNonceSize);
+    if (nonce.isEmpty())
+        return makeError(QStringLiteral("no random nonce"));
+    const HeldKey &k = m_keys.first();
+    const QByteArray header = QByteArray(1, kFormatTagged) + k.id;
+    const auto cipher = gcmSeal(k.key, nonce, header + context, plain);
+    if (!cipher)
+        return makeError(QStringLiteral("sealing failed"));
+    return header + nonce + *cipher;
+}
+
+std::optional<QByteArray> SecretStore::unseal(const QByteArray &sealed, const QByteArray &context) const
+{
+    if (!hasKey() || sealed.isEmpty())
+        return std::nullopt;
+    if (sealed.at(0) == kFormatUntagged) {
+        if (sealed.size() < 1 + kNonceSize + kTagSize)
+            return std::nullopt;
+        const QByteArray nonce = sealed.mid(1, kNonceSize);
+        const QByteArray body = sealed.mid(1 + kNonceSize);
+        for (const HeldKey &k : m_keys)
+            if (auto plain = gcmOpen(k.key, nonce, context, body))
+                return plain;
+        return std::nullopt;
+    }
+    constexpr int kHeaderSize = 1 + kKeyIdSize;
+    if (sealed.at(0) != kFormatTagged || sealed.size() < kHeaderSize + kNonceSize + kTagSize)
+        return std::nullopt;
+    const QByteArray header = sealed.left(kHeaderSize);
+    const QByteArray id = header.mid(1);
+    const QByteArray nonce = sealed.mid(kHeaderSize, kNonceSize);
+    const QByteArray body = sealed.mid(kHeaderSize + kNonceSize);
+    // Two keys may share a short id; the tag tells which one sealed the value.
+    for (const HeldKey &k : m_keys) {
+        if (k.id != id)
+            continue;
+        if (auto plain = gcmOpen(k.key, nonce, header + context, body))
+            return plain;
+    }
+    return std::nullopt;
 }

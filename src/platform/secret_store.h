@@ -3,6 +3,7 @@
 #include "util/result.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -10,12 +11,46 @@
 #include <chrono>
 #include <optional>
 
-// Holds the one key that seals remembered credentials (tokens, remembered passwords) for the
-// current operating-system user, and seals and opens values with it (AES-256-GCM).
+// The user's keyring as the secret store sees it: one entry holding the credential key. The real
+// one is QtKeychain; tests put in their own.
+class Keyring
+{
+public:
+    enum class Answer
+    {
+        Key,
+        // The keyring answered and holds no usable key.
+        NoEntry,
+        // There is no keyring service to ask.
+        NoService,
+        // Not answered in time (a locked keyring waits for the user) or access refused: whether it
+        // holds a key is unknown.
+        NoAnswer,
+    };
+    struct Read
+    {
+        Answer answer = Answer::NoAnswer;
+        QByteArray key;
+    };
+
+    virtual ~Keyring() = default;
+    virtual QCoro::Task<Read> read(std::chrono::milliseconds timeout) = 0;
+    // Whether the key was stored within the time.
+    virtual QCoro::Task<bool> write(QByteArray key, std::chrono::milliseconds timeout) = 0;
+
+    static Keyring &instance();
+    // Tests only: ask this keyring (not owned) until called again with nullptr.
+    static void setForTest(Keyring *keyring);
+};
+
+// Holds the keys that seal remembered credentials (tokens, remembered passwords) for the current
+// operating-system user, and seals and opens values with them (AES-256-GCM).
 //
-// The key lives in the user's keyring when a keyring service answers; otherwise in a random key
-// file of mode 0600 (owner only) at the given path. It is loaded once, so sealing and opening
-// later are immediate.
+// A key lives in the user's keyring when a keyring service answers, otherwise in a random key
+// file of mode 0600 (owner only) at the given path. Both may exist: values are sealed with one
+// key (the keyring's when it answered) and each sealed value names the key that opens it, so a
+// value sealed under a key that is not at hand this run stays sealed rather than lost. The keys
+// are loaded once, so sealing and opening later are immediate.
 class SecretStore
 {
 public:
@@ -29,23 +64,33 @@ public:
     SecretStore(SecretStore &&) = default;
     SecretStore &operator=(SecretStore &&) = default;
 
-    // Loads (or makes) the key. The keyring is asked first and given probeTimeout to answer; a
-    // keyring that does not answer, or has no key while the key file holds one, leaves the key
-    // file in charge.
+    // Loads the keys. The keyring is asked first and given probeTimeout to answer; the key file
+    // is read as well. A key is made only when none is found and the keyring has answered that it
+    // holds none or that there is no keyring: a keyring that did not answer may hold the key of
+    // the values already sealed, so then the store goes without a key for this run.
     static QCoro::Task<SecretStore> open(QString keyFilePath, std::chrono::milliseconds probeTimeout);
 
-    bool hasKey() const { return !m_key.isEmpty(); }
+    bool hasKey() const { return !m_keys.isEmpty(); }
+    // Where the sealing key came from.
     Backend backend() const { return m_backend; }
 
-    // Seals plain with a fresh nonce. context binds the sealed value to its use (the
-    // preference key), so a sealed value moved to another key does not open.
+    // Seals plain with the sealing key and a fresh nonce, naming the key. context binds the
+    // sealed value to its use (the preference key), so a sealed value moved to another key does
+    // not open.
     Result<QByteArray> seal(const QByteArray &plain, const QByteArray &context) const;
-    // The plain value, or nothing when the key differs, the value was altered or is malformed.
+    // The plain value, or nothing when the key it names is not held, the value was altered or is
+    // malformed. A value sealed before keys were named is tried with every key held.
     std::optional<QByteArray> unseal(const QByteArray &sealed, const QByteArray &context) const;
 
 private:
-    SecretStore(QByteArray key, Backend backend) : m_key(std::move(key)), m_backend(backend) {}
+    struct HeldKey
+    {
+        QByteArray key;
+        QByteArray id;
+    };
+    static HeldKey hold(const QByteArray &key);
 
-    QByteArray m_key;
+    // The sealing key first.
+    QList<HeldKey> m_keys;
     Backend m_backend = Backend::None;
 };

@@ -1,8 +1,11 @@
 #include "util/prefs.h"
 
+#include "util/json_depth.h"
 #include "util/json_text.h"
 #include "util/soft_assert.h"
 
+#include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +25,10 @@ std::chrono::milliseconds g_keyringTimeout{1500};
 
 const char *kFileName = "shared_preferences.json";
 const char *kKeyFileName = "shared_preferences.key";
+const char *kDamagedInfix = ".damaged-";
+constexpr int kDamagedKept = 3;
+// The file holds the lost-bill cache and the device id besides the sealed credentials.
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // The token pair, the remembered login ("password", "accountList" with codes and passwords), the
 // bound cloud print box's id and key, and the remembered receipt printer, which may be a cloud
@@ -52,7 +59,13 @@ void saveRecent(Prefs &prefs, const Json &item, QList<Json> &list, const QString
     prefs.putObjectList(key, list);
 }
 
-Json parseJson(const QByteArray &bytes) { return Json::parse(bytes.begin(), bytes.end(), nullptr, false); }
+// Discarded when the text is no JSON or nests too deeply to be held safely.
+Json parseJson(QByteArrayView text)
+{
+    if (!jsonNestsWithin(text))
+        return Json(Json::value_t::discarded);
+    return Json::parse(text.begin(), text.end(), nullptr, false);
+}
 } // namespace
 
 QCoro::Task<Prefs *> Prefs::open()
@@ -98,27 +111,37 @@ void Prefs::openFile()
     if (dir.isEmpty() || !QDir().mkpath(dir))
         return;
     m_path = QDir(dir).filePath(QLatin1String(kFileName));
-    if (load()) {
-        m_open = true;
+    m_open = true;
+    switch (load()) {
+    case Loaded::Values:
+        m_writable = true;
+        return;
+    case Loaded::Unreadable:
+        qWarning() << "Preferences: cannot read" << m_path << "- running on defaults, the file is left as it is";
+        return;
+    case Loaded::Damaged:
+        m_writable = setAside();
+        if (!m_writable)
+            qWarning() << "Preferences: cannot move the damaged" << m_path << "aside - running on defaults";
         return;
     }
-    // A damaged store is deleted and started afresh, silently; when that fails it stays closed.
-    if (QFile::exists(m_path) && QFile::remove(m_path) && load())
-        m_open = true;
 }
 
-bool Prefs::load()
+Prefs::Loaded Prefs::load()
 {
     m_values = Json::object();
     m_sealed.clear();
     QFile f(m_path);
     if (!f.exists())
-        return true;
+        return Loaded::Values;
     if (!f.open(QIODevice::ReadOnly))
-        return false;
-    Json v = parseJson(f.readAll());
+        return Loaded::Unreadable;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return Loaded::Unreadable;
+    Json v = parseJson(bytes);
     if (v.is_discarded() || !v.is_object())
-        return false;
+        return Loaded::Damaged;
     for (auto it = v.begin(); it != v.end(); ++it) {
         const QString key = QString::fromStdString(it.key());
         if (!isProtectedKey(key)) {
@@ -128,27 +151,46 @@ bool Prefs::load()
             m_sealed.insert(key, it.value().get<std::string>());
         }
     }
+    return Loaded::Values;
+}
+
+bool Prefs::setAside()
+{
+    const QString base = m_path + QLatin1String(kDamagedInfix)
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString aside = base;
+    for (int n = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(m_path, aside))
+        return false;
+    // It may have been written by a version that left the file open to others.
+    QFile::setPermissions(aside, kOwnerOnly);
+    // The stamp sorts by time: the oldest go first.
+    const QFileInfo info(m_path);
+    QDir dir = info.absoluteDir();
+    const QStringList kept = dir.entryList({info.fileName() + QLatin1String(kDamagedInfix) + QLatin1Char('*')},
+                                           QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (qsizetype i = 0; i + kDamagedKept < kept.size(); ++i)
+        dir.remove(kept[i]);
     return true;
 }
 
 void Prefs::unsealLoaded()
 {
-    for (auto it = m_sealed.begin(); it != m_sealed.end();) {
+    for (auto it = m_sealed.cbegin(); it != m_sealed.cend(); ++it) {
         const QByteArray sealed = QByteArray::fromBase64(QByteArray::fromStdString(it.value()));
         const auto plain = m_secrets.unseal(sealed, it.key().toUtf8());
         Json v = plain ? parseJson(*plain) : Json(Json::value_t::discarded);
-        if (v.is_discarded()) {
-            // Sealed with a lost key, or altered: the remembered value is gone.
-            it = m_sealed.erase(it);
-            continue;
-        }
-        m_values[it.key().toStdString()] = std::move(v);
-        ++it;
+        // Sealed under a key not at hand this run, or altered: it stays in the file as it is.
+        if (!v.is_discarded())
+            m_values[it.key().toStdString()] = std::move(v);
     }
 }
 
 bool Prefs::save()
 {
+    if (!m_writable)
+        return false;
     Json file = Json::object();
     for (auto it = m_values.begin(); it != m_values.end(); ++it) {
         if (!isProtectedKey(QString::fromStdString(it.key())))
@@ -158,16 +200,34 @@ bool Prefs::save()
         file[it.key().toStdString()] = it.value();
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
+    // The first file is made owner-only before anything is written, so that the file written
+    // beside it starts owner-only as well; a write that then fails takes the empty file away.
+    bool placeholder = false;
+    if (!QFileInfo::exists(m_path)) {
+        QFile first(m_path);
+        placeholder = first.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
+    }
+    const auto fail = [&] {
+        if (placeholder && QFileInfo(m_path).size() == 0)
+            QFile::remove(m_path);
+        return false;
+    };
     // Written beside the file and renamed over it only when complete.
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
-        return false;
+        return fail();
+    // The file written beside takes the old file's access; an older version's file may be open
+    // to others.
+    if (!f.setPermissions(kOwnerOnly)) {
+        f.cancelWriting();
+        return fail();
+    }
     const std::string text = writeJsonText(file);
     if (f.write(text.data(), qint64(text.size())) != qint64(text.size())) {
         f.cancelWriting();
-        return false;
+        return fail();
     }
-    return f.commit();
+    return f.commit() || fail();
 }
 
 bool Prefs::put(const QString &key, Json value)
@@ -283,7 +343,7 @@ std::optional<Json> Prefs::getObject(const QString &key) const
     const Json *v = find(key);
     if (!v || !v->is_string() || v->get_ref<const std::string &>().empty())
         return std::nullopt;
-    Json o = Json::parse(v->get_ref<const std::string &>(), nullptr, false);
+    Json o = parseJson(v->get_ref<const std::string &>());
     if (o.is_discarded() || !o.is_object())
         return std::nullopt;
     return o;
@@ -298,7 +358,7 @@ std::optional<QList<Json>> Prefs::getObjectList(const QString &key) const
     for (const auto &e : *v) {
         if (!e.is_string())
             return std::nullopt;
-        Json o = Json::parse(e.get_ref<const std::string &>(), nullptr, false);
+        Json o = parseJson(e.get_ref<const std::string &>());
         if (o.is_discarded() || !o.is_object())
             return std::nullopt;
         out.append(std::move(o));

@@ -14,15 +14,20 @@
 #include <memory>
 #include <optional>
 
-// The one key-value preferences store of the program: one JSON file in the application-support
-// folder. Reads are immediate and never fail (a missing or mistyped value gives the stated
-// default); writes update memory at once and replace the file atomically, so a crash or a full
-// disk leaves the previous file whole. Remembered credentials are sealed for the current
-// operating-system user before they reach the file; callers see plain values.
+// The one key-value preferences store of the program: one JSON file of mode 0600 (owner only) in
+// the application-support folder. Reads are immediate and never fail (a missing or mistyped value
+// gives the stated default); writes update memory at once and replace the file atomically, so a
+// crash or a full disk leaves the previous file whole. Remembered credentials are sealed for the
+// current operating-system user before they reach the file; callers see plain values.
+//
+// A damaged file (not JSON, not an object, nesting deeper than kMaxJsonDepth) is renamed aside to
+// "<name>.damaged-<yyyyMMdd-HHmmss-zzz>", the newest three such files kept, and the store starts
+// empty. A file that is there but cannot be read (no permission, an I/O error) is left as it is:
+// the store then runs on defaults and keeps this run's writes in memory only.
 class Prefs
 {
 public:
-    // Opens the store once (repairing a damaged file) and loads the credential key without
+    // Opens the store once (setting a damaged file aside) and loads the credential keys without
     // blocking the event loop. Start-up awaits this before anything reads a preference.
     static QCoro::Task<Prefs *> open();
     // The single instance. Before open() has run, opens the store here, waiting for the key.
@@ -35,12 +40,19 @@ public:
     // Keys whose values are remembered credentials and are kept only sealed.
     static bool isProtectedKey(const QString &key);
 
+    // The store answers reads and takes writes, at least for this run. False only when there is
+    // no folder for the file: then writes take nothing.
     bool isOpen() const { return m_open; }
+    // Writes reach the file. False while a file that could not be read (or a damaged one that
+    // could not be moved aside) stands in its place, which the store never overwrites.
+    bool isWritable() const { return m_writable; }
     QString filePath() const { return m_path; }
     // Where the credential key lives when no keyring answers.
     QString keyFilePath() const;
 
-    // A write answers whether the store took the value; a closed store takes nothing.
+    // A write answers whether the value reached the file. An open store keeps it for this run
+    // even when the file could not be written, except a credential that could not be sealed
+    // (no key): that is never kept. A closed store takes nothing.
     bool putString(const QString &key, const QString &value);
     bool putInt(const QString &key, qint64 value);
     // Not a number and the infinities have no JSON form and are refused.
@@ -92,18 +104,23 @@ public:
 
 private:
     Prefs() = default;
+    enum class Loaded { Values, Damaged, Unreadable };
     void openFile();
-    bool load();
+    Loaded load();
+    bool setAside();
     void unsealLoaded();
     bool put(const QString &key, Json value);
     bool save();
     const Json *find(const QString &key) const;
 
     bool m_open = false;
+    bool m_writable = false;
     QString m_path;
     // Plain values of every key, credentials included, as readers see them.
     Json m_values = Json::object();
-    // The sealed file form of each credential, made when it is written (or read from the file).
+    // The sealed file form of each credential, made when it is written or read from the file.
+    // One that cannot be opened this run (its key is not at hand, or it was altered) is kept as it
+    // is and reads as absent until it is written again or removed.
     QHash<QString, std::string> m_sealed;
     SecretStore m_secrets;
 };

@@ -1,3 +1,5 @@
+#include "platform/fake_keyring.h"
+#include "util/json_depth.h"
 #include "util/json_text.h"
 #include "util/prefs.h"
 
@@ -6,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <csignal>
@@ -35,6 +38,25 @@ Prefs &reopen()
 {
     Prefs::resetForTest();
     return Prefs::getInstance();
+}
+
+// The files damaged stores were moved to, oldest first.
+QStringList damagedFiles()
+{
+    return QDir(storeDir()).entryList({"shared_preferences.json.damaged-*"}, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A value as the file holds it.
+Json rawValue(const char *key)
+{
+    const Json file = Json::parse(readFile(storeFile()).toStdString(), nullptr, false);
+    return file.is_object() ? file.value(key, Json()) : Json();
+}
+
+unsigned modeOf(const QString &path)
+{
+    struct stat st{};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : ~0u;
 }
 } // namespace
 
@@ -85,18 +107,73 @@ TEST_F(PrefsTest, ValuesSurviveReopenWithTheirKinds)
     EXPECT_EQ(reopen().haveKey("s"), false);
 }
 
-TEST_F(PrefsTest, DamagedFileGivesEmptyStoreAndNextWriteSucceeds)
+// One damaged file: its bytes and what the damage is.
+struct DamageCase
 {
-    for (const QByteArray &damage : {QByteArray("{\"a\": tru"), QByteArray(""), QByteArray("[1,2]"), QByteArray("\xff\xfe\x00", 3)}) {
-        SCOPED_TRACE(damage.toHex().toStdString());
-        writeFile(storeFile(), damage);
-        Prefs &p = reopen();
-        ASSERT_TRUE(p.isOpen());
-        EXPECT_EQ(p.haveKey("a"), false);
-        EXPECT_FALSE(QFile::exists(storeFile()));
-        EXPECT_TRUE(p.putString("a", "b"));
-        EXPECT_EQ(reopen().getString("a"), "b");
+    const char *name;
+    QByteArray bytes;
+    friend void PrintTo(const DamageCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class PrefsDamageTest : public PrefsTest, public ::testing::WithParamInterface<DamageCase>
+{
+};
+
+TEST_P(PrefsDamageTest, FileIsKeptAsideUnchangedAndTheStoreStartsOnDefaults)
+{
+    const QByteArray &damage = GetParam().bytes;
+    writeFile(storeFile(), damage);
+    Prefs &p = reopen();
+    ASSERT_TRUE(p.isOpen());
+    EXPECT_TRUE(p.isWritable());
+    EXPECT_EQ(p.haveKey("a"), false);
+    EXPECT_FALSE(QFile::exists(storeFile()));
+    const QStringList aside = damagedFiles();
+    ASSERT_EQ(aside.size(), 1);
+    const QRegularExpression named(R"(^shared_preferences\.json\.damaged-\d{8}-\d{6}-\d{3}$)");
+    EXPECT_TRUE(named.match(aside[0]).hasMatch()) << aside[0].toStdString();
+    EXPECT_TRUE(readFile(QDir(storeDir()).filePath(aside[0])) == damage);
+    EXPECT_EQ(modeOf(QDir(storeDir()).filePath(aside[0])), 0600u);
+
+    EXPECT_TRUE(p.putString("a", "b"));
+    EXPECT_EQ(reopen().getString("a"), "b");
+    EXPECT_EQ(damagedFiles(), aside);
+}
+
+QByteArray deepArray(int depth) { return QByteArray(depth, '[') + QByteArray(depth, ']'); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrefsDamageTest,
+    ::testing::Values(DamageCase{"cut_short", "{\"a\": tru"}, DamageCase{"empty", ""}, DamageCase{"array", "[1,2]"},
+                      DamageCase{"number", "42"}, DamageCase{"binary", QByteArray("\xff\xfe\x00\x01{", 5)},
+                      DamageCase{"deep_array", deepArray(300000)},
+                      DamageCase{"deep_member", "{\"a\":" + deepArray(kMaxJsonDepth) + "}"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, OnlyTheNewestThreeDamagedFilesAreKept)
+{
+    for (int i = 1; i <= 5; ++i) {
+        writeFile(storeFile(), "{\"start\":" + QByteArray::number(i));
+        ASSERT_TRUE(reopen().isWritable());
     }
+    QList<QByteArray> kept;
+    for (const QString &name : damagedFiles())
+        kept << readFile(QDir(storeDir()).filePath(name));
+    EXPECT_EQ(kept, QList<QByteArray>({"{\"start\":3", "{\"start\":4", "{\"start\":5"}));
+}
+
+TEST_F(PrefsTest, WithinTheDepthLimitTheFileAndAStoredObjectRead)
+{
+    // The limit counts the file's own object.
+    const QByteArray deepest = QByteArray(kMaxJsonDepth - 1, '[') + "7" + QByteArray(kMaxJsonDepth - 1, ']');
+    const QByteArray tooDeepText = QByteArray(300000, '[') + QByteArray(300000, ']');
+    writeFile(storeFile(), "{\"k\":" + deepest + ",\"o\":\"{\\\"x\\\":" + tooDeepText + "}\",\"s\":\"[[[[\"}");
+    Prefs &p = reopen();
+    EXPECT_EQ(p.haveKey("k"), true);
+    EXPECT_EQ(p.getString("s"), "[[[[");
+    // A stored object text nesting too deeply is refused when read, like any unreadable object.
+    EXPECT_EQ(p.getObject("o"), std::nullopt);
+    EXPECT_TRUE(damagedFiles().isEmpty());
 }
 
 TEST_F(PrefsTest, FailedWriteLeavesPreviousFileWhole)
@@ -332,4 +409,209 @@ TEST_F(PrefsTest, RepairedStoreOrLostKeyLosesTheRememberedLogin)
     EXPECT_EQ(r.getString("serverAreaKey"), std::nullopt);
     EXPECT_TRUE(r.putString("accessToken", "tok-3"));
     EXPECT_EQ(reopen().getString("accessToken"), "tok-3");
+}
+
+// One way a file can be there yet not be read. prepare makes it in place of the store file and
+// answers an empty text, or why the case cannot be made here; state describes what is there, so
+// that a test can see it was left as it was.
+struct UnreadableCase
+{
+    const char *name;
+    std::function<QString()> prepare;
+    std::function<QByteArray()> state;
+    friend void PrintTo(const UnreadableCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class PrefsUnreadableTest : public PrefsTest, public ::testing::WithParamInterface<UnreadableCase>
+{
+protected:
+    void TearDown() override
+    {
+        // The file of mode 000 is made removable again; a link or folder in its place is left.
+        const QFileInfo info(storeFile());
+        if (info.isFile() && !info.isSymLink())
+            QFile::setPermissions(storeFile(), QFile::ReadOwner | QFile::WriteOwner);
+        PrefsTest::TearDown();
+    }
+};
+
+TEST_P(PrefsUnreadableTest, FileIsLeftUntouchedAndTheStoreRunsOnDefaults)
+{
+    const UnreadableCase &c = GetParam();
+    const QString why = c.prepare();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QByteArray before = c.state();
+
+    Prefs &p = reopen();
+    ASSERT_TRUE(p.isOpen());
+    EXPECT_FALSE(p.isWritable());
+    EXPECT_EQ(p.getString("a"), std::nullopt);
+    EXPECT_EQ(p.getBool("flag", true), true);
+    // Kept for this run, not written.
+    EXPECT_FALSE(p.putString("a", "new"));
+    EXPECT_EQ(p.getString("a"), "new");
+    EXPECT_FALSE(p.remove("b"));
+    EXPECT_FALSE(p.putString("accessToken", "tok"));
+    EXPECT_EQ(p.getString("accessToken"), "tok");
+
+    EXPECT_EQ(c.state(), before);
+    EXPECT_EQ(QDir(storeDir()).entryList({"shared_preferences.json*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+              QStringList{"shared_preferences.json"});
+    EXPECT_EQ(reopen().getString("a"), std::nullopt);
+    EXPECT_EQ(c.state(), before);
+}
+
+namespace {
+const QByteArray kGoodFile = R"({"a":"old","b":1})";
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrefsUnreadableTest,
+    ::testing::Values(
+        UnreadableCase{"no_read_permission",
+                       [] {
+                           // The owner of everything reads a file of mode 000 all the same.
+                           if (geteuid() == 0)
+                               return QString("running as root, a file cannot be made unreadable by its mode");
+                           writeFile(storeFile(), kGoodFile);
+                           QFile::setPermissions(storeFile(), {});
+                           return QString();
+                       },
+                       [] {
+                           const unsigned mode = modeOf(storeFile());
+                           QFile::setPermissions(storeFile(), QFile::ReadOwner);
+                           const QByteArray state = QByteArray::number(mode, 8) + ":" + readFile(storeFile());
+                           QFile::setPermissions(storeFile(), {});
+                           return state;
+                       }},
+        UnreadableCase{"directory_in_its_place",
+                       [] {
+                           writeFile(QDir(storeFile()).filePath("inside"), kGoodFile);
+                           return QString();
+                       },
+                       [] {
+                           return QByteArray(QFileInfo(storeFile()).isDir() ? "dir:" : "not a dir:")
+                                  + readFile(QDir(storeFile()).filePath("inside"));
+                       }},
+        UnreadableCase{"read_fails",
+                       [] {
+                           // Opens, but reading fails: the process's memory at address 0.
+                           QDir().mkpath(storeDir());
+                           return QFile::link("/proc/self/mem", storeFile()) ? QString() : QString("cannot link");
+                       },
+                       [] { return QFileInfo(storeFile()).symLinkTarget().toUtf8(); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, FileIsOwnerOnlyAfterEveryWrite)
+{
+    Prefs &p = Prefs::getInstance();
+    ASSERT_TRUE(p.putString("deviceId", "d-1"));
+    EXPECT_EQ(modeOf(storeFile()), 0600u);
+    // A file an older version left open to others is narrowed by the next write.
+    ASSERT_TRUE(QFile::setPermissions(storeFile(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(p.putString("deviceId", "d-2"));
+    EXPECT_EQ(modeOf(storeFile()), 0600u);
+    EXPECT_EQ(reopen().getString("deviceId"), "d-2");
+}
+
+class PrefsKeyringTest : public PrefsTest
+{
+protected:
+    FakeKeyring keyring;
+    const QByteArray ringKey = QByteArray(32, '\x5a');
+};
+
+TEST_F(PrefsKeyringTest, CredentialUnderTheKeyringSurvivesAStartWhereTheKeyringDoesNotAnswer)
+{
+    keyring.key = ringKey;
+    ASSERT_TRUE(reopen().putString("accessToken", "tok-ring"));
+    const Json sealed = rawValue("accessToken");
+    ASSERT_TRUE(sealed.is_string());
+
+    keyring.state = FakeKeyring::State::Locked;
+    Prefs &locked = reopen();
+    EXPECT_EQ(locked.getString("accessToken"), std::nullopt);
+    EXPECT_EQ(locked.haveKey("accessToken"), false);
+    // Without a key no credential is kept, not even in memory; the rest is stored as ever.
+    EXPECT_FALSE(locked.putString("refreshToken", "ref"));
+    EXPECT_EQ(locked.getString("refreshToken"), std::nullopt);
+    ASSERT_TRUE(locked.putString("serverAreaKey", "sgp"));
+    EXPECT_EQ(rawValue("accessToken"), sealed);
+    EXPECT_EQ(rawValue("refreshToken"), Json());
+    EXPECT_FALSE(QFile::exists(keyFile()));
+    EXPECT_EQ(keyring.key, ringKey);
+
+    keyring.state = FakeKeyring::State::Open;
+    Prefs &back = reopen();
+    EXPECT_EQ(back.getString("accessToken"), "tok-ring");
+    EXPECT_EQ(back.getString("serverAreaKey"), "sgp");
+}
+
+TEST_F(PrefsKeyringTest, NoKeyIsMadeWhileTheKeyringDoesNotAnswer)
+{
+    keyring.state = FakeKeyring::State::Locked;
+    Prefs &p = reopen();
+    EXPECT_FALSE(p.putString("accessToken", "tok"));
+    EXPECT_TRUE(p.putString("serverAreaKey", "sgp"));
+    EXPECT_FALSE(QFile::exists(keyFile()));
+    EXPECT_TRUE(keyring.key.isEmpty());
+
+    // Once it answers that it holds no key, the key is made there.
+    keyring.state = FakeKeyring::State::Open;
+    EXPECT_TRUE(reopen().putString("accessToken", "tok"));
+    EXPECT_EQ(keyring.key.size(), 32);
+    EXPECT_FALSE(QFile::exists(keyFile()));
+    EXPECT_EQ(reopen().getString("accessToken"), "tok");
+}
+
+TEST_F(PrefsKeyringTest, WithBothKeysEachValueOpensWithItsOwn)
+{
+    keyring.state = FakeKeyring::State::NoService;
+    ASSERT_TRUE(reopen().putString("accessToken", "tok-file"));
+    ASSERT_TRUE(QFile::exists(keyFile()));
+
+    keyring.state = FakeKeyring::State::Open;
+    keyring.key = ringKey;
+    Prefs &both = reopen();
+    EXPECT_EQ(both.getString("accessToken"), "tok-file");
+    ASSERT_TRUE(both.putString("refreshToken", "ref-ring"));
+    EXPECT_EQ(reopen().getString("accessToken"), "tok-file");
+    EXPECT_EQ(Prefs::getInstance().getString("refreshToken"), "ref-ring");
+
+    // Only the key file at hand: its value opens, the keyring's stays sealed through a write.
+    keyring.state = FakeKeyring::State::Locked;
+    const Json ringSealed = rawValue("refreshToken");
+    Prefs &fileOnly = reopen();
+    EXPECT_EQ(fileOnly.getString("accessToken"), "tok-file");
+    EXPECT_EQ(fileOnly.getString("refreshToken"), std::nullopt);
+    ASSERT_TRUE(fileOnly.putString("accessToken", "tok-file-2"));
+    EXPECT_EQ(rawValue("refreshToken"), ringSealed);
+
+    keyring.state = FakeKeyring::State::Open;
+    Prefs &again = reopen();
+    EXPECT_EQ(again.getString("accessToken"), "tok-file-2");
+    EXPECT_EQ(again.getString("refreshToken"), "ref-ring");
+}
+
+// A file and key written by the version that sealed values without naming their key.
+TEST_F(PrefsTest, CredentialSealedBeforeKeysWereNamedStillReads)
+{
+    const QByteArray key = QByteArray::fromHex("404142434445464748494a4b4c4d4e4f505152535455565758595a5b5c5d5e5f");
+    const char *oldSealed = "AaChoqOkpaanqKmqq/X7aVTPhPBJVFgnzeieUGkDVDaQzj2eLsAXkfugng==";
+    writeFile(keyFile(), key);
+    QFile::setPermissions(keyFile(), QFile::ReadOwner | QFile::WriteOwner);
+    writeFile(storeFile(), QByteArray(R"({"accessToken":")") + oldSealed + R"(","serverAreaKey":"china"})");
+
+    Prefs &p = reopen();
+    EXPECT_EQ(p.getString("accessToken"), "tok-old-7f3a");
+    ASSERT_TRUE(p.putString("serverAreaKey", "sgp"));
+    // Left as it was until the credential itself is written again, then sealed in the new form.
+    EXPECT_EQ(rawValue("accessToken"), oldSealed);
+    ASSERT_TRUE(p.putString("accessToken", "tok-new"));
+    const QByteArray resealed =
+        QByteArray::fromBase64(QByteArray::fromStdString(rawValue("accessToken").get<std::string>()));
+    EXPECT_EQ(resealed.at(0), '\x02');
+    EXPECT_EQ(reopen().getString("accessToken"), "tok-new");
 }

@@ -1,0 +1,142 @@
+#include "model/bill/bm.h"
+#include "platform/fake_keyring.h"
+#include "support/bill_cache_writer/bill_cache_payload.h"
+#include "util/prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <thread>
+
+namespace {
+
+QString storeDir() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+
+// Reads the helper's lines as they come.
+class Lines
+{
+public:
+    explicit Lines(QProcess &process) : m_process(process) {}
+
+    // The next line, or nothing when none came in time.
+    std::optional<QByteArray> next()
+    {
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(10000))
+                return std::nullopt;
+        }
+        return m_process.readLine().chopped(1);
+    }
+
+private:
+    QProcess &m_process;
+};
+
+QString text(const Json &object, const char *key)
+{
+    const auto it = object.is_object() ? object.find(key) : object.end();
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+// Which cache of the run the store holds, when it is one of the given ones and whole.
+std::optional<qint64> wholeCache(const Json &cache, const QString &run, std::initializer_list<qint64> candidates)
+{
+    const QString comment = text(cache.value("bill", Json()), "comment");
+    const Json goods = cache.value("goods", Json());
+    for (qint64 k : candidates) {
+        if (comment != billCacheComment(run, k))
+            continue;
+        if (goods.is_array() && goods.size() == 1 && text(goods[0], "comment") == billCachePayload(run, k))
+            return k;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// The program is killed at a random moment while it autosaves the lost-bill cache, a few hundred
+// times: the cache on disk is always whole, the last one written or the one being written.
+TEST(PrefsCrashTest, KilledWhileSavingTheLostBillLeavesTheLastOrTheNewCacheWhole)
+{
+#ifndef ERP_BILL_CACHE_WRITER
+    FAIL() << "the build does not say where bill-cache-writer is";
+#else
+    constexpr int kRuns = 250;
+    // Long enough for a few writes of the cache, so that kills fall in every part of one.
+    constexpr int kMaxDelayUs = 15000;
+    FakeKeyring keyring;
+    keyring.state = FakeKeyring::State::NoService;
+    Prefs::resetForTest();
+    QDir(storeDir()).removeRecursively();
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    QRandomGenerator rng(seed);
+    const QByteArray storeFile = QDir(storeDir()).filePath(QStringLiteral("shared_preferences.json")).toUtf8();
+
+    QProcess helper;
+    helper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    helper.start(QStringLiteral(ERP_BILL_CACHE_WRITER),
+                 {QCoreApplication::organizationName(), QCoreApplication::applicationName()});
+    ASSERT_TRUE(helper.waitForStarted(10000));
+    Lines lines(helper);
+
+    int newCacheInPlace = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const QString runName = QString::number(run);
+        helper.write("run " + runName.toUtf8() + "\n");
+        qint64 writer = 0;
+        qint64 lastDone = -1;
+        // Started, and its first cache written.
+        while (writer == 0 || lastDone < 0) {
+            const auto line = lines.next();
+            ASSERT_TRUE(line);
+            if (line->startsWith("pid "))
+                writer = line->mid(4).toLongLong();
+            else if (line->startsWith("store "))
+                ASSERT_EQ(line->mid(6), storeFile);
+            else if (line->startsWith("done "))
+                lastDone = line->mid(5).toLongLong();
+            else
+                FAIL() << line->toStdString();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(rng.bounded(kMaxDelayUs)));
+        ASSERT_EQ(::kill(pid_t(writer), SIGKILL), 0);
+        for (;;) {
+            const auto line = lines.next();
+            ASSERT_TRUE(line);
+            if (*line == "ended " + QByteArray::number(writer))
+                break;
+            ASSERT_TRUE(line->startsWith("done ")) << line->toStdString();
+            lastDone = line->mid(5).toLongLong();
+        }
+
+        Prefs::resetForTest();
+        BM bm;
+        bm.readLostCache();
+        const auto k = wholeCache(bm.lostCache, runName, {lastDone, lastDone + 1});
+        ASSERT_TRUE(k) << "after cache " << lastDone << " the store holds \""
+                       << text(bm.lostCache.value("bill", Json()), "comment").toStdString() << "\"";
+        if (*k != lastDone)
+            ++newCacheInPlace;
+        // The store never found the file damaged.
+        ASSERT_EQ(QDir(storeDir()).entryList({QStringLiteral("shared_preferences.json.damaged-*")}, QDir::Files),
+                  QStringList());
+    }
+    helper.closeWriteChannel();
+    EXPECT_TRUE(helper.waitForFinished(10000));
+    // Only said, not checked: how often the kill fell after a write was in place but before the
+    // writer said so.
+    std::printf("[ info     ] %d of %d kills found the new cache already in place\n", newCacheInPlace, kRuns);
+    Prefs::resetForTest();
+    QDir(storeDir()).removeRecursively();
+#endif
+}
