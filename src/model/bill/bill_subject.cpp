@@ -143,6 +143,7 @@ void BillSubject::init()
 
 QCoro::Task<void> BillSubject::loadSubjectList(QString code)
 {
+    const Alive alive = m_life.watch();
     QList<SubjectDataLs> subjects;
     RequestArgs<Json> args;
     args.getParam = Json{{"par_code", code.toStdString()}};
@@ -164,6 +165,8 @@ QCoro::Task<void> BillSubject::loadSubjectList(QString code)
     };
     co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("base/subject/list"),
                                                         std::move(args));
+    if (!alive)
+        co_return;
     parCode = code;
     itemList.clear();
     for (const SubjectDataLs &s : subjects) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/json.h"
+#include "util/life_guard.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -74,4 +75,7 @@ public:
     SubjectItem *firstCashItem() const;
 
     SubjectItem *findItem(const QString &code) const;
+
+private:
+    LifeGuard m_life;
 };

@@ -205,6 +205,7 @@ QCoro::Task<QList<CustomerAddressData>> loadAddressList(std::optional<qint64> tp
 
 QCoro::Task<void> BM::newBillData(qint64 type, NewBillArgs args)
 {
+    const Alive alive = m_life.watch();
     isSaved = false;
     isDeleted = false;
     typeId = type;
@@ -221,11 +222,16 @@ QCoro::Task<void> BM::newBillData(qint64 type, NewBillArgs args)
 
     if (BT::allowPay(type) && cash().itemList.isEmpty()) {
         co_await cash().loadSubjectList(QStringLiteral("10"));
+        if (!alive)
+            co_return;
         if (BT::isSaleBill(type) || BT::isPurchaseBill(type))
             rebuildExpCash();
     }
-    if (BT::isExpenseBill(type) && expenses().itemList.isEmpty())
+    if (BT::isExpenseBill(type) && expenses().itemList.isEmpty()) {
         co_await expenses().loadSubjectList(type == 16 ? QStringLiteral("6003") : QStringLiteral("6403"));
+        if (!alive)
+            co_return;
+    }
 
     if (!args.whse) {
         if (BT::isGoodsBill(type)) {
@@ -252,9 +258,13 @@ QCoro::Task<void> BM::newBillData(qint64 type, NewBillArgs args)
             std::optional<TpData> tp;
             if (splId)
                 tp = co_await loadTp(*splId);
+            if (!alive)
+                co_return;
             if (tp) {
                 customer = *tp;
                 co_await refreshTpAccount();
+                if (!alive)
+                    co_return;
             }
         } else if (!BT::isSaleBill(type) || !defCust) {
             customer = blankPartner();
@@ -265,20 +275,39 @@ QCoro::Task<void> BM::newBillData(qint64 type, NewBillArgs args)
                     customer = *Firm::defaultCustomer;
                     set = true;
                 }
-            } else if (auto tp = co_await loadTp(*defCust)) {
-                customer = *tp;
-                set = true;
+            } else {
+                const std::optional<TpData> tp = co_await loadTp(*defCust);
+                if (!alive)
+                    co_return;
+                if (tp) {
+                    customer = *tp;
+                    set = true;
+                }
             }
             if (set) {
                 co_await refreshTpAccount();
+                if (!alive)
+                    co_return;
                 co_await refreshCustAddress(selectAddr.id);
+                if (!alive)
+                    co_return;
             }
         }
-    } else if (auto tp = co_await loadTp(*args.tpId)) {
-        customer = *tp;
-        co_await refreshTpAccount();
-        if (BT::isSaleBill(type))
-            co_await refreshCustAddress(args.tpAddrId);
+    } else {
+        const std::optional<TpData> tp = co_await loadTp(*args.tpId);
+        if (!alive)
+            co_return;
+        if (tp) {
+            customer = *tp;
+            co_await refreshTpAccount();
+            if (!alive)
+                co_return;
+            if (BT::isSaleBill(type)) {
+                co_await refreshCustAddress(args.tpAddrId);
+                if (!alive)
+                    co_return;
+            }
+        }
     }
 
     owner = args.owner ? *args.owner : Firm::defaultOwner.value_or(OwnerData{});
@@ -355,7 +384,11 @@ void BM::clearData()
 
 QCoro::Task<void> BM::refreshCustAddress(std::optional<qint64> addrId)
 {
-    addressList = co_await loadAddressList(customer.id);
+    const Alive alive = m_life.watch();
+    QList<CustomerAddressData> addresses = co_await loadAddressList(customer.id);
+    if (!alive)
+        co_return;
+    addressList = std::move(addresses);
     if (addressList.isEmpty()) {
         selectAddr = CustomerAddressData{};
         co_return;
@@ -373,9 +406,13 @@ QCoro::Task<void> BM::refreshCustAddress(std::optional<qint64> addrId)
 
 QCoro::Task<void> BM::refreshTpAccount()
 {
+    const Alive alive = m_life.watch();
     if (!customer.id || !BT::hasPartnerAccount(typeId))
         co_return;
-    tpAccount = co_await loadAccountTotal(*customer.id);
+    std::optional<AcntTotalData> account = co_await loadAccountTotal(*customer.id);
+    if (!alive)
+        co_return;
+    tpAccount = std::move(account);
     if (status == 0) {
         foreDebt = tpAccount ? tpAccount->debt : 0.0;
         headJson["fore_debt"] = foreDebt;
@@ -387,6 +424,7 @@ QCoro::Task<void> BM::refreshTpAccount()
 
 QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, std::optional<QDateTime> endTime)
 {
+    const Alive alive = m_life.watch();
     if (!customer.id) {
         uiToast(tt(QStringLiteral("请先选择客户")));
         co_return;
@@ -411,7 +449,13 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
             writeOffBills.append(b);
         }
     } else {
-        writeOffBills = co_await loadAccountBill(*customer.id, typeId != 14, endTime, startTime);
+        QList<TpAcntBillData> bills = co_await loadAccountBill(*customer.id, typeId != 14, endTime, startTime);
+        if (!alive) {
+            // The waiting toast must not outlive the bill it was shown for.
+            uiDismissToasts();
+            co_return;
+        }
+        writeOffBills = std::move(bills);
         for (const BillInfoDataWriteOff &w : writeOffList) {
             for (TpAcntBillData &b : writeOffBills) {
                 if (w.writeBillId && b.id.optional() == w.writeBillId) {

@@ -10,6 +10,7 @@
 #include "entity/report/acnt_total_entity.h"
 #include "entity/report/tp_acnt_bill_entity.h"
 #include "util/json.h"
+#include "util/life_guard.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -96,6 +97,10 @@ public:
     ~BM();
     BM(const BM &) = delete;
     BM &operator=(const BM &) = delete;
+
+    // Whether the bill still exists, for code outside it that awaits on its behalf (its lines,
+    // its cart, helpers that take the bill).
+    Alive alive() const { return m_life.watch(); }
 
     // --- head ------------------------------------------------------------------------------
     qint64 id = 0;       // server id; 0 for a bill never saved (and again after a save)
@@ -395,6 +400,7 @@ private:
     mutable std::shared_ptr<BillSubject> m_expenses;
     mutable std::shared_ptr<BillSubject> m_expCash;
     mutable std::shared_ptr<BillSubject> m_account;
+    LifeGuard m_life;
 };
 
 // The writers of the bill document's line and money objects, keys in the document's order.

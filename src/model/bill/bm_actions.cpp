@@ -96,9 +96,13 @@ QCoro::Task<QList<ExecBillData>> BM::getOrderExecBill(qint64 orderId, qint64 goo
 
 QCoro::Task<std::optional<qint64>> BM::selectOrderExecBill(std::optional<qint64> goodsId)
 {
+    const Alive alive = m_life.watch();
     if (!goodsId)
         co_return std::nullopt;
     const QList<ExecBillData> bills = co_await getOrderExecBill(id, *goodsId);
+    // The choice is offered for this bill's screen only.
+    if (!alive)
+        co_return std::nullopt;
     if (bills.isEmpty())
         co_return std::nullopt;
     if (bills.size() == 1)
@@ -128,16 +132,21 @@ QCoro::Task<QString> BM::getWriteOffBillCode(qint64 billId)
 
 QCoro::Task<bool> BM::rollbackBill(qint64 billId)
 {
+    const Alive alive = m_life.watch();
     if (!Firm::data.modifyBill.optional().value_or(false)) {
         uiToast(tt(QStringLiteral("你没有权限回溯单据")));
         co_return false;
     }
     if (BT::isSaleBill(typeId)) {
         const QString receipt = co_await getWriteOffBillCode(billId);
+        if (!alive)
+            co_return false;
         if (!receipt.isEmpty()) {
             const QString question = ttArgs(
                 QStringLiteral("单据已被收款单【%s】核销处理，回溯后，需要用收款单重新核销其结算状态，确认继续吗？"), {receipt});
             if (!co_await uiConfirm(question))
+                co_return false;
+            if (!alive)
                 co_return false;
         }
     }
@@ -156,6 +165,8 @@ QCoro::Task<bool> BM::rollbackBill(qint64 billId)
     const ModelAnswer<Json> answer = co_await modelRequest<Json>(Method::POST, QStringLiteral("bill/rollback"),
                                                                  Json::object(), std::move(body), FailureShown::ByModel,
                                                                  false);
+    if (!alive)
+        co_return false;
     progress.close();
     if (!answer.ok) {
         uiDismissToasts();

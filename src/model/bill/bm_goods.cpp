@@ -94,6 +94,7 @@ QCoro::Task<QList<BillGoodsData>> BM::loadSelectGoodsList(qint64 page, qint64 pa
 
 QCoro::Task<BillGoodsData> BM::loadGoodsInfo(qint64 goodsId, std::optional<qint64> whseId)
 {
+    const Alive alive = m_life.watch();
     for (const BillGoodsData &d : goodsDataList) {
         if (d.id.optional() == goodsId && d.stockWhseId == whseId)
             co_return d;
@@ -115,6 +116,8 @@ QCoro::Task<BillGoodsData> BM::loadGoodsInfo(qint64 goodsId, std::optional<qint6
     };
     co_await HttpUtils::instance().requestNetwork<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/info"),
                                                                    std::move(req));
+    if (!alive)
+        co_return BillGoodsData{};
     if (!found)
         co_return BillGoodsData{};
     found->stockWhseId = whseId;
@@ -126,12 +129,15 @@ QCoro::Task<BillGoodsData> BM::loadGoodsInfo(qint64 goodsId, std::optional<qint6
 
 QCoro::Task<std::shared_ptr<CartGoods>> BM::newCartGoods(bool expand, qint64 goodsId)
 {
+    const Alive alive = m_life.watch();
     std::optional<qint64> whse;
     if (const CartGoods *last = lastOfGrid(goodsList, expand))
         whse = expand ? last->whseExId : last->whseId;
     else
         whse = expand ? warehouseEx().id : warehouse().id;
     const BillGoodsData data = co_await loadGoodsInfo(goodsId, whse);
+    if (!alive)
+        co_return std::shared_ptr<CartGoods>();
     // No line is built from the empty record of goods that could not be loaded.
     if (!data.id.isSet())
         co_return std::shared_ptr<CartGoods>();
@@ -213,6 +219,7 @@ void BM::fillCardGoods(const BillGoodsData &data, CartGoods &line, bool expand)
 
 QCoro::Task<std::shared_ptr<CartGoods>> BM::findAddGoods(bool expand, qint64 autoId, qint64 goodsId)
 {
+    const Alive alive = m_life.watch();
     for (const auto &line : goodsList) {
         if (line->autoId == autoId && line->expand == expand) {
             const std::shared_ptr<CartGoods> keep = line;
@@ -221,6 +228,8 @@ QCoro::Task<std::shared_ptr<CartGoods>> BM::findAddGoods(bool expand, qint64 aut
         }
     }
     std::shared_ptr<CartGoods> line = co_await newCartGoods(expand, goodsId);
+    if (!alive)
+        co_return std::shared_ptr<CartGoods>();
     if (line)
         addCartGoods(line);
     co_return line;
@@ -279,6 +288,7 @@ QCoro::Task<QList<TpRecentGoodsData>> BM::loadTpRecentGoods(QString skipGoodsIds
 
 QCoro::Task<void> BM::loadTopGoodsList()
 {
+    const Alive alive = m_life.watch();
     if (BT::isSaleBill(typeId) || (BT::isPurchaseBill(typeId) && !customer.id) || !warehouse().id)
         co_return;
     Json query = Json::object();
@@ -290,7 +300,9 @@ QCoro::Task<void> BM::loadTopGoodsList()
     }
     RequestArgs<BillGoodsEntity> req;
     req.getParam = std::move(query);
-    req.onSuccess = [this](const std::optional<BillGoodsEntity> &e, qint64) {
+    req.onSuccess = [this, alive](const std::optional<BillGoodsEntity> &e, qint64) {
+        if (!alive)
+            return;
         topGoodsList = e && e->data ? *e->data : QList<BillGoodsData>{};
     };
     co_await HttpUtils::instance().requestNetwork<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/top"),
@@ -358,6 +370,7 @@ QCoro::Task<QList<BillGoodsStockPriceData>> BM::getBillGoodsStockInfo(Json entri
 
 QCoro::Task<void> BM::refreshBillGoodsStock(bool expand)
 {
+    const Alive alive = m_life.watch();
     if (goodsList.isEmpty())
         co_return;
     Json entries = Json::array();
@@ -383,6 +396,8 @@ QCoro::Task<void> BM::refreshBillGoodsStock(bool expand)
     // A failed request counts as an empty answer: the lines show no stock rather than figures
     // that may be out of date.
     const QList<BillGoodsStockPriceData> records = co_await getBillGoodsStockInfo(std::move(entries));
+    if (!alive)
+        co_return;
     for (const auto &line : lines)
         line->updateStockInfo(records, expand);
 }

@@ -32,6 +32,7 @@ GoodsSku *findImportSku(const CartGoods &line, const SkuKey &key, qint64 cartSta
 QCoro::Task<void> BM::importGoods(QList<BillImportData> records,
                                   std::function<void(CartGoods &, GoodsSku &, GoodsBatch *, bool)> refreshCallBack)
 {
+    const Alive alive = m_life.watch();
     int rowCount = 0;
     for (const BillImportData &record : records)
         rowCount += int(record.row.size());
@@ -72,6 +73,8 @@ QCoro::Task<void> BM::importGoods(QList<BillImportData> records,
                 bool lineIsNew = false;
                 if (!line) {
                     line = co_await newCartGoods(false, goodsId);
+                    if (!alive)
+                        co_return;
                     if (!line) {
                         failure = ttArgs(QStringLiteral("货品【%s】的资料无法读取，引入已中止"), {row.goodsName});
                         break;

@@ -63,6 +63,7 @@ QCoro::Task<QList<BillGoodsAttrListData>> getGoodsAttrList(const QString &goodsI
 
 QCoro::Task<bool> BM::loadBillInfo(qint64 billId, qint64 type)
 {
+    const Alive alive = m_life.watch();
     isDeleted = false;
     std::optional<BillInfoData> bill;
     RequestArgs<BillInfoEntity> args;
@@ -80,6 +81,8 @@ QCoro::Task<bool> BM::loadBillInfo(qint64 billId, qint64 type)
                             const std::optional<BillInfoEntity> &) { failure = msg.value_or(QString()); };
     co_await HttpUtils::instance().requestNetwork<BillInfoEntity>(Method::GET, QStringLiteral("bill/info"),
                                                                   std::move(args));
+    if (!alive)
+        co_return false;
     if (failure) {
         const QString message = ttArgs(QStringLiteral("单据加载失败,%s"), {*failure});
         co_await uiTips(message);
@@ -334,19 +337,33 @@ std::shared_ptr<CartGoods> BM::goodsLineFromRow(const BillInfoDataRows &row)
 
 QCoro::Task<void> BM::loadBillExtraInfo()
 {
-    if (BT::isSaleBill(typeId) && selectAddr.id)
+    const Alive alive = m_life.watch();
+    if (BT::isSaleBill(typeId) && selectAddr.id) {
         co_await refreshCustAddress(selectAddr.id);
-    if (customer.id && (BT::hasPartnerAccount(typeId) || BT::isExpenseBill(typeId)))
+        if (!alive)
+            co_return;
+    }
+    if (customer.id && (BT::hasPartnerAccount(typeId) || BT::isExpenseBill(typeId))) {
         co_await refreshTpAccount();
+        if (!alive)
+            co_return;
+    }
     if (BT::isGoodsBill(typeId) && m_warehouse.id && status == 0) {
         co_await refreshBillGoodsStock(false);
-        if (typeId == 11)
+        if (!alive)
+            co_return;
+        if (typeId == 11) {
             co_await refreshBillGoodsStock(true);
+            if (!alive)
+                co_return;
+        }
     }
     QStringList ids;
     for (const auto &goods : goodsList)
         ids << (goods->id ? QString::number(*goods->id) : QString());
     const QList<BillGoodsAttrListData> attrs = co_await getGoodsAttrList(ids.join(u','));
+    if (!alive)
+        co_return;
     for (const auto &goods : goodsList) {
         goods->attrList.clear();
         for (const BillGoodsAttrListData &a : attrs) {

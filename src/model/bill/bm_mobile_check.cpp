@@ -47,6 +47,7 @@ QCoro::Task<bool> ask(QString message)
 
 QCoro::Task<bool> BM::mobileCheckData()
 {
+    const Alive alive = m_life.watch();
     uiToast(tt(QStringLiteral("正在检查单据数据...")), 100000);
     const qint64 type = typeId;
     QStringList zeroPriced;
@@ -84,6 +85,8 @@ QCoro::Task<bool> BM::mobileCheckData()
                 const QString text = ttArgs(QStringLiteral("%s/%s 售价 %s，低于成本价，确认继续吗？"),
                                             {line->name, sku->skuName(0), roundToPrice(sku->cartPrice)});
                 const bool goOn = co_await ask(text);
+                if (!alive)
+                    co_return false;
                 if (!goOn)
                     co_return false;
             }

@@ -86,8 +86,8 @@ std::optional<qint64> idOf(const std::optional<Json> &map)
 }
 
 // Existing goods: variants, colours and sizes typed in by name get their ids, one request per
-// name; a refused request leaves the id unset.
-QCoro::Task<void> completeSkuIds(LinePtr line)
+// name; a refused request leaves the id unset. Nothing more is asked once the bill is gone.
+QCoro::Task<void> completeSkuIds(LinePtr line, Alive bill)
 {
     const QList<std::shared_ptr<GoodsSku>> skus = line->itemList;
     for (const auto &sku : skus) {
@@ -95,6 +95,8 @@ QCoro::Task<void> completeSkuIds(LinePtr line)
             const QString specName = sku->skuName(0);
             const std::optional<Json> spec =
                 co_await UnitModel::appendSpec(specName, line->unitId.value_or(0), sku->unitRate);
+            if (!bill)
+                co_return;
             if (const std::optional<qint64> id = idOf(spec)) {
                 for (const auto &s : line->itemList) {
                     if (s->skuName(0) == specName)
@@ -108,6 +110,8 @@ QCoro::Task<void> completeSkuIds(LinePtr line)
             if (sku->skuId(dimension).value_or(0) >= 1 || skuName.isEmpty())
                 continue;
             const std::optional<SkuInfoData> info = co_await SkuModel::searchAddSkuName(skuType, skuName, line->id);
+            if (!bill)
+                co_return;
             if (!info || !info->id.isSet())
                 continue;
             for (const auto &s : line->itemList) {
@@ -119,8 +123,9 @@ QCoro::Task<void> completeSkuIds(LinePtr line)
 }
 
 // Colours (dimension 2, type 2) or sizes (1, 1) of a goods to create: each distinct name once,
-// its id given to the bill's lines of the goods that lack one. The ids found, in order.
-QCoro::Task<QList<qint64>> addSkuNames(LinePtr goods, QList<LinePtr> targets, int dimension, qint64 skuType)
+// its id given to the bill's lines of the goods that lack one. The ids found, in order; none once
+// the bill is gone.
+QCoro::Task<QList<qint64>> addSkuNames(LinePtr goods, QList<LinePtr> targets, int dimension, qint64 skuType, Alive bill)
 {
     QStringList names;
     for (const auto &sku : goods->itemList) {
@@ -131,6 +136,8 @@ QCoro::Task<QList<qint64>> addSkuNames(LinePtr goods, QList<LinePtr> targets, in
     QList<qint64> ids;
     for (const QString &name : names) {
         const std::optional<SkuInfoData> info = co_await SkuModel::searchAddSkuName(skuType, name);
+        if (!bill)
+            co_return QList<qint64>{};
         if (!info || !info->id.isSet())
             continue;
         const qint64 id = info->id.get();
@@ -162,6 +169,7 @@ Json optionalId(const std::optional<qint64> &id)
 
 QCoro::Task<bool> BM::saveNewGoods()
 {
+    const Alive alive = m_life.watch();
     UiProgressOptions options;
     options.message = tt(QStringLiteral("正在检查构建新商品资料..."));
     options.maximum = int(goodsList.size());
@@ -176,12 +184,15 @@ QCoro::Task<bool> BM::saveNewGoods()
         int step = 0;
         for (const LinePtr &line : lines) {
             progress.set(++step, tt(QStringLiteral("正在检查")) + line->name + QStringLiteral("..."));
-            if (line->newGoods && !line->itemList.isEmpty())
+            if (line->newGoods && !line->itemList.isEmpty()) {
                 collectNewGoods(toCreate, *line);
-            else if (line->itemList.isEmpty() || !line->unitId)
+            } else if (line->itemList.isEmpty() || !line->unitId) {
                 empty.append(line);
-            else
-                co_await completeSkuIds(line);
+            } else {
+                co_await completeSkuIds(line, alive);
+                if (!alive)
+                    co_return false;
+            }
         }
         for (const LinePtr &line : empty)
             deleteCartGoods(line.get());
@@ -232,6 +243,8 @@ QCoro::Task<bool> BM::saveNewGoods()
             }
             std::optional<UnitData> unit =
                 co_await UnitModel::searchAddUnit(specText, unitName, goods->dualName, unitRates.join(u','));
+            if (!alive)
+                co_return false;
             if (!unit) {
                 stop = ttArgs(QStringLiteral("新商品【%s】单位规格添加失败，请删除后重新添加。"), {goods->name});
                 break;
@@ -258,8 +271,12 @@ QCoro::Task<bool> BM::saveNewGoods()
                     }
                 }
             }
-            const QList<qint64> colorIds = co_await addSkuNames(goods, targets, 2, 2);
-            const QList<qint64> sizeIds = co_await addSkuNames(goods, targets, 1, 1);
+            const QList<qint64> colorIds = co_await addSkuNames(goods, targets, 2, 2, alive);
+            if (!alive)
+                co_return false;
+            const QList<qint64> sizeIds = co_await addSkuNames(goods, targets, 1, 1, alive);
+            if (!alive)
+                co_return false;
 
             Json specData = Json::array();
             for (const UnitDataSpecList &entry : unit->specList) {
@@ -290,6 +307,8 @@ QCoro::Task<bool> BM::saveNewGoods()
             body["spec_data_list"] = std::move(specData);
             auto answer = co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods/info"), Json::object(),
                                                    std::move(body), true);
+            if (!alive)
+                co_return false;
             std::optional<qint64> goodsId;
             QString refusal;
             if (answer.ok) {

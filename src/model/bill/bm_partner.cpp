@@ -63,6 +63,7 @@ void clearPromoteTips(BM *bm)
 
 QCoro::Task<void> BM::changeTp(TpData tp)
 {
+    const Alive alive = m_life.watch();
     if (tp.id == customer.id)
         co_return;
     customer = std::move(tp);
@@ -72,15 +73,24 @@ QCoro::Task<void> BM::changeTp(TpData tp)
         if (!goodsList.isEmpty()) {
             const bool reprice = co_await uiConfirm(
                 tt(QStringLiteral("重选了客户，单据所有货品单价和金额会根据客户报价类型及历史跟踪价更新，确认全部更新吗？")), askNo);
+            if (!alive)
+                co_return;
             // A partner without a level of its own is priced at the bill's fallback level.
-            if (reprice)
+            if (reprice) {
                 co_await refreshCartGoodsPrice(tpLevelId());
+                if (!alive)
+                    co_return;
+            }
         }
         co_await refreshCustAddress();
+        if (!alive)
+            co_return;
         if (customer.ownerId && *customer.ownerId != 0) {
             OwnerModel::ListArgs args;
             args.id = customer.ownerId;
             const QList<OwnerData> staff = co_await OwnerModel::loadList(args);
+            if (!alive)
+                co_return;
             if (!staff.isEmpty())
                 owner = staff.first();
         }
@@ -88,8 +98,13 @@ QCoro::Task<void> BM::changeTp(TpData tp)
         if (!goodsList.isEmpty()) {
             const bool reprice = co_await uiConfirm(
                 tt(QStringLiteral("重选了供应商，单据所有货品单价会根据历史跟踪价更新，确认更新吗？")), askNo);
-            if (reprice)
+            if (!alive)
+                co_return;
+            if (reprice) {
                 co_await refreshCartGoodsPrice(tpLevelId());
+                if (!alive)
+                    co_return;
+            }
         }
     }
     co_await refreshTpAccount();
@@ -106,6 +121,7 @@ void BM::clearTp()
 
 QCoro::Task<void> BM::refreshCartGoodsPrice(qint64 levelId)
 {
+    const Alive alive = m_life.watch();
     // The lines are held here so that a line removed while a request runs stays valid.
     const QList<std::shared_ptr<CartGoods>> lines = goodsList;
     UiProgressOptions options;
@@ -115,6 +131,8 @@ QCoro::Task<void> BM::refreshCartGoodsPrice(qint64 levelId)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         box.set(int(i), ttArgs(QStringLiteral("正在更新第%s行数据..."), {QString::number(i)}));
         co_await lines[i]->setsPriceType(levelId);
+        if (!alive)
+            co_return;
     }
     refreshTotal();
     box.close();
@@ -122,8 +140,11 @@ QCoro::Task<void> BM::refreshCartGoodsPrice(qint64 levelId)
 
 QCoro::Task<void> CartGoods::setsPriceType(qint64 level)
 {
+    const Alive alive = m_life.watch();
     levelId = level;
     const QList<PriceTrackData> records = co_await loadTrackPrices(this, level);
+    if (!alive)
+        co_return;
     for (BillGoodsDataSpec &spec : specList) {
         if (const PriceTrackData *r = trackFor(records, spec.id.optional())) {
             spec.price = trackedPrice(*r);

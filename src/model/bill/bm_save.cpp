@@ -84,6 +84,16 @@ QCoro::Task<bool> postGoodsPrice(qint64 goodsId, qint64 levelId, std::optional<q
     co_return ok;
 }
 
+// Removes the attachments the bill no longer names and stores the new ones; needs nothing of the
+// bill, so it also runs for a bill closed while the server took it.
+QCoro::Task<void> storeAttachments(QStringList deleteList, UploadMap uploadMap)
+{
+    if (!deleteList.isEmpty())
+        (void)TencentCos::instance().remove(deleteList);
+    if (!uploadMap.isEmpty())
+        co_await TencentCos::instance().uploadList(std::move(uploadMap));
+}
+
 // One row of a stock take, for refusing the same goods, warehouse, SKU, batch and serial twice.
 struct TakeKey
 {
@@ -196,6 +206,7 @@ std::optional<QString> BM::checkBill(qint64 targetStatus) const
 
 QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> acName)
 {
+    const Alive alive = m_life.watch();
     bool askAction = true;
     const QString word = moneyWord(typeId);
 
@@ -206,10 +217,14 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
         const QString question = ttArgs(QStringLiteral("（%s 金额+优惠）不等于本次核销总额，确认继续吗？"), {word});
         if (cash().sumMoney + getPreferential() != written && !co_await uiConfirm(question))
             co_return false;
+        if (!alive)
+            co_return false;
     }
     if (BT::isOrderBill(typeId)) {
         askAction = false;
         if (targetStatus == 1 && !co_await uiConfirm(tt(QStringLiteral("订单下单后，将产生订单库存，确认继续吗？"))))
+            co_return false;
+        if (!alive)
             co_return false;
     }
     const QString defaultCash = Firm::cfg().defaultCashCode;
@@ -220,10 +235,14 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
                 QStringLiteral("本单没有%s结清？确认继续吗？\n\n提示：如果本单有收款，可底部收款处添加现金、微信支付等信息"), {word});
             if (!co_await uiConfirm(question))
                 co_return false;
+            if (!alive)
+                co_return false;
         } else if (targetStatus == 2) {
             if (!selectAddr.id) {
                 askAction = false;
                 if (!co_await uiConfirm(tt(QStringLiteral("没有选择客户地址？确认发货吗？"))))
+                    co_return false;
+                if (!alive)
                     co_return false;
             }
             if (status == 1)
@@ -247,6 +266,8 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
                     {defaultName, item->name});
                 if (!co_await uiConfirm(question))
                     co_return false;
+                if (!alive)
+                    co_return false;
                 cash().setMoney(i, 0);
             }
         }
@@ -266,6 +287,8 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
         if (goodsList.isEmpty()) {
             if (!co_await uiConfirm(tt(QStringLiteral("没有选择货品, 确认下单吗？"))))
                 co_return false;
+            if (!alive)
+                co_return false;
         } else if (typeId == 11) {
             const auto hasGrid = [this](bool expand) {
                 return std::any_of(goodsList.cbegin(), goodsList.cend(),
@@ -273,7 +296,11 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
             };
             if (!hasGrid(false) && !co_await uiConfirm(tt(QStringLiteral("没有选择原料出库货品, 确认下单吗？"))))
                 co_return false;
+            if (!alive)
+                co_return false;
             if (!hasGrid(true) && !co_await uiConfirm(tt(QStringLiteral("没有选择成品入库货品, 确认下单吗？"))))
+                co_return false;
+            if (!alive)
                 co_return false;
         }
     }
@@ -340,11 +367,14 @@ void BM::applySaveResult(qint64 targetStatus, const Json &answer)
 
 QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acName)
 {
+    const Alive alive = m_life.watch();
     if (const auto failure = checkBill(targetStatus)) {
         co_await uiTips(*failure);
         co_return false;
     }
     if (!co_await confirmBill(targetStatus, acName))
+        co_return false;
+    if (!alive)
         co_return false;
 
     QStringList deleteList;
@@ -385,6 +415,14 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
         };
         co_await HttpUtils::instance().requestNetwork<Json>(id < 1 ? Method::POST : Method::PUT,
                                                             QStringLiteral("bill/info"), std::move(args));
+        if (!alive) {
+            // Closed while it was sent: nothing of the bill is touched any more and its progress
+            // goes with it, but a bill the server took still gets its attachments.
+            closeProgress();
+            if (succeeded)
+                co_await storeAttachments(std::move(deleteList), std::move(uploadMap));
+            co_return false;
+        }
         if (succeeded) {
             closeProgress();
             uiDismissToasts();
@@ -403,7 +441,10 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
             co_await uiCertain(replyMsg);
         } else if (replyCode && codeValue == -11) {
             const QString question = ttArgs(QStringLiteral("%s，确认继续处理吗?"), {replyMsg});
-            if (co_await uiConfirm(question)) {
+            const bool goOn = co_await uiConfirm(question);
+            if (!alive)
+                co_return false;
+            if (goOn) {
                 forceProcess = 1;
                 result.reset();
             }
@@ -417,7 +458,10 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
             UiConfirmOptions options;
             options.confirmTitle = ttArgs(QStringLiteral("按照成本价 %s 进行调整并处理"), {after});
             options.cancelTitle = tt(QStringLiteral("返回修改"));
-            if (co_await uiConfirm(text, options)) {
+            const bool goOn = co_await uiConfirm(text, options);
+            if (!alive)
+                co_return false;
+            if (goOn) {
                 forceProcess = 2;
                 result.reset();
             }
@@ -427,6 +471,8 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
             options.decimalPlaces = decimalPrice();
             options.maxLength = 10;
             const std::optional<QString> entry = co_await uiInput(replyMsg, options);
+            if (!alive)
+                co_return false;
             const double price = strToDouble(entry.value_or(QString()));
             const std::optional<qint64> goodsId = intOf(reply, "goods_id");
             const qint64 specId = intOf(reply, "spec_id").value_or(0);
@@ -445,14 +491,22 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
                             sku->billCostPrice = roundPrice(sku->unitRate == 0 ? price : price / sku->unitRate);
                     }
                 }
-                if (!found)
+                if (!found) {
                     co_await uiTips(failedText);
+                    if (!alive)
+                        co_return false;
+                }
                 result.reset();
             } else if (goodsId) {
-                if (co_await uiConfirm(tt(QStringLiteral("确认以0成本价继续处理吗？")))) {
+                const bool zeroCost = co_await uiConfirm(tt(QStringLiteral("确认以0成本价继续处理吗？")));
+                if (!alive)
+                    co_return false;
+                if (zeroCost) {
                     for (const PriceLevelData &level : Firm::priceLevelList) {
                         if (level.type.optional() == QStringLiteral("P")) {
                             co_await postGoodsPrice(*goodsId, level.id.optional().value_or(0), intOf(reply, "spec_id"));
+                            if (!alive)
+                                co_return false;
                             break;
                         }
                     }
@@ -465,11 +519,7 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
     } while (!result);
     closeProgress();
 
-    if (*result) {
-        if (!deleteList.isEmpty())
-            (void)TencentCos::instance().remove(deleteList);
-        if (!uploadMap.isEmpty())
-            co_await TencentCos::instance().uploadList(std::move(uploadMap));
-    }
+    if (*result)
+        co_await storeAttachments(std::move(deleteList), std::move(uploadMap));
     co_return *result;
 }

@@ -53,10 +53,11 @@ template <class Field> double sumOfSku(const QList<BillGoodsDataStock> &records,
 
 QCoro::Task<void> CartGoods::refreshStock(GoodsSku *sku)
 {
+    const Alive alive = m_life.watch();
     if (!bm)
         co_return;
-    const std::shared_ptr<CartGoods> self = weak_from_this().lock();
     BM *bill = bm;
+    const Alive billAlive = bill->alive();
     Json entries = Json::array();
     // Goods kept in several units hold their stock on the default variant.
     if (sku) {
@@ -89,6 +90,9 @@ QCoro::Task<void> CartGoods::refreshStock(GoodsSku *sku)
     if (entries.empty())
         co_return;
     const QList<BillGoodsStockPriceData> records = co_await bill->getBillGoodsStockInfo(std::move(entries));
+    // The SKU line is not touched after the request: it may be gone with its goods line.
+    if (!alive || !billAlive)
+        co_return;
     updateStockInfo(records, expand);
 }
 

@@ -238,9 +238,9 @@ void CartGoods::setCartState(qint64 state)
 
 QCoro::Task<void> CartGoods::fillStockBatchList(std::optional<SkuKey> idMap, std::optional<qint64> inputWhseId)
 {
+    const Alive alive = m_life.watch();
     if (!batchState && !expState)
         co_return;
-    const std::shared_ptr<CartGoods> self = weak_from_this().lock();
     Json query = Json::object();
     query["goods_id"] = id ? Json(*id) : Json();
     std::optional<qint64> whse = inputWhseId;
@@ -259,7 +259,9 @@ QCoro::Task<void> CartGoods::fillStockBatchList(std::optional<SkuKey> idMap, std
     }
     RequestArgs<StockGoodsBatchEntity> args;
     args.getParam = std::move(query);
-    args.onSuccess = [this](const std::optional<StockGoodsBatchEntity> &e, qint64) {
+    args.onSuccess = [this, alive](const std::optional<StockGoodsBatchEntity> &e, qint64) {
+        if (!alive)
+            return;
         stockBatchList = e && e->data ? *e->data : QList<StockGoodsBatchData>{};
     };
     co_await HttpUtils::instance().requestNetwork<StockGoodsBatchEntity>(
@@ -369,9 +371,11 @@ double CartGoods::getSpecPrice(qint64 specId, std::optional<qint64> colorId, std
 
 QCoro::Task<void> CartGoods::selectSku(bool isSecond)
 {
+    const Alive alive = m_life.watch();
     if (!bm)
         co_return;
     BM *bill = bm;
+    const Alive billAlive = bill->alive();
     if (BT::isSaleBill(bill->typeId) && !bill->customer.id) {
         uiToast(tt(QStringLiteral("请先选择客户！")), 2000);
         co_return;
@@ -380,19 +384,27 @@ QCoro::Task<void> CartGoods::selectSku(bool isSecond)
         uiToast(tt(QStringLiteral("请先选择供应商！")), 2000);
         co_return;
     }
-    const std::shared_ptr<CartGoods> self = weak_from_this().lock();
     const BillGoodsData data = co_await bill->loadGoodsInfo(
         id.value_or(0), isSecond ? bill->warehouseEx().id : bill->warehouse().id);
+    // A line removed meanwhile opens no sheet.
+    if (!alive || !billAlive)
+        co_return;
     specList = data.spec;
     stockList = data.stock;
     colorList = data.color;
     sizeList = data.size;
     attrList = data.attr;
     expand = isSecond;
+    // Removing the last SKU line on the sheet takes the line out of the bill; the line stays valid
+    // for the sheet until it is closed.
+    const std::shared_ptr<CartGoods> self = weak_from_this().lock();
+    const qint64 lineAutoId = autoId;
     (void)co_await uiOpenRoute(QStringLiteral("CartSheetPage"),
                                QVariant::fromValue(CartSheetArgs{isSecond, this, bill}));
-    if (itemList.isEmpty())
-        bill->deleteCartGoodsFromAutoId(autoId);
+    if (!billAlive)
+        co_return;
+    if (!alive || itemList.isEmpty())
+        bill->deleteCartGoodsFromAutoId(lineAutoId);
     else
         sortSkuList();
     bill->refreshTotal();
@@ -400,10 +412,13 @@ QCoro::Task<void> CartGoods::selectSku(bool isSecond)
 
 QCoro::Task<void> CartGoods::loadAndFillInfo()
 {
+    const Alive alive = m_life.watch();
     if (!bm)
         co_return;
-    const std::shared_ptr<CartGoods> self = weak_from_this().lock();
+    const Alive billAlive = bm->alive();
     const BillGoodsData data = co_await bm->loadGoodsInfo(id.value_or(0), whseId);
+    if (!alive || !billAlive)
+        co_return;
     // The empty record of a failed load carries no goods: the line keeps what it had.
     if (!data.id.isSet())
         co_return;

@@ -8,6 +8,7 @@
 #include "entity/report/stock_goods_batch_entity.h"
 #include "util/enums.h"
 #include "util/json.h"
+#include "util/life_guard.h"
 #include "util/pub_function.h"
 
 #include <qcoro/qcorotask.h>
@@ -214,6 +215,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+
+private:
+    LifeGuard m_life;
 };
 
 // What the phone SKU sheet is opened with.

@@ -14,11 +14,14 @@
 namespace {
 
 // Refills a new cart line from the goods' full bill data once it arrives; the line may have
-// left the cart by then.
+// left the cart by then (for the bill, or for good), and the cart and the bill may be gone.
 QCoro::Task<void> refillLine(BM *bm, std::weak_ptr<CartGoods> weakLine, qint64 goodsId, std::optional<qint64> whseId,
                              bool expand)
 {
+    const Alive bill = bm->alive();
     const BillGoodsData data = co_await bm->loadGoodsInfo(goodsId, whseId);
+    if (!bill)
+        co_return;
     const std::shared_ptr<CartGoods> line = weakLine.lock();
     if (!line || !data.id.isSet())
         co_return;
@@ -47,11 +50,14 @@ CartGoods *CartModel::findLine(const std::optional<qint64> &goodsId) const
 
 QCoro::Task<std::shared_ptr<CartGoods>> CartModel::findAddCartGoods(qint64 goodsId)
 {
+    const Alive alive = m_life.watch();
     for (const auto &line : goodsList) {
         if (line->id == goodsId)
             co_return line;
     }
     std::shared_ptr<CartGoods> line = co_await bm->newCartGoods(expand, goodsId);
+    if (!alive)
+        co_return std::shared_ptr<CartGoods>();
     if (line)
         goodsList.prepend(line);
     co_return line;

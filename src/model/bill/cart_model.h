@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/bill/bill_goods_entity.h"
+#include "util/life_guard.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -13,8 +14,8 @@ class BM;
 class CartGoods;
 
 // The phone cart: goods lines of one bill and one grid gathered before they join the bill,
-// newest first, at most one per goods. The cart and its bill must outlive the goods-data
-// requests the cart starts.
+// newest first, at most one per goods. A goods-data answer that arrives after the cart, its bill
+// or the line it was for is gone changes nothing.
 class CartModel : public QObject
 {
     Q_OBJECT
@@ -50,4 +51,6 @@ Q_SIGNALS:
 
 private:
     CartGoods *findLine(const std::optional<qint64> &goodsId) const;
+
+    LifeGuard m_life;
 };
