@@ -18,6 +18,16 @@ namespace {
 
 constexpr double kMaxIniDebt = 9999999999.0;
 
+// After an accepted save, whose record names the new picture already: replaced objects go, then
+// the new one is stored.
+QCoro::Task<void> storePicture(QStringList deleteList, UploadMap uploadMap)
+{
+    if (!deleteList.isEmpty())
+        TencentCos::instance().remove(deleteList); // not awaited
+    if (!uploadMap.isEmpty())
+        co_await TencentCos::instance().uploadList(std::move(uploadMap));
+}
+
 } // namespace
 
 CustInfoModel::CustInfoModel(QObject *parent) : QObject(parent), priceLevel(Firm::defaultPriceLevel)
@@ -73,10 +83,23 @@ QCoro::Task<void> CustInfoModel::copyCustomerInfo(std::optional<CustomerData> cu
     const std::optional<qint64> id = c.id.optional();
     if (!id)
         co_return;
-    accountTotal = co_await TpModel::loadAccountTotal(*id);
-    labelList = co_await CustLabelModel::loadCustLabel(*id);
-    addrList = co_await CustAddressModel::loadAddressList(*id);
-    points = co_await TpModel::getPoints(*id);
+    const Alive alive = m_life.watch();
+    auto total = co_await TpModel::loadAccountTotal(*id);
+    if (!alive)
+        co_return;
+    accountTotal = std::move(total);
+    auto labels = co_await CustLabelModel::loadCustLabel(*id);
+    if (!alive)
+        co_return;
+    labelList = std::move(labels);
+    auto addresses = co_await CustAddressModel::loadAddressList(*id);
+    if (!alive)
+        co_return;
+    addrList = std::move(addresses);
+    const qint64 earned = co_await TpModel::getPoints(*id);
+    if (!alive)
+        co_return;
+    points = earned;
 }
 
 QCoro::Task<std::optional<QString>> CustInfoModel::checkDuplicate(std::optional<qint64> id)
@@ -106,14 +129,19 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
         uiToast(tt(QStringLiteral("你没有权限修改往来单位")));
         co_return std::nullopt;
     }
+    const Alive alive = m_life.watch();
     if (!telText.trimmed().isEmpty()) {
         const std::optional<QString> holder = co_await checkDuplicate(id);
+        if (!alive)
+            co_return std::nullopt;
         if (!holder)
             co_return std::nullopt;
         if (!holder->isEmpty()) {
             const QString question =
                 ttArgs(QStringLiteral("当前录入的客户电话与【%s】的电话重复，确认继续保存吗？"), QStringList{*holder});
             const bool go = co_await uiConfirm(question);
+            if (!alive)
+                co_return std::nullopt;
             if (!go)
                 co_return std::nullopt;
         }
@@ -167,11 +195,20 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
         if (e && e->data && !e->data->isEmpty())
             result = e->data->first();
     };
-    req.onErr = [](std::optional<qint64>, const std::optional<QString> &msg, const std::optional<CustomerEntity> &) {
-        uiTips(msg.value_or(QString())); // not awaited
+    req.onErr = [alive](std::optional<qint64>, const std::optional<QString> &msg,
+                        const std::optional<CustomerEntity> &) {
+        if (alive)
+            uiTips(msg.value_or(QString())); // not awaited
     };
     co_await HttpUtils::instance().requestNetwork<CustomerEntity>(Method::POST, QStringLiteral("base/customer/list"),
                                                                   std::move(req));
+    if (!alive) {
+        // The editor went while the record was written. An accepted record names the new picture
+        // already, so the picture is still stored; nothing of the editor is touched.
+        if (saved)
+            co_await storePicture(std::move(deleteList), std::move(uploadMap));
+        co_return std::nullopt;
+    }
     if (!saved)
         co_return std::nullopt;
     image = picture;
@@ -181,10 +218,6 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
         result->ownerName = ownerName;
         result->labels = labelNames.join(QLatin1Char(','));
     }
-    // The record names the new picture already; replaced objects go, then the new one is stored.
-    if (!deleteList.isEmpty())
-        TencentCos::instance().remove(deleteList); // not awaited
-    if (!uploadMap.isEmpty())
-        co_await TencentCos::instance().uploadList(std::move(uploadMap));
+    co_await storePicture(std::move(deleteList), std::move(uploadMap));
     co_return result;
 }

@@ -6,6 +6,7 @@
 #include "entity/base/img_data.h"
 #include "entity/base/price_level_entity.h"
 #include "entity/report/acnt_total_entity.h"
+#include "util/life_guard.h"
 
 #include <QList>
 #include <QObject>
@@ -60,4 +61,5 @@ private:
 
     // The level the record carried when it named none of the firm's levels: saved unchanged.
     std::optional<qint64> m_unlistedLevelId;
+    LifeGuard m_life;
 };

@@ -61,7 +61,10 @@ QCoro::Task<void> FinanceModel::getFinanceTotal(bool noDate, std::optional<QDate
         if (m_endTime)
             query["end_time"] = queryTime(*m_endTime);
     }
+    const Alive alive = m_life.watch();
     const auto answer = co_await send<FinanceTotalEntity>(Method::GET, QStringLiteral("report/finance/total"), query);
+    if (!alive)
+        co_return;
     if (!answer)
         co_return;
     sortTotals(dataList(answer));

@@ -8,6 +8,7 @@
 #include "entity/report/finance_detail_entity.h"
 #include "entity/report/finance_total_entity.h"
 #include "util/json.h"
+#include "util/life_guard.h"
 
 #include <QDateTime>
 #include <QList>
@@ -109,4 +110,5 @@ private:
     qint64 m_shopId = 0;
     std::optional<QDateTime> m_startTime;
     std::optional<QDateTime> m_endTime;
+    LifeGuard m_life;
 };

@@ -99,7 +99,10 @@ QCoro::Task<void> GoodsInfoModel::initGoodsInfo(std::optional<qint64> goodsType)
     if (!Firm::data.attrIdList.isEmpty()) {
         AttrModel::ListOptions options;
         options.idList = Firm::data.attrIdList;
+        const Alive alive = m_life.watch();
         const QList<AttrData> values = co_await AttrModel::getAttrList(options);
+        if (!alive)
+            co_return;
         if (!values.isEmpty())
             setGoodsAttr(values.first().typeId.value_or(0), {values.first()});
     }
@@ -119,7 +122,10 @@ void GoodsInfoModel::buildSkuTypeList()
 QCoro::Task<void> GoodsInfoModel::loadGoodsInfo(qint64 goodsId)
 {
     Json params = Json{{"id", goodsId}};
+    const Alive alive = m_life.watch();
     auto a = co_await modelCall<GoodsInfoEntity>(Method::GET, QStringLiteral("base/goods/info"), std::move(params));
+    if (!alive)
+        co_return;
     if (!a.ok || !a.data || !a.data->data || a.data->data->isEmpty())
         co_return;
     goodsInfo = a.data->data->first();
@@ -208,7 +214,10 @@ QCoro::Task<void> GoodsInfoModel::loadGoodsInfo(qint64 goodsId)
 
 QCoro::Task<void> GoodsInfoModel::loadGoodsOtherInfo()
 {
+    const Alive alive = m_life.watch();
     QList<SpecData> specs = co_await UnitModel::specList(goodsInfo.unitId.optional().value_or(0));
+    if (!alive)
+        co_return;
     for (const GoodsInfoDataSpec &own : goodsInfo.spec)
         for (SpecData &spec : specs)
             if (spec.id == own.id) {
@@ -241,8 +250,12 @@ QCoro::Task<void> GoodsInfoModel::loadGoodsOtherInfo()
     unit.specNames = names.join(QLatin1Char(','));
     setSelectUnit(std::move(unit));
 
-    if (goodsInfo.id)
-        skuImageList = co_await loadGoodsSkuImage(*goodsInfo.id);
+    if (goodsInfo.id) {
+        QList<GoodsSkuImageData> images = co_await loadGoodsSkuImage(*goodsInfo.id);
+        if (!alive)
+            co_return;
+        skuImageList = std::move(images);
+    }
 }
 
 void GoodsInfoModel::setGoodsSku(qint64 skuType, QList<SkuGroupDataSkuList> values)

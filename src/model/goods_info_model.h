@@ -12,6 +12,7 @@
 #include "entity/bill/bill_goods_entity.h"
 #include "util/enums.h"
 #include "util/json.h"
+#include "util/life_guard.h"
 #include "util/video_data.h"
 
 #include <QList>
@@ -153,4 +154,5 @@ public:
 private:
     std::optional<GoodsClassData> m_ownClass;
     std::optional<UnitData> m_ownUnit;
+    LifeGuard m_life;
 };

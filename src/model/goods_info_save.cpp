@@ -62,6 +62,22 @@ QString idKey(const std::optional<qint64> &id)
     return id ? QString::number(*id) : QString();
 }
 
+// What follows an accepted goods record: the firm's batch and serial-number switches it turned
+// on, then the store's objects (replaced ones go, the new ones it names are stored).
+QCoro::Task<void> afterGoodsWritten(bool openBatch, bool openSn, QStringList deleteList, UploadMap uploadMap)
+{
+    if (Firm::config) {
+        if (openBatch)
+            Firm::config->openBatch = true;
+        if (openSn)
+            Firm::config->openSn = true;
+    }
+    if (!deleteList.isEmpty())
+        TencentCos::instance().remove(deleteList); // not awaited
+    if (!uploadMap.isEmpty())
+        co_await TencentCos::instance().uploadList(std::move(uploadMap));
+}
+
 } // namespace
 
 QCoro::Task<std::optional<Json>> GoodsInfoModel::checkDuplicate(std::optional<qint64> id)
@@ -124,7 +140,10 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
     if (strToDouble(moqCtrl) > 999999999)
         refuse(tt(QStringLiteral("起订量输入过大，可以输入0，就代表不限制")));
 
+    const Alive alive = m_life.watch();
     const std::optional<Json> clash = co_await checkDuplicate(id);
+    if (!alive)
+        co_return false;
     if (!clash) {
         ok = false;
     } else if (ok && !clash->empty()) {
@@ -132,6 +151,8 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
         const QString question = ttArgs(QStringLiteral("当前录入的%s与另外一个货品【%s】的%s重复，确认继续保存吗？"),
                                        {type, textOf(*clash, "name"), type});
         ok = co_await uiConfirm(question);
+        if (!alive)
+            co_return false;
     }
 
     // Colours first, then sizes: each member of a repeated pair asks once.
@@ -153,6 +174,8 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
                        {typeName, value.name});
             const bool goOn = co_await uiConfirm(question,
                 backOrGoOn());
+            if (!alive)
+                co_return false;
             if (!goOn) {
                 ok = false;
                 break;
@@ -165,7 +188,11 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
 QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::optional<qint64> id, Json priceMap,
                                                                          std::optional<Json> iniStockData)
 {
-    if (!co_await submitVerify(id))
+    const Alive alive = m_life.watch();
+    const bool verified = co_await submitVerify(id);
+    if (!alive)
+        co_return std::nullopt;
+    if (!verified)
         co_return std::nullopt;
     uiToast(tt(QStringLiteral("正在保存货品信息...")));
 
@@ -212,8 +239,11 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
                 const QString specId = idKey(row.specId.optional());
                 const auto cell = priceCell(priceMap, specId, levelId);
                 if (priceRowEmpty(priceMap, specId) || !cell || dynamicToDouble(*cell) == 0) {
-                    if (!co_await uiConfirm(tt(QStringLiteral("输入了期初库存，但没有输入进货价，建议输入进货价再保存")),
-                                            backOrGoOn()))
+                    const bool goOn = co_await uiConfirm(
+                        tt(QStringLiteral("输入了期初库存，但没有输入进货价，建议输入进货价再保存")), backOrGoOn());
+                    if (!alive)
+                        co_return std::nullopt;
+                    if (!goOn)
                         co_return std::nullopt;
                 }
             }
@@ -292,8 +322,18 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
               {"sku_image_list", std::move(skuImages)},
               {"ini_stock", iniStockData ? *iniStockData : Json(nullptr)}};
 
+    const bool openBatch = batchState;
+    const bool openSn = snState;
     auto a = co_await modelCall<Json>(id ? Method::PUT : Method::POST, QStringLiteral("base/goods/info"),
                                       Json::object(), std::move(body), true);
+    if (!alive) {
+        // The editor went while the record was written. An accepted record still turns on what
+        // it uses and names its new objects already, so those follow it; nothing of the editor
+        // is touched.
+        if (a.ok)
+            co_await afterGoodsWritten(openBatch, openSn, std::move(deleteList), std::move(uploadMap));
+        co_return std::nullopt;
+    }
     if (!a.ok) {
         uiTips(a.msg.value_or(QString())); // not awaited
         co_return std::nullopt;
@@ -309,18 +349,9 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
         if (id)
             saved.id = *id;
     }
-    if (Firm::config) {
-        if (batchState)
-            Firm::config->openBatch = true;
-        if (snState)
-            Firm::config->openSn = true;
-    }
     for (GoodsSkuImageData &entry : skuImageList)
         entry.imgData.reset();
-    if (!deleteList.isEmpty())
-        TencentCos::instance().remove(deleteList); // not awaited
-    if (!uploadMap.isEmpty())
-        co_await TencentCos::instance().uploadList(std::move(uploadMap));
+    co_await afterGoodsWritten(openBatch, openSn, std::move(deleteList), std::move(uploadMap));
     co_return saved;
 }
 

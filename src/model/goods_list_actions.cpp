@@ -125,8 +125,11 @@ QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optiona
     if (levelIdList)
         body["shelves_tp"] = js(*levelIdList);
     // Without a time limit: with "edit_all" the server may change many goods.
+    const Alive alive = m_life.watch();
     auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods/batch_edit_mall"), query,
                                       std::move(body), false, false);
+    if (!alive)
+        co_return false;
     if (!a.ok)
         co_return false;
     const QString shelvedAt = timeToDateTime(TimeUtils::now(), TimeUtils::dateTimeFormat());

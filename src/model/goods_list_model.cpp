@@ -136,7 +136,11 @@ QCoro::Task<void> GoodsListModel::selectAllGoods(bool all)
         if (!held)
             selectedGoods.append(row);
     }
-    selectedCount = co_await getGoodsCount();
+    const Alive alive = m_life.watch();
+    const qint64 count = co_await getGoodsCount();
+    if (!alive)
+        co_return;
+    selectedCount = count;
 }
 
 void GoodsListModel::selectSingleGoods(int index)

@@ -8,6 +8,7 @@
 #include "entity/bill/bill_goods_price_entity.h"
 #include "model/goods_list_drawer_data.h"
 #include "util/json.h"
+#include "util/life_guard.h"
 
 #include <QList>
 #include <QString>
@@ -98,4 +99,7 @@ public:
     static QCoro::Task<bool> batchShelves(QList<qint64> goodsIds, double moq, QString levelIds);
     static QCoro::Task<bool> setTopGoods(qint64 id);
     static QCoro::Task<std::optional<qint64>> removeTopGoods(qint64 id);
+
+private:
+    LifeGuard m_life;
 };

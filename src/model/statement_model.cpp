@@ -168,11 +168,20 @@ QCoro::Task<void> StatementModel::loadList(bool refresh, LoadOptions options)
             params["group_key"] = "none";
         }
     }
-    if (options.containDetail.value_or(false))
+    const bool showsLoading = options.containDetail.value_or(false);
+    if (showsLoading)
         uiShowLoading();
 
+    const Alive alive = m_life.watch();
     const auto answer =
         co_await ReportQuery::get<StatementDetailEntity>(QStringLiteral("report/statement/detail"), params, false);
+    if (!alive) {
+        // The waiting box is the window's, not the statement's: it must not stay up for a
+        // statement that has gone.
+        if (showsLoading)
+            uiDismissToasts();
+        co_return;
+    }
     if (answer) {
         const StatementDetailData data = answer->data.value_or(StatementDetailData{});
         applyTotals(data);
@@ -214,8 +223,11 @@ QCoro::Task<QList<StatementDetailDataBillList>> StatementModel::loadDesktopList(
     if (!q.isEmpty())
         params["q"] = q.toStdString();
 
+    const Alive alive = m_life.watch();
     const auto answer =
         co_await ReportQuery::get<StatementDetailEntity>(QStringLiteral("report/statement/detail"), params, false);
+    if (!alive)
+        co_return QList<StatementDetailDataBillList>{};
     if (!answer)
         co_return QList<StatementDetailDataBillList>{};
     const StatementDetailData data = answer->data.value_or(StatementDetailData{});
@@ -358,7 +370,10 @@ QCoro::Task<void> StatementModel::exportExcel()
 {
     pageSize = 9999;
     // While a paged load runs this returns at once, and the bills already loaded are written.
+    const Alive alive = m_life.watch();
     co_await loadList(true);
+    if (!alive)
+        co_return;
     QList<ExcelRow> rows = excelRows();
     const QString fileName = name + QStringLiteral(" ") + tt(QStringLiteral("对账单")) + QStringLiteral(" ") +
                              QUuid::createUuid().toString(QUuid::WithoutBraces);

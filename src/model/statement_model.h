@@ -3,6 +3,7 @@
 #include "entity/report/statement_detail_entity.h"
 #include "model/excel_model.h"
 #include "util/json.h"
+#include "util/life_guard.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -89,4 +90,6 @@ private:
     void applyTotals(const StatementDetailData &data);
     void addPagingFlags();
     void addRangeAndPartner();
+
+    LifeGuard m_life;
 };

@@ -34,8 +34,15 @@ QCoro::Task<void> SupplierInfoModel::loadSupplierInfo(std::optional<SupplierData
     if (!s.id)
         co_return;
     const qint64 id = *s.id;
-    accountTotal = co_await TpModel::loadAccountTotal(id);
-    labelList = co_await CustLabelModel::loadCustLabel(id);
+    const Alive alive = m_life.watch();
+    auto total = co_await TpModel::loadAccountTotal(id);
+    if (!alive)
+        co_return;
+    accountTotal = std::move(total);
+    auto labels = co_await CustLabelModel::loadCustLabel(id);
+    if (!alive)
+        co_return;
+    labelList = std::move(labels);
 }
 
 QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::saveSupplierInfo(std::optional<qint64> id)

@@ -3,6 +3,7 @@
 #include "entity/base/customer_label_entity.h"
 #include "entity/base/supplier_entity.h"
 #include "entity/report/acnt_total_entity.h"
+#include "util/life_guard.h"
 
 #include <QList>
 #include <QObject>
@@ -36,4 +37,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+
+private:
+    LifeGuard m_life;
 };

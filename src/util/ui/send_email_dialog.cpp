@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <qcoro/qcorosignal.h>
-
 namespace {
 
 constexpr int kDialogWidth = 400;
@@ -88,6 +86,14 @@ SendEmailDialog::SendEmailDialog(MailDraft draft, QWidget *parent) : QDialog(par
     auto *column = new QVBoxLayout(this);
     column->addLayout(form);
     column->addLayout(buttons);
+
+    connect(this, &QDialog::finished, this, [this] { m_answer.settle(m_sentTo); });
+}
+
+SendEmailDialog::~SendEmailDialog()
+{
+    // Torn down with its window before it closed: the waiter hears that no mail went out.
+    m_answer.settle(QString());
 }
 
 void SendEmailDialog::send()
@@ -111,10 +117,8 @@ QCoro::Task<QString> SendEmailDialog::ask(MailDraft draft, QObject *screen)
     QPointer<SendEmailDialog> dialog = new SendEmailDialog(std::move(draft), parent->window());
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    if (!dialog)
-        co_return QString();
-    const QString sentTo = dialog->sentTo();
-    dialog->deleteLater();
+    const QString sentTo = co_await dialog->m_answer.result();
+    if (dialog)
+        dialog->deleteLater();
     co_return sentTo;
 }

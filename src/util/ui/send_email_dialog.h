@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/sys_email.h"
+#include "widgets/dialog/dialog_outcome.h"
 
 #include <QDialog>
 
@@ -18,9 +19,11 @@ class SendEmailDialog : public QDialog
     Q_OBJECT
 public:
     explicit SendEmailDialog(MailDraft draft, QWidget *parent = nullptr);
+    ~SendEmailDialog() override;
 
     // Shows the dialog over the screen and answers the recipient text once a mail went out, an
-    // empty text when the user gave up or the screen is not shown. SysEmail's mailDialog hook.
+    // empty text when the user gave up, the screen is not shown, or the window (or the dialog)
+    // is destroyed while it waits. SysEmail's mailDialog hook.
     static QCoro::Task<QString> ask(MailDraft draft, QObject *screen);
 
     QString sentTo() const { return m_sentTo; }
@@ -34,4 +37,5 @@ private:
     QLineEdit *m_subject = nullptr;
     QPlainTextEdit *m_message = nullptr;
     QPushButton *m_sendButton = nullptr;
+    DialogOutcome<QString> m_answer;
 };

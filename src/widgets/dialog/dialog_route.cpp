@@ -11,10 +11,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <QTimer>
-
-#include <utility>
-
 DialogRoute *DialogRoute::open(QWidget *page, QWidget *panel, const Options &options)
 {
     QWidget *root = DialogEnv::root();
@@ -78,31 +74,8 @@ DialogRoute::~DialogRoute()
     // A route torn down with its window still answers whoever awaits it.
     if (!m_closed) {
         m_closed = true;
-        settle(QVariant());
+        m_outcome.settle(QVariant());
     }
-}
-
-// Holds a plain pointer: the awaiting frame keeps the outcome alive, and a trivially destructible
-// awaiter stays clear of the compiler's handling of temporaries in co_await.
-struct DialogRoute::Awaiter
-{
-    Outcome *outcome;
-    bool await_ready() const noexcept { return outcome->value.has_value(); }
-    void await_suspend(std::coroutine_handle<> h) noexcept { outcome->waiter = h; }
-    QVariant await_resume() const { return outcome->value.value_or(QVariant()); }
-};
-
-void DialogRoute::settle(const QVariant &result)
-{
-    m_outcome->value = result;
-    if (!m_outcome->waiter)
-        return;
-    // The awaiting code goes on from the event loop, never from inside the click or the teardown
-    // that ended the route.
-    QTimer::singleShot(0, qApp, [outcome = m_outcome] {
-        if (auto h = std::exchange(outcome->waiter, {}))
-            h.resume();
-    });
 }
 
 DialogRoute *DialogRoute::of(const QWidget *widget)
@@ -153,16 +126,13 @@ void DialogRoute::finish(const QVariant &result)
     if (m_previousFocus && m_previousFocus->isVisible())
         m_previousFocus->setFocus(Qt::OtherFocusReason);
     deleteLater();
-    settle(result);
+    m_outcome.settle(result);
     emit closed(result);
 }
 
 QCoro::Task<QVariant> DialogRoute::result()
 {
-    const std::shared_ptr<Outcome> outcome = m_outcome;
-    Awaiter awaiter{outcome.get()};
-    QVariant value = co_await awaiter;
-    co_return value;
+    return m_outcome.result();
 }
 
 void DialogRoute::paintEvent(QPaintEvent *)

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "widgets/dialog/dialog_outcome.h"
+
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
-#include <coroutine>
 #include <functional>
-#include <memory>
-#include <optional>
 
 // One modal layer over the root window: a barrier (painted, possibly transparent) that covers the
 // root, a page laid over it, and the panel inside the page that counts as the dialog itself. A
@@ -74,15 +73,7 @@ private:
     QWidget *m_panel = nullptr;
     QPointer<QWidget> m_previousFocus;
     std::function<void()> m_dismissHandler;
-    struct Outcome
-    {
-        std::optional<QVariant> value;
-        std::coroutine_handle<> waiter;
-    };
-    struct Awaiter;
-    void settle(const QVariant &result);
-
-    std::shared_ptr<Outcome> m_outcome = std::make_shared<Outcome>();
+    DialogOutcome<QVariant> m_outcome;
     bool m_closed = false;
 };
 

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 QPushButton *button(QWidget *w, const QString &text)
@@ -75,6 +77,30 @@ TEST_F(SendEmailDialogTest, GivingUpAnswersAnEmptyText)
     ASSERT_NE(shown, nullptr);
     QTest::mouseClick(button(shown, "放弃"), Qt::LeftButton);
     EXPECT_EQ(QCoro::waitFor(std::move(task)), QString());
+}
+
+// The dialog waits over the screen's window. When the window, or the dialog itself, is destroyed
+// before it closed, the waiter still hears that nothing was sent.
+TEST_F(SendEmailDialogTest, AWindowOrDialogDestroyedWhileWaitingAnswersAnEmptyText)
+{
+    for (const bool windowGoes : {true, false}) {
+        SCOPED_TRACE(windowGoes ? "the window goes" : "the dialog goes");
+        auto window = std::make_unique<QWidget>();
+        auto *screen = new QWidget(window.get());
+        window->show();
+        auto task = SendEmailDialog::ask(MailDraft{QByteArray(), "a@b.test", "对账单", "png"}, screen);
+        auto *dialog = window->findChild<SendEmailDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(task.isReady());
+
+        if (windowGoes)
+            window.reset();
+        else
+            delete dialog;
+        ASSERT_TRUE(QTest::qWaitFor([&task] { return task.isReady(); }, 2000));
+        EXPECT_EQ(QCoro::waitFor(std::move(task)), QString());
+    }
 }
 
 } // namespace
