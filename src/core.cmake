@@ -19,14 +19,23 @@ add_custom_command(OUTPUT ${erp_record_outputs}
   VERBATIM)
 target_sources(erp_core PRIVATE ${erp_record_outputs})
 
-# The answer-path fuzz target (scripts/fuzz builds it with clang in build/fuzz).
+# The answer-path fuzz target (scripts/fuzz builds it with clang-16 in build/fuzz). It compiles,
+# instrumented, only what an answer's text goes through: the records with their readers and
+# writers, the registry, the dispatcher and the answer decoder; the rest of erp_core is no input's
+# concern and would only lengthen the build. UBSan's function check is left out, as in the
+# sanitizer build.
 option(ERP_FUZZ "Build the libFuzzer target of the answer path" OFF)
 if(ERP_FUZZ)
-  set(erp_san -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_compile_options(erp_core PRIVATE ${erp_san} -fsanitize=fuzzer-no-link)
-  target_link_options(erp_core INTERFACE ${erp_san})
-  add_executable(records_fuzz ${CMAKE_SOURCE_DIR}/tests/fuzz/records_fuzz.cpp)
-  target_compile_options(records_fuzz PRIVATE ${erp_san} -fsanitize=fuzzer)
-  target_link_options(records_fuzz PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(records_fuzz PRIVATE erp_core)
+  erp_collect(erp_fuzz_sources ROOT ${SRC} DIRS entity generated)
+  list(APPEND erp_fuzz_sources ${CMAKE_SOURCE_DIR}/tests/fuzz/records_fuzz.cpp ${SRC}/network/answer_text.cpp
+    ${SRC}/util/real_text.cpp ${SRC}/util/json_text.cpp ${ERP_GEN}/generated/json/base/json_convert_rows.g.cpp)
+  add_executable(records_fuzz ${erp_fuzz_sources} ${erp_record_outputs})
+  target_include_directories(records_fuzz PRIVATE ${SRC} ${ERP_GEN})
+  target_compile_options(records_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=function
+    -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(records_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(records_fuzz PRIVATE erp_warnings Qt6::Core nlohmann_json::nlohmann_json)
+  # The generated readers and writers compile in batches: the headers are most of one's cost.
+  set_target_properties(records_fuzz PROPERTIES AUTOMOC OFF UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  set_source_files_properties(${erp_fuzz_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endif()

@@ -1,10 +1,14 @@
-// libFuzzer target: arbitrary bytes through the answer path of every registered record type.
+// libFuzzer target: arbitrary bytes through the answer path of one registered record type, which
+// the input's first two bytes choose (see AnswerPathDriver::split).
 #include "../generated/answer_path_driver.h"
 
 #include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -14,6 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static const bool silenced = (qInstallMessageHandler(quiet), true);
     (void)silenced;
-    AnswerPathDriver::run(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const AnswerPathDriver::Input input =
+        AnswerPathDriver::split(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
+    if (!input.row)
+        return 0;
+    const std::string broke = AnswerPathDriver::runAnswer(*input.row, decodeAnswerText(input.answer));
+    if (!broke.empty()) {
+        std::fprintf(stderr, "answer path of %.*s: %s\n", int(input.row->name.size()), input.row->name.data(),
+                     broke.c_str());
+        std::abort();
+    }
     return 0;
 }

@@ -1,58 +1,113 @@
 #pragma once
 
-#include "generated/json/base/record_types.h"
+#include "entity/base/unit_entity.h"
+#include "generated/json/base/json_convert.h"
 #include "network/answer_text.h"
 #include "network/base_entity.h"
 
 #include <QByteArray>
 
-#include <cstdlib>
+#include <any>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <optional>
+#include <string>
 
-// Runs one answer text through the answer path for every record type: decode, the envelope with
-// the type's reader, and on failure the error envelope. Whatever is read must write JSON that
-// reads and writes again to the same JSON. Any broken expectation aborts (a finding for the fuzzer,
-// a failure for the regression test).
+// Runs one answer text through the answer path of one record type by that type's row of the
+// registry (its reader and writer), so that nothing here is built once per type: decode, the
+// envelope with its data read as the type, and on failure the error envelope. Whatever is read
+// must write JSON that reads and writes again to the same JSON.
 namespace AnswerPathDriver {
 
-[[noreturn]] inline void finding(const char *what)
+// What one input of the fuzz target holds: its first two bytes choose the row (big-endian, modulo
+// the number of rows), the rest is the answer text.
+struct Input
 {
-    std::fprintf(stderr, "answer path: %s\n", what);
-    std::abort();
+    const RecordRow *row = nullptr; // none for an input shorter than the choice
+    QByteArray answer;              // a view into the input's bytes, not a copy: a read past its
+                                    // end is the sanitizer's to see
+};
+
+inline constexpr qsizetype kChoiceBytes = 2;
+
+inline Input split(const QByteArray &bytes)
+{
+    if (bytes.size() < kChoiceBytes || recordRowCount() == 0)
+        return {};
+    const std::size_t choice = std::size_t(std::uint8_t(bytes[0])) << 8 | std::uint8_t(bytes[1]);
+    return {&recordRows()[choice % recordRowCount()],
+            QByteArray::fromRawData(bytes.constData() + kChoiceBytes, bytes.size() - kChoiceBytes)};
 }
 
-template <class X>
-void runOne(const Result<Json> &decoded)
+// A value read as the row's class as the dispatcher reads a record: only an object is read, and a
+// reader that refuses it (RecordReadError) gives nothing. Any other exception is a fault of the
+// reader and goes to the caller.
+inline std::optional<std::any> readAs(const RecordRow &row, const Json &value)
 {
-    BaseEntity<X> envelope;
-    if (!decoded.ok()) {
-        envelope = BaseEntity<X>::error(QStringLiteral("数据解析错误！"));
-    } else {
-        auto read = BaseEntity<X>::fromJson(*decoded);
-        envelope = read.ok() ? *read : BaseEntity<X>::error(QStringLiteral("数据解析错误！"));
-    }
-    if (envelope.code == -1001 && (envelope.data || envelope.json))
-        finding("error envelope carries data");
-    if (envelope.data) {
-        const Json written = envelope.data->toJson();
-        auto again = X::fromJson(written);
-        if (!again.ok())
-            finding("a written record does not read back");
-        // The written form is stable: reading it and writing again gives the same JSON. (Records
-        // need not be equal: a two-member key fills an absent display copy from the source copy.)
-        if (again->toJson() != written)
-            finding("a written record reads back different");
-    }
-    if (decoded.ok() && decoded->is_array()) {
-        auto list = JsonConvert::fromJsonAsTChecked<QList<X>>(*decoded);
-        if (list.ok() && list->has_value() && (*list)->size() != qsizetype(decoded->size()))
-            finding("list dispatch lost elements");
+    if (!value.is_object())
+        return std::nullopt;
+    try {
+        return row.factory(value);
+    } catch (const RecordReadError &) {
+        return std::nullopt;
     }
 }
 
-inline void run(const QByteArray &bytes)
+// What a record read from the value writes must read back and write the same again (records need
+// not be equal: a two-member key fills an absent display copy from the source copy).
+inline std::string checkRecord(const RecordRow &row, const Json &value)
 {
-    const Result<Json> decoded = decodeAnswerText(bytes);
-    forEachRecordType([&]<class X>() { runOne<X>(decoded); });
+    const std::optional<std::any> read = readAs(row, value);
+    if (!read)
+        return {};
+    const Json written = row.writer(*read);
+    const std::optional<std::any> again = readAs(row, written);
+    if (!again)
+        return "a written record does not read back";
+    if (row.writer(*again) != written)
+        return "a written record reads back different";
+    return {};
+}
+
+inline std::string checkAnswer(const RecordRow &row, const Result<Json> &decoded)
+{
+    // The envelope's code and message are read alike for every type (BaseEntity<Json> is that
+    // part of BaseEntity<X>); an answer it refuses gets the error envelope, which holds nothing.
+    const Result<BaseEntity<Json>> envelope =
+        decoded.ok() ? BaseEntity<Json>::fromJson(*decoded) : makeError(QStringLiteral("数据解析错误！"));
+    if (!envelope.ok()) {
+        const BaseEntity<Json> error = BaseEntity<Json>::error(envelope.error().message);
+        if (error.data || error.json)
+            return "error envelope carries data";
+    }
+    if (!decoded.ok())
+        return {};
+    // The answer read as the row's class, as its envelope's data; read even when the envelope is
+    // refused, since a reader must cope with any object it is given.
+    if (std::string broke = checkRecord(row, *decoded); !broke.empty())
+        return broke;
+    if (!decoded->is_array())
+        return {};
+    for (const Json &element : *decoded)
+        if (std::string broke = checkRecord(row, element); !broke.empty())
+            return "an element: " + broke;
+    // The dispatcher's list path is one template for every element type; it runs here with one
+    // type's reader, not once per type.
+    const auto list = JsonConvert::fromJsonAsTChecked<QList<UnitData>>(*decoded);
+    if (list.ok() && list->has_value() && (*list)->size() != qsizetype(decoded->size()))
+        return "list dispatch lost elements";
+    return {};
+}
+
+// The answer path of the row's type for one decoded answer: empty, or what broke.
+inline std::string runAnswer(const RecordRow &row, const Result<Json> &decoded)
+{
+    try {
+        return checkAnswer(row, decoded);
+    } catch (const std::exception &e) {
+        return std::string("a reader or writer threw ") + e.what();
+    }
 }
 
 } // namespace AnswerPathDriver

@@ -1,6 +1,5 @@
+#include "answer_path_driver.h"
 #include "debug_capture.h"
-#include "generated/json/base/json_convert.h"
-#include "network/answer_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,45 +9,30 @@
 
 namespace {
 
-// Every kept input decoded and handed to every record type's reader through the type table (the
-// fuzz target runs the full typed answer path; instantiating that for every type here would make
-// this one file cost gigabytes to compile). A reader may refuse an input, never crash on it.
-void runThroughEveryReader(const QByteArray &bytes)
-{
-    const Result<Json> decoded = decodeAnswerText(bytes);
-    if (!decoded.ok())
-        return;
-    const auto readWith = [](RecordFactory factory, const Json &value) {
-        if (!value.is_object())
-            return;
-        try {
-            (void)factory(value);
-        } catch (const RecordReadError &) {
-            // a refused input is a valid outcome
-        }
-    };
-    for (std::size_t i = 0; i < recordRowCount(); ++i) {
-        const RecordFactory factory = recordRows()[i].factory;
-        readWith(factory, *decoded);
-        if (decoded->is_array()) {
-            for (const Json &element : *decoded)
-                readWith(factory, element);
-        }
-    }
-}
-
-// Every input the fuzzer ever found a fault with, and the seeds, run through the answer path.
+// Every input the fuzzer ever found a fault with, and the seeds, through the answer path of every
+// record type, both as the fuzz target reads a file (the first two bytes choose a type, the rest is
+// the answer) and as an answer text whole (as the seeds kept from before the choice were written).
 TEST(AnswerPathRegressionTest, EveryKeptInputRunsCleanly)
 {
     DebugCapture quiet;
     const QDir dir(testDataPath(QStringLiteral("/fuzz/records")));
     const QStringList files = dir.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());
+    ASSERT_GT(recordRowCount(), 0u);
     for (const QString &name : files) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-        SCOPED_TRACE(name.toStdString());
-        runThroughEveryReader(f.readAll());
+        const QByteArray bytes = f.readAll();
+        const AnswerPathDriver::Input input = AnswerPathDriver::split(bytes);
+        const Result<Json> whole = decodeAnswerText(bytes);
+        const Result<Json> chosen = decodeAnswerText(input.answer);
+        for (std::size_t i = 0; i < recordRowCount(); ++i) {
+            const RecordRow &row = recordRows()[i];
+            EXPECT_EQ(AnswerPathDriver::runAnswer(row, whole), "") << name.toStdString() << " as " << row.name;
+            if (input.row)
+                EXPECT_EQ(AnswerPathDriver::runAnswer(row, chosen), "")
+                    << name.toStdString() << " after its choice, as " << row.name;
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "debug_capture.h"
 #include "generated/json/base/json_convert.h"
 #include "generated/json/base/record_types.h"
 
@@ -45,6 +46,10 @@ TEST(RecordRegistryTest, EveryRowResolvesToItsClassReader)
         const X *record = std::any_cast<X>(&made);
         ASSERT_NE(record, nullptr) << X::kTypeName;
         EXPECT_TRUE(*record == X()) << X::kTypeName;
+        // The row's writer is its class's writer (unset required fields log as they are written).
+        ASSERT_NE(recordRows()[seen - 1].writer, nullptr);
+        DebugCapture quiet;
+        EXPECT_EQ(recordRows()[seen - 1].writer(made), X().toJson()) << X::kTypeName;
     });
     EXPECT_EQ(seen, recordRowCount());
 }

@@ -603,15 +603,16 @@ QString rowsOf(const Model &m)
     for (const DeclFile &f : m.files)
         o << "#include \"entity/" << f.folder << "/" << f.stem << ".h\"\n";
     o << "\nnamespace {\n\ntemplate <class X>\nstd::any factoryOf(const Json &json)\n{\n    return X::read(json);\n}\n\n";
+    o << "template <class X>\nJson writerOf(const std::any &record)\n{\n    return std::any_cast<const X &>(record).toJson();\n}\n\n";
     o << "const RecordRow kRows[] = {\n";
     int n = 0;
     for (const DeclFile &f : m.files)
         for (const Class &c : f.classes) {
-            o << "    {\"" << c.name << "\", &factoryOf<" << c.name << ">},\n";
+            o << "    {\"" << c.name << "\", &factoryOf<" << c.name << ">, &writerOf<" << c.name << ">},\n";
             ++n;
         }
     if (n == 0)
-        o << "    {\"\", nullptr},\n";
+        o << "    {\"\", nullptr, nullptr},\n";
     o << "};\n\n} // namespace\n\n";
     o << "const RecordRow *recordRows() { return kRows; }\nstd::size_t recordRowCount() { return " << n << "; }\n";
     return s;

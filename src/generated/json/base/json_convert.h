@@ -78,10 +78,14 @@ concept JsonRecord = requires {
 // Builds a record from one JSON object and returns it untyped; the registry holds one per class.
 using RecordFactory = std::any (*)(const Json &);
 
+// Writes a record that its row's factory made.
+using RecordWriter = Json (*)(const std::any &);
+
 struct RecordRow
 {
     std::string_view name;
     RecordFactory factory;
+    RecordWriter writer;
 };
 
 // The rows of every generated record class, in registry order (generated).
