@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSoundEffect>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -72,6 +74,16 @@ TEST(SoundPlayerTest, RealBackendSurvivesQuickRepeatsWithoutAudioDevice)
     EXPECT_TRUE(real.play(AudioUtil::soundPath("error.wav")));
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
+    // The audio system reads samples on a thread of its own; the program ending while it still
+    // reads one leaves that read's buffers behind, so the test ends once reading is over.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            for (const QSoundEffect *e : QCoreApplication::instance()->findChildren<QSoundEffect *>())
+                if (e->status() == QSoundEffect::Loading)
+                    return false;
+            return true;
+        },
+        5000));
 }
 
 } // namespace

@@ -26,6 +26,9 @@ struct RouteOutcome
 // was closed with (an invalid QVariant when it was left without one).
 class RouteRecord : public QObject
 {
+    // Its own meta-object lets findChildren<RouteRecord *> tell records from the navigator's other
+    // children (its layout).
+    Q_OBJECT
 public:
     RouteRecord(QWidget *screen, QString name, QObject *parent);
     QWidget *screen() const { return m_screen; }
