@@ -146,4 +146,15 @@ TEST_F(RoutesTest, ScreenThatDeletesItselfLeavesTheStack)
     EXPECT_NE(nav->currentWidget(), nullptr);
 }
 
+// The navigator's end deletes its route records by looking them up among its children, which
+// also hold its layout: the lookup must find the records only.
+TEST(RouteNavigatorTest, ChildLookupFindsOnlyTheRecords)
+{
+    RouteNavigator nav;
+    nav.push(new QLabel("home"), "/home");
+    nav.push(new QLabel("next"), "/next");
+    ASSERT_NE(nav.layout(), nullptr);
+    EXPECT_EQ(nav.findChildren<RouteRecord *>(Qt::FindDirectChildrenOnly).size(), 2);
+}
+
 #include "routes_test.moc"
