@@ -10,6 +10,7 @@
 #include "util/json_text.h"
 #include "util/real_text.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -137,8 +138,18 @@ HttpUtils::HttpUtils(QObject *parent) : QObject(parent), m_nam(std::make_unique<
 
 HttpUtils &HttpUtils::instance()
 {
-    // Never destroyed: the manager must not outlive the application object in a static destructor.
-    static HttpUtils *self = new HttpUtils();
+    // Never destroyed by a static destructor, which would run after the application object.
+    static HttpUtils *const self = new HttpUtils();
+    // The manager's own thread keeps serving its connections (a server closing one wakes it) while
+    // the program ends; ended with the application object instead, it cannot race the library's
+    // own teardown. A manager with a transfer still running is left as it is: its waiters must
+    // not resume inside that teardown.
+    static const bool ends = (qAddPostRoutine([] {
+                                  if (self->m_nam && self->m_nam->findChildren<QNetworkReply *>().isEmpty())
+                                      self->m_nam.reset();
+                              }),
+                              true);
+    (void)ends;
     return *self;
 }
 
