@@ -1,4 +1,5 @@
 #include "network/deploy_config.h"
+#include "network/http_utils.h"
 #include "sys_routes.h"
 
 #include <QApplication>
@@ -30,5 +31,7 @@ int main(int argc, char **argv)
 
     std::unique_ptr<MyApp> root;
     run(QApplication::arguments(), root);
-    return app.exec();
+    const int status = app.exec();
+    HttpUtils::endForExit();
+    return status;
 }

@@ -138,19 +138,25 @@ HttpUtils::HttpUtils(QObject *parent) : QObject(parent), m_nam(std::make_unique<
 
 HttpUtils &HttpUtils::instance()
 {
-    // Never destroyed by a static destructor, which would run after the application object.
+    // Never destroyed by a static destructor, which would run after the application object; the
+    // program ends the manager with endForExit.
     static HttpUtils *const self = new HttpUtils();
-    // The manager's own thread keeps serving its connections (a server closing one wakes it) while
-    // the program ends; ended with the application object instead, it cannot race the library's
-    // own teardown. A manager with a transfer still running is left as it is: its waiters must
-    // not resume inside that teardown.
-    static const bool ends = (qAddPostRoutine([] {
-                                  if (self->m_nam && self->m_nam->findChildren<QNetworkReply *>().isEmpty())
-                                      self->m_nam.reset();
-                              }),
-                              true);
-    (void)ends;
     return *self;
+}
+
+void HttpUtils::endForExit()
+{
+    HttpUtils &self = instance();
+    if (!self.m_nam)
+        return;
+    // A transfer still running fails as aborted, so its waiter resumes now, while the application
+    // object still exists; then the manager goes with its thread, which would otherwise keep
+    // serving its connections while the program ends and race the library's own teardown.
+    const QList<QNetworkReply *> running = self.m_nam->findChildren<QNetworkReply *>();
+    for (QNetworkReply *reply : running)
+        reply->abort();
+    QCoreApplication::sendPostedEvents();
+    self.m_nam.reset();
 }
 
 QNetworkAccessManager &HttpUtils::manager()

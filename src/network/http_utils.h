@@ -87,6 +87,9 @@ class HttpUtils : public QObject
     Q_OBJECT
 public:
     static HttpUtils &instance();
+    // Called once as the program ends, before the application object goes: ends every transfer
+    // and the manager's thread. Nothing may be sent afterwards.
+    static void endForExit();
 
     // The manager, for transfers that need no signing, token or envelope (object storage,
     // picture fetches, downloads). plainRequest sends through it with the same time-out and

@@ -1,3 +1,5 @@
+#include "network/http_utils.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -24,6 +26,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
+    HttpUtils::endForExit();
     // Whoever awaited a screen that a test's teardown destroyed resumes on the next turn of the
     // event loop; that turn comes here, so those coroutines end before the program does.
     QCoreApplication::sendPostedEvents();
