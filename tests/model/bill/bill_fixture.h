@@ -11,8 +11,20 @@
 #include "util/json_text.h"
 #include "util/time_utils.h"
 #include "util/firm_config_scope.h"
+#include "support/test_paths.h"
+
+#include <QFile>
 
 #include <memory>
+
+// A stored server answer of the bill tests (tests/data/model/bill); nothing when it is missing.
+inline Json readAnswer(const char *name)
+{
+    QFile f(testDataPath(QStringLiteral("/model/bill/")) + QString::fromLatin1(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return Json();
+    return Json::parse(f.readAll().toStdString());
+}
 
 // A logged-in firm with two decimals everywhere, ISO dates and a fixed clock, the real client
 // against the stand-in and scripted dialogs.

@@ -14,14 +14,6 @@
 
 namespace {
 
-Json readAnswer(const char *name)
-{
-    QFile f(testDataPath(QStringLiteral("/model/bill/")) + QString::fromLatin1(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return Json();
-    return Json::parse(f.readAll().toStdString());
-}
-
 Json ok(Json data)
 {
     return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};

@@ -5,14 +5,6 @@
 
 namespace {
 
-Json readAnswer(const char *name)
-{
-    QFile f(testDataPath(QStringLiteral("/model/bill/")) + QString::fromLatin1(name));
-    if (!f.open(QIODevice::ReadOnly))
-        return Json();
-    return Json::parse(f.readAll().toStdString());
-}
-
 class BmLoadTest : public BillFixture
 {
 protected:
