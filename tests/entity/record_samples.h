@@ -5,7 +5,8 @@
 // sample has every field set, required ones included, and both members of a two-member key hold
 // the same text, so writing it must give the sample back, key for key and in the same order.
 
-#include "generated/json/base/record_types.h"
+#include "generated/json/base/json_convert.h"
+#include "generated/record_row_lookup.h"
 #include "util/json.h"
 
 #include <QDir>
@@ -162,18 +163,17 @@ struct RoundTrip
 inline RoundTrip roundTrip(const std::string &name, const Json &sample)
 {
     RoundTrip r;
-    forEachRecordType([&]<class X>() {
-        if (X::kTypeName != name)
-            return;
-        r.found = true;
-        auto first = X::fromJson(sample);
-        if (!first.ok())
-            return;
-        r.readOk = true;
-        r.written = first->toJson();
-        auto second = X::fromJson(r.written);
-        r.equalAfterReread = second.ok() && *second == *first;
-    });
+    const RecordRow *row = recordRowNamed(name);
+    if (!row)
+        return r;
+    r.found = true;
+    const Result<std::any> first = row->fromJson(sample);
+    if (!first.ok())
+        return r;
+    r.readOk = true;
+    r.written = row->writer(*first);
+    const Result<std::any> second = row->fromJson(r.written);
+    r.equalAfterReread = second.ok() && row->equal(*second, *first);
     return r;
 }
 

@@ -8,7 +8,7 @@
 #include "entity/base/subject_account_entity.h"
 #include "entity/base/supplier_entity.h"
 #include "entity/base/unit_entity.h"
-#include "generated/json/base/record_types.h"
+#include "generated/record_row_lookup.h"
 #include "network/base_entity.h"
 #include "util/json_text.h"
 
@@ -104,22 +104,25 @@ TEST(BaseDataRoundTripTest, EveryClassWritesWhatItReadsAndReadsItBack)
 {
     const Json samples = readFixture("round_trip_records.json");
     std::set<std::string> visited;
-    forEachRecordType([&]<class X>() {
-        const std::string name(X::kTypeName);
+    // One call per class, so that a failed assertion ends only that class's checks.
+    const auto check = [&](const RecordRow &row) {
+        const std::string name(row.name);
         if (!samples.contains(name))
             return;
         visited.insert(name);
         SCOPED_TRACE(name);
         const Json &sample = samples[name];
-        auto first = X::fromJson(sample);
+        const Result<std::any> first = row.fromJson(sample);
         ASSERT_TRUE(first.ok()) << first.error().message.toStdString();
-        const Json written = first->toJson();
+        const Json written = row.writer(*first);
         EXPECT_EQ(writeJsonText(written), writeJsonText(sample));
-        auto second = X::fromJson(written);
+        const Result<std::any> second = row.fromJson(written);
         ASSERT_TRUE(second.ok());
-        EXPECT_TRUE(*second == *first);
-        EXPECT_FALSE(*first == X()); // the sample really sets fields
-    });
+        EXPECT_TRUE(row.equal(*second, *first));
+        EXPECT_FALSE(row.equal(*first, row.blank())); // the sample really sets fields
+    };
+    for (std::size_t i = 0; i < recordRowCount(); ++i)
+        check(recordRows()[i]);
     for (const auto &member : samples.items())
         EXPECT_TRUE(visited.count(member.key())) << member.key() << " is no registered record";
     EXPECT_EQ(visited.size(), 99u);

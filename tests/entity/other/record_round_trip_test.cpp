@@ -2,9 +2,9 @@
 // the envelope's path and written back, they give the same members in the same order with the
 // same values; and every record written with all its fields set reads back equal.
 #include "generated/json/base/json_convert.h"
-#include "generated/json/base/record_types.h"
 
 #include "generated/debug_capture.h"
+#include "generated/record_row_lookup.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,17 +54,13 @@ std::vector<AnswerCase> answerCases()
 // Reads the value as the named record class (the envelope's entry) and writes it back.
 std::optional<Json> readAndWrite(const std::string &type, const Json &value)
 {
-    std::optional<Json> written;
-    bool found = false;
-    forEachRecordType([&]<class X>() {
-        if (found || X::kTypeName != type)
-            return;
-        found = true;
-        if (auto record = JsonConvert::fromJsonAsT<X>(value))
-            written = record->toJson();
-    });
-    EXPECT_TRUE(found) << type << " is no record class";
-    return written;
+    const RecordRow *row = recordRowNamed(type);
+    EXPECT_TRUE(row) << type << " is no record class";
+    if (!row)
+        return std::nullopt;
+    if (std::optional<std::any> record = row->fromJsonAsT(value))
+        return row->writer(*record);
+    return std::nullopt;
 }
 
 class RecordAnswerTest : public testing::TestWithParam<AnswerCase>
@@ -100,21 +96,24 @@ TEST(RecordSampleTest, EveryRecordWrittenWithAllFieldsReadsBackEqual)
     const Json samples = readJsonFile(testDataPath(QStringLiteral("/entity/record_samples.json")));
     ASSERT_TRUE(samples.is_object());
     std::size_t visited = 0;
-    forEachRecordType([&]<class X>() {
-        const std::string name(X::kTypeName);
+    // One call per class, so that a failed assertion ends only that class's checks.
+    const auto check = [&](const RecordRow &row) {
+        const std::string name(row.name);
         if (!samples.contains(name))
             return;
         ++visited;
         const Json &sample = samples[name];
-        auto read = X::fromJson(sample);
+        const Result<std::any> read = row.fromJson(sample);
         ASSERT_TRUE(read.ok()) << name << ": " << read.error().message.toStdString();
-        const Json written = read->toJson();
+        const Json written = row.writer(*read);
         EXPECT_EQ(written.dump(), sample.dump()) << name; // every key read and written
-        auto again = X::fromJson(written);
+        const Result<std::any> again = row.fromJson(written);
         ASSERT_TRUE(again.ok()) << name;
-        EXPECT_TRUE(*again == *read) << name;
-        EXPECT_FALSE(*read == X()) << name;
-    });
+        EXPECT_TRUE(row.equal(*again, *read)) << name;
+        EXPECT_FALSE(row.equal(*read, row.blank())) << name;
+    };
+    for (std::size_t i = 0; i < recordRowCount(); ++i)
+        check(recordRows()[i]);
     EXPECT_EQ(visited, samples.size());
 }
 

@@ -81,11 +81,35 @@ using RecordFactory = std::any (*)(const Json &);
 // Writes a record that its row's factory made.
 using RecordWriter = Json (*)(const std::any &);
 
+// One record class, untyped: code that drives every class (the registry, the fuzz target, the
+// tests over all classes) calls these instead of instantiating templates once per class. Every
+// record in and out is a std::any holding that class.
 struct RecordRow
 {
     std::string_view name;
-    RecordFactory factory;
-    RecordWriter writer;
+    RecordFactory factory; // X::read: a failure ends it with RecordReadError
+    RecordWriter writer;   // X::toJson
+    // X::fromJson: the failure that ended the reader as an error value.
+    Result<std::any> (*fromJson)(const Json &);
+    // JsonConvert::fromJsonAsT<X>, the envelope's entry: nothing (and a debug line) on failure.
+    std::optional<std::any> (*fromJsonAsT)(const Json &);
+    // X(): the plain constructor's record.
+    std::any (*blank)();
+    // X's operator==; false unless both hold an X.
+    bool (*equal)(const std::any &, const std::any &);
+};
+
+// The functions of the row of class X. They are defined in record_row_of.h and instantiated once,
+// in the generated source of X, so that the rows need only X's name, not its header.
+template <class X>
+struct RecordRowOf
+{
+    static std::any factory(const Json &json);
+    static Json writer(const std::any &record);
+    static Result<std::any> fromJson(const Json &json);
+    static std::optional<std::any> fromJsonAsT(const Json &json);
+    static std::any blank();
+    static bool equal(const std::any &a, const std::any &b);
 };
 
 // The rows of every generated record class, in registry order (generated).
