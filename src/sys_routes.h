@@ -1,7 +1,7 @@
 #pragma once
 
 #include "util/json.h"
-#include "util/ui/routes.h"
+#include "widgets/route/routes.h"
 
 #include <QList>
 #include <QPointer>

@@ -4,10 +4,10 @@
 #include "model/firm.h"
 #include "model/model_request.h"
 #include "network/server_area.h"
+#include "services/sound_util.h"
 #include "util/json_text.h"
 #include "util/language.h"
 #include "util/pub_function.h"
-#include "util/sound_util.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 

@@ -5,9 +5,9 @@
 #include "model/firm.h"
 #include "model/tp_model.h"
 #include "network/http_utils.h"
-#include "util/image_utils.h"
+#include "services/image_utils.h"
+#include "services/tencent_cos.h"
 #include "util/pub_function.h"
-#include "util/tencent_cos.h"
 #include "util/translate.h"
 
 #include <QStringList>

@@ -4,8 +4,8 @@
 #include "model/firm.h"
 #include "model/model_call.h"
 #include "model/unit_model.h"
+#include "services/tencent_cos.h"
 #include "util/pub_function.h"
-#include "util/tencent_cos.h"
 #include "util/ui_seam.h"
 
 #include <QRegularExpression>

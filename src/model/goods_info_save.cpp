@@ -3,9 +3,9 @@
 #include "model/goods_info_model.h"
 #include "model/model_call.h"
 #include "model/unit_model.h"
-#include "util/image_utils.h"
+#include "services/image_utils.h"
+#include "services/tencent_cos.h"
 #include "util/pub_function.h"
-#include "util/tencent_cos.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 

@@ -1,19 +1,19 @@
 #include "model/login_model.h"
 
 #include "model/firm.h"
+#include "network/deploy_config.h"
 #include "network/http_utils.h"
 #include "network/server_area.h"
-#include "util/crypto.h"
+#include "services/sys_email.h"
+#include "services/upgrade_util.h"
 #include "util/device_utils.h"
 #include "util/env.h"
 #include "util/json_text.h"
 #include "util/language.h"
 #include "util/prefs.h"
-#include "util/sys_email.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
-#include "util/upgrade_util.h"
 
 #include <QDebug>
 #include <QRegularExpression>

@@ -1,5 +1,6 @@
 #include "network/deploy_config.h"
 
+#include "util/crypto.h"
 #include "util/json.h"
 #include "util/soft_assert.h"
 
@@ -167,4 +168,10 @@ QString devApiRootOverride()
         return {};
     }
     return v.endsWith('/') ? v : v + '/';
+}
+
+Result<QString> encryptStr(const QString &text)
+{
+    const DeployConfig &d = DeployConfig::current();
+    return encryptStr(text, d.aesKey.toUtf8(), d.aesIv.toUtf8());
 }

@@ -47,3 +47,6 @@ QStringList deployConfigPlaces();
 // The API root from the environment variable ERP_DEV_API_ROOT when it names a loopback address
 // (so the program can be run against a local stand-in); empty otherwise.
 QString devApiRootOverride();
+
+// The text encrypted as encryptStr (util/crypto.h) does, with the installed deployment's key and IV.
+[[nodiscard]] Result<QString> encryptStr(const QString &text);

@@ -1,7 +1,5 @@
 #include "util/crypto.h"
 
-#include "network/deploy_config.h"
-
 #include <QCryptographicHash>
 
 #include <openssl/evp.h>
@@ -64,10 +62,4 @@ Result<QString> encryptStr(const QString &text, const QByteArray &key, const QBy
     if (!c)
         return c.error();
     return QString::fromLatin1(c->toBase64());
-}
-
-Result<QString> encryptStr(const QString &text)
-{
-    const DeployConfig &d = DeployConfig::current();
-    return encryptStr(text, d.aesKey.toUtf8(), d.aesIv.toUtf8());
 }

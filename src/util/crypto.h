@@ -17,5 +17,3 @@ QString generateMd5(const QString &text);
 
 // The text's UTF-8 bytes encrypted with the given key and IV, as standard Base64 with padding.
 [[nodiscard]] Result<QString> encryptStr(const QString &text, const QByteArray &key, const QByteArray &iv);
-// The same with the deployment's key and IV.
-[[nodiscard]] Result<QString> encryptStr(const QString &text);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/secret_store.h"
 #include "util/json.h"
+#include "util/secret_store.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,6 @@
 #include "model_fixture.h"
 
 #include "network/deploy_config.h"
-#include "util/crypto.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/firm.h"
+#include "services/cos_fixture.h"
 #include "support/scripted_ui_seam.h"
-#include "util/cos_fixture.h"
 #include "util/firm_config_access.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"

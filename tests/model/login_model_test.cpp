@@ -1,10 +1,10 @@
 #include "model/login_model.h"
 #include "model/sent_request.h"
 #include "network/http_fixture.h"
+#include "services/sys_email.h"
 #include "support/scripted_ui_seam.h"
 #include "util/crypto.h"
 #include "util/env.h"
-#include "util/sys_email.h"
 #include "util/time_utils.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "network/http_fixture.h"
+#include "services/image_utils.h"
+#include "services/sys_email.h"
 #include "support/scripted_ui_seam.h"
 #include "util/firm_config_access.h"
-#include "util/image_utils.h"
 #include "util/language.h"
-#include "util/sys_email.h"
 
 #include <QCoreApplication>
 #include <QTest>

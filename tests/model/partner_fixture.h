@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/firm.h"
+#include "services/cos_fixture.h"
 #include "support/scripted_ui_seam.h"
-#include "util/cos_fixture.h"
 #include "util/firm_config_scope.h"
 #include "util/json_text.h"
 #include "util/qstring_print.h"

@@ -1,6 +1,6 @@
 #include "model/bill/bm.h"
-#include "platform/fake_keyring.h"
 #include "support/bill_cache_writer/bill_cache_payload.h"
+#include "util/fake_keyring.h"
 #include "util/prefs.h"
 
 #include <gtest/gtest.h>

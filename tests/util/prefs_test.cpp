@@ -1,4 +1,4 @@
-#include "platform/fake_keyring.h"
+#include "util/fake_keyring.h"
 #include "util/json_depth.h"
 #include "util/json_text.h"
 #include "util/prefs.h"

@@ -1,7 +1,7 @@
 #include "forms/login/login_form.h"
 
-#include "util/provider/theme.h"
 #include "util/translate_fix.h"
+#include "widgets/theme/theme.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -7,9 +7,9 @@
 
 #include "model/bill/bm_support.h"
 #include "network/http_utils.h"
-#include "util/image_utils.h"
+#include "services/image_utils.h"
+#include "services/tencent_cos.h"
 #include "util/prefs.h"
-#include "util/tencent_cos.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"

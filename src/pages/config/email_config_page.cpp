@@ -2,14 +2,14 @@
 
 #include "model/firm.h"
 #include "util/env.h"
-#include "util/provider/theme.h"
 #include "util/pub_function.h"
-#include "util/state_page/page_style.h"
 #include "util/translate.h"
-#include "util/ui/routes.h"
 #include "util/ui_seam.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/route/routes.h"
+#include "widgets/screen/page_style.h"
+#include "widgets/theme/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/state_page/info_page_state.h"
+#include "widgets/screen/info_page_state.h"
 
 #include <QString>
 

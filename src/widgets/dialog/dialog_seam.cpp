@@ -1,12 +1,12 @@
 #include "widgets/dialog/dialog_seam.h"
 
 #include "util/ui_seam.h"
-#include "util/ui/routes.h"
 #include "widgets/dialog/choice_dialog.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/progress_box.h"
 #include "widgets/list/super_selector.h"
+#include "widgets/route/routes.h"
 #include "widgets/toast/toast.h"
 
 namespace {

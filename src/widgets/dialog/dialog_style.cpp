@@ -1,7 +1,7 @@
 #include "widgets/dialog/dialog_style.h"
 
 #include "util/env.h"
-#include "util/provider/theme.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 

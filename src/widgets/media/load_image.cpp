@@ -1,8 +1,8 @@
 #include "widgets/media/load_image.h"
 
 #include "network/http_utils.h"
+#include "services/image_utils.h"
 #include "util/env.h"
-#include "util/image_utils.h"
 #include "util/translate.h"
 #include "util/utils.h"
 #include "widgets/list/overlay_sheet.h"

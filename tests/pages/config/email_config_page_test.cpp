@@ -5,8 +5,8 @@
 #include "support/scripted_ui_seam.h"
 #include "util/env.h"
 #include "util/qstring_print.h"
-#include "util/ui/routes.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/route/routes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

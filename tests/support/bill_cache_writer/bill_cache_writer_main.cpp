@@ -15,8 +15,8 @@
 #include "model/bill/bm.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
-#include "platform/fake_keyring.h"
 #include "support/bill_cache_writer/bill_cache_payload.h"
+#include "util/fake_keyring.h"
 #include "util/prefs.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "network/http_fixture.h"
+#include "services/image_utils.h"
 #include "util/env.h"
-#include "util/image_utils.h"
 #include "util/qstring_print.h"
 #include "widgets/list/overlay_sheet.h"
 #include "widgets/media/load_image.h"

@@ -1,0 +1,192 @@
+// Turning a record's pictures and video into object names and pending transfers, and the order
+// in which such a record is saved.
+#include "services/image_utils.h"
+
+#include "util/soft_assert.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+#include <QUuid>
+
+namespace {
+
+std::function<std::optional<qint64>()> &firmIdSource()
+{
+    static std::function<std::optional<qint64>()> source;
+    return source;
+}
+
+QString firmIdText()
+{
+    std::optional<qint64> id;
+    if (firmIdSource())
+        id = firmIdSource()();
+    ERP_ASSERT(id.has_value(), return QStringLiteral("0"));
+    return QString::number(*id);
+}
+
+QString uuidText()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString extensionAfterLastDot(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.mid(dot + 1);
+}
+
+bool hasPath(const ImgData &img)
+{
+    return img.path && !img.path->isEmpty();
+}
+
+// A stored picture whose content the user removed.
+bool isCleared(const ImgData &img)
+{
+    return !img.fileKey.isEmpty() && !hasPath(img) && !img.bytes;
+}
+
+// What a file or byte picture sends; none when there is nothing.
+std::optional<CosContent> contentOf(const ImgData &img)
+{
+    if (img.source == ImgSource::file && hasPath(img))
+        return CosContent{*img.path};
+    if (img.source == ImgSource::bytes && img.bytes)
+        return CosContent{*img.bytes};
+    return std::nullopt;
+}
+
+} // namespace
+
+void ImageUtils::setFirmIdSource(std::function<std::optional<qint64>()> source)
+{
+    firmIdSource() = std::move(source);
+}
+
+QString ImageUtils::newObjectName(const QString &folder, const QString &extension)
+{
+    return folder + QLatin1Char('/') + firmIdText() + QLatin1Char('/') + uuidText() + QLatin1Char('.') + extension;
+}
+
+void ImageUtils::getCosData(QStringList &deleteList, ImgData &img, const QString &folder, UploadMap &uploadMap)
+{
+    if (isCleared(img)) {
+        deleteList << img.fileKey;
+        img.fileKey.clear();
+        return;
+    }
+    if (img.source != ImgSource::file && img.source != ImgSource::bytes)
+        return;
+    if (!img.fileKey.isEmpty()) {
+        deleteList << img.fileKey;
+        img.fileKey.clear();
+    }
+    auto content = contentOf(img);
+    if (!content)
+        return;
+    const QString name = newObjectName(folder, img.exName.value_or(QString()));
+    uploadMap.insert(name, std::move(*content));
+    img.fileKey = name;
+}
+
+QStringList ImageUtils::getCosListData(QStringList &deleteList, const QString &folder, QList<ImgData> &list,
+                                       UploadMap &uploadMap)
+{
+    for (ImgData &img : list) {
+        if (isCleared(img)) {
+            deleteList << img.fileKey;
+            img.fileKey.clear();
+            continue;
+        }
+        auto content = contentOf(img);
+        if (!content)
+            continue;
+        // The picker named the new item in advance ("UUID.ext").
+        const QString name = folder + QLatin1Char('/') + firmIdText() + QLatin1Char('/') + img.fileKey;
+        uploadMap.insert(name, std::move(*content));
+        img.fileKey = name;
+    }
+    list.removeIf([](const ImgData &img) { return img.fileKey.isEmpty(); });
+    QStringList names;
+    names.reserve(list.size());
+    for (const ImgData &img : list)
+        names << img.fileKey;
+    return names;
+}
+
+void ImageUtils::getCosVideoData(QStringList &deleteList, UploadMap &uploadMap, VideoData &video)
+{
+    auto queueStored = [&deleteList, &video] {
+        deleteList << video.video;
+        video.video.clear();
+        if (!video.videoThumbnail.isEmpty()) {
+            deleteList << video.videoThumbnail;
+            video.videoThumbnail.clear();
+        }
+    };
+    if (!video.video.isEmpty() && video.path.isEmpty()) {
+        queueStored();
+        return;
+    }
+    if (video.source != ImgSource::file && video.source != ImgSource::bytes)
+        return;
+    if (!video.video.isEmpty())
+        queueStored();
+    const QString videoName = newObjectName(QStringLiteral("goods"), extensionAfterLastDot(video.name));
+    if (video.path.isEmpty())
+        return;
+    uploadMap.insert(videoName, CosContent{video.path});
+    video.video = videoName;
+    if (!video.thumbPath.isEmpty()) {
+        const QString thumbName = newObjectName(QStringLiteral("goods"), extensionAfterLastDot(video.thumbPath));
+        uploadMap.insert(thumbName, CosContent{video.thumbPath});
+        video.videoThumbnail = thumbName;
+    }
+}
+
+QCoro::Task<std::optional<QString>> ImageUtils::upLoadImage(ImgData img, QString folder, bool wait)
+{
+    if (uiSeam().toast)
+        uiSeam().toast(tt(QStringLiteral("正在上传图片...")), 5000);
+    if (isCleared(img)) {
+        TencentCos::instance().remove({img.fileKey}); // not awaited
+        co_return QString();
+    }
+    if (img.source != ImgSource::file && img.source != ImgSource::bytes)
+        co_return img.fileKey;
+    if (!img.fileKey.isEmpty())
+        TencentCos::instance().remove({img.fileKey}); // not awaited: runs beside the upload
+    if (!img.isNotEmpty())
+        co_return std::nullopt;
+    const QString name = newObjectName(folder, img.exName.value_or(QString()));
+    auto transfer = TencentCos::instance().upload(name, img.bytes, img.path.value_or(QString()));
+    if (wait)
+        co_await transfer;
+    co_return name;
+}
+
+QCoro::Task<bool> ImageUtils::upLoadFileList(QList<ImgData> list)
+{
+    UploadMap map;
+    for (const ImgData &img : list) {
+        if (hasPath(img))
+            map.insert(img.fileKey, CosContent{*img.path});
+        else if (img.bytes)
+            map.insert(img.fileKey, CosContent{*img.bytes});
+    }
+    co_return co_await TencentCos::instance().uploadList(std::move(map));
+}
+
+QCoro::Task<ImageUtils::PictureSave> ImageUtils::saveWithPictures(std::function<QCoro::Task<bool>()> writeRecord,
+                                                                  QStringList deleteList, UploadMap uploadMap)
+{
+    PictureSave out;
+    out.written = co_await writeRecord();
+    if (!out.written)
+        co_return out;
+    if (!deleteList.isEmpty())
+        co_await TencentCos::instance().remove(deleteList);
+    out.uploaded = uploadMap.isEmpty() ? true : co_await TencentCos::instance().uploadList(std::move(uploadMap));
+    co_return out;
+}

@@ -1,8 +1,0 @@
-#include "util/ui/picture_network.h"
-
-#include "network/http_utils.h"
-
-QNetworkAccessManager &pictureNetwork()
-{
-    return HttpUtils::instance().manager();
-}

@@ -1,0 +1,256 @@
+#include "widgets/media/media_picker.h"
+
+#include "network/server_area.h"
+#include "platform/file_opener.h"
+#include "platform/video_thumbnailer.h"
+#include "services/picture_network.h"
+#include "util/env.h"
+#include "util/pub_function.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+#include "widgets/media/full_image_viewer.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMimeDatabase>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QUuid>
+
+#include <qcoro/qcoronetworkreply.h>
+
+const QString MediaPicker::imageFilter = QString::fromUtf8("Images (*.bmp,*.gif,*.jpeg,*.jpg,*.png)");
+const QString MediaPicker::videoFilter = QString::fromUtf8("Videos (*.avi,*.flv,*.mkv,*.mov,*.mp4,*.mpeg,*.webm,*.wmv)");
+
+namespace {
+
+// Qt's dialogs read the patterns separated by spaces; the filter texts keep their commas as
+// the user sees them, so the patterns are given to Qt in its own form.
+QString qtFilter(const QString &filter)
+{
+    const qsizetype open = filter.indexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return filter;
+    QString patterns = filter.mid(open + 1, close - open - 1);
+    patterns.replace(QLatin1Char(','), QLatin1Char(' '));
+    return filter.left(open + 1) + patterns + QLatin1Char(')');
+}
+
+QCoro::Task<QStringList> qtOpenFiles(QString title, QString filter, bool multiple)
+{
+    if (multiple)
+        co_return QFileDialog::getOpenFileNames(nullptr, title, QString(), qtFilter(filter));
+    const QString one = QFileDialog::getOpenFileName(nullptr, title, QString(), qtFilter(filter));
+    co_return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
+QCoro::Task<QString> qtSaveFile(QString title, QString proposedName, QString filter)
+{
+    co_return QFileDialog::getSaveFileName(nullptr, title, proposedName, filter.isEmpty() ? QString() : qtFilter(filter));
+}
+
+QCoro::Task<QStringList> openFiles(const QString &filter, bool multiple)
+{
+    FileDialogSeam &seam = fileDialogSeam();
+    if (seam.openFiles)
+        co_return co_await seam.openFiles(QString(), filter, multiple);
+    co_return co_await qtOpenFiles(QString(), filter, multiple);
+}
+
+MediaPicker::Compressor &compressor()
+{
+    static MediaPicker::Compressor c;
+    return c;
+}
+
+QCoro::Task<Result<QString>> compress(QString path)
+{
+    if (compressor())
+        co_return co_await compressor()(path);
+    QImageReader reader(path);
+    if (!reader.canRead())
+        co_return makeError(reader.errorString());
+    co_return path;
+}
+
+QString extensionOf(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : path.mid(dot + 1);
+}
+
+QString uuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+FileDialogSeam &fileDialogSeam()
+{
+    static FileDialogSeam seam;
+    return seam;
+}
+
+void MediaPicker::setCompressor(Compressor c)
+{
+    compressor() = std::move(c);
+}
+
+QCoro::Task<Result<std::optional<PickedImage>>> MediaPicker::selectImage()
+{
+    const QStringList chosen = co_await openFiles(imageFilter, false);
+    if (chosen.isEmpty())
+        co_return std::optional<PickedImage>();
+    const QString &file = chosen.first();
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension);
+    if (mime.isDefault() || !mime.name().startsWith(QString::fromUtf8("image/")))
+        co_return std::optional<PickedImage>();
+    Result<QString> shrunk = co_await compress(file);
+    if (!shrunk)
+        co_return shrunk.error();
+    // Named before co_return: GCC 12 mis-builds braced temporaries in coroutine bodies.
+    PickedImage picked;
+    picked.path = *shrunk;
+    picked.exName = extensionOf(*shrunk);
+    std::optional<PickedImage> answer(std::move(picked));
+    co_return answer;
+}
+
+QCoro::Task<QList<PickedImage>> MediaPicker::selectMultiImage()
+{
+    const QStringList chosen = co_await openFiles(imageFilter, true);
+    QList<PickedImage> out;
+    for (const QString &file : chosen) {
+        Result<QString> shrunk = co_await compress(file);
+        if (!shrunk) {
+            uiToast(shrunk.error().message);
+            break;
+        }
+        PickedImage picked;
+        picked.path = *shrunk;
+        picked.fileKey = uuid() + QLatin1Char('.') + extensionOf(file);
+        picked.exName = extensionOf(*shrunk);
+        out.append(std::move(picked));
+    }
+    if (out.size() > maxMultiImages) {
+        uiToast(tt(QString::fromUtf8("一次不能添加超过10张图片")));
+        out = out.first(maxMultiImages);
+    }
+    co_return out;
+}
+
+QCoro::Task<std::optional<PickedVideo>> MediaPicker::selectVideoFile(qint64 maxBytes)
+{
+    const QStringList chosen = co_await openFiles(videoFilter, false);
+    if (chosen.isEmpty())
+        co_return std::nullopt;
+    const QFileInfo file(chosen.first());
+    if (file.size() > maxBytes) {
+        uiToast(ttArgs(QString::fromUtf8("视频文件不能大于%sM"), {toIntStr(double(maxBytes) / 1048576.0)}));
+        co_return std::nullopt;
+    }
+    QDir().mkpath(ENV::tempImageDir);
+    const QString thumb = QDir(ENV::tempImageDir).filePath(uuid() + QString::fromUtf8(".png"));
+    // A video the decoders cannot read still goes in; only its thumbnail is missing.
+    co_await VideoThumbnailer::writePng(file.filePath(), thumb, QSize(300, 300));
+    PickedVideo video;
+    video.path = file.filePath();
+    video.name = file.fileName();
+    video.thumbPath = thumb;
+    co_return video;
+}
+
+void MediaPicker::viewFullImage(QWidget *context, QList<ViewerImage> images, std::optional<QString> fileName,
+                                int index)
+{
+    if (images.isEmpty())
+        return;
+    index = qBound(0, index, int(images.size()) - 1);
+    const ViewerImage start = images.at(index);
+    auto *viewer = new FullImageViewer(context, std::move(images), index);
+    QObject::connect(viewer, &FullImageViewer::downloadClicked, viewer, [start, fileName] {
+        downloadImage(start.bytes, start.fileKey, start.source, fileName);
+    });
+    viewer->open();
+}
+
+QCoro::Task<void> MediaPicker::downloadImage(std::optional<QByteArray> bytes, QString nameOrUrl, ImgSource source,
+                                             std::optional<QString> fileName)
+{
+    QByteArray content;
+    if (source == ImgSource::bytes) {
+        if (!bytes)
+            co_return;
+        content = *bytes;
+    } else if (source == ImgSource::net && !nameOrUrl.isEmpty()) {
+        // The full picture, without a processing suffix. Any answer's body is what was asked.
+        QNetworkRequest request{QUrl(pictureUrl(nameOrUrl, QString()))};
+        request.setTransferTimeout(15000);
+        QNetworkReply *reply = co_await pictureNetwork().get(request);
+        content = reply->readAll();
+        reply->deleteLater();
+    } else {
+        co_return;
+    }
+    const QString name = fileName.value_or(uuid());
+    // No photo gallery on these systems: both layouts save through the save dialog.
+    co_await shareBytesFile(content, name, QString::fromUtf8("image/png"));
+}
+
+QCoro::Task<void> MediaPicker::shareBytesFile(QByteArray bytes, QString fileName, QString mimeType)
+{
+    const QString ext = QMimeDatabase().mimeTypeForName(mimeType).preferredSuffix();
+    const QString proposed = fileName + QLatin1Char('.') + ext;
+    const QString filter = ext == QString::fromUtf8("png") ? imageFilter : QString();
+    const QString title = tt(QString::fromUtf8("选择保存文件路径"));
+    FileDialogSeam &seam = fileDialogSeam();
+    QString path;
+    if (seam.saveFile)
+        path = co_await seam.saveFile(title, proposed, filter);
+    else
+        path = co_await qtSaveFile(title, proposed, filter);
+    if (path.isEmpty())
+        co_return;
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        uiToast(out.errorString());
+        co_return;
+    }
+    const QString done = ttArgs(QString::fromUtf8("导出成功，文件存放到：\n%s"), QStringList{path});
+    co_await uiTips(done);
+}
+
+bool MediaPicker::openHttpUrl(const QString &path)
+{
+    const QString address = QString::fromUtf8("https://") + ServerArea::currArea().picHost +
+                            (path.startsWith(QLatin1Char('/')) ? QString() : QString::fromUtf8("/")) + path;
+    if (FileOpener::instance().open(QUrl(address)))
+        return true;
+    uiToast(ttArgs(QString::fromUtf8("不能用外部浏览器打开%s"), {path}));
+    return false;
+}
+
+Result<void> MediaPicker::openFileUrl(const QString &path)
+{
+    const QUrl uri = QUrl::fromLocalFile(path);
+    if (!QFileInfo::exists(path))
+        return {};
+    if (!FileOpener::instance().open(uri))
+        return makeError(ttArgs(QString::fromUtf8("不能打开文件 %s"), {uri.toString()}));
+    return {};
+}
+
+QString MediaPicker::pictureUrl(const QString &name, const QString &suffix)
+{
+    if (name.isEmpty())
+        return QString();
+    if (name.startsWith(QString::fromUtf8("http")))
+        return name + suffix;
+    return ServerArea::currArea().picRoot() + QLatin1Char('/') + name + suffix;
+}

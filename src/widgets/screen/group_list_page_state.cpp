@@ -1,0 +1,211 @@
+#include "widgets/screen/group_list_page_state.h"
+
+#include "widgets/route/routes.h"
+#include "widgets/screen/page_style.h"
+
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+GroupPosition groupPositionOf(bool samePrevious, bool sameNext)
+{
+    if (samePrevious && sameNext)
+        return GroupPosition::CENTER;
+    if (sameNext)
+        return GroupPosition::TOP;
+    if (samePrevious)
+        return GroupPosition::BOTTOM;
+    return GroupPosition::ALL;
+}
+
+GroupListPageBase::GroupListPageBase(QWidget *parent)
+    : QWidget(parent), listProvider(new ListProvider(this)), loadingProvider(new LoadingProvider(this)),
+      scrollController(new statepage::PanScrollArea(this))
+{
+    scrollController->hide();
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pageStyle().pageBackground());
+    setPalette(pal);
+    connect(listProvider, &ChangeNotifier::changed, this, &GroupListPageBase::redrawList);
+    connect(loadingProvider, &ChangeNotifier::changed, this, &GroupListPageBase::redrawLoading);
+    connect(scrollController, &statepage::PanScrollArea::scrollChanged, this, &GroupListPageBase::listenScroll);
+    connect(scrollController, &statepage::PanScrollArea::pulled, this, &GroupListPageBase::pullToRefresh);
+}
+
+GroupListPageBase::~GroupListPageBase()
+{
+    m_disposed = true;
+    disconnect(scrollController, nullptr, this, nullptr);
+}
+
+bool GroupListPageBase::isMounted() const
+{
+    if (!m_mounted || m_disposed)
+        return false;
+    if (auto *stack = qobject_cast<QStackedWidget *>(parentWidget()))
+        return stack->indexOf(const_cast<GroupListPageBase *>(this)) >= 0;
+    return true;
+}
+
+bool GroupListPageBase::takeWantedReload()
+{
+    return std::exchange(m_reloadWanted, false);
+}
+
+void GroupListPageBase::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!m_mounted)
+        mount();
+}
+
+void GroupListPageBase::mount()
+{
+    m_mounted = true;
+    initData();
+    buildFrame();
+}
+
+QCoro::Task<void> GroupListPageBase::initData()
+{
+    const QPointer<QObject> alive(this);
+    co_await initialData();
+    if (!alive)
+        co_return;
+    co_await loadListData(true);
+}
+
+void GroupListPageBase::pullToRefresh()
+{
+    if (!loading)
+        loadListData(true);
+}
+
+void GroupListPageBase::listenScroll()
+{
+    QScrollBar *bar = scrollController->verticalScrollBar();
+    if (bar->value() >= bar->maximum() && !loading && !noMore)
+        loadListData(false);
+}
+
+void GroupListPageBase::buildFrame()
+{
+    if (m_built) {
+        // The grouped list outlives the page body that held it.
+        m_grouped->setParent(this);
+        m_grouped->hide();
+        delete m_appBar;
+        delete m_container.data();
+        delete layout();
+    } else {
+        m_grouped = new QWidget(this);
+        m_states = new QStackedLayout(m_grouped);
+        m_emptyState = new QWidget;
+        m_emptyLayout = new QVBoxLayout(m_emptyState);
+        m_emptyLayout->setContentsMargins(0, 0, 0, 0);
+        m_emptyLine = new statepage::EndLine(true, m_emptyState);
+        m_emptyLayout->addWidget(m_emptyLine);
+        m_states->addWidget(m_emptyState);
+
+        auto *content = new QWidget;
+        auto *col = new QVBoxLayout(content);
+        col->setContentsMargins(0, 0, 0, 0);
+        col->setSpacing(0);
+        m_entries = new QVBoxLayout;
+        m_entries->setContentsMargins(0, 0, 0, 0);
+        m_entries->setSpacing(0);
+        col->addLayout(m_entries);
+        m_endLine = new statepage::EndLine(true, content);
+        col->addWidget(m_endLine);
+        col->addStretch(1);
+        scrollController->setParent(m_grouped);
+        scrollController->setShrinkWrap(true);
+        scrollController->setWidget(content);
+        scrollController->show();
+        m_states->addWidget(scrollController);
+    }
+    m_built = true;
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    m_appBar = new statepage::AppBar(this);
+    m_appBar->setContent(title(), buildHeaderActions(), centerTitle, -10);
+    if (auto *nav = qobject_cast<RouteNavigator *>(parentWidget()))
+        m_appBar->setBackVisible(nav->depth() > 1);
+    connect(m_appBar, &statepage::AppBar::backRequested, this, [] { Routes::inst().back(); });
+    root->addWidget(m_appBar);
+    m_grouped->show();
+    m_container = listContainer(m_grouped);
+    if (!m_container)
+        m_container = m_grouped;
+    root->addWidget(m_container, 1);
+    redrawList();
+}
+
+void GroupListPageBase::rebuild()
+{
+    if (m_built)
+        buildFrame();
+}
+
+statepage::EndLine *GroupListPageBase::endLine() const
+{
+    return m_states && m_states->currentWidget() == m_emptyState ? m_emptyLine : m_endLine;
+}
+
+QList<QWidget *> GroupListPageBase::entryWidgets() const
+{
+    QList<QWidget *> out;
+    if (!m_entries)
+        return out;
+    for (int i = 0; i < m_entries->count(); ++i)
+        if (QWidget *w = m_entries->itemAt(i)->widget())
+            out.append(w);
+    return out;
+}
+
+void GroupListPageBase::redrawList()
+{
+    if (!m_built)
+        return;
+    statepage::clearLayout(m_entries);
+    const int n = rowCount();
+    for (int k = 0; k < n; ++k) {
+        // Entry 2k: the group's header where a new key starts, else an empty separator.
+        QWidget *head = buildHeaderAt(k);
+        m_entries->addWidget(head ? head : new QWidget);
+        // Entry 2k + 1: the row, in a plain container.
+        auto *box = new QWidget;
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        if (QWidget *row = buildRowAt(k))
+            boxLayout->addWidget(row);
+        m_entries->addWidget(box);
+    }
+    redrawLoading();
+}
+
+void GroupListPageBase::redrawLoading()
+{
+    if (!m_built)
+        return;
+    const bool empty = rowCount() == 0;
+    if (empty) {
+        delete m_empty;
+        m_empty = nullptr;
+        if (!loading) {
+            m_empty = new statepage::EmptyPicture(statepage::defaultEmptyTitle(13.6));
+            m_emptyLayout->addWidget(m_empty, 0, Qt::AlignCenter);
+        }
+        m_emptyLine->setState(noMore, loading, 0);
+        m_emptyLine->setVisible(loading);
+        m_states->setCurrentWidget(m_emptyState);
+    } else {
+        m_states->setCurrentWidget(scrollController);
+    }
+    m_endLine->setState(noMore, loading, rowCount());
+}

@@ -1,0 +1,427 @@
+#include "widgets/screen/list_page_state.h"
+
+#include "util/env.h"
+#include "widgets/route/routes.h"
+#include "widgets/screen/page_style.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+// Paints the list box (its rounded background and shadow) behind the scroll view it holds.
+class ListArea : public QWidget
+{
+public:
+    ListArea(ListPageBase *page, QWidget *parent) : QWidget(parent), m_page(page) {}
+    QWidget *box = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!box || !box->isVisible())
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r(box->mapTo(this, QPoint(0, 0)), box->size());
+        const qreal radius = m_page->listRadius;
+        BoxShadow sh = m_page->listShadow.value_or(BoxShadow{pageStyle().shadow, pageStyle().listShadowBlur, {}});
+        // A blurred edge, as rings of falling strength.
+        const int rings = qMax(1, qRound(sh.blurRadius));
+        p.setBrush(Qt::NoBrush);
+        for (int i = rings; i >= 1; --i) {
+            QColor c = sh.color;
+            c.setAlphaF(sh.color.alphaF() * (1.0 - qreal(i) / (rings + 1)) * 2.0 / rings);
+            p.setPen(QPen(c, 1));
+            const qreal g = i - 0.5;
+            p.drawRoundedRect(r.translated(sh.offset).adjusted(-g, -g, g, g), radius + g, radius + g);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_page->listColor);
+        p.drawRoundedRect(r, radius, radius);
+    }
+
+private:
+    ListPageBase *m_page;
+};
+
+// A plain painted band.
+class Band : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    std::optional<QColor> colour;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (colour)
+            QPainter(this).fillRect(rect(), *colour);
+    }
+};
+
+QVBoxLayout *slotLayout()
+{
+    auto *l = new QVBoxLayout;
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    return l;
+}
+} // namespace
+
+ListPageBase::ListPageBase(QWidget *parent)
+    : QWidget(parent), listProvider(new ListProvider(this)), exceptProvider(new ExceptProvider(this)),
+      loadingProvider(new LoadingProvider(this)), scrollProvider(new ScrollProvider(this)),
+      scrollController(new statepage::PanScrollArea(this))
+{
+    scrollController->hide();
+    emptyWidget = [] { return statepage::defaultEmptyTitle(pageStyle().emptyTitleSize); };
+    itemOverlayColor = pageStyle().rowOverlay();
+    topBandHeight = pageStyle().topBandHeight;
+    connect(listProvider, &ChangeNotifier::changed, this, &ListPageBase::redrawList);
+    connect(exceptProvider, &ChangeNotifier::changed, this, &ListPageBase::redrawExcept);
+    connect(loadingProvider, &ChangeNotifier::changed, this, &ListPageBase::redrawLoading);
+    connect(scrollProvider, &ChangeNotifier::changed, this, &ListPageBase::redrawBackTop);
+    connect(scrollController, &statepage::PanScrollArea::pulled, this, &ListPageBase::pullToRefresh);
+}
+
+ListPageBase::~ListPageBase()
+{
+    m_disposed = true;
+    disconnect(scrollController, nullptr, this, nullptr);
+}
+
+bool ListPageBase::isMounted() const
+{
+    if (!m_mounted || m_disposed)
+        return false;
+    // A screen taken off the navigator waits for deletion; it is no longer in the tree.
+    if (auto *stack = qobject_cast<QStackedWidget *>(parentWidget()))
+        return stack->indexOf(const_cast<ListPageBase *>(this)) >= 0;
+    return true;
+}
+
+bool ListPageBase::takeWantedReload()
+{
+    return std::exchange(m_reloadWanted, false);
+}
+
+void ListPageBase::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!m_mounted)
+        mount();
+}
+
+void ListPageBase::mount()
+{
+    m_mounted = true;
+    initData();
+    const QPointer<ListPageBase> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->onShow();
+    });
+    listRadius = pageStyle().listRadius;
+    buildFrame();
+}
+
+QCoro::Task<void> ListPageBase::initData()
+{
+    const QPointer<QObject> alive(this);
+    listColor = pageStyle().card();
+    connect(scrollController, &statepage::PanScrollArea::scrollChanged, this, &ListPageBase::listenScroll,
+            Qt::UniqueConnection);
+    co_await initialData();
+    if (!alive)
+        co_return;
+    co_await loadListData(true);
+}
+
+void ListPageBase::pullToRefresh()
+{
+    // The indicator goes at once; the loading line shows the progress.
+    if (!loading)
+        loadListData(true);
+}
+
+void ListPageBase::listenScroll()
+{
+    QScrollBar *bar = scrollController->verticalScrollBar();
+    const int pos = bar->value();
+    if (pos >= bar->maximum() && !loading && !noMore)
+        loadListData(false);
+    if (showBackTop && backTopOffset) {
+        const double limit = 8.0 * window()->height();
+        if (pos > limit && !scrollProvider->visible) {
+            scrollProvider->visible = true;
+            scrollProvider->notifyListeners();
+        } else if (pos < limit && scrollProvider->visible) {
+            scrollProvider->visible = false;
+            scrollProvider->notifyListeners();
+        }
+    }
+}
+
+void ListPageBase::replaceIn(QVBoxLayout *slot, QWidget *w)
+{
+    statepage::clearLayout(slot);
+    if (w)
+        slot->addWidget(w);
+}
+
+void ListPageBase::setBackTopOffset()
+{
+    if (showBackTop)
+        backTopOffset = QPointF(window()->width() - 75, -20);
+}
+
+void ListPageBase::buildFrame()
+{
+    if (m_built) {
+        // The scroll view lives as long as the page; it leaves the old frame before it goes.
+        scrollController->hide();
+        scrollController->setParent(this);
+        delete m_appBar;
+        m_appBar = nullptr;
+        delete m_body;
+        m_body = nullptr;
+        delete layout();
+    }
+    m_built = true;
+    setBackTopOffset();
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    if (showAppBar) {
+        m_appBar = new statepage::AppBar(this);
+        m_appBar->setContent(title(), buildHeaderActions(), centerTitle, -5);
+        m_appBar->setBackground(appBarColor);
+        if (auto *nav = qobject_cast<RouteNavigator *>(parentWidget()))
+            m_appBar->setBackVisible(nav->depth() > 1);
+        connect(m_appBar, &statepage::AppBar::backRequested, this, [] { Routes::inst().back(); });
+        root->addWidget(m_appBar);
+    }
+    m_body = new QWidget(this);
+    m_body->installEventFilter(this);
+    root->addWidget(m_body, 1);
+
+    auto *band = new Band(m_body);
+    band->colour = appBarColor;
+    m_band = band;
+
+    m_column = new QWidget(m_body);
+    auto *col = new QVBoxLayout(m_column);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_headSlot = slotLayout();
+    col->addLayout(m_headSlot);
+    auto *area = new ListArea(this, m_column);
+    m_listArea = area;
+    col->addWidget(area, 1);
+    m_footSlot = slotLayout();
+    col->addLayout(m_footSlot);
+
+    auto *row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sideSlot = slotLayout();
+    row->addLayout(m_sideSlot);
+    row->setAlignment(m_sideSlot, Qt::AlignTop);
+    m_boxHolder = new QWidget(area);
+    auto *holder = new QVBoxLayout(m_boxHolder);
+    holder->setSpacing(0);
+    row->addWidget(m_boxHolder, 1);
+    scrollController->setParent(m_boxHolder);
+    scrollController->setShrinkWrap(listShrinkWrap);
+    if (listShrinkWrap) {
+        holder->addWidget(scrollController, 0, Qt::AlignTop);
+        holder->addStretch(1);
+    } else {
+        holder->addWidget(scrollController, 1);
+    }
+    scrollController->show();
+    area->box = scrollController;
+
+    m_content = new QWidget;
+    auto *content = new QVBoxLayout(m_content);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+    m_firstSlot = slotLayout();
+    content->addLayout(m_firstSlot);
+    m_rows = slotLayout();
+    content->addLayout(m_rows);
+    m_endLine = new statepage::EndLine(false, m_content);
+    content->addWidget(m_endLine);
+    m_lastSlot = slotLayout();
+    content->addLayout(m_lastSlot);
+    content->addStretch(1);
+    scrollController->setWidget(m_content);
+    // The list box is painted beneath the view; the content stays see-through.
+    m_content->setAutoFillBackground(false);
+    m_empty = nullptr;
+
+    m_backTop = new statepage::BackTopButton(m_body);
+    connect(m_backTop, &statepage::BackTopButton::clicked, this,
+            [this] { scrollController->verticalScrollBar()->setValue(0); });
+
+    redrawExcept();
+    redrawList();
+    redrawLoading();
+    redrawBackTop();
+    layoutBody();
+}
+
+void ListPageBase::rebuild()
+{
+    if (m_built)
+        buildFrame();
+}
+
+void ListPageBase::applyListBox()
+{
+    const QMargins margin = listMargin.value_or(QMargins());
+    m_boxHolder->layout()->setContentsMargins(margin);
+    const QMargins pad = listPadding.value_or(QMargins());
+    m_content->setContentsMargins(pad);
+    m_listArea->update();
+}
+
+void ListPageBase::layoutBody()
+{
+    if (!m_body)
+        return;
+    const QRect r = m_body->rect();
+    m_band->setGeometry(0, 0, r.width(), qRound(topBandHeight));
+    m_column->setGeometry(r);
+    if (m_position) {
+        m_position->adjustSize();
+        m_position->move(0, 0);
+    }
+    m_band->lower();
+    m_column->raise();
+    if (m_position)
+        m_position->raise();
+    if (showBackTop && backTopOffset) {
+        const int box = m_backTop->width();
+        const int right = r.width() - qRound(backTopOffset->x());
+        const qreal y = backTopOffset->y();
+        const int top = y > 0 ? qRound(y) : r.height() - qRound(-y) - box;
+        m_backTop->move(right - box, top);
+        m_backTop->show();
+        m_backTop->raise();
+    } else {
+        m_backTop->hide();
+    }
+}
+
+void ListPageBase::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), pageStyle().pageBackground());
+}
+
+void ListPageBase::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (m_built) {
+        setBackTopOffset();
+        layoutBody();
+    }
+}
+
+bool ListPageBase::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_body && e->type() == QEvent::Resize)
+        layoutBody();
+    return QWidget::eventFilter(o, e);
+}
+
+void ListPageBase::redrawExcept()
+{
+    if (!m_built)
+        return;
+    replaceIn(m_headSlot, buildListHead());
+    replaceIn(m_footSlot, buildListFooter());
+    delete m_position.data();
+    m_position = buildPositionWidget();
+    if (m_position) {
+        m_position->setParent(m_body);
+        m_position->show();
+    }
+    layoutBody();
+}
+
+QWidget *ListPageBase::buildItem(int index)
+{
+    QWidget *child = index >= 0 && index < rowCount() ? buildRowWidget(index) : nullptr;
+    if (!child)
+        child = new QWidget;
+    auto *button = new statepage::RowButton(child, itemOverlayColor);
+    connect(button, &statepage::RowButton::clicked, this, [this, index] {
+        if (index < rowCount())
+            pressRow(index);
+    });
+    connect(button, &statepage::RowButton::longPressed, this, [this, index]() -> QCoro::Task<void> {
+        const QPointer<QObject> alive(this);
+        if (index >= rowCount())
+            co_return;
+        listProvider->notifyListeners();
+        co_await longPressRow(index);
+        if (alive)
+            listProvider->notifyListeners();
+    });
+    return button;
+}
+
+QList<QWidget *> ListPageBase::rowWidgets() const
+{
+    QList<QWidget *> out;
+    if (!m_rows)
+        return out;
+    for (int i = 0; i < m_rows->count(); ++i)
+        if (QWidget *w = m_rows->itemAt(i)->widget(); w && w != m_empty)
+            out.append(w);
+    return out;
+}
+
+void ListPageBase::redrawList()
+{
+    if (!m_built)
+        return;
+    replaceIn(m_sideSlot, buildListSideWidget());
+    replaceIn(m_firstSlot, buildListFirstWidget());
+    replaceIn(m_lastSlot, buildListLastWidget());
+    statepage::clearLayout(m_rows);
+    m_empty = nullptr;
+    if (listProvider->itemCount) {
+        const int count = *listProvider->itemCount;
+        if (count != 0 || !emptyWidget) {
+            const int n = rowCount();
+            for (int i = 0; i < n; ++i)
+                m_rows->addWidget(buildItem(i));
+        } else {
+            m_empty = new statepage::EmptyPicture(emptyWidget());
+            m_rows->addWidget(m_empty);
+        }
+    }
+    applyListBox();
+}
+
+void ListPageBase::redrawLoading()
+{
+    if (m_built)
+        m_endLine->setState(noMore, loading, 0);
+}
+
+void ListPageBase::redrawBackTop()
+{
+    if (m_built)
+        m_backTop->setShown(scrollProvider->visible);
+}

@@ -1,0 +1,235 @@
+#pragma once
+
+#include "util/state_notify.h"
+#include "widgets/screen/list_providers.h"
+#include "widgets/screen/page_parts.h"
+
+#include <QColor>
+#include <QList>
+#include <QMargins>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+// A box shadow of the list box.
+struct BoxShadow
+{
+    QColor color;
+    qreal blurRadius = 10;
+    QPointF offset;
+};
+
+// The untyped part of the paged list screen base: settings, flags, notifiers and the frame
+// (app bar, top band, head, side, list box with its rows, loading line, footer, position widget
+// and back-to-top button). Pages derive from ListPageState<Row>.
+//
+// The screen starts when it is first shown: the start-up sequence (initialData, then the first
+// load) runs, the frame is built from the drawing hooks, and onShow runs after the first frame.
+// A loader coroutine that outlives its page must not touch the page after its awaits; the base
+// itself checks that the page still exists after every await.
+class ListPageBase : public QWidget, public MountedState
+{
+    Q_OBJECT
+public:
+    explicit ListPageBase(QWidget *parent = nullptr);
+    ~ListPageBase() override;
+
+    bool isMounted() const override;
+
+    // Loads the next page, or with reload starts again from page 1. One load runs at a time; a
+    // reload asked for while a load runs is remembered and runs as soon as that load ends (the
+    // rows of the running load are then dropped), so the rows shown always belong to the latest
+    // filter. Scrolling to the end and pull-to-refresh do nothing during a load.
+    virtual QCoro::Task<void> loadListData(bool reload = false) = 0;
+    // The scroll listener: the next page at the end, the back-to-top button past 8 window heights.
+    void listenScroll();
+    // The row of index as shown: the row widget in a pressable box (an empty box outside the rows).
+    QWidget *buildItem(int index);
+    // Redraws the whole screen, app bar included (after the page changed its settings).
+    void rebuild();
+    // What a pull at the top of the list does: a reload, unless a load runs.
+    void pullToRefresh();
+
+    // Notifiers; pages may tell them too (a page that reorders its rows tells listProvider).
+    ListProvider *const listProvider;
+    ExceptProvider *const exceptProvider;
+    LoadingProvider *const loadingProvider;
+    ScrollProvider *const scrollProvider;
+    // The list's scroll position.
+    statepage::PanScrollArea *const scrollController;
+
+    bool showAppBar = true;
+    bool listShrinkWrap = true;
+    int pageSize = 20;
+    // Rows that the page's loader dropped from the last page before returning it.
+    int removedCount = 0;
+    int pageNum = 1;
+    bool noMore = false;
+    bool loading = false;
+    bool centerTitle = true;
+    // Title of the empty-list picture; none shows no picture.
+    std::function<QWidget *()> emptyWidget;
+    // None: one shadow in the theme's shadow colour, blur 10.
+    std::optional<BoxShadow> listShadow;
+    std::optional<QMargins> listPadding;
+    std::optional<QMargins> listMargin;
+    qreal listRadius = 10;
+    QColor listColor;
+    qreal topBandHeight = 100;
+    QColor itemOverlayColor;
+    bool showBackTop = true;
+    // Right inset (x) and top (y > 0) or bottom (-y) inset of the back-to-top button.
+    std::optional<QPointF> backTopOffset;
+    std::optional<QColor> appBarColor;
+
+    // What the frame shows (for the page's own checks and tests).
+    QWidget *listBody() const { return m_body; }
+    statepage::EndLine *endLine() const { return m_endLine; }
+    statepage::BackTopButton *backTopButton() const { return m_backTop; }
+    statepage::AppBar *appBar() const { return m_appBar; }
+    // Row widgets currently built, in order.
+    QList<QWidget *> rowWidgets() const;
+    // The empty-list picture while shown.
+    QWidget *emptyPicture() const { return m_empty; }
+
+protected:
+    virtual QCoro::Task<void> initialData() { co_return; }
+    virtual void onBeforeRebuild() {}
+    // After a page arrived, before its rows are appended; may reorder or insert rows.
+    virtual void onCompleteLoad() {}
+    virtual void onShow() {}
+    virtual QWidget *title() = 0;
+    virtual QList<QWidget *> buildHeaderActions() { return {}; }
+    // Drawing hooks: a new widget each call, or nullptr for nothing. The base owns what they give.
+    virtual QWidget *buildListHead() { return nullptr; }
+    virtual QWidget *buildListSideWidget() { return nullptr; }
+    virtual QWidget *buildListFirstWidget() { return nullptr; }
+    virtual QWidget *buildListLastWidget() { return nullptr; }
+    virtual QWidget *buildListFooter() { return nullptr; }
+    // Laid over the page at the body's top-left at its size hint; the page may move it.
+    virtual QWidget *buildPositionWidget() { return nullptr; }
+
+    // The typed part, implemented by ListPageState<Row>.
+    virtual int rowCount() const = 0;
+    virtual QWidget *buildRowWidget(int index) = 0;
+    virtual void pressRow(int index) = 0;
+    virtual QCoro::Task<void> longPressRow(int index) = 0;
+
+    void showEvent(QShowEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+    // A reload was asked for while a load ran; taken by the load when it ends.
+    bool takeWantedReload();
+    bool m_reloadWanted = false;
+
+private:
+    void mount();
+    QCoro::Task<void> initData();
+    void buildFrame();
+    void layoutBody();
+    void applyListBox();
+    void redrawExcept();
+    void redrawList();
+    void redrawLoading();
+    void redrawBackTop();
+    void setBackTopOffset();
+    static void replaceIn(QVBoxLayout *slot, QWidget *w);
+
+    bool m_mounted = false;
+    bool m_built = false;
+    bool m_disposed = false;
+    statepage::AppBar *m_appBar = nullptr;
+    QWidget *m_body = nullptr;
+    QWidget *m_band = nullptr;
+    QWidget *m_column = nullptr;
+    QVBoxLayout *m_headSlot = nullptr;
+    QVBoxLayout *m_footSlot = nullptr;
+    QVBoxLayout *m_sideSlot = nullptr;
+    QWidget *m_listArea = nullptr;
+    QWidget *m_boxHolder = nullptr;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_firstSlot = nullptr;
+    QVBoxLayout *m_rows = nullptr;
+    QVBoxLayout *m_lastSlot = nullptr;
+    QWidget *m_empty = nullptr;
+    statepage::EndLine *m_endLine = nullptr;
+    QPointer<QWidget> m_position;
+    statepage::BackTopButton *m_backTop = nullptr;
+};
+
+// The base of every paged list screen: the page supplies its title, the loading of one page and
+// the drawing of one row; everything else is an optional hook of ListPageBase.
+template <class Row> class ListPageState : public ListPageBase
+{
+public:
+    using ListPageBase::ListPageBase;
+
+    QCoro::Task<void> loadListData(bool reload = false) override;
+
+    // All rows loaded so far, in load order.
+    QList<Row> listData;
+
+protected:
+    // One page (pages count from 1; the page reads pageSize itself). None: the load ends with
+    // rows, page and noMore unchanged. Loaders report failures as an empty list.
+    virtual QCoro::Task<std::optional<QList<Row>>> loadPageData(int page) = 0;
+    virtual QWidget *buildListItem(int index, const Row &row) = 0;
+    virtual void onPressedItem(const Row &) {}
+    virtual QCoro::Task<void> onLongPressItem(const Row &) { co_return; }
+
+private:
+    int rowCount() const override { return int(listData.size()); }
+    QWidget *buildRowWidget(int index) override { return buildListItem(index, listData.at(index)); }
+    void pressRow(int index) override { onPressedItem(listData.at(index)); }
+    QCoro::Task<void> longPressRow(int index) override
+    {
+        const Row row = listData.at(index);
+        co_await onLongPressItem(row);
+    }
+};
+
+template <class Row> QCoro::Task<void> ListPageState<Row>::loadListData(bool reload)
+{
+    if (loading) {
+        if (reload)
+            m_reloadWanted = true;
+        co_return;
+    }
+    if (noMore && !reload)
+        co_return;
+    if (reload) {
+        listData.clear();
+        pageNum = 1;
+        noMore = false;
+        onBeforeRebuild();
+    }
+    loading = true;
+    loadingProvider->notifyListeners();
+    const QPointer<QObject> alive(this);
+    std::optional<QList<Row>> rows = co_await loadPageData(pageNum);
+    if (!alive)
+        co_return;
+    // A reload asked for meanwhile makes this page stale: its rows belong to the old filter.
+    if (rows && !m_reloadWanted) {
+        onCompleteLoad();
+        pageNum += 1;
+        noMore = removedCount + int(rows->size()) < pageSize;
+        listData.append(*rows);
+        listProvider->itemCount = int(listData.size());
+        listProvider->notifyListeners();
+        exceptProvider->notifyListeners();
+    }
+    loading = false;
+    loadingProvider->notifyListeners();
+    if (takeWantedReload())
+        co_await loadListData(true);
+}

@@ -1,0 +1,51 @@
+#include "widgets/theme/icon_font.h"
+
+#include "util/utils.h"
+
+#include <QFontDatabase>
+#include <QHash>
+
+namespace {
+// Code point of the icon font -> code point of the Material Design icon font.
+const QHash<int, char16_t> &table()
+{
+    static const QHash<int, char16_t> t{
+        {59095, 0xE880},  // page not found: find_in_page
+        {0xE67C, 0xE156}, // empty list: inbox
+    };
+    return t;
+}
+constexpr char16_t kUnknownGlyph = 0xE887; // help_outline
+
+QString family()
+{
+    static const QString f = [] {
+        const int id =
+            QFontDatabase::addApplicationFont(Utils::assetFilePath(QStringLiteral("assets/fonts/MaterialIcons.ttf")));
+        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+        if (families.isEmpty()) {
+            qWarning() << "the icon font could not be loaded";
+            return QStringLiteral("Material Icons");
+        }
+        return families.first();
+    }();
+    return f;
+}
+} // namespace
+
+QString IconFont::glyph(int codePoint)
+{
+    return QString(QChar(table().value(codePoint, kUnknownGlyph)));
+}
+
+bool IconFont::has(int codePoint)
+{
+    return table().contains(codePoint);
+}
+
+QFont IconFont::font(double sizePx)
+{
+    QFont f(family());
+    f.setPixelSize(qMax(1, qRound(sizePx)));
+    return f;
+}
