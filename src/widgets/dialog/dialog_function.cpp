@@ -5,6 +5,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/dialog_style.h"
 #include "util/translate.h"
+#include "widgets/focus_keeper.h"
 #include "widgets/layout/layout_builder.h"
 
 #include <QApplication>

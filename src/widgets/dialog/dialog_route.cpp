@@ -197,14 +197,3 @@ void popDialog(const QWidget *inside, const QVariant &result)
     if (auto *route = DialogRoute::of(inside))
         route->close(result);
 }
-
-void takeFocusAway()
-{
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus)
-        return;
-    if (auto *route = DialogRoute::of(focus))
-        route->setFocus(Qt::OtherFocusReason);
-    else
-        focus->clearFocus();
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/dialog/dialog_outcome.h"
+#include "widgets/focus_keeper.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -15,7 +16,7 @@
 // press outside the panel is a barrier tap; Esc and barrier taps dismiss only when the route is
 // barrier-dismissible. The route keeps the keyboard focus among its own widgets and ends with a
 // result value (an invalid QVariant stands for "no value").
-class DialogRoute : public QWidget
+class DialogRoute : public QWidget, public FocusKeeper
 {
     Q_OBJECT
 
@@ -79,7 +80,3 @@ private:
 
 // Closes the route that holds `inside` with `result` (the dialogs' way back).
 void popDialog(const QWidget *inside, const QVariant &result = {});
-
-// Takes the keyboard focus from whatever holds it; inside a route the route keeps the focus so
-// that keys still reach the dialog and not the screen under it.
-void takeFocusAway();

@@ -1,8 +1,8 @@
 #include "widgets/toast/toast.h"
 
 #include "widgets/dialog/dialog_env.h"
-#include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/dialog_style.h"
+#include "widgets/focus_keeper.h"
 
 #include <QEasingCurve>
 #include <QEvent>
