@@ -136,19 +136,27 @@ HttpUtils::HttpUtils(QObject *parent) : QObject(parent), m_nam(std::make_unique<
     m_baseUrl = ServerArea::apiBaseOf(ServerArea::currArea());
 }
 
+namespace {
+
+HttpUtils *made = nullptr;
+
+} // namespace
+
 HttpUtils &HttpUtils::instance()
 {
     // Never destroyed by a static destructor, which would run after the application object; the
     // program ends the manager with endForExit.
-    static HttpUtils *const self = new HttpUtils();
+    static HttpUtils *const self = made = new HttpUtils();
     return *self;
 }
 
 void HttpUtils::endForExit()
 {
-    HttpUtils &self = instance();
-    if (!self.m_nam)
+    // A program that never sent a request has nothing to end, and making the client now would
+    // read the deployment settings it may never have installed.
+    if (!made || !made->m_nam)
         return;
+    HttpUtils &self = *made;
     // A transfer still running fails as aborted, so its waiter resumes now, while the application
     // object still exists; then the manager goes with its thread, which would otherwise keep
     // serving its connections while the program ends and race the library's own teardown.

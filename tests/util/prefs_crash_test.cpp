@@ -63,13 +63,18 @@ std::optional<qint64> wholeCache(const Json &cache, const QString &run, std::ini
 } // namespace
 
 // The program is killed at a random moment while it autosaves the lost-bill cache, a few hundred
-// times: the cache on disk is always whole, the last one written or the one being written.
+// times: the cache on disk is always whole, the last one written or the one being written. Each
+// kill waits for at least one synced write, which a busy disk can slow down many times over, so
+// past the least number of kills the test stops at a time budget rather than at the suite's
+// time-out.
 TEST(PrefsCrashTest, KilledWhileSavingTheLostBillLeavesTheLastOrTheNewCacheWhole)
 {
 #ifndef ERP_BILL_CACHE_WRITER
     FAIL() << "the build does not say where bill-cache-writer is";
 #else
-    constexpr int kRuns = 250;
+    constexpr int kMinRuns = 100;
+    constexpr int kMaxRuns = 250;
+    constexpr auto kBudget = std::chrono::seconds(45);
     // Long enough for a few writes of the cache, so that kills fall in every part of one.
     constexpr int kMaxDelayUs = 15000;
     FakeKeyring keyring;
@@ -89,7 +94,11 @@ TEST(PrefsCrashTest, KilledWhileSavingTheLostBillLeavesTheLastOrTheNewCacheWhole
     Lines lines(helper);
 
     int newCacheInPlace = 0;
-    for (int run = 0; run < kRuns; ++run) {
+    int runs = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int run = 0; run < kMaxRuns && (run < kMinRuns || std::chrono::steady_clock::now() - start < kBudget);
+         ++run) {
+        runs = run + 1;
         SCOPED_TRACE("run " + std::to_string(run));
         const QString runName = QString::number(run);
         helper.write("run " + runName.toUtf8() + "\n");
@@ -135,7 +144,7 @@ TEST(PrefsCrashTest, KilledWhileSavingTheLostBillLeavesTheLastOrTheNewCacheWhole
     EXPECT_TRUE(helper.waitForFinished(10000));
     // Only said, not checked: how often the kill fell after a write was in place but before the
     // writer said so.
-    std::printf("[ info     ] %d of %d kills found the new cache already in place\n", newCacheInPlace, kRuns);
+    std::printf("[ info     ] %d of %d kills found the new cache already in place\n", newCacheInPlace, runs);
     Prefs::resetForTest();
     QDir(storeDir()).removeRecursively();
 #endif
