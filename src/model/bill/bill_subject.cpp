@@ -1,6 +1,7 @@
 #include "model/bill/bill_subject.h"
 
 #include "entity/base/subject_entity.h"
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bm.h"
 #include "network/http_utils.h"
@@ -28,6 +29,7 @@ BillSubject::BillSubject(BM *bill) : bm(bill) {}
 
 void BillSubject::refreshMoney()
 {
+    const BillEdit edit(bm);
     sumMoney = 0;
     billAdjust = 0;
     QStringList parts;
@@ -61,6 +63,7 @@ SubjectItem *BillSubject::findAddItem(const QString &code, qint64 type, std::opt
                                       std::optional<qint64> linkId, std::optional<double> money,
                                       std::optional<QString> name, std::optional<QString> shopName)
 {
+    const BillEdit edit(bm);
     for (const auto &item : itemList) {
         if (item->code != code || (linkId && item->linkId != linkId))
             continue;
@@ -91,6 +94,7 @@ void BillSubject::setMoney(qsizetype index, double amount)
 {
     if (index < 0 || index >= itemList.size())
         return;
+    const BillEdit edit(bm);
     itemList[index]->money = amount;
     itemList[index]->isSelect = amount != 0;
     refreshMoney();
@@ -100,6 +104,7 @@ void BillSubject::setSelect(qsizetype index, bool selected, double amount, BM &b
 {
     if (index < 0 || index >= itemList.size())
         return;
+    const BillEdit edit(&bill);
     // Exact decimal differences: the rest lands in an amount field as typed money.
     auto minus = [](double a, double b) { return NumUtil::subtract(a, b).valueOr(a - b); };
     double rest = 0;
@@ -126,6 +131,7 @@ void BillSubject::setSelect(qsizetype index, bool selected, double amount, BM &b
 
 void BillSubject::copyFrom(const BillSubject &other)
 {
+    const BillEdit edit(bm);
     parCode = other.parCode;
     itemList = other.itemList;
     refreshMoney();
@@ -133,6 +139,7 @@ void BillSubject::copyFrom(const BillSubject &other)
 
 void BillSubject::init()
 {
+    const BillEdit edit(bm);
     parCode.clear();
     for (const auto &item : itemList) {
         item->money = 0;
@@ -144,6 +151,7 @@ void BillSubject::init()
 QCoro::Task<void> BillSubject::loadSubjectList(QString code)
 {
     const Alive alive = m_life.watch();
+    BillEdit edit(bm);
     QList<SubjectDataLs> subjects;
     RequestArgs<Json> args;
     args.getParam = Json{{"par_code", code.toStdString()}};
@@ -163,8 +171,8 @@ QCoro::Task<void> BillSubject::loadSubjectList(QString code)
                 subjects.append(s.value());
         }
     };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("base/subject/list"),
-                                                        std::move(args));
+    co_await edit.wait(
+        HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("base/subject/list"), std::move(args)));
     if (!alive)
         co_return;
     parCode = code;

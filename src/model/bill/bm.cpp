@@ -1,5 +1,6 @@
 #include "model/bill/bm.h"
 
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_subject.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_batch.h"
@@ -79,7 +80,7 @@ QString getActionName(qint64 type, int index)
 
 } // namespace BS
 
-BM::BM()
+BM::BM() : m_notifier(std::make_unique<BillNotifier>())
 {
     makerName = Firm::data.userName;
     createTime = timeToDateTime(TimeUtils::now());
@@ -94,12 +95,17 @@ BM::BM()
 
 BM::~BM() = default;
 
-void BM::setBillDebt(double value) { m_billDebt = BT::isReturnBill(typeId) ? -value : value; }
+void BM::setBillDebt(double value)
+{
+    const BillEdit edit(this);
+    m_billDebt = BT::isReturnBill(typeId) ? -value : value;
+}
 
 bool BM::showCost() const { return costVisible && BT::isSaleBill(typeId); }
 
 void BM::setShowCost(bool value)
 {
+    const BillEdit edit(this);
     costVisible = value;
     Prefs::getInstance().putBool(kShowCostKey, value);
 }
@@ -120,6 +126,7 @@ void BM::setWarehouse(const WhseData &whse)
 {
     if (whse.id == m_warehouse.id)
         return;
+    const BillEdit edit(this);
     m_warehouse = whse;
     for (const auto &goods : goodsList) {
         goods->whseId = whse.id;
@@ -131,6 +138,7 @@ void BM::setWarehouseEx(const WhseData &whse)
 {
     if (whse.id == m_warehouseEx.id)
         return;
+    const BillEdit edit(this);
     m_warehouseEx = whse;
     for (const auto &goods : goodsList) {
         goods->whseExId = whse.id;
@@ -206,6 +214,7 @@ QCoro::Task<QList<CustomerAddressData>> loadAddressList(std::optional<qint64> tp
 QCoro::Task<void> BM::newBillData(qint64 type, NewBillArgs args)
 {
     const Alive alive = m_life.watch();
+    BillEdit edit(this);
     isSaved = false;
     isDeleted = false;
     typeId = type;
@@ -221,14 +230,14 @@ QCoro::Task<void> BM::newBillData(qint64 type, NewBillArgs args)
     }
 
     if (BT::allowPay(type) && cash().itemList.isEmpty()) {
-        co_await cash().loadSubjectList(QStringLiteral("10"));
+        co_await edit.wait(cash().loadSubjectList(QStringLiteral("10")));
         if (!alive)
             co_return;
         if (BT::isSaleBill(type) || BT::isPurchaseBill(type))
             rebuildExpCash();
     }
     if (BT::isExpenseBill(type) && expenses().itemList.isEmpty()) {
-        co_await expenses().loadSubjectList(type == 16 ? QStringLiteral("6003") : QStringLiteral("6403"));
+        co_await edit.wait(expenses().loadSubjectList(type == 16 ? QStringLiteral("6003") : QStringLiteral("6403")));
         if (!alive)
             co_return;
     }
@@ -257,12 +266,12 @@ QCoro::Task<void> BM::newBillData(qint64 type, NewBillArgs args)
             const std::optional<qint64> splId = Firm::cfg().defaultSplId.optional();
             std::optional<TpData> tp;
             if (splId)
-                tp = co_await loadTp(*splId);
+                tp = co_await edit.wait(loadTp(*splId));
             if (!alive)
                 co_return;
             if (tp) {
                 customer = *tp;
-                co_await refreshTpAccount();
+                co_await edit.wait(refreshTpAccount());
                 if (!alive)
                     co_return;
             }
@@ -276,7 +285,7 @@ QCoro::Task<void> BM::newBillData(qint64 type, NewBillArgs args)
                     set = true;
                 }
             } else {
-                const std::optional<TpData> tp = co_await loadTp(*defCust);
+                const std::optional<TpData> tp = co_await edit.wait(loadTp(*defCust));
                 if (!alive)
                     co_return;
                 if (tp) {
@@ -285,25 +294,25 @@ QCoro::Task<void> BM::newBillData(qint64 type, NewBillArgs args)
                 }
             }
             if (set) {
-                co_await refreshTpAccount();
+                co_await edit.wait(refreshTpAccount());
                 if (!alive)
                     co_return;
-                co_await refreshCustAddress(selectAddr.id);
+                co_await edit.wait(refreshCustAddress(selectAddr.id));
                 if (!alive)
                     co_return;
             }
         }
     } else {
-        const std::optional<TpData> tp = co_await loadTp(*args.tpId);
+        const std::optional<TpData> tp = co_await edit.wait(loadTp(*args.tpId));
         if (!alive)
             co_return;
         if (tp) {
             customer = *tp;
-            co_await refreshTpAccount();
+            co_await edit.wait(refreshTpAccount());
             if (!alive)
                 co_return;
             if (BT::isSaleBill(type)) {
-                co_await refreshCustAddress(args.tpAddrId);
+                co_await edit.wait(refreshCustAddress(args.tpAddrId));
                 if (!alive)
                     co_return;
             }
@@ -343,6 +352,7 @@ void BM::rebuildExpCash()
 
 void BM::clearData()
 {
+    const BillEdit edit(this);
     imageFiles.clear();
     summary.clear();
     comment.clear();
@@ -385,7 +395,8 @@ void BM::clearData()
 QCoro::Task<void> BM::refreshCustAddress(std::optional<qint64> addrId)
 {
     const Alive alive = m_life.watch();
-    QList<CustomerAddressData> addresses = co_await loadAddressList(customer.id);
+    BillEdit edit(this);
+    QList<CustomerAddressData> addresses = co_await edit.wait(loadAddressList(customer.id));
     if (!alive)
         co_return;
     addressList = std::move(addresses);
@@ -409,7 +420,8 @@ QCoro::Task<void> BM::refreshTpAccount()
     const Alive alive = m_life.watch();
     if (!customer.id || !BT::hasPartnerAccount(typeId))
         co_return;
-    std::optional<AcntTotalData> account = co_await loadAccountTotal(*customer.id);
+    BillEdit edit(this);
+    std::optional<AcntTotalData> account = co_await edit.wait(loadAccountTotal(*customer.id));
     if (!alive)
         co_return;
     tpAccount = std::move(account);
@@ -419,7 +431,7 @@ QCoro::Task<void> BM::refreshTpAccount()
         headJson["total_debt"] = billDebt() + foreDebt;
     }
     if (BT::isMoneyBill(typeId))
-        co_await refreshWriteOffBill();
+        co_await edit.wait(refreshWriteOffBill());
 }
 
 QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, std::optional<QDateTime> endTime)
@@ -429,6 +441,7 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
         uiToast(tt(QStringLiteral("请先选择客户")));
         co_return;
     }
+    BillEdit edit(this);
     uiDismissToasts();
     uiToast(tt(QStringLiteral("正在加载待核销单据信息...")), 100000);
     if (status != 0) {
@@ -449,7 +462,8 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
             writeOffBills.append(b);
         }
     } else {
-        QList<TpAcntBillData> bills = co_await loadAccountBill(*customer.id, typeId != 14, endTime, startTime);
+        QList<TpAcntBillData> bills =
+            co_await edit.wait(loadAccountBill(*customer.id, typeId != 14, endTime, startTime));
         if (!alive) {
             // The waiting toast must not outlive the bill it was shown for.
             uiDismissToasts();

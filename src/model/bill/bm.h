@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+class BillNotifier;
 class CartGoods;
 class GoodsSku;
 class GoodsBatch;
@@ -101,6 +102,9 @@ public:
     // Whether the bill still exists, for code outside it that awaits on its behalf (its lines,
     // its cart, helpers that take the bill).
     Alive alive() const { return m_life.watch(); }
+    // Tells once per edit of the bill, its lines or its cart (see BillEdit); never after the
+    // bill is gone.
+    BillNotifier *notifier() const { return m_notifier.get(); }
 
     // --- head ------------------------------------------------------------------------------
     qint64 id = 0;       // server id; 0 for a bill never saved (and again after a save)
@@ -400,6 +404,7 @@ private:
     mutable std::shared_ptr<BillSubject> m_expenses;
     mutable std::shared_ptr<BillSubject> m_expCash;
     mutable std::shared_ptr<BillSubject> m_account;
+    std::unique_ptr<BillNotifier> m_notifier;
     LifeGuard m_life;
 };
 

@@ -1,5 +1,6 @@
 #include "model/bill/bm.h"
 
+#include "model/bill/bill_edit.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
 
@@ -68,6 +69,7 @@ QCoro::Task<bool> BM::updateInvoice(qint64 billId, qint64 invoiceState)
 
 void BM::setInvoice(qint64 invoiceState)
 {
+    const BillEdit edit(this);
     const bool changed = invoice != invoiceState;
     invoice = invoiceState;
     // A draft carries its invoice state with its next save; a saved bill is told at once.
@@ -137,14 +139,15 @@ QCoro::Task<bool> BM::rollbackBill(qint64 billId)
         uiToast(tt(QStringLiteral("你没有权限回溯单据")));
         co_return false;
     }
+    BillEdit edit(this);
     if (BT::isSaleBill(typeId)) {
-        const QString receipt = co_await getWriteOffBillCode(billId);
+        const QString receipt = co_await edit.wait(getWriteOffBillCode(billId));
         if (!alive)
             co_return false;
         if (!receipt.isEmpty()) {
             const QString question = ttArgs(
                 QStringLiteral("单据已被收款单【%s】核销处理，回溯后，需要用收款单重新核销其结算状态，确认继续吗？"), {receipt});
-            if (!co_await uiConfirm(question))
+            if (!co_await edit.wait(uiConfirm(question)))
                 co_return false;
             if (!alive)
                 co_return false;
@@ -162,16 +165,15 @@ QCoro::Task<bool> BM::rollbackBill(qint64 billId)
 
     // Undoing every stock and account effect of a large bill can take the server long.
     Json body{{"id", billId}};
-    const ModelAnswer<Json> answer = co_await modelRequest<Json>(Method::POST, QStringLiteral("bill/rollback"),
-                                                                 Json::object(), std::move(body), FailureShown::ByModel,
-                                                                 false);
+    const ModelAnswer<Json> answer = co_await edit.wait(modelRequest<Json>(
+        Method::POST, QStringLiteral("bill/rollback"), Json::object(), std::move(body), FailureShown::ByModel, false));
     if (!alive)
         co_return false;
     progress.close();
     if (!answer.ok) {
         uiDismissToasts();
         const QString failed = ttArgs(QStringLiteral("单据回溯失败！\n%s"), {answer.msg.value_or(QString())});
-        co_await uiTips(failed);
+        co_await edit.wait(uiTips(failed));
         co_return false;
     }
 

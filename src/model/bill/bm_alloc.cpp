@@ -1,5 +1,6 @@
 // Amounts booked on money lines: single items, the service fee of an assembly and the write-off of
 // a receipt or payment over the partner's open bills.
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bill_subject.h"
 #include "model/bill/bm.h"
@@ -13,6 +14,7 @@ void BillSubject::setItemMoney(SubjectItem *item, double amount)
 {
     if (!item)
         return;
+    const BillEdit edit(bm);
     item->money = amount;
     item->isSelect = amount != 0;
     refreshMoney();
@@ -44,6 +46,7 @@ std::optional<QString> BM::bookServiceFee()
     const double fee = roundTo(getServiceTotal(true) - getServiceTotal(false), BillMath::totalDecimals());
     if (fee == 0)
         return std::nullopt;
+    const BillEdit edit(this);
     BillSubject &money = cash();
     SubjectItem *item = money.firstCashItem();
     if (!item) {
@@ -60,6 +63,7 @@ std::optional<QString> BM::bookServiceFee()
 
 void BM::autoAllocWriteTotal()
 {
+    const BillEdit edit(this);
     double received = cash().sumMoney;
     if (received != 0)
         received += getPreferential();

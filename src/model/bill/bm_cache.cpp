@@ -2,6 +2,7 @@
 // goods bill across a crash or an accidental close.
 #include "model/bill/bm.h"
 
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bill_subject.h"
 #include "model/bill/cart_goods.h"
@@ -307,6 +308,7 @@ void BM::billHeadFromJson(const Json &head)
 {
     if (!head.is_object())
         return;
+    const BillEdit edit(this);
     QString date;
     if (readText(head, "date", date)) {
         const auto parsed = strToDate(date);
@@ -350,6 +352,7 @@ void BM::billHeadFromJson(const Json &head)
 
 void BM::setCash(const BillSubject &subject)
 {
+    const BillEdit edit(this);
     BillSubject &money = cash();
     money = subject;
     money.bm = this;
@@ -358,6 +361,7 @@ void BM::setCash(const BillSubject &subject)
 
 void BM::setExpenses(const BillSubject &subject)
 {
+    const BillEdit edit(this);
     BillSubject &exp = expenses();
     exp = subject;
     exp.bm = this;
@@ -402,6 +406,7 @@ std::optional<ImgData> lostCacheImageFromJson(const Json &json)
 
 bool BM::restoreBillLostCache()
 {
+    const BillEdit edit(this);
     const Json cache = lostCache;
     using Kind = Json::value_t;
     if (const Json *head = held(cache, "bill", Kind::object)) {

@@ -6,6 +6,7 @@
 #include "entity/bill/tp_recent_goods_entity.h"
 #include "entity/report/goods_stock_detail_entity.h"
 #include "entity/report/goods_stock_distribute_entity.h"
+#include "model/bill/bill_edit.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
@@ -130,12 +131,13 @@ QCoro::Task<BillGoodsData> BM::loadGoodsInfo(qint64 goodsId, std::optional<qint6
 QCoro::Task<std::shared_ptr<CartGoods>> BM::newCartGoods(bool expand, qint64 goodsId)
 {
     const Alive alive = m_life.watch();
+    BillEdit edit(this);
     std::optional<qint64> whse;
     if (const CartGoods *last = lastOfGrid(goodsList, expand))
         whse = expand ? last->whseExId : last->whseId;
     else
         whse = expand ? warehouseEx().id : warehouse().id;
-    const BillGoodsData data = co_await loadGoodsInfo(goodsId, whse);
+    const BillGoodsData data = co_await edit.wait(loadGoodsInfo(goodsId, whse));
     if (!alive)
         co_return std::shared_ptr<CartGoods>();
     // No line is built from the empty record of goods that could not be loaded.
@@ -148,6 +150,7 @@ QCoro::Task<std::shared_ptr<CartGoods>> BM::newCartGoods(bool expand, qint64 goo
 
 void BM::fillCardGoods(const BillGoodsData &data, CartGoods &line, bool expand)
 {
+    const BillEdit edit(this);
     line.id = data.id.optional();
     line.name = data.name;
     line.code = data.code;
@@ -220,14 +223,15 @@ void BM::fillCardGoods(const BillGoodsData &data, CartGoods &line, bool expand)
 QCoro::Task<std::shared_ptr<CartGoods>> BM::findAddGoods(bool expand, qint64 autoId, qint64 goodsId)
 {
     const Alive alive = m_life.watch();
+    BillEdit edit(this);
     for (const auto &line : goodsList) {
         if (line->autoId == autoId && line->expand == expand) {
             const std::shared_ptr<CartGoods> keep = line;
-            co_await keep->loadAndFillInfo();
+            co_await edit.wait(keep->loadAndFillInfo());
             co_return keep;
         }
     }
-    std::shared_ptr<CartGoods> line = co_await newCartGoods(expand, goodsId);
+    std::shared_ptr<CartGoods> line = co_await edit.wait(newCartGoods(expand, goodsId));
     if (!alive)
         co_return std::shared_ptr<CartGoods>();
     if (line)
@@ -239,6 +243,7 @@ void BM::addCartGoods(const std::shared_ptr<CartGoods> &line)
 {
     if (!line)
         return;
+    const BillEdit edit(this);
     for (auto &held : goodsList) {
         if (held->autoId == line->autoId) {
             held = line;
@@ -291,6 +296,7 @@ QCoro::Task<void> BM::loadTopGoodsList()
     const Alive alive = m_life.watch();
     if (BT::isSaleBill(typeId) || (BT::isPurchaseBill(typeId) && !customer.id) || !warehouse().id)
         co_return;
+    BillEdit edit(this);
     Json query = Json::object();
     query["whse_id"] = *warehouse().id;
     query["bill_type_id"] = typeId;
@@ -305,8 +311,8 @@ QCoro::Task<void> BM::loadTopGoodsList()
             return;
         topGoodsList = e && e->data ? *e->data : QList<BillGoodsData>{};
     };
-    co_await HttpUtils::instance().requestNetwork<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/top"),
-                                                                   std::move(req));
+    co_await edit.wait(HttpUtils::instance().requestNetwork<BillGoodsEntity>(
+        Method::GET, QStringLiteral("bill/goods/top"), std::move(req)));
 }
 
 QCoro::Task<QList<GoodsStockDistributeData>> BM::loadBillGoodsStockList(qint64 goodsId, std::optional<qint64> specId)
@@ -392,10 +398,11 @@ QCoro::Task<void> BM::refreshBillGoodsStock(bool expand)
     }
     if (entries.empty())
         co_return;
+    BillEdit edit(this);
     const QList<std::shared_ptr<CartGoods>> lines = goodsList;
     // A failed request counts as an empty answer: the lines show no stock rather than figures
     // that may be out of date.
-    const QList<BillGoodsStockPriceData> records = co_await getBillGoodsStockInfo(std::move(entries));
+    const QList<BillGoodsStockPriceData> records = co_await edit.wait(getBillGoodsStockInfo(std::move(entries)));
     if (!alive)
         co_return;
     for (const auto &line : lines)

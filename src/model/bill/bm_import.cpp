@@ -2,6 +2,7 @@
 
 #include "entity/bill/bill_import_entity.h"
 #include "entity/bill/bill_import_goods_entity.h"
+#include "model/bill/bill_edit.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
@@ -33,6 +34,7 @@ QCoro::Task<void> BM::importGoods(QList<BillImportData> records,
                                   std::function<void(CartGoods &, GoodsSku &, GoodsBatch *, bool)> refreshCallBack)
 {
     const Alive alive = m_life.watch();
+    BillEdit edit(this);
     int rowCount = 0;
     for (const BillImportData &record : records)
         rowCount += int(record.row.size());
@@ -72,7 +74,7 @@ QCoro::Task<void> BM::importGoods(QList<BillImportData> records,
                 }
                 bool lineIsNew = false;
                 if (!line) {
-                    line = co_await newCartGoods(false, goodsId);
+                    line = co_await edit.wait(newCartGoods(false, goodsId));
                     if (!alive)
                         co_return;
                     if (!line) {
@@ -135,7 +137,7 @@ QCoro::Task<void> BM::importGoods(QList<BillImportData> records,
     }
     progress.close();
     if (failure)
-        co_await uiTips(*failure);
+        co_await edit.wait(uiTips(*failure));
 }
 
 QCoro::Task<QList<BillImportGoodsData>> BM::prepareImportGoodsList(QList<Json> importList)

@@ -1,6 +1,7 @@
 // Removing and finding the goods lines and SKU lines of a bill.
 #include "model/bill/bm.h"
 
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_subject.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
@@ -10,6 +11,7 @@
 
 void BM::deleteCartGoods(CartGoods *line)
 {
+    const BillEdit edit(this);
     std::shared_ptr<CartGoods> keep;
     for (qsizetype i = 0; i < goodsList.size(); ++i) {
         if (goodsList[i].get() == line) {
@@ -28,6 +30,7 @@ void BM::deleteCartGoods(CartGoods *line)
 
 void BM::deleteCartGoodsFromAutoId(qint64 lineAutoId)
 {
+    const BillEdit edit(this);
     for (qsizetype i = 0; i < goodsList.size(); ++i) {
         if (goodsList[i]->autoId == lineAutoId) {
             const std::shared_ptr<CartGoods> keep = goodsList[i];
@@ -56,6 +59,7 @@ GoodsSku *BM::findSkuFromId(qint64 goodsAutoId, qint64 skuAutoId) const
 
 void BM::deleteAllGoods()
 {
+    const BillEdit edit(this);
     goodsList.clear();
     goodsDataList.clear();
     promoteTips.clear();
@@ -64,6 +68,7 @@ void BM::deleteAllGoods()
 
 void BM::clearCache()
 {
+    const BillEdit edit(this);
     clearData();
     goodsList.clear();
     goodsDataList.clear();

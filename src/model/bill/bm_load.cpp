@@ -1,5 +1,6 @@
 #include "model/bill/bm.h"
 
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_subject.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_batch.h"
@@ -64,6 +65,7 @@ QCoro::Task<QList<BillGoodsAttrListData>> getGoodsAttrList(const QString &goodsI
 QCoro::Task<bool> BM::loadBillInfo(qint64 billId, qint64 type)
 {
     const Alive alive = m_life.watch();
+    BillEdit edit(this);
     isDeleted = false;
     std::optional<BillInfoData> bill;
     RequestArgs<BillInfoEntity> args;
@@ -79,20 +81,20 @@ QCoro::Task<bool> BM::loadBillInfo(qint64 billId, qint64 type)
     std::optional<QString> failure;
     args.onErr = [&failure](std::optional<qint64>, const std::optional<QString> &msg,
                             const std::optional<BillInfoEntity> &) { failure = msg.value_or(QString()); };
-    co_await HttpUtils::instance().requestNetwork<BillInfoEntity>(Method::GET, QStringLiteral("bill/info"),
-                                                                  std::move(args));
+    co_await edit.wait(HttpUtils::instance().requestNetwork<BillInfoEntity>(Method::GET, QStringLiteral("bill/info"),
+                                                                            std::move(args)));
     if (!alive)
         co_return false;
     if (failure) {
         const QString message = ttArgs(QStringLiteral("单据加载失败,%s"), {*failure});
-        co_await uiTips(message);
+        co_await edit.wait(uiTips(message));
         co_return false;
     }
     if (!bill)
         co_return false;
     if (!isComplete(*bill)) {
         const QString message = ttArgs(QStringLiteral("单据加载失败,%s"), {tt(QStringLiteral("单据数据不完整"))});
-        co_await uiTips(message);
+        co_await edit.wait(uiTips(message));
         co_return false;
     }
     fillFromBill(*bill);
@@ -338,22 +340,23 @@ std::shared_ptr<CartGoods> BM::goodsLineFromRow(const BillInfoDataRows &row)
 QCoro::Task<void> BM::loadBillExtraInfo()
 {
     const Alive alive = m_life.watch();
+    BillEdit edit(this);
     if (BT::isSaleBill(typeId) && selectAddr.id) {
-        co_await refreshCustAddress(selectAddr.id);
+        co_await edit.wait(refreshCustAddress(selectAddr.id));
         if (!alive)
             co_return;
     }
     if (customer.id && (BT::hasPartnerAccount(typeId) || BT::isExpenseBill(typeId))) {
-        co_await refreshTpAccount();
+        co_await edit.wait(refreshTpAccount());
         if (!alive)
             co_return;
     }
     if (BT::isGoodsBill(typeId) && m_warehouse.id && status == 0) {
-        co_await refreshBillGoodsStock(false);
+        co_await edit.wait(refreshBillGoodsStock(false));
         if (!alive)
             co_return;
         if (typeId == 11) {
-            co_await refreshBillGoodsStock(true);
+            co_await edit.wait(refreshBillGoodsStock(true));
             if (!alive)
                 co_return;
         }
@@ -361,7 +364,7 @@ QCoro::Task<void> BM::loadBillExtraInfo()
     QStringList ids;
     for (const auto &goods : goodsList)
         ids << (goods->id ? QString::number(*goods->id) : QString());
-    const QList<BillGoodsAttrListData> attrs = co_await getGoodsAttrList(ids.join(u','));
+    const QList<BillGoodsAttrListData> attrs = co_await edit.wait(getGoodsAttrList(ids.join(u',')));
     if (!alive)
         co_return;
     for (const auto &goods : goodsList) {

@@ -2,6 +2,7 @@
 
 #include "entity/base/goods_list_entity.h"
 #include "entity/base/unit_entity.h"
+#include "model/bill/bill_edit.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
@@ -170,6 +171,7 @@ Json optionalId(const std::optional<qint64> &id)
 QCoro::Task<bool> BM::saveNewGoods()
 {
     const Alive alive = m_life.watch();
+    BillEdit edit(this);
     UiProgressOptions options;
     options.message = tt(QStringLiteral("正在检查构建新商品资料..."));
     options.maximum = int(goodsList.size());
@@ -189,7 +191,7 @@ QCoro::Task<bool> BM::saveNewGoods()
             } else if (line->itemList.isEmpty() || !line->unitId) {
                 empty.append(line);
             } else {
-                co_await completeSkuIds(line, alive);
+                co_await edit.wait(completeSkuIds(line, alive));
                 if (!alive)
                     co_return false;
             }
@@ -242,7 +244,7 @@ QCoro::Task<bool> BM::saveNewGoods()
                 break;
             }
             std::optional<UnitData> unit =
-                co_await UnitModel::searchAddUnit(specText, unitName, goods->dualName, unitRates.join(u','));
+                co_await edit.wait(UnitModel::searchAddUnit(specText, unitName, goods->dualName, unitRates.join(u',')));
             if (!alive)
                 co_return false;
             if (!unit) {
@@ -271,10 +273,10 @@ QCoro::Task<bool> BM::saveNewGoods()
                     }
                 }
             }
-            const QList<qint64> colorIds = co_await addSkuNames(goods, targets, 2, 2, alive);
+            const QList<qint64> colorIds = co_await edit.wait(addSkuNames(goods, targets, 2, 2, alive));
             if (!alive)
                 co_return false;
-            const QList<qint64> sizeIds = co_await addSkuNames(goods, targets, 1, 1, alive);
+            const QList<qint64> sizeIds = co_await edit.wait(addSkuNames(goods, targets, 1, 1, alive));
             if (!alive)
                 co_return false;
 
@@ -305,8 +307,8 @@ QCoro::Task<bool> BM::saveNewGoods()
             body["size_list"] = idList(sizeIds);
             body["comment"] = goods->goodsComment.toStdString();
             body["spec_data_list"] = std::move(specData);
-            auto answer = co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods/info"), Json::object(),
-                                                   std::move(body), true);
+            auto answer = co_await edit.wait(modelCall<Json>(Method::POST, QStringLiteral("base/goods/info"),
+                                                             Json::object(), std::move(body), true));
             if (!alive)
                 co_return false;
             std::optional<qint64> goodsId;
@@ -323,7 +325,7 @@ QCoro::Task<bool> BM::saveNewGoods()
             }
             if (!goodsId) {
                 progress.close();
-                co_await uiTips(refusal);
+                co_await edit.wait(uiTips(refusal));
                 result = false;
                 break;
             }
@@ -337,10 +339,10 @@ QCoro::Task<bool> BM::saveNewGoods()
     }
     if (stop) {
         progress.close();
-        co_await uiTips(*stop);
+        co_await edit.wait(uiTips(*stop));
         co_return false;
     }
-    co_await Firm::loadGoodsDefaultInfo();
+    co_await edit.wait(Firm::loadGoodsDefaultInfo());
     progress.close();
     co_return result;
 }

@@ -1,5 +1,6 @@
 // The bill's trading partner and the prices its goods lines take from it: the partner change, the
 // re-pricing from the tracked prices, and the price and discount entries of the phone.
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bm.h"
 #include "model/bill/cart_goods.h"
@@ -66,29 +67,32 @@ QCoro::Task<void> BM::changeTp(TpData tp)
     const Alive alive = m_life.watch();
     if (tp.id == customer.id)
         co_return;
+    BillEdit edit(this);
     customer = std::move(tp);
     UiConfirmOptions askNo;
     askNo.defOk = false;
     if (BT::isSaleBill(typeId)) {
         if (!goodsList.isEmpty()) {
-            const bool reprice = co_await uiConfirm(
-                tt(QStringLiteral("重选了客户，单据所有货品单价和金额会根据客户报价类型及历史跟踪价更新，确认全部更新吗？")), askNo);
+            const bool reprice = co_await edit.wait(uiConfirm(
+                tt(QStringLiteral(
+                    "重选了客户，单据所有货品单价和金额会根据客户报价类型及历史跟踪价更新，确认全部更新吗？")),
+                askNo));
             if (!alive)
                 co_return;
             // A partner without a level of its own is priced at the bill's fallback level.
             if (reprice) {
-                co_await refreshCartGoodsPrice(tpLevelId());
+                co_await edit.wait(refreshCartGoodsPrice(tpLevelId()));
                 if (!alive)
                     co_return;
             }
         }
-        co_await refreshCustAddress();
+        co_await edit.wait(refreshCustAddress());
         if (!alive)
             co_return;
         if (customer.ownerId && *customer.ownerId != 0) {
             OwnerModel::ListArgs args;
             args.id = customer.ownerId;
-            const QList<OwnerData> staff = co_await OwnerModel::loadList(args);
+            const QList<OwnerData> staff = co_await edit.wait(OwnerModel::loadList(args));
             if (!alive)
                 co_return;
             if (!staff.isEmpty())
@@ -96,22 +100,23 @@ QCoro::Task<void> BM::changeTp(TpData tp)
         }
     } else if (BT::isPurchaseBill(typeId)) {
         if (!goodsList.isEmpty()) {
-            const bool reprice = co_await uiConfirm(
-                tt(QStringLiteral("重选了供应商，单据所有货品单价会根据历史跟踪价更新，确认更新吗？")), askNo);
+            const bool reprice = co_await edit.wait(uiConfirm(
+                tt(QStringLiteral("重选了供应商，单据所有货品单价会根据历史跟踪价更新，确认更新吗？")), askNo));
             if (!alive)
                 co_return;
             if (reprice) {
-                co_await refreshCartGoodsPrice(tpLevelId());
+                co_await edit.wait(refreshCartGoodsPrice(tpLevelId()));
                 if (!alive)
                     co_return;
             }
         }
     }
-    co_await refreshTpAccount();
+    co_await edit.wait(refreshTpAccount());
 }
 
 void BM::clearTp()
 {
+    const BillEdit edit(this);
     TpData blank;
     blank.name = QString();
     blank.debt = 0.0;
@@ -122,6 +127,7 @@ void BM::clearTp()
 QCoro::Task<void> BM::refreshCartGoodsPrice(qint64 levelId)
 {
     const Alive alive = m_life.watch();
+    BillEdit edit(this);
     // The lines are held here so that a line removed while a request runs stays valid.
     const QList<std::shared_ptr<CartGoods>> lines = goodsList;
     UiProgressOptions options;
@@ -130,7 +136,7 @@ QCoro::Task<void> BM::refreshCartGoodsPrice(qint64 levelId)
     UiProgress box(options);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         box.set(int(i), ttArgs(QStringLiteral("正在更新第%s行数据..."), {QString::number(i)}));
-        co_await lines[i]->setsPriceType(levelId);
+        co_await edit.wait(lines[i]->setsPriceType(levelId));
         if (!alive)
             co_return;
     }
@@ -141,8 +147,9 @@ QCoro::Task<void> BM::refreshCartGoodsPrice(qint64 levelId)
 QCoro::Task<void> CartGoods::setsPriceType(qint64 level)
 {
     const Alive alive = m_life.watch();
+    BillEdit edit(bm);
     levelId = level;
-    const QList<PriceTrackData> records = co_await loadTrackPrices(this, level);
+    const QList<PriceTrackData> records = co_await edit.wait(loadTrackPrices(this, level));
     if (!alive)
         co_return;
     for (BillGoodsDataSpec &spec : specList) {
@@ -166,6 +173,7 @@ QCoro::Task<void> CartGoods::setsPriceType(qint64 level)
 void CartGoods::updateGoodsCartPrice(double value, qint64 specId, std::optional<qint64> colorId,
                                      std::optional<qint64> sizeId)
 {
+    const BillEdit edit(bm);
     const auto spec = std::find_if(specList.begin(), specList.end(),
                                    [specId](const BillGoodsDataSpec &s) { return s.id.optional() == specId; });
     if (spec != specList.end())
@@ -186,6 +194,7 @@ void CartGoods::updateGoodsCartPrice(double value, qint64 specId, std::optional<
 
 void CartGoods::updateGoodsPrice(const QString &text)
 {
+    const BillEdit edit(bm);
     const double value = strToDouble(NumArg(text));
     // A cost adjustment keeps the list prices: only the adjusted (deal) prices change.
     const bool costAdjust = bm && bm->typeId == 12;
@@ -205,6 +214,7 @@ void CartGoods::updateGoodsPrice(const QString &text)
 
 void CartGoods::setGoodsDiscount(const QString &text)
 {
+    const BillEdit edit(bm);
     discount = text.isEmpty() ? 1.0 : strToDouble(NumArg(text));
     for (const auto &sku : itemList)
         sku->setDiscount(discount);

@@ -1,5 +1,6 @@
 #include "model/bill/bm.h"
 
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_subject.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_batch.h"
@@ -207,6 +208,7 @@ std::optional<QString> BM::checkBill(qint64 targetStatus) const
 QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> acName)
 {
     const Alive alive = m_life.watch();
+    BillEdit edit(this);
     bool askAction = true;
     const QString word = moneyWord(typeId);
 
@@ -215,14 +217,15 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
         for (const TpAcntBillData &b : writeOffBills)
             written += b.writeMoney;
         const QString question = ttArgs(QStringLiteral("（%s 金额+优惠）不等于本次核销总额，确认继续吗？"), {word});
-        if (cash().sumMoney + getPreferential() != written && !co_await uiConfirm(question))
+        if (cash().sumMoney + getPreferential() != written && !co_await edit.wait(uiConfirm(question)))
             co_return false;
         if (!alive)
             co_return false;
     }
     if (BT::isOrderBill(typeId)) {
         askAction = false;
-        if (targetStatus == 1 && !co_await uiConfirm(tt(QStringLiteral("订单下单后，将产生订单库存，确认继续吗？"))))
+        if (targetStatus == 1 &&
+            !co_await edit.wait(uiConfirm(tt(QStringLiteral("订单下单后，将产生订单库存，确认继续吗？")))))
             co_return false;
         if (!alive)
             co_return false;
@@ -233,14 +236,14 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
             askAction = false;
             const QString question = ttArgs(
                 QStringLiteral("本单没有%s结清？确认继续吗？\n\n提示：如果本单有收款，可底部收款处添加现金、微信支付等信息"), {word});
-            if (!co_await uiConfirm(question))
+            if (!co_await edit.wait(uiConfirm(question)))
                 co_return false;
             if (!alive)
                 co_return false;
         } else if (targetStatus == 2) {
             if (!selectAddr.id) {
                 askAction = false;
-                if (!co_await uiConfirm(tt(QStringLiteral("没有选择客户地址？确认发货吗？"))))
+                if (!co_await edit.wait(uiConfirm(tt(QStringLiteral("没有选择客户地址？确认发货吗？")))))
                     co_return false;
                 if (!alive)
                     co_return false;
@@ -264,7 +267,7 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
                 const QString question = ttArgs(
                     QStringLiteral("由于系统设置了销售单默认收款账户为【%s】，将清除【%s】的收款金额，确认继续吗"),
                     {defaultName, item->name});
-                if (!co_await uiConfirm(question))
+                if (!co_await edit.wait(uiConfirm(question)))
                     co_return false;
                 if (!alive)
                     co_return false;
@@ -285,7 +288,7 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
     }
     if (BT::isGoodsBill(typeId)) {
         if (goodsList.isEmpty()) {
-            if (!co_await uiConfirm(tt(QStringLiteral("没有选择货品, 确认下单吗？"))))
+            if (!co_await edit.wait(uiConfirm(tt(QStringLiteral("没有选择货品, 确认下单吗？")))))
                 co_return false;
             if (!alive)
                 co_return false;
@@ -294,11 +297,13 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
                 return std::any_of(goodsList.cbegin(), goodsList.cend(),
                                    [expand](const auto &g) { return g->expand == expand; });
             };
-            if (!hasGrid(false) && !co_await uiConfirm(tt(QStringLiteral("没有选择原料出库货品, 确认下单吗？"))))
+            if (!hasGrid(false) &&
+                !co_await edit.wait(uiConfirm(tt(QStringLiteral("没有选择原料出库货品, 确认下单吗？")))))
                 co_return false;
             if (!alive)
                 co_return false;
-            if (!hasGrid(true) && !co_await uiConfirm(tt(QStringLiteral("没有选择成品入库货品, 确认下单吗？"))))
+            if (!hasGrid(true) &&
+                !co_await edit.wait(uiConfirm(tt(QStringLiteral("没有选择成品入库货品, 确认下单吗？")))))
                 co_return false;
             if (!alive)
                 co_return false;
@@ -313,7 +318,7 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
         if (!text.isEmpty())
             text = ttArgs(QStringLiteral("%s后%s"), {*acName, text});
         const QString question = text + ttArgs(QStringLiteral("确认%s吗？"), {*acName});
-        if (!co_await uiConfirm(question))
+        if (!co_await edit.wait(uiConfirm(question)))
             co_return false;
     }
     co_return true;
@@ -368,11 +373,12 @@ void BM::applySaveResult(qint64 targetStatus, const Json &answer)
 QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acName)
 {
     const Alive alive = m_life.watch();
+    BillEdit edit(this);
     if (const auto failure = checkBill(targetStatus)) {
-        co_await uiTips(*failure);
+        co_await edit.wait(uiTips(*failure));
         co_return false;
     }
-    if (!co_await confirmBill(targetStatus, acName))
+    if (!co_await edit.wait(confirmBill(targetStatus, acName)))
         co_return false;
     if (!alive)
         co_return false;
@@ -413,14 +419,14 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
             replyMsg = msg.value_or(QString());
             reply = data && data->is_object() ? *data : Json::object();
         };
-        co_await HttpUtils::instance().requestNetwork<Json>(id < 1 ? Method::POST : Method::PUT,
-                                                            QStringLiteral("bill/info"), std::move(args));
+        co_await edit.wait(HttpUtils::instance().requestNetwork<Json>(id < 1 ? Method::POST : Method::PUT,
+                                                                      QStringLiteral("bill/info"), std::move(args)));
         if (!alive) {
             // Closed while it was sent: nothing of the bill is touched any more and its progress
             // goes with it, but a bill the server took still gets its attachments.
             closeProgress();
             if (succeeded)
-                co_await storeAttachments(std::move(deleteList), std::move(uploadMap));
+                co_await edit.wait(storeAttachments(std::move(deleteList), std::move(uploadMap)));
             co_return false;
         }
         if (succeeded) {
@@ -438,10 +444,10 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
         const qint64 codeValue = replyCode.value_or(0);
         const QString failedText = ttArgs(QStringLiteral("单据%s失败！\n%s"), {actionName, replyMsg});
         if (replyCode && codeValue == -3) {
-            co_await uiCertain(replyMsg);
+            co_await edit.wait(uiCertain(replyMsg));
         } else if (replyCode && codeValue == -11) {
             const QString question = ttArgs(QStringLiteral("%s，确认继续处理吗?"), {replyMsg});
-            const bool goOn = co_await uiConfirm(question);
+            const bool goOn = co_await edit.wait(uiConfirm(question));
             if (!alive)
                 co_return false;
             if (goOn) {
@@ -458,7 +464,7 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
             UiConfirmOptions options;
             options.confirmTitle = ttArgs(QStringLiteral("按照成本价 %s 进行调整并处理"), {after});
             options.cancelTitle = tt(QStringLiteral("返回修改"));
-            const bool goOn = co_await uiConfirm(text, options);
+            const bool goOn = co_await edit.wait(uiConfirm(text, options));
             if (!alive)
                 co_return false;
             if (goOn) {
@@ -470,7 +476,7 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
             options.keyboard = UiInputOptions::Keyboard::Decimal;
             options.decimalPlaces = decimalPrice();
             options.maxLength = 10;
-            const std::optional<QString> entry = co_await uiInput(replyMsg, options);
+            const std::optional<QString> entry = co_await edit.wait(uiInput(replyMsg, options));
             if (!alive)
                 co_return false;
             const double price = strToDouble(entry.value_or(QString()));
@@ -492,19 +498,20 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
                     }
                 }
                 if (!found) {
-                    co_await uiTips(failedText);
+                    co_await edit.wait(uiTips(failedText));
                     if (!alive)
                         co_return false;
                 }
                 result.reset();
             } else if (goodsId) {
-                const bool zeroCost = co_await uiConfirm(tt(QStringLiteral("确认以0成本价继续处理吗？")));
+                const bool zeroCost = co_await edit.wait(uiConfirm(tt(QStringLiteral("确认以0成本价继续处理吗？"))));
                 if (!alive)
                     co_return false;
                 if (zeroCost) {
                     for (const PriceLevelData &level : Firm::priceLevelList) {
                         if (level.type.optional() == QStringLiteral("P")) {
-                            co_await postGoodsPrice(*goodsId, level.id.optional().value_or(0), intOf(reply, "spec_id"));
+                            co_await edit.wait(
+                                postGoodsPrice(*goodsId, level.id.optional().value_or(0), intOf(reply, "spec_id")));
                             if (!alive)
                                 co_return false;
                             break;
@@ -514,12 +521,12 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
                 }
             }
         } else {
-            co_await uiTips(failedText);
+            co_await edit.wait(uiTips(failedText));
         }
     } while (!result);
     closeProgress();
 
     if (*result)
-        co_await storeAttachments(std::move(deleteList), std::move(uploadMap));
+        co_await edit.wait(storeAttachments(std::move(deleteList), std::move(uploadMap)));
     co_return *result;
 }

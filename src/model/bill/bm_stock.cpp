@@ -1,5 +1,6 @@
 // Stock figures of one goods line: asking again after a warehouse of the line changed, and the
 // stock of one SKU over the line's stock records.
+#include "model/bill/bill_edit.h"
 #include "model/bill/bm.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
@@ -89,7 +90,8 @@ QCoro::Task<void> CartGoods::refreshStock(GoodsSku *sku)
     }
     if (entries.empty())
         co_return;
-    const QList<BillGoodsStockPriceData> records = co_await bill->getBillGoodsStockInfo(std::move(entries));
+    BillEdit edit(bill);
+    const QList<BillGoodsStockPriceData> records = co_await edit.wait(bill->getBillGoodsStockInfo(std::move(entries)));
     // The SKU line is not touched after the request: it may be gone with its goods line.
     if (!alive || !billAlive)
         co_return;

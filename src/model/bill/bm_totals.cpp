@@ -1,5 +1,6 @@
 // Totals of a bill: its lines, sums, the automatic rounding of sales, the final total and the
 // debt; and the whole-bill discount, preferential and target deal total.
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bill_subject.h"
 #include "model/bill/bm.h"
@@ -17,6 +18,7 @@ const QString kRoundCode = QStringLiteral("640300");
 
 void BM::refreshTotal()
 {
+    const BillEdit edit(this);
     const int q = BillMath::qtyDecimals();
     const int t = BillMath::totalDecimals();
     sumQty = sumSpecQty = sumTotal = cartTotal = discountTotal = expandQty = expandTotal = round = sumPriceTotal = 0;
@@ -74,6 +76,7 @@ void BM::refreshTotal()
 
 void BM::appendAutoBillRound(int n)
 {
+    const BillEdit edit(this);
     autoBillRound =
         BillMath::autoRoundAmount(cartTotal, n, int(Firm::cfg().roundType), BillMath::totalDecimals());
     BillSubject &exp = expenses();
@@ -88,6 +91,7 @@ void BM::appendAutoBillRound(int n)
 
 void BM::cancelAutoBillRound()
 {
+    const BillEdit edit(this);
     autoBillRound = 0;
     BillSubject &exp = expenses();
     exp.itemList.removeIf([](const std::shared_ptr<SubjectItem> &i) { return i->code == kRoundCode; });
@@ -96,6 +100,7 @@ void BM::cancelAutoBillRound()
 
 void BM::setPreferential(double amount)
 {
+    const BillEdit edit(this);
     BillSubject &exp = expenses();
     exp.findAddItem(kRoundCode, 0, std::nullopt, std::nullopt, amount, tt(QStringLiteral("优惠")));
     exp.refreshMoney();
@@ -104,6 +109,7 @@ void BM::setPreferential(double amount)
 
 void BM::setBillDiscount(double rate)
 {
+    const BillEdit edit(this);
     discount = roundTo(rate, BillMath::discountDecimals());
     for (const auto &line : goodsList) {
         line->discount = discount;
@@ -115,6 +121,7 @@ void BM::setBillDiscount(double rate)
 
 void BM::setBillRound(qint64 type, double lineRound, double dealTotal)
 {
+    const BillEdit edit(this);
     calcType = type;
     if (type == 0) {
         restoreGoodsPrice();
@@ -127,6 +134,7 @@ void BM::setBillRound(qint64 type, double lineRound, double dealTotal)
 
 void BM::setGoodsRound(double amount)
 {
+    const BillEdit edit(this);
     QList<double> totals;
     for (const auto &line : goodsList) {
         for (const auto &sku : line->itemList)
@@ -150,12 +158,14 @@ void BM::setBillCartTotal(double target)
     const QList<double> shares = BillMath::targetShares(target, parts, sumQty, cartTotal);
     if (shares.isEmpty())
         return;
+    const BillEdit edit(this);
     for (qsizetype i = 0; i < goodsList.size(); ++i)
         goodsList[i]->updateTotal(shares[i]);
 }
 
 void BM::restoreGoodsPrice()
 {
+    const BillEdit edit(this);
     for (const auto &line : goodsList) {
         for (const auto &sku : line->itemList)
             sku->cartPrice = sku->price;

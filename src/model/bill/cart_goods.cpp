@@ -1,5 +1,6 @@
 #include "model/bill/cart_goods.h"
 
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bm.h"
 #include "model/bill/goods_batch.h"
@@ -194,6 +195,7 @@ GoodsSku *CartGoods::findAddSku(SkuKey &key, const SkuNames &names)
 
 GoodsSku *CartGoods::addSku(const SkuKey &key, const SkuNames &names)
 {
+    const BillEdit edit(bm);
     auto sku = std::make_shared<GoodsSku>(this);
     sku->skuIds = key;
     sku->skuNames = names;
@@ -219,6 +221,7 @@ void CartGoods::deleteSku(GoodsSku *sku)
     const qsizetype at = indexOfSku(sku);
     if (at < 0)
         return;
+    const BillEdit edit(bm);
     const std::shared_ptr<GoodsSku> keep = itemList.at(at);
     keep->batchs.clear();
     keep->snList.clear();
@@ -233,7 +236,6 @@ void CartGoods::deleteSku(GoodsSku *sku)
 void CartGoods::setCartState(qint64 state)
 {
     cartState = state;
-    Q_EMIT changed();
 }
 
 QCoro::Task<void> CartGoods::fillStockBatchList(std::optional<SkuKey> idMap, std::optional<qint64> inputWhseId)
@@ -241,6 +243,7 @@ QCoro::Task<void> CartGoods::fillStockBatchList(std::optional<SkuKey> idMap, std
     const Alive alive = m_life.watch();
     if (!batchState && !expState)
         co_return;
+    BillEdit edit(bm);
     Json query = Json::object();
     query["goods_id"] = id ? Json(*id) : Json();
     std::optional<qint64> whse = inputWhseId;
@@ -264,8 +267,8 @@ QCoro::Task<void> CartGoods::fillStockBatchList(std::optional<SkuKey> idMap, std
             return;
         stockBatchList = e && e->data ? *e->data : QList<StockGoodsBatchData>{};
     };
-    co_await HttpUtils::instance().requestNetwork<StockGoodsBatchEntity>(
-        Method::GET, QStringLiteral("report/stock/goods_batch"), std::move(args));
+    co_await edit.wait(HttpUtils::instance().requestNetwork<StockGoodsBatchEntity>(
+        Method::GET, QStringLiteral("report/stock/goods_batch"), std::move(args)));
 }
 
 const StockGoodsBatchData *CartGoods::getBatchStock(const SkuKey &key, const QString &code,
@@ -295,6 +298,7 @@ const StockGoodsBatchData *CartGoods::getBatchStock(const SkuKey &key, const QSt
 
 void CartGoods::sortSkuList(const std::optional<QString> &sortType)
 {
+    const BillEdit edit(bm);
     using Sku = std::shared_ptr<GoodsSku>;
     if (!sortType) {
         std::stable_sort(itemList.begin(), itemList.end(), [](const Sku &a, const Sku &b) {
@@ -384,8 +388,9 @@ QCoro::Task<void> CartGoods::selectSku(bool isSecond)
         uiToast(tt(QStringLiteral("请先选择供应商！")), 2000);
         co_return;
     }
-    const BillGoodsData data = co_await bill->loadGoodsInfo(
-        id.value_or(0), isSecond ? bill->warehouseEx().id : bill->warehouse().id);
+    BillEdit edit(bill);
+    const BillGoodsData data = co_await edit.wait(
+        bill->loadGoodsInfo(id.value_or(0), isSecond ? bill->warehouseEx().id : bill->warehouse().id));
     // A line removed meanwhile opens no sheet.
     if (!alive || !billAlive)
         co_return;
@@ -399,8 +404,8 @@ QCoro::Task<void> CartGoods::selectSku(bool isSecond)
     // for the sheet until it is closed.
     const std::shared_ptr<CartGoods> self = weak_from_this().lock();
     const qint64 lineAutoId = autoId;
-    (void)co_await uiOpenRoute(QStringLiteral("CartSheetPage"),
-                               QVariant::fromValue(CartSheetArgs{isSecond, this, bill}));
+    (void)co_await edit.wait(
+        uiOpenRoute(QStringLiteral("CartSheetPage"), QVariant::fromValue(CartSheetArgs{isSecond, this, bill})));
     if (!billAlive)
         co_return;
     if (!alive || itemList.isEmpty())
@@ -416,7 +421,8 @@ QCoro::Task<void> CartGoods::loadAndFillInfo()
     if (!bm)
         co_return;
     const Alive billAlive = bm->alive();
-    const BillGoodsData data = co_await bm->loadGoodsInfo(id.value_or(0), whseId);
+    BillEdit edit(bm);
+    const BillGoodsData data = co_await edit.wait(bm->loadGoodsInfo(id.value_or(0), whseId));
     if (!alive || !billAlive)
         co_return;
     // The empty record of a failed load carries no goods: the line keeps what it had.
@@ -429,6 +435,7 @@ void CartGoods::updateStockInfo(const QList<BillGoodsStockPriceData> &records, b
 {
     if (expand != isSecond)
         return;
+    const BillEdit edit(bm);
     const std::optional<qint64> whse = isSecond ? whseExId : whseId;
     const bool stockTake = bm && bm->typeId == 10;
     const bool orderBill = bm && BT::isOrderBill(bm->typeId);
@@ -510,6 +517,7 @@ void CartGoods::updateStockInfo(const QList<BillGoodsStockPriceData> &records, b
 
 void CartGoods::refreshTotal()
 {
+    const BillEdit edit(bm);
     const int q = BillMath::qtyDecimals();
     const int t = BillMath::totalDecimals();
     qty = specQty = round = total = priceTotal = cartTotal = diffQty = dualQty = 0;
@@ -549,6 +557,7 @@ void CartGoods::updateTotal(double target, bool calcPrice)
     const QList<double> shares = BillMath::targetShares(target, parts, qty, cartTotal);
     if (shares.isEmpty())
         return;
+    const BillEdit edit(bm);
     for (qsizetype i = 0; i < itemList.size(); ++i)
         itemList[i]->updateTotal(calcPrice, shares[i]);
     if (bm)

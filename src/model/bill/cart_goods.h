@@ -15,7 +15,6 @@
 
 #include <QList>
 #include <QMetaType>
-#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -33,14 +32,16 @@ using SkuNames = LevelMap<QString>;
 
 // One goods line of a bill: one goods in one cart state and one grid, owning its SKU lines.
 // Fields are public for the bill's readers and writers; the operations keep the line's own
-// rules (counters, stock, the bill's totals).
-class CartGoods : public QObject, public std::enable_shared_from_this<CartGoods>
+// rules (counters, stock, the bill's totals) and are edits of the bill (BillEdit), told of by
+// the bill's notifier. Setters just set.
+class CartGoods : public std::enable_shared_from_this<CartGoods>
 {
-    Q_OBJECT
 public:
     // A line of the bill; without `billAutoId` it takes the bill's next auto id (−1, −2, …).
     explicit CartGoods(BM *bm, std::optional<qint64> billAutoId = std::nullopt);
-    ~CartGoods() override;
+    ~CartGoods();
+    CartGoods(const CartGoods &) = delete;
+    CartGoods &operator=(const CartGoods &) = delete;
 
     BM *bm = nullptr;
     qint64 autoId = 0;
@@ -212,9 +213,6 @@ public:
     // A copy in the same bill under the bill's next auto id: goods data, switches, warehouses and
     // SKU lines, but no quantities, totals, discount, line kind or promotions.
     std::shared_ptr<CartGoods> clone() const;
-
-Q_SIGNALS:
-    void changed();
 
 private:
     LifeGuard m_life;

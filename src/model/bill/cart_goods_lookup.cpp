@@ -1,6 +1,7 @@
 // The small figures and lookups of goods lines, SKU lines and batches that the bill screens ask
 // for while goods are entered: finding SKU lines and dimensions, removing SKU lines and batches,
 // serials from text, the SKU-sheet tests, cost and quantity figures and the cart-state colours.
+#include "model/bill/bill_edit.h"
 #include "model/bill/bm.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_batch.h"
@@ -78,6 +79,7 @@ GoodsSku *CartGoods::findSkuByName(SkuNames names) const
 
 std::optional<BillGoodsDataSpec> CartGoods::findAddSpec(const QString &specName)
 {
+    const BillEdit edit(bm);
     if (!specName.isEmpty()) {
         for (const BillGoodsDataSpec &s : specList) {
             if (sameName(s.name, specName))
@@ -123,11 +125,13 @@ std::optional<Entry> findAddNamed(QList<Entry> &list, qint64 &maxId, const std::
 
 std::optional<BillGoodsDataSize> CartGoods::findAddSize(const std::optional<QString> &sizeName)
 {
+    const BillEdit edit(bm);
     return findAddNamed(sizeList, maxSizeId, sizeName);
 }
 
 std::optional<BillGoodsDataColor> CartGoods::findAddColor(const std::optional<QString> &colorName)
 {
+    const BillEdit edit(bm);
     return findAddNamed(colorList, maxColorId, colorName);
 }
 
@@ -135,6 +139,7 @@ std::optional<BillGoodsDataColor> CartGoods::findAddColor(const std::optional<QS
 
 void CartGoods::removeSku(GoodsSku *sku)
 {
+    const BillEdit edit(bm);
     const qsizetype at = indexOfSku(sku);
     if (at >= 0)
         itemList.removeAt(at);
@@ -148,11 +153,13 @@ void CartGoods::deleteSkuMap(SkuKey ids)
 
 void GoodsSku::removeBatchCode(const QString &code, const QString &date)
 {
+    const BillEdit edit(goods);
     batchs.removeIf([&](const std::shared_ptr<GoodsBatch> &b) { return b->code == code && b->prodDateText() == date; });
 }
 
 void GoodsSku::removeBatch(const QString &code, const QString &date)
 {
+    const BillEdit edit(goods);
     const qsizetype before = batchs.size();
     removeBatchCode(code, date);
     if (batchs.size() == before)
@@ -168,6 +175,7 @@ void GoodsSku::removeBatch(const QString &code, const QString &date)
 
 void GoodsSku::updateSnListStr(const QString &input)
 {
+    const BillEdit edit(goods);
     QString text = input;
     text.replace(QChar(0xFF0C), u',');
     // Line feeds go without splitting: only carriage returns and commas part serials.

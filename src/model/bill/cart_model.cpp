@@ -1,5 +1,6 @@
 #include "model/bill/cart_model.h"
 
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bm.h"
 #include "model/bill/cart_goods.h"
@@ -55,7 +56,8 @@ QCoro::Task<std::shared_ptr<CartGoods>> CartModel::findAddCartGoods(qint64 goods
         if (line->id == goodsId)
             co_return line;
     }
-    std::shared_ptr<CartGoods> line = co_await bm->newCartGoods(expand, goodsId);
+    BillEdit edit(bm);
+    std::shared_ptr<CartGoods> line = co_await edit.wait(bm->newCartGoods(expand, goodsId));
     if (!alive)
         co_return std::shared_ptr<CartGoods>();
     if (line)
@@ -69,6 +71,7 @@ std::shared_ptr<CartGoods> CartModel::findAddCartSingleGoods(const BillGoodsData
         if (line->id == goods.id.optional())
             return line;
     }
+    const BillEdit edit(bm);
     auto line = std::make_shared<CartGoods>(bm);
     bm->fillCardGoods(goods, *line, expand);
     goodsList.prepend(line);
@@ -81,6 +84,7 @@ QCoro::Task<void> CartModel::addSingleCartGoods(double amount, std::shared_ptr<C
 {
     if (!line)
         co_return;
+    const BillEdit edit(bm);
     SkuKey key = defaultSpecKey(*line);
     GoodsSku *sku = line->findAddSku(key, SkuNames{{0, line->defaultSpecName}});
     sku->setQty(sku->qty + amount);
@@ -89,14 +93,16 @@ QCoro::Task<void> CartModel::addSingleCartGoods(double amount, std::shared_ptr<C
 
 QCoro::Task<void> CartModel::addSingleSkuQty(double amount, BillGoodsData &goods)
 {
+    BillEdit edit(bm);
     const std::shared_ptr<CartGoods> line = findAddCartSingleGoods(goods);
-    co_await addSingleCartGoods(amount, line);
+    co_await edit.wait(addSingleCartGoods(amount, line));
     if (!line->itemList.isEmpty())
         goods.price = line->itemList.first()->price;
 }
 
 void CartModel::updateSingleSkuQty(double quantity, const BillGoodsData &goods)
 {
+    const BillEdit edit(bm);
     const std::shared_ptr<CartGoods> line = findAddCartSingleGoods(goods);
     SkuKey key = defaultSpecKey(*line);
     GoodsSku *sku = line->findAddSku(key, SkuNames{{0, line->defaultSpecName}});
@@ -112,17 +118,18 @@ double CartModel::getCartQty(qint64 goodsId) const
 
 void CartModel::refreshTotal()
 {
+    const BillEdit edit(bm);
     qty = 0;
     for (const auto &line : goodsList) {
         line->refreshTotal();
         qty += line->qty;
     }
     qty = roundTo(qty, BillMath::qtyDecimals());
-    Q_EMIT changed();
 }
 
 void CartModel::saveToBill()
 {
+    const BillEdit edit(bm);
     uiToast(tt(QStringLiteral("正在保存货品信息...")));
     const bool stockTake = bm->typeId == 10;
     for (const auto &line : goodsList) {

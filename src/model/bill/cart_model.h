@@ -14,8 +14,9 @@ class BM;
 class CartGoods;
 
 // The phone cart: goods lines of one bill and one grid gathered before they join the bill,
-// newest first, at most one per goods. A goods-data answer that arrives after the cart, its bill
-// or the line it was for is gone changes nothing.
+// newest first, at most one per goods. Its edits are edits of the bill, told of by the bill's
+// notifier. A goods-data answer that arrives after the cart, its bill or the line it was for is
+// gone changes nothing.
 class CartModel : public QObject
 {
     Q_OBJECT
@@ -45,9 +46,6 @@ public:
     void refreshTotal();
     // Hands the lines with quantities to the bill and recomputes it.
     void saveToBill();
-
-Q_SIGNALS:
-    void changed();
 
 private:
     CartGoods *findLine(const std::optional<qint64> &goodsId) const;

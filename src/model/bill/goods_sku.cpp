@@ -1,5 +1,6 @@
 #include "model/bill/goods_sku.h"
 
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bm.h"
 #include "model/bill/goods_batch.h"
@@ -74,6 +75,7 @@ void GoodsSku::setCartState(qint64 value)
 
 void GoodsSku::updateCostAndStockQty()
 {
+    const BillEdit edit(goods);
     if (!goods)
         return;
     // Goods kept in several units hold stock and cost on the default variant only.
@@ -113,6 +115,7 @@ GoodsBatch *GoodsSku::findBatchFromId(qint64 batchId) const
 GoodsBatch *GoodsSku::findAddBatch(const QString &code, const std::optional<QString> &format,
                                    const std::optional<QString> &prodDate, std::optional<double> qtyValue)
 {
+    const BillEdit edit(goods);
     const QString dateText = prodDate.value_or(QString());
     for (const auto &b : batchs) {
         if (b->code == code && b->prodDateText() == dateText) {
@@ -138,6 +141,7 @@ GoodsBatch *GoodsSku::findAddBatch(const QString &code, const std::optional<QStr
 GoodsBatch *GoodsSku::findPostBatchFromId(const QString &code, const QString &prodDate, std::optional<qint64> batchId,
                                           const std::optional<QString> &format)
 {
+    const BillEdit edit(goods);
     GoodsBatch *batch = nullptr;
     if (!batchId) {
         if (!code.isEmpty() || !prodDate.isEmpty())
@@ -159,6 +163,7 @@ GoodsBatch *GoodsSku::findPostBatchFromId(const QString &code, const QString &pr
 
 void GoodsSku::removeBatchById(qint64 batchId)
 {
+    const BillEdit edit(goods);
     batchs.removeIf([batchId](const std::shared_ptr<GoodsBatch> &b) { return b->id == batchId; });
     if (batchs.isEmpty()) {
         // May end this SKU line's life: nothing of it is touched afterwards.
@@ -179,6 +184,7 @@ double GoodsSku::sumBatchQty() const
 
 void GoodsSku::updateTotal(bool calcPrice, double target)
 {
+    const BillEdit edit(goods);
     cartTotal = target;
     const BillMath::SkuTarget t =
         BillMath::skuTargetPrice(target, qty, discount, BillMath::priceDecimals(), BillMath::totalDecimals());

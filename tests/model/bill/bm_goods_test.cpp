@@ -1,3 +1,4 @@
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_lines_fixture.h"
 #include "model/bill/cart_model.h"
 #include "network/http_fixture.h"
@@ -5,6 +6,8 @@
 #include "entity/report/goods_stock_distribute_entity.h"
 
 #include <qcoro/qcorotask.h>
+
+#include <QSignalSpy>
 
 namespace {
 
@@ -385,8 +388,8 @@ TEST_F(CartModelTest, TapsAddUpOnOneLinePerGoodsNewestFirst)
     bm.typeId = 4;
     answerGoods(Json::array({Json{{"id", 7}, {"name", "箱"}, {"price", 30.0}, {"unit_rate", 12.0}}}));
     CartModel cart(&bm, false);
-    int notified = 0;
-    QObject::connect(&cart, &CartModel::changed, [&notified] { ++notified; });
+    // The cart's edits are edits of its bill: each tap is told of once.
+    QSignalSpy told(bm.notifier(), &BillNotifier::changed);
     BillGoodsData five = record(5);
     QCoro::waitFor(cart.addSingleSkuQty(1, five));
     QCoro::waitFor(cart.addSingleSkuQty(1, five));
@@ -394,7 +397,7 @@ TEST_F(CartModelTest, TapsAddUpOnOneLinePerGoodsNewestFirst)
     EXPECT_DOUBLE_EQ(cart.qty, 24); // two boxes of twelve
     EXPECT_DOUBLE_EQ(cart.getCartQty(5), 24);
     EXPECT_DOUBLE_EQ(five.price, 30);
-    EXPECT_EQ(notified, 2);
+    EXPECT_EQ(told.count(), 2);
     BillGoodsData six = record(6);
     QCoro::waitFor(cart.addSingleSkuQty(1, six));
     ASSERT_EQ(cart.goodsList.size(), 2);

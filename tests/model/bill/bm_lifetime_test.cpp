@@ -1,6 +1,7 @@
 // A bill screen closed while one of its requests runs destroys the bill (or its cart, or a line):
 // the answer that arrives afterwards must change nothing, show nothing and send nothing more.
 // Under the sanitizer build a missing guard shows as a use after free.
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_fixture.h"
 #include "model/bill/cart_model.h"
 
@@ -65,6 +66,8 @@ struct Scene
     std::unique_ptr<CartModel> cart;
     CartGoods *line = nullptr; // owned by the bill only
     int callbacks = 0;
+    QObject listener; // hears the bill's notifier
+    int told = 0;
 };
 
 struct GoneCase
@@ -222,10 +225,12 @@ TEST_P(BmLifetimeTest, AnAnswerAfterTheOwnerIsGoneDoesNothing)
 
     Scene scene;
     c.prepare(scene, *ui);
+    QObject::connect(scene.bm->notifier(), &BillNotifier::changed, &scene.listener, [&scene] { ++scene.told; });
     QCoro::Task<void> running = c.start(scene);
     ASSERT_TRUE(QTest::qWaitFor([this] { return server.heldCount() == 1; }, 5000));
     const QStringList shownBefore = shown(*ui);
     const qsizetype requestsBefore = server.requests().size();
+    const int toldBefore = scene.told;
 
     c.remove(scene);
     EXPECT_EQ(server.releaseHeld(), 1);
@@ -237,6 +242,8 @@ TEST_P(BmLifetimeTest, AnAnswerAfterTheOwnerIsGoneDoesNothing)
     // Where the bill stays, it is as the removal left it: no line came back or was added.
     if (scene.bm)
         EXPECT_TRUE(scene.bm->goodsList.isEmpty());
+    else
+        EXPECT_EQ(scene.told, toldBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, BmLifetimeTest, ::testing::ValuesIn(kCases),

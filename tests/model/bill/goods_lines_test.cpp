@@ -1,7 +1,10 @@
+#include "model/bill/bill_edit.h"
 #include "model/bill/bill_lines_fixture.h"
 
 #include "util/prefs.h"
 #include "util/pub_function.h"
+
+#include <QSignalSpy>
 
 #include <string>
 
@@ -322,16 +325,15 @@ TEST_F(GoodsLinesTest, CartStateOfTheGoodsLineFollowsWhenAllSkuLinesAgree)
     auto line = addLine({spec(1, 1), spec(2, 1)});
     GoodsSku *a = addSku(*line, 1);
     GoodsSku *b = addSku(*line, 2);
-    int notified = 0;
-    QObject::connect(line.get(), &CartGoods::changed, [&notified] { ++notified; });
+    // Setters just set: the edit they are part of tells the bill's screens.
+    QSignalSpy told(bm.notifier(), &BillNotifier::changed);
     a->setCartState(1);
     EXPECT_EQ(line->cartState, 0);
-    EXPECT_EQ(notified, 0);
     b->setCartState(1);
     EXPECT_EQ(line->cartState, 1);
-    EXPECT_EQ(notified, 1);
     b->setCartState(1);
-    EXPECT_EQ(notified, 1);
+    EXPECT_EQ(line->cartState, 1);
+    EXPECT_EQ(told.count(), 0);
     // Gift lines keep their discount.
     a->setDiscount(0.5);
     EXPECT_DOUBLE_EQ(a->discount, 1);
