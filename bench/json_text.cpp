@@ -1,4 +1,4 @@
-#include "util/json_text.h"
+#include "util/json.h"
 
 #include <benchmark/benchmark.h>
 

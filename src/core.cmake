@@ -28,7 +28,7 @@ option(ERP_FUZZ "Build the libFuzzer target of the answer path" OFF)
 if(ERP_FUZZ)
   erp_collect(erp_fuzz_sources ROOT ${SRC} DIRS entity generated)
   list(APPEND erp_fuzz_sources ${CMAKE_SOURCE_DIR}/tests/fuzz/records_fuzz.cpp ${SRC}/network/answer_text.cpp ${SRC}/util/json_depth.cpp
-    ${SRC}/util/real_text.cpp ${SRC}/util/json_text.cpp ${ERP_GEN}/generated/json/base/json_convert_rows.g.cpp)
+    ${SRC}/util/real_text.cpp ${SRC}/util/json.cpp ${ERP_GEN}/generated/json/base/json_convert_rows.g.cpp)
   add_executable(records_fuzz ${erp_fuzz_sources} ${erp_record_outputs})
   target_include_directories(records_fuzz PRIVATE ${SRC} ${ERP_GEN})
   target_compile_options(records_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=function

@@ -27,7 +27,7 @@ QCoro::Task<QList<AttrData>> AttrModel::getAttrList(ListOptions options)
         QStringList ids;
         for (qint64 id : *options.idList)
             ids << QString::number(id);
-        query["id_list"] = js(ids.join(QLatin1Char(',')));
+        query["id_list"] = jsonOf(ids.join(QLatin1Char(',')));
     }
     auto a = co_await modelCall<AttrEntity>(Method::GET, QStringLiteral("base/attr/list"), std::move(query));
     co_return a.data && a.data->data ? *a.data->data : QList<AttrData>{};
@@ -50,7 +50,7 @@ QCoro::Task<QList<AttrTypeData>> AttrModel::loadAttrType(int page, int pageSize,
 
 QCoro::Task<std::optional<qint64>> AttrModel::updateAttrType(bool multi, std::optional<qint64> typeId, QString typeName)
 {
-    Json body{{"type_id", js(typeId)}, {"type_name", js(typeName)}, {"multi", multi}};
+    Json body{{"type_id", jsonOf(typeId)}, {"type_name", jsonOf(typeName)}, {"multi", multi}};
     auto a = co_await modelCall<IdEntity>(Method::POST, QStringLiteral("base/attr/type"), Json::object(),
                                           std::move(body));
     if (!a.ok)
@@ -88,7 +88,7 @@ QCoro::Task<qint64> AttrModel::deleteAttrType(qint64 typeId, bool force)
 
 QCoro::Task<std::optional<qint64>> AttrModel::saveAttr(QString name, qint64 typeId, std::optional<qint64> id)
 {
-    Json body{{"id", js(id)}, {"name", js(name)}, {"type_id", typeId}};
+    Json body{{"id", jsonOf(id)}, {"name", jsonOf(name)}, {"type_id", typeId}};
     auto a = co_await modelCall<IdEntity>(id ? Method::PUT : Method::POST, QStringLiteral("base/attr/list"),
                                           Json::object(), std::move(body), true);
     if (!a.ok) {

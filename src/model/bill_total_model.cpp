@@ -6,7 +6,6 @@
 
 namespace {
 
-using ReportQuery::addGridSort;
 using ReportQuery::dataObject;
 using ReportQuery::dataRows;
 using ReportQuery::listOf;
@@ -77,7 +76,7 @@ QCoro::Task<QList<Json>> BillTotalModel::billTotal(std::optional<bool> asc, std:
     const QString attrs = attrTypeIds(grpList, 9);
     if (!attrs.isEmpty())
         params["grp_attr_types"] = attrs.toStdString();
-    addGridSort(params, asc, sortField);
+    addSort(params, asc, sortField);
     buildCommonParams(params);
     co_return dataRows(co_await ReportQuery::get<Json>(QStringLiteral("report/center/bill"), std::move(params)));
 }
@@ -104,7 +103,7 @@ QCoro::Task<QList<OrderTotalData>> BillTotalModel::orderTotal(OrderTotalGroups g
     putTrue(params, "grp_class", groups.goodsClass);
     putTrue(params, "grp_bill", groups.bill);
     putTrue(params, "grp_sku", groups.sku);
-    addGridSort(params, asc, sortField);
+    addSort(params, asc, sortField);
     buildCommonParams(params);
     const auto answer =
         co_await ReportQuery::get<OrderTotalEntity>(QStringLiteral("report/order/total"), std::move(params));
@@ -134,7 +133,7 @@ BillTotalModel::overallTotal(OverallTotalGroups groups, std::optional<qint64> at
         params["grp_attr_type_id"] = *attrTypeId;
     putShow(params, show);
     buildCommonParams(params);
-    addGridSort(params, asc, sortField);
+    addSort(params, asc, sortField);
     const auto answer =
         co_await ReportQuery::get<ReportOverallTotalEntity>(QStringLiteral("report/center/overall"), std::move(params));
     co_return answer ? listOf(answer->data) : QList<ReportOverallTotalData>{};
@@ -158,7 +157,7 @@ QCoro::Task<QList<AccountDetailTotalData>> BillTotalModel::accountDetailTotal(st
 {
     Json params = pageQuery(page, pageSize);
     buildCommonParams(params, subjectSearch);
-    addGridSort(params, asc, sortField);
+    addSort(params, asc, sortField);
     putText(params, "search_bill", billSearch);
     putText(params, "search_code", subjectSearch);
     const auto answer =
@@ -183,7 +182,7 @@ BillTotalModel::jxcDetailTotal(QString batchSearch, std::optional<int> cartState
 {
     Json params = pageQuery(page, pageSize);
     buildCommonParams(params, codeSearch);
-    addGridSort(params, asc, sortField);
+    addSort(params, asc, sortField);
     putDetailSearches(params, batchSearch, cartState, goodsType, billSearch, skuSearch, snSearch);
     const auto answer =
         co_await ReportQuery::get<BillDetailTotalEntity>(QStringLiteral("report/center/detail"), std::move(params));

@@ -5,7 +5,7 @@
 #include "model/model_request.h"
 #include "network/server_area.h"
 #include "services/sound_util.h"
-#include "util/json_text.h"
+#include "util/json.h"
 #include "util/language.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
@@ -50,7 +50,7 @@ QCoro::Task<std::optional<GoodsListData>> CommonModel::getCloudGoods(QString bar
     std::optional<GoodsListData> found;
     if (barcode.size() == 13 && barcode.startsWith(QStringLiteral("69"))) {
         // The lookup stays silent on failure: the sound tells the user.
-        Json query{{"barcode", jsonText(barcode)}};
+        Json query{{"barcode", jsonOf(barcode)}};
         const auto answer = co_await modelRequest<Json>(Method::GET, QStringLiteral("base/cloud/goods"),
                                                         std::move(query), std::nullopt, FailureShown::ByModel);
         if (answer.ok && answer.data) {
@@ -92,8 +92,7 @@ QCoro::Task<QList<HelpData>> CommonModel::getHelpList()
 
 QCoro::Task<QList<BlockData>> CommonModel::loadBlockList()
 {
-    const Json query{{"user_id", Firm::data.userId ? Json(*Firm::data.userId) : Json()},
-                     {"trade_id", Firm::data.tradeId.optional() ? Json(*Firm::data.tradeId.optional()) : Json()}};
+    const Json query{{"user_id", jsonOf(Firm::data.userId)}, {"trade_id", jsonOf(Firm::data.tradeId.optional())}};
     const auto answer = co_await modelRequest<BlockEntity>(Method::GET, QStringLiteral("home/block/list"), query);
     QList<BlockData> blocks = listOf(answer);
     for (qsizetype i = 0; i < blocks.size(); ++i) {
@@ -112,7 +111,7 @@ QCoro::Task<QList<SysAdData>> CommonModel::loadAdList()
 
 QCoro::Task<std::optional<LogisticsData>> CommonModel::loadLogistics(QString code)
 {
-    Json query{{"code", jsonText(code)}};
+    Json query{{"code", jsonOf(code)}};
     const auto answer =
         co_await modelRequest<LogisticsEntity>(Method::GET, QStringLiteral("base/cloud/logistics"), std::move(query));
     if (const auto *data = dataOf(answer))
@@ -122,27 +121,22 @@ QCoro::Task<std::optional<LogisticsData>> CommonModel::loadLogistics(QString cod
 
 QCoro::Task<std::optional<QString>> CommonModel::buildPageAcCode(QString pagePath, std::optional<qint64> ownerId)
 {
-    Json body{{"page_path", jsonText(pagePath)}};
+    Json body{{"page_path", jsonOf(pagePath)}};
     if (ownerId)
         body["owner_id"] = *ownerId;
     const auto answer = co_await modelRequest<Json>(Method::POST, QStringLiteral("mina/share/page"), Json::object(),
                                                     std::move(body));
     if (!answer.ok || !answer.data)
         co_return std::nullopt;
-    const auto it = answer.data->find("data");
-    if (it == answer.data->end() || it->is_null())
-        co_return QString();
-    if (it->is_string())
-        co_return QString::fromStdString(it->get<std::string>());
-    co_return QString::fromStdString(writeJsonText(*it));
+    co_return jsonMemberText(*answer.data, "data");
 }
 
 QCoro::Task<std::optional<Json>> CommonModel::buildGoodsAcCode(QList<qint64> goodsIds, std::optional<qint64> sceneId)
 {
     Json query = Json::object();
-    query["owner_id"] = Firm::data.ownerId ? Json(*Firm::data.ownerId) : Json();
-    query["scene_id"] = sceneId ? Json(*sceneId) : Json();
-    query["server"] = jsonText(ServerArea::currArea().server);
+    query["owner_id"] = jsonOf(Firm::data.ownerId);
+    query["scene_id"] = jsonOf(sceneId);
+    query["server"] = jsonOf(ServerArea::currArea().server);
     if (goodsIds.size() == 1) {
         query["share_type"] = 1;
         query["goods_id"] = goodsIds.front();
@@ -151,7 +145,7 @@ QCoro::Task<std::optional<Json>> CommonModel::buildGoodsAcCode(QList<qint64> goo
         for (qint64 id : goodsIds)
             ids.append(QString::number(id));
         query["share_type"] = 2;
-        query["goods_id_list"] = jsonText(ids.join(u','));
+        query["goods_id_list"] = jsonOf(ids.join(u','));
     }
     const auto answer = co_await modelRequest<Json>(Method::POST, QStringLiteral("mina/share/goods"), std::move(query));
     if (!answer.ok || !answer.data)
@@ -187,7 +181,7 @@ QCoro::Task<bool> CommonModel::backupDb()
 {
     showProgress(tt(QStringLiteral("正在备份数据，请稍后...")));
     const QString code = Firm::data.code.optional().value_or(QString());
-    Json body{{"suffix", jsonText(code.right(4))}};
+    Json body{{"suffix", jsonOf(code.right(4))}};
     const auto answer =
         co_await modelRequest<Json>(Method::POST, QStringLiteral("sys/firm/backup"), Json::object(), std::move(body));
     // A failure leaves the box to the client's toast of the failure.
@@ -199,7 +193,7 @@ QCoro::Task<bool> CommonModel::backupDb()
 QCoro::Task<bool> CommonModel::RestoreDb(QString fileName)
 {
     showProgress(tt(QStringLiteral("正在还原数据，请稍后...")));
-    Json body{{"file_name", jsonText(fileName)}};
+    Json body{{"file_name", jsonOf(fileName)}};
     const auto answer =
         co_await modelRequest<Json>(Method::POST, QStringLiteral("sys/firm/restore"), Json::object(), std::move(body));
     if (answer.ok)

@@ -105,7 +105,7 @@ QCoro::Task<void> CustInfoModel::copyCustomerInfo(std::optional<CustomerData> cu
 QCoro::Task<std::optional<QString>> CustInfoModel::checkDuplicate(std::optional<qint64> id)
 {
     Json q = Json::object();
-    q["id"] = id ? Json(*id) : Json();
+    q["id"] = jsonOf(id);
     q["tel"] = telText.trimmed().toStdString();
     std::optional<QString> name;
     RequestArgs<Json> req;
@@ -161,7 +161,7 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
     Json labelIds = Json::array();
     QStringList labelNames;
     for (const CustomerLabelData &label : labelList) {
-        labelIds.push_back(label.id ? Json(*label.id) : Json());
+        labelIds.push_back(jsonOf(label.id));
         labelNames << label.name.value_or(QString());
     }
     Json addresses = Json::array();
@@ -170,16 +170,16 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
     const std::optional<qint64> levelId = priceLevel ? priceLevel->id.optional() : m_unlistedLevelId;
 
     Json body = Json::object();
-    body["id"] = id ? Json(*id) : Json();
+    body["id"] = jsonOf(id);
     body["name"] = nameText.trimmed().toStdString();
     body["tel"] = telText.trimmed().toStdString();
     body["ini_debt"] = iniDebt;
     body["discount"] = discountText.isEmpty() ? 1.0 : strToDouble(discountText);
-    body["level_id"] = levelId ? Json(*levelId) : Json();
+    body["level_id"] = jsonOf(levelId);
     body["comment"] = commentText.trimmed().toStdString();
     body["birthday"] = birthday.toStdString();
     body["status"] = status ? 1 : 0;
-    body["owner_id"] = ownerId ? Json(*ownerId) : Json();
+    body["owner_id"] = jsonOf(ownerId);
     body["img"] = picture.fileKey.toStdString();
     body["label_list"] = std::move(labelIds);
     body["addr_list"] = std::move(addresses);

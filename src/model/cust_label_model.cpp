@@ -53,7 +53,7 @@ QCoro::Task<std::optional<IdEntity>> CustLabelModel::postLabel(QString name, QSt
     if (name.length() >= 50 || typeName.length() >= 50)
         uiTips(tt(QStringLiteral("标签文字长度不超过50个字符"))); // not awaited
     Json body = Json::object();
-    body["id"] = id ? Json(*id) : Json();
+    body["id"] = jsonOf(id);
     body["name"] = name.toStdString();
     body["type_name"] = typeName.toStdString();
     std::optional<IdEntity> answer;

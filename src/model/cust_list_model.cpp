@@ -1,6 +1,5 @@
 #include "model/cust_list_model.h"
 
-#include "model/firm.h"
 #include "network/http_utils.h"
 #include "util/prefs.h"
 #include "util/time_utils.h"
@@ -54,14 +53,6 @@ const std::array<Bound, 10> &queryBounds()
     return bounds;
 }
 
-Json idArray(const QList<qint64> &ids)
-{
-    Json a = Json::array();
-    for (qint64 id : ids)
-        a.push_back(id);
-    return a;
-}
-
 Result<QList<qint64>> readIds(const Json &json, const char *key)
 {
     const auto it = json.find(key);
@@ -110,8 +101,8 @@ Json CustomerListDrawerData::toJson() const
     for (const Bound &b : storedBounds())
         j[b.key] = (this->*b.field).toStdString();
     j["status"] = status;
-    j["label_list"] = idArray(labelList);
-    j["level_list"] = idArray(levelList);
+    j["label_list"] = jsonOf(labelList);
+    j["level_list"] = jsonOf(levelList);
     j["beg_date"] = timeToDate(begDate).toStdString();
     j["end_date"] = timeToDate(endDate).toStdString();
     j["beg_birthday"] = timeToDate(begBirthday).toStdString();
@@ -171,9 +162,9 @@ void putListSort(Json &query, const std::optional<bool> &gridSortAsc, const std:
 {
     if (!gridSortAsc || !gridSortField) {
         const QString key = sortIndex >= 0 && sortIndex < sortList.size() ? sortList[sortIndex].key : QString();
-        query[sortAsc ? "asc" : "desc"] = key.toStdString();
+        addSort(query, sortAsc, key);
     } else {
-        query[*gridSortAsc ? "asc" : "desc"] = gridSortField->toStdString();
+        addSort(query, gridSortAsc, gridSortField);
     }
 }
 
@@ -243,20 +234,4 @@ QCoro::Task<QList<CustomerData>> CustListModel::loadCustomerList(qint64 page, qi
     co_await HttpUtils::instance().requestNetwork<CustomerEntity>(Method::GET, QStringLiteral("base/customer/list"),
                                                                   std::move(req));
     co_return rows;
-}
-
-QCoro::Task<bool> CustListModel::deleteCust(QList<qint64> ids)
-{
-    if (!Firm::data.modifyTp.optional().value_or(false)) {
-        uiToast(tt(QStringLiteral("你没有权限删除往来单位")));
-        co_return false;
-    }
-    if (ids.isEmpty())
-        co_return false;
-    bool ok = false;
-    RequestArgs<Json> req;
-    req.postParam = Json{{"id_list", idArray(ids)}};
-    req.onSuccess = [&ok](const std::optional<Json> &, qint64) { ok = true; };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::DELETE, QStringLiteral("base/tp/list"), std::move(req));
-    co_return ok;
 }

@@ -73,8 +73,6 @@ public:
     // GET "base/customer/list"; empty when the answer carries none or the request failed.
     QCoro::Task<QList<CustomerData>> loadCustomerList(qint64 page, qint64 pageSize, QString searchStr,
                                                       CustListArgs args = {});
-    // DELETE "base/tp/list" with every id; false without the right or for an empty list.
-    QCoro::Task<bool> deleteCust(QList<qint64> ids);
 
 Q_SIGNALS:
     void changed();

@@ -35,7 +35,8 @@ void CustTotalModel::initSortList()
 QCoro::Task<std::optional<CustSaleListData>> CustTotalModel::getCustSaleList(int page, int pageSize, QString searchStr)
 {
     // The list is always asked in the server's own order: entry 0 of the table has no key.
-    Json params{{"page", page}, {"page_size", pageSize}, {"desc", sortList.value(0).value("key", std::string())}};
+    Json params{{"page", page}, {"page_size", pageSize}};
+    addSort(params, false, QString::fromStdString(sortList.value(0).value("key", std::string())));
     buildCommonParams(params, searchStr);
     const auto answer =
         co_await ReportQuery::get<CustSaleListEntity>(QStringLiteral("report/cust_sale/list"), std::move(params));

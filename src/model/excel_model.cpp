@@ -441,7 +441,7 @@ ExcelCell plainCell(const Json &record, const QString &key)
     case Json::value_t::null:
         return {};
     default:
-        return QString::fromStdString(it->dump());
+        return QString::fromStdString(writeJsonText(*it));
     }
 }
 

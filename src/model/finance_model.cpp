@@ -9,7 +9,6 @@
 namespace {
 
 using ServiceRequest::dataList;
-using ServiceRequest::queryTime;
 using ServiceRequest::send;
 
 // Day start of the start and day end of the end, each only when given.
@@ -162,7 +161,7 @@ QCoro::Task<QList<CashListData>> FinanceModel::getCashList(CashListQuery q)
         query["grp_detail"] = true;
     if (q.shopId)
         query["shop_id"] = *q.shopId;
-    ServiceRequest::addSort(query, q.sortAsc, q.sortKey);
+    addSort(query, q.sortAsc, q.sortKey);
     if (q.subjectCode)
         query["subject_code"] = q.subjectCode->toStdString();
     co_return dataList(co_await send<CashListEntity>(Method::GET, QStringLiteral("report/cash/list"), query));
@@ -187,7 +186,7 @@ QCoro::Task<QList<FinanceBalanceData>> FinanceModel::getFinanceBalance(std::opti
     addDayRange(query, start, end);
     if (shopId)
         query["shop_id"] = *shopId;
-    ServiceRequest::addSort(query, sortAsc, sortKey);
+    addSort(query, sortAsc, sortKey);
     co_return dataList(
         co_await send<FinanceBalanceEntity>(Method::GET, QStringLiteral("report/finance/account"), query));
 }

@@ -107,16 +107,6 @@ bool Firm::modulePower(const QString &route, const std::optional<Json> &argument
 
 namespace {
 
-Json textValue(const QString &v)
-{
-    return v.toStdString();
-}
-
-template <class T> Json valueOrNull(const std::optional<T> &v)
-{
-    return v ? Json(*v) : Json();
-}
-
 // The "data" object of a plain answer, when the request succeeded and it carries one.
 const Json *dataObject(const ModelAnswer<Json> &answer)
 {
@@ -222,21 +212,21 @@ QCoro::Task<bool> Firm::updateFirm(FirmUpdate values)
     // Only the given values travel, in the order the server documents.
     Json body = Json::object();
     if (values.logo)
-        body["logo"] = textValue(*values.logo);
+        body["logo"] = jsonOf(*values.logo);
     if (values.name)
-        body["name"] = textValue(*values.name);
+        body["name"] = jsonOf(*values.name);
     if (values.tel)
-        body["tel"] = textValue(*values.tel);
+        body["tel"] = jsonOf(*values.tel);
     if (values.userName)
-        body["user_name"] = textValue(*values.userName);
+        body["user_name"] = jsonOf(*values.userName);
     if (values.email)
-        body["email"] = textValue(*values.email);
+        body["email"] = jsonOf(*values.email);
     if (values.smtpHost)
-        body["smtp_host"] = textValue(*values.smtpHost);
+        body["smtp_host"] = jsonOf(*values.smtpHost);
     if (values.smtpPort)
         body["smtp_port"] = *values.smtpPort;
     if (values.smtpPassword)
-        body["smtp_password"] = textValue(*values.smtpPassword);
+        body["smtp_password"] = jsonOf(*values.smtpPassword);
     co_return co_await post(QStringLiteral("sys/firm/update"), std::move(body));
 }
 
@@ -478,10 +468,10 @@ QCoro::Task<void> Firm::loadBillDefaultInfo()
     const FirmDataConfig &c = cfg();
     const std::optional<qint64> ownerId = data.ownerId ? data.ownerId : c.defaultOwnerId.optional();
     Json query = Json::object();
-    query["default_cust_id"] = valueOrNull(c.defaultCustId);
-    query["default_spl_id"] = valueOrNull(c.defaultSplId.optional());
-    query["default_whse_id"] = valueOrNull(c.defaultWhseId.optional());
-    query["default_owner_id"] = valueOrNull(ownerId);
+    query["default_cust_id"] = jsonOf(c.defaultCustId);
+    query["default_spl_id"] = jsonOf(c.defaultSplId.optional());
+    query["default_whse_id"] = jsonOf(c.defaultWhseId.optional());
+    query["default_owner_id"] = jsonOf(ownerId);
     const auto answer =
         co_await modelRequest<Json>(Method::GET, QStringLiteral("other/config/default_bill_info"), std::move(query));
     const Json *object = dataObject(answer);
@@ -508,8 +498,8 @@ QCoro::Task<void> Firm::loadGoodsDefaultInfo()
 {
     const FirmDataConfig &c = cfg();
     Json query = Json::object();
-    query["default_unit_id"] = valueOrNull(c.defaultUnitId.optional());
-    query["default_class_id"] = valueOrNull(c.defaultClassId.optional());
+    query["default_unit_id"] = jsonOf(c.defaultUnitId.optional());
+    query["default_class_id"] = jsonOf(c.defaultClassId.optional());
     const auto answer = co_await modelRequest<DefaultGoodsEntity>(
         Method::GET, QStringLiteral("other/config/default_goods_info"), std::move(query));
     const DefaultGoodsData *defaults = dataOf(answer);
@@ -551,10 +541,7 @@ QCoro::Task<std::optional<FirmLicenseData>> Firm::loadLicense()
 
 QCoro::Task<void> Firm::saveBlockList(const QList<qint64> &idList)
 {
-    Json ids = Json::array();
-    for (qint64 id : idList)
-        ids.push_back(id);
-    Json body{{"id_list", std::move(ids)}};
+    Json body{{"id_list", jsonOf(idList)}};
     co_await post(QStringLiteral("home/block/list"), std::move(body));
 }
 
@@ -567,7 +554,7 @@ QCoro::Task<bool> Firm::initFirm(const QString &code, InitFlags flags)
         co_return false;
     }
     Json body = Json::object();
-    body["code"] = textValue(enciphered.value());
+    body["code"] = jsonOf(enciphered.value());
     body["del_goods"] = flags.delGoods;
     body["del_unit"] = flags.delUnit;
     body["del_class"] = flags.delClass;

@@ -29,7 +29,7 @@ QCoro::Task<QList<GoodsClassData>> GoodsClassModel::loadItemList(qint64 parId, s
     Json query{{"par_id", parId}};
     if (page) {
         query["page"] = *page;
-        query["page_size"] = js(pageSize.has_value() ? std::optional<qint64>(*pageSize) : std::nullopt);
+        query["page_size"] = jsonOf(pageSize.has_value() ? std::optional<qint64>(*pageSize) : std::nullopt);
     }
     co_return rowsOf(co_await modelCall<GoodsClassEntity>(Method::GET, kPath, std::move(query)));
 }
@@ -46,7 +46,7 @@ QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::getClass(qint64 id)
 QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::addClass(qint64 parId, QString name,
                                                                      std::optional<qint64> currId)
 {
-    Json body{{"par_id", parId}, {"curr_id", js(currId)}, {"name", js(name)}, {"ret_value", true}};
+    Json body{{"par_id", parId}, {"curr_id", jsonOf(currId)}, {"name", jsonOf(name)}, {"ret_value", true}};
     auto a = co_await modelCall<GoodsClassEntity>(Method::POST, kPath, Json::object(), std::move(body), true);
     if (!a.ok) {
         if (a.msg)
@@ -61,7 +61,7 @@ QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::addClass(qint64 parI
 
 QCoro::Task<void> GoodsClassModel::editClass(qint64 id, QString name)
 {
-    Json payload = Json{{"id", id}, {"name", js(name)}};
+    Json payload = Json{{"id", id}, {"name", jsonOf(name)}};
     co_await modelCall<Json>(Method::PUT, kPath, Json::object(), std::move(payload));
 }
 

@@ -348,7 +348,8 @@ QCoro::Task<bool> GoodsInfoModel::postGoodsPrice(qint64 goodsId, qint64 levelId,
 
 QCoro::Task<bool> GoodsInfoModel::updateGoodsSpec(qint64 goodsId, qint64 specId, QString specName, double unitRate)
 {
-    Json payload = Json{{"goods_id", goodsId}, {"spec_id", specId}, {"spec_name", js(specName)}, {"unit_rate", unitRate}};
+    Json payload =
+        Json{{"goods_id", goodsId}, {"spec_id", specId}, {"spec_name", jsonOf(specName)}, {"unit_rate", unitRate}};
     auto a = co_await modelCall<Json>(
         Method::PUT, QStringLiteral("base/goods/spec"), Json::object(), std::move(payload));
     co_return a.ok;
@@ -357,10 +358,10 @@ QCoro::Task<bool> GoodsInfoModel::updateGoodsSpec(qint64 goodsId, qint64 specId,
 QCoro::Task<bool> GoodsInfoModel::appendSku(qint64 goodsId, qint64 specId, QString specName, double unitRate)
 {
     Json payload = Json{{"type_id", 0},
-                                           {"goods_id", goodsId},
-                                           {"sku_id", specId},
-                                           {"sku_name", js(specName)},
-                                           {"unit_rate", unitRate}};
+                        {"goods_id", goodsId},
+                        {"sku_id", specId},
+                        {"sku_name", jsonOf(specName)},
+                        {"unit_rate", unitRate}};
     auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods/append_sku"), Json::object(), std::move(payload));
     co_return a.ok;
 }

@@ -27,14 +27,6 @@ UiConfirmOptions backOrGoOn()
     return o;
 }
 
-QString textOf(const Json &object, const char *key)
-{
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return {};
-    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
-}
-
 // The price grid's value for a variant and a level; none when the grid has no such cell.
 std::optional<Json> priceCell(const Json &priceMap, const QString &specId, const QString &levelId)
 {
@@ -82,10 +74,10 @@ QCoro::Task<void> afterGoodsWritten(bool openBatch, bool openSn, QStringList del
 
 QCoro::Task<std::optional<Json>> GoodsInfoModel::checkDuplicate(std::optional<qint64> id)
 {
-    Json query{{"id", js(id)},
-               {"name", js(nameCtrl.trimmed())},
-               {"code", js(codeCtrl.trimmed())},
-               {"barcode", js(barcodeCtrl.trimmed())}};
+    Json query{{"id", jsonOf(id)},
+               {"name", jsonOf(nameCtrl.trimmed())},
+               {"code", jsonOf(codeCtrl.trimmed())},
+               {"barcode", jsonOf(barcodeCtrl.trimmed())}};
     auto a = co_await modelCall<Json>(Method::GET, QStringLiteral("base/goods/duplicate_check"), std::move(query));
     if (!a.ok)
         co_return std::nullopt;
@@ -147,9 +139,9 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
     if (!clash) {
         ok = false;
     } else if (ok && !clash->empty()) {
-        const QString type = textOf(*clash, "type");
+        const QString type = jsonMemberText(*clash, "type");
         const QString question = ttArgs(QStringLiteral("当前录入的%s与另外一个货品【%s】的%s重复，确认继续保存吗？"),
-                                       {type, textOf(*clash, "name"), type});
+                                        {type, jsonMemberText(*clash, "name"), type});
         ok = co_await uiConfirm(question);
         if (!alive)
             co_return false;
@@ -277,28 +269,22 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
     for (const UnitDataSpecList &spec : unit.specList)
         if (spec.select)
             specDataList.push_back(spec.toJson());
-    Json photoList = Json::array();
-    for (const QString &k : detailKeys)
-        photoList.push_back(k.toStdString());
-    Json extraPhotoList = Json::array();
-    for (const QString &k : extraKeys)
-        extraPhotoList.push_back(k.toStdString());
 
     const GoodsClassData &cls = goodsClass();
-    Json body{{"id", js(id)},
-              {"name", js(nameCtrl.trimmed())},
-              {"code", js(codeCtrl.trimmed())},
-              {"unit_id", js(unit.id.optional())},
-              {"class_id", js(cls.id.optional())},
-              {"class_par_id", js(cls.parId)},
+    Json body{{"id", jsonOf(id)},
+              {"name", jsonOf(nameCtrl.trimmed())},
+              {"code", jsonOf(codeCtrl.trimmed())},
+              {"unit_id", jsonOf(unit.id.optional())},
+              {"class_id", jsonOf(cls.id.optional())},
+              {"class_par_id", jsonOf(cls.parId)},
               {"price", price},
-              {"barcode", js(barcodeCtrl.trimmed())},
-              {"photo", js(mainImg.fileKey)},
-              {"comment", js(commentCtrl.trimmed())},
-              {"description", js(descriptionCtrl.trimmed())},
+              {"barcode", jsonOf(barcodeCtrl.trimmed())},
+              {"photo", jsonOf(mainImg.fileKey)},
+              {"comment", jsonOf(commentCtrl.trimmed())},
+              {"description", jsonOf(descriptionCtrl.trimmed())},
               {"attr_list", std::move(attrList)},
-              {"photo_list", std::move(photoList)},
-              {"extra_photo_list", std::move(extraPhotoList)},
+              {"photo_list", jsonOf(detailKeys)},
+              {"extra_photo_list", jsonOf(extraKeys)},
               {"price_list", priceMap},
               {"spec_data_list", std::move(specDataList)},
               {"color_list", std::move(colorList)},
@@ -316,8 +302,8 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
               {"lower_limit", stockWarn ? Json(strToInt(lowerLimitCtrl)) : Json(nullptr)},
               {"shelves", shelves},
               {"moq", strToDouble(moqCtrl)},
-              {"video", js(videoData.video)},
-              {"video_thumbnail", js(videoData.videoThumbnail)},
+              {"video", jsonOf(videoData.video)},
+              {"video_thumbnail", jsonOf(videoData.videoThumbnail)},
               {"type", goodsInfo.type},
               {"sku_image_list", std::move(skuImages)},
               {"ini_stock", iniStockData ? *iniStockData : Json(nullptr)}};
@@ -362,17 +348,17 @@ QCoro::Task<std::optional<qint64>> GoodsInfoModel::saveSimpleGoods(QString barco
     const std::optional<GoodsClassData> cls = Firm::defaultGoodsClass;
     Json levelPrice{{QString::number(priceLevelId).toStdString(), numToStr(price).toStdString()}};
     Json priceList{{idKey(unit.defaultSpecId.optional()).toStdString(), std::move(levelPrice)}};
-    Json body{{"name", js(name)},
-              {"code", js(code)},
+    Json body{{"name", jsonOf(name)},
+              {"code", jsonOf(code)},
               {"spec_name", ""},
-              {"unit_id", js(unit.id.optional())},
-              {"class_id", cls ? js(cls->id.optional()) : Json(nullptr)},
-              {"class_par_id", cls ? js(cls->parId) : Json(nullptr)},
+              {"unit_id", jsonOf(unit.id.optional())},
+              {"class_id", cls ? jsonOf(cls->id.optional()) : Json(nullptr)},
+              {"class_par_id", cls ? jsonOf(cls->parId) : Json(nullptr)},
               {"price", price},
-              {"barcode", js(barcode)},
+              {"barcode", jsonOf(barcode)},
               {"comment", ""},
-              {"description", js(description)},
-              {"photo", js(photo)},
+              {"description", jsonOf(description)},
+              {"photo", jsonOf(photo)},
               {"price_list", std::move(priceList)}};
     auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods/info"), Json::object(), std::move(body),
                                       true);

@@ -21,17 +21,12 @@ qint64 intAt(const Json &object, const char *key)
 QString textAt(const Json &object, const char *key)
 {
     auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    if (it->is_array()) {
-        QStringList parts;
-        for (const Json &v : *it)
-            parts << (v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString::fromStdString(v.dump()));
-        return parts.join(QLatin1Char(','));
-    }
-    return QString::fromStdString(it->dump());
+    if (it == object.end() || !it->is_array())
+        return jsonMemberText(object, key);
+    QStringList parts;
+    for (const Json &v : *it)
+        parts << jsonValueText(v);
+    return parts.join(QLatin1Char(','));
 }
 
 } // namespace
@@ -50,7 +45,7 @@ QCoro::Task<int> GoodsListModel::deleteGoods(QList<qint64> ids)
     do {
         outcome = NotDeleted;
         code = 0;
-        Json payload = Json{{"id_list", idArray(ids)}, {"force_delete", force}};
+        Json payload = Json{{"id_list", jsonOf(ids)}, {"force_delete", force}};
         auto a = co_await modelCall<Json>(Method::DELETE, QStringLiteral("base/goods/list"), Json::object(), std::move(payload), true);
         if (a.ok) {
             outcome = Deleted;
@@ -97,7 +92,7 @@ QCoro::Task<int> GoodsListModel::deleteGoods(QList<qint64> ids)
 QCoro::Task<bool> GoodsListModel::stopGoods(QString ids)
 {
     bool done = false;
-    Json query{{"id_list", js(ids)}, {"status", 0}};
+    Json query{{"id_list", jsonOf(ids)}, {"status", 0}};
     co_await HttpUtils::instance().requestData<Json>(
         Method::PUT, QStringLiteral("base/goods/status"), [&done](const std::optional<Json> &, qint64) { done = true; },
         std::move(query));
@@ -118,12 +113,12 @@ QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optiona
 {
     Json ids = Json::array();
     for (const GoodsListData &row : selectedGoods)
-        ids.push_back(js(row.id.optional()));
+        ids.push_back(jsonOf(row.id.optional()));
     Json body{{"edit_all", editAll}, {"id_list", std::move(ids)}, {"dst_shelves", dstShelves}};
     if (moq)
         body["dst_moq"] = *moq;
     if (levelIdList)
-        body["shelves_tp"] = js(*levelIdList);
+        body["shelves_tp"] = jsonOf(*levelIdList);
     // Without a time limit: with "edit_all" the server may change many goods.
     const Alive alive = m_life.watch();
     auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods/batch_edit_mall"), query,
@@ -144,7 +139,7 @@ QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optiona
 
 QCoro::Task<bool> GoodsListModel::batchShelves(QList<qint64> goodsIds, double moq, QString levelIds)
 {
-    Json payload = Json{{"moq", moq}, {"tp_list", js(levelIds)}, {"goods_id_list", idArray(goodsIds)}};
+    Json payload = Json{{"moq", moq}, {"tp_list", jsonOf(levelIds)}, {"goods_id_list", jsonOf(goodsIds)}};
     auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("mall/shelves/goods"), Json::object(), std::move(payload));
     if (!a.ok || !a.data || !a.data->is_object())
         co_return false;

@@ -63,6 +63,38 @@ Json GoodsListDrawerData::toJson() const
                 {"on_shelves", onShelves}};
 }
 
+void addGoodsFilter(Json &query, const GoodsListDrawerData &filter, GoodsFilterFor list)
+{
+    const bool goodsList = list == GoodsFilterFor::GoodsList;
+    if (filter.priceMap.is_object() && !filter.priceMap.empty()) {
+        query["price_list"] = writeJsonText(filter.priceMap);
+        if (goodsList)
+            query["get_price"] = true;
+    }
+    if (!filter.minStock.isEmpty())
+        query["min_stock"] = jsonOf(filter.minStock);
+    if (!filter.maxStock.isEmpty())
+        query["max_stock"] = jsonOf(filter.maxStock);
+    if (filter.status == 0 || filter.status == 1)
+        query["status"] = filter.status;
+    if (goodsList && filter.onShelves < 2)
+        query["on_shelves"] = filter.onShelves;
+    if (!filter.attrList.isEmpty()) {
+        Json dict = Json::object();
+        for (const AttrPackageData &type : filter.attrList) {
+            Json ids = Json::array();
+            for (const AttrPackageDataAttrList &value : type.attrList)
+                ids.push_back(jsonOf(value.id.optional()));
+            dict[std::to_string(type.typeId.value_or(0))] = std::move(ids);
+        }
+        query["attr_dict"] = writeJsonText(dict);
+    }
+    if (filter.begDate)
+        query["min_date"] = jsonOf(filter.begDate->toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+    if (filter.endDate)
+        query["max_date"] = jsonOf(filter.endDate->toString(QStringLiteral("yyyy-MM-dd 23:59:59")));
+}
+
 Result<GoodsListDrawerData> GoodsListDrawerData::fromJson(const Json &json)
 {
     if (!json.is_object())

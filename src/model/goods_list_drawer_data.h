@@ -32,3 +32,16 @@ struct GoodsListDrawerData
 
     bool operator==(const GoodsListDrawerData &) const = default;
 };
+
+// The list a goods filter narrows. The goods list also filters by shelf state and asks for the
+// prices a price range is matched against; the stock reports do neither.
+enum class GoodsFilterFor
+{
+    GoodsList,
+    Stock,
+};
+
+// Appends the keys of the filter that narrow the list to query, in their fixed order: "price_list"
+// and "attr_dict" as JSON text, the stock bounds as typed, "status" only for 0 or 1, the dates as
+// the whole first and last day.
+void addGoodsFilter(Json &query, const GoodsListDrawerData &filter, GoodsFilterFor list);

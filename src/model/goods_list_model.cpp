@@ -4,7 +4,7 @@
 #include "entity/base/id_list_entity.h"
 #include "model/firm.h"
 #include "model/model_call.h"
-#include "util/json_text.h"
+#include "util/json.h"
 #include "util/prefs.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -55,7 +55,7 @@ QCoro::Task<QList<GoodsListData>> GoodsListModel::loadPageData(int page, int pag
 {
     Json map{{"page", page},
              {"page_size", pageSize},
-             {"default_lvl_id", js(Firm::cfg().defaultPriceLevelId.optional())}};
+             {"default_lvl_id", jsonOf(Firm::cfg().defaultPriceLevelId.optional())}};
     if (options.whseId)
         map["whse_id"] = *options.whseId;
     if (options.showStock)
@@ -71,9 +71,9 @@ QCoro::Task<QList<GoodsListData>> GoodsListModel::loadPageData(int page, int pag
     if (options.type)
         map["type"] = *options.type;
     if (options.gridSortField && options.gridSortAsc)
-        map[*options.gridSortAsc ? "asc" : "desc"] = js(*options.gridSortField);
+        addSort(map, options.gridSortAsc, options.gridSortField);
     else
-        map[sortAsc ? "asc" : "desc"] = js(sortFields.value(sortIndex, sortFields.first()));
+        addSort(map, sortAsc, sortFields.value(sortIndex, sortFields.first()));
     buildQueryParams(map);
     query = map;
     auto a = co_await modelCall<GoodsListEntity>(Method::GET, QStringLiteral("base/goods/list"), std::move(map));
@@ -83,35 +83,10 @@ QCoro::Task<QList<GoodsListData>> GoodsListModel::loadPageData(int page, int pag
 Json &GoodsListModel::buildQueryParams(Json &map) const
 {
     if (!searchText.isEmpty())
-        map["q"] = js(searchText);
+        map["q"] = jsonOf(searchText);
     if (classId > 0)
         map["class_id"] = classId;
-    if (drawerData.priceMap.is_object() && !drawerData.priceMap.empty()) {
-        map["price_list"] = writeJsonText(drawerData.priceMap);
-        map["get_price"] = true;
-    }
-    if (!drawerData.minStock.isEmpty())
-        map["min_stock"] = js(drawerData.minStock);
-    if (!drawerData.maxStock.isEmpty())
-        map["max_stock"] = js(drawerData.maxStock);
-    if (drawerData.status < 2)
-        map["status"] = drawerData.status;
-    if (drawerData.onShelves < 2)
-        map["on_shelves"] = drawerData.onShelves;
-    if (!drawerData.attrList.isEmpty()) {
-        Json dict = Json::object();
-        for (const AttrPackageData &package : drawerData.attrList) {
-            Json ids = Json::array();
-            for (const AttrPackageDataAttrList &value : package.attrList)
-                ids.push_back(js(value.id.optional()));
-            dict[QString::number(package.typeId.value_or(0)).toStdString()] = std::move(ids);
-        }
-        map["attr_dict"] = writeJsonText(dict);
-    }
-    if (drawerData.begDate)
-        map["min_date"] = js(drawerData.begDate->toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
-    if (drawerData.endDate)
-        map["max_date"] = js(drawerData.endDate->toString(QStringLiteral("yyyy-MM-dd 23:59:59")));
+    addGoodsFilter(map, drawerData, GoodsFilterFor::GoodsList);
     return map;
 }
 
@@ -173,7 +148,7 @@ QCoro::Task<QList<GoodsComboData>> GoodsListModel::loadComboGoodsList(int page, 
 {
     Json q{{"page", page}, {"page_size", pageSize}};
     if (!searchStr.isEmpty())
-        q["q"] = js(searchStr);
+        q["q"] = jsonOf(searchStr);
     if (status)
         q["status"] = *status;
     auto a = co_await modelCall<GoodsComboEntity>(Method::GET, QStringLiteral("base/goods/combo/list"), std::move(q));
@@ -186,7 +161,7 @@ QCoro::Task<QList<qint64>> GoodsListModel::getPowerGoodsIdList(QList<qint64> ids
 {
     if (ids.isEmpty())
         co_return QList<qint64>{};
-    Json params = Json{{"id_list", js(idText(ids))}};
+    Json params = Json{{"id_list", jsonOf(idText(ids))}};
     auto a = co_await modelCall<IdListEntity>(Method::GET, QStringLiteral("base/goods/power"), std::move(params));
     co_return a.ok && a.data && a.data->data ? *a.data->data : QList<qint64>{};
 }
@@ -205,7 +180,7 @@ QCoro::Task<QList<BillGoodsPriceData>> GoodsListModel::getGoodsPrice(QString goo
 {
     if (goodsIdList.isEmpty())
         co_return QList<BillGoodsPriceData>{};
-    Json params = Json{{"goods_id_list", js(goodsIdList)}};
+    Json params = Json{{"goods_id_list", jsonOf(goodsIdList)}};
     auto a = co_await modelCall<BillGoodsPriceEntity>(Method::POST, QStringLiteral("bill/goods/price"), std::move(params));
     co_return a.ok && a.data ? a.data->data : QList<BillGoodsPriceData>{};
 }
@@ -214,7 +189,7 @@ QCoro::Task<QList<BillGoodsAttrListData>> GoodsListModel::getGoodsAttrList(QStri
 {
     if (goodsIdList.isEmpty())
         co_return QList<BillGoodsAttrListData>{};
-    Json params = Json{{"goods_id_list", js(goodsIdList)}};
+    Json params = Json{{"goods_id_list", jsonOf(goodsIdList)}};
     auto a = co_await modelCall<BillGoodsAttrListEntity>(Method::POST, QStringLiteral("bill/goods/attr_list"), std::move(params));
     co_return a.ok && a.data && a.data->data ? *a.data->data : QList<BillGoodsAttrListData>{};
 }
@@ -222,7 +197,8 @@ QCoro::Task<QList<BillGoodsAttrListData>> GoodsListModel::getGoodsAttrList(QStri
 QCoro::Task<std::optional<CodeNameData>> GoodsListModel::getCodeNameGoods(std::optional<QString> code,
                                                                           std::optional<QString> name)
 {
-    Json q{{"code", js(code.value_or(QString()))}, {"name", js(name.value_or(QString()))}, {"whse_id", nullptr}};
+    Json q{
+        {"code", jsonOf(code.value_or(QString()))}, {"name", jsonOf(name.value_or(QString()))}, {"whse_id", nullptr}};
     auto e = co_await HttpUtils::instance().requestData<CodeNameEntity>(
         Method::GET, QStringLiteral("base/goods/code_name"), {}, std::move(q));
     if (!e)
@@ -237,7 +213,7 @@ QCoro::Task<std::optional<qint64>> GoodsListModel::getGoodsIdFromBarcode(QString
         co_return std::nullopt;
     }
     const FirmDataConfig &cfg = Firm::cfg();
-    Json q{{"barcode", js(barcode)},
+    Json q{{"barcode", jsonOf(barcode)},
            {"open_sn", cfg.openSn.optional().value_or(false)},
            {"open_batch", cfg.openBatch.optional().value_or(false)}};
     auto a = co_await modelCall<IdEntity>(Method::GET, QStringLiteral("base/goods/barcode"), std::move(q));

@@ -8,7 +8,6 @@
 
 namespace {
 
-using ReportQuery::addGridSort;
 using ReportQuery::dataObject;
 using ReportQuery::dataRows;
 using ReportQuery::listOf;
@@ -70,7 +69,7 @@ void GoodsTotalModel::addSortStep(Json &params, const QList<Json> &table, int in
     std::string key;
     if (index >= 0 && index < table.size())
         key = table[index].value("key", std::string());
-    params[asc ? "asc" : "desc"] = key;
+    addSort(params, asc, QString::fromStdString(key));
 }
 
 void GoodsTotalModel::useAnalysisDates(Json &params) const
@@ -102,7 +101,7 @@ Json GoodsTotalModel::listParams(const QList<Json> &table, int page, int pageSiz
     if (query.sortIndex)
         addSortStep(params, table, *query.sortIndex);
     else
-        addGridSort(params, query.gridSortAsc, query.gridSortKey);
+        addSort(params, query.gridSortAsc, query.gridSortKey);
     params["expand_sku"] = query.expandSku;
     return params;
 }
@@ -189,7 +188,7 @@ QCoro::Task<QList<GoodsJxcListData>> GoodsTotalModel::getGoodsJxcList(std::optio
 {
     Json params{{"grp_type", 0}, {"page", page}, {"page_size", pageSize}};
     buildCommonParams(params);
-    addGridSort(params, query.gridSortAsc, query.gridSortField);
+    addSort(params, query.gridSortAsc, query.gridSortField);
     if (goodsId)
         params["goods_id"] = *goodsId;
     if (query.searchStr)
@@ -238,7 +237,7 @@ QCoro::Task<QList<Json>> GoodsTotalModel::goodsJxcAnalysis(std::optional<bool> a
     }
     if (!attrIds.isEmpty())
         params["grp_attr_types"] = attrIds.join(u',').toStdString();
-    addGridSort(params, asc, sortField);
+    addSort(params, asc, sortField);
     buildCommonParams(params);
     useAnalysisDates(params);
     co_return dataRows(co_await ReportQuery::get<Json>(QStringLiteral("report/goods_jxc/analysis"), std::move(params)));

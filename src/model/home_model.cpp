@@ -13,11 +13,6 @@ template <class E, class D> QCoro::Task<std::optional<D>> loadRecord(QString pat
     co_return std::nullopt;
 }
 
-Json flag(const Required<bool> &value)
-{
-    return value.isSet() ? Json(value.get()) : Json();
-}
-
 } // namespace
 
 QCoro::Task<std::optional<DesktopTotalData>> HomeModel::desktopTotal()
@@ -41,7 +36,9 @@ QCoro::Task<std::optional<Json>> HomeModel::homeSearch(QString text)
         co_return std::nullopt;
     const FirmDataConfig &config = Firm::cfg();
     // The text travels as typed, blanks included.
-    const Json query{{"str", jsonText(text)}, {"open_sn", flag(config.openSn)}, {"open_batch", flag(config.openBatch)}};
+    const Json query{{"str", jsonOf(text)},
+                     {"open_sn", jsonOf(config.openSn.optional())},
+                     {"open_batch", jsonOf(config.openBatch.optional())}};
     const auto answer = co_await modelRequest<Json>(Method::GET, QStringLiteral("home/search/list"), query);
     if (!answer.ok || !answer.data)
         co_return std::nullopt;

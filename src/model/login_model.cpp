@@ -8,7 +8,7 @@
 #include "services/upgrade_util.h"
 #include "util/device_utils.h"
 #include "util/env.h"
-#include "util/json_text.h"
+#include "util/json.h"
 #include "util/language.h"
 #include "util/prefs.h"
 #include "util/time_utils.h"
@@ -69,9 +69,7 @@ std::optional<QString> valueText(const Json &v)
 {
     if (v.is_null())
         return std::nullopt;
-    if (v.is_string())
-        return QString::fromStdString(v.get<std::string>());
-    return QString::fromStdString(writeJsonText(v));
+    return jsonValueText(v);
 }
 
 Json memberOf(const std::optional<Json> &answer, const char *key)

@@ -7,14 +7,6 @@ namespace {
 using ServiceRequest::dataList;
 using ServiceRequest::send;
 
-Json idArray(const QList<qint64> &ids)
-{
-    Json list = Json::array();
-    for (qint64 id : ids)
-        list.push_back(id);
-    return list;
-}
-
 Json paged(qint64 page, qint64 pageSize)
 {
     return Json{{"page", page}, {"page_size", pageSize}};
@@ -71,7 +63,7 @@ QCoro::Task<QList<ShareListData>> MallModel::getShareList(qint64 page, qint64 pa
 
 QCoro::Task<QList<RawGoodsData>> MallModel::getRowGoodsList(QList<qint64> goodsIds)
 {
-    const Json body{{"goods_id_list", idArray(goodsIds)}};
+    const Json body{{"goods_id_list", jsonOf(goodsIds)}};
     co_return dataList(co_await send<RawGoodsEntity>(Method::POST, QStringLiteral("base/goods/raw_goods_list"),
                                                      Json::object(), body));
 }
@@ -81,9 +73,9 @@ QCoro::Task<QList<SpecialGoodsData>> MallModel::getSpecialGoodsList(std::optiona
                                                                     std::optional<qint64> promoteId)
 {
     Json body = Json::object();
-    body["price_level_id"] = priceLevelId ? Json(*priceLevelId) : Json();
-    body["goods_id_list"] = idArray(goodsIds);
-    body["promote_id"] = promoteId ? Json(*promoteId) : Json();
+    body["price_level_id"] = jsonOf(priceLevelId);
+    body["goods_id_list"] = jsonOf(goodsIds);
+    body["promote_id"] = jsonOf(promoteId);
     co_return dataList(co_await send<SpecialGoodsEntity>(Method::POST, QStringLiteral("mall/special/raw_goods_list"),
                                                          Json::object(), body));
 }

@@ -53,21 +53,6 @@ inline std::optional<Json> dataObjectOf(const std::optional<Json> &answer)
     return *it;
 }
 
-// A list of ids as a JSON array.
-template <class List> Json idArray(const List &ids)
-{
-    Json out = Json::array();
-    for (const auto &id : ids)
-        out.push_back(id);
-    return out;
-}
-
-// A value as the record writers write it: texts as UTF-8, none as null.
-template <class T> Json js(const T &value)
-{
-    return JsonConvertDetail::toJsonValue(value);
-}
-
 // Opens a bill that blocks a change, without waiting for it to close: the desktop layout opens
 // the bill form of its type ("BillForm"), the phone layout the bill page ("BillInfoPage"); both
 // take {"typeId": bill type, "billId": bill id}.

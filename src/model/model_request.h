@@ -77,8 +77,3 @@ auto listOf(const ModelAnswer<E> &answer) -> std::remove_cvref_t<decltype(*Model
         return *list;
     return {};
 }
-
-inline Json jsonText(const QString &text)
-{
-    return text.toStdString();
-}

@@ -22,7 +22,7 @@ QCoro::Task<ModuleMap> ModuleModel::loadModuleList()
 QCoro::Task<std::optional<ModuleMap>> ModuleModel::tryModuleList()
 {
     const auto &tradeId = Firm::data.tradeId.optional();
-    Json query{{"trade_id", tradeId ? Json(*tradeId) : Json()}};
+    Json query{{"trade_id", jsonOf(tradeId)}};
     const auto answer =
         co_await modelRequest<ModuleEntity>(Method::GET, QStringLiteral("sys/module/list"), std::move(query));
     if (!answer.ok)
@@ -55,10 +55,7 @@ QCoro::Task<bool> ModuleModel::moveToOften(qint64 moduleId, bool often)
 
 QCoro::Task<bool> ModuleModel::saveOftenModule(QList<qint64> moduleIds)
 {
-    Json ids = Json::array();
-    for (qint64 id : moduleIds)
-        ids.push_back(id);
-    Json body{{"module_id_list", std::move(ids)}};
+    Json body{{"module_id_list", jsonOf(moduleIds)}};
     const auto answer =
         co_await modelRequest<Json>(Method::POST, QStringLiteral("sys/module/often"), Json::object(), std::move(body));
     co_return answer.ok;

@@ -5,20 +5,6 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
-namespace {
-
-template <class T> Json orNull(const std::optional<T> &v)
-{
-    return v ? Json(*v) : Json();
-}
-
-} // namespace
-
-QString OwnerModel::timeText(const QDateTime &time)
-{
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-}
-
 QCoro::Task<QList<OwnerData>> OwnerModel::loadList()
 {
     return loadList(ListArgs{});
@@ -30,7 +16,7 @@ QCoro::Task<QList<OwnerData>> OwnerModel::loadList(ListArgs args)
     if (args.id)
         query["id"] = *args.id;
     if (!args.q.isEmpty())
-        query["q"] = jsonText(args.q);
+        query["q"] = jsonOf(args.q);
     const auto answer = co_await modelRequest<OwnerEntity>(Method::GET, QStringLiteral("base/owner/list"), query);
     co_return listOf(answer);
 }
@@ -41,12 +27,12 @@ QCoro::Task<QList<PerformanceData>> OwnerModel::performanceList(std::optional<QD
 {
     Json query = Json::object();
     if (startTime)
-        query["start_time"] = jsonText(timeText(*startTime));
+        query["start_time"] = queryTime(*startTime);
     if (endTime)
-        query["end_time"] = jsonText(timeText(*endTime));
+        query["end_time"] = queryTime(*endTime);
     if (ownerId)
         query["owner_id"] = *ownerId;
-    query[sortASC ? "asc" : "desc"] = jsonText(sortField);
+    addSort(query, sortASC, sortField);
     const auto answer =
         co_await modelRequest<PerformanceEntity>(Method::GET, QStringLiteral("report/performance/list"), query);
     co_return listOf(answer);
@@ -81,10 +67,10 @@ QCoro::Task<std::optional<OwnerData>> OwnerModel::saveOwnerInfo(QString name, Ow
         co_return std::nullopt;
     }
     Json body = Json::object();
-    body["id"] = orNull(args.id);
-    body["name"] = jsonText(name);
-    body["tel"] = jsonText(args.tel);
-    body["shop_id"] = orNull(Firm::defaultOwner ? Firm::defaultOwner->shopId : std::nullopt);
+    body["id"] = jsonOf(args.id);
+    body["name"] = jsonOf(name);
+    body["tel"] = jsonOf(args.tel);
+    body["shop_id"] = jsonOf(Firm::defaultOwner ? Firm::defaultOwner->shopId : std::nullopt);
     body["status"] = args.status;
     const auto answer = co_await modelRequest<OwnerEntity>(Method::POST, QStringLiteral("base/owner/list"),
                                                            Json::object(), std::move(body));
@@ -97,25 +83,25 @@ QCoro::Task<std::optional<OwnerData>> OwnerModel::saveOwnerInfo(QString name, Ow
 QCoro::Task<bool> OwnerModel::saveUserInfo(UserInfo info)
 {
     Json body = Json::object();
-    body["id"] = orNull(info.id);
-    body["shop_id"] = orNull(info.shopId);
-    body["name"] = jsonText(info.name);
-    body["code"] = jsonText(info.code);
-    body["tel"] = jsonText(info.tel);
+    body["id"] = jsonOf(info.id);
+    body["shop_id"] = jsonOf(info.shopId);
+    body["name"] = jsonOf(info.name);
+    body["code"] = jsonOf(info.code);
+    body["tel"] = jsonOf(info.tel);
     body["admin"] = info.admin;
     body["login"] = info.login;
     body["view_cost_price"] = info.viewCostPrice;
     body["modify_sale_price"] = info.modifySalePrice;
     body["modify_bill"] = info.modifyBill;
     body["view_other_bill"] = info.viewOtherBill;
-    body["module_list"] = jsonText(info.moduleList);
-    body["block_list"] = jsonText(info.blockList);
-    body["attr_list"] = jsonText(info.attrList);
-    body["tp_label_list"] = jsonText(info.tpLabelList);
-    body["spl_label_list"] = jsonText(info.splLabelList);
-    body["whse_list"] = jsonText(info.whseList);
-    body["shop_list"] = jsonText(info.shopList);
-    body["user_id"] = orNull(info.userId);
+    body["module_list"] = jsonOf(info.moduleList);
+    body["block_list"] = jsonOf(info.blockList);
+    body["attr_list"] = jsonOf(info.attrList);
+    body["tp_label_list"] = jsonOf(info.tpLabelList);
+    body["spl_label_list"] = jsonOf(info.splLabelList);
+    body["whse_list"] = jsonOf(info.whseList);
+    body["shop_list"] = jsonOf(info.shopList);
+    body["user_id"] = jsonOf(info.userId);
     body["delete_bill"] = info.deleteBill;
     body["receipt_bill"] = info.receiptBill;
     body["place_bill"] = info.placeBill;

@@ -77,7 +77,4 @@ public:
     };
     // True when saved; a refusal is shown in a tips dialog.
     static QCoro::Task<bool> saveUserInfo(UserInfo info);
-
-    // A date-time as query values carry it: local "yyyy-MM-dd HH:mm:ss.zzz".
-    static QString timeText(const QDateTime &time);
 };

@@ -49,10 +49,10 @@ QCoro::Task<std::optional<PriceLevelData>> PriceLevelModel::postLevel(std::optio
 
     const auto &id = level ? level->id.optional() : std::optional<qint64>();
     const QString type = level && level->type.isSet() ? level->type.get() : QStringLiteral("S");
-    const Json body{{"id", id ? Json(*id) : Json()},
-                    {"name", jsonText(newName)},
+    const Json body{{"id", jsonOf(id)},
+                    {"name", jsonOf(newName)},
                     {"track", result.value(QStringLiteral("track")).toBool()},
-                    {"type", jsonText(type)}};
+                    {"type", jsonOf(type)}};
     const auto answer = co_await modelRequest<PriceLevelEntity>(Method::POST, QStringLiteral("base/price/level"),
                                                                 Json::object(), body, FailureShown::ByModel);
     if (!answer.ok) {

@@ -7,19 +7,13 @@ namespace {
 using ServiceRequest::dataList;
 using ServiceRequest::send;
 
-template <class T> Json optionalValue(const std::optional<T> &v)
-{
-    return v ? Json(*v) : Json();
-}
-
 } // namespace
 
 QCoro::Task<QList<PriceTrackListData>> PriceTrackModel::loadListData(qint64 page, qint64 pageSize,
                                                                      std::optional<QString> sortKey)
 {
     Json query{{"page", page}, {"page_size", pageSize}};
-    if (sortKey)
-        query["desc"] = sortKey->toStdString();
+    addSort(query, false, sortKey);
     co_return dataList(
         co_await send<PriceTrackListEntity>(Method::GET, QStringLiteral("report/price_track/list"), query));
 }
@@ -29,8 +23,8 @@ QCoro::Task<QList<PriceTrackDetailData>> PriceTrackModel::loadDetailData(std::op
 {
     Json query{{"page", page}, {"page_size", pageSize}};
     if (tp) {
-        query["tp_id"] = optionalValue(tp->id);
-        query["tp_type"] = optionalValue(tp->type);
+        query["tp_id"] = jsonOf(tp->id);
+        query["tp_type"] = jsonOf(tp->type);
     }
     if (goodsId)
         query["goods_id"] = *goodsId;
@@ -42,9 +36,9 @@ QCoro::Task<QList<PriceTrackBillData>> PriceTrackModel::trackBillList(qint64 asc
                                                                       qint64 sortPrice, std::optional<qint64> tpId)
 {
     Json query = Json::object();
-    query["goods_id"] = optionalValue(goodsId);
-    query["tp_id"] = optionalValue(tpId);
-    query["desc"] = "id";
+    query["goods_id"] = jsonOf(goodsId);
+    query["tp_id"] = jsonOf(tpId);
+    addSort(query, false, QStringLiteral("id"));
     query["status"] = 1;
     query["sort_price"] = sortPrice;
     query["asc"] = asc;
@@ -57,10 +51,10 @@ QCoro::Task<bool> PriceTrackModel::updateTrackPrice(QList<PriceTrackDetailDataDe
     Json trackData = Json::array();
     for (const PriceTrackDetailDataDetail &line : lines) {
         Json item = Json::object();
-        item["spec_id"] = optionalValue(line.specId);
-        item["price"] = optionalValue(line.price);
-        item["discount"] = optionalValue(line.discount);
-        item["final_price"] = optionalValue(line.finalPrice);
+        item["spec_id"] = jsonOf(line.specId);
+        item["price"] = jsonOf(line.price);
+        item["discount"] = jsonOf(line.discount);
+        item["final_price"] = jsonOf(line.finalPrice);
         trackData.push_back(std::move(item));
     }
     Json body = Json::object();
@@ -73,10 +67,10 @@ QCoro::Task<bool> PriceTrackModel::deleteTrackPrice(std::optional<qint64> goodsI
                                                     std::optional<qint64> specId, std::optional<qint64> tpId)
 {
     Json body = Json::object();
-    body["goods_id"] = optionalValue(goodsId);
-    body["tp_id"] = optionalValue(tpId);
-    body["level_id"] = optionalValue(levelId);
-    body["spec_id"] = optionalValue(specId);
+    body["goods_id"] = jsonOf(goodsId);
+    body["tp_id"] = jsonOf(tpId);
+    body["level_id"] = jsonOf(levelId);
+    body["spec_id"] = jsonOf(specId);
     co_return co_await ServiceRequest::succeeds(Method::DELETE, QStringLiteral("report/price_track/detail"),
                                                 Json::object(), std::move(body));
 }

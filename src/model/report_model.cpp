@@ -1,31 +1,12 @@
 #include "model/report_model.h"
 
 #include "util/firm_config_access.h"
-#include "util/json_text.h"
+#include "util/json.h"
 #include "util/time_utils.h"
 
 #include <QStringList>
 
 namespace ReportQuery {
-
-Json dateTimeValue(const QDateTime &time)
-{
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
-}
-
-Json optionalDateTimeValue(const std::optional<QDateTime> &time)
-{
-    if (!time || !time->isValid())
-        return nullptr;
-    return dateTimeValue(*time);
-}
-
-void addGridSort(Json &params, const std::optional<bool> &asc, const std::optional<QString> &field)
-{
-    if (!asc || !field)
-        return;
-    params[*asc ? "asc" : "desc"] = field->toStdString();
-}
 
 QString joinIds(const QList<qint64> &ids)
 {
@@ -123,9 +104,9 @@ Json &ReportModel::buildCommonParams(Json &params, const QString &searchStr) con
     putText("comment", d.comment);
     putText("delivery_name", d.deliveryName);
     if (d.begDate)
-        params["start_time"] = ReportQuery::dateTimeValue(*d.begDate);
+        params["start_time"] = queryTime(*d.begDate);
     if (d.endDate)
-        params["end_time"] = ReportQuery::dateTimeValue(*d.endDate);
+        params["end_time"] = queryTime(*d.endDate);
     // A warehouse or class id of 0 stands for all of them.
     if (const auto id = idOf(d.warehouse); id && *id != 0)
         params["whse_id"] = *id;

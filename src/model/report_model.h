@@ -46,12 +46,6 @@ struct ReportDrawerData
 // Query helpers shared by the report and statement models.
 namespace ReportQuery {
 
-// A date-time as the server reads query values: local "yyyy-MM-dd HH:mm:ss.zzz", no zone.
-Json dateTimeValue(const QDateTime &time);
-// A set date-time in that form, or null (the key is then sent without a value).
-Json optionalDateTimeValue(const std::optional<QDateTime> &time);
-// "asc" or "desc" with the field, only when both the direction and the field are known.
-void addGridSort(Json &params, const std::optional<bool> &asc, const std::optional<QString> &field);
 // Ids joined by "," in list order.
 QString joinIds(const QList<qint64> &ids);
 // The firm's total decimals (2 before a configuration has loaded).

@@ -70,17 +70,4 @@ inline Json dataMap(const std::optional<Json> &answer)
     return Json::object();
 }
 
-// A date-time as the query carries it: local "yyyy-MM-dd HH:mm:ss.zzz", no zone.
-inline Json queryTime(const QDateTime &time)
-{
-    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
-}
-
-// Adds "asc" (ascending) or "desc" with the sort key, only when both are known.
-inline void addSort(Json &query, const std::optional<bool> &ascending, const std::optional<QString> &key)
-{
-    if (ascending && key)
-        query[*ascending ? "asc" : "desc"] = key->toStdString();
-}
-
 } // namespace ServiceRequest

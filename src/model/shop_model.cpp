@@ -8,7 +8,7 @@ QCoro::Task<QList<ShopListData>> ShopModel::loadList(int page, int pageSize, QSt
 {
     Json query{{"page", page}, {"page_size", pageSize}};
     if (!q.isEmpty())
-        query["q"] = jsonText(q);
+        query["q"] = jsonOf(q);
     const auto answer = co_await modelRequest<ShopListEntity>(Method::GET, QStringLiteral("base/shop/list"), query);
     co_return listOf(answer);
 }
@@ -28,8 +28,8 @@ QCoro::Task<std::optional<ShopListData>> ShopModel::saveInfo(QString name, std::
         co_return std::nullopt;
     }
     Json body = Json::object();
-    body["id"] = id ? Json(*id) : Json();
-    body["name"] = jsonText(name);
+    body["id"] = jsonOf(id);
+    body["name"] = jsonOf(name);
     const auto answer = co_await modelRequest<ShopListEntity>(Method::POST, QStringLiteral("base/shop/list"),
                                                               Json::object(), std::move(body), FailureShown::ByModel);
     if (!answer.ok) {

@@ -20,17 +20,17 @@ QCoro::Task<Json> SkuModel::saveData(InfoAction action, std::optional<qint64> gr
                                      std::optional<QString> groupName, Json skuList, qint64 typeId, QString typeName)
 {
     Json body{{"type_id", typeId},
-              {"type_name", js(typeName)},
+              {"type_name", jsonOf(typeName)},
               {"group_id", groupId.value_or(0)},
-              {"group_name", js(groupName.value_or(QString()))},
+              {"group_name", jsonOf(groupName.value_or(QString()))},
               {"sku_list", std::move(skuList)}};
     auto a = co_await modelCall<Json>(action == InfoAction::ADD ? Method::POST : Method::PUT,
                                       QStringLiteral("base/sku/list"), Json::object(), std::move(body), true);
     if (a.ok)
         co_return Json::object();
     Json refusal = dataObjectOf(a.data).value_or(Json::object());
-    refusal["msg"] = js(a.msg.value_or(QString()));
-    refusal["code"] = a.code ? Json(*a.code) : Json(nullptr);
+    refusal["msg"] = jsonOf(a.msg.value_or(QString()));
+    refusal["code"] = jsonOf(a.code);
     co_return refusal;
 }
 
@@ -53,14 +53,14 @@ QCoro::Task<void> SkuModel::deleteSkuGroup(qint64 typeId, qint64 groupId)
 
 QCoro::Task<void> SkuModel::updateSkuTypeName(qint64 typeId, QString typeName)
 {
-    Json payload = Json{{"type_id", typeId}, {"type_name", js(typeName)}};
+    Json payload = Json{{"type_id", typeId}, {"type_name", jsonOf(typeName)}};
     co_await modelCall<Json>(Method::PUT, QStringLiteral("base/sku/type"), Json::object(), std::move(payload));
 }
 
 QCoro::Task<std::optional<SkuInfoData>> SkuModel::searchAddSkuName(qint64 typeId, QString skuName,
                                                                    std::optional<qint64> goodsId)
 {
-    Json query{{"type_id", typeId}, {"sku_name", js(skuName)}, {"goods_id", js(goodsId)}};
+    Json query{{"type_id", typeId}, {"sku_name", jsonOf(skuName)}, {"goods_id", jsonOf(goodsId)}};
     auto a = co_await modelCall<SkuInfoEntity>(Method::GET, QStringLiteral("base/sku/search_add"), std::move(query));
     if (!a.ok || !a.data || a.data->data.isEmpty())
         co_return std::nullopt;
@@ -69,7 +69,7 @@ QCoro::Task<std::optional<SkuInfoData>> SkuModel::searchAddSkuName(qint64 typeId
 
 QCoro::Task<std::optional<qint64>> SkuModel::postSingleSku(qint64 typeId, qint64 groupId, QString name)
 {
-    Json body{{"type_id", typeId}, {"group_id", groupId}, {"id", nullptr}, {"name", js(name)}};
+    Json body{{"type_id", typeId}, {"group_id", groupId}, {"id", nullptr}, {"name", jsonOf(name)}};
     auto a = co_await modelCall<IdEntity>(Method::POST, QStringLiteral("base/sku"), Json::object(), std::move(body));
     if (!a.ok || !a.data || !a.data->data)
         co_return std::nullopt;

@@ -67,17 +67,17 @@ void StatementListModel::buildParams(int tpType, const std::optional<QString> &s
     if (!d.maxDebt.isEmpty())
         params["max_debt"] = d.maxDebt.toStdString();
     if (d.begDate)
-        params["min_date"] = ReportQuery::dateTimeValue(*d.begDate);
+        params["min_date"] = queryTime(*d.begDate);
     if (d.endDate)
-        params["max_date"] = ReportQuery::dateTimeValue(*d.endDate);
+        params["max_date"] = queryTime(*d.endDate);
     if (d.status < 2)
         params["status"] = d.status;
     if (!d.levelList.isEmpty())
         params["level_list"] = ReportQuery::joinIds(d.levelList).toStdString();
     if (d.billBegDate)
-        params["bill_start_date"] = ReportQuery::dateTimeValue(*d.billBegDate);
+        params["bill_start_date"] = queryTime(*d.billBegDate);
     if (d.billEndDate)
-        params["bill_end_date"] = ReportQuery::dateTimeValue(*d.billEndDate);
+        params["bill_end_date"] = queryTime(*d.billEndDate);
     if (const auto id = idOf(d.warehouse); id && *id != 0)
         params["whse_id"] = *id;
     if (const auto id = idOf(d.owner))
@@ -93,9 +93,9 @@ QCoro::Task<QList<StatementListData>> StatementListModel::loadList(int page, int
     buildParams(tpType, query.search);
     if (!query.gridSortField || !query.gridSortAsc) {
         const std::string key = sortList.value(m_sortTypeIndex).value("key", std::string());
-        params[sortAsc ? "asc" : "desc"] = key;
+        addSort(params, sortAsc, QString::fromStdString(key));
     } else {
-        ReportQuery::addGridSort(params, query.gridSortAsc, query.gridSortField);
+        addSort(params, query.gridSortAsc, query.gridSortField);
     }
     // The client is handed its own copy, so a sum request started beside this one keeps apart.
     const auto answer = co_await ReportQuery::get<StatementListEntity>(QStringLiteral("report/statement/list"), params);
@@ -118,7 +118,7 @@ QCoro::Task<QList<StatementExpireData>> StatementListModel::loadExpireList(std::
         q["expire_days"] = *expireDays;
     if (query.search && !query.search->isEmpty())
         q["q"] = query.search->toStdString();
-    ReportQuery::addGridSort(q, query.gridSortAsc, query.gridSortField);
+    addSort(q, query.gridSortAsc, query.gridSortField);
     const auto answer =
         co_await ReportQuery::get<StatementExpireEntity>(QStringLiteral("report/statement/expire_list"), std::move(q));
     co_return answer ? ReportQuery::listOf(answer->data) : QList<StatementExpireData>{};

@@ -123,8 +123,8 @@ void StatementModel::addPagingFlags()
 void StatementModel::addRangeAndPartner()
 {
     // Both bounds always travel; one not set goes as the key without a value.
-    params["start_date"] = ReportQuery::optionalDateTimeValue(startDate);
-    params["end_date"] = ReportQuery::optionalDateTimeValue(endDate);
+    params["start_date"] = queryTime(startDate);
+    params["end_date"] = queryTime(endDate);
     params["tp_id"] = tpId;
 }
 
@@ -159,14 +159,9 @@ QCoro::Task<void> StatementModel::loadList(bool refresh, LoadOptions options)
     if (!q.isEmpty())
         params["q"] = q.toStdString();
     if (!sortKey.isEmpty()) {
-        const char *direction = sortAsc ? "asc" : "desc";
-        if (group) {
-            params[direction] = "date";
-            params["group_key"] = sortKey.toStdString();
-        } else {
-            params[direction] = sortKey.toStdString();
-            params["group_key"] = "none";
-        }
+        // Grouped, the key names the groups and the bills within them go by date.
+        addSort(params, sortAsc, group ? QStringLiteral("date") : sortKey);
+        params["group_key"] = group ? sortKey.toStdString() : "none";
     }
     const bool showsLoading = options.containDetail.value_or(false);
     if (showsLoading)
@@ -212,11 +207,11 @@ QCoro::Task<QList<StatementDetailDataBillList>> StatementModel::loadDesktopList(
     if (asc && sortField) {
         sortKey = *sortField;
         sortAsc = *asc;
-        params[*asc ? "asc" : "desc"] = sortField->toStdString();
+        addSort(params, asc, sortField);
     } else {
         sortKey = QStringLiteral("date");
         sortAsc = false;
-        params["desc"] = "date";
+        addSort(params, false, sortKey);
     }
     addRangeAndPartner();
     q = searchText;

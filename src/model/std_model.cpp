@@ -8,7 +8,7 @@ namespace {
 // The firm's trade, which scopes every standard-library question.
 Json tradeId()
 {
-    return js(Firm::data.tradeId.optional());
+    return jsonOf(Firm::data.tradeId.optional());
 }
 
 } // namespace
@@ -17,7 +17,7 @@ QCoro::Task<QList<AttrData>> StdModel::loadAttrList(int page, QString searchText
 {
     Json query{{"type_id", typeId}, {"page", page}, {"page_size", pageSize}, {"trade_id", tradeId()}};
     if (!searchText.isEmpty())
-        query["q"] = js(searchText);
+        query["q"] = jsonOf(searchText);
     auto a = co_await modelCall<AttrEntity>(Method::GET, QStringLiteral("base/std/attr"), std::move(query));
     co_return a.data && a.data->data ? *a.data->data : QList<AttrData>{};
 }
@@ -31,7 +31,7 @@ QCoro::Task<QList<SkuGroupData>> StdModel::loadColorGroupList(qint64 skuType)
 
 QCoro::Task<QList<Json>> StdModel::toSku(qint64 skuType, QList<qint64> stdList)
 {
-    Json payload = Json{{"sku_type", skuType}, {"std_list", idArray(stdList)}};
+    Json payload = Json{{"sku_type", skuType}, {"std_list", jsonOf(stdList)}};
     auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/std/to_sku"), Json::object(), std::move(payload));
     QList<Json> out;
     if (!a.ok || !a.data || !a.data->is_object())

@@ -2,9 +2,8 @@
 
 #include "model/firm.h"
 #include "model/service_request.h"
-#include "util/json_text.h"
+#include "util/json.h"
 #include "util/pub_function.h"
-#include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
@@ -12,11 +11,6 @@ namespace {
 
 using ServiceRequest::dataList;
 using ServiceRequest::send;
-
-Json optionalId(const std::optional<qint64> &id)
-{
-    return id ? Json(*id) : Json();
-}
 
 Json paged(qint64 page, qint64 pageSize)
 {
@@ -31,34 +25,6 @@ void addWhse(Json &query, std::optional<qint64> whseId)
 
 } // namespace
 
-void StockModel::drawerFilter(const GoodsListDrawerData &filter, Json &query)
-{
-    if (filter.priceMap.is_object() && !filter.priceMap.empty())
-        query["price_list"] = writeJsonText(filter.priceMap);
-    if (!filter.minStock.isEmpty())
-        query["min_stock"] = filter.minStock.toStdString();
-    if (!filter.maxStock.isEmpty())
-        query["max_stock"] = filter.maxStock.toStdString();
-    if (filter.status == 0 || filter.status == 1)
-        query["status"] = filter.status;
-    if (!filter.attrList.isEmpty()) {
-        Json dict = Json::object();
-        for (const AttrPackageData &type : filter.attrList) {
-            Json ids = Json::array();
-            for (const AttrPackageDataAttrList &value : type.attrList)
-                ids.push_back(value.id.optional() ? Json(*value.id.optional()) : Json());
-            dict[QString::number(type.typeId.value_or(0)).toStdString()] = std::move(ids);
-        }
-        query["attr_dict"] = writeJsonText(dict);
-    }
-    if (filter.begDate)
-        query["min_date"] =
-            timeToDate(QDateTime(*filter.begDate, QTime(0, 0)), QStringLiteral("yyyy-MM-dd 00:00:00")).toStdString();
-    if (filter.endDate)
-        query["max_date"] =
-            timeToDate(QDateTime(*filter.endDate, QTime(0, 0)), QStringLiteral("yyyy-MM-dd 23:59:59")).toStdString();
-}
-
 QCoro::Task<QList<StockListData>> StockModel::loadStockList(StockListQuery q)
 {
     Json query = paged(q.page, q.pageSize);
@@ -71,8 +37,8 @@ QCoro::Task<QList<StockListData>> StockModel::loadStockList(StockListQuery q)
     query["show_sku"] = q.showSku;
     query["show_whse"] = q.showWhse;
     query["show_package"] = q.showPackage;
-    ServiceRequest::addSort(query, q.sortAsc, q.sortKey);
-    drawerFilter(q.filter, query);
+    addSort(query, q.sortAsc, q.sortKey);
+    addGoodsFilter(query, q.filter, GoodsFilterFor::Stock);
     co_return dataList(co_await send<StockListEntity>(Method::GET, QStringLiteral("report/stock/list"), query));
 }
 
@@ -88,7 +54,7 @@ QCoro::Task<std::optional<StockClassTotalData>> StockModel::loadStockClassTotal(
     query["show_zero"] = showZero;
     if (!searchCode.isEmpty())
         query["barcode"] = searchCode.toStdString();
-    drawerFilter(filter, query);
+    addGoodsFilter(query, filter, GoodsFilterFor::Stock);
     const auto answer =
         co_await send<StockClassTotalEntity>(Method::GET, QStringLiteral("report/stock/class_total"), query);
     if (!answer || !answer->data)
@@ -186,7 +152,7 @@ QCoro::Task<QList<StockTrendData>> StockModel::stockTrendList(std::optional<bool
                                                               qint64 whseId)
 {
     Json query = paged(page, pageSize);
-    ServiceRequest::addSort(query, sortAsc, sortKey);
+    addSort(query, sortAsc, sortKey);
     if (onlyOrder)
         query["only_order"] = true;
     addWhse(query, whseId);
@@ -207,7 +173,7 @@ QCoro::Task<QList<StockBatchExpData>> StockModel::getBatchExpList(QString batchS
         query["goods_str"] = goodsStr.toStdString();
     if (!batchStr.isEmpty())
         query["batch_str"] = batchStr.toStdString();
-    ServiceRequest::addSort(query, sortAsc, sortKey);
+    addSort(query, sortAsc, sortKey);
     co_return dataList(
         co_await send<StockBatchExpEntity>(Method::GET, QStringLiteral("report/stock/batch_exp"), query));
 }
@@ -278,13 +244,13 @@ QCoro::Task<bool> StockModel::adjustCostPrice(std::optional<qint64> colorId, dou
 {
     uiToast(tt(QStringLiteral("正在调整货品成本，请稍后...")), 1000000);
     Json body = Json::object();
-    body["goods_id"] = optionalId(goodsId);
-    body["whse_id"] = optionalId(whseId);
-    body["spec_id"] = optionalId(specId);
-    body["color_id"] = optionalId(colorId);
-    body["size_id"] = optionalId(sizeId);
+    body["goods_id"] = jsonOf(goodsId);
+    body["whse_id"] = jsonOf(whseId);
+    body["spec_id"] = jsonOf(specId);
+    body["color_id"] = jsonOf(colorId);
+    body["size_id"] = jsonOf(sizeId);
     body["cost_price"] = costPrice;
-    body["owner_id"] = optionalId(Firm::data.ownerId);
+    body["owner_id"] = jsonOf(Firm::data.ownerId);
 
     bool ok = false;
     std::optional<QString> refusal;

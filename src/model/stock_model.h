@@ -30,9 +30,6 @@
 class StockModel
 {
 public:
-    // The goods filter's query keys, appended to query in their fixed order.
-    static void drawerFilter(const GoodsListDrawerData &filter, Json &query);
-
     struct StockListQuery
     {
         qint64 classId = 0;

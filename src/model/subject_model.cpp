@@ -42,7 +42,7 @@ SubjectIcon SubjectModel::icon(const QString &code)
 
 QCoro::Task<QList<SubjectDataLs>> SubjectModel::getSubjectList(QString parCode)
 {
-    Json query{{"par_code", jsonText(parCode)}};
+    Json query{{"par_code", jsonOf(parCode)}};
     const auto answer = co_await modelRequest<SubjectEntity>(Method::GET, QStringLiteral("base/subject/list"), query);
     const SubjectData *data = dataOf(answer);
     if (!data || !data->ls)
@@ -52,7 +52,7 @@ QCoro::Task<QList<SubjectDataLs>> SubjectModel::getSubjectList(QString parCode)
 
 QCoro::Task<QList<ShopInitAcntData>> SubjectModel::loadShopInitAccountList(QString code)
 {
-    Json query{{"code", jsonText(code)}};
+    Json query{{"code", jsonOf(code)}};
     const auto answer =
         co_await modelRequest<ShopInitAcntEntity>(Method::GET, QStringLiteral("base/subject/shop_init_acnt"), query);
     co_return listOf(answer);
@@ -65,11 +65,11 @@ QCoro::Task<QList<SubjectAccountData>> SubjectModel::loadAccountList(QString par
 
 QCoro::Task<QList<SubjectAccountData>> SubjectModel::loadAccountList(QString parCode, AccountArgs args)
 {
-    Json query{{"par_code", jsonText(parCode)}, {"page", args.page}, {"page_size", args.pageSize}};
+    Json query{{"par_code", jsonOf(parCode)}, {"page", args.page}, {"page_size", args.pageSize}};
     if (args.shopId != 0)
         query["shop_id"] = args.shopId;
     if (!args.searchStr.isEmpty())
-        query["q"] = jsonText(args.searchStr);
+        query["q"] = jsonOf(args.searchStr);
     const auto answer =
         co_await modelRequest<SubjectAccountEntity>(Method::GET, QStringLiteral("base/subject/account"), query);
     co_return listOf(answer);
@@ -77,7 +77,7 @@ QCoro::Task<QList<SubjectAccountData>> SubjectModel::loadAccountList(QString par
 
 QCoro::Task<bool> SubjectModel::deleteSubject(QString code)
 {
-    Json query{{"code", jsonText(code)}};
+    Json query{{"code", jsonOf(code)}};
     const auto answer = co_await modelRequest<Json>(Method::DELETE, QStringLiteral("base/subject/list"),
                                                     std::move(query), std::nullopt, FailureShown::ByModel);
     if (!answer.ok) {
@@ -92,8 +92,8 @@ QCoro::Task<std::optional<SavedSubject>> SubjectModel::postSubject(QString name,
                                                                    std::optional<qint64> sortId)
 {
     Json body = Json::object();
-    body["par_code"] = jsonText(parCode);
-    body["name"] = jsonText(name);
+    body["par_code"] = jsonOf(parCode);
+    body["name"] = jsonOf(name);
     if (sortId)
         body["sort_id"] = *sortId;
     if (initTotals)
@@ -106,9 +106,9 @@ QCoro::Task<std::optional<SavedSubject>> SubjectModel::putSubject(QString name, 
                                                                   std::optional<qint64> sortId)
 {
     Json body = Json::object();
-    body["code"] = jsonText(code);
-    body["name"] = jsonText(name);
-    body["sort_id"] = sortId ? Json(*sortId) : Json();
+    body["code"] = jsonOf(code);
+    body["name"] = jsonOf(name);
+    body["sort_id"] = jsonOf(sortId);
     body["init_totals"] = totalsJson(initTotals);
     co_return co_await saveSubject(Method::PUT, std::move(body), name);
 }

@@ -59,7 +59,7 @@ QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::saveSupplierInfo(std
         labelNames << label.name.value_or(QString());
     }
     Json body = Json::object();
-    body["id"] = id ? Json(*id) : Json();
+    body["id"] = jsonOf(id);
     body["name"] = nameText.toStdString();
     body["tel"] = telText.toStdString();
     body["email"] = emailText.toStdString();

@@ -1,6 +1,5 @@
 #include "model/supplier_list_model.h"
 
-#include "model/firm.h"
 #include "network/http_utils.h"
 #include "util/translate.h"
 
@@ -51,21 +50,4 @@ QCoro::Task<QList<SupplierData>> SupplierListModel::loadList(qint64 page, Suppli
     co_await HttpUtils::instance().requestNetwork<SupplierEntity>(Method::GET, QStringLiteral("base/supplier/list"),
                                                                   std::move(req));
     co_return rows;
-}
-
-QCoro::Task<bool> SupplierListModel::deleteSupplier(QList<qint64> ids)
-{
-    if (!Firm::data.modifyTp.optional().value_or(false)) {
-        uiToast(tt(QStringLiteral("你没有权限删除往来单位")));
-        co_return false;
-    }
-    Json list = Json::array();
-    for (qint64 id : ids)
-        list.push_back(id);
-    bool ok = false;
-    RequestArgs<Json> req;
-    req.postParam = Json{{"id_list", std::move(list)}};
-    req.onSuccess = [&ok](const std::optional<Json> &, qint64) { ok = true; };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::DELETE, QStringLiteral("base/tp/list"), std::move(req));
-    co_return ok;
 }

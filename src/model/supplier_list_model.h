@@ -38,8 +38,6 @@ public:
 
     // GET "base/supplier/list"; empty when the request failed.
     QCoro::Task<QList<SupplierData>> loadList(qint64 page, SupplierListArgs args = {});
-    // DELETE "base/tp/list" with the ids (an empty list is sent too); false without the right.
-    QCoro::Task<bool> deleteSupplier(QList<qint64> ids);
 
 Q_SIGNALS:
     void changed();

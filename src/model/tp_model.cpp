@@ -3,7 +3,7 @@
 #include "model/cust_list_model.h"
 #include "model/firm.h"
 #include "network/http_utils.h"
-#include "util/json_text.h"
+#include "util/json.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 
@@ -59,22 +59,6 @@ const Json *dataOf(const std::optional<Json> &answer)
     return it == answer->end() ? nullptr : &*it;
 }
 
-QString textOf(const Json &row, const char *key)
-{
-    const auto it = row.find(key);
-    if (it == row.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(writeJsonText(*it));
-}
-
-// The query form of a date-time.
-std::string dateTimeText(const QDateTime &t)
-{
-    return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
-}
-
 } // namespace
 
 QCoro::Task<std::optional<TpData>> TpModel::loadTp(qint64 id)
@@ -100,7 +84,7 @@ QCoro::Task<QList<TpData>> TpModel::loadPageList(qint64 page, qint64 pageSize, Q
 QCoro::Task<QList<TpData>> TpModel::loadTopList(std::optional<qint64> tpType)
 {
     Json q = Json::object();
-    q["type"] = tpType ? Json(*tpType) : Json();
+    q["type"] = jsonOf(tpType);
     co_return co_await loadTpList(QStringLiteral("base/tp/top"), std::move(q));
 }
 
@@ -166,8 +150,8 @@ QCoro::Task<QString> TpModel::updateTpEmail(qint64 id, QString name)
 
 UiSelectorRow TpModel::mergeRow(const Json &row, const QString &search)
 {
-    QString tel = row.is_object() ? textOf(row, "tel") : QString();
-    QString name = row.is_object() ? textOf(row, "name") : QString();
+    QString tel = row.is_object() ? jsonMemberText(row, "tel") : QString();
+    QString name = row.is_object() ? jsonMemberText(row, "name") : QString();
     if (!search.isEmpty()) {
         const QString marked = QStringLiteral("┋") + search + QStringLiteral("┋");
         tel.replace(search, marked);
@@ -210,7 +194,7 @@ QCoro::Task<std::optional<Json>> TpModel::mergeTpSelect(QString name)
         co_return std::nullopt;
     QString question = ttArgs(QStringLiteral("确认将┋【%s】的资料删除？┋\n同时将其资料和业务数据并入到‡【%s】‡？\n"
                                              "此操作不可逆，请谨慎进行！"),
-                              {name, textOf(*chosen, "name")});
+                              {name, jsonMemberText(*chosen, "name")});
     // The question dialog emphasises "┋" parts; the target's name is emphasised the same way.
     question.replace(QStringLiteral("‡"), QStringLiteral("┋"));
     UiConfirmOptions options;
@@ -230,6 +214,18 @@ QCoro::Task<bool> TpModel::mergeTp(qint64 srcId, qint64 dstId)
     }
     Json body{{"src_id", srcId}, {"dst_id", dstId}};
     co_return co_await send(Method::POST, QStringLiteral("base/tp/merge"), Json::object(), std::move(body));
+}
+
+QCoro::Task<bool> TpModel::deleteTpList(QList<qint64> ids)
+{
+    if (!Firm::data.modifyTp.optional().value_or(false)) {
+        uiToast(tt(QStringLiteral("你没有权限删除往来单位")));
+        co_return false;
+    }
+    if (ids.isEmpty())
+        co_return false;
+    co_return co_await send(Method::DELETE, QStringLiteral("base/tp/list"), Json::object(),
+                            Json{{"id_list", jsonOf(ids)}});
 }
 
 QCoro::Task<std::optional<Json>> TpModel::searchBindTp(QString tel)
@@ -265,9 +261,9 @@ QCoro::Task<QList<TpAcntBillData>> TpModel::loadAccountBill(qint64 tpId, qint64 
     q["tp_id"] = tpId;
     q["cash_or_pay"] = cashOrPay;
     if (startTime)
-        q["start_time"] = dateTimeText(*startTime);
+        q["start_time"] = queryTime(*startTime);
     if (endTime)
-        q["end_time"] = dateTimeText(*endTime);
+        q["end_time"] = queryTime(*endTime);
     QList<TpAcntBillData> rows;
     RequestArgs<TpAcntBillEntity> req;
     req.getParam = std::move(q);

@@ -40,6 +40,9 @@ public:
     // The customer chosen to take over `name`'s data, once the user confirmed; else none.
     static QCoro::Task<std::optional<Json>> mergeTpSelect(QString name);
     static QCoro::Task<bool> mergeTp(qint64 srcId, qint64 dstId);
+    // DELETE "base/tp/list" with every id, customers and suppliers alike; false without the right
+    // (shown in a toast) and, with nothing sent, for an empty list.
+    static QCoro::Task<bool> deleteTpList(QList<qint64> ids);
     // The partner holding this phone number ("id", "name"), or none.
     static QCoro::Task<std::optional<Json>> searchBindTp(QString tel);
     // The points total of a customer; 0 when absent.

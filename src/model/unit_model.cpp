@@ -42,9 +42,8 @@ QCoro::Task<QList<UnitData>> UnitModel::loadList(int page, ListOptions options)
     if (options.unitId)
         query["id"] = *options.unitId;
     if (!options.q.isEmpty())
-        query["q"] = js(options.q);
-    if (options.sortField && options.sortAsc)
-        query[*options.sortAsc ? "asc" : "desc"] = js(*options.sortField);
+        query["q"] = jsonOf(options.q);
+    addSort(query, options.sortAsc, options.sortField);
     auto a = co_await modelCall<UnitEntity>(Method::GET, QStringLiteral("base/unit/list"), std::move(query));
     co_return a.data && a.data->data ? *a.data->data : QList<UnitData>{};
 }
@@ -63,17 +62,17 @@ QCoro::Task<std::optional<UnitData>> UnitModel::searchAddUnit(QString specNames,
         co_await uiTips(tt(QStringLiteral("单位名称太长，不能超过50个字符")));
         co_return std::nullopt;
     }
-    Json query{{"spec_names", js(specNames)},
-               {"unit_name", js(unitName)},
-               {"dual_name", js(dualName)},
-               {"unit_rates", js(unitRates)}};
+    Json query{{"spec_names", jsonOf(specNames)},
+               {"unit_name", jsonOf(unitName)},
+               {"dual_name", jsonOf(dualName)},
+               {"unit_rates", jsonOf(unitRates)}};
     auto a = co_await modelCall<UnitEntity>(Method::GET, QStringLiteral("base/unit/search_add_unit"), std::move(query));
     co_return a.ok ? firstUnit(a.data) : std::nullopt;
 }
 
 QCoro::Task<std::optional<Json>> UnitModel::appendSpec(QString specName, qint64 unitId, double specRate)
 {
-    Json body{{"spec_name", js(specName)}, {"spec_rate", specRate}, {"unit_id", unitId}};
+    Json body{{"spec_name", jsonOf(specName)}, {"spec_rate", specRate}, {"unit_id", unitId}};
     auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/unit/append_spec"), Json::object(),
                                       std::move(body), true);
     if (!a.ok) {
@@ -92,12 +91,12 @@ QCoro::Task<std::optional<UnitData>> UnitModel::saveUnit(InfoAction action, std:
         uiToast(tt(QStringLiteral("必须输入单位名称")));
         co_return std::nullopt;
     }
-    Json body{{"base_unit_name", js(baseUnitName)},
-              {"base_unit_id", js(baseUnitId)},
-              {"dual_name", js(dualName)},
+    Json body{{"base_unit_name", jsonOf(baseUnitName)},
+              {"base_unit_id", jsonOf(baseUnitId)},
+              {"dual_name", jsonOf(dualName)},
               {"unit_type", unitType},
               {"spec_list", std::move(specList)},
-              {"update_goods_spec_id_list", idArray(updateGoodsSpecIdList)}};
+              {"update_goods_spec_id_list", jsonOf(updateGoodsSpecIdList)}};
     auto a = co_await modelCall<UnitEntity>(action == InfoAction::ADD ? Method::POST : Method::PUT,
                                             QStringLiteral("base/unit/list"), Json::object(), std::move(body), true);
     if (!a.ok) {
@@ -113,7 +112,7 @@ QCoro::Task<bool> UnitModel::deleteUnit(QList<qint64> ids)
 {
     if (ids.isEmpty())
         co_return false;
-    Json body{{"id", ids.first()}, {"id_list", idArray(ids)}};
+    Json body{{"id", ids.first()}, {"id_list", jsonOf(ids)}};
     auto a = co_await modelCall<Json>(Method::DELETE, QStringLiteral("base/unit/list"), Json::object(), std::move(body));
     co_return a.ok;
 }

@@ -26,7 +26,7 @@ QCoro::Task<std::optional<QList<WhseData>>> WarehouseModel::tryLoadList(ListArgs
     if (args.id)
         query["id"] = *args.id;
     if (!args.q.isEmpty())
-        query["q"] = jsonText(args.q);
+        query["q"] = jsonOf(args.q);
     if (args.skipPower)
         query["skip_power"] = true;
     const auto answer = co_await modelRequest<WhseEntity>(Method::GET, QStringLiteral("base/warehouse/list"), query);
@@ -71,11 +71,11 @@ QCoro::Task<std::optional<WhseData>> WarehouseModel::saveWhseInfo(QString name, 
     if (sameName && !co_await uiConfirm(tt(QStringLiteral("已经存在相同名称的仓库，确认继续保存吗？"))))
         co_return std::nullopt;
 
-    const Json body{{"id", args.id ? Json(*args.id) : Json()},
-                    {"name", jsonText(name)},
-                    {"tel", jsonText(args.tel)},
+    const Json body{{"id", jsonOf(args.id)},
+                    {"name", jsonOf(name)},
+                    {"tel", jsonOf(args.tel)},
                     {"status", args.status},
-                    {"address", jsonText(args.address)}};
+                    {"address", jsonOf(args.address)}};
     const auto answer = co_await modelRequest<WhseEntity>(Method::POST, QStringLiteral("base/warehouse/list"),
                                                           Json::object(), body, FailureShown::ByModel);
     if (!answer.ok) {

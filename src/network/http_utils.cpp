@@ -7,8 +7,7 @@
 #include "network/deploy_config.h"
 #include "network/server_area.h"
 #include "util/crypto.h"
-#include "util/json_text.h"
-#include "util/real_text.h"
+#include "util/json.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -35,28 +34,6 @@ void CancelToken::cancel()
 
 namespace {
 
-
-// The text form of a query value, as it is both sent and signed.
-QString queryValueText(const Json &v)
-{
-    switch (v.type()) {
-    case Json::value_t::null:
-        return {};
-    case Json::value_t::string:
-        return QString::fromStdString(v.get<std::string>());
-    case Json::value_t::boolean:
-        return v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    case Json::value_t::number_integer:
-        return QString::number(v.get<qint64>());
-    case Json::value_t::number_unsigned:
-        return QString::number(v.get<quint64>());
-    case Json::value_t::number_float:
-        return realToQString(v.get<double>());
-    default:
-        return QString::fromStdString(writeJsonText(v));
-    }
-}
-
 QUrl buildUrl(const QString &base, const QString &path, const Json &query)
 {
     QUrl url(base + path);
@@ -69,7 +46,7 @@ QUrl buildUrl(const QString &base, const QString &path, const Json &query)
         if (it.value().is_null())
             continue;
         q += '=';
-        q += QUrl::toPercentEncoding(queryValueText(it.value()));
+        q += QUrl::toPercentEncoding(jsonValueText(it.value()));
     }
     if (!q.isEmpty())
         url.setQuery(QString::fromLatin1(q), QUrl::StrictMode);
@@ -196,7 +173,7 @@ QString HttpUtils::getSign(Json &query, const std::optional<Json> &body)
     query["timestamp"] = QString::number(QDateTime::currentMSecsSinceEpoch()).toStdString();
     QStringList parts;
     for (auto it = query.begin(); it != query.end(); ++it)
-        parts.append(QString::fromStdString(it.key()) + queryValueText(it.value()));
+        parts.append(QString::fromStdString(it.key()) + jsonValueText(it.value()));
     if (body && body->is_object()) {
         for (auto it = body->begin(); it != body->end(); ++it) {
             const std::string value = it.value().is_null() ? std::string("\"\"") : writeJsonText(it.value());

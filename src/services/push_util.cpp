@@ -1,7 +1,7 @@
 #include "services/push_util.h"
 
 #include "platform/push_service.h"
-#include "util/json_text.h"
+#include "util/json.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -34,11 +34,6 @@ void schedule(int delayMs, std::function<void()> callback)
         scheduler()(delayMs, std::move(callback));
     else
         QTimer::singleShot(delayMs, std::move(callback));
-}
-
-QString jsonText(const Json &value)
-{
-    return QString::fromStdString(writeJsonText(value));
 }
 
 } // namespace
@@ -76,13 +71,13 @@ void JPushUtils::setAlias(const QString &alias)
     if (!client)
         return;
     client->setAlias(alias, [alias](const Json &answer) {
-        qDebug().noquote() << QStringLiteral("设置极光推送别名成功") + alias + jsonText(answer);
+        qDebug().noquote() << QStringLiteral("设置极光推送别名成功") + alias + jsonValueText(answer);
     });
 }
 
 void JPushUtils::listenJpushReceive(const Json &message)
 {
-    qDebug().noquote() << QStringLiteral("------listenJpushReceive------") + jsonText(message);
+    qDebug().noquote() << QStringLiteral("------listenJpushReceive------") + jsonValueText(message);
 }
 
 QString JPushUtils::aliasOf(qint64 firmId, qint64 userId)

@@ -228,12 +228,9 @@ QCoro::Task<bool> TencentCos::remove(QStringList names)
 {
     if (names.isEmpty())
         co_return false;
-    Json list = Json::array();
-    for (const QString &n : names)
-        list.push_back(n.toStdString());
     bool done = false;
     RequestArgs<Json> args;
-    args.postParam = Json{{"cos_name_list", std::move(list)}};
+    args.postParam = Json{{"cos_name_list", jsonOf(names)}};
     args.onSuccess = [&done](const std::optional<Json> &, qint64) { done = true; };
     co_await HttpUtils::instance().requestNetwork<Json>(Method::DELETE, QStringLiteral("other/cos/delete"),
                                                         std::move(args));

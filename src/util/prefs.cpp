@@ -1,7 +1,7 @@
 #include "util/prefs.h"
 
+#include "util/json.h"
 #include "util/json_depth.h"
-#include "util/json_text.h"
 #include "util/soft_assert.h"
 
 #include <QDateTime>
@@ -267,10 +267,7 @@ bool Prefs::putBool(const QString &key, bool value) { return put(key, value); }
 
 bool Prefs::putStringList(const QString &key, const QStringList &value)
 {
-    Json a = Json::array();
-    for (const auto &s : value)
-        a.push_back(s.toStdString());
-    return put(key, std::move(a));
+    return put(key, jsonOf(value));
 }
 
 bool Prefs::putObject(const QString &key, const Json &value) { return put(key, writeJsonText(value)); }

@@ -39,7 +39,7 @@ NumArg::NumArg(const Json &v)
     } else if (v.is_boolean()) {
         m_v = Other{v.get<bool>() ? QStringLiteral("true") : QStringLiteral("false")};
     } else {
-        m_v = Other{QString::fromStdString(v.dump())};
+        m_v = Other{QString::fromStdString(writeJsonText(v))};
     }
 }
 

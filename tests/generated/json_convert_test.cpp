@@ -24,7 +24,7 @@ void PrintTo(const Coercion &c, std::ostream *os) { *os << c.target << " from " 
 Json convertTo(const std::string &target, const Json &input)
 {
     const JsonConvert &jc = jsonConvert();
-    auto wrap = [](const auto &v) { return v ? JsonConvertDetail::toJsonValue(*v) : Json("absent"); };
+    auto wrap = [](const auto &v) { return v ? jsonOf(*v) : Json("absent"); };
     if (target == "int")
         return wrap(jc.convert<qint64>(input));
     if (target == "double")

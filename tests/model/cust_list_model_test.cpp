@@ -1,5 +1,6 @@
 #include "model/cust_list_model.h"
 #include "model/supplier_list_model.h"
+#include "model/tp_model.h"
 #include "partner_fixture.h"
 
 #include "util/prefs.h"
@@ -183,20 +184,16 @@ TEST_F(CustListModelTest, FilterRoundTripsAndBadStoredFiltersAreDropped)
 
 TEST_F(CustListModelTest, DeletingNeedsTheRightAndIds)
 {
-    CustListModel model;
-    EXPECT_FALSE(QCoro::waitFor(model.deleteCust({})));
+    // Customers and suppliers are deleted alike; deleting nothing sends nothing.
+    EXPECT_FALSE(QCoro::waitFor(TpModel::deleteTpList({})));
     EXPECT_TRUE(sent().isEmpty());
-    EXPECT_TRUE(QCoro::waitFor(model.deleteCust({4, 5})));
+    EXPECT_TRUE(QCoro::waitFor(TpModel::deleteTpList({4, 5})));
     EXPECT_EQ(sent(), QStringList{R"(DELETE base/tp/list {"id_list":[4,5]})"});
-
-    SupplierListModel suppliers;
-    EXPECT_TRUE(QCoro::waitFor(suppliers.deleteSupplier({})));
-    EXPECT_EQ(sent().last(), QStringLiteral(R"(DELETE base/tp/list {"id_list":[]})"));
 
     Firm::data.modifyTp = false;
     server.clearRequests();
-    EXPECT_FALSE(QCoro::waitFor(model.deleteCust({4})));
-    EXPECT_FALSE(QCoro::waitFor(suppliers.deleteSupplier({4})));
+    EXPECT_FALSE(QCoro::waitFor(TpModel::deleteTpList({4})));
+    EXPECT_FALSE(QCoro::waitFor(TpModel::deleteTpList({})));
     EXPECT_TRUE(sent().isEmpty());
     ASSERT_EQ(ui->toasts.size(), 2);
     EXPECT_EQ(ui->toasts[1].message, QStringLiteral("你没有权限删除往来单位"));
@@ -204,7 +201,7 @@ TEST_F(CustListModelTest, DeletingNeedsTheRightAndIds)
     // A refused delete is false, with the client's toast.
     Firm::data.modifyTp = true;
     server.onJson("DELETE", "base/tp/list", Json{{"retCode", -1}, {"msg", "有单据"}});
-    EXPECT_FALSE(QCoro::waitFor(model.deleteCust({4})));
+    EXPECT_FALSE(QCoro::waitFor(TpModel::deleteTpList({4})));
     EXPECT_EQ(ui->toasts.last().message, QStringLiteral("有单据"));
     EXPECT_EQ(ui->toasts.last().durationMs, 8000);
 }

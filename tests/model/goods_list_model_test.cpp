@@ -129,6 +129,12 @@ TEST_F(GoodsListModelTest, FilterKeysFollowTheDrawer)
     Json alone = Json::object();
     model.buildQueryParams(alone);
     EXPECT_EQ(alone, (Json{{"q", "杯"}, {"class_id", 8}}));
+
+    // Only 0 and 1 narrow by state, as in the stock reports: an unknown stored state adds nothing.
+    model.drawerData.status = -1;
+    Json unknown = Json::object();
+    model.buildQueryParams(unknown);
+    EXPECT_EQ(unknown, (Json{{"q", "杯"}, {"class_id", 8}}));
 }
 
 TEST_F(GoodsListModelTest, SelectAllCoversTheServerCountAndOneToggleCountsRows)

@@ -4,7 +4,7 @@
 #include "services/cos_fixture.h"
 #include "support/scripted_ui_seam.h"
 #include "util/firm_config_scope.h"
-#include "util/json_text.h"
+#include "util/json.h"
 #include "util/qstring_print.h"
 #include "util/time_utils.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "support/standin_server.h"
-#include "util/json_text.h"
+#include "util/json.h"
 
 #include <QString>
 #include <QStringList>

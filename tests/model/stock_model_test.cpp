@@ -44,7 +44,7 @@ TEST_P(DrawerFilterTest, AddsOnlyTheNarrowingKeysInOrder)
     GoodsListDrawerData filter;
     GetParam().fill(filter);
     Json query{{"page", 1}};
-    StockModel::drawerFilter(filter, query);
+    addGoodsFilter(query, filter, GoodsFilterFor::Stock);
     query.erase("page");
     QStringList pairs;
     for (auto it = query.begin(); it != query.end(); ++it)
@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    ""},
         FilterCase{"StoppedGoods", [](GoodsListDrawerData &f) { f.status = 0; }, "status=0"},
+        FilterCase{"UnknownStatusAddsNothing", [](GoodsListDrawerData &f) { f.status = -1; }, ""},
         FilterCase{"AttributesMapTypeToValueIds",
                    [](GoodsListDrawerData &f) { f.attrList = {attrType(3, {11, 12}), attrType(8, {40})}; },
                    R"(attr_dict={"3":[11,12],"8":[40]})"},

@@ -72,8 +72,8 @@ TEST_F(TpModelTest, EachOperationSendsItsRequest)
                           "GET mina/apply/search tel=138",
                           "GET mall/points/total tp_id=5",
                           "GET report/account/bill tp_id=5&cash_or_pay=1",
-                          "GET report/account/bill tp_id=5&cash_or_pay=0&start_time=2024-02-01 00:00:00&"
-                          "end_time=2024-02-29 23:59:59",
+                          "GET report/account/bill tp_id=5&cash_or_pay=0&start_time=2024-02-01 00:00:00.000&"
+                          "end_time=2024-02-29 23:59:59.000",
                           "GET report/account/total tp_id=5",
                           "GET report/account/total tp_id=5&type_id_list=13,14",
                       }));

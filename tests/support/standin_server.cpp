@@ -1,6 +1,6 @@
 #include "standin_server.h"
 
-#include "util/json_text.h"
+#include "util/json.h"
 
 #include <QHostAddress>
 #include <QHttpServerResponder>

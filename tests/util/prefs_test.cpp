@@ -1,6 +1,6 @@
 #include "util/fake_keyring.h"
+#include "util/json.h"
 #include "util/json_depth.h"
-#include "util/json_text.h"
 #include "util/prefs.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "util/json_text.h"
 #include "util/real_text.h"
 
 #include <gtest/gtest.h>
@@ -33,14 +32,4 @@ TEST(RealTextTest, ShortFormDropsWholeSuffix)
 {
     EXPECT_EQ(realToShortQString(3.0), "3");
     EXPECT_EQ(realToShortQString(2.5), "2.5");
-}
-
-TEST(JsonTextTest, WritesProgramForms)
-{
-    Json v = Json::object();
-    v["a"] = 3.0;
-    v["b"] = nullptr;
-    v["c"] = "q\"\\\n/é";
-    v["d"] = Json::array({1, 0.00001, true});
-    EXPECT_EQ(writeJsonText(v), "{\"a\":3.0,\"b\":null,\"c\":\"q\\\"\\\\\\n/é\",\"d\":[1,0.00001,true]}");
 }

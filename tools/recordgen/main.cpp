@@ -498,9 +498,11 @@ QString writerOf(const Class &c)
         for (const Field &f : c.fields)
             if (f.key == key)
                 last = &f;
-        o << "    o.emplace_back(" << cppStringLiteral(key) << ", JsonConvertDetail::toJsonValue(r." << last->member;
+        o << "    o.emplace_back(" << cppStringLiteral(key) << ", ";
         if (last->kind == Kind::Required)
-            o << ", " << cppStringLiteral(c.name + "." + key);
+            o << "JsonConvertDetail::requiredJson(r." << last->member << ", " << cppStringLiteral(c.name + "." + key);
+        else
+            o << "jsonOf(r." << last->member;
         o << "));\n";
     }
     o << "    return out;\n}\n";

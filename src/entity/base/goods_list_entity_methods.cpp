@@ -9,7 +9,7 @@ Json GoodsListData::toGridRow(const GoodsGridColumns &columns) const
         for (qint64 level : columns.priceLevelIds) {
             for (const GoodsListDataPrice &p : *price) {
                 if (p.priceId == level) {
-                    row["lvl_" + std::to_string(level)] = JsonConvertDetail::toJsonValue(p.price);
+                    row["lvl_" + std::to_string(level)] = jsonOf(p.price);
                     break;
                 }
             }
@@ -29,7 +29,7 @@ Json GoodsListData::toGridRow(const GoodsGridColumns &columns) const
         for (qint64 whse : columns.whseIds) {
             for (const GoodsListDataWhseList &w : *whseList) {
                 if (w.whseId == whse) {
-                    row["stk_" + std::to_string(whse)] = JsonConvertDetail::toJsonValue(w.qty);
+                    row["stk_" + std::to_string(whse)] = jsonOf(w.qty);
                     break;
                 }
             }

@@ -5,11 +5,6 @@
 
 namespace {
 
-Json optionalText(const std::optional<QString> &v)
-{
-    return v ? Json(v->toStdString()) : Json(nullptr);
-}
-
 // A text or null; anything else is an error.
 Result<std::optional<QString>> readOptionalText(const Json &json, const char *key)
 {
@@ -36,13 +31,13 @@ Json ImgData::toJson() const
 {
     Json out = Json::object();
     out["source"] = static_cast<int>(source);
-    out["path"] = optionalText(path);
+    out["path"] = jsonOf(path);
     out["file_key"] = fileKey.toStdString();
     if (bytes)
         out["bytes"] = Json::binary(std::vector<std::uint8_t>(bytes->cbegin(), bytes->cend()));
     else
         out["bytes"] = nullptr;
-    out["ex_name"] = optionalText(exName);
+    out["ex_name"] = jsonOf(exName);
     out["select"] = select;
     return out;
 }

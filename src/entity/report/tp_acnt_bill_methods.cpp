@@ -1,6 +1,6 @@
 #include "entity/report/tp_acnt_bill_entity.h"
 
-#include "util/json_text.h"
+#include "util/json.h"
 
 QString TpAcntBillData::toString() const
 {

@@ -148,8 +148,6 @@ void BM::setWarehouseEx(const WhseData &whse)
 
 namespace {
 
-std::string str(const QString &text) { return text.toStdString(); }
-
 TpData blankPartner()
 {
     TpData tp;
@@ -184,12 +182,10 @@ QCoro::Task<QList<TpAcntBillData>> loadAccountBill(qint64 tpId, bool cashOrPay, 
                                                    std::optional<QDateTime> startTime)
 {
     Json query{{"tp_id", tpId}, {"cash_or_pay", cashOrPay}};
-    // Date-times travel in the query's standard text form.
-    const auto timeText = [](const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")); };
     if (startTime)
-        query["start_time"] = str(timeText(*startTime));
+        query["start_time"] = queryTime(*startTime);
     if (endTime)
-        query["end_time"] = str(timeText(*endTime));
+        query["end_time"] = queryTime(*endTime);
     const auto answer = co_await HttpUtils::instance().requestData<TpAcntBillEntity>(
         Method::GET, QStringLiteral("report/account/bill"), {}, std::move(query));
     if (!answer || !answer->data)

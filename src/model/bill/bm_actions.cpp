@@ -31,24 +31,16 @@ QString dataText(const Json &answer)
     if (!answer.is_object() || !answer.contains("data"))
         return {};
     const Json &data = answer["data"];
-    if (data.is_string())
-        return QString::fromStdString(data.get<std::string>());
-    if (data.is_number_integer())
-        return QString::number(data.get<qint64>());
-    if (data.is_number())
+    if (data.is_number_float())
         return numToStr(data.get<double>());
-    if (data.is_boolean())
-        return data.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
-    if (data.is_null())
-        return {};
-    return QString::fromStdString(data.dump());
+    return jsonValueText(data);
 }
 
 } // namespace
 
 QCoro::Task<bool> BM::updateBillCode(qint64 billId, QString code)
 {
-    Json body{{"bill_id", billId}, {"code", str(code)}};
+    Json body{{"bill_id", billId}, {"code", jsonOf(code)}};
     const bool ok = co_await notifyServer(QStringLiteral("bill/update_code"), std::move(body));
     co_return ok;
 }
@@ -217,10 +209,7 @@ bool BM::hasForceEnd() const
 
 QCoro::Task<bool> BM::forceEnd(QList<qint64> billIds)
 {
-    Json ids = Json::array();
-    for (qint64 billId : billIds)
-        ids.push_back(billId);
-    Json body{{"bill_id_list", std::move(ids)}};
+    Json body{{"bill_id_list", jsonOf(billIds)}};
     const bool ok = co_await notifyServer(QStringLiteral("bill/force_end"), std::move(body));
     co_return ok;
 }
@@ -236,7 +225,7 @@ QCoro::Task<bool> BM::postBillActionLog(QString actionName, std::optional<qint64
 {
     if (!billId || *billId == 0)
         co_return false;
-    Json body{{"bill_id", *billId}, {"action_type", "print"}, {"action_name", str(actionName)}};
+    Json body{{"bill_id", *billId}, {"action_type", "print"}, {"action_name", jsonOf(actionName)}};
     const bool ok = co_await notifyServer(QStringLiteral("bill/action/log"), std::move(body));
     co_return ok;
 }

@@ -10,7 +10,7 @@
 #include "model/bill/goods_sku.h"
 
 #include "model/bill/bm_support.h"
-#include "util/json_text.h"
+#include "util/json.h"
 #include "util/prefs.h"
 #include "util/time_utils.h"
 

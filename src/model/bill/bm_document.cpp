@@ -72,17 +72,16 @@ Json goodsBatchToJson(const GoodsBatch &batch)
 {
     Json j = Json::object();
     j["id"] = batch.id;
-    j["code"] = str(batch.code);
+    j["code"] = jsonOf(batch.code);
     j["qty"] = batch.qty;
-    j["prod_date"] = str(batch.prodDate ? formatDate(*batch.prodDate, QStringLiteral("yyyy-MM-dd")) : QString());
-    j["batch_date"] = str(batchDateText(batch));
+    j["prod_date"] = jsonOf(batch.prodDate ? formatDate(*batch.prodDate, QStringLiteral("yyyy-MM-dd")) : QString());
+    j["batch_date"] = jsonOf(batchDateText(batch));
     j["diff_qty"] = batch.diffQty;
     return j;
 }
 
 Json goodsSkuToJson(const GoodsSku &sku)
 {
-    const auto orNullId = [](std::optional<qint64> v) { return v ? Json(*v) : Json(nullptr); };
     QStringList codes, qtys, dates, exps;
     Json batchs = Json::array();
     for (const auto &batch : sku.batchs) {
@@ -92,19 +91,16 @@ Json goodsSkuToJson(const GoodsSku &sku)
         dates << batchDateText(*batch);
         exps << goodsBatchExpDate(*batch);
     }
-    Json sns = Json::array();
-    for (const QString &sn : sku.snList)
-        sns.push_back(str(sn));
 
     Json j = Json::object();
     j["auto_id"] = sku.autoId;
     j["max_batch_id"] = sku.maxBatchId;
-    j["spec_id"] = orNullId(levelId(sku.skuIds, 0));
-    j["size_id"] = orNullId(levelId(sku.skuIds, 1));
-    j["color_id"] = orNullId(levelId(sku.skuIds, 2));
-    j["spec_name"] = str(specNameWithRate(sku));
-    j["size_name"] = str(levelName(sku.skuNames, 1));
-    j["color_name"] = str(levelName(sku.skuNames, 2));
+    j["spec_id"] = jsonOf(levelId(sku.skuIds, 0));
+    j["size_id"] = jsonOf(levelId(sku.skuIds, 1));
+    j["color_id"] = jsonOf(levelId(sku.skuIds, 2));
+    j["spec_name"] = jsonOf(specNameWithRate(sku));
+    j["size_name"] = jsonOf(levelName(sku.skuNames, 1));
+    j["color_name"] = jsonOf(levelName(sku.skuNames, 2));
     j["qty"] = sku.qty;
     j["price"] = sku.price;
     j["cart_price"] = sku.cartPrice;
@@ -114,21 +110,21 @@ Json goodsSkuToJson(const GoodsSku &sku)
     j["cart_total"] = sku.cartTotal;
     j["unit_rate"] = sku.unitRate;
     j["batchs"] = std::move(batchs);
-    j["batch_code"] = str(codes.join(u'\n'));
-    j["batch_qty"] = str(qtys.join(u'\n'));
-    j["batch_date"] = str(dates.join(u'\n'));
-    j["exp_date"] = str(exps.join(u'\n'));
-    j["sn_list"] = std::move(sns);
+    j["batch_code"] = jsonOf(codes.join(u'\n'));
+    j["batch_qty"] = jsonOf(qtys.join(u'\n'));
+    j["batch_date"] = jsonOf(dates.join(u'\n'));
+    j["exp_date"] = jsonOf(exps.join(u'\n'));
+    j["sn_list"] = jsonOf(sku.snList);
     j["dual_qty"] = sku.dualQty;
     j["diff_qty"] = sku.diffQty;
     j["stock_qty"] = sku.stockQty;
     j["diff_dual_qty"] = sku.diffDualQty;
     j["cart_state"] = sku.cartState;
-    j["custom1"] = str(sku.custom1);
-    j["custom2"] = str(sku.custom2);
-    j["custom3"] = str(sku.custom3);
+    j["custom1"] = jsonOf(sku.custom1);
+    j["custom2"] = jsonOf(sku.custom2);
+    j["custom3"] = jsonOf(sku.custom3);
     j["bill_cost_price"] = roundPrice(sku.billCostPrice);
-    j["rate_price"] = str(roundToPrice(sku.unitRate == 0 ? 0.0 : sku.cartPrice / sku.unitRate));
+    j["rate_price"] = jsonOf(roundToPrice(sku.unitRate == 0 ? 0.0 : sku.cartPrice / sku.unitRate));
     // The form's calculated columns follow; one that shares a key replaces that value in place.
     if (sku.calcValues.is_object())
         for (const auto &[key, value] : sku.calcValues.items())
@@ -138,7 +134,6 @@ Json goodsSkuToJson(const GoodsSku &sku)
 
 Json cartGoodsToJson(const CartGoods &goods)
 {
-    const auto orNullId = [](std::optional<qint64> v) { return v ? Json(*v) : Json(nullptr); };
     Json items = Json::array();
     for (const auto &sku : goods.itemList)
         items.push_back(goodsSkuToJson(*sku));
@@ -149,44 +144,44 @@ Json cartGoodsToJson(const CartGoods &goods)
     j["max_size_id"] = goods.maxSizeId;
     j["max_spec_id"] = goods.maxSpecId;
     j["max_sku_id"] = goods.maxSkuId;
-    j["id"] = orNullId(goods.id);
-    j["name"] = str(goods.name);
-    j["code"] = str(goods.code);
-    j["photo"] = str(goods.photo);
-    j["barcode"] = str(goods.barcode);
+    j["id"] = jsonOf(goods.id);
+    j["name"] = jsonOf(goods.name);
+    j["code"] = jsonOf(goods.code);
+    j["photo"] = jsonOf(goods.photo);
+    j["barcode"] = jsonOf(goods.barcode);
     j["unit_type"] = goods.unitType;
-    j["unit_id"] = orNullId(goods.unitId);
-    j["unit_name"] = str(goods.unitName);
-    j["dual_name"] = str(goods.dualName);
+    j["unit_id"] = jsonOf(goods.unitId);
+    j["unit_name"] = jsonOf(goods.unitName);
+    j["dual_name"] = jsonOf(goods.dualName);
     j["spec_count"] = std::max<qint64>(goods.specList.size(), goods.specCount);
     j["size_count"] = std::max<qint64>(goods.sizeList.size(), goods.sizeCount);
     j["color_count"] = std::max<qint64>(goods.colorList.size(), goods.colorCount);
     j["default_spec_id"] = goods.defaultSpecId;
-    j["default_spec_name"] = str(goods.defaultSpecName);
-    j["level_id"] = orNullId(goods.levelId);
+    j["default_spec_name"] = jsonOf(goods.defaultSpecName);
+    j["level_id"] = jsonOf(goods.levelId);
     j["qty"] = goods.qty;
     j["dual_qty"] = goods.dualQty;
     j["diff_qty"] = goods.diffQty;
-    j["price"] = str(goods.price());
-    j["cart_price"] = str(goods.cartPrice());
+    j["price"] = jsonOf(goods.price());
+    j["cart_price"] = jsonOf(goods.cartPrice());
     j["round"] = goods.round;
     j["total"] = goods.total;
     j["discount"] = goods.discount;
     j["cart_total"] = goods.cartTotal;
-    j["comment"] = str(goods.comment);
-    j["whse_id"] = orNullId(goods.whseId);
-    j["whse_name"] = str(goods.whseName);
-    j["whse_ex_id"] = orNullId(goods.whseExId);
-    j["whse_ex_name"] = str(goods.whseExName);
+    j["comment"] = jsonOf(goods.comment);
+    j["whse_id"] = jsonOf(goods.whseId);
+    j["whse_name"] = jsonOf(goods.whseName);
+    j["whse_ex_id"] = jsonOf(goods.whseExId);
+    j["whse_ex_name"] = jsonOf(goods.whseExName);
     j["item_list"] = std::move(items);
     j["batch_state"] = goods.batchState;
     j["exp_state"] = goods.expState;
     j["exp_days"] = goods.expDays;
     j["sn_state"] = goods.snState;
     j["expand"] = goods.expand;
-    j["promote_limit_id"] = orNullId(goods.promoteLimitId);
-    j["promote_special_id"] = orNullId(goods.promoteSpecialId);
-    j["promote_reach_id"] = orNullId(goods.promoteReachId);
+    j["promote_limit_id"] = jsonOf(goods.promoteLimitId);
+    j["promote_special_id"] = jsonOf(goods.promoteSpecialId);
+    j["promote_reach_id"] = jsonOf(goods.promoteReachId);
     j["cart_state"] = goods.cartState;
     j["type"] = goods.type;
     j["new_goods"] = goods.newGoods;
@@ -196,17 +191,17 @@ Json cartGoodsToJson(const CartGoods &goods)
 Json subjectItemToJson(const SubjectItem &item)
 {
     Json j = Json::object();
-    j["name"] = str(item.name);
-    j["code"] = str(item.code);
+    j["name"] = jsonOf(item.name);
+    j["code"] = jsonOf(item.code);
     j["money"] = item.money;
     j["type"] = item.type;
-    j["link_id"] = item.linkId ? Json(*item.linkId) : Json(nullptr);
+    j["link_id"] = jsonOf(item.linkId);
     j["is_select"] = item.isSelect;
-    j["comment"] = str(item.comment);
-    j["shop_name"] = str(item.shopName);
+    j["comment"] = jsonOf(item.comment);
+    j["shop_name"] = jsonOf(item.shopName);
     j["balance"] = item.balance;
     j["new_balance"] = item.newBalance;
-    j["sort_id"] = item.sortId ? Json(*item.sortId) : Json(nullptr);
+    j["sort_id"] = jsonOf(item.sortId);
     return j;
 }
 
@@ -218,7 +213,7 @@ Json billSubjectToJson(const BillSubject &subject)
             items.push_back(subjectItemToJson(*item));
     Json j = Json::object();
     j["sum_money"] = subject.sumMoney;
-    j["tips"] = str(subject.tips);
+    j["tips"] = jsonOf(subject.tips);
     j["item_list"] = std::move(items);
     return j;
 }
@@ -298,46 +293,46 @@ Json BM::billHeadToJson() const
         cfg != Firm::billConfigList.cend() ? cfg->typeName : std::optional<QString>{};
 
     Json j = Json::object();
-    j["date"] = str(billDate.isValid() ? timeToDate(billDate) : QString());
-    j["code"] = str(code);
+    j["date"] = jsonOf(billDate.isValid() ? timeToDate(billDate) : QString());
+    j["code"] = jsonOf(code);
     j["id"] = id;
     j["type_id"] = typeId;
     j["status"] = status;
     j["settle"] = settle;
     j["source"] = source;
-    j["type_name"] = orNull(typeName);
+    j["type_name"] = jsonOf(typeName);
     j["discount"] = discount;
     j["round"] = round;
     j["sum_total"] = sumTotal;
     j["sum_qty"] = sumQty;
     j["sum_spec_qty"] = sumSpecQty;
-    j["discount_tips"] = str(discountTips);
+    j["discount_tips"] = jsonOf(discountTips);
     j["discount_total"] = discountTotal;
     j["sum_final_total"] = finalTotal;
     j["order_money"] = BT::isOrderBill(typeId) ? cash().sumMoney : orderMoney;
-    j["comment"] = str(comment);
+    j["comment"] = jsonOf(comment);
     j["bill_debt"] = billDebt();
     j["fore_debt"] = foreDebt;
     j["sum_custom1"] = sumCustom1;
     j["sum_custom2"] = sumCustom2;
     j["sum_custom3"] = sumCustom3;
     j["total_debt"] = totalDebt();
-    j["delivery_name"] = str(deliveryName);
-    j["courier_no"] = str(courierNo);
-    j["promote_tips"] = str(promoteTips);
-    j["owner_id"] = orNull(owner.id);
-    j["owner_name"] = str(owner.name.value_or(QString()));
-    j["maker_name"] = str(makerName);
-    j["create_time"] = str(rewriteTime(createTime, {}));
-    j["account_time"] = str(rewriteTime(accountTime, {}));
-    j["send_time"] = str(rewriteTime(sendTime, {}));
-    j["account_name"] = str(accountName);
-    j["send_name"] = str(sendName);
+    j["delivery_name"] = jsonOf(deliveryName);
+    j["courier_no"] = jsonOf(courierNo);
+    j["promote_tips"] = jsonOf(promoteTips);
+    j["owner_id"] = jsonOf(owner.id);
+    j["owner_name"] = jsonOf(owner.name.value_or(QString()));
+    j["maker_name"] = jsonOf(makerName);
+    j["create_time"] = jsonOf(rewriteTime(createTime, {}));
+    j["account_time"] = jsonOf(rewriteTime(accountTime, {}));
+    j["send_time"] = jsonOf(rewriteTime(sendTime, {}));
+    j["account_name"] = jsonOf(accountName);
+    j["send_name"] = jsonOf(sendName);
     j["shop_id"] = shopId;
-    j["shop_name"] = str(shopName);
+    j["shop_name"] = jsonOf(shopName);
     j["count"] = getCartGoodsCount(false);
     j["max_autoId"] = maxAutoId;
-    j["invoice"] = orNull(invoice);
+    j["invoice"] = jsonOf(invoice);
     j["preferential"] = getPreferential();
     j["auto_bill_round"] = autoBillRound;
     return j;
@@ -352,29 +347,23 @@ Json BM::billDocument(qint64 targetStatus, const QStringList &attachInfo) const
     Json subjects = Json::array();
     for (const Json &item : money)
         subjects.push_back(item);
-    Json attach = Json::array();
-    for (const QString &name : attachInfo)
-        attach.push_back(str(name));
     Json writeOffs = Json::array();
     for (const TpAcntBillData &b : writeOffBills)
         if (b.writeMoney != 0 || b.select)
             writeOffs.push_back(Json{{"id", b.id.optional().value_or(0)}, {"money", b.writeMoney}});
-    Json orders = Json::array();
-    for (qint64 orderId : orderIdList)
-        orders.push_back(orderId);
 
     Json j = Json::object();
     j["id"] = id;
     j["status"] = targetStatus;
-    j["date"] = str(billDate.isValid() ? formatDate(billDate, QStringLiteral("yyyy-MM-dd")) : QString());
+    j["date"] = jsonOf(billDate.isValid() ? formatDate(billDate, QStringLiteral("yyyy-MM-dd")) : QString());
     j["type_id"] = typeId;
-    j["tp_id"] = orNull(customer.id);
-    j["create_time"] = str(rewriteTime(createTime, QStringLiteral("yyyy-MM-dd HH:mm")));
-    j["whse_id"] = orNull(m_warehouse.id);
-    j["whse_ex_id"] = orNull(m_warehouseEx.id);
-    j["owner_id"] = orNull(owner.id);
-    j["tp_addr_id"] = orNull(selectAddr.id);
-    j["delivery_name"] = str(deliveryName);
+    j["tp_id"] = jsonOf(customer.id);
+    j["create_time"] = jsonOf(rewriteTime(createTime, QStringLiteral("yyyy-MM-dd HH:mm")));
+    j["whse_id"] = jsonOf(m_warehouse.id);
+    j["whse_ex_id"] = jsonOf(m_warehouseEx.id);
+    j["owner_id"] = jsonOf(owner.id);
+    j["tp_addr_id"] = jsonOf(selectAddr.id);
+    j["delivery_name"] = jsonOf(deliveryName);
     j["discount"] = discount;
     j["round"] = round;
     j["qty"] = sumQty;
@@ -384,18 +373,18 @@ Json BM::billDocument(qint64 targetStatus, const QStringList &attachInfo) const
     j["order_money"] = orderMoney;
     j["expenses_money"] = expenses().sumMoney;
     j["final_total"] = finalTotal;
-    j["courier_no"] = str(courierNo);
-    j["comment"] = str(comment);
-    j["summary"] = str(buildBillSummary(money));
+    j["courier_no"] = jsonOf(courierNo);
+    j["comment"] = jsonOf(comment);
+    j["summary"] = jsonOf(buildBillSummary(money));
     j["goods"] = std::move(goods);
     j["subject"] = std::move(subjects);
-    j["attach_info"] = std::move(attach);
-    j["promote_tips"] = str(promoteTips);
+    j["attach_info"] = jsonOf(attachInfo);
+    j["promote_tips"] = jsonOf(promoteTips);
     j["write_off_list"] = std::move(writeOffs);
     j["shop_id"] = shopId;
     j["force_process"] = forceProcess;
-    j["order_id_list"] = std::move(orders);
-    j["invoice"] = orNull(invoice);
-    j["bill_code"] = str(code);
+    j["order_id_list"] = jsonOf(orderIdList);
+    j["invoice"] = jsonOf(invoice);
+    j["bill_code"] = jsonOf(code);
     return j;
 }

@@ -19,11 +19,6 @@
 
 namespace {
 
-Json idOrNull(const std::optional<qint64> &id)
-{
-    return id ? Json(*id) : Json();
-}
-
 // The last line of the grid, which new lines of that grid follow for their warehouse.
 const CartGoods *lastOfGrid(const QList<std::shared_ptr<CartGoods>> &lines, bool expand)
 {
@@ -61,7 +56,7 @@ QCoro::Task<QList<BillGoodsData>> BM::loadSelectGoodsList(qint64 page, qint64 pa
     if (args.q)
         query["q"] = args.q->toStdString();
     if (customer.id) {
-        query["level_id"] = idOrNull(customer.levelId);
+        query["level_id"] = jsonOf(customer.levelId);
         query["tp_id"] = *customer.id;
     }
     if (args.barcode && !args.barcode->isEmpty())
@@ -106,7 +101,7 @@ QCoro::Task<BillGoodsData> BM::loadGoodsInfo(qint64 goodsId, std::optional<qint6
     query["level_id"] = tpLevelId();
     if (customer.id)
         query["tp_id"] = *customer.id;
-    query["whse_id"] = idOrNull(whseId);
+    query["whse_id"] = jsonOf(whseId);
     std::optional<BillGoodsData> found;
     RequestArgs<BillGoodsEntity> req;
     req.getParam = std::move(query);
@@ -275,10 +270,9 @@ QCoro::Task<QList<TpRecentGoodsData>> BM::loadTpRecentGoods(QString skipGoodsIds
                                                             std::optional<QString> sortField)
 {
     Json query = Json::object();
-    query["tp_id"] = idOrNull(customer.id);
+    query["tp_id"] = jsonOf(customer.id);
     query["skip_goods_id"] = skipGoodsIds.toStdString();
-    if (sortField)
-        query[asc ? "asc" : "desc"] = sortField->toStdString();
+    addSort(query, asc, sortField);
     QList<TpRecentGoodsData> result;
     RequestArgs<TpRecentGoodsEntity> req;
     req.getParam = std::move(query);
@@ -301,7 +295,7 @@ QCoro::Task<void> BM::loadTopGoodsList()
     query["whse_id"] = *warehouse().id;
     query["bill_type_id"] = typeId;
     if (customer.id) {
-        query["level_id"] = idOrNull(customer.levelId);
+        query["level_id"] = jsonOf(customer.levelId);
         query["tp_id"] = *customer.id;
     }
     RequestArgs<BillGoodsEntity> req;
@@ -337,7 +331,7 @@ QCoro::Task<QList<GoodsStockDetailData>> BM::loadBillGoodsStockDetail(qint64 goo
 {
     Json query = Json::object();
     query["goods_id"] = goodsId;
-    query["whse_id"] = idOrNull(whseId);
+    query["whse_id"] = jsonOf(whseId);
     QList<GoodsStockDetailData> result;
     RequestArgs<GoodsStockDetailEntity> req;
     req.getParam = std::move(query);
@@ -386,13 +380,13 @@ QCoro::Task<void> BM::refreshBillGoodsStock(bool expand)
         for (const auto &sku : line->itemList) {
             const std::optional<qint64> spec = sku->skuId(0);
             Json e = Json::object();
-            e["whse_id"] = idOrNull(expand ? line->whseExId : line->whseId);
-            e["goods_id"] = idOrNull(line->id);
-            e["spec_id"] = idOrNull(spec);
+            e["whse_id"] = jsonOf(expand ? line->whseExId : line->whseId);
+            e["goods_id"] = jsonOf(line->id);
+            e["spec_id"] = jsonOf(spec);
             // Goods kept in several units hold their stock on the default variant.
-            e["stock_spec_id"] = sku->unitRate == 1 ? idOrNull(spec) : Json(line->defaultSpecId);
-            e["color_id"] = idOrNull(sku->skuId(2));
-            e["size_id"] = idOrNull(sku->skuId(1));
+            e["stock_spec_id"] = sku->unitRate == 1 ? jsonOf(spec) : Json(line->defaultSpecId);
+            e["color_id"] = jsonOf(sku->skuId(2));
+            e["size_id"] = jsonOf(sku->skuId(1));
             entries.push_back(std::move(e));
         }
     }

@@ -51,7 +51,7 @@ QCoro::Task<QList<BillGoodsAttrListData>> getGoodsAttrList(const QString &goodsI
         co_return QList<BillGoodsAttrListData>{};
     std::optional<BillGoodsAttrListEntity> answer;
     RequestArgs<BillGoodsAttrListEntity> args;
-    args.getParam = Json{{"goods_id_list", str(goodsIds)}};
+    args.getParam = Json{{"goods_id_list", jsonOf(goodsIds)}};
     args.onSuccess = [&answer](const std::optional<BillGoodsAttrListEntity> &data, qint64) { answer = data; };
     co_await HttpUtils::instance().requestNetwork<BillGoodsAttrListEntity>(
         Method::POST, QStringLiteral("bill/goods/attr_list"), std::move(args));

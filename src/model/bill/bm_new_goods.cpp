@@ -153,19 +153,6 @@ QCoro::Task<QList<qint64>> addSkuNames(LinePtr goods, QList<LinePtr> targets, in
     co_return ids;
 }
 
-Json idList(const QList<qint64> &ids)
-{
-    Json out = Json::array();
-    for (qint64 id : ids)
-        out.push_back(id);
-    return out;
-}
-
-Json optionalId(const std::optional<qint64> &id)
-{
-    return id ? Json(*id) : Json(nullptr);
-}
-
 } // namespace
 
 QCoro::Task<bool> BM::saveNewGoods()
@@ -285,9 +272,9 @@ QCoro::Task<bool> BM::saveNewGoods()
                 if (!entry.select)
                     continue;
                 Json e = Json::object();
-                e["id"] = optionalId(entry.id.optional());
+                e["id"] = jsonOf(entry.id.optional());
                 e["name"] = entry.name.toStdString();
-                e["sort_id"] = optionalId(entry.sortId);
+                e["sort_id"] = jsonOf(entry.sortId);
                 e["unit_rate"] = entry.unitRate;
                 e["select"] = entry.select;
                 specData.push_back(std::move(e));
@@ -295,16 +282,16 @@ QCoro::Task<bool> BM::saveNewGoods()
             Json body = Json::object();
             body["name"] = goods->name.toStdString();
             body["code"] = goods->code.toStdString();
-            body["unit_id"] = optionalId(unit->id.optional());
-            body["class_id"] = optionalId(Firm::cfg().defaultClassId.optional());
+            body["unit_id"] = jsonOf(unit->id.optional());
+            body["class_id"] = jsonOf(Firm::cfg().defaultClassId.optional());
             body["price"] = goods->itemList.isEmpty() ? 0.0 : goods->itemList.first()->cartPrice;
             body["batch_state"] = goods->batchState;
             body["exp_state"] = goods->expState;
             body["exp_days"] = goods->expDays;
             body["sn_state"] = goods->snState;
             body["photo_list"] = Json::array();
-            body["color_list"] = idList(colorIds);
-            body["size_list"] = idList(sizeIds);
+            body["color_list"] = jsonOf(colorIds);
+            body["size_list"] = jsonOf(sizeIds);
             body["comment"] = goods->goodsComment.toStdString();
             body["spec_data_list"] = std::move(specData);
             auto answer = co_await edit.wait(modelCall<Json>(Method::POST, QStringLiteral("base/goods/info"),

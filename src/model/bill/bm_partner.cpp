@@ -30,7 +30,7 @@ QCoro::Task<QList<PriceTrackData>> loadTrackPrices(CartGoods *line, qint64 level
     query["tp_level_id"] = levelId;
     // The bill's warehouse, not the line's: tracked prices are kept per bill warehouse.
     const std::optional<qint64> whseId = bm ? bm->warehouse().id : std::nullopt;
-    query["whse_id"] = whseId ? Json(*whseId) : Json();
+    query["whse_id"] = jsonOf(whseId);
     const auto answer = co_await HttpUtils::instance().requestData<PriceTrackEntity>(
         Method::GET, QStringLiteral("base/price/track"), {}, std::move(query));
     if (!answer || !answer->data)

@@ -59,26 +59,11 @@ std::optional<qint64> intOf(const Json &object, const char *key)
     return std::nullopt;
 }
 
-QString textOf(const Json &object, const char *key)
-{
-    if (!object.is_object() || !object.contains(key))
-        return {};
-    const Json &v = object[key];
-    if (v.is_string())
-        return QString::fromStdString(v.get<std::string>());
-    if (v.is_number())
-        return QString::fromStdString(v.dump());
-    return {};
-}
-
 QCoro::Task<bool> postGoodsPrice(qint64 goodsId, qint64 levelId, std::optional<qint64> specId)
 {
     bool ok = false;
     RequestArgs<Json> args;
-    args.postParam = Json{{"goods_id", goodsId},
-                          {"spec_id", specId ? Json(*specId) : Json(nullptr)},
-                          {"level_id", levelId},
-                          {"price", 0.0}};
+    args.postParam = Json{{"goods_id", goodsId}, {"spec_id", jsonOf(specId)}, {"level_id", levelId}, {"price", 0.0}};
     args.onSuccess = [&ok](const std::optional<Json> &, qint64) { ok = true; };
     co_await HttpUtils::instance().requestNetwork<Json>(Method::POST, QStringLiteral("base/goods/level/price"),
                                                         std::move(args));
@@ -330,17 +315,17 @@ void BM::applySaveResult(qint64 targetStatus, const Json &answer)
                                                                                            : Json::object();
     const QString actionName = BS::getActionName(typeId, int(targetStatus));
     const QString tips = actionName + u' ' + tt(QStringLiteral("成功")) + u'!';
-    data["tips"] = str(tips);
+    data["tips"] = jsonOf(tips);
 
     const bool existing = id != 0;
     EffectBillData e;
     e.id = existing ? std::optional<qint64>(id) : intOf(data, "id");
-    e.code = existing ? code : textOf(data, "code");
+    e.code = existing ? code : jsonMemberText(data, "code");
     e.typeId = existing ? typeId : intOf(data, "type_id").value_or(0);
     e.tips = tips;
-    e.summary = textOf(data, "summary");
+    e.summary = jsonMemberText(data, "summary");
     e.settle = intOf(data, "settle").value_or(0);
-    e.warns = textOf(data, "warns");
+    e.warns = jsonMemberText(data, "warns");
     e.status = targetStatus;
     e.comment = comment;
     e.makerName = makerName;

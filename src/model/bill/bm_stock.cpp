@@ -8,18 +8,13 @@
 
 namespace {
 
-Json idOrNull(const std::optional<qint64> &id)
-{
-    return id ? Json(*id) : Json();
-}
-
 // One entry of the stock request, in the order the server reads a line's entries.
 Json stockEntry(const std::optional<qint64> &whseId, const std::optional<qint64> &goodsId, qint64 specId,
                 qint64 colorId, qint64 sizeId, qint64 stockSpecId)
 {
     Json e = Json::object();
-    e["whse_id"] = idOrNull(whseId);
-    e["goods_id"] = idOrNull(goodsId);
+    e["whse_id"] = jsonOf(whseId);
+    e["goods_id"] = jsonOf(goodsId);
     e["spec_id"] = specId;
     e["color_id"] = colorId;
     e["size_id"] = sizeId;

@@ -22,17 +22,4 @@ inline double roundPrice(std::optional<double> v) { return roundTo(v.value_or(0.
 inline double roundTotal(std::optional<double> v) { return roundTo(v.value_or(0.0), decimalTotal()); }
 inline double roundDiscount(std::optional<double> v) { return roundTo(v.value_or(0.0), decimalDiscount()); }
 
-inline std::string str(const QString &text) { return text.toStdString(); }
-
-// An optional value as JSON: null when absent.
-template <class T> Json orNull(const std::optional<T> &value)
-{
-    if (!value)
-        return nullptr;
-    if constexpr (std::is_same_v<T, QString>)
-        return value->toStdString();
-    else
-        return *value;
-}
-
 } // namespace bm_support

@@ -19,16 +19,6 @@
 
 namespace {
 
-Json js(const QString &text)
-{
-    return Json(text.toStdString());
-}
-
-Json js(const std::optional<QString> &text)
-{
-    return text ? js(*text) : Json();
-}
-
 std::optional<qint64> keyValue(const SkuKey &key, int dimension)
 {
     for (const auto &[k, v] : key) {
@@ -119,9 +109,9 @@ Json CartGoods::buildRowData(const GoodsSku &sku, const GoodsBatch *batch) const
     row["spec_id"] = sku.skuId(0).value_or(0);
     row["size_id"] = sku.skuId(1).value_or(0);
     row["color_id"] = sku.skuId(2).value_or(0);
-    row["spec_name"] = js(sku.skuName(0));
-    row["size_name"] = js(sku.skuName(1));
-    row["color_name"] = js(sku.skuName(2));
+    row["spec_name"] = jsonOf(sku.skuName(0));
+    row["size_name"] = jsonOf(sku.skuName(1));
+    row["color_name"] = jsonOf(sku.skuName(2));
     row["stock_qty"] = sku.stockQty;
     row["stock_dual_qty"] = sku.stockDualQty;
     row["sku_qty"] = batch ? batch->qty : sku.qty;
@@ -133,13 +123,13 @@ Json CartGoods::buildRowData(const GoodsSku &sku, const GoodsBatch *batch) const
     row["sku_cart_total"] = batch ? batch->cartTotal() : sku.cartTotal;
     row["sku_unit_rate"] = sku.unitRate;
     row["sku_diff_qty"] = batch ? batch->diffQty : sku.diffQty;
-    row["custom1"] = js(sku.custom1);
-    row["custom2"] = js(sku.custom2);
-    row["custom3"] = js(sku.custom3);
+    row["custom1"] = jsonOf(sku.custom1);
+    row["custom2"] = jsonOf(sku.custom2);
+    row["custom3"] = jsonOf(sku.custom3);
     if (batch) {
-        row["batch_code"] = js(batch->code);
-        row["prod_date"] = js(batch->prodDateText());
-        row["exp_date"] = js(goodsBatchExpDate(*batch));
+        row["batch_code"] = jsonOf(batch->code);
+        row["prod_date"] = jsonOf(batch->prodDateText());
+        row["exp_date"] = jsonOf(goodsBatchExpDate(*batch));
         row["batch_id"] = batch->id;
     }
     double costPrice = type == 1 ? 0.0 : sku.billCostPrice * sku.unitRate;
@@ -152,7 +142,7 @@ Json CartGoods::buildRowData(const GoodsSku &sku, const GoodsBatch *batch) const
     if (bm && BT::isReturnBill(bm->typeId))
         profit = -profit;
     row["sku_profit"] = profit;
-    row["sku_sn_list"] = js(sku.snList.join(u','));
+    row["sku_sn_list"] = jsonOf(sku.snList.join(u','));
     row["sku_cart_state"] = sku.cartState;
     row["sku_auto_id"] = sku.autoId;
     row["new_goods"] = newGoods;
@@ -168,11 +158,11 @@ Json CartGoods::buildRowData(const GoodsSku &sku, const GoodsBatch *batch) const
                     names << a.name;
             }
             if (!names.isEmpty() && attrType.id)
-                row[QStringLiteral("attr_%1").arg(*attrType.id).toStdString()] = js(names.join(u','));
+                row[QStringLiteral("attr_%1").arg(*attrType.id).toStdString()] = jsonOf(names.join(u','));
         }
     }
-    row["goods_comment"] = js(goodsComment);
-    row["goods_description"] = js(goodsDescription);
+    row["goods_comment"] = jsonOf(goodsComment);
+    row["goods_description"] = jsonOf(goodsDescription);
     return row;
 }
 
@@ -245,13 +235,13 @@ QCoro::Task<void> CartGoods::fillStockBatchList(std::optional<SkuKey> idMap, std
         co_return;
     BillEdit edit(bm);
     Json query = Json::object();
-    query["goods_id"] = id ? Json(*id) : Json();
+    query["goods_id"] = jsonOf(id);
     std::optional<qint64> whse = inputWhseId;
     if (!whse)
         whse = whseId;
     if (!whse && bm)
         whse = bm->warehouse().id;
-    query["whse_id"] = whse ? Json(*whse) : Json();
+    query["whse_id"] = jsonOf(whse);
     if (idMap) {
         const std::pair<int, const char *> dims[] = {{0, "spec_id"}, {2, "color_id"}, {1, "size_id"}};
         for (const auto &[dim, name] : dims) {

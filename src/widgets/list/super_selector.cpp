@@ -1,7 +1,7 @@
 #include "widgets/list/super_selector.h"
 
 #include "network/http_utils.h"
-#include "util/json_text.h"
+#include "util/json.h"
 #include "util/prefs.h"
 #include "util/translate.h"
 #include "widgets/dialog/dialog_function.h"
@@ -31,14 +31,7 @@ constexpr int kRowRole = Qt::UserRole + 1; // the row's JSON text; none on capti
 
 QString textOf(const Json &row, const QString &key)
 {
-    if (!row.is_object() || key.isEmpty())
-        return {};
-    const auto it = row.find(key.toStdString());
-    if (it == row.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(writeJsonText(*it));
+    return key.isEmpty() ? QString() : jsonMemberText(row, key.toStdString());
 }
 
 std::optional<Json> parseJson(const QString &text)

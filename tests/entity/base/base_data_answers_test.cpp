@@ -10,7 +10,7 @@
 #include "entity/base/unit_entity.h"
 #include "generated/record_row_lookup.h"
 #include "network/base_entity.h"
-#include "util/json_text.h"
+#include "util/json.h"
 
 #include <QFile>
 

@@ -7,7 +7,7 @@
 #include "entity/base/sku_info_entity.h"
 #include "entity/base/spec_entity.h"
 #include "entity/base/unit_entity.h"
-#include "util/json_text.h"
+#include "util/json.h"
 
 #include "generated/debug_capture.h"
 

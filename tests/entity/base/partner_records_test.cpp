@@ -9,7 +9,7 @@
 #include "entity/base/supplier_entity.h"
 #include "entity/base/tp_entity.h"
 #include "entity/base/whse_entity.h"
-#include "util/json_text.h"
+#include "util/json.h"
 
 #include "generated/debug_capture.h"
 

@@ -8,7 +8,7 @@
 #include "model/firm.h"
 #include "network/http_fixture.h"
 #include "support/scripted_ui_seam.h"
-#include "util/json_text.h"
+#include "util/json.h"
 #include "util/time_utils.h"
 #include "util/firm_config_scope.h"
 #include "support/test_paths.h"

@@ -393,49 +393,15 @@ inline std::optional<qint64> JsonConvert::convert<qint64>(const Json &value) con
 
 inline const JsonConvert &jsonConvert() { return JsonConvert::instance(); }
 
-// Writing values of records (the writers' side of the convention).
+// Writing values of records: the writers write every value with jsonOf (util/json.h).
 namespace JsonConvertDetail {
 
-template <class T>
-Json toJsonValue(const std::optional<T> &v);
-template <class T>
-Json toJsonValue(const QList<T> &list);
-
-inline Json toJsonValue(const QString &v) { return Json(v.toStdString()); }
-inline Json toJsonValue(qint64 v) { return Json(std::int64_t(v)); }
-inline Json toJsonValue(double v) { return Json(v); }
-inline Json toJsonValue(bool v) { return Json(v); }
-inline Json toJsonValue(const QDateTime &v) { return Json(v.toString(Qt::ISODateWithMs).toStdString()); }
-inline Json toJsonValue(const Json &v) { return v; }
-template <class R>
-    requires requires(const R &r) {
-        { r.toJson() } -> std::same_as<Json>;
-    }
-Json toJsonValue(const R &r)
-{
-    return r.toJson();
-}
-template <class T>
-Json toJsonValue(const std::optional<T> &v)
-{
-    return v ? toJsonValue(*v) : Json(nullptr);
-}
-template <class T>
-Json toJsonValue(const QList<T> &list)
-{
-    Json out = Json::array();
-    auto &a = out.get_ref<Json::array_t &>();
-    a.reserve(std::size_t(list.size()));
-    for (const T &e : list)
-        a.push_back(toJsonValue(e));
-    return out;
-}
 // An unset required field is a programming error: logged, and written as null.
 template <class T>
-Json toJsonValue(const Required<T> &v, const char *key)
+Json requiredJson(const Required<T> &v, const char *key)
 {
     ERP_ASSERT(v.isSet(), qWarning("required field \"%s\" written without value", key); return Json(nullptr));
-    return toJsonValue(*v.optional());
+    return jsonOf(*v.optional());
 }
 
 } // namespace JsonConvertDetail

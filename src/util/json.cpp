@@ -1,14 +1,14 @@
-#include "util/json_text.h"
+#include "util/json.h"
 
 #include "util/real_text.h"
 
 #include <cmath>
 #include <cstdio>
 
-std::string escapeJsonString(const std::string &text)
+namespace {
+
+void escapeInto(const std::string &text, std::string &out)
 {
-    std::string out;
-    out.reserve(text.size() + 2);
     for (unsigned char c : text) {
         switch (c) {
         case '"': out += "\\\""; break;
@@ -28,10 +28,7 @@ std::string escapeJsonString(const std::string &text)
             }
         }
     }
-    return out;
 }
-
-namespace {
 
 void write(const Json &v, std::string &out)
 {
@@ -51,7 +48,7 @@ void write(const Json &v, std::string &out)
     }
     case Json::value_t::string:
         out.push_back('"');
-        out += escapeJsonString(v.get_ref<const std::string &>());
+        escapeInto(v.get_ref<const std::string &>(), out);
         out.push_back('"');
         break;
     case Json::value_t::array: {
@@ -74,7 +71,7 @@ void write(const Json &v, std::string &out)
                 out.push_back(',');
             first = false;
             out.push_back('"');
-            out += escapeJsonString(it.key());
+            escapeInto(it.key(), out);
             out += "\":";
             write(it.value(), out);
         }
@@ -93,4 +90,39 @@ std::string writeJsonText(const Json &value)
     std::string out;
     write(value, out);
     return out;
+}
+
+QString jsonValueText(const Json &value)
+{
+    if (value.is_null())
+        return {};
+    if (value.is_string())
+        return QString::fromStdString(value.get_ref<const std::string &>());
+    return QString::fromStdString(writeJsonText(value));
+}
+
+QString jsonMemberText(const Json &object, const std::string &key)
+{
+    if (!object.is_object())
+        return {};
+    const auto it = object.find(key);
+    return it == object.end() ? QString() : jsonValueText(*it);
+}
+
+Json queryTime(const QDateTime &time)
+{
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+}
+
+Json queryTime(const std::optional<QDateTime> &time)
+{
+    if (!time || !time->isValid())
+        return nullptr;
+    return queryTime(*time);
+}
+
+void addSort(Json &query, const std::optional<bool> &ascending, const std::optional<QString> &key)
+{
+    if (ascending && key)
+        query[*ascending ? "asc" : "desc"] = key->toStdString();
 }
