@@ -1,6 +1,6 @@
 #include "model/report_model.h"
 
-#include "util/firm_config_access.h"
+#include "util/session.h"
 #include "util/json_text.h"
 #include "util/time_utils.h"
 
@@ -38,7 +38,7 @@ QString joinIds(const QList<qint64> &ids)
 
 int totalDecimals()
 {
-    const auto values = firmConfigValues();
+    const auto values = session().config;
     return values && values->decimalTotal ? *values->decimalTotal : 2;
 }
 

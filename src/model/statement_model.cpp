@@ -4,7 +4,7 @@
 #include "model/report_model.h"
 #include "network/server_area.h"
 #include "services/image_utils.h"
-#include "util/firm_config_access.h"
+#include "util/session.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -61,7 +61,7 @@ QString rewritten(const std::optional<QString> &text, const QString &pattern)
 
 int qtyDecimals()
 {
-    const auto values = firmConfigValues();
+    const auto values = session().config;
     return values && values->decimalQty ? *values->decimalQty : 2;
 }
 
