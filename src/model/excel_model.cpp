@@ -1,8 +1,8 @@
 #include "model/excel_model.h"
 
-#include "util/session.h"
 #include "util/pub_function.h"
 #include "util/real_text.h"
+#include "util/session.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 

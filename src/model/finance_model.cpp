@@ -1,9 +1,9 @@
 #include "model/finance_model.h"
 
 #include "model/service_request.h"
-#include "util/session.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
+#include "util/session.h"
 #include "util/time_utils.h"
 
 namespace {

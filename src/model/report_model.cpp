@@ -1,7 +1,7 @@
 #include "model/report_model.h"
 
-#include "util/session.h"
 #include "util/json_text.h"
+#include "util/session.h"
 #include "util/time_utils.h"
 
 #include <QStringList>

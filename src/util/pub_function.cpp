@@ -1,9 +1,9 @@
 #include "util/pub_function.h"
 
 #include "util/currency.h"
-#include "util/session.h"
 #include "util/num_util.h"
 #include "util/real_text.h"
+#include "util/session.h"
 
 #include <QRandomGenerator>
 

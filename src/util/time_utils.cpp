@@ -2,8 +2,8 @@
 
 #include "util/translate.h"
 
-#include "util/session.h"
 #include "util/json.h"
+#include "util/session.h"
 #include "util/ui_seam.h"
 
 #include <QFile>
