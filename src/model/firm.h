@@ -47,8 +47,9 @@ private:
 
 // The login state of the whole run: the logged-in firm and user, and the firm-wide
 // configurations, defaults and base lists that screens read without asking the server each
-// time. What the layers below need of it is pushed into the session (util/session.h). Nothing is cleared at logout: a
-// new login replaces `data` and the loaders replace the rest. Everything runs on the one event loop.
+// time. What the layers below need of it is pushed into the session (util/session.h). Nothing is
+// cleared at logout: a new login replaces `data` and the loaders replace the rest. Everything runs
+// on the one event loop.
 class Firm
 {
 public:
