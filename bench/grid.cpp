@@ -2,7 +2,7 @@
 // 100,000 rows x 20 columns of text, integer and decimal cells. Prints time ratios and the peak
 // heap of each side after the benchmarks.
 #include "util/currency.h"
-#include "util/firm_config_access.h"
+#include "util/session.h"
 #include "widgets/grid/data_grid/helper/filter_helper.h"
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
 #include "widgets/grid/data_grid/manager/data_grid_event_manager.h"
@@ -459,11 +459,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     // The numbers are written in a loaded firm style, as after a login.
-    setFirmConfigSource([] {
-        FirmConfigValues v;
-        v.decimalQty = v.decimalPrice = v.decimalTotal = v.decimalDiscount = 2;
-        return std::optional<FirmConfigValues>(v);
-    });
+    Session loggedIn;
+    FirmConfigValues v;
+    v.decimalQty = v.decimalPrice = v.decimalTotal = v.decimalDiscount = 2;
+    loggedIn.config = v;
+    setSession(std::move(loggedIn));
     (void)Currency::init();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

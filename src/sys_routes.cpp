@@ -1,7 +1,7 @@
 #include "sys_routes.h"
 
+#include "model/base_field.h"
 #include "model/firm.h"
-#include "model/login_model.h"
 #include "network/http_utils.h"
 #include "pages/config/email_config_page.h"
 #include "services/image_utils.h"
@@ -282,15 +282,15 @@ void installServices(MyApp *root)
 {
     installDialogSeam(root);
     uiSeam().toLogin = [root] { root->start(startupSteps().homeScreen); };
-    Language::hooks().dismissAllToasts = [] { uiDismissToasts(); };
+    LanguageHooks &language = Language::hooks();
+    language.dismissAllToasts = [] { uiDismissToasts(); };
+    // The names the login state and the field configuration keep are redone on a language switch.
+    language.retranslateBillConfigs = [] { Firm::retranslateBillConfigs(); };
+    language.retranslateModules = [] { Firm::retranslateModules(); };
+    language.transFieldTitle = [] { BaseField::transFieldTitle(); };
     UpgradeUtil::setNetworkManager(&HttpUtils::instance().manager());
-    UpgradeUtil::hooks().versionInfo = [] { return LoginModel::versionInfo(); };
     SysEmail::hooks().mediaDir = [] { return ENV::tempImageDir; };
     SysEmail::hooks().dismissToasts = [] { uiDismissToasts(); };
-    SysEmail::hooks().settings = [] {
-        const FirmData &f = Firm::data;
-        return EmailSettings{f.email, f.smtpHost, f.smtpPort, f.smtpPassword, f.firmName};
-    };
     SysEmail::hooks().confirm = [](const QString &question) { return uiConfirm(tt(question)); };
     SysEmail::hooks().mailDialog = [](const MailDraft &draft, QObject *screen) {
         return SendEmailDialog::ask(draft, screen);

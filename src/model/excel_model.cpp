@@ -1,8 +1,8 @@
 #include "model/excel_model.h"
 
-#include "util/firm_config_access.h"
 #include "util/pub_function.h"
 #include "util/real_text.h"
+#include "util/session.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
@@ -396,7 +396,7 @@ ReportColumn parseColumn(const QString &spec)
 
 int decimalsFor(QChar kind)
 {
-    const auto values = firmConfigValues();
+    const auto values = session().config;
     std::optional<int> n;
     if (values) {
         if (kind == u'q')

@@ -1,9 +1,9 @@
 #include "model/finance_model.h"
 
 #include "model/service_request.h"
-#include "util/firm_config_access.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
+#include "util/session.h"
 #include "util/time_utils.h"
 
 namespace {
@@ -23,7 +23,7 @@ void addDayRange(Json &query, const std::optional<QDateTime> &start, const std::
 // The sum rounded to the firm's total decimals; unrounded while no configuration is loaded.
 double roundTotal(double sum)
 {
-    const auto values = firmConfigValues();
+    const auto values = session().config;
     if (!values || !values->decimalTotal)
         return sum;
     return roundTo(sum, *values->decimalTotal);

@@ -8,16 +8,14 @@
 #include "model/module_model.h"
 #include "model/price_level_model.h"
 #include "model/warehouse_model.h"
-#include "network/auth_tokens.h"
 #include "network/deploy_config.h"
 #include "network/http_utils.h"
-#include "services/image_utils.h"
-#include "services/sys_email.h"
 #include "util/currency.h"
 #include "util/env.h"
 #include "util/firm_config_access.h"
 #include "util/language.h"
 #include "util/pub_function.h"
+#include "util/session.h"
 #include "util/state_notify.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -259,55 +257,55 @@ FirmConfigValues configValues(const FirmDataConfig &c)
 
 } // namespace
 
-void Firm::installSources()
+void Firm::publishSession()
 {
-    // The holder keeps the token record of the login: the transport reads and renews it here.
-    AuthTokens::source() = TokenSource{
-        [] { return Firm::data.token ? Firm::data.token->token : std::nullopt; },
-        [](const QString &token) {
-            if (Firm::data.token)
-                Firm::data.token->token = token;
-        },
-    };
-    setFirmConfigSource([]() -> std::optional<FirmConfigValues> {
-        if (!Firm::config)
-            return std::nullopt;
-        return configValues(*Firm::config);
-    });
-    ImageUtils::setFirmIdSource([] { return Firm::data.firmId; });
-    SysEmail::hooks().settings = [] {
-        EmailSettings settings;
-        settings.email = Firm::data.email;
-        settings.smtpHost = Firm::data.smtpHost;
-        settings.smtpPort = Firm::data.smtpPort;
-        settings.smtpPassword = Firm::data.smtpPassword;
-        settings.firmName = Firm::data.firmName;
-        return settings;
-    };
-    LanguageHooks &hooks = Language::hooks();
-    hooks.retranslateBillConfigs = [] {
-        for (auto it = Firm::billConfigList.begin(); it != Firm::billConfigList.end(); ++it) {
-            if (it.key() == 0 && s_openingIsOwn)
-                it.value() = openingBalanceConfig();
-            else
-                translateBillConfig(it.value());
-        }
-    };
-    hooks.retranslateModules = [] {
-        ModuleMap modules;
-        for (const auto &[id, module] : Firm::moduleList) {
-            ModuleData shown = module;
-            shown.name = ModuleModel::displayName(shown);
-            modules.insert(id, std::move(shown));
-        }
-        Firm::moduleList = std::move(modules);
-    };
-    hooks.transFieldTitle = [] { BaseField::transFieldTitle(); };
+    Session next = session();
+    next.firmId = data.firmId;
+    next.config = config ? std::optional<FirmConfigValues>(configValues(*config)) : std::nullopt;
+    next.mail = EmailSettings{data.email, data.smtpHost, data.smtpPort, data.smtpPassword, data.firmName};
+    setSession(std::move(next));
+}
+
+void Firm::login(FirmData record)
+{
+    data = std::move(record);
+    Session next = session();
+    // The session keeps the access token from here on (the transport renews it there), so the
+    // record holds no second copy that could fall behind.
+    next.accessToken = data.token ? std::exchange(data.token->token, std::nullopt) : std::nullopt;
+    setSession(std::move(next));
+    publishSession();
+}
+
+std::optional<QString> Firm::accessToken()
+{
+    return session().accessToken;
+}
+
+void Firm::retranslateBillConfigs()
+{
+    for (auto it = billConfigList.begin(); it != billConfigList.end(); ++it) {
+        if (it.key() == 0 && s_openingIsOwn)
+            it.value() = openingBalanceConfig();
+        else
+            translateBillConfig(it.value());
+    }
+}
+
+void Firm::retranslateModules()
+{
+    ModuleMap modules;
+    for (const auto &[id, module] : moduleList) {
+        ModuleData shown = module;
+        shown.name = ModuleModel::displayName(shown);
+        modules.insert(id, std::move(shown));
+    }
+    moduleList = std::move(modules);
 }
 
 QCoro::Task<void> Firm::initConfigData()
 {
-    installSources();
+    publishSession();
     co_await loadFirmInfo();
     co_await loadFirmConfig();
     // A failed list leaves the one of the previous login in place.
@@ -335,7 +333,7 @@ QCoro::Task<void> Firm::initConfigData()
 
 QCoro::Task<void> Firm::refreshConfig()
 {
-    installSources();
+    publishSession();
     co_await loadFirmConfig();
     loadFirmInfo();
     loadBillDefaultInfo();
@@ -386,12 +384,13 @@ QCoro::Task<bool> Firm::loadFirmInfo()
     d.splLabelIdList = scopeList(info->splLabelList);
     d.whseIdList = scopeList(info->whseList);
     d.shopIdList = scopeList(info->shopList);
+    publishSession();
     co_return true;
 }
 
 QCoro::Task<void> Firm::loadFirmConfig()
 {
-    installSources();
+    publishSession();
     const auto answer = co_await modelRequest<Json>(Method::GET, QStringLiteral("other/config/system"));
     const Json *object = dataObject(answer);
     if (!object)
@@ -400,6 +399,7 @@ QCoro::Task<void> Firm::loadFirmConfig()
     if (!read)
         co_return;
     config = std::move(read);
+    publishSession();
     if (const auto formatted = Currency::init(); !formatted.ok())
         qDebug().noquote() << "number style not applied:" << formatted.error().message;
     TimeUtils::init();

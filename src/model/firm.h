@@ -47,8 +47,9 @@ private:
 
 // The login state of the whole run: the logged-in firm and user, and the firm-wide
 // configurations, defaults and base lists that screens read without asking the server each
-// time. Nothing is cleared at logout: a new login replaces `data` and the loaders replace the
-// rest. Everything runs on the one event loop.
+// time. What the layers below need of it is pushed into the session (util/session.h). Nothing is
+// cleared at logout: a new login replaces `data` and the loaders replace the rest. Everything runs
+// on the one event loop.
 class Firm
 {
 public:
@@ -135,8 +136,17 @@ public:
     // Whether the logged-in account is the service's demonstration account (a deployment setting).
     static bool isTestAccount();
 
-    // Connects the helpers that read the login state: the transport's token, the number and date
-    // helpers' configuration, the firm id of object names, the sender mailbox and the language
-    // switch's re-translation of the names kept here. Idempotent; the loaders call it.
-    static void installSources();
+    // Takes a login's firm record: `data` becomes it and its access token moves into the session,
+    // which keeps it from then on (the transport renews it there); then writes the session.
+    static void login(FirmData record);
+    // The access token of the login, as the session holds it (renewed ones included).
+    static std::optional<QString> accessToken();
+    // Writes what the layers below read of the login state into the session: the firm id, the
+    // configuration values and the sender mailbox; the token stays as the session holds it. The
+    // loaders call it after each load; a page that changes those parts of `data` calls it after.
+    static void publishSession();
+
+    // The language switch's re-translation of the bill type and module names kept here.
+    static void retranslateBillConfigs();
+    static void retranslateModules();
 };

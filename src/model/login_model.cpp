@@ -5,7 +5,6 @@
 #include "network/http_utils.h"
 #include "network/server_area.h"
 #include "services/sys_email.h"
-#include "services/upgrade_util.h"
 #include "util/device_utils.h"
 #include "util/env.h"
 #include "util/json.h"
@@ -280,7 +279,7 @@ QCoro::Task<bool> LoginModel::LoginProcess(LoginResult result)
         co_return false;
     }
     uiToast(tt(QStringLiteral("正在进入系统...")), 20000);
-    Firm::data = *result.data->data;
+    Firm::login(*result.data->data);
 
     Prefs &prefs = Prefs::getInstance();
     if (result.code) {
@@ -302,7 +301,7 @@ QCoro::Task<bool> LoginModel::LoginProcess(LoginResult result)
         prefs.putObject(QStringLiteral("device"), DeviceUtils::deviceMap());
     }
     const std::optional<FirmDataToken> &token = Firm::data.token;
-    prefs.putString(QStringLiteral("accessToken"), token ? token->token.value_or(QString()) : QString());
+    prefs.putString(QStringLiteral("accessToken"), Firm::accessToken().value_or(QString()));
     prefs.putString(QStringLiteral("refreshToken"), token ? token->refreshToken.value_or(QString()) : QString());
 
     co_await Firm::initConfigData();
@@ -351,25 +350,6 @@ QCoro::Task<void> LoginModel::setAvailableZone(QString code)
     // The area may have changed while the answer was on its way.
     const Area &now = ServerArea::currArea();
     HttpUtils::instance().setBaseUrl(now.apiUrl + state().loginZone + now.apiVersion);
-}
-
-QCoro::Task<std::optional<VersionData>> LoginModel::versionInfo()
-{
-    Json query = Json::object();
-    for (const auto &[key, value] : UpgradeUtil::versionQuery(ENV::packageInfo.version))
-        query[key.toStdString()] = value.toStdString();
-    std::optional<VersionData> found;
-    RequestArgs<VersionEntity> args;
-    args.getParam = std::move(query);
-    args.onSuccess = [&found](const std::optional<VersionEntity> &answer, qint64) {
-        if (answer && answer->data)
-            found = *answer->data;
-    };
-    // The check runs at start without being asked for: a failure stays silent.
-    args.onErr = [](std::optional<qint64>, const std::optional<QString> &, const std::optional<VersionEntity> &) {};
-    co_await HttpUtils::instance().requestNetwork<VersionEntity>(Method::GET, QString::fromLatin1(UpgradeUtil::versionPath),
-                                                                 std::move(args));
-    co_return found;
 }
 
 QCoro::Task<std::optional<QString>> LoginModel::getMainCode()

@@ -2,7 +2,6 @@
 
 #include "entity/other/firm_entity.h"
 #include "entity/other/search_code_entity.h"
-#include "entity/other/version_entity.h"
 
 #include <QString>
 
@@ -22,7 +21,7 @@ struct LoginResult
 };
 
 // The account side of the service: account codes, verification codes, login, registration,
-// password reset, demo login, closing the account, the newest version, the main account code
+// password reset, demo login, closing the account, the main account code
 // and the server zone of an account. Everything runs on the event loop.
 class LoginModel
 {
@@ -49,9 +48,6 @@ public:
     // Points the HTTP client at the zone that holds the account (the common zone for no account).
     static QCoro::Task<void> setAvailableZone(QString code);
 
-    // The newest client version: GET "sys/login/version" with the name, system and running version.
-    // None when the request failed; nothing is shown then.
-    static QCoro::Task<std::optional<VersionData>> versionInfo();
     static QCoro::Task<std::optional<QString>> getMainCode();
     static QCoro::Task<void> cancelRegister(QString reason);
 

@@ -1,7 +1,7 @@
 #include "model/report_model.h"
 
-#include "util/firm_config_access.h"
 #include "util/json.h"
+#include "util/session.h"
 #include "util/time_utils.h"
 
 #include <QStringList>
@@ -19,7 +19,7 @@ QString joinIds(const QList<qint64> &ids)
 
 int totalDecimals()
 {
-    const auto values = firmConfigValues();
+    const auto values = session().config;
     return values && values->decimalTotal ? *values->decimalTotal : 2;
 }
 

@@ -4,8 +4,8 @@
 #include "model/report_model.h"
 #include "network/server_area.h"
 #include "services/image_utils.h"
-#include "util/firm_config_access.h"
 #include "util/pub_function.h"
+#include "util/session.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -61,7 +61,7 @@ QString rewritten(const std::optional<QString> &text, const QString &pattern)
 
 int qtyDecimals()
 {
-    const auto values = firmConfigValues();
+    const auto values = session().config;
     return values && values->decimalQty ? *values->decimalQty : 2;
 }
 

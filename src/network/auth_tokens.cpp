@@ -1,22 +1,15 @@
 #include "network/auth_tokens.h"
 
 #include "util/prefs.h"
+#include "util/session.h"
 
 namespace AuthTokens {
 
-TokenSource &source()
-{
-    static TokenSource s;
-    return s;
-}
-
 QString accessToken()
 {
-    if (source().recordAccessToken) {
-        const auto t = source().recordAccessToken();
-        if (t && !t->isEmpty())
-            return *t;
-    }
+    const std::optional<QString> &t = session().accessToken;
+    if (t && !t->isEmpty())
+        return *t;
     return rememberedAccessToken();
 }
 
@@ -32,8 +25,11 @@ QString rememberedRefreshToken()
 
 void storeRefreshedAccessToken(const QString &token)
 {
-    if (source().recordAccessToken && source().recordAccessToken().has_value() && source().setRecordAccessToken)
-        source().setRecordAccessToken(token);
+    if (session().accessToken) {
+        Session renewed = session();
+        renewed.accessToken = token;
+        setSession(std::move(renewed));
+    }
     Prefs::getInstance().putString(QStringLiteral("accessToken"), token);
 }
 

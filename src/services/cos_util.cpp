@@ -2,6 +2,7 @@
 // in which such a record is saved.
 #include "services/image_utils.h"
 
+#include "util/session.h"
 #include "util/soft_assert.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -10,17 +11,9 @@
 
 namespace {
 
-std::function<std::optional<qint64>()> &firmIdSource()
-{
-    static std::function<std::optional<qint64>()> source;
-    return source;
-}
-
 QString firmIdText()
 {
-    std::optional<qint64> id;
-    if (firmIdSource())
-        id = firmIdSource()();
+    const std::optional<qint64> id = session().firmId;
     ERP_ASSERT(id.has_value(), return QStringLiteral("0"));
     return QString::number(*id);
 }
@@ -58,11 +51,6 @@ std::optional<CosContent> contentOf(const ImgData &img)
 }
 
 } // namespace
-
-void ImageUtils::setFirmIdSource(std::function<std::optional<qint64>()> source)
-{
-    firmIdSource() = std::move(source);
-}
 
 QString ImageUtils::newObjectName(const QString &folder, const QString &extension)
 {

@@ -24,9 +24,7 @@ class ImageUtils
 public:
     // --- Preparing a record's pictures for storage -------------------------------------------
 
-    // The logged-in firm's id, which every object name carries. Installed by the login state.
-    static void setFirmIdSource(std::function<std::optional<qint64>()> source);
-    // folder + "/" + firm id + "/" + fresh UUID v4 + "." + extension.
+    // folder + "/" + the session's firm id + "/" + fresh UUID v4 + "." + extension.
     static QString newObjectName(const QString &folder, const QString &extension);
 
     // One picture field: queues a replaced or cleared stored name for deletion, a new picture for

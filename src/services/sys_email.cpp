@@ -124,7 +124,7 @@ Result<QString> SysEmail::attachmentPath(const QString &mediaDir, const QString 
 QCoro::Task<QString> SysEmail::sendTpEmail(QByteArray bytes, QPointer<QObject> screen, QString recipient,
                                            QString subject, QString kind)
 {
-    const EmailSettings settings = hooks().settings ? hooks().settings() : EmailSettings{};
+    const EmailSettings settings = session().mail;
     if (!settings.isConfigured()) {
         bool go = false;
         if (hooks().confirm) {
@@ -167,7 +167,7 @@ QCoro::Task<bool> SysEmail::sendMail(MailDraft draft, QString recipient, QString
         co_return false;
     }
 
-    const EmailSettings settings = hooks().settings ? hooks().settings() : EmailSettings{};
+    const EmailSettings settings = session().mail;
     SmtpMessage m;
     m.host = settings.smtpHost;
     m.port = settings.port();

@@ -2,6 +2,7 @@
 
 #include "util/json.h"
 #include "util/result.h"
+#include "util/session.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -13,20 +14,6 @@
 
 #include <functional>
 #include <optional>
-
-// The sender mailbox of the firm, as its firm record keeps it.
-struct EmailSettings
-{
-    QString email; // sender address and SMTP user
-    QString smtpHost;
-    std::optional<qint64> smtpPort; // 465 when the record carries none
-    QString smtpPassword;
-    QString firmName; // the sender's display name
-
-    // The port is not part of the test: an absent one means 465.
-    bool isConfigured() const { return !email.isEmpty() && !smtpHost.isEmpty() && !smtpPassword.isEmpty(); }
-    int port() const { return static_cast<int>(smtpPort.value_or(465)); }
-};
 
 // A document offered for sending: the bytes, the proposed recipient and subject, and the kind
 // ("pdf" or "png"), which is also the attachment's extension.
@@ -47,8 +34,6 @@ class SysEmail
 public:
     struct Hooks
     {
-        // The firm record's mailbox at the moment of sending.
-        std::function<EmailSettings()> settings;
         // The temporary media folder made at start-up. It must be the user's own, of mode 0700
         // (made so when missing); any other is refused.
         std::function<QString()> mediaDir;

@@ -1,12 +1,13 @@
 #include "services/upgrade_util.h"
-#include "util/translate.h"
 
+#include "network/http_utils.h"
 #include "platform/file_opener.h"
 #include "platform/signature_verifier.h"
 #include "util/env.h"
 #include "util/prefs.h"
 #include "util/private_temp.h"
 #include "util/single_file_name.h"
+#include "util/translate.h"
 #include "util/ui_seam.h"
 
 #include <QDateTime>
@@ -194,11 +195,28 @@ bool UpgradeUtil::shouldOffer(const std::optional<VersionData> &version, bool ti
     return true;
 }
 
+QCoro::Task<std::optional<VersionData>> UpgradeUtil::versionInfo()
+{
+    Json query = Json::object();
+    for (const auto &[key, value] : versionQuery(ENV::packageInfo.version))
+        query[key.toStdString()] = value.toStdString();
+    std::optional<VersionData> found;
+    RequestArgs<VersionEntity> args;
+    args.getParam = std::move(query);
+    args.onSuccess = [&found](const std::optional<VersionEntity> &answer, qint64) {
+        if (answer && answer->data)
+            found = *answer->data;
+    };
+    // The check runs at start without being asked for: a failure stays silent.
+    args.onErr = [](std::optional<qint64>, const std::optional<QString> &, const std::optional<VersionEntity> &) {};
+    co_await HttpUtils::instance().requestNetwork<VersionEntity>(Method::GET, QString::fromLatin1(versionPath),
+                                                                 std::move(args));
+    co_return found;
+}
+
 QCoro::Task<void> UpgradeUtil::checkAppUpgrade()
 {
-    if (!hooks().versionInfo)
-        co_return;
-    const std::optional<VersionData> version = co_await hooks().versionInfo();
+    const std::optional<VersionData> version = co_await versionInfo();
     if (shouldOffer(version, Prefs::getInstance().getBool(QStringLiteral("upgradeTips")),
                     PackageInfo::current().version))
         appUpgrade(*version);

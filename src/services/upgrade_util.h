@@ -33,8 +33,6 @@ class UpgradeUtil
 public:
     struct Hooks
     {
-        // The version question (GET "sys/login/version" with versionQuery()); none when it failed.
-        std::function<QCoro::Task<std::optional<VersionData>>()> versionInfo;
         // The update dialog over the root screen, in the theme's primary colour.
         std::function<void(const UpdateOffer &offer)> showUpdate;
         // Download progress, published as the event "refreshAppUpgradeDownload".
@@ -50,6 +48,9 @@ public:
     // The version question's query: {"name", "os", "ver"} in that order.
     static QList<QPair<QString, QString>> versionQuery(const QString &packageVersion);
 
+    // The newest client version: GET versionPath with versionQuery() of the running version.
+    // None when the request failed; nothing is shown then (the check runs unasked).
+    static QCoro::Task<std::optional<VersionData>> versionInfo();
     // Asks for the version and offers the update when the answer calls for it.
     static QCoro::Task<void> checkAppUpgrade();
     // Whether an answer is offered, given the "upgradeTips" preference and the running version.

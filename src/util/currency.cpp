@@ -1,6 +1,6 @@
 #include "util/currency.h"
 
-#include "util/firm_config_access.h"
+#include "util/session.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
@@ -257,7 +257,7 @@ const NumberFormat &Currency::format()
 
 Result<void> Currency::init()
 {
-    const std::optional<FirmConfigValues> config = firmConfigValues();
+    const std::optional<FirmConfigValues> config = session().config;
     if (!config)
         return makeError(QStringLiteral("The firm configuration has not been loaded"));
     Result<NumberFormat> f = getFormat(config->currencyStyle, 8);
@@ -269,7 +269,7 @@ Result<void> Currency::init()
 
 Result<NumberFormat> Currency::getFormat(int style, int n)
 {
-    const std::optional<FirmConfigValues> config = firmConfigValues();
+    const std::optional<FirmConfigValues> config = session().config;
     const bool zeroPadding = config && config->zeroPadding;
     n = std::max(0, n);
     NumberFormat f;
@@ -300,14 +300,14 @@ Result<NumberFormat> Currency::getFormat(int style, int n)
 
 QString Currency::decimalChar()
 {
-    const std::optional<FirmConfigValues> config = firmConfigValues();
+    const std::optional<FirmConfigValues> config = session().config;
     const int style = config ? config->currencyStyle : 0;
     return (style == 3 || style == 4) ? QStringLiteral(",") : QStringLiteral(".");
 }
 
 QString Currency::code()
 {
-    const std::optional<FirmConfigValues> config = firmConfigValues();
+    const std::optional<FirmConfigValues> config = session().config;
     return config ? config->currency : QString();
 }
 

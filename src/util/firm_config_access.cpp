@@ -4,12 +4,6 @@
 
 namespace {
 
-FirmConfigSource &source()
-{
-    static FirmConfigSource s;
-    return s;
-}
-
 struct Listener
 {
     int id = 0;
@@ -23,19 +17,6 @@ QList<Listener> &listeners()
 }
 
 } // namespace
-
-void setFirmConfigSource(FirmConfigSource s)
-{
-    source() = std::move(s);
-}
-
-std::optional<FirmConfigValues> firmConfigValues()
-{
-    const FirmConfigSource &s = source();
-    if (!s)
-        return std::nullopt;
-    return s();
-}
 
 int addFirmConfigListener(FirmConfigListener listener)
 {

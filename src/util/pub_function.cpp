@@ -1,9 +1,9 @@
 #include "util/pub_function.h"
 
 #include "util/currency.h"
-#include "util/firm_config_access.h"
 #include "util/num_util.h"
 #include "util/real_text.h"
+#include "util/session.h"
 
 #include <QRandomGenerator>
 
@@ -68,7 +68,7 @@ QString numToStr(const NumArg &value, const NumToStrOpts &opts)
     if (!opts.len) {
         text = integer ? QString::number(*integer) : realToShortQString(x);
     } else {
-        const std::optional<FirmConfigValues> config = firmConfigValues();
+        const std::optional<FirmConfigValues> config = session().config;
         if (!config)
             return opts.def;
         NumberFormat f = Currency::format();
@@ -87,7 +87,7 @@ namespace {
 // in which case the writer ends in its default as every other failure does.
 QString withDecimals(const NumArg &value, std::optional<int> FirmConfigValues::*decimals, NumToStrOpts opts)
 {
-    const std::optional<FirmConfigValues> config = firmConfigValues();
+    const std::optional<FirmConfigValues> config = session().config;
     if (!config) {
         if (const QString *t = value.text())
             return *t;
@@ -129,7 +129,7 @@ QString roundToDiscount(const NumArg &value, bool emptyZero)
 QString roundToCurrency(const NumArg &value, const TotalOpts &opts)
 {
     const QString text = roundToTotal(value, opts);
-    const std::optional<FirmConfigValues> config = firmConfigValues();
+    const std::optional<FirmConfigValues> config = session().config;
     if (!config)
         return text;
     return config->currencyPosition == 0 ? config->currency + text : text + config->currency;
@@ -231,7 +231,7 @@ QString getMultiRateStr(double quantity, QList<Json> &units, const QString &supe
     };
     std::stable_sort(units.begin(), units.end(), [&](const Json &a, const Json &b) { return rateOf(a) > rateOf(b); });
 
-    const std::optional<FirmConfigValues> config = firmConfigValues();
+    const std::optional<FirmConfigValues> config = session().config;
     const std::optional<int> decimals = config ? config->decimalQty : std::nullopt;
     const QString signText = quantity < 0 ? QStringLiteral("-") : QString();
     double rest = std::fabs(quantity);

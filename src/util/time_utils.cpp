@@ -2,8 +2,8 @@
 
 #include "util/translate.h"
 
-#include "util/firm_config_access.h"
 #include "util/json.h"
+#include "util/session.h"
 #include "util/ui_seam.h"
 
 #include <QFile>
@@ -289,13 +289,13 @@ const QStringList &TimeUtils::times()
 
 QString TimeUtils::dateFormat()
 {
-    const std::optional<FirmConfigValues> c = firmConfigValues();
+    const std::optional<FirmConfigValues> c = session().config;
     return c ? c->dateFormat : QString();
 }
 
 QString TimeUtils::timeFormat()
 {
-    const std::optional<FirmConfigValues> c = firmConfigValues();
+    const std::optional<FirmConfigValues> c = session().config;
     return c ? c->timeFormat : QString();
 }
 

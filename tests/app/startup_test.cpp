@@ -11,6 +11,7 @@
 #include "util/language.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
+#include "util/session.h"
 #include "util/time_utils.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/grid/data_grid/helper/grid_format.h"
@@ -286,8 +287,9 @@ TEST_F(StartupTest, MailServicesReadTheFirmAndOpenTheSettingsPage)
     Firm::data.smtpHost = QStringLiteral("smtp.example.com");
     Firm::data.smtpPort = 994;
     Firm::data.smtpPassword = QStringLiteral("secret");
-    ASSERT_TRUE(SysEmail::hooks().settings && SysEmail::hooks().openEmailConfig);
-    const EmailSettings s = SysEmail::hooks().settings();
+    Firm::publishSession();
+    ASSERT_TRUE(SysEmail::hooks().openEmailConfig);
+    const EmailSettings s = session().mail;
     EXPECT_TRUE(s.isConfigured());
     EXPECT_EQ(s.port(), 994);
     SysEmail::hooks().openEmailConfig();
@@ -299,6 +301,7 @@ TEST_F(StartupTest, MailServicesReadTheFirmAndOpenTheSettingsPage)
     DialogEnv::setRoot(nullptr);
     SysEmail::hooks() = keptHooks;
     Firm::data = FirmData{};
+    setSession(Session{});
 }
 
 // The firm's number and date styles, loaded through the login-state holder against the stand-in,
@@ -317,8 +320,7 @@ protected:
         root.reset();
         DialogEnv::setRoot(nullptr);
         Firm::config.reset();
-        setFirmConfigSource({});
-        ImageUtils::setFirmIdSource({});
+        setSession(Session{});
         Currency::reset();
         TimeUtils::init();
         gridFormats() = GridFormats();

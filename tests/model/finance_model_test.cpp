@@ -1,7 +1,7 @@
 #include "model/finance_model.h"
 #include "model/sent_request.h"
 #include "network/http_fixture.h"
-#include "util/firm_config_access.h"
+#include "util/firm_config_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +23,13 @@ protected:
     void SetUp() override
     {
         HttpFixture::SetUp();
-        setFirmConfigSource([] {
-            FirmConfigValues v;
-            v.decimalTotal = 2;
-            return std::optional<FirmConfigValues>(v);
-        });
+        FirmConfigValues v;
+        v.decimalTotal = 2;
+        setSessionConfig(v);
     }
     void TearDown() override
     {
-        setFirmConfigSource({});
+        setSessionConfig(std::nullopt);
         HttpFixture::TearDown();
     }
 

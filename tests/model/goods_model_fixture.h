@@ -3,7 +3,7 @@
 #include "model/firm.h"
 #include "services/cos_fixture.h"
 #include "support/scripted_ui_seam.h"
-#include "util/firm_config_access.h"
+#include "util/firm_config_scope.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
 
@@ -39,16 +39,14 @@ protected:
         cfg.openSn = false;
         cfg.openBatch = false;
         Firm::config = cfg;
-        setFirmConfigSource([] {
-            FirmConfigValues v;
-            v.decimalQty = 2;
-            v.decimalPrice = 2;
-            v.decimalTotal = 2;
-            v.decimalDiscount = 2;
-            v.dateFormat = QStringLiteral("yyyy-MM-dd");
-            v.timeFormat = QStringLiteral("HH:mm");
-            return std::optional<FirmConfigValues>(v);
-        });
+        FirmConfigValues v;
+        v.decimalQty = 2;
+        v.decimalPrice = 2;
+        v.decimalTotal = 2;
+        v.decimalDiscount = 2;
+        v.dateFormat = QStringLiteral("yyyy-MM-dd");
+        v.timeFormat = QStringLiteral("HH:mm");
+        setSessionConfig(v);
 
         UnitData unit;
         unit.id = 10;
@@ -73,7 +71,7 @@ protected:
     void TearDown() override
     {
         ui.reset();
-        setFirmConfigSource({});
+        setSessionConfig(std::nullopt);
         Firm::data = FirmData{};
         Firm::config.reset();
         Firm::defaultUnit.reset();

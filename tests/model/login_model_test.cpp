@@ -307,18 +307,10 @@ TEST_F(LoginModelTest, PasswordResetSendsTheEncipheredPair)
     EXPECT_EQ(ui->toasts.back().durationMs, 5000);
 }
 
-TEST_F(LoginModelTest, ClosingVersionAndMainCodeRequests)
+TEST_F(LoginModelTest, ClosingAndMainCodeRequests)
 {
     server.onJson("POST", "sys/register/cancel_register", ok());
     QCoro::waitFor(LoginModel::cancelRegister("不用了"));
-    server.onJson("GET", "sys/login/version", Json{{"retCode", -1}, {"msg", "维护中"}});
-    EXPECT_FALSE(QCoro::waitFor(LoginModel::versionInfo()));
-    // The version check fails silently.
-    EXPECT_TRUE(ui->toasts.isEmpty());
-    server.onJson("GET", "sys/login/version", ok(Json{{"ver", "5.5.0"}}));
-    const auto version = QCoro::waitFor(LoginModel::versionInfo());
-    ASSERT_TRUE(version);
-    EXPECT_EQ(version->ver, "5.5.0");
     server.onJson("GET", "sys/login/main_code", Json{{"retCode", -1}, {"msg", "未登录"}});
     EXPECT_FALSE(QCoro::waitFor(LoginModel::getMainCode()));
     EXPECT_EQ(ui->toasts.back().message, "未登录");

@@ -3,11 +3,9 @@
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "network/http_fixture.h"
-#include "services/image_utils.h"
-#include "services/sys_email.h"
 #include "support/scripted_ui_seam.h"
-#include "util/firm_config_access.h"
 #include "util/language.h"
+#include "util/session.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -31,10 +29,8 @@ protected:
         http().setRequestObserver({});
         seam.reset();
         resetFirm();
-        // The holder's loaders connected these; other suites expect them unset.
-        setFirmConfigSource({});
-        ImageUtils::setFirmIdSource({});
-        SysEmail::hooks().settings = {};
+        // The holder's loaders wrote the session; other suites expect it not loaded.
+        setSession(Session{});
         Language::hooks() = LanguageHooks{};
         HttpFixture::TearDown();
     }

@@ -3,7 +3,7 @@
 #include "model/stock_model.h"
 #include "network/http_fixture.h"
 #include "support/scripted_ui_seam.h"
-#include "util/firm_config_access.h"
+#include "util/firm_config_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -90,13 +90,11 @@ protected:
     {
         HttpFixture::SetUp();
         ui = std::make_unique<ScriptedUiSeam>();
-        setFirmConfigSource([] {
-            FirmConfigValues v;
-            v.decimalQty = 2;
-            v.decimalPrice = 2;
-            v.decimalTotal = 2;
-            return std::optional<FirmConfigValues>(v);
-        });
+        FirmConfigValues v;
+        v.decimalQty = 2;
+        v.decimalPrice = 2;
+        v.decimalTotal = 2;
+        setSessionConfig(v);
         Firm::data = FirmData{};
         Firm::data.viewCostPrice = true;
         Firm::data.ownerId = 9;
@@ -104,7 +102,7 @@ protected:
     void TearDown() override
     {
         ui.reset();
-        setFirmConfigSource({});
+        setSessionConfig(std::nullopt);
         Firm::data = FirmData{};
         HttpFixture::TearDown();
     }

@@ -7,6 +7,7 @@
 #include "support/signature_check.h"
 #include "support/standin_server.h"
 #include "util/prefs.h"
+#include "util/session.h"
 #include "util/ui_seam.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ protected:
         http().setBaseUrl(server.root(QStringLiteral("globle_zone/v1/")));
         Prefs::getInstance().remove(QStringLiteral("accessToken"));
         Prefs::getInstance().remove(QStringLiteral("refreshToken"));
-        AuthTokens::source() = {};
+        forgetSessionToken();
         uiSeam().toast = [this](const QString &m, int ms) { events << QStringLiteral("toast:%1:%2").arg(m).arg(ms); };
         uiSeam().showTips = [this](const QString &m) -> QCoro::Task<void> {
             events << QStringLiteral("tips:") + m;
@@ -73,7 +74,7 @@ protected:
     void TearDown() override
     {
         uiSeam() = UiSeam{};
-        AuthTokens::source() = {};
+        forgetSessionToken();
         http().setStandardTimeoutMs(15000);
         http().setResponseTestTimeoutMs(8000);
     }
@@ -104,6 +105,14 @@ protected:
             };
         QCoro::waitFor(http().requestNetwork<Json>(method, path, std::move(args)));
         return o;
+    }
+
+    // Each test starts without a logged-in token; the rest of the session is left to the tests.
+    static void forgetSessionToken()
+    {
+        Session s = session();
+        s.accessToken.reset();
+        setSession(std::move(s));
     }
 
     static Json ok(Json data = Json::object())

@@ -81,8 +81,9 @@ TEST_F(HttpFixture, RememberedTokenIsSentAsBearer)
     EXPECT_TRUE(call(Method::GET, "sys/x").success);
     EXPECT_EQ(server.requestsTo("sys/x").first().header("Authorization"), "Bearer remembered");
 
-    QString record = "from-record";
-    AuthTokens::source().recordAccessToken = [&record]() -> std::optional<QString> { return record; };
+    Session logged;
+    logged.accessToken = "from-record";
+    setSession(logged);
     EXPECT_TRUE(call(Method::GET, "sys/x").success);
     EXPECT_EQ(server.requestsTo("sys/x").last().header("Authorization"), "Bearer from-record");
 }
@@ -91,9 +92,9 @@ TEST_F(HttpFixture, Http401RefreshesOnceAndRepeatsOnce)
 {
     Prefs::getInstance().putString("accessToken", "old");
     Prefs::getInstance().putString("refreshToken", "r1");
-    QString record = "old";
-    AuthTokens::source().recordAccessToken = [&record]() -> std::optional<QString> { return record; };
-    AuthTokens::source().setRecordAccessToken = [&record](const QString &t) { record = t; };
+    Session logged;
+    logged.accessToken = "old";
+    setSession(logged);
     server.onJson("POST", "sys/token/refresh", Json{{"token", "new"}});
     server.on("GET", "base/list", [](const StandinServer::Request &r) {
         if (r.header("Authorization") != "Bearer new")
@@ -116,7 +117,7 @@ TEST_F(HttpFixture, Http401RefreshesOnceAndRepeatsOnce)
     EXPECT_EQ(tries[1].query.queryItemValue("timestamp"), tries[0].query.queryItemValue("timestamp"));
     EXPECT_EQ(Prefs::getInstance().getString("accessToken"), "new");
     EXPECT_EQ(Prefs::getInstance().getString("refreshToken"), "r1");
-    EXPECT_EQ(record, "new");
+    EXPECT_EQ(session().accessToken, "new");
     EXPECT_TRUE(events.isEmpty()) << events.join('|').toStdString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "network/http_fixture.h"
 #include "services/image_utils.h"
+#include "util/session.h"
 
 #include <QSet>
 #include <QUrlQuery>
@@ -24,7 +25,7 @@ protected:
         ServerArea::changeArea(ServerArea::list()[0]);
         http().setBaseUrl(server.root(QStringLiteral("globle_zone/v1/")));
         uiSeam().dismissToasts = [this] { events << QStringLiteral("dismiss"); };
-        ImageUtils::setFirmIdSource([] { return std::optional<qint64>(42); });
+        useFirmId(42);
 
         server.on("GET", "other/cos/sign", [](const StandinServer::Request &r) {
             const QString name = r.query.queryItemValue("cos_name", QUrl::FullyDecoded);
@@ -51,8 +52,16 @@ protected:
 
     void TearDown() override
     {
-        ImageUtils::setFirmIdSource({});
+        useFirmId(std::nullopt);
         HttpFixture::TearDown();
+    }
+
+    // The firm id as the login state would have written it into the session.
+    static void useFirmId(std::optional<qint64> id)
+    {
+        Session s = session();
+        s.firmId = id;
+        setSession(std::move(s));
     }
 
     QList<StandinServer::Request> puts() const

@@ -1,6 +1,7 @@
 #include "services/smtp_client.h"
 #include "services/sys_email.h"
 #include "util/json.h"
+#include "util/session.h"
 #include "util/ui_seam.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,14 @@
 #include <qcoro/qcorotask.h>
 
 namespace {
+
+// The firm's mailbox as the login state would have written it into the session.
+void useMailbox(EmailSettings mail)
+{
+    Session s = session();
+    s.mail = std::move(mail);
+    setSession(std::move(s));
+}
 
 // What the e-mail code told the user.
 struct Seen
@@ -113,15 +122,14 @@ protected:
             co_return;
         };
         SysEmail::hooks().mediaDir = [] { return s_dir->path() + "/home/media"; };
-        SysEmail::hooks().settings = [] {
-            return EmailSettings{"shop@example.test", "127.0.0.1", s_port, "right-secret", "栎川测试商行"};
-        };
+        useMailbox(EmailSettings{"shop@example.test", "127.0.0.1", s_port, "right-secret", "栎川测试商行"});
     }
 
     void TearDown() override
     {
         uiSeam() = UiSeam{};
         SysEmail::hooks() = SysEmail::Hooks{};
+        useMailbox({});
     }
 
     static QStringList received() { return QDir(s_dir->path() + "/out").entryList({"*.json"}, QDir::Files); }
@@ -289,9 +297,7 @@ TEST_F(MailServerTest, AMediaFolderOthersCanEnterIsRefused)
 
 TEST_F(MailServerTest, AWrongPasswordEndsInTheFailureDialog)
 {
-    SysEmail::hooks().settings = [] {
-        return EmailSettings{"shop@example.test", "127.0.0.1", s_port, "wrong", "商行"};
-    };
+    useMailbox(EmailSettings{"shop@example.test", "127.0.0.1", s_port, "wrong", "商行"});
     EXPECT_FALSE(send("x", "buyer@example.test", "月报", "t"));
     ASSERT_EQ(seen.tips.size(), 1);
     EXPECT_TRUE(seen.tips[0].startsWith("邮件发送失败,")) << seen.tips[0].toStdString();
@@ -320,9 +326,7 @@ TEST_F(MailServerTest, APlainTextServerIsRefused)
         QObject::connect(s, &QTcpSocket::readyRead, [s, &heard] { heard += s->readAll(); });
     });
     const int port = plain.serverPort();
-    SysEmail::hooks().settings = [port] {
-        return EmailSettings{"shop@example.test", "127.0.0.1", port, "right-secret", ""};
-    };
+    useMailbox(EmailSettings{"shop@example.test", "127.0.0.1", port, "right-secret", ""});
     EXPECT_FALSE(send("x", "buyer@example.test", "月报", "t"));
     ASSERT_EQ(seen.tips.size(), 1);
     EXPECT_TRUE(seen.tips[0].startsWith("邮件发送失败,"));
@@ -390,6 +394,7 @@ protected:
     {
         uiSeam() = UiSeam{};
         SysEmail::resetForTest();
+        useMailbox({});
     }
     Seen seen;
     bool confirmAnswer = true;
@@ -408,9 +413,7 @@ TEST_F(MailFlowTest, BlankRecipientOrSubjectIsRefusedWithItsToast)
 TEST_F(MailFlowTest, AnUnconfiguredMailboxAsksToConfigureItFirst)
 {
     QObject screen;
-    SysEmail::hooks().settings = [] {
-        return EmailSettings{"shop@example.test", "smtp.example.test", std::nullopt, "", "x"};
-    };
+    useMailbox(EmailSettings{"shop@example.test", "smtp.example.test", std::nullopt, "", "x"});
     EXPECT_EQ(QCoro::waitFor(SysEmail::sendTpEmail("b", &screen, "a@b.test", "s", "png")), QString());
     EXPECT_EQ(seen.confirms, QStringList{"您还没有配置好您的发件人邮箱，请先去 系统 -> 邮箱配置 进行配置"});
     EXPECT_EQ(seen.configOpened, 1);
@@ -423,7 +426,7 @@ TEST_F(MailFlowTest, AnUnconfiguredMailboxAsksToConfigureItFirst)
     // Configured without a port: the dialog opens, and the mail would go to port 465.
     const EmailSettings configured{"shop@example.test", "smtp.example.test", std::nullopt, "pw", "x"};
     EXPECT_EQ(configured.port(), 465);
-    SysEmail::hooks().settings = [configured] { return configured; };
+    useMailbox(configured);
     EXPECT_EQ(QCoro::waitFor(SysEmail::sendTpEmail("bytes", &screen, "a@b.test", "对账单", "png")),
               QString("a@b.test"));
     ASSERT_EQ(seen.dialogs.size(), 1);

@@ -1,3 +1,4 @@
+#include "network/http_fixture.h"
 #include "platform/file_opener.h"
 #include "platform/signature_verifier.h"
 #include "services/upgrade_util.h"
@@ -385,30 +386,35 @@ void PrintTo(const OfferCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class OfferTest : public ::testing::TestWithParam<OfferCase>
+// The version question goes to the stand-in of the service.
+class OfferTest : public HttpFixture, public ::testing::WithParamInterface<OfferCase>
 {
 protected:
     void SetUp() override
     {
+        HttpFixture::SetUp();
         UpgradeUtil::resetForTest();
         if (GetParam().tipsShown)
             (void)Prefs::getInstance().putBool("upgradeTips", true);
         else
             (void)Prefs::getInstance().remove("upgradeTips");
     }
-    void TearDown() override { UpgradeUtil::resetForTest(); }
+    void TearDown() override
+    {
+        UpgradeUtil::resetForTest();
+        HttpFixture::TearDown();
+    }
 };
 
 TEST_P(OfferTest, FollowsTheServicesUpgradeType)
 {
     const OfferCase c = GetParam();
-    VersionData v;
-    v.downloadUrl = c.emptyUrl ? QString() : QString("https://dl.example.test/erp_setup_5.5.0.exe");
-    v.upgradeTips = QString("修复若干问题");
-    v.upgradeType = c.type;
-    v.ver = "5.5.0";
+    server.onJson("GET", UpgradeUtil::versionPath,
+                  ok(Json{{"download_url", c.emptyUrl ? "" : "https://dl.example.test/erp_setup_5.5.0.exe"},
+                          {"upgrade_tips", "修复若干问题"},
+                          {"upgrade_type", c.type},
+                          {"ver", "5.5.0"}}));
     QList<UpdateOffer> shown;
-    UpgradeUtil::hooks().versionInfo = [v]() -> QCoro::Task<std::optional<VersionData>> { co_return v; };
     UpgradeUtil::hooks().showUpdate = [&shown](const UpdateOffer &o) { shown << o; };
     QCoro::waitFor(UpgradeUtil::checkAppUpgrade());
     ASSERT_EQ(shown.size(), c.offered ? 1 : 0);
@@ -490,15 +496,43 @@ TEST(UpgradeOffer, AnInstallerAddressOtherThanHttpsIsNotOffered)
     EXPECT_TRUE(UpgradeUtil::shouldOffer(v, false, "5.4.0"));
 }
 
-TEST(UpgradeCheck, AFailedVersionRequestShowsNothing)
+class UpgradeCheck : public HttpFixture
 {
-    UpgradeUtil::resetForTest();
+protected:
+    void SetUp() override
+    {
+        HttpFixture::SetUp();
+        UpgradeUtil::resetForTest();
+    }
+    void TearDown() override
+    {
+        UpgradeUtil::resetForTest();
+        HttpFixture::TearDown();
+    }
+};
+
+TEST_F(UpgradeCheck, TheVersionQuestionNamesTheProgramAndItsVersion)
+{
+    server.onJson("GET", UpgradeUtil::versionPath, ok(Json{{"ver", "5.5.0"}}));
+    const auto version = QCoro::waitFor(UpgradeUtil::versionInfo());
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->ver, "5.5.0");
+    const auto sent = server.requestsTo(UpgradeUtil::versionPath);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(queryKeys(sent[0]), (QStringList{"name", "os", "ver"}));
+    EXPECT_EQ(sent[0].query.queryItemValue("os"), "windows");
+}
+
+TEST_F(UpgradeCheck, AFailedVersionRequestShowsNothing)
+{
+    server.onJson("GET", UpgradeUtil::versionPath, Json{{"retCode", -1}, {"msg", "维护中"}});
+    EXPECT_FALSE(QCoro::waitFor(UpgradeUtil::versionInfo()));
     int shown = 0;
-    UpgradeUtil::hooks().versionInfo = []() -> QCoro::Task<std::optional<VersionData>> { co_return std::nullopt; };
     UpgradeUtil::hooks().showUpdate = [&shown](const UpdateOffer &) { ++shown; };
     QCoro::waitFor(UpgradeUtil::checkAppUpgrade());
     EXPECT_EQ(shown, 0);
-    UpgradeUtil::resetForTest();
+    // The check runs unasked: its failure stays silent.
+    EXPECT_TRUE(events.isEmpty()) << events.join('|').toStdString();
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST(CurrencyTest, UnknownStyleIsAnErrorAndKeepsFormat)
     ASSERT_FALSE(f.ok());
     EXPECT_EQ(f.error().message, "Unexpected currencyStyle");
 
-    config.values().currencyStyle = -1;
+    config.change([](FirmConfigValues &v) { v.currencyStyle = -1; });
     const Result<void> r = Currency::init();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(Currency::format().groupSeparator, ",");

@@ -1,31 +1,46 @@
 #pragma once
 
 #include "util/currency.h"
-#include "util/firm_config_access.h"
+#include "util/session.h"
 #include "util/time_utils.h"
+
+#include <functional>
+#include <optional>
+
+// Writes the configuration values of the session, leaving the rest of it; none means "not loaded".
+inline void setSessionConfig(std::optional<FirmConfigValues> values)
+{
+    Session s = session();
+    s.config = std::move(values);
+    setSession(std::move(s));
+}
 
 // Installs a firm configuration for one test and rebuilds the number style from it; on exit the
 // configuration counts as not loaded again and the start style is back.
 class FirmConfigScope
 {
 public:
-    explicit FirmConfigScope(FirmConfigValues values) : m_values(std::move(values))
+    explicit FirmConfigScope(FirmConfigValues values)
     {
-        setFirmConfigSource([this] { return std::optional<FirmConfigValues>(m_values); });
+        setSessionConfig(std::move(values));
         (void)Currency::init();
     }
     ~FirmConfigScope()
     {
-        setFirmConfigSource({});
+        setSessionConfig(std::nullopt);
         Currency::reset();
     }
     FirmConfigScope(const FirmConfigScope &) = delete;
     FirmConfigScope &operator=(const FirmConfigScope &) = delete;
 
-    FirmConfigValues &values() { return m_values; }
-
-private:
-    FirmConfigValues m_values;
+    // Changes the values in place, as a reload of the configuration would (the styles are not
+    // rebuilt: the helpers that read the values each time see the change at once).
+    void change(const std::function<void(FirmConfigValues &)> &edit)
+    {
+        FirmConfigValues values = session().config.value_or(FirmConfigValues{});
+        edit(values);
+        setSessionConfig(std::move(values));
+    }
 };
 
 inline FirmConfigValues numberConfig(int style, bool zeroPadding = false, int decimals = 2)

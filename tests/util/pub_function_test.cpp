@@ -112,8 +112,10 @@ TEST(RoundFamilyTest, CurrencySymbolJoinsTotalText)
     EXPECT_EQ(roundToCurrency(12.5), "¥12.5");
     EXPECT_EQ(roundToCurrency(12.5, {.mask = true}), "¥***");
     EXPECT_EQ(roundToCurrency(nullptr), "¥");
-    config.values().currencyPosition = 1;
-    config.values().zeroPadding = true;
+    config.change([](FirmConfigValues &v) {
+        v.currencyPosition = 1;
+        v.zeroPadding = true;
+    });
     EXPECT_EQ(roundToCurrency(12.5), "12.50¥");
 }
 

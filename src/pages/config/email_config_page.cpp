@@ -160,6 +160,7 @@ QCoro::Task<void> EmailConfigPage::save()
     Firm::data.smtpPort = port;
     Firm::data.smtpHost = host;
     Firm::data.smtpPassword = password;
+    Firm::publishSession();
     uiToast(tt(QStringLiteral("邮箱配置保存成功")));
     if (self && Routes::inst().navigatorKey()->top() == self.data())
         Routes::inst().back();

@@ -5,6 +5,7 @@
 #include "support/scripted_ui_seam.h"
 #include "util/env.h"
 #include "util/qstring_print.h"
+#include "util/session.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/route/routes.h"
 
@@ -59,6 +60,7 @@ protected:
         window.reset();
         Routes::resetForTest();
         Firm::data = FirmData{};
+        setSession(Session{});
         ui.reset();
         HttpFixture::TearDown();
     }
@@ -170,6 +172,9 @@ TEST_F(EmailConfigPageTest, AcceptedSaveUpdatesTheFirmAndGoesBack)
     EXPECT_EQ(Firm::data.smtpHost, QStringLiteral("smtp.new.example.com"));
     EXPECT_EQ(Firm::data.smtpPort, 465);
     EXPECT_EQ(Firm::data.smtpPassword, QStringLiteral("n3w-pass"));
+    // The next mail is sent from the saved mailbox.
+    EXPECT_EQ(session().mail.smtpHost, QStringLiteral("smtp.new.example.com"));
+    EXPECT_EQ(session().mail.smtpPassword, QStringLiteral("n3w-pass"));
     ASSERT_FALSE(ui->toasts.isEmpty());
     EXPECT_EQ(ui->toasts.last().message, QStringLiteral("邮箱配置保存成功"));
     EXPECT_TRUE(ui->tips.isEmpty());
