@@ -39,14 +39,7 @@ protected:
         cfg.openSn = false;
         cfg.openBatch = false;
         Firm::config = cfg;
-        FirmConfigValues v;
-        v.decimalQty = 2;
-        v.decimalPrice = 2;
-        v.decimalTotal = 2;
-        v.decimalDiscount = 2;
-        v.dateFormat = QStringLiteral("yyyy-MM-dd");
-        v.timeFormat = QStringLiteral("HH:mm");
-        setSessionConfig(v);
+        setSessionConfig(twoDecimalsIsoDates());
 
         UnitData unit;
         unit.id = 10;

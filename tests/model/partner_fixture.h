@@ -22,14 +22,7 @@ protected:
     void SetUp() override
     {
         CosFixture::SetUp();
-        FirmConfigValues v;
-        v.decimalQty = 2;
-        v.decimalPrice = 2;
-        v.decimalTotal = 2;
-        v.decimalDiscount = 2;
-        v.dateFormat = QStringLiteral("yyyy-MM-dd");
-        v.timeFormat = QStringLiteral("HH:mm");
-        m_config.emplace(v);
+        m_config.emplace(twoDecimalsIsoDates());
         TimeUtils::init();
         Firm::data = FirmData{};
         Firm::data.modifyTp = true;

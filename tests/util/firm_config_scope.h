@@ -54,3 +54,12 @@ inline FirmConfigValues numberConfig(int style, bool zeroPadding = false, int de
     v.decimalDiscount = decimals;
     return v;
 }
+
+// Two decimals everywhere, ISO dates and hours with minutes: the firm most model tests log in as.
+inline FirmConfigValues twoDecimalsIsoDates()
+{
+    FirmConfigValues v = numberConfig(0);
+    v.dateFormat = QStringLiteral("yyyy-MM-dd");
+    v.timeFormat = QStringLiteral("HH:mm");
+    return v;
+}
