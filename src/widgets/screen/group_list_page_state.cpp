@@ -1,11 +1,7 @@
 #include "widgets/screen/group_list_page_state.h"
 
-#include "widgets/route/routes.h"
-#include "widgets/screen/page_style.h"
-
 #include <QScrollBar>
 #include <QStackedLayout>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -22,14 +18,10 @@ GroupPosition groupPositionOf(bool samePrevious, bool sameNext)
 }
 
 GroupListPageBase::GroupListPageBase(QWidget *parent)
-    : QWidget(parent), listProvider(new ListProvider(this)), loadingProvider(new LoadingProvider(this)),
+    : ScreenState(parent), listProvider(new ListProvider(this)), loadingProvider(new LoadingProvider(this)),
       scrollController(new statepage::PanScrollArea(this))
 {
     scrollController->hide();
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pageStyle().pageBackground());
-    setPalette(pal);
     connect(listProvider, &ChangeNotifier::changed, this, &GroupListPageBase::redrawList);
     connect(loadingProvider, &ChangeNotifier::changed, this, &GroupListPageBase::redrawLoading);
     connect(scrollController, &statepage::PanScrollArea::scrollChanged, this, &GroupListPageBase::listenScroll);
@@ -38,36 +30,12 @@ GroupListPageBase::GroupListPageBase(QWidget *parent)
 
 GroupListPageBase::~GroupListPageBase()
 {
-    m_disposed = true;
     disconnect(scrollController, nullptr, this, nullptr);
-}
-
-bool GroupListPageBase::isMounted() const
-{
-    if (!m_mounted || m_disposed)
-        return false;
-    if (auto *stack = qobject_cast<QStackedWidget *>(parentWidget()))
-        return stack->indexOf(const_cast<GroupListPageBase *>(this)) >= 0;
-    return true;
 }
 
 bool GroupListPageBase::takeWantedReload()
 {
     return std::exchange(m_reloadWanted, false);
-}
-
-void GroupListPageBase::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    if (!m_mounted)
-        mount();
-}
-
-void GroupListPageBase::mount()
-{
-    m_mounted = true;
-    initData();
-    buildFrame();
 }
 
 QCoro::Task<void> GroupListPageBase::initData()
@@ -92,15 +60,15 @@ void GroupListPageBase::listenScroll()
         loadListData(false);
 }
 
-void GroupListPageBase::buildFrame()
+void GroupListPageBase::buildFrame(bool again)
 {
-    if (m_built) {
-        // The grouped list outlives the page body that held it.
+    if (again) {
+        // The grouped list outlives the page body that held it, and is that body when the page
+        // gave none of its own.
         m_grouped->setParent(this);
         m_grouped->hide();
-        delete m_appBar;
-        delete m_container.data();
-        delete layout();
+        if (m_container != m_grouped)
+            delete m_container.data();
     } else {
         m_grouped = new QWidget(this);
         m_states = new QStackedLayout(m_grouped);
@@ -128,28 +96,14 @@ void GroupListPageBase::buildFrame()
         scrollController->show();
         m_states->addWidget(scrollController);
     }
-    m_built = true;
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    m_appBar = new statepage::AppBar(this);
-    m_appBar->setContent(title(), buildHeaderActions(), centerTitle, -10);
-    if (auto *nav = qobject_cast<RouteNavigator *>(parentWidget()))
-        m_appBar->setBackVisible(nav->depth() > 1);
-    connect(m_appBar, &statepage::AppBar::backRequested, this, [] { Routes::inst().back(); });
-    root->addWidget(m_appBar);
+    auto *root = makeRootColumn();
+    root->addWidget(makeAppBar(title(), centerTitle, -10));
     m_grouped->show();
     m_container = listContainer(m_grouped);
     if (!m_container)
         m_container = m_grouped;
     root->addWidget(m_container, 1);
     redrawList();
-}
-
-void GroupListPageBase::rebuild()
-{
-    if (m_built)
-        buildFrame();
 }
 
 statepage::EndLine *GroupListPageBase::endLine() const
@@ -170,7 +124,7 @@ QList<QWidget *> GroupListPageBase::entryWidgets() const
 
 void GroupListPageBase::redrawList()
 {
-    if (!m_built)
+    if (!frameBuilt())
         return;
     statepage::clearLayout(m_entries);
     const int n = rowCount();
@@ -191,7 +145,7 @@ void GroupListPageBase::redrawList()
 
 void GroupListPageBase::redrawLoading()
 {
-    if (!m_built)
+    if (!frameBuilt())
         return;
     const bool empty = rowCount() == 0;
     if (empty) {

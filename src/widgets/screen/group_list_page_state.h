@@ -1,8 +1,8 @@
 #pragma once
 
-#include "util/state_notify.h"
 #include "widgets/screen/list_providers.h"
 #include "widgets/screen/page_parts.h"
+#include "widgets/screen/screen_state.h"
 
 #include <QList>
 #include <QPointer>
@@ -29,20 +29,17 @@ GroupPosition groupPositionOf(bool samePrevious, bool sameNext);
 
 // The untyped part of the grouped list screen base: flags, notifiers and the frame (app bar,
 // the page's own body around the grouped list, the end line). Pages derive from
-// GroupListPageState<Row>. Starts when first shown, as ListPageBase does.
-class GroupListPageBase : public QWidget, public MountedState
+// GroupListPageState<Row>. The first load is initialData, then page 1.
+class GroupListPageBase : public ScreenState
 {
     Q_OBJECT
 public:
     explicit GroupListPageBase(QWidget *parent = nullptr);
     ~GroupListPageBase() override;
 
-    bool isMounted() const override;
-
     // As ListPageBase::loadListData: one load at a time; a reload asked for during a load runs
     // when it ends, dropping the rows of the load that was running.
     virtual QCoro::Task<void> loadListData(bool reload = false) = 0;
-    void rebuild();
     void pullToRefresh();
 
     ListProvider *const listProvider;
@@ -55,7 +52,6 @@ public:
     bool loading = false;
     bool centerTitle = true;
 
-    statepage::AppBar *appBar() const { return m_appBar; }
     // The end line below the rows, or the loading line of an empty list.
     statepage::EndLine *endLine() const;
     QWidget *emptyPicture() const { return m_empty; }
@@ -64,8 +60,6 @@ public:
 
 protected:
     virtual QCoro::Task<void> initialData() { co_return; }
-    virtual QWidget *title() = 0;
-    virtual QList<QWidget *> buildHeaderActions() { return {}; }
     // The page body around the grouped list (filters, tabs, totals); it must hold groupedList.
     virtual QWidget *listContainer(QWidget *groupedList) = 0;
 
@@ -74,22 +68,16 @@ protected:
     virtual QWidget *buildHeaderAt(int index) = 0;
     virtual QWidget *buildRowAt(int index) = 0;
 
-    void showEvent(QShowEvent *e) override;
+    QCoro::Task<void> initData() final;
+    void buildFrame(bool again) final;
     bool takeWantedReload();
     bool m_reloadWanted = false;
 
 private:
-    void mount();
-    QCoro::Task<void> initData();
-    void buildFrame();
     void redrawList();
     void redrawLoading();
     void listenScroll();
 
-    bool m_mounted = false;
-    bool m_built = false;
-    bool m_disposed = false;
-    statepage::AppBar *m_appBar = nullptr;
     QPointer<QWidget> m_container;
     QWidget *m_grouped = nullptr;
     QStackedLayout *m_states = nullptr;

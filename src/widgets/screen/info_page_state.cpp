@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -117,10 +116,10 @@ protected:
 };
 } // namespace
 
-InfoPageState::InfoPageState(QWidget *parent) : QWidget(parent), scrollController(new statepage::PanScrollArea(this))
+InfoPageState::InfoPageState(QWidget *parent)
+    : ScreenState(parent), scrollController(new statepage::PanScrollArea(this))
 {
     scrollController->hide();
-    setAutoFillBackground(true);
     if (DeviceUtils::isDesktop()) {
         setFocusPolicy(Qt::StrongFocus);
         // Alt+S comes ahead of the focused editor (which would type the "s"), on every key-down
@@ -130,20 +129,6 @@ InfoPageState::InfoPageState(QWidget *parent) : QWidget(parent), scrollControlle
         save->setAutoRepeat(true);
         connect(save, &QShortcut::activated, this, [this] { onSaveInfo(); });
     }
-}
-
-InfoPageState::~InfoPageState()
-{
-    m_disposed = true;
-}
-
-bool InfoPageState::isMounted() const
-{
-    if (!m_mounted || m_disposed)
-        return false;
-    if (auto *stack = qobject_cast<QStackedWidget *>(parentWidget()))
-        return stack->indexOf(const_cast<InfoPageState *>(this)) >= 0;
-    return true;
 }
 
 QCoro::Task<void> InfoPageState::initData()
@@ -175,55 +160,22 @@ void InfoPageState::requestBack()
     onCancelInfo();
 }
 
-void InfoPageState::showEvent(QShowEvent *e)
+void InfoPageState::buildFrame(bool again)
 {
-    QWidget::showEvent(e);
-    if (!m_mounted)
-        mount();
-}
-
-void InfoPageState::mount()
-{
-    m_mounted = true;
-    initData();
-    buildFrame();
-    // The focus scope takes the focus, so the keys reach the screen at once.
-    if (DeviceUtils::isDesktop() && !isAncestorOf(QApplication::focusWidget()))
-        setFocus(Qt::OtherFocusReason);
-}
-
-void InfoPageState::buildFrame()
-{
-    if (m_built) {
+    if (again) {
         scrollController->hide();
         scrollController->setParent(this);
-        delete m_appBar;
-        delete layout();
     }
-    m_built = true;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, backgroundColor.value_or(pageStyle().pageBackground()));
-    setPalette(pal);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    m_appBar = new statepage::AppBar(this);
-    m_appBar->setContent(new TitleMover(title()), buildHeaderActions(), true, 0);
-    if (auto *nav = qobject_cast<RouteNavigator *>(parentWidget()))
-        m_appBar->setBackVisible(nav->depth() > 1);
-    connect(m_appBar, &statepage::AppBar::backRequested, this, &InfoPageState::requestBack);
-    root->addWidget(m_appBar);
+    auto *root = makeRootColumn();
+    root->addWidget(makeAppBar(new TitleMover(title()), true, 0));
     // setWidget drops the body of an earlier build.
     m_body = buildBody();
     scrollController->setWidget(m_body ? m_body : new QWidget);
     root->addWidget(scrollController, 1);
     scrollController->show();
-}
-
-void InfoPageState::rebuild()
-{
-    if (m_built)
-        buildFrame();
+    // The focus scope takes the focus, so the keys reach the screen at once.
+    if (!again && DeviceUtils::isDesktop() && !isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool InfoPageState::handleKey(QKeyEvent *e, bool press)

@@ -1,16 +1,11 @@
 #include "widgets/screen/list_page_state.h"
 
-#include "util/env.h"
-#include "widgets/route/routes.h"
 #include "widgets/screen/page_style.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -77,7 +72,7 @@ QVBoxLayout *slotLayout()
 } // namespace
 
 ListPageBase::ListPageBase(QWidget *parent)
-    : QWidget(parent), listProvider(new ListProvider(this)), exceptProvider(new ExceptProvider(this)),
+    : ScreenState(parent), listProvider(new ListProvider(this)), exceptProvider(new ExceptProvider(this)),
       loadingProvider(new LoadingProvider(this)), scrollProvider(new ScrollProvider(this)),
       scrollController(new statepage::PanScrollArea(this))
 {
@@ -94,43 +89,12 @@ ListPageBase::ListPageBase(QWidget *parent)
 
 ListPageBase::~ListPageBase()
 {
-    m_disposed = true;
     disconnect(scrollController, nullptr, this, nullptr);
-}
-
-bool ListPageBase::isMounted() const
-{
-    if (!m_mounted || m_disposed)
-        return false;
-    // A screen taken off the navigator waits for deletion; it is no longer in the tree.
-    if (auto *stack = qobject_cast<QStackedWidget *>(parentWidget()))
-        return stack->indexOf(const_cast<ListPageBase *>(this)) >= 0;
-    return true;
 }
 
 bool ListPageBase::takeWantedReload()
 {
     return std::exchange(m_reloadWanted, false);
-}
-
-void ListPageBase::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    if (!m_mounted)
-        mount();
-}
-
-void ListPageBase::mount()
-{
-    m_mounted = true;
-    initData();
-    const QPointer<ListPageBase> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->onShow();
-    });
-    listRadius = pageStyle().listRadius;
-    buildFrame();
 }
 
 QCoro::Task<void> ListPageBase::initData()
@@ -183,31 +147,23 @@ void ListPageBase::setBackTopOffset()
         backTopOffset = QPointF(window()->width() - 75, -20);
 }
 
-void ListPageBase::buildFrame()
+void ListPageBase::buildFrame(bool again)
 {
-    if (m_built) {
+    if (again) {
         // The scroll view lives as long as the page; it leaves the old frame before it goes.
         scrollController->hide();
         scrollController->setParent(this);
-        delete m_appBar;
-        m_appBar = nullptr;
         delete m_body;
         m_body = nullptr;
-        delete layout();
+    } else {
+        listRadius = pageStyle().listRadius;
     }
-    m_built = true;
     setBackTopOffset();
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
+    auto *root = makeRootColumn();
     if (showAppBar) {
-        m_appBar = new statepage::AppBar(this);
-        m_appBar->setContent(title(), buildHeaderActions(), centerTitle, -5);
-        m_appBar->setBackground(appBarColor);
-        if (auto *nav = qobject_cast<RouteNavigator *>(parentWidget()))
-            m_appBar->setBackVisible(nav->depth() > 1);
-        connect(m_appBar, &statepage::AppBar::backRequested, this, [] { Routes::inst().back(); });
-        root->addWidget(m_appBar);
+        statepage::AppBar *bar = makeAppBar(title(), centerTitle, -5);
+        bar->setBackground(appBarColor);
+        root->addWidget(bar);
     }
     m_body = new QWidget(this);
     m_body->installEventFilter(this);
@@ -279,12 +235,6 @@ void ListPageBase::buildFrame()
     layoutBody();
 }
 
-void ListPageBase::rebuild()
-{
-    if (m_built)
-        buildFrame();
-}
-
 void ListPageBase::applyListBox()
 {
     const QMargins margin = listMargin.value_or(QMargins());
@@ -322,15 +272,10 @@ void ListPageBase::layoutBody()
     }
 }
 
-void ListPageBase::paintEvent(QPaintEvent *)
-{
-    QPainter(this).fillRect(rect(), pageStyle().pageBackground());
-}
-
 void ListPageBase::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    if (m_built) {
+    if (frameBuilt()) {
         setBackTopOffset();
         layoutBody();
     }
@@ -345,7 +290,7 @@ bool ListPageBase::eventFilter(QObject *o, QEvent *e)
 
 void ListPageBase::redrawExcept()
 {
-    if (!m_built)
+    if (!frameBuilt())
         return;
     replaceIn(m_headSlot, buildListHead());
     replaceIn(m_footSlot, buildListFooter());
@@ -393,7 +338,7 @@ QList<QWidget *> ListPageBase::rowWidgets() const
 
 void ListPageBase::redrawList()
 {
-    if (!m_built)
+    if (!frameBuilt())
         return;
     replaceIn(m_sideSlot, buildListSideWidget());
     replaceIn(m_firstSlot, buildListFirstWidget());
@@ -416,12 +361,12 @@ void ListPageBase::redrawList()
 
 void ListPageBase::redrawLoading()
 {
-    if (m_built)
+    if (frameBuilt())
         m_endLine->setState(noMore, loading, 0);
 }
 
 void ListPageBase::redrawBackTop()
 {
-    if (m_built)
+    if (frameBuilt())
         m_backTop->setShown(scrollProvider->visible);
 }

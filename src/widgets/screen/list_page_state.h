@@ -1,8 +1,8 @@
 #pragma once
 
-#include "util/state_notify.h"
 #include "widgets/screen/list_providers.h"
 #include "widgets/screen/page_parts.h"
+#include "widgets/screen/screen_state.h"
 
 #include <QColor>
 #include <QList>
@@ -30,18 +30,15 @@ struct BoxShadow
 // (app bar, top band, head, side, list box with its rows, loading line, footer, position widget
 // and back-to-top button). Pages derive from ListPageState<Row>.
 //
-// The screen starts when it is first shown: the start-up sequence (initialData, then the first
-// load) runs, the frame is built from the drawing hooks, and onShow runs after the first frame.
-// A loader coroutine that outlives its page must not touch the page after its awaits; the base
-// itself checks that the page still exists after every await.
-class ListPageBase : public QWidget, public MountedState
+// The first load is initialData, then page 1. A loader coroutine that outlives its page must not
+// touch the page after its awaits; the base itself checks that the page still exists after every
+// await.
+class ListPageBase : public ScreenState
 {
     Q_OBJECT
 public:
     explicit ListPageBase(QWidget *parent = nullptr);
     ~ListPageBase() override;
-
-    bool isMounted() const override;
 
     // Loads the next page, or with reload starts again from page 1. One load runs at a time; a
     // reload asked for while a load runs is remembered and runs as soon as that load ends (the
@@ -52,8 +49,6 @@ public:
     void listenScroll();
     // The row of index as shown: the row widget in a pressable box (an empty box outside the rows).
     QWidget *buildItem(int index);
-    // Redraws the whole screen, app bar included (after the page changed its settings).
-    void rebuild();
     // What a pull at the top of the list does: a reload, unless a load runs.
     void pullToRefresh();
 
@@ -93,7 +88,6 @@ public:
     QWidget *listBody() const { return m_body; }
     statepage::EndLine *endLine() const { return m_endLine; }
     statepage::BackTopButton *backTopButton() const { return m_backTop; }
-    statepage::AppBar *appBar() const { return m_appBar; }
     // Row widgets currently built, in order.
     QList<QWidget *> rowWidgets() const;
     // The empty-list picture while shown.
@@ -104,9 +98,6 @@ protected:
     virtual void onBeforeRebuild() {}
     // After a page arrived, before its rows are appended; may reorder or insert rows.
     virtual void onCompleteLoad() {}
-    virtual void onShow() {}
-    virtual QWidget *title() = 0;
-    virtual QList<QWidget *> buildHeaderActions() { return {}; }
     // Drawing hooks: a new widget each call, or nullptr for nothing. The base owns what they give.
     virtual QWidget *buildListHead() { return nullptr; }
     virtual QWidget *buildListSideWidget() { return nullptr; }
@@ -122,9 +113,9 @@ protected:
     virtual void pressRow(int index) = 0;
     virtual QCoro::Task<void> longPressRow(int index) = 0;
 
-    void showEvent(QShowEvent *e) override;
+    QCoro::Task<void> initData() final;
+    void buildFrame(bool again) final;
     void resizeEvent(QResizeEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
     // A reload was asked for while a load ran; taken by the load when it ends.
@@ -132,9 +123,6 @@ protected:
     bool m_reloadWanted = false;
 
 private:
-    void mount();
-    QCoro::Task<void> initData();
-    void buildFrame();
     void layoutBody();
     void applyListBox();
     void redrawExcept();
@@ -144,10 +132,6 @@ private:
     void setBackTopOffset();
     static void replaceIn(QVBoxLayout *slot, QWidget *w);
 
-    bool m_mounted = false;
-    bool m_built = false;
-    bool m_disposed = false;
-    statepage::AppBar *m_appBar = nullptr;
     QWidget *m_body = nullptr;
     QWidget *m_band = nullptr;
     QWidget *m_column = nullptr;

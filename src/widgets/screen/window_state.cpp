@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QStackedWidget>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -128,47 +127,33 @@ private:
 };
 } // namespace
 
-WindowState::WindowState(QWidget *parent) : QWidget(parent)
+WindowState::WindowState(QWidget *parent) : ScreenState(parent)
 {
-    setAutoFillBackground(true);
 }
 
 WindowState::~WindowState()
 {
-    m_disposed = true;
     if (m_window)
         if (auto *events = WindowEvents::find(m_window))
             events->remove(this);
 }
 
-bool WindowState::isMounted() const
+void WindowState::buildFrame(bool again)
 {
-    if (!m_mounted || m_disposed)
-        return false;
-    if (auto *stack = qobject_cast<QStackedWidget *>(parentWidget()))
-        return stack->indexOf(const_cast<WindowState *>(this)) >= 0;
-    return true;
-}
-
-void WindowState::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    if (!m_mounted)
-        mount();
-}
-
-void WindowState::mount()
-{
-    m_mounted = true;
-    m_window = window();
-    WindowEvents::of(m_window)->add(this);
-    QPalette pal = m_window->palette();
-    pal.setColor(QPalette::Window, QColor(0, 0, 0, 0));
-    m_window->setPalette(pal);
-    pal = palette();
-    pal.setColor(QPalette::Window, pageStyle().pageBackground());
-    setPalette(pal);
-
+    if (again) {
+        delete m_titleArea;
+        delete m_body;
+    } else {
+        m_window = window();
+        WindowEvents::of(m_window)->add(this);
+        // The native window shows through where no form paints; a form that is the window
+        // itself keeps its own background.
+        if (m_window != this) {
+            QPalette pal = m_window->palette();
+            pal.setColor(QPalette::Window, QColor(0, 0, 0, 0));
+            m_window->setPalette(pal);
+        }
+    }
     m_body = body();
     if (!m_body)
         m_body = new QWidget;

@@ -1,23 +1,20 @@
 #pragma once
 
-#include "util/state_notify.h"
+#include "widgets/screen/screen_state.h"
 
-#include <QPoint>
 #include <QPointer>
-#include <QWidget>
 
 // The base of the desktop forms that fill the program's native window. The window's close
 // button does not close the window: the close request goes to every form that listens (each
 // decides what it means; a form that does not answer leaves it without effect). A 45-high title
-// area over the top of the body drags the window. Starts when first shown.
-class WindowState : public QWidget, public MountedState
+// area over the top of the body drags the window.
+class WindowState : public ScreenState
 {
     Q_OBJECT
 public:
     explicit WindowState(QWidget *parent = nullptr);
     ~WindowState() override;
 
-    bool isMounted() const override;
     QWidget *titleArea() const { return m_titleArea; }
 
     // The user asked to close the native window.
@@ -30,17 +27,14 @@ protected:
     // The whole form content, laid under the title area.
     virtual QWidget *body() = 0;
     // The content of the title area.
-    virtual QWidget *title() = 0;
+    QWidget *title() override = 0;
 
-    void showEvent(QShowEvent *e) override;
+    void buildFrame(bool again) final;
     void resizeEvent(QResizeEvent *e) override;
 
 private:
-    void mount();
     void layoutLayers();
 
-    bool m_mounted = false;
-    bool m_disposed = false;
     QPointer<QWidget> m_window;
     QWidget *m_body = nullptr;
     QWidget *m_titleArea = nullptr;
