@@ -1,10 +1,7 @@
 #include "widgets/screen/group_list_page_state.h"
 
-#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-#include <utility>
 
 GroupPosition groupPositionOf(bool samePrevious, bool sameNext)
 {
@@ -17,47 +14,10 @@ GroupPosition groupPositionOf(bool samePrevious, bool sameNext)
     return GroupPosition::ALL;
 }
 
-GroupListPageBase::GroupListPageBase(QWidget *parent)
-    : ScreenState(parent), listProvider(new ListProvider(this)), loadingProvider(new LoadingProvider(this)),
-      scrollController(new statepage::PanScrollArea(this))
+GroupListPageBase::GroupListPageBase(QWidget *parent) : PagedListBase(parent)
 {
-    scrollController->hide();
     connect(listProvider, &ChangeNotifier::changed, this, &GroupListPageBase::redrawList);
     connect(loadingProvider, &ChangeNotifier::changed, this, &GroupListPageBase::redrawLoading);
-    connect(scrollController, &statepage::PanScrollArea::scrollChanged, this, &GroupListPageBase::listenScroll);
-    connect(scrollController, &statepage::PanScrollArea::pulled, this, &GroupListPageBase::pullToRefresh);
-}
-
-GroupListPageBase::~GroupListPageBase()
-{
-    disconnect(scrollController, nullptr, this, nullptr);
-}
-
-bool GroupListPageBase::takeWantedReload()
-{
-    return std::exchange(m_reloadWanted, false);
-}
-
-QCoro::Task<void> GroupListPageBase::initData()
-{
-    const QPointer<QObject> alive(this);
-    co_await initialData();
-    if (!alive)
-        co_return;
-    co_await loadListData(true);
-}
-
-void GroupListPageBase::pullToRefresh()
-{
-    if (!loading)
-        loadListData(true);
-}
-
-void GroupListPageBase::listenScroll()
-{
-    QScrollBar *bar = scrollController->verticalScrollBar();
-    if (bar->value() >= bar->maximum() && !loading && !noMore)
-        loadListData(false);
 }
 
 void GroupListPageBase::buildFrame(bool again)

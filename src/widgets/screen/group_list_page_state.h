@@ -1,8 +1,6 @@
 #pragma once
 
-#include "widgets/screen/list_providers.h"
-#include "widgets/screen/page_parts.h"
-#include "widgets/screen/screen_state.h"
+#include "widgets/screen/paged_list_base.h"
 
 #include <QList>
 #include <QPointer>
@@ -29,28 +27,12 @@ GroupPosition groupPositionOf(bool samePrevious, bool sameNext);
 
 // The untyped part of the grouped list screen base: flags, notifiers and the frame (app bar,
 // the page's own body around the grouped list, the end line). Pages derive from
-// GroupListPageState<Row>. The first load is initialData, then page 1.
-class GroupListPageBase : public ScreenState
+// GroupListPageState<Row>.
+class GroupListPageBase : public PagedListBase
 {
     Q_OBJECT
 public:
     explicit GroupListPageBase(QWidget *parent = nullptr);
-    ~GroupListPageBase() override;
-
-    // As ListPageBase::loadListData: one load at a time; a reload asked for during a load runs
-    // when it ends, dropping the rows of the load that was running.
-    virtual QCoro::Task<void> loadListData(bool reload = false) = 0;
-    void pullToRefresh();
-
-    ListProvider *const listProvider;
-    LoadingProvider *const loadingProvider;
-    statepage::PanScrollArea *const scrollController;
-
-    int pageSize = 20;
-    int pageNum = 1;
-    bool noMore = false;
-    bool loading = false;
-    bool centerTitle = true;
 
     // The end line below the rows, or the loading line of an empty list.
     statepage::EndLine *endLine() const;
@@ -59,7 +41,6 @@ public:
     QList<QWidget *> entryWidgets() const;
 
 protected:
-    virtual QCoro::Task<void> initialData() { co_return; }
     // The page body around the grouped list (filters, tabs, totals); it must hold groupedList.
     virtual QWidget *listContainer(QWidget *groupedList) = 0;
 
@@ -68,15 +49,11 @@ protected:
     virtual QWidget *buildHeaderAt(int index) = 0;
     virtual QWidget *buildRowAt(int index) = 0;
 
-    QCoro::Task<void> initData() final;
     void buildFrame(bool again) final;
-    bool takeWantedReload();
-    bool m_reloadWanted = false;
 
 private:
     void redrawList();
     void redrawLoading();
-    void listenScroll();
 
     QPointer<QWidget> m_container;
     QWidget *m_grouped = nullptr;
@@ -129,33 +106,5 @@ private:
 
 template <class Row> QCoro::Task<void> GroupListPageState<Row>::loadListData(bool reload)
 {
-    if (loading) {
-        if (reload)
-            m_reloadWanted = true;
-        co_return;
-    }
-    if (noMore && !reload)
-        co_return;
-    if (reload) {
-        listData.clear();
-        pageNum = 1;
-        noMore = false;
-    }
-    loading = true;
-    loadingProvider->notifyListeners();
-    const QPointer<QObject> alive(this);
-    std::optional<QList<Row>> rows = co_await loadPageData(pageNum);
-    if (!alive)
-        co_return;
-    loading = false;
-    loadingProvider->notifyListeners();
-    if (rows && !m_reloadWanted) {
-        pageNum += 1;
-        noMore = int(rows->size()) < pageSize;
-        listData.append(*rows);
-        listProvider->itemCount = int(listData.size());
-        listProvider->notifyListeners();
-    }
-    if (takeWantedReload())
-        co_await loadListData(true);
+    co_await loadPages(listData, reload, [this](int page) { return loadPageData(page); });
 }

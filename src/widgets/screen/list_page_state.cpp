@@ -8,8 +8,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <utility>
-
 namespace {
 // Paints the list box (its rounded background and shadow) behind the scroll view it holds.
 class ListArea : public QWidget
@@ -72,11 +70,8 @@ QVBoxLayout *slotLayout()
 } // namespace
 
 ListPageBase::ListPageBase(QWidget *parent)
-    : ScreenState(parent), listProvider(new ListProvider(this)), exceptProvider(new ExceptProvider(this)),
-      loadingProvider(new LoadingProvider(this)), scrollProvider(new ScrollProvider(this)),
-      scrollController(new statepage::PanScrollArea(this))
+    : PagedListBase(parent), exceptProvider(new ExceptProvider(this)), scrollProvider(new ScrollProvider(this))
 {
-    scrollController->hide();
     emptyWidget = [] { return statepage::defaultEmptyTitle(pageStyle().emptyTitleSize); };
     itemOverlayColor = pageStyle().rowOverlay();
     topBandHeight = pageStyle().topBandHeight;
@@ -84,44 +79,23 @@ ListPageBase::ListPageBase(QWidget *parent)
     connect(exceptProvider, &ChangeNotifier::changed, this, &ListPageBase::redrawExcept);
     connect(loadingProvider, &ChangeNotifier::changed, this, &ListPageBase::redrawLoading);
     connect(scrollProvider, &ChangeNotifier::changed, this, &ListPageBase::redrawBackTop);
-    connect(scrollController, &statepage::PanScrollArea::pulled, this, &ListPageBase::pullToRefresh);
-}
-
-ListPageBase::~ListPageBase()
-{
-    disconnect(scrollController, nullptr, this, nullptr);
-}
-
-bool ListPageBase::takeWantedReload()
-{
-    return std::exchange(m_reloadWanted, false);
 }
 
 QCoro::Task<void> ListPageBase::initData()
 {
-    const QPointer<QObject> alive(this);
     listColor = pageStyle().card();
-    connect(scrollController, &statepage::PanScrollArea::scrollChanged, this, &ListPageBase::listenScroll,
-            Qt::UniqueConnection);
-    co_await initialData();
-    if (!alive)
-        co_return;
-    co_await loadListData(true);
+    co_await PagedListBase::initData();
 }
 
-void ListPageBase::pullToRefresh()
+void ListPageBase::pageAdded()
 {
-    // The indicator goes at once; the loading line shows the progress.
-    if (!loading)
-        loadListData(true);
+    exceptProvider->notifyListeners();
 }
 
 void ListPageBase::listenScroll()
 {
-    QScrollBar *bar = scrollController->verticalScrollBar();
-    const int pos = bar->value();
-    if (pos >= bar->maximum() && !loading && !noMore)
-        loadListData(false);
+    const int pos = scrollController->verticalScrollBar()->value();
+    PagedListBase::listenScroll();
     if (showBackTop && backTopOffset) {
         const double limit = 8.0 * window()->height();
         if (pos > limit && !scrollProvider->visible) {

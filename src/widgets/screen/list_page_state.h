@@ -1,8 +1,6 @@
 #pragma once
 
-#include "widgets/screen/list_providers.h"
-#include "widgets/screen/page_parts.h"
-#include "widgets/screen/screen_state.h"
+#include "widgets/screen/paged_list_base.h"
 
 #include <QColor>
 #include <QList>
@@ -30,45 +28,24 @@ struct BoxShadow
 // (app bar, top band, head, side, list box with its rows, loading line, footer, position widget
 // and back-to-top button). Pages derive from ListPageState<Row>.
 //
-// The first load is initialData, then page 1. A loader coroutine that outlives its page must not
-// touch the page after its awaits; the base itself checks that the page still exists after every
-// await.
-class ListPageBase : public ScreenState
+// A loader coroutine that outlives its page must not touch the page after its awaits; the base
+// itself checks that the page still exists after every await.
+class ListPageBase : public PagedListBase
 {
     Q_OBJECT
 public:
     explicit ListPageBase(QWidget *parent = nullptr);
-    ~ListPageBase() override;
 
-    // Loads the next page, or with reload starts again from page 1. One load runs at a time; a
-    // reload asked for while a load runs is remembered and runs as soon as that load ends (the
-    // rows of the running load are then dropped), so the rows shown always belong to the latest
-    // filter. Scrolling to the end and pull-to-refresh do nothing during a load.
-    virtual QCoro::Task<void> loadListData(bool reload = false) = 0;
     // The scroll listener: the next page at the end, the back-to-top button past 8 window heights.
-    void listenScroll();
+    void listenScroll() override;
     // The row of index as shown: the row widget in a pressable box (an empty box outside the rows).
     QWidget *buildItem(int index);
-    // What a pull at the top of the list does: a reload, unless a load runs.
-    void pullToRefresh();
 
-    // Notifiers; pages may tell them too (a page that reorders its rows tells listProvider).
-    ListProvider *const listProvider;
     ExceptProvider *const exceptProvider;
-    LoadingProvider *const loadingProvider;
     ScrollProvider *const scrollProvider;
-    // The list's scroll position.
-    statepage::PanScrollArea *const scrollController;
 
     bool showAppBar = true;
     bool listShrinkWrap = true;
-    int pageSize = 20;
-    // Rows that the page's loader dropped from the last page before returning it.
-    int removedCount = 0;
-    int pageNum = 1;
-    bool noMore = false;
-    bool loading = false;
-    bool centerTitle = true;
     // Title of the empty-list picture; none shows no picture.
     std::function<QWidget *()> emptyWidget;
     // None: one shadow in the theme's shadow colour, blur 10.
@@ -94,10 +71,6 @@ public:
     QWidget *emptyPicture() const { return m_empty; }
 
 protected:
-    virtual QCoro::Task<void> initialData() { co_return; }
-    virtual void onBeforeRebuild() {}
-    // After a page arrived, before its rows are appended; may reorder or insert rows.
-    virtual void onCompleteLoad() {}
     // Drawing hooks: a new widget each call, or nullptr for nothing. The base owns what they give.
     virtual QWidget *buildListHead() { return nullptr; }
     virtual QWidget *buildListSideWidget() { return nullptr; }
@@ -118,11 +91,8 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
-    // A reload was asked for while a load ran; taken by the load when it ends.
-    bool takeWantedReload();
-    bool m_reloadWanted = false;
-
 private:
+    void pageAdded() override;
     void layoutBody();
     void applyListBox();
     void redrawExcept();
@@ -183,37 +153,5 @@ private:
 
 template <class Row> QCoro::Task<void> ListPageState<Row>::loadListData(bool reload)
 {
-    if (loading) {
-        if (reload)
-            m_reloadWanted = true;
-        co_return;
-    }
-    if (noMore && !reload)
-        co_return;
-    if (reload) {
-        listData.clear();
-        pageNum = 1;
-        noMore = false;
-        onBeforeRebuild();
-    }
-    loading = true;
-    loadingProvider->notifyListeners();
-    const QPointer<QObject> alive(this);
-    std::optional<QList<Row>> rows = co_await loadPageData(pageNum);
-    if (!alive)
-        co_return;
-    // A reload asked for meanwhile makes this page stale: its rows belong to the old filter.
-    if (rows && !m_reloadWanted) {
-        onCompleteLoad();
-        pageNum += 1;
-        noMore = removedCount + int(rows->size()) < pageSize;
-        listData.append(*rows);
-        listProvider->itemCount = int(listData.size());
-        listProvider->notifyListeners();
-        exceptProvider->notifyListeners();
-    }
-    loading = false;
-    loadingProvider->notifyListeners();
-    if (takeWantedReload())
-        co_await loadListData(true);
+    co_await loadPages(listData, reload, [this](int page) { return loadPageData(page); });
 }

@@ -105,6 +105,8 @@ TEST_F(GroupListPageTest, RunsOfOneGoodsFormGroupsAcrossPages)
     EXPECT_EQ(s.last(), QStringLiteral("a-1-19@BOTTOM"));
     EXPECT_FALSE(p.noMore);
     EXPECT_EQ(p.endLine()->shownText(), QStringLiteral("全部共20条数据"));
+    // The rows come in before the load ends, so a list with rows never made the empty picture.
+    EXPECT_EQ(p.emptyPicture(), nullptr);
 
     QTest::qWait(20);
     QScrollBar *bar = p.scrollController->verticalScrollBar();
