@@ -198,11 +198,11 @@ void UnknownPage::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-QHash<QString, RouteBuilder> appRouteTable()
+QList<RouteEntry> appRouteTable()
 {
-    QHash<QString, RouteBuilder> table;
-    table.insert(QStringLiteral("/notfound"), [](QWidget *, const QVariant &) -> QWidget * { return new UnknownPage; });
-    return table;
+    return {
+        routeOf<UnknownPage>(),
+    };
 }
 
 MyApp::MyApp(QWidget *parent) : QWidget(parent), m_theme(std::make_unique<ThemeProvider>())
@@ -295,7 +295,7 @@ void installServices(MyApp *root)
     SysEmail::hooks().mailDialog = [](const MailDraft &draft, QObject *screen) {
         return SendEmailDialog::ask(draft, screen);
     };
-    SysEmail::hooks().openEmailConfig = [] { Routes::inst().to(new EmailConfigPage); };
+    SysEmail::hooks().openEmailConfig = [] { Routes::inst().to<EmailConfigPage>(); };
     MediaPicker::setCompressor([](QString path) { return ImageUtils::compressImage(std::move(path)); });
     static int gridFormatsListener = 0;
     removeFirmConfigListener(gridFormatsListener);
@@ -361,7 +361,7 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
     root->move(qRound(g.x), qRound(g.y));
     root->setMinimumSize(kMinimumWindowSize);
 
-    Routes::routesList = appRouteTable();
+    Routes::setRoutes(appRouteTable());
     root->start(startupSteps().homeScreen);
     root->show();
     root->raise();

@@ -48,6 +48,9 @@ class UnknownPage : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr QStringView routeName = u"notfound";
+    using Args = NoRouteArgs;
+
     explicit UnknownPage(QWidget *parent = nullptr);
     QString titleText() const;
     QString messageText() const;
@@ -61,8 +64,8 @@ private:
     QLabel *m_message;
 };
 
-// The route table of the desktop screens, keyed "/" + route name.
-QHash<QString, RouteBuilder> appRouteTable();
+// The route table: one line per screen that names can open (from server data too).
+QList<RouteEntry> appRouteTable();
 
 // The root window: it holds the theme provider and, inside a RestartWidget and a
 // KeyboardDismissTap, the root navigator, whose first screen is the home screen. Every theme

@@ -203,7 +203,7 @@ TEST_F(StartupTest, NoNetworkShowsTipsOnceTheRootIsUpAndAsksNothing)
 TEST_F(StartupTest, UnknownRouteShowsTheUnknownPage)
 {
     start({ConnectionKind::Unknown});
-    Routes::inst().toNamed(QStringLiteral("notfound"));
+    Routes::inst().toNamed(UnknownPage::routeName.toString());
     auto *page = qobject_cast<UnknownPage *>(Routes::inst().navigatorKey()->top());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->titleText(), QStringLiteral("未知页面"));

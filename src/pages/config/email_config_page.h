@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/route/routes.h"
 #include "widgets/screen/info_page_state.h"
 
 #include <QString>
@@ -15,6 +16,9 @@ class EmailConfigPage : public InfoPageState
 {
     Q_OBJECT
 public:
+    static constexpr QStringView routeName = u"EmailConfigPage";
+    using Args = NoRouteArgs;
+
     explicit EmailConfigPage(QWidget *parent = nullptr);
 
     enum Field

@@ -6,6 +6,7 @@
 #include "util/ui_seam.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 #include <utility>
 
@@ -188,10 +189,28 @@ QString Routes::typeRouteName(const QWidget *screen)
     return QLatin1Char('/') + type;
 }
 
+void routeArgumentsRefused(const QString &path, const Error &error)
+{
+    qWarning().noquote() << "route" << path << "refused its arguments:" << error.message;
+}
+
+void Routes::setRoutes(const QList<RouteEntry> &table)
+{
+    routesList.clear();
+    for (const RouteEntry &entry : table)
+        routesList.insert(entry.path, entry.build);
+}
+
 QCoro::Task<QVariant> Routes::to(QWidget *screen)
 {
+    ERP_ASSERT(screen, co_return QVariant());
+    co_return co_await push(screen, typeRouteName(screen));
+}
+
+QCoro::Task<QVariant> Routes::push(QWidget *screen, QString path)
+{
     ERP_ASSERT(screen && m_navigator, co_return QVariant());
-    co_return co_await awaitClose(m_navigator->push(screen, typeRouteName(screen)));
+    co_return co_await awaitClose(m_navigator->push(screen, path));
 }
 
 QCoro::Task<QVariant> Routes::toNamed(const QString &name, const QVariant &arguments)
@@ -205,7 +224,7 @@ QCoro::Task<QVariant> Routes::toNamed(const QString &name, const QVariant &argum
             uiSeam().toast(tt(QString::fromUtf8("模块没有找到或不支持在此处使用")), 4000);
         co_return QVariant();
     }
-    co_return co_await awaitClose(m_navigator->push(screen, path));
+    co_return co_await push(screen, path);
 }
 
 bool Routes::back(const QVariant &result)

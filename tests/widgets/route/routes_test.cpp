@@ -31,6 +31,36 @@ class LoginScreen : public QLabel
     Q_OBJECT
 };
 
+// A screen with typed route arguments.
+class GoodsScreen : public QLabel
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView routeName = u"GoodsForm";
+    struct Args
+    {
+        qint64 typeId = 0;
+        static Result<Args> fromVariant(const QVariant &arguments)
+        {
+            bool ok = false;
+            const qint64 typeId = arguments.toMap().value(QStringLiteral("typeId")).toLongLong(&ok);
+            if (!ok)
+                return makeError(QStringLiteral("no type id"));
+            return Args{typeId};
+        }
+    };
+    explicit GoodsScreen(const Args &args) : typeId(args.typeId) {}
+    const qint64 typeId;
+};
+
+class AboutScreen : public QLabel
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView routeName = u"about";
+    using Args = NoRouteArgs;
+};
+
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 } // namespace
 
@@ -106,6 +136,57 @@ TEST_F(RoutesTest, ToNamedBuildsFromTheRouteTableOrTellsItIsMissing)
     EXPECT_EQ(nav->routeNames().last(), "/GoodsForm");
     QTest::keyClick(screen->button, Qt::Key_Space);
     EXPECT_EQ(QCoro::waitFor(std::move(task)).toString(), "saved");
+}
+
+// Code opens a screen by its type with typed arguments; names (from data) go through the route
+// table, whose lines read the arguments, and open nothing for arguments the screen cannot take.
+TEST_F(RoutesTest, TypedRoutesOpenUnderTheirNamesWithTheirArguments)
+{
+    QStringList toasts;
+    uiSeam().toast = [&](const QString &m, int) { toasts << m; };
+    Routes::setRoutes({routeOf<GoodsScreen>(), routeOf<AboutScreen>()});
+
+    auto typed = Routes::inst().to<GoodsScreen>({.typeId = 7});
+    auto *goods = qobject_cast<GoodsScreen *>(nav->currentWidget());
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->typeId, 7);
+    EXPECT_EQ(nav->routeNames().last(), "/GoodsForm");
+    ASSERT_TRUE(Routes::inst().back(QStringLiteral("done")));
+    EXPECT_EQ(QCoro::waitFor(std::move(typed)).toString(), "done");
+
+    struct NamedCase
+    {
+        const char *name;
+        QVariant arguments;
+        bool opens;
+        qint64 typeId;
+    };
+    const NamedCase cases[] = {
+        {"GoodsForm", QVariantMap{{"typeId", 4}}, true, 4},
+        {"GoodsForm", QVariantMap{{"typeId", "four"}}, false, 0},
+        {"GoodsForm", QVariant(), false, 0},
+        {"about", QVariantMap{{"typeId", 4}}, true, 0},
+    };
+    for (const NamedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        toasts.clear();
+        auto task = Routes::inst().toNamed(QString::fromLatin1(c.name), c.arguments);
+        if (!c.opens) {
+            EXPECT_FALSE(QCoro::waitFor(std::move(task)).isValid());
+            EXPECT_EQ(toasts, QStringList{QString::fromUtf8("模块没有找到或不支持在此处使用")});
+            EXPECT_EQ(nav->depth(), 1);
+            continue;
+        }
+        EXPECT_TRUE(toasts.isEmpty());
+        ASSERT_EQ(nav->depth(), 2);
+        EXPECT_EQ(nav->routeNames().last(), QLatin1Char('/') + QString::fromLatin1(c.name));
+        if (auto *screen = qobject_cast<GoodsScreen *>(nav->currentWidget()))
+            EXPECT_EQ(screen->typeId, c.typeId);
+        else
+            EXPECT_TRUE(qobject_cast<AboutScreen *>(nav->currentWidget()));
+        Routes::inst().back();
+        QCoro::waitFor(std::move(task));
+    }
 }
 
 TEST_F(RoutesTest, ReplaceAndRemoveUntil)
