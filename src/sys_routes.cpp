@@ -139,7 +139,7 @@ double fontScaleFor(const QString &languageCode, std::optional<double> stored)
 
 UnknownPage::UnknownPage(QWidget *parent) : QWidget(parent)
 {
-    const ThemeData theme = ThemeData::build(ENV::darkMode, RGB::primary, RGB::deepPrimary, RGB::lightPrimary);
+    const ThemeData &theme = currentTheme();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -168,7 +168,7 @@ UnknownPage::UnknownPage(QWidget *parent) : QWidget(parent)
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setFont(sysFont(13.6 * ENV::fontScale));
     QPalette grey = m_message->palette();
-    grey.setColor(QPalette::WindowText, QColor::fromRgba(0xFFA5A5A5));
+    grey.setColor(QPalette::WindowText, theme.page.secondaryText);
     m_message->setPalette(grey);
     column->addWidget(m_message);
     column->addSpacing(40);

@@ -8,7 +8,6 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/layout_builder.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/page_style.h"
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
@@ -57,7 +56,7 @@ public:
     {
         setAutoFillBackground(true);
         QPalette pal = palette();
-        pal.setColor(QPalette::Window, pageStyle().card());
+        pal.setColor(QPalette::Window, currentTheme().page.card);
         setPalette(pal);
     }
 };
@@ -80,7 +79,7 @@ QWidget *EmailConfigPage::title()
 QWidget *EmailConfigPage::buildBody()
 {
     using namespace Layouting;
-    const PageStyle &st = pageStyle();
+    const PageStyle &st = currentTheme().page;
 
     auto *note = label(tt(QStringLiteral("1、如果你希望软件能直接给客户等邮箱发送账单等，可在这里配置你的发件人邮箱。")) +
                            QLatin1Char('\n') +
@@ -97,7 +96,7 @@ QWidget *EmailConfigPage::buildBody()
         p.maxLength = 100;
         p.font = sysFont(14.2 * ENV::fontScale);
         p.height = 36;
-        p.fillColor = st.pageBackground(); // the field shows as a field on the card
+        p.fillColor = st.pageBackground; // the field shows as a field on the card
         p.onChange = [this, i](const QString &text) { m_values[size_t(i)] = text; };
         // The keyboard's next action moves on to the following field.
         p.onSubmit = [this, i](const QString &) {
@@ -113,7 +112,7 @@ QWidget *EmailConfigPage::buildBody()
         m_fields[size_t(i)] = editor;
         const FieldText &f = texts[size_t(i)];
         rows->addSpacing(10);
-        rows->addWidget(label(f.title, 14.2, QFont::Bold, st.text()));
+        rows->addWidget(label(f.title, 14.2, QFont::Bold, st.text));
         rows->addSpacing(3);
         rows->addWidget(label(f.hint, 12, QFont::Normal, st.secondaryText));
         rows->addSpacing(6);

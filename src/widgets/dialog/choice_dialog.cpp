@@ -2,8 +2,8 @@
 
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
-#include "widgets/dialog/dialog_style.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/theme/theme.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -31,8 +31,6 @@ constexpr qreal kTextSize = 14.2;
 constexpr qreal kTrailingSize = 13;
 // The list takes at most this share of the window's height and scrolls beyond it.
 constexpr qreal kListHeightShare = 0.6;
-// The shade of a row under the pointer or the keyboard focus.
-const QColor kRowShade = QColor::fromRgba(0x14000000);
 const QMargins kDialogInsets(40, 24, 40, 24);
 const QMargins kTitlePadding(20, 18, 20, 12);
 
@@ -41,7 +39,7 @@ QLabel *makeLabel(const QString &text, qreal size, int weight, QColor color, con
     auto *label = new QLabel(text);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(dialogFont(size, weight));
+    label->setFont(sysFont(size, QFont::Weight(weight)));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
@@ -53,7 +51,7 @@ QLabel *makeLabel(const QString &text, qreal size, int weight, QColor color, con
 
 ChoiceButton::ChoiceButton(const UiChoice &choice, QWidget *parent) : QAbstractButton(parent)
 {
-    const auto &s = dialogStyle();
+    const auto &s = currentTheme().dialog;
     setObjectName(QStringLiteral("choiceButton"));
     setText(choice.text);
     setCursor(Qt::PointingHandCursor);
@@ -85,7 +83,7 @@ void ChoiceButton::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), kRowRadius, kRowRadius);
-    p.fillPath(path, kRowShade);
+    p.fillPath(path, currentTheme().dialog.pressShade);
 }
 
 void ChoiceButton::keyPressEvent(QKeyEvent *event)
@@ -99,9 +97,9 @@ void ChoiceButton::keyPressEvent(QKeyEvent *event)
 }
 
 ChoiceDialog::ChoiceDialog(const QString &title, const QList<UiChoice> &choices, QWidget *parent)
-    : DialogPanel(dialogStyle().dialogBackground, dialogStyle().dialogRadius, parent)
+    : DialogPanel(currentTheme().dialog.dialogBackground, currentTheme().dialog.dialogRadius, parent)
 {
-    const auto &s = dialogStyle();
+    const auto &s = currentTheme().dialog;
     setObjectName(QStringLiteral("choiceDialog"));
     setMinimumWidth(kDialogMinWidth);
     setMaximumWidth(kDialogMaxWidth);
@@ -158,7 +156,7 @@ QCoro::Task<std::optional<int>> ChoiceDialog::choose(QString title, QList<UiChoi
     auto *grid = new QGridLayout(page);
     grid->setContentsMargins(kDialogInsets);
     grid->addWidget(dialog, 0, 0, Qt::AlignCenter);
-    DialogRoute *route = DialogRoute::open(page, dialog, {true, dialogStyle().barrier});
+    DialogRoute *route = DialogRoute::open(page, dialog, {true, currentTheme().dialog.barrier});
     if (!route)
         co_return std::nullopt;
     const QVariant picked = co_await route->result();

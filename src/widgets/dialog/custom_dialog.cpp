@@ -1,10 +1,10 @@
 #include "widgets/dialog/custom_dialog.h"
 
+#include "util/translate.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
-#include "widgets/dialog/dialog_style.h"
-#include "util/translate.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/theme/theme.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -48,7 +48,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), dialogStyle().divider);
+        p.fillRect(rect(), currentTheme().dialog.divider);
     }
 };
 
@@ -67,7 +67,7 @@ QWidget *makeDivider(Qt::Orientation orientation, QWidget *parent)
 DialogButton::DialogButton(const QString &text, const Look &look, QWidget *parent) : QAbstractButton(parent), m_look(look)
 {
     setText(text);
-    setFont(dialogFont(look.textSize, look.weight));
+    setFont(sysFont(look.textSize, QFont::Weight(look.weight)));
     setFixedHeight(look.height);
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab, not taken by a click (a click must not pull the focus out of a field).
@@ -87,8 +87,8 @@ void DialogButton::paintEvent(QPaintEvent *)
     const QPainterPath path = roundedPath(QRectF(rect()), m_look.radii);
     p.fillPath(path, m_look.fill);
     if (isDown() || hasFocus())
-        p.fillPath(path, QColor::fromRgba(0x14000000));
-    p.setPen(m_look.textColor.isValid() ? m_look.textColor : dialogStyle().text);
+        p.fillPath(path, currentTheme().dialog.pressShade);
+    p.setPen(m_look.textColor.isValid() ? m_look.textColor : currentTheme().dialog.text);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());
 }
@@ -130,9 +130,10 @@ void DialogPanel::mousePressEvent(QMouseEvent *event)
 }
 
 ConfirmDialog::ConfirmDialog(Args args, QWidget *parent)
-    : DialogPanel(dialogStyle().dialogBackground, dialogStyle().dialogRadius, parent), m_args(std::move(args))
+    : DialogPanel(currentTheme().dialog.dialogBackground, currentTheme().dialog.dialogRadius, parent),
+      m_args(std::move(args))
 {
-    const auto &s = dialogStyle();
+    const auto &s = currentTheme().dialog;
     const bool desktop = DialogEnv::desktopMode();
     setObjectName(QStringLiteral("confirmDialog"));
     setMinimumWidth(kSimpleDialogMinWidth);
@@ -241,9 +242,10 @@ void ConfirmDialog::keyPressEvent(QKeyEvent *event)
 }
 
 CertainDialog::CertainDialog(Args args, QWidget *parent)
-    : DialogPanel(dialogStyle().dialogBackground, dialogStyle().dialogRadius, parent), m_args(std::move(args))
+    : DialogPanel(currentTheme().dialog.dialogBackground, currentTheme().dialog.dialogRadius, parent),
+      m_args(std::move(args))
 {
-    const auto &s = dialogStyle();
+    const auto &s = currentTheme().dialog;
     setObjectName(QStringLiteral("certainDialog"));
     setMinimumWidth(kSimpleDialogMinWidth);
     DialogButton::Look look;
@@ -284,7 +286,7 @@ LoadingDialog::LoadingDialog(std::optional<QString> caption, QWidget *parent)
 {
     setObjectName(QStringLiteral("loadingDialog"));
     setAttribute(Qt::WA_TranslucentBackground);
-    setFont(dialogFont(13));
+    setFont(sysFont(13));
     auto *spin = new QVariantAnimation(this);
     spin->setStartValue(0.0);
     spin->setEndValue(360.0);
@@ -313,7 +315,7 @@ QSize LoadingDialog::sizeHint() const
 
 void LoadingDialog::paintEvent(QPaintEvent *)
 {
-    const auto &s = dialogStyle();
+    const auto &s = currentTheme().dialog;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QSize box = sizeHint();

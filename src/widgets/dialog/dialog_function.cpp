@@ -1,12 +1,12 @@
 #include "widgets/dialog/dialog_function.h"
 
+#include "util/translate.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
-#include "widgets/dialog/dialog_style.h"
-#include "util/translate.h"
 #include "widgets/focus_keeper.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -34,11 +34,11 @@ QLabel *makeLabel(const QString &text, qreal size, int weight, Qt::Alignment ali
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    label->setFont(dialogFont(size, weight));
+    label->setFont(sysFont(size, QFont::Weight(weight)));
     label->setWordWrap(true);
     label->setAlignment(align);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color.isValid() ? color : dialogStyle().text);
+    pal.setColor(QPalette::WindowText, color.isValid() ? color : currentTheme().dialog.text);
     label->setPalette(pal);
     return label;
 }
@@ -71,7 +71,7 @@ QWidget *centredPage(QWidget *panel, const QMargins &insets)
 
 DialogRoute::Options modal(bool dismissible)
 {
-    return {dismissible, dialogStyle().barrier};
+    return {dismissible, currentTheme().dialog.barrier};
 }
 
 } // namespace
@@ -84,7 +84,7 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogArgs args)
     }
     ToastHost::dismissAll();
     takeFocusAway();
-    const auto &s = dialogStyle();
+    const auto &s = currentTheme().dialog;
     auto *panel = new DialogPanel(s.dialogBackground, s.dialogRadius);
     panel->setObjectName(QStringLiteral("tipsDialog"));
     panel->setMinimumWidth(280);
@@ -196,7 +196,7 @@ QCoro::Task<std::optional<QString>> showInputDialog(QWidget *header, InputDialog
         delete args.subTitle;
         co_return std::nullopt;
     }
-    const auto &s = dialogStyle();
+    const auto &s = currentTheme().dialog;
     auto *card = new DialogPanel(s.card, s.dialogRadius);
     card->setObjectName(QStringLiteral("inputDialog"));
     card->setPassPresses(true);
@@ -208,7 +208,7 @@ QCoro::Task<std::optional<QString>> showInputDialog(QWidget *header, InputDialog
     field.selectAllOnFocus = args.autoSelection;
     field.height = 40 * qMax(1, args.maxLines);
     field.fillColor = s.scaffoldBackground;
-    field.font = dialogFont(14.2, QFont::Bold);
+    field.font = sysFont(14.2, QFont::Bold);
     field.textAlign = args.textAlign;
     field.keyboardType = args.keyboardType.value_or(KeyboardType::text());
     field.decimalLength = args.decimalPlaces.value_or(4);
@@ -346,7 +346,7 @@ QCoro::Task<QVariant> showCustomDialog(QWidget *child, CustomDialogArgs args)
         co_return QVariant();
     }
     ToastHost::dismissAll();
-    const auto &s = dialogStyle();
+    const auto &s = currentTheme().dialog;
     auto *panel = new DialogPanel(s.dialogBackground, s.dialogRadius);
     panel->setObjectName(QStringLiteral("customDialog"));
     Column{child}.attachTo(panel);
@@ -378,9 +378,9 @@ protected:
         if (isDown() || underMouse()) {
             QPainterPath path;
             path.addRoundedRect(QRectF(rect()), 10, 10);
-            p.fillPath(path, dialogStyle().canvas);
+            p.fillPath(path, currentTheme().dialog.canvas);
         }
-        p.setPen(QPen(dialogStyle().text, 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(currentTheme().dialog.text, 1.6, Qt::SolidLine, Qt::RoundCap));
         const qreal half = 18 / 2.0 * 0.62;
         const QPointF c = QRectF(rect()).center();
         p.drawLine(c + QPointF(-half, -half), c + QPointF(half, half));
@@ -464,7 +464,7 @@ QCoro::Task<QVariant> showScaffoldDialog(QWidget *child, ScaffoldDialogArgs args
         qDeleteAll(args.actions);
         co_return QVariant();
     }
-    const auto &s = dialogStyle();
+    const auto &s = currentTheme().dialog;
     const int maxHeight = int(root->height() * 0.8);
     DialogPanel *box = nullptr;
     QWidget *page = nullptr;

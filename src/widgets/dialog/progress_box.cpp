@@ -2,8 +2,8 @@
 
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
-#include "widgets/dialog/dialog_style.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/theme/theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -28,7 +28,7 @@ constexpr qreal kLightBackground = 0.6;
 
 QColor textOn(const QColor &background)
 {
-    return background.lightnessF() > kLightBackground ? kDarkText : dialogStyle().onPrimary;
+    return background.lightnessF() > kLightBackground ? kDarkText : currentTheme().dialog.onPrimary;
 }
 
 } // namespace
@@ -56,7 +56,7 @@ QSize ProgressBar::sizeHint() const
 
 void ProgressBar::paintEvent(QPaintEvent *)
 {
-    const auto &s = dialogStyle();
+    const auto &s = currentTheme().dialog;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track(rect());
@@ -84,7 +84,7 @@ ProgressBox::ProgressBox(const UiProgressOptions &options)
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setFont(dialogFont(kMessageSize));
+    m_message->setFont(sysFont(kMessageSize));
     QPalette pal = m_message->palette();
     pal.setColor(QPalette::WindowText, textOn(QColor::fromRgba(options.background)));
     m_message->setPalette(pal);
@@ -110,7 +110,7 @@ bool ProgressBox::open(const UiProgressOptions &options)
     auto *grid = new QGridLayout(page);
     grid->addWidget(box, 0, 0, Qt::AlignCenter);
     // Neither Esc nor a tap beside it closes the box: only the running operation knows its end.
-    DialogRoute *route = DialogRoute::open(page, box, {false, dialogStyle().barrier});
+    DialogRoute *route = DialogRoute::open(page, box, {false, currentTheme().dialog.barrier});
     if (!route)
         return false;
     s_current = box;

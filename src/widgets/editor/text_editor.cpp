@@ -1,7 +1,7 @@
 #include "widgets/editor/text_editor.h"
 
-#include "widgets/dialog/dialog_style.h"
 #include "util/translate.h"
+#include "widgets/theme/theme.h"
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -48,7 +48,7 @@ QChar TextEditor::decimalChar()
 
 TextEditor::TextEditor(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
-    const auto &s = dialogStyle();
+    const auto &s = currentTheme().dialog;
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(m_params.contentPadding);
     QWidget *edit = nullptr;

@@ -1,6 +1,7 @@
 #include "widgets/editor/time_range_picker.h"
 
 #include "util/time_utils.h"
+#include "widgets/theme/theme.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -23,13 +24,12 @@ namespace {
 constexpr int kMinutesPerDay = 24 * 60;
 constexpr int kStepMinutes = 5;
 
-// Sizes and colours of the dial, in one place.
+// Sizes of the dial, in one place; its accent is the theme's time picker hand.
 struct DialStyle
 {
     double ringWidth = 14;
     double handleRadius = 10;
     double labelInset = 30;
-    QColor accent = QColor::fromRgba(0xFFEEA300);
 };
 
 const DialStyle &dialStyle()
@@ -103,7 +103,8 @@ void TimeDial::paintEvent(QPaintEvent *)
     double span = degreesFor(m_range.end) - from;
     if (span < 0)
         span += 360;
-    p.setPen(QPen(st.accent, st.ringWidth, Qt::SolidLine, Qt::FlatCap));
+    const QColor accent = currentTheme().components.timePickerHand;
+    p.setPen(QPen(accent, st.ringWidth, Qt::SolidLine, Qt::FlatCap));
     p.drawArc(ring, int((90 - from) * 16), int(-span * 16));
 
     p.setPen(palette().color(QPalette::Text));
@@ -124,7 +125,7 @@ void TimeDial::paintEvent(QPaintEvent *)
 
     p.setPen(Qt::NoPen);
     for (const QTime t : {m_range.start, m_range.end}) {
-        p.setBrush(t == m_range.start ? st.accent : palette().color(QPalette::Highlight));
+        p.setBrush(t == m_range.start ? accent : palette().color(QPalette::Highlight));
         p.drawEllipse(pointFor(t), st.handleRadius, st.handleRadius);
     }
 }

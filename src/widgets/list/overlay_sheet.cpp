@@ -1,6 +1,6 @@
 #include "widgets/list/overlay_sheet.h"
 
-#include "util/env.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -34,7 +34,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        p.fillPath(path, ENV::darkMode ? QColor::fromRgba(0xFF353535) : QColor(Qt::white));
+        p.fillPath(path, currentTheme().general.card);
     }
 
 private:
@@ -65,7 +65,7 @@ void OverlayEntrySheet::show(QWidget *child, QWidget *context, QPoint globalOffs
     auto *shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(10);
     shadow->setOffset(0, 2);
-    shadow->setColor(options.shadowColor.value_or(QColor::fromRgba(0x10000000)));
+    shadow->setColor(options.shadowColor.value_or(currentTheme().general.shadow));
     card->setGraphicsEffect(shadow);
     card->adjustSize();
 

@@ -6,9 +6,9 @@
 #include "util/translate.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
-#include "widgets/dialog/dialog_style.h"
 #include "widgets/layout/layout_builder.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/theme/theme.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -45,7 +45,7 @@ std::optional<Json> parseJson(const QString &text)
 QLabel *noteLabel(const QString &text, qreal size, const QColor &color)
 {
     auto *l = new QLabel(text);
-    l->setFont(dialogFont(size));
+    l->setFont(sysFont(size));
     l->setStyleSheet(QStringLiteral("color:%1").arg(color.name()));
     return l;
 }
@@ -64,7 +64,7 @@ QWidget *rowWidget(const UiSelectorRow &row, bool stopped, bool checkable, const
     auto *text = new SuperRichText(markers, row.text, o);
     text->setObjectName(QStringLiteral("rowText"));
     // At most two lines, whatever the text.
-    text->setMaximumHeight(QFontMetrics(dialogFont(s.textSize)).lineSpacing() * 2 + 4);
+    text->setMaximumHeight(QFontMetrics(sysFont(s.textSize)).lineSpacing() * 2 + 4);
     auto *box = new QHBoxLayout(w);
     // A checkable row leaves room for the check box the list draws under it.
     box->setContentsMargins(checkable ? s.checkIndent : s.rowPadding, s.rowPadding / 2, s.rowPadding,
@@ -96,7 +96,7 @@ SuperSelector::SuperSelector(UiSelectorOptions options, QWidget *parent)
     m_search->setObjectName(QStringLiteral("selectorSearch"));
     m_search->setPlaceholderText(tt(QStringLiteral("请输入搜索内容")));
     m_search->setClearButtonEnabled(true);
-    m_search->setFont(dialogFont(14.2));
+    m_search->setFont(sysFont(14.2));
     m_search->installEventFilter(this);
     connect(m_search, &QLineEdit::returnPressed, this, [this] { search(m_search->text()); });
 
@@ -234,7 +234,7 @@ void SuperSelector::addCaption(const QString &text)
 {
     auto *item = new QListWidgetItem(text, m_list);
     item->setFlags(Qt::ItemIsEnabled);
-    item->setFont(dialogFont(m_style.captionSize));
+    item->setFont(sysFont(m_style.captionSize));
     item->setForeground(m_style.caption);
 }
 
@@ -295,7 +295,7 @@ void SuperSelector::rebuildRecentSearches()
         auto *chip = new QPushButton(text);
         chip->setObjectName(QStringLiteral("recentSearch"));
         chip->setFlat(true);
-        chip->setFont(dialogFont(m_style.trailingSize));
+        chip->setFont(sysFont(m_style.trailingSize));
         connect(chip, &QPushButton::clicked, this, [this, text] {
             m_search->setText(text);
             search(text);

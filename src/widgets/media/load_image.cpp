@@ -6,6 +6,7 @@
 #include "util/translate.h"
 #include "util/utils.h"
 #include "widgets/list/overlay_sheet.h"
+#include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QCache>
@@ -153,7 +154,7 @@ QRectF fittedRect(const QSizeF &size, const QRectF &box, ImageFit fit)
 LoadImageStyle LoadImageStyle::current()
 {
     LoadImageStyle s;
-    s.canvas = ENV::darkMode ? QColor(255, 255, 255, 26) : QColor::fromRgba(0x0C000000);
+    s.canvas = currentTheme().general.canvas;
     s.buttonIcon = Qt::white;
     s.buttonShadow = Qt::black;
     s.viewerBackground = QColor(0, 0, 0, 222);

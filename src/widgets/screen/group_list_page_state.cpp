@@ -1,5 +1,7 @@
 #include "widgets/screen/group_list_page_state.h"
 
+#include "widgets/theme/theme.h"
+
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -112,7 +114,8 @@ void GroupListPageBase::redrawLoading()
         delete m_empty;
         m_empty = nullptr;
         if (!loading) {
-            m_empty = new statepage::EmptyPicture(statepage::defaultEmptyTitle(13.6));
+            m_empty =
+                new statepage::EmptyPicture(statepage::defaultEmptyTitle(currentTheme().page.groupEmptyTitleSize));
             m_emptyLayout->addWidget(m_empty, 0, Qt::AlignCenter);
         }
         m_emptyLine->setState(noMore, loading, 0);

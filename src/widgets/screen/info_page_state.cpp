@@ -4,7 +4,7 @@
 #include "util/env.h"
 #include "util/translate.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/page_style.h"
+#include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,7 +34,7 @@ public:
 
     QSize sizeHint() const override
     {
-        const PageStyle &st = pageStyle();
+        const PageStyle &st = currentTheme().page;
         const QFontMetrics fm(font());
         int w = fm.horizontalAdvance(text());
         int h = fm.height();
@@ -54,7 +54,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const PageStyle &st = pageStyle();
+        const PageStyle &st = currentTheme().page;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         if (isDown() || underMouse()) {
@@ -68,7 +68,7 @@ protected:
             path.lineTo(b.left() + r, b.bottom());
             path.quadTo(b.bottomLeft(), QPointF(b.left(), b.bottom() - r));
             path.closeSubpath();
-            p.fillPath(path, st.rowOverlay());
+            p.fillPath(path, st.rowOverlay);
         }
         const QRect inner = rect().adjusted(3, 3, -3, -3);
         const QRect iconBox(inner.right() - 3 - st.saveIconSize, inner.center().y() - st.saveIconSize / 2,
@@ -80,7 +80,7 @@ protected:
         const QFontMetrics sm(small);
         const int h = fm.height() + (showsHint() ? sm.height() : 0);
         int y = label.center().y() - h / 2;
-        p.setPen(st.text());
+        p.setPen(st.text);
         p.drawText(QRect(label.left(), y, label.width(), fm.height()), Qt::AlignCenter, text());
         if (showsHint()) {
             y += fm.height();
@@ -88,7 +88,7 @@ protected:
             p.setPen(st.secondaryText);
             p.drawText(QRect(label.left(), y, label.width(), sm.height()), Qt::AlignCenter, hint());
         }
-        statepage::paintGlyph(p, statepage::Glyph::Save, iconBox, st.text());
+        statepage::paintGlyph(p, statepage::Glyph::Save, iconBox, st.text);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "widgets/screen/list_page_state.h"
 
-#include "widgets/screen/page_style.h"
+#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -25,7 +25,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r(box->mapTo(this, QPoint(0, 0)), box->size());
         const qreal radius = m_page->listRadius;
-        BoxShadow sh = m_page->listShadow.value_or(BoxShadow{pageStyle().shadow, pageStyle().listShadowBlur, {}});
+        const PageStyle &st = currentTheme().page;
+        BoxShadow sh = m_page->listShadow.value_or(BoxShadow{st.shadow, st.listShadowBlur, {}});
         // A blurred edge, as rings of falling strength.
         const int rings = qMax(1, qRound(sh.blurRadius));
         p.setBrush(Qt::NoBrush);
@@ -72,9 +73,9 @@ QVBoxLayout *slotLayout()
 ListPageBase::ListPageBase(QWidget *parent)
     : PagedListBase(parent), exceptProvider(new ExceptProvider(this)), scrollProvider(new ScrollProvider(this))
 {
-    emptyWidget = [] { return statepage::defaultEmptyTitle(pageStyle().emptyTitleSize); };
-    itemOverlayColor = pageStyle().rowOverlay();
-    topBandHeight = pageStyle().topBandHeight;
+    emptyWidget = [] { return statepage::defaultEmptyTitle(currentTheme().page.emptyTitleSize); };
+    itemOverlayColor = currentTheme().page.rowOverlay;
+    topBandHeight = currentTheme().page.topBandHeight;
     connect(listProvider, &ChangeNotifier::changed, this, &ListPageBase::redrawList);
     connect(exceptProvider, &ChangeNotifier::changed, this, &ListPageBase::redrawExcept);
     connect(loadingProvider, &ChangeNotifier::changed, this, &ListPageBase::redrawLoading);
@@ -83,7 +84,7 @@ ListPageBase::ListPageBase(QWidget *parent)
 
 QCoro::Task<void> ListPageBase::initData()
 {
-    listColor = pageStyle().card();
+    listColor = currentTheme().page.card;
     co_await PagedListBase::initData();
 }
 
@@ -130,7 +131,7 @@ void ListPageBase::buildFrame(bool again)
         delete m_body;
         m_body = nullptr;
     } else {
-        listRadius = pageStyle().listRadius;
+        listRadius = currentTheme().page.listRadius;
     }
     setBackTopOffset();
     auto *root = makeRootColumn();

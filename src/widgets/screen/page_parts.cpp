@@ -1,7 +1,7 @@
 #include "widgets/screen/page_parts.h"
 
 #include "util/translate.h"
-#include "widgets/screen/page_style.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -102,7 +102,7 @@ void Spinner::paintEvent(QPaintEvent *)
 
 EndLine::EndLine(bool showTotal, QWidget *parent) : QWidget(parent), m_showTotal(showTotal)
 {
-    const PageStyle &st = pageStyle();
+    const PageStyle &st = currentTheme().page;
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -135,7 +135,7 @@ void EndLine::setState(bool noMore, bool loading, int total)
     m_gap->setVisible(spin);
     m_spinner->setVisible(spin);
     m_text->setVisible(spin || totalLine);
-    setFixedHeight(spin || totalLine ? pageStyle().endLineHeight : 0);
+    setFixedHeight(spin || totalLine ? currentTheme().page.endLineHeight : 0);
 }
 
 QString EndLine::shownText() const
@@ -154,7 +154,7 @@ QWidget *defaultEmptyTitle(qreal size)
     f.setPixelSize(qRound(size));
     label->setFont(f);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, pageStyle().secondaryText);
+    pal.setColor(QPalette::WindowText, currentTheme().page.secondaryText);
     label->setPalette(pal);
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -162,14 +162,14 @@ QWidget *defaultEmptyTitle(qreal size)
 
 EmptyPicture::EmptyPicture(QWidget *title, QWidget *parent) : QWidget(parent)
 {
-    const PageStyle &st = pageStyle();
+    const PageStyle &st = currentTheme().page;
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
     auto *iconBox = new QHBoxLayout;
     iconBox->setContentsMargins(0, 60, 20, 40);
     iconBox->addStretch();
-    iconBox->addWidget(new GlyphIcon(Glyph::Empty, st.emptyIconSize, st.emptyIcon(), this));
+    iconBox->addWidget(new GlyphIcon(Glyph::Empty, st.emptyIconSize, st.emptyIcon, this));
     iconBox->addStretch();
     col->addLayout(iconBox);
     if (title) {
@@ -264,7 +264,7 @@ bool PanScrollArea::eventFilter(QObject *o, QEvent *e)
         if (!m_pressed)
             break;
         const bool panned = m_panning;
-        const bool pull = m_pull >= pageStyle().pullThreshold;
+        const bool pull = m_pull >= currentTheme().page.pullThreshold;
         m_pressed = m_panning = false;
         m_pull = 0;
         if (pull)
@@ -288,7 +288,7 @@ void PanScrollArea::wheelEvent(QWheelEvent *e)
     }
     QScrollBar *bar = verticalScrollBar();
     const int before = bar->value();
-    bar->setValue(before - notches * pageStyle().wheelStep);
+    bar->setValue(before - notches * currentTheme().page.wheelStep);
     // Turning on at an end is a scroll change too, so a list at its end can ask the next page.
     if (bar->value() == before)
         Q_EMIT scrollChanged();
@@ -317,7 +317,7 @@ RowButton::RowButton(QWidget *child, QColor overlay, QWidget *parent) : QWidget(
         lay->addWidget(child);
     setAttribute(Qt::WA_Hover);
     m_longPress.setSingleShot(true);
-    m_longPress.setInterval(pageStyle().longPressMs);
+    m_longPress.setInterval(currentTheme().page.longPressMs);
     connect(&m_longPress, &QTimer::timeout, this, [this] {
         m_down = false;
         update();
@@ -391,7 +391,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(pageStyle().text(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(currentTheme().page.text, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPointF c = QRectF(rect()).center();
         p.drawLine(c + QPointF(4, -8), c + QPointF(-4, 0));
         p.drawLine(c + QPointF(-4, 0), c + QPointF(4, 8));
@@ -409,7 +409,7 @@ private:
 
 AppBar::AppBar(QWidget *parent) : QWidget(parent)
 {
-    setFixedHeight(pageStyle().appBarHeight);
+    setFixedHeight(currentTheme().page.appBarHeight);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 4, 0);
     m_row->setSpacing(0);
@@ -443,7 +443,7 @@ void AppBar::setContent(QWidget *title, const QList<QWidget *> &actions, bool ce
         if (auto *label = qobject_cast<QLabel *>(title)) {
             QFont f = label->font();
             if (f.pixelSize() <= 0)
-                f.setPixelSize(qRound(pageStyle().titleSize));
+                f.setPixelSize(qRound(currentTheme().page.titleSize));
             label->setFont(f);
         }
     }
@@ -497,12 +497,12 @@ void AppBar::setBackVisible(bool on)
 void AppBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), m_background.value_or(pageStyle().card()));
+    p.fillRect(rect(), m_background.value_or(currentTheme().page.card));
 }
 
 BackTopButton::BackTopButton(QWidget *parent) : QWidget(parent)
 {
-    const int box = pageStyle().backTopBox;
+    const int box = currentTheme().page.backTopBox;
     setFixedSize(box, box);
     setCursor(Qt::PointingHandCursor);
     m_anim = new QVariantAnimation(this);
@@ -528,7 +528,7 @@ void BackTopButton::paintEvent(QPaintEvent *)
 {
     if (m_scale <= 0)
         return;
-    const PageStyle &st = pageStyle();
+    const PageStyle &st = currentTheme().page;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = QRectF(rect()).center();

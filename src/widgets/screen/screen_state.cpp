@@ -1,7 +1,7 @@
 #include "widgets/screen/screen_state.h"
 
 #include "widgets/route/routes.h"
-#include "widgets/screen/page_style.h"
+#include "widgets/theme/theme.h"
 
 #include <QPointer>
 #include <QStackedWidget>
@@ -63,7 +63,7 @@ void ScreenState::buildScreen()
         delete layout();
     }
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, backgroundColor.value_or(pageStyle().pageBackground()));
+    pal.setColor(QPalette::Window, backgroundColor.value_or(currentTheme().page.pageBackground));
     setPalette(pal);
     buildFrame(again);
 }

@@ -1,6 +1,6 @@
 #include "widgets/screen/window_state.h"
 
-#include "widgets/screen/page_style.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -169,7 +169,7 @@ void WindowState::layoutLayers()
     if (!m_body)
         return;
     m_body->setGeometry(rect());
-    m_titleArea->setGeometry(0, 0, width(), pageStyle().windowTitleHeight);
+    m_titleArea->setGeometry(0, 0, width(), currentTheme().page.windowTitleHeight);
     m_titleArea->raise();
 }
 

@@ -1,6 +1,6 @@
 #include "widgets/text/super_rich_text.h"
 
-#include "widgets/dialog/dialog_style.h"
+#include "widgets/theme/theme.h"
 
 QList<MarkedSpan> splitMarked(const QString &text, const QList<MarkerText> &markers)
 {
@@ -73,10 +73,10 @@ SuperRichText::SuperRichText(QList<MarkerText> markers, QString text, Options op
 {
     m_spans = splitMarked(m_text, m_markers);
     const auto &base = m_options.style;
-    QFont f = dialogFont(base.size.value_or(14.2), base.weight.value_or(QFont::Normal));
+    QFont f = sysFont(base.size.value_or(14.2), QFont::Weight(base.weight.value_or(QFont::Normal)));
     setFont(f);
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, base.color.value_or(dialogStyle().text));
+    pal.setColor(QPalette::WindowText, base.color.value_or(currentTheme().dialog.text));
     setPalette(pal);
     QString out;
     for (const auto &span : m_spans) {

@@ -4,8 +4,6 @@
 #include "util/env.h"
 #include "util/prefs.h"
 #include "util/state_notify.h"
-#include "widgets/dialog/dialog_style.h"
-#include "widgets/screen/page_style.h"
 
 #include <QApplication>
 #include <QToolTip>
@@ -61,7 +59,23 @@ ThemeProvider *&current()
     static ThemeProvider *p = nullptr;
     return p;
 }
+
+ThemeData &themeInForce()
+{
+    static ThemeData theme = ThemeData::build(ENV::darkMode, RGB::primary, RGB::deepPrimary, RGB::lightPrimary);
+    return theme;
+}
 } // namespace
+
+const ThemeData &currentTheme()
+{
+    return themeInForce();
+}
+
+void setCurrentTheme(const ThemeData &theme)
+{
+    themeInForce() = theme;
+}
 
 QColor ThemeColorSet::value(const QString &key) const
 {
@@ -211,12 +225,15 @@ void ThemeEnv::resetDarkValue()
     recolour(s.bigBold, 15.5, QFont::Bold);
     recolour(s.hugeBold, 17, QFont::Bold);
 
-    // The style values of the screen bases and dialogs follow every reset, from this one place.
-    const ThemeData theme = ThemeData::build(dark, RGB::primary, RGB::deepPrimary, RGB::lightPrimary);
-    pageStyle().applyTheme(theme);
-    DialogStyle dialogs = dialogStyle();
-    dialogs.applyTheme(theme);
-    setDialogStyle(dialogs);
+    // The theme in force follows every reset; the styles of the screen bases and dialogs take
+    // the new colours and keep their sizes.
+    ThemeData theme = ThemeData::build(dark, RGB::primary, RGB::deepPrimary, RGB::lightPrimary);
+    ThemeData &inForce = themeInForce();
+    theme.page = inForce.page;
+    theme.page.applyTheme(theme);
+    theme.dialog = inForce.dialog;
+    theme.dialog.applyTheme(theme);
+    inForce = theme;
 }
 
 std::optional<StatusBarStyle> ThemeEnv::statusBarStyle(bool coloured, std::optional<QColor> color, bool login)
@@ -351,6 +368,9 @@ ThemeData ThemeData::build(bool dark, const QColor &primary, const QColor &deep,
     c.refreshBackground = dark ? argb(0xFF353535) : white;
     c.tooltipBox = withOpacity(QColor(Qt::black), 0.54);
     c.tooltipText = white;
+
+    t.page.applyTheme(t);
+    t.dialog.applyTheme(t);
     return t;
 }
 
@@ -421,7 +441,7 @@ ThemeMode ThemeProvider::getThemeMode() const
 ThemeData ThemeProvider::getTheme() const
 {
     ThemeEnv::resetDarkValue();
-    return ThemeData::build(ENV::darkMode, RGB::primary, RGB::deepPrimary, RGB::lightPrimary);
+    return currentTheme();
 }
 
 void ThemeProvider::setTheme(ThemeMode mode)

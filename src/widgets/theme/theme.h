@@ -1,5 +1,8 @@
 #pragma once
 
+#include "widgets/theme/dialog_style.h"
+#include "widgets/theme/page_style.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -37,7 +40,8 @@ struct TextStyle
     bool operator==(const TextStyle &) const = default;
 };
 
-// A font of the screen family at a size in device-independent pixels (96 per inch).
+// A font of the screen family at a size in device-independent pixels (96 per inch); the one font
+// accessor of the widgets (a text style's font scales it by the text scale first).
 QFont sysFont(double sizePx, QFont::Weight weight = QFont::Normal);
 
 // The primary colours shared by every screen, and the bill-type colours.
@@ -108,8 +112,9 @@ enum class ThemeMode
     Dark = 2
 };
 
-// The theme the application root applies: general colours, colour scheme, text roles and the
-// component settings, each already chosen for the current mode.
+// The theme the application root applies: general colours, colour scheme, text roles, the
+// component settings and the typed styles of the screen bases and dialogs, each already chosen
+// for the current mode.
 struct ThemeData
 {
     bool dark = false;
@@ -172,6 +177,11 @@ struct ThemeData
         int tooltipWaitMs = 500;
     } components;
 
+    // The screen bases.
+    PageStyle page;
+    // The dialogs, the toast and the editors beside them.
+    DialogStyle dialog;
+
     // The theme of the given mode and primary colours.
     static ThemeData build(bool dark, const QColor &primary, const QColor &deep, const QColor &light);
     // The toolkit palette of the theme.
@@ -179,6 +189,14 @@ struct ThemeData
     // The application's default font (body medium).
     QFont font() const;
 };
+
+// The theme in force, the one place every widget reads its colours, sizes and fonts from: built
+// at every reset (ThemeEnv::resetDarkValue) from the mode and primary colours of that moment, and
+// from the first colours until the first reset.
+const ThemeData &currentTheme();
+// Puts theme in force (tests tune sizes with it). The next reset builds the colours anew and
+// keeps the sizes of the page and dialog styles.
+void setCurrentTheme(const ThemeData &theme);
 
 // The change notifier at the application root: every change re-applies the theme to the whole
 // program. Made once by the root; inst() is the one made.

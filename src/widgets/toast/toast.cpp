@@ -1,8 +1,8 @@
 #include "widgets/toast/toast.h"
 
 #include "widgets/dialog/dialog_env.h"
-#include "widgets/dialog/dialog_style.h"
 #include "widgets/focus_keeper.h"
+#include "widgets/theme/theme.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -22,8 +22,8 @@ class ToastMessage : public QWidget
 public:
     explicit ToastMessage(const QString &text, QWidget *parent = nullptr) : QWidget(parent), m_text(text)
     {
-        const auto &s = dialogStyle();
-        setFont(dialogFont(s.toastTextSize));
+        const auto &s = currentTheme().dialog;
+        setFont(sysFont(s.toastTextSize));
         setAttribute(Qt::WA_TranslucentBackground);
     }
 
@@ -36,7 +36,7 @@ public:
 
     QSize sizeHint() const override
     {
-        const auto &s = dialogStyle();
+        const auto &s = currentTheme().dialog;
         QWidget *root = DialogEnv::root();
         const int maxWidth = root ? qMax(120, root->width() - 80) : 600;
         const QRect r = fontMetrics().boundingRect(QRect(0, 0, maxWidth - 2 * s.toastPaddingH, 10000),
@@ -47,7 +47,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const auto &s = dialogStyle();
+        const auto &s = currentTheme().dialog;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.translate(width() / 2.0, height() / 2.0);
@@ -80,7 +80,7 @@ public:
         content->show();
         place();
         show();
-        const int fadeMs = dialogStyle().toastFadeMs;
+        const int fadeMs = currentTheme().dialog.toastFadeMs;
         auto *anim = new QVariantAnimation(this);
         anim->setStartValue(0.0);
         anim->setEndValue(1.0);
@@ -126,7 +126,7 @@ public:
         auto *anim = new QVariantAnimation(this);
         anim->setStartValue(1.0);
         anim->setEndValue(0.0);
-        anim->setDuration(dialogStyle().toastFadeMs);
+        anim->setDuration(currentTheme().dialog.toastFadeMs);
         anim->setEasingCurve(QEasingCurve::OutQuint);
         connect(anim, &QVariantAnimation::valueChanged, effect,
                 [effect](const QVariant &v) { effect->setOpacity(v.toReal()); });

@@ -1,7 +1,7 @@
 #include "widgets/dialog/dialog_function.h"
 
 #include "widgets/dialog/custom_dialog.h"
-#include "widgets/dialog/dialog_style.h"
+#include "widgets/theme/theme.h"
 #include "widgets/ui_root_fixture.h"
 
 #include <QClipboard>
@@ -227,8 +227,8 @@ TEST_F(Dialogs, ConfirmButtonsFollowDefOkAndTitles)
     shot("confirm");
     EXPECT_EQ(dialog->confirmButton()->text(), QStringLiteral("删除"));
     EXPECT_EQ(dialog->cancelButton()->text(), QStringLiteral("放弃"));
-    EXPECT_EQ(dialog->cancelButton()->look().fill, dialogStyle().deepPrimary);
-    EXPECT_EQ(dialog->confirmButton()->look().fill, dialogStyle().canvas);
+    EXPECT_EQ(dialog->cancelButton()->look().fill, currentTheme().dialog.deepPrimary);
+    EXPECT_EQ(dialog->confirmButton()->look().fill, currentTheme().dialog.canvas);
     EXPECT_EQ(dialog->cancelButton()->height(), 36);
     // Desktop: cancel first, both sharing the row.
     EXPECT_LT(dialog->cancelButton()->x(), dialog->confirmButton()->x());
@@ -486,7 +486,7 @@ TEST_F(Dialogs, LoadingBillIsOneToastUntilToastsAreDismissed)
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->caption(), QStringLiteral("正在加载单据信息..."));
     EXPECT_EQ(toasts.first()->geometry().center(), root()->rect().center());
-    QTest::qWait(dialogStyle().toastFadeMs + 50);
+    QTest::qWait(currentTheme().dialog.toastFadeMs + 50);
     shot("loading");
     ToastHost::dismissAll();
     EXPECT_FALSE(second.isShown());

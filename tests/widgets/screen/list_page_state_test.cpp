@@ -1,7 +1,7 @@
 #include "widgets/screen/list_page_state.h"
 
 #include "list_server.h"
-#include "widgets/screen/page_style.h"
+#include "widgets/theme/theme.h"
 
 #include <QDir>
 #include <QLabel>

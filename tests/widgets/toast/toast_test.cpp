@@ -1,6 +1,6 @@
 #include "widgets/toast/toast.h"
 
-#include "widgets/dialog/dialog_style.h"
+#include "widgets/theme/theme.h"
 #include "widgets/ui_root_fixture.h"
 
 #include <QLineEdit>
@@ -22,7 +22,7 @@ TEST_F(Toasts, MessageDefaultsToFourSecondsInTheCentre)
     root()->resize(800, 500);
     QApplication::processEvents();
     EXPECT_EQ(toasts.first()->geometry().center(), root()->rect().center());
-    QTest::qWait(dialogStyle().toastFadeMs + 50);
+    QTest::qWait(currentTheme().dialog.toastFadeMs + 50);
     shot("toast");
 }
 

@@ -4,17 +4,18 @@
 
 struct ThemeData;
 
-// Colours and sizes of the screen bases, in one typed value. The colours that depend on the mode
-// come from the theme (applyTheme), which every theme reset applies, so a screen built after a
-// switch to dark mode reads the dark ones.
+// Colours and sizes of the screen bases, in one typed value: the page part of the theme in force
+// (currentTheme().page). The colours that depend on the mode come from the rest of the theme
+// (applyTheme), which every theme reset applies, so a screen built after a switch to dark mode
+// reads the dark ones.
 struct PageStyle
 {
     // From the theme.
-    QColor pageBackgroundColor;
-    QColor cardColor;
-    QColor textColor;
-    QColor rowOverlayColor;
-    QColor emptyIconColor;
+    QColor pageBackground;
+    QColor card;
+    QColor text;
+    QColor rowOverlay;
+    QColor emptyIcon;
     QColor shadow;
 
     // The same in both modes.
@@ -25,6 +26,7 @@ struct PageStyle
     int appBarHeight = 48;
     qreal titleSize = 17;
     qreal emptyTitleSize = 13;
+    qreal groupEmptyTitleSize = 13.6;
     qreal endLineTextSize = 13;
     int endLineHeight = 120;
     int spinnerSize = 20;
@@ -42,16 +44,6 @@ struct PageStyle
     int longPressMs = 500;
     int windowTitleHeight = 45;
 
-    QColor pageBackground() const { return pageBackgroundColor; }
-    QColor card() const { return cardColor; }
-    QColor text() const { return textColor; }
-    QColor rowOverlay() const { return rowOverlayColor; }
-    QColor emptyIcon() const { return emptyIconColor; }
-
     // Takes the mode's colours from theme; sizes stay.
     void applyTheme(const ThemeData &theme);
 };
-
-// The style every base reads; in the colours of the theme of the last reset (of the first
-// colours until then).
-PageStyle &pageStyle();

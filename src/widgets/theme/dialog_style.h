@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 
 struct ThemeData;
 
 // Colours and sizes of the dialogs, the toast and the small editors beside them, in one typed
-// value so that painting code holds no literals. The colours that depend on the mode and the
-// primary colour set come from the theme (applyTheme), which every theme reset applies.
+// value so that painting code holds no literals: the dialog part of the theme in force
+// (currentTheme().dialog). The colours that depend on the mode and the primary colour set come
+// from the rest of the theme (applyTheme), which every theme reset applies.
 struct DialogStyle
 {
     // From the theme.
@@ -31,6 +31,7 @@ struct DialogStyle
     QColor spinner = QColor::fromRgba(0xFFFFC107); // amber
     QColor toastBackground = QColor::fromRgba(0xB0000000);
     QColor toastText = Qt::white;
+    QColor pressShade = QColor::fromRgba(0x14000000); // a button or row pressed, pointed at, focused
 
     qreal dialogRadius = 10;
     qreal fieldRadius = 5;
@@ -41,13 +42,4 @@ struct DialogStyle
 
     // Takes the theme's colours and radii; the rest stays.
     void applyTheme(const ThemeData &theme);
-    static DialogStyle fromTheme(const ThemeData &theme);
 };
-
-// The style in force: in the colours of the theme of the last reset (of the first colours until
-// then).
-const DialogStyle &dialogStyle();
-void setDialogStyle(const DialogStyle &style);
-
-// A font of the given size in device-independent pixels (the sizes the screens are drawn in).
-QFont dialogFont(qreal px, int weight = QFont::Normal);
