@@ -202,6 +202,7 @@ QList<RouteEntry> appRouteTable()
 {
     return {
         routeOf<UnknownPage>(),
+        routeOf<EmailConfigPage>(),
     };
 }
 

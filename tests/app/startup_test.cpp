@@ -211,6 +211,23 @@ TEST_F(StartupTest, UnknownRouteShowsTheUnknownPage)
     root->grab().toImage().save(QDir::temp().filePath("erp-unknown-page.png"));
 }
 
+// Each line of the route table opens its screen by its name, under that name.
+TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
+{
+    start({ConnectionKind::Network});
+    RouteNavigator *nav = Routes::inst().navigatorKey();
+    const QList<RouteEntry> table = appRouteTable();
+    ASSERT_FALSE(table.isEmpty());
+    for (const RouteEntry &entry : table) {
+        SCOPED_TRACE(entry.path.toStdString());
+        Routes::inst().toNamed(entry.path.mid(1));
+        ASSERT_EQ(nav->depth(), 2);
+        EXPECT_EQ(nav->routeNames().last(), entry.path);
+        Routes::inst().back();
+    }
+    EXPECT_TRUE(events.isEmpty());
+}
+
 TEST_F(StartupTest, DarkThemeReachesThePalette)
 {
     start({ConnectionKind::Network});
