@@ -82,10 +82,9 @@ ListPageBase::ListPageBase(QWidget *parent)
     connect(scrollProvider, &ChangeNotifier::changed, this, &ListPageBase::redrawBackTop);
 }
 
-QCoro::Task<void> ListPageBase::initData()
+void ListPageBase::beforeFirstLoad()
 {
     listColor = currentTheme().page.card;
-    co_await PagedListBase::initData();
 }
 
 void ListPageBase::pageAdded()

@@ -86,12 +86,12 @@ protected:
     virtual void pressRow(int index) = 0;
     virtual QCoro::Task<void> longPressRow(int index) = 0;
 
-    QCoro::Task<void> initData() final;
     void buildFrame(bool again) final;
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
+    void beforeFirstLoad() override;
     void pageAdded() override;
     void layoutBody();
     void applyListBox();

@@ -25,6 +25,7 @@ bool PagedListBase::takeWantedReload()
 QCoro::Task<void> PagedListBase::initData()
 {
     const QPointer<QObject> alive(this);
+    beforeFirstLoad();
     connect(scrollController, &statepage::PanScrollArea::scrollChanged, this, &PagedListBase::listenScroll,
             Qt::UniqueConnection);
     co_await initialData();

@@ -52,7 +52,7 @@ protected:
     // After a page arrived, before its rows are appended; may reorder or insert rows.
     virtual void onCompleteLoad() {}
 
-    QCoro::Task<void> initData() override;
+    QCoro::Task<void> initData() final;
 
     // One load of the typed bases into rows; fetch asks one page, and answers none to leave
     // rows, page and noMore unchanged.
@@ -63,6 +63,8 @@ protected:
     bool m_reloadWanted = false;
 
 private:
+    // The first load is about to start.
+    virtual void beforeFirstLoad() {}
     // The rows of a new page are in and told of.
     virtual void pageAdded() {}
 };
