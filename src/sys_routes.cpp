@@ -2,6 +2,7 @@
 
 #include "model/base_field.h"
 #include "model/firm.h"
+#include "network/api_request.h"
 #include "network/http_utils.h"
 #include "pages/config/email_config_page.h"
 #include "services/image_utils.h"
@@ -84,13 +85,10 @@ QCoro::Task<void> requestTrades()
 {
     if (!trades().empty())
         co_return;
-    RequestArgs<Json> args;
-    args.onSuccess = [](const std::optional<Json> &answer, qint64) {
-        if (answer && answer->is_object() && answer->contains("data") && (*answer)["data"].is_array())
-            trades() = (*answer)["data"];
-    };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("sys/login/trade"),
-                                                        std::move(args));
+    const std::optional<Json> data =
+        dataValue(co_await apiRequest<Json>(Method::GET, QStringLiteral("sys/login/trade")));
+    if (data && data->is_array())
+        trades() = *data;
 }
 
 // The toolkit locale of the shell, "zh_CN" when none is set.

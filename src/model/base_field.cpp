@@ -1,6 +1,6 @@
 #include "model/base_field.h"
 
-#include "model/model_request.h"
+#include "network/api_request.h"
 #include "util/language.h"
 #include "util/translate.h"
 
@@ -75,9 +75,9 @@ void BaseField::updateState()
 QCoro::Task<void> BaseField::loadBaseGoodsFieldConfig()
 {
     Json query{{"field_type", "goods"}};
-    const auto answer = co_await modelRequest<BaseFieldConfigEntity>(Method::GET,
-                                                                     QStringLiteral("other/config/base_field"), query);
-    const QList<BaseFieldConfigData> fields = listOf(answer);
+    const auto answer =
+        co_await apiRequest<BaseFieldConfigEntity>(Method::GET, QStringLiteral("other/config/base_field"), query);
+    const QList<BaseFieldConfigData> fields = dataList(answer);
     if (fields.isEmpty())
         co_return;
     goodsFieldList() = fields;

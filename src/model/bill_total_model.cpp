@@ -1,14 +1,11 @@
 #include "model/bill_total_model.h"
 
 #include "model/firm.h"
+#include "network/api_request.h"
 
 #include <QStringList>
 
 namespace {
-
-using ReportQuery::dataObject;
-using ReportQuery::dataRows;
-using ReportQuery::listOf;
 
 Json pageQuery(int page, int pageSize)
 {
@@ -78,14 +75,16 @@ QCoro::Task<QList<Json>> BillTotalModel::billTotal(std::optional<bool> asc, std:
         params["grp_attr_types"] = attrs.toStdString();
     addSort(params, asc, sortField);
     buildCommonParams(params);
-    co_return dataRows(co_await ReportQuery::get<Json>(QStringLiteral("report/center/bill"), std::move(params)));
+    co_return dataRows(co_await apiRequest<Json>(Method::GET, QStringLiteral("report/center/bill"), std::move(params)));
 }
 
 QCoro::Task<Json> BillTotalModel::billTotalSum(qint64 typeId)
 {
     Json params{{"type_id", typeId}};
     buildCommonParams(params);
-    co_return dataObject(co_await ReportQuery::get<Json>(QStringLiteral("report/center/bill/sum"), std::move(params)));
+    co_return dataObject(
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("report/center/bill/sum"), std::move(params)))
+        .value_or(Json::object());
 }
 
 QCoro::Task<QList<OrderTotalData>> BillTotalModel::orderTotal(OrderTotalGroups groups, std::optional<bool> asc,
@@ -106,15 +105,17 @@ QCoro::Task<QList<OrderTotalData>> BillTotalModel::orderTotal(OrderTotalGroups g
     addSort(params, asc, sortField);
     buildCommonParams(params);
     const auto answer =
-        co_await ReportQuery::get<OrderTotalEntity>(QStringLiteral("report/order/total"), std::move(params));
-    co_return answer ? listOf(answer->data) : QList<OrderTotalData>{};
+        co_await apiRequest<OrderTotalEntity>(Method::GET, QStringLiteral("report/order/total"), std::move(params));
+    co_return dataList(answer);
 }
 
 QCoro::Task<Json> BillTotalModel::orderTotalSum(qint64 typeId)
 {
     Json params{{"type_id", typeId}};
     buildCommonParams(params);
-    co_return dataObject(co_await ReportQuery::get<Json>(QStringLiteral("report/order/total/sum"), std::move(params)));
+    co_return dataObject(
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("report/order/total/sum"), std::move(params)))
+        .value_or(Json::object());
 }
 
 QCoro::Task<QList<ReportOverallTotalData>>
@@ -134,9 +135,9 @@ BillTotalModel::overallTotal(OverallTotalGroups groups, std::optional<qint64> at
     putShow(params, show);
     buildCommonParams(params);
     addSort(params, asc, sortField);
-    const auto answer =
-        co_await ReportQuery::get<ReportOverallTotalEntity>(QStringLiteral("report/center/overall"), std::move(params));
-    co_return answer ? listOf(answer->data) : QList<ReportOverallTotalData>{};
+    const auto answer = co_await apiRequest<ReportOverallTotalEntity>(
+        Method::GET, QStringLiteral("report/center/overall"), std::move(params));
+    co_return dataList(answer);
 }
 
 QCoro::Task<Json> BillTotalModel::overallTotalSum(std::optional<qint64> attrTypeId, OverallShow show)
@@ -147,7 +148,8 @@ QCoro::Task<Json> BillTotalModel::overallTotalSum(std::optional<qint64> attrType
     putShow(params, show);
     buildCommonParams(params);
     co_return dataObject(
-        co_await ReportQuery::get<Json>(QStringLiteral("report/center/overall/sum"), std::move(params)));
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("report/center/overall/sum"), std::move(params)))
+        .value_or(Json::object());
 }
 
 QCoro::Task<QList<AccountDetailTotalData>> BillTotalModel::accountDetailTotal(std::optional<bool> asc,
@@ -160,9 +162,9 @@ QCoro::Task<QList<AccountDetailTotalData>> BillTotalModel::accountDetailTotal(st
     addSort(params, asc, sortField);
     putText(params, "search_bill", billSearch);
     putText(params, "search_code", subjectSearch);
-    const auto answer =
-        co_await ReportQuery::get<AccountDetailTotalEntity>(QStringLiteral("report/center/account"), std::move(params));
-    co_return answer ? listOf(answer->data) : QList<AccountDetailTotalData>{};
+    const auto answer = co_await apiRequest<AccountDetailTotalEntity>(
+        Method::GET, QStringLiteral("report/center/account"), std::move(params));
+    co_return dataList(answer);
 }
 
 QCoro::Task<Json> BillTotalModel::accountDetailTotalSum(QString billSearch, QString subjectSearch)
@@ -172,7 +174,8 @@ QCoro::Task<Json> BillTotalModel::accountDetailTotalSum(QString billSearch, QStr
     putText(params, "search_bill", billSearch);
     putText(params, "search_code", subjectSearch);
     co_return dataObject(
-        co_await ReportQuery::get<Json>(QStringLiteral("report/center/account/sum"), std::move(params)));
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("report/center/account/sum"), std::move(params)))
+        .value_or(Json::object());
 }
 
 QCoro::Task<QList<BillDetailTotalData>>
@@ -184,9 +187,9 @@ BillTotalModel::jxcDetailTotal(QString batchSearch, std::optional<int> cartState
     buildCommonParams(params, codeSearch);
     addSort(params, asc, sortField);
     putDetailSearches(params, batchSearch, cartState, goodsType, billSearch, skuSearch, snSearch);
-    const auto answer =
-        co_await ReportQuery::get<BillDetailTotalEntity>(QStringLiteral("report/center/detail"), std::move(params));
-    co_return answer ? listOf(answer->data) : QList<BillDetailTotalData>{};
+    const auto answer = co_await apiRequest<BillDetailTotalEntity>(Method::GET, QStringLiteral("report/center/detail"),
+                                                                   std::move(params));
+    co_return dataList(answer);
 }
 
 QCoro::Task<Json> BillTotalModel::jxcDetailTotalSum(QString batchSearch, std::optional<int> cartState,
@@ -197,5 +200,6 @@ QCoro::Task<Json> BillTotalModel::jxcDetailTotalSum(QString batchSearch, std::op
     buildCommonParams(params, codeSearch);
     putDetailSearches(params, batchSearch, cartState, goodsType, billSearch, skuSearch, snSearch);
     co_return dataObject(
-        co_await ReportQuery::get<Json>(QStringLiteral("report/center/detail/sum"), std::move(params)));
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("report/center/detail/sum"), std::move(params)))
+        .value_or(Json::object());
 }

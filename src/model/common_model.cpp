@@ -2,7 +2,7 @@
 
 #include "entity/other/backup_list_entity.h"
 #include "model/firm.h"
-#include "model/model_request.h"
+#include "network/api_request.h"
 #include "network/server_area.h"
 #include "services/sound_util.h"
 #include "util/json.h"
@@ -51,11 +51,10 @@ QCoro::Task<std::optional<GoodsListData>> CommonModel::getCloudGoods(QString bar
     if (barcode.size() == 13 && barcode.startsWith(QStringLiteral("69"))) {
         // The lookup stays silent on failure: the sound tells the user.
         Json query{{"barcode", jsonOf(barcode)}};
-        const auto answer = co_await modelRequest<Json>(Method::GET, QStringLiteral("base/cloud/goods"),
-                                                        std::move(query), std::nullopt, FailureShown::ByModel);
-        if (answer.ok && answer.data) {
-            const auto it = answer.data->find("data");
-            const Json data = it != answer.data->end() && it->is_object() ? *it : Json::object();
+        const auto answer = co_await apiRequest<Json>(Method::GET, QStringLiteral("base/cloud/goods"), std::move(query),
+                                                      std::nullopt, {.failure = FailureShown::ByCaller});
+        if (answer.ok) {
+            const Json data = dataObject(answer).value_or(Json::object());
             GoodsListData goods;
             if (auto v = textAt(data, "code"))
                 goods.barcode = *v;
@@ -79,10 +78,10 @@ QCoro::Task<std::optional<GoodsListData>> CommonModel::getCloudGoods(QString bar
 
 QCoro::Task<std::optional<QList<HelpData>>> CommonModel::tryHelpList()
 {
-    const auto answer = co_await modelRequest<HelpEntity>(Method::GET, QStringLiteral("other/help/list"));
+    const auto answer = co_await apiRequest<HelpEntity>(Method::GET, QStringLiteral("other/help/list"));
     if (!answer.ok)
         co_return std::nullopt;
-    co_return listOf(answer);
+    co_return dataList(answer);
 }
 
 QCoro::Task<QList<HelpData>> CommonModel::getHelpList()
@@ -93,8 +92,8 @@ QCoro::Task<QList<HelpData>> CommonModel::getHelpList()
 QCoro::Task<QList<BlockData>> CommonModel::loadBlockList()
 {
     const Json query{{"user_id", jsonOf(Firm::data.userId)}, {"trade_id", jsonOf(Firm::data.tradeId.optional())}};
-    const auto answer = co_await modelRequest<BlockEntity>(Method::GET, QStringLiteral("home/block/list"), query);
-    QList<BlockData> blocks = listOf(answer);
+    const auto answer = co_await apiRequest<BlockEntity>(Method::GET, QStringLiteral("home/block/list"), query);
+    QList<BlockData> blocks = dataList(answer);
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         BlockData &block = blocks[i];
         block.title = Language::trans(block.sourceTitle);
@@ -105,18 +104,16 @@ QCoro::Task<QList<BlockData>> CommonModel::loadBlockList()
 
 QCoro::Task<QList<SysAdData>> CommonModel::loadAdList()
 {
-    const auto answer = co_await modelRequest<SysAdEntity>(Method::GET, QStringLiteral("home/block/ad"));
-    co_return listOf(answer);
+    const auto answer = co_await apiRequest<SysAdEntity>(Method::GET, QStringLiteral("home/block/ad"));
+    co_return dataList(answer);
 }
 
 QCoro::Task<std::optional<LogisticsData>> CommonModel::loadLogistics(QString code)
 {
     Json query{{"code", jsonOf(code)}};
     const auto answer =
-        co_await modelRequest<LogisticsEntity>(Method::GET, QStringLiteral("base/cloud/logistics"), std::move(query));
-    if (const auto *data = dataOf(answer))
-        co_return *data;
-    co_return std::nullopt;
+        co_await apiRequest<LogisticsEntity>(Method::GET, QStringLiteral("base/cloud/logistics"), std::move(query));
+    co_return dataRecord(answer);
 }
 
 QCoro::Task<std::optional<QString>> CommonModel::buildPageAcCode(QString pagePath, std::optional<qint64> ownerId)
@@ -124,11 +121,11 @@ QCoro::Task<std::optional<QString>> CommonModel::buildPageAcCode(QString pagePat
     Json body{{"page_path", jsonOf(pagePath)}};
     if (ownerId)
         body["owner_id"] = *ownerId;
-    const auto answer = co_await modelRequest<Json>(Method::POST, QStringLiteral("mina/share/page"), Json::object(),
-                                                    std::move(body));
-    if (!answer.ok || !answer.data)
+    const auto answer =
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("mina/share/page"), Json::object(), std::move(body));
+    if (!answer.ok)
         co_return std::nullopt;
-    co_return jsonMemberText(*answer.data, "data");
+    co_return jsonValueText(dataValue(answer).value_or(Json()));
 }
 
 QCoro::Task<std::optional<Json>> CommonModel::buildGoodsAcCode(QList<qint64> goodsIds, std::optional<qint64> sceneId)
@@ -147,13 +144,10 @@ QCoro::Task<std::optional<Json>> CommonModel::buildGoodsAcCode(QList<qint64> goo
         query["share_type"] = 2;
         query["goods_id_list"] = jsonOf(ids.join(u','));
     }
-    const auto answer = co_await modelRequest<Json>(Method::POST, QStringLiteral("mina/share/goods"), std::move(query));
-    if (!answer.ok || !answer.data)
+    const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("mina/share/goods"), std::move(query));
+    if (!answer.ok)
         co_return std::nullopt;
-    const auto it = answer.data->find("data");
-    if (it == answer.data->end() || !it->is_object())
-        co_return Json::object();
-    co_return *it;
+    co_return dataObject(answer).value_or(Json::object());
 }
 
 QCoro::Task<void> CommonModel::shareDesktopMiniProgram(QString pagePath, QString caption)
@@ -170,9 +164,9 @@ QCoro::Task<void> CommonModel::shareDesktopMiniProgram(QString pagePath, QString
 
 QCoro::Task<QStringList> CommonModel::getBackupList()
 {
-    const auto answer = co_await modelRequest<BackupListEntity>(Method::GET, QStringLiteral("sys/firm/get_backup"));
+    const auto answer = co_await apiRequest<BackupListEntity>(Method::GET, QStringLiteral("sys/firm/get_backup"));
     QStringList names;
-    for (const QString &name : listOf(answer))
+    for (const QString &name : dataList(answer))
         names.append(name);
     co_return names;
 }
@@ -183,7 +177,7 @@ QCoro::Task<bool> CommonModel::backupDb()
     const QString code = Firm::data.code.optional().value_or(QString());
     Json body{{"suffix", jsonOf(code.right(4))}};
     const auto answer =
-        co_await modelRequest<Json>(Method::POST, QStringLiteral("sys/firm/backup"), Json::object(), std::move(body));
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/firm/backup"), Json::object(), std::move(body));
     // A failure leaves the box to the client's toast of the failure.
     if (answer.ok)
         uiDismissToasts();
@@ -195,7 +189,7 @@ QCoro::Task<bool> CommonModel::RestoreDb(QString fileName)
     showProgress(tt(QStringLiteral("正在还原数据，请稍后...")));
     Json body{{"file_name", jsonOf(fileName)}};
     const auto answer =
-        co_await modelRequest<Json>(Method::POST, QStringLiteral("sys/firm/restore"), Json::object(), std::move(body));
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/firm/restore"), Json::object(), std::move(body));
     if (answer.ok)
         uiDismissToasts();
     co_return answer.ok;

@@ -4,7 +4,7 @@
 #include "model/cust_label_model.h"
 #include "model/firm.h"
 #include "model/tp_model.h"
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
 #include "util/pub_function.h"
@@ -36,16 +36,12 @@ CustInfoModel::CustInfoModel(QObject *parent) : QObject(parent), priceLevel(Firm
 
 QCoro::Task<std::optional<CustomerData>> CustInfoModel::loadCustomerInfo(qint64 id)
 {
-    std::optional<CustomerData> found;
-    RequestArgs<CustomerEntity> req;
-    req.getParam = Json{{"id", id}, {"page", 1}, {"page_size", 1}};
-    req.onSuccess = [&found](const std::optional<CustomerEntity> &e, qint64) {
-        if (e && e->data && !e->data->isEmpty())
-            found = e->data->first();
-    };
-    co_await HttpUtils::instance().requestNetwork<CustomerEntity>(Method::GET, QStringLiteral("base/customer/list"),
-                                                                  std::move(req));
-    co_return found;
+    Json query{{"id", id}, {"page", 1}, {"page_size", 1}};
+    const QList<CustomerData> found = dataList(
+        co_await apiRequest<CustomerEntity>(Method::GET, QStringLiteral("base/customer/list"), std::move(query)));
+    if (found.isEmpty())
+        co_return std::nullopt;
+    co_return found.first();
 }
 
 QCoro::Task<void> CustInfoModel::copyCustomerInfo(std::optional<CustomerData> customer)
@@ -107,20 +103,13 @@ QCoro::Task<std::optional<QString>> CustInfoModel::checkDuplicate(std::optional<
     Json q = Json::object();
     q["id"] = jsonOf(id);
     q["tel"] = telText.trimmed().toStdString();
-    std::optional<QString> name;
-    RequestArgs<Json> req;
-    req.getParam = std::move(q);
-    req.onSuccess = [&name](const std::optional<Json> &answer, qint64) {
-        name = QString();
-        if (!answer || !answer->is_object())
-            return;
-        const auto it = answer->find("data");
-        if (it != answer->end() && it->is_string())
-            name = QString::fromStdString(it->get<std::string>());
-    };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("base/tp/duplicate_check"),
-                                                        std::move(req));
-    co_return name;
+    const auto answer = co_await apiRequest<Json>(Method::GET, QStringLiteral("base/tp/duplicate_check"), std::move(q));
+    if (!answer.ok)
+        co_return std::nullopt;
+    const std::optional<Json> holder = dataValue(answer);
+    if (!holder || !holder->is_string())
+        co_return QString();
+    co_return QString::fromStdString(holder->get<std::string>());
 }
 
 QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::optional<qint64> id)
@@ -186,22 +175,15 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
     body["settle_days"] = strToInt(settleDaysText);
     body["email"] = emailText.toStdString();
 
-    bool saved = false;
+    const auto answer =
+        co_await apiRequest<CustomerEntity>(Method::POST, QStringLiteral("base/customer/list"), Json::object(),
+                                            std::move(body), {.failure = FailureShown::ByCaller});
+    const bool saved = answer.ok;
+    if (!saved && alive)
+        uiTips(answer.msg.value_or(QString())); // not awaited
     std::optional<CustomerData> result;
-    RequestArgs<CustomerEntity> req;
-    req.postParam = std::move(body);
-    req.onSuccess = [&saved, &result](const std::optional<CustomerEntity> &e, qint64) {
-        saved = true;
-        if (e && e->data && !e->data->isEmpty())
-            result = e->data->first();
-    };
-    req.onErr = [alive](std::optional<qint64>, const std::optional<QString> &msg,
-                        const std::optional<CustomerEntity> &) {
-        if (alive)
-            uiTips(msg.value_or(QString())); // not awaited
-    };
-    co_await HttpUtils::instance().requestNetwork<CustomerEntity>(Method::POST, QStringLiteral("base/customer/list"),
-                                                                  std::move(req));
+    if (const QList<CustomerData> rows = dataList(answer); !rows.isEmpty())
+        result = rows.first();
     if (!alive) {
         // The editor went while the record was written. An accepted record names the new picture
         // already, so the picture is still stored; nothing of the editor is touched.

@@ -1,49 +1,18 @@
 #include "model/cust_label_model.h"
 
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "util/translate.h"
-
-namespace {
-
-QCoro::Task<bool> send(Method method, QString path, Json query, std::optional<Json> body)
-{
-    bool ok = false;
-    RequestArgs<Json> req;
-    req.getParam = std::move(query);
-    req.postParam = std::move(body);
-    req.onSuccess = [&ok](const std::optional<Json> &, qint64) { ok = true; };
-    co_await HttpUtils::instance().requestNetwork<Json>(method, path, std::move(req));
-    co_return ok;
-}
-
-} // namespace
 
 QCoro::Task<QList<LabelGroupData>> CustLabelModel::loadLabelGroupList()
 {
-    QList<LabelGroupData> rows;
-    RequestArgs<LabelGroupEntity> req;
-    req.onSuccess = [&rows](const std::optional<LabelGroupEntity> &e, qint64) {
-        if (e && e->data)
-            rows = *e->data;
-    };
-    co_await HttpUtils::instance().requestNetwork<LabelGroupEntity>(
-        Method::GET, QStringLiteral("base/customer/label_group"), std::move(req));
-    co_return rows;
+    co_return dataList(co_await apiRequest<LabelGroupEntity>(Method::GET, QStringLiteral("base/customer/label_group")));
 }
 
 QCoro::Task<QList<CustomerLabelData>> CustLabelModel::loadCustLabel(qint64 tpId)
 {
-    QList<CustomerLabelData> rows;
-    RequestArgs<CustomerLabelEntity> req;
-    req.getParam = Json{{"tp_id", tpId}};
-    req.onSuccess = [&rows](const std::optional<CustomerLabelEntity> &e, qint64) {
-        if (e && e->data)
-            rows = *e->data;
-    };
-    co_await HttpUtils::instance().requestNetwork<CustomerLabelEntity>(Method::GET,
-                                                                       QStringLiteral("base/customer/label"),
-                                                                       std::move(req));
-    co_return rows;
+    Json query{{"tp_id", tpId}};
+    co_return dataList(
+        co_await apiRequest<CustomerLabelEntity>(Method::GET, QStringLiteral("base/customer/label"), std::move(query)));
 }
 
 QCoro::Task<std::optional<IdEntity>> CustLabelModel::postLabel(QString name, QString typeName,
@@ -56,13 +25,11 @@ QCoro::Task<std::optional<IdEntity>> CustLabelModel::postLabel(QString name, QSt
     body["id"] = jsonOf(id);
     body["name"] = name.toStdString();
     body["type_name"] = typeName.toStdString();
-    std::optional<IdEntity> answer;
-    RequestArgs<IdEntity> req;
-    req.postParam = std::move(body);
-    req.onSuccess = [&answer](const std::optional<IdEntity> &e, qint64) { answer = e; };
-    co_await HttpUtils::instance().requestNetwork<IdEntity>(Method::POST, QStringLiteral("base/customer/label"),
-                                                            std::move(req));
-    co_return answer;
+    const auto answer = co_await apiRequest<IdEntity>(Method::POST, QStringLiteral("base/customer/label"),
+                                                      Json::object(), std::move(body));
+    if (!answer.ok)
+        co_return std::nullopt;
+    co_return answer.data;
 }
 
 QCoro::Task<bool> CustLabelModel::updateTypeName(QString foreName, QString newName)
@@ -70,25 +37,22 @@ QCoro::Task<bool> CustLabelModel::updateTypeName(QString foreName, QString newNa
     Json body = Json::object();
     body["fore_name"] = foreName.toStdString();
     body["new_name"] = newName.toStdString();
-    co_return co_await send(Method::POST, QStringLiteral("base/customer/label_type"), Json::object(),
-                            std::move(body));
+    const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("base/customer/label_type"),
+                                                  Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 QCoro::Task<bool> CustLabelModel::deleteLabel(qint64 id)
 {
     Json body{{"id", id}};
-    co_return co_await send(Method::DELETE, QStringLiteral("base/customer/label"), Json::object(), std::move(body));
+    const auto answer = co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/customer/label"), Json::object(),
+                                                  std::move(body));
+    co_return answer.ok;
 }
 
 QCoro::Task<std::optional<Json>> CustLabelModel::searchCustLabel(qint64 labelId)
 {
     Json query{{"label_id", labelId}};
-    const std::optional<Json> answer = co_await HttpUtils::instance().requestData<Json>(
-        Method::GET, QStringLiteral("base/customer/search_label"), nullptr, std::move(query));
-    if (!answer || !answer->is_object())
-        co_return std::nullopt;
-    const auto it = answer->find("data");
-    if (it == answer->end() || !it->is_object())
-        co_return std::nullopt;
-    co_return *it;
+    co_return dataObject(
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("base/customer/search_label"), std::move(query)));
 }

@@ -1,6 +1,6 @@
 #include "model/cust_list_model.h"
 
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "util/prefs.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -224,14 +224,6 @@ QCoro::Task<QList<CustomerData>> CustListModel::loadCustomerList(qint64 page, qi
         q["status"] = *args.status;
     query = q;
 
-    QList<CustomerData> rows;
-    RequestArgs<CustomerEntity> req;
-    req.getParam = std::move(q);
-    req.onSuccess = [&rows](const std::optional<CustomerEntity> &e, qint64) {
-        if (e && e->data)
-            rows = *e->data;
-    };
-    co_await HttpUtils::instance().requestNetwork<CustomerEntity>(Method::GET, QStringLiteral("base/customer/list"),
-                                                                  std::move(req));
-    co_return rows;
+    co_return dataList(
+        co_await apiRequest<CustomerEntity>(Method::GET, QStringLiteral("base/customer/list"), std::move(q)));
 }

@@ -1,5 +1,6 @@
 #include "model/cust_total_model.h"
 
+#include "network/api_request.h"
 #include "util/translate.h"
 
 namespace {
@@ -38,40 +39,40 @@ QCoro::Task<std::optional<CustSaleListData>> CustTotalModel::getCustSaleList(int
     Json params{{"page", page}, {"page_size", pageSize}};
     addSort(params, false, QString::fromStdString(sortList.value(0).value("key", std::string())));
     buildCommonParams(params, searchStr);
-    const auto answer =
-        co_await ReportQuery::get<CustSaleListEntity>(QStringLiteral("report/cust_sale/list"), std::move(params));
-    co_return answer ? ReportQuery::recordOf(answer->data) : std::nullopt;
+    const auto answer = co_await apiRequest<CustSaleListEntity>(Method::GET, QStringLiteral("report/cust_sale/list"),
+                                                                std::move(params));
+    co_return dataRecord(answer);
 }
 
 QCoro::Task<std::optional<CustSaleInfoData>> CustTotalModel::getCustSaleInfo(qint64 tpId)
 {
     Json params{{"tp_id", tpId}};
     buildCommonParams(params);
-    const auto answer =
-        co_await ReportQuery::get<CustSaleInfoEntity>(QStringLiteral("report/cust_sale/info"), std::move(params));
-    co_return answer ? ReportQuery::recordOf(answer->data) : std::nullopt;
+    const auto answer = co_await apiRequest<CustSaleInfoEntity>(Method::GET, QStringLiteral("report/cust_sale/info"),
+                                                                std::move(params));
+    co_return dataRecord(answer);
 }
 
 QCoro::Task<QList<CustSaleHistoryData>> CustTotalModel::getCustSaleHistory(int page, int pageSize, qint64 tpId)
 {
     Json params{{"page", page}, {"page_size", pageSize}, {"tp_id", tpId}};
     buildCommonParams(params);
-    const auto answer =
-        co_await ReportQuery::get<CustSaleHistoryEntity>(QStringLiteral("report/cust_sale/history"), std::move(params));
-    co_return answer ? ReportQuery::listOf(answer->data) : QList<CustSaleHistoryData>{};
+    const auto answer = co_await apiRequest<CustSaleHistoryEntity>(
+        Method::GET, QStringLiteral("report/cust_sale/history"), std::move(params));
+    co_return dataList(answer);
 }
 
 QCoro::Task<QList<CustomerLevelCountData>> CustTotalModel::levelCount()
 {
-    const auto answer = co_await ReportQuery::get<CustomerLevelCountEntity>(QStringLiteral("base/customer/level_count"),
-                                                                            Json::object());
-    co_return answer ? ReportQuery::listOf(answer->data) : QList<CustomerLevelCountData>{};
+    const auto answer = co_await apiRequest<CustomerLevelCountEntity>(
+        Method::GET, QStringLiteral("base/customer/level_count"), Json::object());
+    co_return dataList(answer);
 }
 
 QCoro::Task<QList<CustomerTrendData>> CustTotalModel::trendList(QString dateType)
 {
     Json params{{"date_type", dateType.toStdString()}};
-    const auto answer =
-        co_await ReportQuery::get<CustomerTrendEntity>(QStringLiteral("home/block/cust_trend"), std::move(params));
-    co_return answer ? ReportQuery::listOf(answer->data) : QList<CustomerTrendData>{};
+    const auto answer = co_await apiRequest<CustomerTrendEntity>(Method::GET, QStringLiteral("home/block/cust_trend"),
+                                                                 std::move(params));
+    co_return dataList(answer);
 }

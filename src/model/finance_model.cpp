@@ -1,15 +1,12 @@
 #include "model/finance_model.h"
 
-#include "model/service_request.h"
+#include "network/api_request.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/session.h"
 #include "util/time_utils.h"
 
 namespace {
-
-using ServiceRequest::dataList;
-using ServiceRequest::send;
 
 // Day start of the start and day end of the end, each only when given.
 void addDayRange(Json &query, const std::optional<QDateTime> &start, const std::optional<QDateTime> &end)
@@ -61,10 +58,11 @@ QCoro::Task<void> FinanceModel::getFinanceTotal(bool noDate, std::optional<QDate
             query["end_time"] = queryTime(*m_endTime);
     }
     const Alive alive = m_life.watch();
-    const auto answer = co_await send<FinanceTotalEntity>(Method::GET, QStringLiteral("report/finance/total"), query);
+    const auto answer =
+        co_await apiRequest<FinanceTotalEntity>(Method::GET, QStringLiteral("report/finance/total"), query);
     if (!alive)
         co_return;
-    if (!answer)
+    if (!answer.ok)
         co_return;
     sortTotals(dataList(answer));
 }
@@ -120,7 +118,8 @@ QCoro::Task<QList<FinanceDetailData>> FinanceModel::getFinanceDetail(qint64 page
         query["end_time"] = queryTime(*end);
     if (shopId)
         query["shop_id"] = *shopId;
-    co_return dataList(co_await send<FinanceDetailEntity>(Method::GET, QStringLiteral("report/finance/detail"), query));
+    co_return dataList(
+        co_await apiRequest<FinanceDetailEntity>(Method::GET, QStringLiteral("report/finance/detail"), query));
 }
 
 QCoro::Task<std::optional<CashTotalData>> FinanceModel::getCashTotal(std::optional<QDateTime> end,
@@ -131,10 +130,8 @@ QCoro::Task<std::optional<CashTotalData>> FinanceModel::getCashTotal(std::option
     addDayRange(query, start, end);
     if (shopId)
         query["shop_id"] = *shopId;
-    const auto answer = co_await send<CashTotalEntity>(Method::GET, QStringLiteral("report/cash/total"), query);
-    if (!answer || !answer->data)
-        co_return std::nullopt;
-    co_return *answer->data;
+    const auto answer = co_await apiRequest<CashTotalEntity>(Method::GET, QStringLiteral("report/cash/total"), query);
+    co_return dataRecord(answer);
 }
 
 QCoro::Task<QList<CashAccountData>> FinanceModel::getCashAccount(std::optional<QDateTime> end, qint64 shopId,
@@ -144,7 +141,8 @@ QCoro::Task<QList<CashAccountData>> FinanceModel::getCashAccount(std::optional<Q
     addDayRange(query, start, end);
     if (shopId != 0)
         query["shop_id"] = shopId;
-    co_return dataList(co_await send<CashAccountEntity>(Method::GET, QStringLiteral("report/cash/account"), query));
+    co_return dataList(
+        co_await apiRequest<CashAccountEntity>(Method::GET, QStringLiteral("report/cash/account"), query));
 }
 
 QCoro::Task<QList<CashListData>> FinanceModel::getCashList(CashListQuery q)
@@ -164,16 +162,16 @@ QCoro::Task<QList<CashListData>> FinanceModel::getCashList(CashListQuery q)
     addSort(query, q.sortAsc, q.sortKey);
     if (q.subjectCode)
         query["subject_code"] = q.subjectCode->toStdString();
-    co_return dataList(co_await send<CashListEntity>(Method::GET, QStringLiteral("report/cash/list"), query));
+    co_return dataList(co_await apiRequest<CashListEntity>(Method::GET, QStringLiteral("report/cash/list"), query));
 }
 
 QCoro::Task<Json> FinanceModel::getCashListSum(std::optional<QDateTime> end, std::optional<QDateTime> start)
 {
     Json query = Json::object();
     addDayRange(query, start, end);
-    const std::optional<Json> answer = co_await HttpUtils::instance().requestData<Json>(
-        Method::GET, QStringLiteral("report/cash/list/sum"), {}, std::move(query));
-    co_return ServiceRequest::dataMap(answer);
+    co_return dataObject(
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("report/cash/list/sum"), std::move(query)))
+        .value_or(Json::object());
 }
 
 QCoro::Task<QList<FinanceBalanceData>> FinanceModel::getFinanceBalance(std::optional<QDateTime> end,
@@ -188,7 +186,7 @@ QCoro::Task<QList<FinanceBalanceData>> FinanceModel::getFinanceBalance(std::opti
         query["shop_id"] = *shopId;
     addSort(query, sortAsc, sortKey);
     co_return dataList(
-        co_await send<FinanceBalanceEntity>(Method::GET, QStringLiteral("report/finance/account"), query));
+        co_await apiRequest<FinanceBalanceEntity>(Method::GET, QStringLiteral("report/finance/account"), query));
 }
 
 QCoro::Task<QList<SaleTrendData>> FinanceModel::getSaleTrend(QString dateType, qint64 page, qint64 pageSize,
@@ -198,5 +196,6 @@ QCoro::Task<QList<SaleTrendData>> FinanceModel::getSaleTrend(QString dateType, q
     Json query{{"date_type", dateType.toStdString()}, {"page", page}, {"page_size", pageSize}};
     query["begin_date"] = start ? queryTime(*start) : Json();
     query["end_date"] = end ? queryTime(*end) : Json();
-    co_return dataList(co_await send<SaleTrendEntity>(Method::GET, QStringLiteral("home/block/sale_trend"), query));
+    co_return dataList(
+        co_await apiRequest<SaleTrendEntity>(Method::GET, QStringLiteral("home/block/sale_trend"), query));
 }

@@ -4,12 +4,11 @@
 #include "entity/other/firm_info_entity.h"
 #include "model/base_field.h"
 #include "model/common_model.h"
-#include "model/model_request.h"
 #include "model/module_model.h"
 #include "model/price_level_model.h"
 #include "model/warehouse_model.h"
+#include "network/api_request.h"
 #include "network/deploy_config.h"
-#include "network/http_utils.h"
 #include "util/currency.h"
 #include "util/env.h"
 #include "util/firm_config_access.h"
@@ -105,17 +104,6 @@ bool Firm::modulePower(const QString &route, const std::optional<Json> &argument
 
 namespace {
 
-// The "data" object of a plain answer, when the request succeeded and it carries one.
-const Json *dataObject(const ModelAnswer<Json> &answer)
-{
-    if (!answer.ok || !answer.data)
-        return nullptr;
-    const auto it = answer.data->find("data");
-    if (it == answer.data->end() || !it->is_object())
-        return nullptr;
-    return &*it;
-}
-
 // A record read from a key of an answer's data; none when the key is absent or unreadable.
 template <class T> std::optional<T> recordAt(const Json &data, const char *key)
 {
@@ -191,18 +179,6 @@ BillConfigData openingBalanceConfig()
 // Whether the entry under 0 is the client's own (not one the server sent).
 bool s_openingIsOwn = false;
 
-// Success or failure of a request whose answer carries nothing the caller needs; a failure has
-// been shown by the client.
-QCoro::Task<bool> post(const QString &path, Json body)
-{
-    bool accepted = false;
-    RequestArgs<Json> args;
-    args.postParam = std::move(body);
-    args.onSuccess = [&accepted](const std::optional<Json> &, qint64) { accepted = true; };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::POST, path, std::move(args));
-    co_return accepted;
-}
-
 } // namespace
 
 QCoro::Task<bool> Firm::updateFirm(FirmUpdate values)
@@ -225,13 +201,15 @@ QCoro::Task<bool> Firm::updateFirm(FirmUpdate values)
         body["smtp_port"] = *values.smtpPort;
     if (values.smtpPassword)
         body["smtp_password"] = jsonOf(*values.smtpPassword);
-    co_return co_await post(QStringLiteral("sys/firm/update"), std::move(body));
+    const auto answer =
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/firm/update"), Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 QCoro::Task<void> Firm::updateFirmTrade(qint64 tradeId)
 {
     Json body{{"trade_id", tradeId}};
-    co_await post(QStringLiteral("sys/firm/trade"), std::move(body));
+    co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/firm/trade"), Json::object(), std::move(body));
 }
 
 namespace {
@@ -344,8 +322,8 @@ QCoro::Task<void> Firm::refreshConfig()
 
 QCoro::Task<bool> Firm::loadFirmInfo()
 {
-    const auto answer = co_await modelRequest<FirmInfoEntity>(Method::GET, QStringLiteral("sys/firm/info"));
-    const FirmInfoData *info = dataOf(answer);
+    const auto answer = co_await apiRequest<FirmInfoEntity>(Method::GET, QStringLiteral("sys/firm/info"));
+    const std::optional<FirmInfoData> info = dataRecord(answer);
     if (!info)
         co_return false;
     FirmData &d = data;
@@ -391,8 +369,8 @@ QCoro::Task<bool> Firm::loadFirmInfo()
 QCoro::Task<void> Firm::loadFirmConfig()
 {
     publishSession();
-    const auto answer = co_await modelRequest<Json>(Method::GET, QStringLiteral("other/config/system"));
-    const Json *object = dataObject(answer);
+    const auto answer = co_await apiRequest<Json>(Method::GET, QStringLiteral("other/config/system"));
+    const std::optional<Json> object = dataObject(answer);
     if (!object)
         co_return;
     std::optional<FirmDataConfig> read = readRecord<FirmDataConfig>(*object);
@@ -408,8 +386,8 @@ QCoro::Task<void> Firm::loadFirmConfig()
 
 QCoro::Task<void> Firm::loadMallConfig()
 {
-    const auto answer = co_await modelRequest<Json>(Method::GET, QStringLiteral("other/config/mall"));
-    if (const Json *object = dataObject(answer)) {
+    const auto answer = co_await apiRequest<Json>(Method::GET, QStringLiteral("other/config/mall"));
+    if (const std::optional<Json> object = dataObject(answer)) {
         if (auto read = readRecord<FirmDataMallConfig>(*object))
             mallConfig = std::move(read);
     }
@@ -417,8 +395,8 @@ QCoro::Task<void> Firm::loadMallConfig()
 
 QCoro::Task<void> Firm::loadReceiptConfig()
 {
-    const auto answer = co_await modelRequest<Json>(Method::GET, QStringLiteral("other/config/receipt"));
-    if (const Json *object = dataObject(answer)) {
+    const auto answer = co_await apiRequest<Json>(Method::GET, QStringLiteral("other/config/receipt"));
+    if (const std::optional<Json> object = dataObject(answer)) {
         if (auto read = readRecord<ReceiptConfigEntity>(*object))
             receiptConfig = std::move(read);
     }
@@ -426,15 +404,16 @@ QCoro::Task<void> Firm::loadReceiptConfig()
 
 QCoro::Task<bool> Firm::loadBillConfig()
 {
-    const auto answer = co_await modelRequest<BillConfigEntity>(Method::GET, QStringLiteral("other/config/bill"),
-                                                                Json::object(), std::nullopt, FailureShown::ByModel);
+    const auto answer =
+        co_await apiRequest<BillConfigEntity>(Method::GET, QStringLiteral("other/config/bill"), Json::object(),
+                                              std::nullopt, {.failure = FailureShown::ByCaller});
     if (!answer.ok) {
         uiToast(ttArgs(QStringLiteral("单据配置信息加载失败,%s"), {answer.msg.value_or(QString())}), 4000);
         co_return false;
     }
     billConfigList.insert(0, openingBalanceConfig());
     s_openingIsOwn = true;
-    for (BillConfigData config : listOf(answer)) {
+    for (BillConfigData config : dataList(answer)) {
         // A configuration without its bill type cannot be filed.
         if (!config.typeId)
             continue;
@@ -448,9 +427,9 @@ QCoro::Task<bool> Firm::loadBillConfig()
 
 QCoro::Task<void> Firm::initAttrType()
 {
-    const auto answer = co_await modelRequest<AttrTypeEntity>(Method::GET, QStringLiteral("base/attr/type"));
+    const auto answer = co_await apiRequest<AttrTypeEntity>(Method::GET, QStringLiteral("base/attr/type"));
     if (answer.ok)
-        attrTypeList = listOf(answer);
+        attrTypeList = dataList(answer);
 }
 
 QCoro::Task<void> Firm::loadTradeList()
@@ -458,9 +437,9 @@ QCoro::Task<void> Firm::loadTradeList()
     // The lines of business stay for the run once they arrived.
     if (!tradeList.isEmpty())
         co_return;
-    const auto answer = co_await modelRequest<SysTradeEntity>(Method::GET, QStringLiteral("sys/login/trade"));
+    const auto answer = co_await apiRequest<SysTradeEntity>(Method::GET, QStringLiteral("sys/login/trade"));
     if (answer.ok)
-        tradeList = listOf(answer);
+        tradeList = dataList(answer);
 }
 
 QCoro::Task<void> Firm::loadBillDefaultInfo()
@@ -473,8 +452,8 @@ QCoro::Task<void> Firm::loadBillDefaultInfo()
     query["default_whse_id"] = jsonOf(c.defaultWhseId.optional());
     query["default_owner_id"] = jsonOf(ownerId);
     const auto answer =
-        co_await modelRequest<Json>(Method::GET, QStringLiteral("other/config/default_bill_info"), std::move(query));
-    const Json *object = dataObject(answer);
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("other/config/default_bill_info"), std::move(query));
+    const std::optional<Json> object = dataObject(answer);
     if (!object)
         co_return;
     const Json defaults = *object;
@@ -500,9 +479,9 @@ QCoro::Task<void> Firm::loadGoodsDefaultInfo()
     Json query = Json::object();
     query["default_unit_id"] = jsonOf(c.defaultUnitId.optional());
     query["default_class_id"] = jsonOf(c.defaultClassId.optional());
-    const auto answer = co_await modelRequest<DefaultGoodsEntity>(
+    const auto answer = co_await apiRequest<DefaultGoodsEntity>(
         Method::GET, QStringLiteral("other/config/default_goods_info"), std::move(query));
-    const DefaultGoodsData *defaults = dataOf(answer);
+    const std::optional<DefaultGoodsData> defaults = dataRecord(answer);
     if (!defaults || !defaults->unit.isSet() || !defaults->goodsClass.isSet())
         co_return;
     // The unit carries over through the keys the two records share.
@@ -520,9 +499,8 @@ QCoro::Task<void> Firm::loadGoodsDefaultInfo()
 
 QCoro::Task<QList<SysGoodsClassData>> Firm::loadSysClassType()
 {
-    const auto answer =
-        co_await modelRequest<SysGoodsClassEntity>(Method::GET, QStringLiteral("sys/firm/goods_class"));
-    QList<SysGoodsClassData> classes = listOf(answer);
+    const auto answer = co_await apiRequest<SysGoodsClassEntity>(Method::GET, QStringLiteral("sys/firm/goods_class"));
+    QList<SysGoodsClassData> classes = dataList(answer);
     for (SysGoodsClassData &cls : classes) {
         cls.name = Language::trans(cls.sourceName);
         cls.tips = Language::trans(cls.sourceTips);
@@ -532,8 +510,8 @@ QCoro::Task<QList<SysGoodsClassData>> Firm::loadSysClassType()
 
 QCoro::Task<std::optional<FirmLicenseData>> Firm::loadLicense()
 {
-    const auto answer = co_await modelRequest<FirmLicenseEntity>(Method::GET, QStringLiteral("sys/firm/license"));
-    const auto *license = dataOf(answer);
+    const auto answer = co_await apiRequest<FirmLicenseEntity>(Method::GET, QStringLiteral("sys/firm/license"));
+    const auto license = dataRecord(answer);
     if (!license || !license->state)
         co_return std::nullopt;
     co_return *license;
@@ -542,7 +520,7 @@ QCoro::Task<std::optional<FirmLicenseData>> Firm::loadLicense()
 QCoro::Task<void> Firm::saveBlockList(const QList<qint64> &idList)
 {
     Json body{{"id_list", jsonOf(idList)}};
-    co_await post(QStringLiteral("home/block/list"), std::move(body));
+    co_await apiRequest<Json>(Method::POST, QStringLiteral("home/block/list"), Json::object(), std::move(body));
 }
 
 QCoro::Task<bool> Firm::initFirm(const QString &code, InitFlags flags)
@@ -564,8 +542,8 @@ QCoro::Task<bool> Firm::initFirm(const QString &code, InitFlags flags)
     body["del_tp"] = flags.delTp;
     body["del_subject"] = flags.delSubject;
     // Resetting an account may take long: no time-out.
-    const auto answer = co_await modelRequest<Json>(Method::POST, QStringLiteral("sys/firm/init"), Json::object(),
-                                                    std::move(body), FailureShown::ByClient, false);
+    const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/firm/init"), Json::object(),
+                                                  std::move(body), {.limitTimeOut = false});
     if (!answer.ok || !answer.data)
         co_return false;
     const auto it = answer.data->find("retCode");

@@ -1,17 +1,12 @@
 #include "model/goods_class_model.h"
 
-#include "model/model_call.h"
+#include "network/api_request.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
 namespace {
 
 const QString kPath = QStringLiteral("base/goods_class/list");
-
-QList<GoodsClassData> rowsOf(const ModelAnswer<GoodsClassEntity> &a)
-{
-    return a.data && a.data->data ? *a.data->data : QList<GoodsClassData>{};
-}
 
 } // namespace
 
@@ -20,7 +15,7 @@ QCoro::Task<QList<GoodsClassData>> GoodsClassModel::loadList(std::optional<qint6
     Json query = Json::object();
     if (parId)
         query["par_id"] = *parId;
-    co_return rowsOf(co_await modelCall<GoodsClassEntity>(Method::GET, kPath, std::move(query)));
+    co_return dataList(co_await apiRequest<GoodsClassEntity>(Method::GET, kPath, std::move(query)));
 }
 
 QCoro::Task<QList<GoodsClassData>> GoodsClassModel::loadItemList(qint64 parId, std::optional<int> page,
@@ -31,13 +26,13 @@ QCoro::Task<QList<GoodsClassData>> GoodsClassModel::loadItemList(qint64 parId, s
         query["page"] = *page;
         query["page_size"] = jsonOf(pageSize.has_value() ? std::optional<qint64>(*pageSize) : std::nullopt);
     }
-    co_return rowsOf(co_await modelCall<GoodsClassEntity>(Method::GET, kPath, std::move(query)));
+    co_return dataList(co_await apiRequest<GoodsClassEntity>(Method::GET, kPath, std::move(query)));
 }
 
 QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::getClass(qint64 id)
 {
     Json params = Json{{"id", id}};
-    const auto rows = rowsOf(co_await modelCall<GoodsClassEntity>(Method::GET, kPath, std::move(params)));
+    const auto rows = dataList(co_await apiRequest<GoodsClassEntity>(Method::GET, kPath, std::move(params)));
     if (rows.isEmpty())
         co_return std::nullopt;
     co_return rows.first();
@@ -47,13 +42,14 @@ QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::addClass(qint64 parI
                                                                      std::optional<qint64> currId)
 {
     Json body{{"par_id", parId}, {"curr_id", jsonOf(currId)}, {"name", jsonOf(name)}, {"ret_value", true}};
-    auto a = co_await modelCall<GoodsClassEntity>(Method::POST, kPath, Json::object(), std::move(body), true);
+    auto a = co_await apiRequest<GoodsClassEntity>(Method::POST, kPath, Json::object(), std::move(body),
+                                                   {.failure = FailureShown::ByCaller});
     if (!a.ok) {
         if (a.msg)
             co_await uiTips(*a.msg);
         co_return std::nullopt;
     }
-    const auto rows = rowsOf(a);
+    const auto rows = dataList(a);
     if (rows.isEmpty())
         co_return std::nullopt;
     co_return rows.first();
@@ -62,13 +58,14 @@ QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::addClass(qint64 parI
 QCoro::Task<void> GoodsClassModel::editClass(qint64 id, QString name)
 {
     Json payload = Json{{"id", id}, {"name", jsonOf(name)}};
-    co_await modelCall<Json>(Method::PUT, kPath, Json::object(), std::move(payload));
+    co_await apiRequest<Json>(Method::PUT, kPath, Json::object(), std::move(payload));
 }
 
 QCoro::Task<QString> GoodsClassModel::delClass(qint64 id)
 {
     Json payload = Json{{"id", id}};
-    auto a = co_await modelCall<Json>(Method::DELETE, kPath, Json::object(), std::move(payload), true);
+    auto a = co_await apiRequest<Json>(Method::DELETE, kPath, Json::object(), std::move(payload),
+                                       {.failure = FailureShown::ByCaller});
     if (a.ok)
         co_return QString();
     if (!a.msg || a.msg->isEmpty())
@@ -79,5 +76,5 @@ QCoro::Task<QString> GoodsClassModel::delClass(qint64 id)
 QCoro::Task<void> GoodsClassModel::topClass(qint64 id, qint64 parId)
 {
     Json payload = Json{{"id", id}, {"par_id", parId}};
-    co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods_class/top"), Json::object(), std::move(payload));
+    co_await apiRequest<Json>(Method::POST, QStringLiteral("base/goods_class/top"), Json::object(), std::move(payload));
 }

@@ -2,8 +2,8 @@
 
 #include "model/attr_model.h"
 #include "model/firm.h"
-#include "model/model_call.h"
 #include "model/unit_model.h"
+#include "network/api_request.h"
 #include "services/tencent_cos.h"
 #include "util/pub_function.h"
 #include "util/ui_seam.h"
@@ -123,12 +123,13 @@ QCoro::Task<void> GoodsInfoModel::loadGoodsInfo(qint64 goodsId)
 {
     Json params = Json{{"id", goodsId}};
     const Alive alive = m_life.watch();
-    auto a = co_await modelCall<GoodsInfoEntity>(Method::GET, QStringLiteral("base/goods/info"), std::move(params));
+    auto a = co_await apiRequest<GoodsInfoEntity>(Method::GET, QStringLiteral("base/goods/info"), std::move(params));
     if (!alive)
         co_return;
-    if (!a.ok || !a.data || !a.data->data || a.data->data->isEmpty())
+    const QList<GoodsInfoData> found = dataList(a);
+    if (found.isEmpty())
         co_return;
-    goodsInfo = a.data->data->first();
+    goodsInfo = found.first();
     const GoodsInfoData &g = goodsInfo;
     nameCtrl = g.name.value_or(QString());
     codeCtrl = g.code.value_or(QString());
@@ -326,23 +327,24 @@ void GoodsInfoModel::clearNewGoodsInfo()
 QCoro::Task<QList<GoodsSkuImageData>> GoodsInfoModel::loadGoodsSkuImage(qint64 goodsId)
 {
     Json params = Json{{"goods_id", goodsId}};
-    auto a = co_await modelCall<GoodsSkuImageEntity>(Method::GET, QStringLiteral("base/goods/sku/image"), std::move(params));
-    co_return a.ok && a.data && a.data->data ? *a.data->data : QList<GoodsSkuImageData>{};
+    auto a = co_await apiRequest<GoodsSkuImageEntity>(Method::GET, QStringLiteral("base/goods/sku/image"),
+                                                      std::move(params));
+    co_return dataList(a);
 }
 
 QCoro::Task<QList<ComboGoodsDetailData>> GoodsInfoModel::loadComboDetail(qint64 comboId)
 {
     Json params = Json{{"combo_id", comboId}};
-    auto a = co_await modelCall<ComboGoodsDetailEntity>(Method::GET, QStringLiteral("base/goods/combo/detail"), std::move(params));
-    if (!a.ok || !a.data)
-        co_return QList<ComboGoodsDetailData>{};
-    co_return a.data->data.optional().value_or(QList<ComboGoodsDetailData>{});
+    auto a = co_await apiRequest<ComboGoodsDetailEntity>(Method::GET, QStringLiteral("base/goods/combo/detail"),
+                                                         std::move(params));
+    co_return dataList(a);
 }
 
 QCoro::Task<bool> GoodsInfoModel::postGoodsPrice(qint64 goodsId, qint64 levelId, qint64 specId)
 {
     Json payload = Json{{"goods_id", goodsId}, {"spec_id", specId}, {"level_id", levelId}, {"price", 0.0}};
-    auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods/level/price"), Json::object(), std::move(payload));
+    auto a = co_await apiRequest<Json>(Method::POST, QStringLiteral("base/goods/level/price"), Json::object(),
+                                       std::move(payload));
     co_return a.ok;
 }
 
@@ -350,8 +352,8 @@ QCoro::Task<bool> GoodsInfoModel::updateGoodsSpec(qint64 goodsId, qint64 specId,
 {
     Json payload =
         Json{{"goods_id", goodsId}, {"spec_id", specId}, {"spec_name", jsonOf(specName)}, {"unit_rate", unitRate}};
-    auto a = co_await modelCall<Json>(
-        Method::PUT, QStringLiteral("base/goods/spec"), Json::object(), std::move(payload));
+    auto a =
+        co_await apiRequest<Json>(Method::PUT, QStringLiteral("base/goods/spec"), Json::object(), std::move(payload));
     co_return a.ok;
 }
 
@@ -362,6 +364,7 @@ QCoro::Task<bool> GoodsInfoModel::appendSku(qint64 goodsId, qint64 specId, QStri
                         {"sku_id", specId},
                         {"sku_name", jsonOf(specName)},
                         {"unit_rate", unitRate}};
-    auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods/append_sku"), Json::object(), std::move(payload));
+    auto a = co_await apiRequest<Json>(Method::POST, QStringLiteral("base/goods/append_sku"), Json::object(),
+                                       std::move(payload));
     co_return a.ok;
 }

@@ -1,8 +1,8 @@
 // Checking and saving the goods being edited, and the quick creation of a goods from a barcode.
 #include "model/firm.h"
 #include "model/goods_info_model.h"
-#include "model/model_call.h"
 #include "model/unit_model.h"
+#include "network/api_request.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
 #include "util/pub_function.h"
@@ -78,10 +78,10 @@ QCoro::Task<std::optional<Json>> GoodsInfoModel::checkDuplicate(std::optional<qi
                {"name", jsonOf(nameCtrl.trimmed())},
                {"code", jsonOf(codeCtrl.trimmed())},
                {"barcode", jsonOf(barcodeCtrl.trimmed())}};
-    auto a = co_await modelCall<Json>(Method::GET, QStringLiteral("base/goods/duplicate_check"), std::move(query));
+    auto a = co_await apiRequest<Json>(Method::GET, QStringLiteral("base/goods/duplicate_check"), std::move(query));
     if (!a.ok)
         co_return std::nullopt;
-    co_return dataObjectOf(a.data).value_or(Json::object());
+    co_return dataObject(a).value_or(Json::object());
 }
 
 QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
@@ -310,8 +310,8 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
 
     const bool openBatch = batchState;
     const bool openSn = snState;
-    auto a = co_await modelCall<Json>(id ? Method::PUT : Method::POST, QStringLiteral("base/goods/info"),
-                                      Json::object(), std::move(body), true);
+    auto a = co_await apiRequest<Json>(id ? Method::PUT : Method::POST, QStringLiteral("base/goods/info"),
+                                       Json::object(), std::move(body), {.failure = FailureShown::ByCaller});
     if (!alive) {
         // The editor went while the record was written. An accepted record still turns on what
         // it uses and names its new objects already, so those follow it; nothing of the editor
@@ -327,7 +327,7 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
 
     uiDismissToasts();
     GoodsListData saved;
-    if (auto read = GoodsListData::fromJson(dataObjectOf(a.data).value_or(Json::object())); read.ok()) {
+    if (auto read = GoodsListData::fromJson(dataObject(a).value_or(Json::object())); read.ok()) {
         saved = std::move(read).value();
     } else {
         // The goods is saved; only its row could not be read.
@@ -360,8 +360,8 @@ QCoro::Task<std::optional<qint64>> GoodsInfoModel::saveSimpleGoods(QString barco
               {"description", jsonOf(description)},
               {"photo", jsonOf(photo)},
               {"price_list", std::move(priceList)}};
-    auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods/info"), Json::object(), std::move(body),
-                                      true);
+    auto a = co_await apiRequest<Json>(Method::POST, QStringLiteral("base/goods/info"), Json::object(), std::move(body),
+                                       {.failure = FailureShown::ByCaller});
     if (!a.ok) {
         uiTips(a.msg.value_or(QString())); // not awaited
         co_return std::nullopt;
@@ -369,7 +369,7 @@ QCoro::Task<std::optional<qint64>> GoodsInfoModel::saveSimpleGoods(QString barco
     // Only an answer whose code is exactly 0 carries the new goods.
     if (!a.data || !a.data->is_object() || a.data->value("retCode", Json()) != Json(0))
         co_return std::nullopt;
-    const std::optional<Json> data = dataObjectOf(a.data);
+    const std::optional<Json> data = dataObject(a);
     if (!data)
         co_return std::nullopt;
     auto idIt = data->find("id");

@@ -1,7 +1,8 @@
 // The operations of the goods list model that change goods on the server.
 #include "model/firm.h"
 #include "model/goods_list_model.h"
-#include "model/model_call.h"
+#include "model/model_support.h"
+#include "network/api_request.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -46,7 +47,8 @@ QCoro::Task<int> GoodsListModel::deleteGoods(QList<qint64> ids)
         outcome = NotDeleted;
         code = 0;
         Json payload = Json{{"id_list", jsonOf(ids)}, {"force_delete", force}};
-        auto a = co_await modelCall<Json>(Method::DELETE, QStringLiteral("base/goods/list"), Json::object(), std::move(payload), true);
+        auto a = co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/goods/list"), Json::object(),
+                                           std::move(payload), {.failure = FailureShown::ByCaller});
         if (a.ok) {
             outcome = Deleted;
             uiToast(tt(QStringLiteral("商品删除成功")));
@@ -54,7 +56,7 @@ QCoro::Task<int> GoodsListModel::deleteGoods(QList<qint64> ids)
             break;
         }
         code = a.code.value_or(0);
-        const Json refusal = dataObjectOf(a.data).value_or(Json::object());
+        const Json refusal = refusalObject(a);
         if (refusal.empty())
             break;
         const qint64 billId = intAt(refusal, "bill_id");
@@ -91,18 +93,16 @@ QCoro::Task<int> GoodsListModel::deleteGoods(QList<qint64> ids)
 
 QCoro::Task<bool> GoodsListModel::stopGoods(QString ids)
 {
-    bool done = false;
     Json query{{"id_list", jsonOf(ids)}, {"status", 0}};
-    co_await HttpUtils::instance().requestData<Json>(
-        Method::PUT, QStringLiteral("base/goods/status"), [&done](const std::optional<Json> &, qint64) { done = true; },
-        std::move(query));
-    co_return done;
+    const auto answer = co_await apiRequest<Json>(Method::PUT, QStringLiteral("base/goods/status"), std::move(query));
+    co_return answer.ok;
 }
 
 QCoro::Task<bool> GoodsListModel::deleteComboGoods(qint64 id)
 {
     Json payload = Json{{"id", id}};
-    auto a = co_await modelCall<Json>(Method::DELETE, QStringLiteral("base/goods/combo/list"), Json::object(), std::move(payload));
+    auto a = co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/goods/combo/list"), Json::object(),
+                                       std::move(payload));
     if (a.ok)
         uiToast(tt(QStringLiteral("删除成功")));
     co_return a.ok;
@@ -121,8 +121,8 @@ QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optiona
         body["shelves_tp"] = jsonOf(*levelIdList);
     // Without a time limit: with "edit_all" the server may change many goods.
     const Alive alive = m_life.watch();
-    auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/goods/batch_edit_mall"), query,
-                                      std::move(body), false, false);
+    auto a = co_await apiRequest<Json>(Method::POST, QStringLiteral("base/goods/batch_edit_mall"), query,
+                                       std::move(body), {.limitTimeOut = false});
     if (!alive)
         co_return false;
     if (!a.ok)
@@ -140,7 +140,8 @@ QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optiona
 QCoro::Task<bool> GoodsListModel::batchShelves(QList<qint64> goodsIds, double moq, QString levelIds)
 {
     Json payload = Json{{"moq", moq}, {"tp_list", jsonOf(levelIds)}, {"goods_id_list", jsonOf(goodsIds)}};
-    auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("mall/shelves/goods"), Json::object(), std::move(payload));
+    auto a = co_await apiRequest<Json>(Method::POST, QStringLiteral("mall/shelves/goods"), Json::object(),
+                                       std::move(payload));
     if (!a.ok || !a.data || !a.data->is_object())
         co_return false;
     auto code = a.data->find("retCode");
@@ -152,23 +153,18 @@ QCoro::Task<bool> GoodsListModel::batchShelves(QList<qint64> goodsIds, double mo
 
 QCoro::Task<bool> GoodsListModel::setTopGoods(qint64 id)
 {
-    bool done = false;
     Json query{{"id", id}};
-    co_await HttpUtils::instance().requestData<Json>(
-        Method::PUT, QStringLiteral("base/goods/top"), [&done](const std::optional<Json> &, qint64) { done = true; },
-        std::move(query));
-    co_return done;
+    const auto answer = co_await apiRequest<Json>(Method::PUT, QStringLiteral("base/goods/top"), std::move(query));
+    co_return answer.ok;
 }
 
 QCoro::Task<std::optional<qint64>> GoodsListModel::removeTopGoods(qint64 id)
 {
     Json query{{"id", id}};
-    const auto answer = co_await HttpUtils::instance().requestData<Json>(
-        Method::DELETE, QStringLiteral("base/goods/remove_top"), {}, std::move(query));
-    if (!answer || !answer->is_object())
-        co_return std::nullopt;
-    auto data = answer->find("data");
-    if (data == answer->end() || !data->is_number_integer())
+    const auto answer =
+        co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/goods/remove_top"), std::move(query));
+    const std::optional<Json> data = dataValue(answer);
+    if (!data || !data->is_number_integer())
         co_return std::nullopt;
     co_return data->get<qint64>();
 }

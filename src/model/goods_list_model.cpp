@@ -3,7 +3,7 @@
 #include "entity/base/id_entity.h"
 #include "entity/base/id_list_entity.h"
 #include "model/firm.h"
-#include "model/model_call.h"
+#include "network/api_request.h"
 #include "util/json.h"
 #include "util/prefs.h"
 #include "util/translate.h"
@@ -76,8 +76,8 @@ QCoro::Task<QList<GoodsListData>> GoodsListModel::loadPageData(int page, int pag
         addSort(map, sortAsc, sortFields.value(sortIndex, sortFields.first()));
     buildQueryParams(map);
     query = map;
-    auto a = co_await modelCall<GoodsListEntity>(Method::GET, QStringLiteral("base/goods/list"), std::move(map));
-    co_return a.ok && a.data ? a.data->data : QList<GoodsListData>{};
+    auto a = co_await apiRequest<GoodsListEntity>(Method::GET, QStringLiteral("base/goods/list"), std::move(map));
+    co_return dataList(a);
 }
 
 Json &GoodsListModel::buildQueryParams(Json &map) const
@@ -135,9 +135,9 @@ void GoodsListModel::selectSingleGoods(int index)
 
 QCoro::Task<qint64> GoodsListModel::getGoodsCount() const
 {
-    auto a = co_await modelCall<Json>(Method::GET, QStringLiteral("base/goods/count"), query);
-    const std::optional<Json> data = dataObjectOf(a.data);
-    if (!a.ok || !data)
+    auto a = co_await apiRequest<Json>(Method::GET, QStringLiteral("base/goods/count"), query);
+    const std::optional<Json> data = dataObject(a);
+    if (!data)
         co_return 0;
     auto it = data->find("count");
     co_return it != data->end() && it->is_number_integer() ? it->get<qint64>() : 0;
@@ -151,10 +151,8 @@ QCoro::Task<QList<GoodsComboData>> GoodsListModel::loadComboGoodsList(int page, 
         q["q"] = jsonOf(searchStr);
     if (status)
         q["status"] = *status;
-    auto a = co_await modelCall<GoodsComboEntity>(Method::GET, QStringLiteral("base/goods/combo/list"), std::move(q));
-    if (!a.ok || !a.data)
-        co_return QList<GoodsComboData>{};
-    co_return a.data->data.optional().value_or(QList<GoodsComboData>{});
+    auto a = co_await apiRequest<GoodsComboEntity>(Method::GET, QStringLiteral("base/goods/combo/list"), std::move(q));
+    co_return dataList(a);
 }
 
 QCoro::Task<QList<qint64>> GoodsListModel::getPowerGoodsIdList(QList<qint64> ids)
@@ -162,18 +160,19 @@ QCoro::Task<QList<qint64>> GoodsListModel::getPowerGoodsIdList(QList<qint64> ids
     if (ids.isEmpty())
         co_return QList<qint64>{};
     Json params = Json{{"id_list", jsonOf(idText(ids))}};
-    auto a = co_await modelCall<IdListEntity>(Method::GET, QStringLiteral("base/goods/power"), std::move(params));
-    co_return a.ok && a.data && a.data->data ? *a.data->data : QList<qint64>{};
+    auto a = co_await apiRequest<IdListEntity>(Method::GET, QStringLiteral("base/goods/power"), std::move(params));
+    co_return dataList(a);
 }
 
 QCoro::Task<std::optional<GoodsInfoData>> GoodsListModel::getGoodsInfo(qint64 id)
 {
     Json params = Json{{"id", id}};
-    auto a = co_await modelCall<GoodsInfoEntity>(Method::GET, QStringLiteral("base/goods/info"), std::move(params));
+    auto a = co_await apiRequest<GoodsInfoEntity>(Method::GET, QStringLiteral("base/goods/info"), std::move(params));
     // One record is expected; of several, the first is the goods asked for.
-    if (!a.ok || !a.data || !a.data->data || a.data->data->isEmpty())
+    const QList<GoodsInfoData> found = dataList(a);
+    if (found.isEmpty())
         co_return std::nullopt;
-    co_return a.data->data->first();
+    co_return found.first();
 }
 
 QCoro::Task<QList<BillGoodsPriceData>> GoodsListModel::getGoodsPrice(QString goodsIdList)
@@ -181,8 +180,9 @@ QCoro::Task<QList<BillGoodsPriceData>> GoodsListModel::getGoodsPrice(QString goo
     if (goodsIdList.isEmpty())
         co_return QList<BillGoodsPriceData>{};
     Json params = Json{{"goods_id_list", jsonOf(goodsIdList)}};
-    auto a = co_await modelCall<BillGoodsPriceEntity>(Method::POST, QStringLiteral("bill/goods/price"), std::move(params));
-    co_return a.ok && a.data ? a.data->data : QList<BillGoodsPriceData>{};
+    auto a =
+        co_await apiRequest<BillGoodsPriceEntity>(Method::POST, QStringLiteral("bill/goods/price"), std::move(params));
+    co_return dataList(a);
 }
 
 QCoro::Task<QList<BillGoodsAttrListData>> GoodsListModel::getGoodsAttrList(QString goodsIdList)
@@ -190,8 +190,9 @@ QCoro::Task<QList<BillGoodsAttrListData>> GoodsListModel::getGoodsAttrList(QStri
     if (goodsIdList.isEmpty())
         co_return QList<BillGoodsAttrListData>{};
     Json params = Json{{"goods_id_list", jsonOf(goodsIdList)}};
-    auto a = co_await modelCall<BillGoodsAttrListEntity>(Method::POST, QStringLiteral("bill/goods/attr_list"), std::move(params));
-    co_return a.ok && a.data && a.data->data ? *a.data->data : QList<BillGoodsAttrListData>{};
+    auto a = co_await apiRequest<BillGoodsAttrListEntity>(Method::POST, QStringLiteral("bill/goods/attr_list"),
+                                                          std::move(params));
+    co_return dataList(a);
 }
 
 QCoro::Task<std::optional<CodeNameData>> GoodsListModel::getCodeNameGoods(std::optional<QString> code,
@@ -199,11 +200,11 @@ QCoro::Task<std::optional<CodeNameData>> GoodsListModel::getCodeNameGoods(std::o
 {
     Json q{
         {"code", jsonOf(code.value_or(QString()))}, {"name", jsonOf(name.value_or(QString()))}, {"whse_id", nullptr}};
-    auto e = co_await HttpUtils::instance().requestData<CodeNameEntity>(
-        Method::GET, QStringLiteral("base/goods/code_name"), {}, std::move(q));
-    if (!e)
+    auto a = co_await apiRequest<CodeNameEntity>(Method::GET, QStringLiteral("base/goods/code_name"), std::move(q));
+    // An accepted answer without a record still answers: with an empty one.
+    if (!a.ok || !a.data)
         co_return std::nullopt;
-    co_return e->data.value_or(CodeNameData{});
+    co_return dataRecord(a).value_or(CodeNameData{});
 }
 
 QCoro::Task<std::optional<qint64>> GoodsListModel::getGoodsIdFromBarcode(QString barcode)
@@ -216,8 +217,9 @@ QCoro::Task<std::optional<qint64>> GoodsListModel::getGoodsIdFromBarcode(QString
     Json q{{"barcode", jsonOf(barcode)},
            {"open_sn", cfg.openSn.optional().value_or(false)},
            {"open_batch", cfg.openBatch.optional().value_or(false)}};
-    auto a = co_await modelCall<IdEntity>(Method::GET, QStringLiteral("base/goods/barcode"), std::move(q));
-    if (!a.ok || !a.data || !a.data->data)
+    auto a = co_await apiRequest<IdEntity>(Method::GET, QStringLiteral("base/goods/barcode"), std::move(q));
+    const std::optional<IdData> found = dataRecord(a);
+    if (!found)
         co_return std::nullopt;
-    co_return a.data->data->id.optional();
+    co_return found->id.optional();
 }

@@ -1,17 +1,13 @@
 #include "model/goods_total_model.h"
 
 #include "model/firm.h"
+#include "network/api_request.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 
 #include <QStringList>
 
 namespace {
-
-using ReportQuery::dataObject;
-using ReportQuery::dataRows;
-using ReportQuery::listOf;
-using ReportQuery::recordOf;
 
 Json entry(const QString &title, const QString &tips, const char *key)
 {
@@ -90,8 +86,8 @@ QCoro::Task<QList<GoodsTpTotalData>> GoodsTotalModel::GoodsTpTotalList(qint64 go
     addSortStep(params, tpSortList, sortIdx);
     const QString path = tpType == QStringLiteral("销售") ? QStringLiteral("report/goods_sale/tp")
                                                           : QStringLiteral("report/goods_pur/tp");
-    const auto answer = co_await ReportQuery::get<GoodsTpTotalEntity>(path, std::move(params));
-    co_return answer ? listOf(answer->data) : QList<GoodsTpTotalData>{};
+    const auto answer = co_await apiRequest<GoodsTpTotalEntity>(Method::GET, path, std::move(params));
+    co_return dataList(answer);
 }
 
 Json GoodsTotalModel::listParams(const QList<Json> &table, int page, int pageSize, const GoodsListQuery &query)
@@ -110,44 +106,44 @@ QCoro::Task<std::optional<GoodsSaleListData>> GoodsTotalModel::getGoodsSaleList(
                                                                                 GoodsListQuery query)
 {
     Json params = listParams(saleSortList, page, pageSize, query);
-    const auto answer =
-        co_await ReportQuery::get<GoodsSaleListEntity>(QStringLiteral("report/goods_sale/list"), std::move(params));
-    co_return answer ? recordOf(answer->data) : std::nullopt;
+    const auto answer = co_await apiRequest<GoodsSaleListEntity>(Method::GET, QStringLiteral("report/goods_sale/list"),
+                                                                 std::move(params));
+    co_return dataRecord(answer);
 }
 
 QCoro::Task<std::optional<GoodsPurListData>> GoodsTotalModel::getGoodsPurchaseList(int page, int pageSize,
                                                                                    GoodsListQuery query)
 {
     Json params = listParams(purSortList, page, pageSize, query);
-    const auto answer =
-        co_await ReportQuery::get<GoodsPurListEntity>(QStringLiteral("report/goods_pur/list"), std::move(params));
-    co_return answer ? recordOf(answer->data) : std::nullopt;
+    const auto answer = co_await apiRequest<GoodsPurListEntity>(Method::GET, QStringLiteral("report/goods_pur/list"),
+                                                                std::move(params));
+    co_return dataRecord(answer);
 }
 
 QCoro::Task<std::optional<GoodsSaleInfoData>> GoodsTotalModel::getGoodsSaleInfo(qint64 goodsId)
 {
     Json params{{"goods_id", goodsId}};
     buildCommonParams(params);
-    const auto answer =
-        co_await ReportQuery::get<GoodsSaleInfoEntity>(QStringLiteral("report/goods_sale/info"), std::move(params));
-    co_return answer ? recordOf(answer->data) : std::nullopt;
+    const auto answer = co_await apiRequest<GoodsSaleInfoEntity>(Method::GET, QStringLiteral("report/goods_sale/info"),
+                                                                 std::move(params));
+    co_return dataRecord(answer);
 }
 
 QCoro::Task<std::optional<GoodsPurInfoData>> GoodsTotalModel::getGoodsPurchaseInfo(qint64 goodsId)
 {
     Json params{{"goods_id", goodsId}};
     buildCommonParams(params);
-    const auto answer =
-        co_await ReportQuery::get<GoodsPurInfoEntity>(QStringLiteral("report/goods_pur/info"), std::move(params));
-    co_return answer ? recordOf(answer->data) : std::nullopt;
+    const auto answer = co_await apiRequest<GoodsPurInfoEntity>(Method::GET, QStringLiteral("report/goods_pur/info"),
+                                                                std::move(params));
+    co_return dataRecord(answer);
 }
 
 QCoro::Task<std::optional<GoodsTpCountData>> GoodsTotalModel::getGoodsTpCount(qint64 goodsId)
 {
     Json params{{"id", goodsId}};
-    const auto answer =
-        co_await ReportQuery::get<GoodsTpCountEntity>(QStringLiteral("report/goods_sale/tp_count"), std::move(params));
-    co_return answer ? recordOf(answer->data) : std::nullopt;
+    const auto answer = co_await apiRequest<GoodsTpCountEntity>(
+        Method::GET, QStringLiteral("report/goods_sale/tp_count"), std::move(params));
+    co_return dataRecord(answer);
 }
 
 QCoro::Task<QList<GoodsSaleHistoryData>> GoodsTotalModel::getGoodsSaleHistory(qint64 goodsId, int page, int pageSize)
@@ -155,9 +151,9 @@ QCoro::Task<QList<GoodsSaleHistoryData>> GoodsTotalModel::getGoodsSaleHistory(qi
     Json params = pageQuery(page, pageSize);
     params["goods_id"] = goodsId;
     buildCommonParams(params);
-    const auto answer = co_await ReportQuery::get<GoodsSaleHistoryEntity>(QStringLiteral("report/goods_sale/history"),
-                                                                          std::move(params));
-    co_return answer ? listOf(answer->data) : QList<GoodsSaleHistoryData>{};
+    const auto answer = co_await apiRequest<GoodsSaleHistoryEntity>(
+        Method::GET, QStringLiteral("report/goods_sale/history"), std::move(params));
+    co_return dataList(answer);
 }
 
 QCoro::Task<QList<GoodsPurHistoryData>> GoodsTotalModel::getGoodsPurchaseHistory(qint64 goodsId, int page, int pageSize)
@@ -165,9 +161,9 @@ QCoro::Task<QList<GoodsPurHistoryData>> GoodsTotalModel::getGoodsPurchaseHistory
     Json params = pageQuery(page, pageSize);
     params["goods_id"] = goodsId;
     buildCommonParams(params);
-    const auto answer =
-        co_await ReportQuery::get<GoodsPurHistoryEntity>(QStringLiteral("report/goods_pur/history"), std::move(params));
-    co_return answer ? listOf(answer->data) : QList<GoodsPurHistoryData>{};
+    const auto answer = co_await apiRequest<GoodsPurHistoryEntity>(
+        Method::GET, QStringLiteral("report/goods_pur/history"), std::move(params));
+    co_return dataList(answer);
 }
 
 QCoro::Task<QList<GoodsTotalClassData>> GoodsTotalModel::getGoodsPurClassList(qint64 classId, int page, int pageSize,
@@ -178,9 +174,9 @@ QCoro::Task<QList<GoodsTotalClassData>> GoodsTotalModel::getGoodsPurClassList(qi
     params["total_type"] = totalType.toStdString();
     buildCommonParams(params, searchStr);
     // One path serves both kinds; "total_type" tells them apart.
-    const auto answer =
-        co_await ReportQuery::get<GoodsTotalClassEntity>(QStringLiteral("report/goods_pur/class"), std::move(params));
-    co_return answer ? listOf(answer->data) : QList<GoodsTotalClassData>{};
+    const auto answer = co_await apiRequest<GoodsTotalClassEntity>(
+        Method::GET, QStringLiteral("report/goods_pur/class"), std::move(params));
+    co_return dataList(answer);
 }
 
 QCoro::Task<QList<GoodsJxcListData>> GoodsTotalModel::getGoodsJxcList(std::optional<qint64> goodsId, int page,
@@ -193,9 +189,9 @@ QCoro::Task<QList<GoodsJxcListData>> GoodsTotalModel::getGoodsJxcList(std::optio
         params["goods_id"] = *goodsId;
     if (query.searchStr)
         params["q"] = query.searchStr->toStdString();
-    const auto answer =
-        co_await ReportQuery::get<GoodsJxcListEntity>(QStringLiteral("report/goods_jxc/list"), std::move(params));
-    co_return answer ? listOf(answer->data) : QList<GoodsJxcListData>{};
+    const auto answer = co_await apiRequest<GoodsJxcListEntity>(Method::GET, QStringLiteral("report/goods_jxc/list"),
+                                                                std::move(params));
+    co_return dataList(answer);
 }
 
 QCoro::Task<Json> GoodsTotalModel::getGoodsJxcListSum(std::optional<qint64> goodsId, std::optional<QString> searchStr)
@@ -207,7 +203,8 @@ QCoro::Task<Json> GoodsTotalModel::getGoodsJxcListSum(std::optional<qint64> good
     if (searchStr)
         params["q"] = searchStr->toStdString();
     co_return dataObject(
-        co_await ReportQuery::get<Json>(QStringLiteral("report/goods_jxc/list/sum"), std::move(params)));
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("report/goods_jxc/list/sum"), std::move(params)))
+        .value_or(Json::object());
 }
 
 QCoro::Task<QList<GoodsJxcInfoData>> GoodsTotalModel::getGoodsJxcHistory(qint64 goodsId, int page, int pageSize)
@@ -216,9 +213,9 @@ QCoro::Task<QList<GoodsJxcInfoData>> GoodsTotalModel::getGoodsJxcHistory(qint64 
     params["id"] = goodsId;
     params["grp_index"] = 0;
     buildCommonParams(params);
-    const auto answer =
-        co_await ReportQuery::get<GoodsJxcInfoEntity>(QStringLiteral("report/goods_jxc/history"), std::move(params));
-    co_return answer ? listOf(answer->data) : QList<GoodsJxcInfoData>{};
+    const auto answer = co_await apiRequest<GoodsJxcInfoEntity>(Method::GET, QStringLiteral("report/goods_jxc/history"),
+                                                                std::move(params));
+    co_return dataList(answer);
 }
 
 QCoro::Task<QList<Json>> GoodsTotalModel::goodsJxcAnalysis(std::optional<bool> asc, std::optional<QString> sortField,
@@ -240,7 +237,8 @@ QCoro::Task<QList<Json>> GoodsTotalModel::goodsJxcAnalysis(std::optional<bool> a
     addSort(params, asc, sortField);
     buildCommonParams(params);
     useAnalysisDates(params);
-    co_return dataRows(co_await ReportQuery::get<Json>(QStringLiteral("report/goods_jxc/analysis"), std::move(params)));
+    co_return dataRows(
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("report/goods_jxc/analysis"), std::move(params)));
 }
 
 QCoro::Task<Json> GoodsTotalModel::goodsJxcAnalysisSum()
@@ -249,5 +247,6 @@ QCoro::Task<Json> GoodsTotalModel::goodsJxcAnalysisSum()
     buildCommonParams(params);
     useAnalysisDates(params);
     co_return dataObject(
-        co_await ReportQuery::get<Json>(QStringLiteral("report/goods_jxc/analysis/sum"), std::move(params)));
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("report/goods_jxc/analysis/sum"), std::move(params)))
+        .value_or(Json::object());
 }

@@ -1,33 +1,23 @@
 #include "model/home_model.h"
 
 #include "model/firm.h"
-#include "model/model_request.h"
-
-namespace {
-
-template <class E, class D> QCoro::Task<std::optional<D>> loadRecord(QString path)
-{
-    const auto answer = co_await modelRequest<E>(Method::GET, std::move(path));
-    if (const auto *data = dataOf(answer))
-        co_return *data;
-    co_return std::nullopt;
-}
-
-} // namespace
+#include "network/api_request.h"
 
 QCoro::Task<std::optional<DesktopTotalData>> HomeModel::desktopTotal()
 {
-    co_return co_await loadRecord<DesktopTotalEntity, DesktopTotalData>(QStringLiteral("home/block/desktop_total"));
+    co_return dataRecord(
+        co_await apiRequest<DesktopTotalEntity>(Method::GET, QStringLiteral("home/block/desktop_total")));
 }
 
 QCoro::Task<std::optional<DesktopWarnData>> HomeModel::desktopWarn()
 {
-    co_return co_await loadRecord<DesktopWarnEntity, DesktopWarnData>(QStringLiteral("home/block/desktop_warn"));
+    co_return dataRecord(
+        co_await apiRequest<DesktopWarnEntity>(Method::GET, QStringLiteral("home/block/desktop_warn")));
 }
 
 QCoro::Task<std::optional<BlockSaleData>> HomeModel::homeBlockSale()
 {
-    co_return co_await loadRecord<BlockSaleEntity, BlockSaleData>(QStringLiteral("home/block/sale"));
+    co_return dataRecord(co_await apiRequest<BlockSaleEntity>(Method::GET, QStringLiteral("home/block/sale")));
 }
 
 QCoro::Task<std::optional<Json>> HomeModel::homeSearch(QString text)
@@ -39,11 +29,8 @@ QCoro::Task<std::optional<Json>> HomeModel::homeSearch(QString text)
     const Json query{{"str", jsonOf(text)},
                      {"open_sn", jsonOf(config.openSn.optional())},
                      {"open_batch", jsonOf(config.openBatch.optional())}};
-    const auto answer = co_await modelRequest<Json>(Method::GET, QStringLiteral("home/search/list"), query);
-    if (!answer.ok || !answer.data)
+    const auto answer = co_await apiRequest<Json>(Method::GET, QStringLiteral("home/search/list"), query);
+    if (!answer.ok)
         co_return std::nullopt;
-    const auto it = answer.data->find("data");
-    if (it == answer.data->end() || !it->is_object())
-        co_return Json::object();
-    co_return *it;
+    co_return dataObject(answer).value_or(Json::object());
 }

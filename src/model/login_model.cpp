@@ -1,6 +1,7 @@
 #include "model/login_model.h"
 
 #include "model/firm.h"
+#include "network/api_request.h"
 #include "network/deploy_config.h"
 #include "network/http_utils.h"
 #include "network/server_area.h"
@@ -71,30 +72,17 @@ std::optional<QString> valueText(const Json &v)
     return jsonValueText(v);
 }
 
-Json memberOf(const std::optional<Json> &answer, const char *key)
-{
-    if (!answer || !answer->is_object())
-        return Json();
-    const auto it = answer->find(key);
-    return it == answer->end() ? Json() : *it;
-}
-
 // Sends a login-style request (its failure goes into the result, never a toast) and dismisses
 // the toasts when it has completed.
 QCoro::Task<LoginResult> firmRequest(QString path, Json body, LoginResult result)
 {
-    RequestArgs<FirmEntity> args;
-    args.postParam = std::move(body);
-    args.onSuccess = [&result](const std::optional<FirmEntity> &data, qint64 code) {
-        result.data = data;
-        result.retCode = code;
-    };
-    args.onErr = [&result](std::optional<qint64> code, const std::optional<QString> &msg,
-                           const std::optional<FirmEntity> &) {
-        result.retCode = code;
-        result.msg = msg.value_or(QString());
-    };
-    co_await HttpUtils::instance().requestNetwork<FirmEntity>(Method::POST, std::move(path), std::move(args));
+    const auto answer = co_await apiRequest<FirmEntity>(Method::POST, std::move(path), Json::object(), std::move(body),
+                                                        {.failure = FailureShown::ByCaller});
+    result.retCode = answer.code;
+    if (answer.ok)
+        result.data = answer.data;
+    else
+        result.msg = answer.msg.value_or(QString());
     uiDismissToasts();
     co_return result;
 }
@@ -130,15 +118,12 @@ bool LoginModel::matchedEmail(const QString &text)
 
 QCoro::Task<std::optional<SearchCodeData>> LoginModel::searchCode(QString code)
 {
-    std::optional<SearchCodeData> found;
-    RequestArgs<SearchCodeEntity> args;
-    args.getParam = Json{{"code", code.toStdString()}};
-    args.onSuccess = [&found](const std::optional<SearchCodeEntity> &answer, qint64) {
-        found = answer && answer->data ? *answer->data : SearchCodeData{};
-    };
-    co_await HttpUtils::instance().requestNetwork<SearchCodeEntity>(Method::GET, QStringLiteral("sys/login/search_code"),
-                                                                    std::move(args));
-    co_return found;
+    Json query{{"code", code.toStdString()}};
+    const auto answer =
+        co_await apiRequest<SearchCodeEntity>(Method::GET, QStringLiteral("sys/login/search_code"), std::move(query));
+    if (!answer.ok)
+        co_return std::nullopt;
+    co_return dataRecord(answer).value_or(SearchCodeData{});
 }
 
 QCoro::Task<bool> LoginModel::sendVerifyCode(QString account, QString type)
@@ -160,11 +145,8 @@ QCoro::Task<bool> LoginModel::sendVerifyCode(QString account, QString type)
     query["type"] = type.toStdString();
     query["language"] = languageCode();
 
-    bool sent = false;
-    RequestArgs<Json> args;
-    args.getParam = std::move(query);
-    args.onSuccess = [&sent](const std::optional<Json> &, qint64) { sent = true; };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, path, std::move(args));
+    const auto answer = co_await apiRequest<Json>(Method::GET, path, std::move(query));
+    const bool sent = answer.ok;
     if (sent)
         state().codeSent = true;
     startCodeReset(email);
@@ -181,19 +163,14 @@ QCoro::Task<std::optional<qint64>> LoginModel::verifySmsCode(QString account, QS
         co_await uiTips(tt(QStringLiteral("验证码输入不正确")));
         co_return std::nullopt;
     }
-    std::optional<qint64> result;
-    RequestArgs<Json> args;
-    args.getParam = Json{{"user_code", account.toStdString()},
-                         {"sms_code", code.toStdString()},
-                         {"sms_type", codeType.toStdString()},
-                         {"language", languageCode()}};
-    args.onSuccess = [&result](const std::optional<Json> &, qint64 c) { result = c; };
-    args.onErr = [&result](std::optional<qint64> c, const std::optional<QString> &, const std::optional<Json> &) {
-        result = c;
-    };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("sys/login/verify_sms_code"),
-                                                        std::move(args));
-    co_return result;
+    Json query{{"user_code", account.toStdString()},
+               {"sms_code", code.toStdString()},
+               {"sms_type", codeType.toStdString()},
+               {"language", languageCode()}};
+    // The code answers by itself, whatever the verdict: nothing is shown here.
+    const auto answer = co_await apiRequest<Json>(Method::GET, QStringLiteral("sys/login/verify_sms_code"),
+                                                  std::move(query), std::nullopt, {.failure = FailureShown::ByCaller});
+    co_return answer.code;
 }
 
 QCoro::Task<LoginResult> LoginModel::loginApp(QString code, QString password, std::optional<QString> smsCode)
@@ -319,16 +296,12 @@ QCoro::Task<bool> LoginModel::resetPassword(QString code, QString password)
         uiToast(info.error().message, 5000);
         co_return false;
     }
-    bool ok = false;
-    RequestArgs<Json> args;
-    args.postParam = Json{{"info", info->toStdString()}, {"language", languageCode()}};
-    args.onSuccess = [&ok](const std::optional<Json> &, qint64) { ok = true; };
-    args.onErr = [](std::optional<qint64>, const std::optional<QString> &msg, const std::optional<Json> &) {
-        uiToast(msg.value_or(QString()), 5000);
-    };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::POST, QStringLiteral("sys/login/reset_password"),
-                                                        std::move(args));
-    co_return ok;
+    Json body{{"info", info->toStdString()}, {"language", languageCode()}};
+    const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/login/reset_password"),
+                                                  Json::object(), std::move(body), {.failure = FailureShown::ByCaller});
+    if (!answer.ok)
+        uiToast(answer.msg.value_or(QString()), 5000);
+    co_return answer.ok;
 }
 
 QCoro::Task<void> LoginModel::setAvailableZone(QString code)
@@ -338,15 +311,12 @@ QCoro::Task<void> LoginModel::setAvailableZone(QString code)
         HttpUtils::instance().setBaseUrl(ServerArea::apiBaseOf(area));
         co_return;
     }
-    std::optional<Json> answer;
-    RequestArgs<Json> args;
-    args.getParam = Json{{"language", languageCode()}, {"code", code.toStdString()}};
-    args.onSuccess = [&answer](const std::optional<Json> &data, qint64) { answer = data.value_or(Json::object()); };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("sys/register/available_zone"),
-                                                        std::move(args));
-    if (!answer)
+    Json query{{"language", languageCode()}, {"code", code.toStdString()}};
+    const auto answer =
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("sys/register/available_zone"), std::move(query));
+    if (!answer.ok)
         co_return;
-    state().loginZone = valueText(memberOf(answer, "data")).value_or(QString());
+    state().loginZone = valueText(dataValue(answer).value_or(Json())).value_or(QString());
     // The area may have changed while the answer was on its way.
     const Area &now = ServerArea::currArea();
     HttpUtils::instance().setBaseUrl(now.apiUrl + state().loginZone + now.apiVersion);
@@ -354,22 +324,17 @@ QCoro::Task<void> LoginModel::setAvailableZone(QString code)
 
 QCoro::Task<std::optional<QString>> LoginModel::getMainCode()
 {
-    std::optional<QString> mainCode;
-    RequestArgs<Json> args;
-    args.onSuccess = [&mainCode](const std::optional<Json> &answer, qint64) {
-        mainCode = valueText(memberOf(answer, "data"));
-    };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("sys/login/main_code"),
-                                                        std::move(args));
-    co_return mainCode;
+    const auto answer = co_await apiRequest<Json>(Method::GET, QStringLiteral("sys/login/main_code"));
+    if (!answer.ok)
+        co_return std::nullopt;
+    co_return valueText(dataValue(answer).value_or(Json()));
 }
 
 QCoro::Task<void> LoginModel::cancelRegister(QString reason)
 {
-    RequestArgs<Json> args;
-    args.postParam = Json{{"reason", 0}, {"reason_tips", reason.toStdString()}};
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::POST, QStringLiteral("sys/register/cancel_register"),
-                                                        std::move(args));
+    Json body{{"reason", 0}, {"reason_tips", reason.toStdString()}};
+    co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/register/cancel_register"), Json::object(),
+                              std::move(body));
 }
 
 bool LoginModel::codeSent()

@@ -1,6 +1,6 @@
 #include "model/module_model.h"
 
-#include "model/model_request.h"
+#include "network/api_request.h"
 #include "util/language.h"
 
 QString ModuleModel::displayName(const ModuleData &module)
@@ -24,11 +24,11 @@ QCoro::Task<std::optional<ModuleMap>> ModuleModel::tryModuleList()
     const auto &tradeId = Firm::data.tradeId.optional();
     Json query{{"trade_id", jsonOf(tradeId)}};
     const auto answer =
-        co_await modelRequest<ModuleEntity>(Method::GET, QStringLiteral("sys/module/list"), std::move(query));
+        co_await apiRequest<ModuleEntity>(Method::GET, QStringLiteral("sys/module/list"), std::move(query));
     if (!answer.ok)
         co_return std::nullopt;
     ModuleMap modules;
-    for (ModuleData module : listOf(answer)) {
+    for (ModuleData module : dataList(answer)) {
         module.name = displayName(module);
         const qint64 id = module.id.value_or(0);
         modules.insert(id, std::move(module));
@@ -38,8 +38,8 @@ QCoro::Task<std::optional<ModuleMap>> ModuleModel::tryModuleList()
 
 QCoro::Task<QList<RoleData>> ModuleModel::loadRoleList()
 {
-    const auto answer = co_await modelRequest<RoleEntity>(Method::GET, QStringLiteral("sys/module/role"));
-    QList<RoleData> roles = listOf(answer);
+    const auto answer = co_await apiRequest<RoleEntity>(Method::GET, QStringLiteral("sys/module/role"));
+    QList<RoleData> roles = dataList(answer);
     for (RoleData &role : roles)
         role.name = Language::trans(role.sourceName.value_or(QString()));
     co_return roles;
@@ -48,8 +48,8 @@ QCoro::Task<QList<RoleData>> ModuleModel::loadRoleList()
 QCoro::Task<bool> ModuleModel::moveToOften(qint64 moduleId, bool often)
 {
     Json body{{"module_id", moduleId}, {"often", often}};
-    const auto answer = co_await modelRequest<Json>(Method::POST, QStringLiteral("sys/module/to_often"),
-                                                    Json::object(), std::move(body));
+    const auto answer =
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/module/to_often"), Json::object(), std::move(body));
     co_return answer.ok;
 }
 
@@ -57,6 +57,6 @@ QCoro::Task<bool> ModuleModel::saveOftenModule(QList<qint64> moduleIds)
 {
     Json body{{"module_id_list", jsonOf(moduleIds)}};
     const auto answer =
-        co_await modelRequest<Json>(Method::POST, QStringLiteral("sys/module/often"), Json::object(), std::move(body));
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/module/often"), Json::object(), std::move(body));
     co_return answer.ok;
 }

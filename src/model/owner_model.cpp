@@ -1,7 +1,7 @@
 #include "model/owner_model.h"
 
 #include "model/firm.h"
-#include "model/model_request.h"
+#include "network/api_request.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
@@ -17,8 +17,8 @@ QCoro::Task<QList<OwnerData>> OwnerModel::loadList(ListArgs args)
         query["id"] = *args.id;
     if (!args.q.isEmpty())
         query["q"] = jsonOf(args.q);
-    const auto answer = co_await modelRequest<OwnerEntity>(Method::GET, QStringLiteral("base/owner/list"), query);
-    co_return listOf(answer);
+    const auto answer = co_await apiRequest<OwnerEntity>(Method::GET, QStringLiteral("base/owner/list"), query);
+    co_return dataList(answer);
 }
 
 QCoro::Task<QList<PerformanceData>> OwnerModel::performanceList(std::optional<QDateTime> endTime, QString sortField,
@@ -34,29 +34,29 @@ QCoro::Task<QList<PerformanceData>> OwnerModel::performanceList(std::optional<QD
         query["owner_id"] = *ownerId;
     addSort(query, sortASC, sortField);
     const auto answer =
-        co_await modelRequest<PerformanceEntity>(Method::GET, QStringLiteral("report/performance/list"), query);
-    co_return listOf(answer);
+        co_await apiRequest<PerformanceEntity>(Method::GET, QStringLiteral("report/performance/list"), query);
+    co_return dataList(answer);
 }
 
 QCoro::Task<QList<UserData>> OwnerModel::loadUserList()
 {
-    const auto answer = co_await modelRequest<UserEntity>(Method::GET, QStringLiteral("base/owner/user_list"));
-    co_return listOf(answer);
+    const auto answer = co_await apiRequest<UserEntity>(Method::GET, QStringLiteral("base/owner/user_list"));
+    co_return dataList(answer);
 }
 
 QCoro::Task<QList<UserData>> OwnerModel::updatePushMsg(qint64 userId, bool pushMsg)
 {
     Json body{{"user_id", userId}, {"push_msg", pushMsg}};
-    const auto answer = co_await modelRequest<UserEntity>(Method::PUT, QStringLiteral("base/owner/user/push/msg"),
-                                                          Json::object(), std::move(body));
-    co_return listOf(answer);
+    const auto answer = co_await apiRequest<UserEntity>(Method::PUT, QStringLiteral("base/owner/user/push/msg"),
+                                                        Json::object(), std::move(body));
+    co_return dataList(answer);
 }
 
 QCoro::Task<bool> OwnerModel::deleteData(qint64 id)
 {
     Json body{{"id", id}};
     const auto answer =
-        co_await modelRequest<Json>(Method::DELETE, QStringLiteral("base/owner/list"), Json::object(), std::move(body));
+        co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/owner/list"), Json::object(), std::move(body));
     co_return answer.ok;
 }
 
@@ -72,9 +72,9 @@ QCoro::Task<std::optional<OwnerData>> OwnerModel::saveOwnerInfo(QString name, Ow
     body["tel"] = jsonOf(args.tel);
     body["shop_id"] = jsonOf(Firm::defaultOwner ? Firm::defaultOwner->shopId : std::nullopt);
     body["status"] = args.status;
-    const auto answer = co_await modelRequest<OwnerEntity>(Method::POST, QStringLiteral("base/owner/list"),
-                                                           Json::object(), std::move(body));
-    const QList<OwnerData> saved = listOf(answer);
+    const auto answer = co_await apiRequest<OwnerEntity>(Method::POST, QStringLiteral("base/owner/list"),
+                                                         Json::object(), std::move(body));
+    const QList<OwnerData> saved = dataList(answer);
     if (saved.isEmpty())
         co_return std::nullopt;
     co_return saved.front();
@@ -108,8 +108,8 @@ QCoro::Task<bool> OwnerModel::saveUserInfo(UserInfo info)
     body["modify_template"] = info.modifyTemplate;
     body["modify_goods"] = info.modifyGoods;
     body["modify_tp"] = info.modifyTp;
-    const auto answer = co_await modelRequest<Json>(Method::POST, QStringLiteral("base/owner/list"), Json::object(),
-                                                    std::move(body), FailureShown::ByModel);
+    const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("base/owner/list"), Json::object(),
+                                                  std::move(body), {.failure = FailureShown::ByCaller});
     if (!answer.ok) {
         co_await uiTips(answer.msg.value_or(QString()));
         co_return false;

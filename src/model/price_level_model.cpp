@@ -1,17 +1,17 @@
 #include "model/price_level_model.h"
 
 #include "model/firm.h"
-#include "model/model_request.h"
+#include "network/api_request.h"
 #include "util/ui_seam.h"
 
 #include <QVariantMap>
 
 QCoro::Task<void> PriceLevelModel::loadPriceLevel()
 {
-    const auto answer = co_await modelRequest<PriceLevelEntity>(Method::GET, QStringLiteral("base/price/level"));
+    const auto answer = co_await apiRequest<PriceLevelEntity>(Method::GET, QStringLiteral("base/price/level"));
     if (!answer.ok)
         co_return;
-    Firm::priceLevelList = listOf(answer);
+    Firm::priceLevelList = dataList(answer);
     const auto &defaultId = Firm::cfg().defaultPriceLevelId.optional();
     if (!defaultId)
         co_return;
@@ -27,7 +27,7 @@ QCoro::Task<bool> PriceLevelModel::deleteLevel(qint64 id)
 {
     Json body{{"id", id}};
     const auto answer =
-        co_await modelRequest<Json>(Method::DELETE, QStringLiteral("base/price/level"), Json::object(), std::move(body));
+        co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/price/level"), Json::object(), std::move(body));
     if (!answer.ok)
         co_return false;
     Firm::priceLevelList.removeIf([id](const PriceLevelData &level) { return level.id.optional() == id; });
@@ -53,13 +53,13 @@ QCoro::Task<std::optional<PriceLevelData>> PriceLevelModel::postLevel(std::optio
                     {"name", jsonOf(newName)},
                     {"track", result.value(QStringLiteral("track")).toBool()},
                     {"type", jsonOf(type)}};
-    const auto answer = co_await modelRequest<PriceLevelEntity>(Method::POST, QStringLiteral("base/price/level"),
-                                                                Json::object(), body, FailureShown::ByModel);
+    const auto answer = co_await apiRequest<PriceLevelEntity>(
+        Method::POST, QStringLiteral("base/price/level"), Json::object(), body, {.failure = FailureShown::ByCaller});
     if (!answer.ok) {
         uiToast(answer.msg.value_or(QString()), 4000);
         co_return std::nullopt;
     }
-    const QList<PriceLevelData> saved = listOf(answer);
+    const QList<PriceLevelData> saved = dataList(answer);
     if (saved.isEmpty())
         co_return std::nullopt;
     const PriceLevelData &kept = saved.front();

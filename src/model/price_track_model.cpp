@@ -1,13 +1,6 @@
 #include "model/price_track_model.h"
 
-#include "model/service_request.h"
-
-namespace {
-
-using ServiceRequest::dataList;
-using ServiceRequest::send;
-
-} // namespace
+#include "network/api_request.h"
 
 QCoro::Task<QList<PriceTrackListData>> PriceTrackModel::loadListData(qint64 page, qint64 pageSize,
                                                                      std::optional<QString> sortKey)
@@ -15,7 +8,7 @@ QCoro::Task<QList<PriceTrackListData>> PriceTrackModel::loadListData(qint64 page
     Json query{{"page", page}, {"page_size", pageSize}};
     addSort(query, false, sortKey);
     co_return dataList(
-        co_await send<PriceTrackListEntity>(Method::GET, QStringLiteral("report/price_track/list"), query));
+        co_await apiRequest<PriceTrackListEntity>(Method::GET, QStringLiteral("report/price_track/list"), query));
 }
 
 QCoro::Task<QList<PriceTrackDetailData>> PriceTrackModel::loadDetailData(std::optional<qint64> goodsId, qint64 page,
@@ -29,7 +22,7 @@ QCoro::Task<QList<PriceTrackDetailData>> PriceTrackModel::loadDetailData(std::op
     if (goodsId)
         query["goods_id"] = *goodsId;
     co_return dataList(
-        co_await send<PriceTrackDetailEntity>(Method::GET, QStringLiteral("report/price_track/detail"), query));
+        co_await apiRequest<PriceTrackDetailEntity>(Method::GET, QStringLiteral("report/price_track/detail"), query));
 }
 
 QCoro::Task<QList<PriceTrackBillData>> PriceTrackModel::trackBillList(qint64 asc, std::optional<qint64> goodsId,
@@ -43,7 +36,7 @@ QCoro::Task<QList<PriceTrackBillData>> PriceTrackModel::trackBillList(qint64 asc
     query["sort_price"] = sortPrice;
     query["asc"] = asc;
     co_return dataList(
-        co_await send<PriceTrackBillEntity>(Method::GET, QStringLiteral("report/price_track/bill"), query));
+        co_await apiRequest<PriceTrackBillEntity>(Method::GET, QStringLiteral("report/price_track/bill"), query));
 }
 
 QCoro::Task<bool> PriceTrackModel::updateTrackPrice(QList<PriceTrackDetailDataDetail> lines, Json query)
@@ -59,8 +52,9 @@ QCoro::Task<bool> PriceTrackModel::updateTrackPrice(QList<PriceTrackDetailDataDe
     }
     Json body = Json::object();
     body["track_data"] = std::move(trackData);
-    co_return co_await ServiceRequest::succeeds(Method::POST, QStringLiteral("report/price_track/detail"),
-                                                std::move(query), std::move(body));
+    const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("report/price_track/detail"),
+                                                  std::move(query), std::move(body));
+    co_return answer.ok;
 }
 
 QCoro::Task<bool> PriceTrackModel::deleteTrackPrice(std::optional<qint64> goodsId, std::optional<qint64> levelId,
@@ -71,6 +65,7 @@ QCoro::Task<bool> PriceTrackModel::deleteTrackPrice(std::optional<qint64> goodsI
     body["tp_id"] = jsonOf(tpId);
     body["level_id"] = jsonOf(levelId);
     body["spec_id"] = jsonOf(specId);
-    co_return co_await ServiceRequest::succeeds(Method::DELETE, QStringLiteral("report/price_track/detail"),
-                                                Json::object(), std::move(body));
+    const auto answer = co_await apiRequest<Json>(Method::DELETE, QStringLiteral("report/price_track/detail"),
+                                                  Json::object(), std::move(body));
+    co_return answer.ok;
 }

@@ -23,29 +23,6 @@ int totalDecimals()
     return values && values->decimalTotal ? *values->decimalTotal : 2;
 }
 
-Json dataObject(const std::optional<Json> &answer)
-{
-    if (!answer || !answer->is_object())
-        return Json::object();
-    const auto it = answer->find("data");
-    if (it == answer->end() || !it->is_object())
-        return Json::object();
-    return *it;
-}
-
-QList<Json> dataRows(const std::optional<Json> &answer)
-{
-    QList<Json> rows;
-    if (!answer || !answer->is_object())
-        return rows;
-    const auto it = answer->find("data");
-    if (it == answer->end() || !it->is_array())
-        return rows;
-    for (const Json &row : *it)
-        rows.append(row);
-    return rows;
-}
-
 } // namespace ReportQuery
 
 ReportModel::ReportModel() : drawerData(std::make_shared<ReportDrawerData>())

@@ -6,14 +6,11 @@
 #include "entity/base/shop_list_entity.h"
 #include "entity/base/tp_entity.h"
 #include "entity/base/whse_entity.h"
-#include "network/http_utils.h"
 #include "util/json.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
-
-#include <qcoro/qcorotask.h>
 
 #include <memory>
 #include <optional>
@@ -50,46 +47,6 @@ namespace ReportQuery {
 QString joinIds(const QList<qint64> &ids);
 // The firm's total decimals (2 before a configuration has loaded).
 int totalDecimals();
-
-// The list of a wrapper record's "data", whatever optionality the record declares; empty
-// when the answer or its list is missing.
-template <class T> QList<T> listOf(const std::optional<QList<T>> &data)
-{
-    return data ? *data : QList<T>{};
-}
-template <class T> QList<T> listOf(const QList<T> &data)
-{
-    return data;
-}
-template <class T> QList<T> listOf(const Required<QList<T>> &data)
-{
-    return data.isSet() ? data.optional().value() : QList<T>{};
-}
-template <class T> std::optional<T> recordOf(const std::optional<T> &data)
-{
-    return data;
-}
-template <class T> std::optional<T> recordOf(const Required<T> &data)
-{
-    return data.optional();
-}
-
-// The "data" object of a plain answer, an empty object when missing or not an object.
-Json dataObject(const std::optional<Json> &answer);
-// The "data" list of a plain answer as row maps, empty when missing or not a list.
-QList<Json> dataRows(const std::optional<Json> &answer);
-
-// One GET without a failure step: the typed answer, or none after the client's toast.
-template <class E> QCoro::Task<std::optional<E>> get(QString path, Json query, bool limitTimeOut = true)
-{
-    std::optional<E> kept;
-    RequestArgs<E> args;
-    args.getParam = std::move(query);
-    args.limitTimeOut = limitTimeOut;
-    args.onSuccess = [&kept](const std::optional<E> &data, qint64) { kept = data; };
-    co_await HttpUtils::instance().requestNetwork<E>(Method::GET, std::move(path), std::move(args));
-    co_return kept;
-}
 
 } // namespace ReportQuery
 

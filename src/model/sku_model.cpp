@@ -1,7 +1,8 @@
 #include "model/sku_model.h"
 
 #include "entity/base/id_entity.h"
-#include "model/model_call.h"
+#include "model/model_support.h"
+#include "network/api_request.h"
 #include "util/ui_seam.h"
 
 #include <QVariantMap>
@@ -12,8 +13,8 @@ QCoro::Task<QList<SkuGroupData>> SkuModel::loadGroupList(int page, int pageSize,
     Json query{{"page", page}, {"page_size", pageSize}, {"type_id", typeId}};
     if (groupId)
         query["group_id"] = *groupId;
-    auto a = co_await modelCall<SkuGroupEntity>(Method::GET, QStringLiteral("base/sku/list"), std::move(query));
-    co_return a.data && a.data->data ? *a.data->data : QList<SkuGroupData>{};
+    auto a = co_await apiRequest<SkuGroupEntity>(Method::GET, QStringLiteral("base/sku/list"), std::move(query));
+    co_return dataList(a);
 }
 
 QCoro::Task<Json> SkuModel::saveData(InfoAction action, std::optional<qint64> groupId,
@@ -24,11 +25,12 @@ QCoro::Task<Json> SkuModel::saveData(InfoAction action, std::optional<qint64> gr
               {"group_id", groupId.value_or(0)},
               {"group_name", jsonOf(groupName.value_or(QString()))},
               {"sku_list", std::move(skuList)}};
-    auto a = co_await modelCall<Json>(action == InfoAction::ADD ? Method::POST : Method::PUT,
-                                      QStringLiteral("base/sku/list"), Json::object(), std::move(body), true);
+    auto a = co_await apiRequest<Json>(action == InfoAction::ADD ? Method::POST : Method::PUT,
+                                       QStringLiteral("base/sku/list"), Json::object(), std::move(body),
+                                       {.failure = FailureShown::ByCaller});
     if (a.ok)
         co_return Json::object();
-    Json refusal = dataObjectOf(a.data).value_or(Json::object());
+    Json refusal = refusalObject(a);
     refusal["msg"] = jsonOf(a.msg.value_or(QString()));
     refusal["code"] = jsonOf(a.code);
     co_return refusal;
@@ -37,10 +39,11 @@ QCoro::Task<Json> SkuModel::saveData(InfoAction action, std::optional<qint64> gr
 QCoro::Task<void> SkuModel::deleteSkuGroup(qint64 typeId, qint64 groupId)
 {
     Json payload = Json{{"type_id", typeId}, {"group_id", groupId}};
-    auto a = co_await modelCall<Json>(Method::DELETE, QStringLiteral("base/sku/list"), Json::object(), std::move(payload), true);
+    auto a = co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/sku/list"), Json::object(),
+                                       std::move(payload), {.failure = FailureShown::ByCaller});
     if (a.ok)
         co_return;
-    const Json refusal = dataObjectOf(a.data).value_or(Json::object());
+    const Json refusal = refusalObject(a);
     const qint64 billId = refusal.value("id", Json()).is_number_integer() ? refusal["id"].get<qint64>() : 0;
     const qint64 billType =
         refusal.value("type_id", Json()).is_number_integer() ? refusal["type_id"].get<qint64>() : 0;
@@ -54,30 +57,32 @@ QCoro::Task<void> SkuModel::deleteSkuGroup(qint64 typeId, qint64 groupId)
 QCoro::Task<void> SkuModel::updateSkuTypeName(qint64 typeId, QString typeName)
 {
     Json payload = Json{{"type_id", typeId}, {"type_name", jsonOf(typeName)}};
-    co_await modelCall<Json>(Method::PUT, QStringLiteral("base/sku/type"), Json::object(), std::move(payload));
+    co_await apiRequest<Json>(Method::PUT, QStringLiteral("base/sku/type"), Json::object(), std::move(payload));
 }
 
 QCoro::Task<std::optional<SkuInfoData>> SkuModel::searchAddSkuName(qint64 typeId, QString skuName,
                                                                    std::optional<qint64> goodsId)
 {
     Json query{{"type_id", typeId}, {"sku_name", jsonOf(skuName)}, {"goods_id", jsonOf(goodsId)}};
-    auto a = co_await modelCall<SkuInfoEntity>(Method::GET, QStringLiteral("base/sku/search_add"), std::move(query));
-    if (!a.ok || !a.data || a.data->data.isEmpty())
+    auto a = co_await apiRequest<SkuInfoEntity>(Method::GET, QStringLiteral("base/sku/search_add"), std::move(query));
+    const QList<SkuInfoData> found = dataList(a);
+    if (found.isEmpty())
         co_return std::nullopt;
-    co_return a.data->data.first();
+    co_return found.first();
 }
 
 QCoro::Task<std::optional<qint64>> SkuModel::postSingleSku(qint64 typeId, qint64 groupId, QString name)
 {
     Json body{{"type_id", typeId}, {"group_id", groupId}, {"id", nullptr}, {"name", jsonOf(name)}};
-    auto a = co_await modelCall<IdEntity>(Method::POST, QStringLiteral("base/sku"), Json::object(), std::move(body));
-    if (!a.ok || !a.data || !a.data->data)
+    auto a = co_await apiRequest<IdEntity>(Method::POST, QStringLiteral("base/sku"), Json::object(), std::move(body));
+    const std::optional<IdData> saved = dataRecord(a);
+    if (!saved)
         co_return std::nullopt;
-    co_return a.data->data->id.optional();
+    co_return saved->id.optional();
 }
 
 QCoro::Task<void> SkuModel::topSku(qint64 id, qint64 typeId, qint64 groupId)
 {
     Json payload = Json{{"id", id}, {"type_id", typeId}, {"group_id", groupId}};
-    co_await modelCall<Json>(Method::POST, QStringLiteral("base/sku/top"), Json::object(), std::move(payload));
+    co_await apiRequest<Json>(Method::POST, QStringLiteral("base/sku/top"), Json::object(), std::move(payload));
 }

@@ -1,6 +1,7 @@
 #include "model/statement_list_model.h"
 
 #include "model/report_model.h"
+#include "network/api_request.h"
 #include "util/prefs.h"
 #include "util/translate.h"
 
@@ -98,16 +99,17 @@ QCoro::Task<QList<StatementListData>> StatementListModel::loadList(int page, int
         addSort(params, query.gridSortAsc, query.gridSortField);
     }
     // The client is handed its own copy, so a sum request started beside this one keeps apart.
-    const auto answer = co_await ReportQuery::get<StatementListEntity>(QStringLiteral("report/statement/list"), params);
-    co_return answer ? ReportQuery::listOf(answer->data) : QList<StatementListData>{};
+    const auto answer =
+        co_await apiRequest<StatementListEntity>(Method::GET, QStringLiteral("report/statement/list"), params);
+    co_return dataList(answer);
 }
 
 QCoro::Task<Json> StatementListModel::loadListSum(int tpType, std::optional<QString> searchText)
 {
     params = Json::object();
     buildParams(tpType, searchText);
-    co_return ReportQuery::dataObject(
-        co_await ReportQuery::get<Json>(QStringLiteral("report/statement/list/sum"), params));
+    co_return dataObject(co_await apiRequest<Json>(Method::GET, QStringLiteral("report/statement/list/sum"), params))
+        .value_or(Json::object());
 }
 
 QCoro::Task<QList<StatementExpireData>> StatementListModel::loadExpireList(std::optional<int> expireDays, int page,
@@ -119,9 +121,9 @@ QCoro::Task<QList<StatementExpireData>> StatementListModel::loadExpireList(std::
     if (query.search && !query.search->isEmpty())
         q["q"] = query.search->toStdString();
     addSort(q, query.gridSortAsc, query.gridSortField);
-    const auto answer =
-        co_await ReportQuery::get<StatementExpireEntity>(QStringLiteral("report/statement/expire_list"), std::move(q));
-    co_return answer ? ReportQuery::listOf(answer->data) : QList<StatementExpireData>{};
+    const auto answer = co_await apiRequest<StatementExpireEntity>(
+        Method::GET, QStringLiteral("report/statement/expire_list"), std::move(q));
+    co_return dataList(answer);
 }
 
 QCoro::Task<Json> StatementListModel::loadExpireSum(std::optional<int> expireDays, std::optional<QString> searchText)
@@ -131,8 +133,9 @@ QCoro::Task<Json> StatementListModel::loadExpireSum(std::optional<int> expireDay
         q["q"] = searchText->toStdString();
     if (expireDays)
         q["expire_days"] = *expireDays;
-    co_return ReportQuery::dataObject(
-        co_await ReportQuery::get<Json>(QStringLiteral("report/statement/expire_list/sum"), std::move(q)));
+    co_return dataObject(
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("report/statement/expire_list/sum"), std::move(q)))
+        .value_or(Json::object());
 }
 
 QCoro::Task<QList<StatementExpireData>> StatementListModel::loadExpireBill(std::optional<int> expireDays, int page,
@@ -141,7 +144,7 @@ QCoro::Task<QList<StatementExpireData>> StatementListModel::loadExpireBill(std::
     Json q{{"page", page}, {"page_size", pageSize}, {"tp_id", tpId}};
     if (expireDays)
         q["expire_days"] = *expireDays;
-    const auto answer =
-        co_await ReportQuery::get<StatementExpireEntity>(QStringLiteral("report/statement/expire_bill"), std::move(q));
-    co_return answer ? ReportQuery::listOf(answer->data) : QList<StatementExpireData>{};
+    const auto answer = co_await apiRequest<StatementExpireEntity>(
+        Method::GET, QStringLiteral("report/statement/expire_bill"), std::move(q));
+    co_return dataList(answer);
 }

@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/report_model.h"
+#include "network/api_request.h"
 #include "network/server_area.h"
 #include "services/image_utils.h"
 #include "util/pub_function.h"
@@ -168,8 +169,8 @@ QCoro::Task<void> StatementModel::loadList(bool refresh, LoadOptions options)
         uiShowLoading();
 
     const Alive alive = m_life.watch();
-    const auto answer =
-        co_await ReportQuery::get<StatementDetailEntity>(QStringLiteral("report/statement/detail"), params, false);
+    const auto answer = co_await apiRequest<StatementDetailEntity>(
+        Method::GET, QStringLiteral("report/statement/detail"), params, std::nullopt, {.limitTimeOut = false});
     if (!alive) {
         // The waiting box is the window's, not the statement's: it must not stay up for a
         // statement that has gone.
@@ -177,8 +178,8 @@ QCoro::Task<void> StatementModel::loadList(bool refresh, LoadOptions options)
             uiDismissToasts();
         co_return;
     }
-    if (answer) {
-        const StatementDetailData data = answer->data.value_or(StatementDetailData{});
+    if (answer.ok && answer.data) {
+        const StatementDetailData data = dataRecord(answer).value_or(StatementDetailData{});
         applyTotals(data);
         QList<StatementDetailDataBillList> bills = data.billList.value_or(QList<StatementDetailDataBillList>{});
         writeMoneySum = 0;
@@ -219,13 +220,13 @@ QCoro::Task<QList<StatementDetailDataBillList>> StatementModel::loadDesktopList(
         params["q"] = q.toStdString();
 
     const Alive alive = m_life.watch();
-    const auto answer =
-        co_await ReportQuery::get<StatementDetailEntity>(QStringLiteral("report/statement/detail"), params, false);
+    const auto answer = co_await apiRequest<StatementDetailEntity>(
+        Method::GET, QStringLiteral("report/statement/detail"), params, std::nullopt, {.limitTimeOut = false});
     if (!alive)
         co_return QList<StatementDetailDataBillList>{};
-    if (!answer)
+    if (!answer.ok || !answer.data)
         co_return QList<StatementDetailDataBillList>{};
-    const StatementDetailData data = answer->data.value_or(StatementDetailData{});
+    const StatementDetailData data = dataRecord(answer).value_or(StatementDetailData{});
     applyTotals(data);
     QList<StatementDetailDataBillList> bills = data.billList.value_or(QList<StatementDetailDataBillList>{});
     const QString dateFormat = TimeUtils::dateFormat();

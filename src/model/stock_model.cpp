@@ -1,16 +1,13 @@
 #include "model/stock_model.h"
 
 #include "model/firm.h"
-#include "model/service_request.h"
+#include "network/api_request.h"
 #include "util/json.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
 namespace {
-
-using ServiceRequest::dataList;
-using ServiceRequest::send;
 
 Json paged(qint64 page, qint64 pageSize)
 {
@@ -39,7 +36,7 @@ QCoro::Task<QList<StockListData>> StockModel::loadStockList(StockListQuery q)
     query["show_package"] = q.showPackage;
     addSort(query, q.sortAsc, q.sortKey);
     addGoodsFilter(query, q.filter, GoodsFilterFor::Stock);
-    co_return dataList(co_await send<StockListEntity>(Method::GET, QStringLiteral("report/stock/list"), query));
+    co_return dataList(co_await apiRequest<StockListEntity>(Method::GET, QStringLiteral("report/stock/list"), query));
 }
 
 QCoro::Task<std::optional<StockClassTotalData>> StockModel::loadStockClassTotal(qint64 classId,
@@ -56,20 +53,18 @@ QCoro::Task<std::optional<StockClassTotalData>> StockModel::loadStockClassTotal(
         query["barcode"] = searchCode.toStdString();
     addGoodsFilter(query, filter, GoodsFilterFor::Stock);
     const auto answer =
-        co_await send<StockClassTotalEntity>(Method::GET, QStringLiteral("report/stock/class_total"), query);
-    if (!answer || !answer->data)
-        co_return std::nullopt;
-    co_return *answer->data;
+        co_await apiRequest<StockClassTotalEntity>(Method::GET, QStringLiteral("report/stock/class_total"), query);
+    co_return dataRecord(answer);
 }
 
 QCoro::Task<std::optional<StockInfoData>> StockModel::loadStockInfo(qint64 goodsId)
 {
     Json query = Json::object();
     query["goods_id"] = goodsId;
-    const auto answer = co_await send<StockInfoEntity>(Method::GET, QStringLiteral("report/stock/info"), query);
-    if (!answer)
+    const auto answer = co_await apiRequest<StockInfoEntity>(Method::GET, QStringLiteral("report/stock/info"), query);
+    if (!answer.ok)
         co_return std::nullopt;
-    co_return answer->data.value_or(StockInfoData{});
+    co_return dataRecord(answer).value_or(StockInfoData{});
 }
 
 QCoro::Task<QList<StockHistoryData>> StockModel::loadStockHistory(qint64 goodsId, qint64 page, qint64 pageSize,
@@ -80,16 +75,17 @@ QCoro::Task<QList<StockHistoryData>> StockModel::loadStockHistory(qint64 goodsId
     addWhse(query, whseId);
     if (searchStr)
         query["q"] = searchStr->toStdString();
-    co_return dataList(co_await send<StockHistoryEntity>(Method::GET, QStringLiteral("report/stock/history"), query));
+    co_return dataList(
+        co_await apiRequest<StockHistoryEntity>(Method::GET, QStringLiteral("report/stock/history"), query));
 }
 
 QCoro::Task<Json> StockModel::loadStockHistorySum(qint64 goodsId, qint64 whseId)
 {
     Json query{{"goods_id", goodsId}};
     addWhse(query, whseId);
-    const std::optional<Json> answer = co_await HttpUtils::instance().requestData<Json>(
-        Method::GET, QStringLiteral("report/stock/history/sum"), {}, std::move(query));
-    co_return ServiceRequest::dataMap(answer);
+    co_return dataObject(
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("report/stock/history/sum"), std::move(query)))
+        .value_or(Json::object());
 }
 
 QCoro::Task<QList<ReportStockDetailData>> StockModel::getStockDetail(qint64 goodsId, std::optional<qint64> whseId,
@@ -106,7 +102,7 @@ QCoro::Task<QList<ReportStockDetailData>> StockModel::getStockDetail(qint64 good
     if (sizeId)
         query["size_id"] = *sizeId;
     co_return dataList(
-        co_await send<ReportStockDetailEntity>(Method::GET, QStringLiteral("report/stock/detail"), query));
+        co_await apiRequest<ReportStockDetailEntity>(Method::GET, QStringLiteral("report/stock/detail"), query));
 }
 
 QCoro::Task<QStringList> StockModel::loadSnStock(qint64 goodsId, QMap<qint64, qint64> skuMap, qint64 whseId)
@@ -121,7 +117,7 @@ QCoro::Task<QStringList> StockModel::loadSnStock(qint64 goodsId, QMap<qint64, qi
     query["color_id"] = entry(2);
     query["size_id"] = entry(1);
     const auto answer =
-        co_await send<StockGoodsSnEntity>(Method::GET, QStringLiteral("report/stock/goods_sn"), query);
+        co_await apiRequest<StockGoodsSnEntity>(Method::GET, QStringLiteral("report/stock/goods_sn"), query);
     co_return QStringList(dataList(answer));
 }
 
@@ -131,7 +127,8 @@ QCoro::Task<QList<StockWarnListData>> StockModel::getWarnList(qint64 page, qint6
     Json query = paged(page, pageSize);
     query["warn_type"] = warnType.toStdString();
     addWhse(query, whseId);
-    co_return dataList(co_await send<StockWarnListEntity>(Method::GET, QStringLiteral("report/stock/warn"), query));
+    co_return dataList(
+        co_await apiRequest<StockWarnListEntity>(Method::GET, QStringLiteral("report/stock/warn"), query));
 }
 
 QCoro::Task<QList<StockClassData>> StockModel::loadStockClassList(qint64 classId, qint64 page, qint64 pageSize,
@@ -143,7 +140,7 @@ QCoro::Task<QList<StockClassData>> StockModel::loadStockClassList(qint64 classId
     addWhse(query, whseId);
     if (!searchText.isEmpty())
         query["q"] = searchText.toStdString();
-    co_return dataList(co_await send<StockClassEntity>(Method::GET, QStringLiteral("report/stock/class"), query));
+    co_return dataList(co_await apiRequest<StockClassEntity>(Method::GET, QStringLiteral("report/stock/class"), query));
 }
 
 QCoro::Task<QList<StockTrendData>> StockModel::stockTrendList(std::optional<bool> sortAsc,
@@ -158,7 +155,7 @@ QCoro::Task<QList<StockTrendData>> StockModel::stockTrendList(std::optional<bool
     addWhse(query, whseId);
     if (!searchText.isEmpty())
         query["q"] = searchText.toStdString();
-    co_return dataList(co_await send<StockTrendEntity>(Method::GET, QStringLiteral("report/stock/trend"), query));
+    co_return dataList(co_await apiRequest<StockTrendEntity>(Method::GET, QStringLiteral("report/stock/trend"), query));
 }
 
 QCoro::Task<QList<StockBatchExpData>> StockModel::getBatchExpList(QString batchStr, qint64 expState,
@@ -175,7 +172,7 @@ QCoro::Task<QList<StockBatchExpData>> StockModel::getBatchExpList(QString batchS
         query["batch_str"] = batchStr.toStdString();
     addSort(query, sortAsc, sortKey);
     co_return dataList(
-        co_await send<StockBatchExpEntity>(Method::GET, QStringLiteral("report/stock/batch_exp"), query));
+        co_await apiRequest<StockBatchExpEntity>(Method::GET, QStringLiteral("report/stock/batch_exp"), query));
 }
 
 QCoro::Task<QList<SnTrackData>> StockModel::snTrackList(qint64 page, qint64 pageSize, QString snCode)
@@ -184,7 +181,7 @@ QCoro::Task<QList<SnTrackData>> StockModel::snTrackList(qint64 page, qint64 page
         co_return {};
     Json query = paged(page, pageSize);
     query["sn_code"] = snCode.toStdString();
-    co_return dataList(co_await send<SnTrackEntity>(Method::GET, QStringLiteral("bill/goods/sn_track"), query));
+    co_return dataList(co_await apiRequest<SnTrackEntity>(Method::GET, QStringLiteral("bill/goods/sn_track"), query));
 }
 
 QCoro::Task<bool> StockModel::checkGoodsSkuStockQuit(std::optional<qint64> goodsId, QString goodsName,
@@ -252,18 +249,10 @@ QCoro::Task<bool> StockModel::adjustCostPrice(std::optional<qint64> colorId, dou
     body["cost_price"] = costPrice;
     body["owner_id"] = jsonOf(Firm::data.ownerId);
 
-    bool ok = false;
-    std::optional<QString> refusal;
-    RequestArgs<Json> args;
-    args.postParam = std::move(body);
-    args.limitTimeOut = false;
-    args.onSuccess = [&ok](const std::optional<Json> &, qint64) { ok = true; };
-    args.onErr = [&refusal](std::optional<qint64>, const std::optional<QString> &msg, const std::optional<Json> &) {
-        refusal = msg.value_or(QString());
-    };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::POST, QStringLiteral("bill/adjust_cost"),
-                                                        std::move(args));
-    if (refusal)
-        co_await uiTips(*refusal);
-    co_return ok;
+    const auto answer =
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("bill/adjust_cost"), Json::object(), std::move(body),
+                                  {.failure = FailureShown::ByCaller, .limitTimeOut = false});
+    if (!answer.ok)
+        co_await uiTips(answer.msg.value_or(QString()));
+    co_return answer.ok;
 }

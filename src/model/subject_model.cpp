@@ -1,7 +1,7 @@
 #include "model/subject_model.h"
 
 #include "entity/base/subject_info_entity.h"
-#include "model/model_request.h"
+#include "network/api_request.h"
 #include "util/ui_seam.h"
 
 namespace {
@@ -16,11 +16,11 @@ Json totalsJson(const QList<ShopInitAcntData> &totals)
 
 QCoro::Task<std::optional<SavedSubject>> saveSubject(Method method, Json body, QString name)
 {
-    const auto answer = co_await modelRequest<SubjectInfoEntity>(method, QStringLiteral("base/subject/list"),
-                                                                 Json::object(), std::move(body));
+    const auto answer = co_await apiRequest<SubjectInfoEntity>(method, QStringLiteral("base/subject/list"),
+                                                               Json::object(), std::move(body));
     if (!answer.ok)
         co_return std::nullopt;
-    const SubjectInfoData *info = dataOf(answer);
+    const std::optional<SubjectInfoData> info = dataRecord(answer);
     SavedSubject saved;
     saved.code = info && info->code ? *info->code : QString();
     saved.name = name;
@@ -43,8 +43,8 @@ SubjectIcon SubjectModel::icon(const QString &code)
 QCoro::Task<QList<SubjectDataLs>> SubjectModel::getSubjectList(QString parCode)
 {
     Json query{{"par_code", jsonOf(parCode)}};
-    const auto answer = co_await modelRequest<SubjectEntity>(Method::GET, QStringLiteral("base/subject/list"), query);
-    const SubjectData *data = dataOf(answer);
+    const auto answer = co_await apiRequest<SubjectEntity>(Method::GET, QStringLiteral("base/subject/list"), query);
+    const std::optional<SubjectData> data = dataRecord(answer);
     if (!data || !data->ls)
         co_return QList<SubjectDataLs>();
     co_return *data->ls;
@@ -54,8 +54,8 @@ QCoro::Task<QList<ShopInitAcntData>> SubjectModel::loadShopInitAccountList(QStri
 {
     Json query{{"code", jsonOf(code)}};
     const auto answer =
-        co_await modelRequest<ShopInitAcntEntity>(Method::GET, QStringLiteral("base/subject/shop_init_acnt"), query);
-    co_return listOf(answer);
+        co_await apiRequest<ShopInitAcntEntity>(Method::GET, QStringLiteral("base/subject/shop_init_acnt"), query);
+    co_return dataList(answer);
 }
 
 QCoro::Task<QList<SubjectAccountData>> SubjectModel::loadAccountList(QString parCode)
@@ -71,15 +71,15 @@ QCoro::Task<QList<SubjectAccountData>> SubjectModel::loadAccountList(QString par
     if (!args.searchStr.isEmpty())
         query["q"] = jsonOf(args.searchStr);
     const auto answer =
-        co_await modelRequest<SubjectAccountEntity>(Method::GET, QStringLiteral("base/subject/account"), query);
-    co_return listOf(answer);
+        co_await apiRequest<SubjectAccountEntity>(Method::GET, QStringLiteral("base/subject/account"), query);
+    co_return dataList(answer);
 }
 
 QCoro::Task<bool> SubjectModel::deleteSubject(QString code)
 {
     Json query{{"code", jsonOf(code)}};
-    const auto answer = co_await modelRequest<Json>(Method::DELETE, QStringLiteral("base/subject/list"),
-                                                    std::move(query), std::nullopt, FailureShown::ByModel);
+    const auto answer = co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/subject/list"), std::move(query),
+                                                  std::nullopt, {.failure = FailureShown::ByCaller});
     if (!answer.ok) {
         co_await uiTips(answer.msg.value_or(QString()));
         co_return false;

@@ -2,7 +2,7 @@
 
 #include "model/cust_label_model.h"
 #include "model/tp_model.h"
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 
@@ -69,16 +69,11 @@ QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::saveSupplierInfo(std
     body["status"] = status ? 1 : 0;
     body["label_id_str"] = labelIds.join(QLatin1Char(',')).toStdString();
 
-    std::optional<SupplierData> result;
-    RequestArgs<SupplierEntity> req;
-    req.postParam = std::move(body);
-    req.onSuccess = [&result](const std::optional<SupplierEntity> &e, qint64) {
-        if (e && e->data && !e->data->isEmpty())
-            result = e->data->first();
-    };
-    co_await HttpUtils::instance().requestNetwork<SupplierEntity>(Method::POST, QStringLiteral("base/supplier/list"),
-                                                                  std::move(req));
-    if (result)
-        result->labels = labelNames.join(QLatin1Char(','));
+    const QList<SupplierData> saved = dataList(co_await apiRequest<SupplierEntity>(
+        Method::POST, QStringLiteral("base/supplier/list"), Json::object(), std::move(body)));
+    if (saved.isEmpty())
+        co_return std::nullopt;
+    SupplierData result = saved.first();
+    result.labels = labelNames.join(QLatin1Char(','));
     co_return result;
 }

@@ -1,6 +1,6 @@
 #include "model/supplier_list_model.h"
 
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "util/translate.h"
 
 namespace {
@@ -40,14 +40,6 @@ QCoro::Task<QList<SupplierData>> SupplierListModel::loadList(qint64 page, Suppli
         q["label_id"] = *args.labelId;
     query = q;
 
-    QList<SupplierData> rows;
-    RequestArgs<SupplierEntity> req;
-    req.getParam = std::move(q);
-    req.onSuccess = [&rows](const std::optional<SupplierEntity> &e, qint64) {
-        if (e && e->data)
-            rows = *e->data;
-    };
-    co_await HttpUtils::instance().requestNetwork<SupplierEntity>(Method::GET, QStringLiteral("base/supplier/list"),
-                                                                  std::move(req));
-    co_return rows;
+    co_return dataList(
+        co_await apiRequest<SupplierEntity>(Method::GET, QStringLiteral("base/supplier/list"), std::move(q)));
 }

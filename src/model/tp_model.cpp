@@ -2,69 +2,16 @@
 
 #include "model/cust_list_model.h"
 #include "model/firm.h"
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "util/json.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 
-namespace {
-
-HttpUtils &http()
-{
-    return HttpUtils::instance();
-}
-
-QCoro::Task<QList<TpData>> loadTpList(QString path, Json query)
-{
-    QList<TpData> rows;
-    RequestArgs<TpEntity> req;
-    req.getParam = std::move(query);
-    req.onSuccess = [&rows](const std::optional<TpEntity> &e, qint64) {
-        if (e && e->data)
-            rows = *e->data;
-    };
-    co_await http().requestNetwork<TpEntity>(Method::GET, path, std::move(req));
-    co_return rows;
-}
-
-// True when the answer was a success.
-QCoro::Task<bool> send(Method method, QString path, Json query, std::optional<Json> body)
-{
-    bool ok = false;
-    RequestArgs<Json> req;
-    req.getParam = std::move(query);
-    req.postParam = std::move(body);
-    req.onSuccess = [&ok](const std::optional<Json> &, qint64) { ok = true; };
-    co_await http().requestNetwork<Json>(method, path, std::move(req));
-    co_return ok;
-}
-
-// The whole answer of a successful request, whose "data" the caller reads itself.
-QCoro::Task<std::optional<Json>> answerOf(Method method, QString path, Json query, std::optional<Json> body)
-{
-    std::optional<Json> answer;
-    RequestArgs<Json> req;
-    req.getParam = std::move(query);
-    req.postParam = std::move(body);
-    req.onSuccess = [&answer](const std::optional<Json> &d, qint64) { answer = d.value_or(Json()); };
-    co_await http().requestNetwork<Json>(method, path, std::move(req));
-    co_return answer;
-}
-
-const Json *dataOf(const std::optional<Json> &answer)
-{
-    if (!answer || !answer->is_object())
-        return nullptr;
-    const auto it = answer->find("data");
-    return it == answer->end() ? nullptr : &*it;
-}
-
-} // namespace
-
 QCoro::Task<std::optional<TpData>> TpModel::loadTp(qint64 id)
 {
     Json query{{"page", 1}, {"page_size", 1}, {"id", id}};
-    const QList<TpData> rows = co_await loadTpList(QStringLiteral("base/tp/list"), std::move(query));
+    const QList<TpData> rows =
+        dataList(co_await apiRequest<TpEntity>(Method::GET, QStringLiteral("base/tp/list"), std::move(query)));
     if (rows.isEmpty())
         co_return std::nullopt;
     co_return rows.first();
@@ -78,28 +25,28 @@ QCoro::Task<QList<TpData>> TpModel::loadPageList(qint64 page, qint64 pageSize, Q
     q["page_size"] = pageSize;
     q["q"] = searchStr.toStdString();
     q["type_list"] = typeList.isEmpty() ? Json::array() : Json(joinIds(typeList).toStdString());
-    co_return co_await loadTpList(QStringLiteral("base/tp/list"), std::move(q));
+    co_return dataList(co_await apiRequest<TpEntity>(Method::GET, QStringLiteral("base/tp/list"), std::move(q)));
 }
 
 QCoro::Task<QList<TpData>> TpModel::loadTopList(std::optional<qint64> tpType)
 {
     Json q = Json::object();
     q["type"] = jsonOf(tpType);
-    co_return co_await loadTpList(QStringLiteral("base/tp/top"), std::move(q));
+    co_return dataList(co_await apiRequest<TpEntity>(Method::GET, QStringLiteral("base/tp/top"), std::move(q)));
 }
 
 QCoro::Task<bool> TpModel::setTopTp(qint64 id)
 {
     Json query{{"id", id}};
-    co_return co_await send(Method::PUT, QStringLiteral("base/tp/top"), std::move(query), std::nullopt);
+    const auto answer = co_await apiRequest<Json>(Method::PUT, QStringLiteral("base/tp/top"), std::move(query));
+    co_return answer.ok;
 }
 
 QCoro::Task<std::optional<qint64>> TpModel::removeTopTp(qint64 id)
 {
     Json query{{"id", id}};
-    const std::optional<Json> answer =
-        co_await answerOf(Method::DELETE, QStringLiteral("base/tp/top"), std::move(query), std::nullopt);
-    const Json *data = dataOf(answer);
+    const std::optional<Json> data =
+        dataValue(co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/tp/top"), std::move(query)));
     if (!data || !data->is_number_integer())
         co_return std::nullopt;
     co_return data->get<qint64>();
@@ -112,15 +59,11 @@ QCoro::Task<std::optional<qint64>> TpModel::addTp(QString name)
     body["tel"] = "";
     body["tp_type"] = 1;
     body["level_id"] = Firm::defaultPriceLevel ? Json(Firm::defaultPriceLevel->id.optional().value_or(0)) : Json();
-    std::optional<qint64> id;
-    RequestArgs<IdEntity> req;
-    req.postParam = std::move(body);
-    req.onSuccess = [&id](const std::optional<IdEntity> &e, qint64) {
-        if (e && e->data)
-            id = e->data->id.optional();
-    };
-    co_await http().requestNetwork<IdEntity>(Method::POST, QStringLiteral("base/tp/list"), std::move(req));
-    co_return id;
+    const std::optional<IdData> saved = dataRecord(
+        co_await apiRequest<IdEntity>(Method::POST, QStringLiteral("base/tp/list"), Json::object(), std::move(body)));
+    if (!saved)
+        co_return std::nullopt;
+    co_return saved->id.optional();
 }
 
 QCoro::Task<bool> TpModel::updateTp(QString email, qint64 id)
@@ -130,7 +73,9 @@ QCoro::Task<bool> TpModel::updateTp(QString email, qint64 id)
     body["name"] = nullptr;
     body["tel"] = nullptr;
     body["email"] = email.toStdString();
-    co_return co_await send(Method::PUT, QStringLiteral("base/tp/list"), Json::object(), std::move(body));
+    const auto answer =
+        co_await apiRequest<Json>(Method::PUT, QStringLiteral("base/tp/list"), Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 QCoro::Task<QString> TpModel::updateTpEmail(qint64 id, QString name)
@@ -213,7 +158,9 @@ QCoro::Task<bool> TpModel::mergeTp(qint64 srcId, qint64 dstId)
         co_return false;
     }
     Json body{{"src_id", srcId}, {"dst_id", dstId}};
-    co_return co_await send(Method::POST, QStringLiteral("base/tp/merge"), Json::object(), std::move(body));
+    const auto answer =
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("base/tp/merge"), Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 QCoro::Task<bool> TpModel::deleteTpList(QList<qint64> ids)
@@ -224,28 +171,24 @@ QCoro::Task<bool> TpModel::deleteTpList(QList<qint64> ids)
     }
     if (ids.isEmpty())
         co_return false;
-    co_return co_await send(Method::DELETE, QStringLiteral("base/tp/list"), Json::object(),
-                            Json{{"id_list", jsonOf(ids)}});
+    Json body{{"id_list", jsonOf(ids)}};
+    const auto answer =
+        co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/tp/list"), Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 QCoro::Task<std::optional<Json>> TpModel::searchBindTp(QString tel)
 {
     Json query{{"tel", tel.toStdString()}};
-    const std::optional<Json> answer =
-        co_await answerOf(Method::GET, QStringLiteral("mina/apply/search"), std::move(query), std::nullopt);
-    const Json *data = dataOf(answer);
-    if (!data || !data->is_object())
-        co_return std::nullopt;
-    co_return *data;
+    co_return dataObject(co_await apiRequest<Json>(Method::GET, QStringLiteral("mina/apply/search"), std::move(query)));
 }
 
 QCoro::Task<qint64> TpModel::getPoints(qint64 tpId)
 {
     Json query{{"tp_id", tpId}};
-    const std::optional<Json> answer =
-        co_await answerOf(Method::GET, QStringLiteral("mall/points/total"), std::move(query), std::nullopt);
-    const Json *data = dataOf(answer);
-    if (!data || !data->is_object())
+    const std::optional<Json> data =
+        dataObject(co_await apiRequest<Json>(Method::GET, QStringLiteral("mall/points/total"), std::move(query)));
+    if (!data)
         co_return 0;
     const auto it = data->find("total_points");
     if (it == data->end() || !it->is_number())
@@ -264,16 +207,8 @@ QCoro::Task<QList<TpAcntBillData>> TpModel::loadAccountBill(qint64 tpId, qint64 
         q["start_time"] = queryTime(*startTime);
     if (endTime)
         q["end_time"] = queryTime(*endTime);
-    QList<TpAcntBillData> rows;
-    RequestArgs<TpAcntBillEntity> req;
-    req.getParam = std::move(q);
-    req.onSuccess = [&rows](const std::optional<TpAcntBillEntity> &e, qint64) {
-        if (e && e->data)
-            rows = *e->data;
-    };
-    co_await http().requestNetwork<TpAcntBillEntity>(Method::GET, QStringLiteral("report/account/bill"),
-                                                     std::move(req));
-    co_return rows;
+    co_return dataList(
+        co_await apiRequest<TpAcntBillEntity>(Method::GET, QStringLiteral("report/account/bill"), std::move(q)));
 }
 
 QCoro::Task<std::optional<AcntTotalData>> TpModel::loadAccountTotal(qint64 tpId,
@@ -283,14 +218,6 @@ QCoro::Task<std::optional<AcntTotalData>> TpModel::loadAccountTotal(qint64 tpId,
     q["tp_id"] = tpId;
     if (typeIdList)
         q["type_id_list"] = joinIds(*typeIdList).toStdString();
-    std::optional<AcntTotalData> total;
-    RequestArgs<AcntTotalEntity> req;
-    req.getParam = std::move(q);
-    req.onSuccess = [&total](const std::optional<AcntTotalEntity> &e, qint64) {
-        if (e)
-            total = e->data;
-    };
-    co_await http().requestNetwork<AcntTotalEntity>(Method::GET, QStringLiteral("report/account/total"),
-                                                    std::move(req));
-    co_return total;
+    co_return dataRecord(
+        co_await apiRequest<AcntTotalEntity>(Method::GET, QStringLiteral("report/account/total"), std::move(q)));
 }

@@ -1,23 +1,17 @@
 #include "model/unit_model.h"
 
-#include "model/model_call.h"
+#include "network/api_request.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
 namespace {
 
-std::optional<GoodsUseUnitData> useOf(const std::optional<GoodsUseUnitEntity> &entity)
+std::optional<UnitData> firstUnit(const ApiAnswer<UnitEntity> &answer)
 {
-    if (!entity)
+    const QList<UnitData> units = dataList(answer);
+    if (units.isEmpty())
         return std::nullopt;
-    return entity->data.optional();
-}
-
-std::optional<UnitData> firstUnit(const std::optional<UnitEntity> &entity)
-{
-    if (!entity || !entity->data || entity->data->isEmpty())
-        return std::nullopt;
-    return entity->data->first();
+    return units.first();
 }
 
 } // namespace
@@ -44,15 +38,15 @@ QCoro::Task<QList<UnitData>> UnitModel::loadList(int page, ListOptions options)
     if (!options.q.isEmpty())
         query["q"] = jsonOf(options.q);
     addSort(query, options.sortAsc, options.sortField);
-    auto a = co_await modelCall<UnitEntity>(Method::GET, QStringLiteral("base/unit/list"), std::move(query));
-    co_return a.data && a.data->data ? *a.data->data : QList<UnitData>{};
+    auto a = co_await apiRequest<UnitEntity>(Method::GET, QStringLiteral("base/unit/list"), std::move(query));
+    co_return dataList(a);
 }
 
 QCoro::Task<QList<SpecData>> UnitModel::specList(qint64 unitId)
 {
     Json params = Json{{"unit_id", unitId}};
-    auto a = co_await modelCall<SpecEntity>(Method::GET, QStringLiteral("base/unit/spec_list"), std::move(params));
-    co_return a.ok && a.data ? a.data->data : QList<SpecData>{};
+    auto a = co_await apiRequest<SpecEntity>(Method::GET, QStringLiteral("base/unit/spec_list"), std::move(params));
+    co_return dataList(a);
 }
 
 QCoro::Task<std::optional<UnitData>> UnitModel::searchAddUnit(QString specNames, QString unitName, QString dualName,
@@ -66,21 +60,22 @@ QCoro::Task<std::optional<UnitData>> UnitModel::searchAddUnit(QString specNames,
                {"unit_name", jsonOf(unitName)},
                {"dual_name", jsonOf(dualName)},
                {"unit_rates", jsonOf(unitRates)}};
-    auto a = co_await modelCall<UnitEntity>(Method::GET, QStringLiteral("base/unit/search_add_unit"), std::move(query));
-    co_return a.ok ? firstUnit(a.data) : std::nullopt;
+    auto a =
+        co_await apiRequest<UnitEntity>(Method::GET, QStringLiteral("base/unit/search_add_unit"), std::move(query));
+    co_return firstUnit(a);
 }
 
 QCoro::Task<std::optional<Json>> UnitModel::appendSpec(QString specName, qint64 unitId, double specRate)
 {
     Json body{{"spec_name", jsonOf(specName)}, {"spec_rate", specRate}, {"unit_id", unitId}};
-    auto a = co_await modelCall<Json>(Method::POST, QStringLiteral("base/unit/append_spec"), Json::object(),
-                                      std::move(body), true);
+    auto a = co_await apiRequest<Json>(Method::POST, QStringLiteral("base/unit/append_spec"), Json::object(),
+                                       std::move(body), {.failure = FailureShown::ByCaller});
     if (!a.ok) {
         if (a.msg)
             uiToast(*a.msg);
         co_return std::nullopt;
     }
-    co_return dataObjectOf(a.data);
+    co_return dataObject(a);
 }
 
 QCoro::Task<std::optional<UnitData>> UnitModel::saveUnit(InfoAction action, std::optional<qint64> baseUnitId,
@@ -97,15 +92,16 @@ QCoro::Task<std::optional<UnitData>> UnitModel::saveUnit(InfoAction action, std:
               {"unit_type", unitType},
               {"spec_list", std::move(specList)},
               {"update_goods_spec_id_list", jsonOf(updateGoodsSpecIdList)}};
-    auto a = co_await modelCall<UnitEntity>(action == InfoAction::ADD ? Method::POST : Method::PUT,
-                                            QStringLiteral("base/unit/list"), Json::object(), std::move(body), true);
+    auto a = co_await apiRequest<UnitEntity>(action == InfoAction::ADD ? Method::POST : Method::PUT,
+                                             QStringLiteral("base/unit/list"), Json::object(), std::move(body),
+                                             {.failure = FailureShown::ByCaller});
     if (!a.ok) {
         if (a.msg)
             co_await uiTips(*a.msg);
         co_return std::nullopt;
     }
     uiToast(tt(QStringLiteral(" 单位保存成功！")));
-    co_return firstUnit(a.data);
+    co_return firstUnit(a);
 }
 
 QCoro::Task<bool> UnitModel::deleteUnit(QList<qint64> ids)
@@ -113,22 +109,21 @@ QCoro::Task<bool> UnitModel::deleteUnit(QList<qint64> ids)
     if (ids.isEmpty())
         co_return false;
     Json body{{"id", ids.first()}, {"id_list", jsonOf(ids)}};
-    auto a = co_await modelCall<Json>(Method::DELETE, QStringLiteral("base/unit/list"), Json::object(), std::move(body));
+    auto a =
+        co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/unit/list"), Json::object(), std::move(body));
     co_return a.ok;
 }
 
 QCoro::Task<std::optional<GoodsUseUnitData>> UnitModel::goodsUseSpec(qint64 specId)
 {
     Json query{{"spec_id", specId}, {"goods_id", nullptr}};
-    auto e = co_await HttpUtils::instance().requestData<GoodsUseUnitEntity>(
-        Method::GET, QStringLiteral("base/unit/goods_use_spec"), {}, std::move(query));
-    co_return useOf(e);
+    co_return dataRecord(co_await apiRequest<GoodsUseUnitEntity>(
+        Method::GET, QStringLiteral("base/unit/goods_use_spec"), std::move(query)));
 }
 
 QCoro::Task<std::optional<GoodsUseUnitData>> UnitModel::goodsUseUnit(qint64 unitId)
 {
     Json query{{"id", unitId}, {"goods_id", nullptr}};
-    auto e = co_await HttpUtils::instance().requestData<GoodsUseUnitEntity>(
-        Method::GET, QStringLiteral("base/unit/goods_use_unit"), {}, std::move(query));
-    co_return useOf(e);
+    co_return dataRecord(co_await apiRequest<GoodsUseUnitEntity>(
+        Method::GET, QStringLiteral("base/unit/goods_use_unit"), std::move(query)));
 }

@@ -1,7 +1,7 @@
 #include "model/warehouse_model.h"
 
 #include "model/firm.h"
-#include "model/model_request.h"
+#include "network/api_request.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
@@ -29,10 +29,10 @@ QCoro::Task<std::optional<QList<WhseData>>> WarehouseModel::tryLoadList(ListArgs
         query["q"] = jsonOf(args.q);
     if (args.skipPower)
         query["skip_power"] = true;
-    const auto answer = co_await modelRequest<WhseEntity>(Method::GET, QStringLiteral("base/warehouse/list"), query);
+    const auto answer = co_await apiRequest<WhseEntity>(Method::GET, QStringLiteral("base/warehouse/list"), query);
     if (!answer.ok)
         co_return std::nullopt;
-    co_return listOf(answer);
+    co_return dataList(answer);
 }
 
 QCoro::Task<void> WarehouseModel::reloadFirmList()
@@ -47,8 +47,8 @@ QCoro::Task<void> WarehouseModel::reloadFirmList()
 QCoro::Task<bool> WarehouseModel::deleteData(qint64 id)
 {
     Json body{{"id_list", Json::array({id})}};
-    const auto answer = co_await modelRequest<Json>(Method::DELETE, QStringLiteral("base/warehouse/list"),
-                                                    Json::object(), std::move(body), FailureShown::ByModel);
+    const auto answer = co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/warehouse/list"), Json::object(),
+                                                  std::move(body), {.failure = FailureShown::ByCaller});
     if (!answer.ok) {
         co_await uiTips(answer.msg.value_or(QString()));
         co_return false;
@@ -76,14 +76,14 @@ QCoro::Task<std::optional<WhseData>> WarehouseModel::saveWhseInfo(QString name, 
                     {"tel", jsonOf(args.tel)},
                     {"status", args.status},
                     {"address", jsonOf(args.address)}};
-    const auto answer = co_await modelRequest<WhseEntity>(Method::POST, QStringLiteral("base/warehouse/list"),
-                                                          Json::object(), body, FailureShown::ByModel);
+    const auto answer = co_await apiRequest<WhseEntity>(Method::POST, QStringLiteral("base/warehouse/list"),
+                                                        Json::object(), body, {.failure = FailureShown::ByCaller});
     if (!answer.ok) {
         uiToast(answer.msg.value_or(QString()), 4000);
         co_return std::nullopt;
     }
     reloadFirmList();
-    const QList<WhseData> saved = listOf(answer);
+    const QList<WhseData> saved = dataList(answer);
     if (saved.isEmpty())
         co_return std::nullopt;
     co_return saved.front();

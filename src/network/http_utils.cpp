@@ -342,6 +342,16 @@ QCoro::Task<HttpOutcome> HttpUtils::request(Method method, QString path, Json qu
                                      cancel);
 }
 
+QCoro::Task<HttpUtils::ApiReply> HttpUtils::apiReply(Method method, QString path, Json query, std::optional<Json> body,
+                                                     bool limitTimeOut, QPointer<CancelToken> cancel)
+{
+    const HttpOutcome out = co_await request(method, std::move(path), std::move(query), std::move(body),
+                                             standardLimits(limitTimeOut), cancel);
+    if (const auto *f = std::get_if<HttpFailure>(&out))
+        co_return ApiReply{ExceptionHandle::handleException(*f), {}};
+    co_return ApiReply{std::nullopt, decode(std::get<HttpAnswer>(out), true)};
+}
+
 QCoro::Task<HttpOutcome> HttpUtils::signedRequest(Method method, QString path, Json query, std::optional<Json> body,
                                                   std::shared_ptr<QList<FormPart>> form, TransferLimits limits,
                                                   QPointer<CancelToken> cancel)

@@ -63,22 +63,6 @@ struct HttpAnswer
 };
 using HttpOutcome = std::variant<HttpAnswer, HttpFailure>;
 
-template <class T> using SuccessCallback = std::function<void(const std::optional<T> &data, qint64 code)>;
-template <class T>
-using ErrorCallback =
-    std::function<void(std::optional<qint64> code, const std::optional<QString> &msg, const std::optional<T> &data)>;
-
-// The named arguments of requestNetwork.
-template <class T> struct RequestArgs
-{
-    Json getParam = Json::object(); // query parameters
-    std::optional<Json> postParam;  // body; none sends no body
-    bool limitTimeOut = true;       // false: no time-outs
-    SuccessCallback<T> onSuccess;
-    ErrorCallback<T> onErr;
-    QPointer<CancelToken> cancelToken;
-};
-
 // The one client of the cloud API. It signs and authorises every request, renews the access
 // token once on HTTP 401, reads answers into the envelope and turns transport failures into
 // the codes of the error table. It owns the program's only QNetworkAccessManager.
@@ -108,14 +92,27 @@ public:
     void setStandardTimeoutMs(int ms) { m_standardMs = ms; }
     void setResponseTestTimeoutMs(int ms) { m_responseTestMs = ms; }
 
-    template <class T> QCoro::Task<void> requestNetwork(Method method, QString path, RequestArgs<T> args = {});
-
-    // GET-style request without body; the data delivered to callback, or none after a failure
-    // (which has been shown as a toast).
-    template <class T>
-    QCoro::Task<std::optional<T>> requestData(Method method, QString path,
-                                              std::function<void(const std::optional<T> &, qint64)> callback,
-                                              Json param = Json::object());
+    // Decoded answer object, or the failure's text.
+    struct Decoded
+    {
+        std::optional<Json> object;
+        QString error;
+    };
+    // What one API request ended with, before its data is read as the caller's type: a transport
+    // failure as the code and message of the error table, or the decoded answer (a 502 or 504 is
+    // an empty object, after its own toast). apiRequest (network/api_request.h) reads it.
+    struct ApiReply
+    {
+        std::optional<NetError> failure;
+        Decoded decoded;
+    };
+    QCoro::Task<ApiReply> apiReply(Method method, QString path, Json query, std::optional<Json> body, bool limitTimeOut,
+                                   QPointer<CancelToken> cancel);
+    // The envelope of a decoded answer, its data read as T; an undecodable or unreadable answer
+    // gives the error envelope.
+    template <class T> static BaseEntity<T> envelope(const Decoded &d);
+    // Shows a failure the way the client does: a toast of the message, none for an empty one.
+    static void showFailure(const QString &message, int ms) { toast(message, ms); }
 
     // Multipart POST without time-outs. Failures of sending are shown as a toast only.
     template <class T>
@@ -154,17 +151,9 @@ private:
     TransferLimits standardLimits(bool limited) const;
     void setShared(TransferLimits limits) { m_shared = limits; }
 
-    // Decoded answer object, or the failure's text.
-    struct Decoded
-    {
-        std::optional<Json> object;
-        QString error;
-    };
     static Decoded decode(const HttpAnswer &answer, bool special5xx);
     static void toast(const QString &message, int ms);
     static void logFailure(const QString &path, const HttpFailure &f);
-
-    template <class T> static BaseEntity<T> envelope(const Decoded &d);
 
     std::unique_ptr<QNetworkAccessManager> m_nam;
     QString m_baseUrl;
@@ -184,46 +173,6 @@ template <class T> BaseEntity<T> HttpUtils::envelope(const Decoded &d)
         return BaseEntity<T>::error(e.error().message);
     }
     return std::move(e).value();
-}
-
-template <class T> QCoro::Task<void> HttpUtils::requestNetwork(Method method, QString path, RequestArgs<T> args)
-{
-    const HttpOutcome out = co_await request(method, path, std::move(args.getParam), std::move(args.postParam),
-                                             standardLimits(args.limitTimeOut), args.cancelToken);
-    if (const auto *f = std::get_if<HttpFailure>(&out)) {
-        const NetError ne = ExceptionHandle::handleException(*f);
-        if (args.onErr)
-            args.onErr(ne.code, ne.msg, std::nullopt);
-        else
-            toast(ne.msg, 5000);
-        co_return;
-    }
-    const BaseEntity<T> e = envelope<T>(decode(std::get<HttpAnswer>(out), true));
-    if (!e.code || *e.code < 0) {
-        if (args.onErr)
-            args.onErr(e.code, e.msg, e.data);
-        else if (e.msg)
-            toast(*e.msg, 8000);
-    } else if (args.onSuccess) {
-        args.onSuccess(e.data, *e.code);
-    }
-}
-
-template <class T>
-QCoro::Task<std::optional<T>> HttpUtils::requestData(Method method, QString path,
-                                                     std::function<void(const std::optional<T> &, qint64)> callback,
-                                                     Json param)
-{
-    std::optional<T> kept;
-    RequestArgs<T> args;
-    args.getParam = std::move(param);
-    args.onSuccess = [&kept, &callback](const std::optional<T> &data, qint64 code) {
-        kept = data;
-        if (callback)
-            callback(data, code);
-    };
-    co_await requestNetwork<T>(method, std::move(path), std::move(args));
-    co_return kept;
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "services/tencent_cos.h"
 
+#include "network/api_request.h"
 #include "network/http_utils.h"
 #include "network/server_area.h"
 #include "util/translate.h"
@@ -74,16 +75,14 @@ std::optional<QByteArray> contentOf(const CosContent &c, QString &error)
     return f.readAll();
 }
 
-// The value at "data" -> "sign" of a whole answer object; nullptr when absent.
-const Json *signOf(const std::optional<Json> &answer)
+// The value at "data" -> "sign" of an accepted answer; none when absent.
+std::optional<Json> signOf(const ApiAnswer<Json> &answer)
 {
-    if (!answer || !answer->is_object())
-        return nullptr;
-    auto data = answer->find("data");
-    if (data == answer->end() || !data->is_object())
-        return nullptr;
+    const std::optional<Json> data = dataObject(answer);
+    if (!data)
+        return std::nullopt;
     auto sign = data->find("sign");
-    return sign == data->end() ? nullptr : &*sign;
+    return sign == data->end() ? std::nullopt : std::optional<Json>(*sign);
 }
 
 struct PutResult
@@ -117,36 +116,29 @@ TencentCos &TencentCos::instance()
 
 QCoro::Task<QString> TencentCos::getCosSign(QString name)
 {
-    QString sign;
-    RequestArgs<Json> args;
-    args.getParam = Json{{"cos_name", name.toStdString()}, {"method", "PUT"}};
-    args.onSuccess = [&sign](const std::optional<Json> &data, qint64) {
-        if (const Json *s = signOf(data); s && s->is_string())
-            sign = QString::fromStdString(s->get<std::string>());
-    };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("other/cos/sign"), std::move(args));
-    co_return sign;
+    Json query{{"cos_name", name.toStdString()}, {"method", "PUT"}};
+    const std::optional<Json> sign =
+        signOf(co_await apiRequest<Json>(Method::GET, QStringLiteral("other/cos/sign"), std::move(query)));
+    if (!sign || !sign->is_string())
+        co_return QString();
+    co_return QString::fromStdString(sign->get<std::string>());
 }
 
 QCoro::Task<std::optional<QHash<QString, QString>>> TencentCos::getCosSignList(QStringList names)
 {
     if (names.isEmpty())
         co_return QHash<QString, QString>{};
-    std::optional<QHash<QString, QString>> signs = QHash<QString, QString>{};
-    RequestArgs<Json> args;
-    args.getParam = Json{{"cos_name_list", names.join(QLatin1Char(',')).toStdString()}, {"method", "PUT"}};
-    args.onSuccess = [&signs](const std::optional<Json> &data, qint64) {
-        const Json *map = signOf(data);
-        if (!map || !map->is_object()) {
-            signs.reset();
-            return;
-        }
-        for (auto it = map->begin(); it != map->end(); ++it)
-            if (it.value().is_string())
-                signs->insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
-    };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("other/cos/sign_list"),
-                                                        std::move(args));
+    Json query{{"cos_name_list", names.join(QLatin1Char(',')).toStdString()}, {"method", "PUT"}};
+    const auto answer = co_await apiRequest<Json>(Method::GET, QStringLiteral("other/cos/sign_list"), std::move(query));
+    QHash<QString, QString> signs;
+    if (!answer.ok)
+        co_return signs;
+    const std::optional<Json> map = signOf(answer);
+    if (!map || !map->is_object())
+        co_return std::nullopt;
+    for (auto it = map->begin(); it != map->end(); ++it)
+        if (it.value().is_string())
+            signs.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
     co_return signs;
 }
 
@@ -228,12 +220,10 @@ QCoro::Task<bool> TencentCos::remove(QStringList names)
 {
     if (names.isEmpty())
         co_return false;
-    bool done = false;
-    RequestArgs<Json> args;
-    args.postParam = Json{{"cos_name_list", jsonOf(names)}};
-    args.onSuccess = [&done](const std::optional<Json> &, qint64) { done = true; };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::DELETE, QStringLiteral("other/cos/delete"),
-                                                        std::move(args));
+    Json body{{"cos_name_list", jsonOf(names)}};
+    const auto answer =
+        co_await apiRequest<Json>(Method::DELETE, QStringLiteral("other/cos/delete"), Json::object(), std::move(body));
+    const bool done = answer.ok;
     if (done)
         qDebug().noquote() << QStringLiteral("☆☆☆☆资源删除成功☆☆☆☆");
     co_return done;

@@ -1,6 +1,6 @@
 #include "services/upgrade_util.h"
 
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "platform/file_opener.h"
 #include "platform/signature_verifier.h"
 #include "util/env.h"
@@ -200,18 +200,10 @@ QCoro::Task<std::optional<VersionData>> UpgradeUtil::versionInfo()
     Json query = Json::object();
     for (const auto &[key, value] : versionQuery(ENV::packageInfo.version))
         query[key.toStdString()] = value.toStdString();
-    std::optional<VersionData> found;
-    RequestArgs<VersionEntity> args;
-    args.getParam = std::move(query);
-    args.onSuccess = [&found](const std::optional<VersionEntity> &answer, qint64) {
-        if (answer && answer->data)
-            found = *answer->data;
-    };
     // The check runs at start without being asked for: a failure stays silent.
-    args.onErr = [](std::optional<qint64>, const std::optional<QString> &, const std::optional<VersionEntity> &) {};
-    co_await HttpUtils::instance().requestNetwork<VersionEntity>(Method::GET, QString::fromLatin1(versionPath),
-                                                                 std::move(args));
-    co_return found;
+    co_return dataRecord(co_await apiRequest<VersionEntity>(Method::GET, QString::fromLatin1(versionPath),
+                                                            std::move(query), std::nullopt,
+                                                            {.failure = FailureShown::ByCaller}));
 }
 
 QCoro::Task<void> UpgradeUtil::checkAppUpgrade()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/api_request.h"
 #include "network/auth_tokens.h"
 #include "network/deploy_config.h"
 #include "network/http_utils.h"
@@ -86,24 +87,22 @@ protected:
                  CancelToken *cancel = nullptr)
     {
         Outcome o;
-        RequestArgs<Json> args;
-        args.getParam = std::move(query);
-        args.postParam = std::move(body);
-        args.limitTimeOut = limit;
-        args.cancelToken = cancel;
-        args.onSuccess = [&o](const std::optional<Json> &d, qint64 c) {
+        RequestOptions options;
+        options.failure = withErr ? FailureShown::ByCaller : FailureShown::ByClient;
+        options.limitTimeOut = limit;
+        options.cancel = cancel;
+        const ApiAnswer<Json> a =
+            QCoro::waitFor(apiRequest<Json>(method, path, std::move(query), std::move(body), std::move(options)));
+        if (a.ok) {
             o.success = true;
-            o.code = c;
-            o.data = d;
-        };
-        if (withErr)
-            args.onErr = [&o](std::optional<qint64> c, const std::optional<QString> &m, const std::optional<Json> &d) {
-                o.failed = true;
-                o.code = c;
-                o.msg = m;
-                o.data = d;
-            };
-        QCoro::waitFor(http().requestNetwork<Json>(method, path, std::move(args)));
+            o.code = a.code;
+            o.data = a.data;
+        } else if (withErr) {
+            o.failed = true;
+            o.code = a.code;
+            o.msg = a.msg;
+            o.data = a.data;
+        }
         return o;
     }
 

@@ -185,7 +185,7 @@ TEST_F(HttpFailures, BodiesThatAreNoEnvelope)
         EXPECT_FALSE(o.msg->isEmpty()) << path;
         EXPECT_FALSE(o.data) << path;
     }
-    // Without a failure callback the decoding failure's text is toasted for 8000 ms.
+    // Shown by the client, the decoding failure's text is toasted for 8000 ms.
     const Outcome o = call(Method::GET, "html", Json::object(), std::nullopt, false);
     EXPECT_FALSE(o.success);
     ASSERT_EQ(events.size(), 1);
@@ -214,7 +214,7 @@ TEST_F(HttpFailures, StatusesAreAnswers)
     EXPECT_TRUE(o.failed);
     EXPECT_FALSE(o.code);
     EXPECT_TRUE(events.isEmpty());
-    // Without a callback the server's message is toasted for 8000 ms.
+    // Shown by the client, the server's message is toasted for 8000 ms.
     call(Method::GET, "boom", Json::object(), std::nullopt, false);
     EXPECT_EQ(events, QStringList{QString::fromUtf8("toast:服务器内部:8000")});
 }
@@ -265,7 +265,7 @@ TEST_F(HttpFailures, TransportFailuresMapToTheirCodes)
     EXPECT_EQ(o.code, -1003);
     EXPECT_EQ(o.msg, QString::fromUtf8("服务器维护或网络不通，请稍后重试！"));
 
-    // Without a callback a transport failure is toasted for 5000 ms.
+    // Shown by the client, a transport failure is toasted for 5000 ms.
     call(Method::GET, "any", Json::object(), std::nullopt, false);
     EXPECT_EQ(events, QStringList{QString::fromUtf8("toast:服务器维护或网络不通，请稍后重试！:5000")});
 }
@@ -341,28 +341,32 @@ TEST_F(HttpFailures, SelfSignedCertificateNeverSucceeds)
     EXPECT_EQ(served, 0);
 }
 
-TEST_F(HttpFixture, RequestDataGivesTheDataOrNone)
+TEST_F(HttpFixture, OneRequestGivesTheVerdictCodeMessageAndData)
 {
     server.onJson("GET", "sys/login/trade", ok(Json::array({"shop"})));
-    int calls = 0;
-    auto got = QCoro::waitFor(http().requestData<Json>(
-        Method::GET, "sys/login/trade",
-        [&calls](const std::optional<Json> &, qint64 code) {
-            ++calls;
-            EXPECT_EQ(code, 0);
-        },
-        Json{{"language", "zh_CN"}}));
-    ASSERT_TRUE(got);
-    EXPECT_EQ((*got)["data"][0], "shop");
+    auto got = QCoro::waitFor(apiRequest<Json>(Method::GET, "sys/login/trade", Json{{"language", "zh_CN"}}));
+    ASSERT_TRUE(got.ok);
+    EXPECT_EQ(got.code, 0);
+    ASSERT_TRUE(got.data);
+    EXPECT_EQ((*got.data)["data"][0], "shop");
     EXPECT_EQ(server.requestsTo("sys/login/trade").first().query.queryItemValue("language"), "zh_CN");
     EXPECT_TRUE(server.requestsTo("sys/login/trade").first().body.isEmpty());
 
-    server.onJson("GET", "sys/login/trade", Json{{"retCode", -2}, {"msg", "no"}});
-    got = QCoro::waitFor(http().requestData<Json>(Method::GET, "sys/login/trade",
-                                                  [&calls](const std::optional<Json> &, qint64) { ++calls; }));
-    EXPECT_FALSE(got);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(events, QStringList{"toast:no:8000"});
+    // A refusal keeps its code, message and data whoever shows it; the client shows it once.
+    const Json refusal{{"retCode", -2}, {"msg", "no"}, {"data", {{"bill_id", 7}}}};
+    server.onJson("GET", "sys/login/trade", refusal);
+    for (const FailureShown shown : {FailureShown::ByClient, FailureShown::ByCaller}) {
+        events.clear();
+        got = QCoro::waitFor(
+            apiRequest<Json>(Method::GET, "sys/login/trade", Json::object(), std::nullopt, {.failure = shown}));
+        EXPECT_FALSE(got.ok);
+        EXPECT_EQ(got.code, -2);
+        EXPECT_EQ(got.msg, "no");
+        EXPECT_EQ(got.data, refusal);
+        EXPECT_EQ(refusalObject(got), (Json{{"bill_id", 7}}));
+        EXPECT_FALSE(dataObject(got)) << "a refusal's data is no result";
+        EXPECT_EQ(events, shown == FailureShown::ByClient ? QStringList{"toast:no:8000"} : QStringList{});
+    }
 }
 
 TEST_F(HttpFixture, UploadFileSendsAMultipartForm)

@@ -188,13 +188,10 @@ TEST_F(CosFixture, SaveOrderWritesTheRecordFirst)
         server.onJson("POST", "base/goods/info", writeOk ? ok() : Json{{"retCode", -1}, {"msg", "no"}});
 
         auto write = [&]() -> QCoro::Task<bool> {
-            bool saved = false;
-            RequestArgs<Json> args;
-            args.postParam = Json{{"img", main.fileKey.toStdString()}, {"img_list", names.join(',').toStdString()}};
-            args.onSuccess = [&saved](const std::optional<Json> &, qint64) { saved = true; };
-            args.onErr = [](auto, auto, auto) {};
-            co_await http().requestNetwork<Json>(Method::POST, "base/goods/info", std::move(args));
-            co_return saved;
+            Json body{{"img", main.fileKey.toStdString()}, {"img_list", names.join(',').toStdString()}};
+            const auto answer = co_await apiRequest<Json>(Method::POST, "base/goods/info", Json::object(),
+                                                          std::move(body), {.failure = FailureShown::ByCaller});
+            co_return answer.ok;
         };
         const auto result = QCoro::waitFor(ImageUtils::saveWithPictures(write, deleteList, map));
         EXPECT_EQ(result.written, writeOk);

@@ -4,7 +4,7 @@
 #include "model/bill/bill_edit.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bm.h"
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
@@ -153,26 +153,20 @@ QCoro::Task<void> BillSubject::loadSubjectList(QString code)
     const Alive alive = m_life.watch();
     BillEdit edit(bm);
     QList<SubjectDataLs> subjects;
-    RequestArgs<Json> args;
-    args.getParam = Json{{"par_code", code.toStdString()}};
-    args.onSuccess = [&subjects](const std::optional<Json> &answer, qint64) {
-        if (!answer || !answer->is_object() || !answer->contains("data"))
-            return;
-        // The subjects come as "data"."ls"; a bare list under "data" is read the same way.
-        const Json &data = (*answer)["data"];
-        const Json *list = data.is_array() ? &data : nullptr;
-        if (data.is_object() && data.contains("ls") && data["ls"].is_array())
-            list = &data["ls"];
-        if (!list)
-            return;
+    Json query{{"par_code", code.toStdString()}};
+    const std::optional<Json> data = dataValue(
+        co_await edit.wait(apiRequest<Json>(Method::GET, QStringLiteral("base/subject/list"), std::move(query))));
+    // The subjects come as "data"."ls"; a bare list under "data" is read the same way.
+    const Json *list = data && data->is_array() ? &*data : nullptr;
+    if (data && data->is_object() && data->contains("ls") && (*data)["ls"].is_array())
+        list = &(*data)["ls"];
+    if (list) {
         for (const Json &row : *list) {
             auto s = SubjectDataLs::fromJson(row);
             if (s.ok())
                 subjects.append(s.value());
         }
-    };
-    co_await edit.wait(
-        HttpUtils::instance().requestNetwork<Json>(Method::GET, QStringLiteral("base/subject/list"), std::move(args)));
+    }
     if (!alive)
         co_return;
     parCode = code;

@@ -7,12 +7,12 @@
 #include "model/bill/goods_sku.h"
 
 #include "model/firm.h"
-#include "network/http_utils.h"
-#include "util/state_notify.h"
-#include "util/ui_seam.h"
+#include "network/api_request.h"
 #include "util/prefs.h"
+#include "util/state_notify.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
+#include "util/ui_seam.h"
 
 #include <initializer_list>
 
@@ -161,21 +161,18 @@ QCoro::Task<std::optional<TpData>> loadTp(qint64 tpId)
 {
     // Built before the co_await: GCC 12 cannot keep a braced list of literals in a coroutine frame.
     Json query{{"page", 1}, {"page_size", 1}, {"id", tpId}};
-    const auto answer = co_await HttpUtils::instance().requestData<TpEntity>(Method::GET, QStringLiteral("base/tp/list"),
-                                                                             {}, std::move(query));
-    if (!answer || !answer->data || answer->data->isEmpty())
+    const QList<TpData> found =
+        dataList(co_await apiRequest<TpEntity>(Method::GET, QStringLiteral("base/tp/list"), std::move(query)));
+    if (found.isEmpty())
         co_return std::nullopt;
-    co_return answer->data->first();
+    co_return found.first();
 }
 
 QCoro::Task<std::optional<AcntTotalData>> loadAccountTotal(qint64 tpId)
 {
     Json query{{"tp_id", tpId}};
-    const auto answer = co_await HttpUtils::instance().requestData<AcntTotalEntity>(
-        Method::GET, QStringLiteral("report/account/total"), {}, std::move(query));
-    if (!answer || !answer->data)
-        co_return std::nullopt;
-    co_return *answer->data;
+    co_return dataRecord(
+        co_await apiRequest<AcntTotalEntity>(Method::GET, QStringLiteral("report/account/total"), std::move(query)));
 }
 
 QCoro::Task<QList<TpAcntBillData>> loadAccountBill(qint64 tpId, bool cashOrPay, std::optional<QDateTime> endTime,
@@ -186,11 +183,8 @@ QCoro::Task<QList<TpAcntBillData>> loadAccountBill(qint64 tpId, bool cashOrPay, 
         query["start_time"] = queryTime(*startTime);
     if (endTime)
         query["end_time"] = queryTime(*endTime);
-    const auto answer = co_await HttpUtils::instance().requestData<TpAcntBillEntity>(
-        Method::GET, QStringLiteral("report/account/bill"), {}, std::move(query));
-    if (!answer || !answer->data)
-        co_return QList<TpAcntBillData>{};
-    co_return *answer->data;
+    co_return dataList(
+        co_await apiRequest<TpAcntBillEntity>(Method::GET, QStringLiteral("report/account/bill"), std::move(query)));
 }
 
 QCoro::Task<QList<CustomerAddressData>> loadAddressList(std::optional<qint64> tpId)
@@ -198,11 +192,8 @@ QCoro::Task<QList<CustomerAddressData>> loadAddressList(std::optional<qint64> tp
     if (!tpId)
         co_return QList<CustomerAddressData>{};
     Json query{{"tp_id", *tpId}};
-    const auto answer = co_await HttpUtils::instance().requestData<CustomerAddressEntity>(
-        Method::GET, QStringLiteral("base/customer/address"), {}, std::move(query));
-    if (!answer || !answer->data)
-        co_return QList<CustomerAddressData>{};
-    co_return *answer->data;
+    co_return dataList(co_await apiRequest<CustomerAddressEntity>(Method::GET, QStringLiteral("base/customer/address"),
+                                                                  std::move(query)));
 }
 
 } // namespace

@@ -8,8 +8,7 @@
 #include "entity/bill/exec_bill_entity.h"
 #include "model/bill/bm_support.h"
 #include "model/firm.h"
-#include "model/model_request.h"
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
@@ -17,20 +16,12 @@ using namespace bm_support;
 
 namespace {
 
-// A request whose answer carries nothing the caller needs: reaching success is the result.
-QCoro::Task<bool> notifyServer(QString path, Json body)
+// An answer's "data" as text: a number in its shortest form, nothing for a missing value.
+QString dataText(const std::optional<Json> &value)
 {
-    const ModelAnswer<Json> answer = co_await modelRequest<Json>(Method::POST, std::move(path), Json::object(),
-                                                                 std::move(body));
-    co_return answer.ok;
-}
-
-// The answer's "data" as text: a number in its shortest form, nothing for a missing value.
-QString dataText(const Json &answer)
-{
-    if (!answer.is_object() || !answer.contains("data"))
+    if (!value)
         return {};
-    const Json &data = answer["data"];
+    const Json &data = *value;
     if (data.is_number_float())
         return numToStr(data.get<double>());
     return jsonValueText(data);
@@ -41,22 +32,25 @@ QString dataText(const Json &answer)
 QCoro::Task<bool> BM::updateBillCode(qint64 billId, QString code)
 {
     Json body{{"bill_id", billId}, {"code", jsonOf(code)}};
-    const bool ok = co_await notifyServer(QStringLiteral("bill/update_code"), std::move(body));
-    co_return ok;
+    const auto answer =
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("bill/update_code"), Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 QCoro::Task<bool> BM::modifyTpAddress(qint64 billId, qint64 addrId)
 {
     Json body{{"bill_id", billId}, {"tp_addr_id", addrId}};
-    const bool ok = co_await notifyServer(QStringLiteral("bill/modify_address"), std::move(body));
-    co_return ok;
+    const auto answer =
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("bill/modify_address"), Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 QCoro::Task<bool> BM::updateInvoice(qint64 billId, qint64 invoiceState)
 {
     Json body{{"bill_id", billId}, {"invoice", invoiceState}};
-    const bool ok = co_await notifyServer(QStringLiteral("bill/update_invoice"), std::move(body));
-    co_return ok;
+    const auto answer =
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("bill/update_invoice"), Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 void BM::setInvoice(qint64 invoiceState)
@@ -72,9 +66,9 @@ void BM::setInvoice(qint64 invoiceState)
 QCoro::Task<std::optional<qint64>> BM::getBillOrder(qint64 billId, qint64 goodsId)
 {
     Json query{{"bill_id", billId}, {"goods_id", goodsId}};
-    const ModelAnswer<IdEntity> answer =
-        co_await modelRequest<IdEntity>(Method::GET, QStringLiteral("bill/order_bill"), std::move(query));
-    const IdData *data = dataOf(answer);
+    const ApiAnswer<IdEntity> answer =
+        co_await apiRequest<IdEntity>(Method::GET, QStringLiteral("bill/order_bill"), std::move(query));
+    const std::optional<IdData> data = dataRecord(answer);
     if (!data)
         co_return std::nullopt;
     co_return data->id.optional();
@@ -83,9 +77,9 @@ QCoro::Task<std::optional<qint64>> BM::getBillOrder(qint64 billId, qint64 goodsI
 QCoro::Task<QList<ExecBillData>> BM::getOrderExecBill(qint64 orderId, qint64 goodsId)
 {
     Json query{{"order_id", orderId}, {"goods_id", goodsId}};
-    const ModelAnswer<ExecBillEntity> answer =
-        co_await modelRequest<ExecBillEntity>(Method::GET, QStringLiteral("bill/exec_bill"), std::move(query));
-    co_return listOf(answer);
+    const ApiAnswer<ExecBillEntity> answer =
+        co_await apiRequest<ExecBillEntity>(Method::GET, QStringLiteral("bill/exec_bill"), std::move(query));
+    co_return dataList(answer);
 }
 
 QCoro::Task<std::optional<qint64>> BM::selectOrderExecBill(std::optional<qint64> goodsId)
@@ -119,9 +113,8 @@ QCoro::Task<std::optional<qint64>> BM::selectOrderExecBill(std::optional<qint64>
 QCoro::Task<QString> BM::getWriteOffBillCode(qint64 billId)
 {
     Json query{{"bill_id", billId}};
-    const std::optional<Json> answer = co_await HttpUtils::instance().requestData<Json>(
-        Method::GET, QStringLiteral("bill/search_write_off"), {}, std::move(query));
-    co_return answer ? dataText(*answer) : QString();
+    co_return dataText(
+        dataValue(co_await apiRequest<Json>(Method::GET, QStringLiteral("bill/search_write_off"), std::move(query))));
 }
 
 QCoro::Task<bool> BM::rollbackBill(qint64 billId)
@@ -157,8 +150,9 @@ QCoro::Task<bool> BM::rollbackBill(qint64 billId)
 
     // Undoing every stock and account effect of a large bill can take the server long.
     Json body{{"id", billId}};
-    const ModelAnswer<Json> answer = co_await edit.wait(modelRequest<Json>(
-        Method::POST, QStringLiteral("bill/rollback"), Json::object(), std::move(body), FailureShown::ByModel, false));
+    const ApiAnswer<Json> answer = co_await edit.wait(
+        apiRequest<Json>(Method::POST, QStringLiteral("bill/rollback"), Json::object(), std::move(body),
+                         {.failure = FailureShown::ByCaller, .limitTimeOut = false}));
     if (!alive)
         co_return false;
     progress.close();
@@ -210,15 +204,17 @@ bool BM::hasForceEnd() const
 QCoro::Task<bool> BM::forceEnd(QList<qint64> billIds)
 {
     Json body{{"bill_id_list", jsonOf(billIds)}};
-    const bool ok = co_await notifyServer(QStringLiteral("bill/force_end"), std::move(body));
-    co_return ok;
+    const auto answer =
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("bill/force_end"), Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 QCoro::Task<bool> BM::restoreEnd(qint64 billId)
 {
     Json body{{"bill_id", billId}};
-    const bool ok = co_await notifyServer(QStringLiteral("bill/restore_end"), std::move(body));
-    co_return ok;
+    const auto answer =
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("bill/restore_end"), Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 QCoro::Task<bool> BM::postBillActionLog(QString actionName, std::optional<qint64> billId)
@@ -226,8 +222,9 @@ QCoro::Task<bool> BM::postBillActionLog(QString actionName, std::optional<qint64
     if (!billId || *billId == 0)
         co_return false;
     Json body{{"bill_id", *billId}, {"action_type", "print"}, {"action_name", jsonOf(actionName)}};
-    const bool ok = co_await notifyServer(QStringLiteral("bill/action/log"), std::move(body));
-    co_return ok;
+    const auto answer =
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("bill/action/log"), Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 bool BM::editBeforeSend() const

@@ -10,7 +10,7 @@
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "util/env.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -71,16 +71,8 @@ QCoro::Task<QList<BillGoodsData>> BM::loadSelectGoodsList(qint64 page, qint64 pa
         query["sort_type"] = *args.sortType;
     if (args.sortAsc)
         query["sort_asc"] = *args.sortAsc;
-    QList<BillGoodsData> result;
-    RequestArgs<BillGoodsEntity> req;
-    req.getParam = std::move(query);
-    req.onSuccess = [&result](const std::optional<BillGoodsEntity> &e, qint64) {
-        if (e && e->data)
-            result = *e->data;
-    };
-    co_await HttpUtils::instance().requestNetwork<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/list"),
-                                                                   std::move(req));
-    co_return result;
+    co_return dataList(
+        co_await apiRequest<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/list"), std::move(query)));
 }
 
 QCoro::Task<QList<BillGoodsData>> BM::loadSelectGoodsList(qint64 page, qint64 pageSize)
@@ -103,15 +95,11 @@ QCoro::Task<BillGoodsData> BM::loadGoodsInfo(qint64 goodsId, std::optional<qint6
         query["tp_id"] = *customer.id;
     query["whse_id"] = jsonOf(whseId);
     std::optional<BillGoodsData> found;
-    RequestArgs<BillGoodsEntity> req;
-    req.getParam = std::move(query);
-    req.onSuccess = [&found](const std::optional<BillGoodsEntity> &e, qint64) {
-        // One record is expected; of several, the first is taken.
-        if (e && e->data && !e->data->isEmpty())
-            found = e->data->first();
-    };
-    co_await HttpUtils::instance().requestNetwork<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/info"),
-                                                                   std::move(req));
+    const QList<BillGoodsData> rows = dataList(
+        co_await apiRequest<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/info"), std::move(query)));
+    // One record is expected; of several, the first is taken.
+    if (!rows.isEmpty())
+        found = rows.first();
     if (!alive)
         co_return BillGoodsData{};
     if (!found)
@@ -273,16 +261,8 @@ QCoro::Task<QList<TpRecentGoodsData>> BM::loadTpRecentGoods(QString skipGoodsIds
     query["tp_id"] = jsonOf(customer.id);
     query["skip_goods_id"] = skipGoodsIds.toStdString();
     addSort(query, asc, sortField);
-    QList<TpRecentGoodsData> result;
-    RequestArgs<TpRecentGoodsEntity> req;
-    req.getParam = std::move(query);
-    req.onSuccess = [&result](const std::optional<TpRecentGoodsEntity> &e, qint64) {
-        if (e)
-            result = e->data;
-    };
-    co_await HttpUtils::instance().requestNetwork<TpRecentGoodsEntity>(
-        Method::GET, QStringLiteral("bill/goods/tp_recent"), std::move(req));
-    co_return result;
+    co_return dataList(co_await apiRequest<TpRecentGoodsEntity>(Method::GET, QStringLiteral("bill/goods/tp_recent"),
+                                                                std::move(query)));
 }
 
 QCoro::Task<void> BM::loadTopGoodsList()
@@ -298,15 +278,11 @@ QCoro::Task<void> BM::loadTopGoodsList()
         query["level_id"] = jsonOf(customer.levelId);
         query["tp_id"] = *customer.id;
     }
-    RequestArgs<BillGoodsEntity> req;
-    req.getParam = std::move(query);
-    req.onSuccess = [this, alive](const std::optional<BillGoodsEntity> &e, qint64) {
-        if (!alive)
-            return;
-        topGoodsList = e && e->data ? *e->data : QList<BillGoodsData>{};
-    };
-    co_await edit.wait(HttpUtils::instance().requestNetwork<BillGoodsEntity>(
-        Method::GET, QStringLiteral("bill/goods/top"), std::move(req)));
+    const auto answer = co_await edit.wait(
+        apiRequest<BillGoodsEntity>(Method::GET, QStringLiteral("bill/goods/top"), std::move(query)));
+    // A refused or failed request leaves the list as it was.
+    if (alive && answer.ok)
+        topGoodsList = dataList(answer);
 }
 
 QCoro::Task<QList<GoodsStockDistributeData>> BM::loadBillGoodsStockList(qint64 goodsId, std::optional<qint64> specId)
@@ -315,16 +291,8 @@ QCoro::Task<QList<GoodsStockDistributeData>> BM::loadBillGoodsStockList(qint64 g
     query["goods_id"] = goodsId;
     if (specId)
         query["spec_id"] = *specId;
-    QList<GoodsStockDistributeData> result;
-    RequestArgs<GoodsStockDistributeEntity> req;
-    req.getParam = std::move(query);
-    req.onSuccess = [&result](const std::optional<GoodsStockDistributeEntity> &e, qint64) {
-        if (e && e->data)
-            result = *e->data;
-    };
-    co_await HttpUtils::instance().requestNetwork<GoodsStockDistributeEntity>(
-        Method::GET, QStringLiteral("report/stock/goods_distribute"), std::move(req));
-    co_return result;
+    co_return dataList(co_await apiRequest<GoodsStockDistributeEntity>(
+        Method::GET, QStringLiteral("report/stock/goods_distribute"), std::move(query)));
 }
 
 QCoro::Task<QList<GoodsStockDetailData>> BM::loadBillGoodsStockDetail(qint64 goodsId, std::optional<qint64> whseId)
@@ -332,16 +300,8 @@ QCoro::Task<QList<GoodsStockDetailData>> BM::loadBillGoodsStockDetail(qint64 goo
     Json query = Json::object();
     query["goods_id"] = goodsId;
     query["whse_id"] = jsonOf(whseId);
-    QList<GoodsStockDetailData> result;
-    RequestArgs<GoodsStockDetailEntity> req;
-    req.getParam = std::move(query);
-    req.onSuccess = [&result](const std::optional<GoodsStockDetailEntity> &e, qint64) {
-        if (e && e->data)
-            result = *e->data;
-    };
-    co_await HttpUtils::instance().requestNetwork<GoodsStockDetailEntity>(
-        Method::GET, QStringLiteral("report/stock/goods_detail"), std::move(req));
-    co_return result;
+    co_return dataList(co_await apiRequest<GoodsStockDetailEntity>(
+        Method::GET, QStringLiteral("report/stock/goods_detail"), std::move(query)));
 }
 
 namespace {
@@ -349,15 +309,12 @@ namespace {
 // The stock answer, or none when the request failed.
 QCoro::Task<std::optional<QList<BillGoodsStockPriceData>>> fetchStockInfo(qint64 billType, Json entries)
 {
-    std::optional<QList<BillGoodsStockPriceData>> result;
-    RequestArgs<BillGoodsStockPriceEntity> req;
-    req.postParam = Json{{"goods_list", std::move(entries)}, {"bill_type_id", billType}};
-    req.onSuccess = [&result](const std::optional<BillGoodsStockPriceEntity> &e, qint64) {
-        result = e && e->data ? *e->data : QList<BillGoodsStockPriceData>{};
-    };
-    co_await HttpUtils::instance().requestNetwork<BillGoodsStockPriceEntity>(
-        Method::POST, QStringLiteral("bill/goods/stock/info"), std::move(req));
-    co_return result;
+    Json body{{"goods_list", std::move(entries)}, {"bill_type_id", billType}};
+    const auto answer = co_await apiRequest<BillGoodsStockPriceEntity>(
+        Method::POST, QStringLiteral("bill/goods/stock/info"), Json::object(), std::move(body));
+    if (!answer.ok)
+        co_return std::nullopt;
+    co_return dataList(answer);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
-#include "model/model_call.h"
+#include "network/api_request.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -147,9 +147,7 @@ QCoro::Task<QList<BillImportGoodsData>> BM::prepareImportGoodsList(QList<Json> i
         list.push_back(std::move(entry));
     Json body = Json::object();
     body["import_list"] = std::move(list);
-    auto answer = co_await modelCall<BillImportGoodsEntity>(Method::POST, QStringLiteral("bill/goods/excel_import"),
-                                                            Json::object(), std::move(body));
-    if (!answer.ok || !answer.data)
-        co_return QList<BillImportGoodsData>{};
-    co_return answer.data->data;
+    auto answer = co_await apiRequest<BillImportGoodsEntity>(Method::POST, QStringLiteral("bill/goods/excel_import"),
+                                                             Json::object(), std::move(body));
+    co_return dataList(answer);
 }

@@ -8,7 +8,7 @@
 
 #include "entity/bill/bill_goods_attr_list_entity.h"
 #include "model/bill/bm_support.h"
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -49,15 +49,9 @@ QCoro::Task<QList<BillGoodsAttrListData>> getGoodsAttrList(const QString &goodsI
 {
     if (goodsIds.isEmpty())
         co_return QList<BillGoodsAttrListData>{};
-    std::optional<BillGoodsAttrListEntity> answer;
-    RequestArgs<BillGoodsAttrListEntity> args;
-    args.getParam = Json{{"goods_id_list", jsonOf(goodsIds)}};
-    args.onSuccess = [&answer](const std::optional<BillGoodsAttrListEntity> &data, qint64) { answer = data; };
-    co_await HttpUtils::instance().requestNetwork<BillGoodsAttrListEntity>(
-        Method::POST, QStringLiteral("bill/goods/attr_list"), std::move(args));
-    if (!answer || !answer->data)
-        co_return QList<BillGoodsAttrListData>{};
-    co_return *answer->data;
+    Json query{{"goods_id_list", jsonOf(goodsIds)}};
+    co_return dataList(co_await apiRequest<BillGoodsAttrListEntity>(
+        Method::POST, QStringLiteral("bill/goods/attr_list"), std::move(query)));
 }
 
 } // namespace
@@ -67,37 +61,25 @@ QCoro::Task<bool> BM::loadBillInfo(qint64 billId, qint64 type)
     const Alive alive = m_life.watch();
     BillEdit edit(this);
     isDeleted = false;
-    std::optional<BillInfoData> bill;
-    RequestArgs<BillInfoEntity> args;
-    args.getParam = Json::object();
-    args.getParam["id"] = billId;
-    args.getParam["type_id"] = type;
-    args.limitTimeOut = false;
-    args.onSuccess = [&bill](const std::optional<BillInfoEntity> &answer, qint64) {
-        bill = answer && answer->data ? answer->data : std::optional<BillInfoData>{};
-        if (!bill)
-            bill = BillInfoData{}; // an answer without a bill: refused below as incomplete
-    };
-    std::optional<QString> failure;
-    args.onErr = [&failure](std::optional<qint64>, const std::optional<QString> &msg,
-                            const std::optional<BillInfoEntity> &) { failure = msg.value_or(QString()); };
-    co_await edit.wait(HttpUtils::instance().requestNetwork<BillInfoEntity>(Method::GET, QStringLiteral("bill/info"),
-                                                                            std::move(args)));
+    Json query{{"id", billId}, {"type_id", type}};
+    const auto answer = co_await edit.wait(
+        apiRequest<BillInfoEntity>(Method::GET, QStringLiteral("bill/info"), std::move(query), std::nullopt,
+                                   {.failure = FailureShown::ByCaller, .limitTimeOut = false}));
     if (!alive)
         co_return false;
-    if (failure) {
-        const QString message = ttArgs(QStringLiteral("单据加载失败,%s"), {*failure});
+    if (!answer.ok) {
+        const QString message = ttArgs(QStringLiteral("单据加载失败,%s"), {answer.msg.value_or(QString())});
         co_await edit.wait(uiTips(message));
         co_return false;
     }
-    if (!bill)
-        co_return false;
-    if (!isComplete(*bill)) {
+    // An answer without a bill is refused as incomplete.
+    const BillInfoData bill = dataRecord(answer).value_or(BillInfoData{});
+    if (!isComplete(bill)) {
         const QString message = ttArgs(QStringLiteral("单据加载失败,%s"), {tt(QStringLiteral("单据数据不完整"))});
         co_await edit.wait(uiTips(message));
         co_return false;
     }
-    fillFromBill(*bill);
+    fillFromBill(bill);
     oldImageFiles = imageFiles;
     refreshTotal();
     co_return true;

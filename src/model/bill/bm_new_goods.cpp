@@ -7,9 +7,9 @@
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
-#include "model/model_call.h"
 #include "model/sku_model.h"
 #include "model/unit_model.h"
+#include "network/api_request.h"
 #include "util/real_text.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -294,14 +294,15 @@ QCoro::Task<bool> BM::saveNewGoods()
             body["size_list"] = jsonOf(sizeIds);
             body["comment"] = goods->goodsComment.toStdString();
             body["spec_data_list"] = std::move(specData);
-            auto answer = co_await edit.wait(modelCall<Json>(Method::POST, QStringLiteral("base/goods/info"),
-                                                             Json::object(), std::move(body), true));
+            auto answer =
+                co_await edit.wait(apiRequest<Json>(Method::POST, QStringLiteral("base/goods/info"), Json::object(),
+                                                    std::move(body), {.failure = FailureShown::ByCaller}));
             if (!alive)
                 co_return false;
             std::optional<qint64> goodsId;
             QString refusal;
             if (answer.ok) {
-                auto read = GoodsListData::fromJson(dataObjectOf(answer.data).value_or(Json::object()));
+                auto read = GoodsListData::fromJson(dataObject(answer).value_or(Json::object()));
                 if (read.ok() && read.value().id.isSet())
                     goodsId = read.value().id.get();
                 else

@@ -8,7 +8,7 @@
 #include "model/owner_model.h"
 
 #include "entity/base/price_track_entity.h"
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -31,11 +31,8 @@ QCoro::Task<QList<PriceTrackData>> loadTrackPrices(CartGoods *line, qint64 level
     // The bill's warehouse, not the line's: tracked prices are kept per bill warehouse.
     const std::optional<qint64> whseId = bm ? bm->warehouse().id : std::nullopt;
     query["whse_id"] = jsonOf(whseId);
-    const auto answer = co_await HttpUtils::instance().requestData<PriceTrackEntity>(
-        Method::GET, QStringLiteral("base/price/track"), {}, std::move(query));
-    if (!answer || !answer->data)
-        co_return QList<PriceTrackData>{};
-    co_return *answer->data;
+    co_return dataList(
+        co_await apiRequest<PriceTrackEntity>(Method::GET, QStringLiteral("base/price/track"), std::move(query)));
 }
 
 const PriceTrackData *trackFor(const QList<PriceTrackData> &records, std::optional<qint64> specId)

@@ -7,7 +7,7 @@
 #include "model/bill/goods_sku.h"
 
 #include "model/bill/bm_support.h"
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
 #include "util/prefs.h"
@@ -61,13 +61,10 @@ std::optional<qint64> intOf(const Json &object, const char *key)
 
 QCoro::Task<bool> postGoodsPrice(qint64 goodsId, qint64 levelId, std::optional<qint64> specId)
 {
-    bool ok = false;
-    RequestArgs<Json> args;
-    args.postParam = Json{{"goods_id", goodsId}, {"spec_id", jsonOf(specId)}, {"level_id", levelId}, {"price", 0.0}};
-    args.onSuccess = [&ok](const std::optional<Json> &, qint64) { ok = true; };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::POST, QStringLiteral("base/goods/level/price"),
-                                                        std::move(args));
-    co_return ok;
+    Json body{{"goods_id", goodsId}, {"spec_id", jsonOf(specId)}, {"level_id", levelId}, {"price", 0.0}};
+    const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("base/goods/level/price"),
+                                                  Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 // Removes the attachments the bill no longer names and stores the new ones; needs nothing of the
@@ -386,26 +383,10 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
     std::optional<bool> result;
     do {
         result = false;
-        std::optional<qint64> replyCode;
-        QString replyMsg;
-        Json reply = Json::object();
-        bool succeeded = false;
-        Json answer = Json::object();
-
-        RequestArgs<Json> args;
-        args.postParam = billDocument(targetStatus, attachInfo);
-        args.limitTimeOut = false;
-        args.onSuccess = [&](const std::optional<Json> &data, qint64) {
-            succeeded = true;
-            answer = data.value_or(Json::object());
-        };
-        args.onErr = [&](std::optional<qint64> c, const std::optional<QString> &msg, const std::optional<Json> &data) {
-            replyCode = c;
-            replyMsg = msg.value_or(QString());
-            reply = data && data->is_object() ? *data : Json::object();
-        };
-        co_await edit.wait(HttpUtils::instance().requestNetwork<Json>(id < 1 ? Method::POST : Method::PUT,
-                                                                      QStringLiteral("bill/info"), std::move(args)));
+        const ApiAnswer<Json> sent = co_await edit.wait(apiRequest<Json>(
+            id < 1 ? Method::POST : Method::PUT, QStringLiteral("bill/info"), Json::object(),
+            billDocument(targetStatus, attachInfo), {.failure = FailureShown::ByCaller, .limitTimeOut = false}));
+        const bool succeeded = sent.ok;
         if (!alive) {
             // Closed while it was sent: nothing of the bill is touched any more and its progress
             // goes with it, but a bill the server took still gets its attachments.
@@ -417,10 +398,14 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
         if (succeeded) {
             closeProgress();
             uiDismissToasts();
-            applySaveResult(targetStatus, answer);
+            applySaveResult(targetStatus, sent.data.value_or(Json::object()));
             result = true;
             break;
         }
+        // A refusal names what stopped it in its code, its message and the answer's own keys.
+        const std::optional<qint64> replyCode = sent.code;
+        const QString replyMsg = sent.msg.value_or(QString());
+        const Json reply = sent.data && sent.data->is_object() ? *sent.data : Json::object();
         closeProgress();
         if (!replyMsg.isEmpty())
             uiToast(replyMsg);

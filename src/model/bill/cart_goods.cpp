@@ -6,7 +6,7 @@
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -250,15 +250,11 @@ QCoro::Task<void> CartGoods::fillStockBatchList(std::optional<SkuKey> idMap, std
                 query[name] = *v;
         }
     }
-    RequestArgs<StockGoodsBatchEntity> args;
-    args.getParam = std::move(query);
-    args.onSuccess = [this, alive](const std::optional<StockGoodsBatchEntity> &e, qint64) {
-        if (!alive)
-            return;
-        stockBatchList = e && e->data ? *e->data : QList<StockGoodsBatchData>{};
-    };
-    co_await edit.wait(HttpUtils::instance().requestNetwork<StockGoodsBatchEntity>(
-        Method::GET, QStringLiteral("report/stock/goods_batch"), std::move(args)));
+    const auto answer = co_await edit.wait(
+        apiRequest<StockGoodsBatchEntity>(Method::GET, QStringLiteral("report/stock/goods_batch"), std::move(query)));
+    // A refused or failed request leaves the batches as they were.
+    if (alive && answer.ok)
+        stockBatchList = dataList(answer);
 }
 
 const StockGoodsBatchData *CartGoods::getBatchStock(const SkuKey &key, const QString &code,

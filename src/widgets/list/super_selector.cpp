@@ -1,6 +1,6 @@
 #include "widgets/list/super_selector.h"
 
-#include "network/http_utils.h"
+#include "network/api_request.h"
 #include "util/json.h"
 #include "util/prefs.h"
 #include "util/translate.h"
@@ -198,34 +198,24 @@ QCoro::Task<void> SuperSelector::fetch(int page, QString text, int generation)
     if (m_options.query.is_object())
         for (auto it = m_options.query.begin(); it != m_options.query.end(); ++it)
             query[it.key()] = it.value();
-    std::optional<QList<Json>> got;
-    RequestArgs<Json> req;
-    req.getParam = std::move(query);
-    req.onSuccess = [&got](const std::optional<Json> &answer, qint64) {
-        got = QList<Json>();
-        if (!answer || !answer->is_object())
-            return;
-        const auto data = answer->find("data");
-        if (data == answer->end() || !data->is_array())
-            return;
-        for (const Json &row : *data)
-            if (row.is_object())
-                got->append(row);
-    };
-    co_await HttpUtils::instance().requestNetwork<Json>(Method::GET, m_options.path, std::move(req));
+    const ApiAnswer<Json> answer = co_await apiRequest<Json>(Method::GET, m_options.path, std::move(query));
     // The dialog may have closed, or a newer search replaced this one, while the page travelled.
     if (!self || generation != m_generation)
         co_return;
     m_loading = false;
-    if (!got) {
+    if (!answer.ok) {
         m_hasMore = false; // the client has shown why; a new search tries again
         rebuildList();
         Q_EMIT pageLoaded();
         co_return;
     }
+    QList<Json> got;
+    for (const Json &row : dataRows(answer))
+        if (row.is_object())
+            got.append(row);
     m_page = page;
-    m_hasMore = got->size() >= m_options.pageSize;
-    m_rows.append(*got);
+    m_hasMore = got.size() >= m_options.pageSize;
+    m_rows.append(got);
     rebuildList();
     Q_EMIT pageLoaded();
 }

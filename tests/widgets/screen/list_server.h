@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/api_request.h"
 #include "network/deploy_config.h"
 #include "network/http_utils.h"
 #include "support/standin_server.h"
@@ -67,19 +68,14 @@ public:
     }
     static QCoro::Task<std::optional<QList<TestRow>>> fetchQuery(Json query)
     {
-        const std::optional<Json> data = co_await HttpUtils::instance().requestData<Json>(
-            Method::GET, QString::fromLatin1("test/rows"), nullptr, std::move(query));
-        co_return rowsOf(data);
-    }
-    static QList<TestRow> rowsOf(const std::optional<Json> &data)
-    {
+        const ApiAnswer<Json> answer =
+            co_await apiRequest<Json>(Method::GET, QString::fromLatin1("test/rows"), std::move(query));
         // The answer's record is the whole envelope; its rows are under "data".
         QList<TestRow> rows;
-        if (data && data->is_object() && data->contains("data") && (*data)["data"].is_array())
-            for (const Json &j : (*data)["data"])
-                rows.append(
-                    TestRow{QString::fromStdString(j.value("name", std::string())), j.value("goods_id", qint64(0))});
-        return rows;
+        for (const Json &j : dataRows(answer))
+            rows.append(
+                TestRow{QString::fromStdString(j.value("name", std::string())), j.value("goods_id", qint64(0))});
+        co_return rows;
     }
 
 protected:

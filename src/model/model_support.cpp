@@ -1,4 +1,4 @@
-#include "model/model_call.h"
+#include "model/model_support.h"
 
 #include "util/env.h"
 #include "util/ui_seam.h"
