@@ -123,8 +123,9 @@ HttpUtils &HttpUtils::instance()
 {
     // Never destroyed by a static destructor, which would run after the application object; the
     // program ends the manager with endForExit.
-    static HttpUtils *const self = made = new HttpUtils();
-    return *self;
+    if (!made)
+        made = new HttpUtils();
+    return *made;
 }
 
 void HttpUtils::endForExit()
