@@ -1,0 +1,45 @@
+#include "widgets/mouse/pointer_watch.h"
+
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+PointerWatch::PointerWatch(QWidget *root, Handler handler) : QObject(root), m_handler(std::move(handler))
+{
+    watch(root);
+}
+
+void PointerWatch::watch(QObject *w)
+{
+    w->removeEventFilter(this);
+    w->installEventFilter(this);
+    for (QObject *c : w->children())
+        if (c->isWidgetType())
+            watch(c);
+}
+
+bool PointerWatch::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::ChildAdded) {
+        QObject *c = static_cast<QChildEvent *>(e)->child();
+        if (c->isWidgetType())
+            watch(c);
+    }
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto *me = static_cast<QMouseEvent *>(e);
+        if (int(e->type()) == m_lastType && me->timestamp() == m_lastAt && me->globalPosition() == m_lastPos)
+            return false;
+        m_lastType = int(e->type());
+        m_lastAt = me->timestamp();
+        m_lastPos = me->globalPosition();
+        break;
+    }
+    default:
+        break;
+    }
+    return m_handler(o, e);
+}
