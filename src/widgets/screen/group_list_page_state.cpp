@@ -1,5 +1,6 @@
 #include "widgets/screen/group_list_page_state.h"
 
+#include "widgets/list/empty_list_widget.h"
 #include "widgets/theme/theme.h"
 
 #include <QStackedLayout>
@@ -37,7 +38,7 @@ void GroupListPageBase::buildFrame(bool again)
         m_emptyState = new QWidget;
         m_emptyLayout = new QVBoxLayout(m_emptyState);
         m_emptyLayout->setContentsMargins(0, 0, 0, 0);
-        m_emptyLine = new statepage::EndLine(true, m_emptyState);
+        m_emptyLine = new ListFooter(footerOptions(true), m_emptyState);
         m_emptyLayout->addWidget(m_emptyLine);
         m_states->addWidget(m_emptyState);
 
@@ -49,7 +50,7 @@ void GroupListPageBase::buildFrame(bool again)
         m_entries->setContentsMargins(0, 0, 0, 0);
         m_entries->setSpacing(0);
         col->addLayout(m_entries);
-        m_endLine = new statepage::EndLine(true, content);
+        m_endLine = new ListFooter(footerOptions(true), content);
         col->addWidget(m_endLine);
         col->addStretch(1);
         scrollController->setParent(m_grouped);
@@ -68,7 +69,7 @@ void GroupListPageBase::buildFrame(bool again)
     redrawList();
 }
 
-statepage::EndLine *GroupListPageBase::endLine() const
+ListFooter *GroupListPageBase::endLine() const
 {
     return m_states && m_states->currentWidget() == m_emptyState ? m_emptyLine : m_endLine;
 }
@@ -114,8 +115,7 @@ void GroupListPageBase::redrawLoading()
         delete m_empty;
         m_empty = nullptr;
         if (!loading) {
-            m_empty =
-                new statepage::EmptyPicture(statepage::defaultEmptyTitle(currentTheme().page.groupEmptyTitleSize));
+            m_empty = new EmptyListWidget(EmptyListWidget::defaultTitle(currentTheme().page.groupEmptyTitleSize));
             m_emptyLayout->addWidget(m_empty, 0, Qt::AlignCenter);
         }
         m_emptyLine->setState(noMore, loading, 0);

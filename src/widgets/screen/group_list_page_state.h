@@ -35,7 +35,7 @@ public:
     explicit GroupListPageBase(QWidget *parent = nullptr);
 
     // The end line below the rows, or the loading line of an empty list.
-    statepage::EndLine *endLine() const;
+    ListFooter *endLine() const;
     QWidget *emptyPicture() const { return m_empty; }
     // The entries of the grouped list as shown (headers, separators and rows), in order.
     QList<QWidget *> entryWidgets() const;
@@ -60,10 +60,10 @@ private:
     QStackedLayout *m_states = nullptr;
     QWidget *m_emptyState = nullptr;
     QVBoxLayout *m_emptyLayout = nullptr;
-    statepage::EndLine *m_emptyLine = nullptr;
+    ListFooter *m_emptyLine = nullptr;
     QWidget *m_empty = nullptr;
     QVBoxLayout *m_entries = nullptr;
-    statepage::EndLine *m_endLine = nullptr;
+    ListFooter *m_endLine = nullptr;
 };
 
 // The base of a paged list whose rows are shown in groups of consecutive rows with the same

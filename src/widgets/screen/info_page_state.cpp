@@ -3,6 +3,7 @@
 #include "util/device_utils.h"
 #include "util/env.h"
 #include "util/translate.h"
+#include "widgets/mouse/mouse_moved_title.h"
 #include "widgets/route/routes.h"
 #include "widgets/theme/theme.h"
 
@@ -91,33 +92,10 @@ protected:
         statepage::paintGlyph(p, statepage::Glyph::Save, iconBox, st.text);
     }
 };
-
-// The title holder: a press of the secondary mouse button goes back at once, without asking.
-class TitleMover : public QWidget
-{
-public:
-    explicit TitleMover(QWidget *title)
-    {
-        auto *l = new QVBoxLayout(this);
-        l->setContentsMargins(10, 10, 10, 10);
-        if (title)
-            l->addWidget(title, 0, Qt::AlignCenter);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::RightButton && ENV::desktopMode && DeviceUtils::isDesktop()) {
-            Routes::inst().back();
-            return;
-        }
-        QWidget::mousePressEvent(e);
-    }
-};
 } // namespace
 
 InfoPageState::InfoPageState(QWidget *parent)
-    : ScreenState(parent), scrollController(new statepage::PanScrollArea(this))
+    : ScreenState(parent), scrollController(new MousePanScrollView(nullptr, {}, this))
 {
     scrollController->hide();
     if (DeviceUtils::isDesktop()) {
@@ -167,7 +145,9 @@ void InfoPageState::buildFrame(bool again)
         scrollController->setParent(this);
     }
     auto *root = makeRootColumn();
-    root->addWidget(makeAppBar(new TitleMover(title()), true, 0));
+    // Dragging the title moves a floating window; a right click on it goes back at once, without
+    // asking the page.
+    root->addWidget(makeAppBar(new MouseMovedTitle(title(), {.alignment = Qt::AlignCenter}), true, 0));
     // setWidget drops the body of an earlier build.
     m_body = buildBody();
     scrollController->setWidget(m_body ? m_body : new QWidget);

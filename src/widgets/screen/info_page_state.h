@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/screen/screen_state.h"
 
 #include <QList>
@@ -24,7 +25,7 @@ public:
     void requestBack() override;
 
     // The body's scroll position (jump back to the top after a failed check).
-    statepage::PanScrollArea *const scrollController;
+    MousePanScrollView *const scrollController;
 
 protected:
     QCoro::Task<void> initData() override;

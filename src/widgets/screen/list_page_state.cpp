@@ -1,5 +1,6 @@
 #include "widgets/screen/list_page_state.h"
 
+#include "widgets/list/empty_list_widget.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -73,7 +74,7 @@ QVBoxLayout *slotLayout()
 ListPageBase::ListPageBase(QWidget *parent)
     : PagedListBase(parent), exceptProvider(new ExceptProvider(this)), scrollProvider(new ScrollProvider(this))
 {
-    emptyWidget = [] { return statepage::defaultEmptyTitle(currentTheme().page.emptyTitleSize); };
+    emptyWidget = [] { return EmptyListWidget::defaultTitle(currentTheme().page.emptyTitleSize); };
     itemOverlayColor = currentTheme().page.rowOverlay;
     topBandHeight = currentTheme().page.topBandHeight;
     connect(listProvider, &ChangeNotifier::changed, this, &ListPageBase::redrawList);
@@ -188,7 +189,7 @@ void ListPageBase::buildFrame(bool again)
     content->addLayout(m_firstSlot);
     m_rows = slotLayout();
     content->addLayout(m_rows);
-    m_endLine = new statepage::EndLine(false, m_content);
+    m_endLine = new ListFooter(footerOptions(false), m_content);
     content->addWidget(m_endLine);
     m_lastSlot = slotLayout();
     content->addLayout(m_lastSlot);
@@ -326,7 +327,7 @@ void ListPageBase::redrawList()
             for (int i = 0; i < n; ++i)
                 m_rows->addWidget(buildItem(i));
         } else {
-            m_empty = new statepage::EmptyPicture(emptyWidget());
+            m_empty = new EmptyListWidget(emptyWidget());
             m_rows->addWidget(m_empty);
         }
     }

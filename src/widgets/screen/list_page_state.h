@@ -63,7 +63,7 @@ public:
 
     // What the frame shows (for the page's own checks and tests).
     QWidget *listBody() const { return m_body; }
-    statepage::EndLine *endLine() const { return m_endLine; }
+    ListFooter *endLine() const { return m_endLine; }
     statepage::BackTopButton *backTopButton() const { return m_backTop; }
     // Row widgets currently built, in order.
     QList<QWidget *> rowWidgets() const;
@@ -115,7 +115,7 @@ private:
     QVBoxLayout *m_rows = nullptr;
     QVBoxLayout *m_lastSlot = nullptr;
     QWidget *m_empty = nullptr;
-    statepage::EndLine *m_endLine = nullptr;
+    ListFooter *m_endLine = nullptr;
     QPointer<QWidget> m_position;
     statepage::BackTopButton *m_backTop = nullptr;
 };

@@ -1,15 +1,12 @@
 #include "widgets/screen/page_parts.h"
 
-#include "util/translate.h"
 #include "widgets/theme/theme.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -25,26 +22,6 @@ void paintGlyph(QPainter &p, Glyph glyph, const QRectF &box, const QColor &colou
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
     switch (glyph) {
-    case Glyph::Empty: {
-        // An open tray.
-        const QRectF tray = r.adjusted(s * 0.12, s * 0.45, -s * 0.12, -s * 0.18);
-        QPainterPath path;
-        path.moveTo(tray.left(), tray.top());
-        path.lineTo(tray.left() + s * 0.22, tray.top());
-        path.lineTo(tray.left() + s * 0.28, tray.top() + s * 0.1);
-        path.lineTo(tray.right() - s * 0.28, tray.top() + s * 0.1);
-        path.lineTo(tray.right() - s * 0.22, tray.top());
-        path.lineTo(tray.right(), tray.top());
-        path.lineTo(tray.right(), tray.bottom());
-        path.lineTo(tray.left(), tray.bottom());
-        path.closeSubpath();
-        p.drawPath(path);
-        p.drawLine(QPointF(tray.left(), tray.top()), QPointF(tray.left() + s * 0.14, r.top() + s * 0.2));
-        p.drawLine(QPointF(tray.right(), tray.top()), QPointF(tray.right() - s * 0.14, r.top() + s * 0.2));
-        p.drawLine(QPointF(tray.left() + s * 0.14, r.top() + s * 0.2),
-                   QPointF(tray.right() - s * 0.14, r.top() + s * 0.2));
-        break;
-    }
     case Glyph::BackTop:
         p.drawLine(QPointF(r.left() + s * 0.2, r.top() + s * 0.18), QPointF(r.right() - s * 0.2, r.top() + s * 0.18));
         p.drawLine(QPointF(r.center().x(), r.top() + s * 0.32), QPointF(r.center().x(), r.bottom() - s * 0.14));
@@ -82,233 +59,6 @@ void GlyphIcon::paintEvent(QPaintEvent *)
     paintGlyph(p, m_glyph, rect(), m_colour);
 }
 
-Spinner::Spinner(int size, QColor colour, QWidget *parent) : QWidget(parent), m_size(size), m_colour(colour)
-{
-    setFixedSize(size, size);
-    m_timer.setInterval(16);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 12) % 360;
-        update();
-    });
-}
-
-void Spinner::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(m_colour, 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(rect()).adjusted(1, 1, -1, -1), -m_angle * 16, 270 * 16);
-}
-
-EndLine::EndLine(bool showTotal, QWidget *parent) : QWidget(parent), m_showTotal(showTotal)
-{
-    const PageStyle &st = currentTheme().page;
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_text = new QLabel(this);
-    QFont f = m_text->font();
-    f.setPixelSize(qRound(st.endLineTextSize));
-    m_text->setFont(f);
-    QPalette pal = m_text->palette();
-    pal.setColor(QPalette::WindowText, st.secondaryText);
-    m_text->setPalette(pal);
-    m_gap = new QWidget(this);
-    m_gap->setFixedWidth(st.spinnerSize);
-    m_spinner = new Spinner(st.spinnerSize, st.accent, this);
-    row->addStretch();
-    row->addWidget(m_text);
-    row->addWidget(m_gap);
-    row->addWidget(m_spinner);
-    row->addStretch();
-    setState(false, false, 0);
-}
-
-void EndLine::setState(bool noMore, bool loading, int total)
-{
-    const bool spin = loading && !noMore;
-    const bool totalLine = !spin && m_showTotal;
-    if (spin)
-        m_text->setText(tt(QStringLiteral("加载中")) + QStringLiteral("..."));
-    else if (totalLine)
-        m_text->setText(ttArgs(QStringLiteral("全部共%s条数据"), {QString::number(total)}));
-    m_gap->setVisible(spin);
-    m_spinner->setVisible(spin);
-    m_text->setVisible(spin || totalLine);
-    setFixedHeight(spin || totalLine ? currentTheme().page.endLineHeight : 0);
-}
-
-QString EndLine::shownText() const
-{
-    return m_text->isVisibleTo(this) ? m_text->text() : QString();
-}
-bool EndLine::showsSpinner() const
-{
-    return m_spinner->isVisibleTo(this);
-}
-
-QWidget *defaultEmptyTitle(qreal size)
-{
-    auto *label = new QLabel(tt(QStringLiteral("没有数据")));
-    QFont f = label->font();
-    f.setPixelSize(qRound(size));
-    label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, currentTheme().page.secondaryText);
-    label->setPalette(pal);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-EmptyPicture::EmptyPicture(QWidget *title, QWidget *parent) : QWidget(parent)
-{
-    const PageStyle &st = currentTheme().page;
-    auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    auto *iconBox = new QHBoxLayout;
-    iconBox->setContentsMargins(0, 60, 20, 40);
-    iconBox->addStretch();
-    iconBox->addWidget(new GlyphIcon(Glyph::Empty, st.emptyIconSize, st.emptyIcon, this));
-    iconBox->addStretch();
-    col->addLayout(iconBox);
-    if (title) {
-        title->setParent(this);
-        col->addWidget(title, 0, Qt::AlignHCenter);
-    }
-    col->addSpacing(40);
-}
-
-PanScrollArea::PanScrollArea(QWidget *parent) : QScrollArea(parent)
-{
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PanScrollArea::scrollChanged);
-    watch(viewport());
-}
-
-void PanScrollArea::setShrinkWrap(bool on)
-{
-    m_shrinkWrap = on;
-    updateGeometry();
-}
-
-QSize PanScrollArea::sizeHint() const
-{
-    if (!m_shrinkWrap || !widget())
-        return QScrollArea::sizeHint();
-    const QMargins m = contentsMargins();
-    return {QScrollArea::sizeHint().width(), widget()->minimumSizeHint().height() + m.top() + m.bottom()};
-}
-
-void PanScrollArea::contentResized()
-{
-    if (m_shrinkWrap)
-        updateGeometry();
-}
-
-void PanScrollArea::watch(QObject *o)
-{
-    o->installEventFilter(this);
-    for (QObject *c : o->children())
-        if (c->isWidgetType())
-            watch(c);
-}
-
-bool PanScrollArea::eventFilter(QObject *o, QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::ChildAdded: {
-        QObject *c = static_cast<QChildEvent *>(e)->child();
-        if (c->isWidgetType())
-            watch(c);
-        break;
-    }
-    case QEvent::LayoutRequest:
-    case QEvent::Resize:
-        if (o == widget())
-            contentResized();
-        break;
-    case QEvent::MouseButtonPress: {
-        auto *me = static_cast<QMouseEvent *>(e);
-        if (me->button() == Qt::LeftButton) {
-            m_pressed = true;
-            m_panning = false;
-            m_pull = 0;
-            m_pressPos = me->globalPosition().toPoint();
-            m_pressValue = verticalScrollBar()->value();
-        }
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto *me = static_cast<QMouseEvent *>(e);
-        if (!m_pressed || !(me->buttons() & Qt::LeftButton))
-            break;
-        const int dy = me->globalPosition().toPoint().y() - m_pressPos.y();
-        if (!m_panning && qAbs(dy) >= QApplication::startDragDistance()) {
-            m_panning = true;
-            if (auto *row = ancestorOf<RowButton>(o))
-                row->cancelPress();
-        }
-        if (m_panning) {
-            QScrollBar *bar = verticalScrollBar();
-            bar->setValue(m_pressValue - dy);
-            m_pull = qMax(0, dy - m_pressValue);
-            return true;
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease: {
-        if (!m_pressed)
-            break;
-        const bool panned = m_panning;
-        const bool pull = m_pull >= currentTheme().page.pullThreshold;
-        m_pressed = m_panning = false;
-        m_pull = 0;
-        if (pull)
-            Q_EMIT pulled();
-        if (panned)
-            return true;
-        break;
-    }
-    default:
-        break;
-    }
-    return QScrollArea::eventFilter(o, e);
-}
-
-void PanScrollArea::wheelEvent(QWheelEvent *e)
-{
-    const int notches = e->angleDelta().y() / 120;
-    if (notches == 0) {
-        e->ignore();
-        return;
-    }
-    QScrollBar *bar = verticalScrollBar();
-    const int before = bar->value();
-    bar->setValue(before - notches * currentTheme().page.wheelStep);
-    // Turning on at an end is a scroll change too, so a list at its end can ask the next page.
-    if (bar->value() == before)
-        Q_EMIT scrollChanged();
-    e->accept();
-}
-
-void PanScrollArea::keyPressEvent(QKeyEvent *e)
-{
-    QScrollBar *bar = verticalScrollBar();
-    if (e->key() == Qt::Key_PageDown)
-        bar->setValue(bar->value() + viewport()->height());
-    else if (e->key() == Qt::Key_PageUp)
-        bar->setValue(bar->value() - viewport()->height());
-    else {
-        e->ignore();
-        return;
-    }
-    e->accept();
-}
-
 RowButton::RowButton(QWidget *child, QColor overlay, QWidget *parent) : QWidget(parent), m_overlay(overlay)
 {
     auto *lay = new QVBoxLayout(this);
@@ -323,13 +73,6 @@ RowButton::RowButton(QWidget *child, QColor overlay, QWidget *parent) : QWidget(
         update();
         Q_EMIT longPressed();
     });
-}
-
-void RowButton::cancelPress()
-{
-    m_down = false;
-    m_longPress.stop();
-    update();
 }
 
 void RowButton::paintEvent(QPaintEvent *)

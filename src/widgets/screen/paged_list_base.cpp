@@ -1,20 +1,37 @@
 #include "widgets/screen/paged_list_base.h"
 
+#include "widgets/theme/theme.h"
+
 #include <QScrollBar>
 
 #include <utility>
 
 PagedListBase::PagedListBase(QWidget *parent)
     : ScreenState(parent), listProvider(new ListProvider(this)), loadingProvider(new LoadingProvider(this)),
-      scrollController(new statepage::PanScrollArea(this))
+      scrollController(new MousePanScrollView(nullptr, {}, this))
 {
     scrollController->hide();
-    connect(scrollController, &statepage::PanScrollArea::pulled, this, &PagedListBase::pullToRefresh);
+    // A pan that pulled the list far enough down past its top is a pull-to-refresh.
+    connect(scrollController, &MousePanScroll::pulledPastStart, this, [this](qreal distance) {
+        if (distance >= currentTheme().page.pullThreshold)
+            pullToRefresh();
+    });
 }
 
 PagedListBase::~PagedListBase()
 {
     disconnect(scrollController, nullptr, this, nullptr);
+}
+
+ListFooterOptions PagedListBase::footerOptions(bool showEnd)
+{
+    const PageStyle &st = currentTheme().page;
+    ListFooterOptions o;
+    o.showEnd = showEnd;
+    o.style = TextStyle{st.endLineTextSize, QFont::Normal, st.secondaryText};
+    o.spinnerSize = st.spinnerSize;
+    o.height = st.endLineHeight;
+    return o;
 }
 
 bool PagedListBase::takeWantedReload()
@@ -26,7 +43,7 @@ QCoro::Task<void> PagedListBase::initData()
 {
     const QPointer<QObject> alive(this);
     beforeFirstLoad();
-    connect(scrollController, &statepage::PanScrollArea::scrollChanged, this, &PagedListBase::listenScroll,
+    connect(scrollController->verticalScrollBar(), &QScrollBar::valueChanged, this, &PagedListBase::listenScroll,
             Qt::UniqueConnection);
     co_await initialData();
     if (!alive)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/list/list_footer.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/screen/list_providers.h"
 #include "widgets/screen/page_parts.h"
 #include "widgets/screen/screen_state.h"
@@ -35,7 +37,7 @@ public:
     ListProvider *const listProvider;
     LoadingProvider *const loadingProvider;
     // The list's scroll position.
-    statepage::PanScrollArea *const scrollController;
+    MousePanScrollView *const scrollController;
 
     int pageSize = 20;
     // Rows that the page's loader dropped from the last page before returning it.
@@ -46,6 +48,9 @@ public:
     bool centerTitle = true;
 
 protected:
+    // The list-end line of both bases, in the page style; showEnd: the total is shown at the end.
+    static ListFooterOptions footerOptions(bool showEnd);
+
     virtual QCoro::Task<void> initialData() { co_return; }
     // A reload starts, its rows dropped.
     virtual void onBeforeRebuild() {}

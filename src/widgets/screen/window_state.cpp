@@ -1,12 +1,10 @@
 #include "widgets/screen/window_state.h"
 
+#include "widgets/mouse/mouse_moved_window.h"
 #include "widgets/theme/theme.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QMouseEvent>
-#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -82,48 +80,8 @@ public:
         l->setContentsMargins(5, 7, 5, 7);
         if (content)
             l->addWidget(content);
+        new WindowDragHandle(this);
     }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton) {
-            m_press = e->globalPosition().toPoint();
-            m_windowStart = window()->pos();
-            m_pressed = true;
-            m_moving = false;
-        }
-        QWidget::mousePressEvent(e);
-    }
-    void mouseMoveEvent(QMouseEvent *e) override
-    {
-        if (!m_pressed || !(e->buttons() & Qt::LeftButton))
-            return QWidget::mouseMoveEvent(e);
-        const QPoint delta = e->globalPosition().toPoint() - m_press;
-        if (!m_moving && delta.manhattanLength() < QApplication::startDragDistance())
-            return;
-        if (!m_moving) {
-            m_moving = true;
-            // The window manager moves the window with the pointer where it can; elsewhere we follow.
-            QWindow *handle = window()->windowHandle();
-            if (handle && handle->startSystemMove()) {
-                m_pressed = false;
-                return;
-            }
-        }
-        window()->move(m_windowStart + delta);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        m_pressed = m_moving = false;
-        QWidget::mouseReleaseEvent(e);
-    }
-
-private:
-    QPoint m_press;
-    QPoint m_windowStart;
-    bool m_pressed = false;
-    bool m_moving = false;
 };
 } // namespace
 
