@@ -239,7 +239,8 @@ bool MousePanScroll::onKey(QKeyEvent *e)
     const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
     const bool page = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
     const bool ends = key == Qt::Key_Home || key == Qt::Key_End;
-    if (!arrow && !page && !ends)
+    const bool sideways = key == Qt::Key_Left || key == Qt::Key_Right;
+    if (!arrow && !page && !ends && !sideways)
         return false;
     QScrollBar *b = bar();
     if (b && m_options.axis == Qt::Vertical) {
