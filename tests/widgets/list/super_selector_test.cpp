@@ -182,9 +182,10 @@ TEST_F(SuperSelectorTest, SearchesPagesAndAnswersTheRowChosenByKeyboard)
                                     "page=3&page_size=2&q=&status=1"}));
 
     // The row builder's text: captions, the search hits, the debt at the end; a stopped row says so.
-    EXPECT_EQ(rowTexts(s->list()), (QStringList{"电话：13900001111\n客户：张三 | 欠款：12.5", "电话：13800002222\n客户：李四",
-                                                "电话：13700003333\n客户：张五 | 停用", "电话：13600004444\n客户：王六",
-                                                "电话：13500005555\n客户：赵七 | 欠款：-3"}));
+    EXPECT_EQ(rowTexts(s->list()),
+              (QStringList{"电话：13900001111\n客户：张三 | 欠款：12.5", "电话：13800002222\n客户：李四",
+                           "电话：13700003333\n客户：张五 | 停用", "电话：13600004444\n客户：王六",
+                           "电话：13500005555\n客户：赵七 | 欠款：-3"}));
 
     s->searchField()->setFocus();
     QTest::keyClicks(s->searchField(), QStringLiteral("3333"));
