@@ -164,7 +164,11 @@ bool MousePanScroll::onPointer(QObject *o, QEvent *e)
         }
         const qreal dy = pos.y() - m_lastPos.y();
         m_lastPos = pos;
-        m_samples.append({pos, qint64(me->timestamp())});
+        const qint64 at = qint64(me->timestamp());
+        m_samples.append({pos, at});
+        // Only the last moments of the pan tell its speed.
+        while (m_samples.size() > 2 && at - m_samples.first().at > kVelocityWindowMs)
+            m_samples.removeFirst();
         if (QScrollBar *b = bar()) {
             const qreal room = b->value() - b->minimum();
             if (dy > room)
