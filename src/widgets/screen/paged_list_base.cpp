@@ -20,7 +20,10 @@ PagedListBase::PagedListBase(QWidget *parent)
 
 PagedListBase::~PagedListBase()
 {
+    // The scroll view goes with the children, after this part of the page: nothing of it may
+    // call the page's listeners then.
     disconnect(scrollController, nullptr, this, nullptr);
+    disconnect(scrollController->verticalScrollBar(), nullptr, this, nullptr);
 }
 
 ListFooterOptions PagedListBase::footerOptions(bool showEnd)
