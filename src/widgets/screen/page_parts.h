@@ -119,15 +119,6 @@ private:
     QVariantAnimation *m_anim = nullptr;
 };
 
-// The nearest ancestor (or o itself) of type T.
-template <class T> T *ancestorOf(QObject *o)
-{
-    for (; o; o = o->parent())
-        if (auto *t = qobject_cast<T *>(o))
-            return t;
-    return nullptr;
-}
-
 // Drops every item of a layout, deleting the widgets it held.
 void clearLayout(class QLayout *layout);
 
