@@ -12,6 +12,13 @@ const QHash<int, char16_t> &table()
     static const QHash<int, char16_t> t{
         {59095, 0xE880},  // page not found: find_in_page
         {0xE67C, 0xE156}, // empty list: inbox
+        {58883, 0xE15D},  // step down: remove_circle_outline
+        {58906, 0xE5CA},  // selected tab: check
+        {58914, 0xE43E},  // no value to edit: add_photo_alternate
+        {59104, 0xE148},  // step up: add_circle_outline
+        {59136, 0xE5C9},  // clear the field: cancel
+        {59148, 0xE5CC},  // open the chooser: chevron_right
+        {59260, 0xE8B6},  // search: search
     };
     return t;
 }
