@@ -60,7 +60,7 @@ public:
     struct Params
     {
         QString initialText;
-        std::optional<QString> hintText; // none: "请输入"
+        std::optional<QString> hintText;    // none: "请输入"
         std::optional<TextStyle> hintStyle; // size and colour of the hint; it is always drawn at weight 400
         QFont font;
         std::optional<QColor> textColor;

@@ -234,7 +234,8 @@ qreal MarkedTextLayout::idealWidth()
     return widest;
 }
 
-void MarkedTextLayout::draw(QPainter *painter, const QPointF &at, const QList<QTextLayout::FormatRange> &selections) const
+void MarkedTextLayout::draw(QPainter *painter, const QPointF &at,
+                            const QList<QTextLayout::FormatRange> &selections) const
 {
     const bool clip = m_wrapping.overflow != TextOverflow::Visible && m_width > 0;
     bool cut = false;

@@ -39,32 +39,31 @@ TEST_P(NumberFilter, KeepsTheLongestNumberBeginning)
 const QChar dot('.');
 const QChar comma(',');
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NumberFilter,
-    ::testing::Values(FilterCase{"half", "0.5", 2, false, dot, "0.5"},
-                      FilterCase{"two decimals", "12.34", 2, false, dot, "12.34"},
-                      FilterCase{"third decimal cut", "12.345", 2, false, dot, "12.34"},
-                      FilterCase{"second separator cut", "1.2.3", 2, false, dot, "1.2"},
-                      FilterCase{"letter cuts", "12a3", 2, false, dot, "12"},
-                      FilterCase{"no leading digit", ".5", 2, false, dot, ""},
-                      FilterCase{"minus refused unsigned", "-3", 2, false, dot, ""},
-                      FilterCase{"lone minus kept", "-", 2, true, dot, "-"},
-                      FilterCase{"signed value", "-3.5", 2, true, dot, "-3.5"},
-                      FilterCase{"signed two decimals", "-12.34", 2, true, dot, "-12.34"},
-                      FilterCase{"signed third decimal cut", "-12.345", 2, true, dot, "-12.34"},
-                      FilterCase{"inner minus cut", "1-2", 2, true, dot, "1"},
-                      FilterCase{"zero decimals keeps separator", "12.", 0, false, dot, "12."},
-                      FilterCase{"zero decimals cuts digit", "12.5", 0, false, dot, "12."},
-                      FilterCase{"comma separator", "1,25", 4, false, comma, "1,25"},
-                      FilterCase{"dot under comma style", "1.25", 4, false, comma, "1"},
-                      FilterCase{"default four", "3.14159", 4, false, dot, "3.1415"}),
-    [](const ::testing::TestParamInfo<FilterCase> &info) {
-        std::string n = info.param.name;
-        for (auto &ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, NumberFilter,
+                         ::testing::Values(FilterCase{"half", "0.5", 2, false, dot, "0.5"},
+                                           FilterCase{"two decimals", "12.34", 2, false, dot, "12.34"},
+                                           FilterCase{"third decimal cut", "12.345", 2, false, dot, "12.34"},
+                                           FilterCase{"second separator cut", "1.2.3", 2, false, dot, "1.2"},
+                                           FilterCase{"letter cuts", "12a3", 2, false, dot, "12"},
+                                           FilterCase{"no leading digit", ".5", 2, false, dot, ""},
+                                           FilterCase{"minus refused unsigned", "-3", 2, false, dot, ""},
+                                           FilterCase{"lone minus kept", "-", 2, true, dot, "-"},
+                                           FilterCase{"signed value", "-3.5", 2, true, dot, "-3.5"},
+                                           FilterCase{"signed two decimals", "-12.34", 2, true, dot, "-12.34"},
+                                           FilterCase{"signed third decimal cut", "-12.345", 2, true, dot, "-12.34"},
+                                           FilterCase{"inner minus cut", "1-2", 2, true, dot, "1"},
+                                           FilterCase{"zero decimals keeps separator", "12.", 0, false, dot, "12."},
+                                           FilterCase{"zero decimals cuts digit", "12.5", 0, false, dot, "12."},
+                                           FilterCase{"comma separator", "1,25", 4, false, comma, "1,25"},
+                                           FilterCase{"dot under comma style", "1.25", 4, false, comma, "1"},
+                                           FilterCase{"default four", "3.14159", 4, false, dot, "3.1415"}),
+                         [](const ::testing::TestParamInfo<FilterCase> &info) {
+                             std::string n = info.param.name;
+                             for (auto &ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return n;
+                         });
 
 // What the field keeps of a text the user enters: pasted whole, or typed key by key (each key is
 // filtered on its own, so a refused key is dropped and typing goes on after it).
@@ -113,26 +112,26 @@ TEST_P(NumberEntry, KeepsTheLongestNumberBeginningOfWhatIsPastedOrTyped)
     EXPECT_EQ(typing.text(), c.typed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NumberEntry,
-    ::testing::Values(EntryCase{"third decimal", 0, false, 2, "12.345", "12.34", "12.34"},
-                      EntryCase{"second separator", 0, false, 2, "1.2.3", "1.2", "1.23"},
-                      EntryCase{"letter", 0, false, 2, "12a3", "12", "123"},
-                      EntryCase{"leading separator", 0, false, 2, ".5", "", "5"},
-                      EntryCase{"lone minus", 0, true, 2, "-", "-", "-"},
-                      EntryCase{"inner minus", 0, true, 2, "1-2", "1", "12"},
-                      EntryCase{"negative", 0, true, 2, "-12.345", "-12.34", "-12.34"},
-                      EntryCase{"zero decimals keep the separator", 0, false, 0, "12.", "12.", "12."},
-                      EntryCase{"zero decimals drop the digit", 0, false, 0, "12.5", "12.", "12."},
-                      EntryCase{"comma style", 3, false, 2, "1,25", "1,25", "1,25"},
-                      EntryCase{"dot under the comma style", 3, false, 2, "1.25", "1", "125"}),
-    [](const ::testing::TestParamInfo<EntryCase> &info) {
-        std::string n = info.param.name;
-        for (auto &ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, NumberEntry,
+                         ::testing::Values(EntryCase{"third decimal", 0, false, 2, "12.345", "12.34", "12.34"},
+                                           EntryCase{"second separator", 0, false, 2, "1.2.3", "1.2", "1.23"},
+                                           EntryCase{"letter", 0, false, 2, "12a3", "12", "123"},
+                                           EntryCase{"leading separator", 0, false, 2, ".5", "", "5"},
+                                           EntryCase{"lone minus", 0, true, 2, "-", "-", "-"},
+                                           EntryCase{"inner minus", 0, true, 2, "1-2", "1", "12"},
+                                           EntryCase{"negative", 0, true, 2, "-12.345", "-12.34", "-12.34"},
+                                           EntryCase{"zero decimals keep the separator", 0, false, 0, "12.", "12.",
+                                                     "12."},
+                                           EntryCase{"zero decimals drop the digit", 0, false, 0, "12.5", "12.", "12."},
+                                           EntryCase{"comma style", 3, false, 2, "1,25", "1,25", "1,25"},
+                                           EntryCase{"dot under the comma style", 3, false, 2, "1.25", "1", "125"}),
+                         [](const ::testing::TestParamInfo<EntryCase> &info) {
+                             std::string n = info.param.name;
+                             for (auto &ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return n;
+                         });
 
 class TextEditorTyping : public ::testing::Test
 {

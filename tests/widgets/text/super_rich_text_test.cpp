@@ -54,20 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("确认删除┋苹果┋吗"),
                   {{QStringLiteral("确认删除"), -1}, {QStringLiteral("苹果"), 0}, {QStringLiteral("吗"), -1}}},
         // Empty plain parts stay as runs of their own.
-        SplitCase{"leading", QStringLiteral("┋注意┋后文"), {{"", -1}, {QStringLiteral("注意"), 0}, {QStringLiteral("后文"), -1}}},
+        SplitCase{"leading",
+                  QStringLiteral("┋注意┋后文"),
+                  {{"", -1}, {QStringLiteral("注意"), 0}, {QStringLiteral("后文"), -1}}},
         SplitCase{"adjacent pieces", QStringLiteral("┋a┋┋b┋"), {{"", -1}, {"a", 0}, {"", -1}, {"b", 0}, {"", -1}}},
-        SplitCase{"two segments",
-                  QStringLiteral("a┋b┋c┋d┋"),
-                  {{"a", -1}, {"b", 0}, {"c", -1}, {"d", 0}, {"", -1}}},
+        SplitCase{"two segments", QStringLiteral("a┋b┋c┋d┋"), {{"a", -1}, {"b", 0}, {"c", -1}, {"d", 0}, {"", -1}}},
         SplitCase{"same piece twice", QStringLiteral("┋x┋与┋x┋"), {{"", -1}, {"x", 0}, {"与", -1}, {"x", 0}, {"", -1}}},
         SplitCase{"lone marker stays", QStringLiteral("┋"), {{QStringLiteral("┋"), -1}}},
         SplitCase{"unpaired marker stays", QStringLiteral("a┋b"), {{QStringLiteral("a┋b"), -1}}},
         SplitCase{"empty piece", QStringLiteral("a┋┋b"), {{"a", -1}, {"", 0}, {"b", -1}}},
         // A piece never spans a line break; the markers on either side stay as text.
         SplitCase{"broken by a line break", QStringLiteral("┋a\nb┋"), {{QStringLiteral("┋a\nb┋"), -1}}},
-        SplitCase{"pairs on their own lines",
-                  QStringLiteral("┋a\n┋b┋"),
-                  {{QStringLiteral("┋a\n"), -1}, {"b", 0}, {"", -1}}}),
+        SplitCase{
+            "pairs on their own lines", QStringLiteral("┋a\n┋b┋"), {{QStringLiteral("┋a\n"), -1}, {"b", 0}, {"", -1}}}),
     [](const ::testing::TestParamInfo<SplitCase> &info) {
         std::string n = info.param.name;
         for (auto &ch : n)
@@ -149,8 +148,9 @@ int pixelsOf(const QImage &image, const QColor &colour)
 
 QImage drawn(const QString &source)
 {
-    SuperRichText text({MarkerText(kMark, RichTextStyle{20.0, 700, kRed}), MarkerText(kSecond, RichTextStyle{20.0, 700, kGreen})},
-                       source, SuperRichText::Options{RichTextStyle{20.0, 400, QColor(Qt::black)}});
+    SuperRichText text(
+        {MarkerText(kMark, RichTextStyle{20.0, 700, kRed}), MarkerText(kSecond, RichTextStyle{20.0, 700, kGreen})},
+        source, SuperRichText::Options{RichTextStyle{20.0, 400, QColor(Qt::black)}});
     text.resize(text.sizeHint());
     text.show();
     return text.grab().toImage();
