@@ -148,10 +148,11 @@ TEST_F(NumberTexts, QuantityIsMarkedAndSigned)
                    .markStyle = TextStyle{14, QFont::Bold, QColor(Qt::red)},
                    .showPlus = c.showPlus});
         EXPECT_EQ(q.richText()->plainText(), c.shown);
-        // Only the number is in the marked style.
-        ASSERT_EQ(q.richText()->spans().size(), 2);
+        // Only the number is in the marked style; the empty plain part after it stays a run.
+        ASSERT_EQ(q.richText()->spans().size(), 3);
         EXPECT_EQ(q.richText()->spans()[1].marker, 0);
         EXPECT_EQ(q.richText()->spans()[0].text, QStringLiteral("数量"));
+        EXPECT_EQ(q.richText()->spans()[2], (MarkedSpan{QString(), -1}));
     }
 }
 
