@@ -134,7 +134,7 @@ QCoro::Task<bool> showConfirmDialog(QString message, ConfirmDialogArgs args)
     auto *text = new SuperRichText({MarkerText(QStringLiteral("┋"), marked)}, message,
                                    SuperRichText::Options{base, args.textAlign, true, true});
     text->setObjectName(QStringLiteral("confirmMessage"));
-    fitTextWidth(text, 350);
+    text->setFixedWidth(qMin(text->idealWidth() + 2, 350));
     auto onConfirm = args.onConfirm;
     ConfirmDialog::Args dialogArgs;
     dialogArgs.message = text;

@@ -1,6 +1,8 @@
 #include "widgets/editor/text_editor.h"
 
+#include "util/currency.h"
 #include "util/translate.h"
+#include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
 #include <QFocusEvent>
@@ -12,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolButton>
 
 QString filterNumberText(const QString &text, QChar decimalChar, int decimalLength, bool signedNumber)
 {
@@ -28,52 +31,49 @@ QString filterNumberText(const QString &text, QChar decimalChar, int decimalLeng
     return {};
 }
 
-namespace {
-std::function<QChar()> &decimalSource()
-{
-    static std::function<QChar()> source = [] { return QChar('.'); };
-    return source;
-}
-} // namespace
-
-void TextEditor::setDecimalCharSource(std::function<QChar()> source)
-{
-    decimalSource() = source ? std::move(source) : [] { return QChar('.'); };
-}
-
 QChar TextEditor::decimalChar()
 {
-    return decimalSource()();
+    const QString c = Currency::decimalChar();
+    return c.isEmpty() ? QChar('.') : c.front();
 }
+
+namespace {
+constexpr int kClearGlyph = 59136;
+constexpr int kClearSize = 20;
+constexpr int kPrefixMaxWidth = 50;
+} // namespace
 
 TextEditor::TextEditor(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
     const auto &s = currentTheme().dialog;
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(m_params.contentPadding);
+    layout->setSpacing(4);
+    if (m_params.prefix) {
+        m_params.prefix->setParent(this);
+        m_params.prefix->setMaximumWidth(kPrefixMaxWidth);
+        layout->addWidget(m_params.prefix);
+    }
     QWidget *edit = nullptr;
     QPalette pal = palette();
     pal.setColor(QPalette::Base, Qt::transparent);
     pal.setColor(QPalette::Text, m_params.textColor.value_or(s.text));
-    pal.setColor(QPalette::PlaceholderText, s.hint);
-    const QString hint = m_params.hintText.value_or(tt(QStringLiteral("请输入")));
     if (m_params.maxLines <= 1) {
         m_line = new QLineEdit(this);
         m_line->setFrame(false);
-        m_line->setPlaceholderText(hint);
         m_line->setAlignment(m_params.textAlign | Qt::AlignVCenter);
         if (m_params.maxLength > 0)
             m_line->setMaxLength(m_params.maxLength);
+        if (m_params.obscureText) {
+            m_line->setEchoMode(QLineEdit::Password);
+            m_line->setStyleSheet(QStringLiteral("lineedit-password-character: 8226"));
+        }
         connect(m_line, &QLineEdit::textEdited, this, &TextEditor::textEdited);
-        connect(m_line, &QLineEdit::returnPressed, this, [this] {
-            if (m_params.onSubmit)
-                m_params.onSubmit(text());
-        });
+        connect(m_line, &QLineEdit::returnPressed, this, &TextEditor::submit);
         edit = m_line;
     } else {
         m_multi = new QPlainTextEdit(this);
         m_multi->setFrameShape(QFrame::NoFrame);
-        m_multi->setPlaceholderText(hint);
         m_multi->setTabChangesFocus(true);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             if (!m_adjusting)
@@ -87,8 +87,30 @@ TextEditor::TextEditor(Params params, QWidget *parent) : QWidget(parent), m_para
     edit->installEventFilter(this);
     if (m_params.autofocus)
         edit->setProperty("autofocus", true);
-    layout->addWidget(edit);
+    layout->addWidget(edit, 1);
+    if (m_params.showClear) {
+        auto *clear = new QToolButton(this);
+        clear->setObjectName(QStringLiteral("clearButton"));
+        clear->setAutoRaise(true);
+        // Focus traversal skips it, and pressing it leaves the focus in the field.
+        clear->setFocusPolicy(Qt::NoFocus);
+        clear->setCursor(Qt::ArrowCursor);
+        clear->setFont(IconFont::font(kClearSize));
+        clear->setText(IconFont::glyph(kClearGlyph));
+        clear->setFixedSize(kClearSize + 4, kClearSize + 4);
+        clear->setStyleSheet(QStringLiteral("QToolButton{border:none;border-radius:%1px;color:%2;}")
+                                 .arg((kClearSize + 4) / 2)
+                                 .arg(s.grey.name()));
+        clear->hide();
+        connect(clear, &QToolButton::clicked, this, &TextEditor::clear);
+        layout->addWidget(clear);
+        m_clear = clear;
+    }
     setFocusProxy(edit);
+    setAttribute(Qt::WA_Hover, m_params.hoverColor.has_value());
+    setEnabled(m_params.enabled);
+    if (m_params.width > 0)
+        setFixedWidth(m_params.width);
     if (m_params.height > 0)
         setFixedHeight(m_params.height);
     setText(m_params.initialText);
@@ -113,6 +135,8 @@ void TextEditor::setText(const QString &text)
         m_multi->setPlainText(text);
     m_adjusting = false;
     m_lastText = this->text();
+    updateClearButton();
+    update();
 }
 
 void TextEditor::selectAll()
@@ -131,6 +155,45 @@ QWidget *TextEditor::field() const
 void TextEditor::focusField()
 {
     field()->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *TextEditor::clearButton() const
+{
+    return m_clear;
+}
+
+void TextEditor::submit()
+{
+    if (m_params.onEditingComplete)
+        m_params.onEditingComplete();
+    if (m_params.onSubmit)
+        m_params.onSubmit(text());
+    if (m_params.textInputAction != TextInputAction::Next)
+        return;
+    // The next field of the focus chain that takes the focus by Tab.
+    QWidget *self = field();
+    for (QWidget *next = self->nextInFocusChain(); next && next != self; next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled() &&
+            next->window() == self->window()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void TextEditor::clear()
+{
+    setText(QString());
+    if (m_params.onChange)
+        m_params.onChange(QString());
+    if (m_params.onClear)
+        m_params.onClear();
+}
+
+void TextEditor::updateClearButton()
+{
+    if (m_clear)
+        m_clear->setVisible(m_params.showClear && m_hasFocus && !text().isEmpty());
 }
 
 QString TextEditor::applyFilters(const QString &oldText, const QString &newText) const
@@ -164,6 +227,8 @@ void TextEditor::textEdited(const QString &newText)
     }
     const bool changed = kept != m_lastText;
     m_lastText = kept;
+    updateClearButton();
+    update();
     if (changed && m_params.onChange)
         m_params.onChange(kept);
 }
@@ -181,18 +246,22 @@ bool TextEditor::eventFilter(QObject *watched, QEvent *event)
                     if (m_hasFocus)
                         selectAll();
                 });
+            updateClearButton();
             update();
         } else if (event->type() == QEvent::FocusOut) {
             m_hasFocus = false;
+            updateClearButton();
             if (m_params.onBlur)
                 m_params.onBlur(text());
             update();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            if (m_params.onTap)
+                m_params.onTap();
         } else if (m_multi && event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
                 !(key->modifiers() & Qt::ShiftModifier)) {
-                if (m_params.onSubmit)
-                    m_params.onSubmit(text());
+                submit();
                 return true;
             }
         }
@@ -200,18 +269,63 @@ bool TextEditor::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TextEditor::enterEvent(QEnterEvent *event)
+{
+    m_hovered = true;
+    if (m_params.hoverColor)
+        update();
+    QWidget::enterEvent(event);
+}
+
+void TextEditor::leaveEvent(QEvent *event)
+{
+    m_hovered = false;
+    if (m_params.hoverColor)
+        update();
+    QWidget::leaveEvent(event);
+}
+
 void TextEditor::paintEvent(QPaintEvent *)
 {
-    if (!m_params.fillColor && !m_params.borderColor)
-        return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_params.borderRadius, m_params.borderRadius);
-    if (m_params.fillColor)
-        p.fillPath(path, *m_params.fillColor);
-    if (m_params.borderColor) {
-        p.setPen(QPen(*m_params.borderColor, 1));
-        p.drawPath(path);
+    const std::optional<QColor> fill = m_hovered && m_params.hoverColor ? m_params.hoverColor : m_params.fillColor;
+    if (fill || m_params.borderColor) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_params.borderRadius,
+                            m_params.borderRadius);
+        if (fill)
+            p.fillPath(path, *fill);
+        if (m_params.borderColor) {
+            p.setPen(QPen(*m_params.borderColor, 1));
+            p.drawPath(path);
+        }
     }
+    // The hint is drawn here, under the transparent field, so that it keeps weight 400 whatever
+    // the weight of the text.
+    if (!text().isEmpty())
+        return;
+    const QString hint = m_params.hintText.value_or(tt(QStringLiteral("请输入")));
+    if (hint.isEmpty())
+        return;
+    const auto &s = currentTheme().dialog;
+    QFont font = m_params.font;
+    if (m_params.hintStyle)
+        font.setPointSizeF(m_params.hintStyle->size * 72.0 / 96.0);
+    font.setWeight(QFont::Normal);
+    p.setFont(font);
+    p.setPen(m_params.hintStyle && m_params.hintStyle->color.isValid() ? m_params.hintStyle->color : s.hint);
+    QWidget *edit = field();
+    // Where the field starts its text: a line edit 2 in, a text edit at its document margin.
+    const int inset = m_line ? 2 : 4;
+    QRect area = edit->geometry().adjusted(inset, 0, -inset, 0);
+    Qt::Alignment align = m_params.textAlign & Qt::AlignHorizontal_Mask;
+    if (m_line) {
+        align |= Qt::AlignVCenter;
+    } else {
+        area.adjust(0, inset, 0, 0);
+        align |= Qt::AlignTop;
+    }
+    p.drawText(area, int(align) | Qt::TextSingleLine,
+               QFontMetrics(font).elidedText(hint, Qt::ElideRight, area.width()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/theme/theme.h"
+
 #include <QColor>
 #include <QFont>
 #include <QList>
@@ -32,6 +34,13 @@ struct KeyboardType
     }
 };
 
+// What the keyboard's Enter does after the submit: nothing more, or move the focus on.
+enum class TextInputAction
+{
+    Done,
+    Next,
+};
+
 // An input filter: given the text before and after an edit, the text the field keeps.
 using InputFilter = std::function<QString(const QString &oldText, const QString &newText)>;
 
@@ -40,7 +49,9 @@ using InputFilter = std::function<QString(const QString &oldText, const QString 
 QString filterNumberText(const QString &text, QChar decimalChar, int decimalLength, bool signedNumber);
 
 // The one text field of the program: a fixed look (rounded outline, optional fill, hint
-// "请输入"), select-all on focus, focus and submit callbacks, and the number filter.
+// "请输入"), an optional clear button, select-all on focus, focus and submit callbacks, and the
+// number filter. The filter works on what the user types, pastes or deletes; text the program
+// sets (the initial text, setText) is taken as it is.
 class TextEditor : public QWidget
 {
     Q_OBJECT
@@ -49,26 +60,37 @@ public:
     struct Params
     {
         QString initialText;
-        std::optional<QString> hintText; // none: "请输入"
+        std::optional<QString> hintText;    // none: "请输入"
+        std::optional<TextStyle> hintStyle; // size and colour of the hint; it is always drawn at weight 400
         QFont font;
         std::optional<QColor> textColor;
         KeyboardType keyboardType;
         int decimalLength = 4;
         std::optional<QList<InputFilter>> inputFormatters; // replace the number filter
+        TextInputAction textInputAction = TextInputAction::Done;
         int maxLines = 1;
         int maxLength = -1; // -1: no limit
         bool autofocus = false;
+        bool enabled = true;
+        bool obscureText = false;
         bool selectAllOnFocus = false;
+        bool showClear = false; // the clear button shows while the field has the focus and text
         Qt::Alignment textAlign = Qt::AlignLeft;
+        QWidget *prefix = nullptr; // before the text, at most 50 wide; owned by the editor
         std::optional<QColor> fillColor;
+        std::optional<QColor> hoverColor; // the fill while the mouse is over the field
         std::optional<QColor> borderColor;
         qreal borderRadius = 5;
+        int width = 0;  // 0: as the layout gives
         int height = 0; // 0: the field's own height
         QMargins contentPadding{8, 0, 8, 0};
-        std::function<void(const QString &)> onChange;
+        std::function<void(const QString &)> onChange; // also with "" after the clear button
         std::function<void(const QString &)> onSubmit;
+        std::function<void()> onEditingComplete; // at Enter, before onSubmit
         std::function<void()> onFocus;
         std::function<void(const QString &)> onBlur;
+        std::function<void()> onClear; // after the clear button emptied the field
+        std::function<void()> onTap;   // every press into the field
     };
 
     explicit TextEditor(Params params, QWidget *parent = nullptr);
@@ -80,22 +102,30 @@ public:
     QWidget *field() const;
     void focusField();
 
-    // Where the number filter reads the decimal separator (the firm's currency style).
-    static void setDecimalCharSource(std::function<QChar()> source);
+    QWidget *clearButton() const;
+
+    // The number filter's decimal separator: the firm's, from its currency style.
     static QChar decimalChar();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString applyFilters(const QString &oldText, const QString &newText) const;
     void textEdited(const QString &newText);
+    void submit();
+    void clear();
+    void updateClearButton();
 
     Params m_params;
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_multi = nullptr;
+    QWidget *m_clear = nullptr;
     QString m_lastText;
     bool m_hasFocus = false;
+    bool m_hovered = false;
     bool m_adjusting = false;
 };

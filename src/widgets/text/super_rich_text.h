@@ -1,27 +1,13 @@
 #pragma once
 
-#include <QColor>
-#include <QLabel>
+#include "widgets/text/marker_text.h"
+
 #include <QList>
 #include <QString>
+#include <QTextLayout>
+#include <QWidget>
 
 #include <optional>
-
-// The parts of a text style a marked segment can change; unset parts come from the base style.
-struct RichTextStyle
-{
-    std::optional<qreal> size; // device-independent pixels
-    std::optional<int> weight; // QFont weight, 400 normal, 700 bold
-    std::optional<QColor> color;
-};
-
-// A marker string and the style of the segments it encloses.
-struct MarkerText
-{
-    MarkerText(QString marker, RichTextStyle style) : marker(std::move(marker)), style(style) {}
-    QString marker;
-    RichTextStyle style;
-};
 
 // One run of the text: base text (marker -1) or a segment enclosed by markers[marker].
 struct MarkedSpan
@@ -31,22 +17,92 @@ struct MarkedSpan
     bool operator==(const MarkedSpan &) const = default;
 };
 
-// Cuts `text` into runs: each segment between two occurrences of a marker is that marker's run and
-// the markers themselves disappear. A marker without a closing partner stays as plain text.
+// Cuts `text` into runs. A piece of marker m is the shortest "m…m" on one line; the text is
+// split at the earliest piece of any marker (the first marker wins at a tie). Every plain part
+// is a run, empty ones included, each followed by its marked piece without the markers. A
+// marker without a closing partner on its line stays as text.
 QList<MarkedSpan> splitMarked(const QString &text, const QList<MarkerText> &markers);
 
-// One text drawn as rich text with its marked segments in their own styles.
-class SuperRichText : public QLabel
+enum class TextOverflow
+{
+    Visible,
+    Clip,
+    Ellipsis,
+    Fade, // drawn as Clip
+};
+
+// The marked text laid out and drawn with format ranges, never as markup: the texts it shows
+// come from users (names, search words) and must be drawn as they are.
+class MarkedTextLayout
+{
+public:
+    struct Wrapping
+    {
+        Qt::Alignment align = Qt::AlignLeft;
+        bool softWrap = true;
+        std::optional<int> maxLines;
+        TextOverflow overflow = TextOverflow::Visible;
+    };
+
+    MarkedTextLayout() = default;
+    MarkedTextLayout(const MarkedTextLayout &) = delete;
+    MarkedTextLayout &operator=(const MarkedTextLayout &) = delete;
+
+    // A plain run takes the whole base style. A marked run takes its marker's style; what that
+    // leaves unset it takes from the base style's size and weight only, its colour from the
+    // surrounding default.
+    void setContent(const QString &text, const QList<MarkerText> &markers, const RichTextStyle &base);
+    void setWrapping(const Wrapping &wrapping);
+
+    const QList<MarkedSpan> &spans() const { return m_spans; }
+    // The text as shown: the runs joined, without the markers.
+    const QString &plainText() const { return m_plain; }
+    const QList<QTextLayout::FormatRange> &formats() const { return m_formats; }
+    QFont baseFont() const { return m_baseFont; }
+
+    // Lays the text out in `width` (no wrapping when not positive) and gives its size.
+    QSizeF layout(qreal width);
+    // The width of the widest line when nothing wraps.
+    qreal idealWidth();
+    // Draws the last layout with its top-left corner at `at`.
+    void draw(QPainter *painter, const QPointF &at, const QList<QTextLayout::FormatRange> &selections = {}) const;
+    // The text position under a point of the last layout (relative to its top-left corner).
+    int positionAt(const QPointF &point) const;
+
+private:
+    void prepare(QTextLayout &layout, bool wrap) const;
+
+    QString m_plain;
+    QList<MarkedSpan> m_spans;
+    QList<QTextLayout::FormatRange> m_formats;
+    QFont m_baseFont;
+    QColor m_defaultColor;
+    Wrapping m_wrapping;
+    QTextLayout m_layout;
+    qreal m_width = -1;
+    bool m_dirty = true;
+    std::optional<qreal> m_idealWidth;
+    // Per line: where an ellipsis cuts it (none: the line is whole).
+    QList<std::optional<qreal>> m_cuts;
+    qreal m_ellipsisWidth = 0;
+    QTextCharFormat m_ellipsisFormat;
+};
+
+// One text with its marked segments (between two occurrences of a marker) in their own styles;
+// the markers are not shown.
+class SuperRichText : public QWidget
 {
     Q_OBJECT
 
 public:
     struct Options
     {
-        RichTextStyle style;
+        RichTextStyle style; // the unmarked parts; its size and weight are the base of the marked ones
         Qt::Alignment textAlign = Qt::AlignLeft;
         bool softWrap = true;
-        bool selectable = false;
+        bool selectable = false; // select with the mouse, copy with the copy key
+        std::optional<int> maxLines;
+        TextOverflow overflow = TextOverflow::Visible;
     };
 
     SuperRichText(QList<MarkerText> markers, QString text, Options options, QWidget *parent = nullptr);
@@ -55,12 +111,36 @@ public:
     {
     }
 
-    QString plainText() const;
-    const QList<MarkedSpan> &spans() const { return m_spans; }
+    // What a rebuild by the parent changes.
+    void setText(const QString &text);
+    const QString &text() const { return m_text; }
+
+    const QString &plainText() const { return m_layout.plainText(); }
+    const QList<MarkedSpan> &spans() const { return m_layout.spans(); }
+    const QList<QTextLayout::FormatRange> &formats() const { return m_layout.formats(); }
+    int idealWidth() const;
+    QString selectedText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return m_options.softWrap; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void rebuild();
+    QPointF textOrigin() const;
+
     QList<MarkerText> m_markers;
     QString m_text;
     Options m_options;
-    QList<MarkedSpan> m_spans;
+    mutable MarkedTextLayout m_layout;
+    int m_anchor = -1;
+    int m_cursor = -1;
 };

@@ -1,8 +1,11 @@
 #include "widgets/editor/text_editor.h"
 
+#include "util/firm_config_scope.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 
@@ -36,37 +39,102 @@ TEST_P(NumberFilter, KeepsTheLongestNumberBeginning)
 const QChar dot('.');
 const QChar comma(',');
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NumberFilter,
-    ::testing::Values(FilterCase{"half", "0.5", 2, false, dot, "0.5"},
-                      FilterCase{"two decimals", "12.34", 2, false, dot, "12.34"},
-                      FilterCase{"third decimal cut", "12.345", 2, false, dot, "12.34"},
-                      FilterCase{"second separator cut", "1.2.3", 2, false, dot, "1.2"},
-                      FilterCase{"letter cuts", "12a3", 2, false, dot, "12"},
-                      FilterCase{"no leading digit", ".5", 2, false, dot, ""},
-                      FilterCase{"minus refused unsigned", "-3", 2, false, dot, ""},
-                      FilterCase{"lone minus kept", "-", 2, true, dot, "-"},
-                      FilterCase{"signed value", "-3.5", 2, true, dot, "-3.5"},
-                      FilterCase{"signed two decimals", "-12.34", 2, true, dot, "-12.34"},
-                      FilterCase{"signed third decimal cut", "-12.345", 2, true, dot, "-12.34"},
-                      FilterCase{"inner minus cut", "1-2", 2, true, dot, "1"},
-                      FilterCase{"zero decimals keeps separator", "12.", 0, false, dot, "12."},
-                      FilterCase{"zero decimals cuts digit", "12.5", 0, false, dot, "12."},
-                      FilterCase{"comma separator", "1,25", 4, false, comma, "1,25"},
-                      FilterCase{"dot under comma style", "1.25", 4, false, comma, "1"},
-                      FilterCase{"default four", "3.14159", 4, false, dot, "3.1415"}),
-    [](const ::testing::TestParamInfo<FilterCase> &info) {
-        std::string n = info.param.name;
-        for (auto &ch : n)
-            if (!isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, NumberFilter,
+                         ::testing::Values(FilterCase{"half", "0.5", 2, false, dot, "0.5"},
+                                           FilterCase{"two decimals", "12.34", 2, false, dot, "12.34"},
+                                           FilterCase{"third decimal cut", "12.345", 2, false, dot, "12.34"},
+                                           FilterCase{"second separator cut", "1.2.3", 2, false, dot, "1.2"},
+                                           FilterCase{"letter cuts", "12a3", 2, false, dot, "12"},
+                                           FilterCase{"no leading digit", ".5", 2, false, dot, ""},
+                                           FilterCase{"minus refused unsigned", "-3", 2, false, dot, ""},
+                                           FilterCase{"lone minus kept", "-", 2, true, dot, "-"},
+                                           FilterCase{"signed value", "-3.5", 2, true, dot, "-3.5"},
+                                           FilterCase{"signed two decimals", "-12.34", 2, true, dot, "-12.34"},
+                                           FilterCase{"signed third decimal cut", "-12.345", 2, true, dot, "-12.34"},
+                                           FilterCase{"inner minus cut", "1-2", 2, true, dot, "1"},
+                                           FilterCase{"zero decimals keeps separator", "12.", 0, false, dot, "12."},
+                                           FilterCase{"zero decimals cuts digit", "12.5", 0, false, dot, "12."},
+                                           FilterCase{"comma separator", "1,25", 4, false, comma, "1,25"},
+                                           FilterCase{"dot under comma style", "1.25", 4, false, comma, "1"},
+                                           FilterCase{"default four", "3.14159", 4, false, dot, "3.1415"}),
+                         [](const ::testing::TestParamInfo<FilterCase> &info) {
+                             std::string n = info.param.name;
+                             for (auto &ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return n;
+                         });
+
+// What the field keeps of a text the user enters: pasted whole, or typed key by key (each key is
+// filtered on its own, so a refused key is dropped and typing goes on after it).
+struct EntryCase
+{
+    const char *name;
+    int currencyStyle;
+    bool signedNumber;
+    int decimals;
+    QString input;
+    QString pasted;
+    QString typed;
+};
+
+void PrintTo(const EntryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class NumberEntry : public ::testing::TestWithParam<EntryCase>
+{
+};
+
+TextEditor::Params numberField(const EntryCase &c)
+{
+    TextEditor::Params p;
+    p.keyboardType = KeyboardType::number(true, c.signedNumber);
+    p.decimalLength = c.decimals;
+    return p;
+}
+
+TEST_P(NumberEntry, KeepsTheLongestNumberBeginningOfWhatIsPastedOrTyped)
+{
+    const auto &c = GetParam();
+    FirmConfigScope firm(numberConfig(c.currencyStyle));
+
+    TextEditor pasting(numberField(c));
+    pasting.show();
+    QApplication::clipboard()->setText(c.input);
+    QTest::keyClick(pasting.field(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasting.text(), c.pasted);
+
+    TextEditor typing(numberField(c));
+    typing.show();
+    QTest::keyClicks(typing.field(), c.input);
+    EXPECT_EQ(typing.text(), c.typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NumberEntry,
+                         ::testing::Values(EntryCase{"third decimal", 0, false, 2, "12.345", "12.34", "12.34"},
+                                           EntryCase{"second separator", 0, false, 2, "1.2.3", "1.2", "1.23"},
+                                           EntryCase{"letter", 0, false, 2, "12a3", "12", "123"},
+                                           EntryCase{"leading separator", 0, false, 2, ".5", "", "5"},
+                                           EntryCase{"lone minus", 0, true, 2, "-", "-", "-"},
+                                           EntryCase{"inner minus", 0, true, 2, "1-2", "1", "12"},
+                                           EntryCase{"negative", 0, true, 2, "-12.345", "-12.34", "-12.34"},
+                                           EntryCase{"zero decimals keep the separator", 0, false, 0, "12.", "12.",
+                                                     "12."},
+                                           EntryCase{"zero decimals drop the digit", 0, false, 0, "12.5", "12.", "12."},
+                                           EntryCase{"comma style", 3, false, 2, "1,25", "1,25", "1,25"},
+                                           EntryCase{"dot under the comma style", 3, false, 2, "1.25", "1", "125"}),
+                         [](const ::testing::TestParamInfo<EntryCase> &info) {
+                             std::string n = info.param.name;
+                             for (auto &ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return n;
+                         });
 
 class TextEditorTyping : public ::testing::Test
 {
-protected:
-    void TearDown() override { TextEditor::setDecimalCharSource({}); }
 };
 
 TEST_F(TextEditorTyping, DecimalFieldFiltersWhatIsTyped)
@@ -84,19 +152,28 @@ TEST_F(TextEditorTyping, DecimalFieldFiltersWhatIsTyped)
     EXPECT_EQ(changes, (QStringList{"1", "12", "12.", "12.3", "12.34"}));
 }
 
-TEST_F(TextEditorTyping, SeparatorFollowsTheCurrencyStyle)
+// Deleting is an edit like any other; the text the program gives is not filtered.
+TEST_F(TextEditorTyping, DeletingIsFilteredAndTheInitialTextIsNot)
 {
-    TextEditor::setDecimalCharSource([] { return QChar(','); });
+    QStringList changes;
     TextEditor::Params p;
-    p.keyboardType = KeyboardType::number(true);
+    p.keyboardType = KeyboardType::number(true, true);
+    p.decimalLength = 2;
+    p.initialText = QStringLiteral("-1.5");
+    p.onChange = [&](const QString &t) { changes << t; };
     TextEditor editor(p);
     editor.show();
-    // The refused "." is dropped as it is typed.
-    QTest::keyClicks(editor.field(), QStringLiteral("1.5"));
-    EXPECT_EQ(editor.text(), QStringLiteral("15"));
-    editor.setText(QString());
-    QTest::keyClicks(editor.field(), QStringLiteral("1,5"));
-    EXPECT_EQ(editor.text(), QStringLiteral("1,5"));
+    QTest::keyClick(editor.field(), Qt::Key_Home);
+    QTest::keyClick(editor.field(), Qt::Key_Right);
+    QTest::keyClick(editor.field(), Qt::Key_Delete);
+    EXPECT_EQ(editor.text(), QStringLiteral("-"));
+    EXPECT_EQ(changes, QStringList{"-"});
+
+    p.initialText = QStringLiteral("12.345");
+    TextEditor given(p);
+    EXPECT_EQ(given.text(), QStringLiteral("12.345"));
+    given.setText(QStringLiteral("1.2.3"));
+    EXPECT_EQ(given.text(), QStringLiteral("1.2.3"));
 }
 
 TEST_F(TextEditorTyping, PlainNumberKeyboardAndCallerFiltersReplaceTheNumberFilter)
@@ -171,6 +248,60 @@ TEST_F(TextEditorTyping, SelectsAllOnFocusAndReportsFocusAndBlur)
     other->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(blurred, QStringLiteral("100"));
+}
+
+// The clear button shows only while the field has the focus and holds text; pressing it
+// reports the empty text, then the clearing.
+TEST_F(TextEditorTyping, ClearButtonShowsWithFocusAndTextAndReportsTheEmptyText)
+{
+    QWidget window;
+    QStringList calls;
+    TextEditor::Params p;
+    p.showClear = true;
+    p.initialText = QStringLiteral("ab");
+    p.onChange = [&](const QString &t) { calls << "change:" + t; };
+    p.onClear = [&] { calls << "clear"; };
+    auto *editor = new TextEditor(p, &window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 60);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget *clear = editor->clearButton();
+    ASSERT_NE(clear, nullptr);
+    other->setFocus();
+    EXPECT_FALSE(clear->isVisible()) << "no focus";
+    editor->focusField();
+    EXPECT_TRUE(clear->isVisible());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    EXPECT_EQ(editor->text(), QString());
+    EXPECT_EQ(calls, (QStringList{"change:", "clear"}));
+    EXPECT_TRUE(editor->field()->hasFocus());
+    EXPECT_FALSE(clear->isVisible()) << "no text";
+    QTest::keyClicks(editor->field(), QStringLiteral("x"));
+    EXPECT_TRUE(clear->isVisible());
+    other->setFocus();
+    EXPECT_FALSE(clear->isVisible());
+}
+
+TEST_F(TextEditorTyping, NextActionMovesTheFocusOnAfterTheSubmit)
+{
+    QWidget window;
+    QString submitted;
+    TextEditor::Params p;
+    p.textInputAction = TextInputAction::Next;
+    p.onSubmit = [&](const QString &t) { submitted = t; };
+    auto *first = new TextEditor(p, &window);
+    auto *second = new TextEditor(TextEditor::Params{}, &window);
+    second->move(0, 60);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->focusField();
+    QTest::keyClicks(first->field(), QStringLiteral("a"));
+    QTest::keyClick(first->field(), Qt::Key_Return);
+    EXPECT_EQ(submitted, QStringLiteral("a"));
+    EXPECT_TRUE(second->field()->hasFocus());
 }
 
 } // namespace

@@ -197,10 +197,10 @@ TEST_F(SuperSelectorTest, SearchesPagesAndAnswersTheRowChosenByKeyboard)
     QWidget *hit = s->list()->itemWidget(s->list()->item(0));
     ASSERT_NE(hit, nullptr);
     const auto spans = hit->findChild<SuperRichText *>("rowText")->spans();
-    ASSERT_GE(spans.size(), 5);
-    EXPECT_EQ(spans[1], (MarkedSpan{QStringLiteral("1370000"), -1}));
-    EXPECT_EQ(spans[2], (MarkedSpan{QStringLiteral("3333"), 0}));
-    EXPECT_EQ(spans[4], (MarkedSpan{QStringLiteral("客户："), 1}));
+    ASSERT_GE(spans.size(), 6);
+    EXPECT_EQ(spans[2], (MarkedSpan{QStringLiteral("1370000"), -1}));
+    EXPECT_EQ(spans[3], (MarkedSpan{QStringLiteral("3333"), 0}));
+    EXPECT_EQ(spans[5], (MarkedSpan{QStringLiteral("客户："), 1}));
     shot("super_selector_search");
 
     QTest::keyClick(s->searchField(), Qt::Key_Down);

@@ -1,9 +1,22 @@
 #include "widgets/text/super_rich_text.h"
 
+#include "widgets/theme/theme.h"
+
 #include <gtest/gtest.h>
 
-#include <QTextBlock>
-#include <QTextDocument>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+} // namespace
+
+void PrintTo(const MarkedSpan &s, std::ostream *os)
+{
+    *os << "{\"" << s.text.toStdString() << "\", " << s.marker << "}";
+}
 
 namespace {
 
@@ -20,6 +33,7 @@ void PrintTo(const SplitCase &c, std::ostream *os)
 }
 
 const QString kMark = QStringLiteral("┋");
+const QString kSecond = QStringLiteral("‡");
 
 class SplitMarked : public ::testing::TestWithParam<SplitCase>
 {
@@ -35,15 +49,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SplitMarked,
     ::testing::Values(
         SplitCase{"plain", QStringLiteral("删除商品？"), {{QStringLiteral("删除商品？"), -1}}},
+        SplitCase{"count", QStringLiteral("共┋3┋件"), {{"共", -1}, {"3", 0}, {"件", -1}}},
         SplitCase{"middle",
                   QStringLiteral("确认删除┋苹果┋吗"),
                   {{QStringLiteral("确认删除"), -1}, {QStringLiteral("苹果"), 0}, {QStringLiteral("吗"), -1}}},
-        SplitCase{"leading", QStringLiteral("┋注意┋后文"), {{QStringLiteral("注意"), 0}, {QStringLiteral("后文"), -1}}},
-        SplitCase{"two segments",
-                  QStringLiteral("a┋b┋c┋d┋"),
-                  {{QStringLiteral("a"), -1}, {QStringLiteral("b"), 0}, {QStringLiteral("c"), -1}, {QStringLiteral("d"), 0}}},
+        // Empty plain parts stay as runs of their own.
+        SplitCase{"leading",
+                  QStringLiteral("┋注意┋后文"),
+                  {{"", -1}, {QStringLiteral("注意"), 0}, {QStringLiteral("后文"), -1}}},
+        SplitCase{"adjacent pieces", QStringLiteral("┋a┋┋b┋"), {{"", -1}, {"a", 0}, {"", -1}, {"b", 0}, {"", -1}}},
+        SplitCase{"two segments", QStringLiteral("a┋b┋c┋d┋"), {{"a", -1}, {"b", 0}, {"c", -1}, {"d", 0}, {"", -1}}},
+        SplitCase{"same piece twice", QStringLiteral("┋x┋与┋x┋"), {{"", -1}, {"x", 0}, {"与", -1}, {"x", 0}, {"", -1}}},
+        SplitCase{"lone marker stays", QStringLiteral("┋"), {{QStringLiteral("┋"), -1}}},
         SplitCase{"unpaired marker stays", QStringLiteral("a┋b"), {{QStringLiteral("a┋b"), -1}}},
-        SplitCase{"empty segment vanishes", QStringLiteral("a┋┋b"), {{QStringLiteral("ab"), -1}}}),
+        SplitCase{"empty piece", QStringLiteral("a┋┋b"), {{"a", -1}, {"", 0}, {"b", -1}}},
+        // A piece never spans a line break; the markers on either side stay as text.
+        SplitCase{"broken by a line break", QStringLiteral("┋a\nb┋"), {{QStringLiteral("┋a\nb┋"), -1}}},
+        SplitCase{
+            "pairs on their own lines", QStringLiteral("┋a\n┋b┋"), {{QStringLiteral("┋a\n"), -1}, {"b", 0}, {"", -1}}}),
     [](const ::testing::TestParamInfo<SplitCase> &info) {
         std::string n = info.param.name;
         for (auto &ch : n)
@@ -52,43 +75,139 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-TEST(SplitMarkedMany, EachMarkerKeepsItsOwnPieces)
+TEST(SplitMarkedMany, TheEarliestPieceWinsAndEachKeepsItsMarker)
 {
-    const QList<MarkerText> markers{MarkerText(QStringLiteral("*"), {}), MarkerText(QStringLiteral("#"), {})};
-    const QList<MarkedSpan> want{{QStringLiteral("x"), -1}, {QStringLiteral("b#c"), 0}, {QStringLiteral("y"), -1},
-                                 {QStringLiteral("d"), 1}};
-    EXPECT_EQ(splitMarked(QStringLiteral("x*b#c*y#d#"), markers), want);
+    const QList<MarkerText> markers{MarkerText(kMark, {}), MarkerText(kSecond, {})};
+    EXPECT_EQ(splitMarked(QStringLiteral("x┋1┋y‡2‡"), markers),
+              (QList<MarkedSpan>{{"x", -1}, {"1", 0}, {"y", -1}, {"2", 1}, {"", -1}}));
+    // Inside the first marker's piece the second marker is plain text of that piece, and the
+    // scan goes on after the piece.
+    EXPECT_EQ(splitMarked(QStringLiteral("x┋b‡c┋y‡d‡"), markers),
+              (QList<MarkedSpan>{{"x", -1}, {QStringLiteral("b‡c"), 0}, {"y", -1}, {"d", 1}, {"", -1}}));
+    // Markers that are pattern characters are taken literally.
+    const QList<MarkerText> symbols{MarkerText(QStringLiteral("*"), {}), MarkerText(QStringLiteral("."), {})};
+    EXPECT_EQ(splitMarked(QStringLiteral("a*b*c.d."), symbols),
+              (QList<MarkedSpan>{{"a", -1}, {"b", 0}, {"c", -1}, {"d", 1}, {"", -1}}));
 }
 
-// The label draws the marked segment in its own size and hides the marks.
-TEST(SuperRichText, DrawsMarkedPieceInItsStyle)
+QTextCharFormat formatAt(const SuperRichText &text, int position)
 {
-    SuperRichText text({MarkerText(kMark, RichTextStyle{12.0, 700, QColor(Qt::red)})}, QStringLiteral("共┋3┋件"),
-                       SuperRichText::Options{RichTextStyle{14.2, {}, {}}, Qt::AlignHCenter, true, false});
-    EXPECT_EQ(text.plainText(), QStringLiteral("共3件"));
-    QTextDocument doc;
-    doc.setDefaultFont(text.font());
-    doc.setHtml(text.text());
-    EXPECT_EQ(doc.toPlainText(), QStringLiteral("共3件"));
-    QList<std::pair<QString, QTextCharFormat>> runs;
-    for (auto it = doc.begin().begin(); !it.atEnd(); ++it)
-        runs.append({it.fragment().text(), it.fragment().charFormat()});
-    ASSERT_EQ(runs.size(), 3);
-    // The unmarked runs take the label's own font, the base style.
-    EXPECT_FALSE(runs[0].second.hasProperty(QTextFormat::FontPointSize));
-    EXPECT_NEAR(text.font().pointSizeF(), 14.2 * 0.75, 0.01);
-    EXPECT_EQ(runs[1].first, QStringLiteral("3"));
-    EXPECT_NEAR(runs[1].second.font().pointSizeF(), 12 * 0.75, 0.01);
-    EXPECT_EQ(runs[1].second.fontWeight(), 700);
-    EXPECT_EQ(runs[1].second.foreground().color(), QColor(Qt::red));
+    for (const auto &r : text.formats())
+        if (position >= r.start && position < r.start + r.length)
+            return r.format;
+    return {};
 }
 
-TEST(SuperRichText, EscapesMarkupInTheText)
+const QColor kRed(0xFF, 0, 0);
+const QColor kGreen(0, 0xC0, 0);
+const QColor kBase(0x20, 0x20, 0xA0);
+
+// A marked piece takes its marker's style; what the marker leaves unset comes from the base
+// style's size and weight only, never from its colour.
+TEST(SuperRichText, MarkedPiecesTakeTheirMarkersStyleAndOnlySizeAndWeightOfTheBase)
 {
-    SuperRichText text({MarkerText(kMark, {})}, QStringLiteral("<b>a</b>&"));
-    QTextDocument doc;
-    doc.setHtml(text.text());
-    EXPECT_EQ(doc.toPlainText(), QStringLiteral("<b>a</b>&"));
+    const QList<MarkerText> markers{MarkerText(kMark, RichTextStyle{12.0, 700, kRed}),
+                                    MarkerText(kSecond, RichTextStyle{std::nullopt, std::nullopt, kGreen})};
+    SuperRichText text(markers, QStringLiteral("x┋1┋y‡2‡"), SuperRichText::Options{RichTextStyle{18.0, 500, kBase}});
+    ASSERT_EQ(text.plainText(), QStringLiteral("x1y2"));
+    EXPECT_EQ(text.spans().size(), 5);
+
+    const QTextCharFormat plain = formatAt(text, 0);
+    EXPECT_EQ(plain.foreground().color(), kBase);
+    EXPECT_NEAR(plain.font().pointSizeF(), 18 * 0.75, 0.01);
+    EXPECT_EQ(plain.font().weight(), 500);
+
+    const QTextCharFormat first = formatAt(text, 1);
+    EXPECT_EQ(first.foreground().color(), kRed);
+    EXPECT_NEAR(first.font().pointSizeF(), 12 * 0.75, 0.01);
+    EXPECT_EQ(first.font().weight(), 700);
+
+    const QTextCharFormat second = formatAt(text, 3);
+    EXPECT_EQ(second.foreground().color(), kGreen);
+    EXPECT_NEAR(second.font().pointSizeF(), 18 * 0.75, 0.01);
+    EXPECT_EQ(second.font().weight(), 500);
+
+    // No marker colour: the default text colour, not the base one.
+    SuperRichText bare({MarkerText(kMark, RichTextStyle{std::nullopt, 700, std::nullopt})}, QStringLiteral("a┋b┋"),
+                       SuperRichText::Options{RichTextStyle{18.0, 400, kBase}});
+    EXPECT_EQ(formatAt(bare, 1).foreground().color(), currentTheme().dialog.text);
+}
+
+int pixelsOf(const QImage &image, const QColor &colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40 &&
+                qAbs(c.blue() - colour.blue()) < 40)
+                ++n;
+        }
+    return n;
+}
+
+QImage drawn(const QString &source)
+{
+    SuperRichText text(
+        {MarkerText(kMark, RichTextStyle{20.0, 700, kRed}), MarkerText(kSecond, RichTextStyle{20.0, 700, kGreen})},
+        source, SuperRichText::Options{RichTextStyle{20.0, 400, QColor(Qt::black)}});
+    text.resize(text.sizeHint());
+    text.show();
+    return text.grab().toImage();
+}
+
+// What is painted: the marked runs in their colours, the markers gone, a broken run plain.
+TEST(SuperRichText, PaintsMarkedRunsInTheirColours)
+{
+    const QImage both = drawn(QStringLiteral("x┋1┋y‡2‡"));
+    EXPECT_GT(pixelsOf(both, kRed), 10);
+    EXPECT_GT(pixelsOf(both, kGreen), 10);
+
+    const QImage broken = drawn(QStringLiteral("┋a\nb┋"));
+    EXPECT_EQ(pixelsOf(broken, kRed), 0);
+    // Two lines: the line break is drawn as one.
+    EXPECT_GT(broken.height(), both.height() * 3 / 2);
+}
+
+// Texts typed by users pass through here: markup in them is shown as it is.
+TEST(SuperRichText, ShowsMarkupAsText)
+{
+    SuperRichText text({MarkerText(kMark, {})}, QStringLiteral("<b>a</b>&amp;<br>"));
+    EXPECT_EQ(text.plainText(), QStringLiteral("<b>a</b>&amp;<br>"));
+    ASSERT_EQ(text.formats().size(), 1);
+    EXPECT_EQ(text.formats().first().format.fontWeight(), QFont::Normal);
+}
+
+TEST(SuperRichText, DefaultOptionsWrapEveryLineAndMaxLinesLimitsThem)
+{
+    const QString longText = QString(QStringLiteral("共┋3┋件货品，")).repeated(40);
+    SuperRichText free({MarkerText(kMark, {})}, longText);
+    EXPECT_TRUE(free.hasHeightForWidth());
+    const int oneLine = free.heightForWidth(100000);
+    EXPECT_GT(free.heightForWidth(120), oneLine * 5);
+
+    SuperRichText::Options two;
+    two.maxLines = 2;
+    two.overflow = TextOverflow::Ellipsis;
+    SuperRichText limited({MarkerText(kMark, {})}, longText, two);
+    EXPECT_LE(limited.heightForWidth(120), oneLine * 2 + 1);
+}
+
+TEST(SuperRichText, SelectableTextCopiesWhatTheMouseSelected)
+{
+    SuperRichText::Options o;
+    o.selectable = true;
+    SuperRichText text({MarkerText(kMark, {})}, QStringLiteral("删除┋3┋条记录"), o);
+    text.resize(text.sizeHint());
+    text.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&text));
+    QTest::mousePress(&text, Qt::LeftButton, {}, QPoint(1, text.height() / 2));
+    QTest::mouseMove(&text, QPoint(text.width() - 1, text.height() / 2));
+    QTest::mouseRelease(&text, Qt::LeftButton, {}, QPoint(text.width() - 1, text.height() / 2));
+    EXPECT_EQ(text.selectedText(), QStringLiteral("删除3条记录"));
+    text.setFocus();
+    QTest::keyClick(&text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("删除3条记录"));
 }
 
 } // namespace

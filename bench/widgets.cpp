@@ -1,0 +1,143 @@
+// Marked text against plain text: 2,000 rows of CJK text with two markers, laid out and painted
+// through the marked-text layout, and the same rows without markers through a bare QTextLayout.
+// Prints the ratio of the two after the benchmarks (target: at most 2).
+#include "widgets/text/super_rich_text.h"
+#include "widgets/theme/theme.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 2000;
+constexpr qreal kWidth = 320;
+
+const QStringList &markedRows()
+{
+    static const QStringList rows = [] {
+        QStringList out;
+        for (int i = 0; i < kRows; ++i)
+            out << QStringLiteral("‡客户：‡张三%1 电话：1380000┋%2┋\n历史交易 ┋%3┋ 单，欠款 ‡%4.50‡ 元")
+                       .arg(i)
+                       .arg(i % 10000, 4, 10, QLatin1Char('0'))
+                       .arg(i % 97)
+                       .arg(i * 3);
+        return out;
+    }();
+    return rows;
+}
+
+const QStringList &plainRows()
+{
+    static const QStringList rows = [] {
+        QStringList out;
+        for (QString row : markedRows())
+            out << row.remove(QStringLiteral("┋")).remove(QStringLiteral("‡"));
+        return out;
+    }();
+    return rows;
+}
+
+const QList<MarkerText> &markers()
+{
+    static const QList<MarkerText> m{
+        MarkerText(QStringLiteral("┋"), RichTextStyle{14.2, 700, QColor(0xFF4159C6)}),
+        MarkerText(QStringLiteral("‡"), RichTextStyle{12.0, std::nullopt, QColor(0xFF9E9E9E)})};
+    return m;
+}
+
+QImage &canvas()
+{
+    static QImage image(int(kWidth), 80, QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+void BM_PlainRows(benchmark::State &state)
+{
+    const QFont font = sysFont(14.2);
+    for (auto _ : state) {
+        QPainter painter(&canvas());
+        for (const QString &row : plainRows()) {
+            QString shown = row;
+            shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            QTextLayout layout(shown, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            qreal y = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(kWidth);
+                line.setPosition(QPointF(0, y));
+                y += line.height();
+            }
+            layout.endLayout();
+            layout.draw(&painter, QPointF(0, 0));
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
+}
+
+void BM_MarkedRows(benchmark::State &state)
+{
+    const RichTextStyle base{14.2, 400, QColor(0xFF333333)};
+    for (auto _ : state) {
+        QPainter painter(&canvas());
+        for (const QString &row : markedRows()) {
+            MarkedTextLayout layout;
+            layout.setContent(row, markers(), base);
+            layout.layout(kWidth);
+            layout.draw(&painter, QPointF(0, 0));
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kRows);
+}
+
+BENCHMARK(BM_PlainRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkedRows)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.iterations > 0)
+                m_time[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void ratio(const char *label, const std::string &marked, const std::string &plain) const
+    {
+        auto m = m_time.find(marked), p = m_time.find(plain);
+        if (m == m_time.end() || p == m_time.end() || p->second <= 0)
+            return;
+        const double r = m->second / p->second;
+        std::printf("%s: marked / plain = %.2f (target <= 2.00) %s\n", label, r, r <= 2.0 ? "ok" : "OVER TARGET");
+    }
+
+private:
+    std::map<std::string, double> m_time;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.ratio("2000 CJK rows, two markers", "BM_MarkedRows", "BM_PlainRows");
+    benchmark::Shutdown();
+    return 0;
+}
