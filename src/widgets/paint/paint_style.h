@@ -51,6 +51,7 @@ struct PaintStyle
     QColor stripLabel = QColor::fromRgba(0xFF626262);
     QColor stripFadingLabel = QColor::fromRgba(0xFFA5A5A5);
     QColor indicatorFill = QColor::fromRgba(0xFF9E9E9E);
+    qreal stripHintCellWidth = 60; // a bar's preferred width per visible label
 
     // The loading wave.
     qreal waveBox = 50;

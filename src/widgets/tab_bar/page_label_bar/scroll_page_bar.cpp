@@ -65,7 +65,7 @@ QSize ScrollPageBar::sizeHint() const
     // Room for the labels and the underline below them.
     const PaintStyle s = paintStyle();
     const qreal below = s.stripCellHeight / 2 + s.stripUnderlineGap + s.stripUnderlineWidth;
-    return QSize(m_visibleCount * 60, int(std::ceil(2 * below)));
+    return QSize(int(m_visibleCount * s.stripHintCellWidth), int(std::ceil(2 * below)));
 }
 
 ExScrollingDotsEffect ScrollPageBar::effect() const
@@ -84,29 +84,34 @@ ExScrollingDotsEffect ScrollPageBar::effect() const
     return e;
 }
 
-qreal ScrollPageBar::followOffset()
+ScrollPageBar::Follow ScrollPageBar::followOffset()
 {
     const int initial = m_controller ? m_controller->initialPage() : 0;
     if (!m_controller || !m_controller->hasClients())
-        return initial;
+        return {qreal(initial), std::nullopt};
     const std::optional<qreal> current = m_controller->page();
     if (!current)
-        return initial;
+        return {qreal(initial), std::nullopt};
     if (!m_page)
         m_page = int(std::round(*current));
+    std::optional<int> changed;
     if (std::abs(*current - *m_page) > 0.5) {
         m_page = int(std::round(*current));
-        if (m_onChanged)
-            m_onChanged(*m_page);
+        changed = m_page;
     }
-    return *current;
+    return {*current, changed};
 }
 
 void ScrollPageBar::refresh()
 {
-    const qreal offset = followOffset();
+    const Follow follow = followOffset();
     const ExScrollingDotsEffect e = effect();
-    m_indicator->set(offset, e, m_count, e.calculateSize(m_count));
+    m_indicator->set(follow.offset, e, m_count, e.calculateSize(m_count));
+    // Last: the owner may rebuild (and so delete) the bar when told of the new page.
+    if (follow.changed && m_onChanged) {
+        const auto onChanged = m_onChanged;
+        onChanged(*follow.changed);
+    }
 }
 
 void ScrollPageBar::resizeEvent(QResizeEvent *)

@@ -62,9 +62,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The page position to draw; also reports a page change once the view is more than half a
+    // The page position to draw, and the page to report when the view has moved more than half a
     // page from the page last reported.
-    qreal followOffset();
+    struct Follow
+    {
+        qreal offset;
+        std::optional<int> changed;
+    };
+    Follow followOffset();
     void refresh();
     ExScrollingDotsEffect effect() const;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -129,6 +130,29 @@ TEST_F(ScrollPageBarTest, SwipeReportsTheNextPageOnceAsItPassesHalfWay)
     EXPECT_DOUBLE_EQ(reportedAt.first(), 3.6);
     // The strip follows the view all the way.
     EXPECT_DOUBLE_EQ(m_bar->indicator()->offset(), 4);
+}
+
+TEST_F(ScrollPageBarTest, OwnerMayReplaceTheBarWhenToldOfTheNewPage)
+{
+    build(3);
+    // The owner rebuilds on the new page: the bar that reports goes, a new one follows the view.
+    QPointer<ScrollPageBar> bar;
+    ScrollPageBar *replacement = nullptr;
+    int told = 0;
+    bar = new ScrollPageBar(
+        m_controller, kPages, kVisible,
+        [&](int) {
+            ++told;
+            delete bar.data();
+            replacement = new ScrollPageBar(m_controller, kPages, kVisible, {}, {}, m_host.get());
+        },
+        {}, m_host.get());
+    for (int notch = 0; notch < 10; ++notch)
+        wheelTowardsNext();
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(bar.isNull());
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_DOUBLE_EQ(replacement->indicator()->offset(), 4);
 }
 
 TEST_F(ScrollPageBarTest, WithoutAPagedViewShowsTheInitialPageAndTapsDoNothing)
