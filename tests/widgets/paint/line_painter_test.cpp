@@ -72,6 +72,21 @@ TEST(HorizontalLines, RuleAcrossTheMiddleInTheirColours)
     EXPECT_EQ(HorizontalDrawLine({}, Qt::red).color(), QColor(Qt::red));
 }
 
+TEST(HorizontalLines, PaintedByTheirBoxAcrossItsMiddle)
+{
+    CustomPaintBox box(std::make_unique<HorizontalLine>(QMarginsF(10, 0, 10, 0), Qt::black), QSize(100, 21));
+    EXPECT_EQ(box.sizeHint(), QSize(100, 21));
+    box.resize(box.sizeHint());
+    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    box.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_GT(qAlpha(image.pixel(50, 10)), 200);
+    EXPECT_EQ(qAlpha(image.pixel(5, 10)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(95, 10)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(50, 8)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(50, 12)), 0);
+}
+
 TEST(DrawLinePaint, OneLineFromStartToEnd)
 {
     QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);

@@ -1,8 +1,10 @@
 #include "widgets/tab_bar/page_label_bar/page_controller.h"
 
 #include <QAbstractScrollArea>
-#include <QEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
+
+#include <cmath>
 
 PageController::PageController(int initialPage, QObject *parent) : QObject(parent), m_initialPage(initialPage)
 {
@@ -16,9 +18,9 @@ void PageController::attach(QAbstractScrollArea *view)
     m_view = view;
     connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PageController::changed);
     connect(view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        // A view attached before its pages were laid out reaches the initial page once it can.
+        // A view attached or resized before its pages were laid out gets to its page once it can.
         if (m_pending)
-            jumpToPage(*m_pending);
+            moveTo(*m_pending);
         Q_EMIT changed();
     });
     connect(view, &QObject::destroyed, this, &PageController::changed);
@@ -50,22 +52,30 @@ std::optional<qreal> PageController::page() const
 
 void PageController::jumpToPage(int page)
 {
-    if (!m_view)
-        return;
+    if (m_view)
+        moveTo(page);
+}
+
+void PageController::moveTo(qreal page)
+{
     QScrollBar *bar = m_view->horizontalScrollBar();
-    const int target = page * m_view->viewport()->width();
+    const int width = m_view->viewport()->width();
+    const int target = int(std::lround(page * width));
     m_pending.reset();
-    if (m_view->viewport()->width() <= 0 || target > bar->maximum())
+    if (width <= 0 || target > bar->maximum())
         m_pending = page;
     bar->setValue(target);
 }
 
 bool PageController::eventFilter(QObject *watched, QEvent *event)
 {
-    // The same scroll value is another page position in a viewport of another width.
+    // A paged view keeps its page when its width changes, as the pages change width with it.
     if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize) {
+        const int oldWidth = static_cast<QResizeEvent *>(event)->oldSize().width();
+        if (!m_pending && oldWidth > 0)
+            m_pending = qreal(m_view->horizontalScrollBar()->value()) / oldWidth;
         if (m_pending)
-            jumpToPage(*m_pending);
+            moveTo(*m_pending);
         Q_EMIT changed();
     }
     return QObject::eventFilter(watched, event);

@@ -35,7 +35,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void moveTo(qreal page);
+
     int m_initialPage;
     QPointer<QAbstractScrollArea> m_view;
-    std::optional<int> m_pending; // a page jumped to before the view could scroll that far
+    std::optional<qreal> m_pending; // a page to be at, before the view could scroll that far
 };

@@ -179,3 +179,40 @@ TEST_F(ScrollPageBarTest, StripIsCentredInTheBarWithRoomForTheUnderline)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PageController, ReachesItsInitialPageOnceTheViewIsLaidOutAndKeepsItsPage)
+{
+    QScrollArea view;
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *pages = new QWidget;
+    pages->setFixedSize(kPages * kPageWidth, 100);
+    view.setWidget(pages);
+    PageController controller(5);
+    int changes = 0;
+    QObject::connect(&controller, &PageController::changed, [&] { ++changes; });
+    // Attached before the view has its size: it gets there once it can.
+    controller.attach(&view);
+    EXPECT_TRUE(controller.hasClients());
+    view.resize(kPageWidth, 100);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(controller.page(), qreal(5));
+    controller.jumpToPage(2);
+    EXPECT_EQ(controller.page(), qreal(2));
+    EXPECT_GT(changes, 0);
+    // Narrower, the view stays on its page.
+    view.resize(kPageWidth - 100, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(controller.page(), qreal(2));
+    controller.detach();
+    EXPECT_FALSE(controller.hasClients());
+    EXPECT_FALSE(controller.page().has_value());
+    controller.jumpToPage(7);
+    EXPECT_EQ(view.horizontalScrollBar()->value(), 2 * (kPageWidth - 100));
+}
+
+} // namespace
