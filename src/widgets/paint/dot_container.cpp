@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-qreal Interval::progress(qreal t) const
+qreal AnimationInterval::progress(qreal t) const
 {
     if (end <= begin)
         return t < begin ? 0 : 1;

@@ -7,7 +7,7 @@
 class QVariantAnimation;
 
 // A stretch of an animation's 0..1 cycle over which one movement runs.
-struct Interval
+struct AnimationInterval
 {
     qreal begin = 0;
     qreal end = 1;
@@ -25,10 +25,10 @@ class DotContainer : public QWidget
 public:
     struct Options
     {
-        Interval offsetInterval;
-        Interval reverseOffsetInterval;
-        Interval heightInterval;
-        Interval reverseHeightInterval;
+        AnimationInterval offsetInterval;
+        AnimationInterval reverseOffsetInterval;
+        AnimationInterval heightInterval;
+        AnimationInterval reverseHeightInterval;
         QColor color;
         qreal maxHeight = 20;
     };

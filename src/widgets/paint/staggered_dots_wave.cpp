@@ -12,7 +12,7 @@ namespace {
 
 struct DotTiming
 {
-    Interval rise, fall, grow, shrink;
+    AnimationInterval rise, fall, grow, shrink;
     qreal peak;
 };
 
