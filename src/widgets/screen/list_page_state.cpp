@@ -27,16 +27,7 @@ protected:
         const qreal radius = m_page->listRadius;
         const PageStyle &st = currentTheme().page;
         BoxShadow sh = m_page->listShadow.value_or(BoxShadow{st.shadow, st.listShadowBlur, {}});
-        // A blurred edge, as rings of falling strength.
-        const int rings = qMax(1, qRound(sh.blurRadius));
-        p.setBrush(Qt::NoBrush);
-        for (int i = rings; i >= 1; --i) {
-            QColor c = sh.color;
-            c.setAlphaF(sh.color.alphaF() * (1.0 - qreal(i) / (rings + 1)) * 2.0 / rings);
-            p.setPen(QPen(c, 1));
-            const qreal g = i - 0.5;
-            p.drawRoundedRect(r.translated(sh.offset).adjusted(-g, -g, g, g), radius + g, radius + g);
-        }
+        paintBoxShadow(p, r, CornerRadii::all(radius), sh);
         p.setPen(Qt::NoPen);
         p.setBrush(m_page->listColor);
         p.drawRoundedRect(r, radius, radius);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/layout/box_decoration.h"
 #include "widgets/screen/paged_list_base.h"
 
 #include <QColor>
@@ -15,14 +16,6 @@
 #include <optional>
 
 class QVBoxLayout;
-
-// A box shadow of the list box.
-struct BoxShadow
-{
-    QColor color;
-    qreal blurRadius = 10;
-    QPointF offset;
-};
 
 // The untyped part of the paged list screen base: settings, flags, notifiers and the frame
 // (app bar, top band, head, side, list box with its rows, loading line, footer, position widget

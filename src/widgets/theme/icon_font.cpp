@@ -12,6 +12,12 @@ const QHash<int, char16_t> &table()
     static const QHash<int, char16_t> t{
         {59095, 0xE880},  // page not found: find_in_page
         {0xE67C, 0xE156}, // empty list: inbox
+        {58883, 0xE15B},  // minus: remove
+        {59104, 0xE145},  // plus: add
+        {58951, 0xE5C5},  // drop-down mark: arrow_drop_down
+        {59049, 0xE146},  // dotted add mark: add_box
+        {0xF501, 0xF1BE}, // spreadsheet export: table_view
+        {0xE61F, 0xEF4F}, // filter: filter_alt
     };
     return t;
 }

@@ -1,0 +1,92 @@
+#include "widgets/text/size_text.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+SizeText::SizeText(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void SizeText::setText(const QString &text)
+{
+    m_params.data = text;
+    updateGeometry();
+    update();
+}
+
+void SizeText::setStyle(const TextStyle &style)
+{
+    m_params.style = style;
+    updateGeometry();
+    update();
+}
+
+int SizeText::drawFlags() const
+{
+    const Qt::Alignment h = m_params.textAlign & Qt::AlignHorizontal_Mask;
+    return int(h ? h : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextWordWrap;
+}
+
+bool SizeText::fits(double size, const QSize &room) const
+{
+    TextStyle s = m_params.style;
+    s.size = size;
+    // Laid out with whole words: a word wider than the room sticks out and does not fit.
+    QTextLayout layout(m_params.data, s.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    qreal height = 0;
+    qreal widest = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        height += line.height();
+        widest = qMax(widest, line.naturalTextWidth());
+        ++lines;
+    }
+    layout.endLayout();
+    if (m_params.maxLines && lines > *m_params.maxLines)
+        return false;
+    return widest <= room.width() + 0.01 && height <= room.height() + 0.01;
+}
+
+double SizeText::fittedSize(const QSize &room) const
+{
+    double size = m_params.style.size;
+    while (size - 1 >= m_params.minFontSize - 1e-9 && !fits(size, room))
+        size -= 1;
+    return qMax(size, qMin(m_params.minFontSize, m_params.style.size));
+}
+
+QSize SizeText::sizeHint() const
+{
+    const QFontMetricsF fm(m_params.style.font());
+    const QRectF r = fm.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, m_params.data);
+    const QMargins m = contentsMargins();
+    return QSize(int(std::ceil(r.width())) + m.left() + m.right(),
+                 int(std::ceil(qMax(r.height(), fm.height()))) + m.top() + m.bottom());
+}
+
+QSize SizeText::minimumSizeHint() const
+{
+    TextStyle s = m_params.style;
+    s.size = qMin(m_params.minFontSize, s.size);
+    const QMargins m = contentsMargins();
+    return QSize(0, int(std::ceil(QFontMetricsF(s.font()).height())) + m.top() + m.bottom());
+}
+
+void SizeText::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    TextStyle s = m_params.style;
+    s.size = shownSize();
+    p.setFont(s.font());
+    p.setPen(s.color.isValid() ? s.color : currentTheme().components.textColor);
+    p.drawText(contentsRect(), drawFlags(), m_params.data);
+}
