@@ -28,10 +28,7 @@ struct LogoStyle
     QColor caption;
     double captionSize;
 
-    static LogoStyle current()
-    {
-        return {Qt::white, QColor::fromRgba(0xFFA5A5A5), 11};
-    }
+    static LogoStyle current() { return {Qt::white, QColor::fromRgba(0xFFA5A5A5), 11}; }
 };
 
 } // namespace

@@ -91,8 +91,8 @@ void CheckBoxList::refresh()
         m_items[i]->setValue(chosen);
         m_items[i]->box()->setCheckedColor(selectedColor());
         QPalette pal = m_labels[i]->palette();
-        const QColor plain = m_params.textStyle.color.isValid() ? m_params.textStyle.color
-                                                                : currentTheme().components.textColor;
+        const QColor plain =
+            m_params.textStyle.color.isValid() ? m_params.textStyle.color : currentTheme().components.textColor;
         pal.setColor(QPalette::WindowText, chosen ? selectedColor() : plain);
         m_labels[i]->setPalette(pal);
     }

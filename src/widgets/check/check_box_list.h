@@ -28,10 +28,10 @@ public:
         std::optional<QList<int>> selectedIndexes; // chosen at first
         std::function<void(const QList<int> &)> onChanged;
         QStringList items;
-        QStringList tooltips; // an item past its end has none
-        TextStyle textStyle;  // its colour is the colour of unchosen labels
+        QStringList tooltips;                // an item past its end has none
+        TextStyle textStyle;                 // its colour is the colour of unchosen labels
         std::optional<QColor> selectedColor; // none: the primary colour
-        QWidget *title = nullptr;             // owned; shown before the boxes
+        QWidget *title = nullptr;            // owned; shown before the boxes
         double titleWidth = 0;
         std::optional<double> height; // of the row of boxes
         bool multiple = false;

@@ -174,7 +174,8 @@ TEST_F(LogoButtonTest, FailuresKeepALogoTheStoreHas)
         EXPECT_EQ(button.image().fileKey, row.keepsNewKey ? newKey : kOldLogo)
             << "the next pick replaces the object the firm names";
         EXPECT_EQ(puts().size(), row.failUpload ? 1 : 0);
-        EXPECT_EQ(events.contains("toast:logo图片上传失败，请重新选择:4000"), row.uploadToast) << events.join(" | ").toStdString();
+        EXPECT_EQ(events.contains("toast:logo图片上传失败，请重新选择:4000"), row.uploadToast)
+            << events.join(" | ").toStdString();
         EXPECT_FALSE(button.busyCaption());
         // A later request has been answered; an old object's removal would have been asked before it.
         call(Method::GET, "sys/ping");

@@ -159,8 +159,7 @@ TEST_F(MenuButtons, DismissedMenuOrVanishedButtonDoNothing)
 
     // The button leaves the screen while its entries load: no menu is shown.
     bool loadEnded = false;
-    auto *slow = make({.items = {"甲"},
-                       .onLoadItems = [&]() -> QCoro::Task<QStringList> {
+    auto *slow = make({.items = {"甲"}, .onLoadItems = [&]() -> QCoro::Task<QStringList> {
                            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
                            loadEnded = true;
                            co_return QStringList{"乙"};

@@ -71,7 +71,14 @@ TEST_F(CheckBoxes, PressesByEnabledAndKeepChecked)
         {"kept: the box still checks", true, true, false, Where::Box, {}, true, {true}, {}},
         {"disabled box, default message", false, false, false, Where::Box, {}, false, {}, "内部控制，不能改变状态"},
         {"disabled box, own message", false, false, false, Where::Box, "已审核", false, {}, "已审核"},
-        {"disabled label ignores the own message", false, false, true, Where::Label, "已审核", true, {},
+        {"disabled label ignores the own message",
+         false,
+         false,
+         true,
+         Where::Label,
+         "已审核",
+         true,
+         {},
          "内部控制列，不能改变状态"},
     };
     for (const Row &row : rows) {

@@ -49,12 +49,9 @@ protected:
 TEST_F(Sliders, BarReportsEveryMovementAndShowsTheWholeNumber)
 {
     QList<double> reports;
-    auto *bar = new SliderBar({.title = new QLabel("字号"),
-                               .onChanged = [&](double v) { reports << v; },
-                               .value = 12,
-                               .min = 10,
-                               .max = 30},
-                              root());
+    auto *bar = new SliderBar(
+        {.title = new QLabel("字号"), .onChanged = [&](double v) { reports << v; }, .value = 12, .min = 10, .max = 30},
+        root());
     bar->show();
     EXPECT_EQ(bar->divisions(), 20);
     EXPECT_EQ(bar->slider()->value(), 2);
@@ -121,8 +118,8 @@ TEST_F(Sliders, VertReportsWhenTheDragEndsAndFollowsADifferentParentValue)
 TEST_F(Sliders, VertTakesATypedValueOnlyWithinTheRange)
 {
     QList<double> reports;
-    auto *s = new SliderBarVert({.onChanged = [&](double v) { reports << v; }, .value = 3, .min = 1, .max = 50},
-                                root());
+    auto *s =
+        new SliderBarVert({.onChanged = [&](double v) { reports << v; }, .value = 3, .min = 1, .max = 50}, root());
     s->show();
     struct Row
     {
