@@ -2,7 +2,6 @@
 
 #include "util/translate.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,6 +65,24 @@ private:
     QString m_text;
     TextStyle m_style;
     std::function<void()> m_onTap;
+};
+
+// The chosen entry on one line, cut with an ellipsis when the button is narrower than it.
+class ElidedLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+        p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown);
+    }
 };
 
 } // namespace
@@ -191,9 +208,14 @@ QLabel *MenuButton::makeLabel() const
         const MenuStyle style = MenuStyle::current();
         return buttonLabel(*m_label, TextStyle{style.placeholderSize, QFont::Normal, style.placeholder});
     }
-    auto *label = buttonLabel(*m_label, m_params.selectedTextStyle);
-    label->setWordWrap(false);
+    const TextStyle &style = m_params.selectedTextStyle;
+    auto *label = new ElidedLabel(*m_label);
     label->setTextFormat(Qt::PlainText);
+    label->setFont(style.font());
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, style.color.isValid() ? style.color : currentTheme().components.textColor);
+    label->setPalette(pal);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return label;
 }
 
