@@ -51,7 +51,9 @@ protected:
             // The store refuses the new object when the row says the upload fails.
             if (accept && failUpload && logo != kOldLogo)
                 refused.insert(logo);
-            return StandinServer::Reply::json(accept ? ok() : Json{{"retCode", -1}, {"msg", "不能修改"}});
+            auto reply = StandinServer::Reply::json(accept ? ok() : Json{{"retCode", -1}, {"msg", "不能修改"}});
+            reply.held = holdUpdates;
+            return reply;
         });
     }
 
@@ -87,6 +89,7 @@ protected:
     int picks = 0;
     std::deque<bool> answers; // the server's verdicts on the logo updates, in order (none: accept)
     bool failUpload = false;
+    bool holdUpdates = false;
     QStringList sentLogos;
 };
 
@@ -198,4 +201,22 @@ TEST_F(LogoButtonTest, CancelledOrUnreadablePickChangesNothing)
     EXPECT_EQ(Firm::data.logo, kOldLogo);
     EXPECT_EQ(button.image().fileKey, kOldLogo);
     EXPECT_TRUE(events.contains("toast:图片无法读取:4000")) << events.join(" | ").toStdString();
+}
+
+TEST_F(LogoButtonTest, BusyWhileSavingAndASecondTapIsIgnored)
+{
+    holdUpdates = true;
+    LogoButton button(80, 80, true);
+    button.show();
+    QSignalSpy finished(&button, &LogoButton::changeFinished);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTRY_COMPARE(server.heldCount(), 1);
+    EXPECT_EQ(button.busyCaption(), QString("请稍后..."));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(picks, 1) << "a tap during the save opens no second pick";
+    server.releaseHeld();
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(sentLogos.size(), 1);
+    EXPECT_FALSE(button.busyCaption());
+    QTRY_COMPARE(deletes().size(), 1); // the old object's removal ends before the stand-in does
 }
