@@ -223,7 +223,10 @@ QCoro::Task<void> MenuButton::openMenu()
 {
     QPointer<MenuButton> self(this);
     if (m_params.onLoadItems) {
-        QStringList loaded = co_await m_params.onLoadItems();
+        // Called through a copy: the loader's coroutine reads its captures from the callable,
+        // which must live on when the button goes while the entries load.
+        const auto load = m_params.onLoadItems;
+        QStringList loaded = co_await load();
         if (!self)
             co_return;
         m_menuTextList = std::move(loaded);
