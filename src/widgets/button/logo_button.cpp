@@ -1,0 +1,193 @@
+#include "widgets/button/logo_button.h"
+
+#include "model/firm.h"
+#include "services/image_utils.h"
+#include "services/tencent_cos.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+#include "widgets/media/load_image.h"
+#include "widgets/media/media_picker.h"
+#include "widgets/theme/theme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+const QString kFolder = QStringLiteral("firm");
+// A 200 x 200 centre crop made by the storage service.
+const QString kCrop = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+
+struct LogoStyle
+{
+    QColor background;
+    QColor caption;
+    double captionSize;
+
+    static LogoStyle current() { return {Qt::white, QColor::fromRgba(0xFFA5A5A5), 11}; }
+};
+
+} // namespace
+
+LogoButton::LogoButton(double width, double height, bool editable, QWidget *parent)
+    : QWidget(parent), m_width(width), m_height(height), m_editable(editable), m_img(ImgData::net(Firm::data.logo))
+{
+    setFixedSize(int(std::ceil(width)), int(std::ceil(height)));
+    if (m_editable)
+        setCursor(Qt::PointingHandCursor);
+    showLogo();
+}
+
+QSize LogoButton::sizeHint() const
+{
+    return QSize(int(std::ceil(m_width)), int(std::ceil(m_height)));
+}
+
+QString LogoButton::caption() const
+{
+    if (m_busy)
+        return *m_busy;
+    // "logo" is the same word in every language.
+    return m_editable ? tt(QStringLiteral("点击选择")) + QStringLiteral("\nlogo") : QStringLiteral("logo");
+}
+
+void LogoButton::showLogo()
+{
+    const QString key = Firm::data.logo;
+    if (m_logo && key == m_shownKey)
+        return;
+    delete m_logo;
+    m_logo = nullptr;
+    m_shownKey = key;
+    if (!key.isEmpty()) {
+        LoadImageArgs args;
+        args.path = key;
+        args.source = ImgSource::net;
+        args.width = m_width;
+        args.height = m_height;
+        args.fit = ImageFit::cover;
+        args.cosStyle = kCrop;
+        args.ext = QStringLiteral("png");
+        m_logo = new LoadImage(args, this);
+        // Presses belong to the button, not to the picture's own viewer.
+        m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_logo->setGeometry(rect());
+        m_logo->setMask(QRegion(rect(), QRegion::Ellipse));
+        m_logo->show();
+    }
+    update();
+}
+
+void LogoButton::resizeEvent(QResizeEvent *)
+{
+    if (m_logo) {
+        m_logo->setGeometry(rect());
+        m_logo->setMask(QRegion(rect(), QRegion::Ellipse));
+    }
+}
+
+void LogoButton::paintEvent(QPaintEvent *)
+{
+    const LogoStyle style = LogoStyle::current();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath ellipse;
+    ellipse.addEllipse(QRectF(rect()));
+    p.setClipPath(ellipse);
+    p.fillRect(rect(), style.background);
+    if (m_logo)
+        return;
+    p.setPen(style.caption);
+    p.setFont(sysFont(style.captionSize));
+    p.drawText(rect(), Qt::AlignCenter, caption());
+}
+
+void LogoButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void LogoButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
+        return;
+    if (!m_editable || m_working)
+        return;
+    changeLogo(); // runs on by itself; changeFinished tells when it is done
+}
+
+QCoro::Task<void> LogoButton::changeLogo()
+{
+    if (!m_editable || m_working)
+        co_return;
+    m_working = true;
+    QPointer<LogoButton> self(this);
+    Result<std::optional<PickedImage>> picked = co_await MediaPicker::selectImage();
+    if (!self)
+        co_return;
+    m_working = picked && picked->has_value();
+    if (!picked) {
+        uiToast(picked.error().message);
+        Q_EMIT changeFinished();
+        co_return;
+    }
+    if (!picked->has_value()) {
+        Q_EMIT changeFinished();
+        co_return;
+    }
+    m_img.source = ImgSource::file;
+    m_img.path = (*picked)->path;
+    m_img.exName = (*picked)->exName;
+    m_img.bytes.reset();
+    m_busy = tt(QStringLiteral("请稍后..."));
+    update();
+
+    const QString oldKey = Firm::data.logo;
+    const QString oldFileKey = m_img.fileKey;
+    QStringList deleteList;
+    UploadMap uploadMap;
+    ImageUtils::getCosData(deleteList, m_img, kFolder, uploadMap);
+    const QString newKey = m_img.fileKey;
+
+    // From here on the server may already name the new object, so the work goes on even when the
+    // button is gone meanwhile; only the button's own state waits for it to be still there.
+    Firm::FirmUpdate change;
+    change.logo = newKey;
+    const bool accepted = co_await Firm::updateFirm(change);
+    bool keepsNewKey = accepted;
+    if (accepted) {
+        Firm::data.logo = newKey;
+        const bool stored = co_await TencentCos::instance().uploadList(std::move(uploadMap));
+        if (stored) {
+            if (!deleteList.isEmpty())
+                TencentCos::instance().remove(deleteList); // not awaited
+        } else {
+            // The server names an object that was never stored: the old one stays (nothing is
+            // deleted), and the firm is pointed back at it when the server agrees.
+            uiToast(tt(QStringLiteral("logo图片上传失败，请重新选择")));
+            Firm::FirmUpdate back;
+            back.logo = oldKey;
+            if (co_await Firm::updateFirm(back)) {
+                Firm::data.logo = oldKey;
+                keepsNewKey = false;
+            }
+        }
+    }
+    if (!self)
+        co_return;
+    // Nothing is stored under a name the firm does not keep, so the next pick still replaces the
+    // old object.
+    if (!keepsNewKey)
+        m_img.fileKey = oldFileKey;
+    m_busy.reset();
+    m_working = false;
+    showLogo();
+    Q_EMIT changeFinished();
+}

@@ -1,0 +1,222 @@
+#include "widgets/button/logo_button.h"
+
+#include "model/firm.h"
+#include "services/cos_fixture.h"
+#include "util/qstring_print.h"
+#include "widgets/media/load_image.h"
+#include "widgets/media/media_picker.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <deque>
+
+namespace {
+
+const QString kOldLogo = QStringLiteral("firm/42/old.png");
+
+// The firm's logo through the real client: the stand-in plays the cloud API and the object store,
+// and the file dialog answers with a picture the test made.
+class LogoButtonTest : public CosFixture
+{
+protected:
+    void SetUp() override
+    {
+        CosFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        // The shown logo is fetched from the stand-in, never from a real picture host.
+        ServerArea::list()[0].picScheme = "http";
+        ServerArea::list()[0].picHost = QString("127.0.0.1:%1").arg(server.port());
+        ServerArea::changeArea(ServerArea::list()[0]);
+        http().setBaseUrl(server.root(QStringLiteral("globle_zone/v1/")));
+        Firm::data = FirmData{};
+        Firm::data.logo = kOldLogo;
+        picture = dir.filePath("logo.png");
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(picture, "PNG"));
+        fileDialogSeam().openFiles = [this](QString, QString, bool) -> QCoro::Task<QStringList> {
+            ++picks;
+            co_return QStringList(chosen);
+        };
+        chosen = {picture};
+        server.on("POST", "sys/firm/update", [this](const StandinServer::Request &r) {
+            const QString logo = QString::fromStdString(r.bodyJson().value("logo", std::string()));
+            sentLogos << logo;
+            const bool accept = answers.empty() ? true : answers.front();
+            if (!answers.empty())
+                answers.pop_front();
+            // The store refuses the new object when the row says the upload fails.
+            if (accept && failUpload && logo != kOldLogo)
+                refused.insert(logo);
+            auto reply = StandinServer::Reply::json(accept ? ok() : Json{{"retCode", -1}, {"msg", "不能修改"}});
+            reply.held = holdUpdates;
+            return reply;
+        });
+    }
+
+    void TearDown() override
+    {
+        fileDialogSeam() = FileDialogSeam{};
+        Firm::data = FirmData{};
+        CosFixture::TearDown();
+    }
+
+    // A real tap, then the end of its work.
+    void tapAndWait(LogoButton &button)
+    {
+        QSignalSpy finished(&button, &LogoButton::changeFinished);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        // A pick that ends at once finishes inside the click.
+        if (finished.isEmpty())
+            ASSERT_TRUE(finished.wait(5000)) << "the tap's work did not end";
+    }
+
+    QStringList deletes() const
+    {
+        QStringList out;
+        for (const auto &r : server.requests())
+            if (r.method == "DELETE")
+                out << QString::fromUtf8(r.body) + r.query.toString(QUrl::FullyDecoded);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString picture;
+    QStringList chosen;
+    int picks = 0;
+    std::deque<bool> answers; // the server's verdicts on the logo updates, in order (none: accept)
+    bool failUpload = false;
+    bool holdUpdates = false;
+    QStringList sentLogos;
+};
+
+} // namespace
+
+TEST_F(LogoButtonTest, CaptionsWithoutALogo)
+{
+    Firm::data.logo.clear();
+    LogoButton editable(80, 80, true);
+    EXPECT_EQ(editable.caption(), "点击选择\nlogo");
+    EXPECT_EQ(editable.logoImage(), nullptr);
+    LogoButton fixed(80, 80, false);
+    EXPECT_EQ(fixed.caption(), "logo");
+    fixed.show();
+    QTest::mouseClick(&fixed, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(picks, 0) << "a logo that cannot be edited ignores taps";
+    const QString shots = qEnvironmentVariable("ERP_GRAB_DIR");
+    if (!shots.isEmpty())
+        editable.grab().save(shots + "/logo_button_empty.png");
+
+    Firm::data.logo = kOldLogo;
+    LogoButton shown(80, 60, false);
+    ASSERT_NE(shown.logoImage(), nullptr);
+    EXPECT_EQ(shown.logoImage()->args().cosStyle, "?imageMogr2/crop/200x200/gravity/center");
+    EXPECT_EQ(shown.image().source, ImgSource::net);
+    EXPECT_EQ(shown.image().fileKey, kOldLogo);
+}
+
+TEST_F(LogoButtonTest, SavesThePickedImageAsTheFirmsLogo)
+{
+    LogoButton button(80, 80, true);
+    button.show();
+    tapAndWait(button);
+    ASSERT_EQ(sentLogos.size(), 1);
+    const QString newKey = sentLogos[0];
+    EXPECT_TRUE(newKey.startsWith("firm/42/") && newKey.endsWith(".png")) << newKey.toStdString();
+    EXPECT_EQ(Firm::data.logo, newKey);
+    EXPECT_EQ(button.image().fileKey, newKey);
+    EXPECT_FALSE(button.busyCaption());
+    ASSERT_EQ(puts().size(), 1);
+    EXPECT_EQ(puts()[0].path, "cos/" + newKey);
+    // The old object goes once the new one is stored (not awaited by the button).
+    QTRY_COMPARE(deletes().size(), 1);
+    EXPECT_TRUE(deletes()[0].contains(kOldLogo)) << deletes()[0].toStdString();
+    ASSERT_NE(button.logoImage(), nullptr);
+    EXPECT_EQ(button.logoImage()->args().path, newKey);
+}
+
+// Whatever goes wrong, the firm never names a logo it lacks unless the server refuses to go
+// back, and the old object is only deleted after the new one is stored.
+TEST_F(LogoButtonTest, FailuresKeepALogoTheStoreHas)
+{
+    struct Row
+    {
+        const char *name;
+        std::deque<bool> answers;
+        bool failUpload;
+        int expectedUpdates;
+        bool keepsNewKey;
+        bool uploadToast;
+    };
+    const Row rows[] = {
+        {"the server refuses the new key", {false}, false, 1, false, false},
+        {"the upload fails, the server takes the old key back", {true, true}, true, 2, false, true},
+        {"the upload fails, the server refuses to go back", {true, false}, true, 2, true, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        server.clearRequests();
+        events.clear();
+        sentLogos.clear();
+        refused.clear();
+        Firm::data.logo = kOldLogo;
+        answers = row.answers;
+        failUpload = row.failUpload;
+        LogoButton button(80, 80, true);
+        button.show();
+        tapAndWait(button);
+        ASSERT_EQ(sentLogos.size(), row.expectedUpdates);
+        const QString newKey = sentLogos[0];
+        if (row.expectedUpdates == 2)
+            EXPECT_EQ(sentLogos[1], kOldLogo);
+        EXPECT_EQ(Firm::data.logo, row.keepsNewKey ? newKey : kOldLogo);
+        EXPECT_EQ(button.image().fileKey, row.keepsNewKey ? newKey : kOldLogo)
+            << "the next pick replaces the object the firm names";
+        EXPECT_EQ(puts().size(), row.failUpload ? 1 : 0);
+        EXPECT_EQ(events.contains("toast:logo图片上传失败，请重新选择:4000"), row.uploadToast)
+            << events.join(" | ").toStdString();
+        EXPECT_FALSE(button.busyCaption());
+        // A later request has been answered; an old object's removal would have been asked before it.
+        call(Method::GET, "sys/ping");
+        EXPECT_TRUE(deletes().isEmpty()) << deletes().join(" | ").toStdString();
+    }
+}
+
+TEST_F(LogoButtonTest, CancelledOrUnreadablePickChangesNothing)
+{
+    LogoButton button(80, 80, true);
+    button.show();
+    chosen.clear();
+    tapAndWait(button);
+    MediaPicker::setCompressor([](QString) -> QCoro::Task<Result<QString>> { co_return makeError("图片无法读取"); });
+    chosen = {picture};
+    tapAndWait(button);
+    MediaPicker::setCompressor({});
+    EXPECT_EQ(picks, 2);
+    EXPECT_TRUE(sentLogos.isEmpty());
+    EXPECT_EQ(Firm::data.logo, kOldLogo);
+    EXPECT_EQ(button.image().fileKey, kOldLogo);
+    EXPECT_TRUE(events.contains("toast:图片无法读取:4000")) << events.join(" | ").toStdString();
+}
+
+TEST_F(LogoButtonTest, BusyWhileSavingAndASecondTapIsIgnored)
+{
+    holdUpdates = true;
+    LogoButton button(80, 80, true);
+    button.show();
+    QSignalSpy finished(&button, &LogoButton::changeFinished);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTRY_COMPARE(server.heldCount(), 1);
+    EXPECT_EQ(button.busyCaption(), QString("请稍后..."));
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(picks, 1) << "a tap during the save opens no second pick";
+    server.releaseHeld();
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(sentLogos.size(), 1);
+    EXPECT_FALSE(button.busyCaption());
+    QTRY_COMPARE(deletes().size(), 1); // the old object's removal ends before the stand-in does
+}
