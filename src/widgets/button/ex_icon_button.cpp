@@ -238,6 +238,15 @@ void ExIconButton::setIconColor(std::optional<QColor> color)
     applyState();
 }
 
+void ExIconButton::setIconSize(double size)
+{
+    if (size == m_params.iconSize)
+        return;
+    m_params.iconSize = size;
+    buildContent();
+    applyState();
+}
+
 void ExIconButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
