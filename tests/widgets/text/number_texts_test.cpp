@@ -149,9 +149,11 @@ TEST_F(NumberTexts, QuantityIsMarkedAndSigned)
                    .showPlus = c.showPlus});
         EXPECT_EQ(q.richText()->plainText(), c.shown);
         // Only the number is in the marked style.
-        ASSERT_EQ(q.richText()->spans().size(), 2);
-        EXPECT_EQ(q.richText()->spans()[1].marker, 0);
-        EXPECT_EQ(q.richText()->spans()[0].text, QStringLiteral("数量"));
+        QString marked;
+        for (const MarkedSpan &span : q.richText()->spans())
+            if (span.marker == 0)
+                marked += span.text;
+        EXPECT_EQ(marked, c.shown.mid(2));
     }
 }
 

@@ -26,6 +26,15 @@ TEST(SizeText, TriesSizesDownToTheMinimum)
     EXPECT_EQ(t.fittedSize(QSize(5, wide.height())), 9);
 }
 
+TEST(SizeText, EndsAtTheMinimumFromAFractionalSize)
+{
+    SizeText t({.data = QStringLiteral("货品名称"), .style = TextStyle{14.2, QFont::Normal, QColor(Qt::black)}});
+    const QSize tall(1000, 100);
+    EXPECT_DOUBLE_EQ(t.fittedSize(tall), 14.2);
+    // Too narrow for any size: 13.2 … 9.2 are tried, then 9 itself.
+    EXPECT_DOUBLE_EQ(t.fittedSize(QSize(3, 100)), 9);
+}
+
 TEST(SizeText, KeepsWordsWholeAndHonoursMaxLines)
 {
     // Two words fit on two lines at full size when two lines are allowed, and must shrink for one.
