@@ -202,8 +202,12 @@ void ExIconButton::setText(QWidget *text)
         return;
     QWidget *old = m_params.text;
     m_params.text = text;
-    if (old)
+    if (old) {
+        // Out of the content first, so that rebuilding it does not take the old label along.
+        old->hide();
+        old->setParent(nullptr);
         old->deleteLater();
+    }
     buildContent();
     applyState();
 }
