@@ -149,14 +149,6 @@ Result<CustomerListDrawerData> CustomerListDrawerData::fromJson(const Json &json
     return d;
 }
 
-QString joinIds(const QList<qint64> &ids)
-{
-    QStringList parts;
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
-
 void putListSort(Json &query, const std::optional<bool> &gridSortAsc, const std::optional<QString> &gridSortField,
                  bool sortAsc, const QList<TpSortOption> &sortList, int sortIndex)
 {

@@ -83,5 +83,3 @@ void putListSort(Json &query, const std::optional<bool> &gridSortAsc, const std:
                  bool sortAsc, const QList<TpSortOption> &sortList, int sortIndex);
 // The remembered sort object under key: index and direction, the defaults where unreadable.
 void readListSort(const QString &key, qsizetype optionCount, int &sortIndex, bool &sortAsc);
-// "1,2,3".
-QString joinIds(const QList<qint64> &ids);

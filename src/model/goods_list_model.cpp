@@ -23,14 +23,6 @@ const QList<std::pair<QString, QString>> &sortTable()
     return table;
 }
 
-QString idText(const QList<qint64> &ids)
-{
-    QStringList parts;
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
-
 } // namespace
 
 GoodsListModel::GoodsListModel()
@@ -159,7 +151,7 @@ QCoro::Task<QList<qint64>> GoodsListModel::getPowerGoodsIdList(QList<qint64> ids
 {
     if (ids.isEmpty())
         co_return QList<qint64>{};
-    Json params = Json{{"id_list", jsonOf(idText(ids))}};
+    Json params = Json{{"id_list", jsonOf(joinIds(ids))}};
     auto a = co_await apiRequest<IdListEntity>(Method::GET, QStringLiteral("base/goods/power"), std::move(params));
     co_return dataList(a);
 }

@@ -8,15 +8,6 @@
 
 namespace ReportQuery {
 
-QString joinIds(const QList<qint64> &ids)
-{
-    QStringList parts;
-    parts.reserve(ids.size());
-    for (qint64 id : ids)
-        parts << QString::number(id);
-    return parts.join(u',');
-}
-
 int totalDecimals()
 {
     const auto values = session().config;
@@ -65,7 +56,6 @@ template <class T> std::optional<qint64> idOf(const std::optional<T> &record)
 
 Json &ReportModel::buildCommonParams(Json &params, const QString &searchStr) const
 {
-    using ReportQuery::joinIds;
     if (!params.is_object())
         params = Json::object();
     const ReportDrawerData &d = *drawerData;

@@ -43,8 +43,6 @@ struct ReportDrawerData
 // Query helpers shared by the report and statement models.
 namespace ReportQuery {
 
-// Ids joined by "," in list order.
-QString joinIds(const QList<qint64> &ids);
 // The firm's total decimals (2 before a configuration has loaded).
 int totalDecimals();
 

@@ -74,7 +74,7 @@ void StatementListModel::buildParams(int tpType, const std::optional<QString> &s
     if (d.status < 2)
         params["status"] = d.status;
     if (!d.levelList.isEmpty())
-        params["level_list"] = ReportQuery::joinIds(d.levelList).toStdString();
+        params["level_list"] = joinIds(d.levelList).toStdString();
     if (d.billBegDate)
         params["bill_start_date"] = queryTime(*d.billBegDate);
     if (d.billEndDate)

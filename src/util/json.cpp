@@ -2,6 +2,8 @@
 
 #include "util/real_text.h"
 
+#include <QStringList>
+
 #include <cmath>
 #include <cstdio>
 
@@ -119,6 +121,15 @@ Json queryTime(const std::optional<QDateTime> &time)
     if (!time || !time->isValid())
         return nullptr;
     return queryTime(*time);
+}
+
+QString joinIds(const QList<qint64> &ids)
+{
+    QStringList parts;
+    parts.reserve(ids.size());
+    for (qint64 id : ids)
+        parts << QString::number(id);
+    return parts.join(u',');
 }
 
 void addSort(Json &query, const std::optional<bool> &ascending, const std::optional<QString> &key)

@@ -74,6 +74,9 @@ Json queryTime(const QDateTime &time);
 // The same, or null (the key then goes without a value) for none or an invalid date-time.
 Json queryTime(const std::optional<QDateTime> &time);
 
+// Ids as a query takes a list of them in one text: "1,2,3", in list order.
+QString joinIds(const QList<qint64> &ids);
+
 // The sort entry of a query: the key under "asc" (ascending) or "desc", only when both the
 // direction and the key are known.
 void addSort(Json &query, const std::optional<bool> &ascending, const std::optional<QString> &key);
