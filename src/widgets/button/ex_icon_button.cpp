@@ -202,8 +202,12 @@ void ExIconButton::setText(QWidget *text)
         return;
     QWidget *old = m_params.text;
     m_params.text = text;
-    if (old)
+    if (old) {
+        // Out of the content first, so that rebuilding it does not take the old label along.
+        old->hide();
+        old->setParent(nullptr);
         old->deleteLater();
+    }
     buildContent();
     applyState();
 }
@@ -235,6 +239,15 @@ void ExIconButton::setBackgroundColor(std::optional<QColor> color)
 void ExIconButton::setIconColor(std::optional<QColor> color)
 {
     m_params.iconColor = color;
+    applyState();
+}
+
+void ExIconButton::setIconSize(double size)
+{
+    if (size == m_params.iconSize)
+        return;
+    m_params.iconSize = size;
+    buildContent();
     applyState();
 }
 

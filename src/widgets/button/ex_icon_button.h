@@ -87,6 +87,7 @@ public:
     void setButtonEnabled(bool enabled);
     void setBackgroundColor(std::optional<QColor> color);
     void setIconColor(std::optional<QColor> color);
+    void setIconSize(double size);
 
     // What the button shows now.
     ExIcon *glyph() const { return m_glyph; }

@@ -57,6 +57,8 @@ QWidget *flexCell(QWidget *child, bool row, std::optional<Qt::Alignment> align)
 
 FlexList::FlexList(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
+    // A child a caller left out (an optional part it did not build) takes no place.
+    m_params.children.removeAll(nullptr);
     layOut();
 }
 

@@ -58,15 +58,15 @@ QLabel *label(const QString &text, const TextStyle &style)
     return l;
 }
 
-QHBoxLayout *layOut(QWidget *owner, const QList<QWidget *> &pieces, Qt::Alignment alignment)
+QHBoxLayout *layOut(QWidget *owner, const QList<QWidget *> &items, Qt::Alignment alignment)
 {
     auto *row = new QHBoxLayout(owner);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     if (alignment != Qt::AlignLeft)
         row->addStretch(1);
-    // The pieces stand on one baseline-like centre line, as a row of texts does.
-    for (QWidget *w : pieces)
+    // The items stand on one centre line, as a row of texts does.
+    for (QWidget *w : items)
         row->addWidget(w, 0, Qt::AlignVCenter);
     if (alignment != Qt::AlignRight)
         row->addStretch(1);

@@ -11,7 +11,7 @@
 class QHBoxLayout;
 class QLabel;
 
-// What the quantity, price and total texts share: one row of pieces placed by the text
+// What the quantity, price and total texts share: one row of items placed by the text
 // alignment, and the currency sign sized from the amount's style.
 namespace NumberRow {
 
@@ -35,7 +35,7 @@ TextStyle signStyle(const TextStyle &amountStyle, bool small);
 
 QLabel *label(const QString &text, const TextStyle &style);
 
-// Installs a row layout on `owner` holding `pieces` with the free room placed by `alignment`.
-QHBoxLayout *layOut(QWidget *owner, const QList<QWidget *> &pieces, Qt::Alignment alignment);
+// Installs a row layout on `owner` holding `items` with the free room placed by `alignment`.
+QHBoxLayout *layOut(QWidget *owner, const QList<QWidget *> &items, Qt::Alignment alignment);
 
 } // namespace NumberRow

@@ -7,23 +7,23 @@
 
 PriceText::PriceText(Params params, QWidget *parent) : QWidget(parent)
 {
-    QList<QWidget *> pieces;
+    QList<QWidget *> items;
     m_title = NumberRow::label(params.title, params.titleStyle);
-    pieces.append(m_title);
+    items.append(m_title);
     const NumberRow::SignPlace place = params.showCurrency ? NumberRow::signPlace() : NumberRow::SignPlace::None;
     const auto sign = [&] {
         m_sign =
             NumberRow::label(NumberRow::currencySign(), NumberRow::signStyle(params.priceStyle, params.smallCurrency));
-        pieces.append(m_sign);
+        items.append(m_sign);
     };
     if (place == NumberRow::SignPlace::Before)
         sign();
     const QString price =
         params.hidden ? QStringLiteral("***") : roundToPrice(params.price, {.def = params.def, .emptyZero = false});
     m_price = NumberRow::label(price, params.priceStyle);
-    pieces.append(m_price);
+    items.append(m_price);
     if (place == NumberRow::SignPlace::After)
         sign();
-    NumberRow::layOut(this, pieces, NumberRow::rowAlignment(params.textAlign));
+    NumberRow::layOut(this, items, NumberRow::rowAlignment(params.textAlign));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
 }

@@ -58,10 +58,12 @@ bool SizeText::fits(double size, const QSize &room) const
 
 double SizeText::fittedSize(const QSize &room) const
 {
-    double size = m_params.style.size;
-    while (size - 1 >= m_params.minFontSize - 1e-9 && !fits(size, room))
-        size -= 1;
-    return qMax(size, qMin(m_params.minFontSize, m_params.style.size));
+    // The style's size, then one smaller at a time while above the minimum, then the minimum.
+    const double floor = qMin(m_params.minFontSize, m_params.style.size);
+    for (double size = m_params.style.size; size > floor + 1e-9; size -= 1)
+        if (fits(size, room))
+            return size;
+    return floor;
 }
 
 QSize SizeText::sizeHint() const

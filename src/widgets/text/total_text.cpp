@@ -9,25 +9,25 @@
 TotalText::TotalText(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
     const double total = m_params.total.value_or(0);
-    QList<QWidget *> pieces;
+    QList<QWidget *> items;
 
     if (m_params.titleWidget) {
-        pieces.append(m_params.titleWidget);
+        items.append(m_params.titleWidget);
     } else {
         const QString title = m_params.emptyZero && total == 0 ? QString() : m_params.title;
         m_title = NumberRow::label(title, m_params.titleStyle);
-        pieces.append(m_title);
+        items.append(m_title);
     }
     if (m_params.showPlus && total > 0) {
         m_plus = NumberRow::label(QStringLiteral("+"), m_params.totalStyle);
         m_plus->setContentsMargins(0, 0, 2, 0);
-        pieces.append(m_plus);
+        items.append(m_plus);
     }
     // Masking hides the amount, not the currency it is in.
     const NumberRow::SignPlace place = m_params.showCurrency ? NumberRow::signPlace() : NumberRow::SignPlace::None;
     const auto sign = [&] {
         m_sign = NumberRow::label(NumberRow::currencySign(), currencyStyle());
-        pieces.append(m_sign);
+        items.append(m_sign);
     };
     if (place == NumberRow::SignPlace::Before)
         sign();
@@ -39,11 +39,11 @@ TotalText::TotalText(Params params, QWidget *parent) : QWidget(parent), m_params
     } else {
         m_amount = NumberRow::label(m_amountText, m_params.totalStyle);
     }
-    pieces.append(m_amount);
+    items.append(m_amount);
     if (place == NumberRow::SignPlace::After)
         sign();
 
-    NumberRow::layOut(this, pieces, NumberRow::rowAlignment(m_params.textAlign));
+    NumberRow::layOut(this, items, NumberRow::rowAlignment(m_params.textAlign));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 

@@ -35,7 +35,7 @@ public:
 
     explicit TotalText(Params params, QWidget *parent = nullptr);
 
-    // The pieces as shown; absent ones are nullptr.
+    // The items as shown; absent ones are nullptr.
     QLabel *titleLabel() const { return m_title; }
     QLabel *plusLabel() const { return m_plus; }
     QLabel *currencyLabel() const { return m_sign; }

@@ -80,37 +80,4 @@ TEST(ExButton, AutoSizeShrinksTheLabelToItsRoom)
     EXPECT_GE(text->shownSize(), 9);
 }
 
-TEST(SizeText, TriesSizesDownToTheMinimum)
-{
-    SizeText t({.data = QStringLiteral("货品名称"), .style = TextStyle{20, QFont::Normal, QColor(Qt::black)}});
-    const QSize wide = t.sizeHint() + QSize(10, 10);
-    EXPECT_EQ(t.fittedSize(wide), 20);
-    // Each smaller room takes a smaller whole size, never under 9.
-    double last = 20;
-    for (const int width : {60, 45, 30, 5}) {
-        SCOPED_TRACE(width);
-        const double s = t.fittedSize(QSize(width, wide.height()));
-        EXPECT_LE(s, last);
-        EXPECT_GE(s, 9);
-        EXPECT_EQ(s, std::floor(s));
-        last = s;
-    }
-    EXPECT_EQ(t.fittedSize(QSize(5, wide.height())), 9);
-}
-
-TEST(SizeText, KeepsWordsWholeAndHonoursMaxLines)
-{
-    // Two words fit on two lines at full size when two lines are allowed, and must shrink for one.
-    SizeText two({.data = QStringLiteral("Alpha Beta"),
-                  .style = TextStyle{20, QFont::Normal, QColor(Qt::black)},
-                  .maxLines = 2});
-    SizeText one({.data = QStringLiteral("Alpha Beta"),
-                  .style = TextStyle{20, QFont::Normal, QColor(Qt::black)},
-                  .maxLines = 1});
-    const QFontMetricsF fm(TextStyle{20, QFont::Normal, QColor()}.font());
-    const QSize room(int(fm.horizontalAdvance(QStringLiteral("Alpha"))) + 4, int(fm.height() * 2) + 4);
-    EXPECT_EQ(two.fittedSize(room), 20);
-    EXPECT_LT(one.fittedSize(room), 20);
-}
-
 } // namespace

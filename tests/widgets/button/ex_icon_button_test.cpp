@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -223,6 +224,33 @@ TEST(ExIconButton, LongTextGivesWayToTheGlyph)
     EXPECT_EQ(b.glyph()->size(), QSize(20, 20));
     EXPECT_LT(b.textWidget()->width(), b.textWidget()->sizeHint().width());
     EXPECT_LE(b.glyph()->mapTo(&b, QPoint(20, 0)).x(), b.width());
+}
+
+TEST(ExIconButton, RebuildsWithANewGlyphOrLabel)
+{
+    ExIconButton::Params p;
+    p.icon = 59104;
+    p.text = buttonLabel(QStringLiteral("旧"));
+    p.infoStyle = ButtonInfoStyle::RIT;
+    ExIconButton b(p);
+    b.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
+    QPointer<QWidget> old = b.textWidget();
+    QLabel *fresh = buttonLabel(QStringLiteral("新"));
+    b.setText(fresh);
+    QTRY_VERIFY(old.isNull());
+    EXPECT_EQ(b.textWidget(), fresh);
+    EXPECT_TRUE(fresh->isVisible());
+    b.setIcon(std::nullopt);
+    EXPECT_EQ(b.glyph(), nullptr);
+    EXPECT_EQ(b.textWidget(), fresh);
+    b.setIcon(58883);
+    ASSERT_NE(b.glyph(), nullptr);
+    EXPECT_EQ(b.glyph()->codePoint(), 58883);
+    // Still glyph first.
+    EXPECT_LT(b.glyph()->mapTo(&b, QPoint()).x(), fresh->mapTo(&b, QPoint()).x());
+    b.setIconSize(30);
+    EXPECT_EQ(b.glyph()->size(), QSize(30, 30));
 }
 
 TEST(ExIconButton, TabReachesOnlyButtonsThatDoNotSkipTraversal)

@@ -107,6 +107,11 @@ TEST(FlexList, SeparatorGoesBetweenChildrenOnlyWithFlexes)
     EXPECT_EQ(plainList.laidOut(), kids);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(plainList.flexOf(i), 0);
+    // A child left out takes no place, and no separator stands for it.
+    made = 0;
+    FlexList gappy({.children = {box(), nullptr, box()}, .separator = separator, .flexes = {1}});
+    EXPECT_EQ(gappy.laidOut().size(), 3);
+    EXPECT_EQ(made, 1);
 }
 
 TEST(FlexList, MarginBorderAndPaddingSurroundTheChildren)
