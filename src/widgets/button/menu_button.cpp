@@ -1,12 +1,10 @@
 #include "widgets/button/menu_button.h"
 
 #include "util/translate.h"
+#include "widgets/button/popup_list.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -24,18 +22,15 @@ struct MenuStyle
     }
 };
 
-// One entry of the list.
+// One entry of the list: its text; the list paints the highlight behind it.
 class MenuEntry : public QWidget
 {
 public:
-    MenuEntry(const QString &text, const TextStyle &style, std::function<void()> onTap)
-        : m_text(text), m_style(style), m_onTap(std::move(onTap))
+    MenuEntry(const QString &text, const TextStyle &style) : m_text(text), m_style(style)
     {
         setObjectName(QStringLiteral("menuEntry"));
         setFixedHeight(MenuButton::kEntryHeight);
         setMinimumWidth(112);
-        setCursor(Qt::PointingHandCursor);
-        setAttribute(Qt::WA_Hover);
         setProperty("text", text);
     }
 
@@ -43,8 +38,6 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        if (underMouse())
-            p.fillRect(rect(), MenuStyle::current().hover);
         p.setFont(m_style.font());
         p.setPen(m_style.color.isValid() ? m_style.color : currentTheme().components.textColor);
         p.drawText(rect().adjusted(16, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, m_text);
@@ -54,17 +47,10 @@ protected:
         const int w = QFontMetrics(m_style.font()).horizontalAdvance(m_text) + 32;
         return QSize(std::max(112, w), MenuButton::kEntryHeight);
     }
-    void mousePressEvent(QMouseEvent *e) override { e->accept(); }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
 
 private:
     QString m_text;
     TextStyle m_style;
-    std::function<void()> m_onTap;
 };
 
 // The chosen entry on one line, cut with an ellipsis when the button is narrower than it.
@@ -84,60 +70,6 @@ protected:
         p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown);
     }
 };
-
-} // namespace
-
-// The pop-up list: a rounded panel in the menu colour over a soft shadow. A click outside or
-// Escape closes it without a choice.
-class MenuButton::Menu : public QWidget
-{
-public:
-    Menu(const QStringList &texts, const Params &params, std::function<void(int)> onChosen)
-        : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), m_color(params.menuColor),
-          m_shape(params.menuShape), m_border(params.menuBorder)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setAttribute(Qt::WA_DeleteOnClose);
-        auto *layout = new QVBoxLayout(this);
-        const int e = MenuStyle::current().elevation;
-        // Room for the shadow around the panel.
-        setContentsMargins(e, e / 2, e, e * 3 / 2);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        for (int i = 0; i < texts.size(); ++i) {
-            layout->addWidget(new MenuEntry(texts[i], params.menuTextStyle, [this, i, onChosen] {
-                // Closed first, so that whatever the choice opens is not covered by the list.
-                close();
-                onChosen(i);
-            }));
-        }
-        if (texts.isEmpty())
-            layout->addSpacing(16);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const MenuStyle style = MenuStyle::current();
-        const QRectF panel = QRectF(rect()).marginsRemoved(contentsMargins().toMarginsF());
-        BoxDecoration deco;
-        deco.color = m_color;
-        deco.radius = m_shape;
-        if (m_border)
-            deco.border = BoxBorder{m_border, m_border, m_border, m_border};
-        deco.shadows = {BoxShadow{style.shadow, qreal(style.elevation), QPointF(0, style.elevation / 2.0)}};
-        paintBoxDecoration(p, panel, deco);
-    }
-
-private:
-    QColor m_color;
-    CornerRadii m_shape;
-    std::optional<BorderSide> m_border;
-};
-
-namespace {
 
 ExIconButton::Params iconButtonParams(const MenuButton::Params &p)
 {
@@ -236,16 +168,27 @@ QCoro::Task<void> MenuButton::openMenu()
         co_return;
     if (m_menu)
         m_menu->close();
-    auto *menu = new Menu(menuTextList(), m_params, [self](int i) {
-        if (self)
-            self->chosen(i);
-    });
-    m_menu = menu;
-    menu->adjustSize();
-    // The panel's own corner sits at the button's bottom-left corner; the shadow margin lies outside.
-    const QPoint anchor = mapToGlobal(QPoint(0, height()));
-    menu->move(anchor - QPoint(menu->contentsMargins().left(), menu->contentsMargins().top()));
-    menu->show();
+    const MenuStyle style = MenuStyle::current();
+    QList<QWidget *> entries;
+    for (const QString &text : menuTextList())
+        entries.append(new MenuEntry(text, m_params.menuTextStyle));
+    BoxDecoration panel;
+    panel.color = m_params.menuColor;
+    panel.radius = m_params.menuShape;
+    if (m_params.menuBorder)
+        panel.border = BoxBorder{m_params.menuBorder, m_params.menuBorder, m_params.menuBorder, m_params.menuBorder};
+    panel.shadows = {BoxShadow{style.shadow, qreal(style.elevation), QPointF(0, style.elevation / 2.0)}};
+    const int e = style.elevation;
+    m_menu = new PopupList({.entries = entries,
+                            .panel = panel,
+                            .panelMargins = QMargins(e, e / 2, e, e * 3 / 2), // room for the shadow
+                            .highlight = style.hover,
+                            .emptyHeight = 16,
+                            .onChosen = [self](int i) {
+                                if (self)
+                                    self->chosen(i);
+                            }});
+    m_menu->popUnder(this);
 }
 
 void MenuButton::chosen(int index)

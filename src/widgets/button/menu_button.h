@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class PopupList;
 class QLabel;
 
 // An icon button that opens a pop-up list of texts under its bottom-left corner and reports the
@@ -63,8 +64,6 @@ public:
     QWidget *menu() const;
 
 private:
-    class Menu;
-
     QLabel *makeLabel() const;
     void chosen(int index);
 
@@ -73,5 +72,5 @@ private:
     std::optional<QString> m_label;
     bool m_placeholder = false;
     mutable std::optional<QStringList> m_menuTextList;
-    QPointer<Menu> m_menu;
+    QPointer<PopupList> m_menu;
 };

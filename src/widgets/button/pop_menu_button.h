@@ -3,6 +3,9 @@
 #include "widgets/button/ex_icon_button.h"
 
 #include <QList>
+#include <QPointer>
+
+class PopupList;
 
 // A text with a drop-down mark that opens a menu of widgets under its bottom-left corner and
 // reports the index of the entry chosen; a menu closed without a choice reports nothing.
@@ -13,7 +16,7 @@ class PopMenuButton : public ExIconButton
 public:
     struct Params
     {
-        QList<QWidget *> items;  // one per entry; the menu takes ownership
+        QList<QWidget *> items;  // one per entry; the button takes ownership
         QWidget *text = nullptr; // shown before the mark; the button takes ownership
         std::function<void(int)> onSelected;
         CornerRadii shape; // of the menu
@@ -32,9 +35,8 @@ public:
     QWidget *menu() const;
 
 private:
-    class Menu;
-    QList<QWidget *> m_items;
+    QList<QWidget *> m_rows; // each entry in the row the menu shows it in
     std::function<void(int)> m_onSelected;
     CornerRadii m_shape;
-    QPointer<Menu> m_menu;
+    QPointer<PopupList> m_menu;
 };
