@@ -14,10 +14,10 @@
 #include "network/answer_text.h"
 #include "network/base_entity.h"
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -441,30 +441,6 @@ BENCHMARK(BM_DecodeOwnerAnswer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseFirmList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeFirmList)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of every run so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.iterations > 0)
-                m_time[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void ratio(const char *label, const std::string &decode, const std::string &parse) const
-    {
-        auto d = m_time.find(decode), p = m_time.find(parse);
-        if (d == m_time.end() || p == m_time.end() || p->second <= 0)
-            return;
-        const double r = d->second / p->second;
-        std::printf("%s: decode / parse = %.2f (target <= 2.00) %s\n", label, r, r <= 2.0 ? "ok" : "OVER TARGET");
-    }
-
-private:
-    std::map<std::string, double> m_time;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -472,14 +448,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("OwnerEntity, 5000 rows", "BM_DecodeOwnerAnswer", "BM_ParseOwnerAnswer");
-    reporter.ratio("List<FirmData>, 5000 rows", "BM_DecodeFirmList", "BM_ParseFirmList");
-    reporter.ratio("GoodsSaleListEntity, 5000 rows", "BM_DecodeGoodsSaleList", "BM_ParseGoodsSaleList");
+    reporter.ratio("OwnerEntity, 5000 rows", "decode / parse", "BM_DecodeOwnerAnswer", "BM_ParseOwnerAnswer");
+    reporter.ratio("List<FirmData>, 5000 rows", "decode / parse", "BM_DecodeFirmList", "BM_ParseFirmList");
+    reporter.ratio("GoodsSaleListEntity, 5000 rows", "decode / parse", "BM_DecodeGoodsSaleList", "BM_ParseGoodsSaleList");
 #ifdef ERP_BENCH_GOODS_LIST
-    reporter.ratio("GoodsListEntity, 5000 rows", "BM_DecodeGoodsList", "BM_ParseGoodsList");
+    reporter.ratio("GoodsListEntity, 5000 rows", "decode / parse", "BM_DecodeGoodsList", "BM_ParseGoodsList");
 #endif
 #ifdef ERP_BENCH_BILL_INFO
-    reporter.ratio("BillInfoEntity, 2000 lines", "BM_DecodeBillInfo", "BM_ParseBillInfo");
+    reporter.ratio("BillInfoEntity, 2000 lines", "decode / parse", "BM_DecodeBillInfo", "BM_ParseBillInfo");
 #endif
     benchmark::Shutdown();
     return 0;

@@ -4,6 +4,8 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -11,8 +13,6 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -104,29 +104,6 @@ void BM_MarkedRows(benchmark::State &state)
 BENCHMARK(BM_PlainRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarkedRows)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.iterations > 0)
-                m_time[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void ratio(const char *label, const std::string &marked, const std::string &plain) const
-    {
-        auto m = m_time.find(marked), p = m_time.find(plain);
-        if (m == m_time.end() || p == m_time.end() || p->second <= 0)
-            return;
-        const double r = m->second / p->second;
-        std::printf("%s: marked / plain = %.2f (target <= 2.00) %s\n", label, r, r <= 2.0 ? "ok" : "OVER TARGET");
-    }
-
-private:
-    std::map<std::string, double> m_time;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -137,7 +114,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("2000 CJK rows, two markers", "BM_MarkedRows", "BM_PlainRows");
+    reporter.ratio("2000 CJK rows, two markers", "marked / plain", "BM_MarkedRows", "BM_PlainRows");
     benchmark::Shutdown();
     return 0;
 }
