@@ -84,6 +84,9 @@ TEST(PopupList, MouseHighlightsAndChooses)
     ASSERT_EQ(list->height(), 3 * kRow);
     const QPoint second(4, kRow + 4);
     EXPECT_EQ(panelShot(list).pixelColor(second), panel);
+    // From below the entries first: a move to where the pointer already is (as after an earlier
+    // test) delivers nothing.
+    QTest::mouseMove(list, QPoint(4, 3 * kRow + 20));
     QTest::mouseMove(list, second);
     EXPECT_EQ(list->current(), 1);
     EXPECT_EQ(panelShot(list).pixelColor(second), highlight);
