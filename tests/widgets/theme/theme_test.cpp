@@ -25,8 +25,22 @@ QRgb rgba(const QColor &c)
 class ThemeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { clear(); }
-    void TearDown() override { clear(); }
+    // The theme in force and the application's palette and font are put back as they were, so
+    // that a dark theme applied here does not reach the tests that run after these.
+    void SetUp() override
+    {
+        m_theme = currentTheme();
+        m_palette = QApplication::palette();
+        m_font = QApplication::font();
+        clear();
+    }
+    void TearDown() override
+    {
+        clear();
+        setCurrentTheme(m_theme);
+        QApplication::setPalette(m_palette);
+        QApplication::setFont(m_font);
+    }
     static void clear()
     {
         Prefs::getInstance().remove("sysThemeMode");
@@ -41,6 +55,11 @@ protected:
         static HomeScreen h;
         return h;
     }
+
+private:
+    ThemeData m_theme;
+    QPalette m_palette;
+    QFont m_font;
 };
 
 TEST_F(ThemeTest, NothingStoredIsLightFirstSetFollowingTheSystem)
