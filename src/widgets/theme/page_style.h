@@ -20,7 +20,6 @@ struct PageStyle
 
     // The same in both modes.
     QColor secondaryText = QColor::fromRgba(0xFFA5A5A5);
-    QColor accent = QColor::fromRgba(0xFFEEA300);
     QColor backTopBackground = QColor::fromRgba(0xDD716DA3);
 
     int appBarHeight = 48;
@@ -39,7 +38,6 @@ struct PageStyle
     qreal saveHintSize = 10;
     int saveIconSize = 24;
     qreal saveRadius = 10;
-    int wheelStep = 50;
     int pullThreshold = 60;
     int longPressMs = 500;
     int windowTitleHeight = 45;
