@@ -23,6 +23,10 @@ const QHash<int, char16_t> &table()
         {59136, 0xE5C9},  // clear the field: cancel
         {59148, 0xE5CC},  // open the chooser: chevron_right
         {59260, 0xE8B6},  // search: search
+        {0xE782, 0xE5CF}, // open a combo list: expand_more
+        {0xE7B0, 0xE25A}, // pin to the top: vertical_align_top
+        {0xE7DB, 0xF10D}, // pinned: push_pin
+        {0xE622, 0xE147}, // add what was not found: add_circle
     };
     return t;
 }
