@@ -705,3 +705,10 @@ bool ComboSelector::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+void ComboSelector::hideEvent(QHideEvent *event)
+{
+    // The list stands in the window, so a field that goes out of sight closes it itself.
+    closeComboList();
+    QWidget::hideEvent(event);
+}

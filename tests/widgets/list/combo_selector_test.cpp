@@ -92,7 +92,9 @@ protected:
             Json data = Json::array();
             for (qsizetype i = qsizetype(page - 1) * size; i < hits.size() && i < qsizetype(page) * size; ++i)
                 data.push_back(hits[i]);
-            return StandinServer::Reply::json(ok(data));
+            StandinServer::Reply reply = StandinServer::Reply::json(ok(data));
+            reply.held = m_holdPage == page;
+            return reply;
         });
         server.on("GET", "base/tp/top", [this](const StandinServer::Request &) {
             Json data = Json::array();
@@ -233,7 +235,8 @@ protected:
     ComboSelector *m_combo = nullptr;
     QList<Json> m_partners;
     QList<Json> m_pins;
-    std::optional<QString> m_holdQuery;
+    std::optional<QString> m_holdQuery; // answered later, with a record of its own
+    std::optional<int> m_holdPage;      // answered later, as it is
     QList<Json> m_selected;
     QStringList m_notFound;
     int m_clears = 0;
@@ -403,6 +406,13 @@ TEST_F(ComboSelectorTest, ARowIsChosenByMouseOrByTheArrowKeys)
     EXPECT_EQ(m_combo->text(), QStringLiteral("乙"));
     EXPECT_FALSE(m_combo->isOpen());
 
+    // With the list open, the key moves from the box straight to the first row.
+    focusField();
+    search(QStringLiteral("2"));
+    ASSERT_EQ(recordRows().size(), 1);
+    QTest::keyClick(field(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), recordRows().at(0));
+
     QTest::mouseClick(m_combo->dropButton(), Qt::LeftButton);
     ASSERT_TRUE(waitOpen());
     EXPECT_EQ(listQueries().last(), QStringLiteral("-")) << "the button lists everything whatever the box holds";
@@ -414,6 +424,12 @@ TEST_F(ComboSelectorTest, ARowIsChosenByMouseOrByTheArrowKeys)
     // The owner's rebuild puts its own value back.
     m_combo->setValueText(std::nullopt);
     EXPECT_EQ(m_combo->text(), QString());
+
+    // A field that goes out of sight (its tab left) takes its list with it.
+    QTest::mouseClick(m_combo->dropButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitOpen());
+    m_combo->hide();
+    EXPECT_FALSE(m_combo->isOpen());
 }
 
 TEST_F(ComboSelectorTest, AFullPageLeavesPagingOpenRemovedPinsCounting)
@@ -438,24 +454,43 @@ TEST_F(ComboSelectorTest, AFullPageLeavesPagingOpenRemovedPinsCounting)
         delete m_combo;
     }
 
-    // Dragging the list to its end asks the next page and appends it.
+    // Dragging the list to its end asks the next page, once while it loads, and appends it.
     m_partners = numbered(1, 45);
     m_pins.clear();
+    m_holdPage = 2;
     makeCombo(false);
     QTest::mouseClick(m_combo->dropButton(), Qt::LeftButton);
     ASSERT_TRUE(waitOpen());
     QScrollBar *bar = m_combo->dropDownScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    QWidget *row = recordRows().at(8);
-    drag(row, QPoint(20, 20), QPoint(20, 20 - 40 * ComboSelector::kRowHeight));
+    // From the middle of the list, whatever lies there.
+    const auto dragToTheEnd = [&] {
+        QWidget *list = m_combo->dropDown();
+        const QPoint middle = list->rect().center();
+        QWidget *under = list->childAt(middle);
+        ASSERT_NE(under, nullptr);
+        const QPoint from = under->mapFrom(list, middle);
+        drag(under, from, from - QPoint(0, 40 * ComboSelector::kRowHeight));
+    };
+    const qsizetype asked = server.requestsTo("base/tp/list").size();
+    dragToTheEnd();
     EXPECT_EQ(bar->value(), bar->maximum());
-    EXPECT_TRUE(m_selected.isEmpty()) << "a drag chooses nothing";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldCount() == 1; }, 3000));
+    auto *footer = qobject_cast<ListFooter *>(m_combo->dropDownRows().last());
+    ASSERT_NE(footer, nullptr);
+    EXPECT_TRUE(footer->showsSpinner());
+    EXPECT_EQ(footer->shownText(), QStringLiteral("加载中..."));
+    dragToTheEnd();
+    QApplication::processEvents();
+    EXPECT_EQ(server.requestsTo("base/tp/list").size(), asked + 1) << "no second load while one runs";
+    ASSERT_EQ(server.releaseHeld(), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_combo->records().size() == 45 && !m_combo->paging().loading; }, 3000));
-    const auto requests = server.requestsTo("base/tp/list");
-    ASSERT_GE(requests.size(), 2);
-    EXPECT_EQ(requests.last().query.queryItemValue("page"), QStringLiteral("2"));
+    EXPECT_EQ(server.requestsTo("base/tp/list").last().query.queryItemValue("page"), QStringLiteral("2"));
     EXPECT_TRUE(m_combo->paging().noMore);
+    ASSERT_TRUE(m_combo->isOpen());
     EXPECT_EQ(recordRows().size(), 45);
+    EXPECT_FALSE(footer->showsSpinner());
+    EXPECT_TRUE(m_selected.isEmpty()) << "a drag chooses nothing";
 }
 
 TEST_F(ComboSelectorTest, TheDropDownIsAsHighAsTheRoomBelowOrItsRows)
