@@ -349,7 +349,7 @@ TEST_F(ComboSelectorTest, PinsThatMatchHeadTheListOnceAndTheOthersAreLeftOut)
     QTest::mouseClick(m_combo->dropButton(), Qt::LeftButton);
     ASSERT_TRUE(waitOpen());
     pinned = recordRows()[1]->findChild<ExIconButton *>(QStringLiteral("comboPin"));
-    QTest::mousePress(pinned, Qt::RightButton);
+    QTest::mouseClick(pinned, Qt::RightButton); // the press unpins
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_combo->isOpen(); }, 3000));
     const auto top = server.requestsTo("base/tp/top");
     QStringList sent;
