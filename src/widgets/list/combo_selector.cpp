@@ -134,7 +134,7 @@ public:
             p.icon = pinned ? kPinnedGlyph : kPinGlyph;
             p.iconSize = kPinGlyphSize;
             p.color = currentTheme().dialog.grey;
-            p.tooltip = tt(pinned ? QStringLiteral("右键取消置顶") : QStringLiteral("置顶"));
+            p.tooltip = pinned ? tt(QStringLiteral("右键取消置顶")) : tt(QStringLiteral("置顶"));
             p.onPressed = [owner = m_owner, id] {
                 if (owner)
                     owner->pin(id, false);
