@@ -27,6 +27,8 @@ const QHash<int, char16_t> &table()
         {0xE7B0, 0xE25A}, // pin to the top: vertical_align_top
         {0xE7DB, 0xF10D}, // pinned: push_pin
         {0xE622, 0xE147}, // add what was not found: add_circle
+        {59322, 0xE5CD},  // close a sheet: close
+        {58945, 0xE3C9},  // edit a record: edit
     };
     return t;
 }
