@@ -111,19 +111,19 @@ public:
         nameOptions.softWrap = false;
         nameOptions.maxLines = 1;
         nameOptions.overflow = TextOverflow::Ellipsis;
-        m_name = new SuperRichText(markers, marked(nameOf(m_record), search), nameOptions, this);
-        m_name->setObjectName(QStringLiteral("comboRowName"));
-        m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *name = new SuperRichText(markers, marked(nameOf(m_record), search), nameOptions, this);
+        name->setObjectName(QStringLiteral("comboRowName"));
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addStretch();
-        texts->addWidget(m_name);
+        texts->addWidget(name);
         const QString sub = jsonMemberText(m_record, owner->m_params.subKey.toStdString());
         if (!sub.isEmpty()) {
             SuperRichText::Options subOptions = nameOptions;
             subOptions.style = RichTextStyle{kSubTextSize, QFont::Normal, currentTheme().dialog.grey};
-            m_sub = new SuperRichText(markers, marked(sub, search), subOptions, this);
-            m_sub->setObjectName(QStringLiteral("comboRowSub"));
-            m_sub->setAttribute(Qt::WA_TransparentForMouseEvents);
-            texts->addWidget(m_sub);
+            auto *subText = new SuperRichText(markers, marked(sub, search), subOptions, this);
+            subText->setObjectName(QStringLiteral("comboRowSub"));
+            subText->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(subText);
         }
         texts->addStretch();
         row->addLayout(texts, 1);
@@ -146,11 +146,6 @@ public:
             row->addWidget(m_pin, 0, Qt::AlignVCenter);
         }
     }
-
-    const Json &record() const { return m_record; }
-    ExIconButton *pinButton() const { return m_pin; }
-    SuperRichText *nameText() const { return m_name; }
-    SuperRichText *subText() const { return m_sub; }
 
     void activate()
     {
@@ -226,8 +221,6 @@ protected:
 private:
     QPointer<ComboSelector> m_owner;
     Json m_record;
-    SuperRichText *m_name = nullptr;
-    SuperRichText *m_sub = nullptr;
     ExIconButton *m_pin = nullptr;
     bool m_pinned = false;
     bool m_pressed = false;
@@ -603,7 +596,7 @@ void ComboSelector::textChanged(const QString &text)
     auto *timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("comboSearchPause"));
     timer->setSingleShot(true);
-    timer->setInterval(m_params.searchDelayMs);
+    timer->setInterval(kSearchDelayMs);
     m_pauses << timer;
     connect(timer, &QTimer::timeout, this, [this, timer, text] {
         m_pauses.removeOne(timer);

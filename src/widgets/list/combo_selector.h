@@ -58,7 +58,6 @@ public:
         std::function<QCoro::Task<void>(QString)> onNotFound; // none: no "没找到？" row
         std::function<void()> onClear;                        // the box was emptied by typing
         bool editable = true;
-        int searchDelayMs = kSearchDelayMs;
         int focusDelayMs = kFocusDelayMs;
     };
 
