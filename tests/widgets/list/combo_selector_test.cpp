@@ -224,11 +224,15 @@ protected:
         return rows;
     }
 
+    // Keeps a picture of the window when ERP_SHOT_DIR names a folder, as the other widget tests do.
     void shot(const QString &name) const
     {
+        const QString dir = qEnvironmentVariable("ERP_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
         QApplication::processEvents();
-        QDir().mkpath(QStringLiteral("/work/shots/h-combo"));
-        m_window->grab().save(QStringLiteral("/work/shots/h-combo/") + name + QStringLiteral(".png"));
+        QDir().mkpath(dir);
+        m_window->grab().save(dir + QStringLiteral("/") + name + QStringLiteral(".png"));
     }
 
     std::unique_ptr<QWidget> m_window;
@@ -534,6 +538,27 @@ TEST_F(ComboSelectorTest, NotFoundPassesTheTypedTextOnlyWhenNothingIsListed)
         focusField();
     }
     EXPECT_EQ(m_notFound, (QStringList{"新客户", ""}));
+}
+
+TEST_F(ComboSelectorTest, RowsOfAnyShapeAreListedAsTheyCome)
+{
+    m_pins = {partner(1, "置顶客户")};
+    m_partners = {Json(7), Json("文本"), Json{{"name", 5}, {"tel", nullptr}},
+                  Json{{"id", "3"}, {"name", "编号是文本"}}};
+    makeCombo();
+    QTest::mouseClick(m_combo->dropButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitOpen());
+    const QList<QWidget *> rows = recordRows();
+    ASSERT_EQ(rows.size(), 5);
+    QStringList names;
+    for (QWidget *row : rows)
+        names << row->findChild<SuperRichText *>(QStringLiteral("comboRowName"))->plainText();
+    EXPECT_EQ(names, (QStringList{"置顶客户", "", "", "5", "编号是文本"}));
+    EXPECT_EQ(rows[4]->findChild<ExIconButton *>(QStringLiteral("comboPin")), nullptr) << "no integer id, no pin";
+    QTest::mouseClick(rows[1], Qt::LeftButton);
+    ASSERT_EQ(m_selected.size(), 1);
+    EXPECT_EQ(m_selected[0], Json(7));
+    EXPECT_EQ(m_combo->text(), QString());
 }
 
 } // namespace
