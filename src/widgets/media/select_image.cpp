@@ -2,8 +2,11 @@
 
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/list/bottom_data_sheet.h"
 #include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/theme/theme.h"
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QUuid>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +121,59 @@ QWidget *makeDeleteBadge(double size, std::function<void()> onTap, QWidget *pare
     auto *badge = new Tap(new LoadAssetImage(QStringLiteral("delete"), size, size), std::move(onTap), parent);
     badge->setObjectName(QStringLiteral("selectImageDelete"));
     return badge;
+}
+
+// One line of the phone's picture menu.
+class MenuEntry : public QLabel
+{
+public:
+    MenuEntry(const QString &text, std::function<void()> onTap) : QLabel(text), m_onTap(std::move(onTap))
+    {
+        const SelectImageStyle style = SelectImageStyle::current();
+        setFont(sysFont(style.sheetTextSize, QFont::Bold));
+        setAlignment(Qt::AlignCenter);
+        setContentsMargins(0, style.sheetEntryPadding, 0, style.sheetEntryPadding);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap)
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+// The phone's choice between the camera and the album, in a bottom sheet. Each entry is told the
+// menu it sits in, so that it can close the sheet when it is done.
+void showPhotoMenu(std::function<void(QPointer<QWidget>)> onCamera, std::function<void(QPointer<QWidget>)> onAlbum)
+{
+    auto *menu = new QWidget;
+    menu->setObjectName(QStringLiteral("selectImageMenu"));
+    QPointer<QWidget> self(menu);
+    auto *camera = new MenuEntry(tt(QString::fromUtf8("拍照")), [self, onCamera] { onCamera(self); });
+    camera->setObjectName(QStringLiteral("selectImageCamera"));
+    auto *album = new MenuEntry(tt(QString::fromUtf8("从相册选择照片")), [self, onAlbum] { onAlbum(self); });
+    album->setObjectName(QStringLiteral("selectImageAlbum"));
+    auto *column = new QVBoxLayout(menu);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(camera);
+    column->addWidget(makeDivider(Qt::Horizontal));
+    column->addWidget(album);
+    BottomScrollSheetArgs args;
+    args.padding = SelectImageStyle::current().sheetPadding;
+    showBottomScrollSheet(menu, std::move(args)); // not awaited: the entries close it
+}
+
+void closeMenu(const QPointer<QWidget> &menu)
+{
+    if (menu)
+        popDialog(menu);
 }
 
 // Rebuilding may start from a tap on the very widget it replaces, so replaced widgets go once the
@@ -263,7 +320,18 @@ void SelectImage::openPicker()
 {
     if (m_busy)
         return;
-    selectImage(); // not awaited: it ends when the user has chosen
+    if (DialogEnv::desktopMode()) {
+        selectImage(); // not awaited: it ends when the user has chosen
+        return;
+    }
+    // Without a camera of its own, the program takes a photo the same way as one from the album.
+    QPointer<SelectImage> self(this);
+    auto pick = [self](QPointer<QWidget> menu) {
+        if (self)
+            self->selectImage();
+        closeMenu(menu);
+    };
+    showPhotoMenu(pick, pick);
 }
 
 QCoro::Task<void> SelectImage::selectImage()
@@ -471,7 +539,34 @@ void SelectImageList::tapAdd()
 {
     if (m_busy)
         return;
-    selectImageList(); // not awaited
+    if (DialogEnv::desktopMode()) {
+        selectImageList(); // not awaited
+        return;
+    }
+    QPointer<SelectImageList> self(this);
+    showPhotoMenu(
+        [self](QPointer<QWidget> menu) {
+            if (self)
+                self->fromMenu(menu, true);
+        },
+        [self](QPointer<QWidget> menu) {
+            if (self)
+                self->fromMenu(menu, false);
+        });
+}
+
+QCoro::Task<void> SelectImageList::fromMenu(QPointer<QWidget> menu, bool camera)
+{
+    if (m_busy)
+        co_return;
+    // A photo that was not taken leaves the menu open; the album closes it whatever was chosen.
+    bool close = true;
+    if (camera)
+        close = co_await takePhoto();
+    else
+        co_await selectImageList();
+    if (close)
+        closeMenu(menu);
 }
 
 QCoro::Task<void> SelectImageList::selectImageList()
@@ -495,7 +590,7 @@ QCoro::Task<void> SelectImageList::selectImageList()
     rebuild();
 }
 
-QCoro::Task<void> SelectImageList::takePhoto()
+QCoro::Task<bool> SelectImageList::takePhoto()
 {
     QPointer<SelectImageList> self(this);
     m_busy = true;
@@ -503,14 +598,15 @@ QCoro::Task<void> SelectImageList::takePhoto()
     fresh.source = ImgSource::file;
     std::optional<ImgData> picked = co_await MediaPicker::selectImageRecord(std::move(fresh));
     if (!self)
-        co_return;
+        co_return false;
     m_busy = false;
     if (!picked || !hasPath(*picked))
-        co_return;
+        co_return false;
     const QString &path = *picked->path;
     picked->fileKey = newUuid() + QLatin1Char('.') + path.mid(path.lastIndexOf(QLatin1Char('.')) + 1);
     m_params.imgList->append(std::move(*picked));
     rebuild();
+    co_return true;
 }
 
 QCoro::Task<void> SelectImageList::askDelete(qsizetype index)

@@ -34,6 +34,7 @@ struct SelectImageStyle
     double fullWidthAddSize = 80;
     int listInset = 3; // a list picture sits this far in from its tile's top right
     QMargins sheetPadding{10, 20, 10, 10};
+    int sheetEntryPadding = 12;
     double sheetTextSize = 13.6;
 
     static SelectImageStyle current();
@@ -136,7 +137,9 @@ private:
     void tapAdd();
     void placeTiles();
     QCoro::Task<void> selectImageList();
-    QCoro::Task<void> takePhoto();
+    // One photo appended as a new record; whether one was taken.
+    QCoro::Task<bool> takePhoto();
+    QCoro::Task<void> fromMenu(QPointer<QWidget> menu, bool camera);
     QCoro::Task<void> askDelete(qsizetype index);
     QSize tileSize() const;
     int layoutHeight(int width, bool place);

@@ -1,6 +1,7 @@
 #include "widgets/media/select_image.h"
 
 #include "widgets/dialog/custom_dialog.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/media/full_image_viewer.h"
 #include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
@@ -324,6 +325,75 @@ TEST_F(ImagePickers, SlotAsksBeforeClearingWhileFullWidthClearsAtOnce)
     click(full->addButton());
     EXPECT_EQ(wide.path, chosen[0]);
     ASSERT_NE(full->picture(), nullptr);
+}
+
+// The phone layout offers the camera and the album in a bottom sheet first.
+class PhoneImagePickers : public ImagePickers
+{
+protected:
+    void SetUp() override
+    {
+        ImagePickers::SetUp();
+        DialogEnv::setDesktopMode(false);
+    }
+    QWidget *entry(const char *name) const
+    {
+        DialogRoute *route = topRoute();
+        return route ? route->findChild<QWidget *>(name) : nullptr;
+    }
+    static QString textOf(QWidget *w) { return w ? static_cast<QLabel *>(w)->text() : QString(); }
+};
+
+TEST_F(PhoneImagePickers, SlotEntriesBothPickOnePictureAndCloseTheSheet)
+{
+    for (const char *which : {"selectImageCamera", "selectImageAlbum"}) {
+        SCOPED_TRACE(which);
+        dialogs.clear();
+        ImgData img;
+        auto *slot = shown(new SelectImage({.imgData = &img}));
+        click(slot->addButton());
+        ASSERT_NE(entry("selectImageMenu"), nullptr);
+        EXPECT_EQ(textOf(entry("selectImageCamera")), QStringLiteral("拍照"));
+        EXPECT_EQ(textOf(entry("selectImageAlbum")), QStringLiteral("从相册选择照片"));
+        EXPECT_TRUE(dialogs.isEmpty()) << "nothing is picked before an entry is chosen";
+        shot("select_image_phone_menu");
+        chosen = {picture("phone.png")};
+        click(entry(which));
+        EXPECT_EQ(dialogs, QList<bool>{false});
+        EXPECT_EQ(img.path, chosen[0]);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return topRoute() == nullptr; }, 2000));
+        delete slot;
+    }
+}
+
+TEST_F(PhoneImagePickers, ListCameraAppendsOneNamedRecordAndAlbumPicksSeveral)
+{
+    QList<ImgData> list{fileRecord(picture("old.png"), "old.png")};
+    auto *editor = shown(new SelectImageList({.imgList = &list, .size = 60, .maxCount = 5}));
+
+    click(editor->addButton());
+    chosen = {};
+    click(entry("selectImageCamera"));
+    EXPECT_EQ(list.size(), 1);
+    ASSERT_NE(entry("selectImageMenu"), nullptr) << "no photo taken: the sheet stays";
+
+    chosen = {picture("shot.jpg")};
+    QImage(4, 4, QImage::Format_RGB32).save(chosen[0], "JPG");
+    click(entry("selectImageCamera"));
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[1].path, chosen[0]);
+    EXPECT_TRUE(list[1].caption.isEmpty());
+    EXPECT_TRUE(list[1].fileKey.endsWith(".jpg")) << list[1].fileKey.toStdString();
+    EXPECT_EQ(list[1].fileKey.size(), 36 + 4) << "a UUID and the extension";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return topRoute() == nullptr; }, 2000));
+
+    click(editor->addButton());
+    chosen = {picture("a.png"), picture("b.png")};
+    click(entry("selectImageAlbum"));
+    EXPECT_EQ(dialogs, (QList<bool>{false, false, true}));
+    EXPECT_EQ(pathsOf(list).mid(2), chosen);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return topRoute() == nullptr; }, 2000));
+    EXPECT_EQ(editor->tiles().size(), 4);
 }
 
 } // namespace
