@@ -1,5 +1,6 @@
 #include "widgets/media/select_image.h"
 
+#include "util/soft_assert.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/custom_dialog.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kAddGlyph = 0xE6A9;
 constexpr int kChangeGlyph = 0xE70C;
+constexpr int kMinWidthHint = 100;
 
 const QString kDeleteQuestion = QString::fromUtf8("确认删除图片吗？");
 
@@ -210,7 +212,7 @@ const QString SelectImage::kDefaultSuffix = QStringLiteral("?imageMogr2/crop/200
 
 SelectImage::SelectImage(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
-    Q_ASSERT(m_params.imgData);
+    ERP_ASSERT(m_params.imgData, m_params.imgData = &m_fallback);
     const SelectImageStyle style = SelectImageStyle::current();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -372,7 +374,7 @@ QCoro::Task<void> SelectImage::askDelete()
 
 SelectImageList::SelectImageList(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
-    Q_ASSERT(m_params.imgList);
+    ERP_ASSERT(m_params.imgList, m_params.imgList = &m_fallback);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -634,7 +636,7 @@ const QString SelectFullWidthImage::kSuffix = QStringLiteral("?imageMogr2/format
 SelectFullWidthImage::SelectFullWidthImage(Params params, QWidget *parent)
     : QWidget(parent), m_params(std::move(params))
 {
-    Q_ASSERT(m_params.imgData);
+    ERP_ASSERT(m_params.imgData, m_params.imgData = &m_fallback);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     rebuild();
 }
@@ -691,7 +693,7 @@ void SelectFullWidthImage::place()
     int height = 0;
     if (m_picture) {
         const QSize picture = m_picture->sizeHint();
-        const int h = std::max(20, picture.height());
+        const int h = std::max(style.fullWidthMinHeight, picture.height());
         m_picture->setFixedSize(picture.width(), picture.height());
         m_pictureBox->setFixedSize(picture.width(), h);
         m_pictureBox->move(0, room);
@@ -706,14 +708,10 @@ void SelectFullWidthImage::place()
     setFixedHeight(height);
 }
 
-int SelectFullWidthImage::heightForWidth(int) const
-{
-    return height();
-}
-
 QSize SelectFullWidthImage::sizeHint() const
 {
-    return QSize(m_add ? m_add->sizeHint().width() : std::max(width(), 100), height());
+    // Any width will do: the picture is built for the width the layout gives.
+    return QSize(m_add ? m_add->sizeHint().width() : kMinWidthHint, height());
 }
 
 void SelectFullWidthImage::resizeEvent(QResizeEvent *event)

@@ -32,6 +32,7 @@ struct SelectImageStyle
     int badgeOverhang = 10;     // how far a badge reaches past its picture's top right corner
     int fullWidthOverhang = 12;
     double fullWidthAddSize = 80;
+    int fullWidthMinHeight = 20;
     int listInset = 3; // a list picture sits this far in from its tile's top right
     QMargins sheetPadding{10, 20, 10, 10};
     int sheetEntryPadding = 12;
@@ -77,8 +78,6 @@ public:
     QWidget *addButton() const;
     QWidget *deleteBadge() const { return m_badge; }
     QWidget *changeButton() const { return m_change; }
-    // Whether a picker or the delete question is open.
-    bool busy() const { return m_busy; }
 
 private:
     void tapAdd();
@@ -87,6 +86,7 @@ private:
     QCoro::Task<void> askDelete();
 
     Params m_params;
+    ImgData m_fallback; // edited when the owner gave no record
     QWidget *m_slot = nullptr;
     QWidget *m_addBox = nullptr;
     LoadImage *m_picture = nullptr;
@@ -123,7 +123,6 @@ public:
     LoadImage *tilePicture(int tile) const;
     QWidget *tileBadge(int tile) const;
     QWidget *addButton() const { return m_add; }
-    bool busy() const { return m_busy; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -145,6 +144,7 @@ private:
     int layoutHeight(int width, bool place);
 
     Params m_params;
+    QList<ImgData> m_fallback; // edited when the owner gave no list
     QList<qsizetype> m_shown;
     QList<QWidget *> m_tiles;
     QWidget *m_add = nullptr;
@@ -172,13 +172,11 @@ public:
     LoadImage *picture() const { return m_picture; }
     QWidget *addButton() const { return m_add; }
     QWidget *deleteBadge() const { return m_badge; }
-    bool busy() const { return m_busy; }
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
 
 protected:
+    // The picture follows the width; the control's height then follows the picture.
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -187,6 +185,7 @@ private:
     int pictureWidth(int width) const;
 
     Params m_params;
+    ImgData m_fallback; // edited when the owner gave no record
     LoadImage *m_picture = nullptr;
     QWidget *m_pictureBox = nullptr;
     QWidget *m_add = nullptr;

@@ -7,6 +7,7 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/media/load_image.h"
 #include "widgets/media/select_image.h"
 
 #include <QApplication>
@@ -242,7 +243,7 @@ TEST_F(BarcodeGoodsDialogTest, EmptyNameOrPriceKeepsTheDialogWithTheInput)
     EXPECT_TRUE(server.requestsTo("base/goods/info").isEmpty());
 }
 
-TEST_F(BarcodeGoodsDialogTest, GivingUpAnswersNoneAndEnterInThePriceSaves)
+TEST_F(BarcodeGoodsDialogTest, GivingUpAnswersNoneAndEnterInThePriceSavesWithTheLibraryPicture)
 {
     answerCloud(cloudRecord());
     server.onJson("POST", "base/goods/info", okAnswer(Json{{"id", 90}}));
@@ -256,13 +257,23 @@ TEST_F(BarcodeGoodsDialogTest, GivingUpAnswersNoneAndEnterInThePriceSaves)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(m_root->findChild<QWidget *>("barcodeGoodsForm"), nullptr);
 
+    // A library picture shows in the slot and is saved as its address.
+    const QString url = server.root(QStringLiteral("cos/cloud/6901.png"));
+    Json withPicture = cloudRecord();
+    withPicture["img"] = url.toStdString();
+    answerCloud(withPicture);
     auto second = appendDesktopBarcodeGoodsDialog(QString::fromUtf8(kKnownCode), 2, 1);
     ASSERT_NE(openForm(), nullptr);
+    auto *picture = m_root->findChild<SelectImage *>("barcodeGoodsPicture");
+    ASSERT_TRUE(picture && picture->picture());
+    EXPECT_EQ(picture->picture()->kind(), LoadImage::Kind::Net);
     QTest::keyClick(editor("barcodeGoodsPrice")->field(), Qt::Key_Return);
     const auto goods = finish(second);
     ASSERT_TRUE(goods.has_value());
     EXPECT_EQ(goods->id.get(), 90);
-    EXPECT_EQ(server.requestsTo("base/goods/info").size(), 1);
+    const auto posts = server.requestsTo("base/goods/info");
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts[0].bodyJson()["photo"], url.toStdString());
 }
 
 } // namespace
