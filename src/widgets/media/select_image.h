@@ -29,7 +29,7 @@ struct SelectImageStyle
     double badgeSize = 20;      // single picture
     double listBadgeSize = 16;  // picture list
     double fullWidthBadge = 24; // full-width picture
-    int badgeOverhang = 10;     // how far a badge reaches past its picture's top right corner
+    int badgeOverhang = 10;     // how far a badge reaches past the top right corner it sits on
     int fullWidthOverhang = 12;
     double fullWidthAddSize = 80;
     int fullWidthMinHeight = 20;
