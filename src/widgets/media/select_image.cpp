@@ -28,7 +28,10 @@ constexpr int kAddGlyph = 0xE6A9;
 constexpr int kChangeGlyph = 0xE70C;
 constexpr int kMinWidthHint = 100;
 
-const QString kDeleteQuestion = QString::fromUtf8("确认删除图片吗？");
+QString deleteQuestion()
+{
+    return tt(QString::fromUtf8("确认删除图片吗？"));
+}
 
 // A box that answers a left click inside it; what it holds takes no mouse input of its own.
 class Tap : public QWidget
@@ -358,7 +361,7 @@ QCoro::Task<void> SelectImage::askDelete()
         co_return;
     QPointer<SelectImage> self(this);
     m_busy = true;
-    const bool yes = co_await showConfirmDialog(tt(kDeleteQuestion));
+    const bool yes = co_await showConfirmDialog(deleteQuestion());
     if (!self)
         co_return;
     m_busy = false;
@@ -618,7 +621,7 @@ QCoro::Task<void> SelectImageList::askDelete(qsizetype index)
     QPointer<SelectImageList> self(this);
     m_busy = true;
     const ImgData before = m_params.imgList->value(index);
-    const bool yes = co_await showConfirmDialog(tt(kDeleteQuestion));
+    const bool yes = co_await showConfirmDialog(deleteQuestion());
     if (!self)
         co_return;
     m_busy = false;
