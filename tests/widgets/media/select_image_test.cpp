@@ -13,7 +13,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -176,6 +178,38 @@ TEST_F(ImagePickers, ReadOnlyListShowsNeitherAddButtonNorBadges)
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->text(), QStringLiteral("门头照"));
     EXPECT_EQ(editor->tiles()[1]->findChild<QLabel *>("selectImageCaption"), nullptr);
+}
+
+TEST_F(ImagePickers, ListWrapsIntoTheWidthItsLayoutGives)
+{
+    QList<ImgData> list;
+    for (const QString &p : pictures("row", 5))
+        list << fileRecord(p);
+    auto *page = new QWidget(root());
+    page->setFixedWidth(200);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *editor = new SelectImageList({.imgList = &list, .size = 60, .maxCount = 6, .margin = QMargins(2, 2, 2, 2)});
+    column->addWidget(editor);
+    column->addStretch(1);
+    page->resize(200, 600);
+    page->show();
+    QApplication::processEvents();
+    shot("select_image_list_wrapped");
+
+    QList<QWidget *> boxes = editor->tiles();
+    ASSERT_NE(editor->addButton(), nullptr);
+    boxes << editor->addButton()->parentWidget();
+    QSet<int> rows;
+    for (int i = 0; i < boxes.size(); ++i) {
+        const QRect r = boxes[i]->geometry();
+        rows << r.top();
+        EXPECT_LE(r.right(), editor->width()) << i;
+        EXPECT_LE(r.bottom(), editor->height()) << i << " lies below the control";
+        for (int j = 0; j < i; ++j)
+            EXPECT_FALSE(r.intersects(boxes[j]->geometry())) << i << " covers " << j;
+    }
+    EXPECT_GT(rows.size(), 1) << "six pictures do not fit one row of 200";
 }
 
 // What a single slot shows for each kind of record.
