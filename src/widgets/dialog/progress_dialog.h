@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPointer>
+
+class DialogRoute;
+class QWidget;
+
+// A spinner over the whole window while a long operation runs (a configuration reload, say). One
+// at a time: while one shows, another showProgress does nothing. Only dismiss ends it.
+class SimpleProgressDialog
+{
+public:
+    // context: the window the operation belongs to (the root window when none).
+    static void showProgress(QWidget *context = nullptr);
+    // Closes the spinner, and nothing opened over it; nothing without a spinner.
+    static void dismiss(QWidget *context = nullptr);
+    static bool isShown() { return s_shown; }
+    static DialogRoute *route() { return s_route; }
+
+private:
+    static inline bool s_shown = false;
+    static inline QPointer<DialogRoute> s_route;
+};
