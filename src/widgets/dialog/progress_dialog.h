@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QPointer>
+#include "widgets/dialog/dialog_route.h"
 
-class DialogRoute;
-class QWidget;
+#include <QPointer>
 
 // A spinner over the whole window while a long operation runs (a configuration reload, say). One
 // at a time: while one shows, another showProgress does nothing. Only dismiss ends it.

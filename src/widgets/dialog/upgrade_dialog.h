@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/dialog/dialog_route.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -9,7 +11,6 @@
 #include <functional>
 
 class DialogButton;
-class DialogRoute;
 class NumberProgress;
 class QAbstractButton;
 class QLabel;
