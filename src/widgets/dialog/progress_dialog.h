@@ -9,7 +9,7 @@
 class SimpleProgressDialog
 {
 public:
-    // context: the window the operation belongs to (the root window when none).
+    // Like every dialog the spinner opens over the root window; context names the asking screen.
     static void showProgress(QWidget *context = nullptr);
     // Closes the spinner, and nothing opened over it; nothing without a spinner.
     static void dismiss(QWidget *context = nullptr);

@@ -261,18 +261,10 @@ void UpdateWidget::setProgress(double progress)
         m_bar->setValue(progress);
 }
 
-UpdateDialog::UpdateDialog(QWidget *context, UpdateWidget::Params params, QObject *parent)
-    : QObject(parent), m_context(context)
+UpdateDialog::UpdateDialog(QWidget *, UpdateWidget::Params params, QObject *parent)
+    : QObject(parent), m_params(std::move(params))
 {
-    params.onClose = [this] { dismiss(); };
-    m_widget = new UpdateWidget(std::move(params));
-}
-
-UpdateDialog::~UpdateDialog()
-{
-    // Not handed to a route yet: still ours.
-    if (m_widget && !m_widget->parent())
-        delete m_widget;
+    m_params.onClose = [this] { dismiss(); };
 }
 
 void UpdateDialog::showUpdate(QWidget *context, bool isForce, std::function<void()> onUpdate, QColor themeColor,
@@ -296,8 +288,9 @@ void UpdateDialog::showUpdate(QWidget *context, bool isForce, std::function<void
 
 bool UpdateDialog::show()
 {
-    if (m_shown || !m_widget || m_widget->parent())
+    if (m_shown)
         return false;
+    m_widget = new UpdateWidget(m_params);
     auto *page = new QWidget;
     page->setAttribute(Qt::WA_TranslucentBackground);
     auto *grid = new QGridLayout(page);

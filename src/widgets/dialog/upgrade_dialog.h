@@ -56,13 +56,13 @@ private:
 };
 
 // Offers a new program version over the window. Neither a barrier tap nor Esc closes it: only its
-// close control does, and a forced update has none.
+// close control does, and a forced update has none. Like every dialog it opens over the root
+// window; the context names the screen that asked for it.
 class UpdateDialog : public QObject
 {
     Q_OBJECT
 public:
     UpdateDialog(QWidget *context, UpdateWidget::Params params, QObject *parent = nullptr);
-    ~UpdateDialog() override;
 
     // Opens a dialog that lives until it is dismissed.
     static void showUpdate(QWidget *context, bool isForce, std::function<void()> onUpdate, QColor themeColor,
@@ -73,12 +73,13 @@ public:
     // Closes this dialog (and nothing opened over it); false when it was not shown.
     bool dismiss();
     bool isShown() const { return m_shown; }
+    // The body, built when the dialog is shown; nullptr before and after.
     UpdateWidget *widget() const { return m_widget; }
     DialogRoute *route() const { return m_route; }
 
 private:
     bool m_shown = false;
-    QPointer<QWidget> m_context;
+    UpdateWidget::Params m_params;
     QPointer<UpdateWidget> m_widget;
     QPointer<DialogRoute> m_route;
 };
