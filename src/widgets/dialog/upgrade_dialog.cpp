@@ -241,7 +241,7 @@ UpdateWidget::UpdateWidget(Params params, QWidget *parent) : QWidget(parent), m_
 
     StateNotify::inst().listen(QString::fromLatin1(progressEvent), this, [this](const QVariant &argument) {
         // The download always sends a double; anything else is a fault of the sender.
-        ERP_ASSERT(argument.typeId() == QMetaType::Double, return);
+        ERP_ASSERT(argument.typeId() == QMetaType::Double, return );
         setProgress(argument.toDouble());
     });
 }

@@ -47,7 +47,8 @@ void GroupListViewBase::reload()
             delete slot;
     }
     m_built.clear();
-    fill();
+    m_ready = true;
+    fill(position);
     verticalScrollBar()->setValue(position);
 }
 
@@ -77,14 +78,14 @@ QWidget *GroupListViewBase::buildSlot(int slot)
     return built ? built : emptyBox();
 }
 
-void GroupListViewBase::fill()
+void GroupListViewBase::fill(int from)
 {
-    if (m_filling)
+    if (m_filling || !m_ready)
         return;
     m_filling = true;
     const int total = slotCount();
     const int viewport = qMax(1, this->viewport()->height());
-    const int needed = verticalScrollBar()->value() + 2 * viewport;
+    const int needed = qMax(from, verticalScrollBar()->value()) + 2 * viewport;
     while (m_built.size() < total && (m_options.shrinkWrap || m_slots->sizeHint().height() < needed)) {
         QWidget *slot = buildSlot(int(m_built.size()));
         m_slots->insertWidget(int(m_built.size()), slot);

@@ -49,8 +49,9 @@ protected:
 
 private:
     QWidget *buildSlot(int slot);
-    // Builds slots until the content reaches a screen past the viewport's end.
-    void fill();
+    // Builds slots until the content reaches a screen past the viewport's end (or past `from`,
+    // a scroll position to come back to).
+    void fill(int from = -1);
 
     Options m_options;
     QPointer<QWidget> m_loadMore;
@@ -58,6 +59,7 @@ private:
     QVBoxLayout *m_slots = nullptr;
     QList<QWidget *> m_built;
     bool m_filling = false;
+    bool m_ready = false; // the items are there: set by the first reload
 };
 
 // A scrolling list in which adjacent items with equal keys form a group: each group starts with

@@ -52,7 +52,8 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawPixmap(rect(), m_beneath);
         const QSizeF size(width() * m_scale, height() * m_scale);
-        const QPointF at(opensLeft(m_corner) ? width() - size.width() : 0, opensUp(m_corner) ? height() - size.height() : 0);
+        const QPointF at(opensLeft(m_corner) ? width() - size.width() : 0,
+                         opensUp(m_corner) ? height() - size.height() : 0);
         p.drawPixmap(QRectF(at, size), m_panel, QRectF(m_panel.rect()));
     }
 

@@ -23,7 +23,7 @@ public:
         std::optional<int> durationMs;      // grow time; none: 200
         std::optional<double> height;       // expected size: only decides whether the panel flips
         std::optional<double> width;
-        std::optional<QColor> shadowColor;  // none: the theme's shadow colour
+        std::optional<QColor> shadowColor; // none: the theme's shadow colour
     };
 
     // The corner the panel is anchored at and grows from.

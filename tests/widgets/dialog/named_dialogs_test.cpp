@@ -98,9 +98,10 @@ protected:
 
 TEST_F(NamedDialogsTest, ANewPriceLevelIsTypedTrackedAndSaved)
 {
-    server.onJson("POST", "base/price/level",
-                  ok(Json::array({Json{{"id", 5}, {"name", "会员价"}, {"type", "S"}, {"sys", false}, {"firm_id", 1},
-                                       {"track", true}}})));
+    server.onJson(
+        "POST", "base/price/level",
+        ok(Json::array(
+            {Json{{"id", 5}, {"name", "会员价"}, {"type", "S"}, {"sys", false}, {"firm_id", 1}, {"track", true}}})));
     auto saving = PriceLevelModel::postLevel();
     QApplication::processEvents();
     ASSERT_NE(find<QLabel>("inputTitle"), nullptr);

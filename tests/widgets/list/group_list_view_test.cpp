@@ -42,7 +42,9 @@ std::unique_ptr<GroupListView<Key, Key>> listOf(const QList<Key> &keys, bool clo
     GroupListView<Key, Key>::Params p;
     p.items = keys;
     p.groupBy = [](const Key &k) { return k; };
-    p.groupHeaderBuilder = [](const Key &k) { return tagged(QStringLiteral("H") + k.value_or(QStringLiteral("none")), 20); };
+    p.groupHeaderBuilder = [](const Key &k) {
+        return tagged(QStringLiteral("H") + k.value_or(QStringLiteral("none")), 20);
+    };
     p.itemBuilder = [itemHeight](const Key &, int index, GroupPosition position) {
         return tagged(QStringLiteral("I%1:%2").arg(index).arg(nameOf(position)), itemHeight);
     };
@@ -79,10 +81,7 @@ TEST(GroupListViewTest, GroupsAdjacentEqualKeys)
         QStringList expected;
     };
     const Case cases[] = {
-        {"A A B A",
-         {a, a, b, a},
-         true,
-         {"HA I0:TOP", "-", "sep", "I1:BOTTOM", "HB", "I2:ALL", "HA", "I3:ALL", "end"}},
+        {"A A B A", {a, a, b, a}, true, {"HA I0:TOP", "-", "sep", "I1:BOTTOM", "HB", "I2:ALL", "HA", "I3:ALL", "end"}},
         {"one item", {a}, true, {"HA I0:ALL", "-", "end"}},
         {"one item, no closing view", {a}, false, {"HA I0:ALL", "-", "-"}},
         {"empty", {}, true, {"end"}},
@@ -125,7 +124,10 @@ TEST(GroupListViewTest, BuildsSlotsAsTheyScrollIntoView)
 
     // New items (a page appended): built again from the current items, the closing view kept.
     keys << QStringLiteral("99") << QStringLiteral("new");
+    const int position = bar->value();
     view->setItems(keys);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), position) << "new items keep the list where it was";
     EXPECT_EQ(view->slotCount(), 2 * 302 + 1);
     EXPECT_EQ(view->positionOf(299), GroupPosition::CENTER);
     EXPECT_EQ(view->positionOf(300), GroupPosition::BOTTOM);
