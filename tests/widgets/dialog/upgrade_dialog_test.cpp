@@ -143,7 +143,7 @@ TEST_F(UpdateDialogTest, DismissClosesItsOwnDialogNotTheTopOne)
     for (DialogRoute *r : DialogRoute::openRoutes())
         spinners += !r->isClosed() && r->findChild<QWidget *>("progressDialog") ? 1 : 0;
     EXPECT_EQ(spinners, 1) << "a second showProgress stacks nothing";
-    shot("progress_dialog");
+    shotShown("progress_dialog");
     auto over = showTipsDialog(args);
     DialogRoute *overSpinner = topRoute();
     SimpleProgressDialog::dismiss(root());
