@@ -5,9 +5,11 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/number_progress.h"
 #include "widgets/dialog/progress_dialog.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/ui_root_fixture.h"
 
 #include <QLabel>
+#include <QScrollBar>
 
 namespace {
 
@@ -105,8 +107,18 @@ TEST_F(UpdateDialogTest, ShowsOnceAndClosesOnlyThroughItsControl)
 
 TEST_F(UpdateDialogTest, AForcedUpdateCannotBeClosed)
 {
-    UpdateDialog dialog(root(), params(true));
+    // Long notes: they scroll inside half the window's height.
+    UpdateWidget::Params p = params(true);
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << QStringLiteral("%1. 修正").arg(i);
+    p.updateContent = lines.join('\n');
+    UpdateDialog dialog(root(), p);
     ASSERT_TRUE(dialog.show());
+    auto *notes = find<MousePanScrollView>("updateNotes");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_LE(notes->height(), root()->height() / 2);
+    EXPECT_GT(notes->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(dialog.widget()->closeButton(), nullptr);
     EXPECT_EQ(find<QWidget>("updateCloseLine"), nullptr);
     tapBarrier();
