@@ -539,7 +539,8 @@ void BottomDataSheet::placeCells()
 void BottomDataSheet::refreshChrome()
 {
     const bool empty = m_tiles.isEmpty();
-    m_view->setVisible(!empty);
+    // An add tile in the grid stays within reach when there is nothing else to show.
+    m_view->setVisible(!empty || m_addCell);
     if (m_args.emptyWidget)
         m_args.emptyWidget->setVisible(empty);
     m_footer->setState(m_paging.noMore, m_paging.loading, int(m_tiles.size()));

@@ -492,6 +492,29 @@ TEST_F(DataListSheet, AddKeepsTheLocalListAndChoosesTheNewRecord)
     EXPECT_EQ(ids(*answer), (QList<int>{101}));
 }
 
+TEST_F(DataListSheet, AnEmptyListShowsItsEmptyWidgetAndKeepsTheAddTileInReach)
+{
+    auto *empty = new QLabel(QStringLiteral("暂无数据"));
+    DataListSheetArgs<Json> args;
+    args.dataList = QList<Json>{};
+    args.emptyWidget = empty;
+    args.onAddPressed = []() -> QCoro::Task<QList<Json>> { co_return QList<Json>{rec(7)}; };
+    SheetStyle style;
+    auto plain = open(style, args);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_FALSE(find<QWidget>("sheetList")->isVisible());
+    click("sheetClose");
+    EXPECT_FALSE(finish(plain).has_value());
+
+    empty = new QLabel(QStringLiteral("暂无数据"));
+    args.emptyWidget = empty;
+    style.isAdd = true;
+    auto adding = open(style, args);
+    EXPECT_TRUE(empty->isVisible());
+    click("sheetAddTile");
+    EXPECT_EQ(ids(*finish(adding)), QList<int>{7});
+}
+
 TEST_F(DataListSheet, EditPutsTheEditedRecordInItsTile)
 {
     DataListSheetArgs<Json> args;
