@@ -188,7 +188,7 @@ namespace {
 
 const QColor kWhite(Qt::white);
 
-ExIconButton *glyphButton(const QString &name, int glyph, double size, std::function<void()> onPressed,
+ExIconButton *glyphButton(const QString &name, std::optional<int> glyph, double size, std::function<void()> onPressed,
                           QWidget *text = nullptr)
 {
     ExIconButton::Params p;
@@ -278,7 +278,7 @@ BottomDataSheet::BottomDataSheet(Args args, Answer answer, QWidget *parent)
     row->addWidget(m_headerAdd);
     if (style.multiSelect)
         row->addWidget(glyphButton(
-            QStringLiteral("sheetSelectAll"), 0, 0, [this] { toggleAll(); },
+            QStringLiteral("sheetSelectAll"), std::nullopt, 0, [this] { toggleAll(); },
             buttonLabel(tt(QStringLiteral("全选/全清")))));
     else if (style.showClear)
         row->addWidget(glyphButton(
@@ -286,11 +286,6 @@ BottomDataSheet::BottomDataSheet(Args args, Answer answer, QWidget *parent)
             buttonLabel(tt(QStringLiteral("清除")))));
     if (style.multiSelect)
         row->addWidget(glyphButton(QStringLiteral("sheetConfirm"), 0xE61A, 24, [this] { confirm(); }));
-    if (style.multiSelect) {
-        // The select-all text has no glyph of its own.
-        auto *all = header->findChild<ExIconButton *>(QStringLiteral("sheetSelectAll"));
-        all->setIcon(std::nullopt);
-    }
 
     // The tile grid with the list end line under it.
     auto *content = new QWidget;
@@ -318,7 +313,7 @@ BottomDataSheet::BottomDataSheet(Args args, Answer answer, QWidget *parent)
     m_view->setPalette(pal);
     connect(scrollBar(), &QScrollBar::valueChanged, this, [this] { listenScroll(); });
 
-    const int bottomGap = style.isAdd && style.addAtBottom ? 40 : style.noBottomGap ? 0 : 10;
+    const int bottomGap = style.addAtBottom ? 40 : style.noBottomGap ? 0 : 10;
     auto *column = new QVBoxLayout(m_box);
     column->setContentsMargins(0, 0, 0, 10);
     column->setSpacing(0);
