@@ -313,7 +313,7 @@ TEST_P(DataListSheetPaging, TheEndOfTheListAsksTheNextPageOnlyAfterAFullOne)
     scrollToEnd();
     EXPECT_TRUE(sheet()->paging().noMore);
     EXPECT_FALSE(sheet()->paging().loading);
-    EXPECT_EQ(sheet()->paging().page, c.nextPage);
+    EXPECT_EQ(sheet()->paging().pageNum, c.nextPage);
     EXPECT_EQ(sheet()->tiles().size(), c.records);
     auto *footer = find<ListFooter>("sheetFooter");
     if (c.local) {
