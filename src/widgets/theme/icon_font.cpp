@@ -25,6 +25,8 @@ const QHash<int, char16_t> &table()
         {59260, 0xE8B6},  // search: search
         {59322, 0xE5CD},  // close a sheet: close
         {58945, 0xE3C9},  // edit a record: edit
+        {0xE6A9, 0xE439}, // add a picture: add_a_photo
+        {0xE70C, 0xE863}, // replace a picture: autorenew
     };
     return t;
 }
