@@ -95,10 +95,12 @@ TEST_F(ContextMenus, RightPressOpensAtThePointerAndTheBarrierTakesTheClick)
     // button. The window picks the widget under the pointer, as it does for a user's click.
     const QPoint onUnder = under->geometry().center();
     QTest::mouseClick(root()->windowHandle(), Qt::LeftButton, {}, onUnder);
-    EXPECT_TRUE(menuGone());
+    EXPECT_EQ(topRoute(), nullptr);
     EXPECT_EQ(underClicks, 0);
+    // While the menu fades out, the next click is the button's.
     QTest::mouseClick(root()->windowHandle(), Qt::LeftButton, {}, onUnder);
     EXPECT_EQ(underClicks, 1);
+    EXPECT_TRUE(menuGone());
 
     // A press on the menu's own padding keeps it open.
     QTest::mouseClick(label, Qt::RightButton, {}, QPoint(20, 10));

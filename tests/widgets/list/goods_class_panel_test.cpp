@@ -64,6 +64,8 @@ protected:
         server.onJson("GET", "base/goods_class/list", ok(classTree()));
         server.on("POST", "base/goods_class/list", [this](const StandinServer::Request &r) {
             const Json body = r.bodyJson();
+            if (body["name"] == "dup")
+                return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "分类名称重复"}});
             Json made{{"id", 500 + ++m_added}, {"name", body["name"]}, {"par_id", body["par_id"]}, {"son_count", 0}};
             return StandinServer::Reply::json(ok(Json::array({made})));
         });
@@ -270,6 +272,10 @@ TEST_F(ClassSheet, AnEarlierMarkShowsAgainWhenItsParentIsReopened)
     auto task = showClassSheet(std::nullopt, {.isAdd = true, .isEdit = true});
     GoodsClassPanel *panel = openPanel();
     ASSERT_NE(panel, nullptr);
+    const auto loads = server.requestsTo(QStringLiteral("base/goods_class/list"));
+    ASSERT_EQ(loads.size(), 1);
+    EXPECT_EQ(loads.first().method, QStringLiteral("GET"));
+    EXPECT_TRUE(queryKeys(loads.first()).isEmpty()) << "the whole tree, without a parent";
     for (const auto &[level, id] : QList<QPair<int, qint64>>{{0, 1}, {1, 11}, {0, 2}, {0, 1}})
         tap(panel, level, id);
     EXPECT_EQ(ids(panel->column(1)), (QList<qint64>{11, 12}));
@@ -321,6 +327,12 @@ TEST_F(ClassSheet, NamesTypedInOneContinuedInputAddClassesUnderTheSameParent)
     EXPECT_EQ(sent[1]["par_id"], 3);
     EXPECT_EQ(ids(panel->column(1)), (QList<qint64>{501, 502}));
     EXPECT_NE(row(panel, 0, 3)->findChild<ExIcon *>("classCheck"), nullptr);
+    // A refused name: the server's message, then the toast; nothing is added.
+    QTest::keyClicks(field->field(), QStringLiteral("dup"));
+    QTest::keyClick(field->field(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts() == QStringList{"分类添加失败！"}; }, 3000));
+    EXPECT_TRUE(events.contains(QStringLiteral("tips:分类名称重复")));
+    EXPECT_EQ(panel->column(1).size(), 2);
     QTest::mouseClick(m_root->findChild<QWidget *>("inputCancel"), Qt::LeftButton);
     // Tapped again, C is no final choice, and now shows its arrow once another class is chosen.
     tap(panel, 0, 1);
