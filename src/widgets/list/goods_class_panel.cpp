@@ -463,12 +463,9 @@ void GoodsClassPanel::redrawColumn(int level)
         }
         delete item;
     }
-    // Rows placed into a shown column are shown at once, so that they can be pressed right away.
-    for (const ClassRef &c : m_columns[size_t(level)]) {
-        QWidget *row = buildRow(c, level);
-        rows->addWidget(row);
-        row->show();
-    }
+    QList<QWidget *> shown;
+    for (const ClassRef &c : m_columns[size_t(level)])
+        shown.append(buildRow(c, level));
     if (offersAdd(level)) {
         QPointer<GoodsClassPanel> self(this);
         ExIconButton::Params p;
@@ -482,10 +479,16 @@ void GoodsClassPanel::redrawColumn(int level)
         auto *add = new ExIconButton(p);
         add->setObjectName(QStringLiteral("classAdd"));
         add->setFixedHeight(kRowHeight);
-        rows->addWidget(add);
-        add->show();
+        shown.append(add);
     }
+    for (QWidget *w : shown)
+        rows->addWidget(w);
     rows->addStretch(1);
+    // Laid out and shown now, so that the new rows stand where they are drawn before the next
+    // round of the event loop.
+    rows->activate();
+    for (QWidget *w : shown)
+        w->show();
 }
 
 namespace {

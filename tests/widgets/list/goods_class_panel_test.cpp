@@ -146,10 +146,20 @@ protected:
         return out;
     }
 
-    // Picks a menu entry of a class row through a right-button press.
-    void menu(GoodsClassPanel *panel, int level, qint64 id, const char *entry)
+    // Picks a menu entry of a class row, opened by a right-button press or by a long press.
+    void menu(GoodsClassPanel *panel, int level, qint64 id, const char *entry, bool longPress = false)
     {
-        tap(panel, level, id, Qt::RightButton);
+        if (longPress) {
+            ContextMenu *r = row(panel, level, id);
+            ASSERT_NE(r, nullptr);
+            QWidget *face = r->child();
+            const auto before = DialogRoute::openRoutes().size();
+            QTest::mousePress(face, Qt::LeftButton, {}, face->rect().center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return DialogRoute::openRoutes().size() > before; }, 3000));
+            QTest::mouseRelease(face, Qt::LeftButton, {}, face->rect().center());
+        } else {
+            tap(panel, level, id, Qt::RightButton);
+        }
         // The open menu's entry, not one of a menu that is still fading out.
         const auto routes = DialogRoute::openRoutes();
         ASSERT_FALSE(routes.isEmpty());
@@ -396,7 +406,10 @@ TEST_F(ClassSheet, DeleteRemovesTheClassOrShowsWhyNot)
     ASSERT_NE(panel, nullptr);
     tap(panel, 0, 3);
 
-    menu(panel, 0, 2, "classMenuDelete");
+    // A long press opens the menu and is no tap: C stays the class chosen.
+    menu(panel, 0, 2, "classMenuDelete", true);
+    ASSERT_TRUE(panel->selectedClass().has_value());
+    EXPECT_EQ(panel->selectedClass()->id.get(), 3);
     QLabel *why = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (why = m_root->findChild<QLabel *>("tipsContent")) != nullptr; }, 3000));
     EXPECT_EQ(why->text(), QStringLiteral("分类下有商品，不能删除"));
@@ -448,9 +461,12 @@ TEST_F(ClassSheet, ConfirmAnswersTheChoiceOrTheClassItOpenedWith)
 TEST_F(ClassSheet, LayoutsAndTheWaysOutWithoutAChoice)
 {
     auto desktop = showClassSheet(record(1, "A"), {.isEdit = true});
-    ASSERT_NE(openPanel(), nullptr);
+    GoodsClassPanel *panel = openPanel();
+    ASSERT_NE(panel, nullptr);
     auto *card = m_root->findChild<QWidget *>("classSheet");
     EXPECT_EQ(card->geometry(), QRect(200, 35, 600, 630));
+    EXPECT_EQ(row(panel, 0, 1)->height(), GoodsClassPanel::kRowHeight);
+    EXPECT_EQ(row(panel, 0, 2)->y() - row(panel, 0, 1)->y(), GoodsClassPanel::kRowHeight);
     EXPECT_NE(m_root->findChild<QLabel *>("classSheetHint"), nullptr);
     // A press beside the card does not close it; Esc does, without a choice.
     QTest::mouseClick(DialogRoute::openRoutes().last(), Qt::LeftButton, {}, QPoint(50, 50));
