@@ -23,6 +23,8 @@ const QHash<int, char16_t> &table()
         {59136, 0xE5C9},  // clear the field: cancel
         {59148, 0xE5CC},  // open the chooser: chevron_right
         {59260, 0xE8B6},  // search: search
+        {59322, 0xE5CD},  // close a sheet: close
+        {58945, 0xE3C9},  // edit a record: edit
     };
     return t;
 }
