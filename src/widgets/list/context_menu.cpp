@@ -236,6 +236,12 @@ ContextMenu::ContextMenu(Params params, QWidget *parent) : QWidget(parent), m_pa
     m_watch = new PointerWatch(m_params.child, [this](QObject *o, QEvent *e) { return onPointer(o, e); });
 }
 
+ContextMenu::~ContextMenu()
+{
+    // The child outlives this part of the menu for a moment; its events no longer reach here.
+    delete m_watch;
+}
+
 bool ContextMenu::onPointer(QObject *target, QEvent *event)
 {
     if (m_cancelling)

@@ -65,6 +65,7 @@ public:
     };
 
     explicit ContextMenu(Params params, QWidget *parent = nullptr);
+    ~ContextMenu() override;
 
     QWidget *child() const { return m_params.child; }
 
