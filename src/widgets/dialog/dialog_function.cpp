@@ -6,16 +6,17 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/focus_keeper.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTextDocument>
@@ -32,14 +33,9 @@ const QMargins kDialogInsets(40, 24, 40, 24);
 
 QLabel *makeLabel(const QString &text, qreal size, int weight, Qt::Alignment align, QColor color = {})
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(sysFont(size, QFont::Weight(weight)));
+    QLabel *label = plainLabel(text, size, color.isValid() ? color : currentTheme().dialog.text, QFont::Weight(weight));
     label->setWordWrap(true);
     label->setAlignment(align);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color.isValid() ? color : currentTheme().dialog.text);
-    label->setPalette(pal);
     return label;
 }
 
@@ -91,8 +87,7 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogArgs args)
     if (args.textWidget) {
         Column{args.textWidget}.attachTo(panel);
     } else {
-        auto *title = makeLabel(args.title.value_or(tt(QStringLiteral("提示"))), 14.2, QFont::Bold,
-                                Qt::AlignCenter);
+        auto *title = makeLabel(args.title.value_or(tt(QStringLiteral("提示"))), 14.2, QFont::Bold, Qt::AlignCenter);
         title->setObjectName(QStringLiteral("tipsTitle"));
         auto *content = makeLabel(args.content.value_or(QString()), 13.6, QFont::Normal, Qt::AlignLeft);
         content->setObjectName(QStringLiteral("tipsContent"));
@@ -268,8 +263,7 @@ QCoro::Task<std::optional<QString>> showInputDialog(QWidget *header, InputDialog
         rows->addWidget(args.bottomWidget, 0, cross);
     else
         rows->addSpacing(5);
-    Column{rows, Space{10}, makeDivider(Qt::Horizontal),
-           Row{flex(1, cancel), makeDivider(Qt::Vertical), flex(1, ok)}}
+    Column{rows, Space{10}, makeDivider(Qt::Horizontal), Row{flex(1, cancel), makeDivider(Qt::Vertical), flex(1, ok)}}
         .attachTo(card);
 
     auto *content = new InputPage;
@@ -553,6 +547,6 @@ QCoro::Task<QVariant> showScaffoldDialog(QWidget *child, ScaffoldDialogArgs args
 
 ToastHandle showLoadingBill()
 {
-    return ToastHost::showWidget(new LoadingDialog(tt(QStringLiteral("正在加载单据信息..."))),
-                                 ToastPosition::Center, 1000 * 1000, true, ToastAnimation::Fade);
+    return ToastHost::showWidget(new LoadingDialog(tt(QStringLiteral("正在加载单据信息..."))), ToastPosition::Center,
+                                 1000 * 1000, true, ToastAnimation::Fade);
 }
