@@ -25,6 +25,8 @@ const QHash<int, char16_t> &table()
         {59260, 0xE8B6},  // search: search
         {59322, 0xE5CD},  // close a sheet: close
         {58945, 0xE3C9},  // edit a record: edit
+        {0xE620, 0xE5CD}, // close a dialog: close
+        {0xE7CC, 0xE25D}, // reorder by dragging: drag_handle
     };
     return t;
 }

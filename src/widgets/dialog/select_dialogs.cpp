@@ -1,0 +1,323 @@
+#include "widgets/dialog/select_dialogs.h"
+
+#include "model/firm.h"
+#include "util/pub_function.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/save_and_cancel.h"
+#include "widgets/dialog/custom_dialog.h"
+#include "widgets/dialog/dialog_env.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/layout/layout_builder.h"
+#include "widgets/layout/wrap_layout.h"
+#include "widgets/route/routes.h"
+#include "widgets/theme/theme.h"
+#include "widgets/toast/toast.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace Layouting;
+
+namespace {
+
+constexpr int kCheckGlyph = 0xE61A;
+constexpr int kCloseGlyph = 0xE620;
+// As narrow as a simple dialog gets, so that its prompts keep to a line or two.
+constexpr int kSimpleDialogMinWidth = 280;
+
+QLabel *label(const QString &text, qreal size, QFont::Weight weight, const QColor &color = {})
+{
+    auto *l = new QLabel(text);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(sysFont(size, weight));
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, color.isValid() ? color : currentTheme().dialog.text);
+    l->setPalette(pal);
+    return l;
+}
+
+// ---- bill types as chips
+
+// The chips of every configured bill type, redrawn after every tap; keeps the chosen ids in
+// choosing order.
+class BillTypeChips : public QWidget
+{
+public:
+    explicit BillTypeChips(QList<qint64> chosen) : m_chosen(std::move(chosen))
+    {
+        m_wrap = new WrapLayout(10, 10, this);
+        rebuild();
+    }
+
+    const QList<qint64> &chosen() const { return m_chosen; }
+
+private:
+    void tap(qint64 typeId)
+    {
+        if (m_chosen.contains(typeId))
+            m_chosen.removeAll(typeId);
+        else
+            m_chosen.append(typeId);
+        rebuild();
+    }
+
+    void rebuild()
+    {
+        // The tapped chip is still in its own press handler: the old chips go later.
+        while (QLayoutItem *item = m_wrap->takeAt(0)) {
+            if (QWidget *w = item->widget()) {
+                w->setObjectName(QString());
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+        const auto &s = currentTheme().dialog;
+        for (auto it = Firm::billConfigList.cbegin(); it != Firm::billConfigList.cend(); ++it) {
+            const qint64 typeId = it.key();
+            if (typeId == 0)
+                continue;
+            const bool chosen = m_chosen.contains(typeId);
+            ExButton::Params p;
+            p.text = it->typeName.value_or(QString());
+            p.style = chosen ? TST::smallPrimary() : TextStyle{13, QFont::Normal, s.grey};
+            p.color = chosen ? s.chipChosenFill : s.chipFill;
+            p.borderColor = chosen ? s.primary : s.chipBorder;
+            p.width = 90;
+            p.height = 32;
+            p.onPressed = [this, typeId] { tap(typeId); };
+            auto *chip = new ExButton(p, this);
+            chip->setObjectName(QStringLiteral("billTypeChip%1").arg(typeId));
+            chip->setProperty("chosen", chosen);
+            m_wrap->addWidget(chip);
+        }
+    }
+
+    QList<qint64> m_chosen;
+    WrapLayout *m_wrap = nullptr;
+};
+
+// ---- the drawer
+
+// A page of the route stack: the dimmed screen with a strip on the left whose tap goes back, and
+// the drawer holding the caller's content in the rest.
+class DrawerPage : public QWidget
+{
+public:
+    static constexpr int kStripWidth = 60;
+
+    explicit DrawerPage(QWidget *child)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent, false);
+        auto *strip = new QWidget;
+        strip->setObjectName(QStringLiteral("drawerStrip"));
+        strip->setFixedWidth(kStripWidth);
+        strip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *drawer = new QWidget;
+        drawer->setObjectName(QStringLiteral("drawer"));
+        Column{child}.attachTo(drawer);
+        m_drawer = drawer;
+        Row{strip, flex(1, drawer)}.attachTo(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const auto &theme = currentTheme();
+        QPainter p(this);
+        p.fillRect(rect(), theme.dialog.barrier);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal r = theme.components.drawerRadius;
+        const QRectF d = QRectF(m_drawer->geometry());
+        // Rounded where it meets the dimmed strip, square along the window's edge.
+        p.setPen(Qt::NoPen);
+        p.setBrush(theme.components.drawerBackground);
+        p.drawRoundedRect(d, r, r);
+        p.fillRect(d.adjusted(r, 0, 0, 0), theme.components.drawerBackground);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        // Presses inside the drawer that its content leaves reach here too; only the strip closes.
+        if (event->button() == Qt::LeftButton && event->position().x() < kStripWidth) {
+            event->accept();
+            m_stripPressed = true;
+            return;
+        }
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const bool tapped =
+            m_stripPressed && rect().contains(event->position().toPoint()) && event->position().x() < kStripWidth;
+        m_stripPressed = false;
+        if (tapped)
+            Routes::inst().back();
+    }
+
+private:
+    QWidget *m_drawer = nullptr;
+    bool m_stripPressed = false;
+};
+
+} // namespace
+
+QCoro::Task<std::optional<QList<qint64>>> showSelectBillTypeDialog(QList<qint64> typeIds)
+{
+    if (!DialogEnv::root())
+        co_return std::nullopt;
+    ToastHost::dismissAll();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("selectBillTypeDialog"));
+    if (DialogEnv::desktopMode())
+        content->setFixedWidth(520 - 2 * 10);
+    auto *heading = label(tt(QStringLiteral("请选择单据类型")), 13.6, QFont::Bold);
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto *chips = new BillTypeChips(typeIds);
+    chips->setObjectName(QStringLiteral("billTypeChips"));
+    SaveAndCancel::Params buttons;
+    buttons.height = 36;
+    buttons.onCancel = [content] { popDialog(content); };
+    buttons.onSave = [content, chips] {
+        QVariantList ids;
+        for (qint64 id : chips->chosen())
+            ids.append(id);
+        popDialog(content, ids);
+    };
+    auto *saveAndCancel = new SaveAndCancel(buttons);
+    saveAndCancel->setObjectName(QStringLiteral("billTypeButtons"));
+    Column{Margins{10, 10, 10, 10}, heading, Space{10}, chips, Space{15}, saveAndCancel, Space{15}}.attachTo(content);
+
+    const QVariant result = co_await showCustomDialog(content, {.barrierDismissible = true});
+    if (!result.isValid())
+        co_return std::nullopt;
+    QList<qint64> ids;
+    for (const QVariant &id : result.toList())
+        ids.append(id.toLongLong());
+    co_return ids;
+}
+
+QCoro::Task<std::optional<SpecInputAnswer>> showSpecInputDialog(QString unitName, QString specName, double unitRate,
+                                                                int unitType, SpecInputArgs args)
+{
+    if (!DialogEnv::root())
+        co_return std::nullopt;
+    const bool rateMode = unitType == 3 && !args.defSpec;
+    const auto &s = currentTheme().dialog;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("specInputDialog"));
+    content->setMinimumWidth(kSimpleDialogMinWidth);
+
+    const QString example = rateMode ? tt(QStringLiteral("例如：件，箱等"))
+                                     : tt(QStringLiteral("例如")) + QStringLiteral("：20ml，100ml，50*50");
+    auto *prompt = label(tt(QStringLiteral("请输入规格名称")) + QStringLiteral("：") + example, 13.6, QFont::Normal);
+    prompt->setWordWrap(true);
+
+    TextEditor::Params nameParams;
+    nameParams.initialText = specName;
+    nameParams.autofocus = true;
+    nameParams.selectAllOnFocus = true;
+    nameParams.height = 40;
+    nameParams.fillColor = s.scaffoldBackground;
+    nameParams.textAlign = Qt::AlignCenter;
+    nameParams.font = sysFont(14.2);
+    nameParams.textInputAction = rateMode ? TextInputAction::Next : TextInputAction::Done;
+    // Enter's answer is wired once the rate field exists.
+    auto onNameSubmit = std::make_shared<std::function<void()>>();
+    nameParams.onSubmit = [onNameSubmit](const QString &) {
+        if (*onNameSubmit)
+            (*onNameSubmit)();
+    };
+    auto *name = new TextEditor(nameParams);
+    name->setObjectName(QStringLiteral("specName"));
+
+    // Outside rate mode the rate is not shown and comes back as given.
+    const QString rateText = numToStr(unitRate);
+    TextEditor *rate = nullptr;
+    auto *rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addSpacing(5);
+    rows->addWidget(prompt);
+    rows->addSpacing(10);
+    rows->addWidget(name);
+    rows->addSpacing(10);
+    if (rateMode) {
+        auto *ratePrompt = label(ttArgs(QStringLiteral("输入单位换算倍数，例如几%s"), {unitName}), 13.6, QFont::Normal);
+        ratePrompt->setWordWrap(true);
+        TextEditor::Params rateParams;
+        rateParams.initialText = rateText;
+        rateParams.keyboardType = KeyboardType::number(true, false);
+        rateParams.decimalLength = 4;
+        rateParams.maxLength = 7;
+        rateParams.height = 40;
+        rateParams.fillColor = s.scaffoldBackground;
+        rateParams.textAlign = Qt::AlignCenter;
+        rateParams.font = sysFont(14.2);
+        rate = new TextEditor(rateParams);
+        rate->setObjectName(QStringLiteral("specRate"));
+        rows->addWidget(ratePrompt);
+        rows->addSpacing(10);
+        rows->addWidget(rate);
+        rows->addSpacing(10);
+    }
+
+    // The answer is taken from the fields as the dialog closes.
+    auto answer = [name, rate, rateText] {
+        QVariantMap map;
+        map.insert(QStringLiteral("name"), name->text().trimmed());
+        map.insert(QStringLiteral("unit_rate"), strToDouble(rate ? rate->text() : rateText));
+        return QVariant(map);
+    };
+    ExIconButton::Params closeParams;
+    closeParams.icon = kCloseGlyph;
+    closeParams.iconSize = 18;
+    closeParams.height = 50;
+    closeParams.onPressed = [content] { popDialog(content); };
+    auto *close = new ExIconButton(closeParams);
+    close->setObjectName(QStringLiteral("specClose"));
+    ExIconButton::Params confirmParams;
+    confirmParams.icon = kCheckGlyph;
+    confirmParams.iconSize = 24;
+    confirmParams.height = 50;
+    confirmParams.onPressed = [content, name, rate, answer] {
+        if (rate && rate->text().trimmed().isEmpty()) {
+            uiToast(tt(QStringLiteral("换算倍数不能为空！")));
+            return;
+        }
+        if (name->text().isEmpty())
+            name->setText(QStringLiteral("1"));
+        popDialog(content, answer());
+    };
+    auto *confirm = new ExIconButton(confirmParams);
+    confirm->setObjectName(QStringLiteral("specConfirm"));
+    *onNameSubmit = [content, rate, answer] {
+        if (rate)
+            rate->focusField();
+        else
+            popDialog(content, answer());
+    };
+
+    auto *buttons = Row{flex(1, close), makeDivider(Qt::Vertical), flex(1, confirm)}.emerge();
+    buttons->setFixedHeight(50);
+    Column{Row{Margins{20, 10, 20, 0}, rows}, makeDivider(Qt::Horizontal), buttons}.attachTo(content);
+
+    const QVariant result = co_await showCustomDialog(content, {.barrierDismissible = true});
+    if (!result.isValid())
+        co_return std::nullopt;
+    const QVariantMap map = result.toMap();
+    co_return SpecInputAnswer{map.value(QStringLiteral("name")).toString(),
+                              map.value(QStringLiteral("unit_rate")).toDouble()};
+}
+
+QCoro::Task<QVariant> showDrawerDialog(QWidget *child)
+{
+    co_return co_await Routes::inst().to(new DrawerPage(child));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QWidget;
+
+// Small dialogs that ask for one kind of choice: bill types, a specification, any content as a
+// side drawer. Each answers through the value its dialog closes with; none (closed without a
+// choice) and an empty list differ.
+
+// Chips of every configured bill type (the opening-balance entry left out), several at once,
+// starting from `typeIds` (the caller's list is not changed). "保存" answers the chosen ids: the
+// kept ones of `typeIds` first, then the newly tapped ones in tap order; "放弃" or a tap beside
+// the dialog answers none.
+QCoro::Task<std::optional<QList<qint64>>> showSelectBillTypeDialog(QList<qint64> typeIds);
+
+struct SpecInputArgs
+{
+    bool defSpec = false; // the unit's default specification
+};
+
+struct SpecInputAnswer
+{
+    QString name; // trimmed; may be empty
+    double unitRate = 0;
+
+    bool operator==(const SpecInputAnswer &) const = default;
+};
+
+// A specification name and, for a several-package unit (unitType 3) whose specification is not
+// the default one, its rate in the unit (unitName). Answers none when closed without confirming.
+QCoro::Task<std::optional<SpecInputAnswer>> showSpecInputDialog(QString unitName, QString specName, double unitRate,
+                                                                int unitType, SpecInputArgs args = {});
+
+// `child` as a side drawer over the dimmed screen, opened as a route: a tap on the strip left of
+// the drawer goes back with no value; otherwise it answers what the route is closed with.
+QCoro::Task<QVariant> showDrawerDialog(QWidget *child);
