@@ -7,6 +7,7 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/save_and_cancel.h"
+#include "widgets/card/ex_icon.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
@@ -14,6 +15,8 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/layout_builder.h"
 #include "widgets/layout/wrap_layout.h"
+#include "widgets/list/bottom_data_sheet.h"
+#include "widgets/mouse/mouse_pan_scroll.h"
 #include "widgets/route/routes.h"
 #include "widgets/theme/theme.h"
 #include "widgets/toast/toast.h"
@@ -21,6 +24,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Layouting;
 
@@ -101,6 +108,169 @@ private:
 
     QList<qint64> m_chosen;
     WrapLayout *m_wrap = nullptr;
+};
+
+// ---- bill types by class
+
+// The bill types offered in the phone bill list's type sheet.
+const QList<qint64> kOfferedTypes{4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6, 14, 13, 16, 15, 17, 18};
+
+// ---- home blocks
+
+constexpr int kHandleGlyph = 0xE7CC;
+
+// One home block in the chooser: its tick, its title and the handle it is dragged by. A tap
+// beside the handle ticks or unticks the firm's own record at once.
+class BlockRow : public QWidget
+{
+public:
+    explicit BlockRow(qsizetype blockIndex) : m_blockIndex(blockIndex)
+    {
+        const auto &s = currentTheme().dialog;
+        m_tick = new ExIcon(kCheckGlyph, 20, s.primary);
+        m_tickGap = new QWidget;
+        m_tickGap->setFixedSize(20, 20);
+        m_title = new QLabel;
+        m_title->setTextFormat(Qt::PlainText);
+        m_handle = new ExIcon(kHandleGlyph, 16);
+        m_handle->setObjectName(QStringLiteral("blockHandle"));
+        m_handle->setCursor(Qt::OpenHandCursor);
+        m_handle->setProperty(MousePanScroll::kOwnsDrag, true);
+        Row{Margins{15, 15, 15, 15}, m_tick, m_tickGap, Space{10}, flex(1, m_title), m_handle}.attachTo(this);
+        refresh();
+    }
+
+    QWidget *handle() const { return m_handle; }
+    qsizetype blockIndex() const { return m_blockIndex; }
+    // The firm's record; nullptr once the firm's list changed under the chooser.
+    BlockData *block() const
+    {
+        return m_blockIndex < Firm::blockList.size() ? &Firm::blockList[m_blockIndex] : nullptr;
+    }
+
+    void refresh()
+    {
+        const BlockData *b = block();
+        const bool shown = b && b->sortId.has_value();
+        m_tick->setVisible(shown);
+        m_tickGap->setVisible(!shown);
+        m_title->setText(b ? b->title.value_or(QString()) : QString());
+        const TextStyle style =
+            shown ? TST::smallPrimaryBold() : TextStyle{13, QFont::Normal, currentTheme().dialog.grey};
+        m_title->setFont(style.font());
+        QPalette pal = m_title->palette();
+        pal.setColor(QPalette::WindowText, style.color);
+        m_title->setPalette(pal);
+        setProperty("shown", shown);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const auto &s = currentTheme().dialog;
+        QPainter p(this);
+        p.fillRect(rect(), s.card);
+        p.fillRect(QRect(0, height() - 1, width(), 1), s.divider);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressed = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const bool tapped = m_pressed && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        BlockData *b = block();
+        if (!tapped || !b)
+            return;
+        if (b->sortId)
+            b->sortId.reset();
+        else
+            b->sortId = 0;
+        refresh();
+    }
+
+private:
+    qsizetype m_blockIndex;
+    ExIcon *m_tick = nullptr;
+    QWidget *m_tickGap = nullptr;
+    QLabel *m_title = nullptr;
+    ExIcon *m_handle = nullptr;
+    bool m_pressed = false;
+};
+
+// The chooser's rows in the order shown; a row dragged by its handle and dropped moves there.
+class BlockList : public QWidget
+{
+public:
+    explicit BlockList(const QList<qsizetype> &blockIndexes)
+    {
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(0);
+        for (qsizetype index : blockIndexes) {
+            auto *row = new BlockRow(index);
+            row->setObjectName(QStringLiteral("blockRow"));
+            row->handle()->installEventFilter(this);
+            m_rows.append(row);
+            m_column->addWidget(row);
+        }
+    }
+
+    const QList<BlockRow *> &rows() const { return m_rows; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *handle = qobject_cast<QWidget *>(watched);
+        if (!handle)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_dragFrom = -1;
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                for (int i = 0; i < m_rows.size(); ++i)
+                    if (m_rows[i]->handle() == handle)
+                        m_dragFrom = i;
+            return true;
+        case QEvent::MouseMove:
+            return true;
+        case QEvent::MouseButtonRelease: {
+            if (m_dragFrom < 0)
+                return true;
+            const int y = handle->mapTo(this, static_cast<QMouseEvent *>(event)->position().toPoint()).y();
+            // The gap the row is dropped in, counted over the rows as they stand before it leaves.
+            int to = 0;
+            for (const BlockRow *r : std::as_const(m_rows))
+                if (r->geometry().center().y() < y)
+                    ++to;
+            reorder(m_dragFrom, to);
+            m_dragFrom = -1;
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    void reorder(int from, int to)
+    {
+        if (to == from)
+            return;
+        if (from < to)
+            --to;
+        BlockRow *moved = m_rows.takeAt(from);
+        m_rows.insert(to, moved);
+        m_column->removeWidget(moved);
+        m_column->insertWidget(to, moved);
+    }
+
+    QList<BlockRow *> m_rows;
+    QVBoxLayout *m_column = nullptr;
+    int m_dragFrom = -1;
 };
 
 // ---- the drawer
@@ -315,6 +485,128 @@ QCoro::Task<std::optional<SpecInputAnswer>> showSpecInputDialog(QString unitName
     const QVariantMap map = result.toMap();
     co_return SpecInputAnswer{map.value(QStringLiteral("name")).toString(),
                               map.value(QStringLiteral("unit_rate")).toDouble()};
+}
+
+QCoro::Task<std::optional<QList<std::optional<qint64>>>> showBillTypeDialog(BillTypeDialogArgs args)
+{
+    if (!DialogEnv::root())
+        co_return std::nullopt;
+    const auto &s = currentTheme().dialog;
+    const QString all = tt(QStringLiteral("全部类型"));
+    QStringList classes{all};
+    for (const BillConfigData &entry : std::as_const(Firm::billConfigList)) {
+        const QString name = entry.className.value_or(QString());
+        if (!classes.contains(name))
+            classes.append(name);
+    }
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("billTypeDialog"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(15, 10, 15, 10);
+    column->setSpacing(0);
+    for (const QString &cls : std::as_const(classes)) {
+        if (args.selectClass) {
+            ExIconButton::Params p;
+            p.text = label(cls, 13.6, QFont::Bold);
+            p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+            p.onPressed = [content, cls, all] {
+                QVariantList ids;
+                if (cls == all) {
+                    ids.append(QVariant());
+                } else {
+                    for (auto it = Firm::billConfigList.cbegin(); it != Firm::billConfigList.cend(); ++it)
+                        if (it->className.value_or(QString()) == cls)
+                            ids.append(it.key());
+                }
+                popDialog(content, ids);
+            };
+            auto *header = new ExIconButton(p);
+            header->setObjectName(QStringLiteral("billClassHeader"));
+            header->setProperty("className", cls);
+            column->addWidget(header, 0, Qt::AlignLeft);
+        } else if (cls != all) {
+            auto *header = label(cls, 13.6, QFont::Bold);
+            header->setObjectName(QStringLiteral("billClassName"));
+            column->addWidget(header, 0, Qt::AlignLeft);
+        }
+        column->addSpacing(5);
+        auto *types = new QWidget;
+        auto *wrap = new WrapLayout(10, 10, types);
+        for (auto it = Firm::billConfigList.cbegin(); it != Firm::billConfigList.cend(); ++it) {
+            const qint64 typeId = it.key();
+            if (it->className.value_or(QString()) != cls || !kOfferedTypes.contains(typeId))
+                continue;
+            ExButton::Params p;
+            p.text = it->typeName.value_or(QString());
+            p.style = TextStyle{13, QFont::Normal, s.text};
+            p.color = s.canvas;
+            p.borderColor = Qt::transparent;
+            p.radius = 6;
+            p.width = 100;
+            p.height = 40;
+            p.onPressed = [content, typeId] { popDialog(content, QVariantList{typeId}); };
+            auto *button = new ExButton(p);
+            button->setObjectName(QStringLiteral("billTypeButton%1").arg(typeId));
+            wrap->addWidget(button);
+        }
+        column->addWidget(types);
+        column->addSpacing(5);
+    }
+
+    const QVariant result = co_await showBottomWidget(content);
+    if (!result.isValid())
+        co_return std::nullopt;
+    QList<std::optional<qint64>> answer;
+    for (const QVariant &id : result.toList())
+        answer.append(id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt);
+    co_return answer;
+}
+
+QCoro::Task<std::optional<QList<BlockData>>> showTopBlockDialog()
+{
+    if (!DialogEnv::root())
+        co_return std::nullopt;
+    QList<qsizetype> indexes;
+    for (qsizetype i = 0; i < Firm::blockList.size(); ++i)
+        indexes.append(i);
+    std::stable_sort(indexes.begin(), indexes.end(),
+                     [](qsizetype a, qsizetype b) { return Firm::blockList[a].index < Firm::blockList[b].index; });
+    auto *list = new BlockList(indexes);
+    list->setObjectName(QStringLiteral("blockList"));
+
+    ExIconButton::Params confirmParams;
+    confirmParams.icon = kCheckGlyph;
+    confirmParams.iconSize = 24;
+    auto *confirm = new ExIconButton(confirmParams);
+    confirm->setObjectName(QStringLiteral("blockConfirm"));
+    // The order is taken as the sheet closes; the ticks are already on the firm's records.
+    QPointer<BlockList> guard(list);
+    confirm->setOnPressed([confirm, guard] {
+        QVariantList order;
+        if (guard)
+            for (const BlockRow *row : guard->rows())
+                order.append(row->blockIndex());
+        popDialog(confirm, order);
+    });
+
+    BottomScrollSheetArgs sheet;
+    sheet.title = tt(QStringLiteral("组件选择"));
+    sheet.actions = {confirm};
+    const QVariant result = co_await showBottomScrollSheet(list, sheet);
+    if (!result.isValid())
+        co_return std::nullopt;
+    QList<BlockData> shown;
+    qint64 position = 0;
+    for (const QVariant &index : result.toList()) {
+        const qsizetype i = index.toLongLong();
+        if (i >= 0 && i < Firm::blockList.size() && Firm::blockList[i].sortId) {
+            Firm::blockList[i].sortId = position;
+            shown.append(Firm::blockList[i]);
+        }
+        ++position;
+    }
+    co_return shown;
 }
 
 QCoro::Task<QVariant> showDrawerDialog(QWidget *child)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entity/base/block_entity.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -20,6 +22,22 @@ class QWidget;
 // kept ones of `typeIds` first, then the newly tapped ones in tap order; "放弃" or a tap beside
 // the dialog answers none.
 QCoro::Task<std::optional<QList<qint64>>> showSelectBillTypeDialog(QList<qint64> typeIds);
+
+struct BillTypeDialogArgs
+{
+    bool selectClass = true; // a class's header chooses every type of the class
+};
+
+// The configured bill types, by class, in a bottom sheet: a type's button answers that type id
+// alone; with selectClass a class's header answers the ids of every type of the class, and the
+// first header, "全部类型", a list holding one none (every type). None when closed otherwise.
+QCoro::Task<std::optional<QList<std::optional<qint64>>>> showBillTypeDialog(BillTypeDialogArgs args = {});
+
+// Which home blocks are shown, and in which order. A tap on a block ticks or unticks the firm's
+// record at once (the tick stays even when the sheet is then closed without confirming); a row
+// dragged by its handle moves. The check mark answers the ticked blocks in the final order, each
+// with its position among all the blocks as its sort id; none when closed otherwise.
+QCoro::Task<std::optional<QList<BlockData>>> showTopBlockDialog();
 
 struct SpecInputArgs
 {
