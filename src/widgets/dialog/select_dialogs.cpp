@@ -1,6 +1,7 @@
 #include "widgets/dialog/select_dialogs.h"
 
 #include "model/firm.h"
+#include "model/price_level_model.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -18,6 +19,7 @@
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/mouse/mouse_pan_scroll.h"
 #include "widgets/route/routes.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 #include "widgets/toast/toast.h"
 
@@ -561,6 +563,58 @@ QCoro::Task<std::optional<QList<std::optional<qint64>>>> showBillTypeDialog(Bill
     for (const QVariant &id : result.toList())
         answer.append(id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt);
     co_return answer;
+}
+
+QCoro::Task<QList<PriceLevelData>> selectPriceLevel(SelectPriceLevelArgs args)
+{
+    QList<PriceLevelData> levels;
+    for (const PriceLevelData &level : std::as_const(Firm::priceLevelList))
+        if (level.type.get() != QLatin1String("P"))
+            levels.append(level);
+
+    SheetStyle style;
+    style.crossCount = 1;
+    style.itemHeight = 60;
+    style.multiSelect = args.multiSelect;
+    style.noBottomGap = true;
+    style.isAdd = true;
+    style.isEdit = true;
+    style.addAtBottom = false;
+    style.title = QString();
+    style.showClear = false;
+    style.padding = QMargins(10, 0, 10, 0);
+
+    auto compare = [](const QList<PriceLevelData> &list, const PriceLevelData &level) -> int {
+        for (int i = 0; i < list.size(); ++i)
+            if (list[i].id.get() == level.id.get())
+                return i;
+        return -1;
+    };
+    auto tile = [](const PriceLevelData &level, int, bool checked, std::function<void()>) -> QWidget * {
+        SuperRichText::Options text;
+        text.style.size = 13;
+        text.maxLines = 2;
+        text.overflow = TextOverflow::Ellipsis;
+        auto *name = new SuperRichText({}, level.name.get(), text);
+        name->setObjectName(QStringLiteral("priceLevelName"));
+        QWidget *mark =
+            checked ? static_cast<QWidget *>(new ExIcon(kCheckGlyph, 20, currentTheme().dialog.primary)) : new QWidget;
+        mark->setObjectName(checked ? QStringLiteral("priceLevelCheck") : QString());
+        return Row{flex(4, name), flex(1, mark)}.emerge();
+    };
+    DataListSheetArgs<PriceLevelData> sheet;
+    sheet.dataList = levels;
+    sheet.onAddPressed = []() -> QCoro::Task<QList<PriceLevelData>> {
+        const std::optional<PriceLevelData> added = co_await PriceLevelModel::postLevel();
+        co_return added ? QList<PriceLevelData>{*added} : QList<PriceLevelData>{};
+    };
+    sheet.onEditPressed = [](PriceLevelData level) -> QCoro::Task<std::optional<PriceLevelData>> {
+        const std::optional<PriceLevelData> saved = co_await PriceLevelModel::postLevel(level);
+        co_return saved.value_or(level);
+    };
+    const std::optional<QList<PriceLevelData>> chosen = co_await showDataListSheet<PriceLevelData>(
+        compare, args.selectLevelList, tile, std::move(style), std::move(sheet));
+    co_return chosen.value_or(QList<PriceLevelData>{});
 }
 
 QCoro::Task<std::optional<QList<BlockData>>> showTopBlockDialog()

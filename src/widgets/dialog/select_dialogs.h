@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/base/block_entity.h"
+#include "entity/base/price_level_entity.h"
 
 #include <QList>
 #include <QString>
@@ -32,6 +33,17 @@ struct BillTypeDialogArgs
 // alone; with selectClass a class's header answers the ids of every type of the class, and the
 // first header, "全部类型", a list holding one none (every type). None when closed otherwise.
 QCoro::Task<std::optional<QList<std::optional<qint64>>>> showBillTypeDialog(BillTypeDialogArgs args = {});
+
+struct SelectPriceLevelArgs
+{
+    bool multiSelect = true;
+    QList<PriceLevelData> selectLevelList; // chosen at first
+};
+
+// The firm's price levels except the purchase ones ("P") in the data-list sheet, where levels can
+// also be added and renamed (PriceLevelModel::postLevel). Answers the chosen levels; an empty list
+// when closed without a choice, never none.
+QCoro::Task<QList<PriceLevelData>> selectPriceLevel(SelectPriceLevelArgs args = {});
 
 // Which home blocks are shown, and in which order. A tap on a block ticks or unticks the firm's
 // record at once (the tick stays even when the sheet is then closed without confirming); a row
