@@ -348,8 +348,10 @@ QCoro::Task<std::optional<QList<qint64>>> showSelectBillTypeDialog(QList<qint64>
     ToastHost::dismissAll();
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("selectBillTypeDialog"));
+    // The dialog's own insets of 10 are inside the content; in the phone layout it takes its
+    // natural width.
     if (DialogEnv::desktopMode())
-        content->setFixedWidth(520 - 2 * 10);
+        content->setFixedWidth(520);
     auto *heading = label(tt(QStringLiteral("请选择单据类型")), 13.6, QFont::Bold);
     heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *chips = new BillTypeChips(typeIds);

@@ -74,6 +74,7 @@ TEST_F(SelectBillTypes, KeptTypesComeFirstThenTheTappedOnesInTapOrder)
     auto task = showSelectBillTypeDialog(callers);
     QApplication::processEvents();
     shot("select_bill_type");
+    EXPECT_EQ(find<QWidget>("customDialog")->width(), 520);
     EXPECT_EQ(chip(0), nullptr);
     ASSERT_TRUE(chip(1) && chip(2) && chip(4) && chip(5));
     EXPECT_EQ(chip(1)->text(), QStringLiteral("采购单"));
