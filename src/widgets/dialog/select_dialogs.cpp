@@ -602,7 +602,10 @@ QCoro::Task<QList<PriceLevelData>> selectPriceLevel(SelectPriceLevelArgs args)
         QWidget *mark =
             checked ? static_cast<QWidget *>(new ExIcon(kCheckGlyph, 20, currentTheme().dialog.primary)) : new QWidget;
         mark->setObjectName(checked ? QStringLiteral("priceLevelCheck") : QString());
-        return Row{flex(4, name), flex(1, mark)}.emerge();
+        auto *row = Row{flex(4, name), flex(1, mark)}.emerge();
+        // The tile takes the taps.
+        row->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return row;
     };
     DataListSheetArgs<PriceLevelData> sheet;
     sheet.dataList = levels;
