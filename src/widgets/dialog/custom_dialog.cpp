@@ -7,6 +7,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -53,6 +54,17 @@ protected:
 };
 
 } // namespace
+
+QLabel *makeDialogText(const QString &text, qreal size, QFont::Weight weight, QColor color)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(sysFont(size, weight));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, color.isValid() ? color : currentTheme().dialog.text);
+    label->setPalette(pal);
+    return label;
+}
 
 QWidget *makeDivider(Qt::Orientation orientation, QWidget *parent)
 {

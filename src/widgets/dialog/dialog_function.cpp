@@ -32,14 +32,9 @@ const QMargins kDialogInsets(40, 24, 40, 24);
 
 QLabel *makeLabel(const QString &text, qreal size, int weight, Qt::Alignment align, QColor color = {})
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(sysFont(size, QFont::Weight(weight)));
+    auto *label = makeDialogText(text, size, QFont::Weight(weight), color);
     label->setWordWrap(true);
     label->setAlignment(align);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color.isValid() ? color : currentTheme().dialog.text);
-    label->setPalette(pal);
     return label;
 }
 

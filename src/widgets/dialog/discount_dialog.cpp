@@ -5,6 +5,7 @@
 #include "util/translate.h"
 #include "widgets/button/save_and_cancel.h"
 #include "widgets/check/check_box_list.h"
+#include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
@@ -24,23 +25,12 @@ constexpr int kFieldHeight = 36;
 constexpr int kFieldMaxLength = 8;
 constexpr int kFieldDecimals = 4;
 
-QLabel *label(const QString &text, qreal size, QFont::Weight weight, const QColor &color = {})
-{
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(sysFont(size, weight));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color.isValid() ? color : currentTheme().dialog.text);
-    l->setPalette(pal);
-    return l;
-}
-
 // A field's name over its grey hint.
 QWidget *caption(const QString &name, const QString &hint)
 {
-    auto *hintLabel = label(hint, 11, QFont::Normal, currentTheme().dialog.grey);
+    auto *hintLabel = makeDialogText(hint, 11, QFont::Normal, currentTheme().dialog.grey);
     hintLabel->setWordWrap(true);
-    return Column{label(name, 13.6, QFont::Normal), Space{2}, hintLabel}.emerge();
+    return Column{makeDialogText(name, 13.6, QFont::Normal), Space{2}, hintLabel}.emerge();
 }
 
 // The dialog's content and its one-call state: the three fields and the spreading choice. The
@@ -53,17 +43,17 @@ public:
     {
         const auto &s = currentTheme().dialog;
 
-        auto *title = label(tt(QStringLiteral("整单打折优惠")), 14.2, QFont::Bold);
+        auto *title = makeDialogText(tt(QStringLiteral("整单打折优惠")), 14.2, QFont::Bold);
         title->setObjectName(QStringLiteral("discountTitle"));
         title->setAlignment(Qt::AlignCenter);
         makeScaffoldDragHandle(title);
 
-        auto *sumValue = label(roundToTotal(m_sumTotal), 14.2, QFont::Bold, s.amount);
+        auto *sumValue = makeDialogText(roundToTotal(m_sumTotal), 14.2, QFont::Bold, s.amount);
         sumValue->setObjectName(QStringLiteral("discountSumTotal"));
         sumValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        auto *sumRow =
-            Row{label(tt(QStringLiteral("折前金额")) + QStringLiteral("："), 14.2, QFont::Bold), Stretch{}, sumValue}
-                .emerge();
+        auto *sumRow = Row{makeDialogText(tt(QStringLiteral("折前金额")) + QStringLiteral("："), 14.2, QFont::Bold),
+                           Stretch{}, sumValue}
+                           .emerge();
 
         // Typing the rate is what the dialog is opened for: it has the focus.
         m_rate = field(

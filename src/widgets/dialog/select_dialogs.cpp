@@ -40,17 +40,6 @@ constexpr int kCloseGlyph = 0xE620;
 // As narrow as a simple dialog gets, so that its prompts keep to a line or two.
 constexpr int kSimpleDialogMinWidth = 280;
 
-QLabel *label(const QString &text, qreal size, QFont::Weight weight, const QColor &color = {})
-{
-    auto *l = new QLabel(text);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(sysFont(size, weight));
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color.isValid() ? color : currentTheme().dialog.text);
-    l->setPalette(pal);
-    return l;
-}
-
 // ---- bill types as chips
 
 // The chips of every configured bill type, redrawn after every tap; keeps the chosen ids in
@@ -352,7 +341,7 @@ QCoro::Task<std::optional<QList<qint64>>> showSelectBillTypeDialog(QList<qint64>
     // natural width.
     if (DialogEnv::desktopMode())
         content->setFixedWidth(520);
-    auto *heading = label(tt(QStringLiteral("请选择单据类型")), 13.6, QFont::Bold);
+    auto *heading = makeDialogText(tt(QStringLiteral("请选择单据类型")), 13.6, QFont::Bold);
     heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *chips = new BillTypeChips(typeIds);
     chips->setObjectName(QStringLiteral("billTypeChips"));
@@ -391,7 +380,8 @@ QCoro::Task<std::optional<SpecInputAnswer>> showSpecInputDialog(QString unitName
 
     const QString example = rateMode ? tt(QStringLiteral("例如：件，箱等"))
                                      : tt(QStringLiteral("例如")) + QStringLiteral("：20ml，100ml，50*50");
-    auto *prompt = label(tt(QStringLiteral("请输入规格名称")) + QStringLiteral("：") + example, 13.6, QFont::Normal);
+    auto *prompt =
+        makeDialogText(tt(QStringLiteral("请输入规格名称")) + QStringLiteral("：") + example, 13.6, QFont::Normal);
     prompt->setWordWrap(true);
 
     TextEditor::Params nameParams;
@@ -424,7 +414,8 @@ QCoro::Task<std::optional<SpecInputAnswer>> showSpecInputDialog(QString unitName
     rows->addWidget(name);
     rows->addSpacing(10);
     if (rateMode) {
-        auto *ratePrompt = label(ttArgs(QStringLiteral("输入单位换算倍数，例如几%s"), {unitName}), 13.6, QFont::Normal);
+        auto *ratePrompt =
+            makeDialogText(ttArgs(QStringLiteral("输入单位换算倍数，例如几%s"), {unitName}), 13.6, QFont::Normal);
         ratePrompt->setWordWrap(true);
         TextEditor::Params rateParams;
         rateParams.initialText = rateText;
@@ -512,7 +503,7 @@ QCoro::Task<std::optional<QList<std::optional<qint64>>>> showBillTypeDialog(Bill
     for (const QString &cls : std::as_const(classes)) {
         if (args.selectClass) {
             ExIconButton::Params p;
-            p.text = label(cls, 13.6, QFont::Bold);
+            p.text = makeDialogText(cls, 13.6, QFont::Bold);
             p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
             p.onPressed = [content, cls, all] {
                 QVariantList ids;
@@ -530,7 +521,7 @@ QCoro::Task<std::optional<QList<std::optional<qint64>>>> showBillTypeDialog(Bill
             header->setProperty("className", cls);
             column->addWidget(header, 0, Qt::AlignLeft);
         } else if (cls != all) {
-            auto *header = label(cls, 13.6, QFont::Bold);
+            auto *header = makeDialogText(cls, 13.6, QFont::Bold);
             header->setObjectName(QStringLiteral("billClassName"));
             column->addWidget(header, 0, Qt::AlignLeft);
         }
