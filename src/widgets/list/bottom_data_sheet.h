@@ -1,7 +1,9 @@
 #pragma once
 
 #include "util/json.h"
+#include "util/life_guard.h"
 #include "widgets/layout/box_decoration.h"
+#include "widgets/list/paged_load.h"
 
 #include <QList>
 #include <QMargins>
@@ -14,6 +16,7 @@
 #include <any>
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -305,3 +308,91 @@ void selectBottomList(std::type_identity_t<SheetPageLoader<T>> loader,
     sheet_detail::selectBottomListTask<T>(std::move(loader), std::move(onSelected), std::move(current),
                                           std::move(title), std::move(args)); // not awaited
 }
+
+class ExIconButton;
+class ListFooter;
+class MousePanScrollView;
+class QGridLayout;
+class QScrollBar;
+class SheetBox;
+
+// The data-list sheet's page over the root window: the sheet box with its header row and tile
+// grid, loading pages as the grid is scrolled to its end.
+class BottomDataSheet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Args = sheet_detail::ErasedArgs;
+    using Record = sheet_detail::Record;
+    using Records = sheet_detail::Records;
+    // Where the chosen records are put before the sheet's route closes with a value.
+    using Answer = std::shared_ptr<std::optional<Records>>;
+
+    static constexpr int kPageSize = 30;
+
+    BottomDataSheet(Args args, Answer answer, QWidget *parent = nullptr);
+    ~BottomDataSheet() override;
+
+    // The part of the page that is the sheet; a press beside it closes the sheet without a choice.
+    QWidget *box() const;
+    // Loads the first page; called once the sheet is on screen.
+    void start();
+
+    const PagedLoad &paging() const { return m_paging; }
+    const QList<SheetData<Record>> &tiles() const { return m_tiles; }
+    const Records &selection() const { return m_selection; }
+    const Records &localList() const { return m_local; }
+    // The grid's cells: the tiles, and the add tile when it stands in the grid.
+    int cellCount() const { return m_cellCount; }
+    QScrollBar *scrollBar() const;
+    QWidget *tileWidget(int index) const { return m_tileWidgets.value(index); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool loaderMode() const;
+    // Loads the next page, or page 1 again after a refresh.
+    QCoro::Task<void> loadPage(bool refresh);
+    void appendTiles(const Records &records);
+    void clearTiles();
+    QWidget *makeTile(int index);
+    void replaceTile(int index);
+    void placeCells();
+    void refreshChrome();
+    void listenScroll();
+    void tapTile(int index);
+    void toggleAll();
+    void clearChoice();
+    void confirm();
+    QCoro::Task<void> search();
+    QCoro::Task<void> add(bool fromTile);
+    QCoro::Task<void> edit(int index);
+    QWidget *makeAddTile();
+    void closeWith(std::optional<Records> answer);
+
+    Args m_args;
+    Answer m_answer;
+    QList<SheetData<Record>> m_tiles;
+    QList<QWidget *> m_tileWidgets;
+    Records m_selection;
+    Records m_local;
+    PagedLoad m_paging{kPageSize};
+    bool m_selectAll = false;
+    QString m_search;
+    int m_cellCount = 0;
+    // Counts the reloads from page 1, so that an edit answered after one is dropped.
+    int m_generation = 0;
+    bool m_failed = false;
+
+    SheetBox *m_box = nullptr;
+    MousePanScrollView *m_view = nullptr;
+    QWidget *m_gridHost = nullptr;
+    QGridLayout *m_grid = nullptr;
+    ListFooter *m_footer = nullptr;
+    QWidget *m_addCell = nullptr;
+    QWidget *m_addStrip = nullptr;
+    ExIconButton *m_headerAdd = nullptr;
+    LifeGuard m_life;
+};

@@ -21,5 +21,8 @@ void SheetBox::paintEvent(QPaintEvent *)
 
 void SheetBox::mousePressEvent(QMouseEvent *event)
 {
-    event->accept();
+    if (m_passPresses)
+        event->ignore();
+    else
+        event->accept();
 }

@@ -15,13 +15,16 @@ public:
 
     QColor color() const { return m_color; }
     const CornerRadii &radius() const { return m_radius; }
+    // Lets presses on the box's background through to the page beneath.
+    void setPassPresses(bool pass) { m_passPresses = pass; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    // Presses on the box's own background are the sheet's, not the barrier's.
+    // Presses on the box's own background are the sheet's, not the barrier's, unless passed on.
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     QColor m_color;
     CornerRadii m_radius;
+    bool m_passPresses = false;
 };

@@ -23,10 +23,16 @@ const QHash<int, char16_t> &table()
         {59136, 0xE5C9},  // clear the field: cancel
         {59148, 0xE5CC},  // open the chooser: chevron_right
         {59260, 0xE8B6},  // search: search
+        {0xE782, 0xE5CF}, // open a combo list: expand_more
+        {0xE7B0, 0xE25A}, // pin to the top: vertical_align_top
+        {0xE7DB, 0xF10D}, // pinned: push_pin
+        {0xE622, 0xE147}, // add what was not found: add_circle
         {59322, 0xE5CD},  // close a sheet: close
         {58945, 0xE3C9},  // edit a record: edit
         {0xE620, 0xE5CD}, // close a dialog: close
         {0xE7CC, 0xE25D}, // reorder by dragging: drag_handle
+        {0xE6A9, 0xE439}, // add a picture: add_a_photo
+        {0xE70C, 0xE863}, // replace a picture: autorenew
     };
     return t;
 }
