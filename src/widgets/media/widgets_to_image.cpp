@@ -2,10 +2,11 @@
 
 #include "widgets/media/image_capture.h"
 
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
 
 WidgetsToImageController::WidgetsToImageController() : m_key(std::make_shared<QPointer<WidgetsToImage>>())
 {
@@ -20,10 +21,7 @@ QCoro::Task<std::optional<QByteArray>> WidgetsToImageController::capture(double 
 {
     const std::shared_ptr<QPointer<WidgetsToImage>> key = m_key;
     // The pending layout and paint of this turn of the event loop come first.
-    QTimer frameEnd;
-    frameEnd.setSingleShot(true);
-    frameEnd.start(0);
-    co_await qCoro(&frameEnd, &QTimer::timeout);
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     WidgetsToImage *boundary = key->data();
     if (!boundary || !boundary->isVisible())
         co_return std::nullopt;
