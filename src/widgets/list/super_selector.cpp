@@ -216,10 +216,8 @@ int SuperSelectorList::rowHeight(const SelectorRowView &row) const
 
 void SuperSelectorList::appendRows(const QList<SelectorRowView> &rows)
 {
-    // No exact reserve here: that would copy every row at every page instead of growing the lists
-    // geometrically.
     for (const SelectorRowView &row : rows) {
-        m_rows.append(row);
+        m_rows.push_back(row);
         m_tops.append(m_tops.last() + rowHeight(row));
     }
     updateGeometry();
@@ -255,7 +253,7 @@ void SuperSelectorList::scrollContentsBy(int, int)
 
 QRect SuperSelectorList::rowRect(int row) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= int(m_rows.size()))
         return {};
     const int top = m_tops[row] - verticalScrollBar()->value();
     return QRect(0, top, viewport()->width(), m_tops[row + 1] - m_tops[row]);
@@ -268,12 +266,12 @@ int SuperSelectorList::rowAt(QPoint pos) const
     const int y = pos.y() + verticalScrollBar()->value();
     const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
     const int row = int(it - m_tops.begin()) - 1;
-    return row >= 0 && row < m_rows.size() ? row : -1;
+    return row >= 0 && row < int(m_rows.size()) ? row : -1;
 }
 
 QString SuperSelectorList::rowText(int row) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= int(m_rows.size()))
         return {};
     const SelectorRowView &r = m_rows[row];
     QString text;
@@ -288,7 +286,7 @@ QString SuperSelectorList::rowText(int row) const
 
 void SuperSelectorList::setCurrentRow(int row)
 {
-    if (m_rows.isEmpty())
+    if (m_rows.empty())
         return;
     m_current = qBound(0, row, int(m_rows.size()) - 1);
     const QRect box = rowRect(m_current);
@@ -307,7 +305,7 @@ void SuperSelectorList::paintEvent(QPaintEvent *event)
     const int scroll = verticalScrollBar()->value();
     // Only the rows that meet the dirty area are laid out and drawn.
     const auto first = std::upper_bound(m_tops.begin(), m_tops.end(), dirty.top() + scroll);
-    for (int row = qMax(0, int(first - m_tops.begin()) - 1); row < m_rows.size(); ++row) {
+    for (int row = qMax(0, int(first - m_tops.begin()) - 1); row < int(m_rows.size()); ++row) {
         const QRect box = rowRect(row);
         if (box.top() > dirty.bottom())
             break;
@@ -419,7 +417,7 @@ void SuperSelectorList::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_wrap && m_current >= 0 && m_current < m_rows.size()) {
+        if (m_wrap && m_current >= 0 && m_current < int(m_rows.size())) {
             Q_EMIT rowTapped(m_current);
             return;
         }
@@ -467,14 +465,15 @@ SuperSelector::SuperSelector(UiSelectorOptions options, QWidget *parent)
     m_list->setObjectName(QStringLiteral("selectorList"));
     m_list->setWrapItem(m_options.wrapItem);
     m_list->setShowCheck(m_options.multiple);
-    m_list->setSelectedTest([this](int row) { return row < m_records.size() && isSelected(m_records[row]); });
+    m_list->setSelectedTest([this](int row) { return row < int(m_records.size()) && isSelected(m_records[row]); });
     connect(m_list, &SuperSelectorList::rowTapped, this, [this](int row) {
-        if (row < m_records.size())
+        if (row < int(m_records.size()))
             chooseRow(m_records[row]);
     });
     connect(m_list, &SuperSelectorList::rowLongPressed, this, [this](int row) {
-        if (row < m_records.size() && m_options.onItemLongPress)
-            m_options.onItemLongPress(m_records[row]);
+        // A copy: the caller may reload the list from its callback.
+        if (row < int(m_records.size()) && m_options.onItemLongPress)
+            m_options.onItemLongPress(Json(m_records[row]));
     });
     connect(m_list, &SuperSelectorList::reachedEnd, this, [this] {
         if (!m_paging.noMore)
@@ -729,7 +728,7 @@ void SuperSelector::appendRecords(const QList<Json> &received)
         // Only records can be drawn and chosen; anything else in the answer is passed over.
         if (!record.is_object())
             continue;
-        m_records.append(record);
+        m_records.push_back(record);
         rows.append(viewOf(record));
     }
     m_list->appendRows(rows);
@@ -763,7 +762,7 @@ void SuperSelector::redraw()
         rebuildSearchChips();
     if (m_visitSection->isVisibleTo(this))
         rebuildVisitChips();
-    const bool showList = !m_records.isEmpty() || !m_options.onAdd || m_paging.loading;
+    const bool showList = !m_records.empty() || !m_options.onAdd || m_paging.loading;
     m_body->setCurrentIndex(showList ? 0 : 1);
     m_addText->setText(tt(QStringLiteral("新增")) + QStringLiteral("：") + m_searchBox->text());
     m_list->footer()->setState(m_paging.noMore, m_paging.loading, int(m_records.size()));
@@ -845,13 +844,13 @@ void SuperSelector::saveRecentList(const Json &record, const QString &search)
         Prefs::getInstance().putObjectList(m_options.recentKey, m_recentVisits);
 }
 
-void SuperSelector::chooseRow(const Json &record)
+void SuperSelector::chooseRow(Json record)
 {
     if (m_closed)
         return;
     if (m_options.onSelect) {
         saveRecentList(record, m_searchText);
-        m_options.onSelect(record, m_records);
+        m_options.onSelect(record, records());
         return;
     }
     if (m_options.multiple) {

@@ -14,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -109,7 +110,7 @@ private:
     void paintRow(QPainter &p, int row, const QRect &box) const;
 
     SuperSelectorStyle m_style;
-    QList<SelectorRowView> m_rows;
+    std::deque<SelectorRowView> m_rows; // grows without moving the rows already in
     QList<int> m_tops; // the top of each row in the content, then the end of the last
     ListFooter *m_footer = nullptr;
     std::function<bool(int)> m_selected;
@@ -153,7 +154,8 @@ public:
     // A fresh copy of the record with this id, or none when the server no longer gives it.
     QCoro::Task<std::optional<Json>> getRecentInfo(qint64 id);
 
-    const QList<Json> &records() const { return m_records; }
+    // The loaded records, in the order received.
+    QList<Json> records() const { return QList<Json>(m_records.begin(), m_records.end()); }
     const QList<Json> &recentVisits() const { return m_recentVisits; }
     const QStringList &recentSearches() const { return m_recentSearches; }
     const QList<Json> &selection() const { return m_selectItemList; }
@@ -176,7 +178,7 @@ private:
     void redraw();
     void rebuildSearchChips();
     void rebuildVisitChips();
-    void chooseRow(const Json &record);
+    void chooseRow(Json record);
     QCoro::Task<void> chooseRecentVisit(Json visit);
     QCoro::Task<void> scanCode();
     void confirmMultiple();
@@ -189,7 +191,7 @@ private:
     UiSelectorOptions m_options;
     SuperSelectorStyle m_style;
     PagedLoad m_paging;
-    QList<Json> m_records;
+    std::deque<Json> m_records; // grows without moving the records already in
     QList<Json> m_selectItemList;
     QList<Json> m_recentVisits;
     QStringList m_recentSearches;
