@@ -10,9 +10,12 @@
 #include "services/upgrade_util.h"
 #include "util/currency.h"
 #include "util/firm_config_access.h"
+#include "util/state_notify.h"
 #include "util/time_utils.h"
 #include "util/ui_seam.h"
 #include "widgets/dialog/dialog_seam.h"
+#include "widgets/dialog/named_dialogs.h"
+#include "widgets/dialog/upgrade_dialog.h"
 #include "widgets/dialog/send_email_dialog.h"
 #include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/keyboard_dismiss_tap.h"
@@ -280,6 +283,7 @@ namespace {
 void installServices(MyApp *root)
 {
     installDialogSeam(root);
+    installNamedDialogs();
     uiSeam().toLogin = [root] { root->start(startupSteps().homeScreen); };
     LanguageHooks &language = Language::hooks();
     language.dismissAllToasts = [] { uiDismissToasts(); };
@@ -288,6 +292,13 @@ void installServices(MyApp *root)
     language.retranslateModules = [] { Firm::retranslateModules(); };
     language.transFieldTitle = [] { BaseField::transFieldTitle(); };
     UpgradeUtil::setNetworkManager(&HttpUtils::instance().manager());
+    UpgradeUtil::hooks().showUpdate = [root](const UpdateOffer &offer) {
+        UpdateDialog::showUpdate(root, offer.mandatory, offer.onStart, currentTheme().general.primary, offer.title,
+                                 offer.buttonText, offer.content);
+    };
+    UpgradeUtil::hooks().downloadProgress = [](double fraction) {
+        StateNotify::inst().publish(QString::fromLatin1(UpdateWidget::progressEvent), fraction);
+    };
     SysEmail::hooks().mediaDir = [] { return ENV::tempImageDir; };
     SysEmail::hooks().dismissToasts = [] { uiDismissToasts(); };
     SysEmail::hooks().confirm = [](const QString &question) { return uiConfirm(tt(question)); };

@@ -219,10 +219,10 @@ void UpgradeUtil::appUpgrade(const VersionData &version)
     UpdateOffer offer;
     offer.mandatory = version.upgradeType == 3;
     offer.optional = version.upgradeType == 1 || version.upgradeType == 2;
-    offer.title = offer.mandatory ? QStringLiteral("请升级到新版本") + version.ver
-                                  : QStringLiteral("发现新版本") + version.ver + QStringLiteral("，") +
-                                        QStringLiteral("是否立即升级") + QStringLiteral("？");
-    offer.buttonText = QStringLiteral("下载/安装");
+    offer.title = offer.mandatory ? tt(QStringLiteral("请升级到新版本")) + version.ver
+                                  : tt(QStringLiteral("发现新版本")) + version.ver + QStringLiteral("，") +
+                                        tt(QStringLiteral("是否立即升级")) + QStringLiteral("？");
+    offer.buttonText = tt(QStringLiteral("下载/安装"));
     offer.content = version.upgradeTips.value_or(QString());
     offer.onStart = [url = version.downloadUrl, ver = version.ver] { downloadAndInstall(url, ver); };
     if (hooks().showUpdate)

@@ -4,6 +4,7 @@
 #include "pages/config/email_config_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
+#include "services/upgrade_util.h"
 #include "sys_routes.h"
 #include "util/currency.h"
 #include "util/env.h"
@@ -13,7 +14,10 @@
 #include "util/qstring_print.h"
 #include "util/session.h"
 #include "util/time_utils.h"
+#include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_env.h"
+#include "widgets/dialog/number_progress.h"
+#include "widgets/dialog/upgrade_dialog.h"
 #include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/keyboard_dismiss_tap.h"
@@ -319,6 +323,35 @@ TEST_F(StartupTest, MailServicesReadTheFirmAndOpenTheSettingsPage)
     SysEmail::hooks() = keptHooks;
     Firm::data = FirmData{};
     setSession(Session{});
+}
+
+// The update service's offer opens the update dialog over the main window, and its download
+// progress reaches the dialog's bar through the event bus.
+TEST_F(StartupTest, UpdateOffersReachTheUpdateDialog)
+{
+    const UpgradeUtil::Hooks keptHooks = UpgradeUtil::hooks();
+    startupSteps().connectivity = [] { return QList<ConnectionKind>{ConnectionKind::Network}; };
+    root.reset(QCoro::waitFor(startApp({QStringLiteral("erp-desktop")})));
+    ASSERT_TRUE(root);
+    VersionData version;
+    version.ver = QStringLiteral("5.5.0");
+    version.upgradeType = 3;
+    version.upgradeTips = QStringLiteral("修正打印");
+    version.downloadUrl = QStringLiteral("https://example.com/erp.exe");
+    UpgradeUtil::appUpgrade(version);
+    auto *body = root->findChild<UpdateWidget *>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(root->findChild<QLabel *>("updateTitle")->text(), QStringLiteral("请升级到新版本5.5.0"));
+    EXPECT_EQ(root->findChild<QLabel *>("updateContent")->text(), QStringLiteral("修正打印"));
+    EXPECT_EQ(body->updateButton()->text(), QStringLiteral("下载/安装"));
+    EXPECT_EQ(body->closeButton(), nullptr) << "a required update cannot be closed";
+    UpgradeUtil::hooks().downloadProgress(0.5);
+    EXPECT_EQ(body->progressBar()->text(), QStringLiteral("50%"));
+
+    root.reset();
+    DialogEnv::setRoot(nullptr);
+    UpgradeUtil::hooks() = keptHooks;
+    Prefs::getInstance().remove(QStringLiteral("upgradeTips"));
 }
 
 // The firm's number and date styles, loaded through the login-state holder against the stand-in,

@@ -44,10 +44,11 @@ DialogRoute::DialogRoute(QWidget *root, QWidget *page, QWidget *panel, const Opt
         effect->setOpacity(0.0);
         setGraphicsEffect(effect);
         auto *fade = new QVariantAnimation(this);
+        m_fade = fade;
         fade->setStartValue(0.0);
         fade->setEndValue(1.0);
         fade->setDuration(m_options.fadeInMs);
-        fade->setEasingCurve(QEasingCurve::OutCubic);
+        fade->setEasingCurve(m_options.fadeInCurve);
         connect(fade, &QVariantAnimation::valueChanged, effect,
                 [effect](const QVariant &v) { effect->setOpacity(v.toReal()); });
         // The effect goes once the route is fully shown, so later painting takes no detour.
@@ -122,10 +123,35 @@ void DialogRoute::dismiss()
 void DialogRoute::finish(const QVariant &result)
 {
     m_closed = true;
-    hide();
+    if (m_options.fadeOutMs > 0 && isVisible()) {
+        // The screen below takes the input while the route fades.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (m_fade)
+            m_fade->stop();
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+        const qreal from = effect ? effect->opacity() : 1.0;
+        effect = new QGraphicsOpacityEffect(this);
+        effect->setOpacity(from);
+        setGraphicsEffect(effect);
+        auto *fade = new QVariantAnimation(this);
+        fade->setStartValue(from);
+        fade->setEndValue(0.0);
+        fade->setDuration(m_options.fadeOutMs);
+        connect(fade, &QVariantAnimation::valueChanged, effect,
+                [effect](const QVariant &v) { effect->setOpacity(v.toReal()); });
+        connect(fade, &QVariantAnimation::finished, this, [this] {
+            hide();
+            deleteLater();
+        });
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    } else {
+        hide();
+        deleteLater();
+    }
     if (m_previousFocus && m_previousFocus->isVisible())
         m_previousFocus->setFocus(Qt::OtherFocusReason);
-    deleteLater();
+    else if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
     m_outcome.settle(result);
     emit closed(result);
 }

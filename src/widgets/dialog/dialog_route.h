@@ -3,6 +3,7 @@
 #include "widgets/dialog/dialog_outcome.h"
 #include "widgets/focus_keeper.h"
 
+#include <QEasingCurve>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -16,6 +17,8 @@
 // press outside the panel is a barrier tap; Esc and barrier taps dismiss only when the route is
 // barrier-dismissible. The route keeps the keyboard focus among its own widgets and ends with a
 // result value (an invalid QVariant stands for "no value").
+class QVariantAnimation;
+
 class DialogRoute : public QWidget, public FocusKeeper
 {
     Q_OBJECT
@@ -26,6 +29,10 @@ public:
         bool barrierDismissible = true;
         QColor barrier;
         int fadeInMs = 0; // the route fades in over this time (0: shown at once)
+        QEasingCurve fadeInCurve = QEasingCurve::OutCubic;
+        // Once ended, the route fades out over this time, taking no input, before it goes
+        // (0: it goes at once). Its answer does not wait for the fade.
+        int fadeOutMs = 0;
     };
 
     // Opens `page` over the root window; `panel` (inside `page`, or the page itself) is the part
@@ -73,6 +80,7 @@ private:
     QWidget *m_page = nullptr;
     QWidget *m_panel = nullptr;
     QPointer<QWidget> m_previousFocus;
+    QPointer<QVariantAnimation> m_fade;
     std::function<void()> m_dismissHandler;
     DialogOutcome<QVariant> m_outcome;
     bool m_closed = false;

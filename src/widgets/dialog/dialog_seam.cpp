@@ -6,6 +6,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/progress_box.h"
 #include "widgets/list/super_selector.h"
+#include "widgets/route/dialog_registry.h"
 #include "widgets/route/routes.h"
 #include "widgets/toast/toast.h"
 
@@ -61,6 +62,12 @@ QCoro::Task<std::optional<QString>> inputThroughSeam(QString title, UiInputOptio
     co_return co_await showInputDialog(std::move(title), std::move(args));
 }
 
+// The builder lives in this frame for as long as its dialog runs.
+QCoro::Task<QVariant> namedDialogThroughSeam(NamedDialogBuilder dialog, QVariant arguments)
+{
+    co_return co_await dialog(std::move(arguments));
+}
+
 } // namespace
 
 void installDialogSeam(QWidget *root)
@@ -80,7 +87,10 @@ void installDialogSeam(QWidget *root)
     seam.input = [](const QString &title, const UiInputOptions &options) { return inputThroughSeam(title, options); };
     seam.showLoading = [] { showLoadingBill(); };
     seam.dismissToasts = [] { ToastHost::dismissAll(); };
+    // A named dialog first, then a screen of that name.
     seam.openRoute = [](const QString &name, const QVariant &arguments) {
+        if (NamedDialogBuilder dialog = DialogRegistry::find(name))
+            return namedDialogThroughSeam(std::move(dialog), arguments);
         return Routes::inst().toNamed(name, arguments);
     };
     seam.select = [](const UiSelectorOptions &options) { return SuperSelector::select(options); };

@@ -1,45 +1,15 @@
 #include "widgets/list/list_footer.h"
 
 #include "util/translate.h"
+#include "widgets/paint/spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 // The loading spinner's colour is the same in every list.
 const QColor kSpinnerColour = QColor::fromRgba(0xFFEEA300);
-
-// A turning arc of stroke 2, turning only while shown.
-class Spinner : public QWidget
-{
-public:
-    Spinner(int size, QWidget *parent) : QWidget(parent)
-    {
-        setFixedSize(size, size);
-        m_timer.setInterval(16);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_angle = (m_angle + 12) % 360;
-            update();
-        });
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kSpinnerColour, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(rect()).adjusted(1, 1, -1, -1), -m_angle * 16, 270 * 16);
-    }
-    void showEvent(QShowEvent *) override { m_timer.start(); }
-    void hideEvent(QHideEvent *) override { m_timer.stop(); }
-
-private:
-    int m_angle = 0;
-    QTimer m_timer;
-};
 
 QLabel *styledLabel(const TextStyle &style, QWidget *parent)
 {
@@ -64,7 +34,7 @@ ListFooter::ListFooter(ListFooterOptions options, QWidget *parent) : QWidget(par
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_loadingText = styledLabel(m_options.style, m_loadingRow);
-    m_spinner = new Spinner(m_options.spinnerSize, m_loadingRow);
+    m_spinner = new Spinner(m_options.spinnerSize, 2, kSpinnerColour, m_loadingRow);
     row->addStretch();
     row->addWidget(m_loadingText);
     row->addSpacing(m_options.spinnerSize);

@@ -22,7 +22,7 @@ public:
     explicit PagedLoad(int pageSize = 20) : pageSize(pageSize) {}
 
     int pageSize;
-    int page = 1; // the next page to ask for
+    int pageNum = 1; // the next page to ask for
     bool noMore = false;
     bool loading = false;
 
@@ -37,13 +37,13 @@ public:
             return std::nullopt;
         }
         if (reset) {
-            page = 1;
+            pageNum = 1;
             noMore = false;
         } else if (noMore) {
             return std::nullopt;
         }
         loading = true;
-        return page;
+        return pageNum;
     }
 
     // The answer is in: clears loading; false when a reset was asked for meanwhile, so that the
@@ -58,7 +58,7 @@ public:
     // follows, and below a full page the paging ends.
     void advance(int received)
     {
-        page += 1;
+        pageNum += 1;
         noMore = received < pageSize;
     }
 

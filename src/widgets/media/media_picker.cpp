@@ -145,6 +145,38 @@ QCoro::Task<QList<PickedImage>> MediaPicker::selectMultiImage()
     co_return out;
 }
 
+QCoro::Task<std::optional<ImgData>> MediaPicker::selectImageRecord(ImgData img)
+{
+    Result<std::optional<PickedImage>> picked = co_await selectImage();
+    if (!picked) {
+        uiToast(picked.error().message);
+        co_return std::nullopt;
+    }
+    if (!picked->has_value())
+        co_return std::nullopt;
+    img.source = ImgSource::file;
+    img.path = (*picked)->path;
+    img.exName = (*picked)->exName;
+    img.bytes.reset();
+    std::optional<ImgData> answer(std::move(img));
+    co_return answer;
+}
+
+QCoro::Task<QList<ImgData>> MediaPicker::selectMultiImageRecords()
+{
+    const QList<PickedImage> picked = co_await selectMultiImage();
+    QList<ImgData> out;
+    for (const PickedImage &p : picked) {
+        ImgData img;
+        img.source = ImgSource::file;
+        img.path = p.path;
+        img.fileKey = p.fileKey;
+        img.exName = p.exName;
+        out.append(std::move(img));
+    }
+    co_return out;
+}
+
 QCoro::Task<std::optional<PickedVideo>> MediaPicker::selectVideoFile(qint64 maxBytes)
 {
     const QStringList chosen = co_await openFiles(videoFilter, false);

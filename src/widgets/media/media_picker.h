@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entity/base/img_data.h"
 #include "util/enums.h"
 #include "util/result.h"
 
@@ -70,6 +71,11 @@ public:
     // Several pictures, in the picker's order; errors end the choice with a toast, more than 10
     // pictures are cut to the first 10 with a toast.
     static QCoro::Task<QList<PickedImage>> selectMultiImage();
+    // selectImage into a copy of a picture record: source file, the picked path and extension,
+    // no bytes; the stored name stays. None when nothing was taken (a reading error is a toast).
+    static QCoro::Task<std::optional<ImgData>> selectImageRecord(ImgData img);
+    // selectMultiImage as new picture records (source file, stored name "UUID.ext").
+    static QCoro::Task<QList<ImgData>> selectMultiImageRecords();
     // One video no longer than maxBytes, with a thumbnail fitting 300 x 300; none after cancel
     // or a refusal (shown as a toast).
     static QCoro::Task<std::optional<PickedVideo>> selectVideoFile(qint64 maxBytes);

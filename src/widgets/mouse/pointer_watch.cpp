@@ -36,10 +36,15 @@ bool PointerWatch::eventFilter(QObject *o, QEvent *e)
         m_lastType = int(e->type());
         m_lastAt = me->timestamp();
         m_lastPos = me->globalPosition();
-        break;
+        return m_handler(o, e);
     }
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return m_handler(o, e);
     default:
-        break;
+        // Only input reaches the handler: the rest (children leaving, hiding) also comes while
+        // the owner is being destroyed, when its handler must not run any more.
+        return false;
     }
-    return m_handler(o, e);
 }

@@ -11,7 +11,7 @@ class QWidget;
 // are delivered: a press lands on the deepest widget under the pointer, so a wrapper that reacts to
 // presses anywhere in its content has to look at all of them. A mouse button or move event that
 // goes on to the parents (as a copy) reaches the handler once, at the first widget. The handler
-// answers true to stop an event.
+// sees input only (mouse, wheel and key events) and answers true to stop an event.
 class PointerWatch : public QObject
 {
 public:

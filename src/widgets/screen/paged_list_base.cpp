@@ -4,8 +4,6 @@
 
 #include <QScrollBar>
 
-#include <utility>
-
 PagedListBase::PagedListBase(QWidget *parent)
     : ScreenState(parent), listProvider(new ListProvider(this)), loadingProvider(new LoadingProvider(this)),
       scrollController(new MousePanScrollView(nullptr, {}, this))
@@ -35,11 +33,6 @@ ListFooterOptions PagedListBase::footerOptions(bool showEnd)
     o.spinnerSize = st.spinnerSize;
     o.height = st.endLineHeight;
     return o;
-}
-
-bool PagedListBase::takeWantedReload()
-{
-    return std::exchange(m_reloadWanted, false);
 }
 
 QCoro::Task<void> PagedListBase::initData()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/list/list_footer.h"
+#include "widgets/list/paged_load.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/screen/list_providers.h"
 #include "widgets/screen/page_parts.h"
@@ -16,7 +17,7 @@
 // The paging both list bases share: the first load (initialData, then page 1), one load at a
 // time with a reload remembered while one runs, the next page at the end of the scroll, the
 // pull-to-refresh and the notifiers the lists redraw on.
-class PagedListBase : public ScreenState
+class PagedListBase : public ScreenState, public PagedLoad
 {
     Q_OBJECT
 public:
@@ -39,12 +40,9 @@ public:
     // The list's scroll position.
     MousePanScrollView *const scrollController;
 
-    int pageSize = 20;
+    // pageSize, pageNum, noMore and loading are the paging state's (PagedLoad).
     // Rows that the page's loader dropped from the last page before returning it.
     int removedCount = 0;
-    int pageNum = 1;
-    bool noMore = false;
-    bool loading = false;
     bool centerTitle = true;
 
 protected:
@@ -63,10 +61,6 @@ protected:
     // rows, page and noMore unchanged.
     template <class Row, class Fetch> QCoro::Task<void> loadPages(QList<Row> &rows, bool reload, Fetch fetch);
 
-    // A reload was asked for while a load ran; taken by the load when it ends.
-    bool takeWantedReload();
-    bool m_reloadWanted = false;
-
 private:
     // The first load is about to start.
     virtual void beforeFirstLoad() {}
@@ -76,37 +70,29 @@ private:
 
 template <class Row, class Fetch> QCoro::Task<void> PagedListBase::loadPages(QList<Row> &rows, bool reload, Fetch fetch)
 {
-    if (loading) {
-        if (reload)
-            m_reloadWanted = true;
-        co_return;
-    }
-    if (noMore && !reload)
+    const std::optional<int> page = start(reload);
+    if (!page)
         co_return;
     if (reload) {
         rows.clear();
-        pageNum = 1;
-        noMore = false;
         onBeforeRebuild();
     }
-    loading = true;
     loadingProvider->notifyListeners();
     const QPointer<QObject> alive(this);
-    std::optional<QList<Row>> page = co_await fetch(pageNum);
+    std::optional<QList<Row>> answer = co_await fetch(*page);
     if (!alive)
         co_return;
     // A reload asked for meanwhile makes this page stale: its rows belong to the old filter.
-    if (page && !m_reloadWanted) {
+    if (answer && !resetWanted()) {
         onCompleteLoad();
-        pageNum += 1;
-        noMore = removedCount + int(page->size()) < pageSize;
-        rows.append(*page);
+        advance(removedCount + int(answer->size()));
+        rows.append(*answer);
         listProvider->itemCount = int(rows.size());
         listProvider->notifyListeners();
         pageAdded();
     }
-    loading = false;
+    arrived();
     loadingProvider->notifyListeners();
-    if (takeWantedReload())
+    if (takeReset())
         co_await loadListData(true);
 }

@@ -59,7 +59,8 @@ void NumberAnimation::show(double value)
     auto *text = new TotalText(p, this);
     text->setObjectName(QStringLiteral("animatedTotal"));
     if (m_text) {
-        layout()->replaceWidget(m_text, text);
+        // The layout hands back the old text's item, which is the caller's to delete.
+        delete layout()->replaceWidget(m_text, text);
         delete m_text;
     } else {
         layout()->addWidget(text);

@@ -26,6 +26,14 @@ const QHash<int, char16_t> &table()
         {0xE645, 0xE3C2}, // scan a code: crop_free
         {0xE61A, 0xE5CA}, // chosen: check
         {0xE70A, 0xE872}, // clear a list: delete
+        {0xE782, 0xE5CF}, // open a combo list: expand_more
+        {0xE7B0, 0xE25A}, // pin to the top: vertical_align_top
+        {0xE7DB, 0xF10D}, // pinned: push_pin
+        {0xE622, 0xE147}, // add what was not found: add_circle
+        {59322, 0xE5CD},  // close a sheet: close
+        {58945, 0xE3C9},  // edit a record: edit
+        {0xE6A9, 0xE439}, // add a picture: add_a_photo
+        {0xE70C, 0xE863}, // replace a picture: autorenew
     };
     return t;
 }

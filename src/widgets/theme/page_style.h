@@ -41,6 +41,8 @@ struct PageStyle
     int pullThreshold = 60;
     int longPressMs = 500;
     int windowTitleHeight = 45;
+    // One field of a desktop bill head (label and box), as every bill form lays its head out.
+    int headFieldWidth = 220;
 
     // Takes the mode's colours from theme; sizes stay.
     void applyTheme(const ThemeData &theme);

@@ -23,14 +23,14 @@ TEST(PagedLoadTest, OneLoadAtATimeWithTheLatestResetRunAfterIt)
     EXPECT_EQ(paging.start(true), std::nullopt);
     EXPECT_FALSE(paging.arrived());
     EXPECT_FALSE(paging.loading);
-    EXPECT_EQ(paging.page, 2);
+    EXPECT_EQ(paging.pageNum, 2);
     EXPECT_TRUE(paging.takeReset());
     EXPECT_FALSE(paging.takeReset());
     ASSERT_EQ(paging.start(true), 1);
     EXPECT_TRUE(paging.arrived());
     paging.advance(29);
     EXPECT_TRUE(paging.noMore);
-    EXPECT_EQ(paging.page, 2);
+    EXPECT_EQ(paging.pageNum, 2);
 }
 
 TEST(PagedLoadTest, TheEndStopsScrollingButNotAReset)

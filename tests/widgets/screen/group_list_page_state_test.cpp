@@ -108,8 +108,8 @@ TEST_F(GroupListPageTest, RunsOfOneGoodsFormGroupsAcrossPages)
     // The rows come in before the load ends, so a list with rows never made the empty picture.
     EXPECT_EQ(p.emptyPicture(), nullptr);
 
-    QTest::qWait(20);
     QScrollBar *bar = p.scrollController->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 0; }, 5000)); // laid out
     bar->setValue(bar->maximum());
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.listData.size() == 22 && !p.loading; }, 5000));
     s = shown();
@@ -124,8 +124,8 @@ TEST_F(GroupListPageTest, FullPageThenEmptyPageEndsWithTotal)
     TestGroupPage &p = open();
     ASSERT_TRUE(settle());
     EXPECT_FALSE(p.noMore);
-    QTest::qWait(20);
     QScrollBar *bar = p.scrollController->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 0; }, 5000)); // laid out
     bar->setValue(bar->maximum());
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked().size() == 2 && !p.loading; }, 5000));
     EXPECT_TRUE(p.noMore);

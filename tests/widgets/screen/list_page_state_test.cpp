@@ -81,8 +81,9 @@ protected:
     }
     void scrollToEnd()
     {
-        QTest::qWait(20); // the scroll range follows the new rows' layout
+        // The scroll range follows the new rows' layout, which a busy machine may lay out late.
         QScrollBar *bar = page->scrollController->verticalScrollBar();
+        EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 0; }, 5000));
         bar->setValue(bar->maximum());
     }
     QStringList shownRows() const
@@ -277,9 +278,8 @@ TEST_F(ListPageTest, BackTopShowsBeyondEightWindowHeightsAndJumpsToTop)
     p.pageSize = 40;
     p.show();
     ASSERT_TRUE(settle());
-    QTest::qWait(20);
     QScrollBar *bar = p.scrollController->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 900);
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->maximum() > 900; }, 5000));
     bar->setValue(800);
     EXPECT_FALSE(p.scrollProvider->visible); // exactly 8 heights changes nothing
     bar->setValue(801);

@@ -6,6 +6,7 @@
 #include <optional>
 
 class QAbstractScrollArea;
+class QScrollBar;
 
 // The controller of a horizontally paged view: a scroll area whose pages are each one viewport
 // wide. It tells where the view is (a page position, fractional while the view moves) and moves
@@ -39,5 +40,9 @@ private:
 
     int m_initialPage;
     QPointer<QAbstractScrollArea> m_view;
+    // The view's parts, read through pointers of their own: while the view is being destroyed
+    // its bar and viewport still signal, and the view is no longer a scroll area by then.
+    QPointer<QScrollBar> m_bar;
+    QPointer<QWidget> m_viewport;
     std::optional<qreal> m_pending; // a page to be at, before the view could scroll that far
 };
