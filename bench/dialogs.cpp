@@ -22,6 +22,7 @@ constexpr int kPage = 30;
 // The append benchmark's selectors and the pages each takes.
 constexpr int kSelectors = 16;
 constexpr int kPagesPerSelector = 64;
+constexpr int kAppendIterations = kSelectors * kPagesPerSelector;
 
 Json customer(int id)
 {
@@ -133,11 +134,7 @@ void BM_ScrollPage(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_AppendPage)
-    ->Arg(100)
-    ->Arg(10000)
-    ->Iterations(kSelectors * kPagesPerSelector)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendPage)->Arg(100)->Arg(10000)->Iterations(kAppendIterations)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintViewport)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollPage)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -155,8 +152,8 @@ int main(int argc, char **argv)
                    "BM_AppendPage/100/iterations:1024", 1.3);
     reporter.ratio("selector, paint one viewport", "10,000 / 100 records", "BM_PaintViewport/10000",
                    "BM_PaintViewport/100", 1.3);
-    reporter.ratio("selector, scroll one page", "10,000 / 100 records", "BM_ScrollPage/10000",
-                   "BM_ScrollPage/100", 1.3);
+    reporter.ratio("selector, scroll one page", "10,000 / 100 records", "BM_ScrollPage/10000", "BM_ScrollPage/100",
+                   1.3);
     benchmark::Shutdown();
     return 0;
 }

@@ -56,15 +56,15 @@ struct UiSelectorOptions
     // Preferences key of the recent visits; the key followed by "_searchStr" keeps the recent
     // searches. Empty: nothing is read or kept.
     QString recentKey;
-    int maxRecent = 9;              // recent searches and recent visits kept, each
-    std::optional<QString> hint;    // none: "输入编号名称等找"
+    int maxRecent = 9;           // recent searches and recent visits kept, each
+    std::optional<QString> hint; // none: "输入编号名称等找"
     QString idKey = QStringLiteral("id");
     QString nameKey = QStringLiteral("name"); // shown on a recent-visit chip
-    QString stateKey;               // a record whose field is 0 shows "停用"; empty: none does
-    bool autoLoad = true;           // the first page as soon as the page opens
-    bool showRecent = false;        // the recent-visits section
-    bool multiple = false;          // several records, answered at the confirm button
-    bool wrapItem = true;           // rows are buttons that choose; off: rows are drawn only
+    QString stateKey;                         // a record whose field is 0 shows "停用"; empty: none does
+    bool autoLoad = true;                     // the first page as soon as the page opens
+    bool showRecent = false;                  // the recent-visits section
+    bool multiple = false;                    // several records, answered at the confirm button
+    bool wrapItem = true;                     // rows are buttons that choose; off: rows are drawn only
     std::optional<QList<Json>> selectedItems; // the first selection of a multiple choice
     Json extraParams = Json::object();        // query entries sent with every request of the page
     // Draws a record given the record and the search text that found it; unset: its nameKey field.

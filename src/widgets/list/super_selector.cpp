@@ -388,7 +388,8 @@ bool SuperSelectorList::viewportEvent(QEvent *event)
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(event);
         const int hover = m_wrap ? rowAt(me->position().toPoint()) : -1;
-        if (m_pressed >= 0 && (me->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
+        if (m_pressed >= 0 &&
+            (me->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
             m_longPress.stop();
         if (hover != m_hover) {
             m_hover = hover;
@@ -767,8 +768,7 @@ void SuperSelector::redraw()
     m_addText->setText(tt(QStringLiteral("新增")) + QStringLiteral("：") + m_searchBox->text());
     m_list->footer()->setState(m_paging.noMore, m_paging.loading, int(m_records.size()));
     if (m_confirmText)
-        m_confirmText->setText(
-            ttArgs(QStringLiteral("已选%s个"), {QString::number(m_selectItemList.size())}));
+        m_confirmText->setText(ttArgs(QStringLiteral("已选%s个"), {QString::number(m_selectItemList.size())}));
     m_list->viewport()->update();
 }
 
@@ -942,7 +942,7 @@ void SuperSelector::close(const QVariant &result)
         return;
     // The page closes itself only while it is the top screen: never one opened over it.
     auto *nav = qobject_cast<RouteNavigator *>(parentWidget());
-    ERP_ASSERT(nav && nav->top() == this, return);
+    ERP_ASSERT(nav && nav->top() == this, return );
     m_closed = true;
     Routes::inst().back(result);
 }

@@ -42,15 +42,15 @@ struct SuperSelectorStyle
     int searchHeight = 35;
     int footerHeight = 120;
     int maxLines = 2;
-    QColor text;      // an unchosen row: 0xFF333333, 0xFFC9C9C9 when dark
-    QColor primary;   // a chosen row, the highlighted chip
+    QColor text;                                   // an unchosen row: 0xFF333333, 0xFFC9C9C9 when dark
+    QColor primary;                                // a chosen row, the highlighted chip
     QColor hit = QColor::fromRgba(0xFFFF9800);     // the search text inside a row
     QColor caption = QColor::fromRgba(0xFF999999); // captions and notes of a row
     QColor stopped = QColor::fromRgba(0xFFE91E63);
     QColor card;
     QColor divider;
-    QColor overlay;   // a row under the pointer or pressed
-    QColor chip;      // a chip's fill
+    QColor overlay; // a row under the pointer or pressed
+    QColor chip;    // a chip's fill
 
     static SuperSelectorStyle fromTheme();
 };
@@ -111,7 +111,7 @@ private:
 
     SuperSelectorStyle m_style;
     std::deque<SelectorRowView> m_rows; // grows without moving the rows already in
-    QList<int> m_tops; // the top of each row in the content, then the end of the last
+    QList<int> m_tops;                  // the top of each row in the content, then the end of the last
     ListFooter *m_footer = nullptr;
     std::function<bool(int)> m_selected;
     bool m_wrap = true;

@@ -225,7 +225,10 @@ protected:
             out << r["id"].get<qint64>();
         return out;
     }
-    static QList<qint64> storedVisits() { return ids(Prefs::getInstance().getObjectList(kKey).value_or(QList<Json>())); }
+    static QList<qint64> storedVisits()
+    {
+        return ids(Prefs::getInstance().getObjectList(kKey).value_or(QList<Json>()));
+    }
     static QString storedSearches() { return Prefs::getInstance().getString(kKey + "_searchStr").value_or("<none>"); }
 
     void shot(const QString &name) const
@@ -405,8 +408,8 @@ TEST_F(SuperSelectorTest, ARecentVisitIsAskedForAgainBeforeItIsChosen)
         tap(chips("visitChip").value(0));
         if (c.asked) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return queries().size() == before + 1; }, 3000));
-            EXPECT_TRUE(queries().last().startsWith(QStringLiteral("status=1&id=%1&page=1&page_size=1")
-                                                        .arg(QString::fromStdString(c.visit["id"].dump()))));
+            EXPECT_TRUE(queries().last().startsWith(
+                QStringLiteral("status=1&id=%1&page=1&page_size=1").arg(QString::fromStdString(c.visit["id"].dump()))));
         }
         if (!c.toast) {
             EXPECT_EQ(answerOf(task), m_all[1]);
