@@ -179,7 +179,11 @@ protected:
     // One key press per character, as a keyboard (or an input method's commit) gives it.
     void type(const QString &text) const
     {
-        searchField()->setFocus();
+        if (!searchField()->hasFocus()) {
+            // The box selects its text a turn after it takes the focus, before a user types.
+            searchField()->setFocus();
+            QApplication::processEvents();
+        }
         for (const QChar c : text)
             QTest::sendKeyEvent(QTest::Click, searchField(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
@@ -495,6 +499,7 @@ TEST_F(SuperSelectorTest, NothingFoundOffersTheAddButtonOnlyWhenThereIsOne)
     ASSERT_TRUE(waitIdle());
     auto *notFound = m_page->findChild<QWidget *>("selectorNotFound");
     ASSERT_TRUE(notFound->isVisible());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(searchField())->selectedText(), QString()) << "typing goes on where it was";
     auto *add = m_page->findChild<ExIconButton *>("selectorAdd");
     EXPECT_EQ(qobject_cast<QLabel *>(add->textWidget())->text(), QStringLiteral("新增：无此人"));
     shot("super_selector_not_found");
