@@ -2,6 +2,7 @@
 
 #include "util/translate.h"
 #include "widgets/button/popup_list.h"
+#include "widgets/text/plain_label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -51,24 +52,6 @@ protected:
 private:
     QString m_text;
     TextStyle m_style;
-};
-
-// The chosen entry on one line, cut with an ellipsis when the button is narrower than it.
-class ElidedLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setFont(font());
-        p.setPen(palette().color(QPalette::WindowText));
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-        p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown);
-    }
 };
 
 ExIconButton::Params iconButtonParams(const MenuButton::Params &p)
@@ -142,7 +125,6 @@ QLabel *MenuButton::makeLabel() const
     }
     const TextStyle &style = m_params.selectedTextStyle;
     auto *label = new ElidedLabel(*m_label);
-    label->setTextFormat(Qt::PlainText);
     label->setFont(style.font());
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, style.color.isValid() ? style.color : currentTheme().components.textColor);

@@ -3,6 +3,7 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QGridLayout>
@@ -36,14 +37,9 @@ const QMargins kTitlePadding(20, 18, 20, 12);
 
 QLabel *makeLabel(const QString &text, qreal size, int weight, QColor color, const QString &name)
 {
-    auto *label = new QLabel(text);
+    QLabel *label = plainLabel(text, size, color, QFont::Weight(weight));
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(sysFont(size, QFont::Weight(weight)));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
     return label;
 }
 
@@ -65,8 +61,11 @@ ChoiceButton::ChoiceButton(const UiChoice &choice, QWidget *parent) : QAbstractB
     m_trailing->setWordWrap(true);
     m_trailing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     Row{Margins{kRowPadding.left(), kRowPadding.top(), kRowPadding.right(), kRowPadding.bottom()},
-        align(Qt::AlignVCenter, m_caption), Space{kCaptionGap}, align(Qt::AlignVCenter, m_text),
-        Space{kTrailingGap}, flex(1, m_trailing)}
+        align(Qt::AlignVCenter, m_caption),
+        Space{kCaptionGap},
+        align(Qt::AlignVCenter, m_text),
+        Space{kTrailingGap},
+        flex(1, m_trailing)}
         .attachTo(this);
 }
 

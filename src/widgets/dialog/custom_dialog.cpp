@@ -4,9 +4,11 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -53,6 +55,11 @@ protected:
 };
 
 } // namespace
+
+QLabel *makeDialogText(const QString &text, qreal size, QFont::Weight weight, QColor color)
+{
+    return plainLabel(text, size, color.isValid() ? color : currentTheme().dialog.text, weight);
+}
 
 QWidget *makeDivider(Qt::Orientation orientation, QWidget *parent)
 {

@@ -2,10 +2,13 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QLabel;
 
 // A flat button: centred text on a rounded fill, with its own corner radii.
 class DialogButton : public QAbstractButton
@@ -138,6 +141,9 @@ private:
     QString m_caption;
     qreal m_angle = 0;
 };
+
+// A plain text of a dialog at a size and weight, in the dialog text colour unless one is given.
+QLabel *makeDialogText(const QString &text, qreal size, QFont::Weight weight, QColor color = {});
 
 // A thin line in the divider colour: horizontal (1 high) or vertical (1 wide).
 QWidget *makeDivider(Qt::Orientation orientation, QWidget *parent = nullptr);

@@ -11,11 +11,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTextDocument>
@@ -32,14 +32,9 @@ const QMargins kDialogInsets(40, 24, 40, 24);
 
 QLabel *makeLabel(const QString &text, qreal size, int weight, Qt::Alignment align, QColor color = {})
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(sysFont(size, QFont::Weight(weight)));
+    auto *label = makeDialogText(text, size, QFont::Weight(weight), color);
     label->setWordWrap(true);
     label->setAlignment(align);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color.isValid() ? color : currentTheme().dialog.text);
-    label->setPalette(pal);
     return label;
 }
 
@@ -91,8 +86,7 @@ QCoro::Task<QVariant> showTipsDialog(TipsDialogArgs args)
     if (args.textWidget) {
         Column{args.textWidget}.attachTo(panel);
     } else {
-        auto *title = makeLabel(args.title.value_or(tt(QStringLiteral("提示"))), 14.2, QFont::Bold,
-                                Qt::AlignCenter);
+        auto *title = makeLabel(args.title.value_or(tt(QStringLiteral("提示"))), 14.2, QFont::Bold, Qt::AlignCenter);
         title->setObjectName(QStringLiteral("tipsTitle"));
         auto *content = makeLabel(args.content.value_or(QString()), 13.6, QFont::Normal, Qt::AlignLeft);
         content->setObjectName(QStringLiteral("tipsContent"));
@@ -268,8 +262,7 @@ QCoro::Task<std::optional<QString>> showInputDialog(QWidget *header, InputDialog
         rows->addWidget(args.bottomWidget, 0, cross);
     else
         rows->addSpacing(5);
-    Column{rows, Space{10}, makeDivider(Qt::Horizontal),
-           Row{flex(1, cancel), makeDivider(Qt::Vertical), flex(1, ok)}}
+    Column{rows, Space{10}, makeDivider(Qt::Horizontal), Row{flex(1, cancel), makeDivider(Qt::Vertical), flex(1, ok)}}
         .attachTo(card);
 
     auto *content = new InputPage;
@@ -424,32 +417,54 @@ private:
     QPoint m_offset;
 };
 
-// The header strip of a titled floating panel; dragging it moves the panel.
-class DragHeader : public QWidget
+// Drags the floating panel that its widget sits in: the titled header, or a title strip that
+// content without a header puts on itself (makeScaffoldDragHandle).
+class DragFilter : public QObject
 {
 public:
-    explicit DragHeader(std::function<FloatingPage *()> page) : m_page(std::move(page)) {}
+    explicit DragFilter(QWidget *handle) : QObject(handle), m_handle(handle) { handle->installEventFilter(this); }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        m_last = event->globalPosition().toPoint();
-        m_dragging = true;
-        event->accept();
+        if (watched != m_handle)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *me = static_cast<QMouseEvent *>(event);
+            if (me->button() != Qt::LeftButton)
+                return false;
+            m_last = me->globalPosition().toPoint();
+            m_dragging = true;
+            return true;
+        }
+        case QEvent::MouseMove: {
+            if (!m_dragging)
+                return false;
+            const QPoint now = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            if (auto *page = floatingPage())
+                page->dragBy(now - m_last);
+            m_last = now;
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            m_dragging = false;
+            return false;
+        default:
+            return false;
+        }
     }
-    void mouseMoveEvent(QMouseEvent *event) override
-    {
-        if (!m_dragging)
-            return;
-        const QPoint now = event->globalPosition().toPoint();
-        if (auto *page = m_page())
-            page->dragBy(now - m_last);
-        m_last = now;
-    }
-    void mouseReleaseEvent(QMouseEvent *) override { m_dragging = false; }
 
 private:
-    std::function<FloatingPage *()> m_page;
+    FloatingPage *floatingPage() const
+    {
+        for (QWidget *w = m_handle->parentWidget(); w; w = w->parentWidget())
+            if (auto *page = dynamic_cast<FloatingPage *>(w))
+                return page;
+        return nullptr;
+    }
+
+    QWidget *m_handle;
     QPoint m_last;
     bool m_dragging = false;
 };
@@ -476,8 +491,8 @@ QCoro::Task<QVariant> showScaffoldDialog(QWidget *child, ScaffoldDialogArgs args
             qDeleteAll(args.actions);
         } else {
             box = new DialogPanel(s.scaffoldBackground, s.dialogRadius);
-            auto floating = std::make_shared<FloatingPage *>(nullptr);
-            auto *header = new DragHeader([floating] { return *floating; });
+            auto *header = new QWidget;
+            makeScaffoldDragHandle(header);
             header->setObjectName(QStringLiteral("scaffoldHeader"));
             header->setFixedHeight(45);
             if (args.width)
@@ -503,9 +518,7 @@ QCoro::Task<QVariant> showScaffoldDialog(QWidget *child, ScaffoldDialogArgs args
             strip->setColumnStretch(1, 1);
             title->setContentsMargins(0, 5, 0, 0);
             Column{header, flex(1, child)}.attachTo(box);
-            auto *fp = new FloatingPage(box);
-            *floating = fp;
-            page = fp;
+            page = new FloatingPage(box);
         }
         if (!page)
             page = new FloatingPage(box);
@@ -551,8 +564,14 @@ QCoro::Task<QVariant> showScaffoldDialog(QWidget *child, ScaffoldDialogArgs args
     co_return co_await route->result();
 }
 
+void makeScaffoldDragHandle(QWidget *handle)
+{
+    if (DialogEnv::desktopMode())
+        new DragFilter(handle);
+}
+
 ToastHandle showLoadingBill()
 {
-    return ToastHost::showWidget(new LoadingDialog(tt(QStringLiteral("正在加载单据信息..."))),
-                                 ToastPosition::Center, 1000 * 1000, true, ToastAnimation::Fade);
+    return ToastHost::showWidget(new LoadingDialog(tt(QStringLiteral("正在加载单据信息..."))), ToastPosition::Center,
+                                 1000 * 1000, true, ToastAnimation::Fade);
 }

@@ -92,6 +92,10 @@ struct ScaffoldDialogArgs
 // is given) or as a panel over a dimmed page (phone layout).
 QCoro::Task<QVariant> showScaffoldDialog(QWidget *child, ScaffoldDialogArgs args = {});
 
+// In the desktop layout, dragging `handle` (a widget of a scaffold dialog's content, such as its
+// own title) moves the floating panel as the titled header does; elsewhere it does nothing.
+void makeScaffoldDragHandle(QWidget *handle);
+
 // The waiting box "正在加载单据信息..." as a toast in the middle, replacing every other toast;
 // the screen that opens next closes it by dismissing all toasts.
 ToastHandle showLoadingBill();

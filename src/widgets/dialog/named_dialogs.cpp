@@ -5,6 +5,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/route/dialog_registry.h"
 #include "widgets/switch/item_switch.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
@@ -16,13 +17,8 @@ namespace {
 
 QLabel *textLabel(const QString &text, qreal size, QColor color)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, size, color);
     label->setWordWrap(true);
-    label->setFont(sysFont(size));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
     return label;
 }
 

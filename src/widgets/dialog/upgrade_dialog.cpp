@@ -7,6 +7,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/number_progress.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QAbstractButton>
@@ -144,13 +145,8 @@ protected:
 
 QLabel *notesLabel(const QString &text, qreal size, QColor color)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainLabel(text, size, color);
     label->setWordWrap(true);
-    label->setFont(sysFont(size));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
     return label;
 }
 

@@ -12,11 +12,11 @@
 #include "widgets/list/sheet_box.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/paint/dashed_container.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -147,35 +147,12 @@ QCoro::Task<QVariant> showBottomScrollSheet(QWidget *child, BottomScrollSheetArg
     co_return co_await route->result();
 }
 
-namespace {
-
-// One line of text, cut with an ellipsis at the width it is given.
-class ElidedLabel : public QLabel
-{
-public:
-    explicit ElidedLabel(const QString &text) : QLabel(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setMinimumWidth(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setFont(font());
-        p.setPen(palette().color(QPalette::WindowText));
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
-        p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shown);
-    }
-};
-
-} // namespace
-
 QWidget *sheet_detail::nameTile(const QString &name)
 {
     auto *label = new ElidedLabel(name);
+    // The tile's width decides, never the name's.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumWidth(1);
     label->setObjectName(QStringLiteral("sheetName"));
     label->setFont(sysFont(14.2));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -258,6 +235,8 @@ BottomDataSheet::BottomDataSheet(Args args, Answer answer, QWidget *parent)
     row->addWidget(glyphButton(QStringLiteral("sheetClose"), 0xE7BA, 18, [this] { closeWith(std::nullopt); }));
     if (!style.title.isEmpty()) {
         auto *title = new ElidedLabel(style.title);
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        title->setMinimumWidth(1);
         title->setObjectName(QStringLiteral("sheetTitle"));
         title->setFont(sysFont(14.2));
         QPalette pal = title->palette();

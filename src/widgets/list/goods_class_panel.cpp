@@ -12,6 +12,7 @@
 #include "widgets/layout/layout_builder.h"
 #include "widgets/list/context_menu.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 #include "widgets/toast/toast.h"
@@ -70,17 +71,6 @@ QWidget *divider(Qt::Orientation orientation)
     pal.setColor(QPalette::Window, PanelLook::current().divider);
     line->setPalette(pal);
     return line;
-}
-
-QLabel *plainLabel(const QString &text, qreal size, QColor color, QFont::Weight weight = QFont::Normal)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(sysFont(size, weight));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
 }
 
 // One entry of a class row's menu: the menu closes first, then the entry acts.

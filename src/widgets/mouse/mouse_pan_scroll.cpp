@@ -36,6 +36,15 @@ bool insideScrollBar(QObject *o)
             return true;
     return false;
 }
+
+// A widget that drags by itself (a reorder handle) keeps its presses from panning.
+bool insideOwnDrag(QObject *o)
+{
+    for (; o; o = o->parent())
+        if (o->property(MousePanScroll::kOwnsDrag).toBool())
+            return true;
+    return false;
+}
 } // namespace
 
 MousePanScroll::MousePanScroll(QWidget *child, QAbstractScrollArea *controller, MousePanScrollOptions options,
@@ -127,7 +136,7 @@ bool MousePanScroll::onPointer(QObject *o, QEvent *e)
     default:
         break;
     }
-    if (insideScrollBar(o) || m_cancelling)
+    if (insideScrollBar(o) || insideOwnDrag(o) || m_cancelling)
         return false;
     switch (e->type()) {
     case QEvent::MouseButtonPress:

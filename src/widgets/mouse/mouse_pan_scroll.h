@@ -36,6 +36,10 @@ public:
                    QWidget *parent = nullptr);
     ~MousePanScroll() override;
 
+    // The property (true) of a widget whose mouse drags are its own, such as a reorder handle:
+    // pointer events on it and below it never pan.
+    static constexpr const char *kOwnsDrag = "ownsPointerDrag";
+
     QWidget *child() const { return m_child; }
     QAbstractScrollArea *controller() const { return m_controller; }
     const MousePanScrollOptions &options() const { return m_options; }

@@ -29,8 +29,14 @@ struct DialogStyle
     QColor loadingBox = QColor::fromRgba(0xB0000000); // black at about 69 %
     QColor loadingCaption = Qt::white;
     QColor spinner = QColor::fromRgba(0xFFFFC107); // amber
+    QColor amount = QColor::fromRgba(0xFFFFC107);  // an amount a dialog sets apart (amber)
     QColor toastBackground = QColor::fromRgba(0xB0000000);
     QColor toastText = Qt::white;
+    // Choice chips: the chosen one on pale amber with a primary outline, the others on white
+    // with a light grey outline.
+    QColor chipChosenFill = QColor::fromRgba(0xFFFFF8E1);
+    QColor chipFill = Qt::white;
+    QColor chipBorder = QColor::fromRgba(0xFFE0E0E0);
     QColor pressShade = QColor::fromRgba(0x14000000); // a button or row pressed, pointed at, focused
 
     qreal dialogRadius = 10;
