@@ -9,6 +9,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/focus_keeper.h"
+#include "widgets/layout/wrap_layout.h"
 #include "widgets/list/list_footer.h"
 #include "widgets/mouse/mouse_pan_scroll.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
@@ -39,60 +40,6 @@ constexpr int kScanGlyph = 0xE645;
 constexpr int kCheckGlyph = 0xE61A;
 constexpr int kBinGlyph = 0xE70A;
 const QString kSearchSuffix = QStringLiteral("_searchStr");
-
-// Chips laid in lines that wrap, `spacing` apart in both directions.
-class WrapLayout : public QLayout
-{
-public:
-    WrapLayout(QWidget *parent, int spacing) : QLayout(parent), m_gap(spacing) { setContentsMargins(0, 0, 0, 0); }
-    ~WrapLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int i) const override { return m_items.value(i); }
-    QLayoutItem *takeAt(int i) override { return i >= 0 && i < m_items.size() ? m_items.takeAt(i) : nullptr; }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        place(rect, true);
-    }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override
-    {
-        QSize s;
-        for (const QLayoutItem *item : m_items)
-            s = s.expandedTo(item->minimumSize());
-        return s;
-    }
-
-private:
-    int place(const QRect &rect, bool apply) const
-    {
-        int x = rect.x(), y = rect.y(), line = 0;
-        for (QLayoutItem *item : m_items) {
-            const QSize size = item->sizeHint();
-            if (x > rect.x() && x + size.width() > rect.right() + 1) {
-                x = rect.x();
-                y += line + m_gap;
-                line = 0;
-            }
-            if (apply)
-                item->setGeometry(QRect(QPoint(x, y), size));
-            x += size.width() + m_gap;
-            line = qMax(line, size.height());
-        }
-        return y + line - rect.y();
-    }
-
-    QList<QLayoutItem *> m_items;
-    int m_gap;
-};
 
 QString memberText(const Json &record, const QString &key)
 {
@@ -604,7 +551,7 @@ QWidget *SuperSelector::buildRecentVisits()
     header->addWidget(binButton);
     col->addLayout(header);
     m_visitChips = new QWidget;
-    new WrapLayout(m_visitChips, m_style.chipSpacing);
+    new WrapLayout(m_style.chipSpacing, m_style.chipSpacing, m_visitChips);
     col->addWidget(m_visitChips);
     return m_visitSection;
 }
