@@ -308,7 +308,12 @@ void SuperRichText::setText(const QString &text)
 
 void SuperRichText::rebuild()
 {
-    m_layout.setContent(m_text, m_markers, m_options.style);
+    RichTextStyle base = m_options.style;
+    // A colour that differs from the application's was set by a parent.
+    const QColor inherited = palette().color(QPalette::WindowText);
+    if (!base.color && inherited != QApplication::palette(this).color(QPalette::WindowText))
+        base.color = inherited;
+    m_layout.setContent(m_text, m_markers, base);
     setFont(m_layout.baseFont());
     m_anchor = m_cursor = -1;
     updateGeometry();
@@ -401,6 +406,13 @@ void SuperRichText::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void SuperRichText::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange && !m_options.style.color)
+        rebuild();
+    QWidget::changeEvent(event);
 }
 
 void SuperRichText::focusOutEvent(QFocusEvent *event)

@@ -97,7 +97,10 @@ class SuperRichText : public QWidget
 public:
     struct Options
     {
-        RichTextStyle style; // the unmarked parts; its size and weight are the base of the marked ones
+        // The unmarked parts; its size and weight are the base of the marked ones. Without a colour
+        // the text takes one that a parent set in its palette (a chosen tile's white), else the
+        // theme's text colour.
+        RichTextStyle style;
         Qt::Alignment textAlign = Qt::AlignLeft;
         bool softWrap = true;
         bool selectable = false; // select with the mouse, copy with the copy key
@@ -132,6 +135,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void rebuild();

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -167,6 +168,30 @@ TEST(SuperRichText, PaintsMarkedRunsInTheirColours)
     EXPECT_EQ(pixelsOf(broken, kRed), 0);
     // Two lines: the line break is drawn as one.
     EXPECT_GT(broken.height(), both.height() * 3 / 2);
+}
+
+// A text without a colour of its own takes the one its parent set (a chosen tile draws white),
+// and the theme's text colour otherwise; a colour of its own always wins.
+TEST(SuperRichText, TakesTheColourAParentSetUnlessItHasOne)
+{
+    QWidget tile;
+    QPalette pal = tile.palette();
+    pal.setColor(QPalette::WindowText, kGreen);
+    tile.setPalette(pal);
+    auto *inherits =
+        new SuperRichText({}, QStringLiteral("批发价"), SuperRichText::Options{RichTextStyle{20.0, 700, {}}});
+    auto *own = new SuperRichText({}, QStringLiteral("批发价"), SuperRichText::Options{RichTextStyle{20.0, 700, kRed}});
+    QVBoxLayout lay(&tile);
+    lay.addWidget(inherits);
+    lay.addWidget(own);
+    tile.show();
+    EXPECT_GT(pixelsOf(inherits->grab().toImage(), kGreen), 10);
+    EXPECT_EQ(pixelsOf(own->grab().toImage(), kGreen), 0);
+    EXPECT_GT(pixelsOf(own->grab().toImage(), kRed), 10);
+
+    SuperRichText alone({}, QStringLiteral("批发价"), SuperRichText::Options{RichTextStyle{20.0, 700, {}}});
+    alone.resize(alone.sizeHint());
+    EXPECT_EQ(pixelsOf(alone.grab().toImage(), kGreen), 0);
 }
 
 // Texts typed by users pass through here: markup in them is shown as it is.
