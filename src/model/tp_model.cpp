@@ -118,17 +118,17 @@ UiSelectorOptions TpModel::mergeSelectorOptions()
 {
     UiSelectorOptions o;
     o.title = tt(QStringLiteral("客户资料"));
-    o.path = QStringLiteral("base/customer/list");
+    o.apiPath = QStringLiteral("base/customer/list");
     o.pageSize = 20;
     o.idKey = QStringLiteral("id");
     o.nameKey = QStringLiteral("name");
     o.stateKey = QStringLiteral("status");
-    o.loadAtOnce = true;
+    o.autoLoad = true;
     o.multiple = false;
     o.showRecent = true;
     o.recentKey = QStringLiteral("SearchCustomer");
-    o.recentCount = 9;
-    o.rowBuilder = &TpModel::mergeRow;
+    o.maxRecent = 9;
+    o.itemBuilder = &TpModel::mergeRow;
     return o;
 }
 

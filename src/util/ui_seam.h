@@ -46,23 +46,34 @@ struct UiSelectorRow
     QString trailing;
 };
 
-// What the paged, searchable selector of base-data rows asks for.
+// What the paged selector of base-data records asks for. Records are the maps the list path
+// answers with, handed back as they came.
 struct UiSelectorOptions
 {
-    QString title;
-    QString path;      // the list path; pages are asked with "page", "page_size" and "q"
+    QString title;   // the page's name; its title bar holds the search box
+    QString apiPath; // the list path, asked with GET, "page", "page_size" and "q" (when not empty)
     int pageSize = 20;
+    // Preferences key of the recent visits; the key followed by "_searchStr" keeps the recent
+    // searches. Empty: nothing is read or kept.
+    QString recentKey;
+    int maxRecent = 9;           // recent searches and recent visits kept, each
+    std::optional<QString> hint; // none: "输入编号名称等找"
     QString idKey = QStringLiteral("id");
-    QString nameKey = QStringLiteral("name");
-    QString stateKey;  // empty: rows have no state
-    bool loadAtOnce = true;
-    bool multiple = false;
-    bool showRecent = false;
-    QString recentKey; // preferences key of the recent rows; "_searchStr" appended for searches
-    int recentCount = 10;
-    Json query = Json::object(); // further query values sent with every page
-    // Draws a row given the row and the current search text; unset: the row's name.
-    std::function<UiSelectorRow(const Json &row, const QString &search)> rowBuilder;
+    QString nameKey = QStringLiteral("name"); // shown on a recent-visit chip
+    QString stateKey;                         // a record whose field is 0 shows "停用"; empty: none does
+    bool autoLoad = true;                     // the first page as soon as the page opens
+    bool showRecent = false;                  // the recent-visits section
+    bool multiple = false;                    // several records, answered at the confirm button
+    bool wrapItem = true;                     // rows are buttons that choose; off: rows are drawn only
+    std::optional<QList<Json>> selectedItems; // the first selection of a multiple choice
+    Json extraParams = Json::object();        // query entries sent with every request of the page
+    // Draws a record given the record and the search text that found it; unset: its nameKey field.
+    std::function<UiSelectorRow(const Json &record, const QString &search)> itemBuilder;
+    // Called on a choice instead of closing the page (the caller closes it when it wants).
+    std::function<void(const Json &record, const QList<Json> &loaded)> onSelect;
+    std::function<void(const Json &record)> onItemLongPress;
+    // Behind the add button shown when nothing is found, with the text in the search box.
+    std::function<void(const QString &text)> onAdd;
 };
 
 // What a modal progress box shows: a message and, with a maximum above 0, a bar.
@@ -109,7 +120,8 @@ struct UiSeam
     std::function<void()> dismissToasts;
     // Opens the screen registered under "/" + name; answers the value it is closed with.
     std::function<QCoro::Task<QVariant>(const QString &name, const QVariant &arguments)> openRoute;
-    // The paged selector; the chosen row (an array of rows when multiple), none when cancelled.
+    // The paged selector: the chosen record, a new array of records at a multiple choice's confirm,
+    // none when it was left without a choice.
     std::function<QCoro::Task<std::optional<Json>>(const UiSelectorOptions &options)> select;
     // A modal progress box over the current screen, replacing an open one; false when there is
     // no screen to show it on.

@@ -135,15 +135,15 @@ TEST_F(TpModelTest, MergeChoosesTheTargetAndAsks)
     ASSERT_EQ(ui->selects.size(), 1);
     const UiSelectorOptions &o = ui->selects[0];
     EXPECT_EQ(o.title, QStringLiteral("客户资料"));
-    EXPECT_EQ(o.path, QStringLiteral("base/customer/list"));
+    EXPECT_EQ(o.apiPath, QStringLiteral("base/customer/list"));
     EXPECT_EQ(o.pageSize, 20);
     EXPECT_EQ(o.stateKey, QStringLiteral("status"));
-    EXPECT_TRUE(o.loadAtOnce);
+    EXPECT_TRUE(o.autoLoad);
     EXPECT_FALSE(o.multiple);
     EXPECT_TRUE(o.showRecent);
     EXPECT_EQ(o.recentKey, QStringLiteral("SearchCustomer"));
-    EXPECT_EQ(o.recentCount, 9);
-    EXPECT_TRUE(o.rowBuilder);
+    EXPECT_EQ(o.maxRecent, 9);
+    EXPECT_TRUE(o.itemBuilder);
 
     const Json row{{"id", 6}, {"name", "乙"}, {"tel", "139"}};
     ui->answerSelect(row);

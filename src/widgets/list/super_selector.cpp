@@ -1,387 +1,895 @@
 #include "widgets/list/super_selector.h"
 
 #include "network/api_request.h"
-#include "util/json.h"
+#include "services/permission_util.h"
 #include "util/prefs.h"
+#include "util/soft_assert.h"
 #include "util/translate.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
-#include "widgets/dialog/dialog_route.h"
-#include "widgets/layout/layout_builder.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/focus_keeper.h"
+#include "widgets/layout/wrap_layout.h"
+#include "widgets/list/list_footer.h"
+#include "widgets/mouse/mouse_pan_scroll.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/route/routes.h"
+#include "widgets/screen/page_parts.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
-#include <QEvent>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPointer>
-#include <QPushButton>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
-using namespace Layouting;
-
 namespace {
 
-constexpr int kRowRole = Qt::UserRole + 1; // the row's JSON text; none on captions
+constexpr int kScanGlyph = 0xE645;
+constexpr int kCheckGlyph = 0xE61A;
+constexpr int kBinGlyph = 0xE70A;
+const QString kSearchSuffix = QStringLiteral("_searchStr");
 
-QString textOf(const Json &row, const QString &key)
+QString memberText(const Json &record, const QString &key)
 {
-    return key.isEmpty() ? QString() : jsonMemberText(row, key.toStdString());
+    return key.isEmpty() || !record.is_object() ? QString() : jsonMemberText(record, key.toStdString());
 }
 
-std::optional<Json> parseJson(const QString &text)
+const Json *memberOf(const Json &record, const QString &key)
 {
-    Json j = Json::parse(text.toStdString(), nullptr, false);
-    if (j.is_discarded())
-        return std::nullopt;
-    return j;
+    if (!record.is_object())
+        return nullptr;
+    const auto it = record.find(key.toStdString());
+    return it == record.end() ? nullptr : &*it;
 }
 
-QLabel *noteLabel(const QString &text, qreal size, const QColor &color)
+bool sameMember(const Json &a, const Json &b, const QString &key)
 {
-    auto *l = new QLabel(text);
-    l->setFont(sysFont(size));
-    l->setStyleSheet(QStringLiteral("color:%1").arg(color.name()));
-    return l;
+    const Json *x = memberOf(a, key);
+    const Json *y = memberOf(b, key);
+    return x && y ? *x == *y : x == y;
 }
 
-// A row as the list shows it: its text with the marked parts, then the notes at the end.
-QWidget *rowWidget(const UiSelectorRow &row, bool stopped, bool checkable, const SuperSelectorStyle &s)
+QList<MarkerText> rowMarkers(const SuperSelectorStyle &s)
 {
-    auto *w = new QWidget;
-    w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const QList<MarkerText> markers{
-        MarkerText(QStringLiteral("┋"), RichTextStyle{s.textSize, 700, s.hit}),
-        MarkerText(QStringLiteral("‡"), RichTextStyle{s.captionSize, std::nullopt, s.caption}),
-    };
-    SuperRichText::Options o;
-    o.style = RichTextStyle{s.textSize, 400, s.text};
-    auto *text = new SuperRichText(markers, row.text, o);
-    text->setObjectName(QStringLiteral("rowText"));
-    // At most two lines, whatever the text.
-    text->setMaximumHeight(QFontMetrics(sysFont(s.textSize)).lineSpacing() * 2 + 4);
-    auto *box = new QHBoxLayout(w);
-    // A checkable row leaves room for the check box the list draws under it.
-    box->setContentsMargins(checkable ? s.checkIndent : s.rowPadding, s.rowPadding / 2, s.rowPadding,
-                            s.rowPadding / 2);
-    box->setSpacing(8);
-    box->addWidget(text, 1);
-    if (stopped)
-        box->addWidget(noteLabel(tt(QStringLiteral("停用")), s.trailingSize, s.stopped));
-    if (!row.trailing.isEmpty()) {
-        auto *note = noteLabel(row.trailing, s.trailingSize, s.caption);
-        note->setObjectName(QStringLiteral("rowTrailing"));
-        box->addWidget(note);
+    return {MarkerText(QStringLiteral("┋"), RichTextStyle{s.textSize, 700, s.hit}),
+            MarkerText(QStringLiteral("‡"), RichTextStyle{s.captionSize, std::nullopt, s.caption})};
+}
+
+QLabel *styledLabel(const QString &text, qreal size, QFont::Weight weight, const QColor &color)
+{
+    return buttonLabel(text, TextStyle{size, weight, color});
+}
+
+QWidget *divider(const QColor &color)
+{
+    auto *line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, color);
+    line->setPalette(pal);
+    return line;
+}
+
+// The search box in the centre of the title bar takes what room the bar leaves it.
+class WideTitle : public QWidget
+{
+public:
+    WideTitle(QWidget *child, int height)
+    {
+        auto *box = new QHBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(child);
+        setFixedHeight(height);
     }
-    return w;
-}
+    QSize sizeHint() const override { return {4000, height()}; }
+};
 
 } // namespace
 
+SuperSelectorStyle SuperSelectorStyle::fromTheme()
+{
+    const ThemeData &t = currentTheme();
+    SuperSelectorStyle s;
+    s.text = t.components.textColor;
+    s.primary = t.primary;
+    s.card = t.page.card;
+    s.divider = t.components.dividerLine;
+    s.overlay = t.page.rowOverlay;
+    s.chip = t.page.pageBackground;
+    return s;
+}
+
+// The list.
+
+SuperSelectorList::SuperSelectorList(const SuperSelectorStyle &style, QWidget *parent)
+    : QAbstractScrollArea(parent), m_style(style)
+{
+    m_lineHeight = QFontMetrics(sysFont(m_style.textSize)).lineSpacing();
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(true);
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, m_style.card);
+    viewport()->setPalette(pal);
+    ListFooterOptions footer;
+    footer.height = m_style.footerHeight;
+    m_footer = new ListFooter(footer, viewport());
+    m_tops = {0};
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(currentTheme().page.longPressMs);
+    connect(&m_longPress, &QTimer::timeout, this, [this] {
+        if (m_pressed < 0)
+            return;
+        m_longPressed = true;
+        Q_EMIT rowLongPressed(m_pressed);
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value >= verticalScrollBar()->maximum())
+            Q_EMIT reachedEnd();
+    });
+    updateGeometry();
+}
+
+void SuperSelectorList::clearRows()
+{
+    m_rows.clear();
+    m_tops = {0};
+    m_current = m_hover = m_pressed = -1;
+    updateGeometry();
+}
+
+int SuperSelectorList::rowHeight(const SelectorRowView &row) const
+{
+    // Lines are cut, not wrapped: a row's height is known without laying it out, so appending a
+    // page measures only the page.
+    const int lines = qBound(1, int(row.shown.text.count(QLatin1Char('\n'))) + 1, m_style.maxLines);
+    return 2 * m_style.rowPadding + lines * m_lineHeight + 1;
+}
+
+void SuperSelectorList::appendRows(const QList<SelectorRowView> &rows)
+{
+    for (const SelectorRowView &row : rows) {
+        m_rows.push_back(row);
+        m_tops.append(m_tops.last() + rowHeight(row));
+    }
+    updateGeometry();
+}
+
+int SuperSelectorList::contentHeight() const
+{
+    return m_tops.last() + m_style.footerHeight;
+}
+
+void SuperSelectorList::updateGeometry()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int page = viewport()->height();
+    bar->setPageStep(page);
+    bar->setSingleStep(50);
+    bar->setRange(0, qMax(0, contentHeight() - page));
+    m_footer->setGeometry(0, m_tops.last() - bar->value(), viewport()->width(), m_style.footerHeight);
+    viewport()->update();
+}
+
+void SuperSelectorList::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateGeometry();
+}
+
+void SuperSelectorList::scrollContentsBy(int, int)
+{
+    m_footer->move(0, m_tops.last() - verticalScrollBar()->value());
+    viewport()->update();
+}
+
+QRect SuperSelectorList::rowRect(int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return {};
+    const int top = m_tops[row] - verticalScrollBar()->value();
+    return QRect(0, top, viewport()->width(), m_tops[row + 1] - m_tops[row]);
+}
+
+int SuperSelectorList::rowAt(QPoint pos) const
+{
+    if (!viewport()->rect().contains(pos))
+        return -1;
+    const int y = pos.y() + verticalScrollBar()->value();
+    const auto it = std::upper_bound(m_tops.begin(), m_tops.end(), y);
+    const int row = int(it - m_tops.begin()) - 1;
+    return row >= 0 && row < int(m_rows.size()) ? row : -1;
+}
+
+QString SuperSelectorList::rowText(int row) const
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return {};
+    const SelectorRowView &r = m_rows[row];
+    QString text;
+    for (const MarkedSpan &span : splitMarked(r.shown.text, rowMarkers(m_style)))
+        text += span.text;
+    if (r.stopped)
+        text += QStringLiteral(" | ") + tt(QStringLiteral("停用"));
+    if (!r.shown.trailing.isEmpty())
+        text += QStringLiteral(" | ") + r.shown.trailing;
+    return text;
+}
+
+void SuperSelectorList::setCurrentRow(int row)
+{
+    if (m_rows.empty())
+        return;
+    m_current = qBound(0, row, int(m_rows.size()) - 1);
+    const QRect box = rowRect(m_current);
+    QScrollBar *bar = verticalScrollBar();
+    if (box.top() < 0)
+        bar->setValue(bar->value() + box.top());
+    else if (box.bottom() >= viewport()->height())
+        bar->setValue(bar->value() + box.bottom() - viewport()->height() + 1);
+    viewport()->update();
+}
+
+void SuperSelectorList::paintEvent(QPaintEvent *event)
+{
+    QPainter p(viewport());
+    const QRect dirty = event->rect();
+    const int scroll = verticalScrollBar()->value();
+    // Only the rows that meet the dirty area are laid out and drawn.
+    const auto first = std::upper_bound(m_tops.begin(), m_tops.end(), dirty.top() + scroll);
+    for (int row = qMax(0, int(first - m_tops.begin()) - 1); row < int(m_rows.size()); ++row) {
+        const QRect box = rowRect(row);
+        if (box.top() > dirty.bottom())
+            break;
+        paintRow(p, row, box);
+    }
+}
+
+void SuperSelectorList::paintRow(QPainter &p, int row, const QRect &box) const
+{
+    const SelectorRowView &r = m_rows[row];
+    const bool chosen = m_wrap && m_selected && m_selected(row);
+    if (m_wrap && (row == m_pressed || row == m_hover || (row == m_current && hasFocus())))
+        p.fillRect(box.adjusted(0, 0, 0, -1), m_style.overlay);
+    int left = box.left() + m_style.rowPadding;
+    int right = box.right() - m_style.rowPadding;
+    const int middle = box.top() + (box.height() - 1) / 2;
+    if (m_showCheck && chosen) {
+        p.setFont(IconFont::font(m_style.checkSize));
+        p.setPen(m_style.primary);
+        p.drawText(QRect(left, middle - m_style.checkSize / 2, m_style.checkSize, m_style.checkSize), Qt::AlignCenter,
+                   IconFont::glyph(kCheckGlyph));
+        left += m_style.checkSize + 6;
+    }
+    const QFont noteFont = sysFont(m_style.trailingSize);
+    const QFontMetrics notes(noteFont);
+    auto note = [&](const QString &text, const QColor &color) {
+        const int w = notes.horizontalAdvance(text);
+        p.setFont(noteFont);
+        p.setPen(color);
+        p.drawText(QRect(right - w, box.top(), w, box.height() - 1), Qt::AlignVCenter | Qt::AlignRight, text);
+        right -= w + 8;
+    };
+    if (!r.shown.trailing.isEmpty())
+        note(r.shown.trailing, m_style.caption);
+    if (r.stopped)
+        note(tt(QStringLiteral("停用")), m_style.stopped);
+
+    MarkedTextLayout text;
+    const RichTextStyle base{m_style.textSize, chosen ? 700 : 400, chosen ? m_style.primary : m_style.text};
+    text.setContent(r.shown.text, rowMarkers(m_style), base);
+    MarkedTextLayout::Wrapping wrapping;
+    wrapping.softWrap = false;
+    wrapping.maxLines = m_style.maxLines;
+    wrapping.overflow = TextOverflow::Ellipsis;
+    text.setWrapping(wrapping);
+    const QSizeF size = text.layout(qMax(1, right - left));
+    p.save();
+    p.setClipRect(QRect(left, box.top(), qMax(0, right - left), box.height()));
+    text.draw(&p, QPointF(left, middle - size.height() / 2));
+    p.restore();
+    p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), m_style.divider);
+}
+
+bool SuperSelectorList::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton || !m_wrap)
+            break;
+        m_pressed = rowAt(me->position().toPoint());
+        m_pressPos = me->position().toPoint();
+        m_longPressed = false;
+        if (m_pressed >= 0)
+            m_longPress.start();
+        viewport()->update();
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton || m_pressed < 0)
+            break;
+        const int pressed = std::exchange(m_pressed, -1);
+        m_longPress.stop();
+        viewport()->update();
+        if (!m_longPressed && rowAt(me->position().toPoint()) == pressed)
+            Q_EMIT rowTapped(pressed);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        const int hover = m_wrap ? rowAt(me->position().toPoint()) : -1;
+        if (m_pressed >= 0 &&
+            (me->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance())
+            m_longPress.stop();
+        if (hover != m_hover) {
+            m_hover = hover;
+            viewport()->update();
+        }
+        break;
+    }
+    case QEvent::Leave:
+        m_hover = -1;
+        viewport()->update();
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void SuperSelectorList::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Down:
+        setCurrentRow(m_current + 1);
+        return;
+    case Qt::Key_Up:
+        setCurrentRow(m_current - 1);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_wrap && m_current >= 0 && m_current < int(m_rows.size())) {
+            Q_EMIT rowTapped(m_current);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+// The page.
+
 SuperSelector::SuperSelector(UiSelectorOptions options, QWidget *parent)
-    : QWidget(parent), m_options(std::move(options))
+    : QWidget(parent), m_options(std::move(options)), m_style(SuperSelectorStyle::fromTheme()),
+      m_paging(qMax(1, m_options.pageSize))
 {
     setObjectName(QStringLiteral("superSelector"));
+    setWindowTitle(m_options.title);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, m_style.background);
+    pal.setColor(QPalette::Window, m_style.card);
     setPalette(pal);
+    if (m_options.selectedItems)
+        m_selectItemList = *m_options.selectedItems;
 
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("selectorSearch"));
-    m_search->setPlaceholderText(tt(QStringLiteral("请输入搜索内容")));
-    m_search->setClearButtonEnabled(true);
-    m_search->setFont(sysFont(14.2));
-    m_search->installEventFilter(this);
-    connect(m_search, &QLineEdit::returnPressed, this, [this] { search(m_search->text()); });
-
-    m_recentBar = new QWidget;
-    m_recentBar->setObjectName(QStringLiteral("recentSearches"));
-    auto *bar = new QHBoxLayout(m_recentBar);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(6);
-
-    m_list = new QListWidget;
-    m_list->setObjectName(QStringLiteral("selectorList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(m_list, &QListWidget::itemClicked, this, &SuperSelector::onActivated);
-    connect(m_list, &QListWidget::itemActivated, this, &SuperSelector::onActivated);
-    // The next page comes when the end of the list scrolls into view.
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value > 0 && value >= m_list->verticalScrollBar()->maximum())
-            loadMore();
-    });
-
-    m_empty = noteLabel(tt(QStringLiteral("暂无数据")), 13, m_style.caption);
-    m_empty->setObjectName(QStringLiteral("selectorEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->hide();
-
-    if (m_options.multiple) {
-        m_ok = new QPushButton(tt(QStringLiteral("确定")));
-        m_ok->setObjectName(QStringLiteral("selectorOk"));
-        connect(m_ok, &QPushButton::clicked, this, &SuperSelector::finishMultiple);
-        Column{Margins{12, 10, 12, 10}, Spacing{8}, m_search, m_recentBar, flex(1, m_list), m_empty, m_ok}.attachTo(this);
-    } else {
-        Column{Margins{12, 10, 12, 10}, Spacing{8}, m_search, m_recentBar, flex(1, m_list), m_empty}.attachTo(this);
-    }
-
-    if (m_options.showRecent && !m_options.recentKey.isEmpty()) {
+    if (!m_options.recentKey.isEmpty()) {
         Prefs &prefs = Prefs::getInstance();
-        m_recentRows = prefs.getObjectList(m_options.recentKey).value_or(QList<Json>());
-        m_recentSearches = prefs.getStringList(m_options.recentKey + QStringLiteral("_searchStr"));
+        m_recentVisits = prefs.getObjectList(m_options.recentKey).value_or(QList<Json>());
+        // Split at every comma: a search that held one comes back as several. An empty piece
+        // would be a chip without text.
+        m_recentSearches = prefs.getString(m_options.recentKey + kSearchSuffix)
+                               .value_or(QString())
+                               .split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
-    rebuildRecentSearches();
-    rebuildList();
-    if (m_options.loadAtOnce)
-        search(QString());
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    buildTitleBar(root);
+    root->addWidget(buildRecentSearches());
+    root->addWidget(buildRecentVisits());
+    root->addWidget(divider(m_style.divider));
+
+    m_list = new SuperSelectorList(m_style);
+    m_list->setObjectName(QStringLiteral("selectorList"));
+    m_list->setWrapItem(m_options.wrapItem);
+    m_list->setShowCheck(m_options.multiple);
+    m_list->setSelectedTest([this](int row) { return row < int(m_records.size()) && isSelected(m_records[row]); });
+    connect(m_list, &SuperSelectorList::rowTapped, this, [this](int row) {
+        if (row < int(m_records.size()))
+            chooseRow(m_records[row]);
+    });
+    connect(m_list, &SuperSelectorList::rowLongPressed, this, [this](int row) {
+        // A copy: the caller may reload the list from its callback.
+        if (row < int(m_records.size()) && m_options.onItemLongPress)
+            m_options.onItemLongPress(Json(m_records[row]));
+    });
+    connect(m_list, &SuperSelectorList::reachedEnd, this, [this] {
+        if (!m_paging.noMore)
+            getList(false);
+    });
+    m_body = new QStackedWidget;
+    m_body->addWidget(new MousePanScroll(m_list, m_list));
+    m_body->addWidget(buildNotFound());
+    root->addWidget(m_body, 1);
+
+    redraw();
+    if (m_options.autoLoad)
+        getList(true);
 }
 
-QString SuperSelector::resultText(const Json &value)
-{
-    return QString::fromStdString(writeJsonText(value));
-}
+SuperSelector::~SuperSelector() = default;
 
 QCoro::Task<std::optional<Json>> SuperSelector::select(UiSelectorOptions options)
 {
-    ScaffoldDialogArgs args;
-    args.title = options.title;
-    args.width = 520;
-    args.height = 640;
-    auto *selector = new SuperSelector(std::move(options));
-    const QVariant result = co_await showScaffoldDialog(selector, std::move(args));
-    if (!result.isValid())
+    const QVariant result = co_await Routes::inst().to(new SuperSelector(std::move(options)));
+    if (!result.isValid() || !result.canConvert<Json>())
         co_return std::nullopt;
-    co_return parseJson(result.toString());
+    co_return result.value<Json>();
 }
 
-QString SuperSelector::rowKey(const Json &row) const
+void SuperSelector::buildTitleBar(QVBoxLayout *root)
 {
-    const QString id = textOf(row, m_options.idKey);
-    return id.isEmpty() ? resultText(row) : id;
-}
+    auto *bar = new statepage::AppBar(this);
+    m_appBar = bar;
+    TextEditor::Params p;
+    p.hintText = m_options.hint.value_or(
+        ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("编号")), tt(QStringLiteral("名称"))}));
+    p.font = sysFont(14.2);
+    p.textAlign = Qt::AlignHCenter;
+    p.showClear = true;
+    p.selectAllOnFocus = true;
+    p.textInputAction = TextInputAction::Next;
+    p.height = m_style.searchHeight;
+    p.onChange = [this](const QString &text) { onTextChanged(text); };
+    m_searchBox = new TextEditor(std::move(p));
+    m_searchBox->setObjectName(QStringLiteral("selectorSearch"));
+    m_searchBox->field()->installEventFilter(this);
 
-QCoro::Task<void> SuperSelector::search(QString text)
-{
-    m_searchText = text;
-    m_rows.clear();
-    m_page = 0;
-    m_hasMore = true;
-    m_loading = true;
-    rebuildList();
-    const int generation = ++m_generation;
-    co_await fetch(1, std::move(text), generation);
-}
-
-QCoro::Task<void> SuperSelector::loadMore()
-{
-    if (m_loading || !m_hasMore)
-        co_return;
-    co_await fetch(m_page + 1, m_searchText, m_generation);
-}
-
-QCoro::Task<void> SuperSelector::fetch(int page, QString text, int generation)
-{
-    QPointer<SuperSelector> self(this);
-    m_loading = true;
-    Json query = Json::object();
-    query["page"] = page;
-    query["page_size"] = m_options.pageSize;
-    query["q"] = text.toStdString();
-    if (m_options.query.is_object())
-        for (auto it = m_options.query.begin(); it != m_options.query.end(); ++it)
-            query[it.key()] = it.value();
-    const ApiAnswer<Json> answer = co_await apiRequest<Json>(Method::GET, m_options.path, std::move(query));
-    // The dialog may have closed, or a newer search replaced this one, while the page travelled.
-    if (!self || generation != m_generation)
-        co_return;
-    m_loading = false;
-    if (!answer.ok) {
-        m_hasMore = false; // the client has shown why; a new search tries again
-        rebuildList();
-        Q_EMIT pageLoaded();
-        co_return;
+    QList<QWidget *> actions;
+    ExIconButton::Params scan;
+    scan.icon = kScanGlyph;
+    scan.iconSize = 24;
+    scan.color = m_style.text;
+    scan.onPressed = [this] { scanCode(); };
+    auto *scanButton = new ExIconButton(std::move(scan));
+    scanButton->setObjectName(QStringLiteral("selectorScan"));
+    actions << scanButton;
+    if (m_options.multiple) {
+        ExIconButton::Params confirm;
+        confirm.icon = kCheckGlyph;
+        confirm.color = m_style.primary;
+        m_confirmText = styledLabel(QString(), 13, QFont::Bold, m_style.primary);
+        confirm.text = m_confirmText;
+        confirm.infoStyle = ButtonInfoStyle::RIT;
+        confirm.onPressed = [this] { confirmMultiple(); };
+        confirm.onLongPress = [this] { clearSelection(); };
+        m_confirm = new ExIconButton(std::move(confirm));
+        m_confirm->setObjectName(QStringLiteral("selectorConfirm"));
+        actions << m_confirm;
     }
-    QList<Json> got;
-    for (const Json &row : dataRows(answer))
-        if (row.is_object())
-            got.append(row);
-    m_page = page;
-    m_hasMore = got.size() >= m_options.pageSize;
-    m_rows.append(got);
-    rebuildList();
-    Q_EMIT pageLoaded();
+    bar->setContent(new WideTitle(m_searchBox, m_style.searchHeight), actions, true, 0);
+    connect(bar, &statepage::AppBar::backRequested, this, [this] { close(QVariant()); });
+    root->addWidget(bar);
 }
 
-void SuperSelector::addCaption(const QString &text)
+QWidget *SuperSelector::buildRecentSearches()
 {
-    auto *item = new QListWidgetItem(text, m_list);
-    item->setFlags(Qt::ItemIsEnabled);
-    item->setFont(sysFont(m_style.captionSize));
-    item->setForeground(m_style.caption);
+    m_searchSection = new QWidget;
+    m_searchSection->setObjectName(QStringLiteral("recentSearches"));
+    auto *col = new QVBoxLayout(m_searchSection);
+    col->setContentsMargins(m_style.rowPadding, 8, m_style.rowPadding, 8);
+    col->setSpacing(6);
+    auto *header = new QHBoxLayout;
+    header->addWidget(styledLabel(tt(QStringLiteral("最近搜索")), 14.2, QFont::Bold, m_style.text));
+    header->addStretch(1);
+    ExIconButton::Params bin;
+    bin.icon = kBinGlyph;
+    bin.color = m_style.caption;
+    bin.onPressed = [this] {
+        m_recentSearches.clear();
+        storeSearches();
+        redraw();
+    };
+    auto *binButton = new ExIconButton(std::move(bin));
+    binButton->setObjectName(QStringLiteral("clearRecentSearches"));
+    header->addWidget(binButton);
+    col->addLayout(header);
+    m_searchChips = new QWidget;
+    auto *row = new QHBoxLayout(m_searchChips);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(m_style.chipSpacing);
+    MousePanScrollViewOptions o;
+    o.scrollDirection = Qt::Horizontal;
+    auto *scroll = new MousePanScrollView(m_searchChips, o);
+    scroll->scrollArea()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(m_style.chipHeight);
+    col->addWidget(scroll);
+    return m_searchSection;
 }
 
-void SuperSelector::addRowItem(const Json &row, bool checkable)
+QWidget *SuperSelector::buildRecentVisits()
 {
-    const QString search = m_searchText;
-    UiSelectorRow shown = m_options.rowBuilder ? m_options.rowBuilder(row, search)
-                                               : UiSelectorRow{textOf(row, m_options.nameKey), QString()};
-    const QString state = textOf(row, m_options.stateKey);
-    auto *item = new QListWidgetItem(m_list);
-    item->setData(kRowRole, resultText(row));
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (checkable) {
-        flags |= Qt::ItemIsUserCheckable;
-        item->setCheckState(m_checked.contains(rowKey(row)) ? Qt::Checked : Qt::Unchecked);
-    }
-    item->setFlags(flags);
-    QWidget *w = rowWidget(shown, !m_options.stateKey.isEmpty() && state == QStringLiteral("0"), checkable, m_style);
-    item->setSizeHint(w->sizeHint());
-    m_list->setItemWidget(item, w);
+    m_visitSection = new QWidget;
+    m_visitSection->setObjectName(QStringLiteral("recentVisits"));
+    auto *col = new QVBoxLayout(m_visitSection);
+    col->setContentsMargins(m_style.rowPadding, 8, m_style.rowPadding, 10);
+    col->setSpacing(6);
+    auto *header = new QHBoxLayout;
+    header->addWidget(styledLabel(tt(QStringLiteral("最近访问")), 14.2, QFont::Bold, m_style.text));
+    header->addStretch(1);
+    ExIconButton::Params bin;
+    bin.icon = kBinGlyph;
+    bin.color = m_style.caption;
+    bin.onPressed = [this] {
+        m_recentVisits.clear();
+        Prefs::getInstance().putObjectList(m_options.recentKey, {});
+        redraw();
+    };
+    auto *binButton = new ExIconButton(std::move(bin));
+    binButton->setObjectName(QStringLiteral("clearRecentVisits"));
+    header->addWidget(binButton);
+    col->addLayout(header);
+    m_visitChips = new QWidget;
+    new WrapLayout(m_style.chipSpacing, m_style.chipSpacing, m_visitChips);
+    col->addWidget(m_visitChips);
+    return m_visitSection;
 }
 
-void SuperSelector::rebuildList()
+QWidget *SuperSelector::buildNotFound()
 {
-    const int scroll = m_list->verticalScrollBar()->value();
-    const int current = m_list->currentRow();
-    const QSignalBlocker block(m_list->verticalScrollBar());
-    m_list->clear();
-    const bool showRecents = m_options.showRecent && m_searchText.isEmpty() && !m_recentRows.isEmpty();
-    if (showRecents) {
-        addCaption(tt(QStringLiteral("最近选择")));
-        for (const Json &row : m_recentRows)
-            addRowItem(row, m_options.multiple);
-        if (!m_rows.isEmpty())
-            addCaption(tt(QStringLiteral("全部")));
-    }
-    for (const Json &row : m_rows)
-        addRowItem(row, m_options.multiple);
-    m_empty->setVisible(!m_loading && m_rows.isEmpty() && !showRecents);
-    if (current >= 0 && current < m_list->count())
-        m_list->setCurrentRow(current);
-    m_list->verticalScrollBar()->setValue(scroll);
+    m_notFound = new QWidget;
+    m_notFound->setObjectName(QStringLiteral("selectorNotFound"));
+    auto *col = new QVBoxLayout(m_notFound);
+    col->setContentsMargins(20, 40, 20, 20);
+    col->setSpacing(12);
+    auto *none = styledLabel(tt(QStringLiteral("没有找到")), 14.2, QFont::Normal, m_style.caption);
+    col->addWidget(none, 0, Qt::AlignHCenter);
+    ExIconButton::Params add;
+    m_addText = styledLabel(QString(), 14.2, QFont::Normal, m_style.primary);
+    add.text = m_addText;
+    add.padding = QMargins(10, 6, 10, 6);
+    add.onPressed = [this] {
+        if (m_options.onAdd)
+            m_options.onAdd(m_searchBox->text());
+    };
+    auto *button = new ExIconButton(std::move(add));
+    button->setObjectName(QStringLiteral("selectorAdd"));
+    col->addWidget(button, 0, Qt::AlignHCenter);
+    col->addStretch(1);
+    return m_notFound;
 }
 
-void SuperSelector::rebuildRecentSearches()
+void SuperSelector::showEvent(QShowEvent *event)
 {
-    auto *bar = static_cast<QHBoxLayout *>(m_recentBar->layout());
-    while (QLayoutItem *item = bar->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (!m_options.showRecent || m_recentSearches.isEmpty()) {
-        m_recentBar->hide();
+    QWidget::showEvent(event);
+    if (auto *nav = qobject_cast<RouteNavigator *>(parentWidget()))
+        m_appBar->setBackVisible(nav->depth() > 1);
+}
+
+void SuperSelector::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close(QVariant());
         return;
     }
-    bar->addWidget(noteLabel(tt(QStringLiteral("最近搜索")), m_style.captionSize, m_style.caption));
-    for (const QString &text : m_recentSearches) {
-        auto *chip = new QPushButton(text);
-        chip->setObjectName(QStringLiteral("recentSearch"));
-        chip->setFlat(true);
-        chip->setFont(sysFont(m_style.trailingSize));
-        connect(chip, &QPushButton::clicked, this, [this, text] {
-            m_search->setText(text);
-            search(text);
-        });
-        bar->addWidget(chip);
-    }
-    bar->addStretch(1);
-    m_recentBar->show();
-}
-
-void SuperSelector::onActivated(QListWidgetItem *item)
-{
-    if (!item)
-        return;
-    const QVariant data = item->data(kRowRole);
-    if (!data.isValid())
-        return;
-    const std::optional<Json> row = parseJson(data.toString());
-    if (!row)
-        return;
-    if (!m_options.multiple) {
-        remember({*row});
-        finish(*row);
-        return;
-    }
-    // A multiple choice toggles the row; a click on the check box has toggled it already.
-    const QString key = rowKey(*row);
-    const bool wasChecked = m_checked.contains(key);
-    const bool nowChecked = item->checkState() == Qt::Checked;
-    const bool check = wasChecked == nowChecked ? !wasChecked : nowChecked;
-    if (check) {
-        m_checked.append(key);
-        m_checkedRows.append(*row);
-    } else {
-        const qsizetype i = m_checked.indexOf(key);
-        m_checked.removeAt(i);
-        m_checkedRows.removeAt(i);
-    }
-    item->setCheckState(check ? Qt::Checked : Qt::Unchecked);
-}
-
-void SuperSelector::finishMultiple()
-{
-    remember(m_checkedRows);
-    Json rows = Json::array();
-    for (const Json &row : m_checkedRows)
-        rows.push_back(row);
-    finish(rows);
-}
-
-void SuperSelector::remember(const QList<Json> &picked)
-{
-    if (!m_options.showRecent || m_options.recentKey.isEmpty())
-        return;
-    const int cap = qMax(1, m_options.recentCount);
-    for (auto it = picked.rbegin(); it != picked.rend(); ++it) {
-        const QString key = rowKey(*it);
-        m_recentRows.erase(std::remove_if(m_recentRows.begin(), m_recentRows.end(),
-                                          [&](const Json &r) { return rowKey(r) == key; }),
-                           m_recentRows.end());
-        m_recentRows.prepend(*it);
-    }
-    while (m_recentRows.size() > cap)
-        m_recentRows.removeLast();
-    Prefs &prefs = Prefs::getInstance();
-    prefs.putObjectList(m_options.recentKey, m_recentRows);
-    const QString text = m_searchText.trimmed();
-    if (!text.isEmpty() && !picked.isEmpty()) {
-        m_recentSearches.removeAll(text);
-        m_recentSearches.prepend(text);
-        while (m_recentSearches.size() > cap)
-            m_recentSearches.removeLast();
-        prefs.putStringList(m_options.recentKey + QStringLiteral("_searchStr"), m_recentSearches);
-    }
-}
-
-void SuperSelector::finish(const Json &value)
-{
-    popDialog(this, resultText(value));
+    QWidget::keyPressEvent(event);
 }
 
 bool SuperSelector::eventFilter(QObject *watched, QEvent *event)
 {
-    // From the search field, Up and Down walk the list and Enter there chooses nothing but the
-    // search; the list takes the keys once it has the focus.
-    if (watched == m_search && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Down && m_list->count() > 0) {
-            m_list->setFocus();
-            int row = 0;
-            while (row < m_list->count() && !m_list->item(row)->data(kRowRole).isValid())
-                ++row;
-            if (row < m_list->count())
-                m_list->setCurrentRow(row);
-            return true;
-        }
+    // Down from the search box walks into the list.
+    if (watched == m_searchBox->field() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_list->rowCount() > 0) {
+        m_list->setFocus();
+        m_list->setCurrentRow(0);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void SuperSelector::onTextChanged(const QString &text)
+{
+    // Every change waits its own pause; only the change that ends the last pending one searches.
+    ++m_pendingChanges;
+    const QPointer<SuperSelector> self(this);
+    auto ended = [self, text] {
+        if (!self)
+            return;
+        if (--self->m_pendingChanges == 0 && !text.isEmpty())
+            self->getList(true, text);
+    };
+    if (startPause)
+        startPause(kSearchPauseMs, this, std::move(ended));
+    else
+        QTimer::singleShot(kSearchPauseMs, this, std::move(ended));
+    if (text.isEmpty())
+        getList(true, QString());
+    redraw();
+}
+
+QCoro::Task<void> SuperSelector::getList(bool reset, std::optional<QString> searchStr)
+{
+    if (searchStr)
+        m_searchText = *searchStr;
+    const std::optional<int> page = m_paging.start(reset);
+    if (!page) {
+        redraw();
+        co_return;
+    }
+    if (reset) {
+        m_records.clear();
+        m_list->clearRows();
+    }
+    redraw();
+    Json query = m_options.extraParams.is_object() ? m_options.extraParams : Json::object();
+    query["page"] = *page;
+    query["page_size"] = m_paging.pageSize;
+    if (!m_searchText.isEmpty())
+        query["q"] = m_searchText.toStdString();
+    const QPointer<SuperSelector> self(this);
+    const ApiAnswer<Json> answer = co_await apiRequest<Json>(Method::GET, m_options.apiPath, std::move(query));
+    if (!self)
+        co_return;
+    // A reset asked for meanwhile overtakes this answer: nothing of it is shown.
+    if (m_paging.arrived()) {
+        const QList<Json> received = dataRows(answer);
+        if (received.isEmpty()) {
+            m_paging.noMore = true; // a failure too: scrolling asks no more until the next reset
+            redraw();
+        } else {
+            appendRecords(received);
+        }
+    } else {
+        redraw();
+    }
+    if (m_paging.takeReset())
+        co_await getList(true);
+}
+
+void SuperSelector::appendRecords(const QList<Json> &received)
+{
+    m_paging.advance(int(received.size()));
+    QList<SelectorRowView> rows;
+    rows.reserve(received.size());
+    for (const Json &record : received) {
+        // Only records can be drawn and chosen; anything else in the answer is passed over.
+        if (!record.is_object())
+            continue;
+        m_records.push_back(record);
+        rows.append(viewOf(record));
+    }
+    m_list->appendRows(rows);
+    redraw();
+}
+
+SelectorRowView SuperSelector::viewOf(const Json &record) const
+{
+    SelectorRowView view;
+    view.shown = m_options.itemBuilder ? m_options.itemBuilder(record, m_searchText)
+                                       : UiSelectorRow{memberText(record, m_options.nameKey), QString()};
+    if (!m_options.stateKey.isEmpty()) {
+        const Json *state = memberOf(record, m_options.stateKey);
+        view.stopped = state && state->is_number() && *state == 0;
+    }
+    return view;
+}
+
+bool SuperSelector::isSelected(const Json &record) const
+{
+    return std::any_of(m_selectItemList.begin(), m_selectItemList.end(),
+                       [&](const Json &s) { return sameMember(s, record, m_options.idKey); });
+}
+
+void SuperSelector::redraw()
+{
+    const bool boxEmpty = m_searchBox->text().isEmpty();
+    m_searchSection->setVisible(boxEmpty && !m_recentSearches.isEmpty());
+    m_visitSection->setVisible(boxEmpty && m_options.showRecent && m_searchText.isEmpty() && !m_recentVisits.isEmpty());
+    if (m_searchSection->isVisibleTo(this))
+        rebuildSearchChips();
+    if (m_visitSection->isVisibleTo(this))
+        rebuildVisitChips();
+    const bool showList = !m_records.empty() || !m_options.onAdd || m_paging.loading;
+    m_body->setCurrentIndex(showList ? 0 : 1);
+    m_addText->setText(tt(QStringLiteral("新增")) + QStringLiteral("：") + m_searchBox->text());
+    m_list->footer()->setState(m_paging.noMore, m_paging.loading, int(m_records.size()));
+    if (m_confirmText)
+        m_confirmText->setText(ttArgs(QStringLiteral("已选%s个"), {QString::number(m_selectItemList.size())}));
+    m_list->viewport()->update();
+}
+
+void SuperSelector::rebuildSearchChips()
+{
+    statepage::clearLayout(m_searchChips->layout());
+    auto *row = static_cast<QHBoxLayout *>(m_searchChips->layout());
+    for (const QString &text : std::as_const(m_recentSearches)) {
+        const bool lit = text == m_searchText;
+        ExIconButton::Params chip;
+        chip.text = styledLabel(text, m_style.chipTextSize, QFont::Normal, lit ? QColor(Qt::white) : m_style.text);
+        chip.backgroundColor = lit ? m_style.primary : m_style.chip;
+        chip.borderRadius = CornerRadii::all(m_style.chipHeight / 2.0);
+        chip.padding = QMargins(5, 0, 5, 0);
+        chip.height = m_style.chipHeight;
+        chip.onPressed = [this, text, lit] { getList(true, lit ? QString() : text); };
+        auto *button = new ExIconButton(std::move(chip));
+        button->setObjectName(QStringLiteral("searchChip"));
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    m_searchChips->adjustSize();
+}
+
+void SuperSelector::rebuildVisitChips()
+{
+    statepage::clearLayout(m_visitChips->layout());
+    for (const Json &visit : std::as_const(m_recentVisits)) {
+        const bool chosen = isSelected(visit);
+        ExIconButton::Params chip;
+        const QString name = memberText(visit, m_options.nameKey) + (chosen ? QStringLiteral(" √") : QString());
+        chip.text = styledLabel(name, m_style.chipTextSize, chosen ? QFont::Bold : QFont::Normal,
+                                chosen ? m_style.primary : m_style.text);
+        chip.backgroundColor = m_style.chip;
+        chip.borderRadius = CornerRadii::all(m_style.chipHeight / 2.0);
+        chip.padding = QMargins(5, 0, 5, 0);
+        chip.height = m_style.chipHeight;
+        chip.onPressed = [this, visit] { chooseRecentVisit(visit); };
+        auto *button = new ExIconButton(std::move(chip));
+        button->setObjectName(QStringLiteral("visitChip"));
+        m_visitChips->layout()->addWidget(button);
+    }
+}
+
+void SuperSelector::storeSearches()
+{
+    if (!m_options.recentKey.isEmpty())
+        Prefs::getInstance().putString(m_options.recentKey + kSearchSuffix, m_recentSearches.join(QLatin1Char(',')));
+}
+
+void SuperSelector::saveRecentList(const Json &record, const QString &search)
+{
+    if (!record.is_object())
+        return;
+    const int keep = qMax(1, m_options.maxRecent);
+    if (!search.isEmpty()) {
+        m_recentSearches.removeAll(search);
+        m_recentSearches.prepend(search);
+        if (m_recentSearches.size() > keep)
+            m_recentSearches.removeLast();
+        storeSearches();
+    }
+    // Visits are told apart by "id", whatever identifies the records of the list.
+    const QString id = QStringLiteral("id");
+    const auto same = std::find_if(m_recentVisits.begin(), m_recentVisits.end(),
+                                   [&](const Json &v) { return sameMember(v, record, id); });
+    if (same != m_recentVisits.end())
+        m_recentVisits.erase(same);
+    m_recentVisits.prepend(record);
+    if (m_recentVisits.size() > keep)
+        m_recentVisits.resize(keep);
+    if (!m_options.recentKey.isEmpty())
+        Prefs::getInstance().putObjectList(m_options.recentKey, m_recentVisits);
+}
+
+void SuperSelector::chooseRow(Json record)
+{
+    if (m_closed)
+        return;
+    if (m_options.onSelect) {
+        saveRecentList(record, m_searchText);
+        m_options.onSelect(record, records());
+        return;
+    }
+    if (m_options.multiple) {
+        const auto it = std::find_if(m_selectItemList.begin(), m_selectItemList.end(),
+                                     [&](const Json &s) { return sameMember(s, record, m_options.idKey); });
+        if (it == m_selectItemList.end())
+            m_selectItemList.append(record);
+        else
+            m_selectItemList.erase(it);
+        redraw();
+        return;
+    }
+    saveRecentList(record, m_searchText);
+    close(QVariant::fromValue(record));
+}
+
+QCoro::Task<std::optional<Json>> SuperSelector::getRecentInfo(qint64 id)
+{
+    Json query = m_options.extraParams.is_object() ? m_options.extraParams : Json::object();
+    query[m_options.idKey.toStdString()] = id;
+    query["page"] = 1;
+    query["page_size"] = 1;
+    const ApiAnswer<Json> answer = co_await apiRequest<Json>(Method::GET, m_options.apiPath, std::move(query));
+    const QList<Json> rows = dataRows(answer);
+    if (rows.isEmpty() || !rows.first().is_object())
+        co_return std::nullopt;
+    co_return rows.first();
+}
+
+QCoro::Task<void> SuperSelector::chooseRecentVisit(Json visit)
+{
+    const Json *id = memberOf(visit, m_options.idKey);
+    // An id that is no integer cannot be asked for: the record counts as gone.
+    std::optional<Json> fresh;
+    if (id && id->is_number_integer()) {
+        const QPointer<SuperSelector> self(this);
+        fresh = co_await getRecentInfo(id->get<qint64>());
+        if (!self)
+            co_return;
+    }
+    if (!fresh) {
+        uiToast(tt(QStringLiteral("所选项已删除或权限限制")));
+        co_return;
+    }
+    const Json *status = memberOf(*fresh, QStringLiteral("status"));
+    if (status && status->is_number() && *status == 0) {
+        uiToast(tt(QStringLiteral("所选项已停用")));
+        co_return;
+    }
+    chooseRow(*fresh);
+}
+
+QCoro::Task<void> SuperSelector::scanCode()
+{
+    const QPointer<SuperSelector> self(this);
+    const QString code = co_await PermissionUtil::scan();
+    if (!self)
+        co_return;
+    m_searchBox->setText(code);
+    takeFocusAway();
+    co_await getList(true, code);
+}
+
+void SuperSelector::confirmMultiple()
+{
+    if (m_closed)
+        return;
+    Json chosen = Json::array();
+    for (const Json &record : std::as_const(m_selectItemList)) {
+        saveRecentList(record, m_searchText);
+        chosen.push_back(record);
+    }
+    close(QVariant::fromValue(chosen));
+}
+
+QCoro::Task<void> SuperSelector::clearSelection()
+{
+    const QPointer<SuperSelector> self(this);
+    const bool yes = co_await showConfirmDialog(tt(QStringLiteral("确认清空当前所有选择吗?")));
+    if (!self || !yes)
+        co_return;
+    m_selectItemList.clear();
+    redraw();
+}
+
+void SuperSelector::close(const QVariant &result)
+{
+    if (m_closed)
+        return;
+    // The page closes itself only while it is the top screen: never one opened over it.
+    auto *nav = qobject_cast<RouteNavigator *>(parentWidget());
+    ERP_ASSERT(nav && nav->top() == this, return );
+    m_closed = true;
+    Routes::inst().back(result);
 }

@@ -23,6 +23,9 @@ const QHash<int, char16_t> &table()
         {59136, 0xE5C9},  // clear the field: cancel
         {59148, 0xE5CC},  // open the chooser: chevron_right
         {59260, 0xE8B6},  // search: search
+        {0xE645, 0xE3C2}, // scan a code: crop_free
+        {0xE61A, 0xE5CA}, // chosen: check
+        {0xE70A, 0xE872}, // clear a list: delete
         {0xE782, 0xE5CF}, // open a combo list: expand_more
         {0xE7B0, 0xE25A}, // pin to the top: vertical_align_top
         {0xE7DB, 0xF10D}, // pinned: push_pin
