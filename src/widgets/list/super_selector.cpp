@@ -492,6 +492,21 @@ void SuperSelector::buildTitleBar(QVBoxLayout *root)
     root->addWidget(bar);
 }
 
+QHBoxLayout *SuperSelector::sectionHeader(const QString &title, const QString &binName, std::function<void()> onClear)
+{
+    auto *header = new QHBoxLayout;
+    header->addWidget(styledLabel(title, 14.2, QFont::Bold, m_style.text));
+    header->addStretch(1);
+    ExIconButton::Params bin;
+    bin.icon = kBinGlyph;
+    bin.color = m_style.caption;
+    bin.onPressed = std::move(onClear);
+    auto *binButton = new ExIconButton(std::move(bin));
+    binButton->setObjectName(binName);
+    header->addWidget(binButton);
+    return header;
+}
+
 QWidget *SuperSelector::buildRecentSearches()
 {
     m_searchSection = new QWidget;
@@ -499,21 +514,11 @@ QWidget *SuperSelector::buildRecentSearches()
     auto *col = new QVBoxLayout(m_searchSection);
     col->setContentsMargins(m_style.rowPadding, 8, m_style.rowPadding, 8);
     col->setSpacing(6);
-    auto *header = new QHBoxLayout;
-    header->addWidget(styledLabel(tt(QStringLiteral("最近搜索")), 14.2, QFont::Bold, m_style.text));
-    header->addStretch(1);
-    ExIconButton::Params bin;
-    bin.icon = kBinGlyph;
-    bin.color = m_style.caption;
-    bin.onPressed = [this] {
+    col->addLayout(sectionHeader(tt(QStringLiteral("最近搜索")), QStringLiteral("clearRecentSearches"), [this] {
         m_recentSearches.clear();
         storeSearches();
         redraw();
-    };
-    auto *binButton = new ExIconButton(std::move(bin));
-    binButton->setObjectName(QStringLiteral("clearRecentSearches"));
-    header->addWidget(binButton);
-    col->addLayout(header);
+    }));
     m_searchChips = new QWidget;
     auto *row = new QHBoxLayout(m_searchChips);
     row->setContentsMargins(0, 0, 0, 0);
@@ -535,21 +540,11 @@ QWidget *SuperSelector::buildRecentVisits()
     auto *col = new QVBoxLayout(m_visitSection);
     col->setContentsMargins(m_style.rowPadding, 8, m_style.rowPadding, 10);
     col->setSpacing(6);
-    auto *header = new QHBoxLayout;
-    header->addWidget(styledLabel(tt(QStringLiteral("最近访问")), 14.2, QFont::Bold, m_style.text));
-    header->addStretch(1);
-    ExIconButton::Params bin;
-    bin.icon = kBinGlyph;
-    bin.color = m_style.caption;
-    bin.onPressed = [this] {
+    col->addLayout(sectionHeader(tt(QStringLiteral("最近访问")), QStringLiteral("clearRecentVisits"), [this] {
         m_recentVisits.clear();
         Prefs::getInstance().putObjectList(m_options.recentKey, {});
         redraw();
-    };
-    auto *binButton = new ExIconButton(std::move(bin));
-    binButton->setObjectName(QStringLiteral("clearRecentVisits"));
-    header->addWidget(binButton);
-    col->addLayout(header);
+    }));
     m_visitChips = new QWidget;
     new WrapLayout(m_style.chipSpacing, m_style.chipSpacing, m_visitChips);
     col->addWidget(m_visitChips);

@@ -20,6 +20,7 @@
 
 class ExIconButton;
 class ListFooter;
+class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
 class TextEditor;
@@ -171,6 +172,8 @@ protected:
 
 private:
     void buildTitleBar(class QVBoxLayout *root);
+    // A recent section's header: its bold title and the bin button that clears it.
+    QHBoxLayout *sectionHeader(const QString &title, const QString &binName, std::function<void()> onClear);
     QWidget *buildRecentSearches();
     QWidget *buildRecentVisits();
     QWidget *buildNotFound();
