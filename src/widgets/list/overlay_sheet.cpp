@@ -101,7 +101,7 @@ public:
                 m_cover->setScale(v.toReal());
         });
         connect(m_grow, &QVariantAnimation::finished, this, [this] {
-            delete m_cover;
+            dropCover();
             m_grow = nullptr;
             if (QGraphicsEffect *shadow = graphicsEffect())
                 shadow->setEnabled(true);
@@ -113,7 +113,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *) override { place(); }
-    void hideEvent(QHideEvent *) override { delete m_cover; }
+    void hideEvent(QHideEvent *) override { dropCover(); }
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
@@ -124,6 +124,17 @@ protected:
     }
 
 private:
+    // The cover is the window's child, a sibling of the card: it goes later, never at once, as the
+    // card is hidden while the window goes through its children (hiding or closing them).
+    void dropCover()
+    {
+        if (!m_cover)
+            return;
+        m_cover->hide();
+        m_cover->deleteLater();
+        m_cover = nullptr;
+    }
+
     void place()
     {
         move(opensLeft(m_corner) ? m_at.x() - width() : m_at.x(), opensUp(m_corner) ? m_at.y() - height() : m_at.y());

@@ -188,3 +188,28 @@ TEST_F(OverlaySheetTest, APressBesideClosesAndReachesTheControlBelow)
 }
 
 } // namespace
+
+// A field that closes its panel when it is hidden, as the combo selector does. The window can go
+// while the panel still grows; the window then hides its children one by one, and the panel's
+// cover (a sibling) must not be deleted under it.
+TEST_F(OverlaySheetTest, AWindowThatGoesWhileItsPanelGrowsTakesThePanelWithIt)
+{
+    class ClosesOnHide : public QWidget
+    {
+    public:
+        ClosesOnHide(OverlayEntrySheet &sheet, QWidget *parent) : QWidget(parent), m_sheet(sheet) {}
+
+    protected:
+        void hideEvent(QHideEvent *) override { m_sheet.close(); }
+
+    private:
+        OverlayEntrySheet &m_sheet;
+    };
+    (new ClosesOnHide(m_sheet, m_window.get()))->show();
+    OverlayEntrySheet::Options o;
+    o.durationMs = 60000;
+    m_sheet.show(redPanel(), m_window.get(), global(QPoint(10, 10)), o);
+    ASSERT_NE(m_sheet.growAnimation(), nullptr);
+    m_window.reset();
+    EXPECT_EQ(m_sheet.panel(), nullptr);
+}
