@@ -14,7 +14,7 @@
 
 class QWidget;
 
-// Small dialogs that ask for one kind of choice: bill types, a specification, any content as a
+// Small dialogs that ask for one kind of choice: bill types, a pack size, any content as a
 // side drawer. Each answers through the value its dialog closes with; none (closed without a
 // choice) and an empty list differ.
 
@@ -53,7 +53,7 @@ QCoro::Task<std::optional<QList<BlockData>>> showTopBlockDialog();
 
 struct SpecInputArgs
 {
-    bool defSpec = false; // the unit's default specification
+    bool defSpec = false; // the unit's default pack size
 };
 
 struct SpecInputAnswer
@@ -64,7 +64,7 @@ struct SpecInputAnswer
     bool operator==(const SpecInputAnswer &) const = default;
 };
 
-// A specification name and, for a several-package unit (unitType 3) whose specification is not
+// A pack size name and, for a several-package unit (unitType 3) whose pack size is not
 // the default one, its rate in the unit (unitName). Answers none when closed without confirming.
 QCoro::Task<std::optional<SpecInputAnswer>> showSpecInputDialog(QString unitName, QString specName, double unitRate,
                                                                 int unitType, SpecInputArgs args = {});

@@ -377,7 +377,7 @@ TEST_F(TopBlocks, TicksStayOnTheFirmsRecordsWhenClosedWithoutConfirming)
     EXPECT_TRUE(empty->isEmpty());
 }
 
-// ---- specification input
+// ---- pack size input
 
 enum class Confirm
 {
