@@ -6,34 +6,13 @@ Only the standard library is used; shapes are rendered with 4x supersampling. Th
 at 16 to 24 pixels, so it is drawn at 72 for sharp high-density screens.
 """
 import os
-import struct
-import zlib
+
+from raster import near_segment, png
 
 SIZE = 72
 SS = 4
 RED = (0xF4, 0x43, 0x36)
 WHITE = (0xFF, 0xFF, 0xFF)
-
-
-def png(path, pixels, w, h):
-    raw = b"".join(b"\x00" + bytes(pixels[y * w * 4:(y + 1) * w * 4]) for y in range(h))
-
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
-
-
-def near_segment(x, y, a, b, half):
-    (ax, ay), (bx, by) = a, b
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
-    px, py = ax + t * dx, ay + t * dy
-    return (x - px) ** 2 + (y - py) ** 2 <= half * half
 
 
 def draw():

@@ -5,24 +5,11 @@ Run from the repository root: python3 tools/images/draw_placeholders.py
 Only the standard library is used; shapes are rendered with 4x supersampling.
 """
 import os
-import struct
-import zlib
+
+from raster import near_segment, png
 
 SIZE = 200
 SS = 4
-
-
-def png(path, pixels, w, h):
-    raw = b"".join(b"\x00" + bytes(pixels[y * w * 4:(y + 1) * w * 4]) for y in range(h))
-
-    def chunk(kind, data):
-        c = kind + data
-        return struct.pack(">I", len(data)) + c + struct.pack(">I", zlib.crc32(c) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(data)
 
 
 def inside_round_rect(x, y, x0, y0, x1, y1, r):
@@ -43,14 +30,6 @@ def inside_polygon(x, y, pts):
             c = not c
         j = i
     return c
-
-
-def near_segment(x, y, a, b, half):
-    (ax, ay), (bx, by) = a, b
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)))
-    px, py = ax + t * dx, ay + t * dy
-    return (x - px) ** 2 + (y - py) ** 2 <= half * half
 
 
 def draw(tile, top, side, line):
