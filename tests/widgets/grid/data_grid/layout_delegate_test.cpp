@@ -19,7 +19,7 @@ protected:
 
 TEST_F(LayoutDelegateTest, TallHeaderGetsAtMostFortyPercentAndRowsReachTheBottomWithoutFooter)
 {
-    settings.callbacks.createHeader = [](DataGridStateManager &) -> QObject * { return nullptr; };
+    settings.callbacks.createHeader = [](DataGridStateManager &) -> QWidget * { return nullptr; };
     buildText(3, 1);
     DataGridLayoutDelegate d(*sm);
     auto rects = d.layout(QSizeF(800, 500), {{N::Header, fixed(800, 2000)},

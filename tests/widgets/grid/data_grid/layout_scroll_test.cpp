@@ -39,7 +39,7 @@ TEST_F(LayoutScrollTest, HeightsFollowHeaderFooterAndFilterRow)
     buildText(2, 1);
     EXPECT_EQ(sm->layoutState().headerHeight(), 0);
     EXPECT_EQ(sm->layoutState().footerHeight(), 0);
-    settings.callbacks.createHeader = [](DataGridStateManager &) -> QObject * { return nullptr; };
+    settings.callbacks.createHeader = [](DataGridStateManager &) -> QWidget * { return nullptr; };
     settings.configuration.enableSumFooter = true;
     buildText(2, 1);
     EXPECT_EQ(sm->layoutState().headerHeight(), 31);

@@ -42,7 +42,11 @@ public:
     bool isEmpty() const { return length() == 0; }
     const T &operator[](int index) const { return (*m_list)[size_t(toOriginalIndex(index))]; }
     const T &at(int index) const { return (*this)[index]; }
-    void set(int index, T item) { (*m_list)[size_t(toOriginalIndex(index))] = std::move(item); }
+    void set(int index, T item)
+    {
+        (*m_list)[size_t(toOriginalIndex(index))] = std::move(item);
+        ++m_revision;
+    }
     std::vector<T> toVector() const
     {
         std::vector<T> out;
@@ -76,10 +80,17 @@ public:
     }
     bool hasFilter() const { return bool(m_filter); }
     const Filter &filter() const { return m_filter; }
-    void setFilterRange(std::optional<FilteredListRange> range) { m_range = range; }
+    void setFilterRange(std::optional<FilteredListRange> range)
+    {
+        m_range = range;
+        ++m_revision;
+    }
     const std::optional<FilteredListRange> &filterRange() const { return m_range; }
     bool hasRange() const { return m_range.has_value(); }
     int filteredLength() const { return int(m_filtered.size()); }
+    // Grows at every change of the view (items, order, filter, range), so a watcher can tell a
+    // changed list without keeping a copy of it.
+    quint64 revision() const { return m_revision; }
 
     // ---- the underlying list
     int originalLength() const { return int(m_list->size()); }
@@ -209,6 +220,7 @@ private:
     }
     void updateFilteredList()
     {
+        ++m_revision;
         m_filtered.clear();
         if (!m_filter)
             return;
@@ -223,4 +235,5 @@ private:
     Filter m_filter;
     std::optional<FilteredListRange> m_range;
     std::vector<int> m_filtered;
+    quint64 m_revision = 0;
 };

@@ -13,6 +13,7 @@
 #include <optional>
 
 class DataGridStateManager;
+class QWidget;
 struct DataKeyManagerEvent;
 
 // The owner's callbacks; one that is not given is never called.
@@ -26,7 +27,7 @@ struct DataGridCallbacks
     std::function<void(const DataGridOnRowDoubleTapEvent &)> onRowDoubleTap;
     std::function<void(const DataGridOnRowSecondaryTapEvent &)> onRowSecondaryTap;
     // Builds the header above the column titles; the view places what it returns.
-    std::function<QObject *(DataGridStateManager &)> createHeader;
+    std::function<QWidget *(DataGridStateManager &)> createHeader;
     std::function<QColor(const DataRowColorContext &)> rowColorCallback;
     // Asked before the grid handles a key; the grid acts only on a true answer.
     std::function<QCoro::Task<bool>(const DataKeyManagerEvent &)> onKeyPressed;

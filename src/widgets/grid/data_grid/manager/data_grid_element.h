@@ -3,6 +3,8 @@
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -40,7 +42,7 @@ public:
     DataGridStateManager *stateManager() const { return m_stateManager.get(); }
     DataGridKeyManager *keyManager() const { return m_keyManager.get(); }
     DataGridEventManager *eventManager() const { return m_eventManager.get(); }
-    QObject *header() const { return m_header; }
+    QWidget *header() const { return m_header; }
     QString sumTotalText() const;
     // Asked to rebuild the whole element; the view connects it.
     std::function<void()> onRefreshGrid;
@@ -53,7 +55,7 @@ private:
     std::unique_ptr<DataGridKeyManager> m_keyManager;
     std::unique_ptr<DataGridEventManager> m_eventManager;
     std::vector<std::function<void()>> m_disposers;
-    QObject *m_header = nullptr;
+    QPointer<QWidget> m_header;
     bool m_started = false;
     bool m_disposed = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

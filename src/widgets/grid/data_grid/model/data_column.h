@@ -3,17 +3,24 @@
 #include "widgets/grid/data_grid/model/data_column_type.h"
 #include "widgets/grid/data_grid/model/data_key.h"
 
+#include <QColor>
 #include <QMargins>
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class DataCell;
 class DataRow;
 class DataFocusNode;
+class DataGridStateManager;
+class QPainter;
+class QWidget;
+struct DataColumn;
 struct DataColumnGroup;
 
 enum class DataColumnSort
@@ -47,6 +54,33 @@ enum class DataFilterKind
     LessThan,
     LessThanOrEqualTo
 };
+
+// What a column's renderer is given for one cell.
+struct DataColumnRendererContext
+{
+    DataColumn *column = nullptr;
+    int rowIdx = 0;
+    DataRow *row = nullptr;
+    DataCell *cell = nullptr;
+};
+
+// What a renderer shows in a cell: one line of styled text, and optionally its own drawing over
+// the cell's box (a badge). Renderers are painted, so scrolling never builds widgets for them.
+struct DataCellView
+{
+    QString text;
+    std::optional<QColor> color;
+    std::optional<double> fontSize;
+    bool bold = false;
+    bool italic = false;
+    std::optional<DataColumnTextAlign> align; // none: the column's own alignment
+    QString toolTip;
+    std::function<void(QPainter &, const QRectF &box)> paint;
+};
+
+// An input rule of a text editor: from the text before a user's edit and the text after it, the
+// text the field keeps.
+using DataInputFormatter = std::function<QString(const QString &oldText, const QString &newText)>;
 
 // One column. The owner builds it; the grid changes its per-column state fields in place.
 struct DataColumn : std::enable_shared_from_this<DataColumn>
@@ -88,6 +122,17 @@ struct DataColumn : std::enable_shared_from_this<DataColumn>
     bool skipCalc = false;
     std::optional<QString> hintText;
     QString toolTip;
+
+    // How the view shows the column; each is optional.
+    std::function<DataCellView(const DataColumnRendererContext &)> renderer;
+    // A widget laid over the cell (badges, buttons); made when the cell is built.
+    std::function<QWidget *(DataCell &, DataGridStateManager &)> additionalWidget;
+    // Replaces the title text.
+    std::function<QWidget *(DataColumn &)> titleWidget;
+    // One item of a select column's list, marked when it is the selected one.
+    std::function<QWidget *(const QVariantMap &item, bool selected)> selectItemBuilder;
+    // The text editor's own input rules, applied to the user's edits in order.
+    std::vector<DataInputFormatter> inputFormatter;
 
     // Per-column state.
     DataKey key;

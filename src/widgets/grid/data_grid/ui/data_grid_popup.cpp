@@ -1,0 +1,5 @@
+#include "widgets/grid/data_grid/ui/data_grid_popup.h"
+
+void openDataGridFilterPopup(DataGridStateManager &, QWidget *, const DataColumnPtr &)
+{
+}
