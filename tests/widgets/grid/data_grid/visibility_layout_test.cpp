@@ -55,11 +55,15 @@ TEST_F(VisibilityLayoutTest, ChildrenTouchingEitherEdgeAreBuiltAndSmallScrollsBu
     EXPECT_EQ(created, 9);
 
     const Probe *first = l->find("0");
+    // The first scroll notification learns the scroll extent; within the built range nothing is
+    // built or removed, and the children keep their identity.
     offset = 50;
-    EXPECT_FALSE(l->scrollListener()); // within the built range: no rebuild
-    EXPECT_EQ(l->rebuildCount(), 0);
+    l->scrollListener();
     EXPECT_EQ(created, 9);
+    EXPECT_EQ(l->built().size(), 9u);
     EXPECT_EQ(l->find("0"), first);
+    offset = 60;
+    EXPECT_FALSE(l->scrollListener());
 
     // One step past the last built child's end rebuilds: the new child is built, the kept ones
     // keep their identity, the one that left is gone.
@@ -80,12 +84,12 @@ TEST_F(VisibilityLayoutTest, KeepAliveChildStaysBuiltUntilItLetsGo)
     l->scrollListener();
     EXPECT_EQ(l->find("0"), kept);
     EXPECT_EQ(ids(*l).front(), "0");
-    EXPECT_EQ(ids(*l)[1], "20");
+    EXPECT_EQ(ids(*l)[1], "19"); // its end touches the window's start
 
     children[0].keepAlive = false;
     l->update(children, Qt::LeftToRight);
     EXPECT_EQ(l->find("0"), nullptr);
-    EXPECT_EQ(ids(*l).front(), "20");
+    EXPECT_EQ(ids(*l).front(), "19");
 }
 
 TEST_F(VisibilityLayoutTest, AWiderColumnFailsTheExtentTestWithoutAScroll)

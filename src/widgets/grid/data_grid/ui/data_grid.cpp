@@ -52,6 +52,38 @@ private:
     const DataGridLayoutDelegate &m_layout;
     QString m_text;
 };
+
+// Holds the owner's header: it takes the height the header asks for, at most what the layout
+// allows, and clips a header that wants more.
+class HeaderBox : public DataGridPart
+{
+public:
+    HeaderBox(QWidget *header, QWidget *parent) : DataGridPart(parent), m_header(header)
+    {
+        header->setParent(this);
+        header->show();
+    }
+    QSizeF measure(const QSizeF &maxSize) const override
+    {
+        if (!m_header)
+            return QSizeF(maxSize.width(), 0);
+        const int w = int(maxSize.width());
+        const double h = m_header->hasHeightForWidth() ? m_header->heightForWidth(w)
+                                                       : std::max(m_header->sizeHint().height(),
+                                                                  m_header->minimumSizeHint().height());
+        return QSizeF(maxSize.width(), std::clamp(h, 0.0, maxSize.height()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (m_header)
+            m_header->setGeometry(0, 0, width(), std::max(height(), m_header->minimumHeight()));
+    }
+
+private:
+    QPointer<QWidget> m_header;
+};
 } // namespace
 
 // The grid frame's one-pixel border, drawn over the parts so that they may reach the grid's edges.
@@ -144,8 +176,6 @@ DataGrid::DataGrid(DataGridSettings settings, QWidget *emptyView, QWidget *paren
     };
     if (emptyView)
         emptyView->setParent(this);
-    if (QWidget *header = m_element->header())
-        header->setParent(this);
     m_frame = new Frame(this);
     build();
     m_watch = std::make_unique<Watch>(g, *this);
@@ -229,7 +259,7 @@ void DataGrid::build()
     if (header) {
         wanted.emplace_back(N::HeaderDivider,
                             [&] { return new DataShadowLine(Qt::Horizontal, false, style.gridBorderColor, false, this); });
-        wanted.emplace_back(N::Header, [&] { return m_element->header(); });
+        wanted.emplace_back(N::Header, [&] { return new HeaderBox(m_element->header(), this); });
     }
     if (footer) {
         wanted.emplace_back(N::Footer, [&] { return new DataSumFooter(g, this); });
@@ -257,8 +287,6 @@ void DataGrid::build()
         if (!w)
             continue;
         w->hide();
-        if (w == m_element->header())
-            continue;
         w->deleteLater();
         m_retired.push_back(w);
     }
@@ -275,7 +303,9 @@ void DataGrid::build()
 
 void DataGrid::layoutParts()
 {
-    if (m_disposing || !stateManager())
+    // Laid out only at its real size: a layout at the size of a widget not yet shown would decide
+    // that the frozen columns do not fit, and they would stay unfrozen for good.
+    if (m_disposing || !isVisible())
         return;
     DataGridStateManager &g = *stateManager();
     g.layoutState().textDirection = layoutDirection();
@@ -283,14 +313,7 @@ void DataGrid::layoutParts()
     for (auto &[name, w] : m_parts) {
         if (!w)
             continue;
-        QPointer<QWidget> widget = w;
-        if (name == N::Header) {
-            measures[name] = [widget](const QSizeF &max, bool) {
-                const double h = widget->hasHeightForWidth() ? widget->heightForWidth(int(max.width()))
-                                                              : widget->sizeHint().height();
-                return QSizeF(max.width(), std::max(0.0, h));
-            };
-        } else if (auto *part = dynamic_cast<DataGridPart *>(w.data())) {
+        if (auto *part = dynamic_cast<DataGridPart *>(w.data())) {
             measures[name] = [part](const QSizeF &max, bool) { return part->measure(max); };
         }
     }
@@ -356,6 +379,12 @@ void DataGrid::keyReleaseEvent(QKeyEvent *event)
 
 void DataGrid::resizeEvent(QResizeEvent *)
 {
+    layoutParts();
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
     layoutParts();
 }
 
