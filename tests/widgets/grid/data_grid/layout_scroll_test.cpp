@@ -98,3 +98,21 @@ TEST_F(LayoutScrollTest, OverscrolledBodyAnimatesBackOnTheNextViewportUpdate)
         EXPECT_EQ(footer->offset(), to);
     }
 }
+
+TEST_F(LayoutScrollTest, ResizingTellsEveryHorizontalPartToReReadItsPosition)
+{
+    buildText(3, 1);
+    layout(800, 300);
+    attachBody();
+    auto titles = sm->scrollState().scroll()->horizontal.addAndGet();
+    titles->attach(AxisDirection::Right);
+    int bodyHeard = 0, titlesHeard = 0;
+    QObject::connect(bodyH->position(), &DataScrollPosition::pixelsChanged, [&] { ++bodyHeard; });
+    QObject::connect(titles->position(), &DataScrollPosition::pixelsChanged, [&] { ++titlesHeard; });
+    sm->visibilityLayoutState().updateVisibilityLayout();
+    EXPECT_EQ(bodyHeard + titlesHeard, 0);
+    sm->layoutState().notifyResizingListeners();
+    EXPECT_EQ(bodyHeard, 1);
+    EXPECT_EQ(titlesHeard, 1);
+    EXPECT_EQ(bodyH->offset(), 0); // re-read, not moved
+}

@@ -528,3 +528,31 @@ TEST_F(ScrollbarWidgetTest, ADarkThemeGivesAWhiteBar)
     EXPECT_EQ(host->bar->painter().color(), QColor(255, 255, 255, 0x80));
     setCurrentTheme(before);
 }
+
+TEST_F(ScrollbarWidgetTest, AReleaseThatWentElsewhereGivesTheRowsTheirEventsBack)
+{
+    auto host = makeHost();
+    showBar(*host);
+    const QPoint thumb = thumbCentre(*host);
+    // A held thumb whose release never came: the next left press is the rows' again.
+    QTest::mousePress(host.get(), Qt::LeftButton, {}, thumb);
+    clock.advance(DataScrollbar::kHoldMs);
+    EXPECT_TRUE(host->bar->isThumbDragged());
+    QTest::mousePress(host.get(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_FALSE(host->bar->isThumbDragged());
+    EXPECT_EQ(host->presses, 1);
+    QTest::mouseRelease(host.get(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(host->releases, 1);
+    // Likewise a move with no button held.
+    QTest::mousePress(host.get(), Qt::LeftButton, {}, thumb);
+    clock.advance(DataScrollbar::kHoldMs);
+    EXPECT_TRUE(host->bar->isThumbDragged());
+    QMouseEvent free(QEvent::MouseMove, QPointF(100, 120), host->mapToGlobal(QPointF(100, 120)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(host.get(), &free);
+    EXPECT_FALSE(host->bar->isThumbDragged());
+    EXPECT_EQ(host->moves, 1);
+    EXPECT_EQ(host->vertical()->pixels(), 93);
+    EXPECT_TRUE(host->bar->isFadeOutPending());
+    QTest::mouseRelease(host.get(), Qt::LeftButton, {}, QPoint(100, 120));
+}

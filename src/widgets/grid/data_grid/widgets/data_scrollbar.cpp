@@ -231,11 +231,15 @@ DataScrollbar::DataScrollbar(Params params, GridScheduler &scheduler, QWidget *p
 
 DataScrollbar::~DataScrollbar()
 {
+    // Ending a running drag tells the positions' listeners; this bar is not one of them any more.
+    for (const QMetaObject::Connection &c : m_connections)
+        disconnect(c);
+    m_connections.clear();
+    m_painter.onChanged = nullptr;
+    m_drag.reset();
     cancelFadeOut();
     if (m_holdTimer)
         m_scheduler.cancelTimer(m_holdTimer);
-    m_painter.onChanged = nullptr;
-    m_drag.reset();
 }
 
 void DataScrollbar::setParams(Params params)
@@ -404,8 +408,13 @@ double DataScrollbar::alongAxis(const QPointF &local) const
 
 bool DataScrollbar::handleMousePress(QMouseEvent *event)
 {
-    if (m_pointerTaken)
-        return true;
+    if (m_pointerTaken) {
+        // A second left press means the release went elsewhere (a popup took the mouse): the
+        // old press ends here and the new one is judged afresh.
+        if (event->button() != Qt::LeftButton)
+            return true;
+        releasePointer(m_lastLocal, 0);
+    }
     if (event->button() != Qt::LeftButton)
         return false;
     const QPointF local = localOf(event);
@@ -432,6 +441,11 @@ bool DataScrollbar::handleMouseMove(QMouseEvent *event)
 {
     if (!m_pointerTaken)
         return false;
+    if (!(event->buttons() & Qt::LeftButton)) {
+        // The release went elsewhere; this move is the rows' again.
+        releasePointer(m_lastLocal, 0);
+        return false;
+    }
     const QPointF local = localOf(event);
     m_lastLocal = local;
     addVelocitySample(local);
@@ -451,9 +465,13 @@ bool DataScrollbar::handleMouseRelease(QMouseEvent *event)
 {
     if (!m_pointerTaken)
         return false;
-    if (event->button() != Qt::LeftButton)
-        return true;
-    const QPointF local = localOf(event);
+    if (event->button() == Qt::LeftButton)
+        releasePointer(localOf(event), releaseVelocity());
+    return true;
+}
+
+void DataScrollbar::releasePointer(const QPointF &local, double velocity)
+{
     m_pointerTaken = false;
     if (m_holdTimer) {
         m_scheduler.cancelTimer(m_holdTimer);
@@ -461,9 +479,8 @@ bool DataScrollbar::handleMouseRelease(QMouseEvent *event)
     }
     if (m_holdRecognised) {
         m_holdRecognised = false;
-        handleThumbPressEnd(local, releaseVelocity());
+        handleThumbPressEnd(local, velocity);
     }
-    return true;
 }
 
 void DataScrollbar::handleThumbPressStart(const QPointF &local)

@@ -167,6 +167,7 @@ private:
     void repaintBar();
     void applyThickness();
 
+    void releasePointer(const QPointF &local, double velocity);
     void handleThumbPressStart(const QPointF &local);
     void handleThumbPressUpdate(const QPointF &local);
     void handleThumbPressEnd(const QPointF &local, double velocity);
