@@ -2,6 +2,9 @@
 
 #include "util/firm_config_scope.h"
 #include "widgets/grid/data_grid/ui/data_sum_footer.h"
+#if __has_include("widgets/grid/data_grid/widgets/linked_scroll_controller_group.h")
+#include "widgets/grid/data_grid/widgets/linked_scroll_controller_group.h"
+#endif
 
 #include <QImage>
 
@@ -524,6 +527,33 @@ TEST_F(SumFooterTest, ScrollingTheBodySidewaysMovesTheFooterInTheSameFrame)
     // The label box stays at the left edge.
     EXPECT_EQ(grid->part(N::SumTotalText)->x(), 0);
 }
+
+#if __has_include("widgets/grid/data_grid/widgets/linked_scroll_controller_group.h")
+TEST_F(SumFooterTest, ABodyScrollingSidewaysCarriesTheFooterAlongWithinItsOwnExtent)
+{
+    std::vector<DataColumnPtr> cols;
+    for (int i = 0; i < 8; ++i)
+        cols.push_back(column(QStringLiteral("c%1").arg(i), DataColumnType::text(), true, 200));
+    showFooter(cols, {});
+    // The body's own controller in the horizontal group, laid out as the body rows lay theirs out.
+    std::unique_ptr<LinkedScrollController> body = sm->scrollState().scroll()->horizontal.addAndGet();
+    DataScrollPosition *position = body->attach(AxisDirection::Right);
+    position->applyViewportDimension(800);
+    position->applyContentDimensions(0, 2400);
+
+    position->jumpTo(120);
+    EXPECT_EQ(footer()->scrollPixels(), 120);
+    EXPECT_EQ(footer()->cellRect("c1").left(), 200 - 120);
+    // The user's drag on the body moves the footer with it.
+    std::unique_ptr<DataScrollPosition::Drag> drag = position->drag();
+    drag->update(-30);
+    EXPECT_EQ(footer()->scrollPixels(), 150);
+    drag->end(0);
+    // The footer's cells end where its columns end: it shows no further than its own extent.
+    position->jumpTo(1500);
+    EXPECT_EQ(footer()->scrollPixels(), 1600 - footer()->width());
+}
+#endif
 
 TEST_F(SumFooterTest, RightToLeftTheRowStartsAtTheRightEdgeAndLinesAreOnTheLeft)
 {
