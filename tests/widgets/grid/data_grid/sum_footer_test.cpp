@@ -2,9 +2,7 @@
 
 #include "util/firm_config_scope.h"
 #include "widgets/grid/data_grid/ui/data_sum_footer.h"
-#if __has_include("widgets/grid/data_grid/widgets/linked_scroll_controller_group.h")
 #include "widgets/grid/data_grid/widgets/linked_scroll_controller_group.h"
-#endif
 
 #include <QImage>
 
@@ -528,7 +526,6 @@ TEST_F(SumFooterTest, ScrollingTheBodySidewaysMovesTheFooterInTheSameFrame)
     EXPECT_EQ(grid->part(N::SumTotalText)->x(), 0);
 }
 
-#if __has_include("widgets/grid/data_grid/widgets/linked_scroll_controller_group.h")
 TEST_F(SumFooterTest, ABodyScrollingSidewaysCarriesTheFooterAlongWithinItsOwnExtent)
 {
     std::vector<DataColumnPtr> cols;
@@ -553,7 +550,6 @@ TEST_F(SumFooterTest, ABodyScrollingSidewaysCarriesTheFooterAlongWithinItsOwnExt
     position->jumpTo(1500);
     EXPECT_EQ(footer()->scrollPixels(), 1600 - footer()->width());
 }
-#endif
 
 TEST_F(SumFooterTest, RightToLeftTheRowStartsAtTheRightEdgeAndLinesAreOnTheLeft)
 {

@@ -6,10 +6,7 @@
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/ui/data_grid_paint.h"
 
-#if __has_include("widgets/grid/data_grid/widgets/linked_scroll_controller_group.h")
 #include "widgets/grid/data_grid/widgets/linked_scroll_controller_group.h"
-#define DATA_SUM_FOOTER_LINKED_CONTROLLERS 1
-#endif
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -170,7 +167,6 @@ private:
     DataSumFooter &m_footer;
 };
 
-#ifdef DATA_SUM_FOOTER_LINKED_CONTROLLERS
 // The footer's controller in the grid's horizontal group, with the position it scrolls by. The
 // user scrolls the body, never the footer; the group carries the footer along, clamped to its own
 // extent.
@@ -209,28 +205,6 @@ private:
     std::unique_ptr<LinkedScrollController> m_controller;
     DataScrollPosition *m_position = nullptr;
 };
-#else
-// The grid's one horizontal offset, shown clamped to the footer's own extent.
-class DataSumFooter::Scroll
-{
-public:
-    Scroll(DataGridStateManager &g, QWidget &host) : m_scroll(g.scrollState().scroll())
-    {
-        if (m_scroll)
-            QObject::connect(&m_scroll->horizontal, &LinkedScrollGroup::offsetChanged, &host,
-                             [&host] { host.update(); });
-    }
-    double pixels() const { return m_scroll ? std::clamp(m_scroll->horizontal.offset(), 0.0, m_max) : 0; }
-    void applyDimensions(const DataGridStateManager &, double viewport, double content)
-    {
-        m_max = std::max(0.0, content - viewport);
-    }
-
-private:
-    DataGridScrollController *m_scroll;
-    double m_max = 0;
-};
-#endif
 
 DataSumFooter::DataSumFooter(DataGridStateManager &stateManager, QWidget *parent)
     : DataGridPart(parent), m_g(stateManager)
