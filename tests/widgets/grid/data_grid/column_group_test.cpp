@@ -13,8 +13,8 @@ protected:
     {
         auto cols = textColumns(4, width);
         auto group = DataColumnGroup::make(title, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")});
-        settings.columnGroups = std::make_shared<std::vector<DataColumnGroupPtr>>(
-            std::vector<DataColumnGroupPtr>{group});
+        settings.columnGroups =
+            std::make_shared<std::vector<DataColumnGroupPtr>>(std::vector<DataColumnGroupPtr>{group});
         show(cols, textRows(cols, 3));
     }
 };
@@ -76,7 +76,8 @@ TEST_F(ColumnGroupTest, ALongGroupTitleEndsInAnEllipsisOnOneLine)
     // The same band drawn with the title already cut to its width by the ellipsis rule.
     const DataGridStyleConfig &style = sm->gridState().style();
     const QFont font = dataTextFont(style.columnTextStyle);
-    const QString cut = QFontMetricsF(font).elidedText(longTitle, Qt::ElideRight, 120 - 2 * DataBaseColumnGroup::kTitlePadding);
+    const QString cut =
+        QFontMetricsF(font).elidedText(longTitle, Qt::ElideRight, 120 - 2 * DataBaseColumnGroup::kTitlePadding);
     ASSERT_TRUE(cut.endsWith(QChar(0x2026)));
     settings.columnGroups->front()->title = cut;
     strip()->relayout();

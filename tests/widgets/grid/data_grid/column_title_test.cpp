@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QRawFont>
+#include <QToolTip>
 
 using N = DataGridStackName;
 
@@ -67,7 +68,9 @@ TEST_F(ColumnTitleTest, ThreeClicksSortDescendingThenAscendingThenBackToTheRowsO
         EXPECT_EQ(col(0)->sort, s.sort);
         EXPECT_EQ(strip()->cellOf("a")->title().shownSort(), s.sort);
         EXPECT_EQ(columnA(), s.rows);
-        const QImage img = grab(strip(), s.red ? "title_sorted_descending" : s.green ? "title_sorted_ascending" : nullptr);
+        const QImage img = grab(strip(), s.red     ? "title_sorted_descending"
+                                         : s.green ? "title_sorted_ascending"
+                                                   : nullptr);
         EXPECT_EQ(countHue(img, sortIconBox("a"), true) > 3, s.red);
         EXPECT_EQ(countHue(img, sortIconBox("a"), false) > 3, s.green);
     }
@@ -361,8 +364,8 @@ TEST_F(ColumnTitleTest, TheGridsGlyphsAreInTheShippedFont)
 {
     const QRawFont raw = QRawFont::fromFont(IconFont::font(40));
     ASSERT_TRUE(raw.isValid());
-    for (int code : {DataGridColumnIcon::kSortGlyph, DataColumnTitle::kFilterGlyph, DataColumnFilter::kClearGlyph, 59104,
-                     58883, 0xE5CD}) {
+    for (int code : {DataGridColumnIcon::kSortGlyph, DataColumnTitle::kFilterGlyph, DataColumnFilter::kClearGlyph,
+                     59104, 58883, 0xE5CD}) {
         SCOPED_TRACE(code);
         ASSERT_TRUE(IconFont::has(code));
         EXPECT_TRUE(raw.supportsCharacter(IconFont::glyph(code).at(0)));
@@ -431,4 +434,17 @@ TEST_F(ColumnTitleTest, ADragAgainstTheEdgeScrollsUntilTheRelease)
     QTest::mouseRelease(strip(), Qt::LeftButton, Qt::NoModifier, QPoint(strip()->width() - 3, from.y()));
     settle();
     EXPECT_FALSE(bodyScrollAnimating());
+}
+
+TEST_F(ColumnTitleTest, ATitleShowsItsColumnsToolTip)
+{
+    auto cols = textColumns(2);
+    cols[1]->toolTip = QStringLiteral("库存数量");
+    show(cols, {});
+    const QPoint at = titleCentre("b");
+    QHelpEvent help(QEvent::ToolTip, at, strip()->mapToGlobal(at));
+    QApplication::sendEvent(strip(), &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "库存数量");
+    QToolTip::hideText();
 }

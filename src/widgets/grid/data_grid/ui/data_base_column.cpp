@@ -136,7 +136,7 @@ void DataBaseColumnGroup::syncCells()
 }
 
 std::unique_ptr<DataBaseColumn> DataBaseColumnGroup::takeCell(const DataColumn &column,
-                                                             std::optional<double> columnTitleHeight)
+                                                              std::optional<double> columnTitleHeight)
 {
     auto it = std::find_if(m_cells.begin(), m_cells.end(), [&](const std::unique_ptr<DataBaseColumn> &cell) {
         return cell && cell->column()->key == column.key && cell->columnTitleHeight() == columnTitleHeight;

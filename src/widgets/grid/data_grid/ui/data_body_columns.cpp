@@ -21,6 +21,16 @@
 namespace {
 // Frozen strips build every title: their window covers everything.
 constexpr double kWholeStrip = std::numeric_limits<double>::max() / 4;
+
+// Until the body strip is laid out, its window is as wide as the window it is shown in.
+double windowWidth(const QWidget *parent)
+{
+    if (const QWidget *top = parent ? parent->window() : nullptr; top && top->width() > 0)
+        return top->width();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->geometry().width();
+    return 1024;
+}
 } // namespace
 
 DataColumnsStrip::DataColumnsStrip(DataGridStateManager &stateManager, Side side, QWidget *parent)
@@ -54,11 +64,7 @@ DataColumnsStrip::DataColumnsStrip(DataGridStateManager &stateManager, Side side
                 return std::nullopt;
             return std::max(0.0, contentWidth() - width());
         };
-        // Until the strip is laid out, the window is as wide as the window it is shown in.
-        const QWidget *top = parent ? parent->window() : nullptr;
-        initialViewport = top && top->width() > 0            ? top->width()
-                          : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().width()
-                                                             : 1024;
+        initialViewport = windowWidth(parent);
     } else {
         window.offset = [] { return 0.0; };
         window.viewportDimension = []() -> std::optional<double> { return kWholeStrip; };
@@ -68,6 +74,7 @@ DataColumnsStrip::DataColumnsStrip(DataGridStateManager &stateManager, Side side
         [this](const DataVisibilityChild &, int index) { return buildChild(index); });
     m_layout->mount(visibilityChildren(), stateManager.layoutState().textDirection);
     layoutChildren();
+    placeChildren();
     initState();
 }
 
@@ -154,9 +161,9 @@ std::unique_ptr<DataHeaderPart> DataColumnsStrip::buildChild(int index)
             }
             return nullptr;
         };
-        return std::make_unique<DataBaseColumnGroup>(g, m_pairs[size_t(index)],
-                                                     DataColumnGroupHelper::maxDepth(g.columnGroupState().columnGroups()),
-                                                     *this, adopt);
+        return std::make_unique<DataBaseColumnGroup>(
+            g, m_pairs[size_t(index)], DataColumnGroupHelper::maxDepth(g.columnGroupState().columnGroups()), *this,
+            adopt);
     }
     if (index < 0 || index >= int(m_columns.size()))
         return nullptr;
