@@ -36,6 +36,11 @@ const QHash<int, char16_t> &table()
         {0xE7CC, 0xE25D}, // reorder by dragging: drag_handle
         {0xE6A9, 0xE439}, // add a picture: add_a_photo
         {0xE70C, 0xE863}, // replace a picture: autorenew
+        {0xE700, 0xE5C9}, // clear a grid filter field: cancel
+        // The grid's own marks, keyed by the shipped glyph's code point.
+        {0xE164, 0xE164}, // a column's sort mark (turned a half turn when ascending): sort
+        {0xEF4F, 0xEF4F}, // a filtered column's mark, drawn as an outline: filter_alt
+        {0xE5CD, 0xE5CD}, // clear the filter popup, a sharp cross: close
     };
     return t;
 }
