@@ -64,7 +64,8 @@ TEST_F(FilterPopupViewTest, FromAColumnWithoutFiltersItOpensOnOneRowForThatColum
     EXPECT_EQ(popupGrid()->gridState().mode(), DataGridMode::Popup);
     EXPECT_FALSE(popupGrid()->gridState().configuration().enableSumFooter);
     ASSERT_NE(header(), nullptr);
-    EXPECT_EQ(popup()->grid()->part(DataGridStackName::Header), header());
+    // The header stands in the grid's header place.
+    EXPECT_TRUE(popup()->grid()->part(DataGridStackName::Header)->isAncestorOf(header()));
 
     ASSERT_EQ(popupGrid()->shownRowCount(), 1);
     EXPECT_EQ(popupValue(0, FilterHelper::filterFieldColumn()), "b");

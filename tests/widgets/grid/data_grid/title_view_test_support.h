@@ -64,7 +64,11 @@ protected:
     void moveTo(QWidget *w, QPoint at) { QTest::mouseMove(w, at); }
 
     // The body is being scrolled by an animation (a title dragged against an edge).
-    bool bodyScrollAnimating() const { return sm->scrollState().scroll()->horizontal.isAnimating(); }
+    bool bodyScrollAnimating() const
+    {
+        const DataScrollPosition *body = sm->scrollState().scroll()->bodyRowsHorizontalPosition();
+        return body && body->isAnimating();
+    }
 
     // Every event added to the grid's event manager, as it comes.
     void recordEvents()

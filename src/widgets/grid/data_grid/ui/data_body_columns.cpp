@@ -1,5 +1,7 @@
 #include "widgets/grid/data_grid/ui/data_body_columns.h"
 
+#include "widgets/grid/data_grid/widgets/linked_scroll_controller_group.h"
+
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
 #include "widgets/grid/data_grid/manager/data_grid_event.h"
 #include "widgets/grid/data_grid/manager/data_grid_event_manager.h"
@@ -49,9 +51,11 @@ DataColumnsStrip::DataColumnsStrip(DataGridStateManager &stateManager, Side side
     double initialViewport = kWholeStrip;
     if (side == Side::Body) {
         if (DataGridScrollController *scroll = stateManager.scrollState().scroll()) {
-            m_scroll = &scroll->horizontal;
-            QObject::connect(m_scroll, &LinkedScrollGroup::offsetChanged, this, [this] { onScrolled(); });
-            QObject::connect(m_scroll, &LinkedScrollGroup::positionsChanged, this, [this] { onScrolled(); });
+            m_scroll = scroll->horizontal.addAndGet();
+            m_position = m_scroll->attach(stateManager.layoutState().isLTR() ? AxisDirection::Right
+                                                                             : AxisDirection::Left);
+            // Every move of a linked member, and every re-check the grid asks for, reaches the strip.
+            QObject::connect(m_position, &DataScrollPosition::pixelsChanged, this, [this] { onScrolled(); });
         }
         window.offset = [this] { return scrollOffset(); };
         window.viewportDimension = [this]() -> std::optional<double> {
@@ -89,7 +93,7 @@ DataColumnsStrip::~DataColumnsStrip()
 
 double DataColumnsStrip::scrollOffset() const
 {
-    return m_scroll ? m_scroll->offset() : 0;
+    return m_position ? m_position->pixels() : 0;
 }
 
 void DataColumnsStrip::onScrolled()
@@ -227,9 +231,11 @@ void DataColumnsStrip::relayout()
     refreshBuilt();
     layoutChildren();
     placeChildren();
-    if (m_scroll && width() > 0) {
-        m_scroll->applyViewportDimension(width());
-        m_scroll->setExtent(std::max(0.0, contentWidth() - width()));
+    if (m_position && width() > 0) {
+        m_position->setAxisDirection(stateManager().layoutState().isLTR() ? AxisDirection::Right
+                                                                           : AxisDirection::Left);
+        m_position->applyViewportDimension(width());
+        m_position->applyContentDimensions(0, std::max(0.0, contentWidth() - width()));
     }
     QWidget::update();
 }

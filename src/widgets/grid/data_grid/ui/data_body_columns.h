@@ -16,7 +16,8 @@
 #include <vector>
 
 class DataGridStateManager;
-class LinkedScrollGroup;
+class DataScrollPosition;
+class LinkedScrollController;
 
 // A strip of column titles (with the group band and the filter row while shown) of one part of
 // the grid. The titles and group blocks are painted parts; only the filter fields and owner title
@@ -123,7 +124,9 @@ private:
 
     Side m_side;
     DataTitleFonts m_fonts;
-    LinkedScrollGroup *m_scroll = nullptr;
+    // The body strip's controller in the grid's horizontal group and its position.
+    std::unique_ptr<LinkedScrollController> m_scroll;
+    DataScrollPosition *m_position = nullptr;
     std::vector<DataColumnPtr> m_columns;
     bool m_showGroups = false;
     std::vector<DataColumnGroupPair> m_pairs;
