@@ -121,8 +121,12 @@ DataTextCell::DataTextCell(DataGridStateManager &stateManager, DataCell *cell, D
 
 DataTextCell::~DataTextCell()
 {
+    // The widget's own teardown still moves the focus, which makes the grid notify: nothing may
+    // reach this editor's slots once it is no longer one.
+    disconnect(this, nullptr, this, nullptr);
     if (!m_alive)
         return;
+    disconnect(m_alive.data(), nullptr, this, nullptr);
     // A newer editor may have registered itself already; only this one's registration goes.
     auto &controller = m_alive->editingState().textEditingController;
     if (const auto *mine = controller.target<TextController>(); mine && mine->editor == this)
@@ -132,6 +136,13 @@ DataTextCell::~DataTextCell()
 QPointF DataTextCell::globalOffset() const
 {
     return QPointF(mapToGlobal(QPoint(0, height())));
+}
+
+std::optional<QPointF> DataTextCell::placedOffset() const
+{
+    if (!isVisible())
+        return std::nullopt;
+    return globalOffset();
 }
 
 bool DataTextCell::isMounted() const
@@ -181,7 +192,7 @@ void DataTextCell::handleOnChanged(const QString &text)
     }
     m_status = EditingStatus::Changed;
     if (isMounted())
-        m_g.editingState().changeCellValue(m_cell, text, globalOffset());
+        m_g.editingState().changeCellValue(m_cell, text, placedOffset());
 }
 
 void DataTextCell::restoreText()
@@ -192,7 +203,7 @@ void DataTextCell::restoreText()
     m_lastText = m_openingText;
     m_status = EditingStatus::Init;
     if (isMounted())
-        m_g.editingState().changeCellValue(m_cell, m_initialValue, globalOffset());
+        m_g.editingState().changeCellValue(m_cell, m_initialValue, placedOffset());
 }
 
 bool DataTextCell::moveHorizontal(int key) const

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class DataGridStateManager;
 struct DataKeyManagerEvent;
@@ -73,6 +74,8 @@ private:
     // The editor belongs to the grid's current cell while the grid is editing; once that ends it
     // is on its way out and writes nothing more.
     bool isMounted() const;
+    // The offset the cell's changes carry: none while the editor is not laid out on the screen.
+    std::optional<QPointF> placedOffset() const;
     void userEdited(const QString &newText);
     void setProgramText(const QString &text);
     void handleOnChanged(const QString &text);
