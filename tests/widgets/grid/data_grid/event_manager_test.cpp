@@ -19,23 +19,43 @@ TEST_F(EventManagerTest, TwoScrollEventsFiveMillisecondsApartAreHandledOnce)
 {
     buildText(30, 2);
     layout(800, 400);
-    auto &h = sm->scrollState().scroll()->horizontal;
-    h.setExtent(5000);
+    attachBody(5000);
+    DataScrollPosition *h = bodyH->position();
     const QPointF nearRight = QPointF(795, 10);
     element->eventManager()->addEvent(std::make_shared<DataGridScrollUpdateEvent>(nearRight));
     clock.runPosted();
-    EXPECT_TRUE(h.isAnimating());
-    EXPECT_EQ(h.animationDurationMs(), 12500); // 5000 px at 400 px a second
-    h.jumpTo(100);                             // stops the animation so that a second handled event would start one
+    EXPECT_TRUE(h->isAnimating());
+    bodyH->jumpTo(100); // stops the animation so that a second handled event would start one
     clock.advance(5);
     element->eventManager()->addEvent(std::make_shared<DataGridScrollUpdateEvent>(nearRight));
     clock.runPosted();
-    EXPECT_FALSE(h.isAnimating());
+    EXPECT_FALSE(h->isAnimating());
     clock.advance(7);
     element->eventManager()->addEvent(std::make_shared<DataGridScrollUpdateEvent>(QPointF(400, 10)));
-    h.animateTo(300, 50);
+    bodyH->animateTo(300, 50, GridCurves::linear);
     clock.runPosted();
-    EXPECT_FALSE(h.isAnimating()); // the third event was let through and stopped the scroll
+    EXPECT_FALSE(h->isAnimating()); // the third event was let through and stopped the scroll
+}
+
+TEST_F(EventManagerTest, EdgeScrollRunsAtHalfTheGridWidthASecondAndCarriesThePeers)
+{
+    buildText(30, 2);
+    layout(800, 400);
+    attachBody(5000);
+    auto titles = sm->scrollState().scroll()->horizontal.addAndGet();
+    DataScrollPosition *t = titles->attach(AxisDirection::Right);
+    t->applyContentDimensions(0, 5000);
+    element->eventManager()->addEvent(std::make_shared<DataGridScrollUpdateEvent>(QPointF(795, 10)));
+    clock.runPosted();
+    clock.advance(6250); // 5000 px at 400 px a second: half-way, give or take a frame
+    EXPECT_NEAR(bodyH->offset(), 2500, 400 * 0.016 + 1e-6);
+    EXPECT_EQ(t->pixels(), bodyH->offset());
+    clock.advance(6249);
+    EXPECT_LT(bodyH->offset(), 5000);
+    clock.advance(1);
+    EXPECT_EQ(bodyH->offset(), 5000);
+    EXPECT_EQ(t->pixels(), 5000);
+    EXPECT_FALSE(bodyH->position()->isAnimating());
 }
 
 TEST_F(EventManagerTest, FilterTypedInThreeKeystrokesRefiltersOnceAfterTheDebounce)
@@ -127,7 +147,7 @@ TEST_F(EventManagerTest, OtherGesturesOnlyCallTheirCallback)
 TEST_F(EventManagerTest, DownAtTheLastRowScrollsToTheEndAndLateListenersMissEarlierEvents)
 {
     buildText(2, 3);
-    sm->scrollState().scroll()->vertical.setExtent(640);
+    attachBody(5000, 640);
     int seen = 0;
     element->eventManager()->addEvent(
         std::make_shared<DataGridCannotMoveCurrentCellEvent>(DataGridCellPosition{0, 2}, DataMoveDirection::Down));

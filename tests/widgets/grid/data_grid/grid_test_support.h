@@ -11,6 +11,8 @@
 
 #include <QObject>
 
+#include <tuple>
+
 // A grid of text columns "a", "b", "c"... with rows whose cells read "<field><row>", driven by a
 // manual clock; it counts change notifications.
 class GridFixture : public ::testing::Test
@@ -19,6 +21,8 @@ protected:
     void build(std::vector<DataColumnPtr> columns, std::vector<DataRowPtr> rows,
                DataGridMode mode = DataGridMode::Normal)
     {
+        bodyH.reset();
+        bodyV.reset();
         settings.columns = std::make_shared<std::vector<DataColumnPtr>>(std::move(columns));
         settings.rows = std::make_shared<std::vector<DataRowPtr>>(std::move(rows));
         settings.mode = mode;
@@ -68,6 +72,24 @@ protected:
         sm->layoutState().setLayout(QSizeF(w, h));
         clock.endFrame();
     }
+    // The body rows without a view: real positions in both groups, registered as the body rows'
+    // controllers and laid out with the given maximum offsets and viewport sizes.
+    void attachBody(double maxHorizontal = 5000, double maxVertical = 5000, double viewportWidth = 600,
+                    double viewportHeight = 300)
+    {
+        DataGridScrollController *scroll = sm->scrollState().scroll();
+        bodyH = scroll->horizontal.addAndGet();
+        bodyV = scroll->vertical.addAndGet();
+        for (auto [c, axis, viewport, max] :
+             {std::tuple{bodyH.get(), AxisDirection::Right, viewportWidth, maxHorizontal},
+              std::tuple{bodyV.get(), AxisDirection::Down, viewportHeight, maxVertical}}) {
+            DataScrollPosition *p = c->attach(axis);
+            p->applyViewportDimension(viewport);
+            p->applyContentDimensions(0, max);
+        }
+        scroll->bodyRowsHorizontal = bodyH.get();
+        scroll->bodyRowsVertical = bodyV.get();
+    }
 
     DataGridSettings settings;
     ManualGridScheduler clock;
@@ -75,4 +97,5 @@ protected:
     std::unique_ptr<DataGridElement> element;
     DataGridStateManager *sm = nullptr;
     int notifications = 0;
+    std::unique_ptr<LinkedScrollController> bodyH, bodyV;
 };

@@ -56,6 +56,7 @@ TEST_F(LayoutScrollTest, MovingDownPastTheViewBringsTheRowsBottomToTheViewsBotto
 {
     buildText(2, 40);
     layout(800, 30 + 310); // the rows area shows exactly rows 0 to 9
+    attachBody(0, 40 * 31 - 310, 800, 310);
     setCurrent(9, "a");
     sm->keyboardState().moveCurrentCell(DataMoveDirection::Down);
     EXPECT_EQ(sm->scrollState().scroll()->verticalOffset(), 341 - 310);
@@ -72,6 +73,7 @@ TEST_F(LayoutScrollTest, MovingRightToACutOffColumnScrollsItIntoViewWithFrozenAl
     col(0)->frozen = DataColumnFrozen::Start;
     col(5)->frozen = DataColumnFrozen::End;
     layout(1000, 400); // body shows 600 px: b, c, d (and nothing of e)
+    attachBody(800 - 600 + 2, 0, 600, 400 - 30);
     setCurrent(0, "d");
     sm->keyboardState().moveCurrentCell(DataMoveDirection::Right);
     EXPECT_EQ(sm->cellState().currentColumnField(), "e");
@@ -80,13 +82,37 @@ TEST_F(LayoutScrollTest, MovingRightToACutOffColumnScrollsItIntoViewWithFrozenAl
 
 TEST_F(LayoutScrollTest, OverscrolledBodyAnimatesBackOnTheNextViewportUpdate)
 {
-    buildText(2, 1);
-    auto &h = sm->scrollState().scroll()->horizontal;
-    h.setExtent(100);
-    h.jumpTo(180);
-    layout(300, 300);
-    EXPECT_TRUE(h.isAnimating());
-    EXPECT_EQ(*h.animationTarget(), 100);
-    clock.advance(300);
-    EXPECT_EQ(h.offset(), 100);
+    for (auto [from, to] : {std::pair{180.0, 100.0}, std::pair{-50.0, 0.0}}) {
+        SCOPED_TRACE(from);
+        buildText(2, 1);
+        attachBody(100);
+        auto footer = sm->scrollState().scroll()->horizontal.addAndGet();
+        footer->attach(AxisDirection::Right)->applyContentDimensions(0, 100);
+        bodyH->jumpTo(from);
+        layout(300, 300);
+        EXPECT_TRUE(bodyH->position()->isAnimating());
+        clock.advance(299);
+        EXPECT_NE(bodyH->offset(), to);
+        clock.advance(1);
+        EXPECT_EQ(bodyH->offset(), to);
+        EXPECT_EQ(footer->offset(), to);
+    }
+}
+
+TEST_F(LayoutScrollTest, ResizingTellsEveryHorizontalPartToReReadItsPosition)
+{
+    buildText(3, 1);
+    layout(800, 300);
+    attachBody();
+    auto titles = sm->scrollState().scroll()->horizontal.addAndGet();
+    titles->attach(AxisDirection::Right);
+    int bodyHeard = 0, titlesHeard = 0;
+    QObject::connect(bodyH->position(), &DataScrollPosition::pixelsChanged, [&] { ++bodyHeard; });
+    QObject::connect(titles->position(), &DataScrollPosition::pixelsChanged, [&] { ++titlesHeard; });
+    sm->visibilityLayoutState().updateVisibilityLayout();
+    EXPECT_EQ(bodyHeard + titlesHeard, 0);
+    sm->layoutState().notifyResizingListeners();
+    EXPECT_EQ(bodyHeard, 1);
+    EXPECT_EQ(titlesHeard, 1);
+    EXPECT_EQ(bodyH->offset(), 0); // re-read, not moved
 }

@@ -33,6 +33,7 @@ TEST_F(RowStateTest, PrependNumbersNegativeKeepsTheCurrentCellAndScrolls)
 {
     buildText(2, 4);
     layout(800, 400);
+    attachBody();
     setCurrent(1, "b");
     DataCell *current = sm->cellState().currentCell();
     notifications = 0;

@@ -72,7 +72,8 @@ void DataGridCannotMoveCurrentCellEvent::handler(DataGridStateManager &g)
     DataGridScrollController *scroll = g.scrollState().scroll();
     if (!scroll)
         return;
-    scroll->vertical.jumpTo(scroll->vertical.hasPixels() ? scroll->maxScrollVertical() : 0);
+    // 0 while the body has no laid-out vertical position.
+    scroll->vertical.jumpTo(scroll->maxScrollVertical());
 }
 
 void DataGridDragRowsEvent::handler(DataGridStateManager &g)
@@ -91,14 +92,16 @@ void DataGridScrollUpdateEvent::handler(DataGridStateManager &g)
     for (DataMoveDirection d : {DataMoveDirection::Left, DataMoveDirection::Right}) {
         if (!ss.needMovingScroll(*m_directionalOffset, d))
             continue;
-        LinkedScrollGroup &h = scroll->bodyRowsHorizontal();
-        if (h.isAnimating())
+        LinkedScrollController *body = scroll->bodyRowsHorizontal;
+        DataScrollPosition *position = body ? body->position() : nullptr;
+        if (!position || position->isAnimating())
             return;
-        const double target = d == DataMoveDirection::Left ? 0 : h.maxScrollExtent();
+        const double target = d == DataMoveDirection::Left ? 0 : position->maxScrollExtent();
         const double halfWidth = g.layoutState().maxWidth().value_or(0) / 2;
-        const double distance = std::abs(target - h.offset());
+        const double distance = std::abs(target - position->pixels());
+        // The body travels at half the grid's width per second.
         const int ms = halfWidth > 0 ? std::max(1, int(distance / halfWidth * 1000)) : 1;
-        h.animateTo(target, ms);
+        body->animateTo(target, ms, GridCurves::linear);
         return;
     }
     stopScroll(g);
@@ -106,8 +109,10 @@ void DataGridScrollUpdateEvent::handler(DataGridStateManager &g)
 
 void DataGridScrollUpdateEvent::stopScroll(DataGridStateManager &g)
 {
+    // Jumping to where it stands ends a running animation.
     if (DataGridScrollController *scroll = g.scrollState().scroll())
-        scroll->bodyRowsHorizontal().jumpTo(scroll->bodyRowsHorizontal().offset());
+        if (LinkedScrollController *body = scroll->bodyRowsHorizontal)
+            body->jumpTo(body->offset());
 }
 
 void DataGridChangeColumnFilterEvent::handler(DataGridStateManager &g)

@@ -1,66 +1,38 @@
 #pragma once
 
-#include <QObject>
+#include "widgets/grid/data_grid/widgets/linked_scroll_controller_group.h"
 
-#include <optional>
+#include <QPointer>
 
 class GridScheduler;
 
-// One axis of linked scrolling: every part attached to the group shows the same offset. The
-// body's extent and viewport are told by the view once it has laid the body out.
-class LinkedScrollGroup : public QObject
-{
-    Q_OBJECT
-public:
-    explicit LinkedScrollGroup(GridScheduler &scheduler, QObject *parent = nullptr)
-        : QObject(parent), m_scheduler(scheduler)
-    {
-    }
-
-    double offset() const { return m_offset; }
-    bool hasPixels() const { return m_hasPixels; }
-    double maxScrollExtent() const { return m_maxExtent; }
-    double viewportDimension() const { return m_viewport; }
-    bool isAnimating() const { return m_animTimer != 0; }
-    std::optional<double> animationTarget() const { return m_animTarget; }
-    int animationDurationMs() const { return m_animDuration; }
-
-    // Called by the view after layout: content extent beyond the viewport.
-    void setExtent(double maxScrollExtent);
-    void applyViewportDimension(double viewport);
-    void jumpTo(double offset);
-    void animateTo(double offset, int durationMs);
-    // Tells every attached part to re-check what it shows.
-    void notifyPositions() { emit positionsChanged(); }
-
-signals:
-    void offsetChanged(double offset);
-    void positionsChanged();
-
-private:
-    void stopAnimation();
-    GridScheduler &m_scheduler;
-    double m_offset = 0;
-    double m_maxExtent = 0;
-    double m_viewport = 0;
-    bool m_hasPixels = false;
-    int m_animTimer = 0;
-    int m_animDuration = 0;
-    std::optional<double> m_animTarget;
-};
-
+// The grid's two linked scroll groups: vertical for the body rows and both frozen row parts,
+// horizontal for the column titles, the body rows and the sum footer. The body rows register
+// their own controllers when they are built; without a view they stay null and the getters
+// answer 0.
 class DataGridScrollController
 {
 public:
     explicit DataGridScrollController(GridScheduler &scheduler) : vertical(scheduler), horizontal(scheduler) {}
+    DataGridScrollController(const DataGridScrollController &) = delete;
+    DataGridScrollController &operator=(const DataGridScrollController &) = delete;
 
-    LinkedScrollGroup vertical;
-    LinkedScrollGroup horizontal;
-    // The body rows' own positions are members of the groups; one offset per axis.
-    LinkedScrollGroup &bodyRowsVertical() { return vertical; }
-    LinkedScrollGroup &bodyRowsHorizontal() { return horizontal; }
+    LinkedScrollControllerGroup vertical;
+    LinkedScrollControllerGroup horizontal;
+    // Cleared by themselves when the body rows dispose of their controllers.
+    QPointer<LinkedScrollController> bodyRowsHorizontal;
+    QPointer<LinkedScrollController> bodyRowsVertical;
+
     double verticalOffset() const { return vertical.offset(); }
     double horizontalOffset() const { return horizontal.offset(); }
-    double maxScrollVertical() const { return vertical.maxScrollExtent(); }
-    double maxScrollHorizontal() const { return horizontal.maxScrollExtent(); }
+    double maxScrollVertical() const { return maxScroll(bodyRowsVertical); }
+    double maxScrollHorizontal() const { return maxScroll(bodyRowsHorizontal); }
+
+    // The body rows' position of that axis once it has been laid out, else null.
+    DataScrollPosition *bodyRowsHorizontalPosition() const { return laidOut(bodyRowsHorizontal); }
+    DataScrollPosition *bodyRowsVerticalPosition() const { return laidOut(bodyRowsVertical); }
+
+private:
+    static DataScrollPosition *laidOut(const QPointer<LinkedScrollController> &c);
+    static double maxScroll(const QPointer<LinkedScrollController> &c);
 };

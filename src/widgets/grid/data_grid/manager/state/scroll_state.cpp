@@ -81,7 +81,7 @@ bool ScrollState::canHorizontalCellScrollByDirection(const DataColumn &column) c
 void ScrollState::updateScrollViewport()
 {
     const LayoutState &ls = m_g.layoutState();
-    if (!ls.maxWidth() || !m_scroll || !m_scroll->bodyRowsHorizontal().hasPixels())
+    if (!ls.maxWidth() || !m_scroll || !m_scroll->bodyRowsHorizontalPosition())
         return;
     m_scroll->horizontal.applyViewportDimension(*ls.maxWidth() - ls.bodyLeftOffset() - ls.bodyRightOffset());
     updateCorrectScrollOffset();
@@ -95,16 +95,16 @@ void ScrollState::updateCorrectScrollOffset()
             return;
         ScrollState &ss = self->scrollState();
         if (ss.m_scroll && ss.isHorizontalOverScrolled())
-            ss.m_scroll->horizontal.animateTo(ss.correctHorizontalOffset(), 300);
+            ss.m_scroll->horizontal.animateTo(ss.correctHorizontalOffset());
     });
 }
 
 bool ScrollState::isHorizontalOverScrolled() const
 {
-    if (!m_scroll)
+    const DataScrollPosition *body = m_scroll ? m_scroll->bodyRowsHorizontalPosition() : nullptr;
+    if (!body)
         return false;
-    const double p = m_scroll->horizontalOffset();
-    return p > m_scroll->maxScrollHorizontal() || p < 0;
+    return body->pixels() > m_scroll->maxScrollHorizontal() || body->pixels() < 0;
 }
 
 double ScrollState::correctHorizontalOffset() const
@@ -113,7 +113,7 @@ double ScrollState::correctHorizontalOffset() const
         return 0;
     if (!isHorizontalOverScrolled())
         return m_scroll->horizontalOffset();
-    return m_scroll->horizontalOffset() >= 0 ? m_scroll->maxScrollHorizontal() : 0;
+    return m_scroll->bodyRowsHorizontalPosition()->pixels() >= 0 ? m_scroll->maxScrollHorizontal() : 0;
 }
 
 bool ScrollState::needMovingScroll(const QPointF &offset, DataMoveDirection direction)

@@ -23,5 +23,5 @@ void VisibilityLayoutState::updateVisibilityLayout(bool notify)
     });
     m_g.scrollState().updateScrollViewport();
     if (notify && m_g.scrollState().scroll())
-        m_g.scrollState().scroll()->horizontal.notifyPositions();
+        m_g.scrollState().scroll()->horizontal.notifyListeners();
 }
