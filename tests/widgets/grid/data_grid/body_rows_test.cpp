@@ -505,7 +505,48 @@ TEST_F(BodyRowsTest, AJumpPastTheEndComesBackToIt)
     showText(3, 20, 100, 800, 400);
     const double max = sm->scrollState().scroll()->maxScrollVertical();
     jumpV(max + 500);
-    EXPECT_EQ(vOffset(), max);
+    // The list springs back to its end once it comes to rest.
+    clock.advance(2000);
+    settle();
+    EXPECT_NEAR(vOffset(), max, 0.5);
     // The last row and the trailing item are in view.
     EXPECT_TRUE(body()->rowPart(19));
+}
+
+TEST_F(BodyRowsTest, TheScrollbarLiesOverTheBodyAndItsThumbDragsTheRows)
+{
+    GestureLog log;
+    settings.configuration.scrollbar.thickness = 5;
+    settings.configuration.scrollbar.thicknessWhileDragging = 9;
+    showText(10, 200, 100, 800, 400);
+    log.attach(*sm);
+    DataScrollbar *bar = body()->scrollbar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->geometry(), body()->rect());
+    EXPECT_TRUE(bar->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(bar->params().thickness, 5);
+    EXPECT_EQ(bar->params().thicknessWhileDragging, 9);
+    EXPECT_EQ(bar->params().verticalController, sm->scrollState().scroll()->bodyRowsVertical.data());
+    EXPECT_EQ(bar->params().horizontalController, sm->scrollState().scroll()->bodyRowsHorizontal.data());
+
+    // Scrolling shows the vertical bar at the right edge, over the cells there.
+    wheel(body(), QPoint(50, 50), -120);
+    clock.advance(300);
+    bar->grab();
+    EXPECT_EQ(bar->opacity(), 1);
+    const QRectF thumb = bar->painter().thumbRect();
+    ASSERT_FALSE(thumb.isEmpty());
+    EXPECT_NEAR(thumb.right(), body()->width() - 3, 1);
+    ASSERT_TRUE(body()->cellAt(thumb.center()));
+
+    // Held for 100 ms and dragged, the thumb scrolls the rows; the cell under it sees nothing.
+    const double before = vOffset();
+    const QPoint at = thumb.center().toPoint();
+    press(body(), at);
+    clock.advance(100);
+    move(body(), at + QPoint(0, 40));
+    release(body(), at + QPoint(0, 40));
+    settle();
+    EXPECT_GT(vOffset(), before + 40);
+    EXPECT_TRUE(log.entries.empty());
 }

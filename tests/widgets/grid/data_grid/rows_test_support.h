@@ -137,7 +137,11 @@ protected:
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     double vOffset() const { return sm->scrollState().scroll()->verticalOffset(); }
     double hOffset() const { return sm->scrollState().scroll()->horizontalOffset(); }
-    bool vAnimating() const { return sm->scrollState().scroll()->vertical.isAnimating(); }
+    bool vAnimating() const
+    {
+        const DataScrollPosition *p = sm->scrollState().scroll()->bodyRowsVerticalPosition();
+        return p && p->isAnimating();
+    }
     void jumpV(double to)
     {
         sm->scrollState().scroll()->vertical.jumpTo(to);

@@ -9,58 +9,14 @@
 #include <algorithm>
 #include <cmath>
 
-DataRowFade::DataRowFade(GridScheduler &scheduler, int durationMs, std::function<void()> onTick)
-    : m_scheduler(scheduler), m_durationMs(durationMs), m_onTick(std::move(onTick))
-{
-}
-
-DataRowFade::~DataRowFade()
-{
-    if (m_timer)
-        m_scheduler.cancelTimer(m_timer);
-}
-
-void DataRowFade::animateTo(double target)
-{
-    target = std::clamp(target, 0.0, 1.0);
-    if (target == m_to && (m_timer || m_value == target))
-        return;
-    if (m_timer)
-        m_scheduler.cancelTimer(m_timer);
-    m_timer = 0;
-    m_from = m_value;
-    m_to = target;
-    m_start = m_scheduler.nowMs();
-    m_length = qint64(std::llround(std::abs(m_to - m_from) * m_durationMs));
-    if (m_length <= 0) {
-        m_value = m_to;
-        if (m_onTick)
-            m_onTick();
-        return;
-    }
-    m_timer = m_scheduler.startTimer(int(std::min<qint64>(kFrameMs, m_length)), [this] { tick(); });
-}
-
-void DataRowFade::tick()
-{
-    m_timer = 0;
-    const qint64 elapsed = std::min(m_scheduler.nowMs() - m_start, m_length);
-    m_value = m_from + (m_to - m_from) * double(elapsed) / double(m_length);
-    if (elapsed < m_length)
-        m_timer = m_scheduler.startTimer(int(std::min<qint64>(kFrameMs, m_length - elapsed)), [this] { tick(); });
-    else
-        m_value = m_to;
-    if (m_onTick)
-        m_onTick();
-}
-
 DataBaseRow::DataBaseRow(DataRowsHost &host, DataRowPtr row, int rowIdx, bool lazyCells, QString keyPrefix)
     : DataStateWithKeepAlive(host.grid()), m_host(host), m_row(std::move(row)), m_rowIdx(rowIdx), m_lazy(lazyCells),
-      m_keyPrefix(std::move(keyPrefix)), m_hover(host.grid().scheduler(), kHoverFadeMs, [this] {
-          if (QWidget *w = m_host.hostWidget())
-              w->update(rect().toAlignedRect());
-      })
+      m_keyPrefix(std::move(keyPrefix)), m_hover(host.grid().scheduler(), kHoverFadeMs)
 {
+    m_hover.onTick = [this] {
+        if (QWidget *w = m_host.hostWidget())
+            w->update(rect().toAlignedRect());
+    };
     initState();
     m_cellsCurrentField = m_currentField;
     if (m_lazy) {
@@ -155,7 +111,11 @@ void DataBaseRow::rebuild()
         m_layout->update(visibilityChildren(), stateManager().layoutState().textDirection);
         afterCellsChanged();
     }
-    m_hover.animateTo(m_hovered && !isCurrentRow() ? 1 : 0);
+    // The tint fades in and out over the same 300 ms, from wherever it stands.
+    if (m_hovered && !isCurrentRow())
+        m_hover.forward();
+    else
+        m_hover.reverse();
     if (QWidget *w = m_host.hostWidget())
         w->update(rect().toAlignedRect());
 }

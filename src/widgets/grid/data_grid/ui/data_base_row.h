@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/grid/data_grid/helper/grid_animation.h"
 #include "widgets/grid/data_grid/ui/data_base_cell.h"
 #include "widgets/grid/data_grid/ui/data_visibility_layout.h"
 
@@ -12,39 +13,7 @@
 #include <optional>
 #include <vector>
 
-class GridScheduler;
 class QPainter;
-
-// A value that moves evenly between 0 and 1 over a duration, a frame about every 16 ms through
-// the grid's scheduler (so tests drive it with the manual clock); from where it stands, so a
-// fade turned back half-way takes half the time.
-class DataRowFade
-{
-public:
-    static constexpr int kFrameMs = 16;
-
-    DataRowFade(GridScheduler &scheduler, int durationMs, std::function<void()> onTick);
-    ~DataRowFade();
-    DataRowFade(const DataRowFade &) = delete;
-    DataRowFade &operator=(const DataRowFade &) = delete;
-
-    double value() const { return m_value; }
-    bool isAnimating() const { return m_timer != 0; }
-    void animateTo(double target);
-
-private:
-    void tick();
-
-    GridScheduler &m_scheduler;
-    int m_durationMs;
-    std::function<void()> m_onTick;
-    double m_value = 0;
-    double m_from = 0;
-    double m_to = 0;
-    qint64 m_start = 0;
-    qint64 m_length = 0;
-    int m_timer = 0;
-};
 
 // One shown row of a row list: the row's cells side by side at their column widths, its
 // background and bottom line in a colour that follows the current row, the row selection and the
@@ -113,7 +82,7 @@ private:
     std::optional<int> m_currentField;
     std::optional<int> m_cellsCurrentField;
     bool m_hovered = false;
-    DataRowFade m_hover;
+    GridAnimationController m_hover;
     std::unique_ptr<DataVisibilityLayout<DataBaseCell>> m_layout;
     std::vector<std::unique_ptr<DataBaseCell>> m_cells;
     int m_cellsMade = 0;

@@ -43,12 +43,21 @@ DataRowsPart::DataRowsPart(DataGridStateManager &stateManager, Side side, QWidge
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     refreshFonts();
-    if (LinkedScrollGroup *v = verticalGroup())
-        connect(v, &LinkedScrollGroup::offsetChanged, this, [this] { onVerticalScrolled(); });
-    if (side == Side::Body) {
-        if (LinkedScrollGroup *h = horizontalGroup()) {
-            connect(h, &LinkedScrollGroup::offsetChanged, this, [this] { onHorizontalScrolled(); });
-            connect(h, &LinkedScrollGroup::positionsChanged, this, [this] { onHorizontalNotified(); });
+    // Each list scrolls with a controller of its own in the grid's groups, so that all of them
+    // stand at the same offsets; the body's own are the ones the grid scrolls by.
+    if (DataGridScrollController *scroll = m_g.scrollState().scroll()) {
+        m_vertical = scroll->vertical.addAndGet();
+        m_verticalPosition = m_vertical->attach(AxisDirection::Down);
+        m_scrollConnections.push_back(
+            connect(m_verticalPosition, &DataScrollPosition::pixelsChanged, this, [this] { onVerticalScrolled(); }));
+        if (side == Side::Body) {
+            m_horizontal = scroll->horizontal.addAndGet();
+            m_horizontalPosition =
+                m_horizontal->attach(m_g.layoutState().isLTR() ? AxisDirection::Right : AxisDirection::Left);
+            m_scrollConnections.push_back(connect(m_horizontalPosition, &DataScrollPosition::pixelsChanged, this,
+                                                  [this] { onHorizontalScrolled(); }));
+            scroll->bodyRowsVertical = m_vertical.get();
+            scroll->bodyRowsHorizontal = m_horizontal.get();
         }
     }
     // Double and right clicks are seen on their way to whatever lies under the pointer (an open
@@ -60,6 +69,11 @@ DataRowsPart::DataRowsPart(DataGridStateManager &stateManager, Side side, QWidge
 DataRowsPart::~DataRowsPart()
 {
     *m_alive = false;
+    for (const QMetaObject::Connection &c : m_scrollConnections)
+        disconnect(c);
+    // The controllers leave their groups first, then the part stops listening.
+    m_horizontal.reset();
+    m_vertical.reset();
     dispose();
     cancelLongPress();
     m_rows.clear();
@@ -70,59 +84,43 @@ double DataRowsPart::rowExtent() const
     return m_g.layoutState().rowTotalHeight();
 }
 
-LinkedScrollGroup *DataRowsPart::verticalGroup() const
-{
-    DataGridScrollController *s = m_g.scrollState().scroll();
-    return s ? &s->vertical : nullptr;
-}
-
-LinkedScrollGroup *DataRowsPart::horizontalGroup() const
-{
-    DataGridScrollController *s = m_g.scrollState().scroll();
-    return s && m_side == Side::Body ? &s->horizontal : nullptr;
-}
-
 double DataRowsPart::verticalOffset() const
 {
-    const LinkedScrollGroup *v = verticalGroup();
-    return v ? v->offset() : 0;
+    return m_verticalPosition ? m_verticalPosition->pixels() : 0;
 }
 
 double DataRowsPart::horizontalOffset() const
 {
-    const LinkedScrollGroup *h = horizontalGroup();
-    return h ? h->offset() : 0;
+    return m_horizontalPosition ? m_horizontalPosition->pixels() : 0;
 }
 
 double DataRowsPart::maxVertical() const
 {
-    const LinkedScrollGroup *v = verticalGroup();
-    return v && v->hasPixels() ? std::max(0.0, v->maxScrollExtent()) : 0;
+    return m_verticalPosition ? std::max(0.0, m_verticalPosition->maxScrollExtent()) : 0;
 }
 
 double DataRowsPart::maxHorizontal() const
 {
-    const LinkedScrollGroup *h = horizontalGroup();
-    return h && h->hasPixels() ? std::max(0.0, h->maxScrollExtent()) : 0;
+    return m_horizontalPosition ? std::max(0.0, m_horizontalPosition->maxScrollExtent()) : 0;
 }
 
 // The user's moves stay within the content.
 void DataRowsPart::jumpVertical(double offset)
 {
-    if (LinkedScrollGroup *v = verticalGroup())
-        v->jumpTo(std::clamp(offset, 0.0, maxVertical()));
+    if (m_vertical)
+        m_vertical->jumpTo(std::clamp(offset, 0.0, maxVertical()));
 }
 
 void DataRowsPart::jumpHorizontal(double offset)
 {
-    if (LinkedScrollGroup *h = horizontalGroup())
-        h->jumpTo(std::clamp(offset, 0.0, maxHorizontal()));
+    if (m_horizontal)
+        m_horizontal->jumpTo(std::clamp(offset, 0.0, maxHorizontal()));
 }
 
 void DataRowsPart::animateVertical(double offset, int durationMs)
 {
-    if (LinkedScrollGroup *v = verticalGroup())
-        v->animateTo(std::clamp(offset, 0.0, maxVertical()), durationMs);
+    if (m_vertical)
+        m_vertical->animateTo(std::clamp(offset, 0.0, maxVertical()), durationMs, GridCurves::easeOutCirc);
 }
 
 double DataRowsPart::columnX(int index) const
@@ -146,10 +144,9 @@ DataVisibilityWindow DataRowsPart::cellsWindow() const
     w.offset = [this] { return horizontalOffset(); };
     w.viewportDimension = [this]() -> std::optional<double> { return double(width()); };
     w.maxScrollExtent = [this]() -> std::optional<double> {
-        const LinkedScrollGroup *h = horizontalGroup();
-        if (!h || !h->hasPixels())
+        if (!m_horizontalPosition || !m_horizontalPosition->hasContentDimensions())
             return std::nullopt;
-        return h->maxScrollExtent();
+        return m_horizontalPosition->maxScrollExtent();
     };
     return w;
 }
@@ -221,6 +218,8 @@ void DataRowsPart::rebuild()
 void DataRowsPart::relayout()
 {
     refreshFonts();
+    if (m_horizontal)
+        m_horizontal->attach(m_g.layoutState().isLTR() ? AxisDirection::Right : AxisDirection::Left);
     // A resized column changes no list, only widths.
     m_columns = readColumns();
     if (syncColumns()) {
@@ -264,22 +263,15 @@ bool DataRowsPart::syncColumns()
 
 void DataRowsPart::updateExtents()
 {
-    if (m_side != Side::Body)
-        return;
-    const double pitch = rowExtent();
-    if (LinkedScrollGroup *v = verticalGroup()) {
-        const double content = (m_g.shownRowCount() + 1) * pitch;
-        v->applyViewportDimension(height());
-        v->setExtent(std::max(0.0, content - height()));
-        // Fewer rows or a taller body: the rows stay in view.
-        if (v->offset() > maxVertical())
-            v->jumpTo(maxVertical());
+    // Every list has the rows and the trailing item; they all scroll to the same extent.
+    if (m_verticalPosition) {
+        const double content = (m_g.shownRowCount() + 1) * rowExtent();
+        m_verticalPosition->applyViewportDimension(height());
+        m_verticalPosition->applyContentDimensions(0, std::max(0.0, content - height()));
     }
-    if (LinkedScrollGroup *h = horizontalGroup()) {
-        h->applyViewportDimension(width());
-        h->setExtent(std::max(0.0, m_contentWidth - width()));
-        if (h->offset() > maxHorizontal())
-            h->jumpTo(maxHorizontal());
+    if (m_horizontalPosition) {
+        m_horizontalPosition->applyViewportDimension(width());
+        m_horizontalPosition->applyContentDimensions(0, std::max(0.0, m_contentWidth - width()));
     }
 }
 
@@ -383,35 +375,31 @@ DataBaseCell *DataRowsPart::cellAt(const QPointF &pos) const
 
 void DataRowsPart::onVerticalScrolled()
 {
-    // A jump past the end comes back to it, as the list does at rest.
-    if (m_side == Side::Body) {
-        LinkedScrollGroup *v = verticalGroup();
-        if (v && v->hasPixels() && !v->isAnimating() && (v->offset() > maxVertical() || v->offset() < 0)) {
-            v->jumpTo(std::clamp(v->offset(), 0.0, maxVertical()));
-            return;
-        }
-    }
     reconcileRows();
     placeAll();
     updateHover(m_hoverPos);
     QWidget::update();
 }
 
-void DataRowsPart::onHorizontalScrolled()
+bool DataRowsPart::widthsChanged() const
 {
-    for (const auto &r : m_rows)
-        r->scrollListener();
-    placeAll();
-    updateHover(m_hoverPos);
-    QWidget::update();
+    double x = 0;
+    for (size_t i = 0; i < m_layoutColumns.size(); ++i) {
+        if (i >= m_columnX.size() || m_columnX[i] != x)
+            return true;
+        x += m_layoutColumns[i]->width;
+    }
+    return x != m_contentWidth;
 }
 
-void DataRowsPart::onHorizontalNotified()
+void DataRowsPart::onHorizontalScrolled()
 {
-    // The grid re-laid its columns out (a resize moves every column after it): the cells take
-    // the new widths before they look at the window again.
-    m_columns = readColumns();
-    if (syncColumns()) {
+    // The grid also makes the position tell its listeners when it re-laid its columns out (a
+    // resize moves every column after it): the cells take the new widths before they look at the
+    // window again.
+    if (widthsChanged()) {
+        m_columns = m_layoutColumns;
+        syncColumns();
         for (const auto &r : m_rows)
             r->columnsChanged();
         updateExtents();
@@ -420,6 +408,7 @@ void DataRowsPart::onHorizontalNotified()
             r->scrollListener();
     }
     placeAll();
+    updateHover(m_hoverPos);
     QWidget::update();
 }
 
@@ -479,10 +468,11 @@ bool DataRowsPart::onPointer(QObject *target, QEvent *event)
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
         return false;
     auto *me = static_cast<QMouseEvent *>(event);
-    // The column's own widget laid over a cell takes its presses; so do the picker buttons.
-    if (isOnAdditionalWidget(target))
-        return false;
     const QPointF pos = mapFromGlobal(me->globalPosition());
+    // The column's own widget laid over a cell takes its presses; so do the picker buttons and
+    // the scrollbar's thumb.
+    if (isOnAdditionalWidget(target) || overlayAt(pos))
+        return false;
     const bool rightAlone = MousePressTracker::isRightAlone(me);
     if (DataBaseCell *cell = cellAt(pos)) {
         const DataBaseCell::Area area = cell->hitTest(pos);
@@ -555,8 +545,8 @@ void DataRowsPart::mousePressEvent(QMouseEvent *event)
     cancelLongPress();
     m_press = Press{};
     // Touching the rows stops them where they are.
-    if (LinkedScrollGroup *v = verticalGroup(); v && v->isAnimating())
-        v->jumpTo(v->offset());
+    if (m_verticalPosition && m_verticalPosition->isAnimating())
+        m_vertical->jumpTo(m_verticalPosition->pixels());
     const QPointF pos = event->position();
     m_press.active = true;
     m_press.pos = m_press.lastPos = pos;
@@ -710,10 +700,10 @@ void DataRowsPart::wheelEvent(QWheelEvent *event)
     // Positive: towards the end of the content.
     const double dy = !pixels.isNull() ? -pixels.y() : -angle.y() / 120.0 * line;
     const double dx = !pixels.isNull() ? -pixels.x() : -angle.x() / 120.0 * line;
-    if (dy != 0)
-        jumpVertical(verticalOffset() + dy);
-    if (dx != 0 && m_side == Side::Body)
-        jumpHorizontal(horizontalOffset() + (m_g.layoutState().isLTR() ? dx : -dx));
+    if (dy != 0 && m_verticalPosition)
+        m_verticalPosition->pointerScroll(dy);
+    if (dx != 0 && m_horizontalPosition)
+        m_horizontalPosition->pointerScroll(m_g.layoutState().isLTR() ? dx : -dx);
     if (m_side != Side::Body)
         return;
     // A wheel over the body gives the grid a current cell, and in the editing grid moves it
@@ -752,11 +742,61 @@ DataBodyRows::DataBodyRows(DataGridStateManager &stateManager, QWidget *emptyVie
         m_emptyView->setParent(this);
         m_emptyView->hide();
     }
+    // Over the rows; it lets the rows have every event it does not take.
+    m_scrollbar = new DataScrollbar(DataScrollbar::Params::of(m_g.gridState().configuration().scrollbar,
+                                                              horizontalController(), verticalController()),
+                                    m_g.scheduler(), this);
+    m_scrollbar->setAttribute(Qt::WA_TransparentForMouseEvents);
     initState();
+}
+
+void DataBodyRows::relayout()
+{
+    if (m_scrollbar) {
+        m_scrollbar->setGeometry(rect());
+        const DataScrollbar::Params wanted = DataScrollbar::Params::of(m_g.gridState().configuration().scrollbar,
+                                                                       horizontalController(), verticalController());
+        const DataScrollbar::Params &now = m_scrollbar->params();
+        if (wanted.isAlwaysShown != now.isAlwaysShown || wanted.thickness != now.thickness ||
+            wanted.thicknessWhileDragging != now.thicknessWhileDragging || wanted.radius != now.radius)
+            m_scrollbar->setParams(wanted);
+    }
+    DataRowsPart::relayout();
+}
+
+bool DataBodyRows::pointerTakenByOverlay(QMouseEvent *event)
+{
+    if (!m_scrollbar)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return m_scrollbar->handleMousePress(event);
+    case QEvent::MouseMove:
+        return m_scrollbar->handleMouseMove(event);
+    case QEvent::MouseButtonRelease:
+        return m_scrollbar->handleMouseRelease(event);
+    default:
+        return false;
+    }
+}
+
+bool DataBodyRows::overlayAt(const QPointF &pos) const
+{
+    return m_scrollbar &&
+           m_scrollbar->painter().hitTestOnlyThumbInteractive(pos - m_scrollbar->pos(), ScrollbarPointerKind::Mouse);
+}
+
+void DataBodyRows::raiseOverlays()
+{
+    if (m_scrollbar)
+        m_scrollbar->raise();
 }
 
 DataBodyRows::~DataBodyRows()
 {
+    // The bar may be dragging a position; it goes before the controllers it drags.
+    delete m_scrollbar.data();
     // The grid keeps the owner's empty view.
     if (m_emptyView && parentWidget()) {
         m_emptyView->hide();

@@ -3,6 +3,8 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/grid/data_grid/ui/data_base_row.h"
 #include "widgets/grid/data_grid/ui/data_grid_part.h"
+#include "widgets/grid/data_grid/widgets/data_scrollbar.h"
+#include "widgets/grid/data_grid/widgets/linked_scroll_controller_group.h"
 #include "widgets/mouse/mouse_extra_click.h"
 #include "widgets/paint/spinner.h"
 
@@ -15,15 +17,13 @@
 #include <vector>
 
 class DataGridStateManager;
-class LinkedScrollGroup;
 
-// A list of the grid's shown rows (the body's or a frozen part's), scrolling vertically with the
-// grid's vertical group. Rows are built only where they can be seen, at a fixed pitch of the row
-// height plus their bottom line, and kept while one of them holds the current cell; they are
-// told apart by their row, so scrolling and row changes keep every row that stays in view. The
-// list watches its columns and its rows by count and the row list's revision, never by a copy.
-// It paints its rows and turns the pointer's presses, drags and wheel turns into the grid's
-// gestures and scrolling.
+// A list of the grid's shown rows (the body's or a frozen part's), scrolling vertically with its
+// own controller of the grid's vertical group (the body also sideways in the horizontal group). Rows are built only
+// where they can be seen, at a fixed pitch of the row height plus their bottom line, and kept while one of them holds
+// the current cell; they are told apart by their row, so scrolling and row changes keep every row that stays in view.
+// The list watches its columns and its rows by count and the row list's revision, never by a copy. It paints its rows
+// and turns the pointer's presses, drags and wheel turns into the grid's gestures and scrolling.
 class DataRowsPart : public DataGridPart, public DataStateWithChange, public DataRowsHost
 {
 public:
@@ -92,9 +92,13 @@ protected:
     virtual void readTrailing() {}
     // Lets a widget laid over the rows take the pointer first (the scrollbar).
     virtual bool pointerTakenByOverlay(QMouseEvent *) { return false; }
+    // Whether a press there would be the overlay's, not a cell's.
+    virtual bool overlayAt(const QPointF &) const { return false; }
     virtual void raiseOverlays() {}
     // The trailing item in the host widget.
     QRectF trailingRect() const;
+    LinkedScrollController *verticalController() const { return m_vertical.get(); }
+    LinkedScrollController *horizontalController() const { return m_horizontal.get(); }
 
     DataGridStateManager &m_g;
 
@@ -133,7 +137,7 @@ private:
     void refreshFonts();
     void onVerticalScrolled();
     void onHorizontalScrolled();
-    void onHorizontalNotified();
+    bool widthsChanged() const;
     void updateHover(const std::optional<QPointF> &pos);
     bool onPointer(QObject *target, QEvent *event);
     bool isOnAdditionalWidget(QObject *target) const;
@@ -144,9 +148,6 @@ private:
     void fling(const QPointF &velocity);
     void rightPressBelowRows(const QPointF &pos, const QPointF &globalPos);
 
-    // The grid's linked scroll groups; their offsets are where every row list stands.
-    LinkedScrollGroup *verticalGroup() const;
-    LinkedScrollGroup *horizontalGroup() const;
     double maxVertical() const;
     double maxHorizontal() const;
     void jumpVertical(double offset);
@@ -154,6 +155,11 @@ private:
     void animateVertical(double offset, int durationMs);
 
     Side m_side;
+    std::unique_ptr<LinkedScrollController> m_vertical;
+    std::unique_ptr<LinkedScrollController> m_horizontal;
+    QPointer<DataScrollPosition> m_verticalPosition;
+    QPointer<DataScrollPosition> m_horizontalPosition;
+    std::vector<QMetaObject::Connection> m_scrollConnections;
     std::vector<DataColumnPtr> m_columns;
     RowsWatch m_rowsWatch;
     std::vector<DataColumnPtr> m_layoutColumns;
@@ -195,13 +201,19 @@ public:
     QString loadingText() const;
     QString countText() const;
     Spinner *spinner() const { return m_spinner; }
+    DataScrollbar *scrollbar() const { return m_scrollbar; }
     ExIconButton *closeFilterButton() const { return m_closeFilter; }
     QWidget *emptyView() const { return m_emptyView; }
+
+    void relayout() override;
 
 protected:
     void paintTrailing(QPainter &painter, const QRectF &item) override;
     void placeTrailing(const QRectF &item) override;
     void readTrailing() override;
+    bool pointerTakenByOverlay(QMouseEvent *event) override;
+    bool overlayAt(const QPointF &pos) const override;
+    void raiseOverlays() override;
 
 private:
     struct TrailingState
@@ -217,6 +229,7 @@ private:
     QPointer<QWidget> m_emptyView;
     QPointer<Spinner> m_spinner;
     QPointer<ExIconButton> m_closeFilter;
+    QPointer<DataScrollbar> m_scrollbar;
 };
 
 // The rows of the columns frozen at the start: they scroll only vertically; an add button follows
