@@ -7,6 +7,7 @@
 #include "widgets/paint/spinner.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPointF>
 #include <QPointer>
 
@@ -95,6 +96,7 @@ protected:
     virtual void raiseOverlays() {}
     // The trailing item in the host widget.
     QRectF trailingRect() const;
+    const QFontMetricsF &cellMetrics() const { return *m_cellMetrics; }
 
     DataGridStateManager &m_g;
 
@@ -162,6 +164,7 @@ private:
     std::vector<std::unique_ptr<DataBaseRow>> m_rows;
     int m_rowsMade = 0;
     QFont m_cellFont;
+    std::optional<QFontMetricsF> m_cellMetrics;
     bool m_reconcilePosted = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     MousePressTracker m_presses;
