@@ -240,6 +240,7 @@ void DataRowsPart::resizeEvent(QResizeEvent *)
 void DataRowsPart::refreshFonts()
 {
     m_cellFont = dataTextFont(m_g.gridState().style().cellTextStyle);
+    m_cellMetrics.emplace(m_cellFont);
 }
 
 bool DataRowsPart::syncColumns()
@@ -834,7 +835,7 @@ void DataBodyRows::readTrailing()
 
 double DataBodyRows::firstWidth() const
 {
-    const QFontMetricsF fm(cellFont());
+    const QFontMetricsF &fm = cellMetrics();
     switch (m_trailing.first) {
     case Trailing::Loading:
         return 10 + fm.horizontalAdvance(loadingText()) + 10 + kSpinnerSize + 5;
@@ -861,7 +862,7 @@ void DataBodyRows::paintTrailing(QPainter &p, const QRectF &item)
 {
     const DataGridStyleConfig &style = m_g.gridState().style();
     const bool ltr = m_g.layoutState().isLTR();
-    const QFontMetricsF fm(cellFont());
+    const QFontMetricsF &fm = cellMetrics();
     switch (m_trailing.first) {
     case Trailing::Loading: {
         const QRectF box = runSegment(item, ltr, 0, firstWidth(), item.height());
@@ -892,7 +893,7 @@ void DataBodyRows::placeTrailing(const QRectF &item)
         m_spinner = new Spinner(kSpinnerSize, 2, QColor::fromRgba(kLoadingColor), this);
     if (m_spinner) {
         if (loading) {
-            const double tw = QFontMetricsF(cellFont()).horizontalAdvance(loadingText());
+            const double tw = cellMetrics().horizontalAdvance(loadingText());
             const QRectF at = runSegment(item, ltr, 10 + tw + 10, kSpinnerSize, kSpinnerSize);
             m_spinner->move(qRound(at.left()), qRound(at.top()));
         }

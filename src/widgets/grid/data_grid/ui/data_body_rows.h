@@ -9,6 +9,7 @@
 #include "widgets/paint/spinner.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPointF>
 #include <QPointer>
 
@@ -97,6 +98,7 @@ protected:
     virtual void raiseOverlays() {}
     // The trailing item in the host widget.
     QRectF trailingRect() const;
+    const QFontMetricsF &cellMetrics() const { return *m_cellMetrics; }
     LinkedScrollController *verticalController() const { return m_vertical.get(); }
     LinkedScrollController *horizontalController() const { return m_horizontal.get(); }
 
@@ -168,6 +170,7 @@ private:
     std::vector<std::unique_ptr<DataBaseRow>> m_rows;
     int m_rowsMade = 0;
     QFont m_cellFont;
+    std::optional<QFontMetricsF> m_cellMetrics;
     bool m_reconcilePosted = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     MousePressTracker m_presses;
