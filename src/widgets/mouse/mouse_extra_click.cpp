@@ -7,8 +7,30 @@
 #include <QPointingDevice>
 #include <QVBoxLayout>
 
+bool MousePressTracker::isRightAlone(const QMouseEvent *e)
+{
+    const bool mouse = e->pointingDevice() && e->pointingDevice()->type() == QInputDevice::DeviceType::Mouse;
+    return mouse && e->buttons() == Qt::RightButton;
+}
+
+MousePressTracker::Press MousePressTracker::press(bool rightAlone, const QVariant &item, qint64 nowMs)
+{
+    if (rightAlone)
+        return Press::Right;
+    const bool twice = m_lastAt && nowMs - *m_lastAt < doubleClickMs && m_lastItem == item;
+    m_lastAt = nowMs;
+    m_lastItem = item;
+    return twice ? Press::Double : Press::Single;
+}
+
+void MousePressTracker::reset()
+{
+    m_lastAt.reset();
+    m_lastItem = QVariant();
+}
+
 MouseExtraClick::MouseExtraClick(QWidget *child, MouseExtraClickOptions options, QWidget *parent)
-    : QWidget(parent), m_child(child), m_options(std::move(options)), m_lastPressAt(now())
+    : QWidget(parent), m_child(child), m_options(std::move(options))
 {
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -36,15 +58,16 @@ qint64 MouseExtraClick::now()
 
 void MouseExtraClick::onPress(QMouseEvent *e)
 {
-    const bool mouse = e->pointingDevice() && e->pointingDevice()->type() == QInputDevice::DeviceType::Mouse;
-    if (mouse && e->buttons() == Qt::RightButton) {
+    switch (m_presses.press(MousePressTracker::isRightAlone(e), m_options.item, now())) {
+    case MousePressTracker::Press::Right:
         if (m_options.onRightClick)
             m_options.onRightClick(e);
         return;
+    case MousePressTracker::Press::Double:
+        if (m_options.onDoubleClick)
+            m_options.onDoubleClick(e);
+        return;
+    case MousePressTracker::Press::Single:
+        return;
     }
-    const qint64 at = now();
-    if (at - m_lastPressAt < doubleClickMs && m_options.onDoubleClick && m_lastItem == m_options.item)
-        m_options.onDoubleClick(e);
-    m_lastPressAt = at;
-    m_lastItem = m_options.item;
 }

@@ -4,8 +4,38 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QMouseEvent;
+
+// What a pointer press on an item is: a press of the right mouse button alone is a right click;
+// any other press is a double click when it follows the previous such press within 300 ms on an
+// equal item. Both MouseExtraClick and the grid's painted cells decide their presses here, so a
+// double click means the same everywhere.
+class MousePressTracker
+{
+public:
+    static constexpr qint64 doubleClickMs = 300;
+    enum class Press
+    {
+        Single,
+        Double,
+        Right
+    };
+
+    // A press from a mouse with exactly the right button down.
+    static bool isRightAlone(const QMouseEvent *event);
+
+    // Says what the press is and remembers it; a right press is not remembered, so it does not
+    // break a double click around it.
+    Press press(bool rightAlone, const QVariant &item, qint64 nowMs);
+    // Forgets the last press.
+    void reset();
+
+private:
+    std::optional<qint64> m_lastAt;
+    QVariant m_lastItem;
+};
 
 struct MouseExtraClickOptions
 {
@@ -25,7 +55,7 @@ class MouseExtraClick : public QWidget
     Q_OBJECT
 public:
     // Presses closer than this make a double click.
-    static constexpr qint64 doubleClickMs = 300;
+    static constexpr qint64 doubleClickMs = MousePressTracker::doubleClickMs;
     // The clock presses are timed by, in ms; monotonic unless replaced (tests).
     static inline std::function<qint64()> clock;
 
@@ -42,6 +72,5 @@ private:
 
     QWidget *m_child;
     MouseExtraClickOptions m_options;
-    qint64 m_lastPressAt;
-    QVariant m_lastItem;
+    MousePressTracker m_presses;
 };
