@@ -1,6 +1,9 @@
 #include "grid_view_test_support.h"
 
 #include "widgets/grid/data_grid/manager/state/layout_state.h"
+#include "widgets/grid/data_grid/ui/data_body_columns.h"
+#include "widgets/grid/data_grid/ui/data_body_rows.h"
+#include "widgets/grid/data_grid/ui/data_sum_footer.h"
 
 #include <QLabel>
 
@@ -169,4 +172,28 @@ TEST_F(DataGridTest, TheGridKeepsTheFocusWhileTheKeyboardFocusIsInside)
     outside->setFocus();
     QCoreApplication::processEvents();
     EXPECT_FALSE(sm->focusState().keepFocus());
+}
+
+TEST_F(DataGridTest, ADragOfTheBodySidewaysMovesTitlesAndFooterInTheSameFrame)
+{
+    settings.configuration.enableSumFooter = true;
+    auto cols = textColumns(12, 100);
+    show(cols, textRows(cols, 5), 800, 300);
+    auto *rows = dynamic_cast<DataRowsPart *>(grid->part(N::BodyRows));
+    auto *titles = dynamic_cast<DataColumnsStrip *>(grid->part(N::BodyColumns));
+    auto *footer = dynamic_cast<DataSumFooter *>(grid->part(N::Footer));
+    ASSERT_TRUE(rows && titles && footer);
+
+    // A user's pan: press on a cell, move 120 to the left, release. No event round in between.
+    const QPoint from(400, 40);
+    QTest::mousePress(rows, Qt::LeftButton, Qt::NoModifier, from);
+    for (int dx = 10; dx <= 120; dx += 10)
+        QTest::mouseMove(rows, from - QPoint(dx, 0));
+    EXPECT_EQ(sm->scrollState().scroll()->horizontalOffset(), 120);
+    EXPECT_EQ(titles->scrollOffset(), 120);
+    EXPECT_EQ(footer->scrollPixels(), 120);
+    QTest::mouseRelease(rows, Qt::LeftButton, Qt::NoModifier, from - QPoint(120, 0));
+
+    // Where the footer draws its second cell in that frame.
+    EXPECT_EQ(footer->cellRect("b").left(), 100 - 120);
 }

@@ -101,6 +101,38 @@ TEST_F(SelectionEditingTest, ChangeCellValueCastsChecksAndReportsWithoutNotifyin
     EXPECT_EQ(notifications, 0);
 }
 
+TEST_F(SelectionEditingTest, RestoringPutsBackTheCellsOwnValueWhereTypingItWouldBeRefused)
+{
+    auto t = DataColumn::make("T", "t", DataColumnType::time());
+    auto i = DataColumn::make("I", "i", DataColumnType::intType());
+    auto r = DataColumn::make("R", "r", DataColumnType::text());
+    r->readOnly = true;
+    build({t, i, r}, {DataRow::make({DataCell("t", QString()), DataCell("i", QVariant()), DataCell("r", "x")})});
+    EditingState &es = sm->editingState();
+    es.changeCellValue(cell(0, "t"), QStringLiteral("12:30"));
+    es.changeCellValue(cell(0, "i"), QStringLiteral("5"));
+    ASSERT_EQ(changes.size(), 2u);
+    // As typed, the empty time is refused and an empty number becomes 0.
+    es.changeCellValue(cell(0, "t"), QString());
+    EXPECT_EQ(text(0, "t"), "12:30");
+    EXPECT_EQ(changes.size(), 2u);
+
+    es.restoreCellValue(cell(0, "t"), QString(), QPointF(1, 2));
+    es.restoreCellValue(cell(0, "i"), QVariant());
+    EXPECT_EQ(text(0, "t"), "");
+    EXPECT_FALSE(cell(0, "i")->value().isValid());
+    ASSERT_EQ(changes.size(), 4u);
+    EXPECT_EQ(changes[2].oldValue.toString(), "12:30");
+    EXPECT_EQ(changes[2].offset, QPointF(1, 2));
+    EXPECT_EQ(changes[3].oldValue, QVariant(qint64(5)));
+    // The refusals of every change still hold: the same value, a read-only cell.
+    es.restoreCellValue(cell(0, "t"), QString());
+    es.restoreCellValue(cell(0, "r"), QStringLiteral("y"));
+    EXPECT_EQ(text(0, "r"), "x");
+    EXPECT_EQ(changes.size(), 4u);
+    EXPECT_EQ(notifications, 0);
+}
+
 TEST_F(SelectionEditingTest, EditingNeedsACellAnEditingColumnAndNoSelectMode)
 {
     buildText(2, 2);

@@ -374,7 +374,7 @@ TEST_F(SumFooterTest, TotalsAreWrittenByTheColumnTypeAndAlignedByTheColumn)
     EXPECT_EQ(shown("txt"), "3.0");
     EXPECT_EQ(shown("itg"), "7");
 
-    // The ink of each text sits where the column's alignment puts it.
+    // The ink of each text sits where the column's alignment puts it, inside the cell padding.
     const QRgb bg = background();
     struct Case
     {
@@ -395,7 +395,7 @@ TEST_F(SumFooterTest, TotalsAreWrittenByTheColumnTypeAndAlignedByTheColumn)
         switch (c.align) {
         case DataColumnTextAlign::Start:
         case DataColumnTextAlign::Left:
-            EXPECT_LE(leftGap, 2);
+            EXPECT_NEAR(leftGap, 6, 2);
             EXPECT_GT(rightGap, 40);
             break;
         case DataColumnTextAlign::Center:
@@ -403,7 +403,7 @@ TEST_F(SumFooterTest, TotalsAreWrittenByTheColumnTypeAndAlignedByTheColumn)
             break;
         case DataColumnTextAlign::Right:
         case DataColumnTextAlign::End:
-            EXPECT_LE(rightGap, 2);
+            EXPECT_NEAR(rightGap, 6, 2);
             EXPECT_GT(leftGap, 40);
             break;
         }

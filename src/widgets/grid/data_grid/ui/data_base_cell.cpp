@@ -213,6 +213,9 @@ void DataBaseCell::syncWidgets()
                 m_editor = new DataTextCell(g, c, m_column, m_row, host);
                 break;
             }
+            // In its place before it shows: showing, it takes the focus and tells the owner where
+            // on the screen it is.
+            m_editor->setGeometry(valueBox().toAlignedRect());
             m_editor->show();
         }
     } else {

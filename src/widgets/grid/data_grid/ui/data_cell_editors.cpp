@@ -202,8 +202,10 @@ void DataTextCell::restoreText()
     QLineEdit::setText(m_openingText);
     m_lastText = m_openingText;
     m_status = EditingStatus::Init;
+    // The opening value goes back as it was, even where the column's rules would refuse it as
+    // typed text (an empty time).
     if (isMounted())
-        m_g.editingState().changeCellValue(m_cell, m_initialValue, placedOffset());
+        m_g.editingState().restoreCellValue(m_cell, m_initialValue, placedOffset());
 }
 
 bool DataTextCell::moveHorizontal(int key) const

@@ -68,9 +68,9 @@ public:
         if (!m_header)
             return QSizeF(maxSize.width(), 0);
         const int w = int(maxSize.width());
+        // A header that was given a height of its own keeps it (up to the layout's limit).
         const double h = m_header->hasHeightForWidth() ? m_header->heightForWidth(w)
-                                                       : std::max(m_header->sizeHint().height(),
-                                                                  m_header->minimumSizeHint().height());
+                                                       : std::max(m_header->sizeHint().height(), m_header->minimumHeight());
         return QSizeF(maxSize.width(), std::clamp(h, 0.0, maxSize.height()));
     }
 

@@ -129,8 +129,11 @@ void DataSumColumn::paint(QPainter &painter, const QRectF &box, const QFont &fon
     drawDataEdge(painter, box, end, style.borderColor);
     if (!m_showTotal)
         return;
-    // The text spans the cell inside its end line.
-    const QRectF textBox = end == DataEdge::Right ? box.adjusted(0, 0, -1, 0) : box.adjusted(1, 0, 0, 0);
+    // The text keeps the column's cell padding, as the column's cells do, so that neighbouring
+    // totals never run together; it stands level with the label box, one row high.
+    const QMarginsF pad = column()->cellPadding.value_or(style.defaultCellPadding);
+    const QRectF row(box.left(), box.top(), box.width(), std::min(box.height(), style.rowHeight));
+    const QRectF textBox = row.adjusted(pad.left(), 0, -pad.right(), 0);
     drawDataText(painter, textBox, m_text, font, dataTextColor(style.cellTextStyle),
                  dataTextAlignment(m_align, direction));
 }

@@ -34,15 +34,27 @@ void EditingState::changeCellValue(DataCell *cell, const QVariant &newValue, std
 {
     if (!cell || !cell->column() || !cell->row())
         return;
-    DataColumn &column = *cell->column();
-    DataRow &row = *cell->row();
-    const QVariant old = cell->value();
-    QVariant value = m_g.cellState().filteredCellValue(column, newValue, old);
-    value = castValueByColumnType(value, column);
+    const DataColumn &column = *cell->column();
+    QVariant value = m_g.cellState().filteredCellValue(column, newValue, cell->value());
+    writeCellValue(*cell, castValueByColumnType(value, column), offset);
+}
+
+void EditingState::restoreCellValue(DataCell *cell, const QVariant &value, std::optional<QPointF> offset)
+{
+    if (!cell || !cell->column() || !cell->row())
+        return;
+    writeCellValue(*cell, value, offset);
+}
+
+void EditingState::writeCellValue(DataCell &cell, const QVariant &value, std::optional<QPointF> offset)
+{
+    DataColumn &column = *cell.column();
+    DataRow &row = *cell.row();
+    const QVariant old = cell.value();
     if (m_g.cellState().canNotChangeCellValue(column, value, old, &row))
         return;
     row.state = DataRowState::Updated;
-    cell->setValue(value);
+    cell.setValue(value);
     if (const auto &cb = m_g.gridState().callbacks().onChanged) {
         const int rowIdx = m_g.rowState().refRows().indexWhere([&](const DataRowPtr &r) { return r.get() == &row; });
         cb(DataGridOnChangedEvent{m_g.columnState().columnIndex(column), column.shared_from_this(),

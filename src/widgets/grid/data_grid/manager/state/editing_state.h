@@ -21,6 +21,11 @@ public:
     void setEditing(bool flag, bool notify = true);
     void toggleEditing() { setEditing(!m_editing, false); }
     void changeCellValue(DataCell *cell, const QVariant &value, std::optional<QPointF> offset = std::nullopt);
+    // Puts back a value the cell held before (an editor's Esc). It was the cell's own, so it goes
+    // in as it was: the time rule and the cast by column type, which stand guard over what is
+    // typed, would refuse or alter an empty or untyped value and leave the typed one in the cell.
+    // Read-only cells and the other refusals hold as for every change, and the owner hears of it.
+    void restoreCellValue(DataCell *cell, const QVariant &value, std::optional<QPointF> offset = std::nullopt);
     static QVariant castValueByColumnType(const QVariant &value, const DataColumn &column);
     void pasteCellValue(const std::vector<QStringList> &lines);
 
@@ -28,6 +33,8 @@ public:
     std::function<void(const QString &)> textEditingController;
 
 private:
+    void writeCellValue(DataCell &cell, const QVariant &value, std::optional<QPointF> offset);
+
     DataGridStateManager &m_g;
     bool m_editing = false;
 };
