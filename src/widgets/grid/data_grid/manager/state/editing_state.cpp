@@ -56,11 +56,22 @@ void EditingState::writeCellValue(DataCell &cell, const QVariant &value, std::op
     row.state = DataRowState::Updated;
     cell.setValue(value);
     if (const auto &cb = m_g.gridState().callbacks().onChanged) {
-        const int rowIdx = m_g.rowState().refRows().indexWhere([&](const DataRowPtr &r) { return r.get() == &row; });
+        const int rowIdx = rowIndexOf(row);
         cb(DataGridOnChangedEvent{m_g.columnState().columnIndex(column), column.shared_from_this(),
                                   rowIdx >= 0 ? std::optional<int>(rowIdx) : std::nullopt, row.shared_from_this(),
                                   value, old, offset});
     }
+}
+
+int EditingState::rowIndexOf(const DataRow &row) const
+{
+    // An editor types into the current cell: its place is known, which spares a search through
+    // every row at each keystroke of a long list.
+    const FilteredList<DataRowPtr> &rows = m_g.rowState().refRows();
+    if (const auto &pos = m_g.cellState().currentCellPosition();
+        pos && pos->rowIdx >= 0 && pos->rowIdx < rows.length() && rows[pos->rowIdx].get() == &row)
+        return pos->rowIdx;
+    return rows.indexWhere([&](const DataRowPtr &r) { return r.get() == &row; });
 }
 
 void EditingState::pasteCellValue(const std::vector<QStringList> &lines)

@@ -34,6 +34,7 @@ public:
 
 private:
     void writeCellValue(DataCell &cell, const QVariant &value, std::optional<QPointF> offset);
+    int rowIndexOf(const DataRow &row) const;
 
     DataGridStateManager &m_g;
     bool m_editing = false;
