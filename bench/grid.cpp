@@ -10,6 +10,9 @@
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_focus_node.h"
 
+#include "grid_data.h"
+#include "heap_accounting.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -17,132 +20,31 @@
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 
-#include <malloc.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 
-// ---- heap accounting: every malloc of the process, Qt's included
-extern "C" {
-void *__libc_malloc(size_t);
-void __libc_free(void *);
-void *__libc_realloc(void *, size_t);
-void *__libc_calloc(size_t, size_t);
-void *__libc_memalign(size_t, size_t);
-}
 namespace {
-std::atomic<long long> g_current{0}, g_peak{0};
-void account(long long delta)
-{
-    const long long now = g_current.fetch_add(delta) + delta;
-    long long peak = g_peak.load();
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-}
-} // namespace
-extern "C" {
-void *malloc(size_t n)
-{
-    void *p = __libc_malloc(n);
-    if (p)
-        account((long long)malloc_usable_size(p));
-    return p;
-}
-void free(void *p)
-{
-    if (p)
-        account(-(long long)malloc_usable_size(p));
-    __libc_free(p);
-}
-void *calloc(size_t n, size_t s)
-{
-    void *p = __libc_calloc(n, s);
-    if (p)
-        account((long long)malloc_usable_size(p));
-    return p;
-}
-void *realloc(void *old, size_t n)
-{
-    const long long before = old ? (long long)malloc_usable_size(old) : 0;
-    void *p = __libc_realloc(old, n);
-    if (p)
-        account((long long)malloc_usable_size(p) - before);
-    else if (n == 0)
-        account(-before);
-    return p;
-}
-void *memalign(size_t a, size_t n)
-{
-    void *p = __libc_memalign(a, n);
-    if (p)
-        account((long long)malloc_usable_size(p));
-    return p;
-}
-void *aligned_alloc(size_t a, size_t n)
-{
-    return memalign(a, n);
-}
-int posix_memalign(void **out, size_t a, size_t n)
-{
-    *out = memalign(a, n);
-    return *out ? 0 : 12;
-}
-}
-
-namespace {
+using heap::g_current;
+using heap::g_peak;
 constexpr int kRows = 100000;
-constexpr int kTextCols = 8, kIntCols = 6, kDecCols = 6;
-constexpr int kCols = kTextCols + kIntCols + kDecCols;
+constexpr int kTextCols = grid_data::kTextCols, kIntCols = grid_data::kIntCols;
+constexpr int kCols = grid_data::kPattern;
 constexpr int kTextSort = 0, kDecSort = kTextCols + kIntCols;
 constexpr int kMoves = 2000;
 
-struct Data
-{
-    std::vector<QVariant> cells; // row-major
-    const QVariant &at(int r, int c) const { return cells[size_t(r) * kCols + size_t(c)]; }
-};
-
+using Data = grid_data::Data;
 const Data &data()
 {
-    static const Data d = [] {
-        Data out;
-        out.cells.reserve(size_t(kRows) * kCols);
-        std::mt19937 rng(42);
-        std::uniform_int_distribution<int> letter(0, 25), len(6, 10), num(0, 1000000);
-        for (int r = 0; r < kRows; ++r) {
-            for (int c = 0; c < kCols; ++c) {
-                if (c < kTextCols) {
-                    QString s;
-                    for (int i = len(rng); i > 0; --i)
-                        s.append(QChar('a' + letter(rng)));
-                    out.cells.emplace_back(s);
-                } else if (c < kTextCols + kIntCols) {
-                    out.cells.emplace_back(qint64(num(rng)));
-                } else {
-                    out.cells.emplace_back(num(rng) / 100.0);
-                }
-            }
-        }
-        return out;
-    }();
+    static const Data d = grid_data::make(kRows, kCols);
     return d;
 }
 
 std::vector<DataColumnPtr> makeColumns()
 {
-    std::vector<DataColumnPtr> cols;
-    for (int c = 0; c < kCols; ++c) {
-        DataColumnTypePtr type = c < kTextCols              ? DataColumnTypePtr(DataColumnType::text())
-                                 : c < kTextCols + kIntCols ? DataColumnTypePtr(DataColumnType::intType())
-                                                            : DataColumnTypePtr(DataColumnType::doubleType(2));
-        cols.push_back(DataColumn::make(QString("C%1").arg(c), QString("f%1").arg(c), type));
-    }
-    return cols;
+    return grid_data::columns(kCols);
 }
 
 struct Grid
@@ -159,16 +61,7 @@ std::unique_ptr<Grid> loadGrid()
 {
     auto g = std::make_unique<Grid>();
     g->columns = makeColumns();
-    const Data &d = data();
-    auto rows = std::make_shared<std::vector<DataRowPtr>>();
-    rows->reserve(kRows);
-    for (int r = 0; r < kRows; ++r) {
-        std::vector<DataCell> cells;
-        cells.reserve(kCols);
-        for (int c = 0; c < kCols; ++c)
-            cells.emplace_back(g->columns[size_t(c)]->fieldId, d.at(r, c));
-        rows->push_back(DataRow::make(std::move(cells)));
-    }
+    auto rows = std::make_shared<std::vector<DataRowPtr>>(grid_data::rows(data(), g->columns, kRows));
     DataGridStateInit init;
     init.columns = std::make_shared<std::vector<DataColumnPtr>>(g->columns);
     init.rows = rows;
@@ -194,18 +87,7 @@ struct Proxy
 std::unique_ptr<Proxy> loadProxy()
 {
     auto p = std::make_unique<Proxy>();
-    const Data &d = data();
-    p->model.setColumnCount(kCols);
-    for (int r = 0; r < kRows; ++r) {
-        QList<QStandardItem *> items;
-        items.reserve(kCols);
-        for (int c = 0; c < kCols; ++c) {
-            auto *item = new QStandardItem;
-            item->setData(d.at(r, c), Qt::DisplayRole);
-            items.append(item);
-        }
-        p->model.appendRow(items);
-    }
+    grid_data::fillModel(p->model, data(), kRows);
     p->proxy.setSourceModel(&p->model);
     p->proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
     p->selection = new QItemSelectionModel(&p->proxy, &p->proxy);

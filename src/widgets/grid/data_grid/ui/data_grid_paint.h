@@ -16,9 +16,13 @@ QFont dataTextFont(const DataTextStyle &style);
 QColor dataTextColor(const DataTextStyle &style);
 // Where a cell or title text sits: start and end follow the text direction; always centred vertically.
 Qt::Alignment dataTextAlignment(DataColumnTextAlign align, Qt::LayoutDirection direction);
-// One line of text in a box, cut with an ellipsis when too long.
+// One line of text in a box, cut with an ellipsis when too long; placed and drawn as
+// QPainter::drawText draws it, from glyphs laid out once per text, font and direction and kept for
+// the next frames.
 void drawDataText(QPainter &painter, const QRectF &box, const QString &text, const QFont &font, const QColor &color,
                   Qt::Alignment alignment);
+// Forgets the texts drawDataText keeps (they are kept up to a bound; this starts afresh).
+void clearDataTextCache();
 // A one-pixel line along one edge of a box, drawn inside it.
 enum class DataEdge
 {
