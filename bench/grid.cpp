@@ -340,13 +340,7 @@ BENCHMARK(BM_MoveByKeysProxy)->Unit(benchmark::kMillisecond)->Iterations(5);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // The numbers are written in a loaded firm style, as after a login.
-    Session loggedIn;
-    FirmConfigValues v;
-    v.decimalQty = v.decimalPrice = v.decimalTotal = v.decimalDiscount = 2;
-    loggedIn.config = v;
-    setSession(std::move(loggedIn));
-    (void)Currency::init();
+    grid_data::useFirmStyle();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

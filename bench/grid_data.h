@@ -4,6 +4,8 @@
 // pattern of 20 columns (8 texts of 6 to 10 letters, 6 integers below a million, 6 decimals with
 // two places), drawn from a fixed seed so that every run and every program sees the same cells.
 
+#include "util/currency.h"
+#include "util/session.h"
 #include "widgets/grid/data_grid/model/data_column.h"
 #include "widgets/grid/data_grid/model/data_column_type.h"
 #include "widgets/grid/data_grid/model/data_row.h"
@@ -122,5 +124,16 @@ inline void fillModel(QStandardItemModel &model, const Data &d, int count)
         }
         model.appendRow(items);
     }
+}
+
+// The numbers are written in a loaded firm style, as after a login.
+inline void useFirmStyle()
+{
+    Session loggedIn;
+    FirmConfigValues v;
+    v.decimalQty = v.decimalPrice = v.decimalTotal = v.decimalDiscount = 2;
+    loggedIn.config = v;
+    setSession(std::move(loggedIn));
+    (void)Currency::init();
 }
 } // namespace grid_data

@@ -525,13 +525,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The numbers are written in a loaded firm style, as after a login.
-    Session loggedIn;
-    FirmConfigValues v;
-    v.decimalQty = v.decimalPrice = v.decimalTotal = v.decimalDiscount = 2;
-    loggedIn.config = v;
-    setSession(std::move(loggedIn));
-    (void)Currency::init();
+    grid_data::useFirmStyle();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -147,7 +147,8 @@ TEST_F(BaseCellTest, TheEditorFollowsTheColumnTypeAndGoesWhenEditingStops)
             EXPECT_FALSE(editor);
         } else {
             ASSERT_TRUE(editor);
-            EXPECT_EQ(typeid(*editor), *c.editor);
+            const QWidget &made = *editor;
+            EXPECT_EQ(typeid(made), *c.editor);
             EXPECT_EQ(editor->parentWidget(), body());
             EXPECT_TRUE(editor->isVisible());
             // Inside the frame and the padding, clear of the picker button.

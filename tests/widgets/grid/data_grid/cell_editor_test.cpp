@@ -72,14 +72,6 @@ protected:
         show(cols, rows, 800, height);
     }
 
-    DataColumnPtr column(const QString &field) const
-    {
-        for (const auto &c : *settings.columns)
-            if (c->field == field)
-                return c;
-        return nullptr;
-    }
-    DataCell *cellAt(int rowIdx, const QString &field) const { return row(rowIdx)->cell(field); }
 
     // The editor the body's cell shows, if any.
     DataTextCell *editorOf(int rowIdx, const QString &field) const

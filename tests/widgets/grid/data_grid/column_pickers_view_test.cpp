@@ -86,14 +86,6 @@ protected:
         settle();
     }
 
-    DataColumnPtr column(const QString &field) const
-    {
-        for (const auto &c : *settings.columns)
-            if (c->field == field)
-                return c;
-        return nullptr;
-    }
-    DataCell *cellAt(int rowIdx, const QString &field) const { return row(rowIdx)->cell(field); }
     QWidget *host() const { return grid->part(N::BodyRows); }
     // Where the body's cell of a column and row would stand: 120 wide, 30 high, one pixel apart.
     static QRect cellRect(int columnIdx, int rowIdx) { return QRect(columnIdx * 120, rowIdx * 31, 120, 30); }

@@ -77,6 +77,15 @@ protected:
     }
     DataColumnPtr col(int i) const { return (*settings.columns)[size_t(i)]; }
     DataRowPtr row(int i) const { return sm->rowState().refRows()[i]; }
+    // The owner's column of a field, or null.
+    DataColumnPtr column(const QString &field) const
+    {
+        for (const auto &c : *settings.columns)
+            if (c->field == field)
+                return c;
+        return nullptr;
+    }
+    DataCell *cellAt(int rowIdx, const QString &field) const { return row(rowIdx)->cell(field); }
 
     void TearDown() override
     {

@@ -14,7 +14,7 @@ using N = DataGridStackName;
 namespace {
 using Values = std::vector<std::pair<QString, QVariant>>;
 
-DataColumnPtr column(const QString &field, DataColumnTypePtr type, bool showTotal = true, double width = 100)
+DataColumnPtr totalColumn(const QString &field, DataColumnTypePtr type, bool showTotal = true, double width = 100)
 {
     auto c = DataColumn::make(field.toUpper(), field, std::move(type));
     c->showTotal = showTotal;
@@ -34,7 +34,7 @@ DataRowPtr rowOf(const Values &values)
 // A calculated column: its list of operands is not empty.
 DataColumnPtr calcColumn(const QString &field, int decimals = 2)
 {
-    auto c = column(field, DataColumnType::calc(decimals));
+    auto c = totalColumn(field, DataColumnType::calc(decimals));
     c->calcList = {QStringLiteral("a"), QStringLiteral("+"), QStringLiteral("b")};
     return c;
 }
@@ -117,7 +117,7 @@ TEST_F(SumFooterTest, AsHighAsTheTitleStripWithItsFilterRowWhileTheLabelKeepsThe
     settings.configuration.style.rowHeight = 30;
     settings.configuration.style.columnHeight = 30;
     settings.configuration.style.columnFilterHeight = 30;
-    showFooter({column("a", DataColumnType::text())}, {});
+    showFooter({totalColumn("a", DataColumnType::text())}, {});
     EXPECT_EQ(rectOf(N::Footer).height(), 30);
     EXPECT_EQ(footer()->height(), 30);
     EXPECT_EQ(rectOf(N::Footer).bottom(), 300);
@@ -158,8 +158,8 @@ TEST_F(SumFooterTest, RowValuesAddUpAsNumbersOrTextsInTheFirmsNumberStyle)
         std::vector<DataRowPtr> rows;
         for (const QVariant &v : c.values)
             rows.push_back(rowOf({{"a", v}, {"b", "x"}}));
-        auto a = column("a", DataColumnType::text());
-        showFooter({a, column("b", DataColumnType::text(), false)}, rows);
+        auto a = totalColumn("a", DataColumnType::text());
+        showFooter({a, totalColumn("b", DataColumnType::text(), false)}, rows);
         if (c.missingCell) {
             // An owner's row may lose a cell after the grid prepared it.
             for (const DataRowPtr &r : rows) {
@@ -179,7 +179,7 @@ TEST_F(SumFooterTest, RowValuesAddUpAsNumbersOrTextsInTheFirmsNumberStyle)
 
 TEST_F(SumFooterTest, AFormatterDecidesWhatARowAdds)
 {
-    auto a = column("a", DataColumnType::text());
+    auto a = totalColumn("a", DataColumnType::text());
     // The formatter's answers are read like values: masked, none and unreadable add nothing.
     a->formatter = [](const DataCell &cell) -> QVariant {
         const QString v = cell.value().toString();
@@ -199,9 +199,9 @@ TEST_F(SumFooterTest, AFormatterDecidesWhatARowAdds)
 TEST_F(SumFooterTest, ACalculatedColumnIsRoundedOnceAfterSummingToItsTypesDecimals)
 {
     auto c = calcColumn("c", 2);
-    auto t = column("t", DataColumnType::text(3));
+    auto t = totalColumn("t", DataColumnType::text(3));
     t->calcList = {QStringLiteral("x")};
-    auto plain = column("p", DataColumnType::doubleType(2, true));
+    auto plain = totalColumn("p", DataColumnType::doubleType(2, true));
     showFooter({c, t, plain},
                {rowOf({{"c", "0.10"}, {"t", 0.0004}, {"p", 0.1}}), rowOf({{"c", "0.20"}, {"t", 0.0004}, {"p", 0.2}})});
     EXPECT_EQ(shown("c"), "0.3");
@@ -220,9 +220,9 @@ TEST_F(SumFooterTest, APlainColumnShowsTheOwnersTotalACalculatedOneItsRowSum)
         ++asked;
         return c.field == "p" ? 1000.0 : 0.0;
     };
-    auto p = column("p", DataColumnType::doubleType(2, true));
+    auto p = totalColumn("p", DataColumnType::doubleType(2, true));
     auto c = calcColumn("c");
-    auto off = column("off", DataColumnType::doubleType(2, true), false);
+    auto off = totalColumn("off", DataColumnType::doubleType(2, true), false);
     showFooter({p, c, off},
                {rowOf({{"p", 1.0}, {"c", 2.0}, {"off", 5.0}}), rowOf({{"p", 3.0}, {"c", 4.0}, {"off", 5.0}})});
     EXPECT_EQ(shown("p"), "1000");
@@ -237,7 +237,7 @@ TEST_F(SumFooterTest, APlainColumnShowsTheOwnersTotalACalculatedOneItsRowSum)
 
 TEST_F(SumFooterTest, TotalsWaitForTheFirstLoadAndHoldWhileAPageIsAppended)
 {
-    auto a = column("a", DataColumnType::doubleType(0, false));
+    auto a = totalColumn("a", DataColumnType::doubleType(0, false));
     showFooter({a}, {rowOf({{"a", 1.0}}), rowOf({{"a", 2.0}})}, false);
     EXPECT_EQ(shown("a"), "0");
     sm->rowState().appendRows({rowOf({{"a", 4.0}})});
@@ -264,7 +264,7 @@ TEST_F(SumFooterTest, TotalsWaitForTheFirstLoadAndHoldWhileAPageIsAppended)
 
 TEST_F(SumFooterTest, OnlyTheRowsThatPassTheFilterOrAreOnThePageCount)
 {
-    auto a = column("a", DataColumnType::doubleType(0, false));
+    auto a = totalColumn("a", DataColumnType::doubleType(0, false));
     std::vector<DataRowPtr> rows;
     for (int i = 1; i <= 100; ++i)
         rows.push_back(rowOf({{"a", double(i)}}));
@@ -288,11 +288,11 @@ TEST_F(SumFooterTest, OnlyTheRowsThatPassTheFilterOrAreOnThePageCount)
 TEST_F(SumFooterTest, EndLinesFrameEveryTotalAndFollowHiddenColumns)
 {
     // a b(total) c d(total) e: a draws its line because b shows a total, c because d does.
-    auto a = column("a", DataColumnType::text(), false);
-    auto b = column("b", DataColumnType::text());
-    auto c = column("c", DataColumnType::text(), false);
-    auto d = column("d", DataColumnType::text());
-    auto e = column("e", DataColumnType::text(), false);
+    auto a = totalColumn("a", DataColumnType::text(), false);
+    auto b = totalColumn("b", DataColumnType::text());
+    auto c = totalColumn("c", DataColumnType::text(), false);
+    auto d = totalColumn("d", DataColumnType::text());
+    auto e = totalColumn("e", DataColumnType::text(), false);
     showFooter({a, b, c, d, e}, {});
     auto lines = [&] {
         QString out;
@@ -354,7 +354,7 @@ TEST_F(SumFooterTest, AnEmptyGridShowsZeroWrittenByEachColumnsType)
     };
     std::vector<DataColumnPtr> cols;
     for (const Case &c : cases)
-        cols.push_back(column(c.field, c.type));
+        cols.push_back(totalColumn(c.field, c.type));
     showFooter(cols, {});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field);
@@ -366,9 +366,9 @@ TEST_F(SumFooterTest, AnEmptyGridShowsZeroWrittenByEachColumnsType)
 TEST_F(SumFooterTest, TotalsAreWrittenByTheColumnTypeAndAlignedByTheColumn)
 {
     FirmConfigScope grouped(numberConfig(1));
-    auto dec = column("dec", DataColumnType::doubleType(2, true), true, 150);
-    auto txt = column("txt", DataColumnType::text(), true, 150);
-    auto itg = column("itg", DataColumnType::intType(), true, 150);
+    auto dec = totalColumn("dec", DataColumnType::doubleType(2, true), true, 150);
+    auto txt = totalColumn("txt", DataColumnType::text(), true, 150);
+    auto itg = totalColumn("itg", DataColumnType::intType(), true, 150);
     showFooter({dec, txt, itg}, {rowOf({{"dec", 1234.5}, {"txt", "3"}, {"itg", qint64(7)}})});
     EXPECT_EQ(shown("dec"), "1,234.5");
     EXPECT_EQ(shown("txt"), "3.0");
@@ -413,8 +413,8 @@ TEST_F(SumFooterTest, TotalsAreWrittenByTheColumnTypeAndAlignedByTheColumn)
 TEST_F(SumFooterTest, CellsAreLaidOutInDisplayOrderWithTheFrozenColumnsAtTheirPlaces)
 {
     auto cols = std::vector<DataColumnPtr>{
-        column("a", DataColumnType::text(), true, 120), column("b", DataColumnType::text(), true, 80),
-        column("c", DataColumnType::text(), true, 100), column("d", DataColumnType::text(), true, 90)};
+        totalColumn("a", DataColumnType::text(), true, 120), totalColumn("b", DataColumnType::text(), true, 80),
+        totalColumn("c", DataColumnType::text(), true, 100), totalColumn("d", DataColumnType::text(), true, 90)};
     showFooter(cols, {});
     sm->columnState().toggleFrozenColumn(cols[1], DataColumnFrozen::Start);
     sm->columnState().toggleFrozenColumn(cols[3], DataColumnFrozen::End);
@@ -434,9 +434,9 @@ TEST_F(SumFooterTest, CellsAreLaidOutInDisplayOrderWithTheFrozenColumnsAtTheirPl
 
 TEST_F(SumFooterTest, ResizedAndMovedColumnsKeepTheirCellsAndTotals)
 {
-    auto cols = std::vector<DataColumnPtr>{column("a", DataColumnType::text(), true, 120),
-                                           column("b", DataColumnType::text(), true, 80),
-                                           column("c", DataColumnType::text(), true, 100)};
+    auto cols = std::vector<DataColumnPtr>{totalColumn("a", DataColumnType::text(), true, 120),
+                                           totalColumn("b", DataColumnType::text(), true, 80),
+                                           totalColumn("c", DataColumnType::text(), true, 100)};
     showFooter(cols, {rowOf({{"a", 1.0}, {"b", 2.0}, {"c", 3.0}})});
     const DataSumColumn *cellA = footer()->cell("a");
     const int rebuilds = footer()->rebuildCount();
@@ -458,9 +458,9 @@ TEST_F(SumFooterTest, ResizedAndMovedColumnsKeepTheirCellsAndTotals)
 
 TEST_F(SumFooterTest, AChangeThatLeavesTheTotalsAloneRepaintsNothingAnEditRepaintsOnlyItsCell)
 {
-    auto a = column("a", DataColumnType::doubleType(2, true));
-    auto b = column("b", DataColumnType::doubleType(2, true));
-    auto n = column("n", DataColumnType::text(), false);
+    auto a = totalColumn("a", DataColumnType::doubleType(2, true));
+    auto b = totalColumn("b", DataColumnType::doubleType(2, true));
+    auto n = totalColumn("n", DataColumnType::text(), false);
     showFooter({a, b, n}, {rowOf({{"a", 1.0}, {"b", 2.0}, {"n", "x"}}), rowOf({{"a", 3.0}, {"b", 4.0}, {"n", "y"}})});
     PaintProbe probe(footer());
     const int footerRebuilds = footer()->rebuildCount();
@@ -491,7 +491,7 @@ TEST_F(SumFooterTest, AChangeThatLeavesTheTotalsAloneRepaintsNothingAnEditRepain
 TEST_F(SumFooterTest, AnOwnersTotalThatIsNotANumberIsNoChangeAtEveryNotification)
 {
     settings.callbacks.onColumnTotalCallback = [](const DataColumn &) { return std::nan(""); };
-    showFooter({column("a", DataColumnType::doubleType(2, true))}, {});
+    showFooter({totalColumn("a", DataColumnType::doubleType(2, true))}, {});
     const int rebuilds = footer()->cell("a")->rebuildCount();
     PaintProbe probe(footer());
     sm->notifyListeners();
@@ -506,7 +506,7 @@ TEST_F(SumFooterTest, ScrollingTheBodySidewaysMovesTheFooterInTheSameFrame)
 {
     std::vector<DataColumnPtr> cols;
     for (int i = 0; i < 8; ++i)
-        cols.push_back(column(QStringLiteral("c%1").arg(i), DataColumnType::doubleType(0, false), true, 200));
+        cols.push_back(totalColumn(QStringLiteral("c%1").arg(i), DataColumnType::doubleType(0, false), true, 200));
     std::vector<DataRowPtr> rows{rowOf(
         {{"c0", 1.0}, {"c1", 2.0}, {"c2", 0.0}, {"c3", 0.0}, {"c4", 0.0}, {"c5", 0.0}, {"c6", 0.0}, {"c7", 0.0}})};
     showFooter(cols, rows, true, 800, 300);
@@ -530,7 +530,7 @@ TEST_F(SumFooterTest, ABodyScrollingSidewaysCarriesTheFooterAlongWithinItsOwnExt
 {
     std::vector<DataColumnPtr> cols;
     for (int i = 0; i < 8; ++i)
-        cols.push_back(column(QStringLiteral("c%1").arg(i), DataColumnType::text(), true, 200));
+        cols.push_back(totalColumn(QStringLiteral("c%1").arg(i), DataColumnType::text(), true, 200));
     showFooter(cols, {});
     // The body's own controller in the horizontal group, laid out as the body rows lay theirs out.
     std::unique_ptr<LinkedScrollController> body = sm->scrollState().scroll()->horizontal.addAndGet();
@@ -553,8 +553,8 @@ TEST_F(SumFooterTest, ABodyScrollingSidewaysCarriesTheFooterAlongWithinItsOwnExt
 
 TEST_F(SumFooterTest, RightToLeftTheRowStartsAtTheRightEdgeAndLinesAreOnTheLeft)
 {
-    auto a = column("a", DataColumnType::text(), true, 100);
-    auto b = column("b", DataColumnType::text(), false, 150);
+    auto a = totalColumn("a", DataColumnType::text(), true, 100);
+    auto b = totalColumn("b", DataColumnType::text(), false, 150);
     showFooter({a, b}, {rowOf({{"a", 1.0}, {"b", 2.0}})});
     grid->setLayoutDirection(Qt::RightToLeft);
     settle();
@@ -570,14 +570,14 @@ TEST_F(SumFooterTest, RightToLeftTheRowStartsAtTheRightEdgeAndLinesAreOnTheLeft)
 TEST_F(SumFooterTest, LookAtIt)
 {
     FirmConfigScope grouped(numberConfig(1));
-    auto name = column("name", DataColumnType::text(), false, 200);
-    auto qty = column("qty", DataColumnType::doubleType(2, true), true, 160);
+    auto name = totalColumn("name", DataColumnType::text(), false, 200);
+    auto qty = totalColumn("qty", DataColumnType::doubleType(2, true), true, 160);
     qty->textAlign = DataColumnTextAlign::Right;
-    auto note = column("note", DataColumnType::text(), false, 160);
+    auto note = totalColumn("note", DataColumnType::text(), false, 160);
     auto amount = calcColumn("amount");
     amount->width = 160;
     amount->textAlign = DataColumnTextAlign::Right;
-    auto price = column("price", DataColumnType::doubleType(2, true), false, 160);
+    auto price = totalColumn("price", DataColumnType::doubleType(2, true), false, 160);
     std::vector<DataRowPtr> rows;
     for (int i = 0; i < 5; ++i)
         rows.push_back(rowOf({{"name", QStringLiteral("goods %1").arg(i)},

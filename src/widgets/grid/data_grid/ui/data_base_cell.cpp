@@ -1,4 +1,5 @@
 #include "widgets/grid/data_grid/ui/data_base_cell.h"
+#include "widgets/grid/data_grid/ui/data_grid_keys.h"
 
 #include "widgets/grid/data_grid/manager/data_grid_event.h"
 #include "widgets/grid/data_grid/manager/data_grid_event_manager.h"
@@ -63,10 +64,7 @@ DataBaseCell::~DataBaseCell()
     dispose();
     dropEditor();
     dropImage();
-    if (m_additional) {
-        m_additional->hide();
-        m_additional->deleteLater();
-    }
+    retireWidget(m_additional);
 }
 
 DataCell *DataBaseCell::cell() const
@@ -258,17 +256,13 @@ void DataBaseCell::dropEditor()
         if (DataFocusNode *node = stateManager().focusState().gridFocusNode())
             node->requestFocus();
     }
-    m_editor->hide();
-    m_editor->deleteLater();
+    retireWidget(m_editor);
     m_editor = nullptr;
 }
 
 void DataBaseCell::dropImage()
 {
-    if (m_imageBox) {
-        m_imageBox->hide();
-        m_imageBox->deleteLater();
-    }
+    retireWidget(m_imageBox);
     m_imageBox = nullptr;
     m_image = nullptr;
     m_imageValue = QVariant();

@@ -1,4 +1,5 @@
 #include "widgets/grid/data_grid/ui/data_body_columns.h"
+#include "widgets/grid/data_grid/ui/data_grid_keys.h"
 
 #include "widgets/grid/data_grid/widgets/linked_scroll_controller_group.h"
 
@@ -52,8 +53,8 @@ DataColumnsStrip::DataColumnsStrip(DataGridStateManager &stateManager, Side side
     if (side == Side::Body) {
         if (DataGridScrollController *scroll = stateManager.scrollState().scroll()) {
             m_scroll = scroll->horizontal.addAndGet();
-            m_position = m_scroll->attach(stateManager.layoutState().isLTR() ? AxisDirection::Right
-                                                                             : AxisDirection::Left);
+            m_position =
+                m_scroll->attach(stateManager.layoutState().isLTR() ? AxisDirection::Right : AxisDirection::Left);
             // Every move of a linked member, and every re-check the grid asks for, reaches the strip.
             QObject::connect(m_position, &DataScrollPosition::pixelsChanged, this, [this] { onScrolled(); });
         }
@@ -232,8 +233,7 @@ void DataColumnsStrip::relayout()
     layoutChildren();
     placeChildren();
     if (m_position && width() > 0) {
-        m_position->setAxisDirection(stateManager().layoutState().isLTR() ? AxisDirection::Right
-                                                                           : AxisDirection::Left);
+        m_position->setAxisDirection(stateManager().layoutState().isLTR() ? AxisDirection::Right : AxisDirection::Left);
         m_position->applyViewportDimension(width());
         m_position->applyContentDimensions(0, std::max(0.0, contentWidth() - width()));
     }
@@ -488,10 +488,7 @@ void DataColumnsStrip::endDrag()
 {
     if (!m_drag)
         return;
-    if (m_drag->image) {
-        m_drag->image->hide();
-        m_drag->image->deleteLater();
-    }
+    retireWidget(m_drag->image);
     m_drag.reset();
     for (DataColumnsStrip *s : peers())
         s->setDropTarget(nullptr);

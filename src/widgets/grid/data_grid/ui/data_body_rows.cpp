@@ -205,6 +205,13 @@ void DataRowsPart::updateState()
 
 void DataRowsPart::rebuild()
 {
+    rebuildRows();
+}
+
+// The rows again over the columns and the rows as they are now: new cells where the columns
+// changed, the extents, the rows built or dropped for what shows, and their places.
+void DataRowsPart::rebuildRows()
+{
     if (syncColumns()) {
         for (const auto &r : m_rows)
             r->columnsChanged();
@@ -222,14 +229,7 @@ void DataRowsPart::relayout()
         m_horizontal->attach(m_g.layoutState().isLTR() ? AxisDirection::Right : AxisDirection::Left);
     // A resized column changes no list, only widths.
     m_columns = readColumns();
-    if (syncColumns()) {
-        for (const auto &r : m_rows)
-            r->columnsChanged();
-    }
-    updateExtents();
-    reconcileRows();
-    placeAll();
-    QWidget::update();
+    rebuildRows();
 }
 
 void DataRowsPart::resizeEvent(QResizeEvent *)

@@ -135,6 +135,7 @@ private:
     bool syncColumns();
     void updateExtents();
     void reconcileRows();
+    void rebuildRows();
     void placeAll();
     void refreshFonts();
     void onVerticalScrolled();

@@ -1,4 +1,5 @@
 #include "widgets/grid/data_grid/ui/data_cell_editors.h"
+#include "widgets/grid/data_grid/ui/data_grid_keys.h"
 
 #include "util/currency.h"
 #include "util/device_utils.h"
@@ -51,21 +52,6 @@ int caretAfterRule(const QString &edited, const QString &kept, int caret)
     return std::clamp(caret - int(std::max<qsizetype>(0, edited.size() - kept.size())), 0, int(kept.size()));
 }
 
-DataKeyManagerEvent keyEventOf(const QKeyEvent *event, DataFocusNode *node)
-{
-    DataKeyManagerEvent e;
-    e.focusNode = node;
-    e.kind = event->type() == QEvent::KeyRelease ? DataKeyManagerEvent::Release
-             : event->isAutoRepeat()             ? DataKeyManagerEvent::Repeat
-                                                 : DataKeyManagerEvent::Press;
-    e.key = event->key() == Qt::Key_Backtab ? int(Qt::Key_Tab) : event->key();
-    e.text = event->text();
-    e.modifiers = QGuiApplication::queryKeyboardModifiers() | event->modifiers();
-    if (event->key() == Qt::Key_Backtab)
-        e.modifiers |= Qt::ShiftModifier;
-    e.nativeVirtualKey = event->nativeVirtualKey();
-    return e;
-}
 } // namespace
 
 // What the grid's key manager writes a typed first character through.
@@ -236,12 +222,9 @@ void DataTextCell::submitOnPad()
 bool DataTextCell::event(QEvent *event)
 {
     // Tab moves the grid's current cell, not the focus to the next widget.
-    if (event->type() == QEvent::KeyPress) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
-            keyPressEvent(ke);
-            return true;
-        }
+    if (QKeyEvent *tab = tabKeyPress(event)) {
+        keyPressEvent(tab);
+        return true;
     }
     return QLineEdit::event(event);
 }
@@ -252,7 +235,7 @@ void DataTextCell::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const DataKeyManagerEvent e = keyEventOf(event, &m_focusNode);
+    const DataKeyManagerEvent e = dataKeyEventOf(event, &m_focusNode);
     m_g.keyboardState().keyPressed.shift = e.isShiftPressed();
     m_g.keyboardState().keyPressed.ctrl = e.isCtrlPressed();
     switch (e.key) {
@@ -305,7 +288,7 @@ void DataTextCell::keyPressEvent(QKeyEvent *event)
 void DataTextCell::keyReleaseEvent(QKeyEvent *event)
 {
     if (m_alive) {
-        const DataKeyManagerEvent e = keyEventOf(event, &m_focusNode);
+        const DataKeyManagerEvent e = dataKeyEventOf(event, &m_focusNode);
         m_g.keyboardState().keyPressed.shift = e.isShiftPressed();
         m_g.keyboardState().keyPressed.ctrl = e.isCtrlPressed();
     }

@@ -1,4 +1,5 @@
 #include "widgets/grid/data_grid/ui/data_column_filter.h"
+#include "widgets/grid/data_grid/ui/data_grid_keys.h"
 
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/grid/data_grid/helper/filter_helper.h"
@@ -62,13 +63,10 @@ void DataColumnFilterField::placeClearButton()
 bool DataColumnFilterField::event(QEvent *event)
 {
     // Tab walks the filter row instead of the widgets' focus chain.
-    if (event->type() == QEvent::KeyPress) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
-            m_owner.handleTab(ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
-            event->accept();
-            return true;
-        }
+    if (QKeyEvent *tab = tabKeyPress(event)) {
+        m_owner.handleTab(tab->key() == Qt::Key_Backtab || (tab->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return true;
     }
     if (event->type() == QEvent::EnabledChange)
         placeClearButton();
@@ -155,10 +153,7 @@ DataColumnFilter::~DataColumnFilter()
         m_column->filterFocusNode = nullptr;
     m_focusNode.setWidget(nullptr);
     // The field may be going inside its own key handler (Tab scrolled it out of view).
-    if (m_field) {
-        m_field->hide();
-        m_field->deleteLater();
-    }
+    retireWidget(m_field);
 }
 
 QString DataColumnFilter::key() const

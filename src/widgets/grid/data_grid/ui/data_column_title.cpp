@@ -1,4 +1,5 @@
 #include "widgets/grid/data_grid/ui/data_column_title.h"
+#include "widgets/grid/data_grid/ui/data_grid_keys.h"
 
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/ui/data_grid_paint.h"
@@ -136,10 +137,7 @@ DataColumnTitle::DataColumnTitle(DataGridStateManager &stateManager, DataColumnP
 DataColumnTitle::~DataColumnTitle()
 {
     dispose();
-    if (m_titleWidget) {
-        m_titleWidget->hide();
-        m_titleWidget->deleteLater();
-    }
+    retireWidget(m_titleWidget);
 }
 
 QString DataColumnTitle::key() const

@@ -1,4 +1,5 @@
 #include "widgets/grid/data_grid/ui/data_grid.h"
+#include "widgets/grid/data_grid/ui/data_grid_keys.h"
 
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
 #include "widgets/grid/data_grid/manager/data_grid_key_manager.h"
@@ -69,8 +70,9 @@ public:
             return QSizeF(maxSize.width(), 0);
         const int w = int(maxSize.width());
         // A header that was given a height of its own keeps it (up to the layout's limit).
-        const double h = m_header->hasHeightForWidth() ? m_header->heightForWidth(w)
-                                                       : std::max(m_header->sizeHint().height(), m_header->minimumHeight());
+        const double h = m_header->hasHeightForWidth()
+                             ? m_header->heightForWidth(w)
+                             : std::max(m_header->sizeHint().height(), m_header->minimumHeight());
         return QSizeF(maxSize.width(), std::clamp(h, 0.0, maxSize.height()));
     }
 
@@ -257,16 +259,18 @@ void DataGrid::build()
     wanted.emplace_back(N::ColumnRowDivider,
                         [&] { return new DataShadowLine(Qt::Horizontal, false, style.gridBorderColor, false, this); });
     if (header) {
-        wanted.emplace_back(N::HeaderDivider,
-                            [&] { return new DataShadowLine(Qt::Horizontal, false, style.gridBorderColor, false, this); });
+        wanted.emplace_back(N::HeaderDivider, [&] {
+            return new DataShadowLine(Qt::Horizontal, false, style.gridBorderColor, false, this);
+        });
         wanted.emplace_back(N::Header, [&] { return new HeaderBox(m_element->header(), this); });
     }
     if (footer) {
         wanted.emplace_back(N::Footer, [&] { return new DataSumFooter(g, this); });
         wanted.emplace_back(N::SumTotalText,
                             [&] { return new DataSumTotalText(g, *m_layout, m_element->sumTotalText(), this); });
-        wanted.emplace_back(N::FooterDivider,
-                            [&] { return new DataShadowLine(Qt::Horizontal, true, style.gridBorderColor, false, this); });
+        wanted.emplace_back(N::FooterDivider, [&] {
+            return new DataShadowLine(Qt::Horizontal, true, style.gridBorderColor, false, this);
+        });
     }
 
     // Parts that stay keep their state (scroll controllers, built rows, open editors).
@@ -286,8 +290,7 @@ void DataGrid::build()
     for (auto &[name, w] : m_parts) {
         if (!w)
             continue;
-        w->hide();
-        w->deleteLater();
+        retireWidget(w);
         m_retired.push_back(w);
     }
     m_parts = std::move(next);
@@ -338,12 +341,9 @@ void DataGrid::layoutParts()
 bool DataGrid::event(QEvent *event)
 {
     // Tab moves the grid's current cell instead of the focus between widgets.
-    if (event->type() == QEvent::KeyPress) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
-            keyPressEvent(ke);
-            return true;
-        }
+    if (QKeyEvent *tab = tabKeyPress(event)) {
+        keyPressEvent(tab);
+        return true;
     }
     return QWidget::event(event);
 }
@@ -353,18 +353,7 @@ bool DataGrid::handleKey(QKeyEvent *event)
     DataGridKeyManager *keys = m_element->keyManager();
     if (!keys)
         return false;
-    DataKeyManagerEvent e;
-    e.focusNode = &m_focusNode;
-    e.kind = event->type() == QEvent::KeyRelease ? DataKeyManagerEvent::Release
-             : event->isAutoRepeat()             ? DataKeyManagerEvent::Repeat
-                                                 : DataKeyManagerEvent::Press;
-    e.key = event->key() == Qt::Key_Backtab ? int(Qt::Key_Tab) : event->key();
-    e.text = event->text();
-    e.modifiers = QGuiApplication::queryKeyboardModifiers() | event->modifiers();
-    if (event->key() == Qt::Key_Backtab)
-        e.modifiers |= Qt::ShiftModifier;
-    e.nativeVirtualKey = event->nativeVirtualKey();
-    return keys->handleFocusKey(e);
+    return keys->handleFocusKey(dataKeyEventOf(event, &m_focusNode));
 }
 
 void DataGrid::keyPressEvent(QKeyEvent *event)

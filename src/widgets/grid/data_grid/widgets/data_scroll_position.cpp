@@ -331,17 +331,23 @@ void DataScrollPosition::jumpTo(double value)
 {
     const QPointer<DataScrollPosition> self(this);
     goIdle();
-    if (m_pixels != value) {
-        const double old = m_pixels;
-        forcePixels(value);
-        if (!self)
-            return;
-        didStartScroll();
-        didUpdateScrollPositionBy(m_pixels - old);
-        didEndScroll();
-    }
+    if (m_pixels != value && !moveAsOneScroll(value))
+        return;
     if (self)
         goBallistic(0);
+}
+
+bool DataScrollPosition::moveAsOneScroll(double value)
+{
+    const QPointer<DataScrollPosition> self(this);
+    const double old = m_pixels;
+    forcePixels(value);
+    if (!self)
+        return false;
+    didStartScroll();
+    didUpdateScrollPositionBy(m_pixels - old);
+    didEndScroll();
+    return bool(self);
 }
 
 void DataScrollPosition::animateTo(double to, int durationMs, GridCurve curve, std::function<void()> done)
@@ -366,17 +372,9 @@ void DataScrollPosition::pointerScroll(double delta)
     const double target = std::clamp(m_pixels + delta, *m_min, *m_max);
     if (target == m_pixels)
         return;
-    const QPointer<DataScrollPosition> self(this);
     goIdle();
     updateUserScrollDirection(delta > 0 ? ScrollDirection::Forward : ScrollDirection::Reverse);
-    const double old = m_pixels;
-    forcePixels(target);
-    if (!self)
-        return;
-    didStartScroll();
-    didUpdateScrollPositionBy(m_pixels - old);
-    didEndScroll();
-    if (self)
+    if (moveAsOneScroll(target))
         goBallistic(0);
 }
 

@@ -162,6 +162,9 @@ public:
     void didUpdateScrollPositionBy(double delta);
     void didOverscrollBy(double value);
     void didEndScroll();
+    // Moves to `value` unclamped as one whole scroll, told from start to end; false when the
+    // position went away while it was being told.
+    bool moveAsOneScroll(double value);
 
 signals:
     // Every change of pixels, and every notifyListeners(): hosts repaint and re-check what they build.
