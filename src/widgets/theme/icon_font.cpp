@@ -28,6 +28,7 @@ const QHash<int, char16_t> &table()
         {0xE70A, 0xE872}, // clear a list: delete
         {0xE782, 0xE5CF}, // open a combo list: expand_more
         {0xE7D4, 0xE935}, // pick a date in a grid cell: calendar_today
+        {58928, 0xE916},  // choose a period: date_range
         {0xE7B0, 0xE25A}, // pin to the top: vertical_align_top
         {0xE7DB, 0xF10D}, // pinned: push_pin
         {0xE622, 0xE147}, // add what was not found: add_circle
