@@ -160,7 +160,10 @@ void DateScopePageSelector::rebuild()
         break;
     }
     }
-    m_row->insertWidget(pickerFirst ? 1 : 0, m_middle, 1);
+    // The date fields keep their width and stand on the side the alignment names.
+    const Qt::Alignment place =
+        m_dates ? (m_params.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter : Qt::Alignment();
+    m_row->insertWidget(pickerFirst ? 1 : 0, m_middle, 1, place);
     if (m_row->indexOf(m_picker) != (pickerFirst ? 0 : 1)) {
         m_row->removeWidget(m_picker);
         m_row->insertWidget(pickerFirst ? 0 : 1, m_picker, 0, Qt::AlignVCenter);

@@ -47,6 +47,8 @@ TwoDateSelector::TwoDateSelector(Params params, QWidget *parent) : QWidget(paren
     });
     m_end->setObjectName(QStringLiteral("twoDateEnd"));
 
+    // As wide as its content: a wider place leaves room around it, never between the boxes.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(m_params.padding);
     row->setSpacing(0);

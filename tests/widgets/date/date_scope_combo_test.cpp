@@ -178,3 +178,17 @@ TEST_F(DateScopeComboTest, AllTimeAndCustomRange)
     EXPECT_EQ(c->start(), std::nullopt);
     EXPECT_EQ(c->dateFields()->startSelector()->value(), std::nullopt);
 }
+
+// A combo that goes while its menu is open takes the menu with it.
+TEST_F(DateScopeComboTest, MenuGoesWithTheCombo)
+{
+    DateScopeCombo *c = make(20);
+    openMenu(c);
+    QPointer<QWidget> panel = c->menuSheet().panel();
+    ASSERT_FALSE(panel.isNull());
+    delete c;
+    EXPECT_TRUE(panel.isNull() || !panel->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
+    EXPECT_TRUE(m_reports.isEmpty());
+}

@@ -224,3 +224,15 @@ TEST_F(DateScopePageSelectorTest, AllTime)
     QApplication::processEvents();
     EXPECT_NE(sheet(), nullptr);
 }
+
+// A selector that goes while its sheet is open closes the sheet, so no preset reaches it later.
+TEST_F(DateScopePageSelectorTest, SheetGoesWithTheSelector)
+{
+    DateScopePageSelector *s = make(true);
+    openSheet(s);
+    delete s;
+    QApplication::processEvents();
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_EQ(topRoute(), nullptr);
+    EXPECT_TRUE(m_reports.isEmpty());
+}

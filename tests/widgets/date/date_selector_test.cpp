@@ -94,3 +94,15 @@ TEST_F(DateSelectorTest, DisabledSelectorOpensNothingAndTakesTheOwnersValue)
     s->setValue(std::nullopt);
     EXPECT_EQ(shown(s), tt(QStringLiteral("选择")));
 }
+
+// A selector that goes while its calendar is open reports nothing when a day is picked later.
+TEST_F(DateSelectorTest, SelectorGoneWhileTheCalendarIsOpen)
+{
+    DateSelector *s = make(std::nullopt);
+    QTest::mouseClick(s->button(), Qt::LeftButton);
+    ASSERT_NE(calendar(), nullptr);
+    delete s;
+    clickDay(20);
+    EXPECT_EQ(topRoute(), nullptr);
+    EXPECT_TRUE(m_reported.isEmpty());
+}
