@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVariantAnimation>
+#include <QWheelEvent>
 
 namespace {
 
@@ -142,6 +143,14 @@ TEST_F(DateScopeComboTest, StripJumpsToTheChosenEnd)
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_EQ(c->stripEntries().size(), 20);
+    // A plain mouse wheel scrolls the strip sideways, back towards the older periods.
+    const int atEnd = bar->value();
+    QWidget *viewport = c->strip()->viewport();
+    const QPointF pos(viewport->width() / 2.0, viewport->height() / 2.0);
+    QWheelEvent wheel(pos, viewport->mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_LT(bar->value(), atEnd);
 
     choose(c, QStringLiteral("明天"));
     bar = c->strip()->scrollArea()->horizontalScrollBar();
