@@ -37,8 +37,11 @@ const QHash<int, char16_t> &table()
         {0xE620, 0xE5CD}, // close a dialog: close
         {0xE7CC, 0xE25D}, // reorder by dragging: drag_handle
         {0xE6A9, 0xE439}, // add a picture: add_a_photo
-        {0xE70C, 0xE863}, // replace a picture: autorenew
+        {0xE70C, 0xE5CC}, // go on: chevron_right (a row's arrow, "更多", "更换", a class with children)
         {0xE700, 0xE5C9}, // clear a grid filter field: cancel
+        {0xE738, 0xE15D}, // take one off a quantity: remove_circle_outline
+        {0xE6E1, 0xE148}, // add one to a quantity: add_circle_outline
+        {0xE70D, 0xE147}, // choose the specification first: add_circle
         // The grid's own marks, keyed by the shipped glyph's code point.
         {0xE164, 0xE164}, // a column's sort mark (turned a half turn when ascending): sort
         {0xEF4F, 0xEF4F}, // a filtered column's mark, drawn as an outline: filter_alt
