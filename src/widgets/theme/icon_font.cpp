@@ -38,6 +38,11 @@ const QHash<int, char16_t> &table()
         {0xE6A9, 0xE439}, // add a picture: add_a_photo
         {0xE70C, 0xE863}, // replace a picture: autorenew
         {0xE700, 0xE5C9}, // clear a grid filter field: cancel
+        // The partner label tree and the partner search page.
+        {0xE649, 0xE5D6}, // collapse every node: unfold_less
+        {0xE64C, 0xE5D7}, // expand every node: unfold_more
+        {0xE798, 0xE0B8}, // clear the selection: clear_all
+        {0xE6F3, 0xE5D5}, // reset the search: refresh
         // The grid's own marks, keyed by the shipped glyph's code point.
         {0xE164, 0xE164}, // a column's sort mark (turned a half turn when ascending): sort
         {0xEF4F, 0xEF4F}, // a filtered column's mark, drawn as an outline: filter_alt
