@@ -3,6 +3,8 @@
 #include "network/api_request.h"
 #include "util/translate.h"
 
+#include <algorithm>
+
 QCoro::Task<QList<LabelGroupData>> CustLabelModel::loadLabelGroupList()
 {
     co_return dataList(co_await apiRequest<LabelGroupEntity>(Method::GET, QStringLiteral("base/customer/label_group")));
@@ -15,12 +17,15 @@ QCoro::Task<QList<CustomerLabelData>> CustLabelModel::loadCustLabel(qint64 tpId)
         co_await apiRequest<CustomerLabelEntity>(Method::GET, QStringLiteral("base/customer/label"), std::move(query)));
 }
 
-QCoro::Task<std::optional<IdEntity>> CustLabelModel::postLabel(QString name, QString typeName,
-                                                               std::optional<qint64> id)
+QCoro::Task<std::optional<IdEntity>> CustLabelModel::postLabel(QString name, QString typeName, std::optional<qint64> id)
 {
-    // Only a warning: the label trees bound their own inputs, and the server has the last word.
-    if (name.length() >= 50 || typeName.length() >= 50)
+    // A text of exactly 50 is still sent after the warning; a longer one would be cut or refused
+    // by the server, so it stays here.
+    const qsizetype longest = std::max(name.length(), typeName.length());
+    if (longest >= 50)
         uiTips(tt(QStringLiteral("标签文字长度不超过50个字符"))); // not awaited
+    if (longest > 50)
+        co_return std::nullopt;
     Json body = Json::object();
     body["id"] = jsonOf(id);
     body["name"] = name.toStdString();

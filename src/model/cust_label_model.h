@@ -22,7 +22,8 @@ public:
     static QCoro::Task<QList<LabelGroupData>> loadLabelGroupList();
     // The labels of one partner, in the answer's order.
     static QCoro::Task<QList<CustomerLabelData>> loadCustLabel(qint64 tpId);
-    // Adds a label (no id) or renames one; the answer, whose data holds the label's id.
+    // Adds a label (no id) or renames one; the answer, whose data holds the label's id. A name or
+    // type name of 50 characters gets the length tips; a longer one gets them and is not sent.
     static QCoro::Task<std::optional<IdEntity>> postLabel(QString name, QString typeName,
                                                           std::optional<qint64> id = std::nullopt);
     // Renames a group for all its labels.

@@ -21,8 +21,9 @@ protected:
         server.onJson("GET", "base/customer/search_label", ok(Json{{"tp_name", "甲"}, {"type", 1}}));
         server.onJson("POST", "base/customer/address", ok(Json{{"address_id", 31}}));
         server.onJson("DELETE", "base/customer/address", ok());
-        server.onJson("GET", "base/cloud/address",
-                      ok(Json{{"address", "一路1号"}, {"names", Json::array({"张三"})}, {"tels", Json::array({"138"})}}));
+        server.onJson(
+            "GET", "base/cloud/address",
+            ok(Json{{"address", "一路1号"}, {"names", Json::array({"张三"})}, {"tels", Json::array({"138"})}}));
     }
 };
 
@@ -87,6 +88,32 @@ TEST_F(CustLabelModelTest, RefusalsGiveTheEmptyResult)
     (void)QCoro::waitFor(CustLabelModel::postLabel(QString(50, QLatin1Char('x')), QStringLiteral("等级")));
     EXPECT_EQ(ui->tips, QStringList{"标签文字长度不超过50个字符"});
     EXPECT_EQ(server.requestsTo("base/customer/label").size(), 2); // the refused delete, then the post
+}
+
+TEST_F(CustLabelModelTest, ALabelTextOverFiftyCharactersIsNotSent)
+{
+    const QString fifty(50, QLatin1Char('x'));
+    const QString fiftyOne(51, QLatin1Char('x'));
+    struct Case
+    {
+        const char *name;
+        QString label, type;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"a name of 51", fiftyOne, QStringLiteral("等级"), false},
+        {"a type name of 51", QStringLiteral("新"), fiftyOne, false},
+        {"both of 50", fifty, fifty, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui->tips.clear();
+        const auto before = server.requestsTo("base/customer/label").size();
+        const auto posted = QCoro::waitFor(CustLabelModel::postLabel(c.label, c.type));
+        EXPECT_EQ(ui->tips, QStringList{"标签文字长度不超过50个字符"});
+        EXPECT_EQ(server.requestsTo("base/customer/label").size(), before + (c.sent ? 1 : 0));
+        EXPECT_EQ(posted.has_value(), c.sent);
+    }
 }
 
 } // namespace

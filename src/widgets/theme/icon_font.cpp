@@ -42,6 +42,11 @@ const QHash<int, char16_t> &table()
         {0xE738, 0xE15D}, // take one off a quantity: remove_circle_outline
         {0xE6E1, 0xE148}, // add one to a quantity: add_circle_outline
         {0xE70D, 0xE147}, // choose the specification first: add_circle
+        // The partner label tree and the partner search page.
+        {0xE649, 0xE5D6}, // collapse every node: unfold_less
+        {0xE64C, 0xE5D7}, // expand every node: unfold_more
+        {0xE798, 0xE0B8}, // clear the selection: clear_all
+        {0xE6F3, 0xE5D5}, // reset the search: refresh
         // The grid's own marks, keyed by the shipped glyph's code point.
         {0xE164, 0xE164}, // a column's sort mark (turned a half turn when ascending): sort
         {0xEF4F, 0xEF4F}, // a filtered column's mark, drawn as an outline: filter_alt
