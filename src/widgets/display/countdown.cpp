@@ -72,6 +72,9 @@ void Countdown::tick()
 void Countdown::rebuild()
 {
     QWidget *next = m_params.builder ? m_params.builder(this, m_remaining) : nullptr;
+    // A builder may hand back the widget it made before, updated in place.
+    if (next == m_shown)
+        return;
     if (m_shown) {
         m_layout->removeWidget(m_shown);
         delete m_shown;

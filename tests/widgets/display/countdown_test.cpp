@@ -147,6 +147,24 @@ TEST(Countdown, ShownWidgetIsReplacedAtEachTick)
     EXPECT_EQ(c.countdown->findChildren<QLabel *>().size(), 1);
 }
 
+TEST(Countdown, AWidgetHandedBackAgainIsKept)
+{
+    auto timer = std::make_shared<ManualTimer>();
+    auto *label = new QLabel;
+    Countdown c({.duration = seconds(3),
+                 .builder =
+                     [label](QWidget *, milliseconds left) {
+                         label->setText(QString::number(left.count()));
+                         return label;
+                     },
+                 .timer = timer});
+    QPointer<QLabel> kept(label);
+    timer->tick();
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_EQ(c.shown(), label);
+    EXPECT_EQ(label->text(), "2000");
+}
+
 TEST(Countdown, WithoutATimerSourceItRunsOnItsOwnTimer)
 {
     Countdown c({.duration = seconds(10), .builder = [](QWidget *, milliseconds) { return new QLabel; }});

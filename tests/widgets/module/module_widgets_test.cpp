@@ -552,6 +552,8 @@ TEST_F(ModuleWidgets, BillTypeIconShowsItsModulesPictureAndName)
     EXPECT_EQ(card.nameLabel()->text(), "采购单");
     EXPECT_EQ(card.color(), RGB::typeColors(1));
     EXPECT_EQ(card.nameLabel()->palette().color(QPalette::WindowText), RGB::typeColors(1));
+    card.show();
+    shot(&card, "bill_type_card");
     BillTypeCard unknown(50);
     EXPECT_EQ(unknown.nameLabel()->text(), QString());
 }
