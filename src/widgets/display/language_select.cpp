@@ -115,7 +115,8 @@ QCoro::Task<void> LanguageSelect::choose()
     if (chosen == Language::currLan())
         co_return;
     co_await Language::changeLan(chosen);
-    if (!askRelogin)
+    // A language whose table could not be read was not switched to: nothing to log in again for.
+    if (!askRelogin || Language::currLan() != chosen)
         co_return;
     if (!co_await showConfirmDialog(tt(QStringLiteral("切换了语言，要重新登录才能完全生效，确认重新登录吗？"))))
         co_return;

@@ -4,6 +4,7 @@
 #include "util/prefs.h"
 #include "util/qstring_print.h"
 #include "util/ui_seam.h"
+#include "util/utils.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_seam.h"
@@ -11,7 +12,10 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/ui_root_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -159,4 +163,38 @@ TEST_F(LanguageSelectTest, AnotherLanguageSwitchesAndAsksToLogInAgainOnlyWhenTol
         QApplication::processEvents();
         EXPECT_EQ(logins, r.yes ? 1 : 0);
     }
+}
+
+TEST_F(LanguageSelectTest, ALanguageThatCannotBeLoadedAsksNothing)
+{
+    // The program's tables, and a listed language whose table is missing.
+    QTemporaryDir assets;
+    ASSERT_TRUE(assets.isValid());
+    QDir dir(assets.path());
+    ASSERT_TRUE(dir.mkpath("json"));
+    const QString tables = QFileInfo(Utils::assetFilePath("assets/json/zh_CN.json")).absolutePath();
+    for (const char *name : {"zh_CN.json", "en.json"})
+        ASSERT_TRUE(QFile::copy(tables + "/" + name, dir.filePath(QStringLiteral("json/") + name)));
+    QFile list(dir.filePath("json/language.json"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(R"([{"code": "zh_CN", "name": "简体中文", "json": "zh_CN", "asset_flag": "cn"},
+                   {"code": "vi", "name": "Tiếng Việt", "json": "vi_missing", "asset_flag": "vi"}])");
+    list.close();
+    Language::resetForTest();
+    Utils::setAssetRootForTest(assets.path());
+    QStringList toasts;
+    uiSeam().toast = [&](const QString &m, int) { toasts << m; };
+    QCoro::waitFor(Language::init());
+    ASSERT_EQ(Language::lanList().size(), 2);
+
+    LanguageSelect select({.showName = true, .askRelogin = true}, root());
+    select.show();
+    pick(select, QString::fromUtf8("Tiếng Việt"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toasts.size() >= 1 && DialogRoute::openRoutes().isEmpty(); }, 3000));
+    QApplication::processEvents();
+    Utils::setAssetRootForTest(QString());
+    EXPECT_EQ(Language::currLan().code, "zh_CN");
+    EXPECT_EQ(confirm(), nullptr) << "no question after a switch that did not happen";
+    EXPECT_EQ(logins, 0);
+    EXPECT_TRUE(toasts.last().contains("vi_missing")) << toasts.join('|').toStdString();
 }
