@@ -57,10 +57,9 @@ QString firstRoute(const QString &names)
     return names.split(u',').value(0).trimmed();
 }
 
-QMargins roundedMargins(double m)
+QMarginsF allSides(double m)
 {
-    const int v = qRound(m);
-    return {v, v, v, v};
+    return {m, m, m, m};
 }
 
 void emptyBox(QWidget *w, int height)
@@ -112,7 +111,7 @@ void ModulePicture::paintEvent(QPaintEvent *)
     if (m_pixmap.isNull())
         return;
     p.setClipPath(path);
-    const QRectF inner = box.marginsRemoved(QMarginsF(m_params.padding));
+    const QRectF inner = box.marginsRemoved(m_params.padding);
     QSizeF fitted = QSizeF(m_pixmap.size()).scaled(inner.size(), Qt::KeepAspectRatio);
     QRectF target(QPointF(), fitted);
     target.moveCenter(inner.center());
@@ -212,7 +211,7 @@ ModuleIcon::ModuleIcon(Params params, QWidget *parent) : QWidget(parent), m_para
         picture = ModulePicture::assetOf(module->newIcon);
     m_picture = new ModulePicture({.assetPath = picture,
                                    .size = QSize(kTilePicture, kTilePicture),
-                                   .padding = roundedMargins(kTilePicturePadding),
+                                   .padding = allSides(kTilePicturePadding),
                                    .fill = currentTheme().general.card});
     const QString name = m_params.modName.value_or(module->name.value_or(QString()));
     const double size = ENV::desktopMode ? kTileNameDesktop : kTileNamePhone;
@@ -292,7 +291,7 @@ ModIcon::ModIcon(Params params, QWidget *parent) : QWidget(parent)
     const int side = qRound(params.size);
     m_picture = new ModulePicture({.assetPath = ModulePicture::assetOf(newModuleIcon(*module)),
                                    .size = QSize(side, side),
-                                   .padding = params.padding.value_or(QMargins(10, 10, 10, 10))});
+                                   .padding = QMarginsF(params.padding.value_or(QMargins(10, 10, 10, 10)))});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_picture);

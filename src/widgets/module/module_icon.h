@@ -27,7 +27,7 @@ public:
     {
         QString assetPath; // as loaded, for instance "assets/images/home/goods.png"; empty: none
         QSize size;
-        QMargins padding;
+        QMarginsF padding;
         std::optional<QColor> fill;
         double radius = 100; // at most half the box
     };

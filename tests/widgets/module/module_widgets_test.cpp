@@ -313,6 +313,8 @@ TEST_F(ModuleWidgets, TileShowsItsPictureOverItsName)
     ASSERT_NE(goods.picture(), nullptr);
     EXPECT_EQ(goods.picture()->params().assetPath, "assets/images/home/goods.png");
     EXPECT_EQ(goods.picture()->size(), QSize(40, 40));
+    EXPECT_TRUE(goods.picture()->params().padding == QMarginsF(5.625, 5.625, 5.625, 5.625));
+    EXPECT_EQ(goods.picture()->params().fill, currentTheme().general.card);
     EXPECT_FALSE(goods.picture()->pixmap().isNull());
     EXPECT_EQ(goods.nameText()->text(), "商品");
     EXPECT_EQ(goods.nameText()->style().size, 12);
@@ -512,6 +514,9 @@ TEST_F(ModuleWidgets, TitleBarShowsPictureTitleVideoAndDescription)
     EXPECT_EQ(bar.titleLabel()->text(), "商品");
     ASSERT_NE(bar.icon()->picture(), nullptr);
     EXPECT_EQ(bar.icon()->picture()->size(), QSize(32, 32));
+    EXPECT_TRUE(bar.icon()->picture()->params().padding.isNull()) << "the title bar's picture has no padding";
+    ModIcon bare({.id = 1, .size = 50});
+    EXPECT_TRUE(bare.picture()->params().padding == QMarginsF(10, 10, 10, 10)) << "10 on every side by default";
     EXPECT_EQ(bar.icon()->picture()->params().assetPath, "assets/images/home/goods_new.png");
     ASSERT_NE(bar.videoIcon()->item(), std::nullopt);
     EXPECT_EQ(bar.videoIcon()->item()->id.get(), 8) << "the video of the bill type";
