@@ -3,6 +3,7 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/module/bill_type_icon.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
@@ -23,6 +24,7 @@ constexpr int kDialogMaxWidth = 440;
 constexpr int kRowMinHeight = 48;
 constexpr int kRowRadius = 6;
 constexpr int kCaptionGap = 14;
+constexpr double kTypeIconWidth = 19;
 constexpr int kTrailingGap = 12;
 const QMargins kRowPadding(12, 6, 12, 6);
 const QMargins kListPadding(10, 0, 10, 10);
@@ -60,8 +62,14 @@ ChoiceButton::ChoiceButton(const UiChoice &choice, QWidget *parent) : QAbstractB
     m_trailing->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_trailing->setWordWrap(true);
     m_trailing->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_typeIcon = new BillTypeIcon({.typeId = choice.iconType ? std::optional<qint64>(choice.iconType) : std::nullopt,
+                                   .iconWidth = kTypeIconWidth});
+    m_typeIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *start = new QWidget;
+    start->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Column{align(Qt::AlignLeft, m_typeIcon), m_caption}.attachTo(start);
     Row{Margins{kRowPadding.left(), kRowPadding.top(), kRowPadding.right(), kRowPadding.bottom()},
-        align(Qt::AlignVCenter, m_caption),
+        align(Qt::AlignVCenter, start),
         Space{kCaptionGap},
         align(Qt::AlignVCenter, m_text),
         Space{kTrailingGap},

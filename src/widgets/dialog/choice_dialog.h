@@ -11,11 +11,12 @@
 
 #include <optional>
 
+class BillTypeIcon;
 class QLabel;
 
-// One choice of a choice dialog, drawn in one row: the small grey caption at the start, the text
-// after it and the trailing note at the end. Bill types have no icon of their own yet, so the
-// choice's icon type draws nothing.
+// One choice of a choice dialog, drawn in one row: at the start the bill type's icon of the
+// choice (none for type 0) over the small grey caption, the text after them and the trailing note
+// at the end.
 class ChoiceButton : public QAbstractButton
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ public:
     explicit ChoiceButton(const UiChoice &choice, QWidget *parent = nullptr);
     QSize sizeHint() const override;
 
+    BillTypeIcon *typeIcon() const { return m_typeIcon; }
     QLabel *captionLabel() const { return m_caption; }
     QLabel *textLabel() const { return m_text; }
     QLabel *trailingLabel() const { return m_trailing; }
@@ -33,6 +35,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    BillTypeIcon *m_typeIcon = nullptr;
     QLabel *m_caption = nullptr;
     QLabel *m_text = nullptr;
     QLabel *m_trailing = nullptr;

@@ -34,6 +34,7 @@ const QHash<int, char16_t> &table()
         {0xE622, 0xE147}, // add what was not found: add_circle
         {59322, 0xE5CD},  // close a sheet: close
         {58945, 0xE3C9},  // edit a record: edit
+        {59202, 0xE63A},  // play a help video: ondemand_video
         {0xE620, 0xE5CD}, // close a dialog: close
         {0xE7CC, 0xE25D}, // reorder by dragging: drag_handle
         {0xE6A9, 0xE439}, // add a picture: add_a_photo

@@ -1,7 +1,10 @@
 #include "widgets/dialog/choice_dialog.h"
 
+#include "model/firm.h"
 #include "util/ui_seam.h"
 #include "widgets/dialog/dialog_seam.h"
+#include "widgets/module/bill_type_icon.h"
+#include "widgets/module/module_icon.h"
 #include "widgets/ui_root_fixture.h"
 
 #include <QLabel>
@@ -76,6 +79,54 @@ TEST_F(ChoiceDialogTest, EscapeOrATapBesideItDismissesAndNoWindowAnswersNothing)
     auto none = uiChoose(QStringLiteral("选择"), bills());
     EXPECT_EQ(finish(none), std::nullopt);
     DialogEnv::setRoot(root());
+}
+
+TEST_F(ChoiceDialogTest, EachChoiceShowsItsBillTypeIconOverItsCaption)
+{
+    ModuleMap modules;
+    for (const auto &[id, picture] : {std::pair{qint64(11), "purchase.png"}, std::pair{qint64(12), "back.png"}}) {
+        ModuleData m;
+        m.id = id;
+        m.newIcon = QString::fromUtf8(picture);
+        m.power = true;
+        m.namedRoutes = true;
+        modules.insert(id, m);
+    }
+    Firm::moduleList = modules;
+    for (const auto &[type, modId] : {std::pair{qint64(1), qint64(11)}, std::pair{qint64(2), qint64(12)}}) {
+        BillConfigData c;
+        c.typeId = type;
+        c.modId = modId;
+        Firm::billConfigList.insert(type, c);
+    }
+    QList<UiChoice> choices = bills();
+    choices.append({0, QStringLiteral("XX-0"), QStringLiteral("x 3"), QString()});
+    auto task = uiChoose(QStringLiteral("选择打开执行生成的单据"), choices);
+    ChoiceDialog *d = dialog();
+    ASSERT_NE(d, nullptr);
+    const QStringList expected{"assets/images/home/purchase.png", "assets/images/home/back.png",
+                               "assets/images/home/purchase.png", QString()};
+    ASSERT_EQ(d->buttons().size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const BillTypeIcon *icon = d->buttons()[i]->typeIcon();
+        ASSERT_NE(icon, nullptr);
+        if (expected[i].isEmpty()) {
+            EXPECT_TRUE(icon->isEmpty()) << "type 0 has no icon";
+            continue;
+        }
+        ASSERT_FALSE(icon->isEmpty());
+        EXPECT_EQ(icon->picture()->params().assetPath, expected[i]);
+        EXPECT_EQ(icon->width(), 19);
+        const QLabel *caption = d->buttons()[i]->captionLabel();
+        EXPECT_LE(icon->mapTo(d, QPoint(0, icon->height())).y(), caption->mapTo(d, QPoint()).y())
+            << "the icon stands over the caption";
+    }
+    shot(QStringLiteral("choice_dialog_icons"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(finish(task), std::nullopt);
+    Firm::moduleList = ModuleMap();
+    Firm::billConfigList.clear();
 }
 
 } // namespace

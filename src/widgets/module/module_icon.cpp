@@ -1,0 +1,352 @@
+#include "widgets/module/module_icon.h"
+
+#include "model/firm.h"
+#include "model/module_model.h"
+#include "util/device_utils.h"
+#include "util/env.h"
+#include "util/json_variant.h"
+#include "util/language.h"
+#include "util/state_notify.h"
+#include "util/translate.h"
+#include "util/utils.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/layout/flex_list.h"
+#include "widgets/media/media_picker.h"
+#include "widgets/route/routes.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/text/size_text.h"
+#include "widgets/theme/theme.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <QVariantMap>
+
+namespace {
+
+const QString kImageFolder = QStringLiteral("assets/images/home/");
+constexpr QRgb kNoPowerGrey = 0xFFA5A5A5;
+constexpr QRgb kLighterGrey = 0xFFCCCCCC;
+const QString kOftenChanged = QStringLiteral("refreshOftenModule");
+
+// ModuleIcon's measures.
+constexpr int kTilePicture = 40;
+constexpr double kTilePicturePadding = 5.625;
+constexpr int kTileGap = 5;
+constexpr double kTileNameDesktop = 12;
+constexpr double kTileNamePhone = 11;
+constexpr double kTileNameMin = 9;
+
+// ModuleHorzIcon's measures, the same at every use.
+constexpr int kRowPicture = 20;
+constexpr int kRowGap = 10;
+constexpr int kRowPadding = 10;
+constexpr double kRowNameSize = 13;
+constexpr double kRowSubTitleSize = 11;
+
+const ModuleData *moduleOf(qint64 id)
+{
+    return Firm::moduleList.find(id);
+}
+
+// The first of a comma-separated list of route names; empty when there is none.
+QString firstRoute(const QString &names)
+{
+    return names.split(u',').value(0).trimmed();
+}
+
+QMarginsF allSides(double m)
+{
+    return {m, m, m, m};
+}
+
+void emptyBox(QWidget *w, int height)
+{
+    w->setFixedHeight(height);
+    w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void nothing(QWidget *w)
+{
+    w->setFixedSize(0, 0);
+}
+
+void longPressOf(ExIconButton::Params &p, qint64 id, const QString &name)
+{
+    p.onLongPress = [id, name] { ModuleActions::toggleOften(id, name); };
+}
+
+} // namespace
+
+ModulePicture::ModulePicture(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+{
+    if (!m_params.assetPath.isEmpty())
+        m_pixmap = QPixmap(Utils::assetFilePath(m_params.assetPath));
+    setFixedSize(m_params.size);
+}
+
+QString ModulePicture::assetOf(const QString &fileName)
+{
+    return fileName.isEmpty() ? QString() : kImageFolder + fileName;
+}
+
+QPixmap ModulePicture::load(const QString &fileName)
+{
+    return fileName.isEmpty() ? QPixmap() : QPixmap(Utils::assetFilePath(assetOf(fileName)));
+}
+
+void ModulePicture::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box(rect());
+    const double r = qMin(m_params.radius, qMin(box.width(), box.height()) / 2);
+    QPainterPath path;
+    path.addRoundedRect(box, r, r);
+    if (m_params.fill)
+        p.fillPath(path, *m_params.fill);
+    if (m_pixmap.isNull())
+        return;
+    p.setClipPath(path);
+    const QRectF inner = box.marginsRemoved(m_params.padding);
+    QSizeF fitted = QSizeF(m_pixmap.size()).scaled(inner.size(), Qt::KeepAspectRatio);
+    QRectF target(QPointF(), fitted);
+    target.moveCenter(inner.center());
+    p.drawPixmap(target, m_pixmap, QRectF(m_pixmap.rect()));
+}
+
+QString newModuleIcon(const ModuleData &module)
+{
+    return module.newIcon.isEmpty() ? module.icon : module.newIcon;
+}
+
+namespace ModuleActions {
+
+QCoro::Task<void> open(qint64 id, bool modol)
+{
+    const ModuleData *found = moduleOf(id);
+    if (!found)
+        co_return;
+    const ModuleData module = *found;
+    const bool desktop = ENV::desktopMode;
+    const QString route = firstRoute(desktop ? module.formNames : module.pageNames);
+    if (route.isEmpty()) {
+        const QString tip = desktop ? tt(QStringLiteral("桌面版")) + tt(QStringLiteral("不支持此模块。"))
+                                    : tt(QStringLiteral("手机版不支持此模块。"));
+        co_await showTipsDialog({.content = tip});
+        co_return;
+    }
+    const std::optional<Json> &arguments = desktop ? module.formArguments : module.arguments;
+    const QVariant routeArguments = arguments ? jsonVariant(*arguments) : QVariant();
+    if (!modol) {
+        // The route table's screen makes its own rights check.
+        co_await Routes::inst().toNamed(route, routeArguments);
+        co_return;
+    }
+    if (!module.id)
+        co_return;
+    if (!Firm::modulePower(route, arguments))
+        co_return;
+    Routes &routes = Routes::inst();
+    QWidget *context = routes.navigatorKey();
+    const RouteBuilder builder = Routes::routesList.value(QLatin1Char('/') + route);
+    if (!context || !builder)
+        co_return;
+    if (QWidget *screen = builder(context, routeArguments))
+        co_await routes.to(screen);
+}
+
+QCoro::Task<void> openPage(qint64 id)
+{
+    const ModuleData *found = moduleOf(id);
+    if (!found)
+        co_return;
+    const QString route = firstRoute(found->pageNames);
+    if (route.isEmpty()) {
+        co_await showTipsDialog({.content = tt(QStringLiteral("手机版不支持此模块。"))});
+        co_return;
+    }
+    const QVariant arguments = found->arguments ? jsonVariant(*found->arguments) : QVariant();
+    co_await Routes::inst().toNamed(route, arguments);
+}
+
+QCoro::Task<void> toggleOften(qint64 id, QString shownName)
+{
+    const ModuleData *found = moduleOf(id);
+    if (!found)
+        co_return;
+    bool often = false;
+    QString question;
+    if (found->sortId) {
+        question = tt(QStringLiteral("确认将")) + shownName + tt(QStringLiteral("从常用模块中删除？"));
+    } else if (found->power.optional().value_or(false)) {
+        often = true;
+        question = tt(QStringLiteral("确认将")) + shownName + tt(QStringLiteral("添加到首页常用模块？"));
+    } else {
+        co_return;
+    }
+    if (!co_await showConfirmDialog(question))
+        co_return;
+    co_await ModuleModel::moveToOften(id, often);
+    StateNotify::inst().publish(kOftenChanged);
+}
+
+} // namespace ModuleActions
+
+ModuleIcon::ModuleIcon(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("moduleIcon"));
+    const ModuleData *module = moduleOf(m_params.id);
+    if (!module) {
+        emptyBox(this, kHeight);
+        return;
+    }
+    const bool power = module->power.optional().value_or(false);
+    // A picture the program does not ship falls back to the newer one.
+    QString picture = ModulePicture::assetOf(module->icon.isEmpty() ? module->newIcon : module->icon);
+    if (ModulePicture::load(module->icon.isEmpty() ? module->newIcon : module->icon).isNull())
+        picture = ModulePicture::assetOf(module->newIcon);
+    m_picture = new ModulePicture({.assetPath = picture,
+                                   .size = QSize(kTilePicture, kTilePicture),
+                                   .padding = allSides(kTilePicturePadding),
+                                   .fill = currentTheme().general.card});
+    const QString name = m_params.modName.value_or(module->name.value_or(QString()));
+    const double size = ENV::desktopMode ? kTileNameDesktop : kTileNamePhone;
+    const QColor color = power ? currentTheme().components.textColor : QColor::fromRgba(kNoPowerGrey);
+    m_name = new SizeText({.data = name,
+                           .style = TextStyle{size, QFont::Normal, color},
+                           .minFontSize = kTileNameMin,
+                           .textAlign = Qt::AlignHCenter});
+    m_name->setObjectName(QStringLiteral("moduleName"));
+    auto *gap = new QWidget;
+    gap->setFixedHeight(kTileGap);
+    auto *column = new FlexList({.children = {m_picture, gap, m_name},
+                                 .axis = FlexAxis::column,
+                                 .mainAxisAlignment = MainAxisAlignment::center,
+                                 .crossAxisAlignment = CrossAxisAlignment::center,
+                                 .margin = m_params.margin.value_or(QMargins()),
+                                 .height = kHeight});
+    ExIconButton::Params p;
+    p.text = column;
+    p.padding = QMargins();
+    const qint64 id = m_params.id;
+    const bool modol = m_params.modol;
+    p.onPressed = [id, modol] { ModuleActions::open(id, modol); };
+    longPressOf(p, id, name);
+    m_button = new ExIconButton(p);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_button);
+}
+
+ModuleHorzIcon::ModuleHorzIcon(Params params, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("moduleHorzIcon"));
+    const ModuleData *module = moduleOf(params.id);
+    if (!module) {
+        nothing(this);
+        return;
+    }
+    const bool power = module->power.optional().value_or(false);
+    auto *picture = new ModulePicture({.assetPath = ModulePicture::assetOf(newModuleIcon(*module)),
+                                       .size = QSize(kRowPicture, kRowPicture),
+                                       .radius = 0});
+    const QString name = module->name.value_or(QString());
+    m_name = power ? plainLabel(name, kRowNameSize, currentTheme().components.textColor, QFont::Bold)
+                   : plainLabel(name, kRowNameSize, QColor::fromRgba(kNoPowerGrey));
+    m_name->setObjectName(QStringLiteral("moduleName"));
+    m_subTitle = plainLabel(params.subTitle, kRowSubTitleSize, QColor::fromRgba(power ? kNoPowerGrey : kLighterGrey));
+    m_subTitle->setObjectName(QStringLiteral("moduleSubTitle"));
+    auto *texts = new FlexList(
+        {.children = {m_name, m_subTitle}, .axis = FlexAxis::column, .crossAxisAlignment = CrossAxisAlignment::start});
+    auto *gap = new QWidget;
+    gap->setFixedWidth(kRowGap);
+    auto *row = new FlexList({.children = {picture, gap, texts},
+                              .mainAxisSize = MainAxisSize::min,
+                              .padding = QMargins(0, kRowPadding, 0, kRowPadding)});
+    ExIconButton::Params p;
+    p.text = row;
+    p.padding = QMargins();
+    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    const qint64 id = params.id;
+    p.onPressed = [id] { ModuleActions::openPage(id); };
+    longPressOf(p, id, name);
+    m_button = new ExIconButton(p);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_button);
+}
+
+ModIcon::ModIcon(Params params, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("modIcon"));
+    const ModuleData *module = moduleOf(params.id);
+    if (!module) {
+        nothing(this);
+        return;
+    }
+    const int side = qRound(params.size);
+    m_picture = new ModulePicture({.assetPath = ModulePicture::assetOf(newModuleIcon(*module)),
+                                   .size = QSize(side, side),
+                                   .padding = QMarginsF(params.padding.value_or(QMargins(10, 10, 10, 10)))});
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_picture);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+std::optional<HelpDataItems> findHelpVideo(qint64 moduleId, std::optional<qint64> exId)
+{
+    for (const HelpData &group : Firm::helpList) {
+        const QList<HelpDataItems> &items = group.items.get();
+        const bool explains =
+            std::any_of(items.begin(), items.end(), [&](const HelpDataItems &i) { return i.modId == moduleId; });
+        if (!explains)
+            continue;
+        // Only the first group that explains the module is searched.
+        for (const HelpDataItems &item : items) {
+            if (item.modId == moduleId && (!exId || item.exId == exId))
+                return item;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void openHelpVideo(const HelpDataItems &item, bool desktopDevice)
+{
+    if (desktopDevice) {
+        MediaPicker::openHttpUrl(QStringLiteral("sys/help/") + item.video);
+        return;
+    }
+    Routes::inst().toNamed(QStringLiteral("HelpVideoPage"),
+                           QVariantMap{{QStringLiteral("video"), item.video}, {QStringLiteral("title"), item.title}});
+}
+
+ModuleVideoIcon::ModuleVideoIcon(Params params, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("moduleVideoIcon"));
+    m_item = findHelpVideo(params.id, params.exId);
+    if (!m_item) {
+        nothing(this);
+        return;
+    }
+    ExIconButton::Params p;
+    p.icon = kGlyph;
+    p.iconColor = currentTheme().primary;
+    p.iconSize = params.size;
+    p.padding = params.padding.value_or(QMargins(3, 3, 3, 3));
+    p.iconPadding = QMargins();
+    p.margin = QMargins();
+    p.tooltip = Language::trans(QStringLiteral("help-") + QString::number(m_item->id.get()));
+    const HelpDataItems item = *m_item;
+    p.onPressed = [item] { openHelpVideo(item, DeviceUtils::isDesktop()); };
+    m_button = new ExIconButton(p);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_button);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
