@@ -5,6 +5,7 @@
 #include "network/api_request.h"
 #include "network/http_utils.h"
 #include "pages/config/email_config_page.h"
+#include "pages/help/help_video_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
 #include "services/upgrade_util.h"
@@ -204,6 +205,7 @@ QList<RouteEntry> appRouteTable()
     return {
         routeOf<UnknownPage>(),
         routeOf<EmailConfigPage>(),
+        routeOf<HelpVideoPage>(),
     };
 }
 
