@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -86,9 +87,12 @@ TEST_F(HelpVideoPageTest, OpensByNameAndPlaysTheHelpVideoAlone)
     if (const QString dir = qEnvironmentVariable("ERP_SHOT_DIR"); !dir.isEmpty())
         window->grab().save(dir + "/help_video_page.png");
 
+    // Closing the page releases its player.
+    const QPointer<QMediaPlayer> player = page->player()->player();
     QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isReady(); }, 3000));
     EXPECT_EQ(Routes::inst().navigatorKey()->depth(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.isNull(); }, 3000));
 }
 
 TEST_F(HelpVideoPageTest, NoVideoNamedOpensNothing)
