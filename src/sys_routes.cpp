@@ -6,6 +6,7 @@
 #include "network/http_utils.h"
 #include "pages/config/email_config_page.h"
 #include "pages/partner/tp_search_page.h"
+#include "pages/help/help_video_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
 #include "services/upgrade_util.h"
@@ -206,6 +207,7 @@ QList<RouteEntry> appRouteTable()
         routeOf<UnknownPage>(),
         routeOf<EmailConfigPage>(),
         routeOf<TpSearchPage>(),
+        routeOf<HelpVideoPage>(),
     };
 }
 

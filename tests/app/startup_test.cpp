@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QStandardPaths>
@@ -222,9 +223,16 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
     RouteNavigator *nav = Routes::inst().navigatorKey();
     const QList<RouteEntry> table = appRouteTable();
     ASSERT_FALSE(table.isEmpty());
+    // The arguments of the routes that cannot open without; the help video is looked for on a
+    // local port where nothing answers.
+    ServerArea::currArea().picScheme = QStringLiteral("http");
+    ServerArea::currArea().picHost = QStringLiteral("127.0.0.1:9");
+    const QHash<QString, QVariant> arguments{
+        {QStringLiteral("/HelpVideoPage"), QVariantMap{{QStringLiteral("video"), QStringLiteral("mobile_print.mp4")},
+                                                       {QStringLiteral("title"), QStringLiteral("打印帮助")}}}};
     for (const RouteEntry &entry : table) {
         SCOPED_TRACE(entry.path.toStdString());
-        Routes::inst().toNamed(entry.path.mid(1));
+        Routes::inst().toNamed(entry.path.mid(1), arguments.value(entry.path));
         ASSERT_EQ(nav->depth(), 2);
         EXPECT_EQ(nav->routeNames().last(), entry.path);
         Routes::inst().back();

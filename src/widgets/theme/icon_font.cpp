@@ -48,6 +48,14 @@ const QHash<int, char16_t> &table()
         {0xE64C, 0xE5D7}, // expand every node: unfold_more
         {0xE798, 0xE0B8}, // clear the selection: clear_all
         {0xE6F3, 0xE5D5}, // reset the search: refresh
+        {58916, 0xE5D4},  // resize sideways: more_vert
+        {59290, 0xE5D3},  // resize up and down: more_horiz
+        {58959, 0xE8D1},  // warehouse menu: store
+        {0xEA1E, 0xE9E4}, // measure the servers: speed
+        {59201, 0xE037},  // play a video: play_arrow
+        {59235, 0xE034},  // pause a video: pause
+        {59159, 0xE5D0},  // full screen: fullscreen
+        {59190, 0xE5D1},  // leave full screen: fullscreen_exit
         // The grid's own marks, keyed by the shipped glyph's code point.
         {0xE164, 0xE164}, // a column's sort mark (turned a half turn when ascending): sort
         {0xEF4F, 0xEF4F}, // a filtered column's mark, drawn as an outline: filter_alt
