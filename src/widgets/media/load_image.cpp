@@ -280,12 +280,7 @@ void LoadImage::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box(QPointF(m_args.margin.left(), m_args.margin.top()), boxSize());
-    QPainterPath clip;
-    if (m_args.borderRadius)
-        clip.addRoundedRect(box, *m_args.borderRadius, *m_args.borderRadius);
-    else
-        clip.addRect(box);
-    p.setClipPath(clip);
+    p.setClipPath(roundedPath(box, m_args.borderRadius.value_or(CornerRadii{})));
     if (m_kind == Kind::Net) {
         if (m_failed) {
             const double h = m_args.height.value_or(m_args.width.value_or(0));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/img_source.h"
+#include "widgets/layout/box_decoration.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -70,7 +71,7 @@ struct LoadImageArgs
     ImageFit fit = ImageFit::cover; // file, byte and asset pictures; stored ones always fit the width
     QString cosStyle = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
     bool showDefault = true;
-    std::optional<double> borderRadius;
+    std::optional<CornerRadii> borderRadius; // none: square corners
     QMargins margin;
     bool hoverPreview = false;
     QString saveFileName; // when given, a tap on a stored picture opens the full-screen view

@@ -101,7 +101,8 @@ LoadImage *pictureOf(const ImgData &img, std::optional<double> width, std::optio
     a.height = height;
     a.fit = fit;
     a.cosStyle = suffix;
-    a.borderRadius = radius;
+    if (radius)
+        a.borderRadius = CornerRadii::all(*radius);
     a.ext = QStringLiteral("png");
     return new LoadImage(std::move(a));
 }
