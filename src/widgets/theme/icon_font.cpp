@@ -38,6 +38,12 @@ const QHash<int, char16_t> &table()
         {0xE6A9, 0xE439}, // add a picture: add_a_photo
         {0xE70C, 0xE863}, // replace a picture: autorenew
         {0xE700, 0xE5C9}, // clear a grid filter field: cancel
+        // The goods-class tree panel and side bar.
+        {0xE649, 0xE5D7}, // expand every class: unfold_more
+        {0xE64C, 0xE5D6}, // collapse every class: unfold_less
+        {0xE798, 0xE0B8}, // clear the class selection: clear_all
+        {0xE647, 0xE315}, // a class with children: keyboard_arrow_right
+        {58916, 0xE945},  // drag to resize sideways: drag_indicator
         // The grid's own marks, keyed by the shipped glyph's code point.
         {0xE164, 0xE164}, // a column's sort mark (turned a half turn when ascending): sort
         {0xEF4F, 0xEF4F}, // a filtered column's mark, drawn as an outline: filter_alt
