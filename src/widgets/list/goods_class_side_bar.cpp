@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSet>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -220,31 +219,31 @@ const ClassSideList::Entry *ClassSideList::selectedEntry() const
 void ClassSideList::removeDescendants(int index)
 {
     // An opened entry's descendants always stand in one run right after it (they are inserted
-    // there), so the run ends at the first entry whose parent is not among them.
-    QSet<qint64> ids{m_entries[size_t(index)].data.id.get()};
+    // there, each level indented one step more), so the run ends at the first entry indented no
+    // deeper than the entry itself.
+    const qsizetype depth = m_entries[size_t(index)].data.space.size();
     size_t end = size_t(index) + 1;
-    while (end < m_entries.size() && ids.contains(m_entries[end].data.parId.value_or(0))) {
-        ids.insert(m_entries[end].data.id.get());
+    while (end < m_entries.size() && m_entries[end].data.space.size() > depth)
         ++end;
-    }
     m_entries.erase(m_entries.begin() + index + 1, m_entries.begin() + qsizetype(end));
 }
 
-void ClassSideList::open(int index, QList<GoodsClassData> children)
+void ClassSideList::open(int index, const QList<GoodsClassData> &children)
 {
     if (index < 0 || index >= int(m_entries.size()) || children.isEmpty())
         return;
-    children.last().lastChild = true;
     removeDescendants(index);
     const GoodsClassData &parent = m_entries[size_t(index)].data;
+    const QString space = parent.space + kIndentStep;
     const bool parentLine = parent.parId.value_or(0) != 0 && !parent.lastChild;
     std::vector<Entry> made;
     made.reserve(size_t(children.size()));
-    for (GoodsClassData &c : children) {
-        c.space = parent.space + kIndentStep;
-        c.parentLinkLine = parentLine;
-        made.push_back(Entry{std::move(c), m_nextSerial++});
+    for (const GoodsClassData &c : children) {
+        made.push_back(Entry{c, m_nextSerial++});
+        made.back().data.space = space;
+        made.back().data.parentLinkLine = parentLine;
     }
+    made.back().data.lastChild = true;
     m_entries[size_t(index)].data.expand = true;
     m_entries.insert(m_entries.begin() + index + 1, std::make_move_iterator(made.begin()),
                      std::make_move_iterator(made.end()));

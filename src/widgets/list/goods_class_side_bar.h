@@ -34,7 +34,7 @@ public:
     int indexOf(quint64 serial) const;
     // Shows children under the entry, indented one level more, and marks it opened; replaces
     // what was shown under it before. An empty list changes nothing.
-    void open(int index, QList<GoodsClassData> children);
+    void open(int index, const QList<GoodsClassData> &children);
     // Removes the entry's descendants and marks it not opened.
     void close(int index);
 

@@ -460,6 +460,19 @@ TEST_F(ClassTreePanel, ASiblingOfATopLevelClassRebuildsTheTreeCollapsed)
     EXPECT_EQ(requestCount("POST"), 1);
 }
 
+TEST_F(ClassTreePanel, ALongPressOpensTheMenuAndIsNoTap)
+{
+    GoodsClassTreePanel *panel = editPanel();
+    const QRect r = panel->tree()->rowRect(QStringLiteral("3"));
+    QWidget *viewport = panel->tree()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, r.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DialogRoute::openRoutes().size() == 1; }, 3000));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, r.center());
+    EXPECT_NE(DialogRoute::openRoutes().last()->findChild<ExIconButton *>("classMenuRename"), nullptr);
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(panel->selectedKey().isEmpty());
+}
+
 TEST_F(ClassTreePanel, WithoutEditingNoMenuOpensAndAFailedLoadShowsOnlyTheHeader)
 {
     GoodsClassTreePanel *panel = makePanel({.initWidth = 260, .maxWidth = 500});
