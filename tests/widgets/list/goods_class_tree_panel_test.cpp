@@ -15,7 +15,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +293,31 @@ TEST_F(ClassTreePanel, TheFirstToggleLeavesTheTreeCollapsedTheSecondExpandsIt)
     EXPECT_EQ(panel->selectedKey(), QStringLiteral("2"));
 }
 
+TEST_F(ClassTreePanel, TheWheelAndThePageKeysScrollTheTree)
+{
+    m_root->resize(900, 150);
+    GoodsClassTreePanel *panel = makePanel({.initWidth = 260, .maxWidth = 500});
+    auto *toggle = panel->findChild<ExIconButton *>("classTreeToggle");
+    press(toggle);
+    press(toggle);
+    QScrollBar *bar = panel->tree()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QWidget *viewport = panel->tree()->viewport();
+    const QPointF at(50, 20);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 3000));
+    viewport->setFocus();
+    QTest::keyClick(viewport, Qt::Key_PageUp);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == 0; }, 3000));
+    // The rows move with the scroll: a click lands on the row drawn under the pointer.
+    QTest::keyClick(viewport, Qt::Key_PageDown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->value() == bar->maximum(); }, 3000));
+    click(panel, "3");
+    EXPECT_EQ(told, QList<qint64>{3});
+}
+
 TEST_F(ClassTreePanel, NarrowPanelsShowOnlyTheTitleAndDragsStayWithinTheLimits)
 {
     for (const double width : {100.0, 101.0}) {
@@ -340,12 +367,14 @@ TEST_F(ClassTreePanel, RenameStopsAtTwentyCharactersAndShowsTheNameWhateverTheAn
     for (auto *b : DialogRoute::openRoutes().last()->findChildren<ExIconButton *>())
         entries << static_cast<QLabel *>(b->textWidget())->text();
     EXPECT_EQ(entries, (QStringList{"新增子类", "添加同级分类", "删除分类", "修改名称"}));
+    shot("class_tree_menu");
     press(DialogRoute::openRoutes().last()->findChild<ExIconButton *>("classMenuRename"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return DialogRoute::openRoutes().size() == 1; }, 3000)) << "the menu closed";
 
     TextEditor *field = inputField();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), QStringLiteral("A"));
+    shot("class_tree_rename");
     EXPECT_EQ(m_root->findChild<QLabel *>("inputTitle")->text(), QStringLiteral("请输入分类名称"));
     QTest::keyClicks(field->field(), QStringLiteral("bcdefghijklmnopqrstuvwxyz"));
     EXPECT_EQ(field->text(), QStringLiteral("Abcdefghijklmnopqrst"));
