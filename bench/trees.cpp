@@ -21,7 +21,7 @@ namespace {
 
 // count classes: about the cube root of count at the top, as many under each of them, and the
 // rest spread evenly over the second level; in id order, parents before children and the children
-// of a class together, as the server lists them.
+// of a class together, as a listing sorted by parent gives them.
 QList<GoodsClassData> classes(int count)
 {
     const int top = int(std::lround(std::cbrt(double(count))));

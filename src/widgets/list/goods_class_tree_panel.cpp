@@ -138,11 +138,23 @@ ClassTreeNode nodeOf(qint64 id, const QString &name)
 
 std::vector<ClassTreeNode> GoodsClassTreePanel::buildTree(const QList<GoodsClassData> &classes)
 {
-    // The children of every class, found in one pass over the list.
+    // One pass in list order groups the classes by parent and takes what a node needs, so that
+    // building the tree depth first moves texts made beforehand instead of reaching into the
+    // records again in a scattered order.
+    struct Brief
+    {
+        qint64 id;
+        QString key;
+        QString name;
+    };
+    std::vector<Brief> briefs;
+    briefs.reserve(size_t(classes.size()));
     QHash<qint64, std::vector<int>> childrenOf;
-    childrenOf.reserve(classes.size());
-    for (int i = 0; i < classes.size(); ++i)
-        childrenOf[classes[i].parId.value_or(0)].push_back(i);
+    for (int i = 0; i < classes.size(); ++i) {
+        const GoodsClassData &c = classes[i];
+        briefs.push_back(Brief{c.id.get(), QString::number(c.id.get()), c.name});
+        childrenOf[c.parId.value_or(0)].push_back(i);
+    }
 
     std::vector<ClassTreeNode> top;
     // Each class is built at most once, so repeated ids or a loop in the parents cannot recurse
@@ -157,6 +169,7 @@ std::vector<ClassTreeNode> GoodsClassTreePanel::buildTree(const QList<GoodsClass
     const auto rootIt = childrenOf.constFind(0);
     if (rootIt == childrenOf.constEnd())
         return top;
+    top.reserve(rootIt.value().size());
     std::vector<Frame> stack{{&top, &rootIt.value(), 0}};
     while (!stack.empty()) {
         Frame &f = stack.back();
@@ -168,11 +181,12 @@ std::vector<ClassTreeNode> GoodsClassTreePanel::buildTree(const QList<GoodsClass
         if (built[size_t(i)])
             continue;
         built[size_t(i)] = true;
-        const GoodsClassData &c = classes[i];
-        f.into->push_back(nodeOf(c.id.get(), c.name));
-        ClassTreeNode &node = f.into->back();
-        const auto kids = childrenOf.constFind(c.id.get());
-        if (c.id.get() != 0 && kids != childrenOf.constEnd()) {
+        Brief &b = briefs[size_t(i)];
+        ClassTreeNode &node = f.into->emplace_back();
+        node.key = std::move(b.key);
+        node.label = std::move(b.name);
+        const auto kids = childrenOf.constFind(b.id);
+        if (b.id != 0 && kids != childrenOf.constEnd()) {
             node.children.reserve(kids.value().size());
             stack.push_back(Frame{&node.children, &kids.value(), 0});
         }
