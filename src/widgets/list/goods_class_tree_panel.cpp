@@ -149,12 +149,29 @@ std::vector<ClassTreeNode> GoodsClassTreePanel::buildTree(const QList<GoodsClass
     };
     std::vector<Brief> briefs;
     briefs.reserve(size_t(classes.size()));
-    QHash<qint64, std::vector<int>> childrenOf;
+    // The children of each parent in one flat list, in list order: a slot per parent, counted
+    // first and filled second.
+    QHash<qint64, int> slotOf;
+    std::vector<int> slotOfClass(size_t(classes.size()));
+    std::vector<int> counts;
     for (int i = 0; i < classes.size(); ++i) {
         const GoodsClassData &c = classes[i];
         briefs.push_back(Brief{c.id.get(), QString::number(c.id.get()), c.name});
-        childrenOf[c.parId.value_or(0)].push_back(i);
+        auto it = slotOf.find(c.parId.value_or(0));
+        if (it == slotOf.end()) {
+            it = slotOf.insert(c.parId.value_or(0), int(counts.size()));
+            counts.push_back(0);
+        }
+        slotOfClass[size_t(i)] = *it;
+        ++counts[size_t(*it)];
     }
+    std::vector<int> begin(counts.size() + 1, 0);
+    for (size_t k = 0; k < counts.size(); ++k)
+        begin[k + 1] = begin[k] + counts[k];
+    std::vector<int> children(size_t(classes.size()));
+    std::vector<int> fill(begin.begin(), begin.end() - 1);
+    for (int i = 0; i < classes.size(); ++i)
+        children[size_t(fill[size_t(slotOfClass[size_t(i)])]++)] = i;
 
     std::vector<ClassTreeNode> top;
     // Each class is built at most once, so repeated ids or a loop in the parents cannot recurse
@@ -163,21 +180,21 @@ std::vector<ClassTreeNode> GoodsClassTreePanel::buildTree(const QList<GoodsClass
     struct Frame
     {
         std::vector<ClassTreeNode> *into;
-        const std::vector<int> *indexes;
-        size_t next;
+        int next;
+        int end;
     };
-    const auto rootIt = childrenOf.constFind(0);
-    if (rootIt == childrenOf.constEnd())
+    const auto root = slotOf.constFind(0);
+    if (root == slotOf.constEnd())
         return top;
-    top.reserve(rootIt.value().size());
-    std::vector<Frame> stack{{&top, &rootIt.value(), 0}};
+    top.reserve(size_t(counts[size_t(*root)]));
+    std::vector<Frame> stack{{&top, begin[size_t(*root)], begin[size_t(*root) + 1]}};
     while (!stack.empty()) {
         Frame &f = stack.back();
-        if (f.next >= f.indexes->size()) {
+        if (f.next >= f.end) {
             stack.pop_back();
             continue;
         }
-        const int i = (*f.indexes)[f.next++];
+        const int i = children[size_t(f.next++)];
         if (built[size_t(i)])
             continue;
         built[size_t(i)] = true;
@@ -185,10 +202,10 @@ std::vector<ClassTreeNode> GoodsClassTreePanel::buildTree(const QList<GoodsClass
         ClassTreeNode &node = f.into->emplace_back();
         node.key = std::move(b.key);
         node.label = std::move(b.name);
-        const auto kids = childrenOf.constFind(b.id);
-        if (b.id != 0 && kids != childrenOf.constEnd()) {
-            node.children.reserve(kids.value().size());
-            stack.push_back(Frame{&node.children, &kids.value(), 0});
+        const auto kids = slotOf.constFind(b.id);
+        if (b.id != 0 && kids != slotOf.constEnd()) {
+            node.children.reserve(size_t(counts[size_t(*kids)]));
+            stack.push_back(Frame{&node.children, begin[size_t(*kids)], begin[size_t(*kids) + 1]});
         }
     }
     return top;
