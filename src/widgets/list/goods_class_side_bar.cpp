@@ -1,0 +1,419 @@
+#include "widgets/list/goods_class_side_bar.h"
+
+#include "model/goods_class_model.h"
+#include "util/translate.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/route/routes.h"
+#include "widgets/theme/icon_font.h"
+#include "widgets/theme/theme.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kChildGlyph = 0xE647;
+const QString kIndentStep = QStringLiteral("   ");
+
+// The side bar's colours and sizes, from the theme in force.
+struct SideLook
+{
+    QColor selectedFill;
+    QColor fill;
+    QColor text;
+    QColor childMark;
+    QColor line = QColor::fromRgb(0xD3, 0xD3, 0xD3); // light grey in every theme
+    qreal radius = 10;
+    double childMarkSize = 14;
+
+    static SideLook current()
+    {
+        const ThemeData &t = currentTheme();
+        SideLook look;
+        look.selectedFill = t.general.card;
+        look.fill = t.page.pageBackground;
+        look.text = t.components.textColor;
+        look.childMark = t.dialog.grey;
+        return look;
+    }
+};
+
+// The side bar's outline: its left corners rounded.
+QPainterPath sideShape(const QRectF &r, qreal radius)
+{
+    QPainterPath path;
+    path.moveTo(r.right(), r.top());
+    path.lineTo(r.left() + radius, r.top());
+    path.quadTo(r.left(), r.top(), r.left(), r.top() + radius);
+    path.lineTo(r.left(), r.bottom() - radius);
+    path.quadTo(r.left(), r.bottom(), r.left() + radius, r.bottom());
+    path.lineTo(r.right(), r.bottom());
+    path.closeSubpath();
+    return path;
+}
+
+// One entry: the class name indented by its level, the child mark when it has children, and the
+// connector lines of the tree over it. A tap hands the entry on.
+class ClassLineNode : public QWidget
+{
+public:
+    ClassLineNode(const GoodsClassData &cls, bool selected, QColor selectedColor, QWidget *clipTo,
+                  std::function<void()> onTap)
+        : m_cls(cls), m_selected(selected), m_selectedColor(selectedColor), m_clipTo(clipTo), m_onTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("classSideEntry"));
+        setFixedWidth(GoodsClassSideBar::kEntryWidth);
+        setFixedHeight(kPadV * 2 + textHeight());
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    const GoodsClassData &cls() const { return m_cls; }
+    bool selected() const { return m_selected; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const SideLook look = SideLook::current();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_clipTo) {
+            const QPoint at = mapTo(m_clipTo, QPoint(0, 0));
+            p.setClipPath(sideShape(QRectF(m_clipTo->rect()), look.radius).translated(-at));
+        }
+        if (m_selected)
+            p.fillRect(rect(), look.selectedFill);
+        const QColor textColor = m_selected ? m_selectedColor : look.text;
+        p.setPen(textColor);
+        const QFont f = font();
+        p.setFont(f);
+        const QRect textRect(leftPadding(), kPadV, textWidth(), height() - 2 * kPadV);
+        int y = textRect.top();
+        const QFontMetrics fm(f);
+        for (const QString &line : lines()) {
+            p.drawText(QRect(textRect.left(), y, textRect.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                       line);
+            y += fm.height();
+        }
+        if (m_cls.sonCount > 0) {
+            p.setFont(IconFont::font(look.childMarkSize));
+            p.setPen(m_selected ? m_selectedColor : look.childMark);
+            p.drawText(QRect(textRect.right() + 1, 0, int(look.childMarkSize), height()), Qt::AlignCenter,
+                       IconFont::glyph(kChildGlyph));
+        }
+        paintLines(p, look.line);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap) {
+            const auto onTap = m_onTap;
+            onTap();
+        }
+    }
+
+private:
+    static constexpr int kPadV = 12;
+    static constexpr int kPadRight = 4;
+
+    int indent() const { return int(m_cls.space.size()); }
+    int leftPadding() const { return (indent() + 1) * 4; }
+    int textWidth() const
+    {
+        const int mark = m_cls.sonCount > 0 ? int(SideLook().childMarkSize) : 0;
+        return qMax(1, GoodsClassSideBar::kEntryWidth - leftPadding() - kPadRight - mark);
+    }
+    QFont font() const { return sysFont(13.0 - indent() / 3.0, m_selected ? QFont::Bold : QFont::Normal); }
+
+    // The name in at most two lines, the second cut with an ellipsis.
+    QStringList lines() const
+    {
+        const QFont f = font();
+        const QFontMetrics fm(f);
+        QTextLayout layout(m_cls.name, f);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList out;
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(textWidth());
+            if (out.size() == 1) {
+                out << fm.elidedText(m_cls.name.mid(line.textStart()), Qt::ElideRight, textWidth());
+                break;
+            }
+            out << m_cls.name.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        if (out.isEmpty())
+            out << QString();
+        return out;
+    }
+    int textHeight() const { return QFontMetrics(font()).height() * int(lines().size()); }
+
+    void paintLines(QPainter &p, const QColor &color) const
+    {
+        p.setPen(QPen(color, 1.0));
+        const qreal h = height();
+        const qreal x = indent() * 3.6;
+        if (m_cls.parId.value_or(0) != 0) {
+            p.drawLine(QPointF(x, 0), QPointF(x, h / 2));
+            p.drawLine(QPointF(x, h / 2), QPointF(x + 3.6, h / 2));
+            if (!m_cls.lastChild)
+                p.drawLine(QPointF(x, h / 2), QPointF(x, h));
+            if (m_cls.parentLinkLine)
+                p.drawLine(QPointF(x / 2, 0), QPointF(x / 2, h));
+        }
+        if (m_cls.expand)
+            p.drawLine(QPointF(x + 10.8, h - 12.96), QPointF(x + 10.8, h));
+    }
+
+    GoodsClassData m_cls;
+    bool m_selected;
+    QColor m_selectedColor;
+    QPointer<QWidget> m_clipTo;
+    std::function<void()> m_onTap;
+};
+
+} // namespace
+
+void ClassSideList::reset(const QList<GoodsClassData> &top, const QString &allName)
+{
+    m_entries.clear();
+    m_entries.reserve(size_t(top.size()) + 1);
+    GoodsClassData all;
+    all.id = 0;
+    all.name = allName;
+    m_entries.push_back(Entry{all, m_nextSerial++});
+    for (const GoodsClassData &c : top)
+        m_entries.push_back(Entry{c, m_nextSerial++});
+    m_selected.reset();
+}
+
+int ClassSideList::indexOf(quint64 serial) const
+{
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].serial == serial)
+            return int(i);
+    return -1;
+}
+
+const ClassSideList::Entry *ClassSideList::selectedEntry() const
+{
+    if (!m_selected)
+        return nullptr;
+    const int i = indexOf(*m_selected);
+    return i < 0 ? nullptr : &m_entries[size_t(i)];
+}
+
+void ClassSideList::removeDescendants(int index)
+{
+    // An opened entry's descendants always stand in one run right after it (they are inserted
+    // there, each level indented one step more), so the run ends at the first entry indented no
+    // deeper than the entry itself.
+    const qsizetype depth = m_entries[size_t(index)].data.space.size();
+    size_t end = size_t(index) + 1;
+    while (end < m_entries.size() && m_entries[end].data.space.size() > depth)
+        ++end;
+    m_entries.erase(m_entries.begin() + index + 1, m_entries.begin() + qsizetype(end));
+}
+
+void ClassSideList::open(int index, const QList<GoodsClassData> &children)
+{
+    if (index < 0 || index >= int(m_entries.size()) || children.isEmpty())
+        return;
+    removeDescendants(index);
+    const GoodsClassData &parent = m_entries[size_t(index)].data;
+    const QString space = parent.space + kIndentStep;
+    const bool parentLine = parent.parId.value_or(0) != 0 && !parent.lastChild;
+    std::vector<Entry> made;
+    made.reserve(size_t(children.size()));
+    for (const GoodsClassData &c : children) {
+        made.push_back(Entry{c, m_nextSerial++});
+        made.back().data.space = space;
+        made.back().data.parentLinkLine = parentLine;
+    }
+    made.back().data.lastChild = true;
+    m_entries[size_t(index)].data.expand = true;
+    m_entries.insert(m_entries.begin() + index + 1, std::make_move_iterator(made.begin()),
+                     std::make_move_iterator(made.end()));
+}
+
+void ClassSideList::close(int index)
+{
+    if (index < 0 || index >= int(m_entries.size()))
+        return;
+    removeDescendants(index);
+    m_entries[size_t(index)].data.expand = false;
+}
+
+GoodsClassSideBar::GoodsClassSideBar(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("goodsClassSideBar"));
+    setFixedWidth(m_params.width);
+    m_content = new QWidget;
+    m_content->setAutoFillBackground(false);
+    m_rows = new QVBoxLayout(m_content);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(0);
+    m_rows->addStretch(1);
+    m_view = new MousePanScrollView(m_content);
+    m_view->setObjectName(QStringLiteral("classSideScroll"));
+    m_view->scrollArea()->viewport()->setAutoFillBackground(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    // The back key reaches whatever has the focus; the side bar hears it first.
+    qApp->installEventFilter(this);
+    initGoodsClass();
+}
+
+GoodsClassSideBar::~GoodsClassSideBar()
+{
+    qApp->removeEventFilter(this);
+}
+
+QWidget *GoodsClassSideBar::entryWidget(int index) const
+{
+    return m_entryWidgets.value(index);
+}
+
+QCoro::Task<void> GoodsClassSideBar::initGoodsClass()
+{
+    QPointer<GoodsClassSideBar> self(this);
+    const QList<GoodsClassData> top = co_await GoodsClassModel::loadList(0);
+    if (!self)
+        co_return;
+    m_list.reset(top, tt(QStringLiteral("全部")));
+    m_list.select(m_list.entries().front().serial);
+    redraw();
+}
+
+void GoodsClassSideBar::tap(quint64 serial)
+{
+    const int index = m_list.indexOf(serial);
+    if (index < 0)
+        return;
+    const GoodsClassData &cls = m_list.entries()[size_t(index)].data;
+    if (m_list.selected() == serial && (cls.sonCount < 1 || cls.expand)) {
+        // A second tap closes the entry; the owner has been told of it already.
+        if (cls.id.get() != 0) {
+            m_list.close(index);
+            redraw();
+        }
+        return;
+    }
+    m_list.select(serial);
+    loadGoodsClass(serial);
+}
+
+QCoro::Task<void> GoodsClassSideBar::loadGoodsClass(quint64 serial)
+{
+    QPointer<GoodsClassSideBar> self(this);
+    const int index = m_list.indexOf(serial);
+    if (index < 0)
+        co_return;
+    const GoodsClassData cls = m_list.entries()[size_t(index)].data;
+    if (cls.id.get() == 0) {
+        initGoodsClass(); // not waited for: the list comes back to the top level by itself
+    } else if (cls.expand) {
+        m_list.close(index);
+    } else {
+        redraw(); // the new selection shows while the children load
+        const QList<GoodsClassData> children = co_await GoodsClassModel::loadList(cls.id.get());
+        if (!self)
+            co_return;
+        // The children go under the entry that asked for them, wherever it stands now; an entry
+        // that went meanwhile takes none.
+        m_list.open(m_list.indexOf(serial), children);
+    }
+    tellOwner();
+    if (self)
+        redraw();
+}
+
+void GoodsClassSideBar::tellOwner()
+{
+    const ClassSideList::Entry *selected = m_list.selectedEntry();
+    if (!selected || !m_params.onChanged)
+        return;
+    const auto onChanged = m_params.onChanged;
+    onChanged(selected->data);
+}
+
+bool GoodsClassSideBar::back()
+{
+    const ClassSideList::Entry *selected = m_list.selectedEntry();
+    if (selected && selected->data.id.get() != 0) {
+        m_list.select(m_list.entries().front().serial);
+        initGoodsClass();
+        m_view->verticalScrollBar()->setValue(0);
+        QPointer<GoodsClassSideBar> self(this);
+        tellOwner();
+        if (self)
+            redraw();
+        return true;
+    }
+    Routes::inst().back();
+    return false;
+}
+
+bool GoodsClassSideBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Back && isVisible()) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == window()) {
+            back();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void GoodsClassSideBar::paintEvent(QPaintEvent *)
+{
+    const SideLook look = SideLook::current();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(sideShape(QRectF(rect()), look.radius), look.fill);
+}
+
+void GoodsClassSideBar::redraw()
+{
+    // The old entries go later: the tap that asked for this redraw is still being handled by one.
+    while (QLayoutItem *item = m_rows->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_entryWidgets.clear();
+    const QColor selectedColor = m_params.selectedColor.value_or(currentTheme().primary);
+    QPointer<GoodsClassSideBar> self(this);
+    const std::optional<quint64> selected = m_list.selected();
+    for (const ClassSideList::Entry &e : m_list.entries()) {
+        const quint64 serial = e.serial;
+        auto *entry = new ClassLineNode(e.data, selected == serial, selectedColor, this, [self, serial] {
+            if (self)
+                self->tap(serial);
+        });
+        m_entryWidgets.append(entry);
+        m_rows->addWidget(entry);
+    }
+    m_rows->addStretch(1);
+    m_rows->activate();
+    for (QWidget *w : m_entryWidgets)
+        w->show();
+    Q_EMIT redrawn();
+}

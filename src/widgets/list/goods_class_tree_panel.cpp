@@ -1,0 +1,484 @@
+#include "widgets/list/goods_class_tree_panel.h"
+
+#include "model/goods_class_model.h"
+#include "util/env.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/custom_dialog.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/list/context_menu.h"
+#include "widgets/mouse/mouse_pan_scroll.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/theme/icon_font.h"
+#include "widgets/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kExpandedGlyph = 0xE649;  // the toggle flag is set
+constexpr int kCollapsedGlyph = 0xE64C; // the toggle flag is clear
+constexpr int kClearGlyph = 0xE798;
+constexpr int kHandleGlyph = 58916;
+
+struct PanelLook
+{
+    QColor border;
+    QColor text;
+    QColor handle;
+    qreal titleSize = 13;
+    double buttonIconSize = 16;
+    qreal menuTextSize = 13.6;
+
+    static PanelLook current()
+    {
+        const ThemeData &t = currentTheme();
+        PanelLook look;
+        look.border = t.general.divider;
+        look.text = t.components.textColor;
+        look.handle = t.dialog.grey;
+        return look;
+    }
+};
+
+// The panel's bordered box.
+class BorderBox : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(PanelLook::current().border);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// The strip at the panel's right edge: dragging it sideways hands each step's distance on.
+class ResizeHandle : public QWidget
+{
+public:
+    explicit ResizeHandle(std::function<void(double)> onDrag) : m_onDrag(std::move(onDrag))
+    {
+        setObjectName(QStringLiteral("classTreeHandle"));
+        setFixedWidth(GoodsClassTreePanel::kHandleWidth);
+        setCursor(Qt::SizeHorCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setFont(IconFont::font(10));
+        p.setPen(PanelLook::current().handle);
+        p.drawText(rect(), Qt::AlignCenter, IconFont::glyph(kHandleGlyph));
+    }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        m_last = e->globalPosition().x();
+        e->accept();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (!(e->buttons() & Qt::LeftButton))
+            return;
+        const double x = e->globalPosition().x();
+        const double dx = x - m_last;
+        m_last = x;
+        if (dx != 0 && m_onDrag) {
+            const auto onDrag = m_onDrag;
+            onDrag(dx);
+        }
+        e->accept();
+    }
+
+private:
+    std::function<void(double)> m_onDrag;
+    double m_last = 0;
+};
+
+QWidget *menuEntry(const QString &name, const QString &text, QWidget *menu, std::function<void()> act)
+{
+    const PanelLook look = PanelLook::current();
+    ExIconButton::Params p;
+    p.text = buttonLabel(text, TextStyle{look.menuTextSize, QFont::Normal, look.text});
+    p.padding = QMargins(12, 5, 12, 5);
+    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    p.borderRadius = CornerRadii::all(0);
+    QPointer<QWidget> guard(menu);
+    p.onPressed = [guard, act = std::move(act)] {
+        if (guard)
+            popDialog(guard);
+        act();
+    };
+    auto *button = new ExIconButton(p);
+    button->setObjectName(name);
+    return button;
+}
+
+ClassTreeNode nodeOf(qint64 id, const QString &name)
+{
+    ClassTreeNode n;
+    n.key = QString::number(id);
+    n.label = name;
+    return n;
+}
+
+} // namespace
+
+std::vector<ClassTreeNode> GoodsClassTreePanel::buildTree(const QList<GoodsClassData> &classes)
+{
+    // One pass in list order groups the classes by parent and takes what a node needs, so that
+    // building the tree depth first moves texts made beforehand instead of reaching into the
+    // records again in a scattered order.
+    struct Brief
+    {
+        qint64 id;
+        QString key;
+        QString name;
+    };
+    std::vector<Brief> briefs;
+    briefs.reserve(size_t(classes.size()));
+    // The children of each parent in one flat list, in list order: a slot per parent, counted
+    // first and filled second.
+    QHash<qint64, int> slotOf;
+    std::vector<int> slotOfClass(size_t(classes.size()));
+    std::vector<int> counts;
+    for (int i = 0; i < classes.size(); ++i) {
+        const GoodsClassData &c = classes[i];
+        briefs.push_back(Brief{c.id.get(), QString::number(c.id.get()), c.name});
+        auto it = slotOf.find(c.parId.value_or(0));
+        if (it == slotOf.end()) {
+            it = slotOf.insert(c.parId.value_or(0), int(counts.size()));
+            counts.push_back(0);
+        }
+        slotOfClass[size_t(i)] = *it;
+        ++counts[size_t(*it)];
+    }
+    std::vector<int> begin(counts.size() + 1, 0);
+    for (size_t k = 0; k < counts.size(); ++k)
+        begin[k + 1] = begin[k] + counts[k];
+    std::vector<int> children(size_t(classes.size()));
+    std::vector<int> fill(begin.begin(), begin.end() - 1);
+    for (int i = 0; i < classes.size(); ++i)
+        children[size_t(fill[size_t(slotOfClass[size_t(i)])]++)] = i;
+
+    std::vector<ClassTreeNode> top;
+    // Each class is built at most once, so repeated ids or a loop in the parents cannot recurse
+    // without end.
+    std::vector<bool> built(size_t(classes.size()), false);
+    struct Frame
+    {
+        std::vector<ClassTreeNode> *into;
+        int next;
+        int end;
+    };
+    const auto root = slotOf.constFind(0);
+    if (root == slotOf.constEnd())
+        return top;
+    top.reserve(size_t(counts[size_t(*root)]));
+    std::vector<Frame> stack{{&top, begin[size_t(*root)], begin[size_t(*root) + 1]}};
+    while (!stack.empty()) {
+        Frame &f = stack.back();
+        if (f.next >= f.end) {
+            stack.pop_back();
+            continue;
+        }
+        const int i = children[size_t(f.next++)];
+        if (built[size_t(i)])
+            continue;
+        built[size_t(i)] = true;
+        Brief &b = briefs[size_t(i)];
+        ClassTreeNode &node = f.into->emplace_back();
+        node.key = std::move(b.key);
+        node.label = std::move(b.name);
+        const auto kids = slotOf.constFind(b.id);
+        if (b.id != 0 && kids != slotOf.constEnd()) {
+            node.children.reserve(size_t(counts[size_t(*kids)]));
+            stack.push_back(Frame{&node.children, begin[size_t(*kids)], begin[size_t(*kids) + 1]});
+        }
+    }
+    return top;
+}
+
+GoodsClassTreePanel::GoodsClassTreePanel(Params params, QWidget *parent)
+    : QWidget(parent), m_params(std::move(params)), m_classWidth(m_params.initWidth)
+{
+    setObjectName(QStringLiteral("goodsClassTreePanel"));
+    const PanelLook look = PanelLook::current();
+    QPointer<GoodsClassTreePanel> self(this);
+
+    m_box = new BorderBox;
+    m_box->setObjectName(QStringLiteral("classTreeBox"));
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("classTreeHeader"));
+    header->setFixedHeight(qRound(30 * ENV::fontScale));
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(8, 0, 4, 0);
+    headerRow->setSpacing(2);
+    m_title = plainLabel(tt(QStringLiteral("分类")), look.titleSize, look.text);
+    m_title->setObjectName(QStringLiteral("classTreeTitle"));
+    headerRow->addWidget(m_title, 1);
+
+    ExIconButton::Params toggle;
+    toggle.icon = kCollapsedGlyph;
+    toggle.iconSize = look.buttonIconSize;
+    toggle.tooltip = tt(QStringLiteral("展开/收缩全部分类"));
+    toggle.onPressed = [self] {
+        if (self)
+            self->toggleAll();
+    };
+    m_toggleButton = new ExIconButton(toggle);
+    m_toggleButton->setObjectName(QStringLiteral("classTreeToggle"));
+    headerRow->addWidget(m_toggleButton);
+
+    ExIconButton::Params clear;
+    clear.icon = kClearGlyph;
+    clear.iconSize = look.buttonIconSize;
+    clear.tooltip = tt(QStringLiteral("取消分类选择，列出全部货品"));
+    clear.onPressed = [self] {
+        if (self)
+            self->clearSelection();
+    };
+    m_clearButton = new ExIconButton(clear);
+    m_clearButton->setObjectName(QStringLiteral("classTreeClear"));
+    headerRow->addWidget(m_clearButton);
+
+    ClassTreeView::Params treeParams;
+    treeParams.onTap = [self](const QString &key) {
+        if (self)
+            self->selectKey(key);
+    };
+    treeParams.onMenu = [self](const QString &key, QPoint anchor) {
+        if (self)
+            self->openMenu(key, anchor);
+    };
+    treeParams.hint = m_params.canEdit ? tt(QStringLiteral("鼠标右键增删改")) : QString();
+    m_tree = new ClassTreeView(treeParams);
+    m_tree->setObjectName(QStringLiteral("classTree"));
+    m_scroll = new MousePanScroll(m_tree, m_tree, MousePanScrollOptions{.wheelStep = 50, .keyTypes = {KeyType::Page}});
+    m_scroll->setObjectName(QStringLiteral("classTreeScroll"));
+
+    auto *column = new QVBoxLayout(m_box);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    column->addWidget(header);
+    column->addWidget(makeDivider(Qt::Horizontal));
+    column->addWidget(m_scroll, 1);
+    column->addStretch(0);
+
+    // The handle stands beside the box, so that a panel dragged down to nothing can be pulled
+    // out again.
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_box);
+    row->addWidget(new ResizeHandle([self](double dx) {
+        if (self)
+            self->dragBy(dx);
+    }));
+    applyWidth();
+    loadClassList(); // runs on by itself; redrawn tells when it is in
+}
+
+QCoro::Task<void> GoodsClassTreePanel::loadClassList()
+{
+    QPointer<GoodsClassTreePanel> self(this);
+    QList<GoodsClassData> loaded = co_await GoodsClassModel::loadList();
+    if (!self)
+        co_return;
+    m_classList = std::move(loaded);
+    m_tree->setNodes(buildTree(m_classList)); // the selected key stays
+    m_loading = false;
+    applyWidth();
+    Q_EMIT redrawn();
+}
+
+void GoodsClassTreePanel::selectKey(const QString &key)
+{
+    if (key == m_tree->selectedKey())
+        return;
+    m_tree->setSelectedKey(key);
+    if (m_params.onClassChanged) {
+        const auto onClassChanged = m_params.onClassChanged;
+        onClassChanged(key.toLongLong());
+    }
+}
+
+void GoodsClassTreePanel::clearSelection()
+{
+    m_tree->setSelectedKey(QString());
+    if (m_params.onClassChanged) {
+        const auto onClassChanged = m_params.onClassChanged;
+        onClassChanged(0);
+    }
+}
+
+void GoodsClassTreePanel::toggleAll()
+{
+    m_toggle = !m_toggle;
+    // Kept as the toggle has always worked: a set flag collapses, a clear one expands, so the
+    // first press leaves the collapsed tree as it is.
+    if (m_toggle)
+        m_tree->collapseAll();
+    else
+        m_tree->expandAll();
+    m_toggleButton->setIcon(m_toggle ? kExpandedGlyph : kCollapsedGlyph);
+}
+
+void GoodsClassTreePanel::dragBy(double dx)
+{
+    m_classWidth = std::clamp(m_classWidth + dx, 0.0, std::max(0.0, m_params.maxWidth));
+    applyWidth();
+    if (m_params.onWidthChanged) {
+        const auto onWidthChanged = m_params.onWidthChanged;
+        onWidthChanged(m_classWidth);
+    }
+}
+
+void GoodsClassTreePanel::applyWidth()
+{
+    const bool wide = m_classWidth > kNarrowWidth;
+    m_box->setFixedWidth(qRound(m_classWidth));
+    setFixedWidth(qRound(m_classWidth) + kHandleWidth);
+    m_toggleButton->setVisible(wide);
+    m_clearButton->setVisible(wide);
+    m_scroll->setVisible(wide && !m_tree->nodes().empty());
+}
+
+void GoodsClassTreePanel::openMenu(const QString &key, QPoint anchor)
+{
+    // Without editing there is nothing to offer, so no menu opens.
+    if (!m_params.canEdit)
+        return;
+    QPointer<GoodsClassTreePanel> self(this);
+    showContextMenu(
+        [self, key](QWidget *menu) -> QList<QWidget *> {
+            auto act = [self](auto run) {
+                return [self, run] {
+                    if (self)
+                        run(self.data());
+                };
+            };
+            return {menuEntry(QStringLiteral("classMenuAddChild"), tt(QStringLiteral("新增子类")), menu,
+                              act([key](GoodsClassTreePanel *p) { p->addNewClass(key, false); })),
+                    menuEntry(QStringLiteral("classMenuAddSibling"), tt(QStringLiteral("添加同级分类")), menu,
+                              act([key](GoodsClassTreePanel *p) { p->addNewClass(key, true); })),
+                    menuEntry(QStringLiteral("classMenuDelete"), tt(QStringLiteral("删除分类")), menu,
+                              act([key](GoodsClassTreePanel *p) { p->deleteClass(key); })),
+                    menuEntry(QStringLiteral("classMenuRename"), tt(QStringLiteral("修改名称")), menu,
+                              act([key](GoodsClassTreePanel *p) { p->renameClass(key); }))};
+        },
+        anchor);
+}
+
+QCoro::Task<void> GoodsClassTreePanel::renameClass(QString key)
+{
+    QPointer<GoodsClassTreePanel> self(this);
+    const ClassTreeNode *node = m_tree->find(key);
+    InputDialogArgs args;
+    args.iniValue = node ? node->label : QString();
+    args.autoSelection = false;
+    args.textAlign = Qt::AlignLeft;
+    args.maxLength = 20;
+    const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("请输入分类名称")), std::move(args));
+    if (!self || !text || text->isEmpty())
+        co_return;
+    co_await GoodsClassModel::editClass(key.toLongLong(), *text);
+    if (!self)
+        co_return;
+    // The new name shows whatever the server answered; the request layer tells of a failure.
+    m_tree->setLabel(key, *text);
+    Q_EMIT redrawn();
+}
+
+QCoro::Task<void> GoodsClassTreePanel::deleteClass(QString key)
+{
+    QPointer<GoodsClassTreePanel> self(this);
+    const ClassTreeNode *node = m_tree->find(key);
+    const QString label = node ? node->label : QString();
+    const bool confirmed = co_await showConfirmDialog(ttArgs(QStringLiteral("确认删除当前分类%s？"), {label}));
+    if (!self || !confirmed)
+        co_return;
+    const QString error = co_await GoodsClassModel::delClass(key.toLongLong());
+    if (!self)
+        co_return;
+    if (!error.isEmpty()) {
+        TipsDialogArgs tips;
+        tips.content = error;
+        showTipsDialog(std::move(tips)); // the tree stays; nothing waits for the dialog
+        co_return;
+    }
+    // The selection is left as it is, even when it named the class that went.
+    m_tree->remove(key);
+    applyWidth();
+    Q_EMIT redrawn();
+}
+
+void GoodsClassTreePanel::addNewClass(QString key, bool sibling)
+{
+    if (key.isEmpty()) {
+        uiToast(tt(QStringLiteral("请先选择一个分类")));
+        return;
+    }
+    QPointer<GoodsClassTreePanel> self(this);
+    InputDialogArgs args;
+    args.maxLength = 100;
+    args.textAlign = Qt::AlignLeft;
+    args.continueInput = true;
+    args.onOk = [self, key, sibling](const QString &text) {
+        if (!self || text.isEmpty())
+            return;
+        // Each name goes on by itself, without waiting for the one before.
+        if (sibling)
+            self->addSibling(key, text);
+        else
+            self->addChild(key, text);
+    };
+    showInputDialog(tt(QStringLiteral("请输入分类名称")), std::move(args)); // stays open for more names
+}
+
+QCoro::Task<void> GoodsClassTreePanel::addChild(QString key, QString name)
+{
+    QPointer<GoodsClassTreePanel> self(this);
+    const std::optional<GoodsClassData> added = co_await GoodsClassModel::addClass(key.toLongLong(), name);
+    if (!self || !added)
+        co_return;
+    m_tree->appendChild(key, nodeOf(added->id.get(), name));
+    Q_EMIT redrawn();
+}
+
+QCoro::Task<void> GoodsClassTreePanel::addSibling(QString key, QString name)
+{
+    QPointer<GoodsClassTreePanel> self(this);
+    const qint64 id = key.toLongLong();
+    const std::optional<GoodsClassData> current = co_await GoodsClassModel::getClass(id);
+    if (!self)
+        co_return;
+    if (!current) {
+        uiToast(tt(QStringLiteral("分类新增失败")));
+        co_return;
+    }
+    const qint64 parentId = current->parId.value_or(0);
+    const std::optional<GoodsClassData> added = co_await GoodsClassModel::addClass(parentId, name, id);
+    if (!self || !added)
+        co_return;
+    if (parentId == 0) {
+        co_await loadClassList(); // all collapsed again; the selection stays
+        co_return;
+    }
+    // Right after the class it was added beside, so that two added in a row stand newest first.
+    // A parent no longer in the tree has nowhere to show it until the next load.
+    m_tree->insertChildAfter(QString::number(parentId), key, nodeOf(added->id.get(), name));
+    Q_EMIT redrawn();
+}
