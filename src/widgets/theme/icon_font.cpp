@@ -43,8 +43,7 @@ const QHash<int, char16_t> &table()
         {0xE738, 0xE15D}, // take one off a quantity: remove_circle_outline
         {0xE6E1, 0xE148}, // add one to a quantity: add_circle_outline
         {0xE70D, 0xE147}, // choose the specification first: add_circle
-        // The class and label tree panels, the partner search page. The expand-all toggle shows
-        // what its next press does: 0xE649 while every node is collapsed.
+        // The class and label tree panels and the partner search page.
         {0xE649, 0xE5D7}, // expand every node: unfold_more
         {0xE64C, 0xE5D6}, // collapse every node: unfold_less
         {0xE798, 0xE0B8}, // clear the selection: clear_all
