@@ -131,7 +131,8 @@ void DateSelector::rebuild()
     auto *button = new ExButton(std::move(p), this);
     button->setObjectName(QStringLiteral("dateSelectorButton"));
     if (m_button) {
-        layout()->replaceWidget(m_button, button);
+        // The layout hands back the item it held the old button in: it is ours to delete.
+        delete layout()->replaceWidget(m_button, button);
         m_button->deleteLater();
         m_button->hide();
     } else {

@@ -149,7 +149,8 @@ void DateTimeEditor::rebuildTime()
     button->setObjectName(QStringLiteral("dateTimeEditorTime"));
     auto *row = static_cast<QHBoxLayout *>(layout());
     if (m_time) {
-        row->replaceWidget(m_time, button);
+        // The layout hands back the item it held the old button in: it is ours to delete.
+        delete row->replaceWidget(m_time, button);
         m_time->hide();
         m_time->deleteLater();
     } else {
