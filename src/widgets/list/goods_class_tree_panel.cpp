@@ -9,6 +9,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/list/context_menu.h"
+#include "widgets/mouse/mouse_resize_widget.h"
 #include "widgets/mouse/mouse_pan_scroll.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/icon_font.h"
@@ -30,13 +31,11 @@ namespace {
 constexpr int kExpandedGlyph = 0xE649;  // the toggle flag is set
 constexpr int kCollapsedGlyph = 0xE64C; // the toggle flag is clear
 constexpr int kClearGlyph = 0xE798;
-constexpr int kHandleGlyph = 58916;
 
 struct PanelLook
 {
     QColor border;
     QColor text;
-    QColor handle;
     qreal titleSize = 13;
     double buttonIconSize = 16;
     qreal menuTextSize = 13.6;
@@ -47,7 +46,6 @@ struct PanelLook
         PanelLook look;
         look.border = t.general.divider;
         look.text = t.components.textColor;
-        look.handle = t.dialog.grey;
         return look;
     }
 };
@@ -62,49 +60,6 @@ protected:
         p.setPen(PanelLook::current().border);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-};
-
-// The strip at the panel's right edge: dragging it sideways hands each step's distance on.
-class ResizeHandle : public QWidget
-{
-public:
-    explicit ResizeHandle(std::function<void(double)> onDrag) : m_onDrag(std::move(onDrag))
-    {
-        setObjectName(QStringLiteral("classTreeHandle"));
-        setFixedWidth(GoodsClassTreePanel::kHandleWidth);
-        setCursor(Qt::SizeHorCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setFont(IconFont::font(10));
-        p.setPen(PanelLook::current().handle);
-        p.drawText(rect(), Qt::AlignCenter, IconFont::glyph(kHandleGlyph));
-    }
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        m_last = e->globalPosition().x();
-        e->accept();
-    }
-    void mouseMoveEvent(QMouseEvent *e) override
-    {
-        if (!(e->buttons() & Qt::LeftButton))
-            return;
-        const double x = e->globalPosition().x();
-        const double dx = x - m_last;
-        m_last = x;
-        if (dx != 0 && m_onDrag) {
-            const auto onDrag = m_onDrag;
-            onDrag(dx);
-        }
-        e->accept();
-    }
-
-private:
-    std::function<void(double)> m_onDrag;
-    double m_last = 0;
 };
 
 QWidget *menuEntry(const QString &name, const QString &text, QWidget *menu, std::function<void()> act)
@@ -283,10 +238,13 @@ GoodsClassTreePanel::GoodsClassTreePanel(Params params, QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(m_box);
-    row->addWidget(new ResizeHandle([self](double dx) {
-        if (self)
-            self->dragBy(dx);
-    }));
+    auto *handle = new MouseResizeWidget({.onPanUpdate = [self](QPointF, QPointF delta) {
+        // Only the sideways part of a step resizes.
+        if (self && delta.x() != 0)
+            self->dragBy(delta.x());
+    }});
+    handle->setObjectName(QStringLiteral("classTreeHandle"));
+    row->addWidget(handle);
     applyWidth();
     loadClassList(); // runs on by itself; redrawn tells when it is in
 }

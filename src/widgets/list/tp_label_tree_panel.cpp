@@ -5,9 +5,11 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/card/ex_icon.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/list/context_menu.h"
+#include "widgets/mouse/mouse_resize_widget.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/icon_font.h"
@@ -42,7 +44,7 @@ struct PanelLook
     double menuTextSize = 13.6;
     int menuWidth = 120;
     int menuHeight = 40;
-    QColor text, primary, selectedFill, border, handle;
+    QColor text, primary, selectedFill, border;
 
     static PanelLook current()
     {
@@ -52,7 +54,6 @@ struct PanelLook
         l.primary = t.primary;
         l.selectedFill = t.scheme.surfaceTint.isValid() ? t.scheme.surfaceTint : t.primary;
         l.border = t.components.dividerLine;
-        l.handle = Qt::transparent;
         return l;
     }
 };
@@ -146,40 +147,6 @@ private:
     std::function<void()> m_onExpand;
 };
 
-// The right edge of the panel: dragging it sideways reports each step's distance.
-class DragHandle : public QWidget
-{
-public:
-    explicit DragHandle(std::function<void(double)> onDrag) : m_onDrag(std::move(onDrag))
-    {
-        setObjectName(QStringLiteral("labelPanelHandle"));
-        setCursor(Qt::SizeHorCursor);
-        setFixedWidth(TpLabelTreePanel::kHandleWidth);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton)
-            m_last = e->globalPosition().x();
-    }
-    void mouseMoveEvent(QMouseEvent *e) override
-    {
-        if (!m_last || !(e->buttons() & Qt::LeftButton))
-            return;
-        const double x = e->globalPosition().x();
-        const double dx = x - *m_last;
-        m_last = x;
-        if (dx != 0)
-            m_onDrag(dx);
-    }
-    void mouseReleaseEvent(QMouseEvent *) override { m_last.reset(); }
-
-private:
-    std::function<void(double)> m_onDrag;
-    std::optional<double> m_last;
-};
-
 ExIconButton *headerButton(const QString &name, int glyph, const QString &hint, std::function<void()> onPressed)
 {
     const PanelLook l = PanelLook::current();
@@ -245,7 +212,17 @@ TpLabelTreePanel::TpLabelTreePanel(Params params, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     outer->addLayout(column, 1);
-    outer->addWidget(new DragHandle([this](double dx) { dragBy(dx); }));
+    QPointer<TpLabelTreePanel> self(this);
+    auto *handle = new MouseResizeWidget({.onPanUpdate = [self](QPointF, QPointF delta) {
+        // Only the sideways part of a step resizes.
+        if (self && delta.x() != 0)
+            self->dragBy(delta.x());
+    }});
+    handle->setObjectName(QStringLiteral("labelPanelHandle"));
+    // This edge is narrower than the usual strip and shows no mark.
+    handle->setFixedWidth(kHandleWidth);
+    handle->icon()->hide();
+    outer->addWidget(handle);
 
     m_header = new QWidget;
     m_header->setObjectName(QStringLiteral("labelPanelHeader"));
@@ -263,7 +240,6 @@ TpLabelTreePanel::TpLabelTreePanel(Params params, QWidget *parent)
     auto *buttons = new QHBoxLayout(m_headerButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
-    QPointer<TpLabelTreePanel> self(this);
     m_toggleButton = headerButton(QStringLiteral("labelPanelToggle"), kExpandAllGlyph,
                                   tt(QStringLiteral("展开/收缩全部属性")), [self] {
                                       if (self)
