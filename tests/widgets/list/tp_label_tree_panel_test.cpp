@@ -6,7 +6,6 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
-#include "widgets/list/context_menu.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
 
@@ -110,24 +109,23 @@ protected:
         return out;
     }
 
-    QWidget *row(const QString &key) const
-    {
-        auto *node = qobject_cast<ContextMenu *>(m_panel->rowOf(key));
-        return node ? node->child() : nullptr;
-    }
+    // The row of a node as shown now, in the tree's viewport; empty when not shown.
+    QRect row(const QString &key) const { return m_panel->rowRect(key); }
+    bool shown(const QString &key) const { return !row(key).isEmpty(); }
+    QWidget *treeViewport() const { return m_panel->tree()->viewport(); }
 
     void tap(const QString &key, Qt::MouseButton button = Qt::LeftButton)
     {
-        QWidget *r = row(key);
-        ASSERT_NE(r, nullptr) << "no row " << key.toStdString();
-        QTest::mouseClick(r, button, {}, QPoint(r->width() - 10, r->height() / 2));
+        const QRect r = row(key);
+        ASSERT_FALSE(r.isEmpty()) << "no row " << key.toStdString();
+        QTest::mouseClick(treeViewport(), button, {}, QPoint(r.right() - 10, r.center().y()));
     }
 
     void expand(const QString &type)
     {
-        QWidget *r = row(type);
-        ASSERT_NE(r, nullptr);
-        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(10, r->height() / 2)); // on the expander
+        const QRect r = m_panel->tree()->expanderRect(type);
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(treeViewport(), Qt::LeftButton, {}, r.center()); // on the expander
     }
 
     // The entries of the menu a right click on the node opens.
@@ -263,10 +261,10 @@ TEST_F(LabelPanel, BuildsTheTypesWithTheirLabelsCollapsed)
 {
     makePanel();
     EXPECT_EQ(tree(), (QStringList{"等级:等级[3:大客户,4:小客户]", "地区:地区[5:华东]"}));
-    EXPECT_NE(row(QStringLiteral("等级")), nullptr);
-    EXPECT_EQ(row(QStringLiteral("3")), nullptr) << "collapsed at start";
+    EXPECT_TRUE(shown(QStringLiteral("等级")));
+    EXPECT_FALSE(shown(QStringLiteral("3"))) << "collapsed at start";
     expand(QStringLiteral("等级"));
-    EXPECT_NE(row(QStringLiteral("3")), nullptr);
+    EXPECT_TRUE(shown(QStringLiteral("3")));
     EXPECT_TRUE(told.isEmpty()) << "the expander is no selection";
     tap(QStringLiteral("3"));
     shot(QStringLiteral("label_panel"));
@@ -397,7 +395,7 @@ TEST_F(LabelPanel, ANewTypeReloadsTheTreeOpenedAndSelectedAtIt)
     EXPECT_EQ(server.requestsTo("base/customer/label_group").size(), 2);
     EXPECT_EQ(m_panel->selectedKey(), QStringLiteral("来源"));
     EXPECT_TRUE(m_panel->nodes().last()->expanded);
-    EXPECT_NE(row(QStringLiteral("101")), nullptr);
+    EXPECT_TRUE(shown(QStringLiteral("101")));
     EXPECT_TRUE(told.isEmpty()) << "the owner is not told";
 }
 
@@ -448,11 +446,11 @@ TEST_F(LabelPanel, TheFirstExpandAllPressLeavesTheTreeCollapsed)
     press("labelPanelToggle");
     EXPECT_TRUE(m_panel->toggleFlag());
     EXPECT_EQ(button("labelPanelToggle")->params().icon, 0xE649);
-    EXPECT_EQ(row(QStringLiteral("3")), nullptr);
+    EXPECT_FALSE(shown(QStringLiteral("3")));
     press("labelPanelToggle");
     EXPECT_EQ(button("labelPanelToggle")->params().icon, 0xE64C);
-    EXPECT_NE(row(QStringLiteral("3")), nullptr);
-    EXPECT_NE(row(QStringLiteral("5")), nullptr);
+    EXPECT_TRUE(shown(QStringLiteral("3")));
+    EXPECT_TRUE(shown(QStringLiteral("5")));
     EXPECT_TRUE(told.isEmpty());
 }
 
