@@ -1,11 +1,11 @@
 #include "widgets/list/tp_label_tree_panel.h"
 
-#include "network/http_fixture.h"
 #include "util/qstring_print.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/list/tree_panel_fixture.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
 
@@ -49,18 +49,13 @@ void typeText(QWidget *w, const QString &text)
 }
 
 // The panel over a shown window, against the stand-in's label service.
-class LabelPanel : public HttpFixture
+class LabelPanel : public TreePanelFixture
 {
 protected:
     void SetUp() override
     {
         HttpFixture::SetUp();
-        m_root = std::make_unique<QWidget>();
-        m_root->resize(800, 600);
-        m_root->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_root.get()));
-        DialogEnv::setRoot(m_root.get());
-        DialogEnv::setDesktopMode(true);
+        showRoot(QSize(800, 600));
         server.onJson("GET", "base/customer/label_group", ok(labelGroups()));
         server.on("POST", "base/customer/label", [this](const StandinServer::Request &) {
             return StandinServer::Reply::json(ok(Json{{"id", 100 + ++m_added}}));
@@ -72,14 +67,8 @@ protected:
 
     void TearDown() override
     {
-        for (auto *route : DialogRoute::openRoutes())
-            route->close();
-        QApplication::processEvents();
-        ToastHost::dismissAll();
-        m_panel = nullptr;
-        DialogEnv::setRoot(nullptr);
-        m_root.reset();
-        HttpFixture::TearDown();
+        m_panel = nullptr; // goes with the root
+        TreePanelFixture::TearDown();
     }
 
     TpLabelTreePanel *makePanel(double width = 200, double maxWidth = 400)
@@ -196,15 +185,6 @@ protected:
         return text;
     }
 
-    QList<Json> bodies(const QString &method, const QString &path) const
-    {
-        QList<Json> out;
-        for (const auto &r : server.requestsTo(path))
-            if (r.method == method)
-                out << r.bodyJson();
-        return out;
-    }
-
     bool waitRequests(const QString &method, const QString &path, int count) const
     {
         return QTest::qWaitFor([&] { return bodies(method, path).size() == count; }, 3000);
@@ -240,17 +220,6 @@ protected:
         QTest::mouseRelease(handle, Qt::LeftButton, {}, at + QPoint(dx, 0));
     }
 
-    void shot(const QString &name) const
-    {
-        const QByteArray dir = qgetenv("ERP_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QApplication::processEvents();
-        QDir().mkpath(QString::fromUtf8(dir));
-        m_root->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-    }
-
-    std::unique_ptr<QWidget> m_root;
     TpLabelTreePanel *m_panel = nullptr;
     QStringList told;
     QList<double> widths;
