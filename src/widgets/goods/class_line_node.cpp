@@ -4,6 +4,7 @@
 #include "widgets/goods/goods_style.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -50,7 +51,9 @@ void ClassLine::paint(QPainter &p, const QSizeF &size) const
 
 ClassLineNode::ClassLineNode(Params params, QWidget *parent)
     : QWidget(parent), m_line(params.goodsClass.space, params.goodsClass.parId.value_or(0) != 0,
-                              params.goodsClass.expand, !params.goodsClass.lastChild, params.goodsClass.parentLinkLine)
+                              params.goodsClass.expand, !params.goodsClass.lastChild, params.goodsClass.parentLinkLine),
+      m_selected(params.selected), m_selectedFill(params.selectedFill), m_onTap(std::move(params.onTap)),
+      m_clip(std::move(params.clip))
 {
     const GoodsClassData &cls = params.goodsClass;
     const int depth = int(cls.space.size());
@@ -70,11 +73,40 @@ ClassLineNode::ClassLineNode(Params params, QWidget *parent)
         row->addWidget(m_mark, 0, Qt::AlignVCenter);
     }
     setFixedWidth(kWidth);
+    if (m_onTap) {
+        // The whole entry is the tap target, the name and the mark included.
+        m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (m_mark)
+            m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        setCursor(Qt::PointingHandCursor);
+    }
 }
 
 void ClassLineNode::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (m_clip)
+        p.setClipPath(m_clip(*this));
+    if (m_selected && m_selectedFill)
+        p.fillRect(rect(), *m_selectedFill);
     m_line.paint(p, QSizeF(size()));
+}
+
+void ClassLineNode::mousePressEvent(QMouseEvent *event)
+{
+    if (!m_onTap)
+        return QWidget::mousePressEvent(event);
+    event->accept();
+}
+
+void ClassLineNode::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_onTap)
+        return QWidget::mouseReleaseEvent(event);
+    event->accept();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        const auto onTap = m_onTap;
+        onTap();
+    }
 }

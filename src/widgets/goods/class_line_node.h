@@ -7,8 +7,10 @@
 #include <QLineF>
 #include <QList>
 #include <QString>
+#include <QPainterPath>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class ExIcon;
@@ -48,6 +50,13 @@ public:
         GoodsClassData goodsClass;
         bool selected = false;
         std::optional<QColor> selectedColor; // none: the primary colour
+        // Behind a selected entry; none: nothing.
+        std::optional<QColor> selectedFill;
+        // A left-button click on the entry; set, the entry shows a pointing hand.
+        std::function<void()> onTap;
+        // The outline the entry's painting stays within, in its own coordinates (a list with
+        // rounded corners); unset: the whole entry.
+        std::function<QPainterPath(const QWidget &entry)> clip;
     };
 
     static constexpr int kWidth = 90;
@@ -61,9 +70,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     ClassLine m_line;
+    bool m_selected;
+    std::optional<QColor> m_selectedFill;
+    std::function<void()> m_onTap;
+    std::function<QPainterPath(const QWidget &)> m_clip;
     SuperRichText *m_name = nullptr;
     ExIcon *m_mark = nullptr;
 };

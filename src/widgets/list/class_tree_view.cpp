@@ -360,7 +360,13 @@ void ClassTreeView::mouseReleaseEvent(QMouseEvent *event)
         return;
     const ClassTreeNode *node = m_rows[size_t(pressed)].node;
     if (!node->children.empty() && expanderRectAt(pressed).adjusted(-2, -6, 2, 6).contains(pos)) {
-        setExpanded(node->key, !node->expanded);
+        const QString key = node->key;
+        const bool expanded = !node->expanded;
+        setExpanded(key, expanded);
+        if (m_params.onExpanded) {
+            const auto onExpanded = m_params.onExpanded;
+            onExpanded(key, expanded);
+        }
         return;
     }
     if (m_params.onTap) {

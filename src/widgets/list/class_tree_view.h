@@ -34,6 +34,8 @@ public:
         // in global coordinates.
         std::function<void(const QString &key, QPoint anchor)> onMenu;
         QString hint; // shown on hover over a row; empty: none
+        // A tap on a row's expander opened or closed the node.
+        std::function<void(const QString &key, bool expanded)> onExpanded;
     };
 
     static constexpr int kRowHeight = 32;

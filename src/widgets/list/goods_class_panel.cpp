@@ -10,6 +10,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/list/class_tree_frame.h"
 #include "widgets/list/context_menu.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/text/plain_label.h"
@@ -43,7 +44,6 @@ struct PanelLook
     QColor hint;
     qreal nameSize = 13;
     qreal headerSize = 13;
-    qreal menuTextSize = 13.6;
     qreal hintSize = 11;
     double checkSize = 18;
     double arrowSize = 20;
@@ -73,25 +73,9 @@ QWidget *divider(Qt::Orientation orientation)
     return line;
 }
 
-// One entry of a class row's menu: the menu closes first, then the entry acts.
-QWidget *menuEntry(const QString &name, const QString &text, QWidget *menu, std::function<void()> act)
-{
-    const PanelLook look = PanelLook::current();
-    ExIconButton::Params p;
-    p.text = buttonLabel(text, TextStyle{look.menuTextSize, QFont::Bold, look.text});
-    p.padding = QMargins(12, 4, 12, 4);
-    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    p.borderRadius = CornerRadii::all(0);
-    QPointer<QWidget> guard(menu);
-    p.onPressed = [guard, act = std::move(act)] {
-        if (guard)
-            popDialog(guard);
-        act();
-    };
-    auto *button = new ExIconButton(p);
-    button->setObjectName(name);
-    return button;
-}
+// The entries of a class row's menu: bold and left-aligned.
+const TreeMenuEntryStyle kMenuEntry{
+    .weight = QFont::Bold, .padding = QMargins(12, 4, 12, 4), .alignment = Qt::AlignLeft | Qt::AlignVCenter};
 
 } // namespace
 
@@ -420,12 +404,12 @@ QWidget *GoodsClassPanel::buildRow(const ClassRef &cls, int level)
                     run(self.data());
             };
         };
-        return {menuEntry(QStringLiteral("classMenuEdit"), tt(QStringLiteral("修改")), m,
-                          act([cls](GoodsClassPanel *p) { p->renameClass(cls); })),
-                menuEntry(QStringLiteral("classMenuDelete"), tt(QStringLiteral("删除")), m,
-                          act([cls, level](GoodsClassPanel *p) { p->deleteClass(cls, level); })),
-                menuEntry(QStringLiteral("classMenuTop"), tt(QStringLiteral("置顶")), m,
-                          act([cls, level](GoodsClassPanel *p) { p->pinClass(cls, level); }))};
+        return {treeMenuEntry(QStringLiteral("classMenuEdit"), tt(QStringLiteral("修改")), m,
+                          act([cls](GoodsClassPanel *p) { p->renameClass(cls); }), kMenuEntry),
+                treeMenuEntry(QStringLiteral("classMenuDelete"), tt(QStringLiteral("删除")), m,
+                          act([cls, level](GoodsClassPanel *p) { p->deleteClass(cls, level); }), kMenuEntry),
+                treeMenuEntry(QStringLiteral("classMenuTop"), tt(QStringLiteral("置顶")), m,
+                          act([cls, level](GoodsClassPanel *p) { p->pinClass(cls, level); }), kMenuEntry)};
     };
     auto *row = new ContextMenu(std::move(menu));
     row->setObjectName(QStringLiteral("classRow"));

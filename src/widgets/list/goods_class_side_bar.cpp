@@ -2,9 +2,9 @@
 
 #include "model/goods_class_model.h"
 #include "util/translate.h"
+#include "widgets/goods/class_line_node.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
-#include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
 #include <QApplication>
@@ -15,12 +15,10 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kChildGlyph = 0xE647;
 const QString kIndentStep = QStringLiteral("   ");
 
 // The side bar's colours and sizes, from the theme in force.
@@ -28,11 +26,7 @@ struct SideLook
 {
     QColor selectedFill;
     QColor fill;
-    QColor text;
-    QColor childMark;
-    QColor line = QColor::fromRgb(0xD3, 0xD3, 0xD3); // light grey in every theme
     qreal radius = 10;
-    double childMarkSize = 14;
 
     static SideLook current()
     {
@@ -40,8 +34,6 @@ struct SideLook
         SideLook look;
         look.selectedFill = t.general.card;
         look.fill = t.page.pageBackground;
-        look.text = t.components.textColor;
-        look.childMark = t.dialog.grey;
         return look;
     }
 };
@@ -59,131 +51,6 @@ QPainterPath sideShape(const QRectF &r, qreal radius)
     path.closeSubpath();
     return path;
 }
-
-// One entry: the class name indented by its level, the child mark when it has children, and the
-// connector lines of the tree over it. A tap hands the entry on.
-class ClassLineNode : public QWidget
-{
-public:
-    ClassLineNode(const GoodsClassData &cls, bool selected, QColor selectedColor, QWidget *clipTo,
-                  std::function<void()> onTap)
-        : m_cls(cls), m_selected(selected), m_selectedColor(selectedColor), m_clipTo(clipTo), m_onTap(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("classSideEntry"));
-        setFixedWidth(GoodsClassSideBar::kEntryWidth);
-        setFixedHeight(kPadV * 2 + textHeight());
-        setCursor(Qt::PointingHandCursor);
-    }
-
-    const GoodsClassData &cls() const { return m_cls; }
-    bool selected() const { return m_selected; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const SideLook look = SideLook::current();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (m_clipTo) {
-            const QPoint at = mapTo(m_clipTo, QPoint(0, 0));
-            p.setClipPath(sideShape(QRectF(m_clipTo->rect()), look.radius).translated(-at));
-        }
-        if (m_selected)
-            p.fillRect(rect(), look.selectedFill);
-        const QColor textColor = m_selected ? m_selectedColor : look.text;
-        p.setPen(textColor);
-        const QFont f = font();
-        p.setFont(f);
-        const QRect textRect(leftPadding(), kPadV, textWidth(), height() - 2 * kPadV);
-        int y = textRect.top();
-        const QFontMetrics fm(f);
-        for (const QString &line : lines()) {
-            p.drawText(QRect(textRect.left(), y, textRect.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                       line);
-            y += fm.height();
-        }
-        if (m_cls.sonCount > 0) {
-            p.setFont(IconFont::font(look.childMarkSize));
-            p.setPen(m_selected ? m_selectedColor : look.childMark);
-            p.drawText(QRect(textRect.right() + 1, 0, int(look.childMarkSize), height()), Qt::AlignCenter,
-                       IconFont::glyph(kChildGlyph));
-        }
-        paintLines(p, look.line);
-    }
-
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onTap) {
-            const auto onTap = m_onTap;
-            onTap();
-        }
-    }
-
-private:
-    static constexpr int kPadV = 12;
-    static constexpr int kPadRight = 4;
-
-    int indent() const { return int(m_cls.space.size()); }
-    int leftPadding() const { return (indent() + 1) * 4; }
-    int textWidth() const
-    {
-        const int mark = m_cls.sonCount > 0 ? int(SideLook().childMarkSize) : 0;
-        return qMax(1, GoodsClassSideBar::kEntryWidth - leftPadding() - kPadRight - mark);
-    }
-    QFont font() const { return sysFont(13.0 - indent() / 3.0, m_selected ? QFont::Bold : QFont::Normal); }
-
-    // The name in at most two lines, the second cut with an ellipsis.
-    QStringList lines() const
-    {
-        const QFont f = font();
-        const QFontMetrics fm(f);
-        QTextLayout layout(m_cls.name, f);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QStringList out;
-        for (;;) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(textWidth());
-            if (out.size() == 1) {
-                out << fm.elidedText(m_cls.name.mid(line.textStart()), Qt::ElideRight, textWidth());
-                break;
-            }
-            out << m_cls.name.mid(line.textStart(), line.textLength());
-        }
-        layout.endLayout();
-        if (out.isEmpty())
-            out << QString();
-        return out;
-    }
-    int textHeight() const { return QFontMetrics(font()).height() * int(lines().size()); }
-
-    void paintLines(QPainter &p, const QColor &color) const
-    {
-        p.setPen(QPen(color, 1.0));
-        const qreal h = height();
-        const qreal x = indent() * 3.6;
-        if (m_cls.parId.value_or(0) != 0) {
-            p.drawLine(QPointF(x, 0), QPointF(x, h / 2));
-            p.drawLine(QPointF(x, h / 2), QPointF(x + 3.6, h / 2));
-            if (!m_cls.lastChild)
-                p.drawLine(QPointF(x, h / 2), QPointF(x, h));
-            if (m_cls.parentLinkLine)
-                p.drawLine(QPointF(x / 2, 0), QPointF(x / 2, h));
-        }
-        if (m_cls.expand)
-            p.drawLine(QPointF(x + 10.8, h - 12.96), QPointF(x + 10.8, h));
-    }
-
-    GoodsClassData m_cls;
-    bool m_selected;
-    QColor m_selectedColor;
-    QPointer<QWidget> m_clipTo;
-    std::function<void()> m_onTap;
-};
 
 } // namespace
 
@@ -400,14 +267,29 @@ void GoodsClassSideBar::redraw()
     }
     m_entryWidgets.clear();
     const QColor selectedColor = m_params.selectedColor.value_or(currentTheme().primary);
+    const SideLook look = SideLook::current();
     QPointer<GoodsClassSideBar> self(this);
     const std::optional<quint64> selected = m_list.selected();
     for (const ClassSideList::Entry &e : m_list.entries()) {
         const quint64 serial = e.serial;
-        auto *entry = new ClassLineNode(e.data, selected == serial, selectedColor, this, [self, serial] {
+        ClassLineNode::Params entryParams;
+        entryParams.goodsClass = e.data;
+        entryParams.selected = selected == serial;
+        entryParams.selectedColor = selectedColor;
+        entryParams.selectedFill = look.selectedFill;
+        entryParams.onTap = [self, serial] {
             if (self)
                 self->tap(serial);
-        });
+        };
+        // The entries stay within the side bar's rounded left corners.
+        entryParams.clip = [self, radius = look.radius](const QWidget &entry) {
+            if (!self)
+                return QPainterPath();
+            const QPoint at = entry.mapTo(self.data(), QPoint(0, 0));
+            return sideShape(QRectF(self->rect()), radius).translated(-at);
+        };
+        auto *entry = new ClassLineNode(std::move(entryParams));
+        entry->setObjectName(QStringLiteral("classSideEntry"));
         m_entryWidgets.append(entry);
         m_rows->addWidget(entry);
     }

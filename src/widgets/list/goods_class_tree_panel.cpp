@@ -1,7 +1,6 @@
 #include "widgets/list/goods_class_tree_panel.h"
 
 #include "model/goods_class_model.h"
-#include "util/env.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
@@ -9,122 +8,18 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/list/context_menu.h"
-#include "widgets/mouse/mouse_pan_scroll.h"
-#include "widgets/text/plain_label.h"
-#include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
-#include <QHBoxLayout>
 #include <QHash>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QSet>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kExpandedGlyph = 0xE649;  // the toggle flag is set
-constexpr int kCollapsedGlyph = 0xE64C; // the toggle flag is clear
-constexpr int kClearGlyph = 0xE798;
-constexpr int kHandleGlyph = 58916;
-
-struct PanelLook
-{
-    QColor border;
-    QColor text;
-    QColor handle;
-    qreal titleSize = 13;
-    double buttonIconSize = 16;
-    qreal menuTextSize = 13.6;
-
-    static PanelLook current()
-    {
-        const ThemeData &t = currentTheme();
-        PanelLook look;
-        look.border = t.general.divider;
-        look.text = t.components.textColor;
-        look.handle = t.dialog.grey;
-        return look;
-    }
-};
-
-// The panel's bordered box.
-class BorderBox : public QWidget
-{
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setPen(PanelLook::current().border);
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-};
-
-// The strip at the panel's right edge: dragging it sideways hands each step's distance on.
-class ResizeHandle : public QWidget
-{
-public:
-    explicit ResizeHandle(std::function<void(double)> onDrag) : m_onDrag(std::move(onDrag))
-    {
-        setObjectName(QStringLiteral("classTreeHandle"));
-        setFixedWidth(GoodsClassTreePanel::kHandleWidth);
-        setCursor(Qt::SizeHorCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setFont(IconFont::font(10));
-        p.setPen(PanelLook::current().handle);
-        p.drawText(rect(), Qt::AlignCenter, IconFont::glyph(kHandleGlyph));
-    }
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        m_last = e->globalPosition().x();
-        e->accept();
-    }
-    void mouseMoveEvent(QMouseEvent *e) override
-    {
-        if (!(e->buttons() & Qt::LeftButton))
-            return;
-        const double x = e->globalPosition().x();
-        const double dx = x - m_last;
-        m_last = x;
-        if (dx != 0 && m_onDrag) {
-            const auto onDrag = m_onDrag;
-            onDrag(dx);
-        }
-        e->accept();
-    }
-
-private:
-    std::function<void(double)> m_onDrag;
-    double m_last = 0;
-};
-
-QWidget *menuEntry(const QString &name, const QString &text, QWidget *menu, std::function<void()> act)
-{
-    const PanelLook look = PanelLook::current();
-    ExIconButton::Params p;
-    p.text = buttonLabel(text, TextStyle{look.menuTextSize, QFont::Normal, look.text});
-    p.padding = QMargins(12, 5, 12, 5);
-    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    p.borderRadius = CornerRadii::all(0);
-    QPointer<QWidget> guard(menu);
-    p.onPressed = [guard, act = std::move(act)] {
-        if (guard)
-            popDialog(guard);
-        act();
-    };
-    auto *button = new ExIconButton(p);
-    button->setObjectName(name);
-    return button;
-}
+// The entries of a class's menu: left-aligned, with room around the text.
+const TreeMenuEntryStyle kMenuEntry{.padding = QMargins(12, 5, 12, 5), .alignment = Qt::AlignLeft | Qt::AlignVCenter};
 
 ClassTreeNode nodeOf(qint64 id, const QString &name)
 {
@@ -211,83 +106,30 @@ std::vector<ClassTreeNode> GoodsClassTreePanel::buildTree(const QList<GoodsClass
     return top;
 }
 
+ClassTreeFrame::Params GoodsClassTreePanel::frameParams(const Params &params, GoodsClassTreePanel *self)
+{
+    // The frame's parts are children of the panel: they call back into it only while it lives.
+    ClassTreeFrame::Params f;
+    f.namePrefix = QStringLiteral("classTree");
+    f.treeName = QStringLiteral("classTree");
+    f.title = tt(QStringLiteral("分类"));
+    f.toggleTip = tt(QStringLiteral("展开/收缩全部分类"));
+    f.clearTip = tt(QStringLiteral("取消分类选择，列出全部货品"));
+    f.hint = params.canEdit ? tt(QStringLiteral("鼠标右键增删改")) : QString();
+    f.initWidth = params.initWidth;
+    f.maxWidth = params.maxWidth;
+    f.handleWidth = kHandleWidth;
+    f.onWidthChanged = params.onWidthChanged;
+    f.onTap = [self](const QString &key) { self->selectKey(key); };
+    f.onMenu = [self](const QString &key, QPoint anchor) { self->openMenu(key, anchor); };
+    f.onClear = [self] { self->clearSelection(); };
+    return f;
+}
+
 GoodsClassTreePanel::GoodsClassTreePanel(Params params, QWidget *parent)
-    : QWidget(parent), m_params(std::move(params)), m_classWidth(m_params.initWidth)
+    : ClassTreeFrame(frameParams(params, this), parent), m_params(std::move(params))
 {
     setObjectName(QStringLiteral("goodsClassTreePanel"));
-    const PanelLook look = PanelLook::current();
-    QPointer<GoodsClassTreePanel> self(this);
-
-    m_box = new BorderBox;
-    m_box->setObjectName(QStringLiteral("classTreeBox"));
-    auto *header = new QWidget;
-    header->setObjectName(QStringLiteral("classTreeHeader"));
-    header->setFixedHeight(qRound(30 * ENV::fontScale));
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(8, 0, 4, 0);
-    headerRow->setSpacing(2);
-    m_title = plainLabel(tt(QStringLiteral("分类")), look.titleSize, look.text);
-    m_title->setObjectName(QStringLiteral("classTreeTitle"));
-    headerRow->addWidget(m_title, 1);
-
-    ExIconButton::Params toggle;
-    toggle.icon = kCollapsedGlyph;
-    toggle.iconSize = look.buttonIconSize;
-    toggle.tooltip = tt(QStringLiteral("展开/收缩全部分类"));
-    toggle.onPressed = [self] {
-        if (self)
-            self->toggleAll();
-    };
-    m_toggleButton = new ExIconButton(toggle);
-    m_toggleButton->setObjectName(QStringLiteral("classTreeToggle"));
-    headerRow->addWidget(m_toggleButton);
-
-    ExIconButton::Params clear;
-    clear.icon = kClearGlyph;
-    clear.iconSize = look.buttonIconSize;
-    clear.tooltip = tt(QStringLiteral("取消分类选择，列出全部货品"));
-    clear.onPressed = [self] {
-        if (self)
-            self->clearSelection();
-    };
-    m_clearButton = new ExIconButton(clear);
-    m_clearButton->setObjectName(QStringLiteral("classTreeClear"));
-    headerRow->addWidget(m_clearButton);
-
-    ClassTreeView::Params treeParams;
-    treeParams.onTap = [self](const QString &key) {
-        if (self)
-            self->selectKey(key);
-    };
-    treeParams.onMenu = [self](const QString &key, QPoint anchor) {
-        if (self)
-            self->openMenu(key, anchor);
-    };
-    treeParams.hint = m_params.canEdit ? tt(QStringLiteral("鼠标右键增删改")) : QString();
-    m_tree = new ClassTreeView(treeParams);
-    m_tree->setObjectName(QStringLiteral("classTree"));
-    m_scroll = new MousePanScroll(m_tree, m_tree, MousePanScrollOptions{.wheelStep = 50, .keyTypes = {KeyType::Page}});
-    m_scroll->setObjectName(QStringLiteral("classTreeScroll"));
-
-    auto *column = new QVBoxLayout(m_box);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->setSpacing(0);
-    column->addWidget(header);
-    column->addWidget(makeDivider(Qt::Horizontal));
-    column->addWidget(m_scroll, 1);
-    column->addStretch(0);
-
-    // The handle stands beside the box, so that a panel dragged down to nothing can be pulled
-    // out again.
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(m_box);
-    row->addWidget(new ResizeHandle([self](double dx) {
-        if (self)
-            self->dragBy(dx);
-    }));
-    applyWidth();
     loadClassList(); // runs on by itself; redrawn tells when it is in
 }
 
@@ -298,17 +140,16 @@ QCoro::Task<void> GoodsClassTreePanel::loadClassList()
     if (!self)
         co_return;
     m_classList = std::move(loaded);
-    m_tree->setNodes(buildTree(m_classList)); // the selected key stays
     m_loading = false;
-    applyWidth();
+    setNodes(buildTree(m_classList)); // the selected key stays
     Q_EMIT redrawn();
 }
 
 void GoodsClassTreePanel::selectKey(const QString &key)
 {
-    if (key == m_tree->selectedKey())
+    if (key == tree()->selectedKey())
         return;
-    m_tree->setSelectedKey(key);
+    tree()->setSelectedKey(key);
     if (m_params.onClassChanged) {
         const auto onClassChanged = m_params.onClassChanged;
         onClassChanged(key.toLongLong());
@@ -317,43 +158,11 @@ void GoodsClassTreePanel::selectKey(const QString &key)
 
 void GoodsClassTreePanel::clearSelection()
 {
-    m_tree->setSelectedKey(QString());
+    tree()->setSelectedKey(QString());
     if (m_params.onClassChanged) {
         const auto onClassChanged = m_params.onClassChanged;
         onClassChanged(0);
     }
-}
-
-void GoodsClassTreePanel::toggleAll()
-{
-    m_toggle = !m_toggle;
-    // Kept as the toggle has always worked: a set flag collapses, a clear one expands, so the
-    // first press leaves the collapsed tree as it is.
-    if (m_toggle)
-        m_tree->collapseAll();
-    else
-        m_tree->expandAll();
-    m_toggleButton->setIcon(m_toggle ? kExpandedGlyph : kCollapsedGlyph);
-}
-
-void GoodsClassTreePanel::dragBy(double dx)
-{
-    m_classWidth = std::clamp(m_classWidth + dx, 0.0, std::max(0.0, m_params.maxWidth));
-    applyWidth();
-    if (m_params.onWidthChanged) {
-        const auto onWidthChanged = m_params.onWidthChanged;
-        onWidthChanged(m_classWidth);
-    }
-}
-
-void GoodsClassTreePanel::applyWidth()
-{
-    const bool wide = m_classWidth > kNarrowWidth;
-    m_box->setFixedWidth(qRound(m_classWidth));
-    setFixedWidth(qRound(m_classWidth) + kHandleWidth);
-    m_toggleButton->setVisible(wide);
-    m_clearButton->setVisible(wide);
-    m_scroll->setVisible(wide && !m_tree->nodes().empty());
 }
 
 void GoodsClassTreePanel::openMenu(const QString &key, QPoint anchor)
@@ -370,14 +179,14 @@ void GoodsClassTreePanel::openMenu(const QString &key, QPoint anchor)
                         run(self.data());
                 };
             };
-            return {menuEntry(QStringLiteral("classMenuAddChild"), tt(QStringLiteral("新增子类")), menu,
-                              act([key](GoodsClassTreePanel *p) { p->addNewClass(key, false); })),
-                    menuEntry(QStringLiteral("classMenuAddSibling"), tt(QStringLiteral("添加同级分类")), menu,
-                              act([key](GoodsClassTreePanel *p) { p->addNewClass(key, true); })),
-                    menuEntry(QStringLiteral("classMenuDelete"), tt(QStringLiteral("删除分类")), menu,
-                              act([key](GoodsClassTreePanel *p) { p->deleteClass(key); })),
-                    menuEntry(QStringLiteral("classMenuRename"), tt(QStringLiteral("修改名称")), menu,
-                              act([key](GoodsClassTreePanel *p) { p->renameClass(key); }))};
+            return {treeMenuEntry(QStringLiteral("classMenuAddChild"), tt(QStringLiteral("新增子类")), menu,
+                              act([key](GoodsClassTreePanel *p) { p->addNewClass(key, false); }), kMenuEntry),
+                    treeMenuEntry(QStringLiteral("classMenuAddSibling"), tt(QStringLiteral("添加同级分类")), menu,
+                              act([key](GoodsClassTreePanel *p) { p->addNewClass(key, true); }), kMenuEntry),
+                    treeMenuEntry(QStringLiteral("classMenuDelete"), tt(QStringLiteral("删除分类")), menu,
+                              act([key](GoodsClassTreePanel *p) { p->deleteClass(key); }), kMenuEntry),
+                    treeMenuEntry(QStringLiteral("classMenuRename"), tt(QStringLiteral("修改名称")), menu,
+                              act([key](GoodsClassTreePanel *p) { p->renameClass(key); }), kMenuEntry)};
         },
         anchor);
 }
@@ -385,7 +194,7 @@ void GoodsClassTreePanel::openMenu(const QString &key, QPoint anchor)
 QCoro::Task<void> GoodsClassTreePanel::renameClass(QString key)
 {
     QPointer<GoodsClassTreePanel> self(this);
-    const ClassTreeNode *node = m_tree->find(key);
+    const ClassTreeNode *node = tree()->find(key);
     InputDialogArgs args;
     args.iniValue = node ? node->label : QString();
     args.autoSelection = false;
@@ -398,14 +207,14 @@ QCoro::Task<void> GoodsClassTreePanel::renameClass(QString key)
     if (!self)
         co_return;
     // The new name shows whatever the server answered; the request layer tells of a failure.
-    m_tree->setLabel(key, *text);
+    tree()->setLabel(key, *text);
     Q_EMIT redrawn();
 }
 
 QCoro::Task<void> GoodsClassTreePanel::deleteClass(QString key)
 {
     QPointer<GoodsClassTreePanel> self(this);
-    const ClassTreeNode *node = m_tree->find(key);
+    const ClassTreeNode *node = tree()->find(key);
     const QString label = node ? node->label : QString();
     const bool confirmed = co_await showConfirmDialog(ttArgs(QStringLiteral("确认删除当前分类%s？"), {label}));
     if (!self || !confirmed)
@@ -420,7 +229,7 @@ QCoro::Task<void> GoodsClassTreePanel::deleteClass(QString key)
         co_return;
     }
     // The selection is left as it is, even when it named the class that went.
-    m_tree->remove(key);
+    tree()->remove(key);
     applyWidth();
     Q_EMIT redrawn();
 }
@@ -454,7 +263,7 @@ QCoro::Task<void> GoodsClassTreePanel::addChild(QString key, QString name)
     const std::optional<GoodsClassData> added = co_await GoodsClassModel::addClass(key.toLongLong(), name);
     if (!self || !added)
         co_return;
-    m_tree->appendChild(key, nodeOf(added->id.get(), name));
+    tree()->appendChild(key, nodeOf(added->id.get(), name));
     Q_EMIT redrawn();
 }
 
@@ -479,6 +288,6 @@ QCoro::Task<void> GoodsClassTreePanel::addSibling(QString key, QString name)
     }
     // Right after the class it was added beside, so that two added in a row stand newest first.
     // A parent no longer in the tree has nowhere to show it until the next load.
-    m_tree->insertChildAfter(QString::number(parentId), key, nodeOf(added->id.get(), name));
+    tree()->insertChildAfter(QString::number(parentId), key, nodeOf(added->id.get(), name));
     Q_EMIT redrawn();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entity/base/goods_class_entity.h"
-#include "widgets/list/class_tree_view.h"
+#include "widgets/list/class_tree_frame.h"
 
 #include <QList>
 #include <QPoint>
@@ -12,17 +12,13 @@
 #include <functional>
 #include <vector>
 
-class ExIconButton;
-class MousePanScroll;
-class QLabel;
-
 // The resizable goods-class panel at the left of the desktop goods forms: the whole class list as
 // a collapsible tree, loaded once when the panel is made. The owner is told the id of the class
 // the user selects (0 when the selection is cleared: all goods) and every new width. With canEdit
 // a right click on a class offers adding a child or a sibling, deleting and renaming; each change
 // goes to the server and is mirrored in the tree without a reload, except a sibling of a
 // top-level class, which reloads the tree.
-class GoodsClassTreePanel : public QWidget
+class GoodsClassTreePanel : public ClassTreeFrame
 {
     Q_OBJECT
 
@@ -36,8 +32,6 @@ public:
         bool canEdit = false;
     };
 
-    // The header buttons and the tree show only at widths above this.
-    static constexpr double kNarrowWidth = 100;
     static constexpr int kHandleWidth = 10;
 
     explicit GoodsClassTreePanel(Params params, QWidget *parent = nullptr);
@@ -46,11 +40,9 @@ public:
     // children in list order; a class whose parent is not in the list is left out.
     static std::vector<ClassTreeNode> buildTree(const QList<GoodsClassData> &classes);
 
-    double classWidth() const { return m_classWidth; }
-    QString selectedKey() const { return m_tree->selectedKey(); }
-    bool toggleFlag() const { return m_toggle; }
+    double classWidth() const { return treeWidth(); }
+    QString selectedKey() const { return tree()->selectedKey(); }
     const QList<GoodsClassData> &classList() const { return m_classList; }
-    ClassTreeView *tree() const { return m_tree; }
     bool isLoading() const { return m_loading; }
 
 Q_SIGNALS:
@@ -61,9 +53,6 @@ private:
     QCoro::Task<void> loadClassList();
     void selectKey(const QString &key);
     void clearSelection();
-    void toggleAll();
-    void dragBy(double dx);
-    void applyWidth();
     void openMenu(const QString &key, QPoint anchor);
     QCoro::Task<void> renameClass(QString key);
     QCoro::Task<void> deleteClass(QString key);
@@ -71,15 +60,9 @@ private:
     QCoro::Task<void> addChild(QString key, QString name);
     QCoro::Task<void> addSibling(QString key, QString name);
 
+    static ClassTreeFrame::Params frameParams(const Params &params, GoodsClassTreePanel *self);
+
     Params m_params;
-    double m_classWidth;
-    bool m_toggle = false;
     bool m_loading = true;
     QList<GoodsClassData> m_classList;
-    QWidget *m_box = nullptr;
-    QLabel *m_title = nullptr;
-    ExIconButton *m_toggleButton = nullptr;
-    ExIconButton *m_clearButton = nullptr;
-    ClassTreeView *m_tree = nullptr;
-    MousePanScroll *m_scroll = nullptr;
 };

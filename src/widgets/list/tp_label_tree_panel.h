@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/base/label_group_entity.h"
+#include "widgets/list/class_tree_frame.h"
 
 #include <QList>
 #include <QPointer>
@@ -12,10 +13,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-class MousePanScrollView;
-class QLabel;
-class QVBoxLayout;
 
 // One node of the partner label tree: a label type at the top (key and label both the type name)
 // or one of its labels (key the label id as decimal text, label its name).
@@ -35,7 +32,7 @@ using TpLabelNodeRef = std::shared_ptr<TpLabelNode>;
 // labels as a tree. It tells its owner the node the user selects (the owner filters its list by
 // it) and lets the user add, rename and delete labels and types from a right-click menu. The
 // labels load once, when the panel is made; every change afterwards is mirrored here.
-class TpLabelTreePanel : public QWidget
+class TpLabelTreePanel : public ClassTreeFrame
 {
     Q_OBJECT
 
@@ -50,36 +47,32 @@ public:
         std::function<void(double)> onWidthChanged;
     };
 
-    // Header buttons and tree show only above this width.
-    static constexpr double kNarrowWidth = 100;
     // The width of the drag handle at the right edge.
     static constexpr int kHandleWidth = 6;
 
     explicit TpLabelTreePanel(Params params, QWidget *parent = nullptr);
 
-    double labelWidth() const { return m_labelWidth; }
+    double labelWidth() const { return treeWidth(); }
     const QString &selectedKey() const { return m_selectedKey; }
-    bool toggleFlag() const { return m_toggle; }
     const QList<TpLabelNodeRef> &nodes() const { return m_nodes; }
     const QList<LabelGroupData> &groups() const { return m_groups; }
     bool isLoading() const { return m_loading; }
 
-    // The row of a node as shown now, or nullptr (inside a collapsed type, or no tree shown).
-    QWidget *rowOf(const QString &key) const;
+    // The row of a node as shown now in the tree's viewport, or an empty one (inside a collapsed
+    // type, or no tree shown).
+    QRect rowRect(const QString &key) const;
 
 Q_SIGNALS:
     // The panel shows a new state (after a load and after every change).
     void redrawn();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     QCoro::Task<void> loadLabelList();
     void select(const TpLabelNodeRef &node);
     void clearSelection();
-    void toggleAll();
-    void dragBy(double dx);
+    void setAllExpanded(bool expanded);
+    TpLabelNodeRef nodeOf(const QString &key) const;
+    void openMenu(const QString &key, QPoint anchor);
     QList<QWidget *> menuFor(const TpLabelNodeRef &node, QWidget *menu);
     void addNewLabel(const TpLabelNodeRef &node, bool newType);
     QCoro::Task<void> addOne(TpLabelNodeRef node, bool newType, QString name, QPointer<QWidget> dialog);
@@ -87,19 +80,12 @@ private:
     QCoro::Task<void> remove(TpLabelNodeRef node);
     TpLabelNodeRef topLevel(const QString &key) const;
     void redraw();
-    void addRows(const TpLabelNodeRef &node, int depth);
+
+    static ClassTreeFrame::Params frameParams(const Params &params, TpLabelTreePanel *self);
 
     Params m_params;
-    double m_labelWidth;
     QString m_selectedKey;
-    bool m_toggle = false;
     bool m_loading = true;
     QList<LabelGroupData> m_groups;
     QList<TpLabelNodeRef> m_nodes;
-
-    QWidget *m_header = nullptr;
-    QWidget *m_headerButtons = nullptr;
-    class ExIconButton *m_toggleButton = nullptr;
-    MousePanScrollView *m_tree = nullptr;
-    QVBoxLayout *m_rows = nullptr;
 };

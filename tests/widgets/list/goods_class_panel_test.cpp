@@ -1,6 +1,5 @@
 #include "widgets/list/goods_class_panel.h"
 
-#include "network/http_fixture.h"
 #include "util/qstring_print.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/ex_icon.h"
@@ -8,6 +7,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/list/context_menu.h"
+#include "widgets/list/tree_panel_fixture.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
@@ -49,18 +49,13 @@ GoodsClassData record(qint64 id, const char *name, std::optional<qint64> parId =
 }
 
 // The class sheet and its panel over a shown window, against the stand-in's class list.
-class ClassSheet : public HttpFixture
+class ClassSheet : public TreePanelFixture
 {
 protected:
     void SetUp() override
     {
         HttpFixture::SetUp();
-        m_root = std::make_unique<QWidget>();
-        m_root->resize(1000, 700);
-        m_root->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_root.get()));
-        DialogEnv::setRoot(m_root.get());
-        DialogEnv::setDesktopMode(true);
+        showRoot(QSize(1000, 700));
         server.onJson("GET", "base/goods_class/list", ok(classTree()));
         server.on("POST", "base/goods_class/list", [this](const StandinServer::Request &r) {
             const Json body = r.bodyJson();
@@ -74,18 +69,6 @@ protected:
                 return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "分类下有商品，不能删除"}});
             return StandinServer::Reply::json(ok());
         });
-    }
-
-    void TearDown() override
-    {
-        for (auto *route : DialogRoute::openRoutes())
-            route->close();
-        QApplication::processEvents();
-        ToastHost::dismissAll();
-        DialogEnv::setDesktopMode(true);
-        DialogEnv::setRoot(nullptr);
-        m_root.reset();
-        HttpFixture::TearDown();
     }
 
     QWidget *root() const { return m_root.get(); }
@@ -197,15 +180,6 @@ protected:
             3000);
     }
 
-    QList<Json> bodies(const QString &method, const QString &path) const
-    {
-        QList<Json> out;
-        for (const auto &r : server.requestsTo(path))
-            if (r.method == method)
-                out << r.bodyJson();
-        return out;
-    }
-
     template <class T> static T finish(QCoro::Task<T> &task)
     {
         if (!QTest::qWaitFor([&] { return task.isReady(); }, 3000)) {
@@ -216,17 +190,6 @@ protected:
         return QCoro::waitFor(std::move(task));
     }
 
-    void shot(const QString &name) const
-    {
-        const QByteArray dir = qgetenv("ERP_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QApplication::processEvents();
-        QDir().mkpath(QString::fromUtf8(dir));
-        m_root->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-    }
-
-    std::unique_ptr<QWidget> m_root;
     int m_added = 0;
 };
 

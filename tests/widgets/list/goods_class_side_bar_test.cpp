@@ -1,8 +1,8 @@
 #include "widgets/list/goods_class_side_bar.h"
 
-#include "network/http_fixture.h"
 #include "util/env.h"
 #include "util/qstring_print.h"
+#include "widgets/list/tree_panel_fixture.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
 
@@ -118,15 +118,7 @@ protected:
         return n;
     }
 
-    void shot(const QString &name) const
-    {
-        const QByteArray dir = qgetenv("ERP_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QApplication::processEvents();
-        QDir().mkpath(QString::fromUtf8(dir));
-        m_nav->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-    }
+    void shot(const QString &name) const { saveShot(m_nav, name); }
 
     RouteNavigator *m_nav = nullptr;
     QWidget *m_page = nullptr;

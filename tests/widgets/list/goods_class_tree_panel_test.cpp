@@ -1,12 +1,12 @@
 #include "widgets/list/goods_class_tree_panel.h"
 
-#include "network/http_fixture.h"
 #include "util/qstring_print.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/ex_icon.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/list/tree_panel_fixture.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
 
@@ -49,20 +49,15 @@ QString queryValue(const StandinServer::Request &r, const char *key)
     return {};
 }
 
-class ClassTreePanel : public HttpFixture
+class ClassTreePanel : public TreePanelFixture
 {
 protected:
     void SetUp() override
     {
         HttpFixture::SetUp();
-        m_root = std::make_unique<QWidget>();
-        m_root->resize(900, 600);
+        showRoot(QSize(900, 600));
         new QHBoxLayout(m_root.get());
         m_root->layout()->setContentsMargins(0, 0, 0, 0);
-        m_root->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_root.get()));
-        DialogEnv::setRoot(m_root.get());
-        DialogEnv::setDesktopMode(true);
         // The whole list, or one class by its id.
         server.on("GET", "base/goods_class/list", [this](const StandinServer::Request &r) {
             const QString id = queryValue(r, "id");
@@ -85,17 +80,6 @@ protected:
                 return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "分类下有商品，不能删除"}});
             return StandinServer::Reply::json(ok());
         });
-    }
-
-    void TearDown() override
-    {
-        for (auto *route : DialogRoute::openRoutes())
-            route->close();
-        QApplication::processEvents();
-        ToastHost::dismissAll();
-        DialogEnv::setRoot(nullptr);
-        m_root.reset();
-        HttpFixture::TearDown();
     }
 
     GoodsClassTreePanel *makePanel(GoodsClassTreePanel::Params params)
@@ -205,24 +189,9 @@ protected:
 
     QList<Json> bodies(const QString &method) const
     {
-        QList<Json> out;
-        for (const auto &r : server.requestsTo(QStringLiteral("base/goods_class/list")))
-            if (r.method == method)
-                out << r.bodyJson();
-        return out;
+        return TreePanelFixture::bodies(method, QStringLiteral("base/goods_class/list"));
     }
 
-    void shot(const QString &name) const
-    {
-        const QByteArray dir = qgetenv("ERP_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QApplication::processEvents();
-        QDir().mkpath(QString::fromUtf8(dir));
-        m_root->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-    }
-
-    std::unique_ptr<QWidget> m_root;
     Json m_classes = classTree();
     int m_added = 0;
     QList<qint64> told;

@@ -1,12 +1,11 @@
 #include "widgets/list/tp_label_tree_panel.h"
 
-#include "network/http_fixture.h"
 #include "util/qstring_print.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
-#include "widgets/list/context_menu.h"
+#include "widgets/list/tree_panel_fixture.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
 
@@ -50,18 +49,13 @@ void typeText(QWidget *w, const QString &text)
 }
 
 // The panel over a shown window, against the stand-in's label service.
-class LabelPanel : public HttpFixture
+class LabelPanel : public TreePanelFixture
 {
 protected:
     void SetUp() override
     {
         HttpFixture::SetUp();
-        m_root = std::make_unique<QWidget>();
-        m_root->resize(800, 600);
-        m_root->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_root.get()));
-        DialogEnv::setRoot(m_root.get());
-        DialogEnv::setDesktopMode(true);
+        showRoot(QSize(800, 600));
         server.onJson("GET", "base/customer/label_group", ok(labelGroups()));
         server.on("POST", "base/customer/label", [this](const StandinServer::Request &) {
             return StandinServer::Reply::json(ok(Json{{"id", 100 + ++m_added}}));
@@ -73,14 +67,8 @@ protected:
 
     void TearDown() override
     {
-        for (auto *route : DialogRoute::openRoutes())
-            route->close();
-        QApplication::processEvents();
-        ToastHost::dismissAll();
-        m_panel = nullptr;
-        DialogEnv::setRoot(nullptr);
-        m_root.reset();
-        HttpFixture::TearDown();
+        m_panel = nullptr; // goes with the root
+        TreePanelFixture::TearDown();
     }
 
     TpLabelTreePanel *makePanel(double width = 200, double maxWidth = 400)
@@ -110,24 +98,23 @@ protected:
         return out;
     }
 
-    QWidget *row(const QString &key) const
-    {
-        auto *node = qobject_cast<ContextMenu *>(m_panel->rowOf(key));
-        return node ? node->child() : nullptr;
-    }
+    // The row of a node as shown now, in the tree's viewport; empty when not shown.
+    QRect row(const QString &key) const { return m_panel->rowRect(key); }
+    bool shown(const QString &key) const { return !row(key).isEmpty(); }
+    QWidget *treeViewport() const { return m_panel->tree()->viewport(); }
 
     void tap(const QString &key, Qt::MouseButton button = Qt::LeftButton)
     {
-        QWidget *r = row(key);
-        ASSERT_NE(r, nullptr) << "no row " << key.toStdString();
-        QTest::mouseClick(r, button, {}, QPoint(r->width() - 10, r->height() / 2));
+        const QRect r = row(key);
+        ASSERT_FALSE(r.isEmpty()) << "no row " << key.toStdString();
+        QTest::mouseClick(treeViewport(), button, {}, QPoint(r.right() - 10, r.center().y()));
     }
 
     void expand(const QString &type)
     {
-        QWidget *r = row(type);
-        ASSERT_NE(r, nullptr);
-        QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(10, r->height() / 2)); // on the expander
+        const QRect r = m_panel->tree()->expanderRect(type);
+        ASSERT_FALSE(r.isEmpty());
+        QTest::mouseClick(treeViewport(), Qt::LeftButton, {}, r.center()); // on the expander
     }
 
     // The entries of the menu a right click on the node opens.
@@ -198,15 +185,6 @@ protected:
         return text;
     }
 
-    QList<Json> bodies(const QString &method, const QString &path) const
-    {
-        QList<Json> out;
-        for (const auto &r : server.requestsTo(path))
-            if (r.method == method)
-                out << r.bodyJson();
-        return out;
-    }
-
     bool waitRequests(const QString &method, const QString &path, int count) const
     {
         return QTest::qWaitFor([&] { return bodies(method, path).size() == count; }, 3000);
@@ -242,17 +220,6 @@ protected:
         QTest::mouseRelease(handle, Qt::LeftButton, {}, at + QPoint(dx, 0));
     }
 
-    void shot(const QString &name) const
-    {
-        const QByteArray dir = qgetenv("ERP_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QApplication::processEvents();
-        QDir().mkpath(QString::fromUtf8(dir));
-        m_root->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-    }
-
-    std::unique_ptr<QWidget> m_root;
     TpLabelTreePanel *m_panel = nullptr;
     QStringList told;
     QList<double> widths;
@@ -263,10 +230,10 @@ TEST_F(LabelPanel, BuildsTheTypesWithTheirLabelsCollapsed)
 {
     makePanel();
     EXPECT_EQ(tree(), (QStringList{"等级:等级[3:大客户,4:小客户]", "地区:地区[5:华东]"}));
-    EXPECT_NE(row(QStringLiteral("等级")), nullptr);
-    EXPECT_EQ(row(QStringLiteral("3")), nullptr) << "collapsed at start";
+    EXPECT_TRUE(shown(QStringLiteral("等级")));
+    EXPECT_FALSE(shown(QStringLiteral("3"))) << "collapsed at start";
     expand(QStringLiteral("等级"));
-    EXPECT_NE(row(QStringLiteral("3")), nullptr);
+    EXPECT_TRUE(shown(QStringLiteral("3")));
     EXPECT_TRUE(told.isEmpty()) << "the expander is no selection";
     tap(QStringLiteral("3"));
     shot(QStringLiteral("label_panel"));
@@ -397,7 +364,7 @@ TEST_F(LabelPanel, ANewTypeReloadsTheTreeOpenedAndSelectedAtIt)
     EXPECT_EQ(server.requestsTo("base/customer/label_group").size(), 2);
     EXPECT_EQ(m_panel->selectedKey(), QStringLiteral("来源"));
     EXPECT_TRUE(m_panel->nodes().last()->expanded);
-    EXPECT_NE(row(QStringLiteral("101")), nullptr);
+    EXPECT_TRUE(shown(QStringLiteral("101")));
     EXPECT_TRUE(told.isEmpty()) << "the owner is not told";
 }
 
@@ -448,11 +415,11 @@ TEST_F(LabelPanel, TheFirstExpandAllPressLeavesTheTreeCollapsed)
     press("labelPanelToggle");
     EXPECT_TRUE(m_panel->toggleFlag());
     EXPECT_EQ(button("labelPanelToggle")->params().icon, 0xE649);
-    EXPECT_EQ(row(QStringLiteral("3")), nullptr);
+    EXPECT_FALSE(shown(QStringLiteral("3")));
     press("labelPanelToggle");
     EXPECT_EQ(button("labelPanelToggle")->params().icon, 0xE64C);
-    EXPECT_NE(row(QStringLiteral("3")), nullptr);
-    EXPECT_NE(row(QStringLiteral("5")), nullptr);
+    EXPECT_TRUE(shown(QStringLiteral("3")));
+    EXPECT_TRUE(shown(QStringLiteral("5")));
     EXPECT_TRUE(told.isEmpty());
 }
 
