@@ -56,9 +56,7 @@ protected:
     {
         HttpFixture::SetUp();
         server.setGate({});
-        ServerArea::list()[0].picScheme = "http";
-        ServerArea::list()[0].picHost = QString("127.0.0.1:%1").arg(server.port());
-        ServerArea::changeArea(ServerArea::list()[0]);
+        servePicturesFromStandin();
         server.on("GET", "goods/red.png", [](const auto &) {
             return StandinServer::Reply::raw(solidPng(400, 400, Qt::red), 200, "image/png");
         });

@@ -36,9 +36,7 @@ protected:
     {
         HttpFixture::SetUp();
         server.setGate({});
-        ServerArea::list()[0].picScheme = "http";
-        ServerArea::list()[0].picHost = QString("127.0.0.1:%1").arg(server.port());
-        ServerArea::changeArea(ServerArea::list()[0]);
+        servePicturesFromStandin();
         server.on("GET", "goods/1/wide.png",
                   [](const auto &) { return StandinServer::Reply::raw(solidPng(100, 50, Qt::red), 200, "image/png"); });
         m_savedClock = LoadImage::clock();
