@@ -3,7 +3,7 @@
 // each pair after the benchmarks (target: at most 1.3, since the list draws only what is in view).
 #include "widgets/list/super_selector.h"
 
-#include "ratio_reporter.h"
+#include "offscreen_bench_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,18 +142,12 @@ BENCHMARK(BM_ScrollPage)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("selector, append a page of 30", "10,000 / 100 records", "BM_AppendPage/10000/iterations:1024",
-                   "BM_AppendPage/100/iterations:1024", 1.3);
-    reporter.ratio("selector, paint one viewport", "10,000 / 100 records", "BM_PaintViewport/10000",
-                   "BM_PaintViewport/100", 1.3);
-    reporter.ratio("selector, scroll one page", "10,000 / 100 records", "BM_ScrollPage/10000", "BM_ScrollPage/100",
-                   1.3);
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [](RatioReporter &reporter) {
+        reporter.ratio("selector, append a page of 30", "10,000 / 100 records", "BM_AppendPage/10000/iterations:1024",
+                       "BM_AppendPage/100/iterations:1024", 1.3);
+        reporter.ratio("selector, paint one viewport", "10,000 / 100 records", "BM_PaintViewport/10000",
+                       "BM_PaintViewport/100", 1.3);
+        reporter.ratio("selector, scroll one page", "10,000 / 100 records", "BM_ScrollPage/10000", "BM_ScrollPage/100",
+                       1.3);
+    });
 }

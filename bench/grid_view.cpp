@@ -21,7 +21,7 @@
 
 #include "grid_data.h"
 #include "heap_accounting.h"
-#include "ratio_reporter.h"
+#include "offscreen_bench_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -522,27 +522,24 @@ void printAllocations()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    grid_data::useFirmStyle();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    dropScenes();
-    std::printf("\n");
-    reporter.ratio("one-page scroll of 100,000 x 20", "grid / QTableView", "BM_PageScrollGrid", "BM_PageScrollTable",
-                   1.0);
-    reporter.ratio("one-column scroll of 10,000 x 200", "grid / QTableView", "BM_ColumnScrollGrid",
-                   "BM_ColumnScrollTable", 1.0);
-    reporter.ratio("edited cell near the top", "keystroke frame / full repaint", "BM_EditCellGrid/5",
-                   "BM_FullRepaintGrid", 0.25);
-    reporter.ratio("edited cell near the end", "keystroke frame / full repaint",
-                   "BM_EditCellGrid/" + std::to_string(kTall.rows - 10), "BM_FullRepaintGrid", 0.25);
-    reporter.ratio("scrollbar fade", "fade frame / full repaint", "BM_FadeTickGrid", "BM_FullRepaintGrid", 0.25);
-    reporter.ratio("full repaint", "grid / QTableView (for reference)", "BM_FullRepaintGrid", "BM_FullRepaintTable",
-                   1e9);
-    printAllocations();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(
+        argc, argv,
+        [](RatioReporter &reporter) {
+            dropScenes();
+            std::printf("\n");
+            reporter.ratio("one-page scroll of 100,000 x 20", "grid / QTableView", "BM_PageScrollGrid",
+                           "BM_PageScrollTable", 1.0);
+            reporter.ratio("one-column scroll of 10,000 x 200", "grid / QTableView", "BM_ColumnScrollGrid",
+                           "BM_ColumnScrollTable", 1.0);
+            reporter.ratio("edited cell near the top", "keystroke frame / full repaint", "BM_EditCellGrid/5",
+                           "BM_FullRepaintGrid", 0.25);
+            reporter.ratio("edited cell near the end", "keystroke frame / full repaint",
+                           "BM_EditCellGrid/" + std::to_string(kTall.rows - 10), "BM_FullRepaintGrid", 0.25);
+            reporter.ratio("scrollbar fade", "fade frame / full repaint", "BM_FadeTickGrid", "BM_FullRepaintGrid",
+                           0.25);
+            reporter.ratio("full repaint", "grid / QTableView (for reference)", "BM_FullRepaintGrid",
+                           "BM_FullRepaintTable", 1e9);
+            printAllocations();
+        },
+        [] { grid_data::useFirmStyle(); });
 }

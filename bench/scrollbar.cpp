@@ -6,7 +6,7 @@
 #include "widgets/grid/data_grid/widgets/data_scrollbar.h"
 #include "widgets/grid/data_grid/widgets/linked_scroll_controller_group.h"
 
-#include "ratio_reporter.h"
+#include "offscreen_bench_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -130,15 +130,9 @@ BENCHMARK(BM_FadeFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    g_body.reset();
-    reporter.ratio("scrollbar over 20 x 10 cells", "fade frame / full repaint", "BM_FadeFrame", "BM_FullGridRepaint",
-                   0.25);
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [](RatioReporter &reporter) {
+        g_body.reset();
+        reporter.ratio("scrollbar over 20 x 10 cells", "fade frame / full repaint", "BM_FadeFrame",
+                       "BM_FullGridRepaint", 0.25);
+    });
 }

@@ -7,7 +7,7 @@
 #include "widgets/list/goods_class_side_bar.h"
 #include "widgets/list/goods_class_tree_panel.h"
 
-#include "ratio_reporter.h"
+#include "offscreen_bench_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,15 +95,9 @@ BENCHMARK(BM_SideBarOpenClose)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosec
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("class tree", "20,000 / 2,000 classes", "BM_BuildClassTree/20000", "BM_BuildClassTree/2000", 12);
-    reporter.ratio("class side bar", "20,000 / 2,000 classes", "BM_SideBarOpenClose/20000", "BM_SideBarOpenClose/2000",
-                   12);
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [](RatioReporter &reporter) {
+        reporter.ratio("class tree", "20,000 / 2,000 classes", "BM_BuildClassTree/20000", "BM_BuildClassTree/2000", 12);
+        reporter.ratio("class side bar", "20,000 / 2,000 classes", "BM_SideBarOpenClose/20000",
+                       "BM_SideBarOpenClose/2000", 12);
+    });
 }

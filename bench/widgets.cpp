@@ -4,7 +4,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
-#include "ratio_reporter.h"
+#include "offscreen_bench_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,13 +108,7 @@ BENCHMARK(BM_MarkedRows)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("2000 CJK rows, two markers", "marked / plain", "BM_MarkedRows", "BM_PlainRows");
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks<QGuiApplication>(argc, argv, [](RatioReporter &reporter) {
+        reporter.ratio("2000 CJK rows, two markers", "marked / plain", "BM_MarkedRows", "BM_PlainRows");
+    });
 }

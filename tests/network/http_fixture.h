@@ -82,6 +82,15 @@ protected:
 
     static HttpUtils &http() { return HttpUtils::instance(); }
 
+    // Makes the stand-in the picture host (plain http) of the area in use, so that no picture is
+    // ever fetched from a real host.
+    void servePicturesFromStandin()
+    {
+        ServerArea::list()[0].picScheme = "http";
+        ServerArea::list()[0].picHost = QString("127.0.0.1:%1").arg(server.port());
+        ServerArea::changeArea(ServerArea::list()[0]);
+    }
+
     Outcome call(Method method, const QString &path, Json query = Json::object(),
                  std::optional<Json> body = std::nullopt, bool withErr = true, bool limit = true,
                  CancelToken *cancel = nullptr)

@@ -266,9 +266,7 @@ TEST_F(HttpFixture, NetImageBytesAreCachedPerSuffix)
 {
     ImageUtils::clearNetCacheForTest();
     server.setGate({});
-    ServerArea::list()[0].picScheme = "http";
-    ServerArea::list()[0].picHost = QString("127.0.0.1:%1").arg(server.port());
-    ServerArea::changeArea(ServerArea::list()[0]);
+    servePicturesFromStandin();
     server.on("GET", "goods/1/a.png", [](const auto &) { return StandinServer::Reply::raw("PIC", 200, "image/png"); });
 
     EXPECT_EQ(QCoro::waitFor(ImageUtils::getNetImageBytes("goods/1/a.png")), QByteArray("PIC"));

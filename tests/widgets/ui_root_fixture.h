@@ -2,12 +2,12 @@
 
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/picture_test_support.h"
 #include "widgets/toast/toast.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 #include <QWidget>
 
@@ -76,15 +76,7 @@ protected:
         QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(3, 3));
     }
 
-    void shot(const QString &name) const
-    {
-        const QByteArray dir = qgetenv("ERP_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QApplication::processEvents();
-        QDir().mkpath(QString::fromUtf8(dir));
-        m_root->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-    }
+    void shot(const QString &name) const { saveShot(*m_root, name); }
 
     // The task's answer; a dialog still open after a few seconds fails the test and is closed,
     // so that a fault never hangs the run.

@@ -1,6 +1,7 @@
 #include "widgets/area/select_server_area_widget.h"
 
 #include "util/language.h"
+#include "util/monotonic_clock.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
@@ -8,7 +9,6 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -101,14 +101,7 @@ SelectServerAreaWidget::SelectServerAreaWidget(QWidget *parent) : QWidget(parent
 
 qint64 SelectServerAreaWidget::now()
 {
-    if (clock)
-        return clock();
-    static QElapsedTimer started = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return started.elapsed();
+    return clock ? clock() : monotonicNs() / 1'000'000;
 }
 
 std::optional<Area> SelectServerAreaWidget::areaOf(const QVariant &answer)

@@ -3,71 +3,26 @@
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
-#include "widgets/dialog/custom_dialog.h"
+#include "widgets/date/calendar_dialog.h"
 #include "widgets/dialog/dialog_route.h"
 
 #include <QCalendarWidget>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QTime>
-#include <QVBoxLayout>
-
-namespace {
-
-constexpr int kDialogPadding = 10;
-
-QCalendarWidget *makeCalendar(QDate shown, QDate first, QDate last, QWidget *parent)
-{
-    const ThemeData &theme = currentTheme();
-    auto *calendar = new QCalendarWidget(parent);
-    calendar->setObjectName(QStringLiteral("dateSelectorCalendar"));
-    calendar->setGridVisible(false);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    calendar->setFont(sysFont(13.6));
-    calendar->setDateRange(first, last);
-    QPalette pal = calendar->palette();
-    pal.setColor(QPalette::Base, theme.general.card);
-    pal.setColor(QPalette::Window, theme.general.card);
-    pal.setColor(QPalette::AlternateBase, theme.general.card);
-    pal.setColor(QPalette::Text, theme.components.textColor);
-    pal.setColor(QPalette::WindowText, theme.components.textColor);
-    pal.setColor(QPalette::Highlight, theme.primary);
-    pal.setColor(QPalette::HighlightedText, Qt::white);
-    calendar->setPalette(pal);
-    calendar->setSelectedDate(shown);
-    return calendar;
-}
-
-} // namespace
 
 QCoro::Task<std::optional<QDate>> pickDate(std::optional<QDate> initial, QDate first, QDate last)
 {
-    auto *panel = new DialogPanel(currentTheme().general.card, DateSelector::kDialogRadius);
-    panel->setObjectName(QStringLiteral("dateSelectorDialog"));
-    panel->setFixedSize(DateSelector::kDialogWidth, DateSelector::kDialogHeight);
-    QCalendarWidget *calendar = makeCalendar(initial.value_or(TimeUtils::now().date()), first, last, panel);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(kDialogPadding, kDialogPadding, kDialogPadding, kDialogPadding);
-    layout->addWidget(calendar);
-    calendar->setProperty("autofocus", true);
-
-    auto *page = new QWidget;
-    page->setAttribute(Qt::WA_TranslucentBackground);
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(panel, 0, 0, Qt::AlignCenter);
-
-    DialogRoute::Options options;
-    options.barrierDismissible = true;
-    options.barrier = currentTheme().dialog.barrier;
-    DialogRoute *route = DialogRoute::open(page, panel, options);
+    QCalendarWidget *calendar = makeThemedCalendar();
+    calendar->setObjectName(QStringLiteral("dateSelectorCalendar"));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(initial.value_or(TimeUtils::now().date()));
+    DialogRoute *route =
+        openCalendarRoute(calendar, QStringLiteral("dateSelectorDialog"),
+                          QSize(DateSelector::kDialogWidth, DateSelector::kDialogHeight), DateSelector::kDialogRadius);
     if (!route)
         co_return std::nullopt;
-    QObject::connect(calendar, &QCalendarWidget::clicked, route, [route](QDate date) { route->close(date); });
-    QObject::connect(calendar, &QCalendarWidget::activated, route, [route](QDate date) { route->close(date); });
     calendar->setFocus(Qt::OtherFocusReason);
     const QVariant picked = co_await route->result();
     if (!picked.isValid() || !picked.toDate().isValid())

@@ -3,11 +3,11 @@
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/date/calendar_dialog.h"
 #include "widgets/date/date_selector.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_route.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
@@ -73,16 +73,7 @@ QCoro::Task<std::optional<QTime>> pickTime(QTime initial)
     layout->addWidget(field);
     layout->addLayout(buttons);
 
-    auto *page = new QWidget;
-    page->setAttribute(Qt::WA_TranslucentBackground);
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(panel, 0, 0, Qt::AlignCenter);
-
-    DialogRoute::Options options;
-    options.barrierDismissible = true;
-    options.barrier = theme.dialog.barrier;
-    DialogRoute *route = DialogRoute::open(page, panel, options);
+    DialogRoute *route = openPickerRoute(panel);
     if (!route)
         co_return std::nullopt;
     const auto answer = [route, field] { route->close(field->time()); };

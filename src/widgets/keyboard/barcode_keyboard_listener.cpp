@@ -1,9 +1,9 @@
 #include "widgets/keyboard/barcode_keyboard_listener.h"
 
+#include "util/monotonic_clock.h"
 #include "widgets/mouse/input_with_keyboard_control.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 
@@ -44,14 +44,7 @@ BarcodeKeyboardListener::~BarcodeKeyboardListener()
 
 qint64 BarcodeKeyboardListener::now()
 {
-    if (clockUs)
-        return clockUs();
-    static QElapsedTimer started = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return started.nsecsElapsed() / 1000;
+    return clockUs ? clockUs() : monotonicNs() / 1000;
 }
 
 void BarcodeKeyboardListener::openListen()

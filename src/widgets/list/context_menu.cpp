@@ -224,14 +224,7 @@ void showContextMenu(ContextMenuBuilder builder, QPoint globalPosition)
 
 ContextMenu::ContextMenu(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (!m_params.child)
-        m_params.child = new QWidget;
-    layout->addWidget(m_params.child);
-    m_longPress.setSingleShot(true);
-    m_longPress.setInterval(m_params.longPressMs.value_or(currentTheme().page.longPressMs));
+    m_params.child = holdPressChild(this, m_params.child, m_longPress, m_params.longPressMs);
     connect(&m_longPress, &QTimer::timeout, this, &ContextMenu::onLongPress);
     m_watch = new PointerWatch(m_params.child, [this](QObject *o, QEvent *e) { return onPointer(o, e); });
 }

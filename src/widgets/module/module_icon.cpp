@@ -73,9 +73,26 @@ void nothing(QWidget *w)
     w->setFixedSize(0, 0);
 }
 
-void longPressOf(ExIconButton::Params &p, qint64 id, const QString &name)
+// A module tile's button around `content`: a tap runs onPressed, a long press puts the module
+// among the often used ones or takes it off.
+ExIconButton::Params tileButton(QWidget *content, qint64 id, const QString &name, std::function<void()> onPressed)
 {
+    ExIconButton::Params p;
+    p.text = content;
+    p.padding = QMargins();
+    p.onPressed = std::move(onPressed);
     p.onLongPress = [id, name] { ModuleActions::toggleOften(id, name); };
+    return p;
+}
+
+// Lays `child` over the whole of `host`.
+template <class W>
+W *fillWith(QWidget *host, W *child)
+{
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(child);
+    return child;
 }
 
 } // namespace
@@ -229,17 +246,10 @@ ModuleIcon::ModuleIcon(Params params, QWidget *parent) : QWidget(parent), m_para
                                  .crossAxisAlignment = CrossAxisAlignment::center,
                                  .margin = m_params.margin.value_or(QMargins()),
                                  .height = kHeight});
-    ExIconButton::Params p;
-    p.text = column;
-    p.padding = QMargins();
     const qint64 id = m_params.id;
     const bool modol = m_params.modol;
-    p.onPressed = [id, modol] { ModuleActions::open(id, modol); };
-    longPressOf(p, id, name);
-    m_button = new ExIconButton(p);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_button);
+    const auto open = [id, modol] { ModuleActions::open(id, modol); };
+    m_button = fillWith(this, new ExIconButton(tileButton(column, id, name, open)));
 }
 
 ModuleHorzIcon::ModuleHorzIcon(Params params, QWidget *parent) : QWidget(parent)
@@ -267,17 +277,10 @@ ModuleHorzIcon::ModuleHorzIcon(Params params, QWidget *parent) : QWidget(parent)
     auto *row = new FlexList({.children = {picture, gap, texts},
                               .mainAxisSize = MainAxisSize::min,
                               .padding = QMargins(0, kRowPadding, 0, kRowPadding)});
-    ExIconButton::Params p;
-    p.text = row;
-    p.padding = QMargins();
-    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     const qint64 id = params.id;
-    p.onPressed = [id] { ModuleActions::openPage(id); };
-    longPressOf(p, id, name);
-    m_button = new ExIconButton(p);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_button);
+    ExIconButton::Params p = tileButton(row, id, name, [id] { ModuleActions::openPage(id); });
+    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    m_button = fillWith(this, new ExIconButton(p));
 }
 
 ModIcon::ModIcon(Params params, QWidget *parent) : QWidget(parent)
@@ -292,9 +295,7 @@ ModIcon::ModIcon(Params params, QWidget *parent) : QWidget(parent)
     m_picture = new ModulePicture({.assetPath = ModulePicture::assetOf(newModuleIcon(*module)),
                                    .size = QSize(side, side),
                                    .padding = QMarginsF(params.padding.value_or(QMargins(10, 10, 10, 10)))});
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_picture);
+    fillWith(this, m_picture);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -344,9 +345,6 @@ ModuleVideoIcon::ModuleVideoIcon(Params params, QWidget *parent) : QWidget(paren
     p.tooltip = Language::trans(QStringLiteral("help-") + QString::number(m_item->id.get()));
     const HelpDataItems item = *m_item;
     p.onPressed = [item] { openHelpVideo(item, DeviceUtils::isDesktop()); };
-    m_button = new ExIconButton(p);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_button);
+    m_button = fillWith(this, new ExIconButton(p));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

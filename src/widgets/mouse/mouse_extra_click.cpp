@@ -1,8 +1,8 @@
 #include "widgets/mouse/mouse_extra_click.h"
 
+#include "util/monotonic_clock.h"
 #include "widgets/mouse/pointer_watch.h"
 
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QVBoxLayout>
@@ -46,14 +46,7 @@ MouseExtraClick::MouseExtraClick(QWidget *child, MouseExtraClickOptions options,
 
 qint64 MouseExtraClick::now()
 {
-    if (clock)
-        return clock();
-    static QElapsedTimer started = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return started.elapsed();
+    return clock ? clock() : monotonicNs() / 1'000'000;
 }
 
 void MouseExtraClick::onPress(QMouseEvent *e)

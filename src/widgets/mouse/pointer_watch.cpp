@@ -1,7 +1,11 @@
 #include "widgets/mouse/pointer_watch.h"
 
+#include "widgets/theme/theme.h"
+
 #include <QChildEvent>
 #include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 PointerWatch::PointerWatch(QWidget *root, Handler handler) : QObject(root), m_handler(std::move(handler))
@@ -47,4 +51,17 @@ bool PointerWatch::eventFilter(QObject *o, QEvent *e)
         // the owner is being destroyed, when its handler must not run any more.
         return false;
     }
+}
+
+QWidget *holdPressChild(QWidget *wrapper, QWidget *child, QTimer &longPress, std::optional<int> longPressMs)
+{
+    auto *layout = new QVBoxLayout(wrapper);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (!child)
+        child = new QWidget;
+    layout->addWidget(child);
+    longPress.setSingleShot(true);
+    longPress.setInterval(longPressMs.value_or(currentTheme().page.longPressMs));
+    return child;
 }

@@ -4,7 +4,9 @@
 #include <QPointF>
 
 #include <functional>
+#include <optional>
 
+class QTimer;
 class QWidget;
 
 // Sees the events of a widget and of every widget below it, present and added later, before they
@@ -30,3 +32,8 @@ private:
     quint64 m_lastAt = 0;
     QPointF m_lastPos;
 };
+
+// Sets up a wrapper that opens something on a right click or a long press on its child: the child
+// (an empty widget when there is none) laid over the whole wrapper, and `longPress` as a one-shot
+// timer of `longPressMs`, or of the theme's long-press time. Returns the child.
+QWidget *holdPressChild(QWidget *wrapper, QWidget *child, QTimer &longPress, std::optional<int> longPressMs);

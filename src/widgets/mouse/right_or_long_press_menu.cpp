@@ -5,21 +5,13 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 
 #include <utility>
 
 RightOrLongPressMenu::RightOrLongPressMenu(Params params, QWidget *parent)
     : QWidget(parent), m_params(std::move(params))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (!m_params.child)
-        m_params.child = new QWidget;
-    layout->addWidget(m_params.child);
-    m_longPress.setSingleShot(true);
-    m_longPress.setInterval(m_params.longPressMs.value_or(currentTheme().page.longPressMs));
+    m_params.child = holdPressChild(this, m_params.child, m_longPress, m_params.longPressMs);
     connect(&m_longPress, &QTimer::timeout, this, &RightOrLongPressMenu::open);
     m_watch = new PointerWatch(m_params.child, [this](QObject *, QEvent *e) { return onPointer(e); });
 }

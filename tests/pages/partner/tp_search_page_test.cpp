@@ -7,12 +7,12 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/list_footer.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/picture_test_support.h"
 #include "widgets/route/routes.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 #include "widgets/text/super_rich_text.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -147,15 +147,7 @@ protected:
         return QCoro::waitFor(std::move(*m_result)).toMap();
     }
 
-    void shot(const QString &name) const
-    {
-        const QByteArray dir = qgetenv("ERP_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QApplication::processEvents();
-        QDir().mkpath(QString::fromUtf8(dir));
-        m_window->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-    }
+    void shot(const QString &name) const { saveShot(*m_window, name); }
 
     struct Timer
     {

@@ -27,9 +27,7 @@ protected:
         CosFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
         // The shown logo is fetched from the stand-in, never from a real picture host.
-        ServerArea::list()[0].picScheme = "http";
-        ServerArea::list()[0].picHost = QString("127.0.0.1:%1").arg(server.port());
-        ServerArea::changeArea(ServerArea::list()[0]);
+        servePicturesFromStandin();
         http().setBaseUrl(server.root(QStringLiteral("globle_zone/v1/")));
         Firm::data = FirmData{};
         Firm::data.logo = kOldLogo;

@@ -16,34 +16,15 @@
 #include "widgets/goods/goods_price_widget.h"
 #include "widgets/goods/goods_type_label.h"
 #include "widgets/media/load_image.h"
+#include "widgets/picture_test_support.h"
 #include "widgets/text/super_rich_text.h"
 
-#include <QBuffer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-QByteArray redPng(int side)
-{
-    QImage img(side, side, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray out;
-    QBuffer b(&out);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return out;
-}
-
-// Saves what a widget shows when ERP_GRAB_DIR is set, for looking at by eye.
-void keepGrab(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ERP_GRAB_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(dir + '/' + name + ".png");
-}
 
 void waitLoaded(LoadImage &img)
 {
@@ -75,11 +56,10 @@ protected:
     {
         HttpFixture::SetUp();
         server.setGate({});
-        ServerArea::list()[0].picScheme = "http";
-        ServerArea::list()[0].picHost = QString("127.0.0.1:%1").arg(server.port());
-        ServerArea::changeArea(ServerArea::list()[0]);
-        server.on("GET", "goods/red.png",
-                  [](const auto &) { return StandinServer::Reply::raw(redPng(400), 200, "image/png"); });
+        servePicturesFromStandin();
+        server.on("GET", "goods/red.png", [](const auto &) {
+            return StandinServer::Reply::raw(solidPng(400, 400, Qt::red), 200, "image/png");
+        });
         FirmConfigValues c = numberConfig(0, true);
         c.currency = QStringLiteral("¥");
         c.currencyPosition = 0;

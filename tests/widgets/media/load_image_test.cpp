@@ -4,33 +4,14 @@
 #include "util/qstring_print.h"
 #include "widgets/list/overlay_sheet.h"
 #include "widgets/media/load_image.h"
+#include "widgets/picture_test_support.h"
 
-#include <QBuffer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <deque>
 
 namespace {
-
-QByteArray png(int w, int h, QColor c)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(c);
-    QByteArray out;
-    QBuffer b(&out);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return out;
-}
-
-// Saves what a widget shows when ERP_GRAB_DIR is set, for looking at by eye.
-void keepGrab(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ERP_GRAB_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(dir + '/' + name + ".png");
-}
 
 QColor over(QColor base, QColor top)
 {
@@ -55,11 +36,9 @@ protected:
     {
         HttpFixture::SetUp();
         server.setGate({});
-        ServerArea::list()[0].picScheme = "http";
-        ServerArea::list()[0].picHost = QString("127.0.0.1:%1").arg(server.port());
-        ServerArea::changeArea(ServerArea::list()[0]);
+        servePicturesFromStandin();
         server.on("GET", "goods/1/wide.png",
-                  [](const auto &) { return StandinServer::Reply::raw(png(100, 50, Qt::red), 200, "image/png"); });
+                  [](const auto &) { return StandinServer::Reply::raw(solidPng(100, 50, Qt::red), 200, "image/png"); });
         m_savedClock = LoadImage::clock();
         LoadImage::clock().nowMs = [this] { return now; };
         LoadImage::clock().after = [this](int ms, QObject *ctx, std::function<void()> then) {

@@ -1,3 +1,4 @@
+#include "widgets/picture_test_support.h"
 #include "widgets/switch/f_switch.h"
 
 #include <gtest/gtest.h>
@@ -7,14 +8,6 @@
 #include <memory>
 
 namespace {
-
-// Saves what a widget shows when ERP_GRAB_DIR is set, for looking at by eye.
-void keepGrab(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ERP_GRAB_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(dir + '/' + name + ".png");
-}
 
 struct Reports
 {

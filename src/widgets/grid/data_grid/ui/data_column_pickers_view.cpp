@@ -1,6 +1,7 @@
 #include "widgets/grid/data_grid/ui/data_column_pickers_view.h"
 
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/date/calendar_dialog.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/data_grid/helper/data_column_pickers.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -31,7 +31,6 @@ namespace {
 constexpr double kSelectListBottomRadius = 10;
 constexpr int kSelectListAnimationMs = 10;
 constexpr int kSelectListFocusDelayMs = 100;
-constexpr int kDateDialogPadding = 10;
 
 // The cell is still on the grid (its row is shown) and still the current cell, so that what the
 // user picks goes to the cell the picker was opened for.
@@ -197,40 +196,17 @@ QCoro::Task<void> showSelectList(QPointer<DataGridStateManager> grid, DataRowPtr
 }
 
 // The calendar page over the window: the dialog in the middle, the barrier around it.
-QWidget *centredPage(QWidget *panel)
+QCalendarWidget *makeCalendar(const std::optional<QDate> &start)
 {
-    auto *page = new QWidget;
-    page->setAttribute(Qt::WA_TranslucentBackground);
-    auto *layout = new QGridLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(panel, 0, 0, Qt::AlignCenter);
-    return page;
-}
-
-QCalendarWidget *makeCalendar(const std::optional<QDate> &start, QWidget *parent)
-{
-    const ThemeData &theme = currentTheme();
-    auto *calendar = new QCalendarWidget(parent);
+    QCalendarWidget *calendar = makeThemedCalendar();
     calendar->setObjectName(QStringLiteral("dataDateCalendar"));
-    calendar->setGridVisible(false);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-    calendar->setFont(sysFont(13.6));
-    QPalette pal = calendar->palette();
-    pal.setColor(QPalette::Base, theme.general.card);
-    pal.setColor(QPalette::Window, theme.general.card);
-    pal.setColor(QPalette::AlternateBase, theme.general.card);
-    pal.setColor(QPalette::Text, theme.components.textColor);
-    pal.setColor(QPalette::WindowText, theme.components.textColor);
-    pal.setColor(QPalette::Highlight, theme.primary);
-    pal.setColor(QPalette::HighlightedText, Qt::white);
-    calendar->setPalette(pal);
     calendar->setSelectedDate(start.value_or(QDate::currentDate()));
     if (!start) {
         // No date to start from: nothing shows as chosen until the keyboard moves the choice.
+        const QPalette pal = calendar->palette();
         QPalette unmarked = pal;
-        unmarked.setColor(QPalette::Highlight, theme.general.card);
-        unmarked.setColor(QPalette::HighlightedText, theme.components.textColor);
+        unmarked.setColor(QPalette::Highlight, currentTheme().general.card);
+        unmarked.setColor(QPalette::HighlightedText, currentTheme().components.textColor);
         calendar->setPalette(unmarked);
         QObject::connect(calendar, &QCalendarWidget::selectionChanged, calendar,
                          [calendar, pal] { calendar->setPalette(pal); });
@@ -241,24 +217,13 @@ QCalendarWidget *makeCalendar(const std::optional<QDate> &start, QWidget *parent
 QCoro::Task<void> showDateDialog(QPointer<DataGridStateManager> grid, DataRowPtr row, DataCell *cell,
                                  std::optional<QDate> start)
 {
-    auto *panel = new DialogPanel(currentTheme().general.card, DataColumnPickersView::kDateDialogRadius);
-    panel->setObjectName(QStringLiteral("dataDateDialog"));
-    panel->setFixedSize(DataColumnPickersView::kDateDialogWidth, DataColumnPickersView::kDateDialogHeight);
-    QCalendarWidget *calendar = makeCalendar(start, panel);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(kDateDialogPadding, kDateDialogPadding, kDateDialogPadding, kDateDialogPadding);
-    layout->addWidget(calendar);
-    calendar->setProperty("autofocus", true);
-
-    DialogRoute::Options options;
-    options.barrierDismissible = true;
-    options.barrier = currentTheme().dialog.barrier;
-    DialogRoute *route = DialogRoute::open(centredPage(panel), panel, options);
+    // One press on a day picks it; Enter picks the day the keyboard moved to.
+    DialogRoute *route =
+        openCalendarRoute(makeCalendar(start), QStringLiteral("dataDateDialog"),
+                          QSize(DataColumnPickersView::kDateDialogWidth, DataColumnPickersView::kDateDialogHeight),
+                          DataColumnPickersView::kDateDialogRadius);
     if (!route)
         co_return;
-    // One press on a day picks it; Enter picks the day the keyboard moved to.
-    QObject::connect(calendar, &QCalendarWidget::clicked, route, [route](QDate date) { route->close(date); });
-    QObject::connect(calendar, &QCalendarWidget::activated, route, [route](QDate date) { route->close(date); });
     const QVariant picked = co_await route->result();
     if (!picked.isValid() || !grid || !stillCurrent(*grid, row, cell))
         co_return;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ratio_reporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <functional>
+
+// The main of a benchmark program that paints: the offscreen platform unless another is set, the
+// application (`App`), `prepare` once it stands, the runs through a RatioReporter, and `report`
+// printing the ratios once every run is done.
+template <class App = QApplication>
+int runOffscreenBenchmarks(int argc, char **argv, const std::function<void(RatioReporter &)> &report,
+                           const std::function<void()> &prepare = {})
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    App app(argc, argv);
+    if (prepare)
+        prepare();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    report(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
