@@ -9,10 +9,10 @@
 #include <QString>
 #include <QWidget>
 
-// Saves what a widget shows when ERP_GRAB_DIR is set, for looking at by eye.
+// Saves what a widget shows when ERP_SHOT_DIR is set, for looking at by eye.
 inline void keepGrab(QWidget &w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("ERP_GRAB_DIR");
+    const QString dir = qEnvironmentVariable("ERP_SHOT_DIR");
     if (!dir.isEmpty())
         w.grab().save(dir + '/' + name + ".png");
 }

@@ -105,7 +105,7 @@ TEST_F(LogoButtonTest, CaptionsWithoutALogo)
     QTest::mouseClick(&fixed, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(picks, 0) << "a logo that cannot be edited ignores taps";
-    const QString shots = qEnvironmentVariable("ERP_GRAB_DIR");
+    const QString shots = qEnvironmentVariable("ERP_SHOT_DIR");
     if (!shots.isEmpty())
         editable.grab().save(shots + "/logo_button_empty.png");
 

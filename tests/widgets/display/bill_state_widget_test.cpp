@@ -39,7 +39,7 @@ TEST(BillStateWidget, TagTextAndOutlineFollowTheStateAndSource)
         tag.resize(tag.sizeHint());
         tag.layout()->activate();
         EXPECT_EQ(tag.label()->geometry().left(), 13);
-        if (const QString dir = qEnvironmentVariable("ERP_GRAB_DIR"); !dir.isEmpty())
+        if (const QString dir = qEnvironmentVariable("ERP_SHOT_DIR"); !dir.isEmpty())
             tag.grab().save(dir + "/bill_state_" + QString::number(r.params.status) + ".png");
     }
     Firm::billConfigList.clear();

@@ -28,7 +28,7 @@ class ListFooterStates : public ::testing::TestWithParam<FooterCase>
 
 void keep(QWidget &w, const char *name)
 {
-    if (const QString dir = qEnvironmentVariable("ERP_GRAB_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("ERP_SHOT_DIR"); !dir.isEmpty())
         w.grab().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
 }
 } // namespace

@@ -267,7 +267,7 @@ protected:
 
     void shot(QWidget *w, const QString &name) const
     {
-        const QString dir = qEnvironmentVariable("ERP_GRAB_DIR");
+        const QString dir = qEnvironmentVariable("ERP_SHOT_DIR");
         if (!dir.isEmpty())
             w->grab().save(dir + "/" + name + ".png");
     }

@@ -172,7 +172,7 @@ TEST_F(InfoPageTest, DetailGrab)
     page->edit->setText(QStringLiteral("星河贸易"));
     QTest::qWait(20);
     const QImage shot = page->grab().toImage();
-    if (const QString dir = qEnvironmentVariable("ERP_GRAB_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("ERP_SHOT_DIR"); !dir.isEmpty())
         shot.save(QDir(dir).filePath("detail_page.png"));
     // The page's background below the body, in the theme's page colour.
     EXPECT_EQ(shot.pixelColor(200, shot.height() - 5).rgb(), QColor::fromRgba(0xFFF3F3F3).rgb());

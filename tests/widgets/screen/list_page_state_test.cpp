@@ -322,7 +322,7 @@ TEST_F(ListPageTest, TapAndLongPressOnRows)
     EXPECT_EQ(p.pressed.size(), 1); // a long press is no tap
 }
 
-// Looked at by eye: ERP_GRAB_DIR=dir writes the grabs there.
+// Looked at by eye: ERP_SHOT_DIR=dir writes the grabs there.
 TEST_F(ListPageTest, FramedListGrab)
 {
     rowsFor = [](const QString &, int page) { return page == 1 ? 20 : 5; };
@@ -338,7 +338,7 @@ TEST_F(ListPageTest, FramedListGrab)
     EXPECT_EQ(p.endLine()->shownText(), QStringLiteral("加载中..."));
     EXPECT_TRUE(p.endLine()->showsSpinner());
     const QImage shot = p.grab().toImage();
-    if (const QString dir = qEnvironmentVariable("ERP_GRAB_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("ERP_SHOT_DIR"); !dir.isEmpty())
         shot.save(QDir(dir).filePath("list_page.png"));
     // The list box is white on the page's grey (darkened a little by the shadow), inside its margin.
     EXPECT_NEAR(shot.pixelColor(1, p.appBar()->height() + 300).red(), 0xF3, 4);

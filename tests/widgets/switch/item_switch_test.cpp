@@ -27,7 +27,7 @@ TEST(ItemSwitch, TitleAtTheStartSwitchAtTheEndInTheThemeColours)
     QTest::mouseClick(sw, Qt::LeftButton);
     EXPECT_EQ(reports, QList<bool>{true});
     QTRY_COMPARE(sw->trackColor(), QColor::fromRgba(0xFFFBCE53));
-    const QString shots = qEnvironmentVariable("ERP_GRAB_DIR");
+    const QString shots = qEnvironmentVariable("ERP_SHOT_DIR");
     if (!shots.isEmpty())
         row.grab().save(shots + "/item_switch.png");
     row.setValue(false);
