@@ -112,7 +112,7 @@ protected:
     QStringList m_calls;
 };
 
-// With specifications every press goes to the choice and no dialog opens; otherwise the buttons
+// With specs every press goes to the choice and no dialog opens; otherwise the buttons
 // call their own callbacks.
 TEST_F(QtyEditorInput, PressesGoToTheSpecChoiceOnlyWithSpecs)
 {
