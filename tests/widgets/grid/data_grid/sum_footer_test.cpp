@@ -215,9 +215,10 @@ TEST_F(SumFooterTest, ACalculatedColumnIsRoundedOnceAfterSummingToItsTypesDecima
 
 TEST_F(SumFooterTest, APlainColumnShowsTheOwnersTotalACalculatedOneItsRowSum)
 {
-    int asked = 0;
-    settings.callbacks.onColumnTotalCallback = [&](const DataColumn &c) {
-        ++asked;
+    // The grid outlives this body and may ask again while the fixture takes it down.
+    auto asked = std::make_shared<int>(0);
+    settings.callbacks.onColumnTotalCallback = [asked](const DataColumn &c) {
+        ++*asked;
         return c.field == "p" ? 1000.0 : 0.0;
     };
     auto p = totalColumn("p", DataColumnType::doubleType(2, true));
@@ -232,7 +233,7 @@ TEST_F(SumFooterTest, APlainColumnShowsTheOwnersTotalACalculatedOneItsRowSum)
     // A column without a total is neither asked for nor summed.
     EXPECT_EQ(off->totalValue, 0);
     EXPECT_EQ(shown("off"), "");
-    EXPECT_GT(asked, 0);
+    EXPECT_GT(*asked, 0);
 }
 
 TEST_F(SumFooterTest, TotalsWaitForTheFirstLoadAndHoldWhileAPageIsAppended)
