@@ -15,8 +15,8 @@
 class ExIconButton;
 class SuperRichText;
 
-// The quantity cell of a goods line: minus, the quantity, plus. A goods with specs
-// sends every press to the spec choice instead; otherwise a tap on the quantity asks
+// The quantity cell of a goods line: minus, the quantity, plus. A goods sold in variants
+// sends every press to the variant choice instead; otherwise a tap on the quantity asks
 // for a typed one. It keeps no quantity of its own; the owner sets the new one after a change.
 class QtyEditor : public QWidget
 {
@@ -38,7 +38,7 @@ public:
         std::optional<int> textWidth;                 // none: the text takes the free width
         std::optional<double> qty;                    // none counts as 0
         double iconSize = 20;
-        bool isSpec = false;          // the spec must be chosen first
+        bool isSpec = false;          // a variant must be chosen first
         bool alwaysShowMinus = false; // also at quantity 0
         bool showZero = false;        // "0" instead of the caption at quantity 0
         std::optional<QColor> iconColor;

@@ -42,7 +42,7 @@ const QHash<int, char16_t> &table()
         {0xE700, 0xE5C9}, // clear a grid filter field: cancel
         {0xE738, 0xE15D}, // take one off a quantity: remove_circle_outline
         {0xE6E1, 0xE148}, // add one to a quantity: add_circle_outline
-        {0xE70D, 0xE147}, // choose the spec first: add_circle
+        {0xE70D, 0xE147}, // choose a variant first: add_circle
         // The class and label tree panels and the partner search page.
         {0xE649, 0xE5D7}, // expand every node: unfold_more
         {0xE64C, 0xE5D6}, // collapse every node: unfold_less

@@ -98,7 +98,7 @@ protected:
     {
         p.onAdd = [this] { m_calls << "add"; };
         p.onMinus = [this] { m_calls << "minus"; };
-        p.onSelectSpec = [this] { m_calls << "spec"; };
+        p.onSelectSpec = [this] { m_calls << "variant"; };
         if (!p.onInput)
             p.onInput = [this](const QString &t) { m_calls << "input:" + t; };
         auto *editor = new QtyEditor(std::move(p), root());
@@ -112,7 +112,7 @@ protected:
     QStringList m_calls;
 };
 
-// With specs every press goes to the choice and no dialog opens; otherwise the buttons
+// With variants every press goes to the choice and no dialog opens; otherwise the buttons
 // call their own callbacks.
 TEST_F(QtyEditorInput, PressesGoToTheSpecChoiceOnlyWithSpecs)
 {
@@ -122,23 +122,23 @@ TEST_F(QtyEditorInput, PressesGoToTheSpecChoiceOnlyWithSpecs)
     EXPECT_EQ(m_calls, (QStringList{"minus", "add"}));
 
     m_calls.clear();
-    QtyEditor *spec = build({.qty = 0, .isSpec = true, .alwaysShowMinus = true});
-    tap(spec->minusButton());
-    tap(spec->plusButton());
-    tap(spec->textArea());
+    QtyEditor *variants = build({.qty = 0, .isSpec = true, .alwaysShowMinus = true});
+    tap(variants->minusButton());
+    tap(variants->plusButton());
+    tap(variants->textArea());
     QApplication::processEvents();
     EXPECT_EQ(topRoute(), nullptr);
-    EXPECT_EQ(m_calls, (QStringList{"spec", "spec", "spec"}));
+    EXPECT_EQ(m_calls, (QStringList{"variant", "variant", "variant"}));
 
     // Without an input callback a tap on the text goes to the choice as well.
     m_calls.clear();
-    auto *noInput = new QtyEditor({.onSelectSpec = [this] { m_calls << "spec"; }, .qty = 1}, root());
+    auto *noInput = new QtyEditor({.onSelectSpec = [this] { m_calls << "variant"; }, .qty = 1}, root());
     noInput->setGeometry(10, 60, 140, 40);
     noInput->show();
     tap(noInput->textArea());
     QApplication::processEvents();
     EXPECT_EQ(topRoute(), nullptr);
-    EXPECT_EQ(m_calls, QStringList{"spec"});
+    EXPECT_EQ(m_calls, QStringList{"variant"});
 }
 
 // The dialog starts with the quantity selected (empty for 0), keeps the firm's quantity decimals (3
