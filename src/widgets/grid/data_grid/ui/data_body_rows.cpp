@@ -203,14 +203,9 @@ void DataRowsPart::updateState()
     readTrailing();
 }
 
-void DataRowsPart::rebuild()
-{
-    rebuildRows();
-}
-
 // The rows again over the columns and the rows as they are now: new cells where the columns
 // changed, the extents, the rows built or dropped for what shows, and their places.
-void DataRowsPart::rebuildRows()
+void DataRowsPart::rebuild()
 {
     if (syncColumns()) {
         for (const auto &r : m_rows)
@@ -229,7 +224,7 @@ void DataRowsPart::relayout()
         m_horizontal->attach(m_g.layoutState().isLTR() ? AxisDirection::Right : AxisDirection::Left);
     // A resized column changes no list, only widths.
     m_columns = readColumns();
-    rebuildRows();
+    rebuild();
 }
 
 void DataRowsPart::resizeEvent(QResizeEvent *)

@@ -135,7 +135,6 @@ private:
     bool syncColumns();
     void updateExtents();
     void reconcileRows();
-    void rebuildRows();
     void placeAll();
     void refreshFonts();
     void onVerticalScrolled();
