@@ -32,3 +32,39 @@ QVariant jsonVariant(const Json &value)
         return QVariant();
     }
 }
+
+Json jsonOfVariant(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return Json(nullptr);
+    case QMetaType::QVariantMap: {
+        Json object = Json::object();
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            object[it.key().toStdString()] = jsonOfVariant(it.value());
+        return object;
+    }
+    case QMetaType::QVariantList: {
+        Json array = Json::array();
+        for (const QVariant &e : value.toList())
+            array.push_back(jsonOfVariant(e));
+        return array;
+    }
+    case QMetaType::Bool:
+        return Json(value.toBool());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return Json(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return Json(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Json(value.toDouble());
+    default:
+        return Json(value.toString().toStdString());
+    }
+}

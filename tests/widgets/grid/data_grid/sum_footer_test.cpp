@@ -35,7 +35,9 @@ DataRowPtr rowOf(const Values &values)
 DataColumnPtr calcColumn(const QString &field, int decimals = 2)
 {
     auto c = totalColumn(field, DataColumnType::calc(decimals));
-    c->calcList = {QStringLiteral("a"), QStringLiteral("+"), QStringLiteral("b")};
+    c->calcList = {{QStringLiteral("a"), CalcListType::Value, QStringLiteral("a")},
+                   {QString(), CalcListType::Sign, QStringLiteral("+")},
+                   {QStringLiteral("b"), CalcListType::Value, QStringLiteral("b")}};
     return c;
 }
 
@@ -200,7 +202,7 @@ TEST_F(SumFooterTest, ACalculatedColumnIsRoundedOnceAfterSummingToItsTypesDecima
 {
     auto c = calcColumn("c", 2);
     auto t = totalColumn("t", DataColumnType::text(3));
-    t->calcList = {QStringLiteral("x")};
+    t->calcList = {{QStringLiteral("x"), CalcListType::Value, QStringLiteral("x")}};
     auto plain = totalColumn("p", DataColumnType::doubleType(2, true));
     showFooter({c, t, plain},
                {rowOf({{"c", "0.10"}, {"t", 0.0004}, {"p", 0.1}}), rowOf({{"c", "0.20"}, {"t", 0.0004}, {"p", 0.2}})});

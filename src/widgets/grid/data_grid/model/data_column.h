@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/grid/data_grid/model/calc_list_item.h"
 #include "widgets/grid/data_grid/model/data_column_type.h"
 #include "widgets/grid/data_grid/model/data_key.h"
 
@@ -137,7 +138,7 @@ struct DataColumn : std::enable_shared_from_this<DataColumn>
     // Per-column state.
     DataKey key;
     DataColumnSort sort = DataColumnSort::None;
-    QVariantList calcList;
+    QList<CalcListItem> calcList; // the formula; empty for a plain column
     std::shared_ptr<DataColumnGroup> group;
     double startPosition = 0;
     double totalValue = 0;
