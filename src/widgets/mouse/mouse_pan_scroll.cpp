@@ -88,6 +88,9 @@ int MousePanScroll::flingDuration(qreal vy)
 void MousePanScroll::fling(QPointF velocity)
 {
     QScrollBar *b = bar();
+    // Along the axis first: a sideways scrollable flings on the horizontal speed.
+    if (m_options.axis == Qt::Horizontal)
+        velocity = QPointF(velocity.y(), velocity.x());
     if (!b || std::abs(velocity.y()) <= std::abs(velocity.x()))
         return;
     qreal target = b->value() - velocity.y() / 2;
@@ -171,7 +174,7 @@ bool MousePanScroll::onPointer(QObject *o, QEvent *e)
             QCoreApplication::sendEvent(o, &cancel);
             m_cancelling = false;
         }
-        const qreal dy = pos.y() - m_lastPos.y();
+        const qreal dy = m_options.axis == Qt::Vertical ? pos.y() - m_lastPos.y() : pos.x() - m_lastPos.x();
         m_lastPos = pos;
         const qint64 at = qint64(me->timestamp());
         m_samples.append({pos, at});

@@ -49,7 +49,7 @@ public:
     // How long a fling released at vy pixels per second (positive downward) runs, in ms: |vy|
     // upward without a cap, at most 600 downward.
     static int flingDuration(qreal vy);
-    // Continues a pan released at velocity (pixels per second); a mostly horizontal one does
+    // Continues a pan released at velocity (pixels per second); one mostly across the axis does
     // nothing.
     void fling(QPointF velocity);
     // The animation of the last fling or key scroll (its target and duration), none before.
