@@ -1,5 +1,6 @@
 #include "widgets/grid/grid_editor.h"
 
+#include "util/currency.h"
 #include "util/pub_function.h"
 #include "util/soft_assert.h"
 #include "util/translate.h"
@@ -451,6 +452,12 @@ void GridEditor::startEdit(int column, int row)
     m_typed = false;
     const auto cells = ctl().values.constFind(r.key);
     m_text = roundToPrice(cells == ctl().values.cend() ? 0.0 : cells->value(c.key, 0));
+    // The number filter keeps only the digits before a group separator, so one keystroke into
+    // "1,234.5" would leave 1: the editor shows the value ungrouped.
+    const NumberFormat &format = Currency::format();
+    if (format.finalGroupingSize > 0 && !format.groupSeparator.isEmpty() &&
+        format.groupSeparator != format.decimalSeparator)
+        m_text.remove(format.groupSeparator);
 }
 
 void GridEditor::tapCell(int column, int row)

@@ -3,6 +3,7 @@
 #include "model/firm.h"
 #include "model/goods_info_model.h"
 #include "util/firm_config_scope.h"
+#include "util/pub_function.h"
 #include "widgets/card/corner_slash.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/mouse/mouse_pan_scroll.h"
@@ -480,6 +481,24 @@ TEST_F(GridEditorTest, TypingWritesTheCellAndTellsTheOwner)
     QTest::keyClicks(editor->cellEditor()->field(), "7");
     tap(editor, 1, 1);
     EXPECT_EQ(value(controller, "101,0,0", "2"), 7);
+}
+
+// Under a grouping number style the editor shows the value without group separators, which the
+// number filter would cut at.
+TEST_F(GridEditorTest, EditingAGroupedValueKeepsItsThousands)
+{
+    numbers.change([](FirmConfigValues &v) { v.currencyStyle = 1; });
+    ASSERT_TRUE(Currency::init());
+    ASSERT_EQ(roundToPrice(1234.5), QStringLiteral("1,234.5"));
+    model.goodsInfo.price = {price(kPiece, kRetail, 1234.5)};
+    controller.buildPriceData(model);
+    GridEditor *editor = show();
+    tap(editor, 1, 1);
+    ASSERT_NE(editor->cellEditor(), nullptr);
+    EXPECT_EQ(editor->cellEditor()->text(), QStringLiteral("1234.5"));
+    QTest::keyClick(editor->cellEditor()->field(), Qt::Key_Backspace);
+    QTest::keyClicks(editor->cellEditor()->field(), "8");
+    EXPECT_EQ(value(controller, "101", "11"), 1234.8);
 }
 
 TEST_F(GridEditorTest, TheCellEditorTakesDigitsWithTheInputDecimalsAndNoSign)
