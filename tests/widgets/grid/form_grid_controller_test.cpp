@@ -285,7 +285,66 @@ TEST_F(FormGridControllerTest, AFormsSwitchDoesNotShowAColumnTheUserHid)
     EXPECT_FALSE(h.shownFields().contains("name"));
 }
 
+TEST_F(FormGridControllerTest, FocusAndSubmitWorkOnTheCurrentCell)
+{
+    std::vector<DataGridOnCellSubmittedEvent> submitted;
+    h.settings.callbacks.onCellSubmitted = [&](const DataGridOnCellSubmittedEvent &e) { submitted.push_back(e); };
+    h.loader.queued = {formGridRecords(3)};
+    h.bind(formColumns(), testKey(), 50);
+    h.controller.forceCurrentCellSubmit();
+    EXPECT_TRUE(submitted.empty());
+    EXPECT_TRUE(h.load().ok());
+
+    h.controller.setFocus();
+    EXPECT_TRUE(h.focus.hasFocus());
+    ASSERT_NE(h.sm->cellState().currentCell(), nullptr);
+    EXPECT_EQ(h.sm->cellState().currentRowIdx(), 0);
+    const DataRowPtr third = h.controller.rows()[2];
+    h.controller.setFocusCell("name", third);
+    EXPECT_EQ(h.sm->cellState().currentRow(), third);
+    EXPECT_EQ(h.sm->cellState().currentColumnField(), QStringLiteral("name"));
+    h.controller.setFocusCell("nothing", h.controller.rows()[0]);
+    EXPECT_EQ(h.sm->cellState().currentRow(), third);
+
+    h.controller.forceCurrentCellSubmit();
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(submitted[0].row, third);
+    EXPECT_EQ(submitted[0].column->field, "name");
+    EXPECT_EQ(submitted[0].value, QVariant("name2"));
+}
+
 // ---- the stored layout
+
+TEST_F(FormGridControllerTest, HidingFromTheMenuStoresASixKeyEntryOverTheStoredOne)
+{
+    h.loader.queued = {formGridRecords(2)};
+    h.bind(formColumns(), testKey(), 50);
+    ASSERT_TRUE(h.load().ok());
+    EXPECT_FALSE(h.controller.hideCurrentColumn());
+    // Written meanwhile by another opening of the form: the hide starts from the stored record.
+    Json stored = Json::object();
+    stored["name"] = layout::fullEntry(*h.column("name"));
+    stored["kept"] = Json{{"title", "别的"}};
+    layout::storeRecord(testKey(), stored);
+
+    h.sm->cellState().setCurrentCell(h.controller.rows()[0]->cell("name"), 0);
+    EXPECT_TRUE(h.controller.hideCurrentColumn());
+    const Json record = layout::readRecord(testKey());
+    EXPECT_EQ(record["kept"]["title"], "别的");
+    EXPECT_EQ(record["name"].size(), 6u);
+    EXPECT_FALSE(record["name"].contains("calc_list"));
+    EXPECT_FALSE(record["name"].contains("show_total"));
+    EXPECT_EQ(record["name"]["hide"], true);
+    EXPECT_EQ(record["name"]["print"], true);
+    EXPECT_TRUE(h.column("name")->hide);
+
+    const DataColumnPtr id = h.column("id");
+    id->fixedConfig = true;
+    h.sm->cellState().setCurrentCell(h.controller.rows()[0]->cell("id"), 0);
+    EXPECT_TRUE(h.controller.hideCurrentColumn());
+    EXPECT_FALSE(id->hide);
+    EXPECT_FALSE(layout::readRecord(testKey()).contains("id"));
+}
 
 TEST_F(FormGridControllerTest, AResizeWritesSixKeysOnceThenOnlyTheWidth)
 {
@@ -323,11 +382,14 @@ TEST_F(FormGridControllerTest, AStoredOrderKeepsOnlyTheListedPositions)
 TEST_F(FormGridControllerTest, TheRememberedSortIsAskedForAndOnlyItsColumnWritesIt)
 {
     layout::storeRecord(testKey(), Json{{"lock_sort_field", "name"}, {"lock_sort_field_sort", 2}});
+    h.loader.queued = {formGridRecords(3)};
     h.bind(formColumns(), testKey(), 50);
     EXPECT_EQ(h.column("name")->sort, DataColumnSort::Descending);
     EXPECT_TRUE(h.load().ok());
     EXPECT_EQ(h.loader.calls.back().sortField, QStringLiteral("name"));
     EXPECT_EQ(h.loader.calls.back().ascending, false);
+    // Not sorted by the server: the refreshed rows are sorted here too.
+    EXPECT_EQ(ids(h.controller.rows()), (QList<qint64>{2, 1, 0}));
 
     h.column("id")->sort = DataColumnSort::Ascending;
     h.controller.onSorted(h.column("id"));
@@ -500,6 +562,7 @@ TEST_F(FormGridExportTest, APagedGridBeforeItsLastPageAsksFirst)
     auto declined = h.controller.exportExcelTask("grid");
     auto *message = find<SuperRichText>("confirmMessage");
     ASSERT_NE(message, nullptr);
+    shot("form_grid_export_confirm");
     EXPECT_TRUE(message->plainText().startsWith("网格是分页加载数据的，将导出50条数据。"))
         << message->plainText().toStdString();
     key(Qt::Key_Escape);
