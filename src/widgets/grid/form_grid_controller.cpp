@@ -411,9 +411,16 @@ QCoro::Task<Result<void>> FormGridController::loadPage(bool refresh, bool gaveSo
     const std::optional<bool> ascending = sortDir == 1   ? std::optional<bool>(true)
                                           : sortDir == 2 ? std::optional<bool>(false)
                                                          : std::nullopt;
-    const FormGridPage answer = co_await m_loadGridData(*page, paging.pageSize, sortField, ascending);
-    if (!alive)
+    const QPointer<DataGridStateManager> grid = m_grid;
+    // A copy lives in this frame: the loader's captures must outlast the controller's own copy.
+    const FormGridLoader loader = m_loadGridData;
+    const FormGridPage answer = co_await loader(*page, paging.pageSize, sortField, ascending);
+    if (!alive) {
+        // The indicator goes off even when the form went first.
+        if (grid)
+            grid->layoutState().setShowLoading(false);
         co_return answer ? Result<void>{} : Result<void>(answer.error());
+    }
     const bool current = paging.arrived();
     if (!m_grid)
         co_return answer ? Result<void>{} : Result<void>(answer.error());
@@ -781,6 +788,8 @@ void FormGridController::onColumnResized(const DataColumnPtr &column)
         }
         return;
     }
+    if (!configMap.is_object())
+        configMap = Json::object();
     Json &entry = configMap[column->field.toStdString()];
     if (entry.is_object())
         entry["width"] = double(column->width);
