@@ -223,14 +223,14 @@ void FormGridController::buildConfigData(const QString &key)
         if (stateManager)
             stateManager->columnState().updateAfterHideColumn();
     }
-    insertStoredCalcColumns();
+    insertStoredCalcColumns(key);
     originColumns = *columns;
-    applyStoredOrder();
+    applyStoredOrder(key);
 }
 
-void FormGridController::insertStoredCalcColumns()
+void FormGridController::insertStoredCalcColumns(const QString &key)
 {
-    const auto list = configMap.find(layout::appendedKey(saveConfigKey).toStdString());
+    const auto list = configMap.find(layout::appendedKey(key).toStdString());
     if (list == configMap.end() || !list->is_array())
         return;
     QSet<QString> present;
@@ -255,9 +255,9 @@ void FormGridController::insertStoredCalcColumns()
     }
 }
 
-void FormGridController::applyStoredOrder()
+void FormGridController::applyStoredOrder(const QString &key)
 {
-    const std::vector<int> positions = layout::readOrder(saveConfigKey);
+    const std::vector<int> positions = layout::readOrder(key);
     if (positions.empty())
         return;
     std::vector<DataColumnPtr> ordered;

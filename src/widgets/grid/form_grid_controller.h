@@ -185,8 +185,8 @@ private:
     void evaluateFormulas(DataRow &row);
     void renumberFrom(int index);
     int rowIndexOf(const DataRow &row) const;
-    void insertStoredCalcColumns();
-    void applyStoredOrder();
+    void insertStoredCalcColumns(const QString &key);
+    void applyStoredOrder(const QString &key);
     std::vector<DataColumnPtr> nextOpeningSnapshot() const;
     std::vector<int> displayPositions() const;
 
