@@ -175,6 +175,8 @@ void FormGridController::init(FormGridBinding binding)
         std::vector<DataColumnPtr> restored = m_formColumns;
         restored.insert(restored.end(), m_recordColumns.begin(), m_recordColumns.end());
         *columns = std::move(restored);
+        if (stateManager)
+            stateManager->columnState().updateAfterHideColumn(false);
     } else {
         m_formColumns = *columns;
         m_formHidden.clear();
