@@ -377,9 +377,11 @@ void GridEditor::resizeEvent(QResizeEvent *event)
     layoutParts();
 }
 
-void GridEditor::paintEvent(QPaintEvent *)
+void GridEditor::showEvent(QShowEvent *event)
 {
-    // No cell editor starts focused: once the editor is on screen the focus leaves whatever held it.
+    QWidget::showEvent(event);
+    // No cell editor starts focused: once the editor is on screen the focus leaves whatever held
+    // it. Its parts cover it whole, so its own paint event may never come to say so.
     if (!m_focusTaken) {
         m_focusTaken = true;
         QMetaObject::invokeMethod(

@@ -1,3 +1,4 @@
+#include "support/eventually.h"
 #include "util/utils.h"
 #include "widgets/button/add_dec_item.h"
 #include "widgets/button/ex_module_button.h"
@@ -88,13 +89,13 @@ TEST(PopMenuButton, ReportsTheChosenEntryAndNothingWhenDismissed)
     EXPECT_EQ(menu->height(), 3 * PopMenuButton::kEntryHeight);
     QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, PopMenuButton::kEntryHeight + 10));
     EXPECT_EQ(chosen, QList<int>{1});
-    QTRY_VERIFY(b.menu() == nullptr);
+    EXPECT_EVENTUALLY(b.menu() == nullptr);
 
     // Dismissed by Esc: nothing.
     b.openMenu();
     ASSERT_NE(b.menu(), nullptr);
     QTest::keyClick(b.menu(), Qt::Key_Escape);
-    QTRY_VERIFY(b.menu() == nullptr);
+    EXPECT_EVENTUALLY(b.menu() == nullptr);
     EXPECT_EQ(chosen, QList<int>{1});
 
     // The keyboard chooses too, and the entries come back for the next opening.

@@ -1,5 +1,6 @@
 #include "widgets/button/ex_icon_button.h"
 
+#include "support/eventually.h"
 #include "widgets/card/ex_icon.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ TEST(ExIconButton, HeldPressIsALongPressAndNoTap)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&b));
     const QPoint c = b.rect().center();
     QTest::mousePress(&b, Qt::LeftButton, {}, c);
-    QTRY_COMPARE(longPresses, 1);
+    EXPECT_EVENTUALLY_EQ(longPresses, 1);
     QTest::mouseRelease(&b, Qt::LeftButton, {}, c);
     EXPECT_EQ(taps, 0);
     // A quick click afterwards is a tap again.
@@ -238,7 +239,7 @@ TEST(ExIconButton, RebuildsWithANewGlyphOrLabel)
     QPointer<QWidget> old = b.textWidget();
     QLabel *fresh = buttonLabel(QStringLiteral("新"));
     b.setText(fresh);
-    QTRY_VERIFY(old.isNull());
+    EXPECT_EVENTUALLY(old.isNull());
     EXPECT_EQ(b.textWidget(), fresh);
     EXPECT_TRUE(fresh->isVisible());
     b.setIcon(std::nullopt);

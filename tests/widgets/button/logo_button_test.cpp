@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "services/cos_fixture.h"
+#include "support/eventually.h"
 #include "util/qstring_print.h"
 #include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
@@ -131,7 +132,7 @@ TEST_F(LogoButtonTest, SavesThePickedImageAsTheFirmsLogo)
     ASSERT_EQ(puts().size(), 1);
     EXPECT_EQ(puts()[0].path, "cos/" + newKey);
     // The old object goes once the new one is stored (not awaited by the button).
-    QTRY_COMPARE(deletes().size(), 1);
+    EXPECT_EVENTUALLY_EQ(deletes().size(), 1);
     EXPECT_TRUE(deletes()[0].contains(kOldLogo)) << deletes()[0].toStdString();
     ASSERT_NE(button.logoImage(), nullptr);
     EXPECT_EQ(button.logoImage()->args().path, newKey);
@@ -208,7 +209,7 @@ TEST_F(LogoButtonTest, BusyWhileSavingAndASecondTapIsIgnored)
     button.show();
     QSignalSpy finished(&button, &LogoButton::changeFinished);
     QTest::mouseClick(&button, Qt::LeftButton);
-    QTRY_COMPARE(server.heldCount(), 1);
+    EXPECT_EVENTUALLY_EQ(server.heldCount(), 1);
     EXPECT_EQ(button.busyCaption(), QString("请稍后..."));
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(picks, 1) << "a tap during the save opens no second pick";
@@ -216,5 +217,5 @@ TEST_F(LogoButtonTest, BusyWhileSavingAndASecondTapIsIgnored)
     ASSERT_TRUE(finished.wait(5000));
     EXPECT_EQ(sentLogos.size(), 1);
     EXPECT_FALSE(button.busyCaption());
-    QTRY_COMPARE(deletes().size(), 1); // the old object's removal ends before the stand-in does
+    EXPECT_EVENTUALLY_EQ(deletes().size(), 1); // the old object's removal ends before the stand-in does
 }

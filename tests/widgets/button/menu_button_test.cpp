@@ -1,5 +1,6 @@
 #include "widgets/button/menu_button.h"
 
+#include "support/eventually.h"
 #include "widgets/ui_root_fixture.h"
 
 #include <QLabel>
@@ -153,7 +154,7 @@ TEST_F(MenuButtons, DismissedMenuOrVanishedButtonDoNothing)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(entries(menu), (QStringList{"甲", "乙"}));
     QTest::keyClick(menu, Qt::Key_Escape);
-    QTRY_VERIFY(button->menu() == nullptr || !button->menu()->isVisible());
+    EXPECT_EVENTUALLY(button->menu() == nullptr || !button->menu()->isVisible());
     EXPECT_TRUE(chosen.isEmpty());
     EXPECT_EQ(button->label(), QString("甲"));
 
@@ -166,7 +167,7 @@ TEST_F(MenuButtons, DismissedMenuOrVanishedButtonDoNothing)
                        }});
     QTest::mouseClick(slow, Qt::LeftButton);
     delete slow;
-    QTRY_VERIFY(loadEnded);
+    EXPECT_EVENTUALLY(loadEnded);
     QApplication::processEvents();
     for (QWidget *top : QApplication::topLevelWidgets())
         EXPECT_FALSE(top->isVisible() && !top->findChildren<QWidget *>("menuEntry").isEmpty());

@@ -1,3 +1,4 @@
+#include "support/eventually.h"
 #include "widgets/button/popup_list.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST(PopupList, KeyboardChoosesTheHighlightedEntry)
             ASSERT_TRUE(list && list->isVisible());
             list->close();
         }
-        QTRY_VERIFY(list == nullptr);
+        EXPECT_EVENTUALLY(list == nullptr);
     }
 }
 
@@ -96,13 +97,13 @@ TEST(PopupList, MouseHighlightsAndChooses)
 
     QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(4, 3 * kRow + 20));
     EXPECT_EQ(chosen, std::nullopt);
-    QTRY_VERIFY(list == nullptr);
+    EXPECT_EVENTUALLY(list == nullptr);
 
     list = new PopupList({.entries = rows(3), .onChosen = [&](int i) { chosen = i; }});
     list->show();
     QTest::mouseClick(list, Qt::LeftButton, {}, second);
     EXPECT_EQ(chosen, 1);
-    QTRY_VERIFY(list == nullptr);
+    EXPECT_EVENTUALLY(list == nullptr);
 }
 
 // Entries given with an owner go back to it, hidden, when the list goes; others go with it.

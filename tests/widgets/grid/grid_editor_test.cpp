@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/goods_info_model.h"
+#include "support/eventually.h"
 #include "util/firm_config_scope.h"
 #include "util/pub_function.h"
 #include "widgets/card/corner_slash.h"
@@ -414,7 +415,7 @@ TEST_F(GridEditorTest, NoFieldKeepsTheFocusOnceTheEditorShows)
     auto *editor = new GridEditor({.controller = &controller, .lineColor = Qt::gray}, window.get());
     editor->setGeometry(0, 40, 400, editor->sizeHint().height());
     editor->show();
-    QTRY_VERIFY(!other->hasFocus());
+    EXPECT_EVENTUALLY(!other->hasFocus());
 }
 
 TEST_F(GridEditorTest, HeightsAreTheTitleRowAndOneCellPerRow)

@@ -4,6 +4,7 @@
 #include "model/warehouse_model.h"
 #include "network/http_fixture.h"
 
+#include "support/eventually.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/list/list_footer.h"
 #include "widgets/list/sheet_box.h"
@@ -470,7 +471,7 @@ TEST_F(DataListSheet, AddKeepsTheLocalListAndChoosesTheNewRecord)
     EXPECT_EQ(checks(), (QList<bool>{true, false, false, true}));
     giveUp = true;
     click("sheetAddTile");
-    QTRY_COMPARE(asked, 2);
+    EXPECT_EVENTUALLY_EQ(asked, 2);
     EXPECT_EQ(sheet()->tiles().size(), 4);
     click("sheetConfirm");
     EXPECT_EQ(ids(*finish(multi)), (QList<int>{1, 100}));
@@ -530,7 +531,7 @@ TEST_F(DataListSheet, EditPutsTheEditedRecordInItsTile)
     auto task = open(style, args);
     auto editOf = [&](int i) { return sheet()->tileWidget(i)->findChild<QWidget *>("sheetTileEdit"); };
     QTest::mouseClick(editOf(1), Qt::LeftButton);
-    QTRY_COMPARE(sheet()->tileWidget(1)->findChild<QLabel *>("tileName")->text(), QStringLiteral("改名仓库"));
+    EXPECT_EVENTUALLY_EQ(sheet()->tileWidget(1)->findChild<QLabel *>("tileName")->text(), QStringLiteral("改名仓库"));
     QTest::mouseClick(editOf(0), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(sheet()->tileWidget(0)->findChild<QLabel *>("tileName")->text(), QStringLiteral("仓库1"));
@@ -627,7 +628,7 @@ TEST_F(SheetOverServer, SelectBottomListHandsOnTheChosenWarehouseOnce)
     }
     QWidget *first = sheet()->tileWidget(0);
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(first->width() - 8, first->height() / 2));
-    QTRY_COMPARE(chosen, QList<qint64>{1});
+    EXPECT_EVENTUALLY_EQ(chosen, QList<qint64>{1});
 
     // Closed without a choice: nothing is handed on.
     selectBottomList<WhseData>(
@@ -635,7 +636,7 @@ TEST_F(SheetOverServer, SelectBottomListHandsOnTheChosenWarehouseOnce)
         QStringLiteral("选择仓库"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet() && sheet()->tiles().size() == 3; }));
     click("sheetClose");
-    QTRY_VERIFY(DialogRoute::openRoutes().isEmpty());
+    EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty());
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(chosen, QList<qint64>{1});

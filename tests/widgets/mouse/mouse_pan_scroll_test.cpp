@@ -1,3 +1,4 @@
+#include "support/eventually.h"
 #include "widgets/mouse/mouse_pan_scroll.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 
@@ -299,7 +300,7 @@ TEST_F(MousePanScrollTest, KeyScrollReachesItsTarget)
     make();
     bar->setValue(1000);
     QTest::keyClick(view->scrollArea(), Qt::Key_PageDown);
-    QTRY_COMPARE(bar->value(), 1500);
+    EXPECT_EVENTUALLY_EQ(bar->value(), 1500);
 }
 
 TEST_F(MousePanScrollTest, HorizontalScrollableIgnoresEveryKey)

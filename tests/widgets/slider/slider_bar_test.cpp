@@ -5,6 +5,7 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/ui_root_fixture.h"
 
+#include "support/eventually.h"
 #include "util/firm_config_scope.h"
 
 #include <QLabel>
@@ -140,7 +141,7 @@ TEST_F(Sliders, VertTakesATypedValueOnlyWithinTheRange)
         field->setText(QString());
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(row.typed));
         key(Qt::Key_Return);
-        QTRY_VERIFY(DialogRoute::openRoutes().isEmpty());
+        EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty());
         if (row.taken) {
             EXPECT_EQ(reports, QList<double>{*row.taken});
             EXPECT_DOUBLE_EQ(s->value(), *row.taken);

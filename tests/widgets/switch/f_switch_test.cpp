@@ -1,3 +1,4 @@
+#include "support/eventually.h"
 #include "widgets/picture_test_support.h"
 #include "widgets/switch/f_switch.h"
 
@@ -125,8 +126,8 @@ TEST(FSwitch, TapAlwaysReportsAndDrawsTheNewEnd)
     EXPECT_TRUE(sw->value());
     EXPECT_DOUBLE_EQ(sw->fixOffset(), sw->rightEnd());
     // The thumb and the colour get there after their animations.
-    QTRY_COMPARE(sw->thumbRect().left(), sw->trackRect().left() + sw->inset() + sw->rightEnd());
-    QTRY_COMPARE(sw->trackColor(), FSwitchStyle::current().openColor);
+    EXPECT_EVENTUALLY_EQ(sw->thumbRect().left(), sw->trackRect().left() + sw->inset() + sw->rightEnd());
+    EXPECT_EVENTUALLY_EQ(sw->trackColor(), FSwitchStyle::current().openColor);
     EXPECT_NE(off, sw->trackColor());
     keepGrab(*sw, "f_switch_on");
     QTest::mouseClick(sw.get(), Qt::LeftButton, {}, QPoint(30, 15));

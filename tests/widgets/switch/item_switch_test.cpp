@@ -1,5 +1,6 @@
 #include "widgets/switch/item_switch.h"
 
+#include "support/eventually.h"
 #include "util/env.h"
 #include "widgets/switch/f_switch.h"
 #include "widgets/theme/theme.h"
@@ -26,7 +27,7 @@ TEST(ItemSwitch, TitleAtTheStartSwitchAtTheEndInTheThemeColours)
     EXPECT_EQ(sw->trackColor(), currentTheme().general.hint);
     QTest::mouseClick(sw, Qt::LeftButton);
     EXPECT_EQ(reports, QList<bool>{true});
-    QTRY_COMPARE(sw->trackColor(), QColor::fromRgba(0xFFFBCE53));
+    EXPECT_EVENTUALLY_EQ(sw->trackColor(), QColor::fromRgba(0xFFFBCE53));
     const QString shots = qEnvironmentVariable("ERP_SHOT_DIR");
     if (!shots.isEmpty())
         row.grab().save(shots + "/item_switch.png");

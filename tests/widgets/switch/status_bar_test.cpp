@@ -1,5 +1,6 @@
 #include "widgets/switch/status_bar.h"
 
+#include "support/eventually.h"
 #include "widgets/switch/f_switch.h"
 #include "widgets/theme/theme.h"
 #include "widgets/ui_root_fixture.h"
@@ -41,7 +42,7 @@ TEST_F(StatusBars, SwitchTurnsTheCaptionAndTheExtraContent)
     EXPECT_EQ(bar->caption()->text(), "启用");
     EXPECT_EQ(bar->caption()->palette().color(QPalette::WindowText), TST::normalPrimaryBold().color);
     EXPECT_TRUE(extra->isVisible());
-    QTRY_COMPARE(bar->fswitch()->trackColor(), FSwitchStyle::current().openColor);
+    EXPECT_EVENTUALLY_EQ(bar->fswitch()->trackColor(), FSwitchStyle::current().openColor);
     shot("status_bar_on");
 
     QTest::mouseClick(bar->fswitch(), Qt::LeftButton);
