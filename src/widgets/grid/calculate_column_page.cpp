@@ -103,7 +103,9 @@ QWidget *CalculateColumnPage::buildBody()
     m_holder = new QWidget;
     m_holderLayout = new QVBoxLayout(m_holder);
     m_holderLayout->setContentsMargins(0, 0, 0, 0);
+    // A rebuild of the frame has taken the earlier body down with its widgets.
     m_content = nullptr;
+    m_nameEditor = nullptr;
     redraw();
     return m_holder;
 }

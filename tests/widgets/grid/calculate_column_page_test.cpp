@@ -533,3 +533,23 @@ TEST_F(CalculateColumnPageTest, OpensOverTheDialogThatAsksForIt)
     dialog->close();
     UiRootFixture::finish(dialogTask);
 }
+
+// A rebuild of the whole frame (a theme or language change) keeps what the user did so far.
+TEST_F(CalculateColumnPageTest, RebuildKeepsTheWorkingState)
+{
+    const DataColumnPtr column = newCalcColumn();
+    auto task = open(column);
+    ASSERT_NE(page, nullptr);
+    typeName(QStringLiteral("面积"));
+    tapOperand(QStringLiteral("长度"));
+    page->rebuild();
+    QApplication::processEvents();
+    EXPECT_EQ(page->nameEditor()->text(), QStringLiteral("面积"));
+    EXPECT_EQ(page->formulaText()->text(), QStringLiteral("长度"));
+    tapOperator(QStringLiteral("+"));
+    EXPECT_EQ(page->workingFormula(), (QList<CalcListItem>{operand(QStringLiteral("length"), QStringLiteral("长度")),
+                                                           sign(QStringLiteral("+"))}));
+    QTest::keyClick(page->nameEditor()->field(), Qt::Key_Escape);
+    EXPECT_EQ(finish(task), std::nullopt);
+    EXPECT_TRUE(column->calcList.isEmpty());
+}
