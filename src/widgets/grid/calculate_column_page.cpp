@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -245,8 +246,7 @@ QWidget *CalculateColumnPage::buildContent()
     }
     column->addStretch(1);
 
-    // How the result shows.
-    // It wraps in a narrow window rather than widening the page.
+    // How the result shows; the row wraps in a narrow window rather than widening the page.
     auto *bottomBox = new QWidget;
     auto *bottom = new WrapLayout(10, 6, bottomBox);
     bottom->setContentsMargins(0, 0, 0, 0);
