@@ -214,9 +214,8 @@ QWidget *CalculateColumnPage::buildContent()
             wrap->setContentsMargins(0, 0, 0, 0);
             for (const DataColumnPtr &operand : m_allColumns) {
                 const bool custom = operand->field == customInputField;
-                QLabel *label =
-                    buttonLabel(operand->title, TextStyle{14, custom ? QFont::Bold : QFont::Normal,
-                                                          custom ? kBlue : currentTheme().components.textColor});
+                QLabel *label = buttonLabel(
+                    operand->title, TextStyle{14, QFont::Normal, custom ? kBlue : currentTheme().components.textColor});
                 auto *button = new ExIconButton({.text = label,
                                                  .onPressed = [this, operand] { operandPressed(operand); },
                                                  .padding = {8, 5, 8, 5},

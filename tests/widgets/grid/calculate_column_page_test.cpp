@@ -233,6 +233,10 @@ TEST_F(CalculateColumnPageTest, BuildsAnAlternatingFormulaAndSavesIt)
     EXPECT_EQ(labelsOf(page->operandButtons()), (QStringList{QStringLiteral("长度"), QStringLiteral("宽度"),
                                                              QStringLiteral("名称"), QStringLiteral("输入")}));
     EXPECT_TRUE(page->operatorButtons().isEmpty());
+    // The typed-constant button, last, is the blue one.
+    const auto textColour = [](ExIconButton *b) { return b->textWidget()->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(textColour(page->operandButtons().last()), QColor::fromRgba(0xFF2196F3));
+    EXPECT_NE(textColour(page->operandButtons().first()), QColor::fromRgba(0xFF2196F3));
     // The Enter that showed the steps leaves the name editor with the focus.
     EXPECT_TRUE(page->nameEditor()->field()->hasFocus());
 
