@@ -61,6 +61,7 @@ const QHash<int, char16_t> &table()
         {0xE164, 0xE164}, // a column's sort mark (turned a half turn when ascending): sort
         {0xEF4F, 0xEF4F}, // a filtered column's mark, drawn as an outline: filter_alt
         {0xE5CD, 0xE5CD}, // clear the filter popup, a sharp cross: close
+        {0xE14A, 0xE14A}, // take the last item off a formula: backspace
     };
     return t;
 }
