@@ -446,8 +446,25 @@ TEST_F(FormGridConfigDialogTest, RestoreRemovesBothKeysOnlyAfterConfirmationAndL
 
 // ---- calculated columns
 
-TEST_F(FormGridConfigDialogTest, HiddenCalculatedColumnKeepsItsStoredPlaceThroughASave)
+struct HiddenCalcCase
 {
+    const char *name;
+    bool showInDialog; // the user ticks the hidden column's show box before saving
+    QStringList shownCalcAtEnd;
+};
+
+void PrintTo(const HiddenCalcCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HiddenCalcColumn : public FormGridConfigDialogTest, public ::testing::WithParamInterface<HiddenCalcCase>
+{
+};
+
+TEST_P(HiddenCalcColumn, KeepsItsStoredPlaceThroughASave)
+{
+    const HiddenCalcCase &c = GetParam();
     std::vector<DataColumnPtr> cols = standardColumns();
     cols.push_back(calcColumn(QStringLiteral("面积"), QStringLiteral("data_column_field_calc_0")));
     cols.push_back(calcColumn(QStringLiteral("隐藏的"), QStringLiteral("data_column_field_calc_1"), true));
@@ -463,6 +480,8 @@ TEST_F(FormGridConfigDialogTest, HiddenCalculatedColumnKeepsItsStoredPlaceThroug
     auto *dialog = open();
     EXPECT_EQ(fieldsOf(dialog->appendedColumns()),
               (QStringList{"data_column_field_calc_0", "data_column_field_calc_2"}));
+    if (c.showInDialog)
+        tick(line(dialog, "data_column_field_calc_1")->showBox());
     tap(dialog->findChild<QWidget *>(QStringLiteral("configSave")));
     EXPECT_EQ(result(), QVariant(1));
 
@@ -472,13 +491,23 @@ TEST_F(FormGridConfigDialogTest, HiddenCalculatedColumnKeepsItsStoredPlaceThroug
         fields << QString::fromStdString(e["field"].get<std::string>());
     EXPECT_EQ(fields, (QStringList{"data_column_field_calc_1", "data_column_field_calc_0", "data_column_field_calc_2",
                                    "data_column_field_calc_9"}));
-    EXPECT_EQ(saved[0]["hide"], true);
+    EXPECT_EQ(saved[0]["hide"], !c.showInDialog);
+    EXPECT_EQ(saved[3]["title"], "别处");
     // The shown calculated columns stand again at the right end of the grid, once each.
-    EXPECT_EQ(shownFields().mid(shownFields().size() - 2),
-              (QStringList{"data_column_field_calc_0", "data_column_field_calc_2"}));
-    EXPECT_EQ(fieldsOf(*columns).count("data_column_field_calc_1"), 1);
-    EXPECT_EQ(fieldsOf(*columns).count("data_column_field_calc_0"), 1);
+    const QStringList shown = shownFields();
+    EXPECT_EQ(shown.mid(shown.size() - c.shownCalcAtEnd.size()), c.shownCalcAtEnd);
+    for (const QString &f : {"data_column_field_calc_0", "data_column_field_calc_1", "data_column_field_calc_2"})
+        EXPECT_EQ(fieldsOf(*columns).count(f), 1) << f.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiddenCalcColumn,
+    ::testing::Values(HiddenCalcCase{"left_hidden", false, {"data_column_field_calc_0", "data_column_field_calc_2"}},
+                      HiddenCalcCase{
+                          "shown_in_the_dialog",
+                          true,
+                          {"data_column_field_calc_1", "data_column_field_calc_0", "data_column_field_calc_2"}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct NewFieldCase
 {
