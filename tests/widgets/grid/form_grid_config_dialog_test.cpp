@@ -288,6 +288,23 @@ TEST_F(FormGridConfigDialogTest, LongListStaysInTheWindowAndScrollsByWheel)
     EXPECT_EQ(list->verticalScrollBar()->value(), 50);
 }
 
+TEST_F(FormGridConfigDialogTest, DraggingTheTitleBandMovesTheDialog)
+{
+    buildGrid(standardColumns());
+    auto *dialog = open();
+    auto *box = find<QWidget>(QStringLiteral("scaffoldDialog"));
+    auto *band = dialog->findChild<QWidget *>(QStringLiteral("configTitleBand"));
+    ASSERT_TRUE(box && band);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("configTitle"))->text(), QStringLiteral("列配置"));
+    const QPoint before = box->pos();
+    QTest::mousePress(band, Qt::LeftButton, {}, QPoint(300, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(340, 50), band->mapToGlobal(QPointF(340, 50)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(band, &move);
+    QTest::mouseRelease(band, Qt::LeftButton, {}, QPoint(340, 50));
+    EXPECT_EQ(box->pos() - before, QPoint(40, 30));
+}
+
 // ---- the line's controls on the live grid
 
 TEST_F(FormGridConfigDialogTest, HidingAndShowingFollowTheGridAndThePrintBox)
