@@ -166,6 +166,26 @@ TEST_F(FormGridControllerTest, AFailedLoadEndsTheLoadingAndReachesTheCaller)
     EXPECT_FALSE(h.controller.isLastPage());
 }
 
+TEST_F(FormGridControllerTest, AFormClosedDuringALoadLeavesTheGridWithoutTheIndicator)
+{
+    h.loader.hold = true;
+    h.bind(formColumns(), testKey(), 50);
+    auto closing = std::make_unique<FormGridController>();
+    FormGridBinding b;
+    b.columns = h.settings.columns;
+    b.stateManager = h.sm;
+    b.saveConfigKey = testKey();
+    b.loadGridData = h.loader.loader();
+    closing->init(std::move(b));
+    auto load = closing->buildGridData();
+    ASSERT_TRUE(h.sm->layoutState().showLoading());
+    closing.reset();
+    h.loader.release(formGridRecords(3));
+    ASSERT_TRUE(load.isReady());
+    EXPECT_FALSE(h.sm->layoutState().showLoading());
+    EXPECT_TRUE(h.sm->rowState().rows().empty());
+}
+
 TEST_F(FormGridControllerTest, ServerSortPassesFieldAndDirectionAndNoneClearsBoth)
 {
     h.bind(formColumns(), testKey(), 50);
