@@ -6,17 +6,21 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/slider/slider_bar.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/toast/toast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -100,7 +104,9 @@ QWidget *CalculateColumnPage::buildBody()
     m_holder = new QWidget;
     m_holderLayout = new QVBoxLayout(m_holder);
     m_holderLayout->setContentsMargins(0, 0, 0, 0);
+    // A rebuild of the frame has taken the earlier body down with its widgets.
     m_content = nullptr;
+    m_nameEditor = nullptr;
     redraw();
     return m_holder;
 }
@@ -184,9 +190,13 @@ QWidget *CalculateColumnPage::buildContent()
         shown << itemText(item);
     m_formulaText = plainLabel(shown.join(QLatin1Char(' ')), 15, {}, QFont::Bold);
     m_formulaText->setTextInteractionFlags(Qt::NoTextInteraction);
-    auto *strip = new MousePanScrollView(m_formulaText, {.scrollDirection = Qt::Horizontal});
-    strip->setFixedHeight(m_nameEditor->sizeHint().height() + 4);
-    line->addWidget(strip, 1);
+    m_formulaStrip = new MousePanScrollView(m_formulaText, {.scrollDirection = Qt::Horizontal});
+    m_formulaStrip->setFixedHeight(m_nameEditor->sizeHint().height() + 4);
+    // The strip takes the room that is left and scrolls the rest; it never widens the page.
+    m_formulaStrip->setMinimumWidth(1);
+    m_formulaStrip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_formulaStrip->scrollArea()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    line->addWidget(m_formulaStrip, 1);
     if (!m_calcCols.isEmpty() || isCalcColumn()) {
         m_backspace = new ExIconButton(
             {.icon = kBackspaceGlyph, .onPressed = [this] { backspace(); }, .iconSize = 24, .color = kOrange});
@@ -204,9 +214,8 @@ QWidget *CalculateColumnPage::buildContent()
             wrap->setContentsMargins(0, 0, 0, 0);
             for (const DataColumnPtr &operand : m_allColumns) {
                 const bool custom = operand->field == customInputField;
-                QLabel *label =
-                    buttonLabel(operand->title, TextStyle{14, custom ? QFont::Bold : QFont::Normal,
-                                                          custom ? kBlue : currentTheme().components.textColor});
+                QLabel *label = buttonLabel(
+                    operand->title, TextStyle{14, QFont::Normal, custom ? kBlue : currentTheme().components.textColor});
                 auto *button = new ExIconButton({.text = label,
                                                  .onPressed = [this, operand] { operandPressed(operand); },
                                                  .padding = {8, 5, 8, 5},
@@ -236,9 +245,10 @@ QWidget *CalculateColumnPage::buildContent()
     }
     column->addStretch(1);
 
-    // How the result shows.
-    auto *bottom = new QHBoxLayout;
-    bottom->setSpacing(10);
+    // How the result shows; the row wraps in a narrow window rather than widening the page.
+    auto *bottomBox = new QWidget;
+    auto *bottom = new WrapLayout(10, 6, bottomBox);
+    bottom->setContentsMargins(0, 0, 0, 0);
     m_showTotalBox = new ExCheckBox({.title = plainLabel(tt(QStringLiteral("显示合计")), 14),
                                      .value = m_showTotal,
                                      .onChanged = [this](bool v) { m_showTotal = v; },
@@ -265,9 +275,9 @@ QWidget *CalculateColumnPage::buildContent()
     m_slider->setMinimumWidth(m_slider->sizeHint().width() + 30);
     bottom->addWidget(m_slider);
     m_decimalText = plainLabel(ttArgs(QStringLiteral("保留小数%s位"), {QString::number(m_decimalLen)}), 14);
+    m_decimalText->setFixedHeight(m_slider->sizeHint().height());
     bottom->addWidget(m_decimalText);
-    bottom->addStretch(1);
-    column->addLayout(bottom);
+    column->addWidget(bottomBox);
     return content;
 }
 
@@ -359,8 +369,27 @@ QCoro::Task<std::optional<int>> showCalculateColumnPage(DataColumnPtr column, st
 {
     if (!column)
         co_return std::nullopt;
+    // The navigation's screens lie beneath the dialog layer, so the dialog that opens this page
+    // (the column configuration) would cover it and take its clicks: open dialogs step aside
+    // while the page is up and come back over the grid once it has gone.
+    QList<QPointer<DialogRoute>> covering;
+    for (DialogRoute *route : DialogRoute::openRoutes()) {
+        if (route->isVisible()) {
+            covering.append(route);
+            route->hide();
+        }
+    }
     const QVariant result =
         co_await Routes::inst().to<CalculateColumnPage>({std::move(column), std::move(operandColumns)});
+    for (const QPointer<DialogRoute> &route : covering) {
+        if (route && !route->isClosed()) {
+            route->show();
+            route->raise();
+            route->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    if (!covering.isEmpty())
+        ToastHost::raiseLayer();
     bool isInt = false;
     const int value = result.toInt(&isInt);
     if (result.isValid() && isInt &&

@@ -19,6 +19,7 @@
 
 class ExCheckBox;
 class ExIconButton;
+class MousePanScrollView;
 class QLabel;
 class QVBoxLayout;
 class SliderBar;
@@ -68,6 +69,7 @@ public:
     QLabel *equalsSign() const { return m_equals; }
     ExIconButton *confirmButton() const { return m_confirm; }
     QLabel *formulaText() const { return m_formulaText; }
+    MousePanScrollView *formulaStrip() const { return m_formulaStrip; }
     ExIconButton *backspaceButton() const { return m_backspace; }
     QLabel *stepPrompt() const { return m_prompt; }
     const QList<ExIconButton *> &operandButtons() const { return m_operandButtons; }
@@ -114,6 +116,7 @@ private:
     QLabel *m_equals = nullptr;
     ExIconButton *m_confirm = nullptr;
     QLabel *m_formulaText = nullptr;
+    MousePanScrollView *m_formulaStrip = nullptr;
     ExIconButton *m_backspace = nullptr;
     QLabel *m_prompt = nullptr;
     QList<ExIconButton *> m_operandButtons;

@@ -1,11 +1,14 @@
 #include "widgets/grid/calculate_column_page.h"
 
 #include "util/env.h"
+#include "util/firm_config_scope.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/dialog/custom_dialog.h"
+#include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/slider/slider_bar.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/ui_root_fixture.h"
@@ -16,6 +19,8 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
@@ -197,6 +202,8 @@ protected:
     QStringList toasts;
 
 private:
+    // The number format the decimals and the slider's value are written with.
+    FirmConfigScope m_firm{twoDecimalsIsoDates()};
     std::function<void(const QString &, int)> m_toast;
 };
 
@@ -226,6 +233,10 @@ TEST_F(CalculateColumnPageTest, BuildsAnAlternatingFormulaAndSavesIt)
     EXPECT_EQ(labelsOf(page->operandButtons()), (QStringList{QStringLiteral("长度"), QStringLiteral("宽度"),
                                                              QStringLiteral("名称"), QStringLiteral("输入")}));
     EXPECT_TRUE(page->operatorButtons().isEmpty());
+    // The typed-constant button, last, is the blue one.
+    const auto textColour = [](ExIconButton *b) { return b->textWidget()->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(textColour(page->operandButtons().last()), QColor::fromRgba(0xFF2196F3));
+    EXPECT_NE(textColour(page->operandButtons().first()), QColor::fromRgba(0xFF2196F3));
     // The Enter that showed the steps leaves the name editor with the focus.
     EXPECT_TRUE(page->nameEditor()->field()->hasFocus());
 
@@ -410,6 +421,15 @@ TEST_P(CalculateColumnSave, TrimsDanglingOperatorsAndLimitsTheLength)
         return;
     }
     EXPECT_EQ(toasts, QStringList{c.toast});
+    if (c.keptItems > 6) {
+        // A long formula scrolls in its strip instead of widening the page.
+        root()->resize(520, 600);
+        QApplication::processEvents();
+        QScrollBar *bar = page->formulaStrip()->scrollArea()->horizontalScrollBar();
+        EXPECT_GT(bar->maximum(), 0);
+        EXPECT_EQ(page->width(), root()->width());
+        saveShot(*root(), "calculate_column_page_long");
+    }
     EXPECT_FALSE(task.isReady());
     EXPECT_EQ(column->calcList, c.formula);
     EXPECT_EQ(column->title, QStringLiteral("金额"));
@@ -487,4 +507,53 @@ TEST_F(CalculateColumnPageTest, BackspaceOnAnOrdinaryColumnJustRemoves)
     QTest::keyClick(page->nameEditor()->field(), Qt::Key_Escape);
     EXPECT_EQ(finish(task), std::nullopt);
     EXPECT_EQ(column->calcList, chain(1, false));
+}
+
+// The column dialog that opens the page is a floating dialog, over the navigation the page opens
+// on: the page must still be the one that takes the clicks, and the dialog comes back after it.
+TEST_F(CalculateColumnPageTest, OpensOverTheDialogThatAsksForIt)
+{
+    auto dialogTask = showScaffoldDialog(new QLabel(QStringLiteral("列配置")),
+                                         {.title = QStringLiteral("配置"), .width = 600, .height = 400});
+    DialogRoute *dialog = topRoute();
+    ASSERT_NE(dialog, nullptr);
+    const DataColumnPtr column = newCalcColumn();
+    column->title = QStringLiteral("面积");
+    auto task = open(column);
+    ASSERT_NE(page, nullptr);
+    saveShot(*root(), "calculate_column_page_over_dialog");
+    // A click where the user sees the first operand button reaches it.
+    QWidget *button = page->operandButtons().first();
+    const QPoint at = button->mapTo(root(), button->rect().center());
+    QWidget *hit = root()->childAt(at);
+    ASSERT_NE(hit, nullptr);
+    QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(root(), at));
+    QApplication::processEvents();
+    EXPECT_EQ(page->workingFormula(), chain(1, false));
+    save();
+    EXPECT_EQ(finish(task), std::optional<int>(1));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(topRoute(), dialog);
+    dialog->close();
+    UiRootFixture::finish(dialogTask);
+}
+
+// A rebuild of the whole frame (a theme or language change) keeps what the user did so far.
+TEST_F(CalculateColumnPageTest, RebuildKeepsTheWorkingState)
+{
+    const DataColumnPtr column = newCalcColumn();
+    auto task = open(column);
+    ASSERT_NE(page, nullptr);
+    typeName(QStringLiteral("面积"));
+    tapOperand(QStringLiteral("长度"));
+    page->rebuild();
+    QApplication::processEvents();
+    EXPECT_EQ(page->nameEditor()->text(), QStringLiteral("面积"));
+    EXPECT_EQ(page->formulaText()->text(), QStringLiteral("长度"));
+    tapOperator(QStringLiteral("+"));
+    EXPECT_EQ(page->workingFormula(), (QList<CalcListItem>{operand(QStringLiteral("length"), QStringLiteral("长度")),
+                                                           sign(QStringLiteral("+"))}));
+    QTest::keyClick(page->nameEditor()->field(), Qt::Key_Escape);
+    EXPECT_EQ(finish(task), std::nullopt);
+    EXPECT_TRUE(column->calcList.isEmpty());
 }
