@@ -460,21 +460,9 @@ void FormGridConfigDialog::setLockSort(const DataColumnPtr &column, bool ticked)
 
 QCoro::Task<std::optional<int>> FormGridConfigDialog::calculate(DataColumnPtr column)
 {
-    // The editor is a page of the navigation, beneath the dialog layers: the dialog steps aside
-    // while it is open, or it would cover the page and take its clicks.
-    QPointer<DialogRoute> route = DialogRoute::of(this);
-    if (route)
-        route->hide();
-    std::optional<int> result;
     if (m_params.calculatePage)
-        result = co_await m_params.calculatePage(std::move(column), operandColumns());
-    else
-        result = co_await showCalculateColumnPage(std::move(column), operandColumns());
-    if (route && !route->isClosed()) {
-        route->show();
-        route->raise();
-    }
-    co_return result;
+        co_return co_await m_params.calculatePage(std::move(column), operandColumns());
+    co_return co_await showCalculateColumnPage(std::move(column), operandColumns());
 }
 
 QCoro::Task<void> FormGridConfigDialog::openFormula(DataColumnPtr column)
