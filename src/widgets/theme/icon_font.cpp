@@ -14,32 +14,27 @@ const QHash<int, char16_t> &table()
         {0xE67C, 0xE156}, // empty list: inbox
         {58883, 0xE15B},  // minus: remove
         {59104, 0xE145},  // plus: add
-        {58951, 0xE5C5},  // drop-down mark: arrow_drop_down
-        {59049, 0xE146},  // dotted add mark: add_box
+        {58951, 0xE5C5},  // drop-down mark, a class with children: arrow_drop_down
+        {59049, 0xE146},  // dotted add mark, add a picture: add_box
         {0xF501, 0xF1BE}, // spreadsheet export: table_view
         {0xE61F, 0xEF4F}, // filter: filter_alt
-        {58906, 0xE5CA},  // selected tab: check
-        {58914, 0xE43E},  // no value to edit: add_photo_alternate
-        {59136, 0xE5C9},  // clear the field: cancel
-        {59148, 0xE5CC},  // open the chooser: chevron_right
+        {58906, 0xE5CA},  // selected tab, chosen: check
+        {59136, 0xE5C9},  // clear the field, clear a grid filter field: cancel
+        {59148, 0xE5CC},  // open the chooser, go on (a row's arrow, "更多", "更换"): chevron_right
         {59260, 0xE8B6},  // search: search
         {0xE645, 0xE3C2}, // scan a code: crop_free
-        {0xE61A, 0xE5CA}, // chosen: check
         {0xE70A, 0xE872}, // clear a list: delete
         {0xE782, 0xE5CF}, // open a combo list: expand_more
         {0xE7D4, 0xE935}, // pick a date in a grid cell: calendar_today
         {58928, 0xE916},  // choose a period: date_range
         {0xE7B0, 0xE25A}, // pin to the top: vertical_align_top
         {0xE7DB, 0xF10D}, // pinned: push_pin
-        {0xE622, 0xE147}, // add what was not found: add_circle
+        {0xE622, 0xE147}, // add what was not found, add a grid row, no value to edit: add_circle
         {59322, 0xE5CD},  // close a sheet: close
         {58945, 0xE3C9},  // edit a record: edit
         {59202, 0xE63A},  // play a help video: ondemand_video
         {0xE620, 0xE5CD}, // close a dialog: close
         {0xE7CC, 0xE25D}, // reorder by dragging: drag_handle
-        {0xE6A9, 0xE439}, // add a picture: add_a_photo
-        {0xE70C, 0xE5CC}, // go on: chevron_right (a row's arrow, "更多", "更换", a class with children)
-        {0xE700, 0xE5C9}, // clear a grid filter field: cancel
         {0xE738, 0xE15D}, // take one off a quantity: remove_circle_outline
         {0xE6E1, 0xE148}, // add one to a quantity: add_circle_outline
         {0xE70D, 0xE147}, // choose a variant first: add_circle
@@ -47,7 +42,6 @@ const QHash<int, char16_t> &table()
         {0xE649, 0xE5D7}, // expand every node: unfold_more
         {0xE64C, 0xE5D6}, // collapse every node: unfold_less
         {0xE798, 0xE0B8}, // clear the selection: clear_all
-        {0xE647, 0xE315}, // a class with children: keyboard_arrow_right
         {0xE6F3, 0xE5D5}, // reset the search: refresh
         {58916, 0xE5D4},  // resize sideways: more_vert
         {59290, 0xE5D3},  // resize up and down: more_horiz
