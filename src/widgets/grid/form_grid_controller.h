@@ -22,6 +22,32 @@
 
 class QWidget;
 
+// A column's formula made ready for many rows: operand fields resolved once. Evaluates left to
+// right without precedence, rounding each step to the column's decimals; operands that are not
+// numbers are joined as text instead. Any failure gives the empty text.
+class FormGridFormula
+{
+public:
+    // columns: the row's column list, when given, tells where each operand's cell stands.
+    explicit FormGridFormula(const DataColumn &column, const std::vector<DataColumnPtr> *columns = nullptr);
+    QString valueFor(const DataRow &row) const;
+
+    struct Item
+    {
+        bool sign = false;
+        QChar op;          // an operator's "+", "-", "*", "/"
+        int fieldId = -1;  // an operand's column, -1 for a constant
+        int cellHint = -1; // where the operand's cell usually stands in a row
+        QVariant constant;
+    };
+
+private:
+    std::vector<Item> m_items;
+    int m_decimals = 0;
+    bool m_integer = false;
+    QString m_error; // set when the formula cannot be read at all
+};
+
 // One page of a form grid as the form's loader answers it: the records of the page, as the
 // service's list answers deliver them, or the failure (already shown to the user by whoever asked).
 using FormGridPage = Result<QList<Json>>;
@@ -120,6 +146,11 @@ public:
     // The right-click (or long-press) menu.
     void onRightClickGrid(const DataGridOnRowSecondaryTapEvent &event);
 
+    // After a save of the column dialog: takes originColumns again as the next opening will take
+    // it (the form's columns, the stored entries, the stored calculated columns) and writes a
+    // stored display order again against it, so that the order survives the next opening.
+    void retakeOriginColumns();
+
     DataGridStateManager *stateManager = nullptr;
     std::shared_ptr<std::vector<DataColumnPtr>> columns = std::make_shared<std::vector<DataColumnPtr>>();
     std::vector<DataColumnPtr> originColumns;
@@ -146,7 +177,25 @@ public:
     bool isLoading() const { return paging.loading; }
 
 private:
+    QCoro::Task<Result<void>> loadPage(bool refresh, bool gaveSortField);
+    void takeSort(const std::optional<QString> &field, const std::optional<DataColumnSort> &sort);
+    void clearAllRows();
+    void addRecordColumns(const Json &record);
+    void sortLoadedRows();
+    void evaluateFormulas(DataRow &row);
+    void renumberFrom(int index);
+    int rowIndexOf(const DataRow &row) const;
+    void insertStoredCalcColumns();
+    void applyStoredOrder();
+    std::vector<DataColumnPtr> nextOpeningSnapshot() const;
+
     FormGridLoader m_loadGridData;
+    // The column list as the form gave it at the first binding, and the hidden record columns
+    // made since: a later binding over the same list starts again from them.
+    std::vector<DataColumnPtr> m_formColumns;
+    std::vector<DataColumnPtr> m_recordColumns;
+    bool m_resetGaveSortField = false;
+    QPointer<DataGridStateManager> m_grid;
     LifeGuard m_life;
 };
 

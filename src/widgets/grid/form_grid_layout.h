@@ -3,7 +3,11 @@
 #include "util/json.h"
 #include "widgets/grid/data_grid/model/data_column.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 // The stored form of a form grid's column layout, kept on this computer only: under the form's
 // save key one JSON object (column entries by field, the remembered sort, the user's calculated
@@ -31,4 +35,22 @@ Json readRecord(const QString &saveKey);
 void storeRecord(const QString &saveKey, const Json &record);
 // Removes the record and the display order (the module's defaults return at the next opening).
 void removeLayout(const QString &saveKey);
+
+// Applying a stored record. A member of another JSON type, or an integer out of its range, is
+// passed over: the column keeps its own setting for it.
+
+// A "calc_list" array as formula items; none when it is no array or holds an unreadable item.
+std::optional<QList<CalcListItem>> formulaOf(const Json &calcList);
+// Sets the column from its stored entry ("title", "hide", "print", "width", "frozen", "align",
+// "show_total" with "decimal_len"); the formula is left to the caller. An entry that is no
+// object changes nothing.
+void applyEntry(DataColumn &column, const Json &entry);
+// A calculated column made from one object of the added-columns array, with its formula; none
+// when the object is no object or has no field.
+DataColumnPtr appendedColumn(const Json &object);
+
+// The stored display order read as positions: each piece read as an integer (an unreadable one
+// is 0), a position listed again counted once. Empty when nothing is stored.
+std::vector<int> readOrder(const QString &saveKey);
+void storeOrder(const QString &saveKey, const std::vector<int> &positions);
 } // namespace form_grid_layout
