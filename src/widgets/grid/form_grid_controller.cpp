@@ -177,6 +177,9 @@ void FormGridController::init(FormGridBinding binding)
         *columns = std::move(restored);
     } else {
         m_formColumns = *columns;
+        m_formHidden.clear();
+        for (const DataColumnPtr &c : m_formColumns)
+            m_formHidden.push_back(c->hide);
         m_recordColumns.clear();
     }
     isInit = true;
@@ -270,8 +273,8 @@ void FormGridController::applyStoredOrder()
 
 std::vector<DataColumnPtr> FormGridController::nextOpeningSnapshot() const
 {
-    // The form's columns (the entries are already on the live objects), then the stored
-    // calculated columns inserted after the last shown one, as the next binding does.
+    // The form's columns, then the stored calculated columns inserted after the last column the
+    // next binding shows (the form's own hide flag unless the record's entry says otherwise).
     std::vector<DataColumnPtr> snapshot = m_formColumns;
     const auto list = configMap.find(layout::appendedKey(saveConfigKey).toStdString());
     if (list == configMap.end() || !list->is_array())
@@ -298,20 +301,24 @@ std::vector<DataColumnPtr> FormGridController::nextOpeningSnapshot() const
     }
     size_t at = 0;
     for (size_t i = 0; i < snapshot.size(); ++i) {
-        if (!snapshot[i]->hide)
+        bool hidden = i < m_formHidden.size() ? m_formHidden[i] : snapshot[i]->hide;
+        const auto entry = configMap.find(snapshot[i]->field.toStdString());
+        if (entry != configMap.end() && entry->is_object()) {
+            const auto hide = entry->find("hide");
+            if (hide != entry->end() && hide->is_boolean())
+                hidden = hide->get<bool>();
+        }
+        if (!hidden)
             at = i + 1;
     }
     snapshot.insert(snapshot.begin() + qsizetype(at), added.begin(), added.end());
     return snapshot;
 }
 
-void FormGridController::retakeOriginColumns()
+std::vector<int> FormGridController::displayPositions() const
 {
-    const bool hadOrder = !layout::readOrder(saveConfigKey).empty();
-    originColumns = nextOpeningSnapshot();
-    if (!hadOrder)
-        return;
     std::vector<int> positions;
+    positions.reserve(columns->size());
     QSet<int> listed;
     for (const DataColumnPtr &column : *columns) {
         const auto found = std::find(originColumns.begin(), originColumns.end(), column);
@@ -321,12 +328,21 @@ void FormGridController::retakeOriginColumns()
         positions.push_back(position);
         listed.insert(position);
     }
-    // Stored calculated columns the grid does not show now (hidden ones) stay listed, at the end.
-    for (size_t i = m_formColumns.size(); i < originColumns.size(); ++i) {
+    // A stored calculated column the grid does not hold now (the column dialog puts back only the
+    // shown ones) stays listed, at the end, so the next opening does not lose it.
+    for (size_t i = 0; i < originColumns.size(); ++i) {
         if (!listed.contains(int(i)) && originColumns[i]->type->isCalc())
             positions.push_back(int(i));
     }
-    layout::storeOrder(saveConfigKey, positions);
+    return positions;
+}
+
+void FormGridController::retakeOriginColumns()
+{
+    const bool hadOrder = !layout::readOrder(saveConfigKey).empty();
+    originColumns = nextOpeningSnapshot();
+    if (hadOrder)
+        layout::storeOrder(saveConfigKey, displayPositions());
 }
 
 // ---- loading
@@ -775,14 +791,7 @@ void FormGridController::onColumnResized(const DataColumnPtr &column)
 
 void FormGridController::onColumnsMoved()
 {
-    std::vector<int> positions;
-    positions.reserve(columns->size());
-    for (const DataColumnPtr &column : *columns) {
-        const auto found = std::find(originColumns.begin(), originColumns.end(), column);
-        if (found != originColumns.end())
-            positions.push_back(int(found - originColumns.begin()));
-    }
-    layout::storeOrder(saveConfigKey, positions);
+    layout::storeOrder(saveConfigKey, displayPositions());
 }
 
 void FormGridController::onSorted(const DataColumnPtr &column)

@@ -32,6 +32,7 @@ public:
     explicit FormGridFormula(const DataColumn &column, const std::vector<DataColumnPtr> *columns = nullptr);
     QString valueFor(const DataRow &row) const;
 
+private:
     struct Item
     {
         bool sign = false;
@@ -40,8 +41,6 @@ public:
         int cellHint = -1; // where the operand's cell usually stands in a row
         QVariant constant;
     };
-
-private:
     std::vector<Item> m_items;
     int m_decimals = 0;
     bool m_integer = false;
@@ -93,7 +92,8 @@ public:
     // Loads the first page again (refresh) or the next one. A further page asked for while a page
     // is in flight, or after the last one, does nothing; a refresh or a server sort asked for then
     // is remembered (the latest only) and runs when the load ends, and the answer it overtakes is
-    // not shown. A sort's field and direction are taken at once. Answers the loader's failure.
+    // not shown. A sort's field and direction are taken at once. Answers the loader's failure; a
+    // request remembered so answers at once, and the load it waits for answers for both.
     QCoro::Task<Result<void>> buildGridData(bool refresh = true, std::optional<QString> sortField = std::nullopt,
                                             std::optional<DataColumnSort> sort = std::nullopt);
 
@@ -188,11 +188,13 @@ private:
     void insertStoredCalcColumns();
     void applyStoredOrder();
     std::vector<DataColumnPtr> nextOpeningSnapshot() const;
+    std::vector<int> displayPositions() const;
 
     FormGridLoader m_loadGridData;
     // The column list as the form gave it at the first binding, and the hidden record columns
     // made since: a later binding over the same list starts again from them.
     std::vector<DataColumnPtr> m_formColumns;
+    std::vector<bool> m_formHidden; // the form's own hide flags, before any stored entry
     std::vector<DataColumnPtr> m_recordColumns;
     bool m_resetGaveSortField = false;
     QPointer<DataGridStateManager> m_grid;
