@@ -61,6 +61,15 @@ const QHash<int, char16_t> &table()
         {0xE164, 0xE164}, // a column's sort mark (turned a half turn when ascending): sort
         {0xEF4F, 0xEF4F}, // a filtered column's mark, drawn as an outline: filter_alt
         {0xE5CD, 0xE5CD}, // clear the filter popup, a sharp cross: close
+        {0xE14A, 0xE14A}, // take the last item off a formula: backspace
+        // The column configuration dialog, keyed by the shipped glyph's code point.
+        {0xE8BA, 0xE8BA}, // restore the default columns: settings_backup_restore
+        {0xE161, 0xE161}, // save the columns: save
+        {0xE236, 0xE236}, // text to the left: format_align_left
+        {0xE234, 0xE234}, // text in the centre: format_align_center
+        {0xE237, 0xE237}, // text to the right: format_align_right
+        {0xE24A, 0xE24A}, // a column without a formula: functions
+        {0xEA5F, 0xEA5F}, // a column with a formula: calculate
     };
     return t;
 }
