@@ -1,0 +1,260 @@
+#include "form_grid_fixture.h"
+#include "form_grid_test_support.h"
+
+#include "util/env.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/theme/icon_font.h"
+
+#include <QTemporaryDir>
+
+class FormGridTest : public FormGridFixture
+{
+};
+
+// Rows come page by page as the user scrolls, numbered on; a short page ends the paging.
+TEST_F(FormGridTest, ScrollingLoadsTheNextPageUntilAShortOne)
+{
+    pages[1] = records(50, 1);
+    pages[2] = records(12, 51);
+    show(params(50));
+    waitLoaded();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].page, 1);
+    EXPECT_EQ(calls[0].pageSize, 50);
+    EXPECT_FALSE(calls[0].sortField);
+    EXPECT_FALSE(calls[0].ascending);
+    ASSERT_EQ(sm()->shownRowCount(), 50);
+
+    scrollToEnd();
+    waitLoaded();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].page, 2);
+    ASSERT_EQ(sm()->shownRowCount(), 62);
+    for (int i = 50; i < 62; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(value(i, FormGridController::rowNumberField).toInt(), i + 1);
+        EXPECT_EQ(value(i, "id").toInt(), i + 1);
+    }
+    EXPECT_TRUE(controller().isLastPage());
+
+    // At the end of the last page the wheel asks nothing more.
+    scrollToEnd();
+    wheel(body(), QPoint(100, 100), -360);
+    wheel(body(), QPoint(100, 100), 120);
+    wheel(body(), QPoint(100, 100), -360);
+    settle();
+    EXPECT_EQ(calls.size(), 2u);
+    saveShot(*window, "form_grid_rows");
+}
+
+TEST_F(FormGridTest, AGridWithoutPagesNeverAsksForMoreOnScrolling)
+{
+    pages[1] = records(60, 1);
+    show(params(0));
+    waitLoaded();
+    ASSERT_EQ(sm()->shownRowCount(), 60);
+    EXPECT_EQ(value(59, FormGridController::rowNumberField).toInt(), 60);
+    scrollToEnd();
+    EXPECT_GT(sm()->scrollState().scroll()->verticalOffset(), 0);
+    wheel(body(), QPoint(100, 100), 120);
+    wheel(body(), QPoint(100, 100), -360);
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(FormGridTest, AFailedLoadLeavesNoLoadingLine)
+{
+    failing = true;
+    show(params(50));
+    waitLoaded();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FALSE(sm()->layoutState().showLoading());
+    EXPECT_EQ(sm()->shownRowCount(), 0);
+    EXPECT_TRUE(events.contains(QStringLiteral("toast:读取失败:8000"))) << events.join('|').toStdString();
+}
+
+// A sort asked for while the first page is in flight waits for it, then loads the sorted rows
+// in its place.
+TEST_F(FormGridTest, ASortClickedDuringALoadLoadsOnceMoreAfterIt)
+{
+    pages[1] = records(3, 1);
+    hold = {1};
+    show(params(50));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.heldCount() == 1; }, 5000));
+    ASSERT_TRUE(controller().isLoading());
+    const QPoint title = titles()->titleRect("name").center();
+    click(titles(), title);
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(server.releaseHeld(), 1);
+    waitLoaded();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].page, 1);
+    EXPECT_EQ(calls[1].sortField, QStringLiteral("name"));
+    EXPECT_EQ(calls[1].ascending, false);
+    ASSERT_EQ(sm()->shownRowCount(), 3);
+    EXPECT_EQ(value(0, "name").toString(), "r003");
+    EXPECT_EQ(value(2, "name").toString(), "r001");
+    EXPECT_EQ(value(0, FormGridController::rowNumberField).toInt(), 1);
+}
+
+// The grid's own columns: added at the front once, in one order, frozen and out of the print.
+TEST_F(FormGridTest, ActionColumnsAreAddedOnceInFrontOfTheFormsColumns)
+{
+    auto columns = std::make_shared<std::vector<DataColumnPtr>>(formColumns());
+    FormGrid::Params p = params();
+    p.columns = columns;
+    p.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    show(p);
+    waitLoaded();
+    const auto fields = [&] {
+        QStringList f;
+        for (const DataColumnPtr &c : *columns)
+            f << c->field;
+        return f;
+    };
+    const QStringList expected{FormGridController::rowNumberField,
+                               FormGridController::modifyField,
+                               FormGridController::delField,
+                               "name",
+                               "qty",
+                               "cost"};
+    EXPECT_EQ(fields().mid(0, 6), expected);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const DataColumn &c = *(*columns)[size_t(i)];
+        EXPECT_TRUE(c.sys);
+        EXPECT_FALSE(c.print);
+        EXPECT_EQ(c.frozen, DataColumnFrozen::Start);
+        EXPECT_EQ(c.width, 40);
+        EXPECT_FALSE(c.enableSorting || c.enableColumnDrag || c.enableDropToResize || c.enableEditingMode);
+    }
+    EXPECT_EQ((*columns)[1]->title, QStringLiteral("改"));
+    EXPECT_EQ((*columns)[2]->title, QStringLiteral("删"));
+    ASSERT_NE(formGrid->gearButton(), nullptr);
+    EXPECT_TRUE(formGrid->gearButton()->isVisible());
+    EXPECT_TRUE(IconFont::has(FormGrid::kGearGlyph) && IconFont::has(FormGrid::kDeleteGlyph) &&
+                IconFont::has(FormGrid::kTopGlyph) && IconFont::has(FormGrid::kModifyGlyph));
+
+    // A second grid over the same list (the form built again) adds no second set.
+    const qsizetype before = fields().size();
+    FormGridController other;
+    FormGrid::Params again = params();
+    again.columns = columns;
+    again.controller = &other;
+    again.actionColumns = {ActionColumn::modify, ActionColumn::number, ActionColumn::del};
+    {
+        FormGrid second(std::move(again));
+    }
+    EXPECT_EQ(fields().size(), before);
+    EXPECT_EQ(fields().mid(0, 6), expected);
+}
+
+TEST_F(FormGridTest, ConfigurationFollowsTheFontScaleAndTheTheme)
+{
+    const double scale = ENV::fontScale;
+    ENV::fontScale = 0.9;
+    FormGrid::Params p = params();
+    p.showSumFooter = true;
+    const DataGridConfiguration c = FormGrid::configuration(p);
+    ENV::fontScale = scale;
+    EXPECT_DOUBLE_EQ(c.style.rowHeight, 27);
+    EXPECT_DOUBLE_EQ(c.style.columnHeight, 27);
+    EXPECT_DOUBLE_EQ(c.style.columnFilterHeight, 27);
+    EXPECT_EQ(c.enterKeyAction, DataGridEnterKeyAction::EditingAndMoveRight);
+    EXPECT_TRUE(c.enableSumFooter);
+    EXPECT_EQ(c.scrollbar.thickness, 7);
+    EXPECT_EQ(c.columnFilter.debounceMilliseconds, 300);
+    EXPECT_EQ(c.style.gridBorderColor, QColor::fromRgba(0xFFE5E5E5));
+    EXPECT_EQ(c.style.editingCellColor, currentTheme().general.card);
+    EXPECT_EQ(c.style.inactivatedBorderColor, currentTheme().primary);
+    EXPECT_EQ(c.style.columnTextStyle.fontSize, 13);
+    EXPECT_EQ(c.localeText.loadingText, QStringLiteral("加载中"));
+    EXPECT_EQ(c.localeText.tuesdayText, QStringLiteral("二"));
+    EXPECT_EQ(c.localeText.thursdayText, QStringLiteral("四"));
+}
+
+// Double taps, and taps in the delete and modify columns, reach the form's callbacks by their rules.
+TEST_F(FormGridTest, TapsAndDoubleTapsReachTheFormByTheirRules)
+{
+    pages[1] = records(3, 1);
+    std::vector<std::pair<DataRowPtr, int>> doubles, modified;
+    std::vector<DataRowPtr> deleted;
+    FormGrid::Params p = params();
+    p.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    p.onRowDoubleTap = [&](const DataRowPtr &r, int i) { doubles.emplace_back(r, i); };
+    p.onModifyRow = [&](const DataRowPtr &r, int i) { modified.emplace_back(r, i); };
+    p.onDeleteRow = [&](const DataRowPtr &r) { deleted.push_back(r); };
+    show(p);
+    waitLoaded();
+    ASSERT_EQ(sm()->shownRowCount(), 3);
+    ASSERT_NE(leftRows(), nullptr);
+
+    doubleClick(leftRows(), cellCentre(leftRows(), 1, FormGridController::rowNumberField));
+    EXPECT_TRUE(doubles.empty());
+    doubleClick(body(), cellCentre(body(), 2, "name"));
+    ASSERT_EQ(doubles.size(), 1u);
+    EXPECT_EQ(doubles[0].first, row(2));
+    EXPECT_EQ(doubles[0].second, 2);
+
+    click(leftRows(), cellCentre(leftRows(), 0, FormGridController::delField));
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0], row(0));
+
+    // The modify column passes the index of the current position the grid had before the tap.
+    sm()->cellState().clearCurrentCell();
+    click(leftRows(), cellCentre(leftRows(), 1, FormGridController::modifyField));
+    EXPECT_TRUE(modified.empty());
+    click(body(), cellCentre(body(), 2, "qty"));
+    click(leftRows(), cellCentre(leftRows(), 0, FormGridController::modifyField));
+    ASSERT_EQ(modified.size(), 1u);
+    EXPECT_EQ(modified[0].first, row(0));
+    EXPECT_EQ(modified[0].second, 2);
+    saveShot(*window, "form_grid_actions");
+}
+
+// The export button of a form exports the grid's rows: titles, masked costs and the totals line.
+TEST_F(FormGridTest, ExportButtonWritesTheShownRowsToASpreadsheet)
+{
+    pages[1] = records(3, 1);
+    FormGrid::Params p = params(50);
+    p.showSumFooter = true;
+    show(p);
+    waitLoaded();
+    ASSERT_EQ(sm()->shownRowCount(), 3);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("export.xlsx");
+    QVariant askedWith;
+    uiSeam().openRoute = [&](const QString &name, const QVariant &arguments) -> QCoro::Task<QVariant> {
+        askedWith = QVariantMap{{"name", name}, {"arguments", arguments}};
+        co_return path;
+    };
+    ExportExcelButton::Params bp;
+    bp.controller = m_controller.get();
+    bp.title = QStringLiteral("库存");
+    bp.uuid = false;
+    auto *button = new ExportExcelButton(bp, window.get());
+    button->move(600, 0);
+    button->show();
+    settle();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->faceRect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 5000));
+    const QVariantMap asked = askedWith.toMap();
+    EXPECT_EQ(asked.value("name").toString(), "saveFileDialog");
+    EXPECT_EQ(asked.value("arguments").toMap().value("fileName").toString(), QStringLiteral("库存_.xlsx"));
+
+    const auto sheet = readXlsxWithOpenpyxl(path);
+    ASSERT_TRUE(sheet);
+    ASSERT_GE(sheet->size(), 5u);
+    const auto at = [&](size_t r, size_t c) {
+        return c < (*sheet)[r].size() ? (*sheet)[r][c].value_or("") : QString();
+    };
+    EXPECT_EQ(at(0, 0), "名称");
+    EXPECT_EQ(at(0, 1), "数量");
+    EXPECT_EQ(at(0, 2), "成本");
+    EXPECT_EQ(at(1, 0), "r001");
+    EXPECT_EQ(at(1, 1), "1");
+    EXPECT_EQ(at(1, 2), "***");
+    EXPECT_EQ(at(4, 0), "合计");
+    EXPECT_EQ(at(4, 1).toDouble(), 6);
+}
