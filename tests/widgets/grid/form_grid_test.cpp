@@ -3,12 +3,24 @@
 
 #include "util/env.h"
 #include "widgets/button/export_excel_button.h"
+#include "widgets/dialog/custom_dialog.h"
+#include "widgets/dialog/dialog_env.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/grid/form_grid_layout.h"
 #include "widgets/theme/icon_font.h"
 
 #include <QTemporaryDir>
 
 class FormGridTest : public FormGridFixture
 {
+protected:
+    double formColumnWidth(const QString &field) const
+    {
+        for (const DataColumnPtr &c : *sm()->columnState().refColumns().originalListPtr())
+            if (c->field == field)
+                return c->width;
+        return -1;
+    }
 };
 
 // Rows come page by page as the user scrolls, numbered on; a short page ends the paging.
@@ -257,4 +269,73 @@ TEST_F(FormGridTest, ExportButtonWritesTheShownRowsToASpreadsheet)
     EXPECT_EQ(at(1, 2), "***");
     EXPECT_EQ(at(4, 0), "合计");
     EXPECT_EQ(at(4, 1).toDouble(), 6);
+}
+
+// The gear opens the column dialog; a save reloads the rows and tells the form, a restore tells
+// the user to open the module again, a close does nothing.
+TEST_F(FormGridTest, TheGearOpensTheColumnDialogAndFollowsItsAnswer)
+{
+    struct Case
+    {
+        const char *name;
+        const char *button;
+        bool reloads;
+        const char *toast;
+    };
+    for (const Case &c : {Case{"saved", "configSave", true, nullptr}, Case{"closed", "configClose", false, nullptr},
+                          Case{"restored", "configRestore", false, "toast:请重新打开当前模块还原列初始配置:4000"}}) {
+        SCOPED_TRACE(c.name);
+        pages[1] = records(3, 1);
+        int afterConfig = 0;
+        FormGrid::Params p = params();
+        p.afterColumnConfig = [&] { ++afterConfig; };
+        show(p);
+        DialogEnv::setRoot(window.get());
+        DialogEnv::setDesktopMode(true);
+        waitLoaded();
+        calls.clear();
+        events.clear();
+        auto *gear = qobject_cast<ExIconButton *>(formGrid->gearButton());
+        ASSERT_NE(gear, nullptr);
+        QTest::mouseClick(gear, Qt::LeftButton, {}, gear->faceRect().center());
+        QApplication::processEvents();
+        auto *dialog = window->findChild<QWidget *>(QStringLiteral("formGridConfigDialog"));
+        ASSERT_NE(dialog, nullptr);
+        auto *button = dialog->findChild<QWidget *>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QApplication::processEvents();
+        if (auto *confirm = window->findChild<ConfirmDialog *>(QStringLiteral("confirmDialog")))
+            QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton, {}, confirm->confirmButton()->rect().center());
+        QApplication::processEvents();
+        waitLoaded();
+        EXPECT_EQ(calls.size(), c.reloads ? 1u : 0u);
+        EXPECT_EQ(afterConfig, c.reloads ? 1 : 0);
+        EXPECT_EQ(sm()->shownRowCount(), 3);
+        if (c.toast)
+            EXPECT_TRUE(events.contains(QString::fromUtf8(c.toast))) << events.join('|').toStdString();
+        for (auto *route : DialogRoute::openRoutes())
+            route->close();
+        DialogEnv::setRoot(nullptr);
+        resetGrid();
+    }
+}
+
+// The user's resize of a column title is kept in the form's stored layout.
+TEST_F(FormGridTest, AResizedColumnIsStoredInTheLayout)
+{
+    pages[1] = records(3, 1);
+    show(params());
+    waitLoaded();
+    const QRect title = titles()->titleRect("name");
+    const QPoint from(title.right() - 3, title.center().y());
+    QTest::mousePress(titles(), Qt::LeftButton, {}, from);
+    for (int dx = 10; dx <= 60; dx += 10)
+        QTest::mouseMove(titles(), from + QPoint(dx, 0));
+    QTest::mouseRelease(titles(), Qt::LeftButton, {}, from + QPoint(60, 0));
+    settle();
+    const Json stored = form_grid_layout::readRecord(kSaveKey);
+    ASSERT_TRUE(stored.contains("name")) << stored.dump();
+    EXPECT_GT(stored["name"]["width"].get<double>(), 150);
+    EXPECT_EQ(stored["name"]["width"].get<double>(), formColumnWidth("name"));
 }
