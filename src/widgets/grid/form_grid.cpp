@@ -253,9 +253,10 @@ FormGrid::~FormGrid()
 {
     disconnect(m_scrollListener);
     // The controller outlives the grid; what it holds of this grid must not be used any more.
-    if (m_controller && m_controller->stateManager == m_stateManager) {
+    if (m_controller && m_stateManager && m_controller->stateManager == m_stateManager) {
         m_controller->menuSheet.close();
         m_controller->afterConfigSaved = nullptr;
+        m_controller->stateManager = nullptr;
     }
 }
 

@@ -339,3 +339,19 @@ TEST_F(FormGridTest, AResizedColumnIsStoredInTheLayout)
     EXPECT_GT(stored["name"]["width"].get<double>(), 150);
     EXPECT_EQ(stored["name"]["width"].get<double>(), formColumnWidth("name"));
 }
+
+// A form may close its grid while a page is in flight: the answer that comes later touches
+// nothing of the grid that went.
+TEST_F(FormGridTest, AGridClosedDuringALoadLeavesTheControllerSafe)
+{
+    pages[1] = records(3, 1);
+    hold = {1};
+    show(params());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.heldCount() == 1; }, 5000));
+    window.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller().stateManager, nullptr);
+    EXPECT_EQ(server.releaseHeld(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller().isLoading(); }, 5000));
+    EXPECT_TRUE(controller().rows().empty());
+}
