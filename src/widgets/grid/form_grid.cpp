@@ -204,28 +204,30 @@ FormGrid::FormGrid(Params params, QWidget *parent)
     if (!m_params.columnGroups)
         m_params.columnGroups = std::make_shared<std::vector<DataColumnGroupPtr>>();
     addActionColumns(*m_params.columns, m_params.actionColumns);
+    // The gear belongs to whichever form grid shows the title, so that a grid built again over
+    // the same columns finds its own.
     for (const DataColumnPtr &c : *m_params.columns) {
-        if (c && c->field == FormGridController::rowNumberField && !c->titleWidget) {
-            QPointer<FormGrid> self(this);
-            c->titleWidget = [self](DataColumn &) -> QWidget * {
-                if (!self)
-                    return nullptr;
+        if (c && c->field == FormGridController::rowNumberField && !c->titleWidget)
+            c->titleWidget = [](DataColumn &) -> QWidget * {
                 ExIconButton::Params p;
                 p.icon = kGearGlyph;
                 p.iconSize = kGearSize;
                 p.padding = QMargins(0, 0, 0, 0);
                 p.iconPadding = QMargins(0, 0, 0, 0);
                 p.tooltip = tt(QStringLiteral("列配置"));
-                p.onPressed = [self] {
-                    if (self)
-                        self->onGear();
-                };
                 auto *gear = new ExIconButton(std::move(p));
                 gear->setObjectName(QStringLiteral("formGridGear"));
-                self->m_gear = gear;
+                QPointer<ExIconButton> guard(gear);
+                gear->setOnPressed([guard] {
+                    for (QWidget *w = guard ? guard->parentWidget() : nullptr; w; w = w->parentWidget()) {
+                        if (auto *grid = qobject_cast<FormGrid *>(w)) {
+                            grid->onGear();
+                            return;
+                        }
+                    }
+                });
                 return gear;
             };
-        }
     }
 
     DataGridSettings settings;
@@ -438,6 +440,15 @@ QCoro::Task<void> FormGrid::afterConfigSaved()
         refresh();
     else
         m_stateManager->notifyListeners();
+}
+
+QWidget *FormGrid::gearButton() const
+{
+    // A title built again leaves its old gear to be deleted later: the shown one is the gear.
+    for (QWidget *gear : findChildren<QWidget *>(QStringLiteral("formGridGear")))
+        if (gear->isVisible())
+            return gear;
+    return nullptr;
 }
 
 void FormGrid::setMode(DataGridMode mode)

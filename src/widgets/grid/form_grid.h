@@ -100,7 +100,7 @@ public:
     // The owner rebuilt the form with another mode: it goes straight to the grid.
     void setMode(DataGridMode mode);
     // The gear button of the row-number title, when it has been built.
-    QWidget *gearButton() const { return m_gear; }
+    QWidget *gearButton() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -119,7 +119,6 @@ private:
     FormGridController *m_controller;
     DataGrid *m_grid = nullptr;
     DataGridStateManager *m_stateManager = nullptr;
-    QPointer<QWidget> m_gear;
     QPointer<QWidget> m_corner;
     QMetaObject::Connection m_scrollListener;
     LifeGuard m_life;

@@ -355,3 +355,24 @@ TEST_F(FormGridTest, AGridClosedDuringALoadLeavesTheControllerSafe)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !controller().isLoading(); }, 5000));
     EXPECT_TRUE(controller().rows().empty());
 }
+
+// A form that builds its grid again over the same columns gets the gear in the new grid.
+TEST_F(FormGridTest, AGridBuiltAgainOverTheSameColumnsHasItsOwnGear)
+{
+    pages[1] = records(3, 1);
+    auto columns = std::make_shared<std::vector<DataColumnPtr>>(formColumns());
+    FormGrid::Params first = params();
+    first.columns = columns;
+    show(first);
+    waitLoaded();
+    ASSERT_NE(formGrid->gearButton(), nullptr);
+    resetGrid();
+    FormGrid::Params again = params();
+    again.columns = columns;
+    show(again);
+    waitLoaded();
+    QWidget *gear = formGrid->gearButton();
+    ASSERT_NE(gear, nullptr);
+    EXPECT_TRUE(formGrid->isAncestorOf(gear));
+    EXPECT_EQ(columns->size(), 5u) << "the number column and the record column \"id\" once each";
+}
