@@ -9,6 +9,7 @@
 #include "widgets/grid/form_grid_layout.h"
 #include "widgets/theme/icon_font.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 
 class FormGridTest : public FormGridFixture
@@ -375,4 +376,20 @@ TEST_F(FormGridTest, AGridBuiltAgainOverTheSameColumnsHasItsOwnGear)
     ASSERT_NE(gear, nullptr);
     EXPECT_TRUE(formGrid->isAncestorOf(gear));
     EXPECT_EQ(columns->size(), 5u) << "the number column and the record column \"id\" once each";
+}
+
+// The form's empty-state element stands in the body while there are no rows.
+TEST_F(FormGridTest, TheFormsEmptyStateElementShowsWhileThereAreNoRows)
+{
+    FormGrid::Params p = params();
+    auto *empty = new QLabel(QStringLiteral("没有需要核销的单据"));
+    empty->setContentsMargins(10, 5, 10, 5);
+    QPointer<QLabel> guard(empty);
+    p.emptyWidget = empty;
+    show(p);
+    waitLoaded();
+    ASSERT_TRUE(guard);
+    EXPECT_TRUE(grid()->isAncestorOf(empty));
+    EXPECT_TRUE(empty->isVisible());
+    saveShot(*window, "form_grid_empty");
 }
