@@ -45,6 +45,8 @@
 #include <QLabel>
 #include <QMimeDatabase>
 #include <QNetworkInformation>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -232,8 +234,20 @@ public:
 
     explicit SaveFileDialogRoute(const Args &args) : m_args(args)
     {
+        // The screen it covers stays in view behind the dialog: it is built before it is pushed.
+        if (RouteNavigator *nav = Routes::inst().navigatorKey(); nav && nav->top())
+            m_beneath = nav->top()->grab();
         // Asked once the route is on the stack, so that its answer closes this very route.
         QTimer::singleShot(0, this, [this] { ask(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_beneath.isNull())
+            return;
+        QPainter p(this);
+        p.drawPixmap(0, 0, m_beneath);
     }
 
 private:
@@ -261,6 +275,7 @@ private:
     }
 
     Args m_args;
+    QPixmap m_beneath;
 };
 } // namespace
 

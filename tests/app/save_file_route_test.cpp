@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,8 +39,9 @@ protected:
         uiSeam().toast = [this](const QString &message, int) { toasts << message; };
         fileDialogSeam().saveFile = [this](QString title, QString proposed, QString filter) -> QCoro::Task<QString> {
             asked << QStringList{title, proposed, filter};
-            // The route screen is on the stack while its dialog is open.
+            // The route screen is on the stack while its dialog is open, showing the screen it covers.
             depthWhileAsked = nav->depth();
+            topWhileAsked = nav->top() ? nav->top()->grab().toImage() : QImage();
             co_return answer;
         };
     }
@@ -55,6 +57,7 @@ protected:
     QString answer;
     QList<QStringList> asked;
     int depthWhileAsked = 0;
+    QImage topWhileAsked;
     QStringList tips;
     QStringList toasts;
 
@@ -87,6 +90,8 @@ TEST_F(SaveFileRouteTest, ExportAsksTheSaveDialogAndWritesOnlyWhereChosen)
         EXPECT_TRUE(asked[0][2].contains("*.xlsx")) << asked[0][2].toStdString();
         EXPECT_EQ(depthWhileAsked, 2);
         EXPECT_EQ(nav->depth(), 1);
+        EXPECT_EQ(topWhileAsked.convertToFormat(QImage::Format_RGB32),
+                  nav->top()->grab().toImage().convertToFormat(QImage::Format_RGB32));
         EXPECT_EQ(QFile::exists(chosen), c.written);
         if (c.written) {
             QFile f(chosen);
