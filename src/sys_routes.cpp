@@ -41,8 +41,13 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMimeDatabase>
 #include <QNetworkInformation>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -201,6 +206,79 @@ void UnknownPage::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+namespace {
+// The save dialog that code below the widgets asks for by name (the spreadsheet export): the
+// system's file dialog, answered with the chosen path, none when cancelled. The screen itself
+// shows nothing and closes as soon as the dialog does.
+class SaveFileDialogRoute : public QWidget
+{
+public:
+    static constexpr QStringView routeName = u"saveFileDialog";
+    struct Args
+    {
+        QString title;
+        QString fileName;
+        QString mimeType;
+        static Result<Args> fromVariant(const QVariant &arguments)
+        {
+            if (arguments.isValid() && !arguments.canConvert<QVariantMap>())
+                return makeError(QStringLiteral("the save dialog takes a map of title, fileName and mimeType"));
+            const QVariantMap map = arguments.toMap();
+            Args args;
+            args.title = map.value(QStringLiteral("title")).toString();
+            args.fileName = map.value(QStringLiteral("fileName")).toString();
+            args.mimeType = map.value(QStringLiteral("mimeType")).toString();
+            return args;
+        }
+    };
+
+    explicit SaveFileDialogRoute(const Args &args) : m_args(args)
+    {
+        // The screen it covers stays in view behind the dialog: it is built before it is pushed.
+        if (RouteNavigator *nav = Routes::inst().navigatorKey(); nav && nav->top())
+            m_beneath = nav->top()->grab();
+        // Asked once the route is on the stack, so that its answer closes this very route.
+        QTimer::singleShot(0, this, [this] { ask(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_beneath.isNull())
+            return;
+        QPainter p(this);
+        p.drawPixmap(0, 0, m_beneath);
+    }
+
+private:
+    bool onTop() const { return Routes::inst().navigatorKey() && Routes::inst().navigatorKey()->top() == this; }
+
+    QCoro::Task<void> ask()
+    {
+        if (!onTop())
+            co_return;
+        QPointer<SaveFileDialogRoute> self(this);
+        const QMimeType mime = QMimeDatabase().mimeTypeForName(m_args.mimeType);
+        const QString filter = mime.isValid() && !mime.isDefault() ? mime.filterString() : QString();
+        QString path;
+        if (const auto &saveFile = fileDialogSeam().saveFile)
+            path = co_await saveFile(m_args.title, m_args.fileName, filter);
+        else
+            path = QFileDialog::getSaveFileName(nullptr, m_args.title, m_args.fileName, filter);
+        if (!self)
+            co_return;
+        const QVariant answer = path.isEmpty() ? QVariant() : QVariant(path);
+        if (onTop())
+            Routes::inst().back(answer);
+        else
+            deleteLater(); // covered by another screen meanwhile: it leaves without a value
+    }
+
+    Args m_args;
+    QPixmap m_beneath;
+};
+} // namespace
+
 QList<RouteEntry> appRouteTable()
 {
     return {
@@ -208,6 +286,7 @@ QList<RouteEntry> appRouteTable()
         routeOf<EmailConfigPage>(),
         routeOf<TpSearchPage>(),
         routeOf<HelpVideoPage>(),
+        routeOf<SaveFileDialogRoute>(),
     };
 }
 

@@ -19,7 +19,10 @@
 #include <QHash>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 // The workbook is written part by part into a zip through QuaZip. The packaged spreadsheet
@@ -46,6 +49,70 @@ QString numberText(double value)
         text.chop(2);
     return text;
 }
+
+// Writes the value as numberText does (the shortest digits that read back as the value, in plain
+// notation, without a trailing ".0") and answers the end; at most 64 characters.
+char *writeNumber(char *out, double value)
+{
+    const double mag = std::fabs(value);
+    if (value == 0 || (mag >= 1e-6 && mag < 1e21))
+        return std::to_chars(out, out + 64, value, std::chars_format::fixed).ptr;
+    const QByteArray text = numberText(value).toLatin1();
+    std::memcpy(out, text.constData(), size_t(text.size()));
+    return out + text.size();
+}
+
+// The shared strings of a sheet in order of first use, found again by a cheap hash: the sheet
+// looks up every text cell, so this lookup is the costliest step beside deflating.
+class SharedStrings
+{
+public:
+    QStringList texts;
+
+    int indexOf(const QString &text)
+    {
+        const quint64 h = hash(text);
+        size_t i = size_t(h) & (m_slots.size() - 1);
+        for (; m_slots[i] >= 0; i = (i + 1) & (m_slots.size() - 1)) {
+            const int index = m_slots[i];
+            if (m_hashes[size_t(index)] == h && texts[index] == text)
+                return index;
+        }
+        const int index = int(texts.size());
+        texts << text;
+        m_hashes.push_back(h);
+        m_slots[i] = index;
+        if (texts.size() * 2 > qsizetype(m_slots.size()))
+            grow();
+        return index;
+    }
+
+private:
+    // FNV-1a over the UTF-16 units.
+    static quint64 hash(QStringView text)
+    {
+        quint64 h = 14695981039346656037ULL;
+        for (const QChar c : text) {
+            h ^= c.unicode();
+            h *= 1099511628211ULL;
+        }
+        return h ^ (h >> 29);
+    }
+    void grow()
+    {
+        std::vector<qint32> table(m_slots.size() * 2, -1);
+        for (size_t index = 0; index < m_hashes.size(); ++index) {
+            size_t i = size_t(m_hashes[index]) & (table.size() - 1);
+            while (table[i] >= 0)
+                i = (i + 1) & (table.size() - 1);
+            table[i] = qint32(index);
+        }
+        m_slots = std::move(table);
+    }
+
+    std::vector<qint32> m_slots = std::vector<qint32>(1024, -1);
+    std::vector<quint64> m_hashes;
+};
 
 bool holdsValues(const ExcelRow &row)
 {
@@ -106,57 +173,198 @@ Result<void> ExcelModel::writeWorkbook(const QString &path, const QList<ExcelRow
         return int(styles.size());
     };
 
-    QStringList shared;
-    QHash<QString, int> sharedIndex;
-    QByteArray sheet;
+    QByteArray workbook;
     {
-        PartWriter w(sheet);
+        PartWriter w(workbook);
         QXmlStreamWriter &x = w.x;
-        x.writeStartElement(QStringLiteral("worksheet"));
+        x.writeStartElement(QStringLiteral("workbook"));
         x.writeDefaultNamespace(kMainNs);
-        x.writeStartElement(QStringLiteral("sheetData"));
+        x.writeNamespace(kRelNs, QStringLiteral("r"));
+        x.writeStartElement(QStringLiteral("sheets"));
+        x.writeEmptyElement(QStringLiteral("sheet"));
+        x.writeAttribute(QStringLiteral("name"), QStringLiteral("Sheet1"));
+        x.writeAttribute(QStringLiteral("sheetId"), QStringLiteral("1"));
+        x.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId1"));
+        x.writeEndElement();
+        x.writeEndElement();
+    }
+
+    const auto relations = [](const QList<std::pair<QString, QString>> &targets) {
+        QByteArray out;
+        PartWriter w(out);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("Relationships"));
+        x.writeDefaultNamespace(kPackageRelNs);
+        int id = 0;
+        for (const auto &[type, target] : targets) {
+            x.writeEmptyElement(QStringLiteral("Relationship"));
+            x.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(++id));
+            x.writeAttribute(QStringLiteral("Type"), type);
+            x.writeAttribute(QStringLiteral("Target"), target);
+        }
+        x.writeEndElement();
+        return out;
+    };
+    const QString docRel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    const QByteArray rootRels =
+        relations({{docRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}});
+    const QByteArray bookRels =
+        relations({{docRel + QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet1.xml")},
+                   {docRel + QStringLiteral("styles"), QStringLiteral("styles.xml")},
+                   {docRel + QStringLiteral("sharedStrings"), QStringLiteral("sharedStrings.xml")}});
+
+    QByteArray types;
+    {
+        PartWriter w(types);
+        QXmlStreamWriter &x = w.x;
+        x.writeStartElement(QStringLiteral("Types"));
+        x.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
+        x.writeEmptyElement(QStringLiteral("Default"));
+        x.writeAttribute(QStringLiteral("Extension"), QStringLiteral("rels"));
+        x.writeAttribute(QStringLiteral("ContentType"),
+                         QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+        x.writeEmptyElement(QStringLiteral("Default"));
+        x.writeAttribute(QStringLiteral("Extension"), QStringLiteral("xml"));
+        x.writeAttribute(QStringLiteral("ContentType"), QStringLiteral("application/xml"));
+        const QString ml = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
+        for (const auto &[part, kind] : QList<std::pair<QString, QString>>{
+                 {QStringLiteral("/xl/workbook.xml"), QStringLiteral("sheet.main+xml")},
+                 {QStringLiteral("/xl/worksheets/sheet1.xml"), QStringLiteral("worksheet+xml")},
+                 {QStringLiteral("/xl/styles.xml"), QStringLiteral("styles+xml")},
+                 {QStringLiteral("/xl/sharedStrings.xml"), QStringLiteral("sharedStrings+xml")}}) {
+            x.writeEmptyElement(QStringLiteral("Override"));
+            x.writeAttribute(QStringLiteral("PartName"), part);
+            x.writeAttribute(QStringLiteral("ContentType"), ml + kind);
+        }
+        x.writeEndElement();
+    }
+
+    // The sheet is by far the largest part. It is written by hand, byte by byte as the stream
+    // writer would, and handed to the zip in slices as it grows, so that building it costs little
+    // beside deflating it and no copy of the whole sheet is ever held.
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return Error{QStringLiteral("cannot create the workbook (%1)").arg(zip.getZipError())};
+    const auto fail = [&zip](Result<void> failed) {
+        zip.close();
+        return failed;
+    };
+    for (const auto &[name, bytes] :
+         QList<std::pair<QString, QByteArray>>{{QStringLiteral("[Content_Types].xml"), types},
+                                               {QStringLiteral("_rels/.rels"), rootRels},
+                                               {QStringLiteral("xl/workbook.xml"), workbook},
+                                               {QStringLiteral("xl/_rels/workbook.xml.rels"), bookRels}}) {
+        if (Result<void> added = addPart(zip, name, bytes); !added)
+            return fail(added);
+    }
+
+    // Styles are numbered by first use, in row order.
+    std::vector<int> styleOfRow(size_t(rows.size()), 0);
+    for (auto it = rowStyle.begin(); it != rowStyle.end(); ++it) {
+        if (it.key() >= 0 && it.key() < rows.size() && holdsValues(rows[it.key()]))
+            styleOfRow[size_t(it.key())] = styleIndex(*it);
+    }
+
+    SharedStrings sharedStrings;
+    const QStringList &shared = sharedStrings.texts;
+    {
+        const QString sheetName = QStringLiteral("xl/worksheets/sheet1.xml");
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(sheetName)))
+            return fail(Error{QStringLiteral("cannot add %1 (%2)").arg(sheetName).arg(file.getZipError())});
+        qsizetype widest = 0;
+        for (const ExcelRow &row : rows)
+            widest = std::max(widest, row.size());
+        std::vector<QByteArray> columnNames;
+        columnNames.reserve(size_t(widest));
+        for (qsizetype c = 0; c < widest; ++c)
+            columnNames.push_back(columnName(c).toLatin1());
+
+        // Written through a pointer into a slice with room for the longest row; a full slice goes
+        // to the zip.
+        constexpr qsizetype kSlice = 1 << 18;
+        constexpr qsizetype kCellRoom = 128; // the longest cell: reference, style, type, number
+        const qsizetype rowRoom = 64 + widest * kCellRoom;
+        QByteArray slice(kSlice + rowRoom, Qt::Uninitialized);
+        char *const begin = slice.data();
+        char *out = begin;
+        bool written = true;
+        const auto flush = [&] {
+            if (written && file.write(begin, out - begin) != out - begin)
+                written = false;
+            out = begin;
+        };
+        const auto put = [&out](const char *text, qsizetype len) {
+            std::memcpy(out, text, size_t(len));
+            out += len;
+        };
+#define ERP_PUT(literal) put(literal, qsizetype(sizeof(literal) - 1))
+        const QByteArray prologue =
+            QByteArrayLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><worksheet xmlns=")") +
+            kMainNs.toLatin1() + QByteArrayLiteral(R"("><sheetData>)");
+        put(prologue.constData(), prologue.size());
+        char rowDigits[24];
         int sheetRow = 0;
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const ExcelRow &row = rows[i];
             if (!holdsValues(row))
                 continue; // a row without values makes no sheet row
             ++sheetRow;
-            const auto styleIt = rowStyle.find(int(i));
-            const int s = styleIt != rowStyle.end() ? styleIndex(*styleIt) : 0;
-            x.writeStartElement(QStringLiteral("row"));
-            x.writeAttribute(QStringLiteral("r"), QString::number(sheetRow));
+            const int s = styleOfRow[size_t(i)];
+            const qsizetype rowLen = std::to_chars(rowDigits, rowDigits + sizeof rowDigits, sheetRow).ptr - rowDigits;
+            ERP_PUT(R"(<row r=")");
+            put(rowDigits, rowLen);
+            ERP_PUT(R"(">)");
             for (qsizetype c = 0; c < row.size(); ++c) {
                 const ExcelCell &cell = row[c];
                 const bool absent = std::holds_alternative<std::monostate>(cell);
                 if (absent && s == 0)
                     continue;
-                x.writeStartElement(QStringLiteral("c"));
-                x.writeAttribute(QStringLiteral("r"), columnName(c) + QString::number(sheetRow));
-                if (s != 0)
-                    x.writeAttribute(QStringLiteral("s"), QString::number(s));
-                if (const auto *text = std::get_if<QString>(&cell)) {
-                    auto it = sharedIndex.find(*text);
-                    if (it == sharedIndex.end()) {
-                        it = sharedIndex.insert(*text, int(shared.size()));
-                        shared << *text;
-                    }
-                    x.writeAttribute(QStringLiteral("t"), QStringLiteral("s"));
-                    x.writeTextElement(QStringLiteral("v"), QString::number(*it));
-                } else if (const auto *integer = std::get_if<qint64>(&cell)) {
-                    x.writeTextElement(QStringLiteral("v"), QString::number(*integer));
-                } else if (const auto *real = std::get_if<double>(&cell)) {
-                    if (std::isfinite(*real))
-                        x.writeTextElement(QStringLiteral("v"), numberText(*real));
-                } else if (const auto *truth = std::get_if<bool>(&cell)) {
-                    x.writeAttribute(QStringLiteral("t"), QStringLiteral("b"));
-                    x.writeTextElement(QStringLiteral("v"), *truth ? QStringLiteral("1") : QStringLiteral("0"));
+                ERP_PUT(R"(<c r=")");
+                const QByteArray &name = columnNames[size_t(c)];
+                put(name.constData(), name.size());
+                put(rowDigits, rowLen);
+                *out++ = '"';
+                if (s != 0) {
+                    ERP_PUT(R"( s=")");
+                    out = std::to_chars(out, out + 24, s).ptr;
+                    *out++ = '"';
                 }
-                x.writeEndElement();
+                if (const auto *text = std::get_if<QString>(&cell)) {
+                    ERP_PUT(R"( t="s"><v>)");
+                    out = std::to_chars(out, out + 24, sharedStrings.indexOf(*text)).ptr;
+                    ERP_PUT("</v></c>");
+                } else if (const auto *integer = std::get_if<qint64>(&cell)) {
+                    ERP_PUT("><v>");
+                    out = std::to_chars(out, out + 24, *integer).ptr;
+                    ERP_PUT("</v></c>");
+                } else if (const auto *real = std::get_if<double>(&cell)) {
+                    if (std::isfinite(*real)) {
+                        ERP_PUT("><v>");
+                        out = writeNumber(out, *real);
+                        ERP_PUT("</v></c>");
+                    } else {
+                        ERP_PUT("/>");
+                    }
+                } else if (const auto *truth = std::get_if<bool>(&cell)) {
+                    if (*truth)
+                        ERP_PUT(R"( t="b"><v>1</v></c>)");
+                    else
+                        ERP_PUT(R"( t="b"><v>0</v></c>)");
+                } else {
+                    ERP_PUT("/>");
+                }
             }
-            x.writeEndElement();
+            ERP_PUT("</row>");
+            if (out - begin >= kSlice)
+                flush();
         }
-        x.writeEndElement();
-        x.writeEndElement();
+        ERP_PUT("</sheetData></worksheet>\n");
+#undef ERP_PUT
+        flush();
+        file.close();
+        if (!written || file.getZipError() != 0)
+            return fail(Error{QStringLiteral("cannot write %1 (%2)").arg(sheetName).arg(file.getZipError())});
     }
 
     QByteArray strings;
@@ -245,86 +453,10 @@ Result<void> ExcelModel::writeWorkbook(const QString &path, const QList<ExcelRow
         x.writeEndElement();
     }
 
-    QByteArray workbook;
-    {
-        PartWriter w(workbook);
-        QXmlStreamWriter &x = w.x;
-        x.writeStartElement(QStringLiteral("workbook"));
-        x.writeDefaultNamespace(kMainNs);
-        x.writeNamespace(kRelNs, QStringLiteral("r"));
-        x.writeStartElement(QStringLiteral("sheets"));
-        x.writeEmptyElement(QStringLiteral("sheet"));
-        x.writeAttribute(QStringLiteral("name"), QStringLiteral("Sheet1"));
-        x.writeAttribute(QStringLiteral("sheetId"), QStringLiteral("1"));
-        x.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId1"));
-        x.writeEndElement();
-        x.writeEndElement();
-    }
-
-    const auto relations = [](const QList<std::pair<QString, QString>> &targets) {
-        QByteArray out;
-        PartWriter w(out);
-        QXmlStreamWriter &x = w.x;
-        x.writeStartElement(QStringLiteral("Relationships"));
-        x.writeDefaultNamespace(kPackageRelNs);
-        int id = 0;
-        for (const auto &[type, target] : targets) {
-            x.writeEmptyElement(QStringLiteral("Relationship"));
-            x.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(++id));
-            x.writeAttribute(QStringLiteral("Type"), type);
-            x.writeAttribute(QStringLiteral("Target"), target);
-        }
-        x.writeEndElement();
-        return out;
-    };
-    const QString docRel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
-    const QByteArray rootRels =
-        relations({{docRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}});
-    const QByteArray bookRels =
-        relations({{docRel + QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet1.xml")},
-                   {docRel + QStringLiteral("styles"), QStringLiteral("styles.xml")},
-                   {docRel + QStringLiteral("sharedStrings"), QStringLiteral("sharedStrings.xml")}});
-
-    QByteArray types;
-    {
-        PartWriter w(types);
-        QXmlStreamWriter &x = w.x;
-        x.writeStartElement(QStringLiteral("Types"));
-        x.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
-        x.writeEmptyElement(QStringLiteral("Default"));
-        x.writeAttribute(QStringLiteral("Extension"), QStringLiteral("rels"));
-        x.writeAttribute(QStringLiteral("ContentType"),
-                         QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
-        x.writeEmptyElement(QStringLiteral("Default"));
-        x.writeAttribute(QStringLiteral("Extension"), QStringLiteral("xml"));
-        x.writeAttribute(QStringLiteral("ContentType"), QStringLiteral("application/xml"));
-        const QString ml = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.");
-        for (const auto &[part, kind] : QList<std::pair<QString, QString>>{
-                 {QStringLiteral("/xl/workbook.xml"), QStringLiteral("sheet.main+xml")},
-                 {QStringLiteral("/xl/worksheets/sheet1.xml"), QStringLiteral("worksheet+xml")},
-                 {QStringLiteral("/xl/styles.xml"), QStringLiteral("styles+xml")},
-                 {QStringLiteral("/xl/sharedStrings.xml"), QStringLiteral("sharedStrings+xml")}}) {
-            x.writeEmptyElement(QStringLiteral("Override"));
-            x.writeAttribute(QStringLiteral("PartName"), part);
-            x.writeAttribute(QStringLiteral("ContentType"), ml + kind);
-        }
-        x.writeEndElement();
-    }
-
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate))
-        return Error{QStringLiteral("cannot create the workbook (%1)").arg(zip.getZipError())};
-    const QList<std::pair<QString, QByteArray>> parts{
-        {QStringLiteral("[Content_Types].xml"), types},      {QStringLiteral("_rels/.rels"), rootRels},
-        {QStringLiteral("xl/workbook.xml"), workbook},       {QStringLiteral("xl/_rels/workbook.xml.rels"), bookRels},
-        {QStringLiteral("xl/worksheets/sheet1.xml"), sheet}, {QStringLiteral("xl/styles.xml"), styleXml},
-        {QStringLiteral("xl/sharedStrings.xml"), strings}};
-    for (const auto &[name, bytes] : parts) {
-        const Result<void> added = addPart(zip, name, bytes);
-        if (!added) {
-            zip.close();
-            return added;
-        }
+    for (const auto &[name, bytes] : QList<std::pair<QString, QByteArray>>{
+             {QStringLiteral("xl/styles.xml"), styleXml}, {QStringLiteral("xl/sharedStrings.xml"), strings}}) {
+        if (Result<void> added = addPart(zip, name, bytes); !added)
+            return fail(added);
     }
     zip.close();
     if (zip.getZipError() != 0)

@@ -56,6 +56,42 @@ TEST_F(ExcelModelTest, CellsKeepTheirKindsAndAnEmptyTextRowStaysInPlace)
     EXPECT_FALSE(book->fontAt(1, 0).bold);
 }
 
+// Numbers are written in their shortest plain form; a text repeated by many cells reads back in
+// each of them, across the slices in which a long sheet is written.
+TEST_F(ExcelModelTest, NumbersKeepTheirShortestFormAndRepeatedTextsReadBackInEveryCell)
+{
+    const struct
+    {
+        double value;
+        const char *text;
+    } numbers[] = {{0.0, "0"},
+                   {-0.5, "-0.5"},
+                   {100.0, "100"},
+                   {0.1 + 0.2, "0.30000000000000004"},
+                   {123456789.25, "123456789.25"},
+                   {1e-7, "1e-7"},
+                   {1e22, "1e+22"},
+                   {2.5e-6, "0.0000025"}};
+    QList<ExcelRow> rows;
+    ExcelRow numberRow;
+    for (const auto &n : numbers)
+        numberRow.append(n.value);
+    rows.append(numberRow);
+    for (int i = 0; i < 20000; ++i)
+        rows.append(ExcelRow{QStringLiteral("品%1").arg(i % 7), qint64(i)});
+    ASSERT_TRUE(ExcelModel::writeWorkbook(path("numbers.xlsx"), rows));
+    const auto book = XlsxReadBack::read(path("numbers.xlsx"));
+    ASSERT_TRUE(book);
+    for (int c = 0; c < int(std::size(numbers)); ++c) {
+        SCOPED_TRACE(numbers[c].text);
+        EXPECT_EQ(book->text(1, c), numbers[c].text);
+    }
+    EXPECT_EQ(book->text(2, 0), "品0");
+    EXPECT_EQ(book->text(20001, 0), QStringLiteral("品%1").arg(19999 % 7));
+    EXPECT_EQ(book->text(20001, 1), "19999");
+    EXPECT_EQ(book->rowNumbers.size(), 20001);
+}
+
 TEST_F(ExcelModelTest, ExportAsksWhereThenSavesAndNamesThePath)
 {
     ScriptedUiSeam ui;

@@ -64,6 +64,10 @@ const QHash<int, char16_t> &table()
         {0xE237, 0xE237}, // text to the right: format_align_right
         {0xE24A, 0xE24A}, // a column without a formula: functions
         {0xEA5F, 0xEA5F}, // a column with a formula: calculate
+        // The form grid's action columns and its column configuration button.
+        {59123, 0xE872}, // delete a row: delete
+        {59065, 0xE25A}, // pin a row to the top: vertical_align_top
+        {59309, 0xE8B8}, // configure the columns: settings
     };
     return t;
 }

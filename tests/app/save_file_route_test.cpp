@@ -1,0 +1,135 @@
+#include "model/excel_model.h"
+#include "sys_routes.h"
+#include "util/env.h"
+#include "util/ui_seam.h"
+#include "widgets/media/media_picker.h"
+#include "widgets/route/routes.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The spreadsheet export asks where to save through the route "saveFileDialog" of the route
+// table; the route asks the system's save dialog and answers its path, none when cancelled.
+class SaveFileRouteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ENV::desktopMode = true;
+        Routes::resetForTest();
+        Routes::setRoutes(appRouteTable());
+        nav = Routes::inst().navigatorKey();
+        nav->resize(400, 300);
+        nav->show();
+        Routes::inst().to(new QLabel("home"));
+        m_previous = uiSeam();
+        uiSeam().openRoute = [](const QString &name, const QVariant &arguments) {
+            return Routes::inst().toNamed(name, arguments);
+        };
+        uiSeam().showTips = [this](const QString &message) -> QCoro::Task<void> {
+            tips << message;
+            co_return;
+        };
+        uiSeam().toast = [this](const QString &message, int) { toasts << message; };
+        fileDialogSeam().saveFile = [this](QString title, QString proposed, QString filter) -> QCoro::Task<QString> {
+            asked << QStringList{title, proposed, filter};
+            // The route screen is on the stack while its dialog is open, showing the screen it covers.
+            depthWhileAsked = nav->depth();
+            topWhileAsked = nav->top() ? nav->top()->grab().toImage() : QImage();
+            co_return answer;
+        };
+    }
+    void TearDown() override
+    {
+        fileDialogSeam() = FileDialogSeam{};
+        uiSeam() = m_previous;
+        Routes::routesList.clear();
+        Routes::resetForTest();
+    }
+
+    RouteNavigator *nav = nullptr;
+    QString answer;
+    QList<QStringList> asked;
+    int depthWhileAsked = 0;
+    QImage topWhileAsked;
+    QStringList tips;
+    QStringList toasts;
+
+private:
+    UiSeam m_previous;
+};
+
+TEST_F(SaveFileRouteTest, ExportAsksTheSaveDialogAndWritesOnlyWhereChosen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString chosen = dir.filePath("out.xlsx");
+    struct Case
+    {
+        const char *name;
+        QString answer;
+        bool written;
+    };
+    for (const Case &c : {Case{"chosen", chosen, true}, Case{"cancelled", QString(), false}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(chosen);
+        asked.clear();
+        tips.clear();
+        answer = c.answer;
+        QList<ExcelRow> rows{{QStringLiteral("名称"), QStringLiteral("数量")}, {QStringLiteral("a"), qint64(3)}};
+        QCoro::waitFor(ExcelModel::exportExcelFile(QStringLiteral("grid_"), rows));
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0][0], QStringLiteral("选择保存文件路径"));
+        EXPECT_EQ(asked[0][1], QStringLiteral("grid_.xlsx"));
+        EXPECT_TRUE(asked[0][2].contains("*.xlsx")) << asked[0][2].toStdString();
+        EXPECT_EQ(depthWhileAsked, 2);
+        EXPECT_EQ(nav->depth(), 1);
+        EXPECT_EQ(topWhileAsked.convertToFormat(QImage::Format_RGB32),
+                  nav->top()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        EXPECT_EQ(QFile::exists(chosen), c.written);
+        if (c.written) {
+            QFile f(chosen);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.read(2), QByteArray("PK"));
+            ASSERT_EQ(tips.size(), 1);
+            EXPECT_TRUE(tips[0].startsWith(QStringLiteral("导出成功，文件存放到："))) << tips[0].toStdString();
+        } else {
+            EXPECT_TRUE(tips.isEmpty());
+        }
+        EXPECT_TRUE(toasts.isEmpty());
+    }
+}
+
+TEST_F(SaveFileRouteTest, RouteAnswersThePathOrNone)
+{
+    struct Case
+    {
+        const char *name;
+        QString answer;
+        QVariant expected;
+    };
+    for (const Case &c : {Case{"path", "/tmp/x.xlsx", QVariant(QStringLiteral("/tmp/x.xlsx"))},
+                          Case{"cancel", QString(), QVariant()}}) {
+        SCOPED_TRACE(c.name);
+        answer = c.answer;
+        asked.clear();
+        auto task = Routes::inst().toNamed(
+            "saveFileDialog", QVariantMap{{"title", "T"}, {"fileName", "f.png"}, {"mimeType", "image/png"}});
+        const QVariant result = QCoro::waitFor(std::move(task));
+        EXPECT_EQ(result, c.expected);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0][0], "T");
+        EXPECT_EQ(asked[0][1], "f.png");
+        EXPECT_TRUE(asked[0][2].contains("*.png"));
+    }
+    // Arguments that are no map open nothing.
+    auto bad = Routes::inst().toNamed("saveFileDialog", QVariant(QStringLiteral("x")));
+    EXPECT_FALSE(QCoro::waitFor(std::move(bad)).isValid());
+    EXPECT_EQ(nav->depth(), 1);
+}
