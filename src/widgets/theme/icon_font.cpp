@@ -42,7 +42,7 @@ const QHash<int, char16_t> &table()
         {0xE649, 0xE5D7}, // expand every node: unfold_more
         {0xE64C, 0xE5D6}, // collapse every node: unfold_less
         {0xE798, 0xE0B8}, // clear the selection: clear_all
-        {0xE6F3, 0xE5D5}, // reset the search: refresh
+        {0xE6F3, 0xE5CD}, // close, empty the search, delete a row: close
         {58916, 0xE5D4},  // resize sideways: more_vert
         {59290, 0xE5D3},  // resize up and down: more_horiz
         {58959, 0xE8D1},  // warehouse menu: store
@@ -65,7 +65,6 @@ const QHash<int, char16_t> &table()
         {0xE24A, 0xE24A}, // a column without a formula: functions
         {0xEA5F, 0xEA5F}, // a column with a formula: calculate
         // The form grid's action columns and its column configuration button.
-        {59123, 0xE872}, // delete a row: delete
         {59065, 0xE25A}, // pin a row to the top: vertical_align_top
         {59309, 0xE8B8}, // configure the columns: settings
     };
