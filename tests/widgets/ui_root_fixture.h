@@ -3,12 +3,15 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/picture_test_support.h"
+#include "widgets/route/routes.h"
 #include "widgets/toast/toast.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -41,6 +44,12 @@ protected:
         for (auto *route : DialogRoute::openRoutes())
             route->close();
         QApplication::processEvents();
+        if (m_navigatorHosted) {
+            m_navigatorHosted = false;
+            m_root->layout()->removeWidget(Routes::inst().navigatorKey());
+            Routes::resetForTest();
+            QApplication::processEvents();
+        }
         DialogEnv::setDesktopMode(true);
         DialogEnv::setRoot(nullptr);
         m_root.reset();
@@ -48,17 +57,26 @@ protected:
 
     QWidget *root() const { return m_root.get(); }
 
+    // Puts the app's navigator into the root window, filling it, with a first screen, so that
+    // screens opened through Routes show there; TearDown takes it out again.
+    void hostNavigator(const QString &firstScreen = QStringLiteral("home"))
+    {
+        Routes::resetForTest();
+        auto *layout = new QVBoxLayout(m_root.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(Routes::inst().navigatorKey());
+        Routes::inst().to(new QLabel(firstScreen));
+        QApplication::processEvents();
+        m_navigatorHosted = true;
+    }
+
     DialogRoute *topRoute() const
     {
         const auto routes = DialogRoute::openRoutes();
         return routes.isEmpty() ? nullptr : routes.last();
     }
 
-    template <class T>
-    T *find(const QString &name) const
-    {
-        return m_root->findChild<T *>(name);
-    }
+    template <class T> T *find(const QString &name) const { return m_root->findChild<T *>(name); }
 
     // Sends a key to whichever widget holds the focus, as a user's keyboard would.
     static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -80,8 +98,7 @@ protected:
 
     // The task's answer; a dialog still open after a few seconds fails the test and is closed,
     // so that a fault never hangs the run.
-    template <class T>
-    static T finish(QCoro::Task<T> &task)
+    template <class T> static T finish(QCoro::Task<T> &task)
     {
         if (!QTest::qWaitFor([&] { return task.isReady(); }, 3000)) {
             ADD_FAILURE() << "the dialog did not answer";
@@ -93,4 +110,5 @@ protected:
 
 private:
     std::unique_ptr<QWidget> m_root;
+    bool m_navigatorHosted = false;
 };

@@ -4,6 +4,7 @@
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/card/card_panel.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/layout/flex_list.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
@@ -214,18 +215,14 @@ void DateScopeCombo::openMenu()
     entry(QStringLiteral("时间段"), [this] { chooseScope(); });
     entry(QStringLiteral("全部时间"), [this] { chooseAll(); });
 
-    FlexList::Params card;
-    card.children = children;
-    card.axis = FlexAxis::column;
-    card.mainAxisSize = MainAxisSize::min;
-    card.crossAxisAlignment = CrossAxisAlignment::stretch;
-    card.color = theme.general.card;
-    card.borderRadius = CornerRadii::all(kMenuRadius);
-    card.border = BoxBorder::all(theme.general.focus);
-    card.boxShadow = {BoxShadow{theme.general.shadow, 10, {}}};
-    card.padding = QMargins(0, 5, 0, 5);
-    card.width = kMenuWidth;
-    auto *menu = new FlexList(std::move(card));
+    auto *menu = new CardPanel({.children = children,
+                                .axis = FlexAxis::column,
+                                .crossAxisAlignment = CrossAxisAlignment::stretch,
+                                .padding = QMargins(0, 5, 0, 5),
+                                .borderRadius = CornerRadii::all(kMenuRadius),
+                                .width = kMenuWidth,
+                                .boxShadow = {BoxShadow{theme.general.shadow, 10, {}}},
+                                .border = BoxBorder::all(theme.general.focus)});
     menu->setObjectName(QStringLiteral("dateScopeMenu"));
     menu->adjustSize();
 

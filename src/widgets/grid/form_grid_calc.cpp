@@ -1,6 +1,7 @@
 #include "widgets/grid/form_grid_controller.h"
 
 #include "util/pub_function.h"
+#include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/grid/form_grid_layout.h"
 
 #include <QDebug>
@@ -64,19 +65,15 @@ bool isPlainNumber(const QString &text)
 // False for a value that is neither a number nor a text (a truth value, a date, a list).
 bool operandOf(const QVariant &value, Operand &out)
 {
+    if (gridIsNumber(value)) {
+        out.kind = Operand::Number;
+        out.number = value.toDouble();
+        return true;
+    }
     switch (value.typeId()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
         out.kind = Operand::None;
-        return true;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        out.kind = Operand::Number;
-        out.number = value.toDouble();
         return true;
     case QMetaType::QString: {
         out.text = value.toString();

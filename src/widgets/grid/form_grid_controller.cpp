@@ -230,23 +230,31 @@ void FormGridController::buildConfigData(const QString &key)
     applyStoredOrder(key);
 }
 
-void FormGridController::insertStoredCalcColumns(const QString &key)
+// The calculated columns stored under key whose field none of columns has (a grid bound again
+// over its list holds them already), made from their entries in stored order.
+static std::vector<DataColumnPtr> storedCalcColumnsBeyond(const Json &record, const QString &key,
+                                                          const std::vector<DataColumnPtr> &columns)
 {
-    const auto list = configMap.find(layout::appendedKey(key).toStdString());
-    if (list == configMap.end() || !list->is_array())
-        return;
-    QSet<QString> present;
-    for (const DataColumnPtr &c : *columns)
-        present.insert(c->field);
     std::vector<DataColumnPtr> added;
+    const auto list = record.find(layout::appendedKey(key).toStdString());
+    if (list == record.end() || !list->is_array())
+        return added;
+    QSet<QString> present;
+    for (const DataColumnPtr &c : columns)
+        present.insert(c->field);
     for (const Json &object : *list) {
         DataColumnPtr column = layout::appendedColumn(object);
-        // A column already in the list (a grid bound again over it) is not inserted twice.
         if (!column || present.contains(column->field))
             continue;
         present.insert(column->field);
         added.push_back(std::move(column));
     }
+    return added;
+}
+
+void FormGridController::insertStoredCalcColumns(const QString &key)
+{
+    std::vector<DataColumnPtr> added = storedCalcColumnsBeyond(configMap, key, *columns);
     if (added.empty())
         return;
     if (stateManager) {
@@ -278,28 +286,16 @@ std::vector<DataColumnPtr> FormGridController::nextOpeningSnapshot() const
     // The form's columns, then the stored calculated columns inserted after the last column the
     // next binding shows (the form's own hide flag unless the record's entry says otherwise).
     std::vector<DataColumnPtr> snapshot = m_formColumns;
-    const auto list = configMap.find(layout::appendedKey(saveConfigKey).toStdString());
-    if (list == configMap.end() || !list->is_array())
+    std::vector<DataColumnPtr> added = storedCalcColumnsBeyond(configMap, saveConfigKey, snapshot);
+    if (added.empty())
         return snapshot;
-    QSet<QString> present;
-    for (const DataColumnPtr &c : snapshot)
-        present.insert(c->field);
-    std::vector<DataColumnPtr> added;
-    for (const Json &object : *list) {
-        DataColumnPtr made = layout::appendedColumn(object);
-        if (!made || present.contains(made->field))
-            continue;
-        present.insert(made->field);
-        // The live column of that field, so that the order writers find it; a hidden one the grid
-        // no longer holds keeps its place through the column made from its entry.
-        DataColumnPtr live;
-        for (const DataColumnPtr &c : *columns) {
-            if (c->field == made->field) {
-                live = c;
-                break;
-            }
-        }
-        added.push_back(live ? live : made);
+    // The live column of each field, so that the order writers find it; a hidden one the grid no
+    // longer holds keeps its place through the column made from its entry.
+    for (DataColumnPtr &made : added) {
+        const auto live = std::find_if(columns->begin(), columns->end(),
+                                       [&](const DataColumnPtr &c) { return c->field == made->field; });
+        if (live != columns->end())
+            made = *live;
     }
     size_t at = 0;
     for (size_t i = 0; i < snapshot.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/card/card_panel.h"
 #include "widgets/layout/flex_list.h"
 #include "widgets/theme/theme.h"
 
@@ -124,18 +125,13 @@ void FormGridController::onRightClickGrid(const DataGridOnRowSecondaryTapEvent &
     entries.append(divider());
     entries.append(extra);
 
-    const ThemeData &theme = currentTheme();
-    FlexList::Params card;
-    card.children = entries;
-    card.axis = FlexAxis::column;
-    card.mainAxisSize = MainAxisSize::min;
-    card.crossAxisAlignment = CrossAxisAlignment::stretch;
-    card.color = theme.general.card;
-    card.borderRadius = CornerRadii::all(kMenuRadius);
-    card.boxShadow = {BoxShadow{theme.general.shadow, 10, {}}};
-    card.padding = QMargins(0, 5, 0, 5);
-    card.width = kMenuWidth;
-    auto *menu = new FlexList(std::move(card));
+    auto *menu = new CardPanel({.children = entries,
+                                .axis = FlexAxis::column,
+                                .crossAxisAlignment = CrossAxisAlignment::stretch,
+                                .padding = QMargins(0, 5, 0, 5),
+                                .borderRadius = CornerRadii::all(kMenuRadius),
+                                .width = kMenuWidth,
+                                .boxShadow = {BoxShadow{currentTheme().general.shadow, 10, {}}}});
     menu->setObjectName(QStringLiteral("formGridMenu"));
     menu->adjustSize();
 

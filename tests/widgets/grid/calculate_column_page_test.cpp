@@ -85,12 +85,7 @@ protected:
     {
         UiRootFixture::SetUp();
         ENV::desktopMode = true;
-        Routes::resetForTest();
-        auto *layout = new QVBoxLayout(root());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(Routes::inst().navigatorKey());
-        Routes::inst().to(new QLabel(QStringLiteral("form")));
-        QApplication::processEvents();
+        hostNavigator(QStringLiteral("form"));
         m_toast = uiSeam().toast;
         uiSeam().toast = [this](const QString &message, int) { toasts << message; };
         length = DataColumn::make(QStringLiteral("长度"), QStringLiteral("length"), DataColumnType::doubleType(2));
@@ -101,13 +96,6 @@ protected:
     void TearDown() override
     {
         uiSeam().toast = m_toast;
-        for (auto *route : DialogRoute::openRoutes())
-            route->close();
-        QApplication::processEvents();
-        if (root()->layout())
-            root()->layout()->removeWidget(Routes::inst().navigatorKey());
-        Routes::resetForTest();
-        QApplication::processEvents();
         UiRootFixture::TearDown();
     }
 

@@ -725,12 +725,7 @@ protected:
     void SetUp() override
     {
         FormGridConfigDialogTest::SetUp();
-        Routes::resetForTest();
-        auto *layout = new QVBoxLayout(root());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(Routes::inst().navigatorKey());
-        Routes::inst().to(new QLabel(QStringLiteral("form")));
-        QApplication::processEvents();
+        hostNavigator(QStringLiteral("form"));
     }
 
     void TearDown() override
@@ -740,10 +735,6 @@ protected:
         QApplication::processEvents();
         while (currentPage())
             Routes::inst().back();
-        QApplication::processEvents();
-        if (root()->layout())
-            root()->layout()->removeWidget(Routes::inst().navigatorKey());
-        Routes::resetForTest();
         QApplication::processEvents();
         FormGridConfigDialogTest::TearDown();
     }
