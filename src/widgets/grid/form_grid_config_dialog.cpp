@@ -747,7 +747,8 @@ ExCheckBox *FormGridConfigLine::makeFrozenBox()
 void FormGridConfigLine::replaceBox(ExCheckBox *&box, ExCheckBox *next)
 {
     QLayout *cell = box->parentWidget()->layout();
-    cell->replaceWidget(box, next);
+    // The layout hands back the item that held the old box; it is ours to delete.
+    delete cell->replaceWidget(box, next);
     box->hide();
     box->setObjectName(QString());
     box->deleteLater();
