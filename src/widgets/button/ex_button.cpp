@@ -66,3 +66,18 @@ ExButton::ExButton(const Params &params, Built built, QWidget *parent)
       m_textAlign(textAlignOf(params.alignment))
 {
 }
+
+ExButton *ExButton::menuEntry(const QString &text, const TextStyle &style, int height, QMargins padding,
+                              std::function<void()> onPressed)
+{
+    Params p;
+    p.text = text;
+    p.style = style;
+    p.borderColor = Qt::transparent;
+    p.color = QColor(Qt::transparent);
+    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    p.height = height;
+    p.padding = padding;
+    p.onPressed = std::move(onPressed);
+    return new ExButton(std::move(p));
+}

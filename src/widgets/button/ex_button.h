@@ -28,6 +28,9 @@ public:
     };
 
     explicit ExButton(Params params, QWidget *parent = nullptr);
+    // One entry of a pop-up menu: left-aligned text with neither fill nor border.
+    static ExButton *menuEntry(const QString &text, const TextStyle &style, int height, QMargins padding,
+                               std::function<void()> onPressed);
 
     QString text() const { return m_text; }
     // The label: a QLabel, or a SizeText with autoSize.

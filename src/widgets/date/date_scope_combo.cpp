@@ -197,16 +197,9 @@ void DateScopeCombo::openMenu()
     const ThemeData &theme = currentTheme();
     QList<QWidget *> children;
     const auto entry = [&](const QString &text, std::function<void()> onPressed) {
-        ExButton::Params p;
-        p.text = tt(text);
-        p.style = TextStyle{kMenuTextSize, QFont::Normal, theme.components.textColor};
-        p.borderColor = Qt::transparent;
-        p.color = QColor(Qt::transparent);
-        p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        p.height = kMenuItemHeight;
-        p.padding = QMargins(10, 0, 10, 0);
-        p.onPressed = std::move(onPressed);
-        auto *button = new ExButton(std::move(p));
+        auto *button =
+            ExButton::menuEntry(tt(text), TextStyle{kMenuTextSize, QFont::Normal, theme.components.textColor},
+                                kMenuItemHeight, QMargins(10, 0, 10, 0), std::move(onPressed));
         button->setObjectName(QStringLiteral("dateScopeMenuEntry"));
         children.append(button);
     };

@@ -20,17 +20,9 @@ constexpr int kHideToastMs = 5000;
 
 QWidget *menuEntry(const QString &text, std::function<void()> onPressed)
 {
-    const ThemeData &theme = currentTheme();
-    ExButton::Params p;
-    p.text = text;
-    p.style = TextStyle{kMenuTextSize, QFont::Normal, theme.components.textColor};
-    p.borderColor = Qt::transparent;
-    p.color = QColor(Qt::transparent);
-    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    p.height = kEntryHeight;
-    p.padding = QMargins(15, 0, 10, 0);
-    p.onPressed = std::move(onPressed);
-    auto *button = new ExButton(std::move(p));
+    auto *button =
+        ExButton::menuEntry(text, TextStyle{kMenuTextSize, QFont::Normal, currentTheme().components.textColor},
+                            kEntryHeight, QMargins(15, 0, 10, 0), std::move(onPressed));
     button->setObjectName(QStringLiteral("formGridMenuEntry"));
     return button;
 }

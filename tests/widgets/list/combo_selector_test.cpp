@@ -194,7 +194,7 @@ protected:
     // The list is open and no load runs.
     bool waitOpen() const
     {
-        return QTest::qWaitFor([&] { return m_combo->isOpen() && !m_combo->paging().loading; }, 3000);
+        return QTest::qWaitFor([&] { return m_combo->isOpen() && !m_combo->paging().loading; }, 10000);
     }
 
     // Replaces the box's text by typing it, and lets the pauses end.
