@@ -8,6 +8,7 @@
 #include "widgets/card/corner_slash.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/mouse/mouse_pan_scroll.h"
+#include "widgets/picture_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -237,10 +238,12 @@ TEST_F(GridEditorTest, PriceRowsShowTheRateAndValuesKeepEveryRecord)
     // A package without a row keeps its price until the editor starts over the matrix.
     EXPECT_EQ(value(controller, "999", "11"), 3);
 
-    show();
+    GridEditor *editor = show();
     EXPECT_FALSE(controller.values.contains("999"));
     EXPECT_EQ(value(controller, "101", "11"), 5);
     EXPECT_EQ(value(controller, "101", "13"), 0);
+    tap(editor, 1, 1);
+    saveShot(*editor->window(), QStringLiteral("grid_editor_price"));
 }
 
 struct StockCase
