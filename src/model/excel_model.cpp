@@ -514,16 +514,16 @@ struct ReportColumn
     QChar kind; // 'q', 't', 'p', 'd', or null for a plain column
 };
 
-ReportColumn parseColumn(const QString &spec)
+ReportColumn parseColumn(const QString &described)
 {
-    const qsizetype first = spec.indexOf(u',');
+    const qsizetype first = described.indexOf(u',');
     if (first < 0)
-        return {spec, QChar()};
-    const QString kind = spec.mid(spec.lastIndexOf(u',') + 1);
+        return {described, QChar()};
+    const QString kind = described.mid(described.lastIndexOf(u',') + 1);
     QChar k;
     if (kind.size() == 1 && QStringLiteral("qtpd").contains(kind[0]))
         k = kind[0];
-    return {spec.left(first), k};
+    return {described.left(first), k};
 }
 
 int decimalsFor(QChar kind)
@@ -595,8 +595,8 @@ QList<ExcelRow> ExcelModel::reportRows(const QList<Json> &records, const QString
                                        const QStringList &columns, const QString &title)
 {
     QList<ReportColumn> cols;
-    for (const QString &spec : columns)
-        cols << parseColumn(spec);
+    for (const QString &described : columns)
+        cols << parseColumn(described);
 
     QList<ExcelRow> rows;
     rows << ExcelRow{title} << ExcelRow{subtitle} << ExcelRow{QString()};
