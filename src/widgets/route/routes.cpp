@@ -4,6 +4,10 @@
 #include "util/env.h"
 #include "util/soft_assert.h"
 #include "util/ui_seam.h"
+#include "model/firm.h"
+#include "util/json_variant.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/toast/toast.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -126,6 +130,16 @@ std::unique_ptr<PageRoutes> &pageSlot()
     static std::unique_ptr<PageRoutes> p;
     return p;
 }
+std::unique_ptr<FormTabController> &tabSlot()
+{
+    static std::unique_ptr<FormTabController> p;
+    return p;
+}
+QHash<QString, BillFormFactory> &billFormFactories()
+{
+    static QHash<QString, BillFormFactory> factories;
+    return factories;
+}
 
 struct RouteClosed
 {
@@ -143,6 +157,33 @@ QCoro::Task<QVariant> awaitClose(RouteRecord *record)
     QVariant result = co_await closed;
     co_return result;
 }
+
+std::optional<Json> rightsArguments(const QVariant &arguments)
+{
+    if (!arguments.isValid() || arguments.isNull())
+        return std::nullopt;
+    return jsonOfVariant(arguments);
+}
+
+void toast(const QString &text)
+{
+    if (uiSeam().toast)
+        uiSeam().toast(tt(text), 4000);
+}
+
+// The module of a tab's route, when the user may open it; none otherwise (a refusal has toasted).
+std::optional<ModuleData> allowedModule(const QString &routeName, const QVariant &arguments)
+{
+    const std::optional<Json> args = rightsArguments(arguments);
+    ModuleData module = Firm::findModule(routeName, args);
+    if (!module.id)
+        return std::nullopt;
+    if (!Firm::modulePower(routeName, args))
+        return std::nullopt;
+    return module;
+}
+
+QString moduleTitle(const ModuleData &module) { return module.name.value_or(QString()); }
 } // namespace
 
 Routes::Routes() : m_navigator(new RouteNavigator()) {}
@@ -178,15 +219,16 @@ void Routes::resetForTest()
 {
     formSlot().reset();
     pageSlot().reset();
+    tabSlot().reset();
 }
 
-QString Routes::typeRouteName(const QWidget *screen)
+QString Routes::typeName(const QWidget *screen)
 {
     QString type = QString::fromLatin1(screen->metaObject()->className());
     const qsizetype colon = type.lastIndexOf(QLatin1String("::"));
     if (colon >= 0)
         type = type.mid(colon + 2);
-    return QLatin1Char('/') + type;
+    return type;
 }
 
 void routeArgumentsRefused(const QString &path, const Error &error)
@@ -201,10 +243,10 @@ void Routes::setRoutes(const QList<RouteEntry> &table)
         routesList.insert(entry.path, entry.build);
 }
 
-QCoro::Task<QVariant> Routes::to(QWidget *screen)
+QCoro::Task<QVariant> Routes::to(QWidget *screen, ToOptions options)
 {
     ERP_ASSERT(screen, co_return QVariant());
-    co_return co_await push(screen, typeRouteName(screen));
+    co_return co_await open(screen, typeName(screen), std::move(options));
 }
 
 QCoro::Task<QVariant> Routes::push(QWidget *screen, QString path)
@@ -213,34 +255,226 @@ QCoro::Task<QVariant> Routes::push(QWidget *screen, QString path)
     co_return co_await awaitClose(m_navigator->push(screen, path));
 }
 
-QCoro::Task<QVariant> Routes::toNamed(const QString &name, const QVariant &arguments)
-{
-    ERP_ASSERT(m_navigator, co_return QVariant());
-    const QString path = QLatin1Char('/') + name;
-    const auto it = routesList.constFind(path);
-    QWidget *screen = it == routesList.constEnd() || !*it ? nullptr : (*it)(m_navigator, arguments);
-    if (!screen) {
-        if (uiSeam().toast)
-            uiSeam().toast(tt(QString::fromUtf8("模块没有找到或不支持在此处使用")), 4000);
-        co_return QVariant();
-    }
-    co_return co_await push(screen, path);
-}
-
 bool Routes::back(const QVariant &result)
 {
     ERP_ASSERT(m_navigator, return false);
     return m_navigator->pop(result);
 }
 
-QCoro::Task<QVariant> Routes::replace(QWidget *screen, const QVariant &result)
-{
-    ERP_ASSERT(screen && m_navigator, co_return QVariant());
-    co_return co_await awaitClose(m_navigator->replaceTop(screen, typeRouteName(screen), result));
-}
-
 QCoro::Task<QVariant> Routes::removeUntil(QWidget *screen)
 {
     ERP_ASSERT(screen && m_navigator, co_return QVariant());
-    co_return co_await awaitClose(m_navigator->resetTo(screen, typeRouteName(screen)));
+    co_return co_await awaitClose(m_navigator->resetTo(screen, QLatin1Char('/') + typeName(screen)));
+}
+
+// --- phone ---
+
+QCoro::Task<QVariant> PageRoutes::open(QWidget *screen, QString name, ToOptions options)
+{
+    ERP_ASSERT(screen, co_return QVariant());
+    if (!Firm::modulePower(name, rightsArguments(options.arguments))) {
+        delete screen;
+        co_return QVariant();
+    }
+    co_return co_await push(screen, QLatin1Char('/') + name);
+}
+
+QCoro::Task<QVariant> PageRoutes::toNamed(const QString &name, const QVariant &arguments)
+{
+    ERP_ASSERT(navigatorKey(), co_return QVariant());
+    if (!Firm::modulePower(name, rightsArguments(arguments)))
+        co_return QVariant();
+    const QString path = QLatin1Char('/') + name;
+    const auto it = routesList.constFind(path);
+    QWidget *screen = it == routesList.constEnd() || !*it ? nullptr : (*it)(navigatorKey(), arguments);
+    if (!screen) {
+        toast(QString::fromUtf8("模块没有找到或不支持在此处使用"));
+        co_return QVariant();
+    }
+    co_return co_await push(screen, path);
+}
+
+QCoro::Task<QVariant> PageRoutes::replace(QWidget *screen, const QVariant &result)
+{
+    ERP_ASSERT(screen && navigatorKey(), co_return QVariant());
+    const QString name = typeName(screen);
+    if (!Firm::modulePower(name)) {
+        delete screen;
+        co_return QVariant();
+    }
+    co_return co_await awaitClose(navigatorKey()->replaceTop(screen, QLatin1Char('/') + name, result));
+}
+
+// --- desktop ---
+
+FormTabController &FormRoutes::formTabController()
+{
+    if (!tabSlot())
+        tabSlot() = std::make_unique<FormTabController>();
+    return *tabSlot();
+}
+
+void FormRoutes::setFormTabController(std::unique_ptr<FormTabController> controller)
+{
+    tabSlot() = std::move(controller);
+}
+
+QCoro::Task<QVariant> FormRoutes::open(QWidget *screen, QString name, ToOptions options)
+{
+    ERP_ASSERT(screen, co_return QVariant());
+    if (!Firm::modulePower(name, rightsArguments(options.arguments))) {
+        delete screen;
+        co_return QVariant();
+    }
+    co_return co_await push(screen, QLatin1Char('/') + name);
+}
+
+QCoro::Task<QVariant> FormRoutes::toNamed(const QString &name, const QVariant &arguments)
+{
+    const auto it = routesList.constFind(QLatin1Char('/') + name);
+    QWidget *form = it == routesList.constEnd() || !*it ? nullptr : (*it)(navigatorKey(), arguments);
+    if (!form) {
+        toast(QString::fromUtf8("模块没有找到或不支持在此处使用"));
+        co_return QVariant();
+    }
+    const std::optional<ModuleData> module = allowedModule(name, arguments);
+    if (!module) {
+        delete form;
+        co_return QVariant();
+    }
+    FormTabController &tabs = formTabController();
+    const QString title = moduleTitle(*module);
+    if (const int open = tabs.indexOfTitle(title); open >= 0)
+        tabs.removeAt(open);
+    tabs.add(form, title);
+    tabs.select(tabs.count() - 1);
+    co_return QVariant();
+}
+
+void FormRoutes::newTab(QWidget *form, const QString &routeName, const QVariant &arguments,
+                        std::optional<QString> title)
+{
+    ERP_ASSERT(form, return);
+    const std::optional<ModuleData> module = allowedModule(routeName, arguments);
+    if (!module) {
+        delete form;
+        return;
+    }
+    FormTabController &tabs = formTabController();
+    tabs.add(form, title.value_or(moduleTitle(*module)));
+    tabs.select(tabs.count() - 1);
+}
+
+void FormRoutes::toTab(QWidget *form, const QString &routeName)
+{
+    ERP_ASSERT(form, return);
+    const std::optional<ModuleData> module = allowedModule(routeName, QVariant());
+    if (!module) {
+        delete form;
+        return;
+    }
+    FormTabController &tabs = formTabController();
+    const QString title = moduleTitle(*module);
+    if (const int open = tabs.indexOfTitle(title); open >= 0) {
+        delete form;
+        tabs.select(open);
+        return;
+    }
+    tabs.add(form, title);
+    tabs.select(tabs.count() - 1);
+}
+
+void FormRoutes::closeTab()
+{
+    FormTabController &tabs = formTabController();
+    const std::optional<int> selected = tabs.selectedIndex();
+    if (!selected)
+        return;
+    const int i = *selected;
+    tabs.removeAt(i);
+    if (i - 1 >= 0)
+        tabs.select(i - 1);
+}
+
+void FormRoutes::closeTabOf(const QWidget *form)
+{
+    FormTabController &tabs = formTabController();
+    const int index = tabs.indexOfContent(form);
+    if (index < 0)
+        return;
+    if (tabs.selectedIndex() == index) {
+        closeTab();
+        return;
+    }
+    const QWidget *selected = tabs.selectedContent();
+    const std::optional<quint64> selectedKey =
+        selected ? std::optional<quint64>(tabs.tabs()[tabs.indexOfContent(selected)].key) : std::nullopt;
+    tabs.removeAt(index);
+    if (selectedKey) {
+        if (const int now = tabs.indexOfKey(*selectedKey); now >= 0)
+            tabs.select(now);
+    }
+}
+
+QCoro::Task<QVariant> FormRoutes::replace(QWidget *screen, const QVariant &)
+{
+    delete screen;
+    toast(QString::fromUtf8("桌面版不支持该调用！"));
+    co_return QVariant();
+}
+
+void FormRoutes::setBillFormFactory(const QString &routeName, BillFormFactory factory)
+{
+    billFormFactories().insert(routeName, std::move(factory));
+}
+
+void FormRoutes::goBillForm(qint64 type, GoBillFormArgs args)
+{
+    if (type == 0)
+        return;
+    ToastHandle loading = showLoadingBill();
+    struct Family
+    {
+        QList<qint64> types;
+        const char *route;
+        bool takesPartner;
+    };
+    static const QList<Family> families = {
+        {{4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6}, "GoodsBillForm", true},
+        {{14, 13}, "MoneyBillForm", true},
+        {{16, 15}, "ExpenseBillForm", false},
+        {{17, 18}, "AccountBillForm", false},
+    };
+    const Family *family = nullptr;
+    for (const Family &f : families)
+        if (f.types.contains(type)) {
+            family = &f;
+            break;
+        }
+    const QString route = family ? QString::fromLatin1(family->route) : QString();
+    const BillFormFactory factory = family ? billFormFactories().value(route) : BillFormFactory();
+    QWidget *form = nullptr;
+    if (factory) {
+        BillFormArgs formArgs;
+        formArgs.typeId = type;
+        formArgs.billId = args.billId;
+        formArgs.nextBillList = args.nextBillList;
+        formArgs.onSavedBill = args.onSavedBill;
+        if (family->takesPartner)
+            formArgs.tpId = args.tpId;
+        form = factory(formArgs);
+    }
+    if (!form) {
+        // Nothing opens: the loading notice goes, a refusal's toast would stay.
+        loading.dismiss();
+        return;
+    }
+    const auto config = Firm::billConfigList.constFind(type);
+    const QString title =
+        config == Firm::billConfigList.constEnd() ? QString() : config->typeName.value_or(QString());
+    FormTabController &tabs = formTabController();
+    const int before = tabs.count();
+    newTab(form, route, QVariantMap{{QStringLiteral("typeId"), type}}, title);
+    if (tabs.count() == before)
+        loading.dismiss();
 }

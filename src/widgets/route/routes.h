@@ -1,6 +1,8 @@
 #pragma once
 
 #include "util/result.h"
+#include "widgets/route/bill_form_args.h"
+#include "widgets/route/form_tab_controller.h"
 
 #include <QHash>
 #include <QList>
@@ -17,6 +19,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 // How a route ended; shared by the route and the coroutine awaiting it, which may outlive it.
@@ -143,8 +146,25 @@ template <RoutedScreen Screen> RouteEntry routeOf()
             }};
 }
 
+// The named options of Routes::to. In the desktop layout a screen opened with `to` floats over the
+// main window; the phone layout pushes it and ignores the sizes.
+struct ToOptions
+{
+    // Matched against the module's stored arguments by the rights check.
+    QVariant arguments;
+    // A click on the barrier closes the window (with no value).
+    bool barrierDismissible = false;
+    std::optional<qreal> height;
+    // The window fills the main window, with square corners.
+    bool maxWindow = false;
+    // Accepted and ignored: the main window always stays visible beneath a floating window.
+    bool opaque = false;
+    std::optional<qreal> width;
+};
+
 // The navigation object through which every screen opens, closes and replaces screens. The
 // desktop layout uses FormRoutes, the phone layout PageRoutes; each drives its own navigator.
+// Every opening asks Firm::modulePower first; a refusal opens nothing and answers none.
 class Routes
 {
 public:
@@ -160,22 +180,24 @@ public:
     // The root navigator (the navigator key): toasts and dialogs reach the root through it.
     RouteNavigator *navigatorKey() const { return m_navigator; }
 
-    // Opens screen; answers the value it is closed with.
-    QCoro::Task<QVariant> to(QWidget *screen);
-    // Opens the route of Screen with its arguments, as "/" + Screen::routeName; answers the value
-    // it is closed with. Code that knows the screen opens it so; toNamed is for names from data.
-    template <RoutedScreen Screen> QCoro::Task<QVariant> to(typename Screen::Args args = {})
+    // Opens screen (the rights check asks under its plain class name); answers the value it is
+    // closed with, none when refused or dismissed. The screen is deleted when refused.
+    QCoro::Task<QVariant> to(QWidget *screen, ToOptions options = {});
+    // Opens the screen of Screen with its arguments; code that knows the screen opens it so.
+    template <RoutedScreen Screen> QCoro::Task<QVariant> to(typename Screen::Args args = {}, ToOptions options = {})
     {
-        return push(buildRouteScreen<Screen>(args), routePath<Screen>());
+        return open(buildRouteScreen<Screen>(args), QStringView(Screen::routeName).toString(), std::move(options));
     }
-    // Opens the screen registered under "/" + name; a missing name, or arguments its screen
-    // cannot take, show a toast and answer none.
-    QCoro::Task<QVariant> toNamed(const QString &name, const QVariant &arguments = QVariant());
-    // Closes the top screen with result, when there is one beneath it.
+    // Opens the screen registered under "/" + name: the desktop layout as a tab (answering once
+    // it is open), the phone layout as a pushed screen (answering the value it is closed with). A
+    // missing name, or arguments its screen cannot take, show a toast and answer none.
+    virtual QCoro::Task<QVariant> toNamed(const QString &name, const QVariant &arguments = QVariant()) = 0;
+    // Closes the top screen (the topmost floating window on the desktop) with result, when there
+    // is one beneath it; tabs are never closed by back.
     bool back(const QVariant &result = QVariant());
-    // Puts screen in the top screen's place.
-    QCoro::Task<QVariant> replace(QWidget *screen, const QVariant &result = QVariant());
-    // Makes screen the only one, without transition.
+    // Puts screen in the top screen's place (phone only; the desktop refuses it with a toast).
+    virtual QCoro::Task<QVariant> replace(QWidget *screen, const QVariant &result = QVariant()) = 0;
+    // Makes screen the only one, without transition and without a rights check.
     QCoro::Task<QVariant> removeUntil(QWidget *screen);
 
     // Drops both navigation objects and their screens (tests only).
@@ -183,32 +205,76 @@ public:
 
 protected:
     Routes();
+    // Opens screen as `to` does; name is its rights name (a class or route name, without "/").
+    virtual QCoro::Task<QVariant> open(QWidget *screen, QString name, ToOptions options) = 0;
+    // Pushes screen onto the navigator under path and answers the value it is closed with.
+    QCoro::Task<QVariant> push(QWidget *screen, QString path);
+    // The screen's plain class name ("CustomerInfoPage"), namespaces dropped.
+    static QString typeName(const QWidget *screen);
 
 private:
-    static QString typeRouteName(const QWidget *screen);
-    QCoro::Task<QVariant> push(QWidget *screen, QString path);
-
     // Made without parent; start-up places it in the root window, which then owns it.
     QPointer<RouteNavigator> m_navigator;
 };
 
-// Desktop navigation.
+// Desktop navigation: modules open as tabs of the main window's work area, screens opened with
+// `to` float over the main window, bill forms open by bill type.
 class FormRoutes final : public Routes
 {
 public:
     static FormRoutes &inst();
 
+    // The work area's tabs. Starts as an empty list; the main window installs its own, holding the
+    // home tab. The controller stays until the next one is installed.
+    static FormTabController &formTabController();
+    static void setFormTabController(std::unique_ptr<FormTabController> controller);
+
+    // Builds the form of "/" + name, checks the module's right, removes the open tab of the same
+    // module (its input is discarded) and appends the new one, selected. Answers at once.
+    QCoro::Task<QVariant> toNamed(const QString &name, const QVariant &arguments = QVariant()) override;
+    // Always appends a new tab with form, titled title or the module's name, and selects it;
+    // routeName only finds the module and its right. A refused form is deleted.
+    void newTab(QWidget *form, const QString &routeName, const QVariant &arguments = QVariant(),
+                std::optional<QString> title = std::nullopt);
+    // Selects the open tab of routeName's module (form is then deleted unused), or adds form.
+    void toTab(QWidget *form, const QString &routeName);
+    // Closes the selected tab, whatever its closable flag, and selects its left neighbour.
+    void closeTab();
+    // Closes the tab that holds form, found by its key: the selected one as closeTab does; another
+    // one leaves the selected tab selected. A tab already gone closes nothing.
+    void closeTabOf(const QWidget *form);
+    // Not supported on the desktop: toasts "桌面版不支持该调用！" and answers none.
+    QCoro::Task<QVariant> replace(QWidget *screen, const QVariant &result = QVariant()) override;
+
+    // Opens the bill form of type's family in a new tab, under the type's module and right; type
+    // 0 opens nothing. Returns at once.
+    void goBillForm(qint64 type, GoBillFormArgs args = {});
+    // Installs the builder of one bill form family by its route name.
+    static void setBillFormFactory(const QString &routeName, BillFormFactory factory);
+
+protected:
+    QCoro::Task<QVariant> open(QWidget *screen, QString name, ToOptions options) override;
+
 private:
+    friend class Routes;
     FormRoutes() = default;
 };
 
-// Phone navigation; keeps the names of the routes it has pushed ("/" + screen type or route name).
+// Phone navigation: a plain stack of screens; keeps the names of the routes it has pushed ("/" +
+// screen type or route name).
 class PageRoutes final : public Routes
 {
 public:
     static PageRoutes &inst();
     QStringList routeNames() const { return navigatorKey()->routeNames(); }
 
+    QCoro::Task<QVariant> toNamed(const QString &name, const QVariant &arguments = QVariant()) override;
+    QCoro::Task<QVariant> replace(QWidget *screen, const QVariant &result = QVariant()) override;
+
+protected:
+    QCoro::Task<QVariant> open(QWidget *screen, QString name, ToOptions options) override;
+
 private:
+    friend class Routes;
     PageRoutes() = default;
 };
