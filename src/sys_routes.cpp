@@ -319,14 +319,10 @@ QWidget *MyApp::buildContent()
     rebuild();
     // The root navigator moves into the new tree; its screens start again at the home screen.
     RouteNavigator *nav = Routes::inst().navigatorKey();
-    const bool restarting = nav->depth() > 0;
     auto *content = new KeyboardDismissTap(nav);
-    if (QWidget *first = m_home ? m_home() : nullptr) {
-        if (restarting)
-            Routes::inst().removeUntil(first);
-        else
-            Routes::inst().to(first); // the first screen stays for the whole run
-    }
+    // The first screen is the only one, without a rights check; a restart closes those above it.
+    if (QWidget *first = m_home ? m_home() : nullptr)
+        Routes::inst().removeUntil(first);
     return content;
 }
 

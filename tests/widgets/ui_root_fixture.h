@@ -65,7 +65,7 @@ protected:
         auto *layout = new QVBoxLayout(m_root.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(Routes::inst().navigatorKey());
-        Routes::inst().to(new QLabel(firstScreen));
+        Routes::inst().removeUntil(new QLabel(firstScreen));
         QApplication::processEvents();
         m_navigatorHosted = true;
     }

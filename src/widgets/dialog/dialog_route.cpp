@@ -9,11 +9,18 @@
 #include <QVariantAnimation>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 DialogRoute *DialogRoute::open(QWidget *page, QWidget *panel, const Options &options)
 {
-    QWidget *root = DialogEnv::root();
+    return openOver(DialogEnv::root(), page, panel, options);
+}
+
+DialogRoute *DialogRoute::openOver(QWidget *root, QWidget *page, QWidget *panel, const Options &options)
+{
     if (!root) {
         delete page;
         return nullptr;
@@ -189,10 +196,21 @@ bool DialogRoute::event(QEvent *event)
 {
     // The window's shortcuts belong to the screen under the dialog: keys go to the dialog instead.
     if (event->type() == QEvent::ShortcutOverride) {
+        if (m_options.ownShortcuts && ownsShortcut(static_cast<QKeyEvent *>(event)))
+            return QWidget::event(event);
         event->accept();
         return true;
     }
     return QWidget::event(event);
+}
+
+bool DialogRoute::ownsShortcut(const QKeyEvent *key) const
+{
+    const QKeySequence pressed(key->keyCombination());
+    const auto shortcuts = findChildren<QShortcut *>();
+    return std::any_of(shortcuts.cbegin(), shortcuts.cend(), [&pressed](const QShortcut *s) {
+        return s->isEnabled() && s->key().matches(pressed) == QKeySequence::ExactMatch;
+    });
 }
 
 bool DialogRoute::eventFilter(QObject *watched, QEvent *event)

@@ -33,11 +33,16 @@ public:
         // Once ended, the route fades out over this time, taking no input, before it goes
         // (0: it goes at once). Its answer does not wait for the fade.
         int fadeOutMs = 0;
+        // The shortcuts of the route's own widgets keep working (a floating window's form); those
+        // of the screen beneath stay blocked either way.
+        bool ownShortcuts = false;
     };
 
     // Opens `page` over the root window; `panel` (inside `page`, or the page itself) is the part
     // that is not barrier. Returns nullptr, deleting the page, when there is no root window.
     static DialogRoute *open(QWidget *page, QWidget *panel, const Options &options);
+    // The same over root, a window other than the dialogs' root (the root navigator's window).
+    static DialogRoute *openOver(QWidget *root, QWidget *page, QWidget *panel, const Options &options);
     // The route that holds `widget`, or nullptr.
     static DialogRoute *of(const QWidget *widget);
     // The open routes of the root window, bottom first.
@@ -75,6 +80,8 @@ protected:
 private:
     DialogRoute(QWidget *root, QWidget *page, QWidget *panel, const Options &options);
     void finish(const QVariant &result);
+    // Whether key is the sequence of an enabled shortcut of the route's own widgets.
+    bool ownsShortcut(const QKeyEvent *key) const;
 
     Options m_options;
     QWidget *m_page = nullptr;

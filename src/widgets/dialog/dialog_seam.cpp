@@ -1,5 +1,7 @@
 #include "widgets/dialog/dialog_seam.h"
 
+#include "util/env.h"
+#include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/dialog/choice_dialog.h"
 #include "widgets/dialog/dialog_env.h"
@@ -68,6 +70,21 @@ QCoro::Task<QVariant> namedDialogThroughSeam(NamedDialogBuilder dialog, QVariant
     co_return co_await dialog(std::move(arguments));
 }
 
+// On the desktop a screen asked for by a model floats over the main window, so that the value it
+// closes with reaches the model awaiting it (a tab would answer at once).
+QCoro::Task<QVariant> floatingRouteThroughSeam(QString name, QVariant arguments)
+{
+    const auto it = Routes::routesList.constFind(QLatin1Char('/') + name);
+    QWidget *screen = it == Routes::routesList.constEnd() || !*it
+                          ? nullptr
+                          : (*it)(Routes::inst().navigatorKey(), arguments);
+    if (!screen) {
+        uiToast(tt(QStringLiteral("模块没有找到或不支持在此处使用")));
+        co_return QVariant();
+    }
+    co_return co_await Routes::inst().to(screen, {.arguments = std::move(arguments)});
+}
+
 } // namespace
 
 void installDialogSeam(QWidget *root)
@@ -87,10 +104,13 @@ void installDialogSeam(QWidget *root)
     seam.input = [](const QString &title, const UiInputOptions &options) { return inputThroughSeam(title, options); };
     seam.showLoading = [] { showLoadingBill(); };
     seam.dismissToasts = [] { ToastHost::dismissAll(); };
-    // A named dialog first, then a screen of that name.
+    // A named dialog first, then a screen of that name: a floating window on the desktop, a
+    // pushed page on the phone.
     seam.openRoute = [](const QString &name, const QVariant &arguments) {
         if (NamedDialogBuilder dialog = DialogRegistry::find(name))
             return namedDialogThroughSeam(std::move(dialog), arguments);
+        if (ENV::desktopMode)
+            return floatingRouteThroughSeam(name, arguments);
         return Routes::inst().toNamed(name, arguments);
     };
     seam.select = [](const UiSelectorOptions &options) { return SuperSelector::select(options); };

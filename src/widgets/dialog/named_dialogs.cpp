@@ -4,6 +4,7 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/route/dialog_registry.h"
+#include "widgets/route/routes.h"
 #include "widgets/switch/item_switch.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
@@ -22,11 +23,26 @@ QLabel *textLabel(const QString &text, qreal size, QColor color)
     return label;
 }
 
+// "BillForm" {"typeId", "billId"}: the saved bill in a new tab of its bill form; answers at once.
+QCoro::Task<QVariant> billFormDialog(QVariant arguments)
+{
+    const QVariantMap given = arguments.toMap();
+    bool typeRead = false;
+    const qint64 typeId = given.value(QStringLiteral("typeId")).toLongLong(&typeRead);
+    bool billRead = false;
+    const qint64 billId = given.value(QStringLiteral("billId")).toLongLong(&billRead);
+    // An unreadable type opens nothing, as type 0 does.
+    FormRoutes::inst().goBillForm(typeRead ? typeId : 0,
+                                  {.billId = billRead ? std::optional<qint64>(billId) : std::nullopt});
+    co_return QVariant();
+}
+
 } // namespace
 
 void installNamedDialogs()
 {
     DialogRegistry::add(QStringLiteral("PriceLevelInputDialog"), priceLevelInputDialog);
+    DialogRegistry::add(QStringLiteral("BillForm"), billFormDialog);
 }
 
 QCoro::Task<QVariant> priceLevelInputDialog(QVariant arguments)

@@ -6,14 +6,12 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/dialog/dialog_function.h"
-#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/slider/slider_bar.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
-#include "widgets/toast/toast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -360,6 +358,7 @@ void CalculateColumnPage::onSaveInfo()
 
 void CalculateColumnPage::leave(int result)
 {
+    // back closes the topmost window: only this page's own, never a window opened over it.
     RouteNavigator *navigator = Routes::inst().navigatorKey();
     if (navigator && navigator->top() == this)
         Routes::inst().back(result);
@@ -369,27 +368,10 @@ QCoro::Task<std::optional<int>> showCalculateColumnPage(DataColumnPtr column, st
 {
     if (!column)
         co_return std::nullopt;
-    // The navigation's screens lie beneath the dialog layer, so the dialog that opens this page
-    // (the column configuration) would cover it and take its clicks: open dialogs step aside
-    // while the page is up and come back over the grid once it has gone.
-    QList<QPointer<DialogRoute>> covering;
-    for (DialogRoute *route : DialogRoute::openRoutes()) {
-        if (route->isVisible()) {
-            covering.append(route);
-            route->hide();
-        }
-    }
+    // A floating window over the column dialog that opens it: the two share one layer, so the
+    // page is above the dialog until it closes.
     const QVariant result =
         co_await Routes::inst().to<CalculateColumnPage>({std::move(column), std::move(operandColumns)});
-    for (const QPointer<DialogRoute> &route : covering) {
-        if (route && !route->isClosed()) {
-            route->show();
-            route->raise();
-            route->setFocus(Qt::OtherFocusReason);
-        }
-    }
-    if (!covering.isEmpty())
-        ToastHost::raiseLayer();
     bool isInt = false;
     const int value = result.toInt(&isInt);
     if (result.isValid() && isInt &&

@@ -7,11 +7,13 @@
 #include "model/firm.h"
 #include "util/json_variant.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/route/floating_window.h"
 #include "widgets/toast/toast.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <algorithm>
 #include <utility>
 
 RouteRecord::RouteRecord(QWidget *screen, QString name, QObject *parent)
@@ -38,8 +40,12 @@ RouteNavigator::~RouteNavigator()
     // Whoever awaits a screen hears that it is gone.
     const auto routes = m_routes;
     m_routes.clear();
-    for (RouteRecord *r : routes)
+    for (RouteRecord *r : routes) {
+        // A floating window does not outlive the stack it floats over.
+        if (r->isWindow())
+            r->m_closeLayer();
         r->finish(QVariant());
+    }
     // Records go before the screens, so no screen's end reaches a half-destroyed navigator.
     qDeleteAll(findChildren<RouteRecord *>(Qt::FindDirectChildrenOnly));
 }
@@ -76,16 +82,62 @@ RouteRecord *RouteNavigator::place(QWidget *screen, const QString &name)
     return record;
 }
 
+RouteRecord *RouteNavigator::pushWindow(QWidget *screen, const QString &name, std::function<void()> closeLayer)
+{
+    ERP_ASSERT(screen && closeLayer, return nullptr);
+    QWidget *previous = top();
+    auto *record = new RouteRecord(screen, name, this);
+    record->m_closeLayer = std::move(closeLayer);
+    m_routes.append(record);
+    connect(screen, &QObject::destroyed, record, [this, record] {
+        if (m_routes.contains(record))
+            drop(record, QVariant());
+    });
+    Q_EMIT routePushed(screen, previous);
+    return record;
+}
+
+void RouteNavigator::windowClosed(RouteRecord *record, const QVariant &result)
+{
+    if (!record || !m_routes.contains(record))
+        return;
+    const bool wasTop = m_routes.last() == record;
+    QPointer<QWidget> route = record->screen();
+    m_routes.removeOne(record);
+    record->deleteLater();
+    record->finish(result);
+    if (wasTop)
+        Q_EMIT routePopped(route, top());
+}
+
+int RouteNavigator::windowCount() const
+{
+    return int(std::count_if(m_routes.cbegin(), m_routes.cend(), [](const RouteRecord *r) { return r->isWindow(); }));
+}
+
+void RouteNavigator::showTopScreen()
+{
+    for (auto it = m_routes.crbegin(); it != m_routes.crend(); ++it) {
+        if ((*it)->isWindow())
+            continue;
+        if (QWidget *screen = (*it)->screen())
+            setCurrentWidget(screen);
+        return;
+    }
+}
+
 void RouteNavigator::drop(RouteRecord *record, const QVariant &result)
 {
     if (!m_routes.removeOne(record))
         return;
-    if (QWidget *screen = record->screen()) {
+    if (record->isWindow()) {
+        // The layer takes its screen with it.
+        record->m_closeLayer();
+    } else if (QWidget *screen = record->screen()) {
         removeWidget(screen);
         screen->deleteLater();
     }
-    if (!m_routes.isEmpty() && m_routes.last()->screen())
-        setCurrentWidget(m_routes.last()->screen());
+    showTopScreen();
     record->deleteLater();
     record->finish(result);
 }
@@ -326,7 +378,17 @@ QCoro::Task<QVariant> FormRoutes::open(QWidget *screen, QString name, ToOptions 
         delete screen;
         co_return QVariant();
     }
-    co_return co_await push(screen, QLatin1Char('/') + name);
+    // A window floats over the first screen (the main window); before that there is nothing to
+    // float over.
+    RouteNavigator *navigator = navigatorKey();
+    if (!navigator || navigator->depth() == 0) {
+        delete screen;
+        co_return QVariant();
+    }
+    RouteRecord *record = openFloatingWindow(navigator, screen, QLatin1Char('/') + name, options);
+    if (!record)
+        co_return QVariant();
+    co_return co_await awaitClose(record);
 }
 
 QCoro::Task<QVariant> FormRoutes::toNamed(const QString &name, const QVariant &arguments)

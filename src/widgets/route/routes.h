@@ -41,19 +41,26 @@ public:
     RouteRecord(QWidget *screen, QString name, QObject *parent);
     QWidget *screen() const { return m_screen; }
     const QString &name() const { return m_name; }
+    // Whether the screen floats in a layer of its own over the stack instead of being on it.
+    bool isWindow() const { return bool(m_closeLayer); }
     const std::shared_ptr<RouteOutcome> &outcome() const { return m_outcome; }
     // Records the result; the awaiting coroutine resumes on the next turn of the event loop, so
     // it never runs inside the navigator's own bookkeeping.
     void finish(const QVariant &result);
 
 private:
+    friend class RouteNavigator;
     QPointer<QWidget> m_screen;
+    // Closes the layer of a floating window; empty for a screen on the stack.
+    std::function<void()> m_closeLayer;
     QString m_name;
     std::shared_ptr<RouteOutcome> m_outcome = std::make_shared<RouteOutcome>();
 };
 
 // The root navigator: a stack of screens of which the top one is shown. It owns the screens on
-// it and deletes a screen once it leaves the stack.
+// it and deletes a screen once it leaves the stack. Floating windows are recorded on it too, above
+// the screens: the topmost one is the top route (top, pop, the observer's signals), while the
+// navigator keeps showing the screen beneath; a window's layer owns its screen.
 class RouteNavigator : public QStackedWidget
 {
     Q_OBJECT
@@ -68,8 +75,17 @@ public:
     RouteRecord *replaceTop(QWidget *screen, const QString &name, const QVariant &result = QVariant());
     // Pushes screen and closes every screen beneath it, so it is the only one.
     RouteRecord *resetTo(QWidget *screen, const QString &name);
+    // Records screen, shown by a floating window's layer, as the top route; closeLayer closes that
+    // layer when the record is closed here (pop, resetTo), and the layer reports an end of its own
+    // through windowClosed.
+    RouteRecord *pushWindow(QWidget *screen, const QString &name, std::function<void()> closeLayer);
+    // The layer of the window record ended by itself (a barrier click, its teardown) with result.
+    void windowClosed(RouteRecord *record, const QVariant &result);
 
+    // Every route, floating windows included.
     int depth() const { return int(m_routes.size()); }
+    int windowCount() const;
+    // The top route's screen: the topmost floating window's, else the shown screen.
     QWidget *top() const;
     QStringList routeNames() const;
 
@@ -83,6 +99,8 @@ Q_SIGNALS:
 private:
     RouteRecord *place(QWidget *screen, const QString &name);
     void drop(RouteRecord *record, const QVariant &result);
+    // Shows the topmost screen that is on the stack (not a window).
+    void showTopScreen();
 
     QList<RouteRecord *> m_routes;
 };

@@ -47,9 +47,13 @@ protected:
         ENV::desktopMode = true;
         Routes::resetForTest();
         AppRouteObserver::routeObserver().observe(Routes::inst().navigatorKey());
-        Routes::inst().to(home.widget);
+        Routes::inst().removeUntil(home.widget);
     }
-    void TearDown() override { Routes::resetForTest(); }
+    void TearDown() override
+    {
+        Routes::resetForTest();
+        ENV::desktopMode = true;
+    }
     Screen home;
     QStringList log;
 };
@@ -71,17 +75,22 @@ TEST_F(RouteObserverTest, CoveredScreenHearsPushAndPopOverIt)
     EXPECT_EQ(log, (QStringList{"home:push", "home:pushNext", "next:push", "next:pop", "home:popNext"}));
 }
 
-// Replacing the top screen reports nothing: the screen beneath stays covered.
+// Replacing the top screen reports nothing: the screen beneath stays covered (the phone layout;
+// the desktop one does not replace).
 TEST_F(RouteObserverTest, ReplacingTheTopReportsNothing)
 {
+    ENV::desktopMode = false;
+    AppRouteObserver::routeObserver().observe(PageRoutes::inst().navigatorKey());
+    Screen phoneHome;
+    PageRoutes::inst().removeUntil(phoneHome.widget);
     Screen over;
-    Routes::inst().to(over.widget);
+    PageRoutes::inst().to(over.widget);
     Listener homeListener(QStringLiteral("home"), log);
-    AppRouteObserver::routeObserver().subscribe(&homeListener, home.widget);
+    AppRouteObserver::routeObserver().subscribe(&homeListener, phoneHome.widget);
     log.clear();
-    Routes::inst().replace(new QLabel(QStringLiteral("other")));
+    PageRoutes::inst().replace(new QLabel(QStringLiteral("other")));
     EXPECT_TRUE(log.isEmpty());
-    Routes::inst().back();
+    PageRoutes::inst().back();
     EXPECT_EQ(log, QStringList{QStringLiteral("home:popNext")});
 }
 

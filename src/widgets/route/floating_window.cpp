@@ -1,0 +1,107 @@
+#include "widgets/route/floating_window.h"
+
+#include "util/soft_assert.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/theme/theme.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+FloatingWindowFrame::FloatingWindowFrame(QWidget *form, bool squareCorners)
+    : m_form(form), m_squareCorners(squareCorners)
+{
+    setObjectName(QStringLiteral("floatingWindow"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(form);
+}
+
+void FloatingWindowFrame::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_squareCorners) {
+        clearMask();
+        return;
+    }
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    setMask(QRegion(corners.toFillPolygon().toPolygon()));
+}
+
+void FloatingWindowFrame::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), currentTheme().page.pageBackground);
+}
+
+FloatingWindowPage::FloatingWindowPage(QWidget *form, const ToOptions &options)
+    : m_frame(new FloatingWindowFrame(form, options.maxWindow)), m_maxWindow(options.maxWindow),
+      m_width(options.width), m_height(options.height)
+{
+    setObjectName(QStringLiteral("floatingWindowPage"));
+    // The barrier beneath is the route's; the page itself is see-through.
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_frame->setParent(this);
+}
+
+FloatingWindowPage::~FloatingWindowPage()
+{
+    // Torn down with the main window: whoever awaits the window hears that it is gone.
+    if (m_navigator && m_record)
+        m_navigator->windowClosed(m_record, QVariant());
+}
+
+void FloatingWindowPage::track(RouteNavigator *navigator, RouteRecord *record)
+{
+    m_navigator = navigator;
+    m_record = record;
+}
+
+void FloatingWindowPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeWindow();
+}
+
+void FloatingWindowPage::placeWindow()
+{
+    if (m_provider && m_provider->area() == QSizeF(size()))
+        return;
+    // A new provider for the new area: a position the user dragged to is given up.
+    delete m_provider.data();
+    auto *provider = new WindowProvider(m_height, m_maxWindow, QSizeF(size()), m_width);
+    m_provider = provider;
+    provider->place(m_frame);
+    m_frame->show();
+}
+
+RouteRecord *openFloatingWindow(RouteNavigator *navigator, QWidget *form, const QString &name,
+                                const ToOptions &options)
+{
+    ERP_ASSERT(navigator && form, return nullptr);
+    auto *page = new FloatingWindowPage(form, options);
+    DialogRoute::Options layer;
+    layer.barrierDismissible = options.barrierDismissible;
+    layer.barrier = currentTheme().dialog.barrier;
+    // A shortcut of the form (Alt+S of an info page) works inside the window.
+    layer.ownShortcuts = true;
+    DialogRoute *route = DialogRoute::openOver(navigator->window(), page, page->frame(), layer);
+    ERP_ASSERT(route, return nullptr);
+    page->placeWindow();
+    QPointer<DialogRoute> guard(route);
+    RouteRecord *record = navigator->pushWindow(form, name, [guard] {
+        if (guard)
+            guard->close();
+    });
+    ERP_ASSERT(record, route->close(); return nullptr);
+    page->track(navigator, record);
+    QObject::connect(route, &DialogRoute::closed, navigator,
+                     [navigator, record = QPointer<RouteRecord>(record)](const QVariant &result) {
+                         navigator->windowClosed(record, result);
+                     });
+    return record;
+}
