@@ -17,6 +17,7 @@
 #include <optional>
 
 class QBoxLayout;
+class QVBoxLayout;
 
 // What loadBillData takes besides the bill id and type (the presets of a new bill).
 struct LoadBillArgs
@@ -88,7 +89,24 @@ protected:
     // Whether the form still exists, for its coroutines to check after every await.
     Alive alive() const { return m_life.watch(); }
 
+    // The head and footer alone, without the body (what the two notifiers redraw).
+    void redrawHead();
+    void redrawFooter();
+
 private:
+    void placeBody();
+    QWidget *buildTitleLine();
+    QCoro::Task<void> editBillCode();
+    QCoro::Task<void> openBillConfig();
+    void openBillHistory();
+    void stepBill(int direction);
+    QCoro::Task<void> offerLostBill();
+    // Starts both grids' builds (the second one only for the types that use it), not awaited.
+    void startGridBuilds();
+    QCoro::Task<void> continueBill();
+    // The index of the bill in the bill list, or -1.
+    int positionInList() const;
+
     BillFormArgs m_args;
     std::unique_ptr<BM> m_bm;
     BillList m_billList;
@@ -98,5 +116,12 @@ private:
     BillFooterProvider *m_footerProvider = nullptr;
     bool m_started = false;
     bool m_disposed = false;
+    // A load is under way; its notice goes also when the tab closes first.
+    int m_loading = 0;
+    QVBoxLayout *m_frame = nullptr;
+    QPointer<QWidget> m_head;
+    QPointer<QWidget> m_body;
+    QPointer<QWidget> m_footer;
+    QWidget *m_bodyHolder = nullptr;
     LifeGuard m_life;
 };
