@@ -89,9 +89,9 @@ ExIconButton *titleButton(std::optional<int> glyph, const QString &text, const Q
         p.text = buttonLabel(text, TextStyle{17, QFont::Bold, enabled ? theme.page.text : QColor::fromRgba(kGreyedColor)});
     p.iconSize = 22;
     p.color = theme.page.text;
+    // Without a handler the glyph is drawn grey; the button stays drawn as a plain one.
     p.disabledColor = QColor::fromRgba(kGreyedColor);
     p.tooltip = tooltip;
-    p.enabled = enabled;
     if (enabled)
         p.onPressed = std::move(onPressed);
     return new ExIconButton(std::move(p), parent);

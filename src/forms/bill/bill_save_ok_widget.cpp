@@ -28,16 +28,18 @@ BillSaveOkWidget::BillSaveOkWidget(const BM &bm, QWidget *parent) : QWidget(pare
 {
     const ThemeData &theme = currentTheme();
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(10);
     column->setAlignment(Qt::AlignHCenter);
 
     auto addLabel = [&](const QString &text, const TextStyle &style, std::optional<int> maxWidth) {
         QLabel *label = plainLabel(text, style.size, style.color, style.weight);
         label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        if (maxWidth)
-            label->setMaximumWidth(*maxWidth);
+        if (maxWidth) {
+            // A long warning wraps at the width; a short one keeps its own.
+            label->setWordWrap(true);
+            label->setFixedWidth(qMin(*maxWidth, label->fontMetrics().horizontalAdvance(text) + 4));
+        }
         column->addWidget(label, 0, Qt::AlignHCenter);
     };
     addLabel(bm.effectBill.code, TextStyle{14.2, QFont::Normal, theme.page.secondaryText}, std::nullopt);

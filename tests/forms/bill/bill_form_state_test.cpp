@@ -56,7 +56,7 @@ TEST_F(BillFormStateTest, NewBillShowsAnEmptyNumberGreyedStepsAndNoStateTag)
         SCOPED_TRACE(name);
         auto *button = part<ExIconButton>(form, name);
         ASSERT_TRUE(button);
-        EXPECT_FALSE(button->params().enabled);
+        EXPECT_FALSE(button->params().onPressed) << "greyed, it does nothing";
         click(button);
     }
     QApplication::processEvents();
@@ -152,6 +152,7 @@ TEST_P(BillCodeTest, ANumberChangeIsSentAtOnceOnlyForASavedBill)
     EXPECT_EVENTUALLY_EQ(codeText(form), "(ZH-77)");
     EXPECT_EQ(form->bm().code, "ZH-77");
     if (saved) {
+        shot(m_window.get(), QStringLiteral("bill_form_saved"));
         EXPECT_EVENTUALLY_EQ(server.requestsTo("bill/update_code").size(), 1);
         const Json body = server.requestsTo("bill/update_code").value(0).bodyJson();
         EXPECT_EQ(body["bill_id"], 900);
