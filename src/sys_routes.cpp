@@ -25,6 +25,10 @@
 #include "widgets/restart_widget.h"
 #include "widgets/route/app_route_observer.h"
 
+#include "forms/bill/account_bill_form.h"
+#include "forms/bill/expense_bill_form.h"
+#include "forms/bill/goods_bill_form.h"
+#include "forms/bill/money_bill_form.h"
 #include "forms/login/login_form.h"
 #include "network/http_utils.h"
 #include "network/server_area.h"
@@ -358,6 +362,19 @@ const Json &startupTrades()
 
 namespace {
 
+// The bill forms that FormRoutes::goBillForm opens by the bill type's family.
+void installBillFormFactories()
+{
+    FormRoutes::setBillFormFactory(QStringLiteral("GoodsBillForm"),
+                                   [](const BillFormArgs &args) -> QWidget * { return new GoodsBillForm(args); });
+    FormRoutes::setBillFormFactory(QStringLiteral("MoneyBillForm"),
+                                   [](const BillFormArgs &args) -> QWidget * { return new MoneyBillForm(args); });
+    FormRoutes::setBillFormFactory(QStringLiteral("ExpenseBillForm"),
+                                   [](const BillFormArgs &args) -> QWidget * { return new ExpenseBillForm(args); });
+    FormRoutes::setBillFormFactory(QStringLiteral("AccountBillForm"),
+                                   [](const BillFormArgs &args) -> QWidget * { return new AccountBillForm(args); });
+}
+
 // Points the hooks of the code below the screens at the real dialogs, transport and folders.
 void installServices(MyApp *root)
 {
@@ -390,6 +407,7 @@ void installServices(MyApp *root)
     removeFirmConfigListener(gridFormatsListener);
     gridFormatsListener = addFirmConfigListener(applyFirmFormatsToGrid);
     applyFirmFormatsToGrid();
+    installBillFormFactories();
 }
 
 } // namespace

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "forms/bill/lines_bill_form.h"
+
+// The payment and receipt form (bill types 13 and 14): the bill's money lines.
+class MoneyBillForm : public LinesBillForm
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView routeName = u"MoneyBillForm";
+
+    explicit MoneyBillForm(BillFormArgs args, QWidget *parent = nullptr);
+
+protected:
+    std::vector<DataColumnPtr> lineColumns() const override;
+    QString gridConfigKey() const override;
+    QList<Json> lineRecords() const override;
+};
