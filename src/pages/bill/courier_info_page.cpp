@@ -27,6 +27,7 @@ struct CourierPageStyle
     QColor text;
     QColor secondary;
     QColor divider;
+    QColor link;
     QColor status = QColor::fromRgba(0xFF4CAF50); // the status and the latest step (green)
     double nameSize = 16;
     double textSize = 14.2;
@@ -39,7 +40,10 @@ struct CourierPageStyle
         CourierPageStyle s;
         s.text = t.page.text;
         s.secondary = t.page.secondaryText;
-        s.divider = t.general.divider;
+        // The theme's divider is drawn on cards; on the page background it would not show.
+        s.divider = t.page.secondaryText;
+        s.divider.setAlpha(90);
+        s.link = t.primary;
         return s;
     }
 };
@@ -131,8 +135,10 @@ QWidget *CourierInfoPage::buildBody()
 
     auto *numberRow = new QHBoxLayout;
     numberRow->addStretch(1);
-    numberRow->addWidget(text(tt(QStringLiteral("快递单号")) + colon + d.number.value_or(QString()), s.textSize, s.text,
-                              QFont::Normal, QStringLiteral("courierNumber")));
+    auto *number = text(tt(QStringLiteral("快递单号")) + colon + d.number.value_or(QString()), s.textSize, s.text,
+                        QFont::Normal, QStringLiteral("courierNumber"));
+    number->setWordWrap(false);
+    numberRow->addWidget(number);
     ExIconButton::Params cp;
     cp.icon = kCopyGlyph;
     cp.iconSize = 18;
@@ -172,10 +178,21 @@ QWidget *CourierInfoPage::buildBody()
     auto *courierRow = new QHBoxLayout(courier);
     courierRow->setContentsMargins(0, 0, 0, 0);
     auto *contact = text(tt(QStringLiteral("快递员")) + colon + d.courier.value_or(QString()) + QLatin1Char(' ') +
-                             tt(QStringLiteral("联系方式")) + colon + d.courierPhone.value_or(QString()),
+                             tt(QStringLiteral("联系方式")) + colon,
                          s.textSize, s.text, QFont::Normal, QStringLiteral("courierContactText"));
+    contact->setWordWrap(false);
     contact->setAttribute(Qt::WA_TransparentForMouseEvents);
     courierRow->addWidget(contact);
+    // The phone is drawn as a link.
+    auto *phone = text(d.courierPhone.value_or(QString()), s.textSize, s.link, QFont::Normal,
+                       QStringLiteral("courierPhone"));
+    phone->setWordWrap(false);
+    QFont underlined = phone->font();
+    underlined.setUnderline(true);
+    phone->setFont(underlined);
+    phone->setAttribute(Qt::WA_TransparentForMouseEvents);
+    courierRow->addWidget(phone);
+    courierRow->addStretch(1);
     column->addWidget(courier);
 
     column->addWidget(text(tt(QStringLiteral("更新时间")) + colon + d.updateTime.value_or(QString()), s.textSize, s.text,

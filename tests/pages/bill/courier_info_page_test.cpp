@@ -106,7 +106,8 @@ TEST_F(CourierInfoPageTest, AsksForTheRecordOfANumberAndShowsIt)
     EXPECT_EQ(steps.at(0)->text(), QStringLiteral("已签收，签收人：本人"));
     EXPECT_EQ(steps.at(1)->text(), QStringLiteral("派件中"));
     EXPECT_NE(steps.at(0)->palette().color(QPalette::WindowText), steps.at(1)->palette().color(QPalette::WindowText));
-    EXPECT_EQ(labelText(QStringLiteral("courierContactText")), QStringLiteral("快递员：小王 联系方式：13912345678"));
+    EXPECT_EQ(labelText(QStringLiteral("courierContactText")), QStringLiteral("快递员：小王 联系方式："));
+    EXPECT_EQ(labelText(QStringLiteral("courierPhone")), QStringLiteral("13912345678"));
     EXPECT_EQ(labelText(QStringLiteral("courierUpdateTime")), QStringLiteral("更新时间：2026-03-04 09:00"));
     EXPECT_EQ(page->appBar() ? page->appBar()->findChildren<QLabel *>().value(0)->text() : QString(),
               QStringLiteral("快递单查询"));

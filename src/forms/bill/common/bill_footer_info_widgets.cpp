@@ -208,7 +208,10 @@ void CustomerAddressWidget::redraw()
 {
     clearRow(m_row);
     const FooterInfoStyle s = FooterInfoStyle::current();
-    m_row->addWidget(fieldLabel(QStringLiteral("收货地址"), s), 0, Qt::AlignTop);
+    QLabel *label = fieldLabel(QStringLiteral("收货地址"), s);
+    // On the first line of the value, which sits inside the button's padding.
+    label->setContentsMargins(0, 6, 0, 0);
+    m_row->addWidget(label, 0, Qt::AlignTop);
     const CustomerAddressData &a = m_bill.selectAddr;
     QWidget *text = nullptr;
     if (!addressEmpty(a) || locked()) {
@@ -226,7 +229,8 @@ void CustomerAddressWidget::redraw()
     }
     m_value = makeValueButton({}, s.value, locked(), [this] { tap(); /* not awaited */ }, s, text);
     m_value->setMaximumWidth(s.addressMaxWidth + 12);
-    m_row->addWidget(m_value, 1);
+    m_row->addWidget(m_value, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_row->addStretch(1);
 }
 
 void CustomerAddressWidget::sendAddress()

@@ -101,7 +101,13 @@ protected:
         return out;
     }
 
-    void shot(const QString &name) const { m_root->grab().save(QDir::temp().filePath(name + QStringLiteral(".png"))); }
+    // Saves a picture of the window once the widgets shown last are laid out.
+    void shot(const QString &name) const
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        m_root->grab().save(QDir::temp().filePath(name + QStringLiteral(".png")));
+    }
 
     // Types text into the widget as key presses; a character beyond ASCII comes as the text of a
     // key press, as an input method hands it over.
