@@ -80,10 +80,12 @@ QString CourierInfoPage::statusText(const std::optional<QString> &code)
     bool ok = false;
     const int n = code ? code->trimmed().toInt(&ok) : 0;
     const int index = ok ? n : 0;
-    static const char *const names[] = {"快递揽件", "在途中", "正在派件", "已签收", "派送失败", "疑难减", "退件签收"};
     if (index < 0 || index > 6)
         return code->trimmed();
-    return tt(QString::fromUtf8(names[index]));
+    const QString names[] = {tt(QStringLiteral("快递揽件")), tt(QStringLiteral("在途中")), tt(QStringLiteral("正在派件")),
+                             tt(QStringLiteral("已签收")),   tt(QStringLiteral("派送失败")), tt(QStringLiteral("疑难减")),
+                             tt(QStringLiteral("退件签收"))};
+    return names[index];
 }
 
 QWidget *CourierInfoPage::title()

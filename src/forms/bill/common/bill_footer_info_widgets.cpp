@@ -66,7 +66,7 @@ struct FooterInfoStyle
 
 QLabel *fieldLabel(const QString &word, const FooterInfoStyle &s)
 {
-    auto *l = plainLabel(tt(word) + QStringLiteral("："), s.label.size, s.label.color, s.label.weight);
+    auto *l = plainLabel(word + QStringLiteral("："), s.label.size, s.label.color, s.label.weight);
     l->setObjectName(QStringLiteral("footerLabel"));
     return l;
 }
@@ -208,7 +208,7 @@ void CustomerAddressWidget::redraw()
 {
     clearRow(m_row);
     const FooterInfoStyle s = FooterInfoStyle::current();
-    QLabel *label = fieldLabel(QStringLiteral("收货地址"), s);
+    QLabel *label = fieldLabel(tt(QStringLiteral("收货地址")), s);
     // On the first line of the value, which sits inside the button's padding.
     label->setContentsMargins(0, 6, 0, 0);
     m_row->addWidget(label, 0, Qt::AlignTop);
@@ -380,7 +380,7 @@ void BillCourierWidget::redraw()
     if (hidden)
         return;
     const FooterInfoStyle s = FooterInfoStyle::current();
-    m_row->addWidget(fieldLabel(QStringLiteral("快递单号"), s));
+    m_row->addWidget(fieldLabel(tt(QStringLiteral("快递单号")), s));
     m_value = makeValueButton(m_bill.courierNo, s.value, locked(), [this] { input(); /* not awaited */ }, s);
     m_row->addWidget(m_value);
     if (!m_bill.courierNo.isEmpty()) {
@@ -475,7 +475,7 @@ void BillDeliveryWidget::redraw()
     if (hidden)
         return;
     const FooterInfoStyle s = FooterInfoStyle::current();
-    m_row->addWidget(fieldLabel(QStringLiteral("物流公司"), s));
+    m_row->addWidget(fieldLabel(tt(QStringLiteral("物流公司")), s));
     m_value = makeValueButton(m_bill.deliveryName, s.value, locked(), [this] { input(); /* not awaited */ }, s);
     m_row->addWidget(m_value);
     m_row->addStretch(1);
@@ -517,7 +517,7 @@ void BillInvoiceWidget::redraw()
 {
     clearRow(m_row);
     const FooterInfoStyle s = FooterInfoStyle::current();
-    m_row->addWidget(fieldLabel(QStringLiteral("开票状态"), s));
+    m_row->addWidget(fieldLabel(tt(QStringLiteral("开票状态")), s));
     // Never locked: a saved bill's invoice state changes too.
     m_value = makeValueButton(bill_footer::invoiceText(m_bill.invoice), TST::smallPrimaryBold(), false,
                           [this] { choose(); /* not awaited */ }, s);
@@ -574,7 +574,7 @@ BillAttachWidget::BillAttachWidget(BM &bill, BillFooterProvider &, QWidget *pare
         setVisible(false);
         return;
     }
-    row->addWidget(fieldLabel(QStringLiteral("单据附件"), FooterInfoStyle::current()));
+    row->addWidget(fieldLabel(tt(QStringLiteral("单据附件")), FooterInfoStyle::current()));
     SelectImageList::Params p;
     p.imgList = &m_bill.imageFiles; // the bill's own list, changed in place
     p.size = kThumbSize;

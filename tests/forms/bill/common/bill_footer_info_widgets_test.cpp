@@ -216,6 +216,73 @@ TEST_F(BillFooterInfoTest, FirstAddressAddedThroughTheEditorBecomesTheBillsAddre
               R"({"bill_id":55,"tp_addr_id":9})");
 }
 
+// Editing an address in the sheet reloads the addresses and shows the edited one in its row, while
+// the bill keeps the address it had; adding one closes the sheet on the new address, which a placed
+// bill tells the server of once.
+TEST_F(BillFooterInfoTest, SheetEditKeepsTheBillsAddressAndAddChoosesTheNewOne)
+{
+    Firm::data.modifyTp = true;
+    salesBill(1);
+    bill.selectAddr = bill.addressList.at(1); // not the default one
+    CustomerAddressData edited = bill.addressList.at(0);
+    edited.linkman = QStringLiteral("张三丰");
+    server.onJson("POST", "base/customer/address", ok(Json{{"address_id", 1}}));
+    server.onJson("GET", "base/customer/address",
+                  Json{{"retCode", 0},
+                       {"msg", "ok"},
+                       {"data", Json::array({addressJson(edited), addressJson(bill.addressList.at(1))})}});
+    server.onJson("POST", "bill/modify_address", ok());
+    auto *w = place(new CustomerAddressWidget(bill, footer));
+    click(w->valueButton());
+    EXPECT_EVENTUALLY_EQ(shown<QWidget>(QStringLiteral("sheetTileEdit")).size(), 2);
+    click(shown<QWidget>(QStringLiteral("sheetTileEdit")).at(0));
+    EXPECT_EVENTUALLY(qobject_cast<InfoAddressPage *>(Routes::inst().navigatorKey()->top()) != nullptr);
+    auto *page = qobject_cast<InfoAddressPage *>(Routes::inst().navigatorKey()->top());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->field(InfoAddressPage::Linkman)->text(), QStringLiteral("张三"));
+    QWidget *name = page->field(InfoAddressPage::Linkman)->field();
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_End);
+    typeText(name, QStringLiteral("丰"));
+    QTest::keyClick(name, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EVENTUALLY_EQ(Routes::inst().navigatorKey()->depth(), 1);
+    const auto names = [this] {
+        QStringList out;
+        for (QLabel *l : shown<QLabel>(QStringLiteral("addressTileName")))
+            out << l->text();
+        out.sort();
+        return out;
+    };
+    EXPECT_EVENTUALLY_EQ(names(), (QStringList{QStringLiteral("张三丰　13800000001"), QStringLiteral("李四　13800000002")}));
+    EXPECT_EQ(bill.selectAddr.id, std::optional<qint64>(2));
+    EXPECT_EQ(bill.addressList.at(0).linkman, std::optional<QString>(QStringLiteral("张三丰")));
+    EXPECT_EQ(startedTo(QStringLiteral("bill/modify_address")), 0);
+
+    // The add tile: a new address, saved, becomes the bill's (the reloaded default) and is sent once.
+    CustomerAddressData added = address(5, QStringLiteral("钱七"), QStringLiteral("137"), QStringLiteral("杭州路5号"), true);
+    edited.defAddress = false;
+    server.onJson("POST", "base/customer/address", ok(Json{{"address_id", 5}}));
+    server.onJson("GET", "base/customer/address",
+                  Json{{"retCode", 0},
+                       {"msg", "ok"},
+                       {"data", Json::array({addressJson(edited), addressJson(bill.addressList.at(1)), addressJson(added)})}});
+    ASSERT_NE(visible(QStringLiteral("sheetAddTile")), nullptr);
+    click(visible(QStringLiteral("sheetAddTile")));
+    EXPECT_EVENTUALLY(qobject_cast<InfoAddressPage *>(Routes::inst().navigatorKey()->top()) != nullptr);
+    page = qobject_cast<InfoAddressPage *>(Routes::inst().navigatorKey()->top());
+    ASSERT_NE(page, nullptr);
+    QWidget *where = page->field(InfoAddressPage::Address)->field();
+    where->setFocus();
+    typeText(where, QStringLiteral("杭州路5号"));
+    QTest::keyClick(where, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty() && Routes::inst().navigatorKey()->depth() == 1);
+    EXPECT_EVENTUALLY_EQ(bill.selectAddr.id, std::optional<qint64>(5));
+    EXPECT_EVENTUALLY_EQ(server.requestsTo(QStringLiteral("bill/modify_address")).size(), 1);
+    EXPECT_EQ(startedTo(QStringLiteral("bill/modify_address")), 1);
+    EXPECT_EQ(text(server.requestsTo(QStringLiteral("bill/modify_address")).first().bodyJson()),
+              R"({"bill_id":55,"tp_addr_id":5})");
+}
+
 // A shipped bill's address is drawn and takes no taps.
 TEST_F(BillFooterInfoTest, ShippedBillsAddressIsLocked)
 {
