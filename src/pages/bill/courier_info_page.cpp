@@ -82,8 +82,9 @@ QString CourierInfoPage::statusText(const std::optional<QString> &code)
     const int index = ok ? n : 0;
     if (index < 0 || index > 6)
         return code->trimmed();
-    const QString names[] = {tt(QStringLiteral("快递揽件")), tt(QStringLiteral("在途中")), tt(QStringLiteral("正在派件")),
-                             tt(QStringLiteral("已签收")),   tt(QStringLiteral("派送失败")), tt(QStringLiteral("疑难减")),
+    const QString names[] = {tt(QStringLiteral("快递揽件")), tt(QStringLiteral("在途中")),
+                             tt(QStringLiteral("正在派件")), tt(QStringLiteral("已签收")),
+                             tt(QStringLiteral("派送失败")), tt(QStringLiteral("疑难减")),
                              tt(QStringLiteral("退件签收"))};
     return names[index];
 }
@@ -152,7 +153,8 @@ QWidget *CourierInfoPage::buildBody()
     numberRow->addStretch(1);
     column->addLayout(numberRow);
 
-    auto *status = text(statusText(d.deliverystatus), s.textSize, s.status, QFont::Bold, QStringLiteral("courierStatus"));
+    auto *status =
+        text(statusText(d.deliverystatus), s.textSize, s.status, QFont::Bold, QStringLiteral("courierStatus"));
     status->setAlignment(Qt::AlignCenter);
     column->addWidget(status);
 
@@ -186,8 +188,8 @@ QWidget *CourierInfoPage::buildBody()
     contact->setAttribute(Qt::WA_TransparentForMouseEvents);
     courierRow->addWidget(contact);
     // The phone is drawn as a link.
-    auto *phone = text(d.courierPhone.value_or(QString()), s.textSize, s.link, QFont::Normal,
-                       QStringLiteral("courierPhone"));
+    auto *phone =
+        text(d.courierPhone.value_or(QString()), s.textSize, s.link, QFont::Normal, QStringLiteral("courierPhone"));
     phone->setWordWrap(false);
     QFont underlined = phone->font();
     underlined.setUnderline(true);
@@ -197,8 +199,8 @@ QWidget *CourierInfoPage::buildBody()
     courierRow->addStretch(1);
     column->addWidget(courier);
 
-    column->addWidget(text(tt(QStringLiteral("更新时间")) + colon + d.updateTime.value_or(QString()), s.textSize, s.text,
-                           QFont::Normal, QStringLiteral("courierUpdateTime")));
+    column->addWidget(text(tt(QStringLiteral("更新时间")) + colon + d.updateTime.value_or(QString()), s.textSize,
+                           s.text, QFont::Normal, QStringLiteral("courierUpdateTime")));
     column->addStretch(1);
     return body;
 }

@@ -13,6 +13,11 @@ class InfoAddressPageTest : public BillScreenFixture
 {
 protected:
     using Field = InfoAddressPage::Field;
+    struct Outcome
+    {
+        bool closed = false;
+        QVariant result;
+    };
 
     void SetUp() override
     {
@@ -20,20 +25,20 @@ protected:
         Firm::data.modifyTp = true;
     }
 
-    // Opens the page and keeps what it closes with.
+    // Opens the page and keeps what it closes with. The outcome is shared with the awaiting
+    // coroutine, which a page left open at a test's end resumes after the fixture is gone.
     InfoAddressPage *open(InfoAddressPage::Args args)
     {
-        closed = false;
-        result = QVariant();
-        run(std::move(args)); // not awaited
+        outcome = std::make_shared<Outcome>();
+        run(std::move(args), outcome); // not awaited
         QApplication::processEvents();
         return qobject_cast<InfoAddressPage *>(Routes::inst().navigatorKey()->top());
     }
 
-    QCoro::Task<void> run(InfoAddressPage::Args args)
+    static QCoro::Task<void> run(InfoAddressPage::Args args, std::shared_ptr<Outcome> out)
     {
-        result = co_await Routes::inst().to<InfoAddressPage>(std::move(args));
-        closed = true;
+        out->result = co_await Routes::inst().to<InfoAddressPage>(std::move(args));
+        out->closed = true;
     }
 
     static void type(InfoAddressPage *page, Field f, const QString &text)
@@ -56,8 +61,7 @@ protected:
         return args;
     }
 
-    bool closed = false;
-    QVariant result;
+    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };
 
 // The checks stop the save in their order, each with its message, and nothing is sent.
@@ -112,16 +116,17 @@ TEST_F(InfoAddressPageTest, SaveSendsTheAddressAndClosesWithItsId)
     altS();
     EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("base/customer/address")).size() == 1 && !page->saving());
     EXPECT_EQ(Routes::inst().navigatorKey()->top(), page);
-    EXPECT_FALSE(closed);
+    EXPECT_FALSE(outcome->closed);
     EXPECT_EQ(page->field(Field::Address)->text(), QStringLiteral("广州路9号"));
 
     server.onJson("POST", "base/customer/address", ok(Json{{"address_id", 31}}));
     altS();
-    EXPECT_EVENTUALLY(closed);
-    EXPECT_EQ(result.toLongLong(), 31);
+    EXPECT_EVENTUALLY(outcome->closed);
+    EXPECT_EQ(outcome->result.toLongLong(), 31);
     const Json body = server.requestsTo(QStringLiteral("base/customer/address")).last().bodyJson();
-    EXPECT_EQ(BillFixture::text(body["address"]),
-              R"({"address":"广州路9号","def_address":true,"firm_id":null,"id":null,"linkman":"赵六","shop_name":null,"tel":"13900000000","tp_id":7})");
+    EXPECT_EQ(
+        BillFixture::text(body["address"]),
+        R"({"address":"广州路9号","def_address":true,"firm_id":null,"id":null,"linkman":"赵六","shop_name":null,"tel":"13900000000","tp_id":7})");
 }
 
 // A customer not stored yet: nothing is sent and the page closes without a result. Leaving a page
@@ -132,8 +137,8 @@ TEST_F(InfoAddressPageTest, UnstoredCustomerSendsNothingAndLeavingAsks)
     ASSERT_NE(page, nullptr);
     type(page, Field::Address, QStringLiteral("深圳路1号"));
     altS();
-    EXPECT_EVENTUALLY(closed);
-    EXPECT_FALSE(result.isValid());
+    EXPECT_EVENTUALLY(outcome->closed);
+    EXPECT_FALSE(outcome->result.isValid());
     EXPECT_TRUE(started.isEmpty());
 
     page = open(newAddress());
@@ -141,17 +146,18 @@ TEST_F(InfoAddressPageTest, UnstoredCustomerSendsNothingAndLeavingAsks)
     page->field(Field::Linkman)->field()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EVENTUALLY(visible<SuperRichText>(QStringLiteral("confirmMessage")) != nullptr);
-    EXPECT_EQ(visible<SuperRichText>(QStringLiteral("confirmMessage"))->plainText(), QStringLiteral("确认放弃输入的内容吗？"));
+    EXPECT_EQ(visible<SuperRichText>(QStringLiteral("confirmMessage"))->plainText(),
+              QStringLiteral("确认放弃输入的内容吗？"));
     click(visible(QStringLiteral("cancelButton")));
     EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty());
     // The declined question's answer reaches the page on the next turn of the event loop.
     QApplication::processEvents();
-    EXPECT_FALSE(closed);
+    EXPECT_FALSE(outcome->closed);
     page->requestBack();
     EXPECT_EVENTUALLY(visible(QStringLiteral("confirmButton")) != nullptr);
     click(visible(QStringLiteral("confirmButton")));
-    EXPECT_EVENTUALLY(closed);
-    EXPECT_FALSE(result.isValid());
+    EXPECT_EVENTUALLY(outcome->closed);
+    EXPECT_FALSE(outcome->result.isValid());
 
     // An address opened for editing and left as it was closes at once.
     InfoAddressPage::Args stored = newAddress();
@@ -162,6 +168,6 @@ TEST_F(InfoAddressPageTest, UnstoredCustomerSendsNothingAndLeavingAsks)
     page = open(stored);
     ASSERT_NE(page, nullptr);
     page->requestBack();
-    EXPECT_EVENTUALLY(closed);
+    EXPECT_EVENTUALLY(outcome->closed);
     EXPECT_TRUE(DialogRoute::openRoutes().isEmpty());
 }

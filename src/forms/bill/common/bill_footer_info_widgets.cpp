@@ -6,8 +6,8 @@
 #include "model/firm.h"
 #include "pages/base/info_address_page.h"
 #include "pages/bill/courier_info_page.h"
-#include "util/pub_function.h"
 #include "util/prefs.h"
+#include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -37,11 +37,11 @@ constexpr int kTrackGlyph = 0xE7A3; // follow the parcel
 // Sizes and colours of the footer's information widgets, read from the theme in force.
 struct FooterInfoStyle
 {
-    TextStyle label;      // "收货地址：" and the like
-    TextStyle value;      // a value in the primary style
-    TextStyle small;      // the other information's texts
-    QColor glyph;         // the empty-value glyph
-    QColor secondary;     // a saved bill's creation-time title
+    TextStyle label;                             // "收货地址：" and the like
+    TextStyle value;                             // a value in the primary style
+    TextStyle small;                             // the other information's texts
+    QColor glyph;                                // the empty-value glyph
+    QColor secondary;                            // a saved bill's creation-time title
     QColor track = QColor::fromRgba(0xFF4CAF50); // the tracking button (green)
     double trackTextSize = 12;
     double glyphSize = 18;
@@ -72,9 +72,10 @@ QLabel *fieldLabel(const QString &word, const FooterInfoStyle &s)
 }
 
 // The tappable value: its text in the primary style, or the empty-value glyph. A locked value is
-// drawn the same and takes no taps.
+// drawn the same and takes no taps. The widgets' tap handlers start coroutines that run on by
+// themselves.
 ExIconButton *makeValueButton(const QString &text, const TextStyle &style, bool locked, std::function<void()> onTap,
-                          const FooterInfoStyle &s, QWidget *textWidget = nullptr)
+                              const FooterInfoStyle &s, QWidget *textWidget = nullptr)
 {
     ExIconButton::Params p;
     if (textWidget) {
@@ -192,7 +193,8 @@ QString invoiceText(std::optional<qint64> invoice)
 
 // --- delivery address --------------------------------------------------------------------------
 
-CustomerAddressWidget::CustomerAddressWidget(BM &bill, BillFooterProvider &, QWidget *parent) : QWidget(parent), m_bill(bill)
+CustomerAddressWidget::CustomerAddressWidget(BM &bill, BillFooterProvider &, QWidget *parent)
+    : QWidget(parent), m_bill(bill)
 {
     setObjectName(QStringLiteral("CustomerAddressWidget"));
     m_row = makeRow(this, FooterInfoStyle::current().rowSpacing);
@@ -227,7 +229,8 @@ void CustomerAddressWidget::redraw()
         rich->setAttribute(Qt::WA_TransparentForMouseEvents);
         text = rich;
     }
-    m_value = makeValueButton({}, s.value, locked(), [this] { tap(); /* not awaited */ }, s, text);
+    m_value = makeValueButton(
+        {}, s.value, locked(), [this] { tap(); }, s, text);
     m_value->setMaximumWidth(s.addressMaxWidth + 12);
     m_row->addWidget(m_value, 0, Qt::AlignLeft | Qt::AlignTop);
     m_row->addStretch(1);
@@ -286,8 +289,9 @@ QCoro::Task<void> CustomerAddressWidget::tap()
     }();
 
     if (m_bill.addressList.isEmpty()) {
-        const bool add = co_await showConfirmDialog(
-            m_bill.customer.name.value_or(QString()) + tt(QStringLiteral("没有地址，是否立即添加一个")) + QStringLiteral("？"));
+        const bool add =
+            co_await showConfirmDialog(m_bill.customer.name.value_or(QString()) +
+                                       tt(QStringLiteral("没有地址，是否立即添加一个")) + QStringLiteral("？"));
         if (!alive || !billAlive || !add)
             co_return;
         const std::optional<qint64> id = co_await editAddress(blank);
@@ -323,7 +327,8 @@ QCoro::Task<void> CustomerAddressWidget::tap()
         // The single-choice sheet closes with this address, and the choice tells the server.
         co_return QList<CustomerAddressData>{m_bill.selectAddr};
     };
-    args.onEditPressed = [this, alive, billAlive](CustomerAddressData row) -> QCoro::Task<std::optional<CustomerAddressData>> {
+    args.onEditPressed = [this, alive,
+                          billAlive](CustomerAddressData row) -> QCoro::Task<std::optional<CustomerAddressData>> {
         if (!alive || !billAlive)
             co_return row;
         const std::optional<qint64> id = co_await editAddress(row);
@@ -342,9 +347,8 @@ QCoro::Task<void> CustomerAddressWidget::tap()
         selected.append(m_bill.selectAddr);
     const std::optional<QList<CustomerAddressData>> chosen = co_await showDataListSheet<CustomerAddressData>(
         [](const QList<CustomerAddressData> &list, const CustomerAddressData &a) { return indexOfAddress(list, a); },
-        selected,
-        [](const CustomerAddressData &a, int, bool, std::function<void()>) { return addressTile(a); },
-        style, std::move(args));
+        selected, [](const CustomerAddressData &a, int, bool, std::function<void()>) { return addressTile(a); }, style,
+        std::move(args));
     if (!alive || !billAlive || !chosen)
         co_return;
     {
@@ -381,7 +385,8 @@ void BillCourierWidget::redraw()
         return;
     const FooterInfoStyle s = FooterInfoStyle::current();
     m_row->addWidget(fieldLabel(tt(QStringLiteral("快递单号")), s));
-    m_value = makeValueButton(m_bill.courierNo, s.value, locked(), [this] { input(); /* not awaited */ }, s);
+    m_value = makeValueButton(
+        m_bill.courierNo, s.value, locked(), [this] { input(); }, s);
     m_row->addWidget(m_value);
     if (!m_bill.courierNo.isEmpty()) {
         ExIconButton::Params p;
@@ -392,7 +397,7 @@ void BillCourierWidget::redraw()
         auto *label = plainLabel(tt(QStringLiteral("物流\n跟踪")), s.trackTextSize, s.track);
         p.text = label;
         // Tracking works on read-only bills too.
-        p.onPressed = [this] { track(); /* not awaited */ };
+        p.onPressed = [this] { track(); };
         m_track = new ExIconButton(p);
         m_track->setObjectName(QStringLiteral("courierTrack"));
         m_row->addWidget(m_track);
@@ -476,7 +481,8 @@ void BillDeliveryWidget::redraw()
         return;
     const FooterInfoStyle s = FooterInfoStyle::current();
     m_row->addWidget(fieldLabel(tt(QStringLiteral("物流公司")), s));
-    m_value = makeValueButton(m_bill.deliveryName, s.value, locked(), [this] { input(); /* not awaited */ }, s);
+    m_value = makeValueButton(
+        m_bill.deliveryName, s.value, locked(), [this] { input(); }, s);
     m_row->addWidget(m_value);
     m_row->addStretch(1);
 }
@@ -519,8 +525,8 @@ void BillInvoiceWidget::redraw()
     const FooterInfoStyle s = FooterInfoStyle::current();
     m_row->addWidget(fieldLabel(tt(QStringLiteral("开票状态")), s));
     // Never locked: a saved bill's invoice state changes too.
-    m_value = makeValueButton(bill_footer::invoiceText(m_bill.invoice), TST::smallPrimaryBold(), false,
-                          [this] { choose(); /* not awaited */ }, s);
+    m_value = makeValueButton(
+        bill_footer::invoiceText(m_bill.invoice), TST::smallPrimaryBold(), false, [this] { choose(); }, s);
     m_row->addWidget(m_value);
     m_row->addStretch(1);
 }
@@ -588,7 +594,8 @@ BillAttachWidget::BillAttachWidget(BM &bill, BillFooterProvider &, QWidget *pare
 
 // --- other information -------------------------------------------------------------------------
 
-BillOtherInfoWidget::BillOtherInfoWidget(BM &bill, BillFooterProvider &, QWidget *parent) : QWidget(parent), m_bill(bill)
+BillOtherInfoWidget::BillOtherInfoWidget(BM &bill, BillFooterProvider &, QWidget *parent)
+    : QWidget(parent), m_bill(bill)
 {
     setObjectName(QStringLiteral("BillOtherInfoWidget"));
     const FooterInfoStyle s = FooterInfoStyle::current();

@@ -74,8 +74,9 @@ protected:
         bill.id = id;
         bill.customer.id = 7;
         bill.customer.name = QStringLiteral("王五");
-        bill.addressList = {address(1, QStringLiteral("张三"), QStringLiteral("13800000001"), QStringLiteral("北京路1号"), true),
-                            address(2, QStringLiteral("李四"), QStringLiteral("13800000002"), QStringLiteral("上海路2号"), false)};
+        bill.addressList = {
+            address(1, QStringLiteral("张三"), QStringLiteral("13800000001"), QStringLiteral("北京路1号"), true),
+            address(2, QStringLiteral("李四"), QStringLiteral("13800000002"), QStringLiteral("上海路2号"), false)};
         bill.selectAddr = bill.addressList.first();
     }
 
@@ -253,19 +254,22 @@ TEST_F(BillFooterInfoTest, SheetEditKeepsTheBillsAddressAndAddChoosesTheNewOne)
         out.sort();
         return out;
     };
-    EXPECT_EVENTUALLY_EQ(names(), (QStringList{QStringLiteral("张三丰　13800000001"), QStringLiteral("李四　13800000002")}));
+    EXPECT_EVENTUALLY_EQ(names(),
+                         (QStringList{QStringLiteral("张三丰　13800000001"), QStringLiteral("李四　13800000002")}));
     EXPECT_EQ(bill.selectAddr.id, std::optional<qint64>(2));
     EXPECT_EQ(bill.addressList.at(0).linkman, std::optional<QString>(QStringLiteral("张三丰")));
     EXPECT_EQ(startedTo(QStringLiteral("bill/modify_address")), 0);
 
     // The add tile: a new address, saved, becomes the bill's (the reloaded default) and is sent once.
-    CustomerAddressData added = address(5, QStringLiteral("钱七"), QStringLiteral("137"), QStringLiteral("杭州路5号"), true);
+    CustomerAddressData added =
+        address(5, QStringLiteral("钱七"), QStringLiteral("137"), QStringLiteral("杭州路5号"), true);
     edited.defAddress = false;
     server.onJson("POST", "base/customer/address", ok(Json{{"address_id", 5}}));
-    server.onJson("GET", "base/customer/address",
-                  Json{{"retCode", 0},
-                       {"msg", "ok"},
-                       {"data", Json::array({addressJson(edited), addressJson(bill.addressList.at(1)), addressJson(added)})}});
+    server.onJson(
+        "GET", "base/customer/address",
+        Json{{"retCode", 0},
+             {"msg", "ok"},
+             {"data", Json::array({addressJson(edited), addressJson(bill.addressList.at(1)), addressJson(added)})}});
     ASSERT_NE(visible(QStringLiteral("sheetAddTile")), nullptr);
     click(visible(QStringLiteral("sheetAddTile")));
     EXPECT_EVENTUALLY(qobject_cast<InfoAddressPage *>(Routes::inst().navigatorKey()->top()) != nullptr);
@@ -352,17 +356,16 @@ TEST_P(BillFooterHeadRuleTest, CourierDeliveryAndAttachmentsFollowTheEditableHea
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BillFooterHeadRuleTest,
-    ::testing::Values(HeadCase{"draft_purchase_empty", 1, 0, false, true, true},
-                      HeadCase{"placed_sale", 4, 1, true, true, true},
-                      HeadCase{"placed_sale_empty", 4, 1, false, true, true},
-                      HeadCase{"placed_purchase", 1, 1, true, true, false},
-                      HeadCase{"placed_purchase_empty", 1, 1, false, false, false},
-                      HeadCase{"placed_sales_return", 5, 1, true, true, false},
-                      HeadCase{"shipped_sale", 4, 2, true, true, false},
-                      HeadCase{"shipped_sale_empty", 4, 2, false, false, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BillFooterHeadRuleTest,
+                         ::testing::Values(HeadCase{"draft_purchase_empty", 1, 0, false, true, true},
+                                           HeadCase{"placed_sale", 4, 1, true, true, true},
+                                           HeadCase{"placed_sale_empty", 4, 1, false, true, true},
+                                           HeadCase{"placed_purchase", 1, 1, true, true, false},
+                                           HeadCase{"placed_purchase_empty", 1, 1, false, false, false},
+                                           HeadCase{"placed_sales_return", 5, 1, true, true, false},
+                                           HeadCase{"shipped_sale", 4, 2, true, true, false},
+                                           HeadCase{"shipped_sale_empty", 4, 2, false, false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The courier number is typed into the input dialog, at most 20 characters, and only kept in the
 // bill; the delivery company is kept in the bill and remembered for the next sales bill.
@@ -374,7 +377,8 @@ TEST_F(BillFooterInfoTest, CourierNumberAndDeliveryCompanyAreTypedIntoTheBill)
     EXPECT_EQ(courier->trackButton(), nullptr);
     click(courier->valueButton());
     EXPECT_EVENTUALLY(visible<TextEditor>(QStringLiteral("inputField")) != nullptr);
-    EXPECT_EQ(visible<QLabel>(QStringLiteral("inputTitle")) ? visible<QLabel>(QStringLiteral("inputTitle"))->text() : QString(),
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("inputTitle")) ? visible<QLabel>(QStringLiteral("inputTitle"))->text()
+                                                            : QString(),
               QStringLiteral("输入快递单号"));
     answerInput(QStringLiteral("ABCDEFGHIJ0123456789XYZ"));
     EXPECT_EVENTUALLY_EQ(bill.courierNo, QStringLiteral("ABCDEFGHIJ0123456789"));
@@ -386,7 +390,8 @@ TEST_F(BillFooterInfoTest, CourierNumberAndDeliveryCompanyAreTypedIntoTheBill)
     EXPECT_EVENTUALLY(visible<TextEditor>(QStringLiteral("inputField")) != nullptr);
     answerInput(QStringLiteral("中通快递"));
     EXPECT_EVENTUALLY_EQ(bill.deliveryName, QStringLiteral("中通快递"));
-    EXPECT_EQ(Prefs::getInstance().getString(QStringLiteral("deliveryName")), std::optional<QString>(QStringLiteral("中通快递")));
+    EXPECT_EQ(Prefs::getInstance().getString(QStringLiteral("deliveryName")),
+              std::optional<QString>(QStringLiteral("中通快递")));
     auto *label = delivery->valueButton()->findChild<QLabel *>();
     EXPECT_EVENTUALLY(delivery->valueButton() && delivery->valueButton()->findChild<QLabel *>() &&
                       delivery->valueButton()->findChild<QLabel *>()->text() == QStringLiteral("中通快递"));
@@ -417,8 +422,9 @@ TEST_F(BillFooterInfoTest, TrackingTakesTheCompanyAndOpensTheTrackingPage)
     EXPECT_EQ(bill.deliveryName, QStringLiteral("旧公司"));
     EXPECT_EQ(told.count(), 0);
 
-    server.onJson("GET", "base/cloud/logistics",
-                  ok(Json{{"expName", "顺丰速运"}, {"number", "SF123"}, {"deliverystatus", "3"}, {"list", Json::array()}}));
+    server.onJson(
+        "GET", "base/cloud/logistics",
+        ok(Json{{"expName", "顺丰速运"}, {"number", "SF123"}, {"deliverystatus", "3"}, {"list", Json::array()}}));
     click(courier->trackButton());
     EXPECT_EVENTUALLY(qobject_cast<CourierInfoPage *>(Routes::inst().navigatorKey()->top()) != nullptr);
     const auto sent = server.requestsTo(QStringLiteral("base/cloud/logistics"));
@@ -477,7 +483,8 @@ TEST_P(BillInvoiceChoiceTest, ChoiceIsKeptAndASavedBillsChangeIsSent)
     click(list->item(c.choose));
     EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty());
     EXPECT_EQ(bill.invoice, std::optional<qint64>(c.choose));
-    const QString shownText = QStringList{QStringLiteral("未开票"), QStringLiteral("已开票"), QStringLiteral("无需票")}.at(c.choose);
+    const QString shownText =
+        QStringList{QStringLiteral("未开票"), QStringLiteral("已开票"), QStringLiteral("无需票")}.at(c.choose);
     EXPECT_EVENTUALLY(w->valueButton()->findChild<QLabel *>() &&
                       w->valueButton()->findChild<QLabel *>()->text() == shownText);
     EXPECT_EQ(startedTo(QStringLiteral("bill/update_invoice")), c.sent);
@@ -488,12 +495,13 @@ TEST_P(BillInvoiceChoiceTest, ChoiceIsKeptAndASavedBillsChangeIsSent)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BillInvoiceChoiceTest,
-    ::testing::Values(InvoiceCase{"placed_invoiced", 1, 55, 0, 1, 1}, InvoiceCase{"placed_same_state", 1, 55, 0, 0, 0},
-                      InvoiceCase{"shipped_no_invoice_needed", 2, 55, 1, 2, 1},
-                      InvoiceCase{"draft_keeps_it", 0, 0, 0, 1, 0}, InvoiceCase{"none_on_a_draft", 0, 0, std::nullopt, 0, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BillInvoiceChoiceTest,
+                         ::testing::Values(InvoiceCase{"placed_invoiced", 1, 55, 0, 1, 1},
+                                           InvoiceCase{"placed_same_state", 1, 55, 0, 0, 0},
+                                           InvoiceCase{"shipped_no_invoice_needed", 2, 55, 1, 2, 1},
+                                           InvoiceCase{"draft_keeps_it", 0, 0, 0, 1, 0},
+                                           InvoiceCase{"none_on_a_draft", 0, 0, std::nullopt, 0, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Pictures are removed from the bill's own list after the confirmation; a full list shows no add
 // slot.
@@ -560,7 +568,8 @@ TEST_P(BillOtherInfoTest, ShowsWhatTheBillHasInOrder)
     auto *w = place(new BillOtherInfoWidget(bill, footer));
     EXPECT_EQ(w->texts(), c.texts);
     if (w->createTimeEditor()) {
-        EXPECT_EQ(w->createTimeEditor()->isEnabled() && w->createTimeEditor()->timeButton()->clickable(), c.createEditable);
+        EXPECT_EQ(w->createTimeEditor()->isEnabled() && w->createTimeEditor()->timeButton()->clickable(),
+                  c.createEditable);
         EXPECT_EQ(w->createTimeEditor()->dateTime(), QDateTime(QDate(2026, 3, 1), QTime(8, 15)));
     }
     if (c.printCount == 2)
@@ -579,8 +588,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "王五",
                                 "2026-03-03T11:30:00",
                                 2,
-                                {"制单人：张三", "创建时间", "审核 人：李四", "审核 时间：2026-03-02 10:00", "发货 人：王五",
-                                 "发货 时间：2026-03-03 11:30", "打印次数：2"},
+                                {"制单人：张三", "创建时间", "审核 人：李四", "审核 时间：2026-03-02 10:00",
+                                 "发货 人：王五", "发货 时间：2026-03-03 11:30", "打印次数：2"},
                                 false}),
     [](const auto &info) { return std::string(info.param.name); });
 
