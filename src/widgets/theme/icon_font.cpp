@@ -67,6 +67,9 @@ const QHash<int, char16_t> &table()
         // The form grid's action columns and its column configuration button.
         {59065, 0xE25A}, // pin a row to the top: vertical_align_top
         {59309, 0xE8B8}, // configure the columns: settings
+        // A bill's parcel: follow it, copy its tracking number.
+        {0xE7A3, 0xE558}, // follow a parcel: local_shipping
+        {0xE61C, 0xE14D}, // copy a number: content_copy
     };
     return t;
 }

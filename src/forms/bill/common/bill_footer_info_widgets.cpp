@@ -1,0 +1,658 @@
+#include "forms/bill/common/bill_footer_info_widgets.h"
+
+#include "model/bill/bill_edit.h"
+#include "model/bill/bm.h"
+#include "model/common_model.h"
+#include "model/firm.h"
+#include "pages/base/info_address_page.h"
+#include "pages/bill/courier_info_page.h"
+#include "util/prefs.h"
+#include "util/pub_function.h"
+#include "util/time_utils.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/check/check_box_list.h"
+#include "widgets/date/date_time_editor.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/list/bottom_data_sheet.h"
+#include "widgets/media/select_image.h"
+#include "widgets/route/routes.h"
+#include "widgets/screen/bill_notifiers.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kEmptyGlyph = 0xE6A9; // an empty value that may still be set
+constexpr int kTrackGlyph = 0xE7A3; // follow the parcel
+
+// Sizes and colours of the footer's information widgets, read from the theme in force.
+struct FooterInfoStyle
+{
+    TextStyle label;                             // "收货地址：" and the like
+    TextStyle value;                             // a value in the primary style
+    TextStyle small;                             // the other information's texts
+    QColor glyph;                                // the empty-value glyph
+    QColor secondary;                            // a saved bill's creation-time title
+    QColor track = QColor::fromRgba(0xFF4CAF50); // the tracking button (green)
+    double trackTextSize = 12;
+    double glyphSize = 18;
+    int addressMinWidth = 30;
+    int addressMaxWidth = 350;
+    int addressLines = 4;
+    int rowSpacing = 4;
+    int infoSpacing = 15;
+
+    static FooterInfoStyle current()
+    {
+        const ThemeData &t = currentTheme();
+        FooterInfoStyle s;
+        s.label = TextStyle{13, QFont::Normal, t.page.text};
+        s.value = TST::smallPrimary();
+        s.small = TextStyle{12, QFont::Normal, t.page.text};
+        s.glyph = t.primary;
+        s.secondary = t.page.secondaryText;
+        return s;
+    }
+};
+
+QLabel *fieldLabel(const QString &word, const FooterInfoStyle &s)
+{
+    auto *l = plainLabel(word + QStringLiteral("："), s.label.size, s.label.color, s.label.weight);
+    l->setObjectName(QStringLiteral("footerLabel"));
+    return l;
+}
+
+// The tappable value: its text in the primary style, or the empty-value glyph. A locked value is
+// drawn the same and takes no taps. The widgets' tap handlers start coroutines that run on by
+// themselves.
+ExIconButton *makeValueButton(const QString &text, const TextStyle &style, bool locked, std::function<void()> onTap,
+                              const FooterInfoStyle &s, QWidget *textWidget = nullptr)
+{
+    ExIconButton::Params p;
+    if (textWidget) {
+        p.text = textWidget;
+    } else if (text.isEmpty()) {
+        p.icon = kEmptyGlyph;
+        p.iconSize = s.glyphSize;
+        p.iconColor = s.glyph;
+        p.disabledColor = s.glyph;
+    } else {
+        p.text = plainLabel(text, style.size, style.color, style.weight);
+    }
+    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    if (!locked)
+        p.onPressed = std::move(onTap);
+    auto *b = new ExIconButton(p);
+    b->setObjectName(QStringLiteral("footerValue"));
+    return b;
+}
+
+// Takes the old content out of a row before it is built again.
+void clearRow(QHBoxLayout *row)
+{
+    while (QLayoutItem *item = row->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QHBoxLayout *makeRow(QWidget *owner, int spacing)
+{
+    auto *row = new QHBoxLayout(owner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    return row;
+}
+
+QString addressText(const CustomerAddressData &a)
+{
+    return a.linkman.value_or(QString()) + QLatin1Char(' ') + a.tel.value_or(QString()) + QLatin1Char('\n') +
+           a.address.value_or(QString());
+}
+
+bool addressEmpty(const CustomerAddressData &a)
+{
+    return (a.linkman.value_or(QString()) + a.tel.value_or(QString()) + a.address.value_or(QString())).isEmpty();
+}
+
+// One row of the address sheet: receiver and phone, the address under them, "缺省" at the end of
+// the default address. The texts take the tile's ink (white on the chosen tile).
+QWidget *addressTile(const CustomerAddressData &a)
+{
+    auto *tile = new QWidget;
+    tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *row = new QHBoxLayout(tile);
+    row->setContentsMargins(10, 4, 10, 4);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(2);
+    auto *first = plainLabel(a.linkman.value_or(QString()) + QStringLiteral("　") + a.tel.value_or(QString()), 13.6,
+                             QColor(), QFont::Bold);
+    first->setObjectName(QStringLiteral("addressTileName"));
+    auto *second = new ElidedLabel(a.address.value_or(QString()));
+    second->setObjectName(QStringLiteral("addressTileAddress"));
+    second->setFont(sysFont(12));
+    column->addWidget(first);
+    column->addWidget(second);
+    row->addLayout(column, 1);
+    if (a.defAddress.value_or(false)) {
+        auto *def = plainLabel(tt(QStringLiteral("缺省")), 12);
+        def->setObjectName(QStringLiteral("addressTileDefault"));
+        row->addWidget(def);
+    }
+    return tile;
+}
+
+// A stored time in the firm's date-time format; a text that reads as no time is shown as it is.
+QString shownTime(const QString &stored)
+{
+    const Result<QString> shown = timeStrToDateTime(stored);
+    return shown ? *shown : stored;
+}
+
+int indexOfAddress(const QList<CustomerAddressData> &list, const CustomerAddressData &a)
+{
+    if (!a.id)
+        return -1;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list.at(i).id == a.id)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+namespace bill_footer {
+bool editableHead(const BM &bill)
+{
+    return bill.status == 0 || (bill.typeId == 4 && bill.status == 1);
+}
+
+QString invoiceText(std::optional<qint64> invoice)
+{
+    if (!invoice)
+        return {};
+    if (*invoice == 0)
+        return tt(QStringLiteral("未开票"));
+    if (*invoice == 1)
+        return tt(QStringLiteral("已开票"));
+    return tt(QStringLiteral("无需票"));
+}
+} // namespace bill_footer
+
+// --- delivery address --------------------------------------------------------------------------
+
+CustomerAddressWidget::CustomerAddressWidget(BM &bill, BillFooterProvider &, QWidget *parent)
+    : QWidget(parent), m_bill(bill)
+{
+    setObjectName(QStringLiteral("CustomerAddressWidget"));
+    m_row = makeRow(this, FooterInfoStyle::current().rowSpacing);
+    redraw();
+}
+
+bool CustomerAddressWidget::locked() const
+{
+    return m_bill.status == 2;
+}
+
+void CustomerAddressWidget::redraw()
+{
+    clearRow(m_row);
+    const FooterInfoStyle s = FooterInfoStyle::current();
+    QLabel *label = fieldLabel(tt(QStringLiteral("收货地址")), s);
+    // On the first line of the value, which sits inside the button's padding.
+    label->setContentsMargins(0, 6, 0, 0);
+    m_row->addWidget(label, 0, Qt::AlignTop);
+    const CustomerAddressData &a = m_bill.selectAddr;
+    QWidget *text = nullptr;
+    if (!addressEmpty(a) || locked()) {
+        SuperRichText::Options o;
+        o.style.size = s.value.size;
+        o.style.color = s.value.color;
+        o.maxLines = s.addressLines;
+        o.overflow = TextOverflow::Ellipsis;
+        auto *rich = new SuperRichText({}, addressText(a), o);
+        rich->setObjectName(QStringLiteral("addressText"));
+        rich->setMinimumWidth(s.addressMinWidth);
+        rich->setMaximumWidth(s.addressMaxWidth);
+        rich->setAttribute(Qt::WA_TransparentForMouseEvents);
+        text = rich;
+    }
+    m_value = makeValueButton(
+        {}, s.value, locked(), [this] { tap(); }, s, text);
+    m_value->setMaximumWidth(s.addressMaxWidth + 12);
+    m_row->addWidget(m_value, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_row->addStretch(1);
+}
+
+void CustomerAddressWidget::sendAddress()
+{
+    // Only a saved, placed bill is told; a draft carries the address with its next save. An
+    // empty address has no id to tell.
+    if (m_bill.status > 0 && m_bill.id > 0 && m_bill.selectAddr.id)
+        BM::modifyTpAddress(m_bill.id, *m_bill.selectAddr.id); // not awaited
+}
+
+QCoro::Task<std::optional<qint64>> CustomerAddressWidget::editAddress(CustomerAddressData address)
+{
+    InfoAddressPage::Args args;
+    args.address = std::move(address);
+    args.tpId = m_bill.customer.id;
+    ToOptions options;
+    options.height = 420;
+    const QVariant result = co_await Routes::inst().to<InfoAddressPage>(std::move(args), std::move(options));
+    bool ok = false;
+    const qint64 id = result.toLongLong(&ok);
+    if (!result.isValid() || !ok)
+        co_return std::nullopt;
+    co_return id;
+}
+
+QCoro::Task<void> CustomerAddressWidget::tap()
+{
+    if (m_busy)
+        co_return;
+    if (!m_bill.customer.id) {
+        uiToast(tt(QStringLiteral("请先选择客户")));
+        co_return;
+    }
+    const Alive alive = m_life.watch();
+    const Alive billAlive = m_bill.alive();
+    m_busy = true;
+    struct Idle
+    {
+        CustomerAddressWidget *w;
+        Alive alive;
+        ~Idle()
+        {
+            if (alive)
+                w->m_busy = false;
+        }
+    } idle{this, alive};
+
+    const CustomerAddressData blank = [this] {
+        CustomerAddressData a;
+        a.tpId = m_bill.customer.id;
+        a.defAddress = true;
+        return a;
+    }();
+
+    if (m_bill.addressList.isEmpty()) {
+        const bool add =
+            co_await showConfirmDialog(m_bill.customer.name.value_or(QString()) +
+                                       tt(QStringLiteral("没有地址，是否立即添加一个")) + QStringLiteral("？"));
+        if (!alive || !billAlive || !add)
+            co_return;
+        const std::optional<qint64> id = co_await editAddress(blank);
+        if (!alive || !billAlive || !id)
+            co_return;
+        co_await m_bill.refreshCustAddress();
+        if (!alive || !billAlive)
+            co_return;
+        sendAddress();
+        redraw();
+        co_return;
+    }
+
+    SheetStyle style;
+    style.title = tt(QStringLiteral("客户地址选择"));
+    style.isAdd = true;
+    style.isEdit = true;
+    style.itemHeight = 60;
+    DataListSheetArgs<CustomerAddressData> args;
+    args.dataList = m_bill.addressList;
+    args.width = 500;
+    // The sheet may outlive this widget (a footer rebuilt meanwhile): each action checks first.
+    args.onAddPressed = [this, alive, billAlive, blank]() -> QCoro::Task<QList<CustomerAddressData>> {
+        if (!alive || !billAlive)
+            co_return QList<CustomerAddressData>{};
+        const std::optional<qint64> id = co_await editAddress(blank);
+        if (!alive || !billAlive || !id)
+            co_return QList<CustomerAddressData>{};
+        co_await m_bill.refreshCustAddress();
+        if (!alive || !billAlive)
+            co_return QList<CustomerAddressData>{};
+        redraw();
+        // The single-choice sheet closes with this address, and the choice tells the server.
+        co_return QList<CustomerAddressData>{m_bill.selectAddr};
+    };
+    args.onEditPressed = [this, alive,
+                          billAlive](CustomerAddressData row) -> QCoro::Task<std::optional<CustomerAddressData>> {
+        if (!alive || !billAlive)
+            co_return row;
+        const std::optional<qint64> id = co_await editAddress(row);
+        if (!alive || !billAlive || !id)
+            co_return row;
+        // Editing an address keeps the bill's address the one it was.
+        co_await m_bill.refreshCustAddress(m_bill.selectAddr.id);
+        if (!alive || !billAlive)
+            co_return row;
+        redraw();
+        const int at = indexOfAddress(m_bill.addressList, row);
+        co_return at >= 0 ? m_bill.addressList.at(at) : row;
+    };
+    QList<CustomerAddressData> selected;
+    if (indexOfAddress(m_bill.addressList, m_bill.selectAddr) >= 0)
+        selected.append(m_bill.selectAddr);
+    const std::optional<QList<CustomerAddressData>> chosen = co_await showDataListSheet<CustomerAddressData>(
+        [](const QList<CustomerAddressData> &list, const CustomerAddressData &a) { return indexOfAddress(list, a); },
+        selected, [](const CustomerAddressData &a, int, bool, std::function<void()>) { return addressTile(a); }, style,
+        std::move(args));
+    if (!alive || !billAlive || !chosen)
+        co_return;
+    {
+        const BillEdit edit(&m_bill);
+        m_bill.selectAddr = chosen->isEmpty() ? CustomerAddressData{} : chosen->first();
+    }
+    sendAddress();
+    redraw();
+}
+
+// --- courier number ----------------------------------------------------------------------------
+
+BillCourierWidget::BillCourierWidget(BM &bill, BillFooterProvider &footer, QWidget *parent)
+    : QWidget(parent), m_bill(bill), m_footer(footer)
+{
+    setObjectName(QStringLiteral("BillCourierWidget"));
+    m_row = makeRow(this, FooterInfoStyle::current().rowSpacing);
+    redraw();
+}
+
+bool BillCourierWidget::locked() const
+{
+    return !bill_footer::editableHead(m_bill);
+}
+
+void BillCourierWidget::redraw()
+{
+    clearRow(m_row);
+    m_value = nullptr;
+    m_track = nullptr;
+    const bool hidden = locked() && m_bill.courierNo.isEmpty();
+    setVisible(!hidden);
+    if (hidden)
+        return;
+    const FooterInfoStyle s = FooterInfoStyle::current();
+    m_row->addWidget(fieldLabel(tt(QStringLiteral("快递单号")), s));
+    m_value = makeValueButton(
+        m_bill.courierNo, s.value, locked(), [this] { input(); }, s);
+    m_row->addWidget(m_value);
+    if (!m_bill.courierNo.isEmpty()) {
+        ExIconButton::Params p;
+        p.icon = kTrackGlyph;
+        p.iconColor = s.track;
+        p.iconSize = 18;
+        p.infoStyle = ButtonInfoStyle::RIT;
+        auto *label = plainLabel(tt(QStringLiteral("物流\n跟踪")), s.trackTextSize, s.track);
+        p.text = label;
+        // Tracking works on read-only bills too.
+        p.onPressed = [this] { track(); };
+        m_track = new ExIconButton(p);
+        m_track->setObjectName(QStringLiteral("courierTrack"));
+        m_row->addWidget(m_track);
+    }
+    m_row->addStretch(1);
+}
+
+QCoro::Task<void> BillCourierWidget::input()
+{
+    if (m_busy || locked())
+        co_return;
+    const Alive alive = m_life.watch();
+    const Alive billAlive = m_bill.alive();
+    m_busy = true;
+    InputDialogArgs args;
+    args.iniValue = m_bill.courierNo;
+    args.maxLength = kMaxLength;
+    // Letters, digits and signs, as on a keyboard for e-mail addresses.
+    args.keyboardType = KeyboardType::text();
+    const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("输入快递单号")), args);
+    if (!alive)
+        co_return;
+    m_busy = false;
+    if (!billAlive || !text)
+        co_return;
+    {
+        const BillEdit edit(&m_bill);
+        m_bill.courierNo = *text;
+    }
+    redraw();
+}
+
+QCoro::Task<void> BillCourierWidget::track()
+{
+    if (m_busy || m_bill.courierNo.isEmpty())
+        co_return;
+    const Alive alive = m_life.watch();
+    const Alive billAlive = m_bill.alive();
+    m_busy = true;
+    const std::optional<LogisticsData> record = co_await CommonModel::loadLogistics(m_bill.courierNo);
+    if (!alive)
+        co_return;
+    m_busy = false;
+    // No record: the request has told the user why; nothing opens.
+    if (!billAlive || !record)
+        co_return;
+    {
+        const BillEdit edit(&m_bill);
+        m_bill.deliveryName = record->expName.value_or(QString());
+    }
+    redraw();
+    CourierInfoPage::Args args;
+    args.logistics = *record;
+    // The delivery company beside this widget shows the new name; the host may build its footer
+    // anew, so nothing of this widget is used after it.
+    m_footer.refresh();
+    Routes::inst().to<CourierInfoPage>(std::move(args)); // not awaited
+}
+
+// --- delivery company --------------------------------------------------------------------------
+
+BillDeliveryWidget::BillDeliveryWidget(BM &bill, BillFooterProvider &, QWidget *parent) : QWidget(parent), m_bill(bill)
+{
+    setObjectName(QStringLiteral("BillDeliveryWidget"));
+    m_row = makeRow(this, FooterInfoStyle::current().rowSpacing);
+    redraw();
+}
+
+bool BillDeliveryWidget::locked() const
+{
+    return !bill_footer::editableHead(m_bill);
+}
+
+void BillDeliveryWidget::redraw()
+{
+    clearRow(m_row);
+    m_value = nullptr;
+    const bool hidden = locked() && m_bill.deliveryName.isEmpty();
+    setVisible(!hidden);
+    if (hidden)
+        return;
+    const FooterInfoStyle s = FooterInfoStyle::current();
+    m_row->addWidget(fieldLabel(tt(QStringLiteral("物流公司")), s));
+    m_value = makeValueButton(
+        m_bill.deliveryName, s.value, locked(), [this] { input(); }, s);
+    m_row->addWidget(m_value);
+    m_row->addStretch(1);
+}
+
+QCoro::Task<void> BillDeliveryWidget::input()
+{
+    if (m_busy || locked())
+        co_return;
+    const Alive alive = m_life.watch();
+    const Alive billAlive = m_bill.alive();
+    m_busy = true;
+    InputDialogArgs args;
+    args.iniValue = m_bill.deliveryName;
+    const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("输入物流公司名称")), args);
+    if (!alive)
+        co_return;
+    m_busy = false;
+    if (!billAlive || !text)
+        co_return;
+    {
+        const BillEdit edit(&m_bill);
+        m_bill.deliveryName = *text;
+    }
+    Prefs::getInstance().putString(QStringLiteral("deliveryName"), *text);
+    redraw();
+}
+
+// --- invoice state -----------------------------------------------------------------------------
+
+BillInvoiceWidget::BillInvoiceWidget(BM &bill, BillFooterProvider &, QWidget *parent) : QWidget(parent), m_bill(bill)
+{
+    setObjectName(QStringLiteral("BillInvoiceWidget"));
+    m_row = makeRow(this, FooterInfoStyle::current().rowSpacing);
+    redraw();
+}
+
+void BillInvoiceWidget::redraw()
+{
+    clearRow(m_row);
+    const FooterInfoStyle s = FooterInfoStyle::current();
+    m_row->addWidget(fieldLabel(tt(QStringLiteral("开票状态")), s));
+    // Never locked: a saved bill's invoice state changes too.
+    m_value = makeValueButton(
+        bill_footer::invoiceText(m_bill.invoice), TST::smallPrimaryBold(), false, [this] { choose(); }, s);
+    m_row->addWidget(m_value);
+    m_row->addStretch(1);
+}
+
+QCoro::Task<void> BillInvoiceWidget::choose()
+{
+    if (m_busy)
+        co_return;
+    const Alive alive = m_life.watch();
+    const Alive billAlive = m_bill.alive();
+    m_busy = true;
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("invoiceChoice"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(15, 10, 15, 10);
+    const QString gap(4, QLatin1Char(' '));
+    CheckBoxList::Params p;
+    p.items = {tt(QStringLiteral("未开票")) + gap, tt(QStringLiteral("已开票")) + gap, tt(QStringLiteral("无需票"))};
+    p.initialIndex = int(m_bill.invoice.value_or(0));
+    p.textStyle = TextStyle{13.6, QFont::Normal, currentTheme().page.text};
+    QPointer<QWidget> holder(content);
+    // The dialog may outlive this widget (a footer rebuilt meanwhile), not the bill.
+    p.onChanged = [bill = &m_bill, holder, billAlive](const QList<int> &chosen) {
+        if (chosen.isEmpty() || !holder || !billAlive)
+            return;
+        bill->setInvoice(chosen.first());
+        popDialog(holder, true);
+    };
+    auto *list = new CheckBoxList(p);
+    list->setObjectName(QStringLiteral("invoiceList"));
+    column->addWidget(list);
+    ScaffoldDialogArgs args;
+    args.title = tt(QStringLiteral("开票状态"));
+    args.height = 120;
+    const QVariant result = co_await showScaffoldDialog(content, args);
+    if (!alive)
+        co_return;
+    m_busy = false;
+    if (result.toBool())
+        redraw();
+}
+
+// --- attachments -------------------------------------------------------------------------------
+
+BillAttachWidget::BillAttachWidget(BM &bill, BillFooterProvider &, QWidget *parent) : QWidget(parent), m_bill(bill)
+{
+    setObjectName(QStringLiteral("BillAttachWidget"));
+    const bool editable = bill_footer::editableHead(m_bill);
+    auto *row = makeRow(this, FooterInfoStyle::current().rowSpacing);
+    if (!editable && m_bill.imageFiles.isEmpty()) {
+        setVisible(false);
+        return;
+    }
+    row->addWidget(fieldLabel(tt(QStringLiteral("单据附件")), FooterInfoStyle::current()));
+    SelectImageList::Params p;
+    p.imgList = &m_bill.imageFiles; // the bill's own list, changed in place
+    p.size = kThumbSize;
+    p.maxCount = kMaxCount;
+    p.readOnly = !editable;
+    p.margin = QMargins(2, 2, 2, 2);
+    m_images = new SelectImageList(p);
+    m_images->setObjectName(QStringLiteral("attachImages"));
+    row->addWidget(m_images, 1);
+}
+
+// --- other information -------------------------------------------------------------------------
+
+BillOtherInfoWidget::BillOtherInfoWidget(BM &bill, BillFooterProvider &, QWidget *parent)
+    : QWidget(parent), m_bill(bill)
+{
+    setObjectName(QStringLiteral("BillOtherInfoWidget"));
+    const FooterInfoStyle s = FooterInfoStyle::current();
+    m_row = makeRow(this, s.infoSpacing);
+    auto text = [&](const QString &t) {
+        auto *l = plainLabel(t, s.small.size, s.small.color, s.small.weight);
+        l->setObjectName(QStringLiteral("otherInfoText"));
+        m_row->addWidget(l);
+    };
+    const QString colon = QStringLiteral("：");
+    const QString name1 = BS::getActionName(m_bill.typeId, 1);
+    const QString name2 = BS::getActionName(m_bill.typeId, 2);
+    if (m_bill.id > 0) {
+        text(tt(QStringLiteral("制单人")) + colon + m_bill.makerName);
+        if (!m_bill.createTime.isEmpty()) {
+            const bool saved = m_bill.status > 0;
+            const bool draft = m_bill.status == 0;
+            DateTimeEditor::Params p;
+            p.title = plainLabel(tt(QStringLiteral("创建时间")) + QStringLiteral(":"), s.small.size,
+                                 saved ? s.secondary : s.small.color);
+            const Result<std::optional<QDateTime>> read = strToTime(m_bill.createTime);
+            if (read && *read)
+                p.value = **read;
+            p.enabled = draft;
+            p.height = 24;
+            p.style = s.small;
+            p.onChange = [this](const QDateTime &moment) {
+                const BillEdit edit(&m_bill);
+                m_bill.createTime = timeToDateTime(moment);
+            };
+            m_createTime = new DateTimeEditor(p);
+            m_createTime->setObjectName(QStringLiteral("otherInfoCreateTime"));
+            m_row->addWidget(m_createTime);
+        }
+    }
+    if (!m_bill.accountName.isEmpty())
+        text(name1 + QLatin1Char(' ') + tt(QStringLiteral("人")) + colon + m_bill.accountName);
+    if (!m_bill.accountTime.isEmpty())
+        text(name1 + QLatin1Char(' ') + tt(QStringLiteral("时间")) + colon + shownTime(m_bill.accountTime));
+    if (!m_bill.sendTime.isEmpty()) {
+        text(name2 + QLatin1Char(' ') + tt(QStringLiteral("人")) + colon + m_bill.sendName);
+        text(name2 + QLatin1Char(' ') + tt(QStringLiteral("时间")) + colon + shownTime(m_bill.sendTime));
+    }
+    if (m_bill.printCount != 0)
+        text(tt(QStringLiteral("打印次数")) + colon + toIntStr(m_bill.printCount));
+    m_row->addStretch(1);
+}
+
+QStringList BillOtherInfoWidget::texts() const
+{
+    QStringList out;
+    for (int i = 0; i < m_row->count(); ++i) {
+        QWidget *w = m_row->itemAt(i)->widget();
+        if (auto *l = qobject_cast<QLabel *>(w))
+            out << l->text();
+        else if (w == m_createTime && m_createTime)
+            out << tt(QStringLiteral("创建时间"));
+    }
+    return out;
+}
