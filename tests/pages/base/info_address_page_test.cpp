@@ -149,7 +149,7 @@ TEST_F(InfoAddressPageTest, UnstoredCustomerSendsNothingAndLeavingAsks)
     EXPECT_EQ(visible<SuperRichText>(QStringLiteral("confirmMessage"))->plainText(),
               QStringLiteral("确认放弃输入的内容吗？"));
     click(visible(QStringLiteral("cancelButton")));
-    EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty());
+    EXPECT_EVENTUALLY(visible<SuperRichText>(QStringLiteral("confirmMessage")) == nullptr);
     // The declined question's answer reaches the page on the next turn of the event loop.
     QApplication::processEvents();
     EXPECT_FALSE(outcome->closed);

@@ -18,9 +18,9 @@
 
 #include <memory>
 
-// A bill in a desktop window: the navigator fills the window with a host screen first, so that
-// the widgets under test are shown and clicked there and the screens they open are pushed over
-// it; dialogs open over the same window. The real client talks to the stand-in; every request the
+// A bill in a desktop window: the navigator holds a host screen as its only screen (put in without
+// a rights check), so that the widgets under test are shown and clicked there; the screens they
+// open float over it, on the same layer as the dialogs. The real client talks to the stand-in; every request the
 // client starts is recorded by path, so that a request never started can be told at once.
 class BillScreenFixture : public BillFixture
 {
@@ -38,7 +38,7 @@ protected:
         host = new QWidget;
         hostLayout = new QVBoxLayout(host);
         hostLayout->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        Routes::inst().to(host);
+        Routes::inst().removeUntil(host);
         DialogEnv::setRoot(m_root.get());
         DialogEnv::setDesktopMode(true);
         m_root->show();
