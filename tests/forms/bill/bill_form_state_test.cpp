@@ -1,5 +1,6 @@
 #include "forms/bill/bill_form_fixture.h"
 
+#include "forms/bill/bill_list_form.h"
 #include "forms/bill/bill_save_ok_widget.h"
 #include "model/bill/bill_subject.h"
 #include "model/bill/cart_goods.h"
@@ -411,4 +412,27 @@ TEST_F(BillFormStateTest, ClosingTheTabMidLoadDismissesTheNotice)
     EXPECT_TRUE(ToastHost::toasts().isEmpty());
     EXPECT_FALSE(toastTexts().contains("单据加载失败"));
     EXPECT_EQ(tabs().count(), 0);
+}
+
+TEST_F(BillFormStateTest, SettingsNeedTheirModuleRightAndHistoryListsTheType)
+{
+    ModuleData settings;
+    settings.id = 603;
+    settings.name = QStringLiteral("单据配置");
+    settings.power = false;
+    settings.namedRoutes = false;
+    Firm::moduleList.insert(603, settings);
+    auto *form = openBill<AccountBillForm>(17);
+    waitLoaded(form, 0);
+
+    click(part(form, "billConfigButton"));
+    EXPECT_EVENTUALLY_EQ(toastTexts(), QStringList{"你没有权限进入此模块！"});
+    EXPECT_EQ(Routes::inst().navigatorKey()->depth(), 0) << "nothing opens";
+
+    click(part(form, "billHistoryButton"));
+    ASSERT_EQ(tabs().count(), 2);
+    auto *history = dynamic_cast<BillListForm *>(tabs().selectedContent());
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->args().typeIdList, QList<qint64>{17});
+    EXPECT_EQ(tabs().tabs()[1].title, "模块601");
 }
