@@ -5,6 +5,7 @@
 #include "model/bill/bill_subject.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
+#include "model/print_model.h"
 #include "widgets/dialog/custom_dialog.h"
 
 #include <QDir>
@@ -435,4 +436,36 @@ TEST_F(BillFormStateTest, SettingsNeedTheirModuleRightAndHistoryListsTheType)
     ASSERT_TRUE(history);
     EXPECT_EQ(history->args().typeIdList, QList<qint64>{17});
     EXPECT_EQ(tabs().tabs()[1].title, "模块601");
+}
+
+TEST_F(BillFormStateTest, CalculatedColumnsGoToPrintingWithEachVariantLinesValue)
+{
+    auto *form = openBill<GoodsBillForm>(9);
+    waitLoaded(form, 0);
+    EXPECT_EVENTUALLY(form->gridCtrl().isInit);
+    BM &bm = form->bm();
+    auto goods = std::make_shared<CartGoods>(&bm);
+    goods->id = 11;
+    goods->autoId = -1;
+    goods->name = QStringLiteral("货品");
+    auto sku = std::make_shared<GoodsSku>(goods.get());
+    sku->autoId = -2;
+    sku->setQty(3);
+    goods->itemList.append(sku);
+    bm.goodsList.append(goods);
+
+    auto doubled = DataColumn::make(QStringLiteral("两倍数量"), QStringLiteral("qty_twice"), DataColumnType::calc(2));
+    doubled->calcList = {CalcListItem{QStringLiteral("qty"), CalcListType::Value, QStringLiteral("数量")},
+                         CalcListItem{QString(), CalcListType::Sign, QStringLiteral("*")},
+                         CalcListItem{QString(), CalcListType::Value, 2}};
+    form->gridCtrl().appendColumns({doubled});
+    ASSERT_TRUE(QCoro::waitFor(form->gridCtrl().buildGridData()).ok());
+    ASSERT_EQ(form->gridCtrl().rows().size(), size_t(1));
+
+    PrintModel::instance().calcColumns = {Json{{"field", "left over"}}};
+    form->fillCalcPrintData(form->gridCtrl());
+    ASSERT_EQ(PrintModel::instance().calcColumns.size(), 1);
+    EXPECT_EQ(PrintModel::instance().calcColumns[0], (Json{{"field", "qty_twice"}, {"title", "两倍数量"}}));
+    ASSERT_TRUE(sku->calcValues.contains("qty_twice"));
+    EXPECT_EQ(QString::fromStdString(sku->calcValues["qty_twice"].get<std::string>()).toDouble(), 6.0);
 }
