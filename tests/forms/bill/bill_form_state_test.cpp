@@ -38,8 +38,16 @@ protected:
     // Clicks the choice of the after-save dialog that is open now.
     void choose(BillSaveOkWidget::Choice choice)
     {
-        EXPECT_EVENTUALLY(topRoute() && topRoute()->findChild<BillSaveOkWidget *>());
-        auto *content = topRoute() ? topRoute()->findChild<BillSaveOkWidget *>() : nullptr;
+        // An earlier dialog may still be on its way out.
+        const auto openDialog = []() -> BillSaveOkWidget * {
+            for (DialogRoute *route : DialogRoute::openRoutes())
+                if (!route->isClosed())
+                    if (auto *content = route->findChild<BillSaveOkWidget *>())
+                        return content;
+            return nullptr;
+        };
+        EXPECT_EVENTUALLY(openDialog());
+        BillSaveOkWidget *content = openDialog();
         ASSERT_TRUE(content);
         click(content->button(choice));
     }
@@ -468,4 +476,31 @@ TEST_F(BillFormStateTest, CalculatedColumnsGoToPrintingWithEachVariantLinesValue
     EXPECT_EQ(PrintModel::instance().calcColumns[0], (Json{{"field", "qty_twice"}, {"title", "两倍数量"}}));
     ASSERT_TRUE(sku->calcValues.contains("qty_twice"));
     EXPECT_EQ(QString::fromStdString(sku->calcValues["qty_twice"].get<std::string>()).toDouble(), 6.0);
+}
+
+TEST_F(BillFormStateTest, ViewReloadsTheSavedBillAndTheBillCentreReplacesTheTab)
+{
+    auto *form = openBill<AccountBillForm>(17);
+    waitLoaded(form, 0);
+    BM &bm = form->bm();
+    bm.isSaved = true;
+    bm.effectBill.id = 901;
+    bm.effectBill.typeId = 17;
+    server.onJson("GET", "bill/info", savedBill(901, "ZH-9"));
+    (void)form->saveBillOkProcess(std::nullopt, {});
+    choose(BillSaveOkWidget::View);
+    EXPECT_EVENTUALLY(bm.id == 901 && ToastHost::toasts().isEmpty());
+    EXPECT_FALSE(bm.isSaved);
+    EXPECT_EVENTUALLY_EQ(codeText(form), "(ZH-9)");
+    EXPECT_NE(part(form, "billStateTag"), nullptr);
+    EXPECT_EQ(server.requestsTo("bill/info").value(0).query.queryItemValue("id"), "901");
+
+    bm.isSaved = true;
+    (void)form->saveBillOkProcess(std::nullopt, {});
+    choose(BillSaveOkWidget::BillCentre);
+    EXPECT_EVENTUALLY(dynamic_cast<BillListForm *>(tabs().selectedContent()));
+    EXPECT_EQ(tabs().count(), 1) << "the bill's tab made way";
+    auto *centre = dynamic_cast<BillListForm *>(tabs().selectedContent());
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(centre->args().typeIdList.isEmpty()) << "the whole bill centre";
 }
