@@ -138,10 +138,9 @@ BillFormState::BillFormState(BillFormArgs args, QWidget *parent)
 
 BillFormState::~BillFormState()
 {
-    // The grids point at the controllers, which go with the members: the widgets go first.
-    delete m_head.data();
-    delete m_footer.data();
-    delete m_bodyHolder;
+    // The grids and the export button point at the controllers, which go with the members: the
+    // widgets go first, those of earlier redraws still waiting for deletion too.
+    qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
 }
 
 void BillFormState::tabAdded()

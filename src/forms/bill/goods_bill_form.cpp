@@ -55,3 +55,5 @@ QList<Json> GoodsBillForm::lineRecords() const
     }
     return records;
 }
+
+void GoodsBillForm::dispose() { bm().clearCache(); }

@@ -13,6 +13,8 @@ public:
     explicit GoodsBillForm(BillFormArgs args, QWidget *parent = nullptr);
 
 protected:
+    // The bill's cached lines and money lines go with the tab.
+    void dispose() override;
     // A new draft is offered the bill lost before it was saved.
     QCoro::Task<bool> loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillArgs extra = {}) override;
     std::vector<DataColumnPtr> lineColumns() const override;

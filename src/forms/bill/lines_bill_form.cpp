@@ -21,8 +21,10 @@ QCoro::Task<void> LinesBillForm::initData()
     co_return;
 }
 
+// The head pickers of each form (partner, warehouse, staff, institution ...) are listed here.
 QList<QWidget *> LinesBillForm::billHeaders() { return {}; }
 
+// The footer widgets of each form (totals, discount, money, delivery ...) are listed here.
 QList<QWidget *> LinesBillForm::billFooter() { return {}; }
 
 QWidget *LinesBillForm::billBody()

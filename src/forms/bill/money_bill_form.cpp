@@ -10,3 +10,5 @@ std::vector<DataColumnPtr> MoneyBillForm::lineColumns() const { return moneyColu
 QString MoneyBillForm::gridConfigKey() const { return QStringLiteral("money_bill_form_1%1").arg(args().typeId); }
 
 QList<Json> MoneyBillForm::lineRecords() const { return bm().moneyList(); }
+
+void MoneyBillForm::dispose() { bm().clearCache(); }

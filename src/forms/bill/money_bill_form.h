@@ -12,6 +12,8 @@ public:
     explicit MoneyBillForm(BillFormArgs args, QWidget *parent = nullptr);
 
 protected:
+    // The bill's cached lines and money lines go with the tab.
+    void dispose() override;
     std::vector<DataColumnPtr> lineColumns() const override;
     QString gridConfigKey() const override;
     QList<Json> lineRecords() const override;

@@ -1,9 +1,11 @@
 #include "forms/bill/bill_form_fixture.h"
 
+#include "forms/bill/bill_list_form.h"
 #include "forms/bill/bill_save_ok_widget.h"
 #include "model/bill/bill_subject.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
+#include "model/print_model.h"
 #include "widgets/dialog/custom_dialog.h"
 
 #include <QDir>
@@ -36,8 +38,16 @@ protected:
     // Clicks the choice of the after-save dialog that is open now.
     void choose(BillSaveOkWidget::Choice choice)
     {
-        EXPECT_EVENTUALLY(topRoute() && topRoute()->findChild<BillSaveOkWidget *>());
-        auto *content = topRoute() ? topRoute()->findChild<BillSaveOkWidget *>() : nullptr;
+        // An earlier dialog may still be on its way out.
+        const auto openDialog = []() -> BillSaveOkWidget * {
+            for (DialogRoute *route : DialogRoute::openRoutes())
+                if (!route->isClosed())
+                    if (auto *content = route->findChild<BillSaveOkWidget *>())
+                        return content;
+            return nullptr;
+        };
+        EXPECT_EVENTUALLY(openDialog());
+        BillSaveOkWidget *content = openDialog();
         ASSERT_TRUE(content);
         click(content->button(choice));
     }
@@ -411,4 +421,86 @@ TEST_F(BillFormStateTest, ClosingTheTabMidLoadDismissesTheNotice)
     EXPECT_TRUE(ToastHost::toasts().isEmpty());
     EXPECT_FALSE(toastTexts().contains("单据加载失败"));
     EXPECT_EQ(tabs().count(), 0);
+}
+
+TEST_F(BillFormStateTest, SettingsNeedTheirModuleRightAndHistoryListsTheType)
+{
+    ModuleData settings;
+    settings.id = 603;
+    settings.name = QStringLiteral("单据配置");
+    settings.power = false;
+    settings.namedRoutes = false;
+    Firm::moduleList.insert(603, settings);
+    auto *form = openBill<AccountBillForm>(17);
+    waitLoaded(form, 0);
+
+    click(part(form, "billConfigButton"));
+    EXPECT_EVENTUALLY_EQ(toastTexts(), QStringList{"你没有权限进入此模块！"});
+    EXPECT_EQ(Routes::inst().navigatorKey()->depth(), 0) << "nothing opens";
+
+    click(part(form, "billHistoryButton"));
+    ASSERT_EQ(tabs().count(), 2);
+    auto *history = dynamic_cast<BillListForm *>(tabs().selectedContent());
+    ASSERT_TRUE(history);
+    EXPECT_EQ(history->args().typeIdList, QList<qint64>{17});
+    EXPECT_EQ(tabs().tabs()[1].title, "模块601");
+}
+
+TEST_F(BillFormStateTest, CalculatedColumnsGoToPrintingWithEachVariantLinesValue)
+{
+    auto *form = openBill<GoodsBillForm>(9);
+    waitLoaded(form, 0);
+    EXPECT_EVENTUALLY(form->gridCtrl().isInit);
+    BM &bm = form->bm();
+    auto goods = std::make_shared<CartGoods>(&bm);
+    goods->id = 11;
+    goods->autoId = -1;
+    goods->name = QStringLiteral("货品");
+    auto sku = std::make_shared<GoodsSku>(goods.get());
+    sku->autoId = -2;
+    sku->setQty(3);
+    goods->itemList.append(sku);
+    bm.goodsList.append(goods);
+
+    auto doubled = DataColumn::make(QStringLiteral("两倍数量"), QStringLiteral("qty_twice"), DataColumnType::calc(2));
+    doubled->calcList = {CalcListItem{QStringLiteral("qty"), CalcListType::Value, QStringLiteral("数量")},
+                         CalcListItem{QString(), CalcListType::Sign, QStringLiteral("*")},
+                         CalcListItem{QString(), CalcListType::Value, 2}};
+    form->gridCtrl().appendColumns({doubled});
+    ASSERT_TRUE(QCoro::waitFor(form->gridCtrl().buildGridData()).ok());
+    ASSERT_EQ(form->gridCtrl().rows().size(), size_t(1));
+
+    PrintModel::instance().calcColumns = {Json{{"field", "left over"}}};
+    form->fillCalcPrintData(form->gridCtrl());
+    ASSERT_EQ(PrintModel::instance().calcColumns.size(), 1);
+    EXPECT_EQ(PrintModel::instance().calcColumns[0], (Json{{"field", "qty_twice"}, {"title", "两倍数量"}}));
+    ASSERT_TRUE(sku->calcValues.contains("qty_twice"));
+    EXPECT_EQ(QString::fromStdString(sku->calcValues["qty_twice"].get<std::string>()).toDouble(), 6.0);
+}
+
+TEST_F(BillFormStateTest, ViewReloadsTheSavedBillAndTheBillCentreReplacesTheTab)
+{
+    auto *form = openBill<AccountBillForm>(17);
+    waitLoaded(form, 0);
+    BM &bm = form->bm();
+    bm.isSaved = true;
+    bm.effectBill.id = 901;
+    bm.effectBill.typeId = 17;
+    server.onJson("GET", "bill/info", savedBill(901, "ZH-9"));
+    (void)form->saveBillOkProcess(std::nullopt, {});
+    choose(BillSaveOkWidget::View);
+    EXPECT_EVENTUALLY(bm.id == 901 && ToastHost::toasts().isEmpty());
+    EXPECT_FALSE(bm.isSaved);
+    EXPECT_EVENTUALLY_EQ(codeText(form), "(ZH-9)");
+    EXPECT_NE(part(form, "billStateTag"), nullptr);
+    EXPECT_EQ(server.requestsTo("bill/info").value(0).query.queryItemValue("id"), "901");
+
+    bm.isSaved = true;
+    (void)form->saveBillOkProcess(std::nullopt, {});
+    choose(BillSaveOkWidget::BillCentre);
+    EXPECT_EVENTUALLY(dynamic_cast<BillListForm *>(tabs().selectedContent()));
+    EXPECT_EQ(tabs().count(), 1) << "the bill's tab made way";
+    auto *centre = dynamic_cast<BillListForm *>(tabs().selectedContent());
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(centre->args().typeIdList.isEmpty()) << "the whole bill centre";
 }
