@@ -152,6 +152,7 @@ QList<QWidget *> ImportBillPage::buildHeaderActions()
     p.text = m_generate ? tt(QStringLiteral("生成")) : tt(QStringLiteral("保存"));
     p.style = TST::normalPrimaryBold();
     p.padding = QMargins(12, 4, 12, 4);
+    p.borderColor = QColor(Qt::transparent);
     p.onPressed = [this] { saveImport(); };
     auto *save = new ExButton(std::move(p));
     save->setObjectName(QStringLiteral("importSave"));
@@ -369,6 +370,7 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
     fill.text =
         (bill.fillAll ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + tt(QStringLiteral("按未到货数量批量填充"));
     fill.style = TST::miniPrimary();
+    fill.borderColor = QColor(Qt::transparent);
     fill.onPressed = [page, index, redraw] {
         if (!page || index >= page->listData.size())
             return;
@@ -462,6 +464,7 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
             t.text = (row.fillAll ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) +
                      tt(QStringLiteral("按未到货数量批量填充"));
             t.style = TST::miniPrimary();
+            t.borderColor = QColor(Qt::transparent);
             t.onPressed = [page, index, r, redraw] {
                 if (!page || index >= page->listData.size() || r >= page->listData[index].row.size())
                     return;

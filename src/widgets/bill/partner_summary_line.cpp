@@ -45,6 +45,7 @@ public:
     }
 
 protected:
+    void mousePressEvent(QMouseEvent *e) override { e->setAccepted(e->button() == Qt::LeftButton); }
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && m_onClick)
@@ -120,8 +121,10 @@ void PartnerSummaryLine::refresh()
 {
     auto *row = static_cast<QHBoxLayout *>(layout());
     while (QLayoutItem *item = row->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     m_box = nullptr;
@@ -136,7 +139,9 @@ void PartnerSummaryLine::refresh()
 
     const BillHeadStyle style = BillHeadStyle::current();
     m_box = new SummaryBox([this] { summaryClicked(); }, this);
-    m_box->setFixedSize(style.fieldWidth + 20, style.fieldHeight);
+    // Two lines of the summary's font need a little more than the head's field height.
+    m_box->setFixedWidth(style.fieldWidth + 20);
+    m_box->setMinimumHeight(style.fieldHeight);
     auto *boxRow = new QHBoxLayout(m_box);
     boxRow->setContentsMargins(0, 0, 0, 0);
     SuperRichText::Options o;
@@ -149,6 +154,8 @@ void PartnerSummaryLine::refresh()
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     boxRow->addWidget(m_text, 1, Qt::AlignVCenter);
     row->addWidget(m_box);
+    // Made after the line may have been shown: they show with it only when told.
+    m_box->show();
 
     if (offersRebuy(m_bm)) {
         ExButton::Params p;
@@ -162,9 +169,11 @@ void PartnerSummaryLine::refresh()
         m_rebuy->setObjectName(QStringLiteral("rebuyButton"));
         m_rebuy->setToolTip(tt(QStringLiteral("调出历史交易单据进行快速批量添加货品")));
         row->addWidget(m_rebuy, 0, Qt::AlignVCenter);
+        m_rebuy->show();
     } else if (offersShortcut(m_bm)) {
         m_shortcut = new CashOrPayDeskTopButton(m_bm, this);
         row->addWidget(m_shortcut, 0, Qt::AlignVCenter);
+        m_shortcut->show();
     }
     row->addStretch(1);
 }

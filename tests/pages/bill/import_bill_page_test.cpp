@@ -8,6 +8,7 @@
 #include "widgets/tab_bar/text_tab_bar.h"
 #include "widgets/toast/toast.h"
 
+#include "support/eventually.h"
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -177,6 +178,9 @@ TEST_F(ImportBillPageTest, TheBillsTabListsSalesBillsAndItsAccount)
     ImportBillPage *page = open();
     ASSERT_NE(page, nullptr);
     EXPECT_EVENTUALLY_EQ(page->listData.size(), qsizetype(6));
+    // The head is drawn again once the account has come.
+    EXPECT_EVENTUALLY(page->accountTotal().has_value());
+    QApplication::processEvents();
     auto *tabs = page->findChild<TextTabBar *>(QStringLiteral("importTabs"));
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->count(), 2);
@@ -209,6 +213,8 @@ TEST_F(ImportBillPageTest, SavingNeedsAPickAndReturnsTheBillsWithTheirPicks)
     ImportBillPage *page = open();
     ASSERT_NE(page, nullptr);
     EXPECT_EVENTUALLY_EQ(page->listData.size(), qsizetype(1));
+    EXPECT_EVENTUALLY(page->accountTotal().has_value());
+    QApplication::processEvents();
     auto *save = page->findChild<ExButton *>(QStringLiteral("importSave"));
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->text(), QStringLiteral("保存"));

@@ -289,7 +289,7 @@ QCoro::Task<void> ComboSupplier::addPartner(QString name)
     co_await bm->changeTp(tp);
     if (alive)
         refresh();
-    if (alive && onChange)
+    if (bmAlive && onChange)
         onChange(tp);
 }
 

@@ -13,6 +13,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
 
+#include "support/eventually.h"
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -349,7 +350,7 @@ TEST_F(BillHeadPickersTest, PartnerPickerSetsThePartnerOnTheBillItself)
     ASSERT_TRUE(waitOpen(picker->combo()));
     const auto lists = server.requestsTo("base/tp/list");
     ASSERT_FALSE(lists.isEmpty());
-    EXPECT_EQ(lists.last().query.queryItemValue("type_list"), QStringLiteral("0,1"));
+    EXPECT_EQ(lists.last().query.queryItemValue("type_list", QUrl::FullyDecoded), QStringLiteral("0,1"));
     ASSERT_NE(firstRecordRow(picker->combo()), nullptr);
     click(firstRecordRow(picker->combo()));
     EXPECT_EVENTUALLY_EQ(given.size(), qsizetype(1));
