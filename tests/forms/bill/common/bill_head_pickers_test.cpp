@@ -1,5 +1,7 @@
 #include "forms/bill/common/bill_head_pickers.h"
 
+#include "pages/base/warehouse_info_page.h"
+
 #include "entity/bill/bill_import_entity.h"
 #include "model/bill/bill_fixture.h"
 #include "widgets/bill/partner_summary_line.h"
@@ -9,6 +11,7 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/combo_selector.h"
 #include "widgets/list/list_footer.h"
+#include "widgets/route/routes.h"
 #include "widgets/screen/bill_notifiers.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
@@ -26,6 +29,13 @@
 #include <memory>
 
 namespace {
+
+// Types text key by key, whatever its script.
+void typeText(QWidget *target, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
 
 Json row(qint64 id, const char *name, const char *subKey, const char *sub)
 {
@@ -356,6 +366,72 @@ TEST_F(BillHeadPickersTest, PartnerPickerSetsThePartnerOnTheBillItself)
     EXPECT_EVENTUALLY_EQ(given.size(), qsizetype(1));
     EXPECT_EQ(m_bm->customer.id, std::optional<qint64>(9));
     EXPECT_EQ(picker->combo()->text(), QStringLiteral("赵六"));
+}
+
+TEST_F(BillHeadPickersTest, AddingAnInstitutionSavesItAndRedrawsTheHead)
+{
+    m_bm->typeId = 17;
+    m_bm->shopId = 1;
+    m_bm->shopName = QStringLiteral("总店");
+    server.onJson("POST", "base/shop/list", ok(Json::array({row(21, "东区店", "code", "B21")})));
+    auto *shop = place(new ComboShop(*m_bm, *m_head));
+    openList(shop->combo());
+    ASSERT_TRUE(waitOpen(shop->combo()));
+    auto *notFound = shop->combo()->dropDown()->findChild<QWidget *>(QStringLiteral("comboNotFound"));
+    ASSERT_NE(notFound, nullptr);
+    click(notFound);
+    // The input dialog "请输入机构名称" takes the name.
+    EXPECT_EVENTUALLY(!DialogRoute::openRoutes().isEmpty());
+    EXPECT_EVENTUALLY(QApplication::focusWidget() != nullptr);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    typeText(QApplication::focusWidget(), QStringLiteral("东区店"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EVENTUALLY_EQ(m_bm->shopId, qint64(21));
+    EXPECT_EQ(m_bm->shopName, QStringLiteral("东区店"));
+    EXPECT_EQ(m_headRedraws, 1);
+    const auto posts = server.requestsTo("base/shop/list");
+    ASSERT_FALSE(posts.isEmpty());
+    EXPECT_EQ(jsonMemberText(posts.last().bodyJson(), "name"), QStringLiteral("东区店"));
+    EXPECT_EQ(shop->combo()->text(), QStringLiteral("东区店"));
+}
+
+// Adding a warehouse goes through the warehouse editor, opened over the form.
+TEST_F(BillHeadPickersTest, AddingAWarehouseSetsItOnTheBillAndRedrawsTheHead)
+{
+    m_bm->typeId = 1;
+    m_bm->setWarehouse(whse(1, QStringLiteral("一号仓")));
+    server.onJson("POST", "base/warehouse/list", ok(Json::array({row(12, "新仓", "code", "W12")})));
+    auto *warehouse = place(new ComboWarehouse(*m_bm, *m_head, {}));
+    // The form's screens below the head.
+    Routes::resetForTest();
+    m_column->addWidget(FormRoutes::inst().navigatorKey(), 1);
+    FormRoutes::inst().to(new QLabel(QStringLiteral("form")));
+    QApplication::processEvents();
+    openList(warehouse->combo());
+    ASSERT_TRUE(waitOpen(warehouse->combo()));
+    auto *notFound = warehouse->combo()->dropDown()->findChild<QWidget *>(QStringLiteral("comboNotFound"));
+    ASSERT_NE(notFound, nullptr);
+    click(notFound);
+    QApplication::processEvents();
+    WarehouseInfoPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<WarehouseInfoPage *>(FormRoutes::inst().navigatorKey()->top())));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY(page->nameField() != nullptr);
+    ASSERT_NE(page->nameField(), nullptr);
+    click(page->nameField()->field());
+    typeText(page->nameField()->field(), QStringLiteral("新仓"));
+    shot(QStringLiteral("warehouse_info_page"));
+    QTest::keyClick(page->nameField()->field(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EVENTUALLY_EQ(m_bm->warehouse().id, std::optional<qint64>(12));
+    EXPECT_EQ(m_headRedraws, 1);
+    EXPECT_EQ(warehouse->combo()->text(), QStringLiteral("新仓"));
+    QStringList posted;
+    for (const auto &r : server.requestsTo("base/warehouse/list"))
+        if (r.method == QStringLiteral("POST"))
+            posted << jsonMemberText(r.bodyJson(), "name");
+    EXPECT_EQ(posted, QStringList{QStringLiteral("新仓")});
+    m_column->removeWidget(FormRoutes::inst().navigatorKey());
+    Routes::resetForTest();
 }
 
 } // namespace
