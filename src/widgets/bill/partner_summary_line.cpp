@@ -141,7 +141,6 @@ void PartnerSummaryLine::refresh()
     m_box = new SummaryBox([this] { summaryClicked(); }, this);
     // Two lines of the summary's font need a little more than the head's field height.
     m_box->setFixedWidth(style.fieldWidth + 20);
-    m_box->setMinimumHeight(style.fieldHeight);
     auto *boxRow = new QHBoxLayout(m_box);
     boxRow->setContentsMargins(0, 0, 0, 0);
     SuperRichText::Options o;
@@ -153,6 +152,7 @@ void PartnerSummaryLine::refresh()
     m_text->setObjectName(QStringLiteral("partnerSummary"));
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     boxRow->addWidget(m_text, 1, Qt::AlignVCenter);
+    m_box->setMinimumHeight(qMax(style.fieldHeight, m_text->heightForWidth(style.fieldWidth + 20)));
     row->addWidget(m_box);
     // Made after the line may have been shown: they show with it only when told.
     m_box->show();
