@@ -1,5 +1,6 @@
 #include "forms/bill/common/bill_head_pickers.h"
 
+#include "pages/base/customer_info_page.h"
 #include "pages/base/warehouse_info_page.h"
 
 #include "entity/bill/bill_import_entity.h"
@@ -430,6 +431,54 @@ TEST_F(BillHeadPickersTest, AddingAWarehouseSetsItOnTheBillAndRedrawsTheHead)
         if (r.method == QStringLiteral("POST"))
             posted << jsonMemberText(r.bodyJson(), "name");
     EXPECT_EQ(posted, QStringList{QStringLiteral("新仓")});
+    m_column->removeWidget(FormRoutes::inst().navigatorKey());
+    Routes::resetForTest();
+}
+
+// A customer missing from the list is made in the customer editor, named with the typed text, and
+// handed to the form once saved.
+TEST_F(BillHeadPickersTest, AddingACustomerOpensTheEditorWithTheTypedName)
+{
+    FirmData data = Firm::data;
+    data.modifyTp = true;
+    Firm::data = data;
+    m_bm->typeId = 4;
+    server.onJson("POST", "base/customer/list", ok(Json::array({row(31, "新客户", "tel", "")})));
+    // Nobody is found by the name: the footer hands the typed text on.
+    server.on("GET", "base/customer/list", [](const StandinServer::Request &r) {
+        return StandinServer::Reply::json(
+            ok(r.query.hasQueryItem("q") ? Json::array() : Json::array({row(7, "王五", "tel", "13900001111")})));
+    });
+    QList<TpData> given;
+    auto *picker = place(new ComboCustomer(*m_bm, *m_head, [&](const TpData &tp) { given << tp; }));
+    Routes::resetForTest();
+    m_column->addWidget(FormRoutes::inst().navigatorKey(), 1);
+    FormRoutes::inst().to(new QLabel(QStringLiteral("form")));
+    QApplication::processEvents();
+
+    QWidget *field = picker->combo()->editor()->field();
+    click(field);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 3000));
+    typeText(field, QStringLiteral("新客户"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->combo()->pendingChanges() == 0; }, 5000));
+    ASSERT_TRUE(waitOpen(picker->combo()));
+    auto *notFound = picker->combo()->dropDown()->findChild<QWidget *>(QStringLiteral("comboNotFound"));
+    ASSERT_NE(notFound, nullptr);
+    click(notFound);
+    CustomerInfoPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<CustomerInfoPage *>(FormRoutes::inst().navigatorKey()->top())));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY(page->nameField() != nullptr);
+    ASSERT_NE(page->nameField(), nullptr);
+    EXPECT_EQ(page->nameField()->text(), QStringLiteral("新客户"));
+    shot(QStringLiteral("customer_info_page"));
+    click(page->nameField()->field());
+    QTest::keyClick(page->nameField()->field(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EVENTUALLY_EQ(given.size(), qsizetype(1));
+    ASSERT_EQ(given.size(), 1);
+    EXPECT_EQ(given[0].id, std::optional<qint64>(31));
+    EXPECT_EQ(given[0].name, std::optional<QString>(QStringLiteral("新客户")));
+    EXPECT_EVENTUALLY(!qobject_cast<CustomerInfoPage *>(FormRoutes::inst().navigatorKey()->top()));
     m_column->removeWidget(FormRoutes::inst().navigatorKey());
     Routes::resetForTest();
 }
