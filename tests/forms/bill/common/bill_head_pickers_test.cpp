@@ -2,10 +2,12 @@
 
 #include "pages/base/customer_info_page.h"
 #include "pages/base/warehouse_info_page.h"
+#include "pages/bill/import_bill_page.h"
 
 #include "entity/bill/bill_import_entity.h"
 #include "model/bill/bill_fixture.h"
 #include "widgets/bill/partner_summary_line.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
@@ -479,6 +481,53 @@ TEST_F(BillHeadPickersTest, AddingACustomerOpensTheEditorWithTheTypedName)
     EXPECT_EQ(given[0].id, std::optional<qint64>(31));
     EXPECT_EQ(given[0].name, std::optional<QString>(QStringLiteral("新客户")));
     EXPECT_EVENTUALLY(!qobject_cast<CustomerInfoPage *>(FormRoutes::inst().navigatorKey()->top()));
+    m_column->removeWidget(FormRoutes::inst().navigatorKey());
+    Routes::resetForTest();
+}
+
+// "调单" opens the import page on the bill and hands what it closes with to the form.
+TEST_F(BillHeadPickersTest, RebuyHandsThePickedLinesToTheImportCallback)
+{
+    BillConfigData cfg;
+    cfg.typeId = 4;
+    cfg.showDebt = true;
+    Firm::billConfigList.insert(4, cfg);
+    m_bm->typeId = 4;
+    TpData tp;
+    tp.id = 7;
+    tp.name = QStringLiteral("王五");
+    m_bm->customer = tp;
+    const Json detail{{"cart_state", 0}, {"spec_id", 10}, {"qty", 3}, {"arrive_qty", 0}, {"unit_rate", 1}};
+    const Json line{{"id", 1},  {"goods_id", 11},       {"default_spec_id", 10},          {"default_spec_name", "默认"},
+                    {"qty", 3}, {"goods_name", "毛巾"}, {"detail", Json::array({detail})}};
+    server.onJson("GET", "bill/rebuy/import",
+                  ok(Json::array({Json{{"id", 90}, {"type_id", 6}, {"qty", 3}, {"row", Json::array({line})}}})));
+    QList<QList<BillImportData>> imported;
+    auto *picker =
+        place(new ComboCustomer(*m_bm, *m_head, {}, [&](const QList<BillImportData> &bills) { imported << bills; }));
+    Routes::resetForTest();
+    m_column->addWidget(FormRoutes::inst().navigatorKey(), 1);
+    FormRoutes::inst().to(new QLabel(QStringLiteral("form")));
+    QApplication::processEvents();
+
+    ASSERT_NE(picker->summaryLine()->rebuyButton(), nullptr);
+    click(picker->summaryLine()->rebuyButton());
+    ImportBillPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<ImportBillPage *>(FormRoutes::inst().navigatorKey()->top())));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY(page->listData.size() == 1 && page->accountTotal().has_value());
+    QApplication::processEvents();
+    auto *fill = page->findChild<ExButton *>(QStringLiteral("importFillBill"));
+    ASSERT_NE(fill, nullptr);
+    click(fill);
+    auto *save = page->findChild<ExButton *>(QStringLiteral("importSave"));
+    ASSERT_NE(save, nullptr);
+    click(save);
+    EXPECT_EVENTUALLY_EQ(imported.size(), qsizetype(1));
+    ASSERT_EQ(imported.size(), 1);
+    ASSERT_EQ(imported[0].size(), 1);
+    EXPECT_EQ(qint64(imported[0][0].id), 90);
+    EXPECT_DOUBLE_EQ(imported[0][0].row[0].detail[0].orderQty, 3);
     m_column->removeWidget(FormRoutes::inst().navigatorKey());
     Routes::resetForTest();
 }
