@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_root.get()));
         DialogEnv::setRoot(m_root.get());
         DialogEnv::setDesktopMode(true);
-        FormRoutes::inst().to(new QLabel(QStringLiteral("form")));
+        FormRoutes::inst().removeUntil(new QLabel(QStringLiteral("form")));
         QApplication::processEvents();
         server.setFallback([](const StandinServer::Request &) { return StandinServer::Reply::json(ok(Json())); });
         server.onJson(

@@ -408,7 +408,7 @@ TEST_F(BillHeadPickersTest, AddingAWarehouseSetsItOnTheBillAndRedrawsTheHead)
     // The form's screens below the head.
     Routes::resetForTest();
     m_column->addWidget(FormRoutes::inst().navigatorKey(), 1);
-    FormRoutes::inst().to(new QLabel(QStringLiteral("form")));
+    FormRoutes::inst().removeUntil(new QLabel(QStringLiteral("form")));
     QApplication::processEvents();
     openList(warehouse->combo());
     ASSERT_TRUE(waitOpen(warehouse->combo()));
@@ -455,7 +455,7 @@ TEST_F(BillHeadPickersTest, AddingACustomerOpensTheEditorWithTheTypedName)
     auto *picker = place(new ComboCustomer(*m_bm, *m_head, [&](const TpData &tp) { given << tp; }));
     Routes::resetForTest();
     m_column->addWidget(FormRoutes::inst().navigatorKey(), 1);
-    FormRoutes::inst().to(new QLabel(QStringLiteral("form")));
+    FormRoutes::inst().removeUntil(new QLabel(QStringLiteral("form")));
     QApplication::processEvents();
 
     QWidget *field = picker->combo()->editor()->field();
@@ -507,7 +507,7 @@ TEST_F(BillHeadPickersTest, RebuyHandsThePickedLinesToTheImportCallback)
         place(new ComboCustomer(*m_bm, *m_head, {}, [&](const QList<BillImportData> &bills) { imported << bills; }));
     Routes::resetForTest();
     m_column->addWidget(FormRoutes::inst().navigatorKey(), 1);
-    FormRoutes::inst().to(new QLabel(QStringLiteral("form")));
+    FormRoutes::inst().removeUntil(new QLabel(QStringLiteral("form")));
     QApplication::processEvents();
 
     ASSERT_NE(picker->summaryLine()->rebuyButton(), nullptr);
