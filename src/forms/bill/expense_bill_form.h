@@ -12,6 +12,8 @@ public:
     explicit ExpenseBillForm(BillFormArgs args, QWidget *parent = nullptr);
 
 protected:
+    QList<QWidget *> billHeaders() override;
+    QList<QWidget *> billFooter() override;
     std::vector<DataColumnPtr> lineColumns() const override;
     QString gridConfigKey() const override;
     QList<Json> lineRecords() const override;

@@ -1,5 +1,8 @@
 #include "forms/bill/goods_bill_form.h"
 
+#include "forms/bill/common/bill_footer_info_widgets.h"
+#include "forms/bill/common/bill_head_pickers.h"
+#include "model/firm.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
 #include "util/translate.h"
@@ -20,6 +23,41 @@ QCoro::Task<bool> GoodsBillForm::loadBillData(std::optional<qint64> billId, qint
         headProvider().notifyListeners();
     }
     co_return true;
+}
+
+QList<QWidget *> GoodsBillForm::billHeaders()
+{
+    const qint64 type = bm().typeId;
+    QList<QWidget *> heads;
+    if (QList<qint64>{14, 4, 5, 6}.contains(type))
+        heads << partnerPicker(true, true);
+    else if (QList<qint64>{13, 1, 2, 3}.contains(type))
+        heads << partnerPicker(false, true);
+    heads << new ComboWarehouse(bm(), headProvider(), [this](const WhseData &whse) { applyWarehouse(whse, false); });
+    if (type == 7 || type == 11)
+        heads << new ComboWarehouseEx(bm(), headProvider(), [this](const WhseData &whse) { applyWarehouse(whse, true); });
+    heads << new ComboOwner(bm(), headProvider()) << new ComboShop(bm(), headProvider())
+          << new BillCommentEditor(bm(), headProvider());
+    return heads;
+}
+
+// Attachments first and the other information last, each under its switch.
+QList<QWidget *> GoodsBillForm::billFooter()
+{
+    const qint64 type = bm().typeId;
+    const bool send = configFlag(type, &BillConfigData::showSend);
+    const bool shipped = type >= 1 && type <= 6;
+    QList<QWidget *> footer;
+    footer << attachWidget();
+    if (send && type >= 4 && type <= 6)
+        footer << new CustomerAddressWidget(bm(), footerProvider());
+    if (send && shipped)
+        footer << new BillCourierWidget(bm(), footerProvider()) << new BillDeliveryWidget(bm(), footerProvider());
+    if (shipped && configFlag(type, &BillConfigData::showPay))
+        footer << new BillInvoiceWidget(bm(), footerProvider());
+    footer << otherInfoWidget();
+    footer.removeAll(nullptr);
+    return footer;
 }
 
 std::vector<DataColumnPtr> GoodsBillForm::lineColumns() const

@@ -17,6 +17,8 @@ protected:
     void dispose() override;
     // A new draft is offered the bill lost before it was saved.
     QCoro::Task<bool> loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillArgs extra = {}) override;
+    QList<QWidget *> billHeaders() override;
+    QList<QWidget *> billFooter() override;
     std::vector<DataColumnPtr> lineColumns() const override;
     QString gridConfigKey() const override;
     QList<Json> lineRecords() const override;

@@ -1,5 +1,10 @@
 #include "forms/bill/lines_bill_form.h"
 
+#include "forms/bill/common/bill_footer_info_widgets.h"
+#include "forms/bill/common/bill_head_pickers.h"
+#include "entity/bill/bill_config_entity.h"
+#include "entity/bill/bill_import_entity.h"
+#include "model/firm.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/grid/form_grid.h"
@@ -20,12 +25,6 @@ QCoro::Task<void> LinesBillForm::initData()
     loadBillData(args().billId, args().typeId, LoadBillArgs::of(args())); // not awaited
     co_return;
 }
-
-// The head pickers of each form (partner, warehouse, staff, institution ...) are listed here.
-QList<QWidget *> LinesBillForm::billHeaders() { return {}; }
-
-// The footer widgets of each form (totals, discount, money, delivery ...) are listed here.
-QList<QWidget *> LinesBillForm::billFooter() { return {}; }
 
 QWidget *LinesBillForm::billBody()
 {
@@ -90,4 +89,67 @@ std::vector<DataColumnPtr> LinesBillForm::moneyColumns()
     auto comment = DataColumn::make(tt(QStringLiteral("备注")), QStringLiteral("comment"), DataColumnType::text());
     comment->width = 200;
     return {name, code, money, comment};
+}
+
+bool LinesBillForm::configFlag(qint64 typeId, bool BillConfigData::*flag)
+{
+    const auto it = Firm::billConfigList.constFind(typeId);
+    return it != Firm::billConfigList.constEnd() && (*it).*flag;
+}
+
+QCoro::Task<void> LinesBillForm::applyPartner(TpData tp)
+{
+    if (tp.id == bm().customer.id)
+        co_return;
+    const Alive alive = this->alive();
+    co_await bm().changeTp(std::move(tp));
+    if (!alive)
+        co_return;
+    redrawHead();
+    redrawFooter();
+}
+
+void LinesBillForm::applyWarehouse(const WhseData &whse, bool second)
+{
+    if (second) {
+        bm().setWarehouseEx(whse);
+        return;
+    }
+    if (whse.id == bm().warehouse().id)
+        return;
+    bm().setWarehouse(whse);
+}
+
+QCoro::Task<void> LinesBillForm::importLines(QList<BillImportData> records)
+{
+    const Alive alive = this->alive();
+    co_await bm().importGoods(std::move(records));
+    if (!alive)
+        co_return;
+    bm().refreshTotal();
+    co_await gridCtrl().buildGridData();
+    if (!alive)
+        co_return;
+    footerProvider().refresh();
+}
+
+QWidget *LinesBillForm::attachWidget()
+{
+    return configFlag(bm().typeId, &BillConfigData::showAttach) ? new BillAttachWidget(bm(), footerProvider()) : nullptr;
+}
+
+QWidget *LinesBillForm::otherInfoWidget()
+{
+    return configFlag(bm().typeId, &BillConfigData::showOther) ? new BillOtherInfoWidget(bm(), footerProvider()) : nullptr;
+}
+
+QWidget *LinesBillForm::partnerPicker(bool customer, bool import)
+{
+    TpChange onChange = [this](const TpData &tp) { applyPartner(tp); }; // not awaited
+    BillImportCallback onImport;
+    if (import)
+        onImport = [this](const QList<BillImportData> &records) { importLines(records); }; // not awaited
+    if (customer)
+        return new ComboCustomer(bm(), headProvider(), std::move(onChange), std::move(onImport));
+    return new ComboSupplier(bm(), headProvider(), std::move(onChange), std::move(onImport));
 }

@@ -1,17 +1,21 @@
 #pragma once
 
 #include "forms/bill/bill_form_state.h"
+#include "widgets/grid/form_grid.h"
 
 #include <QPointer>
 
 #include <memory>
 #include <vector>
 
-#include "widgets/grid/form_grid.h"
+struct BillConfigData;
+struct BillImportData;
+struct TpData;
+struct WhseData;
 
 // A bill form whose body is one grid of the bill's lines and whose one button saves the bill.
-// The head pickers and the footer widgets are the forms' own: billHeaders and billFooter are
-// where they go.
+// Each form lists its own head pickers and footer widgets; the changes they hand back are applied
+// here.
 class LinesBillForm : public BillFormState
 {
     Q_OBJECT
@@ -26,9 +30,7 @@ public:
 
 protected:
     QCoro::Task<void> initData() override;
-    QList<QWidget *> billHeaders() override;
     QWidget *billBody() override;
-    QList<QWidget *> billFooter() override;
     QList<QWidget *> billButton() override;
 
     // The grid's columns and its key for the stored layout.
@@ -39,6 +41,23 @@ protected:
 
     // Columns of the money lines of a bill: name, code and amount.
     static std::vector<DataColumnPtr> moneyColumns();
+
+    // A switch of the bill type's settings; a type without settings has every switch off.
+    static bool configFlag(qint64 typeId, bool BillConfigData::*flag);
+    // A partner chosen in the head: another one than the bill's is set on the bill (which may
+    // re-price its lines), then the head is redrawn. Not awaited by the pickers.
+    QCoro::Task<void> applyPartner(TpData tp);
+    // A warehouse chosen in the head; only another one than the bill's changes it.
+    void applyWarehouse(const WhseData &whse, bool second);
+    // Lines copied from the partner's earlier bills go into the bill, then the totals, the
+    // lines and the footer are shown again.
+    QCoro::Task<void> importLines(QList<BillImportData> records);
+    // The footer widgets every form shows first and last, under their switches (none when off).
+    QWidget *attachWidget();
+    QWidget *otherInfoWidget();
+    // The partner picker of a customer or supplier bill, told of a new partner; import, when
+    // given, takes the lines copied from the partner's earlier bills.
+    QWidget *partnerPicker(bool customer, bool import);
 
 private:
     QPointer<FormGrid> m_grid;

@@ -14,6 +14,8 @@ public:
 protected:
     // The bill's cached lines and money lines go with the tab.
     void dispose() override;
+    QList<QWidget *> billHeaders() override;
+    QList<QWidget *> billFooter() override;
     std::vector<DataColumnPtr> lineColumns() const override;
     QString gridConfigKey() const override;
     QList<Json> lineRecords() const override;
