@@ -2,6 +2,8 @@
 #include "sys_routes.h"
 #include "util/env.h"
 #include "util/ui_seam.h"
+#include "widgets/dialog/dialog_env.h"
+#include "widgets/dialog/dialog_seam.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/route/routes.h"
 
@@ -9,13 +11,16 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
 
 // The spreadsheet export asks where to save through the route "saveFileDialog" of the route
 // table; the route asks the system's save dialog and answers its path, none when cancelled.
+// On the desktop the route floats over the main window, opened through the real seam.
 class SaveFileRouteTest : public ::testing::Test
 {
 protected:
@@ -25,13 +30,16 @@ protected:
         Routes::resetForTest();
         Routes::setRoutes(appRouteTable());
         nav = Routes::inst().navigatorKey();
-        nav->resize(400, 300);
-        nav->show();
-        Routes::inst().to(new QLabel("home"));
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(nav);
+        window->resize(400, 300);
+        window->show();
+        home = new QLabel("home");
+        Routes::inst().removeUntil(home);
         m_previous = uiSeam();
-        uiSeam().openRoute = [](const QString &name, const QVariant &arguments) {
-            return Routes::inst().toNamed(name, arguments);
-        };
+        installDialogSeam(window.get());
         uiSeam().showTips = [this](const QString &message) -> QCoro::Task<void> {
             tips << message;
             co_return;
@@ -39,9 +47,10 @@ protected:
         uiSeam().toast = [this](const QString &message, int) { toasts << message; };
         fileDialogSeam().saveFile = [this](QString title, QString proposed, QString filter) -> QCoro::Task<QString> {
             asked << QStringList{title, proposed, filter};
-            // The route screen is on the stack while its dialog is open, showing the screen it covers.
+            // The route is the top route while its dialog is open, the screen it covers still shown.
             depthWhileAsked = nav->depth();
-            topWhileAsked = nav->top() ? nav->top()->grab().toImage() : QImage();
+            windowWhileAsked = nav->windowCount();
+            shownWhileAsked = nav->currentWidget();
             co_return answer;
         };
     }
@@ -49,15 +58,20 @@ protected:
     {
         fileDialogSeam() = FileDialogSeam{};
         uiSeam() = m_previous;
+        DialogEnv::setRoot(nullptr);
+        window.reset();
         Routes::routesList.clear();
         Routes::resetForTest();
     }
 
     RouteNavigator *nav = nullptr;
+    std::unique_ptr<QWidget> window;
+    QWidget *home = nullptr;
     QString answer;
     QList<QStringList> asked;
     int depthWhileAsked = 0;
-    QImage topWhileAsked;
+    int windowWhileAsked = 0;
+    QWidget *shownWhileAsked = nullptr;
     QStringList tips;
     QStringList toasts;
 
@@ -89,9 +103,9 @@ TEST_F(SaveFileRouteTest, ExportAsksTheSaveDialogAndWritesOnlyWhereChosen)
         EXPECT_EQ(asked[0][1], QStringLiteral("grid_.xlsx"));
         EXPECT_TRUE(asked[0][2].contains("*.xlsx")) << asked[0][2].toStdString();
         EXPECT_EQ(depthWhileAsked, 2);
+        EXPECT_EQ(windowWhileAsked, 1);
+        EXPECT_EQ(shownWhileAsked, home);
         EXPECT_EQ(nav->depth(), 1);
-        EXPECT_EQ(topWhileAsked.convertToFormat(QImage::Format_RGB32),
-                  nav->top()->grab().toImage().convertToFormat(QImage::Format_RGB32));
         EXPECT_EQ(QFile::exists(chosen), c.written);
         if (c.written) {
             QFile f(chosen);
@@ -119,8 +133,8 @@ TEST_F(SaveFileRouteTest, RouteAnswersThePathOrNone)
         SCOPED_TRACE(c.name);
         answer = c.answer;
         asked.clear();
-        auto task = Routes::inst().toNamed(
-            "saveFileDialog", QVariantMap{{"title", "T"}, {"fileName", "f.png"}, {"mimeType", "image/png"}});
+        auto task = uiOpenRoute("saveFileDialog",
+                                QVariantMap{{"title", "T"}, {"fileName", "f.png"}, {"mimeType", "image/png"}});
         const QVariant result = QCoro::waitFor(std::move(task));
         EXPECT_EQ(result, c.expected);
         ASSERT_EQ(asked.size(), 1);
@@ -129,7 +143,8 @@ TEST_F(SaveFileRouteTest, RouteAnswersThePathOrNone)
         EXPECT_TRUE(asked[0][2].contains("*.png"));
     }
     // Arguments that are no map open nothing.
-    auto bad = Routes::inst().toNamed("saveFileDialog", QVariant(QStringLiteral("x")));
+    auto bad = uiOpenRoute("saveFileDialog", QVariant(QStringLiteral("x")));
     EXPECT_FALSE(QCoro::waitFor(std::move(bad)).isValid());
     EXPECT_EQ(nav->depth(), 1);
+    EXPECT_EQ(toasts, QStringList{QString::fromUtf8("模块没有找到或不支持在此处使用")});
 }

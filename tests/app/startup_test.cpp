@@ -126,14 +126,15 @@ protected:
         qunsetenv("ERP_DEV_API_ROOT");
         ServerArea::resetForTest();
         ENV::fontScale = 1.0;
+        ENV::desktopMode = true;
         HttpFixture::TearDown();
     }
 
-    void start(QList<ConnectionKind> kinds)
+    void start(QList<ConnectionKind> kinds, QStringList extraArguments = {})
     {
         startupSteps().connectivity = [kinds] { return kinds; };
         startupSteps().installServices = {};
-        root.reset(QCoro::waitFor(startApp({QStringLiteral("erp-desktop")})));
+        root.reset(QCoro::waitFor(startApp(QStringList{QStringLiteral("erp-desktop")} + extraArguments)));
         ASSERT_TRUE(root);
     }
 
@@ -208,7 +209,8 @@ TEST_F(StartupTest, NoNetworkShowsTipsOnceTheRootIsUpAndAsksNothing)
 TEST_F(StartupTest, UnknownRouteShowsTheUnknownPage)
 {
     start({ConnectionKind::Unknown});
-    Routes::inst().toNamed(UnknownPage::routeName.toString());
+    // A floating window on the desktop.
+    Routes::inst().to<UnknownPage>();
     auto *page = qobject_cast<UnknownPage *>(Routes::inst().navigatorKey()->top());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->titleText(), QStringLiteral("未知页面"));
@@ -216,26 +218,43 @@ TEST_F(StartupTest, UnknownRouteShowsTheUnknownPage)
     root->grab().toImage().save(QDir::temp().filePath("erp-unknown-page.png"));
 }
 
-// Each line of the route table opens its screen by its name, under that name.
+// Each line of the route table opens its screen by its name: the phone pushes it under that name,
+// the desktop floats the screen the line builds over the main window.
 TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
 {
-    start({ConnectionKind::Network});
-    RouteNavigator *nav = Routes::inst().navigatorKey();
-    const QList<RouteEntry> table = appRouteTable();
-    ASSERT_FALSE(table.isEmpty());
     // The arguments of the routes that cannot open without; the help video is looked for on a
     // local port where nothing answers.
-    ServerArea::currArea().picScheme = QStringLiteral("http");
-    ServerArea::currArea().picHost = QStringLiteral("127.0.0.1:9");
     const QHash<QString, QVariant> arguments{
         {QStringLiteral("/HelpVideoPage"), QVariantMap{{QStringLiteral("video"), QStringLiteral("mobile_print.mp4")},
                                                        {QStringLiteral("title"), QStringLiteral("打印帮助")}}}};
-    for (const RouteEntry &entry : table) {
-        SCOPED_TRACE(entry.path.toStdString());
-        Routes::inst().toNamed(entry.path.mid(1), arguments.value(entry.path));
-        ASSERT_EQ(nav->depth(), 2);
-        EXPECT_EQ(nav->routeNames().last(), entry.path);
-        Routes::inst().back();
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop ? "desktop" : "phone");
+        root.reset();
+        Routes::resetForTest();
+        start({ConnectionKind::Network}, desktop ? QStringList() : QStringList{QStringLiteral("--phone")});
+        ASSERT_EQ(ENV::desktopMode, desktop);
+        ServerArea::currArea().picScheme = QStringLiteral("http");
+        ServerArea::currArea().picHost = QStringLiteral("127.0.0.1:9");
+        RouteNavigator *nav = Routes::inst().navigatorKey();
+        const QList<RouteEntry> table = appRouteTable();
+        ASSERT_FALSE(table.isEmpty());
+        for (const RouteEntry &entry : table) {
+            SCOPED_TRACE(entry.path.toStdString());
+            if (desktop) {
+                QWidget *screen = Routes::routesList.value(entry.path)(nav, arguments.value(entry.path));
+                ASSERT_NE(screen, nullptr);
+                Routes::inst().to(screen);
+                ASSERT_EQ(nav->depth(), 2);
+                EXPECT_EQ(nav->top(), screen);
+                EXPECT_EQ(nav->windowCount(), 1);
+            } else {
+                Routes::inst().toNamed(entry.path.mid(1), arguments.value(entry.path));
+                ASSERT_EQ(nav->depth(), 2);
+                EXPECT_EQ(nav->routeNames().last(), entry.path);
+            }
+            Routes::inst().back();
+            EXPECT_EQ(nav->depth(), 1);
+        }
     }
     EXPECT_TRUE(events.isEmpty());
 }
@@ -268,7 +287,7 @@ TEST_F(StartupTest, RestartStartsAgainAtANewHomeWithTheStoredScale)
     EXPECT_DOUBLE_EQ(ENV::fontScale, 1.0);
 
     Prefs::getInstance().putDouble(QStringLiteral("fontScaleFactor"), 1.2);
-    ASSERT_TRUE(RestartWidget::restartApp(settings));
+    ASSERT_TRUE(RestartWidget::restartApp(firstHome));
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_DOUBLE_EQ(ENV::fontScale, 1.2);

@@ -882,8 +882,9 @@ void SuperSelector::close(const QVariant &result)
 {
     if (m_closed)
         return;
-    // The page closes itself only while it is the top screen: never one opened over it.
-    auto *nav = qobject_cast<RouteNavigator *>(parentWidget());
+    // The page closes itself only while it is the top route (a pushed screen or a floating
+    // window): never one opened over it.
+    RouteNavigator *nav = Routes::inst().navigatorKey();
     ERP_ASSERT(nav && nav->top() == this, return );
     m_closed = true;
     Routes::inst().back(result);

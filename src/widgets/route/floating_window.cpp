@@ -8,21 +8,17 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QResizeEvent>
-#include <QVBoxLayout>
 
 FloatingWindowFrame::FloatingWindowFrame(QWidget *form, bool squareCorners)
     : m_form(form), m_squareCorners(squareCorners)
 {
     setObjectName(QStringLiteral("floatingWindow"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(form);
+    addWidget(form);
 }
 
 void FloatingWindowFrame::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QStackedWidget::resizeEvent(event);
     if (m_squareCorners) {
         clearMask();
         return;
@@ -52,7 +48,7 @@ FloatingWindowPage::~FloatingWindowPage()
 {
     // Torn down with the main window: whoever awaits the window hears that it is gone.
     if (m_navigator && m_record)
-        m_navigator->windowClosed(m_record, QVariant());
+        m_navigator->windowGone(m_record);
 }
 
 void FloatingWindowPage::track(RouteNavigator *navigator, RouteRecord *record)

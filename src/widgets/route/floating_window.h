@@ -4,13 +4,15 @@
 #include "widgets/route/window_provider.h"
 
 #include <QPointer>
+#include <QStackedWidget>
 #include <QWidget>
 
 class DialogRoute;
 
 // The frame of a floating window: it holds the form and clips it to rounded corners, or to
-// square ones for a window that fills the main window.
-class FloatingWindowFrame : public QWidget
+// square ones for a window that fills the main window. It holds the form as a stack of one, so
+// that a closed window's form is off its stack at once, as a screen taken off the navigator is.
+class FloatingWindowFrame : public QStackedWidget
 {
     Q_OBJECT
 public:

@@ -16,6 +16,19 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+// A closed window's screen leaves its frame (a stack of one) at once, as a screen taken off the
+// navigator does; the window's layer deletes it later, as the closing may run in its own handler.
+void takeOffFrame(QWidget *screen)
+{
+    if (!screen)
+        return;
+    screen->hide();
+    if (auto *frame = qobject_cast<QStackedWidget *>(screen->parentWidget()))
+        frame->removeWidget(screen);
+}
+} // namespace
+
 RouteRecord::RouteRecord(QWidget *screen, QString name, QObject *parent)
     : QObject(parent), m_screen(screen), m_name(std::move(name))
 {
@@ -74,11 +87,7 @@ RouteRecord *RouteNavigator::place(QWidget *screen, const QString &name)
     m_routes.append(record);
     addWidget(screen);
     setCurrentWidget(screen);
-    // A screen that deletes itself leaves the stack as if closed without a value.
-    connect(screen, &QObject::destroyed, record, [this, record] {
-        if (m_routes.contains(record))
-            drop(record, QVariant());
-    });
+    connect(screen, &QObject::destroyed, record, [this, record] { screenDestroyed(record); });
     return record;
 }
 
@@ -89,12 +98,17 @@ RouteRecord *RouteNavigator::pushWindow(QWidget *screen, const QString &name, st
     auto *record = new RouteRecord(screen, name, this);
     record->m_closeLayer = std::move(closeLayer);
     m_routes.append(record);
-    connect(screen, &QObject::destroyed, record, [this, record] {
-        if (m_routes.contains(record))
-            drop(record, QVariant());
-    });
+    connect(screen, &QObject::destroyed, record, [this, record] { screenDestroyed(record); });
     Q_EMIT routePushed(screen, previous);
     return record;
+}
+
+void RouteNavigator::screenDestroyed(RouteRecord *record)
+{
+    // Told from the screen's destructor: the screen is touched no more.
+    record->m_screen = nullptr;
+    if (m_routes.contains(record))
+        drop(record, QVariant());
 }
 
 void RouteNavigator::windowClosed(RouteRecord *record, const QVariant &result)
@@ -102,8 +116,24 @@ void RouteNavigator::windowClosed(RouteRecord *record, const QVariant &result)
     if (!record || !m_routes.contains(record))
         return;
     const bool wasTop = m_routes.last() == record;
-    QPointer<QWidget> route = record->screen();
     m_routes.removeOne(record);
+    endWindow(record, result, wasTop, true);
+}
+
+void RouteNavigator::windowGone(RouteRecord *record)
+{
+    if (!record || !m_routes.contains(record))
+        return;
+    const bool wasTop = m_routes.last() == record;
+    m_routes.removeOne(record);
+    endWindow(record, QVariant(), wasTop, false);
+}
+
+void RouteNavigator::endWindow(RouteRecord *record, const QVariant &result, bool wasTop, bool releaseScreen)
+{
+    QPointer<QWidget> route = record->screen();
+    if (releaseScreen)
+        takeOffFrame(route);
     record->deleteLater();
     record->finish(result);
     if (wasTop)
@@ -131,8 +161,8 @@ void RouteNavigator::drop(RouteRecord *record, const QVariant &result)
     if (!m_routes.removeOne(record))
         return;
     if (record->isWindow()) {
-        // The layer takes its screen with it.
         record->m_closeLayer();
+        takeOffFrame(record->screen());
     } else if (QWidget *screen = record->screen()) {
         removeWidget(screen);
         screen->deleteLater();

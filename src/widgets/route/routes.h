@@ -79,8 +79,10 @@ public:
     // layer when the record is closed here (pop, resetTo), and the layer reports an end of its own
     // through windowClosed.
     RouteRecord *pushWindow(QWidget *screen, const QString &name, std::function<void()> closeLayer);
-    // The layer of the window record ended by itself (a barrier click, its teardown) with result.
+    // The layer of the window record ended by itself (a barrier click) with result.
     void windowClosed(RouteRecord *record, const QVariant &result);
+    // The layer of the window record is being destroyed, its screen with it.
+    void windowGone(RouteRecord *record);
 
     // Every route, floating windows included.
     int depth() const { return int(m_routes.size()); }
@@ -99,8 +101,13 @@ Q_SIGNALS:
 private:
     RouteRecord *place(QWidget *screen, const QString &name);
     void drop(RouteRecord *record, const QVariant &result);
+    // A screen that deletes itself leaves the stack as if closed without a value.
+    void screenDestroyed(RouteRecord *record);
     // Shows the topmost screen that is on the stack (not a window).
     void showTopScreen();
+    // Ends a window record that has left the list; its screen leaves the tree at once when the
+    // layer does not take it along.
+    void endWindow(RouteRecord *record, const QVariant &result, bool wasTop, bool releaseScreen);
 
     QList<RouteRecord *> m_routes;
 };

@@ -48,7 +48,7 @@ protected:
         window = std::make_unique<QWidget>();
         (new QVBoxLayout(window.get()))->addWidget(Routes::inst().navigatorKey());
         window->resize(720, 640);
-        Routes::inst().to(new QLabel(QStringLiteral("home")));
+        Routes::inst().removeUntil(new QLabel(QStringLiteral("home")));
         page = new EmailConfigPage;
         Routes::inst().to(page);
         window->show();

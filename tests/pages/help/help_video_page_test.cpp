@@ -42,7 +42,7 @@ protected:
         window = std::make_unique<QWidget>();
         (new QVBoxLayout(window.get()))->addWidget(Routes::inst().navigatorKey());
         window->resize(400, 700);
-        Routes::inst().to(new QLabel(QStringLiteral("home")));
+        Routes::inst().removeUntil(new QLabel(QStringLiteral("home")));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }

@@ -68,7 +68,7 @@ protected:
         m_window = std::make_unique<QWidget>();
         (new QVBoxLayout(m_window.get()))->addWidget(Routes::inst().navigatorKey());
         m_window->resize(420, 760);
-        Routes::inst().to(new QLabel(QStringLiteral("home")));
+        Routes::inst().removeUntil(new QLabel(QStringLiteral("home")));
         m_window->show();
         m_window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));

@@ -505,7 +505,7 @@ protected:
         m_nav->resize(400, 600);
         m_nav->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_nav));
-        Routes::inst().to(new QLabel(QStringLiteral("列表")));
+        Routes::inst().removeUntil(new QLabel(QStringLiteral("列表")));
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/route/window_provider.h"
 #include "widgets/slider/slider_bar.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/ui_root_fixture.h"
@@ -137,6 +138,13 @@ protected:
                 return dialog;
         }
         return nullptr;
+    }
+
+    // The dialog over the page, if any: the page's own window is a route of the same layer.
+    DialogRoute *dialogOverPage() const
+    {
+        DialogRoute *top = topRoute();
+        return top && top == DialogRoute::of(page) ? nullptr : top;
     }
 
     static CalculateColumnPage *currentPage()
@@ -285,7 +293,7 @@ TEST_F(CalculateColumnPageTest, TypedConstantComesFromTheInputDialog)
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), QStringLiteral("请输入参与计算的数值或文字"));
     tap(find<QWidget>(QStringLiteral("inputCancel")));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return topRoute() == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialogOverPage() == nullptr; }, 3000));
     EXPECT_TRUE(page->workingFormula().isEmpty());
     EXPECT_EQ(page->operandButtons().size(), 4);
 
@@ -415,7 +423,8 @@ TEST_P(CalculateColumnSave, TrimsDanglingOperatorsAndLimitsTheLength)
         QApplication::processEvents();
         QScrollBar *bar = page->formulaStrip()->scrollArea()->horizontalScrollBar();
         EXPECT_GT(bar->maximum(), 0);
-        EXPECT_EQ(page->width(), root()->width());
+        ASSERT_NE(WindowProvider::of(page), nullptr);
+        EXPECT_EQ(page->width(), qRound(WindowProvider::of(page)->windWidth)) << "as wide as its window";
         saveShot(*root(), "calculate_column_page_long");
     }
     EXPECT_FALSE(task.isReady());
@@ -457,7 +466,7 @@ TEST_F(CalculateColumnPageTest, BackspaceOnTheLastItemOfACalculatedColumnAsksToD
     tap(page->backspaceButton());
     tap(page->backspaceButton());
     EXPECT_EQ(page->workingFormula(), chain(1, false));
-    EXPECT_EQ(topRoute(), nullptr);
+    EXPECT_EQ(dialogOverPage(), nullptr);
 
     tap(page->backspaceButton());
     ConfirmDialog *dialog = openConfirm();
@@ -467,7 +476,7 @@ TEST_F(CalculateColumnPageTest, BackspaceOnTheLastItemOfACalculatedColumnAsksToD
     EXPECT_EQ(message->plainText(), QStringLiteral("确认删除当前计算列？"));
     saveShot(*root(), "calculate_column_page_delete");
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return topRoute() == nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return dialogOverPage() == nullptr; }, 3000));
     EXPECT_EQ(page->workingFormula(), chain(1, false));
     EXPECT_FALSE(task.isReady());
 
@@ -489,7 +498,7 @@ TEST_F(CalculateColumnPageTest, BackspaceOnAnOrdinaryColumnJustRemoves)
     auto task = open(column);
     ASSERT_NE(page, nullptr);
     tap(page->backspaceButton());
-    EXPECT_EQ(topRoute(), nullptr);
+    EXPECT_EQ(dialogOverPage(), nullptr);
     EXPECT_TRUE(page->workingFormula().isEmpty());
     EXPECT_EQ(page->backspaceButton(), nullptr);
     QTest::keyClick(page->nameEditor()->field(), Qt::Key_Escape);
@@ -497,8 +506,8 @@ TEST_F(CalculateColumnPageTest, BackspaceOnAnOrdinaryColumnJustRemoves)
     EXPECT_EQ(column->calcList, chain(1, false));
 }
 
-// The column dialog that opens the page is a floating dialog, over the navigation the page opens
-// on: the page must still be the one that takes the clicks, and the dialog comes back after it.
+// The column dialog that opens the page lies on the layer that the page's window opens on, so the
+// page lies over it and takes the clicks; the dialog stays once the page has gone.
 TEST_F(CalculateColumnPageTest, OpensOverTheDialogThatAsksForIt)
 {
     auto dialogTask = showScaffoldDialog(new QLabel(QStringLiteral("列配置")),

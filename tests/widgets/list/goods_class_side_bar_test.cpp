@@ -50,7 +50,7 @@ protected:
         m_nav->resize(400, 700);
         m_nav->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_nav));
-        Routes::inst().to(new QLabel("home"));
+        Routes::inst().removeUntil(new QLabel("home"));
         server.on("GET", "base/goods_class/list", [this](const StandinServer::Request &r) {
             qint64 parId = -1;
             for (const auto &[k, v] : r.queryItems)

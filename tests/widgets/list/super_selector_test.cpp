@@ -56,7 +56,7 @@ protected:
         (new QVBoxLayout(m_window.get()))->addWidget(Routes::inst().navigatorKey());
         m_window->layout()->setContentsMargins(0, 0, 0, 0);
         m_window->resize(420, 640);
-        Routes::inst().to(new QLabel(QStringLiteral("home")));
+        Routes::inst().removeUntil(new QLabel(QStringLiteral("home")));
         m_window->show();
         m_window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));

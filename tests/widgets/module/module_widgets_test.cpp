@@ -202,7 +202,7 @@ protected:
         nav = Routes::inst().navigatorKey();
         nav->resize(300, 200);
         nav->show();
-        Routes::inst().to(new QLabel("home"));
+        Routes::inst().removeUntil(new QLabel("home"));
     }
 
     template <class T> T *shownInRoot(const QString &name) const
@@ -364,7 +364,15 @@ TEST_F(ModuleWidgets, TapOpensTheFirstScreenOfTheLayoutWithItsArguments)
         EXPECT_EQ(opened, QStringList{r.route});
         ASSERT_EQ(openedArguments.size(), 1);
         EXPECT_EQ(openedArguments.first().toMap(), r.arguments);
-        EXPECT_EQ(nav->routeNames().last(), "/" + r.route);
+        if (r.desktop) {
+            // A tab of the work area, titled with the module's name and selected.
+            const FormTabController &tabs = FormRoutes::formTabController();
+            ASSERT_GT(tabs.count(), 0);
+            EXPECT_EQ(tabs.tabs().last().title, QStringLiteral("商品"));
+            EXPECT_EQ(tabs.selectedIndex(), tabs.count() - 1);
+        } else {
+            EXPECT_EQ(nav->routeNames().last(), "/" + r.route);
+        }
         EXPECT_EQ(takeTips(), QString());
     }
 }

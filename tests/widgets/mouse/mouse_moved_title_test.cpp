@@ -90,7 +90,7 @@ TEST(MouseMovedTitleTest, RightClickClosesAndPhoneLayoutDoesNothing)
     RouteNavigator *nav = Routes::inst().navigatorKey();
     nav->resize(600, 400);
     nav->show();
-    Routes::inst().to(new QLabel(QStringLiteral("home")));
+    Routes::inst().removeUntil(new QLabel(QStringLiteral("home")));
     auto *screen = new QWidget;
     auto *label = new QLabel(QStringLiteral("标题"));
     auto *title = new MouseMovedTitle(label, {}, screen);

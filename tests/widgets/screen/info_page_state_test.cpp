@@ -143,7 +143,7 @@ TEST(InfoPageRoutes, BackGoesThroughCancelTitleRightClickLeaves)
     RouteNavigator *nav = Routes::inst().navigatorKey();
     nav->resize(400, 500);
     nav->show();
-    Routes::inst().to(new QLabel("home"));
+    Routes::inst().removeUntil(new QLabel("home"));
     auto *page = new TestInfoPage;
     Routes::inst().to(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->appBar() != nullptr; }, 1000));

@@ -164,7 +164,7 @@ protected:
         nav = Routes::inst().navigatorKey();
         nav->resize(400, 500);
         nav->show();
-        Routes::inst().to(new QLabel(QStringLiteral("home")));
+        Routes::inst().removeUntil(new QLabel(QStringLiteral("home")));
     }
     void TearDown() override { Routes::resetForTest(); }
     RouteNavigator *nav = nullptr;
