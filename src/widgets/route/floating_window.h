@@ -7,8 +7,6 @@
 #include <QStackedWidget>
 #include <QWidget>
 
-class DialogRoute;
-
 // The frame of a floating window: it holds the form and clips it to rounded corners, or to
 // square ones for a window that fills the main window. It holds the form as a stack of one, so
 // that a closed window's form is off its stack at once, as a screen taken off the navigator is.
@@ -63,8 +61,7 @@ private:
 };
 
 // Shows form as a floating window over navigator's window, on the dialogs' layer over the theme's
-// barrier, and records it
-// on navigator as its top route under name. Answers the record, which ends with the value the
-// window is closed with.
+// barrier, and records it on navigator as its top route under name. Answers the record, which
+// ends with the value the window is closed with.
 RouteRecord *openFloatingWindow(RouteNavigator *navigator, QWidget *form, const QString &name,
                                 const ToOptions &options);
