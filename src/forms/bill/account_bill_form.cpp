@@ -7,11 +7,20 @@ AccountBillForm::AccountBillForm(BillFormArgs args, QWidget *parent) : LinesBill
     setObjectName(QStringLiteral("AccountBillForm"));
 }
 
-std::vector<DataColumnPtr> AccountBillForm::lineColumns() const { return moneyColumns(); }
+std::vector<DataColumnPtr> AccountBillForm::lineColumns() const
+{
+    return moneyColumns();
+}
 
-QString AccountBillForm::gridConfigKey() const { return QStringLiteral("account_bill_form_%1").arg(args().typeId); }
+QString AccountBillForm::gridConfigKey() const
+{
+    return QStringLiteral("account_bill_form_%1").arg(args().typeId);
+}
 
-QList<Json> AccountBillForm::lineRecords() const { return bm().moneyList(); }
+QList<Json> AccountBillForm::lineRecords() const
+{
+    return bm().moneyList();
+}
 
 QList<QWidget *> AccountBillForm::billHeaders()
 {

@@ -86,7 +86,8 @@ ExIconButton *titleButton(std::optional<int> glyph, const QString &text, const Q
     ExIconButton::Params p;
     p.icon = glyph;
     if (!glyph)
-        p.text = buttonLabel(text, TextStyle{17, QFont::Bold, enabled ? theme.page.text : QColor::fromRgba(kGreyedColor)});
+        p.text =
+            buttonLabel(text, TextStyle{17, QFont::Bold, enabled ? theme.page.text : QColor::fromRgba(kGreyedColor)});
     p.iconSize = 22;
     p.color = theme.page.text;
     // Without a handler the glyph is drawn grey; the button stays drawn as a plain one.
@@ -163,7 +164,10 @@ void BillFormState::tabRemoved()
     dispose();
 }
 
-void BillFormState::closeOwnTab() { FormRoutes::inst().closeTabOf(this); }
+void BillFormState::closeOwnTab()
+{
+    FormRoutes::inst().closeTabOf(this);
+}
 
 void BillFormState::redraw()
 {
@@ -267,8 +271,8 @@ QWidget *BillFormState::buildTitleLine()
     row->addStretch(1);
 
     const bool order = type == 3 || type == 6;
-    row->addWidget(plainLabel(tt(order ? QStringLiteral("交货日期") : QStringLiteral("业务日期")), 14.2,
-                              theme.page.text));
+    row->addWidget(
+        plainLabel(tt(order ? QStringLiteral("交货日期") : QStringLiteral("业务日期")), 14.2, theme.page.text));
     {
         DateSelector::Params p;
         p.value = bm.billDate;
@@ -543,8 +547,7 @@ void BillFormState::fillCalcPrintData(FormGridController &controller)
             if (!goodsOk || !skuOk)
                 continue;
             if (GoodsSku *line = m_bm->findSkuFromId(goods, sku))
-                line->calcValues[column->field.toStdString()] =
-                    jsonOf(controller.getCalcColumnValue(*column, *row));
+                line->calcValues[column->field.toStdString()] = jsonOf(controller.getCalcColumnValue(*column, *row));
         }
     }
     PrintModel::instance().calcColumns = calcColumns;

@@ -104,7 +104,8 @@ QCoro::Task<FormGridPage> BillListForm::loadPage(int page, int pageSize, std::op
     if (m_args.billSettle)
         query["settle"] = *m_args.billSettle;
     addSort(query, ascending, sortField);
-    const ApiAnswer<Json> answer = co_await apiRequest<Json>(Method::GET, QStringLiteral("bill/list"), std::move(query));
+    const ApiAnswer<Json> answer =
+        co_await apiRequest<Json>(Method::GET, QStringLiteral("bill/list"), std::move(query));
     if (!answer.ok)
         co_return makeError(answer.msg.value_or(QString()));
     co_return dataRows(answer);
@@ -129,10 +130,11 @@ void BillListForm::openBill(const DataRowPtr &row)
     if (!id || !type)
         return;
     const qint64 billId = *id;
-    FormRoutes::inst().goBillForm(
-        *type, GoBillFormArgs{.billId = billId,
-                              .nextBillList = billList(),
-                              .onSavedBill = OnSavedBill(this, [this, billId](int code) { onBillFormEnded(billId, code); })});
+    FormRoutes::inst().goBillForm(*type, GoBillFormArgs{.billId = billId,
+                                                        .nextBillList = billList(),
+                                                        .onSavedBill = OnSavedBill(this, [this, billId](int code) {
+                                                            onBillFormEnded(billId, code);
+                                                        })});
 }
 
 void BillListForm::onBillFormEnded(qint64 billId, int code)

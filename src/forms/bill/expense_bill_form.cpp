@@ -9,11 +9,20 @@ ExpenseBillForm::ExpenseBillForm(BillFormArgs args, QWidget *parent) : LinesBill
     setObjectName(QStringLiteral("ExpenseBillForm"));
 }
 
-std::vector<DataColumnPtr> ExpenseBillForm::lineColumns() const { return moneyColumns(); }
+std::vector<DataColumnPtr> ExpenseBillForm::lineColumns() const
+{
+    return moneyColumns();
+}
 
-QString ExpenseBillForm::gridConfigKey() const { return QStringLiteral("expense_bill_form_1%1").arg(args().typeId); }
+QString ExpenseBillForm::gridConfigKey() const
+{
+    return QStringLiteral("expense_bill_form_1%1").arg(args().typeId);
+}
 
-QList<Json> ExpenseBillForm::lineRecords() const { return bm().moneyList(); }
+QList<Json> ExpenseBillForm::lineRecords() const
+{
+    return bm().moneyList();
+}
 
 QList<QWidget *> ExpenseBillForm::billHeaders()
 {

@@ -2,9 +2,9 @@
 
 #include "forms/bill/common/bill_footer_info_widgets.h"
 #include "forms/bill/common/bill_head_pickers.h"
-#include "model/firm.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
+#include "model/firm.h"
 #include "util/translate.h"
 
 GoodsBillForm::GoodsBillForm(BillFormArgs args, QWidget *parent) : LinesBillForm(std::move(args), parent)
@@ -35,7 +35,8 @@ QList<QWidget *> GoodsBillForm::billHeaders()
         heads << partnerPicker(false, true);
     heads << new ComboWarehouse(bm(), headProvider(), [this](const WhseData &whse) { applyWarehouse(whse, false); });
     if (type == 7 || type == 11)
-        heads << new ComboWarehouseEx(bm(), headProvider(), [this](const WhseData &whse) { applyWarehouse(whse, true); });
+        heads << new ComboWarehouseEx(bm(), headProvider(),
+                                      [this](const WhseData &whse) { applyWarehouse(whse, true); });
     heads << new ComboOwner(bm(), headProvider()) << new ComboShop(bm(), headProvider())
           << new BillCommentEditor(bm(), headProvider());
     return heads;
@@ -67,15 +68,20 @@ std::vector<DataColumnPtr> GoodsBillForm::lineColumns() const
     auto qty = DataColumn::make(tt(QStringLiteral("数量")), QStringLiteral("qty"), DataColumnType::doubleType(2));
     qty->width = 100;
     qty->showTotal = true;
-    auto price = DataColumn::make(tt(QStringLiteral("单价")), QStringLiteral("cart_price"), DataColumnType::doubleType(2));
+    auto price =
+        DataColumn::make(tt(QStringLiteral("单价")), QStringLiteral("cart_price"), DataColumnType::doubleType(2));
     price->width = 100;
-    auto total = DataColumn::make(tt(QStringLiteral("金额")), QStringLiteral("cart_total"), DataColumnType::doubleType(2));
+    auto total =
+        DataColumn::make(tt(QStringLiteral("金额")), QStringLiteral("cart_total"), DataColumnType::doubleType(2));
     total->width = 120;
     total->showTotal = true;
     return {name, qty, price, total};
 }
 
-QString GoodsBillForm::gridConfigKey() const { return QStringLiteral("goods_bill_form_%1").arg(args().typeId); }
+QString GoodsBillForm::gridConfigKey() const
+{
+    return QStringLiteral("goods_bill_form_%1").arg(args().typeId);
+}
 
 QList<Json> GoodsBillForm::lineRecords() const
 {
@@ -94,4 +100,7 @@ QList<Json> GoodsBillForm::lineRecords() const
     return records;
 }
 
-void GoodsBillForm::dispose() { bm().clearCache(); }
+void GoodsBillForm::dispose()
+{
+    bm().clearCache();
+}

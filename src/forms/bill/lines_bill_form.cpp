@@ -1,16 +1,18 @@
 #include "forms/bill/lines_bill_form.h"
 
-#include "forms/bill/common/bill_footer_info_widgets.h"
-#include "forms/bill/common/bill_head_pickers.h"
 #include "entity/bill/bill_config_entity.h"
 #include "entity/bill/bill_import_entity.h"
+#include "forms/bill/common/bill_footer_info_widgets.h"
+#include "forms/bill/common/bill_head_pickers.h"
 #include "model/firm.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/theme/theme.h"
 
-LinesBillForm::LinesBillForm(BillFormArgs args, QWidget *parent) : BillFormState(std::move(args), parent) {}
+LinesBillForm::LinesBillForm(BillFormArgs args, QWidget *parent) : BillFormState(std::move(args), parent)
+{
+}
 
 LinesBillForm::~LinesBillForm()
 {
@@ -135,12 +137,14 @@ QCoro::Task<void> LinesBillForm::importLines(QList<BillImportData> records)
 
 QWidget *LinesBillForm::attachWidget()
 {
-    return configFlag(bm().typeId, &BillConfigData::showAttach) ? new BillAttachWidget(bm(), footerProvider()) : nullptr;
+    return configFlag(bm().typeId, &BillConfigData::showAttach) ? new BillAttachWidget(bm(), footerProvider())
+                                                                : nullptr;
 }
 
 QWidget *LinesBillForm::otherInfoWidget()
 {
-    return configFlag(bm().typeId, &BillConfigData::showOther) ? new BillOtherInfoWidget(bm(), footerProvider()) : nullptr;
+    return configFlag(bm().typeId, &BillConfigData::showOther) ? new BillOtherInfoWidget(bm(), footerProvider())
+                                                               : nullptr;
 }
 
 QWidget *LinesBillForm::partnerPicker(bool customer, bool import)

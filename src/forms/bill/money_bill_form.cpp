@@ -9,13 +9,25 @@ MoneyBillForm::MoneyBillForm(BillFormArgs args, QWidget *parent) : LinesBillForm
     setObjectName(QStringLiteral("MoneyBillForm"));
 }
 
-std::vector<DataColumnPtr> MoneyBillForm::lineColumns() const { return moneyColumns(); }
+std::vector<DataColumnPtr> MoneyBillForm::lineColumns() const
+{
+    return moneyColumns();
+}
 
-QString MoneyBillForm::gridConfigKey() const { return QStringLiteral("money_bill_form_1%1").arg(args().typeId); }
+QString MoneyBillForm::gridConfigKey() const
+{
+    return QStringLiteral("money_bill_form_1%1").arg(args().typeId);
+}
 
-QList<Json> MoneyBillForm::lineRecords() const { return bm().moneyList(); }
+QList<Json> MoneyBillForm::lineRecords() const
+{
+    return bm().moneyList();
+}
 
-void MoneyBillForm::dispose() { bm().clearCache(); }
+void MoneyBillForm::dispose()
+{
+    bm().clearCache();
+}
 
 QList<QWidget *> MoneyBillForm::billHeaders()
 {

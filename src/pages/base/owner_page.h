@@ -1,9 +1,8 @@
 #pragma once
 
 #include "entity/base/owner_entity.h"
+#include "pages/base/record_edit_page.h"
 #include "util/result.h"
-#include "widgets/route/routes.h"
-#include "widgets/screen/info_page_state.h"
 
 #include <QVariant>
 
@@ -13,7 +12,7 @@ class TextEditor;
 
 // The staff page: a staff member's name and phone. Opened empty for a new member or on one;
 // closes with the saved OwnerData, or with nothing when left.
-class OwnerPage : public InfoPageState
+class OwnerPage : public RecordEditPage
 {
     Q_OBJECT
 public:
@@ -30,15 +29,11 @@ public:
     TextEditor *telField() const { return m_tel; }
 
 protected:
-    QWidget *title() override;
-    QWidget *buildBody() override;
-    void onSaveInfo() override;
+    void buildFields() override;
+    QCoro::Task<std::optional<QVariant>> saveRecord() override;
 
 private:
-    QCoro::Task<void> save();
-
     Args m_args;
     TextEditor *m_name = nullptr;
     TextEditor *m_tel = nullptr;
-    bool m_saving = false;
 };

@@ -2,12 +2,6 @@
 
 #include "model/supplier_info_model.h"
 #include "util/translate.h"
-#include "widgets/editor/item_editor.h"
-#include "widgets/editor/text_editor.h"
-#include "widgets/route/routes.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
 
 Result<SupplierInfoPage::Args> SupplierInfoPage::Args::fromVariant(const QVariant &arguments)
 {
@@ -24,9 +18,11 @@ Result<SupplierInfoPage::Args> SupplierInfoPage::Args::fromVariant(const QVarian
     return args;
 }
 
-SupplierInfoPage::SupplierInfoPage(const Args &args) : m_args(args), m_model(std::make_unique<SupplierInfoModel>())
+SupplierInfoPage::SupplierInfoPage(const Args &args)
+    : RecordEditPage(QStringLiteral("SupplierInfoPage"),
+                     args.supplier ? tt(QStringLiteral("供应商详情")) : tt(QStringLiteral("新增供应商"))),
+      m_args(args), m_model(std::make_unique<SupplierInfoModel>())
 {
-    setObjectName(QStringLiteral("SupplierInfoPage"));
     m_model->nameText = args.supplier ? args.supplier->name : args.name;
     if (args.supplier)
         m_model->telText = args.supplier->tel;
@@ -34,55 +30,19 @@ SupplierInfoPage::SupplierInfoPage(const Args &args) : m_args(args), m_model(std
 
 SupplierInfoPage::~SupplierInfoPage() = default;
 
-QWidget *SupplierInfoPage::title()
+void SupplierInfoPage::buildFields()
 {
-    auto *t = new QLabel(m_args.supplier ? tt(QStringLiteral("供应商详情")) : tt(QStringLiteral("新增供应商")));
-    t->setAlignment(Qt::AlignCenter);
-    return t;
+    m_name = addField(tt(QStringLiteral("供应商名称")), m_model->nameText, !m_args.supplier,
+                      [this](const QString &text) { m_model->nameText = text; });
+    m_tel = addField(tt(QStringLiteral("联系电话")), m_model->telText, false,
+                     [this](const QString &text) { m_model->telText = text; });
 }
 
-QWidget *SupplierInfoPage::buildBody()
+QCoro::Task<std::optional<QVariant>> SupplierInfoPage::saveRecord()
 {
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(12, 12, 12, 12);
-    ItemEditor::Params name;
-    name.title = new QLabel(tt(QStringLiteral("供应商名称")));
-    name.titleWidth = 80;
-    name.iniValue = m_model->nameText;
-    name.autofocus = !m_args.supplier;
-    name.onChanged = [this](const QString &text) { m_model->nameText = text; };
-    auto *nameEditor = new ItemEditor(std::move(name));
-    m_name = nameEditor->editor();
-    column->addWidget(nameEditor);
-    ItemEditor::Params tel;
-    tel.title = new QLabel(tt(QStringLiteral("联系电话")));
-    tel.titleWidth = 80;
-    tel.iniValue = m_model->telText;
-    tel.onChanged = [this](const QString &text) { m_model->telText = text; };
-    auto *telEditor = new ItemEditor(std::move(tel));
-    m_tel = telEditor->editor();
-    column->addWidget(telEditor);
-    column->addStretch(1);
-    return body;
-}
-
-void SupplierInfoPage::onSaveInfo()
-{
-    save();
-}
-
-QCoro::Task<void> SupplierInfoPage::save()
-{
-    if (m_saving)
-        co_return;
-    m_saving = true;
-    const QPointer<SupplierInfoPage> alive(this);
     const std::optional<qint64> id = m_args.supplier ? m_args.supplier->id : std::nullopt;
     const std::optional<SupplierData> saved = co_await m_model->saveSupplierInfo(id);
-    if (!alive)
-        co_return;
-    m_saving = false;
-    if (saved)
-        Routes::inst().back(QVariant::fromValue(*saved));
+    if (!saved)
+        co_return std::nullopt;
+    co_return QVariant::fromValue(*saved);
 }

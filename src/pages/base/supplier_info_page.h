@@ -1,9 +1,8 @@
 #pragma once
 
 #include "entity/base/supplier_entity.h"
+#include "pages/base/record_edit_page.h"
 #include "util/result.h"
-#include "widgets/route/routes.h"
-#include "widgets/screen/info_page_state.h"
 
 #include <QString>
 #include <QVariant>
@@ -16,7 +15,7 @@ class TextEditor;
 
 // The supplier editor: a new supplier prefilled with a name, or an existing one. It closes with
 // the saved SupplierData, or with nothing when left.
-class SupplierInfoPage : public InfoPageState
+class SupplierInfoPage : public RecordEditPage
 {
     Q_OBJECT
 public:
@@ -36,16 +35,12 @@ public:
     TextEditor *telField() const { return m_tel; }
 
 protected:
-    QWidget *title() override;
-    QWidget *buildBody() override;
-    void onSaveInfo() override;
+    void buildFields() override;
+    QCoro::Task<std::optional<QVariant>> saveRecord() override;
 
 private:
-    QCoro::Task<void> save();
-
     Args m_args;
     std::unique_ptr<SupplierInfoModel> m_model;
     TextEditor *m_name = nullptr;
     TextEditor *m_tel = nullptr;
-    bool m_saving = false;
 };

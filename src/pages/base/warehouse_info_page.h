@@ -1,9 +1,8 @@
 #pragma once
 
 #include "entity/base/whse_entity.h"
+#include "pages/base/record_edit_page.h"
 #include "util/result.h"
-#include "widgets/route/routes.h"
-#include "widgets/screen/info_page_state.h"
 
 #include <QVariant>
 
@@ -13,7 +12,7 @@ class TextEditor;
 
 // The warehouse editor: name, phone, address and whether the warehouse is in use. Opened empty
 // for a new warehouse or on one; closes with the saved WhseData, or with nothing when left.
-class WarehouseInfoPage : public InfoPageState
+class WarehouseInfoPage : public RecordEditPage
 {
     Q_OBJECT
 public:
@@ -31,16 +30,12 @@ public:
     TextEditor *addressField() const { return m_address; }
 
 protected:
-    QWidget *title() override;
-    QWidget *buildBody() override;
-    void onSaveInfo() override;
+    void buildFields() override;
+    QCoro::Task<std::optional<QVariant>> saveRecord() override;
 
 private:
-    QCoro::Task<void> save();
-
     Args m_args;
     TextEditor *m_name = nullptr;
     TextEditor *m_tel = nullptr;
     TextEditor *m_address = nullptr;
-    bool m_saving = false;
 };

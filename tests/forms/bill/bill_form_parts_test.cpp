@@ -27,8 +27,8 @@ QStringList shownParts(const QWidget *form, const QStringList &classes)
     return names;
 }
 
-const QStringList headClasses{"ComboCustomer", "ComboSupplier", "ComboTp",  "ComboWarehouse",
-                              "ComboWarehouseEx", "ComboOwner", "ComboShop", "BillCommentEditor"};
+const QStringList headClasses{"ComboCustomer",    "ComboSupplier", "ComboTp",   "ComboWarehouse",
+                              "ComboWarehouseEx", "ComboOwner",    "ComboShop", "BillCommentEditor"};
 const QStringList footerClasses{"BillAttachWidget",   "CustomerAddressWidget", "BillCourierWidget",
                                 "BillDeliveryWidget", "BillInvoiceWidget",     "BillOtherInfoWidget"};
 
@@ -49,7 +49,8 @@ protected:
     void SetUp() override
     {
         BillFormFixture::SetUp();
-        server.setFallback([](const StandinServer::Request &) { return StandinServer::Reply::json(ok(Json::array())); });
+        server.setFallback(
+            [](const StandinServer::Request &) { return StandinServer::Reply::json(ok(Json::array())); });
     }
 };
 
@@ -69,40 +70,39 @@ TEST_P(BillFormPartsTest, EachFormShowsItsPickersAndTheFooterItsSwitchesAllow)
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, BillFormPartsTest,
-    ::testing::Values(
-        PartsCase{"sales",
-                  4,
-                  true,
-                  {"ComboCustomer", "ComboWarehouse", "ComboOwner", "ComboShop", "BillCommentEditor"},
-                  {"BillAttachWidget", "CustomerAddressWidget", "BillCourierWidget", "BillDeliveryWidget",
-                   "BillInvoiceWidget", "BillOtherInfoWidget"}},
-        PartsCase{"sales_switches_off",
-                  4,
-                  false,
-                  {"ComboCustomer", "ComboWarehouse", "ComboOwner", "ComboShop", "BillCommentEditor"},
-                  {}},
-        // A new bill's courier and delivery rows show while it is a draft; a stock bill has
-        // neither partner nor shipping.
-        PartsCase{"stock",
-                  9,
-                  true,
-                  {"ComboWarehouse", "ComboOwner", "ComboShop", "BillCommentEditor"},
-                  {"BillAttachWidget", "BillOtherInfoWidget"}},
-        PartsCase{"payment",
-                  13,
-                  true,
-                  {"ComboSupplier", "ComboOwner", "ComboShop", "BillCommentEditor"},
-                  {"BillAttachWidget", "BillInvoiceWidget", "BillOtherInfoWidget"}},
-        PartsCase{"expense",
-                  15,
-                  true,
-                  {"ComboShop", "ComboOwner", "ComboTp", "BillCommentEditor"},
-                  {"BillAttachWidget", "BillInvoiceWidget", "BillOtherInfoWidget"}},
-        PartsCase{"account",
-                  17,
-                  true,
-                  {"ComboShop", "ComboOwner", "BillCommentEditor"},
-                  {"BillAttachWidget", "BillOtherInfoWidget"}}),
+    ::testing::Values(PartsCase{"sales",
+                                4,
+                                true,
+                                {"ComboCustomer", "ComboWarehouse", "ComboOwner", "ComboShop", "BillCommentEditor"},
+                                {"BillAttachWidget", "CustomerAddressWidget", "BillCourierWidget", "BillDeliveryWidget",
+                                 "BillInvoiceWidget", "BillOtherInfoWidget"}},
+                      PartsCase{"sales_switches_off",
+                                4,
+                                false,
+                                {"ComboCustomer", "ComboWarehouse", "ComboOwner", "ComboShop", "BillCommentEditor"},
+                                {}},
+                      // A new bill's courier and delivery rows show while it is a draft; a stock bill has
+                      // neither partner nor shipping.
+                      PartsCase{"stock",
+                                9,
+                                true,
+                                {"ComboWarehouse", "ComboOwner", "ComboShop", "BillCommentEditor"},
+                                {"BillAttachWidget", "BillOtherInfoWidget"}},
+                      PartsCase{"payment",
+                                13,
+                                true,
+                                {"ComboSupplier", "ComboOwner", "ComboShop", "BillCommentEditor"},
+                                {"BillAttachWidget", "BillInvoiceWidget", "BillOtherInfoWidget"}},
+                      PartsCase{"expense",
+                                15,
+                                true,
+                                {"ComboShop", "ComboOwner", "ComboTp", "BillCommentEditor"},
+                                {"BillAttachWidget", "BillInvoiceWidget", "BillOtherInfoWidget"}},
+                      PartsCase{"account",
+                                17,
+                                true,
+                                {"ComboShop", "ComboOwner", "BillCommentEditor"},
+                                {"BillAttachWidget", "BillOtherInfoWidget"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A customer picked in a sales bill's head becomes the bill's partner: the bill asks for the
@@ -111,8 +111,12 @@ TEST_F(BillFormPartsTest, APickedCustomerBecomesTheBillsPartnerAndItsAddressShow
 {
     server.onJson("GET", "base/customer/list", ok(Json::array({Json{{"id", 7}, {"name", "王五"}, {"tel", "139"}}})));
     server.onJson("GET", "base/customer/address",
-                  ok(Json::array({Json{{"id", 31}, {"tp_id", 7}, {"linkman", "王五"}, {"tel", "139"},
-                                       {"address", "北京路1号"}, {"def_address", true}}})));
+                  ok(Json::array({Json{{"id", 31},
+                                       {"tp_id", 7},
+                                       {"linkman", "王五"},
+                                       {"tel", "139"},
+                                       {"address", "北京路1号"},
+                                       {"def_address", true}}})));
     auto *form = openBill(4);
     waitLoaded(form, 0);
     auto *picker = form->findChild<ComboCustomer *>();

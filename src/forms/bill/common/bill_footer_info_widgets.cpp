@@ -171,6 +171,23 @@ int indexOfAddress(const QList<CustomerAddressData> &list, const CustomerAddress
     return -1;
 }
 
+// Fills row with the label and the tappable value of a typed text of the bill, which is hidden
+// when it cannot be edited and holds nothing; the value button, or none when hidden.
+ExIconButton *textField(QWidget *owner, QHBoxLayout *row, const QString &word, const QString &value, bool locked,
+                        std::function<void()> onTap)
+{
+    clearRow(row);
+    const bool hidden = locked && value.isEmpty();
+    owner->setVisible(!hidden);
+    if (hidden)
+        return nullptr;
+    const FooterInfoStyle s = FooterInfoStyle::current();
+    row->addWidget(fieldLabel(word, s));
+    auto *button = makeValueButton(value, s.value, locked, std::move(onTap), s);
+    row->addWidget(button);
+    return button;
+}
+
 } // namespace
 
 namespace bill_footer {
@@ -376,18 +393,11 @@ bool BillCourierWidget::locked() const
 
 void BillCourierWidget::redraw()
 {
-    clearRow(m_row);
-    m_value = nullptr;
     m_track = nullptr;
-    const bool hidden = locked() && m_bill.courierNo.isEmpty();
-    setVisible(!hidden);
-    if (hidden)
+    m_value = textField(this, m_row, tt(QStringLiteral("快递单号")), m_bill.courierNo, locked(), [this] { input(); });
+    if (!m_value)
         return;
     const FooterInfoStyle s = FooterInfoStyle::current();
-    m_row->addWidget(fieldLabel(tt(QStringLiteral("快递单号")), s));
-    m_value = makeValueButton(
-        m_bill.courierNo, s.value, locked(), [this] { input(); }, s);
-    m_row->addWidget(m_value);
     if (!m_bill.courierNo.isEmpty()) {
         ExIconButton::Params p;
         p.icon = kTrackGlyph;
@@ -473,18 +483,10 @@ bool BillDeliveryWidget::locked() const
 
 void BillDeliveryWidget::redraw()
 {
-    clearRow(m_row);
-    m_value = nullptr;
-    const bool hidden = locked() && m_bill.deliveryName.isEmpty();
-    setVisible(!hidden);
-    if (hidden)
-        return;
-    const FooterInfoStyle s = FooterInfoStyle::current();
-    m_row->addWidget(fieldLabel(tt(QStringLiteral("物流公司")), s));
-    m_value = makeValueButton(
-        m_bill.deliveryName, s.value, locked(), [this] { input(); }, s);
-    m_row->addWidget(m_value);
-    m_row->addStretch(1);
+    m_value =
+        textField(this, m_row, tt(QStringLiteral("物流公司")), m_bill.deliveryName, locked(), [this] { input(); });
+    if (m_value)
+        m_row->addStretch(1);
 }
 
 QCoro::Task<void> BillDeliveryWidget::input()
