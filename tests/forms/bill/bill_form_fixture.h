@@ -5,6 +5,7 @@
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
 #include "model/firm.h"
+#include "model/bill/bill_fixture.h"
 #include "model/model_fixture.h"
 #include "util/env.h"
 #include "util/firm_config_scope.h"
@@ -40,28 +41,7 @@ protected:
         ENV::desktopMode = true;
         Routes::resetForTest();
 
-        FirmDataConfig cfg;
-        cfg.batchGoodsFlow = 0;
-        cfg.decimalQty = cfg.decimalPrice = cfg.decimalTotal = cfg.decimalDiscount = 2;
-        cfg.decimalEndZero = false;
-        cfg.defaultSplId = 0;
-        cfg.dateFormat = QStringLiteral("yyyy-MM-dd");
-        cfg.timeFormat = QStringLiteral("HH:mm");
-        Firm::config = cfg;
-        FirmConfigValues values;
-        values.decimalQty = values.decimalPrice = values.decimalTotal = values.decimalDiscount = 2;
-        values.dateFormat = QStringLiteral("yyyy-MM-dd");
-        values.timeFormat = QStringLiteral("HH:mm");
-        m_configScope = std::make_unique<FirmConfigScope>(values);
-        FirmData data;
-        data.userName = QStringLiteral("张三");
-        data.shopId = 1;
-        data.shopName = QStringLiteral("总店");
-        data.placeBill = true;
-        data.firmId = 88;
-        Firm::data = data;
-        TimeUtils::setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(9, 30)); });
-        Prefs::getInstance().remove(QStringLiteral("billLostCache"));
+        m_configScope = BillFixture::setUpBillFirm();
 
         for (const qint64 type : {4, 9, 13, 15, 17}) {
             BillConfigData c;

@@ -35,6 +35,26 @@ public:
     {
         HttpFixture::SetUp();
         ui = std::make_unique<ScriptedUiSeam>();
+        configScope = setUpBillFirm();
+    }
+
+    void TearDown() override
+    {
+        TimeUtils::setClock({});
+        Firm::config.reset();
+        Firm::data = FirmData{};
+        Firm::billConfigList.clear();
+        Firm::priceLevelList.clear();
+        configScope.reset();
+        ui.reset();
+        HttpFixture::TearDown();
+    }
+
+    // The firm the bill tests run in: two decimals everywhere, dates as "yyyy-MM-dd", a user of
+    // shop 1 who may place bills and see costs, no bill types, 4 March 2026 9:30, no lost bill.
+    // The scope of the number and date settings is the caller's to keep.
+    static std::unique_ptr<FirmConfigScope> setUpBillFirm()
+    {
         FirmDataConfig cfg;
         cfg.batchGoodsFlow = 0;
         cfg.decimalQty = 2;
@@ -50,7 +70,7 @@ public:
         values.decimalQty = values.decimalPrice = values.decimalTotal = values.decimalDiscount = 2;
         values.dateFormat = QStringLiteral("yyyy-MM-dd");
         values.timeFormat = QStringLiteral("HH:mm");
-        configScope = std::make_unique<FirmConfigScope>(values);
+        auto scope = std::make_unique<FirmConfigScope>(values);
 
         FirmData data;
         data.userName = QStringLiteral("张三");
@@ -67,18 +87,7 @@ public:
         Firm::defaultOwner.reset();
         TimeUtils::setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(9, 30)); });
         Prefs::getInstance().remove(QStringLiteral("billLostCache"));
-    }
-
-    void TearDown() override
-    {
-        TimeUtils::setClock({});
-        Firm::config.reset();
-        Firm::data = FirmData{};
-        Firm::billConfigList.clear();
-        Firm::priceLevelList.clear();
-        configScope.reset();
-        ui.reset();
-        HttpFixture::TearDown();
+        return scope;
     }
 
     static BillConfigData billConfig(qint64 type, const QString &statusName, const QString &shortName = {})
