@@ -11,6 +11,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -129,8 +130,12 @@ BillGoodsStockBar::BillGoodsStockBar(Params params, QWidget *parent)
     m_entryRow->addStretch();
     auto *scroll = new MousePanScrollView(row, MousePanScrollViewOptions{.scrollDirection = Qt::Horizontal});
     scroll->setObjectName(QStringLiteral("stockBarScroll"));
+    // One line of entries, as high before the stock arrives as after it.
+    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    scroll->setFixedHeight(QFontMetrics(TextStyle{kEntrySize}.font()).height() + kRowGap);
     column->addWidget(scroll);
 
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     loadGoodsStockList();
 }
 
@@ -170,7 +175,11 @@ void BillGoodsStockBar::rebuildEntries()
         const bool current = record.whseId && *record.whseId == m_currWhseId;
         const QColor color = current ? theme.primary : theme.components.textColor;
         const TextStyle style{kEntrySize, QFont::Normal, color};
-        auto *entry = new StockEntry([this, record] { onEntryClicked(record); });
+        // Handled after the click's event: the owner may close the picker, and this bar with it,
+        // when it is told of the new warehouse.
+        auto *entry = new StockEntry([this, record] {
+            QMetaObject::invokeMethod(this, [this, record] { onEntryClicked(record); }, Qt::QueuedConnection);
+        });
         entry->setObjectName(QStringLiteral("stockBarEntry"));
         auto *line = new QHBoxLayout(entry);
         line->setContentsMargins(0, 0, 0, 0);

@@ -118,18 +118,34 @@ TEST_F(GoodsStockBarTest, ListsWarehousesInServerOrderAndClickChoosesOnce)
     EXPECT_FALSE(stockRequests()[0].query.hasQueryItem(QStringLiteral("spec_id")));
 
     click(bar->entries()[1]);
-    EXPECT_EVENTUALLY(viewOf(bar->entries()[1]).color == accent);
-    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EVENTUALLY_EQ(changes.size(), 1);
+    EXPECT_TRUE(viewOf(bar->entries()[1]).color == accent);
     EXPECT_EQ(changes[0], qMakePair(qint64(2), QStringLiteral("北仓")));
     EXPECT_NE(viewOf(bar->entries()[0]).color, accent);
     EXPECT_EQ(bar->currWhseId(), 2);
 
     click(bar->entries()[1]);
-    QApplication::processEvents();
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents();
     EXPECT_EQ(changes.size(), 1);
     EXPECT_EQ(bar->currWhseId(), 2);
     // Clicks never reload the list.
     EXPECT_EQ(startedTo(kPath), 1);
+}
+
+// The picker may close, taking the bar with it, when it is told of the new warehouse.
+TEST_F(GoodsStockBarTest, OwnerMayDestroyTheBarWhenTold)
+{
+    server.onJson("GET", kPath, ok(Json::array({stockRow(1, "总仓", 5), stockRow(2, "北仓", 6)})));
+    bar = place(new BillGoodsStockBar(BillGoodsStockBar::Params{
+        .bm = bm.get(), .goods = goods.get(), .whseId = 1, .onChanged = [this](qint64 id, const QString &name) {
+            changes << qMakePair(id, name);
+            delete bar;
+        }}));
+    EXPECT_EVENTUALLY_EQ(bar->entries().size(), 2);
+    click(bar->entries()[1]);
+    EXPECT_EVENTUALLY(bar.isNull());
+    EXPECT_EQ(changes, (QList<QPair<qint64, QString>>{qMakePair(qint64(2), QStringLiteral("北仓"))}));
 }
 
 // One row per way the quantity, the unit and the requested spec depend on the bill and the lines.
@@ -199,8 +215,10 @@ TEST_F(GoodsStockBarTest, HeadLineShowsShelfLifeOnlyWhenTracked)
                   QStringLiteral("A01 矿泉水"));
         auto *life = bar->findChild<SuperRichText *>(QStringLiteral("stockBarShelfLife"));
         EXPECT_EQ(life != nullptr, tracked);
-        if (life)
+        if (life) {
             EXPECT_EQ(life->plainText(), QStringLiteral("（保质期：180 天）"));
+            shot(QStringLiteral("goods_stock_bar_shelf_life"));
+        }
     }
 }
 
