@@ -10,8 +10,8 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
-#include <QHBoxLayout>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -97,11 +97,9 @@ BillGoodsStockBar::BillGoodsStockBar(Params params, QWidget *parent)
     headRow->setContentsMargins(0, 0, kHeadGap, 0);
     headRow->setSpacing(0);
     const RichTextStyle bold{kHeadSize, int(QFont::Bold), theme.components.textColor};
-    auto *codeName = new SuperRichText({MarkerText(kMark, bold)}, kMark + code + kMark + QStringLiteral(" ") + name,
-                                       SuperRichText::Options{.style = bold,
-                                                              .softWrap = false,
-                                                              .maxLines = 1,
-                                                              .overflow = TextOverflow::Ellipsis});
+    auto *codeName = new SuperRichText(
+        {MarkerText(kMark, bold)}, kMark + code + kMark + QStringLiteral(" ") + name,
+        SuperRichText::Options{.style = bold, .softWrap = false, .maxLines = 1, .overflow = TextOverflow::Ellipsis});
     codeName->setObjectName(QStringLiteral("stockBarCodeName"));
     codeName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     headRow->addWidget(codeName, 1, Qt::AlignBottom);
@@ -109,14 +107,13 @@ BillGoodsStockBar::BillGoodsStockBar(Params params, QWidget *parent)
         const QColor grey = theme.page.secondaryText;
         const RichTextStyle small{kShelfLifeSize, int(QFont::Normal), grey};
         const RichTextStyle number{kShelfLifeSize, int(QFont::Bold), grey};
-        auto *life = new SuperRichText({MarkerText(kMark, number)},
-                                       QStringLiteral("（") + tt(QStringLiteral("保质期")) + QStringLiteral("：")
-                                           + kMark + QString::number(expDays) + kMark + QStringLiteral(" ")
-                                           + tt(QStringLiteral("天")) + QStringLiteral("）"),
-                                       SuperRichText::Options{.style = small,
-                                                              .textAlign = Qt::AlignRight,
-                                                              .maxLines = 2,
-                                                              .overflow = TextOverflow::Ellipsis});
+        auto *life = new SuperRichText(
+            {MarkerText(kMark, number)},
+            QStringLiteral("（") + tt(QStringLiteral("保质期")) + QStringLiteral("：") + kMark +
+                QString::number(expDays) + kMark + QStringLiteral(" ") + tt(QStringLiteral("天")) +
+                QStringLiteral("）"),
+            SuperRichText::Options{
+                .style = small, .textAlign = Qt::AlignRight, .maxLines = 2, .overflow = TextOverflow::Ellipsis});
         life->setObjectName(QStringLiteral("stockBarShelfLife"));
         headRow->addWidget(life, 0, Qt::AlignBottom | Qt::AlignRight);
     }
@@ -178,7 +175,8 @@ void BillGoodsStockBar::rebuildEntries()
         // Handled after the click's event: the owner may close the picker, and this bar with it,
         // when it is told of the new warehouse.
         auto *entry = new StockEntry([this, record] {
-            QMetaObject::invokeMethod(this, [this, record] { onEntryClicked(record); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, record] { onEntryClicked(record); }, Qt::QueuedConnection);
         });
         entry->setObjectName(QStringLiteral("stockBarEntry"));
         auto *line = new QHBoxLayout(entry);

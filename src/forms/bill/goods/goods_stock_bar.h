@@ -29,7 +29,7 @@ public:
 
     struct Params
     {
-        const BM *bm = nullptr;          // the bill, for its type
+        const BM *bm = nullptr;           // the bill, for its type
         const CartGoods *goods = nullptr; // the goods line being picked for
         const GoodsSku *sku = nullptr;    // the SKU line; the batch picker's only
         qint64 whseId = 0;                // the picker's current warehouse

@@ -18,8 +18,8 @@ const QString kPath = QStringLiteral("report/stock/goods_distribute");
 
 Json stockRow(qint64 whseId, const char *name, double qty, double orderQty = 0)
 {
-    return Json{{"whse_id", whseId}, {"whse_name", name}, {"qty", qty}, {"order_qty", orderQty},
-                {"price", 3.5}, {"total", qty * 3.5}};
+    return Json{{"whse_id", whseId},     {"whse_name", name}, {"qty", qty},
+                {"order_qty", orderQty}, {"price", 3.5},      {"total", qty * 3.5}};
 }
 
 // What one entry shows: the warehouse and quantity text, the unit, and the quantity's colour.
@@ -226,11 +226,10 @@ TEST_F(GoodsStockBarTest, HeadLineShowsShelfLifeOnlyWhenTracked)
 // entries.
 TEST_F(GoodsStockBarTest, BadAnswerShowsNoEntries)
 {
-    const QList<StandinServer::Reply> replies{
-        StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "无权限"}}),
-        StandinServer::Reply::raw("{not json", 200, "application/json"),
-        StandinServer::Reply::json(ok(Json{{"whse_id", "x"}})),
-        StandinServer::Reply::raw("", 500)};
+    const QList<StandinServer::Reply> replies{StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "无权限"}}),
+                                              StandinServer::Reply::raw("{not json", 200, "application/json"),
+                                              StandinServer::Reply::json(ok(Json{{"whse_id", "x"}})),
+                                              StandinServer::Reply::raw("", 500)};
     for (int i = 0; i < replies.size(); ++i) {
         SCOPED_TRACE(i);
         const StandinServer::Reply reply = replies[i];
