@@ -1,4 +1,4 @@
-#include "forms/bill/goods/goods_stock_bar.h"
+#include "forms/bill/goods/bill_goods_stock_bar.h"
 
 #include "model/bill/bm.h"
 #include "model/bill/cart_goods.h"

@@ -1,4 +1,4 @@
-#include "forms/bill/goods/goods_stock_bar.h"
+#include "forms/bill/goods/bill_goods_stock_bar.h"
 
 #include "forms/bill/common/screen_fixture.h"
 #include "widgets/text/qty_text.h"
@@ -46,7 +46,7 @@ EntryView viewOf(QWidget *entry)
 }
 
 // The bar over a bill's goods line, shown on the host screen, against the stand-in.
-class GoodsStockBarTest : public BillScreenFixture
+class BillGoodsStockBarTest : public BillScreenFixture
 {
 protected:
     void SetUp() override
@@ -95,7 +95,7 @@ protected:
     QList<QPair<qint64, QString>> changes;
 };
 
-TEST_F(GoodsStockBarTest, ListsWarehousesInServerOrderAndClickChoosesOnce)
+TEST_F(BillGoodsStockBarTest, ListsWarehousesInServerOrderAndClickChoosesOnce)
 {
     bm->typeId = 4;
     server.onJson("GET", kPath,
@@ -134,7 +134,7 @@ TEST_F(GoodsStockBarTest, ListsWarehousesInServerOrderAndClickChoosesOnce)
 }
 
 // The picker may close, taking the bar with it, when it is told of the new warehouse.
-TEST_F(GoodsStockBarTest, OwnerMayDestroyTheBarWhenTold)
+TEST_F(BillGoodsStockBarTest, OwnerMayDestroyTheBarWhenTold)
 {
     server.onJson("GET", kPath, ok(Json::array({stockRow(1, "总仓", 5), stockRow(2, "北仓", 6)})));
     bar = place(new BillGoodsStockBar(BillGoodsStockBar::Params{
@@ -160,11 +160,11 @@ struct QtyCase
     std::optional<qint64> specSent;
 };
 
-class GoodsStockBarQtyTest : public GoodsStockBarTest, public ::testing::WithParamInterface<QtyCase>
+class BillGoodsStockBarQtyTest : public BillGoodsStockBarTest, public ::testing::WithParamInterface<QtyCase>
 {
 };
 
-TEST_P(GoodsStockBarQtyTest, ShowsQuantityInItsUnit)
+TEST_P(BillGoodsStockBarQtyTest, ShowsQuantityInItsUnit)
 {
     const QtyCase &c = GetParam();
     bm->typeId = c.typeId;
@@ -190,7 +190,7 @@ TEST_P(GoodsStockBarQtyTest, ShowsQuantityInItsUnit)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    GoodsStockBar, GoodsStockBarQtyTest,
+    BillGoodsStockBar, BillGoodsStockBarQtyTest,
     ::testing::Values(QtyCase{"Sale", 4, 0, std::nullopt, "120", "瓶", std::nullopt},
                       QtyCase{"SalesOrderAddsOrderStock", 6, 0, std::nullopt, "150", "瓶", std::nullopt},
                       QtyCase{"PurchaseOrderAddsOrderStock", 3, 0, std::nullopt, "150", "瓶", std::nullopt},
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QtyCase{"SpecLineIsNotDivided", 2, 2, 12.0, "120", "箱", 11}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(GoodsStockBarTest, HeadLineShowsShelfLifeOnlyWhenTracked)
+TEST_F(BillGoodsStockBarTest, HeadLineShowsShelfLifeOnlyWhenTracked)
 {
     server.onJson("GET", kPath, ok(Json::array()));
     for (const bool tracked : {true, false}) {
@@ -224,7 +224,7 @@ TEST_F(GoodsStockBarTest, HeadLineShowsShelfLifeOnlyWhenTracked)
 
 // A refused request, a broken body and a list of the wrong shape all leave the head line and no
 // entries.
-TEST_F(GoodsStockBarTest, BadAnswerShowsNoEntries)
+TEST_F(BillGoodsStockBarTest, BadAnswerShowsNoEntries)
 {
     const QList<StandinServer::Reply> replies{StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "无权限"}}),
                                               StandinServer::Reply::raw("{not json", 200, "application/json"),
@@ -246,7 +246,7 @@ TEST_F(GoodsStockBarTest, BadAnswerShowsNoEntries)
 }
 
 // A picker closed while the stock is on its way takes the bar with it; the late answer is dropped.
-TEST_F(GoodsStockBarTest, AnswerAfterTheBarIsGoneIsDropped)
+TEST_F(BillGoodsStockBarTest, AnswerAfterTheBarIsGoneIsDropped)
 {
     server.on("GET", kPath, [](const StandinServer::Request &) {
         StandinServer::Reply r = StandinServer::Reply::json(ok(Json::array({stockRow(1, "总仓", 5)})));
