@@ -46,8 +46,10 @@ FloatingWindowPage::FloatingWindowPage(QWidget *form, const ToOptions &options)
 
 FloatingWindowPage::~FloatingWindowPage()
 {
-    // Torn down with the main window: whoever awaits the window hears that it is gone.
-    if (m_navigator && m_record)
+    // Torn down with the main window: whoever awaits the window hears that it is gone. The record
+    // is asked first: a navigator in its own destruction has already ended and deleted its
+    // records, and must not be reached as a navigator any more.
+    if (m_record && m_navigator)
         m_navigator->windowGone(m_record);
 }
 

@@ -133,7 +133,8 @@ void HeadPicker::placeCombo(const QString &value)
         combo->editor()->field()->setFocusPolicy(Qt::NoFocus);
     }
     if (m_combo) {
-        m_row->replaceWidget(m_combo, combo);
+        // The layout hands back the old combo's item, which is ours to delete.
+        delete m_row->replaceWidget(m_combo, combo);
         m_combo->hide();
         m_combo->deleteLater();
     } else {
