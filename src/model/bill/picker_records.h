@@ -22,7 +22,7 @@ struct FormGoodsItem
     QString sizeName;
     double qty = 0;       // in the item's unit
     double price = 0;     // the bill's unit price
-    double costPrice = 0; // from the stock records, else the spec's
+    double costPrice = 0; // from the stock records, else the package's own
     double stockQty = 0;  // in the warehouse the picker shows, in the item's unit
     double stockDualQty = 0;
     double stockOrderQty = 0;
@@ -39,7 +39,7 @@ struct FormGoodsItem
     // The SKU key of the item; an absent id is 0 there.
     SkuKey idMap() const;
     SkuNames nameMap() const;
-    // A new item of the same SKU, or of the given spec, colour and size; its numbers start over.
+    // A new item of the same SKU, or of the given package, colour and size; its numbers start over.
     FormGoodsItem clone(const CloneWith &with = {}) const;
     // Turns every id of 0 into an absent one.
     void nullId();

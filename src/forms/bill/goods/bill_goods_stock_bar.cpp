@@ -140,7 +140,7 @@ QCoro::Task<void> BillGoodsStockBar::loadGoodsStockList()
 {
     const Alive alive = m_life.watch();
     std::optional<qint64> spec = m_skuSpecId;
-    // Packages kept as specs hold their stock on the default package only.
+    // Goods sold in several packages hold their stock on the default package only.
     if (m_unitType == 3)
         spec = m_defaultSpecId;
     QList<GoodsStockDistributeData> list = co_await BM::loadBillGoodsStockList(m_goodsId, spec);

@@ -148,7 +148,7 @@ TEST_F(BillGoodsStockBarTest, OwnerMayDestroyTheBarWhenTold)
     EXPECT_EQ(changes, (QList<QPair<qint64, QString>>{qMakePair(qint64(2), QStringLiteral("北仓"))}));
 }
 
-// One row per way the quantity, the unit and the requested spec depend on the bill and the lines.
+// One row per way the quantity, the unit and the requested package depend on the bill and the lines.
 struct QtyCase
 {
     const char *name;
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(QtyCase{"Sale", 4, 0, std::nullopt, "120", "瓶", std::nullopt},
                       QtyCase{"SalesOrderAddsOrderStock", 6, 0, std::nullopt, "150", "瓶", std::nullopt},
                       QtyCase{"PurchaseOrderAddsOrderStock", 3, 0, std::nullopt, "150", "瓶", std::nullopt},
-                      // Packages as specs: read in the default package, shown in the SKU line's.
+                      // Several packages: read in the default package, shown in the SKU line's.
                       QtyCase{"PackageLineOfRate12", 2, 3, 12.0, "10", "箱", 10},
                       QtyCase{"PackageLineOfRate0", 2, 3, 0.0, "120", "箱", 10},
                       QtyCase{"PackageGoodsWithoutLine", 2, 3, std::nullopt, "120", "瓶", 10},
