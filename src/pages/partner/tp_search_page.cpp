@@ -7,6 +7,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/focus_keeper.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/list/list_footer.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
@@ -75,17 +76,6 @@ QWidget *glyphButton(const QString &name, int glyph, double size, std::function<
     auto *b = new ExIconButton(p);
     b->setObjectName(name);
     return b;
-}
-
-void clearBox(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater(); // the tap that asked for this may still run in it
-        }
-        delete item;
-    }
 }
 
 } // namespace
@@ -463,7 +453,7 @@ void TpSearchPage::redrawRecent()
     if (!m_recent)
         return;
     const SearchLook look = SearchLook::current();
-    clearBox(m_chips->layout());
+    retireLayoutItems(m_chips->layout());
     const QPointer<TpSearchPage> self(this);
     for (const PubItem &item : m_recentList) {
         auto *label = new ElidedLabel(item.name.value_or(QString()));
@@ -491,7 +481,7 @@ void TpSearchPage::redrawList()
 {
     if (!m_rows)
         return;
-    clearBox(m_rows);
+    retireLayoutItems(m_rows);
     // The entries are made as the list is drawn, one per loaded item.
     for (int i = 0; i < m_resultList.size(); ++i)
         m_rows->addWidget(buildItem(i));

@@ -8,6 +8,7 @@
 #include "widgets/bill/cash_or_pay_button.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
 
@@ -120,13 +121,7 @@ bool PartnerSummaryLine::offersShortcut(const BM &bm)
 void PartnerSummaryLine::refresh()
 {
     auto *row = static_cast<QHBoxLayout *>(layout());
-    while (QLayoutItem *item = row->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(row);
     m_box = nullptr;
     m_text = nullptr;
     m_rebuy = nullptr;

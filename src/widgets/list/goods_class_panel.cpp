@@ -10,6 +10,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/list/class_tree_frame.h"
 #include "widgets/list/context_menu.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
@@ -405,11 +406,11 @@ QWidget *GoodsClassPanel::buildRow(const ClassRef &cls, int level)
             };
         };
         return {treeMenuEntry(QStringLiteral("classMenuEdit"), tt(QStringLiteral("修改")), m,
-                          act([cls](GoodsClassPanel *p) { p->renameClass(cls); }), kMenuEntry),
+                              act([cls](GoodsClassPanel *p) { p->renameClass(cls); }), kMenuEntry),
                 treeMenuEntry(QStringLiteral("classMenuDelete"), tt(QStringLiteral("删除")), m,
-                          act([cls, level](GoodsClassPanel *p) { p->deleteClass(cls, level); }), kMenuEntry),
+                              act([cls, level](GoodsClassPanel *p) { p->deleteClass(cls, level); }), kMenuEntry),
                 treeMenuEntry(QStringLiteral("classMenuTop"), tt(QStringLiteral("置顶")), m,
-                          act([cls, level](GoodsClassPanel *p) { p->pinClass(cls, level); }), kMenuEntry)};
+                              act([cls, level](GoodsClassPanel *p) { p->pinClass(cls, level); }), kMenuEntry)};
     };
     auto *row = new ContextMenu(std::move(menu));
     row->setObjectName(QStringLiteral("classRow"));
@@ -430,13 +431,7 @@ void GoodsClassPanel::redrawColumn(int level)
     QWidget *content = m_views[size_t(level)]->widget();
     auto *rows = static_cast<QVBoxLayout *>(content->layout());
     // The old rows go later: the tap that asked for this redraw is still being handled by one.
-    while (QLayoutItem *item = rows->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(rows);
     QList<QWidget *> shown;
     for (const ClassRef &c : m_columns[size_t(level)])
         shown.append(buildRow(c, level));

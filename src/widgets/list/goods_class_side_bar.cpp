@@ -3,6 +3,7 @@
 #include "model/goods_class_model.h"
 #include "util/translate.h"
 #include "widgets/goods/class_line_node.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
 #include "widgets/theme/theme.h"
@@ -258,13 +259,7 @@ void GoodsClassSideBar::paintEvent(QPaintEvent *)
 void GoodsClassSideBar::redraw()
 {
     // The old entries go later: the tap that asked for this redraw is still being handled by one.
-    while (QLayoutItem *item = m_rows->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(m_rows);
     m_entryWidgets.clear();
     const QColor selectedColor = m_params.selectedColor.value_or(currentTheme().primary);
     const SideLook look = SideLook::current();

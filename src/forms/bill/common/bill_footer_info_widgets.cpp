@@ -16,6 +16,7 @@
 #include "widgets/date/date_time_editor.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/media/select_image.h"
 #include "widgets/route/routes.h"
@@ -96,18 +97,6 @@ ExIconButton *makeValueButton(const QString &text, const TextStyle &style, bool 
     return b;
 }
 
-// Takes the old content out of a row before it is built again.
-void clearRow(QHBoxLayout *row)
-{
-    while (QLayoutItem *item = row->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
 QHBoxLayout *makeRow(QWidget *owner, int spacing)
 {
     auto *row = new QHBoxLayout(owner);
@@ -176,7 +165,7 @@ int indexOfAddress(const QList<CustomerAddressData> &list, const CustomerAddress
 ExIconButton *textField(QWidget *owner, QHBoxLayout *row, const QString &word, const QString &value, bool locked,
                         std::function<void()> onTap)
 {
-    clearRow(row);
+    retireLayoutItems(row);
     const bool hidden = locked && value.isEmpty();
     owner->setVisible(!hidden);
     if (hidden)
@@ -186,6 +175,22 @@ ExIconButton *textField(QWidget *owner, QHBoxLayout *row, const QString &word, c
     auto *button = makeValueButton(value, s.value, locked, std::move(onTap), s);
     row->addWidget(button);
     return button;
+}
+
+// Asks for a new value of one of the bill's texts: none when cancelled, or when the widget (alive)
+// or the bill went meanwhile. busy, the widget's own flag, keeps a second dialog from opening over
+// the first and is touched only while the widget exists.
+QCoro::Task<std::optional<QString>> askBillText(bool &busy, Alive alive, Alive billAlive, QString title,
+                                                InputDialogArgs args)
+{
+    busy = true;
+    const std::optional<QString> text = co_await showInputDialog(title, args);
+    if (!alive)
+        co_return std::nullopt;
+    busy = false;
+    if (!billAlive)
+        co_return std::nullopt;
+    co_return text;
 }
 
 } // namespace
@@ -225,7 +230,7 @@ bool CustomerAddressWidget::locked() const
 
 void CustomerAddressWidget::redraw()
 {
-    clearRow(m_row);
+    retireLayoutItems(m_row);
     const FooterInfoStyle s = FooterInfoStyle::current();
     QLabel *label = fieldLabel(tt(QStringLiteral("收货地址")), s);
     // On the first line of the value, which sits inside the button's padding.
@@ -419,19 +424,14 @@ QCoro::Task<void> BillCourierWidget::input()
 {
     if (m_busy || locked())
         co_return;
-    const Alive alive = m_life.watch();
-    const Alive billAlive = m_bill.alive();
-    m_busy = true;
     InputDialogArgs args;
     args.iniValue = m_bill.courierNo;
     args.maxLength = kMaxLength;
     // Letters, digits and signs, as on a keyboard for e-mail addresses.
     args.keyboardType = KeyboardType::text();
-    const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("输入快递单号")), args);
-    if (!alive)
-        co_return;
-    m_busy = false;
-    if (!billAlive || !text)
+    const std::optional<QString> text =
+        co_await askBillText(m_busy, m_life.watch(), m_bill.alive(), tt(QStringLiteral("输入快递单号")), args);
+    if (!text)
         co_return;
     {
         const BillEdit edit(&m_bill);
@@ -493,16 +493,11 @@ QCoro::Task<void> BillDeliveryWidget::input()
 {
     if (m_busy || locked())
         co_return;
-    const Alive alive = m_life.watch();
-    const Alive billAlive = m_bill.alive();
-    m_busy = true;
     InputDialogArgs args;
     args.iniValue = m_bill.deliveryName;
-    const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("输入物流公司名称")), args);
-    if (!alive)
-        co_return;
-    m_busy = false;
-    if (!billAlive || !text)
+    const std::optional<QString> text =
+        co_await askBillText(m_busy, m_life.watch(), m_bill.alive(), tt(QStringLiteral("输入物流公司名称")), args);
+    if (!text)
         co_return;
     {
         const BillEdit edit(&m_bill);
@@ -523,7 +518,7 @@ BillInvoiceWidget::BillInvoiceWidget(BM &bill, BillFooterProvider &, QWidget *pa
 
 void BillInvoiceWidget::redraw()
 {
-    clearRow(m_row);
+    retireLayoutItems(m_row);
     const FooterInfoStyle s = FooterInfoStyle::current();
     m_row->addWidget(fieldLabel(tt(QStringLiteral("开票状态")), s));
     // Never locked: a saved bill's invoice state changes too.
