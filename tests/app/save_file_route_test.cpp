@@ -116,7 +116,7 @@ TEST_F(SaveFileRouteTest, ExportAsksTheSaveDialogAndWritesOnlyWhereChosen)
         } else {
             EXPECT_TRUE(tips.isEmpty());
         }
-        EXPECT_TRUE(toasts.isEmpty());
+        EXPECT_TRUE(toasts.isEmpty()) << toasts.join(u'|').toStdString();
     }
 }
 

@@ -74,14 +74,9 @@ QCoro::Task<QVariant> namedDialogThroughSeam(NamedDialogBuilder dialog, QVariant
 // closes with reaches the model awaiting it (a tab would answer at once).
 QCoro::Task<QVariant> floatingRouteThroughSeam(QString name, QVariant arguments)
 {
-    const auto it = Routes::routesList.constFind(QLatin1Char('/') + name);
-    QWidget *screen = it == Routes::routesList.constEnd() || !*it
-                          ? nullptr
-                          : (*it)(Routes::inst().navigatorKey(), arguments);
-    if (!screen) {
-        uiToast(tt(QStringLiteral("模块没有找到或不支持在此处使用")));
+    QWidget *screen = Routes::inst().buildNamed(name, arguments);
+    if (!screen)
         co_return QVariant();
-    }
     co_return co_await Routes::inst().to(screen, {.arguments = std::move(arguments)});
 }
 

@@ -1,11 +1,11 @@
-#include "util/translate.h"
 #include "widgets/route/routes.h"
+#include "util/translate.h"
 
+#include "model/firm.h"
 #include "util/env.h"
+#include "util/json_variant.h"
 #include "util/soft_assert.h"
 #include "util/ui_seam.h"
-#include "model/firm.h"
-#include "util/json_variant.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/route/floating_window.h"
 #include "widgets/toast/toast.h"
@@ -42,11 +42,14 @@ void RouteRecord::finish(const QVariant &result)
     m_outcome->result = result;
     if (const auto waiter = std::exchange(m_outcome->waiter, {})) {
         if (QCoreApplication *app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
     }
 }
 
-RouteNavigator::RouteNavigator(QWidget *parent) : QStackedWidget(parent) {}
+RouteNavigator::RouteNavigator(QWidget *parent) : QStackedWidget(parent)
+{
+}
 
 RouteNavigator::~RouteNavigator()
 {
@@ -63,7 +66,10 @@ RouteNavigator::~RouteNavigator()
     qDeleteAll(findChildren<RouteRecord *>(Qt::FindDirectChildrenOnly));
 }
 
-QWidget *RouteNavigator::top() const { return m_routes.isEmpty() ? nullptr : m_routes.last()->screen(); }
+QWidget *RouteNavigator::top() const
+{
+    return m_routes.isEmpty() ? nullptr : m_routes.last()->screen();
+}
 
 QStringList RouteNavigator::routeNames() const
 {
@@ -247,12 +253,6 @@ std::optional<Json> rightsArguments(const QVariant &arguments)
     return jsonOfVariant(arguments);
 }
 
-void toast(const QString &text)
-{
-    if (uiSeam().toast)
-        uiSeam().toast(tt(text), 4000);
-}
-
 // The module of a tab's route, when the user may open it; none otherwise (a refusal has toasted).
 std::optional<ModuleData> allowedModule(const QString &routeName, const QVariant &arguments)
 {
@@ -265,10 +265,22 @@ std::optional<ModuleData> allowedModule(const QString &routeName, const QVariant
     return module;
 }
 
-QString moduleTitle(const ModuleData &module) { return module.name.value_or(QString()); }
+QString moduleTitle(const ModuleData &module)
+{
+    return module.name.value_or(QString());
+}
+
+// A new tab goes last and is the one shown.
+void addSelected(FormTabController &tabs, QWidget *form, const QString &title)
+{
+    tabs.add(form, title);
+    tabs.select(tabs.count() - 1);
+}
 } // namespace
 
-Routes::Routes() : m_navigator(new RouteNavigator()) {}
+Routes::Routes() : m_navigator(new RouteNavigator())
+{
+}
 
 Routes::~Routes()
 {
@@ -281,6 +293,15 @@ Routes &Routes::inst()
     if (ENV::desktopMode)
         return FormRoutes::inst();
     return PageRoutes::inst();
+}
+
+QWidget *Routes::buildNamed(const QString &name, const QVariant &arguments) const
+{
+    const auto it = routesList.constFind(QLatin1Char('/') + name);
+    QWidget *screen = it == routesList.constEnd() || !*it ? nullptr : (*it)(navigatorKey(), arguments);
+    if (!screen)
+        uiToast(tt(QStringLiteral("模块没有找到或不支持在此处使用")));
+    return screen;
 }
 
 FormRoutes &FormRoutes::inst()
@@ -366,14 +387,10 @@ QCoro::Task<QVariant> PageRoutes::toNamed(const QString &name, const QVariant &a
     ERP_ASSERT(navigatorKey(), co_return QVariant());
     if (!Firm::modulePower(name, rightsArguments(arguments)))
         co_return QVariant();
-    const QString path = QLatin1Char('/') + name;
-    const auto it = routesList.constFind(path);
-    QWidget *screen = it == routesList.constEnd() || !*it ? nullptr : (*it)(navigatorKey(), arguments);
-    if (!screen) {
-        toast(QString::fromUtf8("模块没有找到或不支持在此处使用"));
+    QWidget *screen = buildNamed(name, arguments);
+    if (!screen)
         co_return QVariant();
-    }
-    co_return co_await push(screen, path);
+    co_return co_await push(screen, QLatin1Char('/') + name);
 }
 
 QCoro::Task<QVariant> PageRoutes::replace(QWidget *screen, const QVariant &result)
@@ -423,12 +440,9 @@ QCoro::Task<QVariant> FormRoutes::open(QWidget *screen, QString name, ToOptions 
 
 QCoro::Task<QVariant> FormRoutes::toNamed(const QString &name, const QVariant &arguments)
 {
-    const auto it = routesList.constFind(QLatin1Char('/') + name);
-    QWidget *form = it == routesList.constEnd() || !*it ? nullptr : (*it)(navigatorKey(), arguments);
-    if (!form) {
-        toast(QString::fromUtf8("模块没有找到或不支持在此处使用"));
+    QWidget *form = buildNamed(name, arguments);
+    if (!form)
         co_return QVariant();
-    }
     const std::optional<ModuleData> module = allowedModule(name, arguments);
     if (!module) {
         delete form;
@@ -438,28 +452,26 @@ QCoro::Task<QVariant> FormRoutes::toNamed(const QString &name, const QVariant &a
     const QString title = moduleTitle(*module);
     if (const int open = tabs.indexOfTitle(title); open >= 0)
         tabs.removeAt(open);
-    tabs.add(form, title);
-    tabs.select(tabs.count() - 1);
+    addSelected(tabs, form, title);
     co_return QVariant();
 }
 
 void FormRoutes::newTab(QWidget *form, const QString &routeName, const QVariant &arguments,
                         std::optional<QString> title)
 {
-    ERP_ASSERT(form, return);
+    ERP_ASSERT(form, return );
     const std::optional<ModuleData> module = allowedModule(routeName, arguments);
     if (!module) {
         delete form;
         return;
     }
     FormTabController &tabs = formTabController();
-    tabs.add(form, title.value_or(moduleTitle(*module)));
-    tabs.select(tabs.count() - 1);
+    addSelected(tabs, form, title.value_or(moduleTitle(*module)));
 }
 
 void FormRoutes::toTab(QWidget *form, const QString &routeName)
 {
-    ERP_ASSERT(form, return);
+    ERP_ASSERT(form, return );
     const std::optional<ModuleData> module = allowedModule(routeName, QVariant());
     if (!module) {
         delete form;
@@ -472,8 +484,7 @@ void FormRoutes::toTab(QWidget *form, const QString &routeName)
         tabs.select(open);
         return;
     }
-    tabs.add(form, title);
-    tabs.select(tabs.count() - 1);
+    addSelected(tabs, form, title);
 }
 
 void FormRoutes::closeTab()
@@ -511,7 +522,7 @@ void FormRoutes::closeTabOf(const QWidget *form)
 QCoro::Task<QVariant> FormRoutes::replace(QWidget *screen, const QVariant &)
 {
     delete screen;
-    toast(QString::fromUtf8("桌面版不支持该调用！"));
+    uiToast(tt(QStringLiteral("桌面版不支持该调用！")));
     co_return QVariant();
 }
 
@@ -562,8 +573,7 @@ void FormRoutes::goBillForm(qint64 type, GoBillFormArgs args)
         return;
     }
     const auto config = Firm::billConfigList.constFind(type);
-    const QString title =
-        config == Firm::billConfigList.constEnd() ? QString() : config->typeName.value_or(QString());
+    const QString title = config == Firm::billConfigList.constEnd() ? QString() : config->typeName.value_or(QString());
     FormTabController &tabs = formTabController();
     const int before = tabs.count();
     newTab(form, route, QVariantMap{{QStringLiteral("typeId"), type}}, title);

@@ -202,6 +202,10 @@ public:
     // Makes table the named routes.
     static void setRoutes(const QList<RouteEntry> &table);
 
+    // Builds the screen registered under "/" + name; a missing name, or arguments its screen
+    // cannot take, toast "模块没有找到或不支持在此处使用" and give none.
+    QWidget *buildNamed(const QString &name, const QVariant &arguments = QVariant()) const;
+
     // The root navigator (the navigator key): toasts and dialogs reach the root through it.
     RouteNavigator *navigatorKey() const { return m_navigator; }
 

@@ -425,6 +425,7 @@ TEST_F(BillFormStateTest, ClosingTheTabMidLoadDismissesTheNotice)
 
 TEST_F(BillFormStateTest, SettingsNeedTheirModuleRightAndHistoryListsTheType)
 {
+    server.onJson("GET", "bill/list", ok(Json::array()));
     ModuleData settings;
     settings.id = 603;
     settings.name = QStringLiteral("单据配置");
@@ -444,6 +445,8 @@ TEST_F(BillFormStateTest, SettingsNeedTheirModuleRightAndHistoryListsTheType)
     ASSERT_TRUE(history);
     EXPECT_EQ(history->args().typeIdList, QList<qint64>{17});
     EXPECT_EQ(tabs().tabs()[1].title, "模块601");
+    // The list's first load is answered before the test ends, so its request never outlives it.
+    EXPECT_EVENTUALLY(!server.requestsTo("bill/list").isEmpty() && !history->gridCtrl().isLoading());
 }
 
 TEST_F(BillFormStateTest, CalculatedColumnsGoToPrintingWithEachVariantLinesValue)
@@ -480,6 +483,7 @@ TEST_F(BillFormStateTest, CalculatedColumnsGoToPrintingWithEachVariantLinesValue
 
 TEST_F(BillFormStateTest, ViewReloadsTheSavedBillAndTheBillCentreReplacesTheTab)
 {
+    server.onJson("GET", "bill/list", ok(Json::array()));
     auto *form = openBill<AccountBillForm>(17);
     waitLoaded(form, 0);
     BM &bm = form->bm();
@@ -503,4 +507,5 @@ TEST_F(BillFormStateTest, ViewReloadsTheSavedBillAndTheBillCentreReplacesTheTab)
     auto *centre = dynamic_cast<BillListForm *>(tabs().selectedContent());
     ASSERT_TRUE(centre);
     EXPECT_TRUE(centre->args().typeIdList.isEmpty()) << "the whole bill centre";
+    EXPECT_EVENTUALLY(!server.requestsTo("bill/list").isEmpty() && !centre->gridCtrl().isLoading());
 }
