@@ -207,12 +207,16 @@ QWidget *GoodsEditPage::buildBody()
             p.hint = tt(QStringLiteral("可输入或直接扫码带入"));
             p.keyboardType = KeyboardType::number();
         }
-        if (isNew)
-            p.autofocus = key == (BaseField::codeFirst() ? kCodeKey : kNameKey);
+        const bool first = isNew && key == (BaseField::codeFirst() ? kCodeKey : kNameKey);
+        p.autofocus = first;
         QString *value = b.value;
         p.onChanged = [value](const QString &text) { *value = text; };
         auto *editor = new ItemEditor(std::move(p));
         editor->setObjectName(QStringLiteral("goodsField_") + key);
+        // A new goods is typed from its first field on: whenever the page itself takes the focus
+        // (at opening, and when the price matrix gives it up on showing), that field gets it.
+        if (first)
+            setFocusProxy(editor->editor()->field());
         if (key == kNameKey)
             d->nameField = editor->editor();
         else if (key == kCodeKey)
@@ -299,6 +303,9 @@ void GoodsEditPage::onSaveInfo()
         if (unit.defaultSpecId.optional() && d.prices.values.contains(specKey)) {
             const QMap<QString, double> &row = d.prices.values[specKey];
             for (auto it = row.cbegin(); it != row.cend(); ++it) {
+                // The matrix keeps a cell for its title column too; it is no price level.
+                if (it.key().isEmpty())
+                    continue;
                 GoodsListDataPrice price;
                 price.priceId = it.key().toLongLong();
                 price.price = it.value();
