@@ -9,7 +9,6 @@
 #include "widgets/grid/grid_editor.h"
 #include "widgets/switch/f_switch.h"
 #include "widgets/switch/status_bar.h"
-#include "widgets/text/super_rich_text.h"
 
 #include <QLineEdit>
 
@@ -152,9 +151,8 @@ protected:
 
     QString classText() const
     {
-        auto *row = visible<ItemText>(QStringLiteral("goodsClass"));
-        auto *value = row ? qobject_cast<SuperRichText *>(row->valueLabel()) : nullptr;
-        return value ? value->plainText() : QString();
+        auto *value = visible<QLabel>(QStringLiteral("goodsClass"));
+        return value ? value->text() : QString();
     }
 
     QString titleText() const
