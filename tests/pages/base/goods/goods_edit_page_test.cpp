@@ -3,12 +3,11 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "model/base_field.h"
 #include "util/qstring_print.h"
+#include "util/session.h"
 #include "util/translate.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/grid_editor.h"
-#include "widgets/switch/f_switch.h"
-#include "widgets/switch/status_bar.h"
 
 #include <QLineEdit>
 
@@ -73,11 +72,21 @@ protected:
         Firm::defaultGoodsClass = cls;
         Firm::priceLevelList = {level(1, "S", "零售价"), level(3, "P", "进货价")};
         server.onJson("GET", "base/goods/duplicate_check", ok());
+        // Stored pictures are named after the logged-in firm.
+        useFirmId(42);
+    }
+
+    static void useFirmId(std::optional<qint64> id)
+    {
+        Session s = session();
+        s.firmId = id;
+        setSession(std::move(s));
     }
 
     void TearDown() override
     {
         BillScreenFixture::TearDown();
+        useFirmId(std::nullopt);
         Firm::defaultUnit.reset();
         Firm::defaultGoodsClass.reset();
         BaseField::resetForTest();
