@@ -9,6 +9,7 @@
 #include "forms/bill/goods/bill_select_color_size_form.h"
 #include "model/bill/bm.h"
 #include "model/bill/cart_goods.h"
+#include "model/bill/goods_sku.h"
 #include "network/http_utils.h"
 #include "util/currency.h"
 #include "util/session.h"

@@ -15,7 +15,6 @@
 #include "widgets/grid/data_grid/manager/data_grid_key_manager.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/form_grid.h"
-#include "widgets/mouse/desktop_keyboard_press.h"
 #include "widgets/route/routes.h"
 #include "widgets/route/window_provider.h"
 #include "widgets/text/plain_label.h"
@@ -23,10 +22,10 @@
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -433,16 +432,21 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(Params params, QWidget *parent)
     foot->addWidget(saveButton);
     bodyLayout->addLayout(foot);
 
-    // Alt+S saves wherever the focus is in the card.
-    root->addWidget(new DeskTopKeyboardPress(
-                        body, [this](QWidget *scope, QKeyEvent *e) { return onCardKey(scope, e); }),
-                    1);
+    root->addWidget(body, 1);
+
+    // Alt+S saves wherever the focus is in the card; as a shortcut it comes ahead of the focused
+    // widget, so it also works in a cell being edited, whose editor keeps every other key.
+    auto *shortcut = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] { saveData(); });
 }
 
 BillSelectColorSizeForm::~BillSelectColorSizeForm()
 {
     if (m_focusTimer)
         m_scheduler->cancelTimer(m_focusTimer);
+    // The grid goes before the controller it is bound to, and before the stock its cells read.
+    delete m_grid;
 }
 
 QCoro::Task<std::optional<bool>> BillSelectColorSizeForm::open(CartGoods *goods, BM *bm, GridScheduler *scheduler)
@@ -454,9 +458,10 @@ QCoro::Task<std::optional<bool>> BillSelectColorSizeForm::open(CartGoods *goods,
         if (!c->hide)
             width += c->width;
     }
+    width = std::max<qreal>(width, 688);
     if (const QWidget *nav = Routes::inst().navigatorKey(); nav && nav->width() > 0)
         width = std::min(width, 0.95 * nav->width());
-    const QVariant result = co_await Routes::inst().to(form, ToOptions{.width = std::max<qreal>(width, 688)});
+    const QVariant result = co_await Routes::inst().to(form, ToOptions{.width = width});
     if (result.isValid() && result.toBool())
         co_return true;
     co_return std::nullopt;
@@ -722,24 +727,10 @@ void BillSelectColorSizeForm::onWhseChanged(qint64 whseId, const QString &whseNa
     update();
 }
 
-KeyEventResult BillSelectColorSizeForm::onCardKey(QWidget *, QKeyEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && event->key() == Qt::Key_S && (event->modifiers() & Qt::AltModifier)) {
-        saveData();
-        return KeyEventResult::Handled;
-    }
-    return KeyEventResult::Ignored;
-}
-
 QCoro::Task<bool> BillSelectColorSizeForm::onGridKey(DataKeyManagerEvent event)
 {
-    if (event.kind != DataKeyManagerEvent::Press)
-        co_return true;
-    if (event.key == Qt::Key_S && event.isAltPressed()) {
-        saveData();
-        co_return false;
-    }
-    if (event.key == Qt::Key_Escape)
+    // Alt+S never comes here: the card's shortcut takes it first.
+    if (event.kind == DataKeyManagerEvent::Press && event.key == Qt::Key_Escape)
         close(std::nullopt);
     co_return true;
 }

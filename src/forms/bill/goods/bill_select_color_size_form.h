@@ -7,7 +7,6 @@
 #include "widgets/grid/data_grid/model/data_column.h"
 #include "widgets/grid/data_grid/manager/data_grid_key_manager.h"
 #include "widgets/grid/form_grid_controller.h"
-#include "widgets/mouse/desktop_keyboard_press.h"
 
 #include <QHash>
 #include <QList>
@@ -28,7 +27,6 @@ class FormGrid;
 class GoodsPickerHead;
 class GridScheduler;
 class ItemEditor;
-class QKeyEvent;
 
 // The stock records of one goods in one warehouse, with the two lookups the colour-and-size
 // picker makes for every SKU and every painted cell, each answering the first record in list
@@ -120,7 +118,6 @@ private:
     void close(std::optional<bool> result);
     void onWhseChanged(qint64 whseId, const QString &whseName);
     void afterFirstFrame();
-    KeyEventResult onCardKey(QWidget *scope, QKeyEvent *event);
     QCoro::Task<bool> onGridKey(DataKeyManagerEvent event);
     QStringList sizeFields() const;
     void redrawTable();

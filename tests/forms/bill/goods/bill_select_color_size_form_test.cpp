@@ -124,8 +124,8 @@ protected:
         }
     }
 
-    // Opens the picker and waits for its table.
-    void open(bool waitRows = true)
+    // Opens the picker and waits for its table and, unless told otherwise, for the first focus.
+    void open(bool waitRows = true, bool pastFirstFocus = true)
     {
         result = std::make_unique<QCoro::Task<std::optional<bool>>>(
             BillSelectColorSizeForm::open(goods.get(), bm.get(), &clock));
@@ -134,6 +134,10 @@ protected:
         settle();
         if (waitRows)
             waitLoaded();
+        if (pastFirstFocus) {
+            clock.advance(BillSelectColorSizeForm::kFirstFocusDelayMs);
+            settle();
+        }
     }
     void waitLoaded()
     {
@@ -286,7 +290,7 @@ TEST_F(BillSelectColorSizeFormTest, FitsItsWindowAndFocusesTheFirstSizeCellLater
     for (const bool slow : {false, true}) {
         SCOPED_TRACE(slow ? "slow load" : "quick load");
         stockAnswer(Json::array({stockRecord(kSpec, kBlue, 1, 6)}), slow);
-        open(!slow);
+        open(!slow, false);
         const WindowProvider *provider = WindowProvider::of(form);
         ASSERT_NE(provider, nullptr);
         const int card = std::min(int(provider->maxHeight() / 1.2), 2 * 31 + 253);
@@ -378,7 +382,8 @@ TEST_F(BillSelectColorSizeFormTest, CopyAndPasteARow)
 }
 
 // 0 typed for an existing SKU removes its line on a save, except on a stock take, where the counted
-// 0 stays with its difference against the warehouse's book stock. Sizes never entered stay absent.
+// 0 stays with its difference against the book stock of the picker's warehouse, which the line takes.
+// Sizes never entered stay absent.
 TEST_F(BillSelectColorSizeFormTest, ZeroRemovesAnExistingSkuExceptOnAStockTake)
 {
     struct Case
@@ -395,8 +400,9 @@ TEST_F(BillSelectColorSizeFormTest, ZeroRemovesAnExistingSkuExceptOnAStockTake)
         blueS->stockQty = 2; // held on the line from another warehouse
         addSku(kBlue, 2, 1);
         open();
-        typeInto(0, "size_1", "0");
-        EXPECT_EQ(value(0, "row_qty"), 1);
+        // Saved while the cell is still being edited: the cell is submitted first.
+        typeInto(0, "size_1", "0", false);
+        ASSERT_TRUE(sm()->editingState().isEditing());
         saveWithAltS();
         EXPECT_EQ(answer(), std::optional<bool>(true));
         GoodsSku *after = skuOf(kBlue, 1);
@@ -422,8 +428,9 @@ TEST_F(BillSelectColorSizeFormTest, ATypedPriceGoesToEverySavedSkuLine)
     addSku(kBlue, 1, 1, 5);
     open();
     TextEditor *price = form->priceEditor()->editor();
-    EXPECT_EQ(price->text(), "5.00");
+    EXPECT_EQ(price->text(), "5");
     typeInto(1, "size_3", "2");
+    EXPECT_EQ(value(1, "row_qty"), 2);
     price->field()->setFocus();
     QTest::keyClick(price->field(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(price->field(), QStringLiteral("8.5"));
