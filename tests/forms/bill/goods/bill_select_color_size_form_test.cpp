@@ -429,7 +429,7 @@ TEST_F(BillSelectColorSizeFormTest, ATypedPriceGoesToEverySavedSkuLine)
     open();
     TextEditor *price = form->priceEditor()->editor();
     EXPECT_EQ(price->text(), "5");
-    typeInto(1, "size_3", "2");
+    typeInto(1, "size_2", "2");
     EXPECT_EQ(value(1, "row_qty"), 2);
     price->field()->setFocus();
     QTest::keyClick(price->field(), Qt::Key_A, Qt::ControlModifier);
@@ -438,12 +438,12 @@ TEST_F(BillSelectColorSizeFormTest, ATypedPriceGoesToEverySavedSkuLine)
     QTest::keyClick(price->field(), Qt::Key_S, Qt::AltModifier);
     settle();
     EXPECT_EQ(answer(), std::optional<bool>(true));
-    for (GoodsSku *sku : {skuOf(kBlue, 1), skuOf(kRed, 3)}) {
+    for (GoodsSku *sku : {skuOf(kBlue, 1), skuOf(kRed, 2)}) {
         ASSERT_NE(sku, nullptr);
         EXPECT_EQ(sku->price, 8.5);
         EXPECT_EQ(sku->cartPrice, 8.5);
     }
-    EXPECT_EQ(skuOf(kRed, 3)->qty, 2);
+    EXPECT_EQ(skuOf(kRed, 2)->qty, 2);
     EXPECT_EQ(goods->itemList.size(), 2);
 }
 
