@@ -41,7 +41,8 @@ constexpr int kWidth = 3800;
 constexpr int kHeight = 2200;
 
 // Stock records in an order of their own (sizes outermost, colours backwards), so that list
-// order is not the table's order; every tenth SKU has a record of another spec ahead of its own.
+// order is not the table's order; a tenth of them are of another spec, which only the cells'
+// lookup (any spec) finds.
 QList<GoodsStockDetailData> stockRecords()
 {
     QList<GoodsStockDetailData> out;
