@@ -125,13 +125,11 @@ struct PickerScene
         window->resize(kWidth, kHeight);
         const QList<GoodsStockDetailData> records = data.records;
         form = new BillSelectColorSizeForm(
-            BillSelectColorSizeForm::Params{
-                .goods = data.goods.get(),
-                .bm = &data.bm,
-                .scheduler = &clock,
-                .loadStock = [records](qint64, std::optional<qint64>) -> QCoro::Task<QList<GoodsStockDetailData>> {
-                    co_return records;
-                }},
+            BillSelectColorSizeForm::Params{.goods = data.goods.get(),
+                                            .bm = &data.bm,
+                                            .scheduler = &clock,
+                                            .loadStock = [records](qint64, std::optional<qint64>)
+                                                -> QCoro::Task<QList<GoodsStockDetailData>> { co_return records; }},
             window.get());
         form->setGeometry(0, 0, kWidth, kHeight);
         window->show();
@@ -171,8 +169,8 @@ struct PeerScene
         }
         window->resize(kWidth, kHeight);
         FormGrid::Params p;
-        p.columns = std::make_shared<std::vector<DataColumnPtr>>(BillSelectColorSizeForm::tabColumns(
-            *data.goods, data.bm, [this](qint64 colorId, qint64 sizeId) {
+        p.columns = std::make_shared<std::vector<DataColumnPtr>>(
+            BillSelectColorSizeForm::tabColumns(*data.goods, data.bm, [this](qint64 colorId, qint64 sizeId) {
                 const auto it = firstOfCell.constFind({colorId, sizeId});
                 return it == firstOfCell.cend() ? 0.0 : it->qty;
             }));
@@ -185,8 +183,8 @@ struct PeerScene
                                 std::optional<bool>) -> QCoro::Task<FormGridPage> {
             if (page > 1)
                 co_return FormGridPage(QList<Json>{});
-            const QList<BillGoodsItem> items = BillSelectColorSizeForm::initSkuList(
-                *data.goods, [this](qint64 specId, qint64 colorId, qint64 sizeId) {
+            const QList<BillGoodsItem> items =
+                BillSelectColorSizeForm::initSkuList(*data.goods, [this](qint64 specId, qint64 colorId, qint64 sizeId) {
                     const auto it = firstOfSku.constFind({specId, {colorId, sizeId}});
                     return it == firstOfSku.cend() ? RetStockInfo{}
                                                    : RetStockInfo{it->qty, it->dualQty, it->orderQty, it->price};

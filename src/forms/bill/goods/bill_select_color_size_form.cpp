@@ -177,7 +177,8 @@ std::vector<DataColumnPtr> BillSelectColorSizeForm::tabColumns(const CartGoods &
     const bool negative = bm.typeId == kNegativeQtyType;
     std::vector<DataColumnPtr> columns;
 
-    DataColumnPtr spec = DataColumn::make(tt(QStringLiteral("规格")), QStringLiteral("spec_id"), DataColumnType::intType());
+    DataColumnPtr spec =
+        DataColumn::make(tt(QStringLiteral("规格")), QStringLiteral("spec_id"), DataColumnType::intType());
     spec->width = 80;
     spec->hide = true;
     spec->readOnly = true;
@@ -360,12 +361,12 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(Params params, QWidget *parent)
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    m_head = new GoodsPickerHead(GoodsPickerHead::Params{
-        .bm = m_bm,
-        .goods = m_goods,
-        .whseId = m_currWhseId.value_or(0),
-        .onWhseChanged = [this](qint64 id, const QString &name) { onWhseChanged(id, name); },
-        .onClose = [this] { close(std::nullopt); }});
+    m_head = new GoodsPickerHead(
+        GoodsPickerHead::Params{.bm = m_bm,
+                                .goods = m_goods,
+                                .whseId = m_currWhseId.value_or(0),
+                                .onWhseChanged = [this](qint64 id, const QString &name) { onWhseChanged(id, name); },
+                                .onClose = [this] { close(std::nullopt); }});
     root->addWidget(m_head);
 
     auto *body = new QWidget;
@@ -407,7 +408,8 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(Params params, QWidget *parent)
     if (m_goods && !m_goods->specList.isEmpty())
         priceText = roundToPrice(m_goods->getSpecPrice(m_goods->specList.first().id.get()));
     ItemEditor::Params price;
-    price.title = plainLabel(tt(QStringLiteral("单价")) + QStringLiteral("："), 13, currentTheme().components.textColor);
+    price.title =
+        plainLabel(tt(QStringLiteral("单价")) + QStringLiteral("："), 13, currentTheme().components.textColor);
     price.titleWidth = 50;
     price.hint = tt(QStringLiteral("请输入"));
     price.keyboardType = KeyboardType::number(true);

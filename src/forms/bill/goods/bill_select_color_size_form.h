@@ -4,8 +4,8 @@
 #include "model/bill/picker_records.h"
 #include "util/json.h"
 #include "util/life_guard.h"
-#include "widgets/grid/data_grid/model/data_column.h"
 #include "widgets/grid/data_grid/manager/data_grid_key_manager.h"
+#include "widgets/grid/data_grid/model/data_column.h"
 #include "widgets/grid/form_grid_controller.h"
 
 #include <QHash>

@@ -25,7 +25,7 @@ namespace {
 Json stockRecord(qint64 spec, qint64 color, qint64 size, double qty, double price = 3, double dual = 0)
 {
     return Json{{"spec_id", spec}, {"color_id", color}, {"size_id", size}, {"qty", qty},
-                {"price", price},  {"dual_qty", dual},   {"order_qty", 0}};
+                {"price", price},  {"dual_qty", dual},  {"order_qty", 0}};
 }
 
 Json distribute(qint64 whseId, const char *name, double qty)
@@ -210,10 +210,7 @@ protected:
     }
     void saveWithAltS() { key(Qt::Key_S, Qt::AltModifier); }
 
-    GoodsSku *skuOf(qint64 colorId, qint64 sizeId) const
-    {
-        return goods->findSkuFromId(colorId, sizeId, kSpec);
-    }
+    GoodsSku *skuOf(qint64 colorId, qint64 sizeId) const { return goods->findSkuFromId(colorId, sizeId, kSpec); }
 
     ManualGridScheduler clock;
     std::unique_ptr<BM> bm;
@@ -227,12 +224,12 @@ protected:
 // warehouse, and the stock bar once.
 TEST_F(BillSelectColorSizeFormTest, RowsFollowColourIdsAndShowTheFirstStockRecord)
 {
-    stockAnswer(Json::array({stockRecord(99, kBlue, 1, 4), stockRecord(kSpec, kBlue, 1, 6),
-                             stockRecord(kSpec, kRed, 2, 9)}));
+    stockAnswer(
+        Json::array({stockRecord(99, kBlue, 1, 4), stockRecord(kSpec, kBlue, 1, 6), stockRecord(kSpec, kRed, 2, 9)}));
     for (const bool redFirst : {true, false}) {
         SCOPED_TRACE(redFirst ? "red listed first" : "blue listed first");
-        goods->colorList = redFirst ? QList{color(kRed, "红"), color(kBlue, "蓝")}
-                                    : QList{color(kBlue, "蓝"), color(kRed, "红")};
+        goods->colorList =
+            redFirst ? QList{color(kRed, "红"), color(kBlue, "蓝")} : QList{color(kBlue, "蓝"), color(kRed, "红")};
         server.clearRequests();
         open();
         ASSERT_EQ(sm()->shownRowCount(), 2);
