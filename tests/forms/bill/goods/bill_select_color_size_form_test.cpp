@@ -527,4 +527,27 @@ TEST_F(BillSelectColorSizeFormTest, AFailedStockRequestShowsNoStock)
     }
 }
 
+// A minus typed into a size or "手" goes in only on bill type 19.
+TEST_F(BillSelectColorSizeFormTest, NegativeQuantitiesOnlyOnBillType19)
+{
+    struct Case
+    {
+        qint64 type;
+        double size;
+        double hand;
+    };
+    for (const Case &c : {Case{1, 2, 3}, Case{19, -2, -3}}) {
+        SCOPED_TRACE(c.type);
+        bm->typeId = c.type;
+        open();
+        typeInto(1, "hand_qty", "-3");
+        typeInto(0, "size_1", "-2");
+        EXPECT_EQ(value(0, "size_1"), c.size);
+        EXPECT_EQ(value(1, "hand_qty"), c.hand);
+        EXPECT_EQ(sizes(1), (QList<double>{c.hand, c.hand, c.hand}));
+        Routes::inst().back();
+        EXPECT_EQ(answer(), std::nullopt);
+    }
+}
+
 } // namespace
