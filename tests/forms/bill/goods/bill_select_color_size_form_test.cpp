@@ -320,7 +320,7 @@ TEST_F(BillSelectColorSizeFormTest, FitsItsWindowAndFocusesTheFirstSizeCellLater
 TEST_F(BillSelectColorSizeFormTest, HandAddAndSubtractChangeEverySizeOfTheRow)
 {
     addSku(kBlue, 1, 1);
-    addSku(kBlue, 3, 3);
+    addSku(kBlue, 3, 3, 4);
     open();
     EXPECT_EQ(sizes(0), (QList<double>{1, 0, 3}));
     EXPECT_EQ(value(0, "row_qty"), 4);
@@ -349,6 +349,7 @@ TEST_F(BillSelectColorSizeFormTest, HandAddAndSubtractChangeEverySizeOfTheRow)
     EXPECT_EQ(skuOf(kBlue, 1)->qty, 2);
     EXPECT_EQ(skuOf(kBlue, 2)->qty, 1);
     EXPECT_EQ(skuOf(kBlue, 3)->qty, 4);
+    EXPECT_EQ(skuOf(kBlue, 3)->cartPrice, 4) << "no price typed: a line keeps its own";
     ASSERT_NE(skuOf(kRed, 2), nullptr);
     EXPECT_EQ(skuOf(kRed, 2)->qty, -1);
 }
