@@ -5,7 +5,8 @@
 // - a full repaint of the table with every cell in view (target: at most 1.5 times the peer's).
 // The peer draws the same two texts per size cell with the same renderer and builds its rows
 // through the same `initSkuList`; it only skips the picker's own lookups over the records (first
-// record in list order, any spec for the cells). Ratios are printed after the benchmarks.
+// record in list order, any spec for the cells). Ratios are printed after the benchmarks; on a busy
+// machine run with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true.
 #include "forms/bill/goods/bill_select_color_size_form.h"
 #include "model/bill/bm.h"
 #include "model/bill/cart_goods.h"
