@@ -231,7 +231,7 @@ BillSelectBatchForm::BillSelectBatchForm(Params params, QWidget *parent)
 
     auto *card = new QWidget;
     auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, kPadding);
+    column->setContentsMargins(0, kPadding, 0, kPadding);
     column->setSpacing(0);
 
     m_head = new GoodsPickerHead(GoodsPickerHead::Params{
@@ -263,6 +263,8 @@ BillSelectBatchForm::BillSelectBatchForm(Params params, QWidget *parent)
     m_lineLayout->addStretch();
     m_scroll = new MousePanScrollView(lines);
     m_scroll->setObjectName(QStringLiteral("batchScroll"));
+    // The lines stand on the card.
+    lines->setAutoFillBackground(false);
     m_body->addWidget(m_scroll);
     m_empty = plainLabel(tt(QStringLiteral("无批次可供选择")), kTextSize + 1, style.empty);
     m_empty->setObjectName(QStringLiteral("batchEmpty"));
