@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -249,7 +250,10 @@ BillSelectBatchForm::BillSelectBatchForm(Params params, QWidget *parent)
     tableColumn->setSpacing(0);
     auto *titles = new BatchLine(columnTitles(), style, true);
     titles->setObjectName(QStringLiteral("batchTitles"));
-    tableColumn->addWidget(titles);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->addWidget(titles);
+    tableColumn->addLayout(titleRow);
 
     int listHeight = kListHeight;
     if (const QWidget *root = DialogEnv::root())
@@ -266,6 +270,11 @@ BillSelectBatchForm::BillSelectBatchForm(Params params, QWidget *parent)
     // The lines stand on the card.
     lines->setAutoFillBackground(false);
     m_body->addWidget(m_scroll);
+    // The titles keep above their columns while the scroll bar takes room beside the lines.
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [bar, titleRow](int, int max) {
+        titleRow->setContentsMargins(0, 0, max > 0 ? bar->sizeHint().width() : 0, 0);
+    });
     m_empty = plainLabel(tt(QStringLiteral("无批次可供选择")), kTextSize + 1, style.empty);
     m_empty->setObjectName(QStringLiteral("batchEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);

@@ -3,8 +3,10 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "forms/bill/goods/goods_picker_head.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
 
 #include <QLabel>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -282,6 +284,40 @@ TEST_F(BillSelectBatchFormTest, ArrowsStopAtTheEndsThePointerHighlightsAndAClick
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->batchCode, QStringLiteral("B3"));
     EXPECT_DOUBLE_EQ(chosen->stockQty, 3);
+}
+
+TEST_F(BillSelectBatchFormTest, MoreLinesThanFitScrollAndTheHighlightedOneStaysInView)
+{
+    Json many = Json::array();
+    for (int i = 0; i < 25; ++i)
+        many.push_back(batch(100 + i, QStringLiteral("L%1").arg(i).toUtf8().constData(), "2024-01-01", 12, 1));
+    batches[1] = many;
+    auto task = openLoaded();
+    ASSERT_NE(picker(), nullptr);
+    ASSERT_EQ(picker()->lineWidgets().size(), 25);
+    auto *scroll = picker()->findChild<MousePanScrollView *>(QStringLiteral("batchScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EVENTUALLY(scroll->verticalScrollBar()->maximum() > 0);
+    shot(QStringLiteral("bill_select_batch_form_many"));
+    // The titles stand over their columns beside the scroll bar.
+    const QList<QLabel *> titles = picker()->findChildren<QLabel *>(QStringLiteral("batchTitle"));
+    ASSERT_EQ(titles.size(), cellsOf(0).size());
+    for (int i = 0; i < titles.size(); ++i)
+        EXPECT_EQ(titles[i]->mapToGlobal(QPoint(0, 0)).x(), cellsOf(0)[i]->mapToGlobal(QPoint(0, 0)).x());
+    const auto inView = [&](int line) {
+        QWidget *w = picker()->lineWidgets()[line];
+        const QRect shown(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+    EXPECT_FALSE(inView(24));
+    for (int i = 0; i < 24; ++i)
+        key(Qt::Key_Down);
+    EXPECT_EQ(picker()->highlighted(), std::optional<int>(24));
+    EXPECT_TRUE(inView(24));
+    key(Qt::Key_Return);
+    const std::optional<BillGoodsItem> chosen = finish(task);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->batchCode, QStringLiteral("L24"));
 }
 
 TEST_F(BillSelectBatchFormTest, WithoutBatchesItSaysSoAndEnterClosesWithoutABatch)
