@@ -150,7 +150,7 @@ private:
 
 // One batch in stock as a row of the picker: prices and quantities in the SKU line's unit, the
 // dates in the picker's pattern. The expiry day counts as expired from its first moment.
-BillGoodsItem batchItem(const StockGoodsBatchData &batch, const GoodsSku &sku, qint64 expDays, qint64 whseId,
+BillGoodsItem addBatchItem(const StockGoodsBatchData &batch, const GoodsSku &sku, qint64 expDays, qint64 whseId,
                         const QString &whseName, const QString &format, const QDateTime &now)
 {
     BillGoodsItem item;
@@ -386,7 +386,7 @@ QCoro::Task<void> BillSelectBatchForm::initBatchList()
         const QDateTime now = TimeUtils::now();
         QList<BillGoodsItem> rows;
         for (const StockGoodsBatchData &batch : std::as_const(m_goods->stockBatchList))
-            rows << batchItem(batch, *m_sku, m_goods->expDays, whseId, whseName, m_format, now);
+            rows << addBatchItem(batch, *m_sku, m_goods->expDays, whseId, whseName, m_format, now);
         m_rows = std::move(rows);
         m_highlighted = m_rows.isEmpty() ? std::nullopt : std::optional<int>(0);
         rebuildLines();
