@@ -125,7 +125,7 @@ protected:
         p.drawLine(0, height() - 1, width(), height() - 1);
     }
 
-    void enterEvent(QEnterEvent *) override { hovered(); }
+    // A moving pointer only: a line that appears under a resting one keeps the first highlighted.
     void mouseMoveEvent(QMouseEvent *) override { hovered(); }
 
     void mouseReleaseEvent(QMouseEvent *event) override

@@ -275,9 +275,16 @@ TEST_F(BillSelectBatchFormTest, ArrowsStopAtTheEndsThePointerHighlightsAndAClick
         EXPECT_EQ(picker()->highlighted(), std::optional<int>(s.highlighted));
     }
 
-    QWidget *first = picker()->lineWidgets()[0];
-    QTest::mouseMove(first, first->rect().center());
-    EXPECT_EVENTUALLY_EQ(picker()->highlighted(), std::optional<int>(0));
+    // The pointer moving over a line highlights it; it comes in over the titles, as a hand's would.
+    QWidget *titles = picker()->findChild<QWidget *>(QStringLiteral("batchTitles"));
+    QTest::mouseMove(root()->windowHandle(), titles->mapTo(root(), titles->rect().center()));
+    EXPECT_EQ(picker()->highlighted(), std::optional<int>(1));
+    for (const int line : {2, 0}) {
+        QWidget *w = picker()->lineWidgets()[line];
+        // Through the window, as the platform delivers a pointer move.
+        QTest::mouseMove(root()->windowHandle(), w->mapTo(root(), w->rect().center()));
+        EXPECT_EVENTUALLY_EQ(picker()->highlighted(), std::optional<int>(line));
+    }
 
     click(picker()->lineWidgets()[2]);
     const std::optional<BillGoodsItem> chosen = finish(task);
