@@ -16,10 +16,15 @@ FloatingWindowFrame::FloatingWindowFrame(QWidget *form, bool squareCorners)
     addWidget(form);
 }
 
+bool FloatingWindowFrame::seeThrough() const
+{
+    return m_form && m_form->testAttribute(Qt::WA_TranslucentBackground);
+}
+
 void FloatingWindowFrame::resizeEvent(QResizeEvent *event)
 {
     QStackedWidget::resizeEvent(event);
-    if (m_squareCorners) {
+    if (m_squareCorners || seeThrough()) {
         clearMask();
         return;
     }
@@ -30,6 +35,8 @@ void FloatingWindowFrame::resizeEvent(QResizeEvent *event)
 
 void FloatingWindowFrame::paintEvent(QPaintEvent *)
 {
+    if (seeThrough())
+        return;
     QPainter p(this);
     p.fillRect(rect(), currentTheme().page.pageBackground);
 }

@@ -8,7 +8,9 @@
 #include <QWidget>
 
 // The frame of a floating window: it holds the form and clips it to rounded corners, or to
-// square ones for a window that fills the main window. It holds the form as a stack of one, so
+// square ones for a window that fills the main window. A form that is see-through
+// (Qt::WA_TranslucentBackground) draws its own shape: the frame then neither paints nor clips,
+// so parts of the form may stand out of its card. It holds the form as a stack of one, so
 // that a closed window's form is off its stack at once, as a screen taken off the navigator is.
 class FloatingWindowFrame : public QStackedWidget
 {
@@ -19,6 +21,7 @@ public:
     FloatingWindowFrame(QWidget *form, bool squareCorners);
     QWidget *form() const { return m_form; }
     bool squareCorners() const { return m_squareCorners; }
+    bool seeThrough() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

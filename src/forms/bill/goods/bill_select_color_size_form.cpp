@@ -37,7 +37,6 @@ constexpr int kPlusGlyph = 0xE622;
 constexpr int kSaveGlyph = 0xE61A;
 constexpr int kRowHeight = 31;
 constexpr int kChromeHeight = 253; // head, titles, footer and foot of the card
-constexpr double kCardRadius = 10;
 constexpr int kPadding = 10;
 constexpr QRgb kStockColor = 0xFFEEA300;
 constexpr double kStockTextSize = 13;
@@ -481,11 +480,7 @@ int BillSelectColorSizeForm::cardHeight() const
 
 void BillSelectColorSizeForm::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0, GoodsPickerHead::kOverhang, 0, 0), kCardRadius, kCardRadius);
-    p.fillPath(card, currentTheme().general.card);
+    GoodsPickerHead::paintCard(this);
 }
 
 void BillSelectColorSizeForm::showEvent(QShowEvent *event)

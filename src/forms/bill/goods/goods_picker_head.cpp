@@ -7,6 +7,8 @@
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,4 +63,14 @@ GoodsPickerHead::GoodsPickerHead(Params params, QWidget *parent) : QWidget(paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(title);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void GoodsPickerHead::paintCard(QWidget *picker)
+{
+    constexpr qreal kCardRadius = 10;
+    QPainter p(picker);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(picker->rect()).adjusted(0, kOverhang, 0, 0), kCardRadius, kCardRadius);
+    p.fillPath(card, currentTheme().general.card);
 }
