@@ -4,6 +4,8 @@
 #include "model/firm.h"
 #include "network/api_request.h"
 #include "network/http_utils.h"
+#include "pages/base/combo/combo_goods_info_page.h"
+#include "pages/base/goods/goods_edit_page.h"
 #include "pages/config/email_config_page.h"
 #include "pages/partner/tp_search_page.h"
 #include "pages/help/help_video_page.h"
@@ -291,6 +293,8 @@ QList<RouteEntry> appRouteTable()
         routeOf<TpSearchPage>(),
         routeOf<HelpVideoPage>(),
         routeOf<SaveFileDialogRoute>(),
+        routeOf<GoodsEditPage>(),
+        routeOf<ComboGoodsInfoPage>(),
     };
 }
 

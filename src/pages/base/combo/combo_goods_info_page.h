@@ -39,6 +39,11 @@ protected:
     void onSaveInfo() override;
 
 private:
+    void setQty(qsizetype line, double qty);
+    void clearLines();
+    void removeGoods(qint64 goodsId);
+    void removeLine(qsizetype line);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -41,6 +41,7 @@ protected:
     QWidget *buildBody() override;
     QCoro::Task<void> loadData() override;
     void onSaveInfo() override;
+    void onCancelInfo() override;
 
 private:
     struct Impl;

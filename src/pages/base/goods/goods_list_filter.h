@@ -28,6 +28,18 @@ public:
                                                                int width = 400);
 
 private:
+    void copyFromRecord();
+    void loadAttrList();
+    // Keeps what was typed into the range fields before they are built again.
+    void collectTexts();
+    void redraw();
+    // Writes the working copy into the record.
+    void apply();
+    void doFilter();
+    void remember();
+    void clearFilter();
+    void finish(bool applied);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

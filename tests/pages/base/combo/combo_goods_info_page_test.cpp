@@ -1,0 +1,249 @@
+#include "pages/base/combo/combo_goods_info_page.h"
+
+#include "forms/bill/common/screen_fixture.h"
+#include "util/qstring_print.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/editor/item_editor.h"
+#include "widgets/editor/qty_editor.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/text/super_rich_text.h"
+
+#include <QLabel>
+
+namespace {
+
+Json line(qint64 goodsId, const char *name, qint64 specId, const char *spec, double rate, double qty,
+          const char *color = "")
+{
+    return Json{{"code", "C" + std::to_string(goodsId)},
+                {"color_id", nullptr},
+                {"color_name", color},
+                {"id", goodsId},
+                {"name", name},
+                {"qty", qty},
+                {"size_id", nullptr},
+                {"size_name", ""},
+                {"spec_id", specId},
+                {"spec_name", spec},
+                {"unit_rate", rate},
+                {"type", 0}};
+}
+
+GoodsComboData storedCombo()
+{
+    GoodsComboData c;
+    c.id = 12;
+    c.code = QStringLiteral("TJ-1");
+    c.name = QStringLiteral("早餐套件");
+    c.comment = QStringLiteral("热卖");
+    c.photo = QStringLiteral("goods/42/combo.jpg");
+    c.status = 1;
+    c.createTime = QStringLiteral("2026-01-01 10:00");
+    return c;
+}
+
+Json savedCombo(const char *name)
+{
+    return Json::array({Json{{"id", 12}, {"name", name}, {"code", "TJ-1"}, {"create_time", "2026-01-01 10:00"}}});
+}
+
+} // namespace
+
+// The combo editor floating over a desktop window, against the stand-in.
+class ComboGoodsInfoPageTest : public BillScreenFixture
+{
+protected:
+    struct Outcome
+    {
+        bool closed = false;
+        std::optional<GoodsComboData> result;
+    };
+
+    ComboGoodsInfoPage *open(std::optional<GoodsComboData> combo)
+    {
+        outcome = std::make_shared<Outcome>();
+        run(std::move(combo), outcome);
+        ComboGoodsInfoPage *page = nullptr;
+        EXPECT_EVENTUALLY((page = qobject_cast<ComboGoodsInfoPage *>(Routes::inst().navigatorKey()->top())) != nullptr);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        return page;
+    }
+
+    static QCoro::Task<void> run(std::optional<GoodsComboData> combo, std::shared_ptr<Outcome> out)
+    {
+        out->result = co_await ComboGoodsInfoPage::edit(std::move(combo));
+        out->closed = true;
+    }
+
+    TextEditor *field(const char *name) const
+    {
+        auto *item = visible<ItemEditor>(QString::fromLatin1(name));
+        return item ? item->editor() : nullptr;
+    }
+
+    void retype(const char *name, const QString &text) const
+    {
+        TextEditor *e = field(name);
+        ASSERT_NE(e, nullptr) << name;
+        click(e->field());
+        QTest::keyClick(e->field(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e->field(), Qt::Key_Backspace);
+        typeText(e->field(), text);
+    }
+
+    QStringList shownTexts(const QString &name) const
+    {
+        QStringList out;
+        for (QLabel *l : shown<QLabel>(name))
+            out << l->text();
+        return out;
+    }
+
+    static void altS() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier); }
+
+    void openWithLines(const Json &lines)
+    {
+        server.onJson("GET", "base/goods/combo/detail", ok(lines));
+        page = open(storedCombo());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EVENTUALLY(!server.requestsTo("base/goods/combo/detail").isEmpty());
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    std::shared_ptr<Outcome> outcome;
+    ComboGoodsInfoPage *page = nullptr;
+};
+
+// A stored combo shows its fields and its lines: one heading per run of lines of one goods, the
+// SKU with its rate, and the totals over goods runs and base quantities.
+TEST_F(ComboGoodsInfoPageTest, StoredComboShowsItsLinesAndTotals)
+{
+    openWithLines(Json::array({line(1, "牛奶", 100, "瓶", 1, 2), line(1, "牛奶", 101, "箱", 12, 2),
+                               line(2, "面包", 200, "个", 2.5, 1, "白"), line(1, "牛奶", 100, "瓶", 1, 1)}));
+    EXPECT_EQ(server.requestsTo("base/goods/combo/detail").first().query.queryItemValue("combo_id"), QStringLiteral("12"));
+    EXPECT_EQ(field("comboCode")->text(), QStringLiteral("TJ-1"));
+    EXPECT_EQ(field("comboName")->text(), QStringLiteral("早餐套件"));
+    EXPECT_EQ(field("comboComment")->text(), QStringLiteral("热卖"));
+    EXPECT_EVENTUALLY(shownTexts(QStringLiteral("comboSku")).size() == 4);
+    EXPECT_EQ(shownTexts(QStringLiteral("comboSku")),
+              (QStringList{"瓶 ", "箱 (12:1)", "个/白 (2.5:1)", "瓶 "}));
+    // The goods of the last line is not next to its other lines: it gets a heading of its own.
+    EXPECT_EQ(shownTexts(QStringLiteral("comboGoods")), (QStringList{"C1牛奶", "C2面包", "C1牛奶"}));
+    auto *totals = visible<SuperRichText>(QStringLiteral("comboTotals"));
+    ASSERT_NE(totals, nullptr);
+    // 2 + 24 + 2.5 + 1
+    EXPECT_EQ(totals->plainText(), QStringLiteral("已选择 3 款货品，数量：29.5"));
+    shot(QStringLiteral("erp-combo-goods-info-page"));
+}
+
+// The save sends the fields as typed and every line with its keys in order; the opener gets the
+// server's record with the member names and count; the picture is kept as stored.
+TEST_F(ComboGoodsInfoPageTest, SaveSendsTheComboAndAnswersTheSavedRecord)
+{
+    openWithLines(Json::array({line(1, "牛奶", 100, "瓶", 1, 2), line(2, "面包", 200, "个", 1, 1)}));
+    server.onJson("POST", "base/goods/combo/info", ok(savedCombo("早餐套件 B")));
+    EXPECT_EVENTUALLY(shown<QtyEditor>(QStringLiteral("comboQty")).size() == 2);
+    retype("comboName", QStringLiteral("早餐套件 B"));
+    // The "+" of the second line: 1 + 1.
+    click(shown<QtyEditor>(QStringLiteral("comboQty")).at(1)->plusButton());
+    EXPECT_EVENTUALLY(shownTexts(QStringLiteral("comboSku")).size() == 2);
+    altS();
+
+    EXPECT_EVENTUALLY(outcome->closed);
+    ASSERT_EQ(server.requestsTo("base/goods/combo/info").size(), 1);
+    const Json body = server.requestsTo("base/goods/combo/info").first().bodyJson();
+    QStringList keys;
+    for (auto it = body.begin(); it != body.end(); ++it)
+        keys << QString::fromStdString(it.key());
+    EXPECT_EQ(keys, (QStringList{"id", "name", "code", "comment", "status", "photo", "detail"}));
+    EXPECT_EQ(body["id"], 12);
+    EXPECT_EQ(body["name"], "早餐套件 B");
+    EXPECT_EQ(body["status"], 1);
+    EXPECT_EQ(body["photo"], "goods/42/combo.jpg");
+    Json second = line(2, "面包", 200, "个", 1, 2);
+    EXPECT_EQ(body["detail"], (Json::array({line(1, "牛奶", 100, "瓶", 1, 2), second})));
+    QStringList lineKeys;
+    for (auto it = body["detail"][0].begin(); it != body["detail"][0].end(); ++it)
+        lineKeys << QString::fromStdString(it.key());
+    EXPECT_EQ(lineKeys, (QStringList{"code", "color_id", "color_name", "id", "name", "qty", "size_id", "size_name",
+                                     "spec_id", "spec_name", "unit_rate", "type"}));
+
+    ASSERT_TRUE(outcome->result.has_value());
+    EXPECT_EQ(outcome->result->name, QStringLiteral("早餐套件 B"));
+    EXPECT_EQ(outcome->result->comboNames, QStringLiteral("牛奶,面包"));
+    EXPECT_EQ(outcome->result->comboCount, 2);
+}
+
+// The number of lines a combo may be saved with: at least one, at most 50.
+TEST_F(ComboGoodsInfoPageTest, LineCountLimitsTheSave)
+{
+    struct Case
+    {
+        int lines;
+        const char *tips; // nullptr: sent
+    };
+    const Case cases[] = {{0, "套件明细不能为空"}, {51, "套件最多50条明细"}, {50, nullptr}};
+    server.onJson("POST", "base/goods/combo/info", ok(savedCombo("早餐套件")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines);
+        server.clearRequests();
+        ui->tips.clear();
+        Json lines = Json::array();
+        for (int i = 0; i < c.lines; ++i)
+            lines.push_back(line(i + 1, "货", 100, "个", 1, 1));
+        openWithLines(lines);
+        altS();
+        if (c.tips) {
+            EXPECT_EVENTUALLY(ui->tips == QStringList{QString::fromUtf8(c.tips)});
+            EXPECT_TRUE(server.requestsTo("base/goods/combo/info").isEmpty());
+            EXPECT_FALSE(outcome->closed);
+            Routes::inst().back();
+            EXPECT_EVENTUALLY(outcome->closed);
+        } else {
+            EXPECT_EVENTUALLY(outcome->closed);
+            ASSERT_EQ(server.requestsTo("base/goods/combo/info").size(), 1);
+            EXPECT_EQ(server.requestsTo("base/goods/combo/info").first().bodyJson()["detail"].size(), 50u);
+            EXPECT_EQ(outcome->result->comboCount, 50);
+        }
+    }
+}
+
+// A refused save keeps the page open with what was typed and answers nothing.
+TEST_F(ComboGoodsInfoPageTest, RefusedSaveKeepsThePage)
+{
+    openWithLines(Json::array({line(1, "牛奶", 100, "瓶", 1, 2)}));
+    server.onJson("POST", "base/goods/combo/info", Json{{"retCode", -1}, {"msg", "编号重复"}, {"data", nullptr}});
+    retype("comboCode", QStringLiteral("TJ-2"));
+    altS();
+    EXPECT_EVENTUALLY(server.requestsTo("base/goods/combo/info").size() == 1);
+    QTest::qWait(50);
+    EXPECT_FALSE(outcome->closed);
+    EXPECT_EQ(Routes::inst().navigatorKey()->top(), page);
+    EXPECT_EQ(field("comboCode")->text(), QStringLiteral("TJ-2"));
+}
+
+// Deleting asks first: a line by its package name, a goods (all its lines) by its name.
+TEST_F(ComboGoodsInfoPageTest, DeletingLinesAsksFirst)
+{
+    openWithLines(Json::array({line(1, "牛奶", 100, "瓶", 1, 2), line(1, "牛奶", 101, "箱", 12, 1),
+                               line(2, "面包", 200, "个", 1, 1)}));
+    EXPECT_EVENTUALLY(shown<ExIconButton>(QStringLiteral("comboDeleteLine")).size() == 3);
+
+    ui->answerConfirm(false);
+    click(shown<ExIconButton>(QStringLiteral("comboDeleteLine")).at(1));
+    EXPECT_EVENTUALLY(ui->confirms.size() == 1);
+    EXPECT_EQ(ui->confirms.last(), QStringLiteral("确认删除【箱】吗？"));
+    QApplication::processEvents();
+    EXPECT_EQ(shownTexts(QStringLiteral("comboSku")).size(), 3);
+
+    ui->answerConfirm(true);
+    click(shown<ExIconButton>(QStringLiteral("comboDeleteLine")).at(1));
+    EXPECT_EVENTUALLY(shownTexts(QStringLiteral("comboSku")) == (QStringList{"瓶 ", "个 "}));
+
+    ui->answerConfirm(true);
+    click(shown<ExIconButton>(QStringLiteral("comboDeleteGoods")).at(0));
+    EXPECT_EVENTUALLY(shownTexts(QStringLiteral("comboSku")) == (QStringList{"个 "}));
+    EXPECT_EQ(ui->confirms.last(), QStringLiteral("确认删除牛奶吗？"));
+}
