@@ -28,7 +28,7 @@ constexpr int kClearGlyph = 0xE700;
 constexpr qsizetype kMaxLines = 50;
 const QString kMarker = QStringLiteral("┋");
 
-QLabel *title(const QString &text)
+QLabel *fieldTitle(const QString &text)
 {
     return plainLabel(text, 14.2, currentTheme().page.text);
 }
@@ -163,7 +163,7 @@ QWidget *ComboGoodsInfoPage::buildBody()
     const PageStyle &st = currentTheme().page;
     const bool isNew = !d->args.combo;
 
-    auto field = [this](QWidget *label, QString *value, const QString &hint, int maxLength, bool focus,
+    auto field = [](QWidget *label, QString *value, const QString &hint, int maxLength, bool focus,
                         const QString &name) {
         ItemEditor::Params p;
         p.title = label;
@@ -178,10 +178,10 @@ QWidget *ComboGoodsInfoPage::buildBody()
         e->setObjectName(name);
         return e;
     };
-    auto *nameTitle = row({title(tt(QStringLiteral("名称"))), plainLabel(QStringLiteral(" *"), 14.2, QColor(Qt::red))}, 1);
+    auto *nameTitle = row({fieldTitle(tt(QStringLiteral("名称"))), plainLabel(QStringLiteral(" *"), 14.2, QColor(Qt::red))}, 1);
 
     StatusBar::Params sp;
-    sp.title = title(tt(QStringLiteral("状态")));
+    sp.title = fieldTitle(tt(QStringLiteral("状态")));
     sp.titleWidth = 75;
     sp.captions = QStringList{QStringLiteral("停用"), QStringLiteral("启用")};
     sp.status = d->status == 1;
@@ -199,10 +199,10 @@ QWidget *ComboGoodsInfoPage::buildBody()
     column->setSpacing(0);
     column->addWidget(new GreyDivider(std::move(note)));
     column->addWidget(card({
-        field(title(tt(QStringLiteral("编号"))), &d->code, tt(QStringLiteral("填写编号")), 100, isNew,
+        field(fieldTitle(tt(QStringLiteral("编号"))), &d->code, tt(QStringLiteral("填写编号")), 100, isNew,
               QStringLiteral("comboCode")),
         field(nameTitle, &d->name, tt(QStringLiteral("填写套件名称")), 200, false, QStringLiteral("comboName")),
-        field(title(tt(QStringLiteral("备注"))), &d->comment, QString(), 500, false, QStringLiteral("comboComment")),
+        field(fieldTitle(tt(QStringLiteral("备注"))), &d->comment, QString(), 500, false, QStringLiteral("comboComment")),
         status,
     }));
 
@@ -215,7 +215,7 @@ QWidget *ComboGoodsInfoPage::buildBody()
         qtyTotal += d->lines[i].qty * d->lines[i].unitRate;
     }
     QList<QWidget *> detail;
-    detail << title(tt(QStringLiteral("套件明细")));
+    detail << fieldTitle(tt(QStringLiteral("套件明细")));
     SuperRichText::Options o;
     o.style.size = 13.6;
     auto *totals = new SuperRichText({MarkerText(kMarker, RichTextStyle{13.6, 700, currentTheme().primary})},

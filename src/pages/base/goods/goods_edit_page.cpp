@@ -224,7 +224,7 @@ QWidget *GoodsEditPage::buildBody()
     ItemText::Params unitRow;
     unitRow.title = tt(QStringLiteral("单位"));
     unitRow.value = unit.name.value_or(QString()) + QLatin1Char(' ')
-                    + UnitModel::getTypeName(unit.unitType.optional().value_or(0)) + QLatin1Char('[')
+                    + UnitType::getTypeName(unit.unitType.optional().value_or(0)) + QLatin1Char('[')
                     + unit.specNames.value_or(QString()) + QLatin1Char(']');
     unitRow.padding = QMargins(0, 8, 0, 8);
     auto *unitText = new ItemText(std::move(unitRow));
