@@ -16,6 +16,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
+#include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/list/goods_class_tree_panel.h"
 #include "widgets/mouse/mouse_moved_title.h"
@@ -28,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QSet>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
@@ -263,6 +265,9 @@ MultiSelectGoodsForm::MultiSelectGoodsForm(const BM &bm, Params params, QWidget 
     : QWidget(parent), m_params(std::move(params)), m_billType(bm.typeId), m_whseId(bm.warehouse().id)
 {
     setObjectName(QStringLiteral("MultiSelectGoodsForm"));
+    // A click on the form's own background or buttons gives the focus to the shown grid, where
+    // the keys go on working, instead of to the window's layer, where Alt+S and Esc would not.
+    setFocusPolicy(Qt::ClickFocus);
     m_classWidth = Prefs::getInstance().getDouble(kClassWidthKey, 200);
     if (const std::optional<Json> stored = Prefs::getInstance().getObject(kFilterKey)) {
         Result<GoodsListDrawerData> filter = GoodsListDrawerData::fromJson(*stored);
@@ -283,6 +288,7 @@ MultiSelectGoodsForm::MultiSelectGoodsForm(const BM &bm, Params params, QWidget 
     m_comboGrid = buildComboGrid();
     m_stack->addWidget(m_comboGrid);
     root->addWidget(m_stack, 1);
+    setFocusProxy(m_goodsGrid->grid());
 
     // Alt+S comes ahead of the focused widget (a grid or the search field) and goes no further.
     auto *save = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_S), this);
@@ -330,7 +336,7 @@ QWidget *MultiSelectGoodsForm::buildTopRow()
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
-    const auto button = [this](int glyph, const QString &name, const QString &tooltip, std::function<void()> onPressed) {
+    const auto button = [](int glyph, const QString &name, const QString &tooltip, std::function<void()> onPressed) {
         ExIconButton::Params p;
         p.icon = glyph;
         p.iconSize = 22;
@@ -503,6 +509,7 @@ void MultiSelectGoodsForm::showTab(int index)
 {
     m_comboShown = index == 1;
     m_stack->setCurrentIndex(m_comboShown ? 1 : 0);
+    setFocusProxy((m_comboShown ? m_comboGrid : m_goodsGrid)->grid());
     redraw();
 }
 
@@ -530,12 +537,18 @@ void MultiSelectGoodsForm::redraw()
     m_filterButton->setVisible(!m_comboShown);
     m_addButton->setToolTip(m_comboShown ? tt(QStringLiteral("新增套件")) : tt(QStringLiteral("新增货品")));
     const double n = selectedCount();
+    const bool enabled = n != 0;
     const QString text = tt(QStringLiteral("保存所选")) + QStringLiteral("（") + numToStr(n) + QStringLiteral("）");
-    if (!m_saveButton->textWidget() || m_saveButton->property("shownText").toString() != text) {
-        m_saveButton->setText(buttonLabel(text, TST::normalPrimaryBold()));
-        m_saveButton->setProperty("shownText", text);
+    // The label is made again only when it reads or looks otherwise.
+    const QString shown = text + (enabled ? QStringLiteral("+") : QStringLiteral("-"));
+    if (!m_saveButton->textWidget() || m_saveButton->property("shownText").toString() != shown) {
+        const TextStyle style = enabled ? TST::normalPrimaryBold()
+                                        : TST::normalPrimaryBold().withColor(currentTheme().dialog.grey);
+        m_saveButton->setText(buttonLabel(text, style));
+        m_saveButton->setIconColor(style.color);
+        m_saveButton->setProperty("shownText", shown);
     }
-    m_saveButton->setButtonEnabled(n != 0);
+    m_saveButton->setButtonEnabled(enabled);
 }
 
 // ---- loaders
@@ -647,7 +660,7 @@ void MultiSelectGoodsForm::updateGoodsRow(const GoodsListData &goods, const Data
     Json record = goods.toGridRow(extra);
     // The row stays the SKU it was: its ticks are matched by these keys.
     for (const char *key : kSkuKeys)
-        record.erase(key);
+        record.erase(std::string(key));
     m_gridCtrl1->updateRow(cellValues(record), row);
 }
 
@@ -671,7 +684,7 @@ void MultiSelectGoodsForm::setComboQty(const DataRowPtr &row, double qty)
     m_gridCtrl2->updateRow(QVariantMap{{kInputQty, qty}}, row);
     Json map = gridRowMap(*row);
     const qint64 id = rowInt(map, "id");
-    m_combos.removeIf([id](const GoodsComboData &c) { return c.id == id; });
+    m_combos.removeIf([id](const GoodsComboData &c) { return c.id.get() == id; });
     if (qty != 0) {
         map["input_qty"] = qty;
         Result<GoodsComboData> combo = GoodsComboData::fromJson(map);

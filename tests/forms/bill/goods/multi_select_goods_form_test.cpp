@@ -2,6 +2,9 @@
 
 #include "forms/bill/common/screen_fixture.h"
 #include "util/prefs.h"
+#include "util/qstring_print.h"
+#include "widgets/list/goods_class_tree_panel.h"
+#include "model/firm.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -66,6 +69,9 @@ protected:
     void SetUp() override
     {
         BillScreenFixture::SetUp();
+        // Wide enough for every combo column: the window takes 82 % of it.
+        root()->resize(1500, 800);
+        QApplication::processEvents();
         for (const QString &key : {MultiSelectGoodsForm::kFilterKey, MultiSelectGoodsForm::kClassWidthKey,
                                    MultiSelectGoodsForm::kGoodsGridKey, MultiSelectGoodsForm::kComboGridKey})
             Prefs::getInstance().remove(key);
@@ -163,9 +169,15 @@ protected:
         QApplication::processEvents();
     }
     void tick(int rowIdx) const { clickAt(cellAt(form->goodsGrid(), rowIdx, kCheck, true)); }
-    void comboTap(int rowIdx, const char *field) const
+    double comboQty(int rowIdx) const
+    {
+        return form->comboCtrl().rows()[size_t(rowIdx)]->cell(QStringLiteral("input_qty"))->value().toDouble();
+    }
+    // Taps a "减" or "加" cell and waits for the row to show the sets it should then have.
+    void comboTap(int rowIdx, const char *field, double sets) const
     {
         clickAt(cellAt(form->comboGrid(), rowIdx, QString::fromLatin1(field), false));
+        EXPECT_EVENTUALLY_EQ(comboQty(rowIdx), sets);
     }
     void titleTick() const
     {
@@ -212,7 +224,7 @@ protected:
     }
     void search(const QString &text)
     {
-        QLineEdit *field = form->findChild<SearchEditor *>(QStringLiteral("multiSelectSearch"))->editor()->field();
+        QWidget *field = form->findChild<SearchEditor *>(QStringLiteral("multiSelectSearch"))->editor()->field();
         field->setFocus();
         typeText(field, text);
     }
@@ -305,11 +317,11 @@ TEST_F(MultiSelectGoodsFormTest, AtMostTenCombosGoInOneSaveAndAddThenSubtractLea
     shot(QStringLiteral("multi_select_goods_form_combos"));
 
     // "减" at no sets changes nothing.
-    comboTap(0, "dec");
+    comboTap(0, "dec", 0);
     EXPECT_TRUE(form->chosenCombos().isEmpty());
     for (int i = 0; i < 11; ++i)
-        comboTap(i, "add");
-    comboTap(0, "add");
+        comboTap(i, "add", 1);
+    comboTap(0, "add", 2);
     ASSERT_EQ(form->chosenCombos().size(), 11);
     EXPECT_EQ(saveText(), QStringLiteral("保存所选（12）"));
     altS();
@@ -317,17 +329,20 @@ TEST_F(MultiSelectGoodsFormTest, AtMostTenCombosGoInOneSaveAndAddThenSubtractLea
     EXPECT_TRUE(stillOpen());
 
     // Row 1 back to no sets: it leaves the choice.
-    comboTap(1, "dec");
+    comboTap(1, "dec", 0);
     EXPECT_EQ(form->chosenCombos().size(), 10);
     click(button("multiSelectSave"));
     const std::optional<MultiSelectResult> r = result();
     ASSERT_TRUE(r.has_value());
     ASSERT_EQ(r->combo.size(), 10);
-    EXPECT_EQ(r->combo[0].id, 1);
-    EXPECT_EQ(r->combo[0].inputQty, 2);
-    EXPECT_EQ(r->combo[0].name, QStringLiteral("套件1"));
+    // A combo whose sets changed moves to the end.
+    EXPECT_EQ(r->combo.last().id.get(), 1);
+    EXPECT_EQ(r->combo.last().inputQty, 2);
+    EXPECT_EQ(r->combo.last().name, QStringLiteral("套件1"));
+    QList<qint64> ids;
     for (const GoodsComboData &c : r->combo)
-        EXPECT_NE(c.id, 2);
+        ids << c.id.get();
+    EXPECT_EQ(ids, (QList<qint64>{3, 4, 5, 6, 7, 8, 9, 10, 11, 1}));
     EXPECT_TRUE(r->goods.isEmpty());
 }
 
@@ -378,8 +393,8 @@ TEST_F(MultiSelectGoodsFormTest, TicksComeBackAfterASearchAndOnLaterPages)
     EXPECT_EQ(form->chosenGoods().goods().size(), 2);
 
     // All goods again: G003 is ticked on the first page, G055 once the second page comes in.
-    QLineEdit *field = form->findChild<SearchEditor *>(QStringLiteral("multiSelectSearch"))->editor()->field();
-    field->selectAll();
+    QWidget *field = form->findChild<SearchEditor *>(QStringLiteral("multiSelectSearch"))->editor()->field();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Backspace);
     waitLoaded(form->goodsCtrl(), 50);
     std::vector<bool> expected(50, false);
@@ -409,7 +424,7 @@ TEST_F(MultiSelectGoodsFormTest, AQuantityStillBeingTypedIsSaved)
     const std::optional<MultiSelectResult> r = result();
     ASSERT_TRUE(r.has_value());
     ASSERT_EQ(r->combo.size(), 1);
-    EXPECT_EQ(r->combo[0].id, 2);
+    EXPECT_EQ(r->combo[0].id.get(), 2);
     EXPECT_EQ(r->combo[0].inputQty, 3);
 }
 
@@ -425,7 +440,7 @@ TEST_F(MultiSelectGoodsFormTest, ClearEmptiesOnlyTheShownTabsChoice)
     EXPECT_EVENTUALLY_EQ(ticks(), (std::vector<bool>{false, true}));
     tick(0);
     showCombos();
-    comboTap(0, "add");
+    comboTap(0, "add", 1);
     EXPECT_EQ(saveText(), QStringLiteral("保存所选（3）"));
 
     click(button("multiSelectClear"));
@@ -453,10 +468,10 @@ TEST_F(MultiSelectGoodsFormTest, TheStoredFilterAndClassWidthAreUsedAndTheWidthI
 
     QWidget *handle = form->classPanel()->findChild<QWidget *>(QStringLiteral("classTreeHandle"));
     ASSERT_NE(handle, nullptr);
-    const QPoint from(5, 100);
-    QTest::mousePress(handle, Qt::LeftButton, {}, from);
-    QTest::mouseMove(handle, from + QPoint(40, 0));
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(40, 0));
+    const QPoint from = handle->mapTo(root(), QPoint(5, 100));
+    QTest::mousePress(root()->windowHandle(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(root()->windowHandle(), from + QPoint(40, 0));
+    QTest::mouseRelease(root()->windowHandle(), Qt::LeftButton, {}, from + QPoint(40, 0));
     EXPECT_EQ(form->classWidth(), 300);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(result(), std::nullopt);
@@ -484,6 +499,128 @@ TEST_F(MultiSelectGoodsFormTest, TheGoodsGridTakesTheFocusAfterTheFirstDelay)
     due();
     EXPECT_EVENTUALLY(form->goodsGrid()->isAncestorOf(QApplication::focusWidget()));
     delete form;
+}
+
+TEST_F(MultiSelectGoodsFormTest, TheFilterButtonStoresTheFilterAndReloads)
+{
+    goods = {goodsRow(1, 1, "个")};
+    server.onJson("GET", "base/attr/package", ok(Json::array()));
+    ASSERT_NE(open(), nullptr);
+    click(button("multiSelectFilter"));
+    EXPECT_EVENTUALLY(visible(QStringLiteral("goodsFilterStatus1")) != nullptr);
+    click(visible(QStringLiteral("goodsFilterStatus1")));
+    click(visible(QStringLiteral("goodsFilterRemember")));
+    EXPECT_EVENTUALLY_EQ(server.requestsTo("base/goods/list").size(), 2);
+    EXPECT_EQ(server.requestsTo("base/goods/list").last().query.queryItemValue("status"), "1");
+    EXPECT_EQ(server.requestsTo("base/goods/list").last().query.queryItemValue("page"), "1");
+    EXPECT_EQ(form->model().drawerData.status, 1);
+    const std::optional<Json> stored = Prefs::getInstance().getObject(MultiSelectGoodsForm::kFilterKey);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(*stored, form->model().drawerData.toJson());
+
+    // The next window starts with it.
+    click(button("multiSelectClose"));
+    EXPECT_EQ(result(), std::nullopt);
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(server.requestsTo("base/goods/list").last().query.queryItemValue("status"), "1");
+}
+
+// The goods editor behind the edit column and the add button, against the stand-in.
+class MultiSelectGoodsEditTest : public MultiSelectGoodsFormTest
+{
+protected:
+    void SetUp() override
+    {
+        MultiSelectGoodsFormTest::SetUp();
+        Firm::data.modifyGoods = true;
+        UnitData unit;
+        unit.id = 10;
+        unit.name = QStringLiteral("个");
+        unit.unitType = 0;
+        unit.defaultSpecId = 100;
+        unit.specNames = QStringLiteral("个");
+        UnitDataSpecList spec;
+        spec.id = 100;
+        spec.name = QStringLiteral("个");
+        unit.specList = {spec};
+        Firm::defaultUnit = unit;
+        GoodsClassData cls;
+        cls.id = 5;
+        cls.name = QStringLiteral("默认");
+        Firm::defaultGoodsClass = cls;
+        server.onJson("GET", "base/goods/duplicate_check", ok());
+        server.onJson("GET", "base/unit/spec_list", ok(Json::array({Json{{"id", 100}, {"name", "个"}, {"unit_rate", 1.0}}})));
+        server.onJson("GET", "base/goods/sku/image", ok(Json::array()));
+    }
+    void TearDown() override
+    {
+        MultiSelectGoodsFormTest::TearDown();
+        Firm::defaultUnit.reset();
+        Firm::defaultGoodsClass.reset();
+    }
+
+    TextEditor *field(const QString &key) const
+    {
+        auto *item = visible<QWidget>(QStringLiteral("goodsField_") + key);
+        return item ? item->findChild<TextEditor *>() : nullptr;
+    }
+    void retype(const QString &key, const QString &text) const
+    {
+        TextEditor *e = field(key);
+        ASSERT_NE(e, nullptr) << key.toStdString();
+        click(e->field());
+        QTest::keyClick(e->field(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(e->field(), Qt::Key_Backspace);
+        typeText(e->field(), text);
+    }
+};
+
+TEST_F(MultiSelectGoodsEditTest, AnEditedGoodsRowStaysItsSkuAndKeepsItsTick)
+{
+    goods = {goodsRow(7, 1, "瓶"), goodsRow(7, 2, "箱", 12)};
+    Json loaded = goodsRow(7, 1, "瓶");
+    loaded["unit_id"] = 10;
+    loaded["unit_type"] = 0;
+    loaded["spec"] = Json::array({Json{{"id", 100}, {"name", "个"}, {"unit_rate", 1.0}}});
+    server.onJson("GET", "base/goods/info", ok(Json::array({loaded})));
+    Json saved = Json{{"id", 7}, {"status", 1}, {"create_time", "2026-01-01 10:00"}, {"name", "货品7 新"}, {"code", "G007"}};
+    server.onJson("PUT", "base/goods/info", ok(saved));
+    ASSERT_NE(open(), nullptr);
+    tick(1);
+    // The edit column acts on the grid's current row position: the name cell first.
+    clickAt(cellAt(form->goodsGrid(), 1, QStringLiteral("name"), false));
+    clickAt(cellAt(form->goodsGrid(), 1, FormGridController::modifyField, true));
+    EXPECT_EVENTUALLY(field(QStringLiteral("品名")) && field(QStringLiteral("品名"))->text() == QStringLiteral("货品7"));
+    retype(QStringLiteral("品名"), QStringLiteral("货品7 新"));
+    altS();
+    EXPECT_EVENTUALLY(form->goodsCtrl().rows()[1]->cell(QStringLiteral("name"))->value() == QStringLiteral("货品7 新"));
+    EXPECT_TRUE(stillOpen());
+    EXPECT_EQ(form->goodsCtrl().rows()[1]->cell(QStringLiteral("spec_name"))->value(), QStringLiteral("箱"));
+    EXPECT_EQ(ticks(), (std::vector<bool>{false, true}));
+    tick(1);
+    EXPECT_TRUE(form->chosenGoods().isEmpty());
+}
+
+TEST_F(MultiSelectGoodsEditTest, ANewGoodsIsListedFirstAndTicked)
+{
+    goods = {goodsRow(1, 1, "个")};
+    Json made = goodsRow(55, 100, "个");
+    server.on("POST", "base/goods/info", [this, made](const StandinServer::Request &) {
+        goods.insert(goods.begin(), made);
+        return StandinServer::Reply::json(ok(Json{{"id", 55}, {"status", 1}, {"create_time", "2026-01-01 10:00"},
+                                                  {"name", "货品55"}, {"code", "G055"}}));
+    });
+    ASSERT_NE(open(), nullptr);
+    click(button("multiSelectAdd"));
+    EXPECT_EVENTUALLY(field(QStringLiteral("品名")) != nullptr);
+    retype(QStringLiteral("货号"), QStringLiteral("G055"));
+    retype(QStringLiteral("品名"), QStringLiteral("货品55"));
+    altS();
+    EXPECT_EVENTUALLY_EQ(form->goodsCtrl().rows().size(), 2);
+    EXPECT_EVENTUALLY_EQ(ticks(), (std::vector<bool>{true, false}));
+    ASSERT_EQ(form->chosenGoods().goods().size(), 1);
+    EXPECT_EQ(form->chosenGoods().goods()[0].id, 55);
+    EXPECT_TRUE(stillOpen());
 }
 
 } // namespace
