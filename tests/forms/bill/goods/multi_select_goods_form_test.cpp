@@ -3,6 +3,7 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
+#include "widgets/list/class_tree_view.h"
 #include "widgets/list/goods_class_tree_panel.h"
 #include "model/firm.h"
 #include "widgets/button/ex_icon_button.h"
@@ -77,12 +78,17 @@ protected:
             Prefs::getInstance().remove(key);
         // The catalogue, searched by "q" in the code or the name, one page of "page_size" at a time.
         server.on("GET", "base/goods/list", [this](const StandinServer::Request &r) {
-            return StandinServer::Reply::json(ok(page(goods, r)));
+            StandinServer::Reply reply = StandinServer::Reply::json(ok(page(goods, r)));
+            reply.held = holdGoods;
+            return reply;
         });
         server.on("GET", "base/goods/combo/list", [this](const StandinServer::Request &r) {
             return StandinServer::Reply::json(ok(page(combos, r)));
         });
-        server.onJson("GET", "base/goods_class/list", ok(Json::array()));
+        server.on("GET", "base/goods_class/list",
+                  [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(classes)); });
+        Firm::config->colorTypeName = QStringLiteral("颜色");
+        Firm::config->sizeTypeName = QStringLiteral("尺码");
         bm = std::make_unique<BM>();
         bm->typeId = 1;
         WhseData whse;
@@ -231,6 +237,8 @@ protected:
 
     std::vector<Json> goods;
     std::vector<Json> combos;
+    Json classes = Json::array();
+    bool holdGoods = false;
     std::unique_ptr<BM> bm;
     MultiSelectGoodsForm *form = nullptr;
     std::unique_ptr<QCoro::Task<std::optional<MultiSelectResult>>> m_result;
@@ -406,6 +414,44 @@ TEST_F(MultiSelectGoodsFormTest, TicksComeBackAfterASearchAndOnLaterPages)
     expected[54] = true;
     EXPECT_EQ(ticks(), expected);
     EXPECT_EQ(server.requestsTo("base/goods/list").last().query.queryItemValue("page"), "2");
+}
+
+// A class and a search asked for while a page loads wait for it; its answer is dropped and one
+// load with the latest values follows.
+TEST_F(MultiSelectGoodsFormTest, ReloadsAskedForDuringALoadRunOnceWithTheLatestValues)
+{
+    for (int id = 1; id <= 60; ++id)
+        goods.push_back(goodsRow(id, 1, "个"));
+    classes = Json::array({Json{{"id", 4}, {"name", "饮料"}, {"par_id", 0}, {"son_count", 0}}});
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EVENTUALLY(!form->classPanel()->isLoading());
+    tick(2);
+    holdGoods = true;
+    search(QStringLiteral("G0"));
+    EXPECT_EVENTUALLY_EQ(server.requestsTo("base/goods/list").size(), 2);
+
+    const QRect row = form->classPanel()->tree()->rowRect(QStringLiteral("4"));
+    ASSERT_FALSE(row.isEmpty());
+    QTest::mouseClick(form->classPanel()->tree()->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 20, row.center().y()));
+    EXPECT_EQ(form->model().classId, 4);
+    QWidget *field = form->findChild<SearchEditor *>(QStringLiteral("multiSelectSearch"))->editor()->field();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    typeText(field, QStringLiteral("0"));
+    EXPECT_EVENTUALLY_EQ(form->model().searchText, QStringLiteral("G00"));
+    EXPECT_EQ(server.requestsTo("base/goods/list").size(), 2);
+
+    holdGoods = false;
+    server.releaseHeld();
+    waitLoaded(form->goodsCtrl(), 9);
+    QApplication::processEvents();
+    const QList<StandinServer::Request> asked = server.requestsTo("base/goods/list");
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked.last().query.queryItemValue("q"), "G00");
+    EXPECT_EQ(asked.last().query.queryItemValue("class_id"), "4");
+    EXPECT_EQ(asked.last().query.queryItemValue("page"), "1");
+    EXPECT_EQ(ticks()[2], true);
+    EXPECT_EQ(form->chosenGoods().skuCount(), 1);
 }
 
 TEST_F(MultiSelectGoodsFormTest, AQuantityStillBeingTypedIsSaved)
