@@ -155,7 +155,7 @@ QCoro::Task<void> ComboGoodsInfoPage::loadData()
     if (!self)
         co_return;
     d->lines = std::move(lines);
-    rebuild();
+    redraw();
 }
 
 QWidget *ComboGoodsInfoPage::buildBody()
@@ -258,12 +258,20 @@ QWidget *ComboGoodsInfoPage::buildBody()
     return body;
 }
 
+void ComboGoodsInfoPage::redraw()
+{
+    rebuild();
+    // The focused field went with the old body: the page takes the focus, so that Alt+S and Esc
+    // still reach it.
+    setFocus(Qt::OtherFocusReason);
+}
+
 void ComboGoodsInfoPage::setQty(qsizetype line, double qty)
 {
     if (line >= d->lines.size())
         return;
     d->lines[line].qty = qty;
-    rebuild();
+    redraw();
 }
 
 void ComboGoodsInfoPage::clearLines()
@@ -273,7 +281,7 @@ void ComboGoodsInfoPage::clearLines()
         if (!self || !yes)
             co_return;
         self->d->lines.clear();
-        self->rebuild();
+        self->redraw();
     }(this);
 }
 
@@ -288,7 +296,7 @@ void ComboGoodsInfoPage::removeGoods(qint64 goodsId)
         if (!self || !yes)
             co_return;
         self->d->lines.removeIf([goodsId](const ComboGoodsDetailData &l) { return l.id.get() == goodsId; });
-        self->rebuild();
+        self->redraw();
     }(this, goodsId, name);
 }
 
@@ -306,7 +314,7 @@ void ComboGoodsInfoPage::removeLine(qsizetype line)
         if (at < 0)
             co_return;
         self->d->lines.removeAt(at);
-        self->rebuild();
+        self->redraw();
     }(this, asked);
 }
 

@@ -39,6 +39,7 @@ protected:
     void onSaveInfo() override;
 
 private:
+    void redraw();
     void setQty(qsizetype line, double qty);
     void clearLines();
     void removeGoods(qint64 goodsId);

@@ -46,6 +46,22 @@ QWidget *requiredTitle(const QString &text)
     return box;
 }
 
+// A titled value the page shows but does not edit; the value label carries the name.
+QWidget *infoRow(const QString &title, const QString &value, const QString &name)
+{
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 8, 0, 8);
+    row->setSpacing(0);
+    QLabel *t = sectionTitle(title);
+    t->setFixedWidth(75);
+    QLabel *v = plainLabel(value, 14.2, currentTheme().page.text, QFont::Bold);
+    v->setObjectName(name);
+    row->addWidget(t);
+    row->addWidget(v, 1);
+    return box;
+}
+
 QWidget *band(const QString &title)
 {
     GreyDivider::Params p;
@@ -165,6 +181,9 @@ QCoro::Task<void> GoodsEditPage::loadData()
     }
     d->prices.buildPriceData(d->model);
     rebuild();
+    // The focused field went with the old body: the page takes the focus back (a new goods hands
+    // it on to its first field).
+    setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *GoodsEditPage::buildBody()
@@ -207,12 +226,16 @@ QWidget *GoodsEditPage::buildBody()
             p.hint = tt(QStringLiteral("可输入或直接扫码带入"));
             p.keyboardType = KeyboardType::number();
         }
-        if (isNew)
-            p.autofocus = key == (BaseField::codeFirst() ? kCodeKey : kNameKey);
+        const bool first = isNew && key == (BaseField::codeFirst() ? kCodeKey : kNameKey);
+        p.autofocus = first;
         QString *value = b.value;
         p.onChanged = [value](const QString &text) { *value = text; };
         auto *editor = new ItemEditor(std::move(p));
         editor->setObjectName(QStringLiteral("goodsField_") + key);
+        // A new goods is typed from its first field on: whenever the page itself takes the focus
+        // (at opening, and when the price matrix gives it up on showing), that field gets it.
+        if (first)
+            setFocusProxy(editor->editor()->field());
         if (key == kNameKey)
             d->nameField = editor->editor();
         else if (key == kCodeKey)
@@ -221,14 +244,11 @@ QWidget *GoodsEditPage::buildBody()
     }
 
     const UnitData &unit = m.selectUnit();
-    ItemText::Params unitRow;
-    unitRow.title = tt(QStringLiteral("单位"));
-    unitRow.value = unit.name.value_or(QString()) + QLatin1Char(' ')
-                    + UnitType::getTypeName(unit.unitType.optional().value_or(0)) + QLatin1Char('[')
-                    + unit.specNames.value_or(QString()) + QLatin1Char(']');
-    unitRow.padding = QMargins(0, 8, 0, 8);
-    auto *unitText = new ItemText(std::move(unitRow));
-    unitText->setObjectName(QStringLiteral("goodsUnit"));
+    auto *unitText = infoRow(tt(QStringLiteral("单位")),
+                             unit.name.value_or(QString()) + QLatin1Char(' ')
+                                 + UnitType::getTypeName(unit.unitType.optional().value_or(0)) + QLatin1Char('[')
+                                 + unit.specNames.value_or(QString()) + QLatin1Char(']'),
+                             QStringLiteral("goodsUnit"));
 
     GridEditor::Params gp;
     gp.controller = &d->prices;
@@ -238,12 +258,7 @@ QWidget *GoodsEditPage::buildBody()
     auto *grid = new GridEditor(std::move(gp));
     grid->setObjectName(QStringLiteral("goodsPrices"));
 
-    ItemText::Params classRow;
-    classRow.title = tt(QStringLiteral("分类"));
-    classRow.value = m.goodsClass().name;
-    classRow.padding = QMargins(0, 8, 0, 8);
-    auto *classText = new ItemText(std::move(classRow));
-    classText->setObjectName(QStringLiteral("goodsClass"));
+    auto *classText = infoRow(tt(QStringLiteral("分类")), m.goodsClass().name, QStringLiteral("goodsClass"));
 
     StatusBar::Params sp;
     sp.title = sectionTitle(tt(QStringLiteral("货品状态")));
@@ -299,6 +314,9 @@ void GoodsEditPage::onSaveInfo()
         if (unit.defaultSpecId.optional() && d.prices.values.contains(specKey)) {
             const QMap<QString, double> &row = d.prices.values[specKey];
             for (auto it = row.cbegin(); it != row.cend(); ++it) {
+                // The matrix keeps a cell for its title column too; it is no price level.
+                if (it.key().isEmpty())
+                    continue;
                 GoodsListDataPrice price;
                 price.priceId = it.key().toLongLong();
                 price.price = it.value();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/base/goods_list_entity.h"
+#include "widgets/focus_keeper.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/info_page_state.h"
 
@@ -13,8 +14,9 @@
 
 // Edits one goods record, or creates a new one in a given class. A save that the server accepted
 // closes the screen with the saved goods as the server answers it; leaving without a save closes
-// it with nothing.
-class GoodsEditPage : public InfoPageState
+// it with nothing. It keeps the keyboard focus among its own widgets (the price matrix gives it
+// up when shown), so that Alt+S and Esc always reach it.
+class GoodsEditPage : public InfoPageState, public FocusKeeper
 {
     Q_OBJECT
 public:

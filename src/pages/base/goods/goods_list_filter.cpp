@@ -19,6 +19,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -127,6 +128,7 @@ GoodsListFilter::GoodsListFilter(GoodsListDrawerData *record, QString prefsKey, 
     reset.text = tt(QStringLiteral("重置"));
     reset.style = TextStyle{14.2, QFont::Normal, st.text};
     reset.padding = QMargins(10, 4, 10, 4);
+    reset.borderColor = currentTheme().components.dividerLine;
     reset.onPressed = [this] { clearFilter(); };
     auto *resetButton = new ExButton(std::move(reset));
     resetButton->setObjectName(QStringLiteral("goodsFilterReset"));
@@ -301,6 +303,7 @@ void GoodsListFilter::redraw()
             SelectButton::Params p;
             p.text = value.name.value_or(QString());
             p.selected = value.select;
+            p.width = qMax(60, QFontMetrics(sysFont(14.2)).horizontalAdvance(p.text) + 24);
             p.height = 36;
             p.onTap = [this, t, v] {
                 collectTexts();

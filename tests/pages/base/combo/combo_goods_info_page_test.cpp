@@ -100,7 +100,13 @@ protected:
         return out;
     }
 
-    static void altS() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier); }
+    static void altS()
+    {
+        QWidget *target = QApplication::focusWidget();
+        EXPECT_NE(target, nullptr);
+        if (target)
+            QTest::keyClick(target, Qt::Key_S, Qt::AltModifier);
+    }
 
     void openWithLines(const Json &lines)
     {
@@ -108,6 +114,8 @@ protected:
         page = open(storedCombo());
         ASSERT_NE(page, nullptr);
         EXPECT_EVENTUALLY(!server.requestsTo("base/goods/combo/detail").isEmpty());
+        // The lines show once their answer is in.
+        EXPECT_EVENTUALLY(shown<QLabel>(QStringLiteral("comboSku")).size() == qsizetype(lines.size()));
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
     }
