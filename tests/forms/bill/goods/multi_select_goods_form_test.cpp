@@ -99,8 +99,11 @@ protected:
 
     void TearDown() override
     {
-        if (m_result && !m_result->isReady())
+        // The window and whatever it opened over itself.
+        for (int i = 0; i < 3 && m_result && !m_result->isReady(); ++i) {
             Routes::inst().back();
+            QApplication::processEvents();
+        }
         if (m_result)
             EXPECT_EVENTUALLY(m_result->isReady());
         m_result.reset();
@@ -158,15 +161,19 @@ protected:
     }
 
     static DataGrid *gridOf(FormGrid *g) { return g->grid(); }
-    // The centre of a shown cell, in the window's coordinates.
+    // The centre of a shown cell, in the window's coordinates; frozen: looked for among the frozen
+    // columns first, where the grid shows them apart.
     QPoint cellAt(FormGrid *g, int rowIdx, const QString &field, bool frozen) const
     {
-        auto *part = static_cast<DataRowsPart *>(
-            gridOf(g)->part(frozen ? DataGridStackName::LeftFrozenRows : DataGridStackName::BodyRows));
-        DataBaseRow *r = part ? part->rowPart(rowIdx) : nullptr;
-        DataBaseCell *c = r ? r->cellByField(field) : nullptr;
-        EXPECT_NE(c, nullptr) << field.toStdString() << " of row " << rowIdx;
-        return c ? part->mapTo(root(), c->rect().center().toPoint()) : QPoint();
+        for (DataGridStackName side : {frozen ? DataGridStackName::LeftFrozenRows : DataGridStackName::BodyRows,
+                                       DataGridStackName::BodyRows}) {
+            auto *part = static_cast<DataRowsPart *>(gridOf(g)->part(side));
+            DataBaseRow *r = part ? part->rowPart(rowIdx) : nullptr;
+            if (DataBaseCell *c = r ? r->cellByField(field) : nullptr)
+                return part->mapTo(root(), c->rect().center().toPoint());
+        }
+        ADD_FAILURE() << field.toStdString() << " of row " << rowIdx << " is not shown";
+        return QPoint();
     }
     void clickAt(QPoint at) const
     {
@@ -667,6 +674,42 @@ TEST_F(MultiSelectGoodsEditTest, ANewGoodsIsListedFirstAndTicked)
     ASSERT_EQ(form->chosenGoods().goods().size(), 1);
     EXPECT_EQ(form->chosenGoods().goods()[0].id, 55);
     EXPECT_TRUE(stillOpen());
+}
+
+// The sets chosen here belong to the window: an edited combo keeps them and the choice takes
+// the saved record.
+TEST_F(MultiSelectGoodsEditTest, AnEditedComboKeepsItsSets)
+{
+    goods = {goodsRow(1, 1, "个")};
+    combos = {comboRow(1), comboRow(2)};
+    server.onJson("GET", "base/goods/combo/detail",
+                  ok(Json::array({Json{{"code", "C1"}, {"id", 1}, {"name", "矿泉水"}, {"qty", 1}, {"spec_id", 100},
+                                       {"spec_name", "个"}, {"unit_rate", 1}, {"type", 0}}})));
+    Json saved = comboRow(2);
+    saved["name"] = "套件2 新";
+    server.onJson("POST", "base/goods/combo/info", ok(Json::array({saved})));
+    ASSERT_NE(open(), nullptr);
+    showCombos();
+    comboTap(1, "add", 1);
+    comboTap(1, "add", 2);
+    clickAt(cellAt(form->comboGrid(), 1, FormGridController::modifyField, true));
+    // The editor shows its fields again once the combo's lines are in.
+    EXPECT_EVENTUALLY(shown<QLabel>(QStringLiteral("comboSku")).size() == 1);
+    EXPECT_EQ(server.requestsTo("base/goods/combo/detail").first().query.queryItemValue("combo_id"), "2");
+    ASSERT_NE(visible<QWidget>(QStringLiteral("comboName")), nullptr);
+    auto *name = visible<QWidget>(QStringLiteral("comboName"))->findChild<TextEditor *>();
+    ASSERT_NE(name, nullptr);
+    click(name->field());
+    QTest::keyClick(name->field(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name->field(), Qt::Key_Backspace);
+    typeText(name->field(), QStringLiteral("套件2 新"));
+    altS();
+    EXPECT_EVENTUALLY(form->comboCtrl().rows()[1]->cell(QStringLiteral("name"))->value() == QStringLiteral("套件2 新"));
+    EXPECT_EQ(comboQty(1), 2);
+    ASSERT_EQ(form->chosenCombos().size(), 1);
+    EXPECT_EQ(form->chosenCombos()[0].name, QStringLiteral("套件2 新"));
+    EXPECT_EQ(form->chosenCombos()[0].inputQty, 2);
+    EXPECT_EQ(saveText(), QStringLiteral("保存所选（2）"));
 }
 
 } // namespace
