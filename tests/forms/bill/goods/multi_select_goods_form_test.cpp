@@ -254,6 +254,7 @@ protected:
 TEST_F(MultiSelectGoodsFormTest, TwoSkusOfOneGoodsAreOneGoodsWithTwoSkus)
 {
     goods = {goodsRow(7, 1, "瓶", 1), goodsRow(7, 2, "箱", 12), goodsRow(8, 1, "个")};
+    goods[2]["type"] = 1; // service goods: tagged in the name cell
     ASSERT_NE(open(), nullptr);
     const StandinServer::Request first = server.requestsTo("base/goods/list").first();
     EXPECT_EQ(first.query.queryItemValue("expand_sku"), "true");
