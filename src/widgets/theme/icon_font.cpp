@@ -70,11 +70,6 @@ const QHash<int, char16_t> &table()
         // A bill's parcel: follow it, copy its tracking number.
         {0xE7A3, 0xE558}, // follow a parcel: local_shipping
         {0xE61C, 0xE14D}, // copy a number: content_copy
-        // The multi-select goods form.
-        {0xE7BA, 0xE5CD}, // close the window: close
-        {0xE6E0, 0xE02E}, // a new goods or combo: library_add
-        {0xE61A, 0xE065}, // save the ticked choice: playlist_add_check
-        {0xE603, 0xE15C}, // one set less: remove_circle
     };
     return t;
 }
