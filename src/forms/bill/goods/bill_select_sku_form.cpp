@@ -67,7 +67,7 @@ struct SkuPickerStyle
         s.band = QColor::fromRgba(t.dark ? 0xFF3E3E3E : 0xFFF3F3F3);
         s.stock = QColor::fromRgba(0xFFEEA300);
         s.highlight = t.scheme.surfaceTint.isValid() ? t.scheme.surfaceTint : t.primary;
-        s.row = t.page.pageBackground;
+        s.row = t.page.card;
         s.divider = t.general.divider;
         s.text = t.components.textColor;
         s.secondaryText = t.page.secondaryText;
@@ -322,6 +322,8 @@ BillSelectSkuForm::BillSelectSkuForm(Params params, QWidget *parent)
     foot->addWidget(m_save);
     column->addLayout(foot);
 
+    // The card is drawn in the theme's card colour, the column titles on their grey band.
+    fill(this, style.row);
     m_keys = new DeskTopKeyboardPress(body, [this](QWidget *, QKeyEvent *e) { return onKey(e); });
     m_keys->setObjectName(QStringLiteral("skuKeys"));
     auto *root = new QVBoxLayout(this);
@@ -340,7 +342,9 @@ BillSelectSkuForm::~BillSelectSkuForm() = default;
 
 QCoro::Task<std::optional<bool>> BillSelectSkuForm::open(Params params)
 {
-    const QVariant result = co_await Routes::inst().to(new BillSelectSkuForm(std::move(params)));
+    // The caller's dialog: 800 wide, closed without an answer by a click beside it.
+    const QVariant result = co_await Routes::inst().to(new BillSelectSkuForm(std::move(params)),
+                                                       ToOptions{.barrierDismissible = true, .width = 800});
     if (!result.isValid() || result.metaType() != QMetaType::fromType<bool>())
         co_return std::nullopt;
     co_return result.toBool();
@@ -611,7 +615,7 @@ KeyEventResult BillSelectSkuForm::onKey(QKeyEvent *event)
     if (event->type() != QEvent::KeyPress)
         return KeyEventResult::Ignored;
     const int key = event->key();
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
     if (key == Qt::Key_S && mods == Qt::AltModifier) {
         saveData();
         return KeyEventResult::Handled;
@@ -821,7 +825,6 @@ QWidget *BillSelectSkuForm::buildRow(int index)
 
 void BillSelectSkuForm::redraw()
 {
-    const SkuPickerStyle style = SkuPickerStyle::current();
     const qsizetype at = m_typeList.indexOf(m_currType);
     m_backButton->setVisible(at > 0);
     m_title->setText(tt(QStringLiteral("请选择")) + CartGoods::getSkuTypeName(m_currType) + QStringLiteral("..."));
@@ -917,4 +920,13 @@ void BillSelectSkuForm::resizeEvent(QResizeEvent *event)
     // A new area (the main window was resized) has a new provider of its own default height.
     if (WindowProvider::of(this) != m_fittedProvider)
         fitWindow();
+}
+
+bool BillSelectSkuForm::event(QEvent *event)
+{
+    const bool done = QWidget::event(event);
+    // The content asks for another height (a new list, the stock bar's warehouses arriving).
+    if (event->type() == QEvent::LayoutRequest)
+        fitWindow();
+    return done;
 }

@@ -28,6 +28,7 @@ Json goodsInfo(qint64 unitType, bool colours, bool sizes)
            {"default_spec_name", "件"},
            {"unit_type", unitType},
            {"unit_name", "件"},
+           {"def_price", 18},
            {"spec_count", 2},
            {"spec",
             Json::array({Json{{"id", 10}, {"name", "件"}, {"price", 20}, {"unit_rate", 1}, {"cost_price", 8}},
@@ -89,6 +90,8 @@ protected:
         server.onJson("GET", "bill/goods/info", ok(goodsInfo(unitType, colours, sizes)));
         line = std::make_shared<CartGoods>(&bm);
         line->id = 7;
+        line->code = QStringLiteral("A01");
+        line->name = QStringLiteral("T恤");
         line->whseId = 1;
         line->whseName = QStringLiteral("南仓");
         line->unitType = unitType;
@@ -171,8 +174,10 @@ TEST_F(BillSelectSkuFormTest, WalksColourSizeSpecWithQuantitiesOnTheSpecList)
     // No spec is chosen yet: the colour's stock over every spec and size.
     EXPECT_EQ(column("skuStock"), (QStringList{QStringLiteral("8"), QStringLiteral("4")}));
     EXPECT_EQ(column("skuOrderStock"), (QStringList{QStringLiteral("3"), QStringLiteral("0")}));
-    EXPECT_EQ(column("skuPrice"), (QStringList{QStringLiteral("20"), QStringLiteral("20")}));
+    // Without a spec the goods' default price.
+    EXPECT_EQ(column("skuPrice"), (QStringList{QStringLiteral("18"), QStringLiteral("18")}));
     EXPECT_EQ(inRow(0, "skuQty"), nullptr);
+    shot(QStringLiteral("bill_select_sku_form_colour"));
 
     key(Qt::Key_Down);
     EXPECT_EQ(picker->selectIndex(), 1);
@@ -356,9 +361,9 @@ TEST_F(BillSelectSkuFormTest, SingleModeHandsTheItemToTheCaller)
 {
     bm.typeId = 4;
     makeLine();
-    auto row = DataRow::make({DataCell(QStringLiteral("spec_id"), 10), DataCell(QStringLiteral("spec_name"), "件"),
-                              DataCell(QStringLiteral("color_id"), 21), DataCell(QStringLiteral("color_name"), "红"),
-                              DataCell(QStringLiteral("size_id"), 31), DataCell(QStringLiteral("size_name"), "S")});
+    auto row = DataRow::make({DataCell(QStringLiteral("spec_id"), 10), DataCell(QStringLiteral("spec_name"), QStringLiteral("件")),
+                              DataCell(QStringLiteral("color_id"), 21), DataCell(QStringLiteral("color_name"), QStringLiteral("红")),
+                              DataCell(QStringLiteral("size_id"), 31), DataCell(QStringLiteral("size_name"), QStringLiteral("S"))});
     open(2, row);
     EXPECT_EQ(picker->typeList(), QList<int>{2});
     EXPECT_FALSE(picker->showQty());
