@@ -4,6 +4,8 @@
 #include "forms/bill/goods/goods_picker_head.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/theme/theme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -177,6 +179,13 @@ TEST_F(BillSelectSkuFormTest, WalksColourSizeSpecWithQuantitiesOnTheSpecList)
     // Without a spec the goods' default price.
     EXPECT_EQ(column("skuPrice"), (QStringList{QStringLiteral("18"), QStringLiteral("18")}));
     EXPECT_EQ(inRow(0, "skuQty"), nullptr);
+    EXPECT_EQ(picker->rows().at(0)->height(), qRound(30 * ENV::fontScale));
+    const QColor tint = currentTheme().scheme.surfaceTint;
+    EXPECT_EQ(picker->rows().at(0)->palette().color(QPalette::Window), tint) << "the highlighted row";
+    EXPECT_NE(picker->rows().at(1)->palette().color(QPalette::Window), tint);
+    EXPECT_EQ(find<QWidget>(QStringLiteral("skuBand"))->palette().color(QPalette::Window), QColor(0xF3, 0xF3, 0xF3));
+    EXPECT_EQ(picker->rows().at(0)->findChild<QLabel *>(QStringLiteral("skuStock"))->palette().color(QPalette::WindowText),
+              QColor::fromRgba(0xFFEEA300));
     shot(QStringLiteral("bill_select_sku_form_colour"));
 
     key(Qt::Key_Down);
@@ -328,6 +337,45 @@ INSTANTIATE_TEST_SUITE_P(
         QtyCase{"escOnFirstListKeepsChanges", 4, 0, {{Qt::Key_Right, none}, {Qt::Key_Right, none}, {Qt::Key_Escape, none}},
                 false, 2, 5}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Past the rows in view the arrows scroll the list by one row: down once the row left is beyond
+// the third from the bottom of the view, up again once it is within three of the end.
+TEST_F(BillSelectSkuFormTest, ArrowsScrollALongList)
+{
+    bm.typeId = 4;
+    Json info = goodsInfo(2, false, false);
+    Json specs = Json::array();
+    for (int i = 0; i < 20; ++i)
+        specs.push_back(Json{{"id", 100 + i}, {"name", QStringLiteral("规格%1").arg(i).toStdString()}, {"price", 1}});
+    info[0]["spec"] = specs;
+    makeLine(2, false, false);
+    server.onJson("GET", "bill/goods/info", ok(info));
+    task = std::make_unique<QCoro::Task<std::optional<bool>>>(BillSelectSkuForm::open({.bm = &bm, .goods = line}));
+    picker = visible<BillSelectSkuForm>(QStringLiteral("billSelectSkuForm"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EVENTUALLY_EQ(picker->rows().size(), 20);
+    // The window is 700 high: the list shows (700 × 0.8 − 220) ÷ 30 = 11 rows.
+    auto *view = picker->findChild<MousePanScrollView *>(QStringLiteral("skuScroll"));
+    ASSERT_NE(view, nullptr);
+    QScrollArea *scroll = view->scrollArea();
+    EXPECT_EQ(scroll->height(), 340);
+    QScrollBar *bar = scroll->verticalScrollBar();
+    EXPECT_EVENTUALLY(bar->maximum() > 0);
+    for (int i = 0; i < 9; ++i)
+        key(Qt::Key_Down);
+    EXPECT_EQ(picker->selectIndex(), 9);
+    EXPECT_EQ(bar->value(), 0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(bar->value(), 30);
+    key(Qt::Key_Down);
+    EXPECT_EQ(bar->value(), 60);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(picker->selectIndex(), 9);
+    EXPECT_EQ(bar->value(), 0);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(result(), std::optional<bool>(false));
+}
 
 // A stock take of goods in several packages counts every package into the one SKU line of the
 // default spec, in base units, against the book stock of that SKU.
