@@ -355,11 +355,12 @@ QCoro::Task<std::optional<bool>> BillSelectSkuForm::open(Params params)
 QCoro::Task<void> BillSelectSkuForm::loadData()
 {
     const Alive alive = m_life.watch();
-    if (!m_goods)
+    if (!m_goods || !m_bm)
         co_return;
+    const Alive bill = m_bm->alive();
     const std::shared_ptr<CartGoods> goods = m_goods;
     co_await goods->loadAndFillInfo();
-    if (!alive)
+    if (!alive || !bill)
         co_return;
     co_await refreshStock();
 }
@@ -367,13 +368,14 @@ QCoro::Task<void> BillSelectSkuForm::loadData()
 QCoro::Task<void> BillSelectSkuForm::refreshStock()
 {
     const Alive alive = m_life.watch();
-    if (!m_goods)
+    if (!m_goods || !m_bm)
         co_return;
+    const Alive bill = m_bm->alive();
     const int request = ++m_stockRequest;
     QList<GoodsStockDetailData> list =
         co_await BM::loadBillGoodsStockDetail(m_goods->id.value_or(0), m_currWhseId);
     // A later warehouse choice has asked again: its answer is the one to show.
-    if (!alive || request != m_stockRequest)
+    if (!alive || !bill || request != m_stockRequest)
         co_return;
     m_stockList = std::move(list);
     buildSkuList();
@@ -684,8 +686,9 @@ QCoro::Task<void> BillSelectSkuForm::inputQty()
     args.iniValue = roundToQty(asked.qty);
     args.decimalPlaces = BillMath::qtyDecimals();
     args.keyboardType = KeyboardType::number(true, m_bm && m_bm->typeId == 19);
+    const Alive bill = m_bm ? m_bm->alive() : Alive();
     const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("输入数量")), std::move(args));
-    if (!alive || !text)
+    if (!alive || !bill || !text)
         co_return;
     // The list may have been rebuilt meanwhile (another warehouse): the same SKU is changed, if shown.
     for (FormGoodsItem &item : m_itemList) {

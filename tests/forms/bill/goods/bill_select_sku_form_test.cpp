@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -106,6 +107,8 @@ protected:
     // Opens the picker and waits for its first list.
     void open(std::optional<int> selectType = std::nullopt, DataRowPtr row = {})
     {
+        // The pointer rests beside the window: a row under it would be highlighted.
+        QTest::mouseMove(root(), QPoint(2, 2));
         task = std::make_unique<QCoro::Task<std::optional<bool>>>(BillSelectSkuForm::open(
             {.bm = &bm,
              .goods = line,
@@ -115,6 +118,8 @@ protected:
         picker = visible<BillSelectSkuForm>(QStringLiteral("billSelectSkuForm"));
         ASSERT_NE(picker, nullptr);
         EXPECT_EVENTUALLY_EQ(picker->rows().size(), 2);
+        // Shown and laid out, as the user sees them.
+        EXPECT_EVENTUALLY(picker->rows().last()->isVisible() && picker->rows().last()->y() > 0);
         ASSERT_TRUE(picker->isAncestorOf(QApplication::focusWidget())) << "the picker takes the keys";
     }
 
@@ -123,6 +128,15 @@ protected:
         QWidget *target = QApplication::focusWidget();
         ASSERT_NE(target, nullptr);
         QTest::keyClick(target, k, mods);
+    }
+
+    // The offscreen platform moves no pointer without a button held: the move comes as the window
+    // system hands it over.
+    static void hover(QWidget *w)
+    {
+        const QPointF at(30, 10);
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
     }
 
     std::optional<bool> result()
@@ -201,8 +215,10 @@ TEST_F(BillSelectSkuFormTest, WalksColourSizeSpecWithQuantitiesOnTheSpecList)
     EXPECT_EQ(column("skuStock"), (QStringList{QStringLiteral("5"), QStringLiteral("3")}));
 
     // The right button steps back to the colours; the colour is chosen again.
+    const QPoint onFirstRow = picker->rows().at(0)->mapTo(picker, QPoint(20, 10));
     QTest::mousePress(picker->rows().at(0), Qt::RightButton, {}, QPoint(20, 10));
     EXPECT_EQ(picker->currType(), 2);
+    QTest::mouseRelease(picker, Qt::RightButton, {}, onFirstRow);
     key(Qt::Key_Enter);
     key(Qt::Key_Enter);
     ASSERT_EQ(picker->currType(), 0);
@@ -350,6 +366,7 @@ TEST_F(BillSelectSkuFormTest, ArrowsScrollALongList)
     info[0]["spec"] = specs;
     makeLine(2, false, false);
     server.onJson("GET", "bill/goods/info", ok(info));
+    QTest::mouseMove(root(), QPoint(2, 2));
     task = std::make_unique<QCoro::Task<std::optional<bool>>>(BillSelectSkuForm::open({.bm = &bm, .goods = line}));
     picker = visible<BillSelectSkuForm>(QStringLiteral("billSelectSkuForm"));
     ASSERT_NE(picker, nullptr);
@@ -440,10 +457,10 @@ TEST_F(BillSelectSkuFormTest, MouseEntersQuantitiesAndTheCloseButtonGivesNone)
     bm.typeId = 4;
     makeLine(2, false, false);
     open();
-    QTest::mouseMove(picker->rows().at(1), QPoint(30, 10));
-    EXPECT_EVENTUALLY_EQ(picker->selectIndex(), 1);
-    QTest::mouseMove(picker->rows().at(0), QPoint(30, 10));
-    EXPECT_EVENTUALLY_EQ(picker->selectIndex(), 0);
+    hover(picker->rows().at(1));
+    EXPECT_EQ(picker->selectIndex(), 1);
+    hover(picker->rows().at(0));
+    EXPECT_EQ(picker->selectIndex(), 0);
 
     click(inRow(0, "skuPlus"));
     click(inRow(0, "skuPlus"));
