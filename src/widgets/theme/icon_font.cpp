@@ -70,6 +70,8 @@ const QHash<int, char16_t> &table()
         // A bill's parcel: follow it, copy its tracking number.
         {0xE7A3, 0xE558}, // follow a parcel: local_shipping
         {0xE61C, 0xE14D}, // copy a number: content_copy
+        // The SKU picker.
+        {0xE740, 0xE044}, // skip a dimension: skip_next
     };
     return t;
 }
