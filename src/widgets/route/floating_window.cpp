@@ -9,16 +9,11 @@
 #include <QRegion>
 #include <QResizeEvent>
 
-FloatingWindowFrame::FloatingWindowFrame(QWidget *form, bool squareCorners)
-    : m_form(form), m_squareCorners(squareCorners)
+FloatingWindowFrame::FloatingWindowFrame(QWidget *form, bool squareCorners, bool seeThrough)
+    : m_form(form), m_squareCorners(squareCorners), m_seeThrough(seeThrough)
 {
     setObjectName(QStringLiteral("floatingWindow"));
     addWidget(form);
-}
-
-bool FloatingWindowFrame::seeThrough() const
-{
-    return m_form && m_form->testAttribute(Qt::WA_TranslucentBackground);
 }
 
 void FloatingWindowFrame::resizeEvent(QResizeEvent *event)
@@ -42,7 +37,7 @@ void FloatingWindowFrame::paintEvent(QPaintEvent *)
 }
 
 FloatingWindowPage::FloatingWindowPage(QWidget *form, const ToOptions &options)
-    : m_frame(new FloatingWindowFrame(form, options.maxWindow)), m_maxWindow(options.maxWindow),
+    : m_frame(new FloatingWindowFrame(form, options.maxWindow, options.seeThrough)), m_maxWindow(options.maxWindow),
       m_width(options.width), m_height(options.height)
 {
     setObjectName(QStringLiteral("floatingWindowPage"));

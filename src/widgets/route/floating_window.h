@@ -8,9 +8,9 @@
 #include <QWidget>
 
 // The frame of a floating window: it holds the form and clips it to rounded corners, or to
-// square ones for a window that fills the main window. A form that is see-through
-// (Qt::WA_TranslucentBackground) draws its own shape: the frame then neither paints nor clips,
-// so parts of the form may stand out of its card. It holds the form as a stack of one, so
+// square ones for a window that fills the main window. A see-through window's form draws its
+// own shape: the frame then neither paints nor clips, so parts of the form may stand out of its
+// card. It holds the form as a stack of one, so
 // that a closed window's form is off its stack at once, as a screen taken off the navigator is.
 class FloatingWindowFrame : public QStackedWidget
 {
@@ -18,10 +18,10 @@ class FloatingWindowFrame : public QStackedWidget
 public:
     static constexpr qreal cornerRadius = 10;
 
-    FloatingWindowFrame(QWidget *form, bool squareCorners);
+    FloatingWindowFrame(QWidget *form, bool squareCorners, bool seeThrough = false);
     QWidget *form() const { return m_form; }
     bool squareCorners() const { return m_squareCorners; }
-    bool seeThrough() const;
+    bool seeThrough() const { return m_seeThrough; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -31,6 +31,7 @@ protected:
 private:
     QPointer<QWidget> m_form;
     bool m_squareCorners;
+    bool m_seeThrough;
 };
 
 // The page of a floating window's layer: it fills the main window and shows the window's frame

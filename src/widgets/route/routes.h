@@ -184,6 +184,8 @@ struct ToOptions
     bool maxWindow = false;
     // Accepted and ignored: the main window always stays visible beneath a floating window.
     bool opaque = false;
+    // The form paints its own card, which parts of it may stand out of; the window adds none.
+    bool seeThrough = false;
     std::optional<qreal> width;
 };
 

@@ -168,6 +168,25 @@ INSTANTIATE_TEST_SUITE_P(
                                  {0, 0, 1000, 800}, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A see-through window leaves its form's shape to the form: the frame neither clips nor paints,
+// so where the form paints nothing the darkened main window shows, inside the window's rectangle.
+TEST_F(FloatingWindowTest, SeeThroughWindowPaintsNothingOfItsOwn)
+{
+    root()->resize(1000, 800);
+    QApplication::processEvents();
+    auto *form = new QWidget;
+    auto task = Routes::inst().to(form, {.seeThrough = true});
+    QApplication::processEvents();
+    const QRect window = windowRect(form);
+    ASSERT_EQ(window, QRect(266, 40, 468, 720));
+    EXPECT_TRUE(frameOf(form)->mask().isEmpty());
+    const QImage shown = root()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(window.topLeft() + QPoint(1, 1)), shown.pixelColor(3, 3));
+    EXPECT_EQ(shown.pixelColor(window.center()), shown.pixelColor(3, 3));
+    Routes::inst().back();
+    EXPECT_FALSE(QCoro::waitFor(std::move(task)).isValid());
+}
+
 // A window dragged away goes back to the centre, at its computed size, when the main window is
 // resized; a form that fits its height is placed anew at once.
 TEST_F(FloatingWindowTest, ResizeCentresADraggedWindowAgain)

@@ -338,7 +338,6 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(Params params, QWidget *parent)
       m_loadStock(params.loadStock ? std::move(params.loadStock) : StockLoader(&BM::loadBillGoodsStockDetail))
 {
     setObjectName(QStringLiteral("billSelectColorSizeForm"));
-    setAttribute(Qt::WA_TranslucentBackground);
     if (m_goods && m_goods->whseId) {
         m_currWhseId = m_goods->whseId;
         m_currWhseName = m_goods->whseName;
@@ -462,7 +461,7 @@ QCoro::Task<std::optional<bool>> BillSelectColorSizeForm::open(CartGoods *goods,
     width = std::max<qreal>(width, 688);
     if (const QWidget *nav = Routes::inst().navigatorKey(); nav && nav->width() > 0)
         width = std::min(width, 0.95 * nav->width());
-    const QVariant result = co_await Routes::inst().to(form, ToOptions{.width = width});
+    const QVariant result = co_await Routes::inst().to(form, ToOptions{.seeThrough = true, .width = width});
     if (result.isValid() && result.toBool())
         co_return true;
     co_return std::nullopt;

@@ -322,8 +322,8 @@ BillSelectSkuForm::BillSelectSkuForm(Params params, QWidget *parent)
     foot->addWidget(m_save);
     column->addLayout(foot);
 
-    // The card is drawn in the theme's card colour, the column titles on their grey band.
-    fill(this, style.row);
+    // The card is painted below the head's overhang (paintEvent); the column titles lie on their
+    // grey band.
     m_keys = new DeskTopKeyboardPress(body, [this](QWidget *, QKeyEvent *e) { return onKey(e); });
     m_keys->setObjectName(QStringLiteral("skuKeys"));
     auto *root = new QVBoxLayout(this);
@@ -344,7 +344,7 @@ QCoro::Task<std::optional<bool>> BillSelectSkuForm::open(Params params)
 {
     // The caller's dialog: 800 wide, closed without an answer by a click beside it.
     const QVariant result = co_await Routes::inst().to(new BillSelectSkuForm(std::move(params)),
-                                                       ToOptions{.barrierDismissible = true, .width = 800});
+                                                       ToOptions{.barrierDismissible = true, .seeThrough = true, .width = 800});
     if (!result.isValid() || result.metaType() != QMetaType::fromType<bool>())
         co_return std::nullopt;
     co_return result.toBool();
@@ -915,6 +915,11 @@ void BillSelectSkuForm::fitWindow()
     if (fresh)
         provider->reSetWindowPosition();
     provider->notifyListeners();
+}
+
+void BillSelectSkuForm::paintEvent(QPaintEvent *)
+{
+    GoodsPickerHead::paintCard(this);
 }
 
 void BillSelectSkuForm::resizeEvent(QResizeEvent *event)

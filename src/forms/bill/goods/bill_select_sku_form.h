@@ -71,6 +71,7 @@ public:
     GoodsPickerHead *head() const { return m_head; }
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
 

@@ -34,8 +34,8 @@ public:
 
     explicit GoodsPickerHead(Params params, QWidget *parent = nullptr);
 
-    // A picker's window is see-through (Qt::WA_TranslucentBackground) so that the head can stand
-    // out above its card; the picker paints the card itself, from its paintEvent, with this.
+    // A picker's window is see-through (ToOptions::seeThrough) so that the head can stand out
+    // above its card; the picker paints the card itself, from its paintEvent, with this.
     static void paintCard(QWidget *picker);
 
     BillGoodsStockBar *stockBar() const { return m_stockBar; }
