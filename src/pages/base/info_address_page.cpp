@@ -4,6 +4,7 @@
 #include "model/firm.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
+#include "widgets/card/field_card.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/route/routes.h"
@@ -32,18 +33,6 @@ std::optional<QString> variantText(const QVariant &v)
     return v.toString();
 }
 
-// The white (dark: grey) card the fields sit on.
-class Card : public QWidget
-{
-public:
-    Card()
-    {
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, currentTheme().page.card);
-        setPalette(pal);
-    }
-};
 } // namespace
 
 Result<InfoAddressPage::Args> InfoAddressPage::Args::fromVariant(const QVariant &arguments)
@@ -85,7 +74,7 @@ QWidget *InfoAddressPage::title()
 QWidget *InfoAddressPage::buildBody()
 {
     const PageStyle &st = currentTheme().page;
-    auto *card = new Card;
+    auto *card = new FieldCard;
     auto *rows = new QVBoxLayout(card);
     rows->setContentsMargins(15, 5, 15, 15);
     struct FieldInfo

@@ -5,6 +5,7 @@
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
+#include "widgets/card/field_card.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/layout_builder.h"
 #include "widgets/route/routes.h"
@@ -48,18 +49,6 @@ QLabel *label(const QString &text, double size, QFont::Weight weight, const QCol
     return l;
 }
 
-// The white (dark: grey) card the fields sit on.
-class Card : public QWidget
-{
-public:
-    Card()
-    {
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, currentTheme().page.card);
-        setPalette(pal);
-    }
-};
 } // namespace
 
 EmailConfigPage::EmailConfigPage(QWidget *parent) : InfoPageState(parent)
@@ -81,13 +70,15 @@ QWidget *EmailConfigPage::buildBody()
     using namespace Layouting;
     const PageStyle &st = currentTheme().page;
 
-    auto *note = label(tt(QStringLiteral("1、如果你希望软件能直接给客户等邮箱发送账单等，可在这里配置你的发件人邮箱。")) +
-                           QLatin1Char('\n') +
-                           tt(QStringLiteral("2、smtp服务器、端口及密码，可登录您自己的电子邮箱，然后在设置里面查看和开通smtp授权获取，然后填写到这里保存。")),
-                       12, QFont::Normal, st.secondaryText);
+    auto *note =
+        label(tt(QStringLiteral("1、如果你希望软件能直接给客户等邮箱发送账单等，可在这里配置你的发件人邮箱。")) +
+                  QLatin1Char('\n') +
+                  tt(QStringLiteral("2、smtp服务器、端口及密码，可登录您自己的电子邮箱，然后在设置里面查看和开通smtp授"
+                                    "权获取，然后填写到这里保存。")),
+              12, QFont::Normal, st.secondaryText);
 
     const auto texts = fieldTexts();
-    auto *card = new Card;
+    auto *card = new FieldCard;
     auto *rows = Column{Margins{15, 5, 15, 15}}.build();
     card->setLayout(rows);
     for (int i = 0; i < 4; ++i) {

@@ -8,6 +8,7 @@
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
+#include "widgets/grid/data_grid/ui/data_grid_paint.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -48,17 +49,7 @@ DataColumnPtr glyphColumn(const QString &title, const QString &field, int glyph,
 {
     DataColumnPtr c = actionColumn(title, field, DataColumnType::dynamic(), kActionWidth);
     c->cellPadding = QMarginsF(0, 0, 0, 0);
-    c->renderer = [glyph, size](const DataColumnRendererContext &) {
-        DataCellView view;
-        view.paint = [glyph, size](QPainter &p, const QRectF &box) {
-            p.save();
-            p.setFont(IconFont::font(size));
-            p.setPen(currentTheme().scheme.onSurface);
-            p.drawText(box, Qt::AlignCenter, IconFont::glyph(glyph));
-            p.restore();
-        };
-        return view;
-    };
+    c->renderer = glyphCellRenderer(glyph, size);
     return c;
 }
 

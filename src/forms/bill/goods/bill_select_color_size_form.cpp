@@ -20,6 +20,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
+#include "widgets/grid/data_grid/ui/data_grid_paint.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -102,17 +103,7 @@ DataColumnPtr actionColumn(const QString &title, const QString &field, double wi
 DataColumnPtr glyphColumn(const QString &title, const QString &field, double width, int glyph, double size)
 {
     DataColumnPtr c = actionColumn(title, field, width);
-    c->renderer = [glyph, size](const DataColumnRendererContext &) {
-        DataCellView view;
-        view.paint = [glyph, size](QPainter &p, const QRectF &box) {
-            p.save();
-            p.setFont(IconFont::font(size));
-            p.setPen(currentTheme().components.textColor);
-            p.drawText(box, Qt::AlignCenter, IconFont::glyph(glyph));
-            p.restore();
-        };
-        return view;
-    };
+    c->renderer = glyphCellRenderer(glyph, size);
     return c;
 }
 

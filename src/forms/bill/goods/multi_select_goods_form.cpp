@@ -25,6 +25,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
+#include "widgets/grid/data_grid/ui/data_grid_paint.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,17 +99,7 @@ DataColumnPtr glyphColumn(const char *title, const char *field, int glyph, doubl
     c->enableFilterMenuItem = false;
     c->textAlign = DataColumnTextAlign::Center;
     c->titleTextAlign = DataColumnTextAlign::Center;
-    c->renderer = [glyph, size](const DataColumnRendererContext &) {
-        DataCellView view;
-        view.paint = [glyph, size](QPainter &p, const QRectF &box) {
-            p.save();
-            p.setFont(IconFont::font(size));
-            p.setPen(currentTheme().scheme.onSurface);
-            p.drawText(box, Qt::AlignCenter, IconFont::glyph(glyph));
-            p.restore();
-        };
-        return view;
-    };
+    c->renderer = glyphCellRenderer(glyph, size);
     return c;
 }
 

@@ -7,6 +7,7 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/card/field_card.h"
 #include "widgets/card/grey_divider.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/qty_editor.h"
@@ -31,21 +32,6 @@ const QString kMarker = QStringLiteral("┋");
 QLabel *fieldTitle(const QString &text)
 {
     return plainLabel(text, 14.2, currentTheme().page.text);
-}
-
-QWidget *card(const QList<QWidget *> &rows)
-{
-    auto *box = new QWidget;
-    box->setAutoFillBackground(true);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Window, currentTheme().page.card);
-    box->setPalette(pal);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(15, 5, 15, 5);
-    column->setSpacing(4);
-    for (QWidget *w : rows)
-        column->addWidget(w);
-    return box;
 }
 
 ExIconButton *iconButton(int glyph, std::function<void()> onPressed, const QString &name)
@@ -164,7 +150,7 @@ QWidget *ComboGoodsInfoPage::buildBody()
     const bool isNew = !d->args.combo;
 
     auto field = [](QWidget *label, QString *value, const QString &hint, int maxLength, bool focus,
-                        const QString &name) {
+                    const QString &name) {
         ItemEditor::Params p;
         p.title = label;
         p.titleWidth = 75;
@@ -178,7 +164,8 @@ QWidget *ComboGoodsInfoPage::buildBody()
         e->setObjectName(name);
         return e;
     };
-    auto *nameTitle = row({fieldTitle(tt(QStringLiteral("名称"))), plainLabel(QStringLiteral(" *"), 14.2, QColor(Qt::red))}, 1);
+    auto *nameTitle =
+        row({fieldTitle(tt(QStringLiteral("名称"))), plainLabel(QStringLiteral(" *"), 14.2, QColor(Qt::red))}, 1);
 
     StatusBar::Params sp;
     sp.title = fieldTitle(tt(QStringLiteral("状态")));
@@ -198,11 +185,12 @@ QWidget *ComboGoodsInfoPage::buildBody()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new GreyDivider(std::move(note)));
-    column->addWidget(card({
+    column->addWidget(FieldCard::column({
         field(fieldTitle(tt(QStringLiteral("编号"))), &d->code, tt(QStringLiteral("填写编号")), 100, isNew,
               QStringLiteral("comboCode")),
         field(nameTitle, &d->name, tt(QStringLiteral("填写套件名称")), 200, false, QStringLiteral("comboName")),
-        field(fieldTitle(tt(QStringLiteral("备注"))), &d->comment, QString(), 500, false, QStringLiteral("comboComment")),
+        field(fieldTitle(tt(QStringLiteral("备注"))), &d->comment, QString(), 500, false,
+              QStringLiteral("comboComment")),
         status,
     }));
 
@@ -218,12 +206,15 @@ QWidget *ComboGoodsInfoPage::buildBody()
     detail << fieldTitle(tt(QStringLiteral("套件明细")));
     SuperRichText::Options o;
     o.style.size = 13.6;
-    auto *totals = new SuperRichText({MarkerText(kMarker, RichTextStyle{13.6, 700, currentTheme().primary})},
-                                     ttArgs(QStringLiteral("已选择 ┋%s┋ 款货品，数量：┋%s┋"),
-                                            {QString::number(goodsCount), roundToQty(qtyTotal)}),
-                                     o);
+    auto *totals = new SuperRichText(
+        {MarkerText(kMarker, RichTextStyle{13.6, 700, currentTheme().primary})},
+        ttArgs(QStringLiteral("已选择 ┋%s┋ 款货品，数量：┋%s┋"), {QString::number(goodsCount), roundToQty(qtyTotal)}),
+        o);
     totals->setObjectName(QStringLiteral("comboTotals"));
-    detail << row({iconButton(kClearGlyph, [this] { clearLines(); }, QStringLiteral("comboClear")), totals}, 1);
+    detail << row({iconButton(
+                       kClearGlyph, [this] { clearLines(); }, QStringLiteral("comboClear")),
+                   totals},
+                  1);
 
     for (qsizetype i = 0; i < d->lines.size(); ++i) {
         const ComboGoodsDetailData &line = d->lines[i];
@@ -231,10 +222,11 @@ QWidget *ComboGoodsInfoPage::buildBody()
         if (i == 0 || goodsId != d->lines[i - 1].id.get()) {
             auto *heading = plainLabel(line.code + line.name, 14.2, st.text, QFont::Bold);
             heading->setObjectName(QStringLiteral("comboGoods"));
-            detail << row({iconButton(kDeleteGlyph, [this, goodsId] { removeGoods(goodsId); },
-                                      QStringLiteral("comboDeleteGoods")),
-                           heading},
-                          1);
+            detail << row(
+                {iconButton(
+                     kDeleteGlyph, [this, goodsId] { removeGoods(goodsId); }, QStringLiteral("comboDeleteGoods")),
+                 heading},
+                1);
         }
         QtyEditor::Params qp;
         qp.qty = line.qty;
@@ -247,12 +239,13 @@ QWidget *ComboGoodsInfoPage::buildBody()
         qty->setObjectName(QStringLiteral("comboQty"));
         auto *sku = plainLabel(comboSkuText(line), 13.6, st.text);
         sku->setObjectName(QStringLiteral("comboSku"));
-        detail << row({iconButton(kDeleteGlyph, [this, i] { removeLine(i); }, QStringLiteral("comboDeleteLine")),
+        detail << row({iconButton(
+                           kDeleteGlyph, [this, i] { removeLine(i); }, QStringLiteral("comboDeleteLine")),
                        sku, qty},
                       1);
     }
     column->addSpacing(10);
-    column->addWidget(card(detail));
+    column->addWidget(FieldCard::column(detail));
     column->addSpacing(40);
     column->addStretch(1);
     return body;

@@ -5,8 +5,9 @@
 #include "model/goods_class_model.h"
 #include "model/goods_info_model.h"
 #include "model/unit_model.h"
-#include "util/ui_seam.h"
 #include "util/translate.h"
+#include "util/ui_seam.h"
+#include "widgets/card/field_card.h"
 #include "widgets/card/grey_divider.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/grid/grid_editor.h"
@@ -70,21 +71,6 @@ QWidget *band(const QString &title)
     return new GreyDivider(std::move(p));
 }
 
-QWidget *card(const QList<QWidget *> &rows)
-{
-    auto *box = new QWidget;
-    box->setAutoFillBackground(true);
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Window, currentTheme().page.card);
-    box->setPalette(pal);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(15, 5, 15, 5);
-    column->setSpacing(4);
-    for (QWidget *w : rows)
-        column->addWidget(w);
-    return box;
-}
-
 } // namespace
 
 struct GoodsEditPage::Impl
@@ -139,7 +125,7 @@ GoodsEditPage::GoodsEditPage(const Args &args) : d(std::make_unique<Impl>())
 GoodsEditPage::~GoodsEditPage() = default;
 
 QCoro::Task<std::optional<GoodsListData>> GoodsEditPage::edit(std::optional<qint64> goodsId,
-                                                             std::optional<qint64> classId)
+                                                              std::optional<qint64> classId)
 {
     const QVariant result = co_await Routes::inst().to<GoodsEditPage>(Args{goodsId, classId});
     if (result.metaType() != QMetaType::fromType<GoodsListData>())
@@ -245,9 +231,9 @@ QWidget *GoodsEditPage::buildBody()
 
     const UnitData &unit = m.selectUnit();
     auto *unitText = infoRow(tt(QStringLiteral("单位")),
-                             unit.name.value_or(QString()) + QLatin1Char(' ')
-                                 + UnitType::getTypeName(unit.unitType.optional().value_or(0)) + QLatin1Char('[')
-                                 + unit.specNames.value_or(QString()) + QLatin1Char(']'),
+                             unit.name.value_or(QString()) + QLatin1Char(' ') +
+                                 UnitType::getTypeName(unit.unitType.optional().value_or(0)) + QLatin1Char('[') +
+                                 unit.specNames.value_or(QString()) + QLatin1Char(']'),
                              QStringLiteral("goodsUnit"));
 
     GridEditor::Params gp;
@@ -273,13 +259,13 @@ QWidget *GoodsEditPage::buildBody()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(card(rows));
+    column->addWidget(FieldCard::column(rows));
     column->addWidget(band(tt(QStringLiteral("规格SKU（按货品不同规格和客户报价类型组合定价）"))));
-    column->addWidget(card({unitText, grid}));
+    column->addWidget(FieldCard::column({unitText, grid}));
     column->addWidget(band(tt(QStringLiteral("所属分类"))));
-    column->addWidget(card({classText}));
+    column->addWidget(FieldCard::column({classText}));
     column->addWidget(band(tt(QStringLiteral("其他"))));
-    column->addWidget(card({status}));
+    column->addWidget(FieldCard::column({status}));
     column->addSpacing(200);
     column->addStretch(1);
     return body;

@@ -1,5 +1,6 @@
 #include "widgets/grid/data_grid/ui/data_grid_paint.h"
 
+#include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
 #include <QCoreApplication>
@@ -205,4 +206,19 @@ void drawDataEdge(QPainter &painter, const QRectF &box, DataEdge edge, const QCo
         break;
     }
     painter.fillRect(r, color);
+}
+
+std::function<DataCellView(const DataColumnRendererContext &)> glyphCellRenderer(int glyph, double size)
+{
+    return [glyph, size](const DataColumnRendererContext &) {
+        DataCellView view;
+        view.paint = [glyph, size](QPainter &p, const QRectF &box) {
+            p.save();
+            p.setFont(IconFont::font(size));
+            p.setPen(currentTheme().scheme.onSurface);
+            p.drawText(box, Qt::AlignCenter, IconFont::glyph(glyph));
+            p.restore();
+        };
+        return view;
+    };
 }

@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 
 // The font of a grid text style (the screen family at the style's size and weight).
@@ -23,6 +25,9 @@ void drawDataText(QPainter &painter, const QRectF &box, const QString &text, con
                   Qt::Alignment alignment);
 // Forgets the texts drawDataText keeps (they are kept up to a bound; this starts afresh).
 void clearDataTextCache();
+
+// A column renderer that shows one glyph of the icon font, centred, in the theme's text colour.
+std::function<DataCellView(const DataColumnRendererContext &)> glyphCellRenderer(int glyph, double size);
 // A one-pixel line along one edge of a box, drawn inside it.
 enum class DataEdge
 {
