@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "services/cos_fixture.h"
+#include "support/default_goods_setup.h"
 #include "support/scripted_ui_seam.h"
 #include "util/firm_config_scope.h"
 #include "util/prefs.h"
@@ -41,21 +42,7 @@ protected:
         Firm::config = cfg;
         setSessionConfig(twoDecimalsIsoDates());
 
-        UnitData unit;
-        unit.id = 10;
-        unit.name = QStringLiteral("个");
-        unit.unitType = 0;
-        unit.defaultSpecId = 100;
-        UnitDataSpecList spec;
-        spec.id = 100;
-        spec.name = QStringLiteral("个");
-        unit.specList = {spec};
-        Firm::defaultUnit = unit;
-
-        GoodsClassData cls;
-        cls.id = 5;
-        cls.parId = 0;
-        Firm::defaultGoodsClass = cls;
+        setDefaultGoodsUnitAndClass();
 
         Firm::priceLevelList = {level(1, "S"), level(3, "P")};
         Firm::attrTypeList = {};

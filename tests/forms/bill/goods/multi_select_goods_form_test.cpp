@@ -1,23 +1,24 @@
 #include "forms/bill/goods/multi_select_goods_form.h"
 
 #include "forms/bill/common/screen_fixture.h"
+#include "model/firm.h"
+#include "support/default_goods_setup.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
-#include "widgets/list/class_tree_view.h"
-#include "widgets/list/goods_class_tree_panel.h"
-#include "model/firm.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/ui/data_base_cell.h"
+#include "widgets/grid/data_grid/ui/data_base_column.h"
 #include "widgets/grid/data_grid/ui/data_base_row.h"
 #include "widgets/grid/data_grid/ui/data_body_columns.h"
 #include "widgets/grid/data_grid/ui/data_body_rows.h"
 #include "widgets/grid/data_grid/ui/data_column_title.h"
-#include "widgets/grid/data_grid/ui/data_base_column.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/form_grid.h"
+#include "widgets/list/class_tree_view.h"
+#include "widgets/list/goods_class_tree_panel.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 
 #include <QLabel>
@@ -82,9 +83,8 @@ protected:
             reply.held = holdGoods;
             return reply;
         });
-        server.on("GET", "base/goods/combo/list", [this](const StandinServer::Request &r) {
-            return StandinServer::Reply::json(ok(page(combos, r)));
-        });
+        server.on("GET", "base/goods/combo/list",
+                  [this](const StandinServer::Request &r) { return StandinServer::Reply::json(ok(page(combos, r))); });
         server.on("GET", "base/goods_class/list",
                   [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(classes)); });
         Firm::config->colorTypeName = QStringLiteral("颜色");
@@ -118,7 +118,8 @@ protected:
         const QString q = r.query.queryItemValue("q");
         std::vector<Json> found;
         for (const Json &row : all) {
-            const QString text = QString::fromStdString(row["code"].get<std::string>() + row["name"].get<std::string>());
+            const QString text =
+                QString::fromStdString(row["code"].get<std::string>() + row["name"].get<std::string>());
             if (q.isEmpty() || text.contains(q))
                 found.push_back(row);
         }
@@ -165,8 +166,8 @@ protected:
     // columns first, where the grid shows them apart.
     QPoint cellAt(FormGrid *g, int rowIdx, const QString &field, bool frozen) const
     {
-        for (DataGridStackName side : {frozen ? DataGridStackName::LeftFrozenRows : DataGridStackName::BodyRows,
-                                       DataGridStackName::BodyRows}) {
+        for (DataGridStackName side :
+             {frozen ? DataGridStackName::LeftFrozenRows : DataGridStackName::BodyRows, DataGridStackName::BodyRows}) {
             auto *part = static_cast<DataRowsPart *>(gridOf(g)->part(side));
             DataBaseRow *r = part ? part->rowPart(rowIdx) : nullptr;
             if (DataBaseCell *c = r ? r->cellByField(field) : nullptr)
@@ -194,7 +195,8 @@ protected:
     }
     void titleTick() const
     {
-        auto *strip = dynamic_cast<DataColumnsStrip *>(gridOf(form->goodsGrid())->part(DataGridStackName::LeftFrozenColumns));
+        auto *strip =
+            dynamic_cast<DataColumnsStrip *>(gridOf(form->goodsGrid())->part(DataGridStackName::LeftFrozenColumns));
         ASSERT_NE(strip, nullptr);
         DataBaseColumn *cell = strip->cellOf(kCheck);
         ASSERT_NE(cell, nullptr);
@@ -440,7 +442,8 @@ TEST_F(MultiSelectGoodsFormTest, ReloadsAskedForDuringALoadRunOnceWithTheLatestV
 
     const QRect row = form->classPanel()->tree()->rowRect(QStringLiteral("4"));
     ASSERT_FALSE(row.isEmpty());
-    QTest::mouseClick(form->classPanel()->tree()->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 20, row.center().y()));
+    QTest::mouseClick(form->classPanel()->tree()->viewport(), Qt::LeftButton, {},
+                      QPoint(row.right() - 20, row.center().y()));
     EXPECT_EQ(form->model().classId, 4);
     QWidget *field = form->findChild<SearchEditor *>(QStringLiteral("multiSelectSearch"))->editor()->field();
     field->setFocus();
@@ -587,23 +590,10 @@ protected:
     {
         MultiSelectGoodsFormTest::SetUp();
         Firm::data.modifyGoods = true;
-        UnitData unit;
-        unit.id = 10;
-        unit.name = QStringLiteral("个");
-        unit.unitType = 0;
-        unit.defaultSpecId = 100;
-        unit.specNames = QStringLiteral("个");
-        UnitDataSpecList spec;
-        spec.id = 100;
-        spec.name = QStringLiteral("个");
-        unit.specList = {spec};
-        Firm::defaultUnit = unit;
-        GoodsClassData cls;
-        cls.id = 5;
-        cls.name = QStringLiteral("默认");
-        Firm::defaultGoodsClass = cls;
+        setDefaultGoodsUnitAndClass();
         server.onJson("GET", "base/goods/duplicate_check", ok());
-        server.onJson("GET", "base/unit/spec_list", ok(Json::array({Json{{"id", 100}, {"name", "个"}, {"unit_rate", 1.0}}})));
+        server.onJson("GET", "base/unit/spec_list",
+                      ok(Json::array({Json{{"id", 100}, {"name", "个"}, {"unit_rate", 1.0}}})));
         server.onJson("GET", "base/goods/sku/image", ok(Json::array()));
     }
     void TearDown() override
@@ -637,14 +627,16 @@ TEST_F(MultiSelectGoodsEditTest, AnEditedGoodsRowStaysItsSkuAndKeepsItsTick)
     loaded["unit_type"] = 0;
     loaded["spec"] = Json::array({Json{{"id", 100}, {"name", "个"}, {"unit_rate", 1.0}}});
     server.onJson("GET", "base/goods/info", ok(Json::array({loaded})));
-    Json saved = Json{{"id", 7}, {"status", 1}, {"create_time", "2026-01-01 10:00"}, {"name", "货品7 新"}, {"code", "G007"}};
+    Json saved =
+        Json{{"id", 7}, {"status", 1}, {"create_time", "2026-01-01 10:00"}, {"name", "货品7 新"}, {"code", "G007"}};
     server.onJson("PUT", "base/goods/info", ok(saved));
     ASSERT_NE(open(), nullptr);
     tick(1);
     // The edit column acts on the grid's current row position: the name cell first.
     clickAt(cellAt(form->goodsGrid(), 1, QStringLiteral("name"), false));
     clickAt(cellAt(form->goodsGrid(), 1, FormGridController::modifyField, true));
-    EXPECT_EVENTUALLY(field(QStringLiteral("品名")) && field(QStringLiteral("品名"))->text() == QStringLiteral("货品7"));
+    EXPECT_EVENTUALLY(field(QStringLiteral("品名")) &&
+                      field(QStringLiteral("品名"))->text() == QStringLiteral("货品7"));
     retype(QStringLiteral("品名"), QStringLiteral("货品7 新"));
     altS();
     EXPECT_EVENTUALLY(form->goodsCtrl().rows()[1]->cell(QStringLiteral("name"))->value() == QStringLiteral("货品7 新"));
@@ -661,8 +653,8 @@ TEST_F(MultiSelectGoodsEditTest, ANewGoodsIsListedFirstAndTicked)
     Json made = goodsRow(55, 100, "个");
     server.on("POST", "base/goods/info", [this, made](const StandinServer::Request &) {
         goods.insert(goods.begin(), made);
-        return StandinServer::Reply::json(ok(Json{{"id", 55}, {"status", 1}, {"create_time", "2026-01-01 10:00"},
-                                                  {"name", "货品55"}, {"code", "G055"}}));
+        return StandinServer::Reply::json(ok(Json{
+            {"id", 55}, {"status", 1}, {"create_time", "2026-01-01 10:00"}, {"name", "货品55"}, {"code", "G055"}}));
     });
     ASSERT_NE(open(), nullptr);
     click(button("multiSelectAdd"));
@@ -684,8 +676,14 @@ TEST_F(MultiSelectGoodsEditTest, AnEditedComboKeepsItsSets)
     goods = {goodsRow(1, 1, "个")};
     combos = {comboRow(1), comboRow(2)};
     server.onJson("GET", "base/goods/combo/detail",
-                  ok(Json::array({Json{{"code", "C1"}, {"id", 1}, {"name", "矿泉水"}, {"qty", 1}, {"spec_id", 100},
-                                       {"spec_name", "个"}, {"unit_rate", 1}, {"type", 0}}})));
+                  ok(Json::array({Json{{"code", "C1"},
+                                       {"id", 1},
+                                       {"name", "矿泉水"},
+                                       {"qty", 1},
+                                       {"spec_id", 100},
+                                       {"spec_name", "个"},
+                                       {"unit_rate", 1},
+                                       {"type", 0}}})));
     Json saved = comboRow(2);
     saved["name"] = "套件2 新";
     server.onJson("POST", "base/goods/combo/info", ok(Json::array({saved})));

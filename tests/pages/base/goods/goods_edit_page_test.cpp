@@ -2,6 +2,7 @@
 
 #include "forms/bill/common/screen_fixture.h"
 #include "model/base_field.h"
+#include "support/default_goods_setup.h"
 #include "util/qstring_print.h"
 #include "util/session.h"
 #include "util/translate.h"
@@ -32,8 +33,9 @@ Json loadedGoods()
                              {"class_name", "杯具"},
                              {"status", 1},
                              {"spec", {{{"id", 100}, {"name", "个"}, {"unit_rate", 1.0}}}},
-                             {"price", {{{"spec_id", 100}, {"price_level_id", 1}, {"price", 12.5}},
-                                        {{"spec_id", 100}, {"price_level_id", 3}, {"price", 8.0}}}}}});
+                             {"price",
+                              {{{"spec_id", 100}, {"price_level_id", 1}, {"price", 12.5}},
+                               {{"spec_id", 100}, {"price_level_id", 3}, {"price", 8.0}}}}}});
 }
 
 } // namespace
@@ -55,21 +57,7 @@ protected:
         BaseField::resetForTest();
         Firm::data.modifyGoods = true;
         Firm::config->defaultPriceLevelId = 1;
-        UnitData unit;
-        unit.id = 10;
-        unit.name = QStringLiteral("个");
-        unit.unitType = 0;
-        unit.defaultSpecId = 100;
-        unit.specNames = QStringLiteral("个");
-        UnitDataSpecList spec;
-        spec.id = 100;
-        spec.name = QStringLiteral("个");
-        unit.specList = {spec};
-        Firm::defaultUnit = unit;
-        GoodsClassData cls;
-        cls.id = 5;
-        cls.name = QStringLiteral("默认");
-        Firm::defaultGoodsClass = cls;
+        setDefaultGoodsUnitAndClass();
         Firm::priceLevelList = {level(1, "S", "零售价"), level(3, "P", "进货价")};
         server.onJson("GET", "base/goods/duplicate_check", ok());
         // Stored pictures are named after the logged-in firm.
@@ -153,8 +141,8 @@ protected:
     static void altS() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier); }
     void esc() const
     {
-        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget()
-                                                      : Routes::inst().navigatorKey()->top();
+        QWidget *target =
+            QApplication::focusWidget() ? QApplication::focusWidget() : Routes::inst().navigatorKey()->top();
         QTest::keyClick(target, Qt::Key_Escape);
     }
 
@@ -256,12 +244,14 @@ TEST_F(GoodsEditPageTest, CheckedOrRefusedSaveKeepsThePageAndWhatWasTyped)
 TEST_F(GoodsEditPageTest, EditedGoodsLoadsAndIsPutWithItsId)
 {
     server.onJson("GET", "base/goods/info", ok(loadedGoods()));
-    server.onJson("GET", "base/unit/spec_list", ok(Json::array({Json{{"id", 100}, {"name", "个"}, {"unit_rate", 1.0}}})));
+    server.onJson("GET", "base/unit/spec_list",
+                  ok(Json::array({Json{{"id", 100}, {"name", "个"}, {"unit_rate", 1.0}}})));
     server.onJson("GET", "base/goods/sku/image", ok(Json::array()));
     server.onJson("PUT", "base/goods/info", ok(goodsRow(31, "保温杯 大")));
     GoodsEditPage *page = open(31);
     ASSERT_NE(page, nullptr);
-    EXPECT_EVENTUALLY(field(QStringLiteral("品名")) && field(QStringLiteral("品名"))->text() == QStringLiteral("保温杯"));
+    EXPECT_EVENTUALLY(field(QStringLiteral("品名")) &&
+                      field(QStringLiteral("品名"))->text() == QStringLiteral("保温杯"));
     EXPECT_EVENTUALLY(titleText() == QStringLiteral("货品详情"));
     EXPECT_EQ(field(QStringLiteral("条码"))->text(), QStringLiteral("690123"));
     EXPECT_FALSE(field(QStringLiteral("货号"))->field()->hasFocus());
@@ -331,7 +321,8 @@ TEST_F(GoodsEditPageTest, LeavingAsksOnlyForATypedNewGoodsAndAnswersNothing)
     server.onJson("GET", "base/goods/sku/image", ok(Json::array()));
     page = open(31);
     ASSERT_NE(page, nullptr);
-    EXPECT_EVENTUALLY(field(QStringLiteral("品名")) && field(QStringLiteral("品名"))->text() == QStringLiteral("保温杯"));
+    EXPECT_EVENTUALLY(field(QStringLiteral("品名")) &&
+                      field(QStringLiteral("品名"))->text() == QStringLiteral("保温杯"));
     esc();
     EXPECT_EVENTUALLY(outcome->closed);
     EXPECT_EQ(ui->confirms.size(), 2);
