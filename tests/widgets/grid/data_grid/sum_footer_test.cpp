@@ -1,6 +1,9 @@
 #include "grid_view_test_support.h"
 
 #include "util/firm_config_scope.h"
+#include "widgets/grid/data_grid/ui/data_base_cell.h"
+#include "widgets/grid/data_grid/ui/data_base_row.h"
+#include "widgets/grid/data_grid/ui/data_body_rows.h"
 #include "widgets/grid/data_grid/ui/data_sum_footer.h"
 #include "widgets/grid/data_grid/widgets/linked_scroll_controller_group.h"
 
@@ -423,15 +426,95 @@ TEST_F(SumFooterTest, CellsAreLaidOutInDisplayOrderWithTheFrozenColumnsAtTheirPl
     sm->columnState().toggleFrozenColumn(cols[3], DataColumnFrozen::End);
     settle();
     ASSERT_TRUE(sm->layoutState().showFrozenColumn());
-    const std::vector<DataColumnPtr> shownColumns = sm->columnState().columns();
-    ASSERT_EQ(footer()->columns(), shownColumns);
-    double x = 0;
-    for (const DataColumnPtr &c : shownColumns) {
-        SCOPED_TRACE(c->field.toStdString());
-        const QRectF r = footer()->cellRect(c->field);
-        EXPECT_EQ(r.left(), x);
-        EXPECT_EQ(r.width(), c->width);
-        x += c->width;
+    ASSERT_EQ(footer()->columns(), (std::vector<DataColumnPtr>{cols[1], cols[0], cols[2], cols[3]}));
+    // Each part's cells start where the part's rows start.
+    const std::vector<std::pair<QString, double>> lefts{{"b", rectOf(N::LeftFrozenRows).left()},
+                                                        {"a", rectOf(N::BodyRows).left()},
+                                                        {"c", rectOf(N::BodyRows).left() + 120},
+                                                        {"d", rectOf(N::RightFrozenRows).left()}};
+    for (const auto &[field, left] : lefts) {
+        SCOPED_TRACE(field.toStdString());
+        const QRectF r = footer()->cellRect(field);
+        EXPECT_EQ(r.left(), left);
+        EXPECT_EQ(r.width(), column(field)->width);
+    }
+}
+
+TEST_F(SumFooterTest, WithColumnsFrozenOnBothSidesEachTotalStandsUnderItsColumnScrolledOrNot)
+{
+    // A name frozen at the start, four scrolling sizes, a row total and an action frozen at the
+    // end; one row, so that every total reads as its column's cell in the row.
+    auto name = totalColumn("name", DataColumnType::text(), false, 100);
+    name->frozen = DataColumnFrozen::Start;
+    std::vector<DataColumnPtr> cols{name};
+    Values values{{"name", "x"}};
+    for (int i = 1; i <= 4; ++i) {
+        const QString field = QStringLiteral("s%1").arg(i);
+        cols.push_back(totalColumn(field, DataColumnType::doubleType(0, false), true, 100));
+        values.emplace_back(field, double(i));
+    }
+    auto sum = totalColumn("sum", DataColumnType::doubleType(0, false), true, 80);
+    sum->frozen = DataColumnFrozen::End;
+    auto act = totalColumn("act", DataColumnType::text(), false, 60);
+    act->frozen = DataColumnFrozen::End;
+    cols.push_back(sum);
+    cols.push_back(act);
+    values.emplace_back("sum", 10.0);
+    values.emplace_back("act", "y");
+    showFooter(cols, {rowOf(values)}, true, 600, 300);
+    ASSERT_TRUE(sm->layoutState().showFrozenColumn());
+    const QStringList totals{"s1", "s2", "s3", "s4", "sum"};
+
+    struct Case
+    {
+        const char *name;
+        Qt::LayoutDirection direction;
+        double scroll;
+    };
+    // The body's sizes are 41 wider than its part: scrolled 40, the first one is half under the name.
+    for (const Case &c :
+         {Case{"left to right", Qt::LeftToRight, 0}, Case{"scrolled", Qt::LeftToRight, 40},
+          Case{"right to left", Qt::RightToLeft, 0}, Case{"right to left, scrolled", Qt::RightToLeft, 40}}) {
+        SCOPED_TRACE(c.name);
+        grid->setLayoutDirection(c.direction);
+        settle();
+        sm->scrollState().scroll()->horizontal.jumpTo(c.scroll);
+        settle();
+        ASSERT_EQ(footer()->scrollPixels(), c.scroll);
+        const QImage img = grid->grab().toImage();
+        const QRect label = grid->part(N::SumTotalText)->geometry();
+        for (const QString &field : totals) {
+            SCOPED_TRACE(field.toStdString());
+            // The column's cell in the row, in the grid's coordinates, and the part it shows in.
+            const N part = field == "sum" ? N::RightFrozenRows : N::BodyRows;
+            auto *rows = dynamic_cast<DataRowsPart *>(grid->part(part));
+            ASSERT_TRUE(rows && !rows->builtRows().empty());
+            const DataBaseCell *cell = rows->builtRows().front()->cellByField(field);
+            ASSERT_TRUE(cell);
+            const QRectF inRow = cell->rect().translated(rows->pos());
+            const QRectF inFooter = footer()->cellRect(field).translated(footer()->pos());
+            EXPECT_EQ(inFooter.left(), inRow.left());
+            EXPECT_EQ(inFooter.width(), inRow.width());
+
+            // What shows of the column, without its edge lines and clear of the label: the
+            // footer's text has the ink the row's text has, at the same places.
+            QRect seen = inRow.intersected(QRectF(rows->geometry())).toRect().adjusted(2, 0, -2, 0);
+            if (seen.left() < label.right() + 2)
+                seen.setLeft(label.right() + 2);
+            ASSERT_GT(seen.width(), 20);
+            const QRect rowBand(seen.left(), cell->rect().translated(rows->pos()).toRect().top() + 3, seen.width(),
+                                int(inRow.height()) - 6);
+            const QRect footerBand(seen.left(), footer()->y() + 3, seen.width(), footer()->height() - 6);
+            const std::vector<int> rowInk = inkColumns(img, rowBand, img.pixel(rowBand.right(), rowBand.top()));
+            const std::vector<int> footerInk =
+                inkColumns(img, footerBand, img.pixel(footerBand.right(), footerBand.top()));
+            // Scrolled, the first size's text is under the name, in the row as in the footer.
+            if (field != "s1" || c.scroll == 0)
+                EXPECT_FALSE(rowInk.empty());
+            EXPECT_EQ(footerInk, rowInk);
+        }
+        if (c.direction == Qt::LeftToRight && c.scroll > 0)
+            grid->grab().save("/tmp/sum_footer_frozen_both_sides.png");
     }
 }
 

@@ -74,5 +74,12 @@ std::map<DataGridStackName, QRectF> DataGridLayoutDelegate::layout(const QSizeF 
         place(N::BodyRows, {L, top}, *s);
     if (auto s = measure(N::SumTotalText, QSizeF(W, H), false))
         place(N::SumTotalText, {0, H - bottom}, *s);
+    m_placed = out;
     return out;
+}
+
+QRectF DataGridLayoutDelegate::placed(DataGridStackName name) const
+{
+    auto it = m_placed.find(name);
+    return it == m_placed.end() ? QRectF() : it->second;
 }

@@ -37,7 +37,10 @@ public:
     std::map<DataGridStackName, QRectF> layout(const QSizeF &size, const std::map<DataGridStackName, Measure> &parts);
     // Width of the sum label box: the start-frozen columns, at least 45.
     double sumTotalTextWidth() const;
+    // Where the last layout put a part; empty for a part it left out (or before the first layout).
+    QRectF placed(DataGridStackName name) const;
 
 private:
     DataGridStateManager &m_g;
+    std::map<DataGridStackName, QRectF> m_placed;
 };

@@ -265,7 +265,7 @@ void DataGrid::build()
         wanted.emplace_back(N::Header, [&] { return new HeaderBox(m_element->header(), this); });
     }
     if (footer) {
-        wanted.emplace_back(N::Footer, [&] { return new DataSumFooter(g, this); });
+        wanted.emplace_back(N::Footer, [&] { return new DataSumFooter(g, *m_layout, this); });
         wanted.emplace_back(N::SumTotalText,
                             [&] { return new DataSumTotalText(g, *m_layout, m_element->sumTotalText(), this); });
         wanted.emplace_back(N::FooterDivider, [&] {

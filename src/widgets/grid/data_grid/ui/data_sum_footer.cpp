@@ -140,7 +140,7 @@ void DataSumColumn::paint(QPainter &painter, const QRectF &box, const QFont &fon
 
 // ---- the footer row
 
-// What the footer watches: the shown columns it has cells for.
+// What the footer watches: the shown columns it has cells for, in display order.
 class DataSumFooter::State : public DataStateWithChange
 {
 public:
@@ -154,14 +154,22 @@ public:
 protected:
     void updateState() override
     {
-        const FilteredList<DataColumnPtr> &shown = stateManager().columnState().refColumns();
+        const ColumnState &cs = stateManager().columnState();
+        const FilteredList<DataColumnPtr> &shown = cs.refColumns();
+        // While the frozen parts show, their columns stand first and last.
+        const std::vector<int> order = cs.columnIndexesByShowFrozen();
         std::vector<DataColumnPtr> &columns = m_footer.m_columns;
         // The same columns in the same places cost no copy of the list.
-        bool same = int(columns.size()) == shown.length();
-        for (int i = 0; same && i < shown.length(); ++i)
-            same = columns[size_t(i)] == shown[i];
-        if (!same)
-            columns = update(columns, shown.toVector());
+        bool same = columns.size() == order.size();
+        for (size_t i = 0; same && i < order.size(); ++i)
+            same = columns[i] == shown[order[i]];
+        if (!same) {
+            std::vector<DataColumnPtr> next;
+            next.reserve(order.size());
+            for (int i : order)
+                next.push_back(shown[i]);
+            columns = update(columns, std::move(next));
+        }
         m_footer.m_count = update(m_footer.m_count, int(columns.size()));
     }
     void rebuild() override { m_footer.rebuildCells(); }
@@ -209,8 +217,8 @@ private:
     DataScrollPosition *m_position = nullptr;
 };
 
-DataSumFooter::DataSumFooter(DataGridStateManager &stateManager, QWidget *parent)
-    : DataGridPart(parent), m_g(stateManager)
+DataSumFooter::DataSumFooter(DataGridStateManager &stateManager, const DataGridLayoutDelegate &layout, QWidget *parent)
+    : DataGridPart(parent), m_g(stateManager), m_layout(layout)
 {
     // The footer paints its whole box; the grid under it need not be painted first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -263,16 +271,60 @@ void DataSumFooter::rebuildCells()
     QWidget::update();
 }
 
+QRectF DataSumFooter::partBox(DataGridStackName rows) const
+{
+    const QRectF placed = m_layout.placed(rows);
+    if (placed.isEmpty())
+        return {};
+    // Rounded as the grid rounds its parts' places, and seen from the footer.
+    const double origin = m_layout.placed(DataGridStackName::Footer).left();
+    const double left = qRound(placed.left()), right = qRound(placed.right());
+    return QRectF(left - origin, 0, right - left, height());
+}
+
 void DataSumFooter::layoutCells()
 {
+    const LayoutState &ls = m_g.layoutState();
+    const bool frozen = ls.showFrozenColumn();
     // Laid out by the cells it has: before the grid's first layout the column list may be ahead of them.
-    std::vector<DataColumnPtr> columns;
-    columns.reserve(m_ordered.size());
-    for (const DataSumColumn *c : m_ordered)
-        columns.push_back(c->column());
-    const ColumnsLayout layout(m_g, std::move(columns));
-    m_rects = layout.childRects();
-    m_contentWidth = layout.size().width();
+    std::vector<DataColumnPtr> columns[PartCount];
+    m_parts.clear();
+    m_parts.reserve(m_ordered.size());
+    for (const DataSumColumn *c : m_ordered) {
+        const DataColumnFrozen side = frozen ? c->column()->frozen : DataColumnFrozen::None;
+        const Part part = side == DataColumnFrozen::Start ? StartPart
+                          : side == DataColumnFrozen::End ? EndPart
+                                                          : BodyPart;
+        m_parts.push_back(part);
+        columns[part].push_back(c->column());
+    }
+    DataChildRects partRects[PartCount];
+    for (int part = 0; part < PartCount; ++part) {
+        const ColumnsLayout layout(m_g, std::move(columns[part]));
+        partRects[part] = layout.childRects();
+        m_segments[part].contentWidth = layout.size().width();
+    }
+    // Each part's cells stand where its rows do; before the grid's first layout the body takes the
+    // whole row.
+    m_segments[StartPart].box = partBox(DataGridStackName::LeftFrozenRows);
+    m_segments[EndPart].box = partBox(DataGridStackName::RightFrozenRows);
+    m_segments[BodyPart].box = partBox(DataGridStackName::BodyRows);
+    if (m_segments[BodyPart].box.isEmpty())
+        m_segments[BodyPart].box = QRectF(0, 0, width(), height());
+
+    m_rects.clear();
+    m_rects.reserve(m_ordered.size());
+    size_t next[PartCount] = {};
+    m_endLead.reset();
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        const Part part = m_parts[i];
+        if (part == EndPart && !m_endLead)
+            m_endLead = i;
+        m_rects.push_back(partRects[part][next[part]++]);
+    }
+    const QRectF divider = partBox(DataGridStackName::RightFrozenDivider);
+    m_endLeadLine =
+        m_endLead && !divider.isEmpty() ? QRectF(divider.left(), 0, 1, m_rects[*m_endLead].second.height()) : QRectF();
     applyScrollDimensions();
 }
 
@@ -285,13 +337,15 @@ void DataSumFooter::relayout()
 
 void DataSumFooter::resizeEvent(QResizeEvent *)
 {
-    applyScrollDimensions();
+    layoutCells();
 }
 
 void DataSumFooter::applyScrollDimensions()
 {
+    // Only the body's cells scroll, within the body's part.
+    const Segment &body = m_segments[BodyPart];
     if (m_footerRowScroll)
-        m_footerRowScroll->applyDimensions(m_g, width(), m_contentWidth);
+        m_footerRowScroll->applyDimensions(m_g, body.box.width(), body.contentWidth);
 }
 
 double DataSumFooter::scrollPixels() const
@@ -299,14 +353,21 @@ double DataSumFooter::scrollPixels() const
     return m_footerRowScroll ? m_footerRowScroll->pixels() : 0;
 }
 
-QRectF DataSumFooter::viewRect(const QRectF &contentRect) const
+QRectF DataSumFooter::viewRect(size_t index) const
 {
-    const double pixels = scrollPixels();
-    // Right to left the row starts at the right edge and scrolls towards the left.
+    const Part part = m_parts[index];
+    const QRectF &box = m_segments[part].box;
+    const QRectF &r = m_rects[index].second;
+    const double pixels = part == BodyPart ? scrollPixels() : 0;
+    // Right to left a part's columns start at its right edge and scroll towards the left.
     if (m_g.layoutState().isRTL())
-        return QRectF(width() - contentRect.right() + pixels, contentRect.top(), contentRect.width(),
-                      contentRect.height());
-    return contentRect.translated(-pixels, 0);
+        return QRectF(box.right() - r.right() + pixels, r.top(), r.width(), r.height());
+    return r.translated(box.left() - pixels, 0);
+}
+
+QRectF DataSumFooter::visibleRect(size_t index) const
+{
+    return viewRect(index).intersected(m_segments[m_parts[index]].box);
 }
 
 std::vector<const DataSumColumn *> DataSumFooter::cells() const
@@ -325,9 +386,9 @@ const DataSumColumn *DataSumFooter::cell(const QString &field) const
 
 QRectF DataSumFooter::cellRect(const QString &field) const
 {
-    for (const auto &[id, r] : m_rects) {
-        if (id == field)
-            return viewRect(r);
+    for (size_t i = 0; i < m_rects.size(); ++i) {
+        if (m_rects[i].first == field)
+            return viewRect(i);
     }
     return {};
 }
@@ -335,10 +396,15 @@ QRectF DataSumFooter::cellRect(const QString &field) const
 void DataSumFooter::repaintCell(const DataSumColumn &cell)
 {
     const size_t i = size_t(cell.index());
-    if (i < m_rects.size() && i < m_ordered.size() && m_ordered[i] == &cell)
-        QWidget::update(viewRect(m_rects[i].second).toAlignedRect());
-    else
+    if (i >= m_rects.size() || i >= m_ordered.size() || m_ordered[i] != &cell) {
         QWidget::update();
+        return;
+    }
+    QRectF dirty = visibleRect(i);
+    if (m_endLead == i && !m_endLeadLine.isEmpty())
+        dirty = dirty.united(m_endLeadLine);
+    if (!dirty.isEmpty())
+        QWidget::update(dirty.toAlignedRect());
 }
 
 const QFont &DataSumFooter::font()
@@ -362,9 +428,21 @@ void DataSumFooter::paintEvent(QPaintEvent *event)
         return;
     const QFont &f = font();
     const size_t n = std::min(m_rects.size(), m_ordered.size());
-    for (size_t i = 0; i < n; ++i) {
-        const QRectF box = viewRect(m_rects[i].second);
-        if (box.intersects(dirty))
-            m_ordered[i]->paint(p, box, f);
+    // A part's cells are seen only within the part: the body's scroll under neither frozen part.
+    for (int part = 0; part < PartCount; ++part) {
+        const QRectF area = m_segments[part].box.intersected(QRectF(dirty));
+        if (area.isEmpty())
+            continue;
+        p.setClipRect(area);
+        for (size_t i = 0; i < n; ++i) {
+            if (m_parts[i] != part)
+                continue;
+            const QRectF box = viewRect(i);
+            if (box.intersects(area))
+                m_ordered[i]->paint(p, box, f);
+        }
     }
+    p.setClipping(false);
+    if (m_endLead && *m_endLead < n && m_ordered[*m_endLead]->showsTotal() && m_endLeadLine.intersects(QRectF(dirty)))
+        p.fillRect(m_endLeadLine, style.gridBorderColor);
 }
