@@ -5,7 +5,7 @@
 // - a full repaint of the table with every cell in view (target: at most 1.5 times the peer's).
 // The peer draws the same two texts per size cell with the same renderer and builds its rows
 // through the same `initSkuList`; it only skips the picker's own lookups over the records (first
-// record in list order, any spec for the cells). Ratios are printed after the benchmarks; on a busy
+// record in list order, any package for the cells). Ratios are printed after the benchmarks; on a busy
 // machine run with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true.
 #include "forms/bill/goods/bill_select_color_size_form.h"
 #include "model/bill/bm.h"
@@ -42,8 +42,8 @@ constexpr int kWidth = 3800;
 constexpr int kHeight = 2200;
 
 // Stock records in an order of their own (sizes outermost, colours backwards), so that list
-// order is not the table's order; a tenth of them are of another spec, which only the cells'
-// lookup (any spec) finds.
+// order is not the table's order; a tenth of them are of another package, which only the cells'
+// lookup (any package) finds.
 QList<GoodsStockDetailData> stockRecords()
 {
     QList<GoodsStockDetailData> out;
@@ -152,7 +152,7 @@ struct PeerScene
 {
     Goods data;
     ManualGridScheduler clock;
-    QHash<QPair<qint64, qint64>, GoodsStockDetailData> firstOfCell; // (colour, size), any spec
+    QHash<QPair<qint64, qint64>, GoodsStockDetailData> firstOfCell; // (colour, size), any package
     QHash<QPair<qint64, QPair<qint64, qint64>>, GoodsStockDetailData> firstOfSku;
     FormGridController controller;
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();

@@ -2,7 +2,7 @@
 
 #include "model/firm.h"
 
-// The firm's default unit "个" (id 10, with its one spec 100 "个") and default class 5 "默认",
+// The firm's default unit "个" (id 10, with its one package 100 "个") and default class 5 "默认",
 // which a new goods starts with.
 inline void setDefaultGoodsUnitAndClass()
 {

@@ -27,7 +27,7 @@ struct MultiSku
     // names and "unit_rate" (1 when absent).
     static MultiSku fromRow(const Json &row);
 
-    // Same spec and, of colour and size, each one that is given.
+    // Same package and, of colour and size, each one that is given.
     bool equalId(qint64 spec, std::optional<qint64> color = std::nullopt,
                  std::optional<qint64> size = std::nullopt) const;
 

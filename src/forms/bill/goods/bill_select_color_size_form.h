@@ -30,7 +30,7 @@ class ItemEditor;
 
 // The stock records of one goods in one warehouse, with the two lookups the colour-and-size
 // picker makes for every SKU and every painted cell, each answering the first record in list
-// order: by spec, colour and size, and by colour and size of any spec. An absent id counts as 0.
+// order: by package, colour and size, and by colour and size of any package. An absent id counts as 0.
 class ColorSizeStock
 {
 public:
@@ -55,7 +55,7 @@ class BillSelectColorSizeForm : public QWidget
 public:
     using StockLoader =
         std::function<QCoro::Task<QList<GoodsStockDetailData>>(qint64 goodsId, std::optional<qint64> whseId)>;
-    // The stock of one SKU: (spec id, colour id, size id).
+    // The stock of one SKU: (package id, colour id, size id).
     using SkuStockLookup = std::function<RetStockInfo(qint64 specId, qint64 colorId, qint64 sizeId)>;
     // The stock a size cell shows beside its quantity: (colour id, size id); 0 when none.
     using CellStockLookup = std::function<double(qint64 colorId, qint64 sizeId)>;
@@ -84,7 +84,7 @@ public:
 
     // The table's columns for a goods line; cellStock gives the stock each size cell shows.
     static std::vector<DataColumnPtr> tabColumns(const CartGoods &goods, const BM &bm, CellStockLookup cellStock);
-    // One item per SKU of the goods line (spec x colour x size), with its quantity and stock.
+    // One item per SKU of the goods line (package x colour x size), with its quantity and stock.
     static QList<BillGoodsItem> initSkuList(const CartGoods &goods, const SkuStockLookup &stockOf);
     // The table rows of the items: sorted by colour id, one row per colour.
     static QList<Json> tableRows(QList<BillGoodsItem> items);

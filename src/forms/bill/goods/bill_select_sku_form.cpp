@@ -225,7 +225,7 @@ BillSelectSkuForm::BillSelectSkuForm(Params params, QWidget *parent)
             m_typeList << 1;
         if (dimensionSize(goods.specList.size(), goods.specCount) > 1 || goods.unitType != 0)
             m_typeList << 0;
-        // Goods with nothing to choose still get their spec list rather than no list at all.
+        // Goods with nothing to choose still get their package list rather than no list at all.
         if (m_typeList.isEmpty())
             m_typeList << 0;
     }
@@ -424,7 +424,7 @@ void BillSelectSkuForm::buildSkuList()
         item.qty = sku ? sku->qty : 0;
         item.price = goods.getSpecPrice(item.specId.value_or(0), item.colorId, item.sizeId);
         const double rate = specRate.value_or(1);
-        // A package unit shows the stock kept on the default spec, counted in packages.
+        // A package unit shows the stock kept on the default package, counted in packages.
         const bool package = specRate && rate != 1;
         const RetStockInfo stock = package ? getSkuStock(goods.defaultSpecId, item.colorId, item.sizeId)
                                            : getSkuStock(item.specId, item.colorId, item.sizeId);
@@ -483,7 +483,7 @@ void BillSelectSkuForm::addItemQty(double delta, FormGoodsItem &item)
         SkuKey key = item.idMap();
         SkuNames names = item.nameMap();
         if (packages) {
-            // Packages are counted into the one SKU line of the default spec, in base units.
+            // Packages are counted into the one SKU line of the default package, in base units.
             key = SkuKey{{0, goods.defaultSpecId}, {2, item.colorId.value_or(0)}, {1, item.sizeId.value_or(0)}};
             names = SkuNames{{0, goods.defaultSpecName}, {2, item.colorName}, {1, item.sizeName}};
         }

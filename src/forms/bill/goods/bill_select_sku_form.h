@@ -28,7 +28,7 @@ class QResizeEvent;
 class QVBoxLayout;
 
 // The floating window in which the SKU of one goods line is chosen, one dimension at a time:
-// colour, then size, then spec (select types 2, 1, 0). In full mode every dimension the goods has
+// colour, then size, then package (select types 2, 1, 0). In full mode every dimension the goods has
 // is walked and the last list takes a quantity per SKU, written into the goods line at once; in
 // single mode only the given dimension is listed and the chosen item goes to the caller.
 class BillSelectSkuForm : public QWidget

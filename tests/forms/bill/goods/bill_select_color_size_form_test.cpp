@@ -220,7 +220,7 @@ protected:
 };
 
 // Rows follow the colour ids whatever the order of the colour list; the stock beside a quantity is
-// the first record of that colour and size of any spec; stock is asked for once, with the line's
+// the first record of that colour and size of any package; stock is asked for once, with the line's
 // warehouse, and the stock bar once.
 TEST_F(BillSelectColorSizeFormTest, RowsFollowColourIdsAndShowTheFirstStockRecord)
 {
@@ -242,12 +242,12 @@ TEST_F(BillSelectColorSizeFormTest, RowsFollowColourIdsAndShowTheFirstStockRecor
         EXPECT_EQ(requests[0].query.queryItemValue("goods_id"), "7");
         EXPECT_EQ(server.requestsTo("report/stock/goods_distribute").size(), 1);
 
-        // The item's stock is that of its own spec; the cell shows the first record of any spec.
+        // The item's stock is that of its own package; the cell shows the first record of any package.
         const BillGoodsItem &blueS = form->itemList()[0];
         EXPECT_EQ(blueS.stockQty, 6);
         EXPECT_EQ(blueS.costPrice, 3);
         EXPECT_EQ(form->stock().findAnySpec(kBlue, 1)->qty, 4);
-        EXPECT_EQ(form->itemList()[1].costPrice, 2) << "no record: the spec's cost price";
+        EXPECT_EQ(form->itemList()[1].costPrice, 2) << "no record: the package's cost price";
         if (redFirst)
             shot(QStringLiteral("bill_select_color_size_form"));
         Routes::inst().back();
@@ -515,7 +515,7 @@ TEST_F(BillSelectColorSizeFormTest, EscAndCloseLeaveTheLineAsItWas)
 }
 
 // A failed stock request leaves an empty stock list: nothing shown beside the quantities, cost
-// prices from the spec.
+// prices from the package.
 TEST_F(BillSelectColorSizeFormTest, AFailedStockRequestShowsNoStock)
 {
     server.onJson("GET", "report/stock/goods_detail", Json{{"retCode", -1}, {"msg", "失败"}, {"data", nullptr}});

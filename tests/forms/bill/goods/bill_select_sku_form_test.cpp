@@ -21,7 +21,7 @@
 
 namespace {
 
-// Goods 7 in two specs (件, and 盒 of ten), two colours and two sizes.
+// Goods 7 in two packages (件, and 盒 of ten), two colours and two sizes.
 Json goodsInfo(qint64 unitType, bool colours, bool sizes)
 {
     Json g{{"id", 7},
@@ -173,8 +173,8 @@ protected:
     QList<FormGoodsItem> selected;
 };
 
-// Colour, size, then spec: stock is looked up for the ids chosen so far, quantities are entered
-// on the spec list only and written into the goods line at once; Esc and the right button step
+// Colour, size, then package: stock is looked up for the ids chosen so far, quantities are entered
+// on the package list only and written into the goods line at once; Esc and the right button step
 // back one list; Enter on a row that has a quantity saves without adding to it.
 TEST_F(BillSelectSkuFormTest, WalksColourSizeSpecWithQuantitiesOnTheSpecList)
 {
@@ -187,10 +187,10 @@ TEST_F(BillSelectSkuFormTest, WalksColourSizeSpecWithQuantitiesOnTheSpecList)
     EXPECT_FALSE(find<QWidget>(QStringLiteral("skuBack"))->isVisible());
     EXPECT_TRUE(find<QWidget>(QStringLiteral("skuSkip"))->isVisible());
     EXPECT_EQ(column("skuName"), (QStringList{QStringLiteral("红"), QStringLiteral("蓝")}));
-    // No spec is chosen yet: the colour's stock over every spec and size.
+    // No package is chosen yet: the colour's stock over every package and size.
     EXPECT_EQ(column("skuStock"), (QStringList{QStringLiteral("8"), QStringLiteral("4")}));
     EXPECT_EQ(column("skuOrderStock"), (QStringList{QStringLiteral("3"), QStringLiteral("0")}));
-    // Without a spec the goods' default price.
+    // Without a package the goods' default price.
     EXPECT_EQ(column("skuPrice"), (QStringList{QStringLiteral("18"), QStringLiteral("18")}));
     EXPECT_EQ(inRow(0, "skuQty"), nullptr);
     EXPECT_EQ(picker->rows().at(0)->height(), qRound(30 * ENV::fontScale));
@@ -226,7 +226,7 @@ TEST_F(BillSelectSkuFormTest, WalksColourSizeSpecWithQuantitiesOnTheSpecList)
     EXPECT_TRUE(find<QWidget>(QStringLiteral("skuBack"))->isVisible());
     EXPECT_FALSE(find<QWidget>(QStringLiteral("skuSkip"))->isVisible());
     EXPECT_EQ(column("skuName"), (QStringList{QStringLiteral("件"), QStringLiteral("盒")}));
-    // The box of ten reads the stock of the default spec in boxes.
+    // The box of ten reads the stock of the default package in boxes.
     EXPECT_EQ(column("skuStock"), (QStringList{QStringLiteral("5"), QStringLiteral("0.5")}));
     EXPECT_EQ(column("skuOrderStock"), (QStringList{QStringLiteral("2"), QStringLiteral("0.2")}));
     EXPECT_EQ(column("skuPrice"), (QStringList{QStringLiteral("20"), QStringLiteral("190")}));
@@ -246,7 +246,7 @@ TEST_F(BillSelectSkuFormTest, WalksColourSizeSpecWithQuantitiesOnTheSpecList)
     key(Qt::Key_Right);
     shot(QStringLiteral("bill_select_sku_form_spec"));
 
-    // Esc steps back to the sizes and forgets the spec; the quantities stay.
+    // Esc steps back to the sizes and forgets the package; the quantities stay.
     key(Qt::Key_Escape);
     EXPECT_EQ(picker->currType(), 1);
     EXPECT_FALSE(picker->confirmItem().specId.has_value());
@@ -292,7 +292,7 @@ TEST_F(BillSelectSkuFormTest, SkippedColourCountsColourlessStock)
     EXPECT_EQ(sku.stockQty, 7);
 }
 
-// The keys on a spec-only goods, by bill type and status.
+// The keys on a package-only goods, by bill type and status.
 struct QtyCase
 {
     const char *name;
@@ -300,7 +300,7 @@ struct QtyCase
     qint64 status;
     QList<QPair<Qt::Key, Qt::KeyboardModifiers>> keys;
     std::optional<bool> answer;
-    std::optional<double> qty; // of the SKU line of spec 件; none: no SKU line
+    std::optional<double> qty; // of the SKU line of package 件; none: no SKU line
     double stockQty = 0;
 };
 void PrintTo(const QtyCase &c, std::ostream *os)
@@ -395,7 +395,7 @@ TEST_F(BillSelectSkuFormTest, ArrowsScrollALongList)
 }
 
 // A stock take of goods in several packages counts every package into the one SKU line of the
-// default spec, in base units, against the book stock of that SKU.
+// default package, in base units, against the book stock of that SKU.
 TEST_F(BillSelectSkuFormTest, StockTakeSumsPackagesIntoTheDefaultSpec)
 {
     bm.typeId = 10;
@@ -434,7 +434,7 @@ TEST_F(BillSelectSkuFormTest, SingleModeHandsTheItemToTheCaller)
     EXPECT_FALSE(picker->showQty());
     EXPECT_FALSE(find<QWidget>(QStringLiteral("skuSkip"))->isVisible());
     EXPECT_FALSE(find<QLabel>(QStringLiteral("skuHelp"))->text().contains(QStringLiteral("→")));
-    // The red and blue of spec 件 in size S.
+    // The red and blue of package 件 in size S.
     EXPECT_EQ(column("skuStock"), (QStringList{QStringLiteral("5"), QStringLiteral("4")}));
     key(Qt::Key_Right);
     key(Qt::Key_Left);
