@@ -12,6 +12,18 @@ GoodsBillForm::GoodsBillForm(BillFormArgs args, QWidget *parent) : LinesBillForm
     setObjectName(QStringLiteral("GoodsBillForm"));
 }
 
+GoodsBillForm::~GoodsBillForm() = default;
+
+QCoro::Task<void> GoodsBillForm::initData()
+{
+    co_await LinesBillForm::initData();
+}
+
+QWidget *GoodsBillForm::billBody()
+{
+    return LinesBillForm::billBody();
+}
+
 QCoro::Task<bool> GoodsBillForm::loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillArgs extra)
 {
     const Alive alive = this->alive();

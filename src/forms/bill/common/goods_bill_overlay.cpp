@@ -1,0 +1,3 @@
+#include "forms/bill/common/goods_bill_overlay.h"
+
+GoodsBillOverlay::~GoodsBillOverlay() = default;

@@ -1,0 +1,3 @@
+#include "pages/bill/cart/cart_sn_input_page.h"
+
+CartSnInputPage::~CartSnInputPage() = default;
