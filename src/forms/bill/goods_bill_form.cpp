@@ -270,9 +270,11 @@ void GoodsBillForm::startAutosave()
     m_scheduler->postFrame([self] {
         if (!self || !self->m_listening)
             return;
-        // The base offers the kept bill from the head once it is read.
+        // The base offers the kept bill from the head once it is read; with nothing kept the
+        // head would look the same, and redrawing it would close a combo the user has open.
         self->bm().readLostCache();
-        self->headProvider().notifyListeners();
+        if (!self->bm().lostCache.empty())
+            self->headProvider().notifyListeners();
         std::shared_ptr<std::function<void()>> tick = std::make_shared<std::function<void()>>();
         *tick = [self, weak = std::weak_ptr<std::function<void()>>(tick)] {
             if (!self || !self->m_saveTimer)
