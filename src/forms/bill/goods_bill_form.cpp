@@ -12,6 +12,7 @@
 #include "util/prefs.h"
 #include "util/state_notify.h"
 #include "util/translate.h"
+#include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
@@ -20,7 +21,6 @@
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
-#include "widgets/toast/toast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +45,7 @@ constexpr int kPartnerToastMs = 2000;
 // The overlay lies just under the cell's bottom-left corner, a little to the left.
 constexpr QPoint kOverlayShift{-4, 4};
 
-constexpr int kStripWidth = 28;
+constexpr int kStripWidth = 30;
 constexpr int kInfoGlyph = 0xE6A3;
 constexpr QRgb kStripGreyColor = 0xFF999999;
 constexpr QRgb kStripBackColor = 0xFFF5F6FA;
@@ -106,7 +106,7 @@ QWidget *labelStrip(const QString &objectName, const QString &text, const QStrin
     palette.setColor(QPalette::Window, QColor::fromRgba(kStripBackColor));
     strip->setPalette(palette);
     auto *column = new QVBoxLayout(strip);
-    column->setContentsMargins(2, 8, 2, 8);
+    column->setContentsMargins(0, 8, 0, 8);
     column->setSpacing(6);
     QStringList chars;
     for (const QChar c : text)
@@ -118,7 +118,8 @@ QWidget *labelStrip(const QString &objectName, const QString &text, const QStrin
     column->addWidget(label, 0, Qt::AlignHCenter);
     ExIconButton::Params p;
     p.icon = kInfoGlyph;
-    p.iconSize = 18;
+    p.iconSize = 16;
+    p.padding = QMargins(1, 1, 1, 1);
     p.color = focused ? theme.primary : QColor::fromRgba(kStripGreyColor);
     p.onPressed = [tips] {
         TipsDialogArgs args;
@@ -582,8 +583,7 @@ QWidget *GoodsBillForm::billBody()
     upperRow->setSpacing(0);
     m_strip1 = labelStrip(
         QStringLiteral("materialsStrip"), tt(QStringLiteral("原料出库")),
-        tt(QStringLiteral("这里可以输入或选择你的原材料货品及加工费等，原材料到货品菜单下->【货品资料】去创建，或直接输入，"
-                          "加工费等成本，要去货品菜单下->【服务商品】去创建。")),
+        tt(QStringLiteral("这里可以输入或选择你的原材料货品及加工费等，原材料到货品菜单下->【货品资料】去创建，或直接输入，加工费等成本，要去货品菜单下->【服务商品】去创建。")),
         true, upper);
     upperRow->addWidget(m_strip1);
     m_grid1->setParent(upper);
@@ -811,11 +811,11 @@ bool GoodsBillForm::checkPartner()
     const qint64 type = bm().typeId;
     const bool noPartner = bm().customer.id.value_or(0) == 0;
     if (noPartner && isCustomerType(type)) {
-        Toast::show(tt(QStringLiteral("请先选择客户！")), ToastOptions{.durationMs = kPartnerToastMs});
+        uiToast(tt(QStringLiteral("请先选择客户！")), kPartnerToastMs);
         return false;
     }
     if (noPartner && isSupplierType(type)) {
-        Toast::show(tt(QStringLiteral("请先选择供应商！")), ToastOptions{.durationMs = kPartnerToastMs});
+        uiToast(tt(QStringLiteral("请先选择供应商！")), kPartnerToastMs);
         return false;
     }
     return true;

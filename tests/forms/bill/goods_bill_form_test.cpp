@@ -207,15 +207,8 @@ protected:
         QApplication::processEvents();
     }
 
-    static QStringList toastTexts()
-    {
-        QStringList texts;
-        for (QWidget *toast : ToastHost::toasts())
-            for (QLabel *label : toast->findChildren<QLabel *>())
-                if (!label->text().isEmpty())
-                    texts << label->text();
-        return texts;
-    }
+    // The forms' own timers, for the tests that set it; it outlives the forms closed at the end.
+    ManualGridScheduler clock;
 };
 
 TEST_F(GoodsBillFormTest, ANewSalesBillShowsOnlyTheEntryRowAndWantsACustomerBeforeSearching)
@@ -230,15 +223,15 @@ TEST_F(GoodsBillFormTest, ANewSalesBillShowsOnlyTheEntryRowAndWantsACustomerBefo
     EXPECT_TRUE(form->bm().goodsList.isEmpty()) << "the entry row is no line of the bill";
     shot(m_window.get(), QStringLiteral("goods_bill_sales_new"));
 
-    // Onto the code cell and typing there, without a customer.
+    // Onto the code cell without a customer.
+    seam->toasts.clear();
     clickCell(form->mainGrid(), 0, QStringLiteral("code"));
-    qDebug() << "focus" << QApplication::focusWidget() << QApplication::activeWindow() << m_window.get() << form->mainGrid()->grid()->focusPolicy();
-    typeKey(Qt::Key_A);
-    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("请先选择客户！")));
-    for (QWidget *toast : ToastHost::toasts())
-        EXPECT_EQ(ToastHost::durationOf(toast), 2000);
+    EXPECT_EVENTUALLY_EQ(form->gridCtrl().stateManager->cellState().currentColumnField(), QStringLiteral("code"));
+    EXPECT_EVENTUALLY(!seam->toasts.isEmpty());
+    ASSERT_FALSE(seam->toasts.isEmpty());
+    EXPECT_EQ(seam->toasts.first().message, "请先选择客户！");
+    EXPECT_EQ(seam->toasts.first().durationMs, 2000);
     EXPECT_EQ(form->overlay(), nullptr) << "no overlay without a customer";
-    EXPECT_EQ(form->gridCtrl().stateManager->cellState().currentColumnField(), QStringLiteral("code"));
 }
 
 TEST_F(GoodsBillFormTest, APlacedBillIsReadOnlySortableWithoutStockAndSumsUnderItsLabel)
@@ -453,7 +446,6 @@ TEST_F(GoodsBillFormTest, EachFormHearsOnlyTheButtonsOfItsOwnGrids)
 
 TEST_F(GoodsBillFormTest, ANewDraftIsKeptInTheLostBillCacheEveryTick)
 {
-    ManualGridScheduler clock;
     GoodsBillForm::setTimerScheduler(&clock);
     GoodsBillForm *form = openNew(9);
     ASSERT_TRUE(form);
@@ -475,7 +467,6 @@ TEST_F(GoodsBillFormTest, ANewDraftIsKeptInTheLostBillCacheEveryTick)
 
 TEST_F(GoodsBillFormTest, ASavedDraftViewedAfterTheSaveIsNotKeptAsLost)
 {
-    ManualGridScheduler clock;
     GoodsBillForm::setTimerScheduler(&clock);
     GoodsBillForm *form = openNew(9);
     ASSERT_TRUE(form);
@@ -531,7 +522,7 @@ TEST_F(GoodsBillFormTest, ClosingStoresTheRecentGoodsTheUserMayStillSee)
     waitLoaded(form, 700);
     ASSERT_TRUE(form);
     EXPECT_EVENTUALLY(!server.requestsTo("base/goods/power").isEmpty() && form->searchGoodsList().size() == 49);
-    const QString asked = server.requestsTo("base/goods/power").first().query.queryItemValue("id_list");
+    const QString asked = server.requestsTo("base/goods/power").first().query.queryItemValue("id_list", QUrl::FullyDecoded);
     EXPECT_EQ(asked.split(u',').size(), 50) << "at most 50 recent goods are read";
     tabs().removeAt(tabs().indexOfContent(form));
 
