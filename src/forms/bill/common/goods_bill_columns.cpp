@@ -277,10 +277,9 @@ std::function<QVariant(const DataCell &)> specFormatter(bool showRateSpec, QStri
     return [showRateSpec, open, close](const DataCell &cell) -> QVariant {
         const QString value = cell.value().isNull() ? QString() : cell.value().toString();
         const DataRow *row = cell.row();
-        // A line without a rate holds the base unit itself.
-        const QVariant rateValue = rowValue(row, "sku_unit_rate");
-        const double rate = rateValue.isValid() && !rateValue.isNull() ? DataColumnTypeDouble::toDouble(rateValue) : 1;
-        if (rate == 1 || !showRateSpec)
+        // A line without a rate yet (the entry line) has no package to explain.
+        const double rate = rowNumber(row, "sku_unit_rate");
+        if (rate == 1 || rate == 0 || !showRateSpec)
             return value;
         return value + open + roundToQty(rate) + rowText(row, "unit_name") + close;
     };
@@ -742,6 +741,30 @@ void appendGoodsFields(std::vector<DataColumnPtr> &cols, const BillPtr &bill, bo
     }
 }
 
+// The line's own keys that the checks, renderers and the form read but no shown column holds:
+// the grid keeps a row's values only under its columns' fields, so they travel in columns the
+// user never sees, prints or exports, as the keys of loaded records do.
+void appendLineKeys(std::vector<DataColumnPtr> &cols, std::initializer_list<const char *> fields)
+{
+    for (const char *field : fields) {
+        const QString name = QString::fromLatin1(field);
+        if (std::any_of(cols.begin(), cols.end(), [&](const DataColumnPtr &c) { return c->field == name; }))
+            continue;
+        DataColumnPtr c = column(QString(), field, DataColumnType::dynamic(), 0);
+        c->hide = true;
+        c->readOnly = true;
+        c->sys = true;
+        c->fixedConfig = true;
+        c->print = false;
+        c->enableColumnDrag = false;
+        c->enableEditingMode = false;
+        c->enableSorting = false;
+        c->enableFilterMenuItem = false;
+        c->enableDropToResize = false;
+        cols.push_back(c);
+    }
+}
+
 QString colorName()
 {
     return Firm::cfg().colorTypeName.optional().value_or(QString());
@@ -1052,6 +1075,8 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
         c->enableSorting = false;
         cols.push_back(c);
     }
+    appendLineKeys(cols, {"id", "auto_id", "sku_auto_id", "type", "new_goods", "sn_state", "batch_state", "exp_state",
+                          "exp_days", "sku_cart_state", "whse_id", "spec_id", "color_id", "size_id"});
     return cols;
 }
 
@@ -1165,5 +1190,7 @@ std::vector<DataColumnPtr> getGoodsBillExpandColumns(qint64 typeId, const QStrin
     cols.push_back(textColumn(tt(QStringLiteral("备注")), "comment", 120));
     cols.push_back(sysColumn("batch_id"));
     cols.push_back(sysColumn("whse_id"));
+    appendLineKeys(cols, {"id", "auto_id", "sku_auto_id", "type", "new_goods", "sn_state", "batch_state", "exp_state",
+                          "exp_days", "sku_cart_state", "sku_unit_rate", "spec_id", "color_id", "size_id"});
     return cols;
 }
