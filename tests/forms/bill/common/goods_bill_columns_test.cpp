@@ -757,6 +757,8 @@ TEST_F(GoodsBillColumnsTest, CellButtonsReachTheirOwnFormsListeners)
     ExIconButton *snButton = badgeOf(grid, 0, "sku_sn_list");
     ASSERT_TRUE(snButton);
     EXPECT_EQ(badgeText(snButton), QStringLiteral("SN"));
+    EXPECT_EQ(snButton->params().backgroundColor, QColor::fromRgba(kOrange));
+    EXPECT_EQ(snButton->params().overlayColor, QColor::fromRgba(0xFFFBCE53));
     EXPECT_FALSE(badgeOf(grid, 1, "sku_sn_list")) << "the entry line with no serial text has no SN button";
     clickAt(snButton, snButton->rect().center());
 
@@ -767,6 +769,8 @@ TEST_F(GoodsBillColumnsTest, CellButtonsReachTheirOwnFormsListeners)
     ExIconButton *multiButton = badgeOf(grid, 1, "name");
     ASSERT_TRUE(multiButton);
     EXPECT_EQ(multiButton->params().tooltip, QStringLiteral("打开窗口，多选或新增货品"));
+    EXPECT_EQ(multiButton->params().iconColor, RGB::primary);
+    EXPECT_NEAR(multiButton->params().overlayColor->alphaF(), 0.2, 0.01);
     // The button sits at the cell's right edge; the rest of the cell stays the grid's.
     DataBaseCell *nameCell = cellPart(grid, 1, "name");
     const QRect buttonBox(multiButton->mapTo(grid, QPoint(0, 0)), multiButton->size());
@@ -880,6 +884,7 @@ TEST_P(GoodsBillColumnsOrderTest, OrderBadgeOpensTheOrderTheLineCameFrom)
     ExIconButton *badge = badgeOf(grid, 0, "name");
     ASSERT_TRUE(badge);
     ASSERT_TRUE(badge->clickable());
+    EXPECT_EQ(badge->params().overlayColor, QColor::fromRgba(0xFFFFE6EB));
     clickAt(badge, badge->rect().center());
     EXPECT_EVENTUALLY_EQ(server.requestsTo(QStringLiteral("bill/order_bill")).size(), 1);
     const auto sent = server.requestsTo(QStringLiteral("bill/order_bill")).front();
