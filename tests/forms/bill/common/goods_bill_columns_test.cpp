@@ -13,6 +13,8 @@
 #include "widgets/grid/data_grid/ui/data_base_row.h"
 #include "widgets/grid/data_grid/ui/data_body_rows.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
+#include "widgets/grid/form_grid.h"
+#include "widgets/grid/form_grid_controller.h"
 #include "widgets/theme/theme.h"
 
 #include <QDir>
@@ -922,6 +924,40 @@ TEST_F(GoodsBillColumnsTest, OrderBadgeIsPlainOutsidePurchaseAndSalesBills)
         ASSERT_TRUE(badge);
         EXPECT_FALSE(badge->clickable());
     }
+}
+
+TEST_F(GoodsBillColumnsTest, LinesInsertedIntoTheFormGridKeepTheKeysTheCellsRead)
+{
+    FormGridController controller;
+    FormGrid::Params p;
+    Columns cols = getGoodsBillColumns(4, std::nullopt, QStringLiteral("F"));
+    find(cols, "sku_sn_list")->hide = false;
+    p.columns = std::make_shared<Columns>(cols);
+    p.controller = &controller;
+    p.pageSize = 0;
+    p.scheduler = &clock;
+    gridWindow = std::make_unique<QWidget>();
+    gridWindow->resize(1500, 200);
+    auto *formGrid = new FormGrid(std::move(p), gridWindow.get());
+    formGrid->setGeometry(0, 0, 1500, 200);
+    gridWindow->show();
+    QApplication::setActiveWindow(gridWindow.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(gridWindow.get()));
+    settleGrid();
+
+    controller.insertRows({Json{{"id", 11}, {"auto_id", 3}, {"sku_auto_id", 1}, {"type", 1}, {"name", "安装"},
+                                {"sn_state", true}, {"new_goods", false}, {"sku_sn_list", ""}, {"sku_qty", 1.0}}});
+    settleGrid();
+    ASSERT_EQ(controller.rows().size(), 1u);
+    const DataRowPtr row = controller.rows().front();
+    ASSERT_TRUE(row->cell("auto_id"));
+    EXPECT_EQ(row->cell("auto_id")->value().toLongLong(), 3);
+    EXPECT_EQ(row->cell("sku_auto_id")->value().toLongLong(), 1);
+    DataGrid *grid = formGrid->grid();
+    EXPECT_EQ(badgeText(badgeOf(grid, 0, "name")), GT::tipOf(1));
+    EXPECT_TRUE(badgeOf(grid, 0, "sku_sn_list"));
+    EXPECT_TRUE(find(cols, "sku_qty")->checkReadOnly(row.get(), row->cell("sku_qty"))) << "serial goods' quantity";
+    EXPECT_TRUE(find(cols, "spec_name")->checkReadOnly(row.get(), row->cell("spec_name")));
 }
 
 TEST_F(GoodsBillColumnsTest, PictureOfAGridWithEveryKindOfLine)
