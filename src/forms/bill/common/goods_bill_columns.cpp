@@ -10,6 +10,7 @@
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row.h"
 #include "widgets/route/routes.h"
 #include "widgets/theme/icon_font.h"
@@ -433,33 +434,72 @@ Renderer maskRenderer()
 
 // ---- the widgets over a cell ----
 
-// Spans the whole cell and holds one widget at its right edge, vertically centred; only that
-// widget takes presses, the rest of the cell stays the grid's.
-class CellEndHost : public QWidget
+// Spans the whole cell and shows at its right edge, vertically centred, the badge that the
+// cell's row asks for now: it follows the row as the grid changes, so a line that becomes a new
+// goods or gets serial numbers shows it. Only the badge takes presses; the rest of the cell, and
+// the whole cell when there is no badge, stays the grid's.
+class CellBadgeHost : public QWidget
 {
 public:
-    explicit CellEndHost(QWidget *child) : m_child(child)
+    // Which badge a row wants (0: none); a change of it makes the badge anew.
+    using KindOf = std::function<int(const DataRow *)>;
+    using Make = std::function<QWidget *(int kind)>;
+
+    CellBadgeHost(DataCell &cell, DataGridStateManager &grid, KindOf kindOf, Make make)
+        : m_cell(&cell), m_kindOf(std::move(kindOf)), m_make(std::move(make))
     {
         setObjectName(QStringLiteral("goodsBillCellBadge"));
         setAttribute(Qt::WA_NoSystemBackground);
-        child->setParent(this);
+        refresh();
+        QObject::connect(&grid, &DataGridStateManager::changed, this, [this] { refresh(); });
     }
     QSize sizeHint() const override { return QSize(); }
-    QWidget *child() const { return m_child; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        const QSize s = m_child->sizeHint().boundedTo(size());
-        const bool ltr = layoutDirection() == Qt::LeftToRight;
-        const int x = ltr ? width() - s.width() - kBadgeGap : kBadgeGap;
-        m_child->setGeometry(QRect(QPoint(x, (height() - s.height()) / 2), s));
-        setMask(QRegion(m_child->geometry()));
+        placeBadge();
     }
 
 private:
-    QWidget *m_child;
+    void refresh()
+    {
+        const int kind = m_kindOf(m_cell->row());
+        if (kind == m_kind)
+            return;
+        m_kind = kind;
+        // Later: the change may come from the badge's own press.
+        if (m_badge) {
+            m_badge->hide();
+            m_badge->deleteLater();
+        }
+        m_badge = kind ? m_make(kind) : nullptr;
+        setAttribute(Qt::WA_TransparentForMouseEvents, !m_badge);
+        if (m_badge) {
+            m_badge->setParent(this);
+            m_badge->show();
+        }
+        placeBadge();
+    }
+    void placeBadge()
+    {
+        if (!m_badge) {
+            clearMask();
+            return;
+        }
+        const QSize s = m_badge->sizeHint().boundedTo(size());
+        const bool ltr = layoutDirection() == Qt::LeftToRight;
+        const int x = ltr ? width() - s.width() - kBadgeGap : kBadgeGap;
+        m_badge->setGeometry(QRect(QPoint(x, (height() - s.height()) / 2), s));
+        setMask(QRegion(m_badge->geometry()));
+    }
+
+    DataCell *m_cell;
+    KindOf m_kindOf;
+    Make m_make;
+    int m_kind = -1;
+    QPointer<QWidget> m_badge;
 };
 
 QLabel *badgeText(const QString &text, const QColor &color)
@@ -515,7 +555,7 @@ QCoro::Task<void> openOrderOf(qint64 billType, qint64 billId, qint64 goods)
     FormRoutes::inst().goBillForm(billType == 1 ? 3 : 6, GoBillFormArgs{.billId = *orderId});
 }
 
-QWidget *goodsTypeBadge(const BillPtr &bill, qint64 type, qint64 goods)
+QWidget *goodsTypeBadge(const BillPtr &bill, qint64 type, DataCell *cell)
 {
     const QColor color = argb(GT::colorOf(type).value_or(kGrey));
     ExIconButton::Params p;
@@ -526,8 +566,9 @@ QWidget *goodsTypeBadge(const BillPtr &bill, qint64 type, qint64 goods)
     const bool opensOrder = type == 3 && (bill->type == 1 || bill->type == 4) && bill->id;
     if (opensOrder) {
         p.overlayColor = argb(kOrderPressed);
-        p.onPressed = [billType = bill->type, billId = *bill->id, goods] {
-            openOrderOf(billType, billId, goods); // not awaited: the bill opens when the answer comes
+        p.onPressed = [billType = bill->type, billId = *bill->id, cell] {
+            // Not awaited: the order opens when the answer comes.
+            openOrderOf(billType, billId, goodsId(cell->row()));
         };
     }
     auto *b = new ExIconButton(p);
@@ -535,20 +576,32 @@ QWidget *goodsTypeBadge(const BillPtr &bill, qint64 type, qint64 goods)
     return b;
 }
 
+enum NameBadge
+{
+    NoBadge = 0,
+    NewGoodsBadge = 1,
+    MultiSelectBadge = 2,
+    TypeBadge = 10 // plus the goods type
+};
+
 std::function<QWidget *(DataCell &, DataGridStateManager &)> nameBadges(BillPtr bill, bool typeBadges)
 {
-    return [bill, typeBadges](DataCell &cell, DataGridStateManager &) -> QWidget * {
-        const DataRow *row = cell.row();
-        const qint64 goods = goodsId(row);
-        if (goods == 0) {
-            if (rowFlag(row, "new_goods"))
-                return new CellEndHost(newGoodsLabel());
-            return new CellEndHost(multiSelectButton(bill, &cell));
-        }
-        const qint64 type = qint64(rowNumber(row, "type"));
-        if (typeBadges && type >= 1 && type <= 3)
-            return new CellEndHost(goodsTypeBadge(bill, type, goods));
-        return nullptr;
+    return [bill, typeBadges](DataCell &cell, DataGridStateManager &grid) -> QWidget * {
+        const auto kindOf = [typeBadges](const DataRow *row) {
+            if (goodsId(row) == 0)
+                return rowFlag(row, "new_goods") ? int(NewGoodsBadge) : int(MultiSelectBadge);
+            const int type = int(rowNumber(row, "type"));
+            return typeBadges && type >= 1 && type <= 3 ? TypeBadge + type : int(NoBadge);
+        };
+        DataCell *at = &cell;
+        const auto make = [bill, at](int kind) -> QWidget * {
+            if (kind == NewGoodsBadge)
+                return newGoodsLabel();
+            if (kind == MultiSelectBadge)
+                return multiSelectButton(bill, at);
+            return goodsTypeBadge(bill, kind - TypeBadge, at);
+        };
+        return new CellBadgeHost(cell, grid, kindOf, make);
     };
 }
 
@@ -570,13 +623,15 @@ QWidget *snButton(const BillPtr &bill, DataCell *cell)
 
 std::function<QWidget *(DataCell &, DataGridStateManager &)> snButtonOver(BillPtr bill, bool finished)
 {
-    return [bill, finished](DataCell &cell, DataGridStateManager &) -> QWidget * {
-        const DataRow *row = cell.row();
-        const bool serialGoods = goodsId(row) != 0 && rowFlag(row, "sn_state");
-        const bool typed = !finished && !(cell.value().isNull() || cell.value().toString().isEmpty());
-        if (!serialGoods && !typed)
-            return nullptr;
-        return new CellEndHost(snButton(bill, &cell));
+    return [bill, finished](DataCell &cell, DataGridStateManager &grid) -> QWidget * {
+        DataCell *at = &cell;
+        const auto kindOf = [finished, at](const DataRow *row) {
+            const bool serialGoods = goodsId(row) != 0 && rowFlag(row, "sn_state");
+            const QVariant &text = at->value();
+            const bool typed = !finished && !(text.isNull() || text.toString().isEmpty());
+            return serialGoods || typed ? 1 : 0;
+        };
+        return new CellBadgeHost(cell, grid, kindOf, [bill, at](int) { return snButton(bill, at); });
     };
 }
 

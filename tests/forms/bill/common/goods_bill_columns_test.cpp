@@ -192,7 +192,12 @@ protected:
     {
         DataBaseCell *cell = cellPart(grid, rowIdx, field);
         QWidget *extra = cell ? cell->additionalWidget() : nullptr;
-        return extra ? extra->findChild<ExIconButton *>() : nullptr;
+        if (!extra)
+            return nullptr;
+        for (ExIconButton *b : extra->findChildren<ExIconButton *>())
+            if (b->isVisibleTo(extra))
+                return b;
+        return nullptr;
     }
     static QString badgeText(ExIconButton *b)
     {
@@ -791,6 +796,10 @@ TEST_F(GoodsBillColumnsTest, CellButtonsReachTheirOwnFormsListeners)
     EXPECT_EQ(multi.cell, row(grid, 1)->cell("name"));
     EXPECT_EQ(other.count, 0) << "another form's listener hears nothing";
     EXPECT_EQ(sn.count, 1);
+    // A cell without a badge is the grid's all over.
+    DataBaseCell *plainName = cellPart(grid, 0, "name");
+    clickAt(body, plainName->rect().center().toPoint());
+    EXPECT_EQ(sm(grid)->cellState().currentRow(), row(grid, 0));
 
     StateNotify::inst().cancel(snInputEventName(QStringLiteral("form-a")), &formA);
     StateNotify::inst().cancel(multiSelectEventName(QStringLiteral("form-a")), &formA);
@@ -958,6 +967,23 @@ TEST_F(GoodsBillColumnsTest, LinesInsertedIntoTheFormGridKeepTheKeysTheCellsRead
     EXPECT_TRUE(badgeOf(grid, 0, "sku_sn_list"));
     EXPECT_TRUE(find(cols, "sku_qty")->checkReadOnly(row.get(), row->cell("sku_qty"))) << "serial goods' quantity";
     EXPECT_TRUE(find(cols, "spec_name")->checkReadOnly(row.get(), row->cell("spec_name")));
+
+    // The badges follow the row: the entry line typed into becomes a new goods, a line gets
+    // serial numbers.
+    controller.appendRows({Json{{"id", 0}, {"auto_id", 0}, {"name", ""}}});
+    controller.appendRows({Json{{"id", 12}, {"auto_id", 4}, {"name", "普通"}, {"sku_sn_list", ""}}});
+    settleGrid();
+    ASSERT_EQ(controller.rows().size(), 3u);
+    EXPECT_TRUE(badgeOf(grid, 1, "name") && badgeOf(grid, 1, "name")->params().icon);
+    EXPECT_FALSE(badgeOf(grid, 2, "sku_sn_list"));
+    controller.updateRow({{"new_goods", true}, {"name", "新货"}}, controller.rows()[1]);
+    controller.updateRow({{"sku_sn_list", "SN9"}}, controller.rows()[2]);
+    settleGrid();
+    EXPECT_EQ(badgeText(badgeOf(grid, 1, "name")), QStringLiteral("新品"));
+    EXPECT_TRUE(badgeOf(grid, 2, "sku_sn_list"));
+    controller.updateRow({{"sku_sn_list", ""}}, controller.rows()[2]);
+    settleGrid();
+    EXPECT_FALSE(badgeOf(grid, 2, "sku_sn_list"));
 }
 
 TEST_F(GoodsBillColumnsTest, PictureOfAGridWithEveryKindOfLine)
