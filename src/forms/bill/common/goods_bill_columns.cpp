@@ -231,7 +231,7 @@ void paintReturnBadge(QPainter &p, const QRectF &box)
     const QFont font = sysFont(9);
     const QFontMetricsF fm(font);
     const double d = std::max(fm.height(), fm.horizontalAdvance(QStringLiteral("退")) + 4);
-    const QRectF badge(box.right() - d + 2, box.top() - 2, d, d);
+    const QRectF badge(box.right() - d, box.top() + 1, d, d);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
