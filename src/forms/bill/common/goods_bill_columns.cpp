@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QRegion>
 #include <QResizeEvent>
@@ -273,7 +272,7 @@ Renderer nameRenderer()
     };
 }
 
-std::function<QVariant(const DataCell &)> specFormatter(bool showRateSpec, QString open, QString close)
+std::function<QVariant(const DataCell &)> packageFormatter(bool showRateSpec, QString open, QString close)
 {
     return [showRateSpec, open, close](const DataCell &cell) -> QVariant {
         const QString value = cell.value().isNull() ? QString() : cell.value().toString();
@@ -881,12 +880,12 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
     std::vector<DataColumnPtr> cols;
     appendGoodsFields(cols, shared, false);
 
-    DataColumnPtr spec = textColumn(tt(QStringLiteral("规格")), "spec_name", 100);
-    spec->fixedConfig = true;
-    spec->checkReadOnlyFn = newGoodsCheck();
-    spec->formatter = specFormatter(bill->showRateSpec, QStringLiteral("("), QStringLiteral(")"));
-    spec->toolTip = tt(QStringLiteral("双击可选择其它规格"));
-    cols.push_back(spec);
+    DataColumnPtr package = textColumn(tt(QStringLiteral("规格")), "spec_name", 100);
+    package->fixedConfig = true;
+    package->checkReadOnlyFn = newGoodsCheck();
+    package->formatter = packageFormatter(bill->showRateSpec, QStringLiteral("("), QStringLiteral(")"));
+    package->toolTip = tt(QStringLiteral("双击可选择其它规格"));
+    cols.push_back(package);
 
     DataColumnPtr unit = textColumn(tt(QStringLiteral("单位")), "unit_name", 60);
     unit->hide = true;
@@ -1152,10 +1151,10 @@ std::vector<DataColumnPtr> getGoodsBillExpandColumns(qint64 typeId, const QStrin
     std::vector<DataColumnPtr> cols;
     appendGoodsFields(cols, shared, true);
 
-    DataColumnPtr spec = textColumn(tt(QStringLiteral("规格")), "spec_name", 100);
-    spec->checkReadOnlyFn = newGoodsCheck();
-    spec->formatter = specFormatter(bill->showRateSpec, QStringLiteral("（"), QStringLiteral("）"));
-    cols.push_back(spec);
+    DataColumnPtr package = textColumn(tt(QStringLiteral("规格")), "spec_name", 100);
+    package->checkReadOnlyFn = newGoodsCheck();
+    package->formatter = packageFormatter(bill->showRateSpec, QStringLiteral("（"), QStringLiteral("）"));
+    cols.push_back(package);
 
     DataColumnPtr unit = textColumn(tt(QStringLiteral("单位")), "unit_name", 60);
     unit->hide = true;
