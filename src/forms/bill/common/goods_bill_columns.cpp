@@ -10,6 +10,7 @@
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row.h"
 #include "widgets/route/routes.h"
 #include "widgets/theme/icon_font.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QRegion>
 #include <QResizeEvent>
@@ -230,7 +230,7 @@ void paintReturnBadge(QPainter &p, const QRectF &box)
     const QFont font = sysFont(9);
     const QFontMetricsF fm(font);
     const double d = std::max(fm.height(), fm.horizontalAdvance(QStringLiteral("退")) + 4);
-    const QRectF badge(box.right() - d + 2, box.top() - 2, d, d);
+    const QRectF badge(box.right() - d, box.top() + 1, d, d);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -272,15 +272,14 @@ Renderer nameRenderer()
     };
 }
 
-std::function<QVariant(const DataCell &)> specFormatter(bool showRateSpec, QString open, QString close)
+std::function<QVariant(const DataCell &)> packageFormatter(bool showRateSpec, QString open, QString close)
 {
     return [showRateSpec, open, close](const DataCell &cell) -> QVariant {
         const QString value = cell.value().isNull() ? QString() : cell.value().toString();
         const DataRow *row = cell.row();
-        // A line without a rate holds the base unit itself.
-        const QVariant rateValue = rowValue(row, "sku_unit_rate");
-        const double rate = rateValue.isValid() && !rateValue.isNull() ? DataColumnTypeDouble::toDouble(rateValue) : 1;
-        if (rate == 1 || !showRateSpec)
+        // A line without a rate yet (the entry line) has no package to explain.
+        const double rate = rowNumber(row, "sku_unit_rate");
+        if (rate == 1 || rate == 0 || !showRateSpec)
             return value;
         return value + open + roundToQty(rate) + rowText(row, "unit_name") + close;
     };
@@ -434,33 +433,72 @@ Renderer maskRenderer()
 
 // ---- the widgets over a cell ----
 
-// Spans the whole cell and holds one widget at its right edge, vertically centred; only that
-// widget takes presses, the rest of the cell stays the grid's.
-class CellEndHost : public QWidget
+// Spans the whole cell and shows at its right edge, vertically centred, the badge that the
+// cell's row asks for now: it follows the row as the grid changes, so a line that becomes a new
+// goods or gets serial numbers shows it. Only the badge takes presses; the rest of the cell, and
+// the whole cell when there is no badge, stays the grid's.
+class CellBadgeHost : public QWidget
 {
 public:
-    explicit CellEndHost(QWidget *child) : m_child(child)
+    // Which badge a row wants (0: none); a change of it makes the badge anew.
+    using KindOf = std::function<int(const DataRow *)>;
+    using Make = std::function<QWidget *(int kind)>;
+
+    CellBadgeHost(DataCell &cell, DataGridStateManager &grid, KindOf kindOf, Make make)
+        : m_cell(&cell), m_kindOf(std::move(kindOf)), m_make(std::move(make))
     {
         setObjectName(QStringLiteral("goodsBillCellBadge"));
         setAttribute(Qt::WA_NoSystemBackground);
-        child->setParent(this);
+        refresh();
+        QObject::connect(&grid, &DataGridStateManager::changed, this, [this] { refresh(); });
     }
     QSize sizeHint() const override { return QSize(); }
-    QWidget *child() const { return m_child; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);
-        const QSize s = m_child->sizeHint().boundedTo(size());
-        const bool ltr = layoutDirection() == Qt::LeftToRight;
-        const int x = ltr ? width() - s.width() - kBadgeGap : kBadgeGap;
-        m_child->setGeometry(QRect(QPoint(x, (height() - s.height()) / 2), s));
-        setMask(QRegion(m_child->geometry()));
+        placeBadge();
     }
 
 private:
-    QWidget *m_child;
+    void refresh()
+    {
+        const int kind = m_kindOf(m_cell->row());
+        if (kind == m_kind)
+            return;
+        m_kind = kind;
+        // Later: the change may come from the badge's own press.
+        if (m_badge) {
+            m_badge->hide();
+            m_badge->deleteLater();
+        }
+        m_badge = kind ? m_make(kind) : nullptr;
+        setAttribute(Qt::WA_TransparentForMouseEvents, !m_badge);
+        if (m_badge) {
+            m_badge->setParent(this);
+            m_badge->show();
+        }
+        placeBadge();
+    }
+    void placeBadge()
+    {
+        if (!m_badge) {
+            clearMask();
+            return;
+        }
+        const QSize s = m_badge->sizeHint().boundedTo(size());
+        const bool ltr = layoutDirection() == Qt::LeftToRight;
+        const int x = ltr ? width() - s.width() - kBadgeGap : kBadgeGap;
+        m_badge->setGeometry(QRect(QPoint(x, (height() - s.height()) / 2), s));
+        setMask(QRegion(m_badge->geometry()));
+    }
+
+    DataCell *m_cell;
+    KindOf m_kindOf;
+    Make m_make;
+    int m_kind = -1;
+    QPointer<QWidget> m_badge;
 };
 
 QLabel *badgeText(const QString &text, const QColor &color)
@@ -516,7 +554,7 @@ QCoro::Task<void> openOrderOf(qint64 billType, qint64 billId, qint64 goods)
     FormRoutes::inst().goBillForm(billType == 1 ? 3 : 6, GoBillFormArgs{.billId = *orderId});
 }
 
-QWidget *goodsTypeBadge(const BillPtr &bill, qint64 type, qint64 goods)
+QWidget *goodsTypeBadge(const BillPtr &bill, qint64 type, DataCell *cell)
 {
     const QColor color = argb(GT::colorOf(type).value_or(kGrey));
     ExIconButton::Params p;
@@ -527,8 +565,9 @@ QWidget *goodsTypeBadge(const BillPtr &bill, qint64 type, qint64 goods)
     const bool opensOrder = type == 3 && (bill->type == 1 || bill->type == 4) && bill->id;
     if (opensOrder) {
         p.overlayColor = argb(kOrderPressed);
-        p.onPressed = [billType = bill->type, billId = *bill->id, goods] {
-            openOrderOf(billType, billId, goods); // not awaited: the bill opens when the answer comes
+        p.onPressed = [billType = bill->type, billId = *bill->id, cell] {
+            // Not awaited: the order opens when the answer comes.
+            openOrderOf(billType, billId, goodsId(cell->row()));
         };
     }
     auto *b = new ExIconButton(p);
@@ -536,20 +575,32 @@ QWidget *goodsTypeBadge(const BillPtr &bill, qint64 type, qint64 goods)
     return b;
 }
 
+enum NameBadge
+{
+    NoBadge = 0,
+    NewGoodsBadge = 1,
+    MultiSelectBadge = 2,
+    TypeBadge = 10 // plus the goods type
+};
+
 std::function<QWidget *(DataCell &, DataGridStateManager &)> nameBadges(BillPtr bill, bool typeBadges)
 {
-    return [bill, typeBadges](DataCell &cell, DataGridStateManager &) -> QWidget * {
-        const DataRow *row = cell.row();
-        const qint64 goods = goodsId(row);
-        if (goods == 0) {
-            if (rowFlag(row, "new_goods"))
-                return new CellEndHost(newGoodsLabel());
-            return new CellEndHost(multiSelectButton(bill, &cell));
-        }
-        const qint64 type = qint64(rowNumber(row, "type"));
-        if (typeBadges && type >= 1 && type <= 3)
-            return new CellEndHost(goodsTypeBadge(bill, type, goods));
-        return nullptr;
+    return [bill, typeBadges](DataCell &cell, DataGridStateManager &grid) -> QWidget * {
+        const auto kindOf = [typeBadges](const DataRow *row) {
+            if (goodsId(row) == 0)
+                return rowFlag(row, "new_goods") ? int(NewGoodsBadge) : int(MultiSelectBadge);
+            const int type = int(rowNumber(row, "type"));
+            return typeBadges && type >= 1 && type <= 3 ? TypeBadge + type : int(NoBadge);
+        };
+        DataCell *at = &cell;
+        const auto make = [bill, at](int kind) -> QWidget * {
+            if (kind == NewGoodsBadge)
+                return newGoodsLabel();
+            if (kind == MultiSelectBadge)
+                return multiSelectButton(bill, at);
+            return goodsTypeBadge(bill, kind - TypeBadge, at);
+        };
+        return new CellBadgeHost(cell, grid, kindOf, make);
     };
 }
 
@@ -571,13 +622,15 @@ QWidget *snButton(const BillPtr &bill, DataCell *cell)
 
 std::function<QWidget *(DataCell &, DataGridStateManager &)> snButtonOver(BillPtr bill, bool finished)
 {
-    return [bill, finished](DataCell &cell, DataGridStateManager &) -> QWidget * {
-        const DataRow *row = cell.row();
-        const bool serialGoods = goodsId(row) != 0 && rowFlag(row, "sn_state");
-        const bool typed = !finished && !(cell.value().isNull() || cell.value().toString().isEmpty());
-        if (!serialGoods && !typed)
-            return nullptr;
-        return new CellEndHost(snButton(bill, &cell));
+    return [bill, finished](DataCell &cell, DataGridStateManager &grid) -> QWidget * {
+        DataCell *at = &cell;
+        const auto kindOf = [finished, at](const DataRow *row) {
+            const bool serialGoods = goodsId(row) != 0 && rowFlag(row, "sn_state");
+            const QVariant &text = at->value();
+            const bool typed = !finished && !(text.isNull() || text.toString().isEmpty());
+            return serialGoods || typed ? 1 : 0;
+        };
+        return new CellBadgeHost(cell, grid, kindOf, [bill, at](int) { return snButton(bill, at); });
     };
 }
 
@@ -742,6 +795,30 @@ void appendGoodsFields(std::vector<DataColumnPtr> &cols, const BillPtr &bill, bo
     }
 }
 
+// The line's own keys that the checks, renderers and the form read but no shown column holds:
+// the grid keeps a row's values only under its columns' fields, so they travel in columns the
+// user never sees, prints or exports, as the keys of loaded records do.
+void appendLineKeys(std::vector<DataColumnPtr> &cols, std::initializer_list<const char *> fields)
+{
+    for (const char *field : fields) {
+        const QString name = QString::fromLatin1(field);
+        if (std::any_of(cols.begin(), cols.end(), [&](const DataColumnPtr &c) { return c->field == name; }))
+            continue;
+        DataColumnPtr c = column(QString(), field, DataColumnType::dynamic(), 0);
+        c->hide = true;
+        c->readOnly = true;
+        c->sys = true;
+        c->fixedConfig = true;
+        c->print = false;
+        c->enableColumnDrag = false;
+        c->enableEditingMode = false;
+        c->enableSorting = false;
+        c->enableFilterMenuItem = false;
+        c->enableDropToResize = false;
+        cols.push_back(c);
+    }
+}
+
 QString colorName()
 {
     return Firm::cfg().colorTypeName.optional().value_or(QString());
@@ -803,12 +880,12 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
     std::vector<DataColumnPtr> cols;
     appendGoodsFields(cols, shared, false);
 
-    DataColumnPtr spec = textColumn(tt(QStringLiteral("规格")), "spec_name", 100);
-    spec->fixedConfig = true;
-    spec->checkReadOnlyFn = newGoodsCheck();
-    spec->formatter = specFormatter(bill->showRateSpec, QStringLiteral("("), QStringLiteral(")"));
-    spec->toolTip = tt(QStringLiteral("双击可选择其它规格"));
-    cols.push_back(spec);
+    DataColumnPtr package = textColumn(tt(QStringLiteral("规格")), "spec_name", 100);
+    package->fixedConfig = true;
+    package->checkReadOnlyFn = newGoodsCheck();
+    package->formatter = packageFormatter(bill->showRateSpec, QStringLiteral("("), QStringLiteral(")"));
+    package->toolTip = tt(QStringLiteral("双击可选择其它规格"));
+    cols.push_back(package);
 
     DataColumnPtr unit = textColumn(tt(QStringLiteral("单位")), "unit_name", 60);
     unit->hide = true;
@@ -1052,6 +1129,8 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
         c->enableSorting = false;
         cols.push_back(c);
     }
+    appendLineKeys(cols, {"id", "auto_id", "sku_auto_id", "type", "new_goods", "sn_state", "batch_state", "exp_state",
+                          "exp_days", "sku_cart_state", "whse_id", "spec_id", "color_id", "size_id"});
     return cols;
 }
 
@@ -1072,10 +1151,10 @@ std::vector<DataColumnPtr> getGoodsBillExpandColumns(qint64 typeId, const QStrin
     std::vector<DataColumnPtr> cols;
     appendGoodsFields(cols, shared, true);
 
-    DataColumnPtr spec = textColumn(tt(QStringLiteral("规格")), "spec_name", 100);
-    spec->checkReadOnlyFn = newGoodsCheck();
-    spec->formatter = specFormatter(bill->showRateSpec, QStringLiteral("（"), QStringLiteral("）"));
-    cols.push_back(spec);
+    DataColumnPtr package = textColumn(tt(QStringLiteral("规格")), "spec_name", 100);
+    package->checkReadOnlyFn = newGoodsCheck();
+    package->formatter = packageFormatter(bill->showRateSpec, QStringLiteral("（"), QStringLiteral("）"));
+    cols.push_back(package);
 
     DataColumnPtr unit = textColumn(tt(QStringLiteral("单位")), "unit_name", 60);
     unit->hide = true;
@@ -1165,5 +1244,7 @@ std::vector<DataColumnPtr> getGoodsBillExpandColumns(qint64 typeId, const QStrin
     cols.push_back(textColumn(tt(QStringLiteral("备注")), "comment", 120));
     cols.push_back(sysColumn("batch_id"));
     cols.push_back(sysColumn("whse_id"));
+    appendLineKeys(cols, {"id", "auto_id", "sku_auto_id", "type", "new_goods", "sn_state", "batch_state", "exp_state",
+                          "exp_days", "sku_cart_state", "sku_unit_rate", "spec_id", "color_id", "size_id"});
     return cols;
 }

@@ -215,6 +215,9 @@ void DataBaseCell::syncWidgets()
             // on the screen it is.
             m_editor->setGeometry(valueBox().toAlignedRect());
             m_editor->show();
+            // The column's own widget stays over the cell while it is edited, as over its value.
+            if (m_additional)
+                m_additional->raise();
         }
     } else {
         dropEditor();
