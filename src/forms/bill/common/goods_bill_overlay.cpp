@@ -221,6 +221,11 @@ GoodsBillOverlay::GoodsBillOverlay(Params params, QWidget *window)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_card = new OverlayCard(style.card, this);
+    // The list, its scroll view and the panel stand on the card's colour.
+    QPalette palette = m_card->palette();
+    palette.setColor(QPalette::Window, style.card);
+    palette.setColor(QPalette::Base, style.card);
+    m_card->setPalette(palette);
     outer->addWidget(m_card);
     auto *shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(10);
@@ -308,7 +313,10 @@ GoodsBillOverlay::GoodsBillOverlay(Params params, QWidget *window)
         m_keys->setFocus(Qt::OtherFocusReason);
         setHighlighted(0);
     });
-    qApp->installEventFilter(this);
+    // From the next turn of the event loop: a press that is still on its way (the one that began
+    // editing the cell, say) is not one beside the list.
+    QMetaObject::invokeMethod(
+        this, [this] { qApp->installEventFilter(this); }, Qt::QueuedConnection);
 
     updateFooter();
     place();
@@ -681,16 +689,20 @@ void GoodsBillOverlay::rebuildRows()
         codeName->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(codeName, 1);
         if (g.type == 1) {
-            if (columnOn(1)) {
-                auto *badge = new GoodsTypeLabel(GoodsTypeLabel::Params{.type = 1});
-                badge->setObjectName(QStringLiteral("overlayService"));
-                badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+            // Service goods keep no stock: a badge in the room of both stock texts.
+            const int room = (columnOn(1) ? kInfoWidth : 0) + (columnOn(2) ? kInfoWidth : 0) +
+                             (columnOn(1) && columnOn(2) ? layout->spacing() : 0);
+            if (room > 0) {
                 auto *box = new QWidget;
-                box->setFixedWidth(kInfoWidth);
+                box->setFixedWidth(room);
                 box->setAttribute(Qt::WA_TransparentForMouseEvents);
-                auto *boxLayout = new QHBoxLayout(box);
-                boxLayout->setContentsMargins(0, 0, 0, 0);
-                boxLayout->addWidget(badge, 0, Qt::AlignLeft | Qt::AlignVCenter);
+                if (columnOn(1)) {
+                    auto *badge = new GoodsTypeLabel(GoodsTypeLabel::Params{.type = 1});
+                    badge->setObjectName(QStringLiteral("overlayService"));
+                    auto *boxLayout = new QHBoxLayout(box);
+                    boxLayout->setContentsMargins(0, 0, 0, 0);
+                    boxLayout->addWidget(badge, 0, Qt::AlignLeft | Qt::AlignVCenter);
+                }
                 layout->addWidget(box);
             }
         } else {

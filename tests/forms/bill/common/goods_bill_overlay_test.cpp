@@ -408,13 +408,15 @@ TEST_F(GoodsBillOverlayTest, PointerHighlightsTakesFocusAndChooses)
 // column does not.
 TEST_F(GoodsBillOverlayTest, SettingsPanelSortsAndSwitchesColumns)
 {
-    open(QPoint(20, 500));
+    open();
     waitIdle(30);
-    EXPECT_EQ(overlay->height(), 700 - 500 - 5);
+    StateNotify::inst().publish(QStringLiteral("refreshDesktopGoodsList"), QStringLiteral("G04"));
+    waitIdle(6);
+    EXPECT_EQ(overlay->geometry(), QRect(20, 60, GoodsBillOverlay::kWidth, 7 * GoodsBillOverlay::kRowHeight));
     click(overlay->findChild<QWidget *>(QStringLiteral("overlaySettings")));
     QApplication::processEvents();
     ASSERT_TRUE(overlay->panelOpen());
-    EXPECT_EQ(overlay->geometry(), QRect(20, 500, GoodsBillOverlay::kPanelWidth, GoodsBillOverlay::kPanelMinHeight));
+    EXPECT_EQ(overlay->geometry(), QRect(20, 60, GoodsBillOverlay::kPanelWidth, GoodsBillOverlay::kPanelMinHeight));
     shot(QStringLiteral("goods_bill_overlay_panel"));
 
     auto sortButton = [&](int index) -> QWidget * {
@@ -428,13 +430,13 @@ TEST_F(GoodsBillOverlayTest, SettingsPanelSortsAndSwitchesColumns)
         int index;
         const char *sortAsc;
     } steps[] = {{1, "false"}, {1, "true"}, {1, "false"}, {3, "false"}};
-    int loads = 1;
+    int loads = 2;
     for (const auto &s : steps) {
         SCOPED_TRACE(s.index);
         click(sortButton(s.index));
         ++loads;
         EXPECT_EVENTUALLY_EQ(startedTo(QStringLiteral("bill/goods/list")), loads);
-        waitIdle(30);
+        waitIdle(6);
         EXPECT_EQ(queries("sort_type").last(), QString::number(s.index));
         EXPECT_EQ(queries("sort_asc").last(), QString::fromLatin1(s.sortAsc));
         EXPECT_EQ(sort["sort_index"], s.index);
@@ -447,7 +449,7 @@ TEST_F(GoodsBillOverlayTest, SettingsPanelSortsAndSwitchesColumns)
             n += int(r->findChildren<SuperRichText *>(QStringLiteral("overlayStock")).size());
         return n;
     };
-    EXPECT_GT(stockTexts(), 20);
+    EXPECT_EQ(stockTexts(), 5); // G042 is service goods
     QWidget *stockBox = nullptr;
     for (auto *c : overlay->findChildren<ExCheckBox *>(QStringLiteral("overlayColumn")))
         if (!c->isHidden() && c->property("columnKey").toInt() == 1)
@@ -485,6 +487,7 @@ TEST_F(GoodsBillOverlayTest, PinAndUnpinReloadThePinnedGoods)
     EXPECT_EQ(pinOf(0)->params().tooltip, QStringLiteral("右键取消置顶"));
     EXPECT_EQ(pinOf(1)->params().icon, std::optional<int>(0xE7B0));
     EXPECT_EQ(pinOf(1)->params().tooltip, QStringLiteral("置顶"));
+    StateNotify::inst().publish(QStringLiteral("setFocusDesktopGoodsList"));
     shot(QStringLiteral("goods_bill_overlay_rows"));
 
     // A pin: the pinned goods are asked again and the list starts from the top with goods 2 first.
