@@ -50,6 +50,8 @@ protected:
             catalogue.push_back(goodsRow(id));
         // The goods whose code or name holds "q" (any case), one page of "page_size" at a time.
         server.on("GET", "bill/goods/list", [this](const StandinServer::Request &r) {
+            if (badReply)
+                return *badReply;
             const int number = r.query.queryItemValue("page").toInt();
             const int size = r.query.queryItemValue("page_size").toInt();
             const QString q = r.query.queryItemValue("q").toUpper();
@@ -175,6 +177,7 @@ protected:
 
     std::vector<Json> catalogue;
     bool hold = false;
+    std::optional<StandinServer::Reply> badReply;
     std::unique_ptr<BM> bm;
     std::unique_ptr<GoodsBillOverlay> overlay;
     QLineEdit *edit = nullptr;
@@ -319,6 +322,36 @@ TEST_F(GoodsBillOverlayTest, FirstPageOrdersPinnedNewRecentThenTheRest)
     waitIdle(0);
     EXPECT_EQ(overlay->height(), 0);
     EXPECT_TRUE(lists.last().isEmpty());
+}
+
+// A failed page leaves the list empty and the overlay in use: the next text searches again.
+TEST_F(GoodsBillOverlayTest, FailedPageLeavesAnEmptyListAndTheNextTextSearches)
+{
+    const struct
+    {
+        const char *name;
+        StandinServer::Reply reply;
+    } cases[] = {
+        {"refused", StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "出错了"}})},
+        {"not json", StandinServer::Reply::raw("<html>busy</html>")},
+        {"server error", StandinServer::Reply::json(Json::object(), 500)},
+        {"data not a list", StandinServer::Reply::json(ok(Json{{"id", 1}}))},
+    };
+    open();
+    waitIdle(30);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        badReply = c.reply;
+        StateNotify::inst().publish(QStringLiteral("refreshDesktopGoodsList"), QStringLiteral("G04"));
+        waitIdle(0);
+        EXPECT_EQ(overlay->height(), 0);
+        EXPECT_TRUE(lists.last().isEmpty());
+        badReply.reset();
+        StateNotify::inst().publish(QStringLiteral("refreshDesktopGoodsList"), QStringLiteral("G04"));
+        waitIdle(6);
+        EXPECT_EQ(lists.last().size(), 6);
+    }
+    EXPECT_EQ(closed, 0);
 }
 
 TEST_F(GoodsBillOverlayTest, KeysMoveTheHighlightAndChoose)
