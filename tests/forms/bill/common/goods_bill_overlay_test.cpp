@@ -533,20 +533,20 @@ TEST_F(GoodsBillOverlayTest, PinAndUnpinReloadThePinnedGoods)
     EXPECT_TRUE(put.query.queryItemValue("id") == "2" || put.bodyJson().value("id", 0) == 2);
     EXPECT_EQ(listedIds().mid(0, 3), (QList<qint64>{2, 9, 1}));
 
-    // A left press on a pin unpins nothing; a right press on an unpinned one does nothing.
-    QTest::mousePress(pinOf(2), Qt::RightButton, {}, pinOf(2)->rect().center());
+    // A right click on a goods not pinned does nothing.
+    QTest::mouseClick(pinOf(2), Qt::RightButton, {}, pinOf(2)->rect().center());
     QApplication::processEvents();
     EXPECT_EQ(startedTo(QStringLiteral("base/goods/remove_top")), 0);
 
     // Without data in the answer the list stays; with it, it reloads.
     removeAnswer = ok(nullptr);
-    QTest::mousePress(pinOf(0), Qt::RightButton, {}, pinOf(0)->rect().center());
+    QTest::mouseClick(pinOf(0), Qt::RightButton, {}, pinOf(0)->rect().center());
     EXPECT_EVENTUALLY_EQ(int(server.requestsTo(QStringLiteral("base/goods/remove_top")).size()), 1);
     QApplication::processEvents();
     EXPECT_EQ(startedTo(QStringLiteral("bill/goods/top")), 1);
     top = Json::array({goodsRow(9)});
     removeAnswer = ok(1);
-    QTest::mousePress(pinOf(0), Qt::RightButton, {}, pinOf(0)->rect().center());
+    QTest::mouseClick(pinOf(0), Qt::RightButton, {}, pinOf(0)->rect().center());
     EXPECT_EVENTUALLY_EQ(startedTo(QStringLiteral("bill/goods/list")), 3);
     waitIdle(30);
     EXPECT_EQ(listedIds().mid(0, 3), (QList<qint64>{9, 1, 2}));
