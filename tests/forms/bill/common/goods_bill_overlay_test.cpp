@@ -270,6 +270,13 @@ TEST_F(GoodsBillOverlayTest, TextTypedDuringALoadIsSearchedAfterIt)
         if (s.marker == 0)
             marked << s.text;
     EXPECT_EQ(marked, QStringList{"ab"});
+
+    // Gone, it hears no more texts.
+    overlay.reset();
+    StateNotify::inst().publish(QStringLiteral("refreshDesktopGoodsList"), QStringLiteral("abc"));
+    StateNotify::inst().publish(QStringLiteral("setFocusDesktopGoodsList"));
+    QApplication::processEvents();
+    EXPECT_EQ(startedTo(QStringLiteral("bill/goods/list")), 3);
 }
 
 // After a reset: matching pinned goods, the bill's new goods (last typed first), the loaded goods
@@ -420,6 +427,12 @@ TEST_F(GoodsBillOverlayTest, PointerHighlightsTakesFocusAndChooses)
     open();
     waitIdle(30);
     QWidget *row = rows()[2];
+    // From beside the list (the pointer may still rest where an earlier test left it) over row 1
+    // to row 2.
+    QTest::mouseMove(edit, edit->rect().center());
+    QTest::mouseMove(rows()[1], rows()[1]->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(overlay->highlighted(), 1);
     QTest::mouseMove(row, row->rect().center());
     QApplication::processEvents();
     EXPECT_EQ(overlay->highlighted(), 2);
