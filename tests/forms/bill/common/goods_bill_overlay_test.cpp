@@ -271,12 +271,19 @@ TEST_F(GoodsBillOverlayTest, TextTypedDuringALoadIsSearchedAfterIt)
             marked << s.text;
     EXPECT_EQ(marked, QStringList{"ab"});
 
-    // Gone, it hears no more texts.
+    // Closed during a load, it takes no answer; gone, it hears no more texts.
+    hold = true;
+    StateNotify::inst().publish(QStringLiteral("refreshDesktopGoodsList"), QStringLiteral("a"));
+    EXPECT_EVENTUALLY_EQ(server.heldCount(), 1);
     overlay.reset();
+    EXPECT_EQ(server.releaseHeld(), 1);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(lists.size(), 1);
     StateNotify::inst().publish(QStringLiteral("refreshDesktopGoodsList"), QStringLiteral("abc"));
     StateNotify::inst().publish(QStringLiteral("setFocusDesktopGoodsList"));
     QApplication::processEvents();
-    EXPECT_EQ(startedTo(QStringLiteral("bill/goods/list")), 3);
+    EXPECT_EQ(startedTo(QStringLiteral("bill/goods/list")), 4);
 }
 
 // After a reset: matching pinned goods, the bill's new goods (last typed first), the loaded goods
