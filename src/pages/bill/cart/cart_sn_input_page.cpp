@@ -14,6 +14,7 @@
 #include "widgets/layout/layout_builder.h"
 #include "widgets/mouse/desktop_keyboard_press.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QGridLayout>
@@ -364,8 +365,12 @@ void CartSnInputPage::buildSnListWidget()
 
     for (int i = 0; i < entries.size(); ++i) {
         const Entry &e = entries[i];
-        QLabel *label = buttonLabel(e.shown, TextStyle{look.entryTextSize, QFont::Normal, e.color});
-        label->setTextFormat(Qt::PlainText);
+        // A long number is cut with an ellipsis rather than widening its column.
+        auto *label = new ElidedLabel(e.shown);
+        label->setFont(sysFont(look.entryTextSize));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, e.color);
+        label->setPalette(palette);
         auto *button = new ExIconButton(ExIconButton::Params{
             .icon = e.glyph,
             .text = label,

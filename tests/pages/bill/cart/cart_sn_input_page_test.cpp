@@ -331,6 +331,19 @@ TEST_F(CartSnInputPageTest, ListScrollsToTheNewNumber)
         << "the newest entry is in view";
 }
 
+TEST_F(CartSnInputPageTest, LongNumberStaysInsideItsColumn)
+{
+    sn = {QString(60, QLatin1Char('7')), QStringLiteral("B")};
+    ASSERT_NE(open({}, false), nullptr);
+    QApplication::processEvents();
+    const QList<ExIconButton *> list = entries();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0]->width(), list[1]->width());
+    QWidget *viewport = in<MousePanScrollView>("snScroll")->viewport();
+    EXPECT_LE(list[1]->mapTo(viewport, QPoint(list[1]->width(), 0)).x(), viewport->width());
+    shot("sn_input_long_number");
+}
+
 TEST_F(CartSnInputPageTest, CountButtonTakesPendingTextFirstAndClosesOnTheNextPress)
 {
     ASSERT_NE(open({}, false), nullptr);
