@@ -3,6 +3,7 @@
 #include "forms/bill/bill_form_fixture.h"
 #include "forms/bill/goods/bill_select_batch_form.h"
 #include "forms/bill/goods/bill_select_color_size_form.h"
+#include "forms/bill/goods/goods_picker_head.h"
 #include "forms/bill/goods/multi_select_goods_form.h"
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
@@ -118,16 +119,33 @@ protected:
                                    MultiSelectGoodsForm::kGoodsGridKey, MultiSelectGoodsForm::kComboGridKey,
                                    QStringLiteral("SearchGoods")})
             Prefs::getInstance().remove(key);
+
+        // As in the program, the work area is the first screen of the navigator, so that the
+        // pickers float over it.
+        m_window->layout()->removeWidget(m_stack);
+        auto *workArea = new QWidget;
+        auto *workLayout = new QVBoxLayout(workArea);
+        workLayout->setContentsMargins(0, 0, 0, 0);
+        workLayout->addWidget(m_stack);
+        m_window->layout()->addWidget(Routes::inst().navigatorKey());
+        (void)Routes::inst().removeUntil(workArea);
+        QApplication::processEvents();
     }
 
     void TearDown() override
     {
-        for (int i = 0; i < 3 && Routes::inst().navigatorKey() && DialogRoute::openRoutes().isEmpty() &&
-                        Routes::inst().navigatorKey()->top();
-             ++i)
-            Routes::inst().back();
+        server.releaseHeld();
+        ToastHost::dismissAll();
+        for (auto *route : DialogRoute::openRoutes())
+            route->close();
+        while (Routes::inst().navigatorKey()->depth() > 1 && Routes::inst().back())
+            QApplication::processEvents();
         QApplication::processEvents();
-        Firm::data.tradeId.reset();
+        FormRoutes::setFormTabController(std::make_unique<FormTabController>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_window->layout()->removeWidget(Routes::inst().navigatorKey());
+        Routes::resetForTest();
+        QApplication::processEvents();
         BillFormFixture::TearDown();
     }
 
@@ -290,6 +308,41 @@ TEST_F(GoodsBillFormAddTest, TheGoodsChosenLatelyHoldFiftyGoodsEachOnce)
     EXPECT_EQ(ids[1], 52);
     EXPECT_EQ(ids.last(), 3) << "the oldest went first";
     EXPECT_EQ(ids.count(30), 1);
+}
+
+// The colour-and-size picker takes 80 % of the window, or less for few sizes: 500 and 80 a size.
+// Closed before any SKU line was made, it takes the new line away again and the grid is as it was.
+TEST_F(GoodsBillFormAddTest, TheColourAndSizePickerFitsItsSizesAndClosedUnsavedLeavesTheBillAsItWas)
+{
+    Firm::data.tradeId = 1;
+    m_window->resize(1000, 760);
+    QApplication::processEvents();
+    struct Case
+    {
+        int sizes;
+        int width;
+    };
+    for (const Case &c : {Case{10, 800}, Case{2, 660}}) {
+        SCOPED_TRACE(c.sizes);
+        infos[7] = dressInfo(7, c.sizes);
+        GoodsBillForm *form = open(9);
+        ASSERT_NE(form, nullptr);
+        pickOnEntryRow(form, record(infos[7]));
+        EXPECT_EVENTUALLY(top<BillSelectColorSizeForm>() != nullptr);
+        BillSelectColorSizeForm *picker = top<BillSelectColorSizeForm>();
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EVENTUALLY(picker->controller().isInit && !picker->controller().rows().empty());
+        EXPECT_EQ(form->bm().goodsList.size(), 1) << "the line is taken while the picker is open";
+        EXPECT_EQ(picker->width(), c.width);
+        if (c.sizes == 2)
+            shot(m_window.get(), QStringLiteral("goods_bill_color_size_picker"));
+
+        click(picker->head()->closeButton());
+        EXPECT_EVENTUALLY(top<BillSelectColorSizeForm>() == nullptr);
+        EXPECT_EVENTUALLY(form->bm().goodsList.isEmpty());
+        EXPECT_EQ(rowAutoIds(form), (std::vector<qint64>{0}));
+        EXPECT_EQ(cellText(form->gridCtrl().rows()[0], "name"), QString());
+    }
 }
 
 } // namespace
