@@ -115,6 +115,10 @@ protected:
                                            {"total", 40}}})));
         server.onJson("GET", "report/stock/goods_detail", ok(Json::array()));
         server.onJson("GET", "base/goods_class/list", ok(Json::array()));
+        server.on("GET", "base/goods/list",
+                  [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(goodsRows)); });
+        server.on("GET", "base/goods/combo/list",
+                  [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(comboRows)); });
         for (const QString &key : {MultiSelectGoodsForm::kFilterKey, MultiSelectGoodsForm::kClassWidthKey,
                                    MultiSelectGoodsForm::kGoodsGridKey, MultiSelectGoodsForm::kComboGridKey,
                                    QStringLiteral("SearchGoods")})
@@ -190,7 +194,47 @@ protected:
 
     template <class T> static T *top() { return qobject_cast<T *>(Routes::inst().navigatorKey()->top()); }
 
+    // The multi-select window, open over the form with its first page of goods shown.
+    MultiSelectGoodsForm *openMultiSelect(GoodsBillForm *form, int goodsRows)
+    {
+        (void)form->openMultiSelectGoods(form->gridCtrl());
+        EXPECT_EVENTUALLY(top<MultiSelectGoodsForm>() != nullptr);
+        MultiSelectGoodsForm *picker = top<MultiSelectGoodsForm>();
+        if (picker)
+            EXPECT_EVENTUALLY(picker->goodsCtrl().isInit && !picker->goodsCtrl().isLoading() &&
+                              int(picker->goodsCtrl().rows().size()) == goodsRows);
+        QApplication::processEvents();
+        return picker;
+    }
+
+    // A click as the window system delivers it, on a shown cell of one of the picker's grids.
+    void clickCell(FormGrid *grid, int rowIdx, const QString &field)
+    {
+        for (DataGridStackName side : {DataGridStackName::LeftFrozenRows, DataGridStackName::BodyRows}) {
+            auto *part = dynamic_cast<DataRowsPart *>(grid->grid()->part(side));
+            DataBaseRow *r = part ? part->rowPart(rowIdx) : nullptr;
+            if (DataBaseCell *c = r ? r->cellByField(field) : nullptr) {
+                const QPoint at = part->mapTo(m_window.get(), c->rect().center().toPoint());
+                QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, at);
+                QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, at);
+                QApplication::processEvents();
+                return;
+            }
+        }
+        ADD_FAILURE() << field.toStdString() << " of row " << rowIdx << " is not shown";
+    }
+
+    static std::vector<std::pair<qint64, qint64>> rowColourSizes(GoodsBillForm *form)
+    {
+        std::vector<std::pair<qint64, qint64>> out;
+        for (const DataRowPtr &row : form->gridCtrl().rows())
+            out.emplace_back(cellId(row, "color_id"), cellId(row, "size_id"));
+        return out;
+    }
+
     std::map<qint64, Json> infos;
+    Json goodsRows = Json::array();
+    Json comboRows = Json::array();
 };
 
 // Each pick of a goods of one SKU is a line of its own above the entry row; the quantity is the
@@ -343,6 +387,106 @@ TEST_F(GoodsBillFormAddTest, TheColourAndSizePickerFitsItsSizesAndClosedUnsavedL
         EXPECT_EQ(rowAutoIds(form), (std::vector<qint64>{0}));
         EXPECT_EQ(cellText(form->gridCtrl().rows()[0], "name"), QString());
     }
+}
+
+// Three SKUs of one goods ticked in the multi-select window are one line of three SKU lines of one
+// piece each, above the entry row. Choosing the SKUs of that line again puts its rows back in SKU
+// order where its first row was, even when the picker is closed without saving (it keeps what
+// was entered), and leaves the other lines' rows alone.
+TEST_F(GoodsBillFormAddTest, MultiSelectedSkusAreOneLineWhoseRowsComeBackInSkuOrderInPlace)
+{
+    Firm::data.tradeId = 1;
+    infos[7] = dressInfo(7, 2);
+    infos[5] = goodsInfo(5);
+    goodsRows = Json::array({goodsListRow(7, 22, 32), goodsListRow(7, 21, 31), goodsListRow(7, 22, 31)});
+    GoodsBillForm *form = open(9);
+    ASSERT_NE(form, nullptr);
+    MultiSelectGoodsForm *picker = openMultiSelect(form, 3);
+    ASSERT_NE(picker, nullptr);
+    for (int i = 0; i < 3; ++i)
+        clickCell(picker->goodsGrid(), i, FormGridController::checkField);
+    ASSERT_EQ(picker->chosenGoods().skuCount(), 3);
+    key(Qt::Key_S, Qt::AltModifier);
+
+    EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(4));
+    EXPECT_EVENTUALLY(ToastHost::toasts().isEmpty());
+    BM &bm = form->bm();
+    ASSERT_EQ(bm.goodsList.size(), 1);
+    const CartGoods &line = *bm.goodsList[0];
+    ASSERT_EQ(line.itemList.size(), 3);
+    for (const auto &sku : line.itemList)
+        EXPECT_DOUBLE_EQ(sku->qty, 1);
+    EXPECT_EQ(rowAutoIds(form), (std::vector<qint64>{line.autoId, line.autoId, line.autoId, 0}));
+    EXPECT_EQ(rowColourSizes(form),
+              (std::vector<std::pair<qint64, qint64>>{{22, 32}, {21, 31}, {22, 31}, {0, 0}}));
+    EXPECT_DOUBLE_EQ(bm.sumQty, 3);
+    shot(m_window.get(), QStringLiteral("goods_bill_multi_selected"));
+
+    pickOnEntryRow(form, record(infos[5]));
+    EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(5));
+    const qint64 other = bm.goodsList[1]->autoId;
+
+    (void)form->selectGoodsSku(form->gridCtrl(), form->gridCtrl().rows()[1], 7);
+    EXPECT_EVENTUALLY(top<BillSelectColorSizeForm>() != nullptr);
+    BillSelectColorSizeForm *sizes = top<BillSelectColorSizeForm>();
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_EVENTUALLY(sizes->controller().isInit && !sizes->controller().rows().empty());
+    click(sizes->head()->closeButton());
+
+    EXPECT_EVENTUALLY_EQ(rowColourSizes(form),
+                         (std::vector<std::pair<qint64, qint64>>{{21, 31}, {22, 31}, {22, 32}, {0, 0}, {0, 0}}));
+    EXPECT_EQ(rowAutoIds(form), (std::vector<qint64>{line.autoId, line.autoId, line.autoId, other, 0}));
+    EXPECT_EQ(cellText(form->gridCtrl().rows()[3], "name"), QStringLiteral("货品5"));
+    EXPECT_EQ(bm.goodsList.size(), 2);
+}
+
+// Two sets of a combo whose member needs three pieces add that member with six, tagged as a kit
+// line, above the entry row; the import is announced for ten seconds and the notice goes when it
+// ends.
+TEST_F(GoodsBillFormAddTest, TwoSetsOfAComboAddItsMemberTimesThree)
+{
+    m_window->resize(1500, 800);
+    infos[5] = goodsInfo(5);
+    comboRows = Json::array({Json{{"id", 2},
+                                  {"code", "T02"},
+                                  {"name", "套件2"},
+                                  {"status", 1},
+                                  {"create_time", "2026-03-01 10:00:00"},
+                                  {"photo", ""},
+                                  {"combo_count", 1},
+                                  {"combo_names", "货品5×3"},
+                                  {"qty", 3}}});
+    server.on("GET", "base/goods/combo/detail", [](const StandinServer::Request &) {
+        StandinServer::Reply reply = StandinServer::Reply::json(ok(Json::array(
+            {Json{{"id", 5}, {"qty", 3}, {"spec_id", 10}, {"spec_name", "盒"}, {"unit_rate", 1}, {"type", 0}}})));
+        reply.held = true;
+        return reply;
+    });
+    GoodsBillForm *form = open(9);
+    ASSERT_NE(form, nullptr);
+    MultiSelectGoodsForm *picker = openMultiSelect(form, 0);
+    ASSERT_NE(picker, nullptr);
+    click(picker->findChild<TextTabBar *>(QStringLiteral("multiSelectTabs"))->tab(1));
+    EXPECT_EVENTUALLY(!picker->comboCtrl().isLoading() && picker->comboCtrl().rows().size() == 1);
+    QApplication::processEvents();
+    clickCell(picker->comboGrid(), 0, QStringLiteral("add"));
+    clickCell(picker->comboGrid(), 0, QStringLiteral("add"));
+    EXPECT_EVENTUALLY_EQ(picker->selectedCount(), 2.0);
+    key(Qt::Key_S, Qt::AltModifier);
+
+    EXPECT_EVENTUALLY(server.heldCount() == 1);
+    ASSERT_EQ(ToastHost::toasts().size(), 1);
+    EXPECT_EQ(ToastHost::durationOf(ToastHost::toasts().first()), 10000);
+    server.releaseHeld();
+
+    EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));
+    EXPECT_EVENTUALLY(ToastHost::toasts().isEmpty());
+    ASSERT_EQ(form->bm().goodsList.size(), 1);
+    const CartGoods &line = *form->bm().goodsList[0];
+    EXPECT_EQ(line.type, 2);
+    ASSERT_EQ(line.itemList.size(), 1);
+    EXPECT_DOUBLE_EQ(line.itemList[0]->qty, 6);
+    EXPECT_EQ(rowAutoIds(form), (std::vector<qint64>{line.autoId, 0}));
 }
 
 } // namespace
