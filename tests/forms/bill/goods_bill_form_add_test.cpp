@@ -489,4 +489,67 @@ TEST_F(GoodsBillFormAddTest, TwoSetsOfAComboAddItsMemberTimesThree)
     EXPECT_EQ(rowAutoIds(form), (std::vector<qint64>{line.autoId, 0}));
 }
 
+// A batch chosen for a new line carries the batch's stock and its stock price per piece on a sales
+// bill; on a transfer it prices the SKU line (list and deal price); on a cost adjustment only its
+// list price. The row shows the batch.
+TEST_F(GoodsBillFormAddTest, AChosenBatchPricesTheLineAsTheBillTypeWants)
+{
+    Firm::config->batchGoodsFlow = 1;
+    server.onJson("GET", "report/stock/goods_batch",
+                  ok(Json::array({Json{{"id", 31},
+                                       {"code", "B2"},
+                                       {"prod_date", "2026-01-01"},
+                                       {"qty", 120},
+                                       {"input_qty", 120},
+                                       {"price", 2},
+                                       {"spec_id", 10}}})));
+    Json info = goodsInfo(6, 0, 12);
+    info["batch_state"] = true;
+    infos[6] = info;
+    struct Case
+    {
+        qint64 type;
+        double price;
+        double cartPrice;
+        double batchCost;
+        double batchStock;
+    };
+    // 120 pieces in stock at 2 a piece are 10 boxes of 12 at 24 a box.
+    for (const Case &c : {Case{4, 60, 60, 2, 10}, Case{7, 24, 24, 0, 0}, Case{12, 24, 60, 0, 0}}) {
+        SCOPED_TRACE(c.type);
+        GoodsBillForm *form = open(c.type);
+        ASSERT_NE(form, nullptr);
+        pickOnEntryRow(form, record(infos[6]));
+        const auto shownPicker = [this]() -> BillSelectBatchForm * {
+            for (auto *p : m_window->findChildren<BillSelectBatchForm *>(QStringLiteral("billSelectBatchForm")))
+                if (p->isVisible())
+                    return p;
+            return nullptr;
+        };
+        EXPECT_EVENTUALLY(shownPicker() && !shownPicker()->isLoading() && shownPicker()->highlighted().has_value());
+        ASSERT_NE(shownPicker(), nullptr);
+        key(Qt::Key_Return);
+
+        EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));
+        ASSERT_EQ(form->bm().goodsList.size(), 1);
+        const CartGoods &line = *form->bm().goodsList[0];
+        ASSERT_EQ(line.itemList.size(), 1);
+        const GoodsSku &sku = *line.itemList[0];
+        ASSERT_EQ(sku.batchs.size(), 1);
+        const GoodsBatch &batch = *sku.batchs[0];
+        EXPECT_EQ(batch.code, QStringLiteral("B2"));
+        EXPECT_DOUBLE_EQ(sku.price, c.price);
+        EXPECT_DOUBLE_EQ(sku.cartPrice, c.cartPrice);
+        if (c.type == 4) {
+            EXPECT_DOUBLE_EQ(batch.billCostPrice, c.batchCost);
+            EXPECT_DOUBLE_EQ(batch.stockQty, c.batchStock);
+        }
+        EXPECT_EQ(line.whseId, std::optional<qint64>(1));
+        const DataRowPtr row = form->gridCtrl().rows()[0];
+        EXPECT_EQ(cellId(row, "auto_id"), line.autoId);
+        EXPECT_EQ(cellId(row, "batch_id"), batch.id);
+        EXPECT_EQ(cellText(row, "batch_code"), QStringLiteral("B2"));
+    }
+}
+
 } // namespace
