@@ -7,6 +7,8 @@
 #include "forms/bill/goods/multi_select_goods_form.h"
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
+#include "pages/bill/cart/cart_sn_input_page.h"
+#include "widgets/editor/text_editor.h"
 #include "util/prefs.h"
 #include "widgets/grid/data_grid/ui/data_base_cell.h"
 #include "widgets/grid/data_grid/ui/data_base_row.h"
@@ -549,6 +551,65 @@ TEST_F(GoodsBillFormAddTest, AChosenBatchPricesTheLineAsTheBillTypeWants)
         EXPECT_EQ(cellId(row, "auto_id"), line.autoId);
         EXPECT_EQ(cellId(row, "batch_id"), batch.id);
         EXPECT_EQ(cellText(row, "batch_code"), QStringLiteral("B2"));
+    }
+}
+
+// The serial numbers entered for a SKU line set its quantity to their count: numbers of a sale
+// must be in stock, an exchange-in line takes any number back into stock and counts negative.
+TEST_F(GoodsBillFormAddTest, SerialNumbersSetTheQuantityAndExchangeInCountsNegative)
+{
+    Json info = goodsInfo(8, 5);
+    info["sn_state"] = true;
+    infos[8] = info;
+    server.onJson("GET", "report/stock/goods_sn", ok(Json::array({"S1", "S2"})));
+    struct Case
+    {
+        qint64 cartState;
+        QStringList typed;
+        double qty;
+    };
+    for (const Case &c : {Case{0, {"S1", "X9"}, 1}, Case{2, {"A1", "A2"}, -2}}) {
+        SCOPED_TRACE(c.cartState);
+        GoodsBillForm *form = open(4);
+        ASSERT_NE(form, nullptr);
+        pickOnEntryRow(form, record(infos[8]));
+        EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));
+        ASSERT_EQ(form->bm().goodsList.size(), 1);
+        GoodsSku *sku = form->bm().goodsList[0]->itemList.value(0).get();
+        ASSERT_NE(sku, nullptr);
+        sku->setCartState(c.cartState);
+        const int asked = int(server.requestsTo("report/stock/goods_sn").size());
+
+        (void)form->onSelectSn(form->gridCtrl(), form->gridCtrl().rows()[0]);
+        const auto shownPage = [this]() -> CartSnInputPage * {
+            for (auto *p : m_window->findChildren<CartSnInputPage *>(QStringLiteral("cartSnInputPage")))
+                if (p->isVisible())
+                    return p;
+            return nullptr;
+        };
+        EXPECT_EVENTUALLY(shownPage() != nullptr);
+        CartSnInputPage *page = shownPage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(int(server.requestsTo("report/stock/goods_sn").size()), asked + 1);
+        const auto query = server.requestsTo("report/stock/goods_sn").last().query;
+        EXPECT_EQ(query.queryItemValue("goods_id"), "8");
+        EXPECT_EQ(query.queryItemValue("whse_id"), "1");
+        EXPECT_EQ(query.queryItemValue("spec_id"), "10");
+        auto *input = page->findChild<TextEditor *>(QStringLiteral("snInput"));
+        auto *line = input ? qobject_cast<QLineEdit *>(input->field()) : nullptr;
+        ASSERT_NE(line, nullptr);
+        for (const QString &number : c.typed) {
+            QTest::keyClicks(line, number);
+            QTest::keyClick(line, Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        QTest::keyClick(line, Qt::Key_S, Qt::AltModifier);
+
+        EXPECT_EVENTUALLY_EQ(sku->qty, c.qty);
+        const QStringList kept = c.cartState == 2 ? c.typed : QStringList{"S1"};
+        EXPECT_EQ(sku->snList, kept);
+        EXPECT_EQ(cellText(form->gridCtrl().rows()[0], "sku_sn_list"), kept.join(u','));
+        EXPECT_DOUBLE_EQ(form->bm().sumQty, c.qty);
     }
 }
 
