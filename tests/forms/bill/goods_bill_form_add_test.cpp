@@ -3,6 +3,7 @@
 #include "forms/bill/bill_form_fixture.h"
 #include "forms/bill/goods/bill_select_batch_form.h"
 #include "forms/bill/goods/bill_select_color_size_form.h"
+#include "forms/bill/goods/bill_select_sku_form.h"
 #include "forms/bill/goods/goods_picker_head.h"
 #include "forms/bill/goods/multi_select_goods_form.h"
 #include "model/bill/goods_batch.h"
@@ -611,6 +612,51 @@ TEST_F(GoodsBillFormAddTest, SerialNumbersSetTheQuantityAndExchangeInCountsNegat
         EXPECT_EQ(cellText(form->gridCtrl().rows()[0], "sku_sn_list"), kept.join(u','));
         EXPECT_DOUBLE_EQ(form->bm().sumQty, c.qty);
     }
+}
+
+// A goods of two packages opens the SKU picker, 800 wide; closed, it leaves no line. A cost
+// adjustment of goods kept in several packages takes the default package without a picker. A sale
+// without a customer takes nothing and says why.
+TEST_F(GoodsBillFormAddTest, WhichPickerAGoodsOfSeveralSkusOpens)
+{
+    Json twoPackages = goodsInfo(9, 4);
+    twoPackages["spec_count"] = 2;
+    twoPackages["spec"].push_back(Json{{"id", 11}, {"name", "件"}, {"price", 6}, {"unit_rate", 1}});
+    infos[9] = twoPackages;
+
+    GoodsBillForm *form = open(9);
+    ASSERT_NE(form, nullptr);
+    pickOnEntryRow(form, record(infos[9]));
+    EXPECT_EVENTUALLY(top<BillSelectSkuForm>() != nullptr);
+    BillSelectSkuForm *picker = top<BillSelectSkuForm>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->width(), 800);
+    EXPECT_EQ(form->bm().goodsList.size(), 1);
+    click(picker->head()->closeButton());
+    EXPECT_EVENTUALLY(form->bm().goodsList.isEmpty());
+    EXPECT_EQ(rowAutoIds(form), (std::vector<qint64>{0}));
+
+    twoPackages["unit_type"] = 3;
+    infos[9] = twoPackages;
+    GoodsBillForm *adjust = open(12);
+    ASSERT_NE(adjust, nullptr);
+    pickOnEntryRow(adjust, record(infos[9]));
+    EXPECT_EVENTUALLY_EQ(adjust->gridCtrl().rows().size(), size_t(2));
+    EXPECT_EQ(top<BillSelectSkuForm>(), nullptr);
+    ASSERT_EQ(adjust->bm().goodsList.size(), 1);
+    ASSERT_EQ(adjust->bm().goodsList[0]->itemList.size(), 1);
+    EXPECT_EQ(adjust->bm().goodsList[0]->itemList[0]->skuId(0), std::optional<qint64>(10));
+
+    GoodsBillForm *sale = open(4);
+    ASSERT_NE(sale, nullptr);
+    sale->bm().customer = TpData{};
+    infos[5] = goodsInfo(5);
+    pickOnEntryRow(sale, record(infos[5]));
+    EXPECT_EVENTUALLY_EQ(ToastHost::toasts().size(), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(sale->bm().goodsList.isEmpty());
+    EXPECT_EQ(rowAutoIds(sale), (std::vector<qint64>{0}));
+    EXPECT_EQ(server.requestsTo("bill/goods/info").size(), 2) << "nothing is asked for the sale";
 }
 
 } // namespace
