@@ -659,4 +659,27 @@ TEST_F(GoodsBillFormAddTest, WhichPickerAGoodsOfSeveralSkusOpens)
     EXPECT_EQ(server.requestsTo("bill/goods/info").size(), 2) << "nothing is asked for the sale";
 }
 
+// The form's tab closed while a picker it opened is still up: closing the picker afterwards
+// changes nothing and breaks nothing.
+TEST_F(GoodsBillFormAddTest, ATabClosedUnderAnOpenPickerIsLeftAlone)
+{
+    Firm::data.tradeId = 1;
+    infos[7] = dressInfo(7, 2);
+    GoodsBillForm *form = open(9);
+    ASSERT_NE(form, nullptr);
+    QPointer<GoodsBillForm> alive(form);
+    pickOnEntryRow(form, record(infos[7]));
+    EXPECT_EVENTUALLY(top<BillSelectColorSizeForm>() != nullptr);
+    BillSelectColorSizeForm *picker = top<BillSelectColorSizeForm>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EVENTUALLY(picker->controller().isInit && !picker->controller().rows().empty());
+
+    tabs().removeAt(tabs().indexOfContent(form));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EVENTUALLY(alive.isNull());
+    click(picker->head()->closeButton());
+    EXPECT_EVENTUALLY(top<BillSelectColorSizeForm>() == nullptr);
+    QApplication::processEvents();
+}
+
 } // namespace
