@@ -74,7 +74,8 @@ int indexOfRow(const std::vector<DataRowPtr> &rows, const DataRowPtr &row)
 {
     if (!row)
         return -1;
-    const auto it = std::find_if(rows.cbegin(), rows.cend(), [&row](const DataRowPtr &r) { return r->key() == row->key(); });
+    const auto it =
+        std::find_if(rows.cbegin(), rows.cend(), [&row](const DataRowPtr &r) { return r->key() == row->key(); });
     return it == rows.cend() ? -1 : int(it - rows.cbegin());
 }
 
@@ -289,9 +290,9 @@ QCoro::Task<void> GoodsBillForm::addSelectGoods(FormGridController &ctrl, BillGo
             if (own) {
                 if (GoodsSku *sku = bm().findSkuFromId(rowAutoId, rowId(*target, QStringLiteral("sku_auto_id")))) {
                     const DataCell *batchCell = cellOf(*target, QStringLiteral("batch_id"));
-                    const GoodsBatch *batch =
-                        batchCell && batchCell->value().isValid() ? sku->findBatchFromId(batchCell->value().toLongLong())
-                                                                  : nullptr;
+                    const GoodsBatch *batch = batchCell && batchCell->value().isValid()
+                                                  ? sku->findBatchFromId(batchCell->value().toLongLong())
+                                                  : nullptr;
                     ctrl.updateRow(rowValues(own->buildRowData(*sku, batch)), target);
                 }
             }
@@ -374,8 +375,12 @@ QCoro::Task<void> GoodsBillForm::selectGoodsSku(FormGridController &ctrl, DataRo
     if (rowAutoId != 0) {
         // Only the row's own goods is chosen again on its line; another goods gets a line of its own.
         const std::shared_ptr<CartGoods> own = lineOf(bm(), rowAutoId);
-        if (!own || own->expand != expand || own->id.value_or(0) != goodsId)
+        if (!own || own->expand != expand || own->id.value_or(0) != goodsId) {
             rowAutoId = 0;
+            const std::vector<DataRowPtr> listed = ctrl.rows();
+            const int entry = entryRowIndex(listed);
+            row = entry < int(listed.size()) ? listed[size_t(entry)] : ctrl.buildEmptyRow({});
+        }
     }
 
     std::shared_ptr<CartGoods> found = co_await bm().findAddGoods(expand, rowAutoId, goodsId);

@@ -9,8 +9,8 @@
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
-#include "widgets/editor/text_editor.h"
 #include "util/prefs.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/data_grid/ui/data_base_cell.h"
 #include "widgets/grid/data_grid/ui/data_base_row.h"
 #include "widgets/grid/data_grid/ui/data_body_rows.h"
@@ -113,18 +113,18 @@ protected:
             const auto it = infos.find(r.query.queryItemValue(QStringLiteral("id")).toLongLong());
             return StandinServer::Reply::json(ok(it == infos.end() ? Json::array() : Json::array({it->second})));
         });
-        server.onJson("GET", "report/stock/goods_distribute",
-                      ok(Json::array({Json{{"whse_id", 1}, {"whse_name", "南仓"}, {"qty", 40}, {"price", 1},
-                                           {"total", 40}}})));
+        server.onJson(
+            "GET", "report/stock/goods_distribute",
+            ok(Json::array({Json{{"whse_id", 1}, {"whse_name", "南仓"}, {"qty", 40}, {"price", 1}, {"total", 40}}})));
         server.onJson("GET", "report/stock/goods_detail", ok(Json::array()));
         server.onJson("GET", "base/goods_class/list", ok(Json::array()));
         server.on("GET", "base/goods/list",
                   [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(goodsRows)); });
         server.on("GET", "base/goods/combo/list",
                   [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(comboRows)); });
-        for (const QString &key : {MultiSelectGoodsForm::kFilterKey, MultiSelectGoodsForm::kClassWidthKey,
-                                   MultiSelectGoodsForm::kGoodsGridKey, MultiSelectGoodsForm::kComboGridKey,
-                                   QStringLiteral("SearchGoods")})
+        for (const QString &key :
+             {MultiSelectGoodsForm::kFilterKey, MultiSelectGoodsForm::kClassWidthKey,
+              MultiSelectGoodsForm::kGoodsGridKey, MultiSelectGoodsForm::kComboGridKey, QStringLiteral("SearchGoods")})
             Prefs::getInstance().remove(key);
 
         // As in the program, the work area is the first screen of the navigator, so that the
@@ -420,8 +420,7 @@ TEST_F(GoodsBillFormAddTest, MultiSelectedSkusAreOneLineWhoseRowsComeBackInSkuOr
     for (const auto &sku : line.itemList)
         EXPECT_DOUBLE_EQ(sku->qty, 1);
     EXPECT_EQ(rowAutoIds(form), (std::vector<qint64>{line.autoId, line.autoId, line.autoId, 0}));
-    EXPECT_EQ(rowColourSizes(form),
-              (std::vector<std::pair<qint64, qint64>>{{22, 32}, {21, 31}, {22, 31}, {0, 0}}));
+    EXPECT_EQ(rowColourSizes(form), (std::vector<std::pair<qint64, qint64>>{{22, 32}, {21, 31}, {22, 31}, {0, 0}}));
     EXPECT_DOUBLE_EQ(bm.sumQty, 3);
     shot(m_window.get(), QStringLiteral("goods_bill_multi_selected"));
 
