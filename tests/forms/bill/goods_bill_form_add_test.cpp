@@ -552,6 +552,14 @@ TEST_F(GoodsBillFormAddTest, AChosenBatchPricesTheLineAsTheBillTypeWants)
         EXPECT_EQ(cellId(row, "batch_id"), batch.id);
         EXPECT_EQ(cellText(row, "batch_code"), QStringLiteral("B2"));
     }
+
+    // Without a warehouse there are no batches to choose from.
+    GoodsBillForm *form = open(4);
+    ASSERT_NE(form, nullptr);
+    form->bm().setWarehouse(WhseData{});
+    ToastHost::dismissAll();
+    EXPECT_EQ(QCoro::waitFor(form->onSelectBatch(-1, -1, nullptr)), std::nullopt);
+    EXPECT_EQ(ToastHost::toasts().size(), 1);
 }
 
 // The serial numbers entered for a SKU line set its quantity to their count: numbers of a sale
