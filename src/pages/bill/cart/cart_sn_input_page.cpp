@@ -14,6 +14,7 @@
 #include "widgets/layout/layout_builder.h"
 #include "widgets/mouse/desktop_keyboard_press.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QGridLayout>
@@ -187,15 +188,17 @@ CartSnInputPage::CartSnInputPage(Params params, QWidget *parent) : QWidget(paren
     });
     m_count->setObjectName(QStringLiteral("snCount"));
 
-    auto *body = Column{
-        Margins{0, look.padding, 0, look.padding},
-        Row{Margins{look.padding - 4, 0, look.padding - 4, 0}, Spacing{look.gap}, close, flex(1, m_input), m_scan}
-            .emerge(),
-        Space{look.padding},
-        flex(1, m_scroll),
-        Space{look.padding},
-        Row{Margins{look.padding, 0, look.padding, 0}, Spacing{look.gap}, clear, flex(1, hint), m_count}.emerge(),
-    }.emerge();
+    auto *body =
+        Column{
+            Margins{0, look.padding, 0, look.padding},
+            Row{Margins{look.padding - 4, 0, look.padding - 4, 0}, Spacing{look.gap}, close, flex(1, m_input), m_scan}
+                .emerge(),
+            Space{look.padding},
+            flex(1, m_scroll),
+            Space{look.padding},
+            Row{Margins{look.padding, 0, look.padding, 0}, Spacing{look.gap}, clear, flex(1, hint), m_count}.emerge(),
+        }
+            .emerge();
 
     m_keys = new DeskTopKeyboardPress(body, [this](QWidget *, QKeyEvent *event) { return onKey(event); });
     m_keys->setObjectName(QStringLiteral("snKeys"));
@@ -352,8 +355,7 @@ void CartSnInputPage::buildSnListWidget()
             else if (stock.contains(code))
                 entries.append({code, code, look.primary, kCheckGlyph, -1, false});
             else
-                entries.append({code,
-                                code + QStringLiteral("（") + tt(QStringLiteral("无库存")) + QStringLiteral("）"),
+                entries.append({code, code + QStringLiteral("（") + tt(QStringLiteral("无库存")) + QStringLiteral("）"),
                                 look.missing, kMissingGlyph, -1, false});
         }
     } else {
@@ -363,8 +365,12 @@ void CartSnInputPage::buildSnListWidget()
 
     for (int i = 0; i < entries.size(); ++i) {
         const Entry &e = entries[i];
-        QLabel *label = buttonLabel(e.shown, TextStyle{look.entryTextSize, QFont::Normal, e.color});
-        label->setTextFormat(Qt::PlainText);
+        // A long number is cut with an ellipsis rather than widening its column.
+        auto *label = new ElidedLabel(e.shown);
+        label->setFont(sysFont(look.entryTextSize));
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, e.color);
+        label->setPalette(palette);
         auto *button = new ExIconButton(ExIconButton::Params{
             .icon = e.glyph,
             .text = label,
@@ -381,8 +387,8 @@ void CartSnInputPage::buildSnListWidget()
         button->setProperty("snCode", e.code);
         m_grid->addWidget(button, i / 2, i % 2);
     }
-    m_grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), (entries.size() + 1) / 2, 0,
-                    1, 2);
+    m_grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), (entries.size() + 1) / 2, 0, 1,
+                    2);
 }
 
 void CartSnInputPage::tapEntry(const QString &code, int index, bool add)

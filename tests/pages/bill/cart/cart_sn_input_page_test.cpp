@@ -125,8 +125,8 @@ protected:
         QList<Shown> out;
         for (ExIconButton *e : entries()) {
             auto *label = qobject_cast<QLabel *>(e->textWidget());
-            out.append({label ? label->text() : QString(), label ? label->palette().color(QPalette::WindowText) : QColor(),
-                        e->glyph() != nullptr});
+            out.append({label ? label->text() : QString(),
+                        label ? label->palette().color(QPalette::WindowText) : QColor(), e->glyph() != nullptr});
         }
         return out;
     }
@@ -224,17 +224,15 @@ TEST_P(CartSnSplitTest, PastedTextBecomesTheseNumbers)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CartSnSplitTest,
-    ::testing::Values(SplitCase{"commas", "A,B,,C", {"A", "B", "C"}},
-                      SplitCase{"fullWidthComma", "A，B", {"A", "B"}},
-                      SplitCase{"returnAndLineFeed", "A\r\nB", {"A", "B"}},
-                      SplitCase{"lineFeedOnlyIsDropped", "A\nB", {"AB"}},
-                      SplitCase{"returnWinsOverComma", "A\rB,C", {"A", "B,C"}},
-                      SplitCase{"trailingComma", "A,", {"A"}},
-                      SplitCase{"spacesOnly", "   ", {}},
-                      SplitCase{"leadingSpaceKept", " A", {" A"}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CartSnSplitTest,
+                         ::testing::Values(SplitCase{"commas", "A,B,,C", {"A", "B", "C"}},
+                                           SplitCase{"fullWidthComma", "A，B", {"A", "B"}},
+                                           SplitCase{"returnAndLineFeed", "A\r\nB", {"A", "B"}},
+                                           SplitCase{"lineFeedOnlyIsDropped", "A\nB", {"AB"}},
+                                           SplitCase{"returnWinsOverComma", "A\rB,C", {"A", "B,C"}},
+                                           SplitCase{"trailingComma", "A,", {"A"}}, SplitCase{"spacesOnly", "   ", {}},
+                                           SplitCase{"leadingSpaceKept", " A", {" A"}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CartSnInputPageTest, StockCheckShowsStockAndEnteredNumbersAndTogglesThem)
 {
@@ -331,6 +329,19 @@ TEST_F(CartSnInputPageTest, ListScrollsToTheNewNumber)
     QWidget *viewport = in<MousePanScrollView>("snScroll")->viewport();
     EXPECT_TRUE(viewport->rect().contains(last->mapTo(viewport, last->rect().bottomLeft())))
         << "the newest entry is in view";
+}
+
+TEST_F(CartSnInputPageTest, LongNumberStaysInsideItsColumn)
+{
+    sn = {QString(60, QLatin1Char('7')), QStringLiteral("B")};
+    ASSERT_NE(open({}, false), nullptr);
+    QApplication::processEvents();
+    const QList<ExIconButton *> list = entries();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0]->width(), list[1]->width());
+    QWidget *viewport = in<MousePanScrollView>("snScroll")->viewport();
+    EXPECT_LE(list[1]->mapTo(viewport, QPoint(list[1]->width(), 0)).x(), viewport->width());
+    shot("sn_input_long_number");
 }
 
 TEST_F(CartSnInputPageTest, CountButtonTakesPendingTextFirstAndClosesOnTheNextPress)
