@@ -229,6 +229,8 @@ QCoro::Task<void> GoodsBillForm::initData()
     *m_goodsCols = getGoodsBillColumns(type, args().billId, m_tabViewId);
     if (type == 11)
         *m_expandCols = getGoodsBillExpandColumns(type, m_tabViewId);
+    m_tableColumns = *m_goodsCols;
+    m_tableColumns.insert(m_tableColumns.end(), m_expandCols->begin(), m_expandCols->end());
 
     if (args().nextBillList)
         billList() = *args().nextBillList;
@@ -238,10 +240,7 @@ QCoro::Task<void> GoodsBillForm::initData()
         co_return;
 
     // A draft keeps the bill's own order; a placed bill may be sorted by any column.
-    const bool sortable = bm().status != 0;
-    for (const auto *cols : {m_goodsCols.get(), m_expandCols.get()})
-        for (const DataColumnPtr &column : *cols)
-            column->enableSorting = sortable;
+    setSorting(bm().status != 0);
 
     if (bm().status == 0 && bm().id == 0)
         startAutosave();
@@ -256,10 +255,29 @@ QCoro::Task<bool> GoodsBillForm::loadBillData(std::optional<qint64> billId, qint
     if (!alive || !loaded)
         co_return loaded;
     if (bm().status > 0) {
-        gridCtrl().showOrHideColumn(QStringLiteral("stock_qty"), false);
-        gridCtrl2().showOrHideColumn(QStringLiteral("stock_qty"), false);
+        hidePlacedStock(gridCtrl(), *m_goodsCols);
+        hidePlacedStock(gridCtrl2(), *m_expandCols);
     }
     co_return true;
+}
+
+void GoodsBillForm::hidePlacedStock(FormGridController &ctrl, std::vector<DataColumnPtr> &cols)
+{
+    const QString field = QStringLiteral("stock_qty");
+    if (ctrl.columns.get() == &cols) {
+        ctrl.showOrHideColumn(field, false);
+        return;
+    }
+    // The grid made for the bill has not taken its columns yet: it starts with the column hidden.
+    for (const DataColumnPtr &column : cols)
+        if (column->field == field)
+            column->hide = true;
+}
+
+void GoodsBillForm::setSorting(bool sortable)
+{
+    for (const DataColumnPtr &column : m_tableColumns)
+        column->enableSorting = sortable;
 }
 
 void GoodsBillForm::startAutosave()
@@ -540,9 +558,7 @@ QWidget *GoodsBillForm::billBody()
         m_expandCols = withoutActions(*m_expandCols);
     }
     m_bodyPlaced = placed;
-    for (const auto *cols : {m_goodsCols.get(), m_expandCols.get()})
-        for (const DataColumnPtr &column : *cols)
-            column->enableSorting = placed;
+    setSorting(placed);
 
     m_grid1 = buildGrid(false);
     m_grid2 = nullptr;
@@ -669,6 +685,11 @@ FormGrid *GoodsBillForm::buildGrid(bool expand)
             items.append(QVariantMap{{QStringLiteral("id"), QVariant::fromValue(whse.id.value_or(0))},
                                      {QStringLiteral("name"), whse.name}});
         co_return items;
+    };
+    // The grid takes the stored layout when it is ready: a placed bill's stock stays hidden.
+    p.onLoaded = [this, &ctrl](const DataGridOnLoadedEvent &) {
+        if (bm().status > 0)
+            ctrl.showOrHideColumn(QStringLiteral("stock_qty"), false);
     };
     p.afterColumnConfig = [this, &ctrl, expand] {
         rewriteAllRows(ctrl, expand);

@@ -136,6 +136,10 @@ private:
     void onSnInputEvent(const QVariant &payload);
     void onMultiSelectEvent(const QVariant &payload);
     void startAutosave();
+    // A placed bill shows no stock; before its grid took the columns they start hidden.
+    void hidePlacedStock(FormGridController &ctrl, std::vector<DataColumnPtr> &cols);
+    // Sorting by the columns of the tables, on for a placed bill only.
+    void setSorting(bool sortable);
     // The handle between the grids of an assembly bill moved by dy (up is negative).
     void onResizeDrag(double dy);
     // The label strips of an assembly bill show which grid the user works in.
@@ -163,6 +167,7 @@ private:
     int m_changeCount = 0;
     std::shared_ptr<std::vector<DataColumnPtr>> m_goodsCols;
     std::shared_ptr<std::vector<DataColumnPtr>> m_expandCols;
+    std::vector<DataColumnPtr> m_tableColumns; // the columns of both tables as they were made
     std::optional<int> m_gridHeight;
     QList<BillGoodsData> m_searchGoodsList;
     int m_saveTimer = 0; // the autosave's timer id on m_scheduler, 0 when none
