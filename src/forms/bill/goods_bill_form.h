@@ -136,6 +136,10 @@ private:
     void onSnInputEvent(const QVariant &payload);
     void onMultiSelectEvent(const QVariant &payload);
     void startAutosave();
+    // The handle between the grids of an assembly bill moved by dy (up is negative).
+    void onResizeDrag(double dy);
+    // The label strips of an assembly bill show which grid the user works in.
+    void markFocusedGrid();
     void rewriteAllRows(FormGridController &ctrl, std::optional<bool> expand = std::nullopt);
     // Partner check of adding: false (after its toast) when the bill lacks its partner.
     bool checkPartner();
@@ -173,6 +177,11 @@ private:
     QPointer<FormGrid> m_grid1;
     QPointer<FormGrid> m_grid2;
     QPointer<QWidget> m_body;
+    bool m_bodyPlaced = false; // the grids were made for a placed or shipped bill
+    QPointer<QWidget> m_strip1;
+    QPointer<QWidget> m_strip2;
+    QPointer<QWidget> m_lower; // the finished-goods grid with its strip
+    std::shared_ptr<std::function<void()>> m_autosaveTick;
     GridScheduler *m_scheduler = nullptr;
     bool m_listening = false;
 };

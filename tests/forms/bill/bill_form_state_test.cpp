@@ -466,12 +466,13 @@ TEST_F(BillFormStateTest, CalculatedColumnsGoToPrintingWithEachVariantLinesValue
     bm.goodsList.append(goods);
 
     auto doubled = DataColumn::make(QStringLiteral("两倍数量"), QStringLiteral("qty_twice"), DataColumnType::calc(2));
-    doubled->calcList = {CalcListItem{QStringLiteral("qty"), CalcListType::Value, QStringLiteral("数量")},
+    doubled->calcList = {CalcListItem{QStringLiteral("sku_qty"), CalcListType::Value, QStringLiteral("数量")},
                          CalcListItem{QString(), CalcListType::Sign, QStringLiteral("*")},
                          CalcListItem{QString(), CalcListType::Value, 2}};
     form->gridCtrl().appendColumns({doubled});
     ASSERT_TRUE(QCoro::waitFor(form->gridCtrl().buildGridData()).ok());
-    ASSERT_EQ(form->gridCtrl().rows().size(), size_t(1));
+    // The line's row, and the draft's entry row last.
+    ASSERT_EQ(form->gridCtrl().rows().size(), size_t(2));
 
     PrintModel::instance().calcColumns = {Json{{"field", "left over"}}};
     form->fillCalcPrintData(form->gridCtrl());
