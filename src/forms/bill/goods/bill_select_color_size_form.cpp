@@ -440,18 +440,22 @@ BillSelectColorSizeForm::~BillSelectColorSizeForm()
     delete m_grid;
 }
 
-QCoro::Task<std::optional<bool>> BillSelectColorSizeForm::open(CartGoods *goods, BM *bm, GridScheduler *scheduler)
+QCoro::Task<std::optional<bool>> BillSelectColorSizeForm::open(CartGoods *goods, BM *bm, GridScheduler *scheduler,
+                                                               std::optional<qreal> width)
 {
     auto *form = new BillSelectColorSizeForm(Params{.goods = goods, .bm = bm, .scheduler = scheduler});
-    // As wide as the table wants, within the main window.
-    qreal width = 2 * kPadding + 40;
-    for (const DataColumnPtr &c : *form->m_columns) {
-        if (!c->hide)
-            width += c->width;
+    if (!width) {
+        // As wide as the table wants, within the main window.
+        qreal wanted = 2 * kPadding + 40;
+        for (const DataColumnPtr &c : *form->m_columns) {
+            if (!c->hide)
+                wanted += c->width;
+        }
+        wanted = std::max<qreal>(wanted, 688);
+        if (const QWidget *nav = Routes::inst().navigatorKey(); nav && nav->width() > 0)
+            wanted = std::min(wanted, 0.95 * nav->width());
+        width = wanted;
     }
-    width = std::max<qreal>(width, 688);
-    if (const QWidget *nav = Routes::inst().navigatorKey(); nav && nav->width() > 0)
-        width = std::min(width, 0.95 * nav->width());
     const QVariant result = co_await Routes::inst().to(form, ToOptions{.seeThrough = true, .width = width});
     if (result.isValid() && result.toBool())
         co_return true;

@@ -79,8 +79,10 @@ public:
     explicit BillSelectColorSizeForm(Params params, QWidget *parent = nullptr);
     ~BillSelectColorSizeForm() override;
 
-    // Opens the picker over the main window: true once it saved, none when it was closed.
-    static QCoro::Task<std::optional<bool>> open(CartGoods *goods, BM *bm, GridScheduler *scheduler = nullptr);
+    // Opens the picker over the main window: true once it saved, none when it was closed. Without
+    // a width it is as wide as its table, within the main window.
+    static QCoro::Task<std::optional<bool>> open(CartGoods *goods, BM *bm, GridScheduler *scheduler = nullptr,
+                                                 std::optional<qreal> width = std::nullopt);
 
     // The table's columns for a goods line; cellStock gives the stock each size cell shows.
     static std::vector<DataColumnPtr> tabColumns(const CartGoods &goods, const BM &bm, CellStockLookup cellStock);
