@@ -20,7 +20,7 @@ DeskTopKeyboardPress::DeskTopKeyboardPress(QWidget *child, Handler onKeyEvent, Q
 void DeskTopKeyboardPress::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
-    if (m_shownOnce || !m_desktop)
+    if (m_shownOnce || !m_desktop || !m_autofocus)
         return;
     m_shownOnce = true;
     // Autofocus: the panel takes the focus unless something inside already holds it.

@@ -29,6 +29,9 @@ public:
 
     QWidget *child() const { return m_child; }
     void setHandler(Handler onKeyEvent) { m_handler = std::move(onKeyEvent); }
+    // Off: the panel leaves the focus where it is when first shown (a list that opens under a
+    // field the user keeps typing in); it takes the focus only when asked.
+    void setAutofocus(bool on) { m_autofocus = on; }
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -42,4 +45,5 @@ private:
     Handler m_handler;
     bool m_desktop;
     bool m_shownOnce = false;
+    bool m_autofocus = true;
 };

@@ -72,6 +72,10 @@ const QHash<int, char16_t> &table()
         {0xE61C, 0xE14D}, // copy a number: content_copy
         // The SKU picker.
         {0xE740, 0xE044}, // skip a dimension: skip_next
+        // The goods search list of a bill.
+        {0xE757, 0xE8B8}, // its sorts and columns: settings
+        {0xE7F1, 0xE5DB}, // sorted descending: arrow_downward
+        {0xE7F2, 0xE5D8}, // sorted ascending: arrow_upward
     };
     return t;
 }

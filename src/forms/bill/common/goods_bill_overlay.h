@@ -2,15 +2,24 @@
 
 #include "entity/bill/bill_goods_entity.h"
 #include "util/json.h"
+#include "util/life_guard.h"
+#include "widgets/list/paged_load.h"
+#include "widgets/mouse/desktop_keyboard_press.h"
 
 #include <QList>
 #include <QPoint>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 
 class BM;
 class FormGridController;
+class ListFooter;
+class MousePanScrollView;
+class QKeyEvent;
+class QVBoxLayout;
 
 // The drop-down list of goods under the code or name cell of a goods bill grid while the user
 // types there: pages of the goods the server offers for the bill, the pinned, recent and newly
@@ -42,4 +51,64 @@ public:
     const QList<BillGoodsData> &goodsList() const;
     // The highlighted row, -1 when none.
     int highlighted() const;
+
+    static constexpr int kPageSize = 30;
+    static constexpr int kRowHeight = 30;
+    static constexpr int kWidth = 700;
+    static constexpr int kPanelWidth = 810;
+    static constexpr int kPanelMinHeight = 360;
+    // The preference keys of the sort order and the column switches.
+    static constexpr QStringView kSortKey = u"billSelectGoodsSort";
+    static constexpr QStringView kColumnKey = u"billSelectGoodsColumn";
+
+    bool isLoading() const { return m_paging.loading; }
+    bool noMore() const { return m_paging.noMore; }
+    bool panelOpen() const { return m_panelOpen; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QCoro::Task<void> loadOverlayGoodsList(bool reset);
+    void listenScroll(int value);
+    void insertOtherGoods();
+    void setSortType(int index);
+    void toggleColumn(int key);
+    QCoro::Task<void> pinGoods(qint64 id);
+    QCoro::Task<void> unpinGoods(qint64 id);
+    bool isPinned(qint64 id) const;
+    bool columnOn(int key) const;
+    KeyEventResult onKey(QKeyEvent *event);
+    void hoverRow(int row);
+    void chooseHighlighted();
+    void closeList();
+    void setHighlighted(int row);
+    void scrollByRows(int rows);
+    int rowHeight() const;
+    int visibleRowCount() const;
+    void rebuildRows();
+    void rebuildPanel();
+    void updateFooter();
+    void place();
+
+    Params m_params;
+    QWidget *m_window = nullptr;
+    QList<BillGoodsData> m_goodsList;
+    int m_highlighted = -1;
+    QString m_searchText;
+    PagedLoad m_paging{kPageSize};
+    bool m_panelOpen = false;
+    bool m_closeQueued = false;
+    QStringList m_sortTitles;
+    QStringList m_columnTitles;
+
+    QWidget *m_card = nullptr;
+    DeskTopKeyboardPress *m_keys = nullptr;
+    MousePanScrollView *m_scroll = nullptr;
+    QVBoxLayout *m_rowLayout = nullptr;
+    QList<QWidget *> m_rows;
+    ListFooter *m_footer = nullptr;
+    QWidget *m_panel = nullptr;
+    QVBoxLayout *m_panelLayout = nullptr;
+    LifeGuard m_life;
 };
