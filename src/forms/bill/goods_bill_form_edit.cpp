@@ -123,7 +123,7 @@ DataRowPtr shownRow(FormGridController &ctrl, DataKey key)
     return nullptr;
 }
 
-void repaint(FormGridController &ctrl)
+void repaintGrid(FormGridController &ctrl)
 {
     if (ctrl.stateManager)
         ctrl.stateManager->notifyListeners();
@@ -133,7 +133,7 @@ void repaint(FormGridController &ctrl)
 void putCell(FormGridController &ctrl, DataCell &cell, const QVariant &value)
 {
     cell.setValue(value);
-    repaint(ctrl);
+    repaintGrid(ctrl);
 }
 
 const QString kCode = QStringLiteral("code");
@@ -324,7 +324,7 @@ QCoro::Task<void> GoodsBillForm::onCellSubmit(FormGridController &ctrl, DataColu
                 if (const auto &refresh = ctrl.stateManager->gridState().refreshGrid())
                     refresh();
                 else
-                    repaint(ctrl);
+                    repaintGrid(ctrl);
             }
         }
     } else if (field == QLatin1String("comment")) {
