@@ -146,6 +146,12 @@ void BM::setWarehouseEx(const WhseData &whse)
     }
 }
 
+void BM::setHeadWarehouse(const WhseData &whse, bool second)
+{
+    const BillEdit edit(this);
+    (second ? m_warehouseEx : m_warehouse) = whse;
+}
+
 namespace {
 
 TpData blankPartner()

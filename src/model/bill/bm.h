@@ -179,6 +179,8 @@ public:
     void setWarehouse(const WhseData &whse);
     const WhseData &warehouseEx() const { return m_warehouseEx; }
     void setWarehouseEx(const WhseData &whse);
+    // The head's warehouse (second: the second one) alone; the lines keep their own.
+    void setHeadWarehouse(const WhseData &whse, bool second);
 
     // The debt this bill creates; stored negated on returns (2, 5).
     double billDebt() const { return m_billDebt; }

@@ -246,6 +246,17 @@ int ToastHost::durationOf(const QWidget *toast)
     return e ? e->durationMs() : 0;
 }
 
+QString ToastHost::messageOf(const QWidget *toast)
+{
+    if (!toast)
+        return {};
+    for (const QObject *child : toast->children()) {
+        if (const auto *message = dynamic_cast<const ToastMessage *>(child))
+            return message->text();
+    }
+    return {};
+}
+
 void ToastHost::raiseLayer()
 {
     if (ToastLayer *l = layer(false))

@@ -48,6 +48,8 @@ public:
     static QList<QWidget *> toasts();
     // The duration a toast was shown with.
     static int durationOf(const QWidget *toast);
+    // The message a text toast shows; empty for a toast of another content.
+    static QString messageOf(const QWidget *toast);
     // Keeps the layer above routes opened after it.
     static void raiseLayer();
 };
