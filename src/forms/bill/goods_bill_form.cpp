@@ -12,7 +12,6 @@
 #include "util/prefs.h"
 #include "util/state_notify.h"
 #include "util/translate.h"
-#include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
@@ -21,6 +20,7 @@
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/toast/toast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -771,11 +771,13 @@ namespace {
 // The payload's row among the grid's rows; none when the grid holds it no more.
 DataRowPtr payloadRow(const FormGridController &ctrl, const GoodsBillCellEvent &event)
 {
-    if (!event.cell || !event.cell->row())
+    if (!event.cell)
         return nullptr;
+    // The cell is looked for, never read: a reload may have freed it.
     for (const DataRowPtr &row : ctrl.rows())
-        if (row.get() == event.cell->row())
-            return row;
+        for (const DataCell &cell : row->cells())
+            if (&cell == event.cell)
+                return row;
     return nullptr;
 }
 } // namespace
@@ -811,11 +813,11 @@ bool GoodsBillForm::checkPartner()
     const qint64 type = bm().typeId;
     const bool noPartner = bm().customer.id.value_or(0) == 0;
     if (noPartner && isCustomerType(type)) {
-        uiToast(tt(QStringLiteral("请先选择客户！")), kPartnerToastMs);
+        Toast::show(tt(QStringLiteral("请先选择客户！")), ToastOptions{.durationMs = kPartnerToastMs});
         return false;
     }
     if (noPartner && isSupplierType(type)) {
-        uiToast(tt(QStringLiteral("请先选择供应商！")), kPartnerToastMs);
+        Toast::show(tt(QStringLiteral("请先选择供应商！")), ToastOptions{.durationMs = kPartnerToastMs});
         return false;
     }
     return true;

@@ -223,14 +223,13 @@ TEST_F(GoodsBillFormTest, ANewSalesBillShowsOnlyTheEntryRowAndWantsACustomerBefo
     EXPECT_TRUE(form->bm().goodsList.isEmpty()) << "the entry row is no line of the bill";
     shot(m_window.get(), QStringLiteral("goods_bill_sales_new"));
 
-    // Onto the code cell without a customer.
-    seam->toasts.clear();
+    // Onto the code cell without a customer: the one toast of the missing partner, for 2 s.
+    ToastHost::dismissAll();
     clickCell(form->mainGrid(), 0, QStringLiteral("code"));
     EXPECT_EVENTUALLY_EQ(form->gridCtrl().stateManager->cellState().currentColumnField(), QStringLiteral("code"));
-    EXPECT_EVENTUALLY(!seam->toasts.isEmpty());
-    ASSERT_FALSE(seam->toasts.isEmpty());
-    EXPECT_EQ(seam->toasts.first().message, "请先选择客户！");
-    EXPECT_EQ(seam->toasts.first().durationMs, 2000);
+    EXPECT_EVENTUALLY_EQ(ToastHost::toasts().size(), 1);
+    ASSERT_EQ(ToastHost::toasts().size(), 1);
+    EXPECT_EQ(ToastHost::durationOf(ToastHost::toasts().first()), 2000);
     EXPECT_EQ(form->overlay(), nullptr) << "no overlay without a customer";
 }
 

@@ -445,7 +445,8 @@ public:
     using Make = std::function<QWidget *(int kind)>;
 
     CellBadgeHost(DataCell &cell, DataGridStateManager &grid, KindOf kindOf, Make make)
-        : m_cell(&cell), m_kindOf(std::move(kindOf)), m_make(std::move(make))
+        : m_cell(&cell), m_row(cell.row() ? cell.row()->weak_from_this() : std::weak_ptr<DataRow>()),
+          m_kindOf(std::move(kindOf)), m_make(std::move(make))
     {
         setObjectName(QStringLiteral("goodsBillCellBadge"));
         setAttribute(Qt::WA_NoSystemBackground);
@@ -464,6 +465,9 @@ protected:
 private:
     void refresh()
     {
+        // A reload frees the rows before the grid takes this host away: a gone row shows nothing new.
+        if (m_row.expired())
+            return;
         const int kind = m_kindOf(m_cell->row());
         if (kind == m_kind)
             return;
@@ -495,6 +499,7 @@ private:
     }
 
     DataCell *m_cell;
+    std::weak_ptr<DataRow> m_row;
     KindOf m_kindOf;
     Make m_make;
     int m_kind = -1;
