@@ -11,6 +11,7 @@
 #include "widgets/grid/data_grid/ui/data_body_columns.h"
 #include "widgets/grid/data_grid/ui/data_body_rows.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
+#include "widgets/grid/data_grid/ui/data_sum_footer.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/grid/form_grid_layout.h"
 #include "widgets/mouse/mouse_resize_widget.h"
@@ -536,4 +537,96 @@ TEST_F(GoodsBillFormTest, ClosingStoresTheRecentGoodsTheUserMayStillSee)
     EXPECT_FALSE(ids.contains(2)) << "a goods the user may no longer see goes";
     EXPECT_FALSE(ids.contains(90)) << "an entry of another form reads as nothing";
     EXPECT_FALSE(ids.contains(91)) << "a nameless entry goes";
+}
+
+// The whole road of a line on a sales bill with a customer: typed into the entry row, found in the
+// search list the server answers, chosen with Enter as the one match left, priced, and its
+// quantity typed.
+TEST_F(GoodsBillFormTest, AGoodsTypedChosenAndCountedBecomesALineOfTheBill)
+{
+    const auto goodsRow = [](qint64 id) {
+        return Json{{"id", id},
+                    {"code", QStringLiteral("G%1").arg(id, 3, 10, QChar('0')).toStdString()},
+                    {"name", QStringLiteral("货品%1").arg(id).toStdString()},
+                    {"default_spec_id", 10},
+                    {"stock_qty", 12},
+                    {"price", 60}};
+    };
+    server.on("GET", "bill/goods/list", [&](const StandinServer::Request &r) {
+        const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded);
+        const int page = r.query.queryItemValue("page").toInt();
+        Json rows = Json::array();
+        if (page <= 1) {
+            for (const qint64 id : {5, 6})
+                if (QStringLiteral("G%1").arg(id, 3, 10, QChar('0')).contains(q, Qt::CaseInsensitive))
+                    rows.push_back(goodsRow(id));
+        }
+        return StandinServer::Reply::json(ok(rows));
+    });
+    server.on("GET", "bill/goods/info", [](const StandinServer::Request &r) {
+        const qint64 id = r.query.queryItemValue(QStringLiteral("id")).toLongLong();
+        return StandinServer::Reply::json(
+            ok(Json::array({Json{{"id", id},
+                                 {"code", QStringLiteral("G%1").arg(id, 3, 10, QChar('0')).toStdString()},
+                                 {"name", QStringLiteral("货品%1").arg(id).toStdString()},
+                                 {"default_spec_id", 10},
+                                 {"default_spec_name", "盒"},
+                                 {"unit_name", "盒"},
+                                 {"spec_count", 1},
+                                 {"spec", Json::array({Json{{"id", 10}, {"name", "盒"}, {"price", 60}, {"unit_rate", 1}}})},
+                                 {"stock", Json::array({Json{{"spec_id", 10}, {"qty", 12}}})}}})));
+    });
+    server.onJson("GET", "report/stock/goods_distribute", ok(Json::array()));
+    server.onJson("GET", "report/stock/goods_detail", ok(Json::array()));
+    server.onJson("GET", "bill/goods/top", ok(Json::array()));
+
+    GoodsBillForm *form = openNew(4);
+    ASSERT_TRUE(form);
+    WhseData whse;
+    whse.id = 1;
+    whse.name = QStringLiteral("南仓");
+    form->bm().setWarehouse(whse);
+    form->bm().customer.id = 3;
+    form->bm().customer.name = QStringLiteral("客户甲");
+    FormGridController &ctrl = form->gridCtrl();
+
+    // Into the entry row's name cell: the list follows what is typed there.
+    clickCell(form->mainGrid(), 0, QStringLiteral("name"));
+    EXPECT_EVENTUALLY(QApplication::focusWidget() && form->mainGrid()->isAncestorOf(QApplication::focusWidget()));
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("G"));
+    EXPECT_EVENTUALLY(form->overlay() && form->overlay()->isVisible() && form->overlay()->goodsList().size() == 2);
+    ASSERT_TRUE(form->overlay());
+    EXPECT_EQ(form->overlay()->parentWidget(), m_window.get()) << "the list lies over the window";
+    shot(m_window.get(), QStringLiteral("goods_bill_overlay"));
+    m_window->grab().save(QStringLiteral("/tmp/form-shots/overlay.png"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("005"));
+    EXPECT_EVENTUALLY(form->overlay() && form->overlay()->goodsList().size() == 1 &&
+                      form->overlayGoodsList().size() == 1);
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    EXPECT_EVENTUALLY(ctrl.rows().size() == 2);
+    const auto rows = ctrl.rows();
+    ASSERT_EQ(rows.size(), size_t(2));
+    EXPECT_EQ(cellText(rows[0], "name"), "货品5");
+    EXPECT_EQ(cellNumber(rows[0], "sku_cart_price"), 60.0);
+    EXPECT_EQ(cellNumber(rows[1], "id"), 0.0) << "the entry row stays last";
+    EXPECT_EVENTUALLY(form->overlay() == nullptr);
+
+    // A quantity of 3 typed into the line's quantity cell.
+    clickCell(form->mainGrid(), 0, QStringLiteral("sku_qty"));
+    EXPECT_EVENTUALLY(QApplication::focusWidget() && form->mainGrid()->isAncestorOf(QApplication::focusWidget()));
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EVENTUALLY(form->bm().cartTotal == 180.0);
+    auto *footer = dynamic_cast<DataSumFooter *>(form->mainGrid()->grid()->part(DataGridStackName::Footer));
+    ASSERT_TRUE(footer);
+    EXPECT_EVENTUALLY(footer->cell(QStringLiteral("sku_cart_total")) &&
+                      footer->cell(QStringLiteral("sku_cart_total"))->total() == 180.0);
+    EXPECT_EQ(form->bm().goodsList.size(), 1) << "the letter typed before the choice made no goods of its own";
+    EXPECT_EQ(ctrl.rows().size(), size_t(2));
+    m_window->grab().save(QStringLiteral("/tmp/form-shots/sales_line.png"));
+    shot(m_window.get(), QStringLiteral("goods_bill_sales_line"));
 }
