@@ -6,6 +6,7 @@
 #include "forms/bill/common/goods_bill_columns.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
+#include "pages/bill/cart/cart_sn_input_page.h"
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
 #include "widgets/grid/data_grid/ui/data_base_row.h"
 #include "widgets/grid/data_grid/ui/data_body_columns.h"
@@ -418,9 +419,12 @@ TEST_F(GoodsBillFormTest, EachFormHearsOnlyTheButtonsOfItsOwnGrids)
     ASSERT_TRUE(a && b && c);
     EXPECT_NE(b->tabViewId(), c->tabViewId());
     tabs().removeAt(tabs().indexOfContent(a));
+    server.onJson("GET", "report/stock/goods_sn", ok(Json::array()));
+    // B's line is of goods 11, C's of goods 12: the serial stock asked for tells whose entry opened.
     for (GoodsBillForm *form : {b, c}) {
-        CartGoods &line = addLine(form->bm(), 11, QStringLiteral("手机"), 1, 5);
+        CartGoods &line = addLine(form->bm(), form == b ? 11 : 12, QStringLiteral("手机"), 1, 5);
         line.snState = true;
+        line.whseId = 1;
         form->gridCtrl().buildGridData();
     }
 
@@ -435,7 +439,23 @@ TEST_F(GoodsBillFormTest, EachFormHearsOnlyTheButtonsOfItsOwnGrids)
                           button->isVisible());
         ASSERT_TRUE(button);
         other->gridCtrl().setFocusCell(QStringLiteral("name"), other->gridCtrl().rows()[0]);
+        const qsizetype asked = server.requestsTo("report/stock/goods_sn").size();
         click(button);
+        EXPECT_EVENTUALLY(server.requestsTo("report/stock/goods_sn").size() == asked + 1);
+        EXPECT_EQ(server.requestsTo("report/stock/goods_sn").value(asked).query.queryItemValue("goods_id"),
+                  form == c ? "12" : "11");
+        CartSnInputPage *page = nullptr;
+        EXPECT_EVENTUALLY([&] {
+            for (DialogRoute *route : DialogRoute::openRoutes())
+                if (!route->isClosed())
+                    if ((page = route->findChild<CartSnInputPage *>()))
+                        return true;
+            return false;
+        }());
+        ASSERT_TRUE(page) << "the serial numbers' entry opened";
+        for (DialogRoute *route : DialogRoute::openRoutes())
+            route->close();
+        EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty());
         EXPECT_EVENTUALLY_EQ(form->gridCtrl().stateManager->cellState().currentColumnField(),
                              QStringLiteral("sku_sn_list"));
         EXPECT_EQ(form->gridCtrl().stateManager->cellState().currentRow(), form->gridCtrl().rows()[0]);
