@@ -742,8 +742,14 @@ void GoodsBillForm::submitWithFormulas(FormGridController &ctrl, const DataGridO
         co_await self->onCellSubmit(*ctrl, e.column, e.row, e.cell, e.value);
         if (!alive || !self)
             co_return;
-        // The edit may have rewritten the row: it is found again by its line.
-        const DataRowPtr row = findRow(*ctrl, key);
+        // The edit may have rewritten the row: it is found again by its line (most edits keep
+        // the very row, which is looked for first).
+        DataRowPtr row;
+        const std::vector<DataRowPtr> shown = ctrl->rows();
+        if (std::find(shown.begin(), shown.end(), e.row) != shown.end() && RowKey::of(*e.row) == key)
+            row = e.row;
+        else
+            row = findRow(*ctrl, key);
         if (!row)
             co_return;
         for (const DataColumnPtr &column : std::vector<DataColumnPtr>(*ctrl->columns)) {
