@@ -619,6 +619,22 @@ TEST_F(GoodsBillFormAddTest, SerialNumbersSetTheQuantityAndExchangeInCountsNegat
         EXPECT_EQ(cellText(form->gridCtrl().rows()[0], "sku_sn_list"), kept.join(u','));
         EXPECT_DOUBLE_EQ(form->bm().sumQty, c.qty);
     }
+
+    // A typed new goods has no SKU line until its package is entered: no page opens.
+    GoodsBillForm *form = open(4);
+    ASSERT_NE(form, nullptr);
+    BillGoodsData typed;
+    typed.id = 0;
+    typed.defaultSpecId = 0;
+    typed.isNewGoods = true;
+    typed.name = QStringLiteral("新品");
+    pickOnEntryRow(form, typed);
+    EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));
+    ToastHost::dismissAll();
+    QCoro::waitFor(form->onSelectSn(form->gridCtrl(), form->gridCtrl().rows()[0]));
+    EXPECT_EQ(ToastHost::toasts().size(), 1);
+    for (auto *page : m_window->findChildren<CartSnInputPage *>())
+        EXPECT_FALSE(page->isVisible());
 }
 
 // A goods of two packages opens the SKU picker, 800 wide; closed, it leaves no line. A cost
