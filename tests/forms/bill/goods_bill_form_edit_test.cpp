@@ -4,6 +4,7 @@
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
 #include "util/state_notify.h"
+#include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
 
 #include <QApplication>
@@ -288,6 +289,9 @@ TEST_F(GoodsBillEditTest, ProductionDateIsReadInTheColumnsFormat)
     const QString format = QStringLiteral("yyyy年MM月dd日");
     m_configScope->change([&format](FirmConfigValues &v) { v.dateFormat = format; });
     Firm::config->dateFormat = format;
+    const GridFormats grid = gridFormats();
+    gridFormats().dateFormat = format;
+    const std::shared_ptr<void> restore(nullptr, [grid](void *) { gridFormats() = grid; });
     GoodsBillForm *form = open(9);
     ASSERT_NE(form, nullptr);
     pick(form, 5);
@@ -481,25 +485,6 @@ TEST_F(GoodsBillEditTest, AnUnknownCodeAndNameBecomeATypedNewGoods)
 // takes the trimmed code and a name that is not empty.
 TEST_F(GoodsBillEditTest, CodeAndNameOfALineFollowItsKind)
 {
-    GoodsBillForm *form = open(9);
-    ASSERT_NE(form, nullptr);
-    pick(form, 5);
-    BillGoodsData typed;
-    typed.id = 0;
-    typed.defaultSpecId = 0;
-    typed.isNewGoods = true;
-    typed.code = QStringLiteral("N01");
-    typed.name = QStringLiteral("新货");
-    typed.unitName = QStringLiteral("只");
-    typed.defaultSpecName = QStringLiteral("只");
-    FormGridController &ctrl = form->gridCtrl();
-    ctrl.setFocusCell(QStringLiteral("name"), ctrl.rows().back());
-    (void)form->addSelectGoods(ctrl, typed);
-    EXPECT_EVENTUALLY_EQ(ctrl.rows().size(), size_t(3));
-    ASSERT_EQ(form->bm().goodsList.size(), 2);
-    submit(form, 1, QStringLiteral("unit_name"), QStringLiteral("只"));
-    ASSERT_FALSE(form->bm().goodsList[1]->itemList.isEmpty()) << "the unit made the line's package";
-
     struct Case
     {
         const char *name;
@@ -508,16 +493,45 @@ TEST_F(GoodsBillEditTest, CodeAndNameOfALineFollowItsKind)
         const char *typed;
         const char *shown;
     };
-    for (const Case &c : {Case{"CatalogueName", 0, "name", "别的名字", "货品5"},
-                          Case{"CatalogueCode", 0, "code", "X9", "G005"},
-                          Case{"TypedCodeIsTrimmed", 1, "code", " N02 ", "N02"},
-                          Case{"TypedName", 1, "name", "新名字", "新名字"},
-                          Case{"EmptiedTypedName", 1, "name", "  ", "新名字"}}) {
+    const auto run = [](GoodsBillForm *form, const Case &c) {
         SCOPED_TRACE(c.name);
         submit(form, c.row, QString::fromLatin1(c.field), QString::fromUtf8(c.typed));
-        EXPECT_EQ(cellText(ctrl.rows()[c.row], QString::fromLatin1(c.field)), QString::fromUtf8(c.shown));
-    }
+        EXPECT_EQ(cellText(form->gridCtrl().rows()[c.row], QString::fromLatin1(c.field)), QString::fromUtf8(c.shown));
+    };
+    GoodsBillForm *form = open(9);
+    ASSERT_NE(form, nullptr);
+    FormGridController &ctrl = form->gridCtrl();
+    pick(form, 5);
+    // A search listed one goods and was closed: its list stays, but Enter on a line's row must not
+    // take that goods.
+    server.onJson("GET", "bill/goods/list", ok(Json::array({goodsInfo(6)})));
+    form->showGoodsListOverlay(QPointF(200, 200), QStringLiteral("G006"), ctrl);
+    EXPECT_EVENTUALLY_EQ(form->overlayGoodsList().size(), 1);
+    form->closeOverlay();
+    for (const Case &c : {Case{"CatalogueName", 0, "name", "别的名字", "货品5"}, Case{"CatalogueCode", 0, "code", "X9", "G005"}})
+        run(form, c);
+    QApplication::processEvents();
+    ASSERT_EQ(form->bm().goodsList.size(), 1) << "the goods left in the search list was not added";
     EXPECT_EQ(form->bm().goodsList[0]->name, QStringLiteral("货品5"));
+    EXPECT_EQ(form->bm().goodsList[0]->code, QStringLiteral("G005"));
+
+    BillGoodsData typed;
+    typed.id = 0;
+    typed.defaultSpecId = 0;
+    typed.isNewGoods = true;
+    typed.code = QStringLiteral("N01");
+    typed.name = QStringLiteral("新货");
+    typed.unitName = QStringLiteral("只");
+    typed.defaultSpecName = QStringLiteral("只");
+    ctrl.setFocusCell(QStringLiteral("name"), ctrl.rows().back());
+    (void)form->addSelectGoods(ctrl, typed);
+    EXPECT_EVENTUALLY_EQ(ctrl.rows().size(), size_t(3));
+    ASSERT_EQ(form->bm().goodsList.size(), 2);
+    submit(form, 1, QStringLiteral("unit_name"), QStringLiteral("只"));
+    ASSERT_FALSE(form->bm().goodsList[1]->itemList.isEmpty()) << "the unit made the line's package";
+    for (const Case &c : {Case{"TypedCodeIsTrimmed", 1, "code", " N02 ", "N02"}, Case{"TypedName", 1, "name", "新名字", "新名字"},
+                          Case{"EmptiedTypedName", 1, "name", "  ", "新名字"}})
+        run(form, c);
     EXPECT_EQ(form->bm().goodsList[1]->code, QStringLiteral("N02"));
     EXPECT_EQ(form->bm().goodsList[1]->name, QStringLiteral("新名字"));
 }
