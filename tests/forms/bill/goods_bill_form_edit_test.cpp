@@ -631,3 +631,32 @@ TEST_F(GoodsBillEditTest, TypedNewGoodsTakeTheirPackageAndBatchFromTheCells)
     EXPECT_TRUE(line.itemList[0]->batchs.isEmpty());
     EXPECT_DOUBLE_EQ(line.itemList[0]->qty, 3);
 }
+
+// A line deleted while its stock is asked again after a warehouse change is left alone when the
+// answer comes.
+TEST_F(GoodsBillEditTest, ALineDeletedWhileItsStockIsAskedIsLeftAlone)
+{
+    Firm::billConfigList[9].multiStock = true;
+    GoodsBillForm *form = open(9);
+    ASSERT_NE(form, nullptr);
+    pick(form, 5);
+    pick(form, 6);
+    server.on("POST", "bill/goods/stock/info", [](const StandinServer::Request &) {
+        StandinServer::Reply r = StandinServer::Reply::json(ok(Json::array()));
+        r.held = true;
+        return r;
+    });
+    submit(form, 0, QStringLiteral("whse_name"), QStringLiteral("北仓"), false,
+           QVariantMap{{QStringLiteral("id"), qint64(2)}, {QStringLiteral("name"), QStringLiteral("北仓")}});
+    EXPECT_EVENTUALLY(!server.requestsTo("bill/goods/stock/info").isEmpty());
+    form->bm().deleteCartGoods(form->bm().goodsList.at(0).get());
+    ASSERT_EQ(form->bm().goodsList.size(), 1);
+
+    server.releaseHeld();
+    for (int i = 0; i < 20; ++i)
+        QTest::qWait(5);
+
+    ASSERT_EQ(form->bm().goodsList.size(), 1);
+    EXPECT_EQ(form->bm().goodsList[0]->name, QStringLiteral("货品6"));
+    EXPECT_EQ(form->bm().goodsList[0]->whseId, std::optional<qint64>(1));
+}
