@@ -156,11 +156,9 @@ QCoro::Task<void> GoodsBillForm::onCellSubmit(FormGridController &ctrl, DataColu
         // The overlay's single match is taken for the blank row, and for a row with a line only
         // while the overlay is open under that very row: what a scan or an older search left in
         // the list must not replace a line on Enter.
-        const bool overlayOnRow = m_overlay && ctrl.stateManager &&
-                                  ctrl.stateManager->cellState().currentRow() &&
+        const bool overlayOnRow = m_overlay && ctrl.stateManager && ctrl.stateManager->cellState().currentRow() &&
                                   ctrl.stateManager->cellState().currentRow()->key() == row->key();
-        if ((autoId == 0 || overlayOnRow) && m_overlayGoodsList.size() == 1 &&
-            !m_overlayGoodsList.first().isNewGoods) {
+        if ((autoId == 0 || overlayOnRow) && m_overlayGoodsList.size() == 1 && !m_overlayGoodsList.first().isNewGoods) {
             co_await addSelectGoods(ctrl, m_overlayGoodsList.first());
             co_return;
         }
@@ -413,8 +411,8 @@ void GoodsBillForm::updateUnitName(CartGoods &goods, GoodsSku *sku, DataRowPtr r
         goods.defaultSpecId = spec->id;
         goods.defaultSpecName = spec->name;
     }
-    GoodsSku *added = goods.addSku(SkuKey{{0, spec->id}, {2, 0}, {1, 0}},
-                                   SkuNames{{0, spec->name}, {2, QString()}, {1, QString()}});
+    GoodsSku *added =
+        goods.addSku(SkuKey{{0, spec->id}, {2, 0}, {1, 0}}, SkuNames{{0, spec->name}, {2, QString()}, {1, QString()}});
     if (added)
         ctrl.updateRow(rowMapOf(goods.buildRowData(*added)), row);
 }
@@ -503,8 +501,8 @@ void GoodsBillForm::updateProdDate(const DataColumn &column, DataRowPtr row, Dat
     const std::optional<QDateTime> date = TimeUtils::checkToDate(text, format);
     if (!date) {
         TipsDialogArgs tips;
-        tips.content = ttArgs(QStringLiteral("输入生产日期格式不合法！请输入类似%s的日期格式"),
-                              {timeToDate(TimeUtils::now())});
+        tips.content =
+            ttArgs(QStringLiteral("输入生产日期格式不合法！请输入类似%s的日期格式"), {timeToDate(TimeUtils::now())});
         showTipsDialog(std::move(tips)); // nothing waits for the dialog
         putCell(ctrl, cell, QString());
         return;

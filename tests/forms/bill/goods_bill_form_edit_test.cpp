@@ -4,6 +4,7 @@
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
 #include "util/state_notify.h"
+#include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
 
 #include <QApplication>
@@ -63,7 +64,8 @@ protected:
             Firm::billConfigList.insert(type, c);
             addModule(400 + type, QStringLiteral("GoodsBillForm"), Json{{"typeId", type}});
         }
-        Firm::warehouseList = {BillFixture::whse(1, QStringLiteral("南仓")), BillFixture::whse(2, QStringLiteral("北仓"))};
+        Firm::warehouseList = {BillFixture::whse(1, QStringLiteral("南仓")),
+                               BillFixture::whse(2, QStringLiteral("北仓"))};
         server.on("GET", "bill/goods/info", [](const StandinServer::Request &r) {
             const qint64 id = r.query.queryItemValue(QStringLiteral("id")).toLongLong();
             return StandinServer::Reply::json(ok(Json::array({goodsInfo(id)})));
@@ -135,10 +137,7 @@ protected:
         return texts;
     }
 
-    static GoodsSku &sku(GoodsBillForm *form, int line = 0)
-    {
-        return *form->bm().goodsList.at(line)->itemList.at(0);
-    }
+    static GoodsSku &sku(GoodsBillForm *form, int line = 0) { return *form->bm().goodsList.at(line)->itemList.at(0); }
 
     // Starts typing into a cell of the grid with real keys: the cell is made current, Enter opens
     // its editor.
@@ -169,7 +168,13 @@ TEST_F(GoodsBillEditTest, PricesDiscountsAmountsAndQuantitiesGoToTheSkuLine)
         const char *toast = nullptr;
     };
     const QList<Case> cases{
-        {"AmountOfThreePiecesKeepsTheRemainderInThePreferential", 9, 0, 3, {}, "sku_cart_total", 100.0,
+        {"AmountOfThreePiecesKeepsTheRemainderInThePreferential",
+         9,
+         0,
+         3,
+         {},
+         "sku_cart_total",
+         100.0,
          [](const GoodsSku &s, double) {
              EXPECT_DOUBLE_EQ(s.cartPrice, 33.33);
              EXPECT_DOUBLE_EQ(s.price, 33.33);
@@ -177,37 +182,79 @@ TEST_F(GoodsBillEditTest, PricesDiscountsAmountsAndQuantitiesGoToTheSkuLine)
              EXPECT_DOUBLE_EQ(s.cartTotal, 100);
              EXPECT_DOUBLE_EQ(s.total, 99.99);
          }},
-        {"DealPriceMovesTheListPrice", 9, 0, 3, {}, "sku_cart_price", 12.0,
+        {"DealPriceMovesTheListPrice",
+         9,
+         0,
+         3,
+         {},
+         "sku_cart_price",
+         12.0,
          [](const GoodsSku &s, double) {
              EXPECT_DOUBLE_EQ(s.cartPrice, 12);
              EXPECT_DOUBLE_EQ(s.price, 12);
              EXPECT_DOUBLE_EQ(s.cartTotal, 36);
          }},
-        {"DealPriceOfACostAdjustmentKeepsTheOldCost", 12, 0, 3, {}, "sku_cart_price", 12.0,
+        {"DealPriceOfACostAdjustmentKeepsTheOldCost",
+         12,
+         0,
+         3,
+         {},
+         "sku_cart_price",
+         12.0,
          [](const GoodsSku &s, double oldPrice) {
              EXPECT_DOUBLE_EQ(s.cartPrice, 12);
              EXPECT_DOUBLE_EQ(s.price, oldPrice);
          }},
-        {"ListPriceMovesTheDealPrice", 9, 0, 3, {}, "sku_price", 8.0,
+        {"ListPriceMovesTheDealPrice",
+         9,
+         0,
+         3,
+         {},
+         "sku_price",
+         8.0,
          [](const GoodsSku &s, double) {
              EXPECT_DOUBLE_EQ(s.price, 8);
              EXPECT_DOUBLE_EQ(s.cartPrice, 8);
              EXPECT_DOUBLE_EQ(s.cartTotal, 24);
          }},
-        {"DealPriceOfAGiftChangesNothing", 4, 1, 3, {}, "sku_cart_price", 12.0,
+        {"DealPriceOfAGiftChangesNothing",
+         4,
+         1,
+         3,
+         {},
+         "sku_cart_price",
+         12.0,
          [](const GoodsSku &s, double oldPrice) {
              EXPECT_DOUBLE_EQ(s.cartPrice, 0);
              EXPECT_DOUBLE_EQ(s.price, oldPrice);
          }},
-        {"ExchangeInQuantityIsStoredNegative", 4, 2, 0, {}, "sku_qty", 5.0,
+        {"ExchangeInQuantityIsStoredNegative",
+         4,
+         2,
+         0,
+         {},
+         "sku_qty",
+         5.0,
          [](const GoodsSku &s, double) { EXPECT_DOUBLE_EQ(s.qty, -5); }},
-        {"NegativeExchangeInQuantityStaysNegative", 4, 2, 0, {}, "sku_qty", -5.0,
+        {"NegativeExchangeInQuantityStaysNegative",
+         4,
+         2,
+         0,
+         {},
+         "sku_qty",
+         -5.0,
          [](const GoodsSku &s, double) { EXPECT_DOUBLE_EQ(s.qty, -5); }},
         {"DiscountZeroMeansNone", 4, 0, 3, std::pair<const char *, QVariant>{"sku_discount", 0.8}, "sku_discount", 0.0,
          [](const GoodsSku &s, double) { EXPECT_DOUBLE_EQ(s.discount, 1); }},
         {"EmptiedDiscountMeansNone", 4, 0, 3, std::pair<const char *, QVariant>{"sku_discount", 0.8}, "sku_discount",
          QString(), [](const GoodsSku &s, double) { EXPECT_DOUBLE_EQ(s.discount, 1); }},
-        {"AmountWithoutQuantityIsRefused", 9, 0, 0, {}, "sku_cart_total", 50.0,
+        {"AmountWithoutQuantityIsRefused",
+         9,
+         0,
+         0,
+         {},
+         "sku_cart_total",
+         50.0,
          [](const GoodsSku &s, double) {
              EXPECT_DOUBLE_EQ(s.cartTotal, 0);
              EXPECT_DOUBLE_EQ(s.qty, 0);
@@ -288,6 +335,9 @@ TEST_F(GoodsBillEditTest, ProductionDateIsReadInTheColumnsFormat)
     const QString format = QStringLiteral("yyyy年MM月dd日");
     m_configScope->change([&format](FirmConfigValues &v) { v.dateFormat = format; });
     Firm::config->dateFormat = format;
+    const GridFormats grid = gridFormats();
+    gridFormats().dateFormat = format;
+    const std::shared_ptr<void> restore(nullptr, [grid](void *) { gridFormats() = grid; });
     GoodsBillForm *form = open(9);
     ASSERT_NE(form, nullptr);
     pick(form, 5);
@@ -317,7 +367,8 @@ TEST_F(GoodsBillEditTest, ProductionDateIsReadInTheColumnsFormat)
     for (const QLabel *label : tips->findChildren<QLabel *>())
         shown << label->text();
     const QString today = timeToDate(TimeUtils::now());
-    EXPECT_TRUE(shown.join(QLatin1Char('|')).contains(QStringLiteral("输入生产日期格式不合法！请输入类似%1的日期格式").arg(today)))
+    EXPECT_TRUE(shown.join(QLatin1Char('|'))
+                    .contains(QStringLiteral("输入生产日期格式不合法！请输入类似%1的日期格式").arg(today)))
         << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(cellText(form->gridCtrl().rows()[0], QStringLiteral("prod_date")), QString());
     ASSERT_EQ(s.batchs.size(), 1);
@@ -370,7 +421,8 @@ TEST_F(GoodsBillEditTest, PickedLineWarehouseMovesTheHeadWhenNoLineIsLeftOnIt)
         EXPECT_EQ(form->bm().warehouse().id, std::optional<qint64>(lines == 1 ? 2 : 1));
         if (lines == 2)
             EXPECT_EQ(form->bm().goodsList.at(1)->whseId, std::optional<qint64>(1)) << "the other line stays";
-        EXPECT_EVENTUALLY(server.requestsTo("bill/goods/stock/info").size() > stockAsks) << "the line's stock is asked again";
+        EXPECT_EVENTUALLY(server.requestsTo("bill/goods/stock/info").size() > stockAsks)
+            << "the line's stock is asked again";
         EXPECT_EVENTUALLY_EQ(cellText(form->gridCtrl().rows()[0], QStringLiteral("whse_name")), QStringLiteral("北仓"));
         form->closeOwnTab();
         QApplication::processEvents();
@@ -481,25 +533,6 @@ TEST_F(GoodsBillEditTest, AnUnknownCodeAndNameBecomeATypedNewGoods)
 // takes the trimmed code and a name that is not empty.
 TEST_F(GoodsBillEditTest, CodeAndNameOfALineFollowItsKind)
 {
-    GoodsBillForm *form = open(9);
-    ASSERT_NE(form, nullptr);
-    pick(form, 5);
-    BillGoodsData typed;
-    typed.id = 0;
-    typed.defaultSpecId = 0;
-    typed.isNewGoods = true;
-    typed.code = QStringLiteral("N01");
-    typed.name = QStringLiteral("新货");
-    typed.unitName = QStringLiteral("只");
-    typed.defaultSpecName = QStringLiteral("只");
-    FormGridController &ctrl = form->gridCtrl();
-    ctrl.setFocusCell(QStringLiteral("name"), ctrl.rows().back());
-    (void)form->addSelectGoods(ctrl, typed);
-    EXPECT_EVENTUALLY_EQ(ctrl.rows().size(), size_t(3));
-    ASSERT_EQ(form->bm().goodsList.size(), 2);
-    submit(form, 1, QStringLiteral("unit_name"), QStringLiteral("只"));
-    ASSERT_FALSE(form->bm().goodsList[1]->itemList.isEmpty()) << "the unit made the line's package";
-
     struct Case
     {
         const char *name;
@@ -508,16 +541,47 @@ TEST_F(GoodsBillEditTest, CodeAndNameOfALineFollowItsKind)
         const char *typed;
         const char *shown;
     };
-    for (const Case &c : {Case{"CatalogueName", 0, "name", "别的名字", "货品5"},
-                          Case{"CatalogueCode", 0, "code", "X9", "G005"},
-                          Case{"TypedCodeIsTrimmed", 1, "code", " N02 ", "N02"},
-                          Case{"TypedName", 1, "name", "新名字", "新名字"},
-                          Case{"EmptiedTypedName", 1, "name", "  ", "新名字"}}) {
+    const auto run = [](GoodsBillForm *form, const Case &c) {
         SCOPED_TRACE(c.name);
         submit(form, c.row, QString::fromLatin1(c.field), QString::fromUtf8(c.typed));
-        EXPECT_EQ(cellText(ctrl.rows()[c.row], QString::fromLatin1(c.field)), QString::fromUtf8(c.shown));
-    }
+        EXPECT_EQ(cellText(form->gridCtrl().rows()[c.row], QString::fromLatin1(c.field)), QString::fromUtf8(c.shown));
+    };
+    GoodsBillForm *form = open(9);
+    ASSERT_NE(form, nullptr);
+    FormGridController &ctrl = form->gridCtrl();
+    pick(form, 5);
+    // A search listed one goods and was closed: its list stays, but Enter on a line's row must not
+    // take that goods.
+    server.onJson("GET", "bill/goods/list", ok(Json::array({goodsInfo(6)})));
+    form->showGoodsListOverlay(QPointF(200, 200), QStringLiteral("G006"), ctrl);
+    EXPECT_EVENTUALLY_EQ(form->overlayGoodsList().size(), 1);
+    form->closeOverlay();
+    for (const Case &c :
+         {Case{"CatalogueName", 0, "name", "别的名字", "货品5"}, Case{"CatalogueCode", 0, "code", "X9", "G005"}})
+        run(form, c);
+    QApplication::processEvents();
+    ASSERT_EQ(form->bm().goodsList.size(), 1) << "the goods left in the search list was not added";
     EXPECT_EQ(form->bm().goodsList[0]->name, QStringLiteral("货品5"));
+    EXPECT_EQ(form->bm().goodsList[0]->code, QStringLiteral("G005"));
+
+    BillGoodsData typed;
+    typed.id = 0;
+    typed.defaultSpecId = 0;
+    typed.isNewGoods = true;
+    typed.code = QStringLiteral("N01");
+    typed.name = QStringLiteral("新货");
+    typed.unitName = QStringLiteral("只");
+    typed.defaultSpecName = QStringLiteral("只");
+    ctrl.setFocusCell(QStringLiteral("name"), ctrl.rows().back());
+    (void)form->addSelectGoods(ctrl, typed);
+    EXPECT_EVENTUALLY_EQ(ctrl.rows().size(), size_t(3));
+    ASSERT_EQ(form->bm().goodsList.size(), 2);
+    submit(form, 1, QStringLiteral("unit_name"), QStringLiteral("只"));
+    ASSERT_FALSE(form->bm().goodsList[1]->itemList.isEmpty()) << "the unit made the line's package";
+    for (const Case &c :
+         {Case{"TypedCodeIsTrimmed", 1, "code", " N02 ", "N02"}, Case{"TypedName", 1, "name", "新名字", "新名字"},
+          Case{"EmptiedTypedName", 1, "name", "  ", "新名字"}})
+        run(form, c);
     EXPECT_EQ(form->bm().goodsList[1]->code, QStringLiteral("N02"));
     EXPECT_EQ(form->bm().goodsList[1]->name, QStringLiteral("新名字"));
 }
@@ -566,4 +630,33 @@ TEST_F(GoodsBillEditTest, TypedNewGoodsTakeTheirPackageAndBatchFromTheCells)
     EXPECT_FALSE(line.batchState);
     EXPECT_TRUE(line.itemList[0]->batchs.isEmpty());
     EXPECT_DOUBLE_EQ(line.itemList[0]->qty, 3);
+}
+
+// A line deleted while its stock is asked again after a warehouse change is left alone when the
+// answer comes.
+TEST_F(GoodsBillEditTest, ALineDeletedWhileItsStockIsAskedIsLeftAlone)
+{
+    Firm::billConfigList[9].multiStock = true;
+    GoodsBillForm *form = open(9);
+    ASSERT_NE(form, nullptr);
+    pick(form, 5);
+    pick(form, 6);
+    server.on("POST", "bill/goods/stock/info", [](const StandinServer::Request &) {
+        StandinServer::Reply r = StandinServer::Reply::json(ok(Json::array()));
+        r.held = true;
+        return r;
+    });
+    submit(form, 0, QStringLiteral("whse_name"), QStringLiteral("北仓"), false,
+           QVariantMap{{QStringLiteral("id"), qint64(2)}, {QStringLiteral("name"), QStringLiteral("北仓")}});
+    EXPECT_EVENTUALLY(!server.requestsTo("bill/goods/stock/info").isEmpty());
+    form->bm().deleteCartGoods(form->bm().goodsList.at(0).get());
+    ASSERT_EQ(form->bm().goodsList.size(), 1);
+
+    server.releaseHeld();
+    for (int i = 0; i < 20; ++i)
+        QTest::qWait(5);
+
+    ASSERT_EQ(form->bm().goodsList.size(), 1);
+    EXPECT_EQ(form->bm().goodsList[0]->name, QStringLiteral("货品6"));
+    EXPECT_EQ(form->bm().goodsList[0]->whseId, std::optional<qint64>(1));
 }
