@@ -43,13 +43,8 @@ protected:
 
         m_configScope = BillFixture::setUpBillFirm();
 
-        for (const qint64 type : {4, 9, 13, 15, 17}) {
-            BillConfigData c;
-            c.typeId = type;
-            c.typeName = QStringLiteral("单据%1").arg(type);
-            c.statusName = QStringLiteral("草稿,已审核");
-            Firm::billConfigList.insert(type, c);
-        }
+        for (const qint64 type : {4, 9, 13, 15, 17})
+            addBillConfig(type);
         addModule(201, QStringLiteral("GoodsBillForm"), Json{{"typeId", 9}});
         addModule(202, QStringLiteral("GoodsBillForm"), Json{{"typeId", 4}});
         addModule(501, QStringLiteral("AccountBillForm"), Json{{"typeId", 17}});
@@ -89,6 +84,31 @@ protected:
         m_configScope.reset();
         Prefs::getInstance().remove(QStringLiteral("billLostCache"));
         ModelFixture::TearDown();
+    }
+
+    // The settings of a bill type: its name and its two states.
+    static void addBillConfig(qint64 type)
+    {
+        BillConfigData c;
+        c.typeId = type;
+        c.typeName = QStringLiteral("单据%1").arg(type);
+        c.statusName = QStringLiteral("草稿,已审核");
+        Firm::billConfigList.insert(type, c);
+    }
+
+    // A new goods bill of the type in warehouse 1 with a partner, its grid showing the entry row
+    // alone.
+    GoodsBillForm *openGoodsDraft(qint64 type)
+    {
+        auto *form = openBill<GoodsBillForm>(type);
+        waitLoaded(form, 0);
+        if (!form)
+            return nullptr;
+        form->bm().setWarehouse(BillFixture::whse(1, QStringLiteral("南仓")));
+        form->bm().customer.id = 3;
+        form->bm().customer.name = QStringLiteral("客户甲");
+        EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(1));
+        return form;
     }
 
     static void addModule(qint64 id, const QString &route, std::optional<Json> arguments)

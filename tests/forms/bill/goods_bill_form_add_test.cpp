@@ -102,11 +102,7 @@ protected:
     {
         BillFormFixture::SetUp();
         for (const qint64 type : {7, 10, 12}) {
-            BillConfigData c;
-            c.typeId = type;
-            c.typeName = QStringLiteral("单据%1").arg(type);
-            c.statusName = QStringLiteral("草稿,已审核");
-            Firm::billConfigList.insert(type, c);
+            addBillConfig(type);
             addModule(300 + type, QStringLiteral("GoodsBillForm"), Json{{"typeId", type}});
         }
         server.on("GET", "bill/goods/info", [this](const StandinServer::Request &r) {
@@ -158,18 +154,7 @@ protected:
 
     // A new bill of the type in warehouse 1 (with a customer where the type needs one), its grid
     // showing the entry row alone.
-    GoodsBillForm *open(qint64 type)
-    {
-        auto *form = openBill<GoodsBillForm>(type);
-        waitLoaded(form, 0);
-        if (!form)
-            return nullptr;
-        form->bm().setWarehouse(BillFixture::whse(1, QStringLiteral("南仓")));
-        form->bm().customer.id = 3;
-        form->bm().customer.name = QStringLiteral("客户甲");
-        EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(1));
-        return form;
-    }
+    GoodsBillForm *open(qint64 type) { return openGoodsDraft(type); }
 
     // The user goes to the entry row and picks the goods there, as from the search overlay.
     static void pickOnEntryRow(GoodsBillForm *form, const BillGoodsData &goods)

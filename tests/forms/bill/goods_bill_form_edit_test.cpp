@@ -57,11 +57,7 @@ protected:
     {
         BillFormFixture::SetUp();
         for (const qint64 type : {11, 12}) {
-            BillConfigData c;
-            c.typeId = type;
-            c.typeName = QStringLiteral("单据%1").arg(type);
-            c.statusName = QStringLiteral("草稿,已审核");
-            Firm::billConfigList.insert(type, c);
+            addBillConfig(type);
             addModule(400 + type, QStringLiteral("GoodsBillForm"), Json{{"typeId", type}});
         }
         Firm::warehouseList = {BillFixture::whse(1, QStringLiteral("南仓")),
@@ -85,18 +81,7 @@ protected:
     }
 
     // A new bill of the type in warehouse 1 with a partner, its grid showing the entry row alone.
-    GoodsBillForm *open(qint64 type)
-    {
-        auto *form = openBill<GoodsBillForm>(type);
-        waitLoaded(form, 0);
-        if (!form)
-            return nullptr;
-        form->bm().setWarehouse(BillFixture::whse(1, QStringLiteral("南仓")));
-        form->bm().customer.id = 3;
-        form->bm().customer.name = QStringLiteral("客户甲");
-        EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(1));
-        return form;
-    }
+    GoodsBillForm *open(qint64 type) { return openGoodsDraft(type); }
 
     // Picks the goods on the entry row of the grid, as from the search overlay, and waits for its
     // line's row.

@@ -140,11 +140,7 @@ protected:
     {
         BillFormFixture::SetUp();
         for (const qint64 type : {1, 10, 11}) {
-            BillConfigData c;
-            c.typeId = type;
-            c.typeName = QStringLiteral("单据%1").arg(type);
-            c.statusName = QStringLiteral("草稿,已审核");
-            Firm::billConfigList.insert(type, c);
+            addBillConfig(type);
         }
         addModule(203, QStringLiteral("GoodsBillForm"), Json{{"typeId", 11}});
         Prefs::getInstance().remove(QStringLiteral("goodsBillGridHeight"));
