@@ -19,6 +19,8 @@
 
 #include <cmath>
 
+#include <QApplication>
+
 namespace {
 
 QVariant rowValue(const DataRow &row, const QString &field)
@@ -153,6 +155,13 @@ QCoro::Task<void> GoodsBillForm::onCellSubmit(FormGridController &ctrl, DataColu
     const bool newGoods = rowFlag(*row, QStringLiteral("new_goods"));
 
     if (field == kCode || field == kName) {
+        // The user went into the open list to choose from it: the cell's text is the search, not
+        // a goods to add or to create.
+        if (m_overlay) {
+            const QWidget *focus = QApplication::focusWidget();
+            if (focus && (focus == m_overlay || m_overlay->isAncestorOf(focus)))
+                co_return;
+        }
         // The overlay's single match is taken for the blank row, and for a row with a line only
         // while the overlay is open under that very row: what a scan or an older search left in
         // the list must not replace a line on Enter.

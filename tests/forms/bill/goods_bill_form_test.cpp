@@ -154,6 +154,8 @@ protected:
     }
 
     // A new bill of the type, opened in its tab, its main grid ready.
+    GoodsBillForm *openSalesWithTwoGoods();
+
     GoodsBillForm *openNew(qint64 type)
     {
         auto *form = openBill<GoodsBillForm>(type);
@@ -555,10 +557,9 @@ TEST_F(GoodsBillFormTest, ClosingStoresTheRecentGoodsTheUserMayStillSee)
     EXPECT_FALSE(ids.contains(91)) << "a nameless entry goes";
 }
 
-// The whole road of a line on a sales bill with a customer: typed into the entry row, found in the
-// search list the server answers, chosen with Enter as the one match left, priced, and its
-// quantity typed.
-TEST_F(GoodsBillFormTest, AGoodsTypedChosenAndCountedBecomesALineOfTheBill)
+// The stand-in lists the goods G005 and G006 (60 each, 12 in stock) for what is typed, and
+// answers their data; a sales bill opens with its customer and warehouse set.
+GoodsBillForm *GoodsBillFormTest::openSalesWithTwoGoods()
 {
     const auto goodsRow = [](qint64 id) {
         return Json{{"id", id},
@@ -568,7 +569,7 @@ TEST_F(GoodsBillFormTest, AGoodsTypedChosenAndCountedBecomesALineOfTheBill)
                     {"stock_qty", 12},
                     {"price", 60}};
     };
-    server.on("GET", "bill/goods/list", [&](const StandinServer::Request &r) {
+    server.on("GET", "bill/goods/list", [goodsRow](const StandinServer::Request &r) {
         const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded);
         const int page = r.query.queryItemValue("page").toInt();
         Json rows = Json::array();
@@ -597,13 +598,24 @@ TEST_F(GoodsBillFormTest, AGoodsTypedChosenAndCountedBecomesALineOfTheBill)
     server.onJson("GET", "bill/goods/top", ok(Json::array()));
 
     GoodsBillForm *form = openNew(4);
-    ASSERT_TRUE(form);
+    if (!form)
+        return nullptr;
     WhseData whse;
     whse.id = 1;
     whse.name = QStringLiteral("南仓");
     form->bm().setWarehouse(whse);
     form->bm().customer.id = 3;
     form->bm().customer.name = QStringLiteral("客户甲");
+    return form;
+}
+
+// The whole road of a line on a sales bill with a customer: typed into the entry row, found in the
+// search list the server answers, chosen with Enter as the one match left, priced, and its
+// quantity typed.
+TEST_F(GoodsBillFormTest, AGoodsTypedChosenAndCountedBecomesALineOfTheBill)
+{
+    GoodsBillForm *form = openSalesWithTwoGoods();
+    ASSERT_TRUE(form);
     FormGridController &ctrl = form->gridCtrl();
 
     // Into the entry row's name cell: the list follows what is typed there.
@@ -615,7 +627,6 @@ TEST_F(GoodsBillFormTest, AGoodsTypedChosenAndCountedBecomesALineOfTheBill)
     ASSERT_TRUE(form->overlay());
     EXPECT_EQ(form->overlay()->parentWidget(), m_window.get()) << "the list lies over the window";
     shot(m_window.get(), QStringLiteral("goods_bill_overlay"));
-    m_window->grab().save(QStringLiteral("/tmp/form-shots/overlay.png"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("005"));
     EXPECT_EVENTUALLY(form->overlay() && form->overlay()->goodsList().size() == 1 &&
                       form->overlayGoodsList().size() == 1);
@@ -643,6 +654,43 @@ TEST_F(GoodsBillFormTest, AGoodsTypedChosenAndCountedBecomesALineOfTheBill)
                       footer->cell(QStringLiteral("sku_cart_total"))->total() == 180.0);
     EXPECT_EQ(form->bm().goodsList.size(), 1) << "the letter typed before the choice made no goods of its own";
     EXPECT_EQ(ctrl.rows().size(), size_t(2));
-    m_window->grab().save(QStringLiteral("/tmp/form-shots/sales_line.png"));
     shot(m_window.get(), QStringLiteral("goods_bill_sales_line"));
+}
+
+// Pointing into the list to choose with the mouse takes the keyboard focus there and ends the
+// cell's editing: the text typed is still the search, not a new goods of that name.
+TEST_F(GoodsBillFormTest, PointingIntoTheListKeepsTheTypedTextASearch)
+{
+    server.onJson("GET", "base/goods/code_name", ok(Json::object()));
+    GoodsBillForm *form = openSalesWithTwoGoods();
+    ASSERT_TRUE(form);
+    FormGridController &ctrl = form->gridCtrl();
+    clickCell(form->mainGrid(), 0, QStringLiteral("name"));
+    EXPECT_EVENTUALLY(QApplication::focusWidget() && form->mainGrid()->isAncestorOf(QApplication::focusWidget()));
+    ASSERT_TRUE(QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("G"));
+    EXPECT_EVENTUALLY(form->overlay() && form->overlay()->isVisible() && form->overlay()->goodsList().size() == 2);
+    ASSERT_TRUE(form->overlay());
+
+    // Over the second row of the list.
+    const QPoint second(100, int(1.5 * GoodsBillOverlay::kRowHeight));
+    QTest::mouseMove(m_window.get(), QPoint(2, 2)); // from wherever the pointer was left before
+    QTest::mouseMove(form->overlay(), second);
+    EXPECT_EVENTUALLY(form->overlay() && form->overlay()->highlighted() == 1);
+    EXPECT_EVENTUALLY(QApplication::focusWidget() && form->overlay() &&
+                      (QApplication::focusWidget() == form->overlay() ||
+                       form->overlay()->isAncestorOf(QApplication::focusWidget())));
+    QApplication::processEvents();
+    EXPECT_TRUE(server.requestsTo("base/goods/code_name").isEmpty()) << "no goods is looked up by the search text";
+    ASSERT_TRUE(form->overlay()) << "the list stays open";
+    ASSERT_EQ(ctrl.rows().size(), size_t(1));
+    EXPECT_TRUE(form->bm().goodsList.isEmpty()) << "no typed new goods";
+
+    QWidget *rowWidget = form->overlay()->childAt(second);
+    ASSERT_TRUE(rowWidget);
+    QTest::mouseClick(rowWidget, Qt::LeftButton, {}, rowWidget->mapFrom(form->overlay(), second));
+    EXPECT_EVENTUALLY(ctrl.rows().size() == 2);
+    ASSERT_EQ(ctrl.rows().size(), size_t(2));
+    EXPECT_EQ(cellText(ctrl.rows()[0], "name"), "货品6");
+    EXPECT_EQ(form->bm().goodsList.size(), 1);
 }
