@@ -861,6 +861,22 @@ QString multiSelectEventName(const QString &formId)
     return QStringLiteral("deskTopMultiGoodsSelect") + formId;
 }
 
+std::vector<DataColumnPtr> attrTypeColumns()
+{
+    std::vector<DataColumnPtr> cols;
+    for (const AttrTypeData &attr : Firm::attrTypeList) {
+        if (!attr.id)
+            continue;
+        DataColumnPtr c = DataColumn::make(attr.name.value_or(QString()), QStringLiteral("attr_%1").arg(*attr.id),
+                                           DataColumnType::text());
+        c->width = 80;
+        c->hide = true;
+        c->enableSorting = false;
+        cols.push_back(c);
+    }
+    return cols;
+}
+
 std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint64> billId, const QString &formId)
 {
     const qint64 t = typeId;
@@ -1124,16 +1140,8 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
         cols.push_back(c);
     }
 
-    for (const AttrTypeData &attr : Firm::attrTypeList) {
-        if (!attr.id)
-            continue;
-        DataColumnPtr c = DataColumn::make(attr.name.value_or(QString()), QStringLiteral("attr_%1").arg(*attr.id),
-                                           DataColumnType::text());
-        c->width = 80;
-        c->hide = true;
-        c->enableSorting = false;
-        cols.push_back(c);
-    }
+    const std::vector<DataColumnPtr> attrs = attrTypeColumns();
+    cols.insert(cols.end(), attrs.begin(), attrs.end());
     appendLineKeys(cols, {"id", "auto_id", "sku_auto_id", "type", "new_goods", "sn_state", "batch_state", "exp_state",
                           "exp_days", "sku_cart_state", "whse_id", "spec_id", "color_id", "size_id"});
     return cols;

@@ -31,3 +31,7 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
 
 // The columns of the finished-goods grid of an assembly bill (type 11).
 std::vector<DataColumnPtr> getGoodsBillExpandColumns(qint64 typeId, const QString &formId);
+
+// One hidden, unsorted text column per goods attribute type of the firm ("attr_" and its id), in
+// the firm's order.
+std::vector<DataColumnPtr> attrTypeColumns();

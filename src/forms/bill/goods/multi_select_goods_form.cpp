@@ -1,5 +1,6 @@
 #include "forms/bill/goods/multi_select_goods_form.h"
 
+#include "forms/bill/common/goods_bill_columns.h"
 #include "model/base_field.h"
 #include "model/bill/bm.h"
 #include "model/bill/gt.h"
@@ -197,16 +198,8 @@ std::vector<DataColumnPtr> MultiSelectGoodsForm::goodsColumns()
         c->enableSorting = false;
         cols.push_back(c);
     }
-    for (const AttrTypeData &attr : Firm::attrTypeList) {
-        if (!attr.id)
-            continue;
-        DataColumnPtr c = DataColumn::make(attr.name.value_or(QString()), QStringLiteral("attr_%1").arg(*attr.id),
-                                           DataColumnType::text());
-        c->width = 80;
-        c->enableSorting = false;
-        c->hide = true;
-        cols.push_back(c);
-    }
+    const std::vector<DataColumnPtr> attrs = attrTypeColumns();
+    cols.insert(cols.end(), attrs.begin(), attrs.end());
     return cols;
 }
 
