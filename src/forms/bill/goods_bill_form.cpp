@@ -15,6 +15,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
+#include "widgets/grid/data_grid/manager/data_grid_key_manager.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/mouse/mouse_resize_widget.h"
 #include "widgets/route/routes.h"
@@ -679,6 +680,14 @@ FormGrid *GoodsBillForm::buildGrid(bool expand)
     p.onChanged = [this, &ctrl](const DataGridOnChangedEvent &event) { onChangeCell(event, ctrl); };
     p.onCellSubmitted = [this, &ctrl](const DataGridOnCellSubmittedEvent &event) { submitWithFormulas(ctrl, event); };
     p.onFocusedCell = [this, &ctrl](const DataGridOnFocusedCellEvent &event) { onFocusedCell(event, ctrl); };
+    p.onKeyPressed = [this, &ctrl](const DataKeyManagerEvent &event) { return onKeyPressGrid(event, ctrl); };
+    p.onRowDoubleTapColumn = [this, &ctrl](const DataRowPtr &row, int, const DataColumnPtr &column) {
+        onOpenRow(row, column, ctrl); // not awaited
+    };
+    p.onDeleteRow = [this, &ctrl](const DataRowPtr &row) { deleteBillRow(ctrl, row); };
+    p.rightMenuBuilder = [this, &ctrl](const DataRowPtr &row) { return rightClickMenus(row, ctrl); };
+    if (!placed)
+        p.cornerWidget = barcodeScanInputWidget(ctrl);
     p.selectColumnListCallback = [](const DataColumnPtr &) -> QCoro::Task<QList<QVariantMap>> {
         QList<QVariantMap> items;
         for (const WhseData &whse : std::as_const(Firm::warehouseList))
@@ -725,7 +734,9 @@ void GoodsBillForm::onFocusedCell(const DataGridOnFocusedCellEvent &event, FormG
     if (m_copyCols.contains(field)) {
         // Shift with the move fills down from the anchor; the anchor is taken on a plain move.
         const bool shift = ctrl.stateManager && ctrl.stateManager->keyboardState().keyPressed.shift;
-        if (!shift) {
+        if (shift) {
+            copyColsData(event.row, field, ctrl);
+        } else {
             m_copyFromRow = event.row;
             m_copyFromField = field;
         }

@@ -113,12 +113,38 @@ public:
     // Whether ctrl is the finished-goods grid's controller.
     bool isExpandCtrl(const FormGridController &ctrl);
 
+    // --- keys and row actions ------------------------------------------------------------------
+    // Asked by the grid before it handles a key: true lets the grid go on with the key.
+    QCoro::Task<bool> onKeyPressGrid(DataKeyManagerEvent event, FormGridController &ctrl);
+    // A double click on a cell of a form column.
+    QCoro::Task<void> onOpenRow(DataRowPtr row, DataColumnPtr column, FormGridController &ctrl);
+    // Shift held while a fill-down cell of the main grid took the focus: copies the anchor's
+    // value down (or up) the column to that row.
+    void copyColsData(DataRowPtr row, const QString &field, FormGridController &ctrl);
+    // The form's own items of a row's right-click menu.
+    QList<QWidget *> rightClickMenus(const DataRowPtr &row, FormGridController &ctrl);
+    // Removes the row's batch, SKU line or goods line from the bill and the row from the grid.
+    void deleteBillRow(FormGridController &ctrl, const DataRowPtr &row);
+    // Opens the SKU picker for one dimension of a row's SKU (0 spec, 1 size, 2 colour).
+    QCoro::Task<void> selectSingleSkuType(qint64 goodsAutoId, int type, DataRowPtr row, FormGridController &ctrl);
+
+    // --- barcode entry -------------------------------------------------------------------------
+    // The barcode field under a draft's grid, at the left end of its sum row.
+    QWidget *barcodeScanInputWidget(FormGridController &ctrl);
+    // Adds one piece of a goods found by its barcode, serial number or batch code.
+    QCoro::Task<void> addBarCodeGoods(FormGridController &ctrl, BillGoodsData goods);
+
+    // --- buttons and checks before save --------------------------------------------------------
+    // Walks the rows of the grids before a save; true when the bill may be saved.
+    QCoro::Task<bool> desktopCheckData();
+
 protected:
     QCoro::Task<void> initData() override;
     QCoro::Task<bool> loadBillData(std::optional<qint64> billId, qint64 typeId, LoadBillArgs extra = {}) override;
     QList<QWidget *> billHeaders() override;
     QWidget *billBody() override;
     QList<QWidget *> billFooter() override;
+    QList<QWidget *> billButton() override;
     void dispose() override;
     std::vector<DataColumnPtr> lineColumns() const override;
     QString gridConfigKey() const override;
