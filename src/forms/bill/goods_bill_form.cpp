@@ -3,6 +3,7 @@
 #include "entity/bill/bill_config_entity.h"
 #include "entity/bill/bill_import_entity.h"
 #include "forms/bill/common/bill_footer_info_widgets.h"
+#include "forms/bill/common/bill_footer_money_widgets.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/goods_bill_columns.h"
 #include "model/bill/goods_batch.h"
@@ -888,23 +889,48 @@ void GoodsBillForm::closeOverlay()
 
 // --- footer ---------------------------------------------------------------------------------
 
-// Attachments first and the other information last, each under its switch.
+// Attachments first and the other information last, each under its bill types and switch.
 QList<QWidget *> GoodsBillForm::billFooter()
 {
     const qint64 type = bm().typeId;
     const bool send = configFlag(type, &BillConfigData::showSend);
+    const bool pay = configFlag(type, &BillConfigData::showPay);
     const bool traded = type >= 1 && type <= 6;
     QList<QWidget *> footer;
     footer << attachWidget();
+    if (traded && configFlag(type, &BillConfigData::showDiscount))
+        footer << new BillDiscountWidget(bm(), [this](double rate, double round, double cartTotal, qint64 calcType) {
+            applyBillDiscount(rate, round, cartTotal, calcType);
+        });
+    if ((type == 1 || type == 2 || type == 4 || type == 5) && configFlag(type, &BillConfigData::showExpenses))
+        footer << new BillExpenseWidget(bm(), [this] { footerProvider().refresh(); });
+    if (traded && configFlag(type, &BillConfigData::showOther))
+        footer << new BillTotalWidget(bm(), [this] {
+            bm().refreshTotal();
+            footerProvider().refresh();
+        });
+    if (traded && pay)
+        footer << new BillCashWidget(bm());
+    if (type == 11 && pay)
+        footer << new BillServiceCashWidget(bm(), m_serviceCashLine);
     if (send && isCustomerType(type))
         footer << new CustomerAddressWidget(bm(), footerProvider());
     if (send && traded)
         footer << new BillCourierWidget(bm(), footerProvider()) << new BillDeliveryWidget(bm(), footerProvider());
-    if (traded && configFlag(type, &BillConfigData::showPay))
+    if (traded && pay)
         footer << new BillInvoiceWidget(bm(), footerProvider());
     footer << otherInfoWidget();
     footer.removeAll(nullptr);
     return footer;
+}
+
+void GoodsBillForm::applyBillDiscount(double rate, double round, double cartTotal, qint64 calcType)
+{
+    bm().setBillDiscount(rate);
+    bm().setBillRound(calcType, round, cartTotal);
+    bm().refreshTotal();
+    footerProvider().refresh();
+    rewriteAllRows(gridCtrl());
 }
 
 // --- what the base's save and export read ------------------------------------------------------

@@ -15,6 +15,7 @@ class DataCell;
 class GoodsBatch;
 class GoodsSku;
 class GridScheduler;
+class SubjectItem;
 struct BillImportData;
 struct DataGridOnChangedEvent;
 struct DataGridOnFocusedCellEvent;
@@ -137,6 +138,16 @@ public:
     // --- buttons and checks before save --------------------------------------------------------
     // Walks the rows of the grids before a save; true when the bill may be saved.
     QCoro::Task<bool> desktopCheckData();
+
+    // --- footer money ------------------------------------------------------------------------
+    // The whole-bill discount dialog's answer: the rate, then the amount off or the deal total by
+    // the calculation type; the totals, the footer and every row of the main grid follow.
+    void applyBillDiscount(double rate, double round, double cartTotal, qint64 calcType);
+    // The cash line an assembly's service fee is booked on, kept across footer redraws.
+    const std::weak_ptr<SubjectItem> &serviceCashLine() const { return m_serviceCashLine; }
+
+private:
+    std::weak_ptr<SubjectItem> m_serviceCashLine;
 
 protected:
     QCoro::Task<void> initData() override;

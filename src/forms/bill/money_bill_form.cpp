@@ -1,6 +1,7 @@
 #include "forms/bill/money_bill_form.h"
 
 #include "forms/bill/common/bill_footer_info_widgets.h"
+#include "forms/bill/common/bill_footer_money_widgets.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "model/firm.h"
 
@@ -46,7 +47,10 @@ QList<QWidget *> MoneyBillForm::billFooter()
 {
     QList<QWidget *> footer;
     footer << attachWidget();
-    if (configFlag(bm().typeId, &BillConfigData::showOther))
+    const qint64 type = bm().typeId;
+    if ((type == 13 || type == 14) && configFlag(type, &BillConfigData::showDiscount))
+        footer << new BillPreferentialWidget(bm());
+    if (configFlag(type, &BillConfigData::showOther))
         footer << new BillInvoiceWidget(bm(), footerProvider());
     footer << otherInfoWidget();
     footer.removeAll(nullptr);

@@ -332,9 +332,18 @@ public:
     QCoro::Task<void> refreshCartGoodsPrice(qint64 levelId);
     // The deal amount of the service goods of one goods list; 0 on bills without goods.
     double getServiceTotal(bool expand = false) const;
-    // Assembly service fee: the finished goods' service amount minus the raw materials', booked on
-    // one cash item. None (and nothing booked) when it is 0; else the label of the fee.
-    std::optional<QString> bookServiceFee();
+    // Assembly service fee: the finished goods' service amount minus the raw materials'.
+    struct ServiceFee
+    {
+        double amount = 0;
+        QString label; // "服务费收款", or "服务费付款" for a negative amount
+    };
+    // Books the service fee on `line`, the cash item its screen keeps across redraws. A line that
+    // is none or no longer an item of the cash group is chosen anew: the first item with an
+    // amount, else the one of the stored "defaultServiceCashCode", else the first. None when the
+    // fee is 0: nothing is chosen then, and a kept line goes back to 0, so that no payment stays
+    // on the bill for a fee that is gone.
+    std::optional<ServiceFee> bookServiceFee(std::weak_ptr<SubjectItem> &line);
     // Spreads the received or paid amount (with the preferential) over the open bills' write-offs.
     void autoAllocWriteTotal();
     // The phone's checks before placing or shipping a goods bill; false once the user was told

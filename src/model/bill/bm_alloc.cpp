@@ -41,24 +41,38 @@ double BM::getServiceTotal(bool expand) const
     return roundTo(sum, BillMath::totalDecimals());
 }
 
-std::optional<QString> BM::bookServiceFee()
+std::optional<BM::ServiceFee> BM::bookServiceFee(std::weak_ptr<SubjectItem> &line)
 {
     const double fee = roundTo(getServiceTotal(true) - getServiceTotal(false), BillMath::totalDecimals());
-    if (fee == 0)
-        return std::nullopt;
-    const BillEdit edit(this);
     BillSubject &money = cash();
-    SubjectItem *item = money.firstCashItem();
-    if (!item) {
-        const std::optional<QString> code = Prefs::getInstance().getString(QStringLiteral("defaultServiceCashCode"));
-        if (code && !code->isEmpty())
-            item = money.findItem(*code);
+    std::shared_ptr<SubjectItem> item = line.lock();
+    // A reloaded or replaced cash group no longer holds the kept item.
+    if (item && !money.itemList.contains(item))
+        item.reset();
+    if (fee == 0) {
+        if (item && item->money != 0)
+            money.setItemMoney(item.get(), 0);
+        line = item;
+        return std::nullopt;
     }
-    if (!item && !money.itemList.isEmpty())
-        item = money.itemList.first().get();
-    money.setItemMoney(item, fee);
+    const BillEdit edit(this);
+    if (!item) {
+        const SubjectItem *first = money.firstCashItem();
+        const std::optional<QString> code =
+            first ? std::nullopt : Prefs::getInstance().getString(QStringLiteral("defaultServiceCashCode"));
+        for (const auto &candidate : money.itemList) {
+            if (first ? candidate.get() == first : (code && !code->isEmpty() && candidate->code == *code)) {
+                item = candidate;
+                break;
+            }
+        }
+        if (!item && !money.itemList.isEmpty())
+            item = money.itemList.first();
+    }
+    line = item;
+    money.setItemMoney(item.get(), fee);
     const QString way = fee >= 0 ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
-    return tt(QStringLiteral("服务费")) + way;
+    return ServiceFee{fee, tt(QStringLiteral("服务费")) + way};
 }
 
 void BM::autoAllocWriteTotal()

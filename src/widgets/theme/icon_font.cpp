@@ -70,6 +70,12 @@ const QHash<int, char16_t> &table()
         // A bill's parcel: follow it, copy its tracking number.
         {0xE7A3, 0xE558}, // follow a parcel: local_shipping
         {0xE61C, 0xE14D}, // copy a number: content_copy
+        // The cash panel of a goods bill: a line not chosen, and the settlement accounts.
+        {0xE638, 0xE836}, // a line not chosen: radio_button_unchecked
+        {0xE784, 0xEF63}, // the cash account: payments
+        {0xE63A, 0xE84F}, // the bank account: account_balance
+        {0xE646, 0xE32C}, // the mobile payment account: smartphone
+        {0xE636, 0xE850}, // any other account: account_balance_wallet
         // The SKU picker.
         {0xE740, 0xE044}, // skip a dimension: skip_next
         // The goods search list of a bill.

@@ -156,8 +156,16 @@ TEST_P(ServiceFeeTest, BooksTheDifferenceOnOneCashItem)
     for (qsizetype i = 0; i < codes.size(); ++i)
         addCash(bm, codes[i], c.cashBefore.value(i));
 
-    EXPECT_EQ(bm.bookServiceFee(), c.label);
+    std::weak_ptr<SubjectItem> line;
+    const std::optional<BM::ServiceFee> booked = bm.bookServiceFee(line);
+    EXPECT_EQ(booked ? std::optional<QString>(booked->label) : std::nullopt, c.label);
     const double fee = c.finishedService - c.rawService;
+    if (booked) {
+        EXPECT_DOUBLE_EQ(booked->amount, fee);
+        EXPECT_EQ(line.lock(), bm.cash().itemList.value(c.bookedOn)) << "the chosen line is handed back";
+    } else {
+        EXPECT_TRUE(line.expired()) << "nothing is chosen for no fee";
+    }
     for (qsizetype i = 0; i < codes.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_DOUBLE_EQ(bm.cash().itemList[i]->money, i == c.bookedOn ? fee : c.cashBefore.value(i));
@@ -175,5 +183,61 @@ const FeeCase kFees[] = {
 
 INSTANTIATE_TEST_SUITE_P(Assembly, ServiceFeeTest, ::testing::ValuesIn(kFees),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The line a screen keeps takes the fee at every booking, whichever item has an amount; a fee
+// gone to 0 takes the money off it again; a line the cash group no longer holds is chosen anew.
+TEST_F(BmAllocTest, AKeptLineFollowsTheFeeAndIsEmptiedWhenTheFeeGoes)
+{
+    BM bm;
+    bm.typeId = 11;
+    CartGoods &raw = addLine(bm, 100, QStringLiteral("R"), 1, 10);
+    raw.type = 1;
+    CartGoods &finished = addLine(bm, 101, QStringLiteral("F"), 1, 40);
+    finished.type = 1;
+    finished.expand = true;
+    bm.refreshTotal();
+    addCash(bm, QStringLiteral("1001"), 5);
+    addCash(bm, QStringLiteral("1002"));
+    addCash(bm, QStringLiteral("1003"));
+    BillSubject &cash = bm.cash();
+    cash.refreshMoney();
+
+    std::weak_ptr<SubjectItem> line = cash.itemList[2];
+    auto amounts = [&] {
+        QList<double> out;
+        for (const auto &item : cash.itemList)
+            out << item->money;
+        return out;
+    };
+    ASSERT_TRUE(bm.bookServiceFee(line));
+    EXPECT_EQ(amounts(), (QList<double>{5, 0, 30}));
+    EXPECT_EQ(line.lock(), cash.itemList[2]);
+
+    finished.itemList.first()->setQty(1.5); // 60
+    bm.refreshTotal();
+    ASSERT_TRUE(bm.bookServiceFee(line));
+    EXPECT_EQ(amounts(), (QList<double>{5, 0, 50}));
+
+    finished.itemList.first()->setQty(0.25); // 10, the raw materials' amount
+    bm.refreshTotal();
+    EXPECT_FALSE(bm.bookServiceFee(line));
+    EXPECT_EQ(amounts(), (QList<double>{5, 0, 0}));
+    EXPECT_FALSE(cash.itemList[2]->isSelect);
+    EXPECT_EQ(cash.sumMoney, 5) << "the group is summed again";
+    EXPECT_EQ(line.lock(), cash.itemList[2]) << "the line stays chosen for the next fee";
+
+    finished.itemList.first()->setQty(1); // 40
+    bm.refreshTotal();
+    ASSERT_TRUE(bm.bookServiceFee(line));
+    EXPECT_EQ(amounts(), (QList<double>{5, 0, 30}));
+
+    // The group loaded again: its items are new, and the first with an amount takes the fee.
+    cash.itemList.clear();
+    addCash(bm, QStringLiteral("1001"));
+    addCash(bm, QStringLiteral("1002"), 7);
+    ASSERT_TRUE(bm.bookServiceFee(line));
+    EXPECT_EQ(amounts(), (QList<double>{0, 30}));
+    EXPECT_EQ(line.lock(), cash.itemList[1]);
+}
 
 } // namespace
