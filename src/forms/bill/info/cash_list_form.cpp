@@ -120,11 +120,11 @@ CashListForm::CashListForm(BM &bill, QWidget *parent) : QWidget(parent), m_bill(
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     m_rows->setAlignment(Qt::AlignTop);
-    auto *list = new MousePanScrollView(rows);
-    list->setObjectName(QStringLiteral("cashList"));
+    m_list = new MousePanScrollView(rows);
+    m_list->setObjectName(QStringLiteral("cashList"));
     // The rows lie on the panel's own colour.
     rows->setAutoFillBackground(false);
-    column->addWidget(list, 1);
+    column->addWidget(m_list, 1);
 
     column->addWidget(makeDivider(Qt::Horizontal));
     auto *bar = new QHBoxLayout;
@@ -183,22 +183,22 @@ void CashListForm::redraw()
     const BillSubject &cash = m_bill.cash();
 
     retireLayoutItems(m_head);
-    m_head->addWidget(totalText(tt(QStringLiteral("本单金额")) + colon, m_bill.finalTotal, s, QStringLiteral("cashFinal")));
+    m_head->addWidget(
+        totalText(tt(QStringLiteral("本单金额")) + colon, m_bill.finalTotal, s, QStringLiteral("cashFinal")));
     if (m_bill.orderMoney != 0)
-        m_head->addWidget(totalText(tt(QStringLiteral("订金")) + colon, m_bill.orderMoney, s, QStringLiteral("cashDeposit")));
+        m_head->addWidget(
+            totalText(tt(QStringLiteral("订金")) + colon, m_bill.orderMoney, s, QStringLiteral("cashDeposit")));
     m_head->addWidget(totalText(tt(QStringLiteral("合计")) + QLatin1Char(' ') + word + colon, cash.sumMoney, s,
                                 QStringLiteral("cashSum")));
 
     // The list keeps its place while its rows are made again.
-    auto *list = findChild<MousePanScrollView *>(QStringLiteral("cashList"));
-    const int scrolled = list ? list->verticalScrollBar()->value() : 0;
+    const int scrolled = m_list->verticalScrollBar()->value();
     retireLayoutItems(m_rows);
     m_amounts.clear();
     m_ticks.clear();
     for (int i = 0; i < cash.itemList.size(); ++i)
         m_rows->addWidget(buildRow(i));
-    if (list)
-        list->verticalScrollBar()->setValue(scrolled);
+    m_list->verticalScrollBar()->setValue(scrolled);
 
     retireLayoutItems(m_debt);
     if (m_bill.billDebt() > 0)

@@ -9,6 +9,7 @@
 
 class BM;
 class ExIconButton;
+class MousePanScrollView;
 class QHBoxLayout;
 class QVBoxLayout;
 
@@ -52,6 +53,7 @@ private:
     BM &m_bill;
     Alive m_billAlive;
     QHBoxLayout *m_head = nullptr;
+    MousePanScrollView *m_list = nullptr;
     QVBoxLayout *m_rows = nullptr;
     QHBoxLayout *m_debt = nullptr;
     QList<ExIconButton *> m_amounts;

@@ -334,8 +334,7 @@ TEST_F(FooterMoneyTest, CashLabelAndVisibilityFollowTheBill)
     order->bm().orderMoney = 30;
     redraw(order);
     EXPECT_EQ(labelText(part(order, "BillCashWidget")), QStringLiteral("订金："));
-    EXPECT_EQ(part<BillCashWidget>(order, "BillCashWidget")->tips(),
-              QStringLiteral(" 订金:30.00，本单欠款:70.00  "));
+    EXPECT_EQ(part<BillCashWidget>(order, "BillCashWidget")->tips(), QStringLiteral(" 订金:30.00，本单欠款:70.00  "));
 }
 
 // A saved bill written off by a separate receipt (sales) or payment (purchase) names it in its
