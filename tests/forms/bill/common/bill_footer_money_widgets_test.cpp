@@ -341,24 +341,33 @@ TEST_F(FooterMoneyTest, CashLabelAndVisibilityFollowTheBill)
 // tips and opens it on a tap.
 TEST_F(FooterMoneyTest, TheWriteOffBillOpensFromASavedBill)
 {
-    server.onJson("GET", "bill/info", savedBill(900, "SK-001", 14, 1));
-    GoodsBillForm *form = draft(4, 100);
-    ASSERT_TRUE(form);
-    BM &bm = form->bm();
-    bm.status = 1;
-    bm.otherWriteMoney = 50;
-    bm.otherWriteId = 900;
-    redraw(form);
-    auto *widget = part<BillCashWidget>(form, "BillCashWidget");
-    ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->tips(), QStringLiteral(" 收款单核销:50.00"));
-    const int before = tabs().count();
-    click(widget->valueButton());
-    ASSERT_EQ(tabs().count(), before + 1);
-    auto *receipt = dynamic_cast<MoneyBillForm *>(tabs().selectedContent());
-    ASSERT_NE(receipt, nullptr);
-    EXPECT_EQ(receipt->args().typeId, 14);
-    EXPECT_EQ(receipt->args().billId, std::optional<qint64>(900));
+    const struct
+    {
+        qint64 type;
+        qint64 writeOffType;
+    } cases[] = {{4, 14}, {1, 13}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        server.onJson("GET", "bill/info", savedBill(900, "SK-001", c.writeOffType, 1));
+        GoodsBillForm *form = draft(c.type, 100);
+        ASSERT_TRUE(form);
+        BM &bm = form->bm();
+        bm.status = 1;
+        bm.otherWriteMoney = 50;
+        bm.otherWriteId = 900;
+        redraw(form);
+        auto *widget = part<BillCashWidget>(form, "BillCashWidget");
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->tips(), QStringLiteral(" 收款单核销:50.00"));
+        const int before = tabs().count();
+        click(widget->valueButton());
+        ASSERT_EQ(tabs().count(), before + 1);
+        auto *writeOff = dynamic_cast<MoneyBillForm *>(tabs().selectedContent());
+        ASSERT_NE(writeOff, nullptr);
+        EXPECT_EQ(writeOff->args().typeId, c.writeOffType);
+        EXPECT_EQ(writeOff->args().billId, std::optional<qint64>(900));
+        waitLoaded(writeOff, 900);
+    }
 }
 
 // Entering money needs the receipt right; with it the cash panel opens, and its "保存" shows the

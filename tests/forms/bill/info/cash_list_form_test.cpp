@@ -213,6 +213,12 @@ TEST_F(CashListFormTest, TypedAmountsStayWhenThePanelIsLeft)
 
     typeAmount(2, QStringLiteral("30"));
     EXPECT_EVENTUALLY_EQ(amounts(), (QList<double>{-5, 0, 30}));
+    // An account editor left without a new account adds no row.
+    click(panel()->addButton());
+    QApplication::processEvents();
+    EXPECT_EQ(bill.cash().itemList.size(), 3);
+    EXPECT_NE(panel()->amountButton(2), nullptr);
+    EXPECT_EQ(panel()->amountButton(3), nullptr);
     click(panel()->cancelButton());
     EXPECT_FALSE(finish(task));
     EXPECT_EQ(amounts(), (QList<double>{-5, 0, 30}));
