@@ -1,5 +1,7 @@
 #include "forms/bill/common/bill_footer_info_widgets.h"
 
+#include "forms/bill/common/bill_footer_parts.h"
+
 #include "model/bill/bill_edit.h"
 #include "model/bill/bm.h"
 #include "model/common_model.h"
@@ -32,20 +34,16 @@
 
 namespace {
 
-constexpr int kEmptyGlyph = 0xE6A9; // an empty value that may still be set
 constexpr int kTrackGlyph = 0xE7A3; // follow the parcel
 
 // Sizes and colours of the footer's information widgets, read from the theme in force.
 struct FooterInfoStyle
 {
-    TextStyle label;                             // "收货地址：" and the like
     TextStyle value;                             // a value in the primary style
     TextStyle small;                             // the other information's texts
-    QColor glyph;                                // the empty-value glyph
     QColor secondary;                            // a saved bill's creation-time title
     QColor track = QColor::fromRgba(0xFF4CAF50); // the tracking button (green)
     double trackTextSize = 12;
-    double glyphSize = 18;
     int addressMinWidth = 30;
     int addressMaxWidth = 350;
     int addressLines = 4;
@@ -56,54 +54,12 @@ struct FooterInfoStyle
     {
         const ThemeData &t = currentTheme();
         FooterInfoStyle s;
-        s.label = TextStyle{13, QFont::Normal, t.page.text};
         s.value = TST::smallPrimary();
         s.small = TextStyle{12, QFont::Normal, t.page.text};
-        s.glyph = t.primary;
         s.secondary = t.page.secondaryText;
         return s;
     }
 };
-
-QLabel *fieldLabel(const QString &word, const FooterInfoStyle &s)
-{
-    auto *l = plainLabel(word + QStringLiteral("："), s.label.size, s.label.color, s.label.weight);
-    l->setObjectName(QStringLiteral("footerLabel"));
-    return l;
-}
-
-// The tappable value: its text in the primary style, or the empty-value glyph. A locked value is
-// drawn the same and takes no taps. The widgets' tap handlers start coroutines that run on by
-// themselves.
-ExIconButton *makeValueButton(const QString &text, const TextStyle &style, bool locked, std::function<void()> onTap,
-                              const FooterInfoStyle &s, QWidget *textWidget = nullptr)
-{
-    ExIconButton::Params p;
-    if (textWidget) {
-        p.text = textWidget;
-    } else if (text.isEmpty()) {
-        p.icon = kEmptyGlyph;
-        p.iconSize = s.glyphSize;
-        p.iconColor = s.glyph;
-        p.disabledColor = s.glyph;
-    } else {
-        p.text = plainLabel(text, style.size, style.color, style.weight);
-    }
-    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    if (!locked)
-        p.onPressed = std::move(onTap);
-    auto *b = new ExIconButton(p);
-    b->setObjectName(QStringLiteral("footerValue"));
-    return b;
-}
-
-QHBoxLayout *makeRow(QWidget *owner, int spacing)
-{
-    auto *row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
-    return row;
-}
 
 QString addressText(const CustomerAddressData &a)
 {
@@ -171,8 +127,8 @@ ExIconButton *textField(QWidget *owner, QHBoxLayout *row, const QString &word, c
     if (hidden)
         return nullptr;
     const FooterInfoStyle s = FooterInfoStyle::current();
-    row->addWidget(fieldLabel(word, s));
-    auto *button = makeValueButton(value, s.value, locked, std::move(onTap), s);
+    row->addWidget(bill_footer::fieldLabel(word + QStringLiteral("：")));
+    auto *button = bill_footer::valueButton(value, value.isEmpty(), s.value, locked, std::move(onTap));
     row->addWidget(button);
     return button;
 }
@@ -219,7 +175,7 @@ CustomerAddressWidget::CustomerAddressWidget(BM &bill, BillFooterProvider &, QWi
     : QWidget(parent), m_bill(bill)
 {
     setObjectName(QStringLiteral("CustomerAddressWidget"));
-    m_row = makeRow(this, FooterInfoStyle::current().rowSpacing);
+    m_row = bill_footer::widgetRow(this, FooterInfoStyle::current().rowSpacing);
     redraw();
 }
 
@@ -232,7 +188,7 @@ void CustomerAddressWidget::redraw()
 {
     retireLayoutItems(m_row);
     const FooterInfoStyle s = FooterInfoStyle::current();
-    QLabel *label = fieldLabel(tt(QStringLiteral("收货地址")), s);
+    QLabel *label = bill_footer::fieldLabel(tt(QStringLiteral("收货地址")) + QStringLiteral("："));
     // On the first line of the value, which sits inside the button's padding.
     label->setContentsMargins(0, 6, 0, 0);
     m_row->addWidget(label, 0, Qt::AlignTop);
@@ -251,8 +207,8 @@ void CustomerAddressWidget::redraw()
         rich->setAttribute(Qt::WA_TransparentForMouseEvents);
         text = rich;
     }
-    m_value = makeValueButton(
-        {}, s.value, locked(), [this] { tap(); }, s, text);
+    m_value = bill_footer::valueButton(
+        {}, !text, s.value, locked(), [this] { tap(); }, text);
     m_value->setMaximumWidth(s.addressMaxWidth + 12);
     m_row->addWidget(m_value, 0, Qt::AlignLeft | Qt::AlignTop);
     m_row->addStretch(1);
@@ -387,7 +343,7 @@ BillCourierWidget::BillCourierWidget(BM &bill, BillFooterProvider &footer, QWidg
     : QWidget(parent), m_bill(bill), m_footer(footer)
 {
     setObjectName(QStringLiteral("BillCourierWidget"));
-    m_row = makeRow(this, FooterInfoStyle::current().rowSpacing);
+    m_row = bill_footer::widgetRow(this, FooterInfoStyle::current().rowSpacing);
     redraw();
 }
 
@@ -472,7 +428,7 @@ QCoro::Task<void> BillCourierWidget::track()
 BillDeliveryWidget::BillDeliveryWidget(BM &bill, BillFooterProvider &, QWidget *parent) : QWidget(parent), m_bill(bill)
 {
     setObjectName(QStringLiteral("BillDeliveryWidget"));
-    m_row = makeRow(this, FooterInfoStyle::current().rowSpacing);
+    m_row = bill_footer::widgetRow(this, FooterInfoStyle::current().rowSpacing);
     redraw();
 }
 
@@ -512,18 +468,18 @@ QCoro::Task<void> BillDeliveryWidget::input()
 BillInvoiceWidget::BillInvoiceWidget(BM &bill, BillFooterProvider &, QWidget *parent) : QWidget(parent), m_bill(bill)
 {
     setObjectName(QStringLiteral("BillInvoiceWidget"));
-    m_row = makeRow(this, FooterInfoStyle::current().rowSpacing);
+    m_row = bill_footer::widgetRow(this, FooterInfoStyle::current().rowSpacing);
     redraw();
 }
 
 void BillInvoiceWidget::redraw()
 {
     retireLayoutItems(m_row);
-    const FooterInfoStyle s = FooterInfoStyle::current();
-    m_row->addWidget(fieldLabel(tt(QStringLiteral("开票状态")), s));
+    m_row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("开票状态")) + QStringLiteral("：")));
     // Never locked: a saved bill's invoice state changes too.
-    m_value = makeValueButton(
-        bill_footer::invoiceText(m_bill.invoice), TST::smallPrimaryBold(), false, [this] { choose(); }, s);
+    m_value = bill_footer::valueButton(
+        bill_footer::invoiceText(m_bill.invoice), bill_footer::invoiceText(m_bill.invoice).isEmpty(), TST::smallPrimaryBold(), false,
+        [this] { choose(); });
     m_row->addWidget(m_value);
     m_row->addStretch(1);
 }
@@ -572,12 +528,12 @@ BillAttachWidget::BillAttachWidget(BM &bill, BillFooterProvider &, QWidget *pare
 {
     setObjectName(QStringLiteral("BillAttachWidget"));
     const bool editable = bill_footer::editableHead(m_bill);
-    auto *row = makeRow(this, FooterInfoStyle::current().rowSpacing);
+    auto *row = bill_footer::widgetRow(this, FooterInfoStyle::current().rowSpacing);
     if (!editable && m_bill.imageFiles.isEmpty()) {
         setVisible(false);
         return;
     }
-    row->addWidget(fieldLabel(tt(QStringLiteral("单据附件")), FooterInfoStyle::current()));
+    row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("单据附件")) + QStringLiteral("：")));
     SelectImageList::Params p;
     p.imgList = &m_bill.imageFiles; // the bill's own list, changed in place
     p.size = kThumbSize;
@@ -596,7 +552,7 @@ BillOtherInfoWidget::BillOtherInfoWidget(BM &bill, BillFooterProvider &, QWidget
 {
     setObjectName(QStringLiteral("BillOtherInfoWidget"));
     const FooterInfoStyle s = FooterInfoStyle::current();
-    m_row = makeRow(this, s.infoSpacing);
+    m_row = bill_footer::widgetRow(this, s.infoSpacing);
     auto text = [&](const QString &t) {
         auto *l = plainLabel(t, s.small.size, s.small.color, s.small.weight);
         l->setObjectName(QStringLiteral("otherInfoText"));

@@ -1,5 +1,7 @@
 #include "forms/bill/common/bill_footer_money_widgets.h"
 
+#include "forms/bill/common/bill_footer_parts.h"
+
 #include "forms/bill/info/cash_list_form.h"
 #include "forms/bill/info/expense_info_form.h"
 #include "model/bill/bill_edit.h"
@@ -30,19 +32,15 @@
 
 namespace {
 
-constexpr int kEmptyGlyph = 0xE6A9; // an empty value that may still be set
 const QString kRoundCode = QStringLiteral("640300");
 
 // Sizes and colours of the footer's money widgets, read from the theme in force.
 struct FooterMoneyStyle
 {
-    TextStyle label; // "付款：" and the like
     TextStyle totalText;
     TextStyle totalValue; // the final total between its marks
-    QColor glyph;         // the empty-value glyph
     TextStyle roundButton;
     QColor roundBorder;
-    double glyphSize = 18;
     int rowSpacing = 4;
     int roundGap = 6;
     int sheetIconGap = 10;
@@ -54,55 +52,13 @@ struct FooterMoneyStyle
     {
         const ThemeData &t = currentTheme();
         FooterMoneyStyle s;
-        s.label = TextStyle{13, QFont::Normal, t.page.text};
         s.totalText = TextStyle{13, QFont::Normal, t.page.text};
         s.totalValue = TextStyle{13.6, QFont::Bold, t.page.text};
-        s.glyph = t.primary;
         s.roundButton = TextStyle{12, QFont::Normal, t.primary};
         s.roundBorder = t.primary;
         return s;
     }
 };
-
-QLabel *fieldLabel(const QString &text, const FooterMoneyStyle &s)
-{
-    auto *l = plainLabel(text, s.label.size, s.label.color, s.label.weight);
-    l->setObjectName(QStringLiteral("footerLabel"));
-    return l;
-}
-
-// The tappable value: its text in the given style, or the empty-value glyph when glyph is set.
-// A locked value is drawn the same and takes no taps. The tap handlers start coroutines that run
-// on by themselves.
-ExIconButton *makeValueButton(const QString &text, bool glyph, const TextStyle &style, bool locked,
-                              std::function<void()> onTap, const FooterMoneyStyle &s)
-{
-    ExIconButton::Params p;
-    if (glyph) {
-        p.icon = kEmptyGlyph;
-        p.iconSize = s.glyphSize;
-        p.iconColor = s.glyph;
-        p.disabledColor = s.glyph;
-    } else {
-        auto *label = plainLabel(text, style.size, style.color, style.weight);
-        label->setObjectName(QStringLiteral("footerValueText"));
-        p.text = label;
-    }
-    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    if (!locked)
-        p.onPressed = std::move(onTap);
-    auto *b = new ExIconButton(p);
-    b->setObjectName(QStringLiteral("footerValue"));
-    return b;
-}
-
-QHBoxLayout *makeRow(QWidget *owner, int spacing)
-{
-    auto *row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
-    return row;
-}
 
 bool isDraft(const BM &bill)
 {
@@ -122,7 +78,7 @@ QWidget *accountTile(const SubjectItem &item, const FooterMoneyStyle &s)
     tile->setObjectName(QStringLiteral("serviceCashAccount"));
     tile->setFixedHeight(s.sheetRowHeight);
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *row = makeRow(tile, s.sheetIconGap);
+    auto *row = bill_footer::widgetRow(tile, s.sheetIconGap);
     row->setContentsMargins(s.sheetPadding, 0, s.sheetPadding, 0);
     const SubjectIcon icon = SubjectModel::icon(item.code);
     row->addWidget(new ExIcon(int(icon.glyph), icon.size, QColor::fromRgb(icon.color)));
@@ -148,7 +104,7 @@ TotalRoundWidget::TotalRoundWidget(BM &bill, std::function<void()> onRefresh, QW
         // A manual rounding needs decimals to take off: "到角" leaves 123.4 as it is.
         text = tt(QStringLiteral("抹零"));
     }
-    auto *row = makeRow(this, 0);
+    auto *row = bill_footer::widgetRow(this, 0);
     if (text.isEmpty()) {
         setVisible(false);
         return;
@@ -191,7 +147,7 @@ BillTotalWidget::BillTotalWidget(BM &bill, std::function<void()> onRefresh, QWid
 {
     setObjectName(QStringLiteral("BillTotalWidget"));
     const FooterMoneyStyle s = FooterMoneyStyle::current();
-    auto *row = makeRow(this, s.roundGap);
+    auto *row = bill_footer::widgetRow(this, s.roundGap);
     const bool masked = BT::hidesCostPrices(bill.typeId) && !Firm::data.viewCostPrice;
     const QString value = masked ? QStringLiteral("***") : roundToCurrency(bill.finalTotal);
     const QString marker = QStringLiteral("┋");
@@ -220,15 +176,15 @@ BillDiscountWidget::BillDiscountWidget(BM &bill, OnDiscount onDiscount, QWidget 
 {
     setObjectName(QStringLiteral("BillDiscountWidget"));
     const FooterMoneyStyle s = FooterMoneyStyle::current();
-    auto *row = makeRow(this, s.rowSpacing);
+    auto *row = bill_footer::widgetRow(this, s.rowSpacing);
     const QString shown = text();
     if (locked() && shown.isEmpty()) {
         setVisible(false);
         return;
     }
-    row->addWidget(fieldLabel(tt(QStringLiteral("打折优惠")) + QStringLiteral("："), s));
-    m_value = makeValueButton(
-        shown, shown.isEmpty(), TST::smallPrimary(), locked(), [this] { tap(); }, s);
+    row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("打折优惠")) + QStringLiteral("：")));
+    m_value = bill_footer::valueButton(
+        shown, shown.isEmpty(), TST::smallPrimary(), locked(), [this] { tap(); });
     row->addWidget(m_value);
     row->addStretch(1);
 }
@@ -279,7 +235,7 @@ QCoro::Task<void> BillDiscountWidget::tap()
 BillCashWidget::BillCashWidget(BM &bill, QWidget *parent) : QWidget(parent), m_bill(bill)
 {
     setObjectName(QStringLiteral("BillCashWidget"));
-    m_row = makeRow(this, FooterMoneyStyle::current().rowSpacing);
+    m_row = bill_footer::widgetRow(this, FooterMoneyStyle::current().rowSpacing);
     redraw();
 }
 
@@ -324,12 +280,11 @@ void BillCashWidget::redraw()
         return;
     }
     setVisible(true);
-    const FooterMoneyStyle s = FooterMoneyStyle::current();
-    m_row->addWidget(fieldLabel(label(), s));
+    m_row->addWidget(bill_footer::fieldLabel(label()));
     const bool glyph = isDraft(m_bill) && m_bill.cash().tips.isEmpty();
     // A saved bill still takes taps: the bill that wrote it off opens from here.
-    m_value = makeValueButton(
-        shown, glyph, TST::smallPrimary(), false, [this] { tap(); }, s);
+    m_value = bill_footer::valueButton(
+        shown, glyph, TST::smallPrimary(), false, [this] { tap(); });
     m_row->addWidget(m_value);
     m_row->addStretch(1);
 }
@@ -372,7 +327,7 @@ BillServiceCashWidget::BillServiceCashWidget(BM &bill, std::weak_ptr<SubjectItem
     : QWidget(parent), m_bill(bill), m_line(line)
 {
     setObjectName(QStringLiteral("BillServiceCashWidget"));
-    m_row = makeRow(this, FooterMoneyStyle::current().rowSpacing);
+    m_row = bill_footer::widgetRow(this, FooterMoneyStyle::current().rowSpacing);
     redraw();
 }
 
@@ -393,17 +348,16 @@ void BillServiceCashWidget::redraw()
         return;
     }
     setVisible(true);
-    const FooterMoneyStyle s = FooterMoneyStyle::current();
     const BillSubject &cash = m_bill.cash();
     m_label = fee->label + QStringLiteral("：");
-    m_row->addWidget(fieldLabel(m_label, s));
+    m_row->addWidget(bill_footer::fieldLabel(m_label));
     QString value;
     const std::shared_ptr<SubjectItem> item = m_line.lock();
     if (cash.sumMoney != 0 && item)
         value = item->name + QStringLiteral(": ") + roundToTotal(std::abs(fee->amount));
     const bool glyph = isDraft(m_bill) && cash.tips.isEmpty();
-    m_value = makeValueButton(
-        value, glyph, TST::smallPrimary(), locked(), [this] { tap(); }, s);
+    m_value = bill_footer::valueButton(
+        value, glyph, TST::smallPrimary(), locked(), [this] { tap(); });
     m_row->addWidget(m_value);
     m_row->addStretch(1);
 }
@@ -460,7 +414,7 @@ QCoro::Task<void> BillServiceCashWidget::tap()
 BillPreferentialWidget::BillPreferentialWidget(BM &bill, QWidget *parent) : QWidget(parent), m_bill(bill)
 {
     setObjectName(QStringLiteral("BillPreferentialWidget"));
-    m_row = makeRow(this, FooterMoneyStyle::current().rowSpacing);
+    m_row = bill_footer::widgetRow(this, FooterMoneyStyle::current().rowSpacing);
     redraw();
 }
 
@@ -472,11 +426,10 @@ bool BillPreferentialWidget::locked() const
 void BillPreferentialWidget::redraw()
 {
     retireLayoutItems(m_row);
-    const FooterMoneyStyle s = FooterMoneyStyle::current();
-    m_row->addWidget(fieldLabel(tt(QStringLiteral("优惠金额")) + QStringLiteral("："), s));
+    m_row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("优惠金额")) + QStringLiteral("：")));
     const double amount = m_bill.getPreferential();
-    m_value = makeValueButton(
-        amount != 0 ? roundToTotal(amount) : QString(), amount == 0, TST::primary(), locked(), [this] { tap(); }, s);
+    m_value = bill_footer::valueButton(
+        amount != 0 ? roundToTotal(amount) : QString(), amount == 0, TST::primary(), locked(), [this] { tap(); });
     m_row->addWidget(m_value);
     m_row->addStretch(1);
 }
@@ -508,7 +461,7 @@ BillExpenseWidget::BillExpenseWidget(BM &bill, std::function<void()> onChanged, 
     : QWidget(parent), m_bill(bill), m_onChanged(std::move(onChanged))
 {
     setObjectName(QStringLiteral("BillExpenseWidget"));
-    m_row = makeRow(this, FooterMoneyStyle::current().rowSpacing);
+    m_row = bill_footer::widgetRow(this, FooterMoneyStyle::current().rowSpacing);
     redraw();
 }
 
@@ -522,10 +475,9 @@ void BillExpenseWidget::redraw()
         return;
     }
     setVisible(true);
-    const FooterMoneyStyle s = FooterMoneyStyle::current();
-    m_row->addWidget(fieldLabel(tt(QStringLiteral("收支费用")) + QStringLiteral("："), s));
-    m_value = makeValueButton(
-        tips, tips.isEmpty(), TST::smallPrimary(), false, [this] { tap(); }, s);
+    m_row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("收支费用")) + QStringLiteral("：")));
+    m_value = bill_footer::valueButton(
+        tips, tips.isEmpty(), TST::smallPrimary(), false, [this] { tap(); });
     m_row->addWidget(m_value);
     m_row->addStretch(1);
 }
