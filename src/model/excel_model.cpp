@@ -654,3 +654,8 @@ QCoro::Task<void> ExcelModel::exportReportExcel(QList<Json> records, QString sub
     }
     co_await exportExcelFile(title + subtitle, reportRows(records, subtitle, keys, columns, title));
 }
+
+QCoro::Task<bool> ExcelModel::importExcelBill(BM &, bool, ImportedLine)
+{
+    co_return false;
+}

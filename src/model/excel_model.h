@@ -10,8 +10,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <variant>
+
+class BM;
+class CartGoods;
+class GoodsBatch;
+class GoodsSku;
 
 // One cell of a spreadsheet row: absent, text, integer, decimal number or boolean.
 using ExcelCell = std::variant<std::monostate, QString, qint64, double, bool>;
@@ -52,6 +58,14 @@ public:
     // been loaded the user confirms first.
     static QCoro::Task<void> exportReportExcel(QList<Json> records, QString subtitle, QStringList keys,
                                                QStringList columns, bool allLoaded, QString title);
+
+    // Called for every goods line, SKU line (none when the workbook row gave none) and batch (none
+    // without batch) that an import of bill lines adds to the bill.
+    using ImportedLine = std::function<void(CartGoods &goods, GoodsSku *sku, GoodsBatch *batch)>;
+    // Imports bill lines from a workbook into the bill (expand: as finished goods); true when
+    // lines were imported. The import dialog is not built yet: nothing is imported and the answer
+    // is false.
+    static QCoro::Task<bool> importExcelBill(BM &bm, bool expand, ImportedLine onLine);
 
     // The xlsx file of the rows at path (no dialog): the encoding step of exportExcelFile.
     static Result<void> writeWorkbook(const QString &path, const QList<ExcelRow> &rows,

@@ -16,6 +16,7 @@ class GoodsBatch;
 class GoodsSku;
 class GridScheduler;
 class SubjectItem;
+class ToastHandle;
 struct BillImportData;
 struct DataGridOnChangedEvent;
 struct DataGridOnFocusedCellEvent;
@@ -136,8 +137,11 @@ public:
     QCoro::Task<void> addBarCodeGoods(FormGridController &ctrl, BillGoodsData goods);
 
     // --- buttons and checks before save --------------------------------------------------------
-    // Walks the rows of the grids before a save; true when the bill may be saved.
-    QCoro::Task<bool> desktopCheckData();
+    // Walks the rows of the grids before a save and creates the typed new goods; true when the
+    // bill may be saved. progressToasts off walks without telling the row (for measuring them).
+    QCoro::Task<bool> desktopCheckData(bool progressToasts = true);
+    // A save of this form is under way, from its first check to the end of the sending.
+    bool saving() const { return m_saving; }
 
     // --- footer money ------------------------------------------------------------------------
     // The whole-bill discount dialog's answer: the rate, then the amount off or the deal total by
@@ -147,6 +151,21 @@ public:
     const std::weak_ptr<SubjectItem> &serviceCashLine() const { return m_serviceCashLine; }
 
 private:
+    // The buttons' actions; each runs unawaited from its button.
+    QCoro::Task<void> saveWithStatus(qint64 status, std::optional<QString> acName);
+    QCoro::Task<void> rollbackToDraft();
+    QCoro::Task<void> deleteSavedBill();
+    QCoro::Task<void> forceEndOrder();
+    QCoro::Task<void> restoreEndOrder();
+    QCoro::Task<void> executeOrder();
+    QCoro::Task<void> printBill();
+    QCoro::Task<void> printLabels();
+    QCoro::Task<void> importExcel();
+    // The checks of one grid's rows and the confirmations they ask for; false when the save
+    // must not go on. progress is the walk's toast, shown on first use.
+    QCoro::Task<bool> checkGridRows(FormGridController &ctrl, bool progressToasts, ToastHandle &progress);
+    bool m_saving = false;
+
     std::weak_ptr<SubjectItem> m_serviceCashLine;
 
 protected:

@@ -372,17 +372,19 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
     const QString actionName = BS::getActionName(typeId, int(targetStatus));
 
     forceProcess = 0;
-    bool progressShown = true;
-    uiToast(tt(QStringLiteral("正在保存单据数据...")), 100000);
-    const auto closeProgress = [&progressShown] {
-        if (progressShown)
-            uiDismissToasts();
-        progressShown = false;
-    };
+    // The modal box stands between the user and a second save while the bill is on its way; it
+    // is opened for every sending (a repeat after a reply code too) and closed on every way out.
+    // Without a screen to show it on the bill is sent all the same.
+    UiProgressOptions progressOptions;
+    progressOptions.message = tt(QStringLiteral("正在保存单据数据..."));
+    std::optional<UiProgress> progress;
+    const auto closeProgress = [&progress] { progress.reset(); };
 
     std::optional<bool> result;
     do {
         result = false;
+        progress.reset();
+        progress.emplace(progressOptions);
         const ApiAnswer<Json> sent = co_await edit.wait(apiRequest<Json>(
             id < 1 ? Method::POST : Method::PUT, QStringLiteral("bill/info"), Json::object(),
             billDocument(targetStatus, attachInfo), {.failure = FailureShown::ByCaller, .limitTimeOut = false}));

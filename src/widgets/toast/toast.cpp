@@ -28,6 +28,7 @@ public:
     }
 
     QString text() const { return m_text; }
+    void setText(const QString &text) { m_text = text; }
     void setScale(qreal scale)
     {
         m_scale = scale;
@@ -104,6 +105,30 @@ public:
 
     int durationMs() const { return m_durationMs; }
 
+    // The new text is kept at once; the toast is sized and drawn for it once the event loop runs
+    // again, however often it changed meanwhile.
+    void setMessage(const QString &text)
+    {
+        auto *message = dynamic_cast<ToastMessage *>(m_content);
+        if (!message)
+            return;
+        message->setText(text);
+        if (m_placePending)
+            return;
+        m_placePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_placePending = false;
+                // A toast taken off its layer meanwhile waits only for its deletion.
+                if (!parentWidget())
+                    return;
+                place();
+                m_content->update();
+            },
+            Qt::QueuedConnection);
+    }
+
     void place()
     {
         auto *layer = parentWidget();
@@ -146,6 +171,7 @@ private:
     ToastPosition m_position;
     int m_durationMs;
     bool m_leaving = false;
+    bool m_placePending = false;
 };
 
 // The layer follows the root window's size and re-places its toasts.
@@ -200,6 +226,12 @@ ToastLayer *layer(bool create)
 bool ToastHandle::isShown() const
 {
     return m_entry && m_entry->parentWidget() && m_entry->isVisible();
+}
+
+void ToastHandle::setMessage(const QString &message)
+{
+    if (auto *e = dynamic_cast<ToastEntry *>(m_entry.data()))
+        e->setMessage(message);
 }
 
 void ToastHandle::dismiss()
@@ -263,12 +295,12 @@ void ToastHost::raiseLayer()
         l->raise();
 }
 
-void Toast::show(const QString &message, const ToastOptions &options)
+ToastHandle Toast::show(const QString &message, const ToastOptions &options)
 {
     if (message.isEmpty() || !DialogEnv::root())
-        return;
+        return {};
     takeFocusAway();
     const ToastPosition position =
         options.position.value_or(DialogEnv::desktopMode() ? ToastPosition::Center : ToastPosition::Bottom);
-    ToastHost::showWidget(new ToastMessage(message), position, options.durationMs, false, options.animation);
+    return ToastHost::showWidget(new ToastMessage(message), position, options.durationMs, false, options.animation);
 }

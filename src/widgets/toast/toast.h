@@ -28,6 +28,9 @@ public:
 
     bool isShown() const;
     void dismiss();
+    // Replaces the text of a message toast; it is placed and drawn anew at the next frame, so a
+    // caller may change it many times in a row at the cost of one layout.
+    void setMessage(const QString &message);
     QWidget *widget() const { return m_entry.data(); }
 
 private:
@@ -65,6 +68,7 @@ struct ToastOptions
 class Toast
 {
 public:
-    // A short message; nothing happens for an empty message or without a root window.
-    static void show(const QString &message, const ToastOptions &options = {});
+    // A short message; nothing happens for an empty message or without a root window (the handle
+    // is then an empty one).
+    static ToastHandle show(const QString &message, const ToastOptions &options = {});
 };

@@ -1,5 +1,7 @@
 #include "bill_fixture.h"
 
+#include <QTest>
+
 #include <functional>
 
 namespace {
@@ -235,6 +237,79 @@ TEST_F(BmSaveTest, ReplyThreeShowsTheMessageAndOtherCodesTheFailureTips)
     ASSERT_EQ(ui->tips.size(), 1);
     EXPECT_EQ(ui->tips[0], QStringLiteral("单据审核失败！\n数据错误"));
     EXPECT_FALSE(bm.isSaved);
+}
+
+// The modal box stands over every sending of the bill and is gone whenever the save answers.
+TEST_F(BmSaveTest, TheSavingBoxCoversEverySendingAndIsClosedOnEveryWayOut)
+{
+    const auto kinds = [this] {
+        QStringList out;
+        for (const auto &e : ui->progress)
+            out << e.kind;
+        return out;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<Json> replies;
+        bool confirm;
+        bool saved;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {"Saved", {saved()}, false, true, {"open", "close"}},
+        {"SentAgainAfterAQuestion", {refused(-11, "库存不足"), saved()}, true, true, {"open", "close", "open", "close"}},
+        {"Refused", {refused(-5, "数据错误")}, false, false, {"open", "close"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The old script goes first: it puts back the seam it found.
+        ui.reset();
+        ui = std::make_unique<ScriptedUiSeam>();
+        if (c.confirm)
+            ui->answerConfirm(true);
+        answerSaves("POST", c.replies);
+        BM bm;
+        makePurchase(bm);
+        EXPECT_EQ(save(bm, 1), c.saved);
+        EXPECT_EQ(kinds(), c.events);
+        EXPECT_FALSE(ui->progressOpen);
+        ASSERT_FALSE(ui->progress.isEmpty());
+        EXPECT_EQ(ui->progress.first().message, QStringLiteral("正在保存单据数据..."));
+        EXPECT_TRUE(ui->toasts.isEmpty() || ui->toasts.last().message != QStringLiteral("正在保存单据数据..."))
+            << "no toast stands in for the box";
+    }
+
+    // While the server has the bill the box is open.
+    ui.reset();
+    ui = std::make_unique<ScriptedUiSeam>();
+    server.on("POST", QStringLiteral("bill/info"), [](const StandinServer::Request &) {
+        StandinServer::Reply reply = StandinServer::Reply::json(saved());
+        reply.held = true;
+        return reply;
+    });
+    BM held;
+    makePurchase(held);
+    auto running = held.saveBill(1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return server.heldCount() == 1; }, 5000));
+    EXPECT_TRUE(ui->progressOpen);
+    server.releaseHeld();
+    EXPECT_TRUE(QCoro::waitFor(std::move(running)));
+    EXPECT_FALSE(ui->progressOpen);
+
+    // A check that fails opens no box; without a screen to show it on the bill is sent anyway.
+    ui.reset();
+    ui = std::make_unique<ScriptedUiSeam>();
+    BM unchecked;
+    makePurchase(unchecked);
+    unchecked.customer = TpData{};
+    EXPECT_FALSE(save(unchecked, 1));
+    EXPECT_TRUE(ui->progress.isEmpty());
+    ui->refuseProgress();
+    answerSaves("POST", {saved()});
+    BM noScreen;
+    makePurchase(noScreen);
+    EXPECT_TRUE(save(noScreen, 1));
 }
 
 struct CheckCase

@@ -82,4 +82,33 @@ TEST_F(Toasts, HandleDismissesOnlyItsToast)
     EXPECT_EQ(ToastHost::toasts().size(), 1);
 }
 
+TEST_F(Toasts, AMessageChangedManyTimesIsPlacedOnceForItsLastText)
+{
+    ToastHandle toast = Toast::show(QStringLiteral("开始"));
+    ASSERT_TRUE(toast.isShown());
+    const QSize before = toast.widget()->size();
+    const QString longer = QStringLiteral("正在检查第 1000 行数据，请稍候再试");
+    for (int i = 0; i < 1000; ++i)
+        toast.setMessage(QStringLiteral("第 %1 行").arg(i));
+    toast.setMessage(longer);
+    EXPECT_EQ(ToastHost::messageOf(toast.widget()), longer) << "the text is taken at once";
+    EXPECT_EQ(toast.widget()->size(), before) << "and placed only at the next frame";
+    QApplication::processEvents();
+    EXPECT_GT(toast.widget()->width(), before.width());
+    EXPECT_EQ(toast.widget()->geometry().center(), root()->rect().center());
+    EXPECT_EQ(ToastHost::toasts().size(), 1);
+
+    // A toast taken away before its next frame, a gone toast and a toast of another content take
+    // no text.
+    toast.setMessage(QStringLiteral("最后"));
+    ToastHost::dismissAll();
+    QApplication::processEvents();
+    toast.setMessage(QStringLiteral("无"));
+    ToastHandle other = ToastHost::showWidget(new QWidget, ToastPosition::Center, 5000, false);
+    other.setMessage(QStringLiteral("无"));
+    QApplication::processEvents();
+    EXPECT_EQ(ToastHost::messageOf(other.widget()), QString());
+    EXPECT_FALSE(Toast::show(QString()).isShown());
+}
+
 } // namespace

@@ -1,0 +1,88 @@
+#include "model/print_label_model.h"
+
+#include "model/bill/bm.h"
+#include "model/bill/cart_goods.h"
+#include "model/bill/goods_batch.h"
+#include "model/bill/goods_sku.h"
+#include "model/goods_list_model.h"
+#include "util/pub_function.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+
+#include <QStringList>
+
+namespace {
+constexpr int kBuildingToastMs = 100000;
+
+// What every label of a SKU line shares.
+LabelGoods skuLabel(const CartGoods &goods, const GoodsSku &sku)
+{
+    LabelGoods label;
+    label.id = goods.autoId;
+    label.specId = sku.skuId(0).value_or(0);
+    label.name = goods.name;
+    label.code = goods.code;
+    label.photo = goods.photo;
+    label.unitName = goods.unitName;
+    label.barcode = goods.barcode;
+    label.comment = goods.goodsComment;
+    label.attr = goods.attrList;
+    label.description = goods.goodsDescription.value_or(QString());
+    label.specName = sku.skuName(0);
+    label.sizeName = sku.skuName(1);
+    label.colorName = sku.skuName(2);
+    label.price = sku.price;
+    label.cartPrice = sku.cartPrice;
+    label.cartTotal = sku.cartTotal;
+    label.custom1 = sku.custom1;
+    label.custom2 = sku.custom2;
+    label.custom3 = sku.custom3;
+    label.snList = sku.snList.join(u',');
+    label.qty = sku.qty;
+    return label;
+}
+} // namespace
+
+QCoro::Task<QList<LabelGoods>> PrintLabelModel::buildGoodsLabelList(QList<std::shared_ptr<CartGoods>> lines)
+{
+    uiToast(tt(QStringLiteral("正在构建标签数据...")), kBuildingToastMs);
+
+    // The labels are read from the lines before the prices are asked for: the lines may change
+    // while the answer is on its way.
+    QList<LabelGoods> labels;
+    QList<qint64> goodsIds; // of each label
+    QStringList askedIds;
+    for (const auto &goods : lines) {
+        if (!goods)
+            continue;
+        const qint64 goodsId = goods->id.value_or(0);
+        if (goodsId > 0)
+            askedIds << QString::number(goodsId);
+        for (const auto &sku : goods->itemList) {
+            if (sku->batchs.isEmpty()) {
+                labels << skuLabel(*goods, *sku);
+                goodsIds << goodsId;
+                continue;
+            }
+            for (const auto &batch : sku->batchs) {
+                LabelGoods label = skuLabel(*goods, *sku);
+                label.qty = batch->qty;
+                label.batchCode = batch->code;
+                label.prodDate = batch->prodDateText();
+                label.expDays = numToStr(double(goods->expDays), NumToStrOpts{.len = 0}) + tt(QStringLiteral("天"));
+                label.expDate = goodsBatchExpDate(*batch);
+                labels << label;
+                goodsIds << goodsId;
+            }
+        }
+    }
+
+    const QList<BillGoodsPriceData> prices = co_await GoodsListModel::getGoodsPrice(askedIds.join(u','));
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        for (const BillGoodsPriceData &price : prices)
+            if (price.goodsId && *price.goodsId == goodsIds[i])
+                labels[i].priceList << price;
+    }
+    uiDismissToasts();
+    co_return labels;
+}

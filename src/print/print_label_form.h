@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/print_label_model.h"
+#include "widgets/screen/window_state.h"
+
+#include <QList>
+
+// The label printing window, opened filling the main window with the labels to print. Until the
+// templates and the printer arrive it lists the labels it was given (goods, package and count)
+// and prints nothing.
+class PrintLabelForm : public WindowState
+{
+    Q_OBJECT
+public:
+    explicit PrintLabelForm(QList<LabelGoods> labels, QWidget *parent = nullptr);
+
+    const QList<LabelGoods> &labels() const { return m_labels; }
+
+    void onWindowClose() override;
+
+protected:
+    QWidget *title() override;
+    QWidget *body() override;
+
+private:
+    QList<LabelGoods> m_labels;
+};
