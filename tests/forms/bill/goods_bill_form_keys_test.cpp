@@ -5,6 +5,8 @@
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
+#include "pages/base/goods/goods_info_page.h"
+#include "pages/bill/info/service_goods_info_page.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/grid/data_grid/ui/data_base_cell.h"
@@ -39,6 +41,15 @@ Json goodsInfo(qint64 id)
                 {"spec_count", 1},
                 {"spec", Json::array({Json{{"id", 10}, {"name", "盒"}, {"price", 60}, {"unit_rate", 1}}})},
                 {"stock", Json::array({Json{{"spec_id", 10}, {"color_id", 0}, {"size_id", 0}, {"qty", 8}}})}};
+}
+
+// The value of one level (0 package, 1 size, 2 colour) of a SKU's ids or names.
+template <class V> V level(const LevelMap<V> &map, int at)
+{
+    for (const auto &[key, value] : map)
+        if (key == at)
+            return value;
+    return V{};
 }
 
 QString cellText(const DataRowPtr &row, const char *field)
@@ -520,6 +531,39 @@ TEST_F(GoodsBillKeysTest, TappingTheDeleteCellRemovesThatRowsSkuLineOnly)
     EXPECT_DOUBLE_EQ(form->bm().sumQty, 3);
 }
 
+// A tap on the delete cell of a batch row takes that batch; the row of the batch left shows the
+// SKU line's new figures (on an order, what is still to deliver).
+TEST_F(GoodsBillKeysTest, DeletingABatchRowRedrawsTheBatchesLeft)
+{
+    addBillConfig(6);
+    addModule(206, QStringLiteral("GoodsBillForm"), Json{{"typeId", 6}});
+    GoodsBillForm *form = open(6, [](BM &bm) {
+        CartGoods &line = addLine(bm, 1, 0, 10);
+        line.batchState = true;
+        GoodsSku &s = *line.itemList.first();
+        for (const auto &[id, qty] : {std::pair<qint64, double>{101, 2}, {102, 1}}) {
+            auto batch = std::make_shared<GoodsBatch>(&s, id);
+            batch->code = QStringLiteral("B%1").arg(id);
+            s.batchs << batch;
+            batch->setQty(qty);
+        }
+    });
+    ASSERT_TRUE(form);
+    FormGridController &ctrl = form->gridCtrl();
+    ASSERT_EQ(ctrl.rows().size(), size_t(3));
+    EXPECT_EQ(cellText(ctrl.rows()[1], "sku_lack_qty"), QStringLiteral("3"));
+    clickCell(form, 0, QStringLiteral("name"));
+    waitGridFocus(form);
+
+    clickCell(form, 0, FormGridController::delField);
+    EXPECT_EVENTUALLY_EQ(ctrl.rows().size(), size_t(2));
+    ASSERT_EQ(sku(form, 0).batchs.size(), 1);
+    EXPECT_EQ(sku(form, 0).batchs.first()->id, 102);
+    EXPECT_DOUBLE_EQ(sku(form, 0).qty, 1);
+    EXPECT_EQ(cellId(ctrl.rows()[0], "batch_id"), 102);
+    EXPECT_EQ(cellText(ctrl.rows()[0], "sku_lack_qty"), QStringLiteral("1"));
+}
+
 // Enter in a warehouse cell: the line's own warehouse asks nothing, an empty cell is consumed, and
 // another name is offered as a new warehouse that the line moves to.
 TEST_F(GoodsBillKeysTest, EnterInAWarehouseCellOffersANewWarehouseOnlyForAnotherName)
@@ -567,6 +611,22 @@ TEST_F(GoodsBillKeysTest, EnterInAWarehouseCellOffersANewWarehouseOnlyForAnother
                             [](const WhseData &w) { return w.id == 7; }));
     EXPECT_EQ(form->bm().warehouse().id, 1) << "the head keeps its warehouse";
     EXPECT_FALSE(server.requestsTo("bill/goods/stock/info").isEmpty()) << "the line's stock is asked again";
+}
+
+// Insert asks for the row's serial numbers: a line without warehouse says it needs one first.
+TEST_F(GoodsBillKeysTest, InsertAsksForTheSerialNumbersOfTheRow)
+{
+    GoodsBillForm *form = open(9, [](BM &bm) { addLine(bm, 1, 1, 10, std::nullopt); });
+    ASSERT_TRUE(form);
+    selectCell(form, 0, QStringLiteral("name"));
+    key(Qt::Key_Insert);
+    const auto toasts = [] {
+        QStringList out;
+        for (const QWidget *t : ToastHost::toasts())
+            out << ToastHost::messageOf(t);
+        return out;
+    };
+    EXPECT_EVENTUALLY(toasts().contains(QStringLiteral("必须先选择仓库")));
 }
 
 // Escape with the goods list open closes it and forgets its goods; Down hands the keys to it.
@@ -634,6 +694,74 @@ TEST_F(GoodsBillKeysTest, GiftAndExchangeInItemsFollowTheRowsState)
     }
 }
 
+// The goods details open the page of the row's goods, a service goods its own page.
+TEST_F(GoodsBillKeysTest, GoodsDetailsOpenTheServicePageForAServiceGoods)
+{
+    server.onJson("GET", "base/goods/info", ok(Json::array()));
+    GoodsBillForm *form = open(4, [](BM &bm) {
+        addLine(bm, 1, 1, 10);
+        addLine(bm, 2, 1, 10).type = 1;
+    });
+    ASSERT_TRUE(form);
+    FormGridController &ctrl = form->gridCtrl();
+    const auto top = [] { return Routes::inst().navigatorKey()->top(); };
+
+    clickCell(form, 0, QStringLiteral("name"), {}, Qt::RightButton);
+    tapMenu(ctrl, "goodsInfoEntry");
+    EXPECT_EVENTUALLY(qobject_cast<GoodsInfoPage *>(top()) != nullptr);
+    EXPECT_EVENTUALLY_EQ(server.requestsTo("base/goods/info").size(), qsizetype(1));
+    EXPECT_EQ(server.requestsTo("base/goods/info").last().query.queryItemValue("id"), QStringLiteral("1"));
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(qobject_cast<GoodsInfoPage *>(top()) == nullptr);
+
+    clickCell(form, 1, QStringLiteral("name"), {}, Qt::RightButton);
+    tapMenu(ctrl, "goodsInfoEntry");
+    EXPECT_EVENTUALLY(qobject_cast<ServiceGoodsInfoPage *>(top()) != nullptr);
+    EXPECT_EVENTUALLY_EQ(server.requestsTo("base/goods/info").size(), qsizetype(2));
+    EXPECT_EQ(server.requestsTo("base/goods/info").last().query.queryItemValue("id"), QStringLiteral("2"));
+}
+
+// On a saved order a line with arrivals offers them: the one bill executed from it opens.
+TEST_F(GoodsBillKeysTest, ArrivalDetailsOfAnOrderLineOpenTheBillExecutedFromIt)
+{
+    server.onJson("GET", "bill/exec_bill",
+                  ok(Json::array({Json{{"bill_id", 90}, {"type_id", 4}, {"code", "XS-090"}, {"qty", 2}}})));
+    addBillConfig(6);
+    addModule(206, QStringLiteral("GoodsBillForm"), Json{{"typeId", 6}});
+    GoodsBillForm *form = open(6, [](BM &bm) {
+        bm.id = 55;
+        addLine(bm, 1, 5, 10).itemList.first()->diffQty = 2;
+        addLine(bm, 2, 5, 10);
+    });
+    ASSERT_TRUE(form);
+    QList<BillFormArgs> opened;
+    FormRoutes::setBillFormFactory(QStringLiteral("GoodsBillForm"), [&opened](const BillFormArgs &a) -> QWidget * {
+        opened << a;
+        return nullptr;
+    });
+    FormGridController &ctrl = form->gridCtrl();
+
+    clickCell(form, 1, QStringLiteral("name"), {}, Qt::RightButton);
+    EXPECT_EVENTUALLY(ctrl.menuSheet.panel() != nullptr);
+    EXPECT_FALSE(menuTexts(ctrl).contains(QStringLiteral("到货详情"))) << "nothing arrived for this line";
+    ctrl.menuSheet.close();
+    QApplication::processEvents();
+
+    clickCell(form, 0, QStringLiteral("name"), {}, Qt::RightButton);
+    EXPECT_EVENTUALLY(ctrl.menuSheet.panel() != nullptr);
+    EXPECT_EQ(menuTexts(ctrl).indexOf(QStringLiteral("到货详情")), 2) << "after the stock details";
+    tapMenu(ctrl, "arrivalEntry");
+    EXPECT_EVENTUALLY_EQ(opened.size(), qsizetype(1));
+    const auto asked = server.requestsTo("bill/exec_bill");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].query.queryItemValue("order_id"), QStringLiteral("55"));
+    EXPECT_EQ(asked[0].query.queryItemValue("goods_id"), QStringLiteral("1"));
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_EQ(opened[0].typeId, 4) << "a sales order's lines go out on sales bills";
+    EXPECT_EQ(opened[0].billId, std::optional<qint64>(90));
+    installFactories();
+}
+
 // Exchange-in turns the SKU line's quantities negative and back; a gift is free and back at its
 // list price. Both redraw the row and the sums.
 TEST_F(GoodsBillKeysTest, ExchangeInAndGiftToggleTheLineBackAndForth)
@@ -673,6 +801,64 @@ TEST_F(GoodsBillKeysTest, ExchangeInAndGiftToggleTheLineBackAndForth)
     EXPECT_EVENTUALLY(sku(form, 0).cartState == 0);
     EXPECT_DOUBLE_EQ(sku(form, 0).cartPrice, 10);
     EXPECT_DOUBLE_EQ(form->bm().cartTotal, 30);
+}
+
+// Exchange-in quantities are negative whatever they were, batch by batch where the line has
+// batches, and positive again when the line is normal again.
+TEST_F(GoodsBillKeysTest, ExchangeInQuantitiesAreNegativeBatchByBatch)
+{
+    struct Case
+    {
+        const char *name;
+        QList<double> batches; // none: the SKU line's own quantity
+        double qty;
+        QList<double> exchanged;
+    };
+    const QList<Case> cases{
+        {"NegativeWithoutBatches", {}, -2, {-2}},
+        {"Batches", {2, 1}, 3, {-2, -1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GoodsBillForm *form = open(4, [&c](BM &bm) {
+            CartGoods &line = addLine(bm, 1, c.qty, 10);
+            GoodsSku &s = *line.itemList.first();
+            line.batchState = !c.batches.isEmpty();
+            qint64 id = 100;
+            for (const double qty : c.batches) {
+                auto batch = std::make_shared<GoodsBatch>(&s, ++id);
+                batch->code = QStringLiteral("B%1").arg(id);
+                s.batchs << batch;
+                batch->setQty(qty);
+            }
+        });
+        ASSERT_TRUE(form);
+        FormGridController &ctrl = form->gridCtrl();
+        const auto quantities = [form, &c] {
+            QList<double> out;
+            const GoodsSku &s = sku(form, 0);
+            if (c.batches.isEmpty())
+                out << s.qty;
+            for (const auto &batch : s.batchs)
+                out << batch->qty;
+            return out;
+        };
+        clickCell(form, 0, QStringLiteral("name"), {}, Qt::RightButton);
+        tapMenu(ctrl, "exchangeEntry");
+        EXPECT_EVENTUALLY(sku(form, 0).cartState == 2);
+        EXPECT_EQ(quantities(), c.exchanged);
+        EXPECT_DOUBLE_EQ(sku(form, 0).qty, -std::abs(c.qty));
+
+        clickCell(form, 0, QStringLiteral("name"), {}, Qt::RightButton);
+        tapMenu(ctrl, "exchangeEntry");
+        EXPECT_EVENTUALLY(sku(form, 0).cartState == 0);
+        QList<double> positive;
+        for (const double q : c.exchanged)
+            positive << std::abs(q);
+        EXPECT_EQ(quantities(), positive);
+        FormRoutes::inst().closeTab();
+        QApplication::processEvents();
+    }
 }
 
 // Price tracking needs the bill's partner; without tracked prices it says so, with them it shows
@@ -790,4 +976,67 @@ TEST_F(GoodsBillKeysTest, DoubleClicksOpenOnlyWhatTheRowHas)
     ASSERT_TRUE(stock);
     EXPECT_EQ(stock->args().goodsId, 1);
     EXPECT_EQ(stock->args().whseId, 1);
+}
+
+// A colour picked for one row changes only that SKU line: its colour and list price; the deal
+// price follows the list price, except on a gift SKU line, which stays free.
+TEST_F(GoodsBillKeysTest, APickedColourRewritesTheSkuLineAndAGiftStaysFree)
+{
+    server.on("GET", "bill/goods/info", [](const StandinServer::Request &r) {
+        Json g = goodsInfo(r.query.queryItemValue(QStringLiteral("id")).toLongLong());
+        g["color"] = Json::array({Json{{"id", 21}, {"name", "红"}}, Json{{"id", 22}, {"name", "蓝"}}});
+        g["color_count"] = 2;
+        return StandinServer::Reply::json(ok(Json::array({g})));
+    });
+    struct Case
+    {
+        const char *name;
+        bool giftRow; // a second SKU line, a gift, is picked for; else the only, normal one
+        double cartPrice;
+        double total;
+    };
+    for (const Case &c : {Case{"Normal", false, 60, 120}, Case{"GiftBesideANormalLine", true, 0, 20}}) {
+        SCOPED_TRACE(c.name);
+        GoodsBillForm *form = open(4, [&c](BM &bm) {
+            CartGoods &line = addLine(bm, 3, 2, 10);
+            BillGoodsDataColor red;
+            red.id = 21;
+            red.name = QStringLiteral("红");
+            BillGoodsDataColor blue;
+            blue.id = 22;
+            blue.name = QStringLiteral("蓝");
+            line.colorList = {red, blue};
+            line.colorCount = 2;
+            if (c.giftRow) {
+                GoodsSku &gift = addSku(line, 10, QStringLiteral("盒"), 1, 10);
+                gift.skuIds = {{0, 10}, {1, 0}, {2, 21}};
+                gift.skuNames = {{0, QStringLiteral("盒")}, {1, QString()}, {2, QStringLiteral("红")}};
+                gift.setCartState(1);
+                gift.cartPrice = 0;
+            }
+        });
+        ASSERT_TRUE(form);
+        const int at = c.giftRow ? 1 : 0;
+        doubleClickCell(form, at, QStringLiteral("color_name"));
+        BillSelectSkuForm *picker = nullptr;
+        EXPECT_EVENTUALLY((picker = qobject_cast<BillSelectSkuForm *>(Routes::inst().navigatorKey()->top())) &&
+                          picker->rows().size() == 2);
+        ASSERT_TRUE(picker);
+        EXPECT_EVENTUALLY(picker->isAncestorOf(QApplication::focusWidget()));
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        EXPECT_EVENTUALLY(level(sku(form, 0, at).skuIds, 2) == 22);
+        ASSERT_EQ(form->bm().goodsList.first()->itemList.size(), c.giftRow ? 2 : 1) << "no SKU line is added";
+        const GoodsSku &picked = sku(form, 0, at);
+        EXPECT_EQ(level(picked.skuNames, 2), QStringLiteral("蓝"));
+        EXPECT_DOUBLE_EQ(picked.price, 60);
+        EXPECT_DOUBLE_EQ(picked.cartPrice, c.cartPrice);
+        EXPECT_EQ(picked.cartState, c.giftRow ? 1 : 0);
+        EXPECT_DOUBLE_EQ(form->bm().cartTotal, c.total);
+        EXPECT_EQ(cellText(form->gridCtrl().rows()[size_t(at)], "color_name"), QStringLiteral("蓝"));
+        while (Routes::inst().navigatorKey()->depth() > 1 && Routes::inst().back())
+            QApplication::processEvents();
+        FormRoutes::inst().closeTab();
+        QApplication::processEvents();
+    }
 }
