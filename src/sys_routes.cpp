@@ -32,8 +32,12 @@
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
 #include "forms/login/login_form.h"
+#include "forms/report/stock/stock_query_info_form.h"
 #include "network/http_utils.h"
 #include "network/server_area.h"
+#include "pages/base/goods/goods_info_page.h"
+#include "pages/bill/info/service_goods_info_page.h"
+#include "pages/report/price/price_track_edit_page.h"
 #include "util/env.h"
 #include "util/font_util.h"
 #include "util/language.h"
@@ -295,6 +299,11 @@ QList<RouteEntry> appRouteTable()
         routeOf<SaveFileDialogRoute>(),
         routeOf<GoodsEditPage>(),
         routeOf<ComboGoodsInfoPage>(),
+        // Small screens that stand in until their own work lands.
+        routeOf<StockQueryInfoForm>(),
+        routeOf<GoodsInfoPage>(),
+        routeOf<ServiceGoodsInfoPage>(),
+        routeOf<PriceTrackEditPage>(),
     };
 }
 

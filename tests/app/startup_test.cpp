@@ -1,3 +1,5 @@
+#include "entity/base/tp_entity.h"
+#include "entity/report/price_track_detail_entity.h"
 #include "model/bill/bill_math.h"
 #include "model/firm.h"
 #include "network/http_fixture.h"
@@ -224,9 +226,19 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
 {
     // The arguments of the routes that cannot open without; the help video is looked for on a
     // local port where nothing answers.
+    TpData partner;
+    partner.id = 3;
+    const QVariantMap goods{{QStringLiteral("goodsId"), 1}};
     const QHash<QString, QVariant> arguments{
         {QStringLiteral("/HelpVideoPage"), QVariantMap{{QStringLiteral("video"), QStringLiteral("mobile_print.mp4")},
-                                                       {QStringLiteral("title"), QStringLiteral("打印帮助")}}}};
+                                                       {QStringLiteral("title"), QStringLiteral("打印帮助")}}},
+        {QStringLiteral("/StockQueryInfoForm"), goods},
+        {QStringLiteral("/GoodsInfoPage"), goods},
+        {QStringLiteral("/ServiceGoodsInfoPage"), goods},
+        {QStringLiteral("/PriceTrackEditPage"),
+         QVariantMap{{QStringLiteral("trackData"), QVariant::fromValue(PriceTrackDetailData{})},
+                     {QStringLiteral("tpData"), QVariant::fromValue(partner)},
+                     {QStringLiteral("goodsId"), 1}}}};
     for (const bool desktop : {false, true}) {
         SCOPED_TRACE(desktop ? "desktop" : "phone");
         root.reset();

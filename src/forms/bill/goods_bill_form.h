@@ -130,6 +130,24 @@ public:
     // Opens the SKU picker for one dimension of a row's SKU (0 spec, 1 size, 2 colour).
     QCoro::Task<void> selectSingleSkuType(qint64 goodsAutoId, int type, DataRowPtr row, FormGridController &ctrl);
 
+private:
+    // --- keys and row actions (helpers) ---
+    // Enter on the delete cell: the row's goods line leaves the bill and all its rows the grid.
+    void deleteGoodsLine(FormGridController &ctrl);
+    // Enter on a warehouse cell whose text names no warehouse of the line: offers to create it.
+    QCoro::Task<bool> offerNewWarehouse(FormGridController &ctrl, QString field);
+    // Delete on the code or name cell: asks, then deletes the row and keeps the cursor in place.
+    QCoro::Task<void> confirmDeleteRow(FormGridController &ctrl, DataRowPtr row, QString field);
+    // One row of a fill-down: the copied value goes into the row's cell and on to the bill.
+    void updateTmpCell(FormGridController &ctrl, const DataColumnPtr &column, const DataRowPtr &row,
+                       const QVariant &value);
+    void openStockTab(qint64 goodsId, qint64 whseId);
+    QCoro::Task<void> openArrivalBills(qint64 goodsId);
+    QCoro::Task<void> showPriceTrack(qint64 goodsId);
+    void toggleGift(FormGridController &ctrl, const DataRowPtr &row);
+    void toggleExchangeIn(FormGridController &ctrl, const DataRowPtr &row);
+
+public:
     // --- barcode entry -------------------------------------------------------------------------
     // The barcode field under a draft's grid, at the left end of its sum row.
     QWidget *barcodeScanInputWidget(FormGridController &ctrl);

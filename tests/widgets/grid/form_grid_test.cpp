@@ -224,6 +224,28 @@ TEST_F(FormGridTest, TapsAndDoubleTapsReachTheFormByTheirRules)
     saveShot(*window, "form_grid_actions");
 }
 
+// A tap whose delete callback takes the tapped row out of the grid leaves the current cell off it:
+// the row is gone, and the one that moved up is not made current either.
+TEST_F(FormGridTest, ATapThatDeletesItsOwnRowLeavesTheCurrentCellOffIt)
+{
+    pages[1] = records(3, 1);
+    FormGrid::Params p = params();
+    p.actionColumns = {ActionColumn::number, ActionColumn::del};
+    p.onDeleteRow = [this](const DataRowPtr &r) { controller().deleteRow({r}); };
+    show(p);
+    waitLoaded();
+    ASSERT_EQ(sm()->shownRowCount(), 3);
+    click(body(), cellCentre(body(), 2, "name"));
+    const DataRowPtr current = sm()->cellState().currentRow();
+    ASSERT_EQ(current, row(2));
+
+    click(leftRows(), cellCentre(leftRows(), 0, FormGridController::delField));
+    settle();
+    ASSERT_EQ(sm()->shownRowCount(), 2);
+    EXPECT_EQ(value(0, "id").toInt(), 2);
+    EXPECT_NE(sm()->cellState().currentRow(), row(0)) << "the row that moved up is not made current";
+}
+
 // The export button of a form exports the grid's rows: titles, masked costs and the totals line.
 TEST_F(FormGridTest, ExportButtonWritesTheShownRowsToASpreadsheet)
 {

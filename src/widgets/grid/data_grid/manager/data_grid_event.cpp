@@ -28,8 +28,14 @@ void DataGridCellGestureEvent::onTapUp(DataGridStateManager &g)
 {
     GridState &gs = g.gridState();
     CellState &cs = g.cellState();
-    if (gs.callbacks().onCellTap)
+    // A tap may take its own row out of the grid (a delete cell): the row, and with it the cell, is
+    // kept until the tap is done, and the current cell does not move onto a row that is gone.
+    const DataRowPtr tapped = cell && cell->row() ? cell->row()->shared_from_this() : nullptr;
+    if (gs.callbacks().onCellTap) {
         gs.callbacks().onCellTap(DataGridOnCellTapEvent{cell, rowIdx});
+        if (tapped && cs.getRowByIdx(rowIdx) != tapped)
+            return;
+    }
     const DataGridMode mode = gs.mode();
     if (gs.isSelectMode()) {
         SelectingState &ss = g.selectingState();

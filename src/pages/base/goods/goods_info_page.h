@@ -1,0 +1,49 @@
+#pragma once
+
+#include "entity/base/goods_info_entity.h"
+#include "util/result.h"
+#include "widgets/route/routes.h"
+#include "widgets/screen/info_page_state.h"
+
+#include <QList>
+#include <QVariant>
+
+#include <optional>
+
+class QWidget;
+
+// The main fields of a goods as read-only rows (code, name, barcode, unit, class, packages,
+// colours, sizes, stock, status, remarks, description); a service goods (type 1) has no barcode,
+// colours, sizes or stock.
+QList<QWidget *> goodsInfoRows(const GoodsInfoData &goods);
+
+// One goods, read only: its main fields, loaded by its id. Opened floating over the window.
+class GoodsInfoPage : public InfoPageState
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView routeName = u"GoodsInfoPage";
+    struct Args
+    {
+        qint64 goodsId = 0;
+        // Reads "goodsId" (an integer).
+        static Result<Args> fromVariant(const QVariant &arguments);
+    };
+
+    explicit GoodsInfoPage(const Args &args);
+
+    // The goods as loaded; none before the answer or after a failed load.
+    const std::optional<GoodsInfoData> &goods() const { return m_goods; }
+    bool loaded() const { return m_loaded; }
+
+protected:
+    QWidget *title() override;
+    QList<QWidget *> buildHeaderActions() override { return {}; }
+    QWidget *buildBody() override;
+    QCoro::Task<void> loadData() override;
+
+private:
+    Args m_args;
+    std::optional<GoodsInfoData> m_goods;
+    bool m_loaded = false;
+};
