@@ -158,8 +158,6 @@ public:
     // Walks the rows of the grids before a save and creates the typed new goods; true when the
     // bill may be saved. progressToasts off walks without telling the row (for measuring them).
     QCoro::Task<bool> desktopCheckData(bool progressToasts = true);
-    // A save of this form is under way, from its first check to the end of the sending.
-    bool saving() const { return m_saving; }
 
     // --- footer money ------------------------------------------------------------------------
     // The whole-bill discount dialog's answer: the rate, then the amount off or the deal total by
@@ -170,7 +168,6 @@ public:
 
 private:
     // The buttons' actions; each runs unawaited from its button.
-    QCoro::Task<void> saveWithStatus(qint64 status, std::optional<QString> acName);
     QCoro::Task<void> rollbackToDraft();
     QCoro::Task<void> deleteSavedBill();
     QCoro::Task<void> forceEndOrder();
@@ -182,7 +179,6 @@ private:
     // The checks of one grid's rows and the confirmations they ask for; false when the save
     // must not go on. progress is the walk's toast, shown on first use.
     QCoro::Task<bool> checkGridRows(FormGridController &ctrl, bool progressToasts, ToastHandle &progress);
-    bool m_saving = false;
 
     std::weak_ptr<SubjectItem> m_serviceCashLine;
 
@@ -193,6 +189,7 @@ protected:
     QWidget *billBody() override;
     QList<QWidget *> billFooter() override;
     QList<QWidget *> billButton() override;
+    QCoro::Task<bool> checkBeforeSave() override { return desktopCheckData(); }
     void dispose() override;
     std::vector<DataColumnPtr> lineColumns() const override;
     QString gridConfigKey() const override;

@@ -248,23 +248,6 @@ QCoro::Task<void> importChosenLines(BM &bill, QList<BillImportData> chosen)
     ToastHost::dismissAll();
 }
 
-// Clears the form's saving flag on every way out of a save, unless the form is gone.
-class SavingScope
-{
-public:
-    SavingScope(bool &flag, Alive alive) : m_flag(flag), m_alive(std::move(alive)) { m_flag = true; }
-    ~SavingScope()
-    {
-        if (m_alive)
-            m_flag = false;
-    }
-    SavingScope(const SavingScope &) = delete;
-    SavingScope &operator=(const SavingScope &) = delete;
-
-private:
-    bool &m_flag;
-    Alive m_alive;
-};
 } // namespace
 
 QList<QWidget *> GoodsBillForm::billButton()
@@ -294,13 +277,13 @@ QList<QWidget *> GoodsBillForm::billButton()
     if (status == 0) {
         buttons << actionButton("billDraftButton", BS::getActionName(type, 0),
                                 tt(QStringLiteral("保存单据到草稿，不改变库存及账目，可在单据->全部中找到")), false,
-                                [this] { saveWithStatus(0, std::nullopt); });
+                                [this] { save(0, std::nullopt); });
         const QString place = BS::getActionName(type, 1);
         const bool debt = type == 4 || type == 5 || type == 1 || type == 2;
         const QString debtText = debt ? tt(QStringLiteral("，增加往来欠款")) : QString();
         buttons << actionButton("billPlaceButton", place,
                                 ttArgs(QStringLiteral("%s后，改变货品库存%s"), {place, debtText}), true,
-                                [this, place] { saveWithStatus(1, place); });
+                                [this, place] { save(1, place); });
     }
     if (order && status == 1) {
         const QString execute = BS::getActionName(type, 2);
@@ -318,33 +301,12 @@ QList<QWidget *> GoodsBillForm::billButton()
     if (type == 4 && (status == 0 || status == 1) && configFlag(type, &BillConfigData::showSend)) {
         const QString ship = BS::getActionName(type, 2);
         buttons << actionButton("billShipButton", ship, tt(QStringLiteral("标记货品已出库并在发货途中")), false,
-                                [this, ship] { saveWithStatus(2, ship); });
+                                [this, ship] { save(2, ship); });
     }
     return buttons;
 }
 
 // --- saving -------------------------------------------------------------------------------------
-
-QCoro::Task<void> GoodsBillForm::saveWithStatus(qint64 status, std::optional<QString> acName)
-{
-    // One save at a time, taken before the checks: the checks wait for confirmations and for the
-    // new goods to be created, and a second click in between must neither check nor send again.
-    if (m_saving)
-        co_return;
-    const Alive alive = this->alive();
-    bool saved = false;
-    {
-        const SavingScope scope(m_saving, alive);
-        const bool checked = co_await desktopCheckData();
-        if (!alive || !checked)
-            co_return;
-        saved = co_await bm().saveBill(status, std::move(acName));
-        if (!alive)
-            co_return;
-    }
-    if (saved)
-        co_await saveBillOkProcess(args().billId, args().onSavedBill);
-}
 
 QCoro::Task<bool> GoodsBillForm::desktopCheckData(bool progressToasts)
 {

@@ -63,20 +63,23 @@ QList<QWidget *> LinesBillForm::billButton()
     return {button};
 }
 
-QCoro::Task<void> LinesBillForm::save(qint64 targetStatus)
+QCoro::Task<void> LinesBillForm::save(qint64 targetStatus, std::optional<QString> acName)
 {
-    // One save at a time: a second one would send the bill twice.
+    // Taken before the checks: they wait for confirmations (and the goods bill for new goods to be
+    // created), and a second click in between must neither check nor send again.
     if (m_saving)
         co_return;
     const Alive alive = this->alive();
     m_saving = true;
-    const bool saved = co_await bm().saveBill(targetStatus);
+    const bool checked = co_await checkBeforeSave();
+    if (!alive)
+        co_return;
+    const bool saved = checked && co_await bm().saveBill(targetStatus, std::move(acName));
     if (!alive)
         co_return;
     m_saving = false;
-    if (!saved)
-        co_return;
-    co_await saveBillOkProcess(args().billId, args().onSavedBill);
+    if (saved)
+        co_await saveBillOkProcess(args().billId, args().onSavedBill);
 }
 
 std::vector<DataColumnPtr> LinesBillForm::moneyColumns()

@@ -24,15 +24,20 @@ public:
     ~LinesBillForm() override;
 
     FormGrid *grid() const { return m_grid; }
-    // Sends the bill with the status it is to have; after the server took it, the base's
-    // after-save process.
-    QCoro::Task<void> save(qint64 targetStatus);
+    // Runs the form's checks and sends the bill with the status it is to have (acName: the name of
+    // the step the user chose); after the server took it, the base's after-save process. One save
+    // at a time: a click during the checks or the sending does nothing.
+    QCoro::Task<void> save(qint64 targetStatus, std::optional<QString> acName = std::nullopt);
+    // A save of this form is under way, from its first check to the end of the sending.
+    bool saving() const { return m_saving; }
 
 protected:
     QCoro::Task<void> initData() override;
     QWidget *billBody() override;
     QList<QWidget *> billButton() override;
 
+    // What the form checks before the bill is sent; false stops the save.
+    virtual QCoro::Task<bool> checkBeforeSave() { co_return true; }
     // The grid's columns and its key for the stored layout.
     virtual std::vector<DataColumnPtr> lineColumns() const = 0;
     virtual QString gridConfigKey() const = 0;
