@@ -6,6 +6,7 @@
 #include "forms/bill/common/bill_footer_money_widgets.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/goods_bill_columns.h"
+#include "forms/bill/goods_bill_rows.h"
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
@@ -30,6 +31,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+using namespace goods_rows;
 
 namespace {
 GridScheduler *s_scheduler = nullptr;
@@ -66,11 +69,6 @@ void appendSkuRows(QList<Json> &rows, const CartGoods &goods, const GoodsSku &sk
         rows.append(goods.buildRowData(sku, batch.get()));
 }
 
-qint64 cellInt(const DataRow &row, const QString &field)
-{
-    const DataCell *cell = row.cellById(dataFieldId(field));
-    return cell ? cell->value().toLongLong() : 0;
-}
 
 // Which bill line a row stands for: goods line, SKU line and batch.
 struct RowKey
@@ -80,8 +78,8 @@ struct RowKey
     qint64 batchId = 0;
     static RowKey of(const DataRow &row)
     {
-        return {cellInt(row, QStringLiteral("auto_id")), cellInt(row, QStringLiteral("sku_auto_id")),
-                cellInt(row, QStringLiteral("batch_id"))};
+        return {rowInt(row, QStringLiteral("auto_id")), rowInt(row, QStringLiteral("sku_auto_id")),
+                rowInt(row, QStringLiteral("batch_id"))};
     }
     bool operator==(const RowKey &) const = default;
 };
@@ -718,7 +716,7 @@ void GoodsBillForm::onFocusedCell(const DataGridOnFocusedCellEvent &event, FormG
         return;
     const QString field = event.column->field;
     const bool goodsCell = field == QStringLiteral("code") || field == QStringLiteral("name");
-    const bool noGoods = cellInt(*event.row, QStringLiteral("id")) == 0;
+    const bool noGoods = rowInt(*event.row, QStringLiteral("id")) == 0;
     const QString text = event.cell ? event.cell->value().toString() : QString();
     if (isExpandCtrl(ctrl)) {
         if (noGoods && goodsCell)

@@ -4,6 +4,7 @@
 #include "forms/bill/goods/bill_select_color_size_form.h"
 #include "forms/bill/goods/bill_select_sku_form.h"
 #include "forms/bill/goods/multi_select_goods_form.h"
+#include "forms/bill/goods_bill_rows.h"
 #include "model/bill/bill_edit.h"
 #include "model/bill/bm.h"
 #include "model/bill/cart_goods.h"
@@ -20,25 +21,9 @@
 
 #include <algorithm>
 
+using namespace goods_rows;
+
 namespace {
-
-const DataCell *cellOf(const DataRow &row, const QString &field)
-{
-    return row.cellById(dataFieldId(field));
-}
-
-// A whole number held by a row's cell; 0 when the cell is absent, null or not a number.
-qint64 rowId(const DataRow &row, const QString &field)
-{
-    const DataCell *cell = cellOf(row, field);
-    return cell ? cell->value().toLongLong() : 0;
-}
-
-QString rowText(const DataRow &row, const QString &field)
-{
-    const DataCell *cell = cellOf(row, field);
-    return cell && cell->value().isValid() ? cell->value().toString() : QString();
-}
 
 // A row's values as the grid's cells hold them.
 QVariantMap rowValues(const Json &record)
@@ -70,18 +55,10 @@ std::shared_ptr<CartGoods> lineOf(const BM &bm, qint64 autoId)
     return nullptr;
 }
 
-int indexOfRow(const std::vector<DataRowPtr> &rows, const DataRowPtr &row)
-{
-    if (!row)
-        return -1;
-    const auto it =
-        std::find_if(rows.cbegin(), rows.cend(), [&row](const DataRowPtr &r) { return r->key() == row->key(); });
-    return it == rows.cend() ? -1 : int(it - rows.cbegin());
-}
 
 bool isBlankRow(const DataRow &row)
 {
-    return rowId(row, QStringLiteral("auto_id")) == 0 && rowId(row, QStringLiteral("id")) == 0;
+    return rowInt(row, QStringLiteral("auto_id")) == 0 && rowInt(row, QStringLiteral("id")) == 0;
 }
 
 // Where goods that do not belong to a row's own line go: above the entry row, else at the end.
@@ -125,7 +102,7 @@ void removeLineRows(FormGridController &ctrl, qint64 autoId)
 {
     std::vector<DataRowPtr> gone;
     for (const DataRowPtr &row : ctrl.rows()) {
-        if (rowId(*row, QStringLiteral("auto_id")) == autoId)
+        if (rowInt(*row, QStringLiteral("auto_id")) == autoId)
             gone.push_back(row);
     }
     if (!gone.empty())
@@ -201,13 +178,13 @@ void GoodsBillForm::insertNewGoods(const QString &code, FormGridController &ctrl
 
 CartGoods *GoodsBillForm::findCartGoods(const DataRow &row)
 {
-    const qint64 autoId = rowId(row, QStringLiteral("auto_id"));
+    const qint64 autoId = rowInt(row, QStringLiteral("auto_id"));
     for (const auto &line : bm().goodsList) {
         if (line->autoId != autoId)
             continue;
-        m_skuIdMap = SkuKey{{0, rowId(row, QStringLiteral("spec_id"))},
-                            {1, rowId(row, QStringLiteral("size_id"))},
-                            {2, rowId(row, QStringLiteral("color_id"))}};
+        m_skuIdMap = SkuKey{{0, rowInt(row, QStringLiteral("spec_id"))},
+                            {1, rowInt(row, QStringLiteral("size_id"))},
+                            {2, rowInt(row, QStringLiteral("color_id"))}};
         m_skuNameMap = SkuNames{{0, rowText(row, QStringLiteral("spec_name"))},
                                 {1, rowText(row, QStringLiteral("size_name"))},
                                 {2, rowText(row, QStringLiteral("color_name"))}};
@@ -223,8 +200,8 @@ DataRowPtr GoodsBillForm::findSkuRow(FormGridController &ctrl, const GoodsSku &s
     const qint64 goodsAutoId = sku.goods->autoId;
     const QString batchField = QStringLiteral("batch_id");
     for (const DataRowPtr &row : ctrl.rows()) {
-        if (rowId(*row, QStringLiteral("auto_id")) != goodsAutoId ||
-            rowId(*row, QStringLiteral("sku_auto_id")) != sku.autoId)
+        if (rowInt(*row, QStringLiteral("auto_id")) != goodsAutoId ||
+            rowInt(*row, QStringLiteral("sku_auto_id")) != sku.autoId)
             continue;
         if (batchId) {
             const DataCell *cell = cellOf(*row, batchField);
@@ -283,12 +260,12 @@ QCoro::Task<void> GoodsBillForm::addSelectGoods(FormGridController &ctrl, BillGo
 
     // A goods chosen on a row of another goods' line becomes a line of its own above the entry row;
     // the row keeps its goods.
-    qint64 rowAutoId = rowId(*target, QStringLiteral("auto_id"));
+    qint64 rowAutoId = rowInt(*target, QStringLiteral("auto_id"));
     if (rowAutoId != 0) {
         const std::shared_ptr<CartGoods> own = lineOf(bm(), rowAutoId);
         if (!own || own->expand != expand || own->id.value_or(0) != goodsId) {
             if (own) {
-                if (GoodsSku *sku = bm().findSkuFromId(rowAutoId, rowId(*target, QStringLiteral("sku_auto_id")))) {
+                if (GoodsSku *sku = bm().findSkuFromId(rowAutoId, rowInt(*target, QStringLiteral("sku_auto_id")))) {
                     const DataCell *batchCell = cellOf(*target, QStringLiteral("batch_id"));
                     const GoodsBatch *batch = batchCell && batchCell->value().isValid()
                                                   ? sku->findBatchFromId(batchCell->value().toLongLong())
@@ -371,7 +348,7 @@ QCoro::Task<void> GoodsBillForm::selectGoodsSku(FormGridController &ctrl, DataRo
     if (!row)
         co_return;
     const bool expand = isExpandCtrl(ctrl);
-    qint64 rowAutoId = rowId(*row, QStringLiteral("auto_id"));
+    qint64 rowAutoId = rowInt(*row, QStringLiteral("auto_id"));
     if (rowAutoId != 0) {
         // Only the row's own goods is chosen again on its line; another goods gets a line of its own.
         const std::shared_ptr<CartGoods> own = lineOf(bm(), rowAutoId);
@@ -474,7 +451,7 @@ QCoro::Task<void> GoodsBillForm::selectGoodsSku(FormGridController &ctrl, DataRo
         int at = indexOfRow(listed, row);
         if (rowAutoId != 0) {
             const auto first = std::find_if(listed.cbegin(), listed.cend(), [rowAutoId](const DataRowPtr &r) {
-                return rowId(*r, QStringLiteral("auto_id")) == rowAutoId;
+                return rowInt(*r, QStringLiteral("auto_id")) == rowAutoId;
             });
             if (first != listed.cend()) {
                 at = int(first - listed.cbegin());
@@ -573,7 +550,7 @@ QCoro::Task<void> GoodsBillForm::onSelectSn(FormGridController &ctrl, DataRowPtr
         co_return;
     }
     const qint64 goodsAutoId = line->autoId;
-    const qint64 skuAutoId = rowId(*row, QStringLiteral("sku_auto_id"));
+    const qint64 skuAutoId = rowInt(*row, QStringLiteral("sku_auto_id"));
     QMap<qint64, qint64> skuMap;
     for (const auto &[dimension, id] : m_skuIdMap)
         skuMap.insert(dimension, id);

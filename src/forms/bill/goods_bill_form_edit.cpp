@@ -3,6 +3,8 @@
 
 #include "forms/bill/goods_bill_form.h"
 
+#include "forms/bill/goods_bill_rows.h"
+
 #include "model/bill/bill_edit.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_batch.h"
@@ -21,66 +23,9 @@
 
 #include <QApplication>
 
+using namespace goods_rows;
+
 namespace {
-
-QVariant rowValue(const DataRow &row, const QString &field)
-{
-    const DataCell *cell = row.cellById(dataFieldId(field));
-    return cell ? cell->value() : QVariant();
-}
-
-// An id cell of the row: 0 when absent, null or unreadable.
-qint64 rowInt(const DataRow &row, const QString &field)
-{
-    const QVariant v = rowValue(row, field);
-    if (!v.isValid() || v.isNull())
-        return 0;
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    return ok ? n : 0;
-}
-
-std::optional<qint64> rowOptionalInt(const DataRow &row, const QString &field)
-{
-    const QVariant v = rowValue(row, field);
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-bool rowFlag(const DataRow &row, const QString &field)
-{
-    const QVariant v = rowValue(row, field);
-    if (!v.isValid() || v.isNull())
-        return false;
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    if (v.typeId() == QMetaType::QString)
-        return v.toString() == QLatin1String("true");
-    return v.toLongLong() != 0;
-}
-
-// A cell's value as text: "" for nothing, numbers in their shortest form.
-QString textOf(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QString)
-        return v.toString();
-    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float || v.typeId() == QMetaType::LongLong ||
-        v.typeId() == QMetaType::Int || v.typeId() == QMetaType::ULongLong || v.typeId() == QMetaType::UInt)
-        return numToStr(NumArg(jsonOfVariant(v)));
-    return v.toString();
-}
-
-QString rowText(const DataRow &row, const QString &field)
-{
-    return textOf(rowValue(row, field));
-}
 
 // A number typed into a cell; 0 for an empty cell.
 double numOf(const QVariant &v)

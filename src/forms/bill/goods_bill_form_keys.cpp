@@ -3,6 +3,7 @@
 #include "forms/bill/goods_bill_form.h"
 
 #include "forms/bill/goods/bill_select_sku_form.h"
+#include "forms/bill/goods_bill_rows.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/bill/bill_edit.h"
 #include "model/bill/bm.h"
@@ -31,6 +32,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace goods_rows;
+
 namespace {
 
 const QString kCode = QStringLiteral("code");
@@ -45,55 +48,6 @@ constexpr qreal kMenuTextSize = 13;
 constexpr int kMenuEntryHeight = 34;
 constexpr int kPriceTrackWidth = 700;
 
-QVariant rowValue(const DataRow &row, const QString &field)
-{
-    const DataCell *cell = row.cellById(dataFieldId(field));
-    return cell ? cell->value() : QVariant();
-}
-
-// An id or number of the row; 0 when absent, null or unreadable.
-qint64 rowInt(const DataRow &row, const QString &field)
-{
-    const QVariant v = rowValue(row, field);
-    if (!v.isValid() || v.isNull())
-        return 0;
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    return ok ? n : 0;
-}
-
-double rowNumber(const DataRow &row, const QString &field)
-{
-    const QVariant v = rowValue(row, field);
-    if (!v.isValid() || v.isNull())
-        return 0;
-    bool ok = false;
-    const double n = v.toDouble(&ok);
-    return ok ? n : 0;
-}
-
-std::optional<qint64> rowOptionalInt(const DataRow &row, const QString &field)
-{
-    const QVariant v = rowValue(row, field);
-    if (!v.isValid() || v.isNull())
-        return std::nullopt;
-    if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-bool rowFlag(const DataRow &row, const QString &field)
-{
-    const QVariant v = rowValue(row, field);
-    if (!v.isValid() || v.isNull())
-        return false;
-    if (v.typeId() == QMetaType::QString)
-        return v.toString() == QLatin1String("true");
-    return v.toBool();
-}
-
 // The text of a cell: a picked list item shows its name.
 QString cellText(const QVariant &value)
 {
@@ -102,21 +56,6 @@ QString cellText(const QVariant &value)
     return value.isValid() && !value.isNull() ? value.toString() : QString();
 }
 
-int indexOfRow(const std::vector<DataRowPtr> &rows, const DataRowPtr &row)
-{
-    const auto it = std::find(rows.cbegin(), rows.cend(), row);
-    return it == rows.cend() ? -1 : int(it - rows.cbegin());
-}
-
-DataColumnPtr columnOf(const FormGridController &ctrl, const QString &field)
-{
-    if (!ctrl.columns)
-        return nullptr;
-    for (const DataColumnPtr &column : *ctrl.columns)
-        if (column && column->field == field)
-            return column;
-    return nullptr;
-}
 
 std::shared_ptr<CartGoods> lineOf(const BM &bm, qint64 autoId)
 {
