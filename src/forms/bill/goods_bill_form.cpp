@@ -633,6 +633,7 @@ void GoodsBillForm::onResizeDrag(double dy)
 
 void GoodsBillForm::markFocusedGrid()
 {
+    markBarcodeFields();
     if (!m_strip1 || !m_strip2)
         return;
     const bool upper = m_focusCtrl == &gridCtrl();

@@ -154,6 +154,32 @@ public:
     // Adds one piece of a goods found by its barcode, serial number or batch code.
     QCoro::Task<void> addBarCodeGoods(FormGridController &ctrl, BillGoodsData goods);
 
+private:
+    // --- barcode entry (the form's own part) ---------------------------------------------------
+    class BarcodeField;
+    struct PendingBarcode
+    {
+        FormGridController *ctrl = nullptr;
+        QString code;
+    };
+    // A code submitted in the field under ctrl's grid: refused at once while the bill lacks the
+    // partner its prices need, else queued, and the field is emptied for the next scan.
+    void submitBarcode(FormGridController &ctrl, const QString &code);
+    // Looks the queued codes up and adds their goods one after the other, in scan order.
+    QCoro::Task<void> runBarcodeQueue();
+    // The fields' labels show which grid the user works in.
+    void markBarcodeFields();
+    BarcodeField *barcodeFieldOf(const FormGridController &ctrl);
+
+    QList<PendingBarcode> m_barcodeQueue;
+    bool m_barcodeRunning = false;
+    QPointer<BarcodeField> m_barcodeField;  // under the main grid
+    QPointer<BarcodeField> m_barcodeField2; // under the finished-goods grid
+    // What was typed into each field, kept when its grid is made again.
+    QString m_barcodeText;
+    QString m_barcodeText2;
+
+public:
     // --- buttons and checks before save --------------------------------------------------------
     // Walks the rows of the grids before a save and creates the typed new goods; true when the
     // bill may be saved. progressToasts off walks without telling the row (for measuring them).

@@ -162,6 +162,22 @@ QWidget *TextEditor::clearButton() const
     return m_clear;
 }
 
+void TextEditor::setHintText(std::optional<QString> hint)
+{
+    if (hint == m_params.hintText)
+        return;
+    m_params.hintText = std::move(hint);
+    update();
+}
+
+void TextEditor::setFillColor(std::optional<QColor> color)
+{
+    if (color == m_params.fillColor)
+        return;
+    m_params.fillColor = color;
+    update();
+}
+
 void TextEditor::submit()
 {
     if (m_params.onEditingComplete)

@@ -104,6 +104,12 @@ public:
 
     QWidget *clearButton() const;
 
+    // The hint and the fill may follow the owner's state (the focus, say); each redraws the field.
+    std::optional<QString> hintText() const { return m_params.hintText; }
+    void setHintText(std::optional<QString> hint);
+    std::optional<QColor> fillColor() const { return m_params.fillColor; }
+    void setFillColor(std::optional<QColor> color);
+
     // The number filter's decimal separator: the firm's, from its currency style.
     static QChar decimalChar();
 
