@@ -72,6 +72,13 @@ const QHash<int, char16_t> &table()
         {0xE61C, 0xE14D}, // copy a number: content_copy
         // The SKU picker.
         {0xE740, 0xE044}, // skip a dimension: skip_next
+        // The settlement accounts' marks, and the fees form's fill column.
+        {0xE784, 0xE850}, // cash account: account_balance_wallet
+        {0xE63A, 0xE84F}, // bank account: account_balance
+        {0xE646, 0xE870}, // card account: credit_card
+        {0xE636, 0xE227}, // another settlement account: attach_money
+        {0xE834, 0xE834}, // filled: check_box
+        {0xE835, 0xE835}, // not filled: check_box_outline_blank
         // The goods search list of a bill.
         {0xE757, 0xE8B8}, // its sorts and columns: settings
         {0xE7F1, 0xE5DB}, // sorted descending: arrow_downward
