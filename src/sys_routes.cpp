@@ -6,6 +6,7 @@
 #include "network/http_utils.h"
 #include "pages/base/combo/combo_goods_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
+#include "pages/base/subject/subject_info_page.h"
 #include "pages/config/email_config_page.h"
 #include "pages/partner/tp_search_page.h"
 #include "pages/help/help_video_page.h"
@@ -295,6 +296,7 @@ QList<RouteEntry> appRouteTable()
         routeOf<SaveFileDialogRoute>(),
         routeOf<GoodsEditPage>(),
         routeOf<ComboGoodsInfoPage>(),
+        routeOf<SubjectInfoPage>(),
     };
 }
 
