@@ -121,7 +121,7 @@ protected:
         out->closed = true;
     }
 
-    // Opens the form through its opener and waits for the fee and income grids' rows.
+    // Opens the form through its opener and waits for the fee grid's rows.
     ExpensesInfoForm *open()
     {
         outcome = std::make_shared<Outcome>();
