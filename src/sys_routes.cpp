@@ -6,6 +6,7 @@
 #include "network/http_utils.h"
 #include "pages/base/combo/combo_goods_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
+#include "pages/base/subject/subject_info_page.h"
 #include "pages/config/email_config_page.h"
 #include "pages/partner/tp_search_page.h"
 #include "pages/help/help_video_page.h"
@@ -304,6 +305,7 @@ QList<RouteEntry> appRouteTable()
         routeOf<GoodsInfoPage>(),
         routeOf<ServiceGoodsInfoPage>(),
         routeOf<PriceTrackEditPage>(),
+        routeOf<SubjectInfoPage>(),
     };
 }
 

@@ -78,6 +78,9 @@ const QHash<int, char16_t> &table()
         {0xE636, 0xE850}, // any other account: account_balance_wallet
         // The SKU picker.
         {0xE740, 0xE044}, // skip a dimension: skip_next
+        // The fees form's fill column.
+        {0xE834, 0xE834}, // filled: check_box
+        {0xE835, 0xE835}, // not filled: check_box_outline_blank
         // The goods search list of a bill.
         {0xE757, 0xE8B8}, // its sorts and columns: settings
         {0xE7F1, 0xE5DB}, // sorted descending: arrow_downward

@@ -11,6 +11,7 @@
 #include <optional>
 
 class SubjectItem;
+class TextEditor;
 
 // Creates a money subject (a settlement account, a fee or an income subject) under a parent code.
 // A save that the server accepted closes the screen with the new subject as a money line of
@@ -35,12 +36,19 @@ public:
     // rights check of the navigation; the new money line, none when left unsaved or refused.
     static QCoro::Task<std::shared_ptr<SubjectItem>> create(QString parCode, std::optional<int> width = std::nullopt);
 
+    // The name field, once the body is built.
+    TextEditor *nameField() const;
+    // A save is waiting for the server.
+    bool saving() const;
+
 protected:
     QWidget *title() override;
     QWidget *buildBody() override;
     void onSaveInfo() override;
 
 private:
+    QCoro::Task<void> save();
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -259,3 +259,36 @@ TEST_F(ColumnStateTest, IntegerSortKeepsLargeValuesApart)
     EXPECT_EQ(row(1)->cell("n")->value().toLongLong(), 9007199254740992);
     EXPECT_EQ(row(2)->cell("n")->value().toLongLong(), 9007199254740993);
 }
+
+// Columns that come before the grid was ever laid out (a grid that loads its rows while hidden)
+// leave the frozen columns frozen until a real width says whether they fit.
+TEST_F(ColumnStateTest, ColumnsTakenBeforeTheFirstLayoutKeepTheFrozenOnesUntilAWidthIsKnown)
+{
+    struct Case
+    {
+        const char *name;
+        double width;
+        DataColumnFrozen frozen;
+    };
+    const std::vector<Case> cases{{"fits", 600, DataColumnFrozen::Start}, {"too narrow", 250, DataColumnFrozen::None}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto number = DataColumn::make("#", "n", DataColumnType::intType());
+        number->width = 100;
+        number->frozen = DataColumnFrozen::Start;
+        auto name = DataColumn::make("A", "a", DataColumnType::text());
+        build({number, name}, {});
+        auto plain = DataColumn::make("C", "c", DataColumnType::text());
+        auto pinned = DataColumn::make("X", "x", DataColumnType::text());
+        pinned->width = 50;
+        pinned->frozen = DataColumnFrozen::Start;
+        sm->columnState().insertColumns(2, {plain, pinned});
+        EXPECT_EQ(number->frozen, DataColumnFrozen::Start);
+        EXPECT_EQ(pinned->frozen, DataColumnFrozen::Start);
+
+        layout(c.width, 300); // 600 is above 100 + 50 + 122, 250 is not
+        EXPECT_EQ(number->frozen, c.frozen);
+        EXPECT_EQ(pinned->frozen, c.frozen);
+        EXPECT_EQ(sm->layoutState().showFrozenColumn(), c.frozen == DataColumnFrozen::Start);
+    }
+}

@@ -111,7 +111,10 @@ bool ColumnState::limitFrozen(DataColumnFrozen side, double width) const
     if (side == DataColumnFrozen::None)
         return false;
     const LayoutState &ls = m_g.layoutState();
-    return !ls.enoughFrozenColumnsWidth(ls.maxWidth().value_or(0) - width);
+    // Without a real width yet the first layout decides.
+    if (!ls.maxWidth())
+        return false;
+    return !ls.enoughFrozenColumnsWidth(*ls.maxWidth() - width);
 }
 
 void ColumnState::insertColumns(int index, const std::vector<DataColumnPtr> &columns, bool notify)

@@ -8,13 +8,17 @@ void VisibilityLayoutState::updateVisibilityLayout(bool notify)
     if (columns.length() == 0)
         return;
     const bool showFrozen = m_g.layoutState().showFrozenColumn();
+    // Before the grid was laid out at a real width nothing says the frozen parts do not fit (a
+    // grid that loads its rows while hidden): they are kept until that width is known.
+    const bool laidOut = m_g.layoutState().maxWidth().has_value();
     double left = 0, body = 0, right = 0;
     columns.forEach([&](const DataColumnPtr &c, int) {
         if (!showFrozen) {
             c->startPosition = body;
             body += c->width;
             // Once the frozen parts do not fit, the columns stay unfrozen for good.
-            c->frozen = DataColumnFrozen::None;
+            if (laidOut)
+                c->frozen = DataColumnFrozen::None;
             return;
         }
         double &total = c->frozen == DataColumnFrozen::Start ? left : c->frozen == DataColumnFrozen::End ? right : body;
