@@ -1,6 +1,8 @@
 // The barcode field under a draft goods bill's grid and the goods it adds.
 #include "forms/bill/goods_bill_form.h"
 
+#include "forms/bill/goods_bill_rows.h"
+
 #include "model/bill/bill_edit.h"
 #include "model/bill/bm.h"
 #include "model/bill/cart_goods.h"
@@ -23,6 +25,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace goods_rows;
+
 namespace {
 
 constexpr int kFieldWidth = 420;
@@ -34,21 +38,9 @@ constexpr int kPartnerToastMs = 4000;
 constexpr QRgb kFocusFill = 0xFFFFF3E0;
 constexpr QRgb kFocusFillDark = 0xFF4A3A24;
 
-qint64 rowId(const DataRow &row, const QString &field)
-{
-    const DataCell *cell = row.cellById(dataFieldId(field));
-    return cell ? cell->value().toLongLong() : 0;
-}
-
-QString rowText(const DataRow &row, const QString &field)
-{
-    const DataCell *cell = row.cellById(dataFieldId(field));
-    return cell && cell->value().isValid() ? cell->value().toString() : QString();
-}
-
 bool isEntryRow(const DataRow &row)
 {
-    return rowId(row, QStringLiteral("auto_id")) == 0 && rowId(row, QStringLiteral("id")) == 0;
+    return rowInt(row, QStringLiteral("auto_id")) == 0 && rowInt(row, QStringLiteral("id")) == 0;
 }
 
 // Where a new line's row goes: at the entry row noted before the awaits (rows above it push it
@@ -265,7 +257,7 @@ QCoro::Task<void> GoodsBillForm::addBarCodeGoods(FormGridController &ctrl, BillG
         co_return;
     DataRowPtr row;
     for (const DataRowPtr &r : rows) {
-        if (rowId(*r, QStringLiteral("id")) != goodsId)
+        if (rowInt(*r, QStringLiteral("id")) != goodsId)
             continue;
         if (serial) {
             const QStringList serials = rowText(*r, QStringLiteral("sku_sn_list")).split(u',');
@@ -284,7 +276,7 @@ QCoro::Task<void> GoodsBillForm::addBarCodeGoods(FormGridController &ctrl, BillG
     // Without a row of its own the goods makes a new line above the entry row.
     qint64 autoId = 0;
     if (row)
-        autoId = rowId(*row, QStringLiteral("auto_id"));
+        autoId = rowInt(*row, QStringLiteral("auto_id"));
     else
         row = rows.back();
 
