@@ -68,12 +68,36 @@ protected:
         DialogEnv::setDesktopMode(true);
     }
 
+    // As in the program, the work area becomes the first screen of the navigator, so that the
+    // pickers and detail pages float over it. Called by fixtures whose forms open floating screens.
+    void placeWorkAreaInNavigator()
+    {
+        m_window->layout()->removeWidget(m_stack);
+        auto *workArea = new QWidget;
+        auto *workLayout = new QVBoxLayout(workArea);
+        workLayout->setContentsMargins(0, 0, 0, 0);
+        workLayout->addWidget(m_stack);
+        m_window->layout()->addWidget(Routes::inst().navigatorKey());
+        (void)Routes::inst().removeUntil(workArea);
+        QApplication::processEvents();
+        m_workAreaInNavigator = true;
+    }
+
     void TearDown() override
     {
         server.releaseHeld();
         ToastHost::dismissAll();
         for (auto *route : DialogRoute::openRoutes())
             route->close();
+        if (m_workAreaInNavigator) {
+            while (Routes::inst().navigatorKey()->depth() > 1 && Routes::inst().back())
+                QApplication::processEvents();
+            QApplication::processEvents();
+            FormRoutes::setFormTabController(std::make_unique<FormTabController>());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            m_window->layout()->removeWidget(Routes::inst().navigatorKey());
+            Routes::resetForTest();
+        }
         QApplication::processEvents();
         FormRoutes::setFormTabController(std::make_unique<FormTabController>());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -213,4 +237,5 @@ protected:
     std::unique_ptr<QWidget> m_window;
     QStackedWidget *m_stack = nullptr;
     std::unique_ptr<FirmConfigScope> m_configScope;
+    bool m_workAreaInNavigator = false;
 };

@@ -102,31 +102,12 @@ protected:
         server.onJson("GET", "report/stock/goods_detail", ok(Json::array()));
         server.onJson("GET", "report/stock/info", ok(Json{{"goods_id", 1}, {"goods_name", "货品1"}}));
 
-        m_window->layout()->removeWidget(m_stack);
-        auto *workArea = new QWidget;
-        auto *workLayout = new QVBoxLayout(workArea);
-        workLayout->setContentsMargins(0, 0, 0, 0);
-        workLayout->addWidget(m_stack);
-        m_window->layout()->addWidget(Routes::inst().navigatorKey());
-        (void)Routes::inst().removeUntil(workArea);
-        QApplication::processEvents();
+        placeWorkAreaInNavigator();
     }
 
     void TearDown() override
     {
         releaseShift();
-        server.releaseHeld();
-        ToastHost::dismissAll();
-        for (auto *route : DialogRoute::openRoutes())
-            route->close();
-        while (Routes::inst().navigatorKey()->depth() > 1 && Routes::inst().back())
-            QApplication::processEvents();
-        QApplication::processEvents();
-        FormRoutes::setFormTabController(std::make_unique<FormTabController>());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_window->layout()->removeWidget(Routes::inst().navigatorKey());
-        Routes::resetForTest();
-        QApplication::processEvents();
         Firm::warehouseList.clear();
         BillFormFixture::TearDown();
     }

@@ -133,28 +133,11 @@ protected:
 
         // As in the program, the work area is the first screen of the navigator, so that the
         // print, label and import windows float over it.
-        m_window->layout()->removeWidget(m_stack);
-        auto *workArea = new QWidget;
-        auto *workLayout = new QVBoxLayout(workArea);
-        workLayout->setContentsMargins(0, 0, 0, 0);
-        workLayout->addWidget(m_stack);
-        m_window->layout()->addWidget(Routes::inst().navigatorKey());
-        (void)Routes::inst().removeUntil(workArea);
-        QApplication::processEvents();
+        placeWorkAreaInNavigator();
     }
 
     void TearDown() override
     {
-        server.releaseHeld();
-        ToastHost::dismissAll();
-        for (auto *route : DialogRoute::openRoutes())
-            route->close();
-        while (Routes::inst().navigatorKey()->depth() > 1 && Routes::inst().back())
-            QApplication::processEvents();
-        QApplication::processEvents();
-        FormRoutes::setFormTabController(std::make_unique<FormTabController>());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_window->layout()->removeWidget(Routes::inst().navigatorKey());
         Prefs::getInstance().remove(QStringLiteral("expandLabelQty"));
         BillFormFixture::TearDown();
     }
