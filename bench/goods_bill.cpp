@@ -8,7 +8,7 @@
 // Ratios are printed after the benchmarks; on a busy machine run with --benchmark_repetitions=6
 // --benchmark_enable_random_interleaving=true.
 #include "forms/bill/common/goods_bill_columns.h"
-#include "forms/bill/goods_bill_form.h"
+#include "goods_bill_scene.h"
 #include "model/bill/bm.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_batch.h"
@@ -45,11 +45,6 @@ constexpr qint64 kType = 9;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 void repaint(QWidget *w, QImage &image)
 {
@@ -94,31 +89,9 @@ void fillBill(BM &bm)
 }
 
 // The form in its tab, its bill filled once it has started.
-struct FormScene
+struct FormScene : GoodsBillScene
 {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    GoodsBillForm *form = nullptr;
-
-    FormScene()
-    {
-        window->resize(kWidth, kHeight);
-        form = new GoodsBillForm(BillFormArgs{.typeId = kType});
-        form->setParent(window.get());
-        form->setGeometry(0, 0, kWidth, kHeight);
-        window->show();
-        FormRoutes::formTabController().add(form, QStringLiteral("bench"));
-        while (!form->gridCtrl().isInit || form->gridCtrl().rows().empty())
-            settle();
-        fillBill(form->bm());
-        open();
-    }
-    ~FormScene() { FormRoutes::setFormTabController(std::make_unique<FormTabController>()); }
-
-    void open()
-    {
-        (void)QCoro::waitFor(form->gridCtrl().buildGridData(true));
-        settle();
-    }
+    FormScene() : GoodsBillScene(kType, QSize(kWidth, kHeight), fillBill, false) {}
     QWidget *table() const { return form->mainGrid(); }
 };
 
@@ -242,25 +215,5 @@ int main(int argc, char **argv)
             g_peer.reset();
             g_form.reset();
         },
-        [] {
-            QStandardPaths::setTestModeEnabled(true);
-            // Nobody answers on the loopback: the bill's own requests fail at once.
-            HttpUtils::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:9/"));
-            ENV::desktopMode = true;
-            Session loggedIn;
-            FirmConfigValues v;
-            v.decimalQty = v.decimalPrice = v.decimalTotal = v.decimalDiscount = 2;
-            v.dateFormat = QStringLiteral("yyyy-MM-dd");
-            v.timeFormat = QStringLiteral("HH:mm");
-            loggedIn.config = v;
-            setSession(std::move(loggedIn));
-            (void)Currency::init();
-            FirmData data;
-            data.userName = QStringLiteral("张三");
-            data.shopId = 1;
-            data.placeBill = true;
-            data.viewCostPrice = true;
-            data.firmId = 88;
-            Firm::data = data;
-        });
+        [] { logInWithoutServer(); });
 }

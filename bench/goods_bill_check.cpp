@@ -4,18 +4,9 @@
 // the checks, the creation step of the new goods included (the bill has none, so it sends
 // nothing), and let the event loop draw what they left. Ratios are printed after the benchmarks;
 // on a busy machine run with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true.
-#include "forms/bill/goods_bill_form.h"
-#include "model/bill/bm.h"
+#include "goods_bill_scene.h"
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
-#include "model/firm.h"
-#include "network/http_utils.h"
-#include "util/currency.h"
-#include "util/env.h"
-#include "util/session.h"
-#include "widgets/dialog/dialog_env.h"
-#include "widgets/route/form_tab_controller.h"
-#include "widgets/route/routes.h"
 #include "widgets/toast/toast.h"
 
 #include "offscreen_bench_main.h"
@@ -36,12 +27,6 @@ constexpr int kSkusPerGoods = 2;
 constexpr qint64 kType = 4;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
 
 // 1,000 goods of two packages each, priced above their cost, in a warehouse.
 void fillBill(BM &bm)
@@ -72,32 +57,9 @@ void fillBill(BM &bm)
 }
 
 // The form in its tab over a window that shows toasts, its grid holding the bill's rows.
-struct FormScene
+struct FormScene : GoodsBillScene
 {
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    GoodsBillForm *form = nullptr;
-
-    FormScene()
-    {
-        window->resize(kWidth, kHeight);
-        DialogEnv::setRoot(window.get());
-        DialogEnv::setDesktopMode(true);
-        form = new GoodsBillForm(BillFormArgs{.typeId = kType});
-        form->setParent(window.get());
-        form->setGeometry(0, 0, kWidth, kHeight);
-        window->show();
-        FormRoutes::formTabController().add(form, QStringLiteral("bench"));
-        while (!form->gridCtrl().isInit || form->gridCtrl().rows().empty())
-            settle();
-        fillBill(form->bm());
-        (void)QCoro::waitFor(form->gridCtrl().buildGridData(true));
-        settle();
-    }
-    ~FormScene()
-    {
-        FormRoutes::setFormTabController(std::make_unique<FormTabController>());
-        DialogEnv::setRoot(nullptr);
-    }
+    FormScene() : GoodsBillScene(kType, QSize(kWidth, kHeight), fillBill, true) {}
 
     // One run of the checks; false when they did not pass (the scene is then wrong).
     bool check(bool toasts)
@@ -153,25 +115,5 @@ int main(int argc, char **argv)
                            "BM_CheckWithToasts", "BM_CheckWithoutToasts", 1.5);
             g_form.reset();
         },
-        [] {
-            QStandardPaths::setTestModeEnabled(true);
-            // Nobody answers on the loopback: the bill's own requests fail at once.
-            HttpUtils::instance().setBaseUrl(QStringLiteral("http://127.0.0.1:9/"));
-            ENV::desktopMode = true;
-            Session loggedIn;
-            FirmConfigValues v;
-            v.decimalQty = v.decimalPrice = v.decimalTotal = v.decimalDiscount = 2;
-            v.dateFormat = QStringLiteral("yyyy-MM-dd");
-            v.timeFormat = QStringLiteral("HH:mm");
-            loggedIn.config = v;
-            setSession(std::move(loggedIn));
-            (void)Currency::init();
-            FirmData data;
-            data.userName = QStringLiteral("张三");
-            data.shopId = 1;
-            data.placeBill = true;
-            data.viewCostPrice = true;
-            data.firmId = 88;
-            Firm::data = data;
-        });
+        [] { logInWithoutServer(); });
 }

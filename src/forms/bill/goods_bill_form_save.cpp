@@ -162,13 +162,19 @@ RowWalk walkRows(const std::vector<DataRowPtr> &rows, qint64 type, bool second, 
     const QStringView progressHead = QStringView(progressText).left(numberAt < 0 ? progressText.size() : numberAt);
     const QStringView progressTail = numberAt < 0 ? QStringView() : QStringView(progressText).mid(numberAt + 2);
 
+    // One buffer for every row's text: the toast copies it, so it is never shared and never
+    // allocated again.
+    QString line;
+    line.reserve(progressText.size() + 16);
     RowWalk walk;
     for (size_t i = 0; i < rows.size(); ++i) {
         const int n = int(i) + 1;
         if (progress) {
             char digits[16];
             const auto written = std::to_chars(digits, digits + sizeof digits, n);
-            progress->setMessage(progressHead % QLatin1String(digits, written.ptr) % progressTail);
+            line.resize(0);
+            line.append(progressHead).append(QLatin1String(digits, written.ptr)).append(progressTail);
+            progress->setMessage(line);
         }
         const DataRowPtr &rowPtr = rows[i];
         const DataRow &row = *rowPtr;

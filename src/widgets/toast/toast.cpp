@@ -28,7 +28,17 @@ public:
     }
 
     QString text() const { return m_text; }
-    void setText(const QString &text) { m_text = text; }
+    // Copied into the toast's own buffer: a caller that changes the text row after row reuses
+    // its buffer without a new allocation each time.
+    void setText(const QString &text)
+    {
+        if (m_text.isDetached()) {
+            m_text.resize(0);
+            m_text.append(text);
+        } else {
+            m_text = text;
+        }
+    }
     void setScale(qreal scale)
     {
         m_scale = scale;
@@ -72,7 +82,8 @@ class ToastEntry : public QWidget
 {
 public:
     ToastEntry(QWidget *layer, QWidget *content, ToastPosition position, int durationMs, ToastAnimation animation)
-        : QWidget(layer), m_content(content), m_position(position), m_durationMs(durationMs)
+        : QWidget(layer), m_content(content), m_message(dynamic_cast<ToastMessage *>(content)), m_position(position),
+          m_durationMs(durationMs)
     {
         setObjectName(QStringLiteral("toast"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -109,10 +120,9 @@ public:
     // again, however often it changed meanwhile.
     void setMessage(const QString &text)
     {
-        auto *message = dynamic_cast<ToastMessage *>(m_content);
-        if (!message)
+        if (!m_message)
             return;
-        message->setText(text);
+        m_message->setText(text);
         if (m_placePending)
             return;
         m_placePending = true;
@@ -168,6 +178,7 @@ public:
 
 private:
     QWidget *m_content;
+    ToastMessage *m_message; // the content when it is a text, else none
     ToastPosition m_position;
     int m_durationMs;
     bool m_leaving = false;
@@ -230,8 +241,9 @@ bool ToastHandle::isShown() const
 
 void ToastHandle::setMessage(const QString &message)
 {
-    if (auto *e = dynamic_cast<ToastEntry *>(m_entry.data()))
-        e->setMessage(message);
+    // The entry is always one of the host's: a text changed row after row costs no type check.
+    if (QWidget *entry = m_entry.data())
+        static_cast<ToastEntry *>(entry)->setMessage(message);
 }
 
 void ToastHandle::dismiss()

@@ -24,7 +24,6 @@ class ToastHandle
 {
 public:
     ToastHandle() = default;
-    explicit ToastHandle(QWidget *entry) : m_entry(entry) {}
 
     bool isShown() const;
     void dismiss();
@@ -34,6 +33,10 @@ public:
     QWidget *widget() const { return m_entry.data(); }
 
 private:
+    friend class ToastHost;
+    // Only the host makes handles, each of one of its toast entries.
+    explicit ToastHandle(QWidget *entry) : m_entry(entry) {}
+
     QPointer<QWidget> m_entry;
 };
 
