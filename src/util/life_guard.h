@@ -33,3 +33,22 @@ public:
 private:
     std::shared_ptr<const char> m_flag = std::make_shared<const char>('\0');
 };
+
+// Holds an object's busy flag set for the length of a coroutine's scope and clears it on every
+// way out, unless the object went meanwhile (the flag went with it).
+class BusyScope
+{
+public:
+    BusyScope(bool &flag, Alive alive) : m_flag(flag), m_alive(std::move(alive)) { m_flag = true; }
+    ~BusyScope()
+    {
+        if (m_alive)
+            m_flag = false;
+    }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    bool &m_flag;
+    Alive m_alive;
+};

@@ -28,6 +28,21 @@
 
 #include <memory>
 
+// Goods `id` as "bill/goods/info" answers it: one package "盒" (id 10) of `rate` pieces at 60, with
+// `stock` of it in the warehouse.
+inline Json boxGoodsInfo(qint64 id, double stock = 0, double rate = 1)
+{
+    return Json{{"id", id},
+                {"code", QStringLiteral("G%1").arg(id, 3, 10, QChar('0')).toStdString()},
+                {"name", QStringLiteral("货品%1").arg(id).toStdString()},
+                {"default_spec_id", 10},
+                {"default_spec_name", "盒"},
+                {"unit_name", "盒"},
+                {"spec_count", 1},
+                {"spec", Json::array({Json{{"id", 10}, {"name", "盒"}, {"price", 60}, {"unit_rate", rate}}})},
+                {"stock", Json::array({Json{{"spec_id", 10}, {"color_id", 0}, {"size_id", 0}, {"qty", stock}}})}};
+}
+
 // The work area of the main window as far as the bill forms need it: the real tab controller
 // and navigation, a stack that shows the selected tab, the real client against the stand-in,
 // real dialogs and toasts over the window, and a logged-in firm whose modules hold the bill

@@ -28,19 +28,10 @@
 
 namespace {
 
-// Goods `id` as "bill/goods/info" answers it: one package of `rate` pieces, `stock` of it in
-// warehouse 1.
+// Goods `id` with `stock` of its one package of `rate` pieces in warehouse 1.
 Json goodsInfo(qint64 id, double stock = 0, double rate = 1)
 {
-    return Json{{"id", id},
-                {"code", QStringLiteral("G%1").arg(id, 3, 10, QChar('0')).toStdString()},
-                {"name", QStringLiteral("货品%1").arg(id).toStdString()},
-                {"default_spec_id", 10},
-                {"default_spec_name", "盒"},
-                {"unit_name", "盒"},
-                {"spec_count", 1},
-                {"spec", Json::array({Json{{"id", 10}, {"name", "盒"}, {"price", 60}, {"unit_rate", rate}}})},
-                {"stock", Json::array({Json{{"spec_id", 10}, {"color_id", 0}, {"size_id", 0}, {"qty", stock}}})}};
+    return boxGoodsInfo(id, stock, rate);
 }
 
 // A goods of one package in two colours (21, 22) and `sizes` sizes (31, 32, ...).

@@ -29,18 +29,10 @@
 
 namespace {
 
-// Goods `id` as "bill/goods/info" answers it: one package "盒" (id 10) at 60.
+// Goods `id` with 8 of its one package "盒" (id 10) at 60 in the warehouse.
 Json goodsInfo(qint64 id)
 {
-    return Json{{"id", id},
-                {"code", QStringLiteral("G%1").arg(id).toStdString()},
-                {"name", QStringLiteral("货品%1").arg(id).toStdString()},
-                {"default_spec_id", 10},
-                {"default_spec_name", "盒"},
-                {"unit_name", "盒"},
-                {"spec_count", 1},
-                {"spec", Json::array({Json{{"id", 10}, {"name", "盒"}, {"price", 60}, {"unit_rate", 1}}})},
-                {"stock", Json::array({Json{{"spec_id", 10}, {"color_id", 0}, {"size_id", 0}, {"qty", 8}}})}};
+    return boxGoodsInfo(id, 8);
 }
 
 // The value of one level (0 package, 1 size, 2 colour) of a SKU's ids or names.

@@ -247,17 +247,7 @@ QCoro::Task<void> CustomerAddressWidget::tap()
     }
     const Alive alive = m_life.watch();
     const Alive billAlive = m_bill.alive();
-    m_busy = true;
-    struct Idle
-    {
-        CustomerAddressWidget *w;
-        Alive alive;
-        ~Idle()
-        {
-            if (alive)
-                w->m_busy = false;
-        }
-    } idle{this, alive};
+    const BusyScope busy(m_busy, alive);
 
     const CustomerAddressData blank = [this] {
         CustomerAddressData a;

@@ -368,17 +368,7 @@ QCoro::Task<void> BillServiceCashWidget::tap()
         co_return;
     const Alive alive = m_life.watch();
     const Alive billAlive = m_bill.alive();
-    m_busy = true;
-    struct Idle
-    {
-        BillServiceCashWidget *w;
-        Alive alive;
-        ~Idle()
-        {
-            if (alive)
-                w->m_busy = false;
-        }
-    } idle{this, alive};
+    const BusyScope busy(m_busy, alive);
 
     BillSubject &cash = m_bill.cash();
     if (cash.itemList.isEmpty()) {
@@ -507,17 +497,7 @@ QCoro::Task<void> BillExpenseWidget::tap()
         co_return;
     const Alive alive = m_life.watch();
     const Alive billAlive = m_bill.alive();
-    m_busy = true;
-    struct Idle
-    {
-        BillExpenseWidget *w;
-        Alive alive;
-        ~Idle()
-        {
-            if (alive)
-                w->m_busy = false;
-        }
-    } idle{this, alive};
+    const BusyScope busy(m_busy, alive);
 
     if (!m_expense)
         m_expense = std::make_shared<BillSubject>(&m_bill);
