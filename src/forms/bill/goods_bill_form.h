@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class DataCell;
@@ -144,6 +145,10 @@ private:
     void openStockTab(qint64 goodsId, qint64 whseId);
     QCoro::Task<void> openArrivalBills(qint64 goodsId);
     QCoro::Task<void> showPriceTrack(qint64 goodsId);
+    // Changes the SKU line of a draft's row (whose idKey is set) and shows the bill again;
+    // false when the row holds no such line.
+    bool changeRowSku(FormGridController &ctrl, const DataRowPtr &row, const QString &idKey,
+                      const std::function<void(GoodsSku &)> &change);
     void toggleGift(FormGridController &ctrl, const DataRowPtr &row);
     void toggleExchangeIn(FormGridController &ctrl, const DataRowPtr &row);
 

@@ -560,58 +560,56 @@ QList<QWidget *> GoodsBillForm::rightClickMenus(const DataRowPtr &row, FormGridC
     return items;
 }
 
-void GoodsBillForm::toggleGift(FormGridController &ctrl, const DataRowPtr &row)
+bool GoodsBillForm::changeRowSku(FormGridController &ctrl, const DataRowPtr &row, const QString &idKey,
+                                 const std::function<void(GoodsSku &)> &change)
 {
-    if (!row || bm().status != 0 || rowInt(*row, QStringLiteral("auto_id")) == 0 || indexOfRow(ctrl.rows(), row) < 0)
-        return;
+    if (!row || bm().status != 0 || rowInt(*row, idKey) == 0 || indexOfRow(ctrl.rows(), row) < 0)
+        return false;
     CartGoods *goods = findCartGoods(*row);
     GoodsSku *sku = goods ? goods->findSkuFromAutoId(rowInt(*row, QStringLiteral("sku_auto_id"))) : nullptr;
     if (!sku)
-        return;
+        return false;
     {
         const BillEdit edit(&bm());
-        if (sku->cartState != 0) {
-            sku->setCartState(0);
-            sku->cartPrice = sku->price;
-        } else {
-            sku->setCartState(1);
-            sku->cartPrice = 0;
-        }
+        change(*sku);
     }
     bm().refreshTotal();
     updateSkuRows(ctrl, *sku);
     refreshGrid(ctrl);
     footerProvider().refresh();
+    return true;
+}
+
+void GoodsBillForm::toggleGift(FormGridController &ctrl, const DataRowPtr &row)
+{
+    changeRowSku(ctrl, row, QStringLiteral("auto_id"), [](GoodsSku &sku) {
+        if (sku.cartState != 0) {
+            sku.setCartState(0);
+            sku.cartPrice = sku.price;
+        } else {
+            sku.setCartState(1);
+            sku.cartPrice = 0;
+        }
+    });
 }
 
 void GoodsBillForm::toggleExchangeIn(FormGridController &ctrl, const DataRowPtr &row)
 {
-    if (!row || bm().status != 0 || rowInt(*row, QStringLiteral("id")) == 0 || indexOfRow(ctrl.rows(), row) < 0)
-        return;
-    CartGoods *goods = findCartGoods(*row);
-    GoodsSku *sku = goods ? goods->findSkuFromAutoId(rowInt(*row, QStringLiteral("sku_auto_id"))) : nullptr;
-    if (!sku)
-        return;
-    {
-        const BillEdit edit(&bm());
+    const bool changed = changeRowSku(ctrl, row, QStringLiteral("id"), [](GoodsSku &sku) {
         // Exchange-in quantities are kept negative, back to normal positive.
-        const bool toNormal = sku->cartState != 0;
+        const bool toNormal = sku.cartState != 0;
         const auto turn = [toNormal](double qty) { return toNormal ? std::abs(qty) : -std::abs(qty); };
-        sku->setCartState(toNormal ? 0 : 2);
-        if (!sku->batchs.isEmpty()) {
-            for (const auto &batch : sku->batchs)
+        sku.setCartState(toNormal ? 0 : 2);
+        if (!sku.batchs.isEmpty()) {
+            for (const auto &batch : sku.batchs)
                 batch->setQty(turn(batch->qty));
         } else {
-            sku->setQty(turn(sku->qty));
-            sku->setDualQty(turn(sku->dualQty));
+            sku.setQty(turn(sku.qty));
+            sku.setDualQty(turn(sku.dualQty));
         }
-    }
-    bm().refreshTotal();
-    updateSkuRows(ctrl, *sku);
-    refreshGrid(ctrl);
-    if (ctrl.stateManager)
+    });
+    if (changed && ctrl.stateManager)
         ctrl.stateManager->gridState().resetCurrentState();
-    footerProvider().refresh();
 }
 
 // --- deleting rows ---------------------------------------------------------------------------
