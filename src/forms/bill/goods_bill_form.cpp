@@ -788,13 +788,13 @@ namespace {
 // The payload's row among the grid's rows; none when the grid holds it no more.
 DataRowPtr payloadRow(const FormGridController &ctrl, const GoodsBillCellEvent &event)
 {
-    if (!event.cell)
+    const DataRowPtr pressed = event.row.lock();
+    if (!pressed)
         return nullptr;
-    // The cell is looked for, never read: a reload may have freed it.
+    // A reload may have put other rows in the grid while the press waited.
     for (const DataRowPtr &row : ctrl.rows())
-        for (const DataCell &cell : row->cells())
-            if (&cell == event.cell)
-                return row;
+        if (row == pressed)
+            return row;
     return nullptr;
 }
 } // namespace

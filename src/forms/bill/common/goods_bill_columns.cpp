@@ -433,20 +433,29 @@ Renderer maskRenderer()
 
 // ---- the widgets over a cell ----
 
+using RowRef = std::weak_ptr<DataRow>;
+
+RowRef rowOf(const DataCell &cell)
+{
+    return cell.row() ? cell.row()->weak_from_this() : RowRef();
+}
+
 // Spans the whole cell and shows at its right edge, vertically centred, the badge that the
 // cell's row asks for now: it follows the row as the grid changes, so a line that becomes a new
 // goods or gets serial numbers shows it. Only the badge takes presses; the rest of the cell, and
 // the whole cell when there is no badge, stays the grid's.
+// The host keeps the row and the cell's field, never the cell: a column added to the grid
+// rewrites the row's cells, and the cell the host was made for goes with them.
 class CellBadgeHost : public QWidget
 {
 public:
-    // Which badge a row wants (0: none); a change of it makes the badge anew.
-    using KindOf = std::function<int(const DataRow *)>;
+    // Which badge a row wants (0: none) from the row and its cell under the host, if any; a
+    // change of it makes the badge anew.
+    using KindOf = std::function<int(const DataRow &, const DataCell *)>;
     using Make = std::function<QWidget *(int kind)>;
 
     CellBadgeHost(DataCell &cell, DataGridStateManager &grid, KindOf kindOf, Make make)
-        : m_cell(&cell), m_row(cell.row() ? cell.row()->weak_from_this() : std::weak_ptr<DataRow>()),
-          m_kindOf(std::move(kindOf)), m_make(std::move(make))
+        : m_row(rowOf(cell)), m_field(cell.fieldId()), m_kindOf(std::move(kindOf)), m_make(std::move(make))
     {
         setObjectName(QStringLiteral("goodsBillCellBadge"));
         setAttribute(Qt::WA_NoSystemBackground);
@@ -466,9 +475,10 @@ private:
     void refresh()
     {
         // A reload frees the rows before the grid takes this host away: a gone row shows nothing new.
-        if (m_row.expired())
+        const DataRowPtr row = m_row.lock();
+        if (!row)
             return;
-        const int kind = m_kindOf(m_cell->row());
+        const int kind = m_kindOf(*row, row->cellById(m_field));
         if (kind == m_kind)
             return;
         m_kind = kind;
@@ -498,8 +508,8 @@ private:
         setMask(QRegion(m_badge->geometry()));
     }
 
-    DataCell *m_cell;
-    std::weak_ptr<DataRow> m_row;
+    RowRef m_row;
+    int m_field;
     KindOf m_kindOf;
     Make m_make;
     int m_kind = -1;
@@ -511,9 +521,9 @@ QLabel *badgeText(const QString &text, const QColor &color)
     return buttonLabel(text, TextStyle{kBadgeTextSize, QFont::Normal, color});
 }
 
-void publishCell(const QString &name, int ctrlId, DataCell *cell)
+void publishRow(const QString &name, int ctrlId, const RowRef &row)
 {
-    StateNotify::inst().publish(name, QVariant::fromValue(GoodsBillCellEvent{ctrlId, cell}));
+    StateNotify::inst().publish(name, QVariant::fromValue(GoodsBillCellEvent{ctrlId, row}));
 }
 
 QWidget *newGoodsLabel()
@@ -530,7 +540,7 @@ QWidget *newGoodsLabel()
     return b;
 }
 
-QWidget *multiSelectButton(const BillPtr &bill, DataCell *cell)
+QWidget *multiSelectButton(const BillPtr &bill, RowRef row)
 {
     ExIconButton::Params p;
     p.icon = kMultiSelectGlyph;
@@ -543,8 +553,8 @@ QWidget *multiSelectButton(const BillPtr &bill, DataCell *cell)
     p.iconPadding = QMargins(1, 1, 1, 1);
     p.borderRadius = CornerRadii::all(30);
     p.tooltip = tt(QStringLiteral("打开窗口，多选或新增货品"));
-    p.onPressed = [name = multiSelectEventName(bill->formId), ctrlId = bill->ctrlId, cell] {
-        publishCell(name, ctrlId, cell);
+    p.onPressed = [name = multiSelectEventName(bill->formId), ctrlId = bill->ctrlId, row] {
+        publishRow(name, ctrlId, row);
     };
     auto *b = new ExIconButton(p);
     b->setObjectName(QStringLiteral("goodsBillMultiSelect"));
@@ -559,7 +569,7 @@ QCoro::Task<void> openOrderOf(qint64 billType, qint64 billId, qint64 goods)
     FormRoutes::inst().goBillForm(billType == 1 ? 3 : 6, GoBillFormArgs{.billId = *orderId});
 }
 
-QWidget *goodsTypeBadge(const BillPtr &bill, qint64 type, DataCell *cell)
+QWidget *goodsTypeBadge(const BillPtr &bill, qint64 type, RowRef row)
 {
     const QColor color = argb(GT::colorOf(type).value_or(kGrey));
     ExIconButton::Params p;
@@ -570,9 +580,12 @@ QWidget *goodsTypeBadge(const BillPtr &bill, qint64 type, DataCell *cell)
     const bool opensOrder = type == 3 && (bill->type == 1 || bill->type == 4) && bill->id;
     if (opensOrder) {
         p.overlayColor = argb(kOrderPressed);
-        p.onPressed = [billType = bill->type, billId = *bill->id, cell] {
+        p.onPressed = [billType = bill->type, billId = *bill->id, row] {
+            const DataRowPtr line = row.lock();
+            if (!line)
+                return;
             // Not awaited: the order opens when the answer comes.
-            openOrderOf(billType, billId, goodsId(cell->row()));
+            openOrderOf(billType, billId, goodsId(line.get()));
         };
     }
     auto *b = new ExIconButton(p);
@@ -591,25 +604,24 @@ enum NameBadge
 std::function<QWidget *(DataCell &, DataGridStateManager &)> nameBadges(BillPtr bill, bool typeBadges)
 {
     return [bill, typeBadges](DataCell &cell, DataGridStateManager &grid) -> QWidget * {
-        const auto kindOf = [typeBadges](const DataRow *row) {
-            if (goodsId(row) == 0)
-                return rowFlag(row, "new_goods") ? int(NewGoodsBadge) : int(MultiSelectBadge);
-            const int type = int(rowNumber(row, "type"));
+        const auto kindOf = [typeBadges](const DataRow &row, const DataCell *) {
+            if (goodsId(&row) == 0)
+                return rowFlag(&row, "new_goods") ? int(NewGoodsBadge) : int(MultiSelectBadge);
+            const int type = int(rowNumber(&row, "type"));
             return typeBadges && type >= 1 && type <= 3 ? TypeBadge + type : int(NoBadge);
         };
-        DataCell *at = &cell;
-        const auto make = [bill, at](int kind) -> QWidget * {
+        const auto make = [bill, row = rowOf(cell)](int kind) -> QWidget * {
             if (kind == NewGoodsBadge)
                 return newGoodsLabel();
             if (kind == MultiSelectBadge)
-                return multiSelectButton(bill, at);
-            return goodsTypeBadge(bill, kind - TypeBadge, at);
+                return multiSelectButton(bill, row);
+            return goodsTypeBadge(bill, kind - TypeBadge, row);
         };
         return new CellBadgeHost(cell, grid, kindOf, make);
     };
 }
 
-QWidget *snButton(const BillPtr &bill, DataCell *cell)
+QWidget *snButton(const BillPtr &bill, RowRef row)
 {
     ExIconButton::Params p;
     p.text = badgeText(QStringLiteral("SN"), Qt::white);
@@ -617,8 +629,8 @@ QWidget *snButton(const BillPtr &bill, DataCell *cell)
     p.backgroundColor = argb(kOrange);
     p.overlayColor = argb(kSnHover);
     p.borderRadius = CornerRadii::all(3);
-    p.onPressed = [name = snInputEventName(bill->formId), ctrlId = bill->ctrlId, cell] {
-        publishCell(name, ctrlId, cell);
+    p.onPressed = [name = snInputEventName(bill->formId), ctrlId = bill->ctrlId, row] {
+        publishRow(name, ctrlId, row);
     };
     auto *b = new ExIconButton(p);
     b->setObjectName(QStringLiteral("goodsBillSnButton"));
@@ -628,14 +640,13 @@ QWidget *snButton(const BillPtr &bill, DataCell *cell)
 std::function<QWidget *(DataCell &, DataGridStateManager &)> snButtonOver(BillPtr bill, bool finished)
 {
     return [bill, finished](DataCell &cell, DataGridStateManager &grid) -> QWidget * {
-        DataCell *at = &cell;
-        const auto kindOf = [finished, at](const DataRow *row) {
-            const bool serialGoods = goodsId(row) != 0 && rowFlag(row, "sn_state");
-            const QVariant &text = at->value();
+        const auto kindOf = [finished](const DataRow &row, const DataCell *at) {
+            const bool serialGoods = goodsId(&row) != 0 && rowFlag(&row, "sn_state");
+            const QVariant text = at ? at->value() : QVariant();
             const bool typed = !finished && !(text.isNull() || text.toString().isEmpty());
             return serialGoods || typed ? 1 : 0;
         };
-        return new CellBadgeHost(cell, grid, kindOf, [bill, at](int) { return snButton(bill, at); });
+        return new CellBadgeHost(cell, grid, kindOf, [bill, row = rowOf(cell)](int) { return snButton(bill, row); });
     };
 }
 

@@ -5,17 +5,18 @@
 #include <QMetaType>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
-class DataCell;
+class DataRow;
 
 // What the serial-number and multi-select buttons of a goods bill grid tell their form: which
-// grid (1 the main grid, 2 the finished-goods grid of an assembly) and the pressed cell.
+// grid (1 the main grid, 2 the finished-goods grid of an assembly) and the pressed cell's row.
 struct GoodsBillCellEvent
 {
     int ctrlId = 1;
-    DataCell *cell = nullptr;
+    std::weak_ptr<DataRow> row;
 };
 Q_DECLARE_METATYPE(GoodsBillCellEvent)
 

@@ -731,7 +731,7 @@ TEST_F(GoodsBillColumnsTest, WarehouseItemsMarkTheSelectedOne)
 struct Heard
 {
     int ctrlId = 0;
-    DataCell *cell = nullptr;
+    std::weak_ptr<DataRow> row;
     int count = 0;
 };
 
@@ -740,7 +740,7 @@ void listenTo(const QString &name, QObject *state, Heard &heard)
     StateNotify::inst().listen(name, state, [&heard](const QVariant &arg) {
         const auto e = arg.value<GoodsBillCellEvent>();
         heard.ctrlId = e.ctrlId;
-        heard.cell = e.cell;
+        heard.row = e.row;
         ++heard.count;
     });
 }
@@ -771,7 +771,7 @@ TEST_F(GoodsBillColumnsTest, CellButtonsReachTheirOwnFormsListeners)
 
     EXPECT_EQ(sn.count, 1);
     EXPECT_EQ(sn.ctrlId, 1);
-    EXPECT_EQ(sn.cell, row(grid, 0)->cell("sku_sn_list"));
+    EXPECT_EQ(sn.row.lock(), row(grid, 0));
 
     ExIconButton *multiButton = badgeOf(grid, 1, "name");
     ASSERT_TRUE(multiButton);
@@ -793,7 +793,7 @@ TEST_F(GoodsBillColumnsTest, CellButtonsReachTheirOwnFormsListeners)
     clickAt(multiButton, multiButton->rect().center());
     EXPECT_EQ(multi.count, 1);
     EXPECT_EQ(multi.ctrlId, 1);
-    EXPECT_EQ(multi.cell, row(grid, 1)->cell("name"));
+    EXPECT_EQ(multi.row.lock(), row(grid, 1));
     EXPECT_EQ(other.count, 0) << "another form's listener hears nothing";
     EXPECT_EQ(sn.count, 1);
     // A cell without a badge is the grid's all over.
@@ -835,7 +835,7 @@ TEST_F(GoodsBillColumnsTest, FinishedGoodsButtonsSayTheyComeFromTheSecondGrid)
     clickAt(multiButton, multiButton->rect().center());
     EXPECT_EQ(multi.count, 1);
     EXPECT_EQ(multi.ctrlId, 2);
-    EXPECT_EQ(multi.cell, row(grid, 2)->cell("name"));
+    EXPECT_EQ(multi.row.lock(), row(grid, 2));
 
     StateNotify::inst().cancel(snInputEventName(QStringLiteral("form-c")), &form);
     StateNotify::inst().cancel(multiSelectEventName(QStringLiteral("form-c")), &form);
@@ -984,6 +984,26 @@ TEST_F(GoodsBillColumnsTest, LinesInsertedIntoTheFormGridKeepTheKeysTheCellsRead
     controller.updateRow({{"sku_sn_list", ""}}, controller.rows()[2]);
     settleGrid();
     EXPECT_FALSE(badgeOf(grid, 2, "sku_sn_list"));
+
+    // A column added later rewrites every row's cells under the badges, which still follow
+    // their rows and say which row was pressed.
+    QObject form;
+    Heard sn;
+    listenTo(snInputEventName(QStringLiteral("F")), &form, sn);
+    auto added = DataColumn::make(QStringLiteral("两倍数量"), QStringLiteral("qty_twice"), DataColumnType::calc(2));
+    controller.appendColumns({added});
+    settleGrid();
+    controller.updateRow({{"sku_sn_list", "SN8"}}, controller.rows()[2]);
+    settleGrid();
+    ExIconButton *snButton = badgeOf(grid, 2, "sku_sn_list");
+    ASSERT_TRUE(snButton);
+    clickAt(snButton, snButton->rect().center());
+    EXPECT_EQ(sn.count, 1);
+    EXPECT_EQ(sn.row.lock(), controller.rows()[2]);
+    controller.updateRow({{"sku_sn_list", ""}}, controller.rows()[2]);
+    settleGrid();
+    EXPECT_FALSE(badgeOf(grid, 2, "sku_sn_list"));
+    StateNotify::inst().cancel(snInputEventName(QStringLiteral("F")), &form);
 }
 
 TEST_F(GoodsBillColumnsTest, PictureOfAGridWithEveryKindOfLine)
