@@ -1,12 +1,11 @@
 #include "forms/bill/info/expense_info_form.h"
 
-#include "model/bill/bill_math.h"
+#include "forms/bill/common/money_line_grid.h"
 #include "model/bill/bill_subject.h"
 #include "model/bill/bm.h"
 #include "model/firm.h"
 #include "model/subject_model.h"
 #include "pages/base/subject/subject_info_page.h"
-#include "util/json_variant.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/pub_value.h"
@@ -23,13 +22,11 @@
 #include "widgets/route/routes.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 #include "widgets/text/plain_label.h"
-#include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -37,18 +34,12 @@ namespace {
 
 constexpr int kClearGlyph = 0xE70A;
 constexpr int kCloseGlyph = 0xE620;
-constexpr int kFilledGlyph = 0xE834;
-constexpr int kEmptyGlyph = 0xE835;
-constexpr double kFillGlyphSize = 22;
 constexpr double kTextSize = 13;
 constexpr double kHintSize = 12;
 const QString kRoundLineCode = QStringLiteral("640300");
 
-const QString kName = QStringLiteral("name");
-const QString kCode = QStringLiteral("code");
 const QString kMoney = QStringLiteral("money");
 const QString kType = QStringLiteral("type");
-const QString kPicture = QStringLiteral("money_picture");
 const QString kSelect = QStringLiteral("is_select");
 
 bool supplierSide(qint64 billType)
@@ -67,93 +58,10 @@ Decimal exact(double value)
     return Decimal::fromDouble(value).valueOr(Decimal());
 }
 
-double cellMoney(DataRow &row)
-{
-    const DataCell *cell = row.cell(kMoney);
-    return cell ? DataColumnTypeDouble::toDouble(cell->value()) : 0.0;
-}
-
 qint64 cellType(DataRow &row)
 {
     const DataCell *cell = row.cell(kType);
     return cell ? DataColumnTypeInt::toInt(cell->value()) : 0;
-}
-
-QString cellCode(DataRow &row)
-{
-    const DataCell *cell = row.cell(kCode);
-    return cell && !cell->value().isNull() ? cell->value().toString() : QString();
-}
-
-QVariantMap rowValues(const SubjectItem &item)
-{
-    QVariantMap values;
-    const Json json = subjectItemToJson(item);
-    for (auto it = json.begin(); it != json.end(); ++it)
-        values.insert(QString::fromStdString(it.key()), jsonVariant(it.value()));
-    return values;
-}
-
-QList<Json> linePage(const BillSubject &group, int page, int pageSize)
-{
-    QList<Json> rows;
-    const qsizetype first = qsizetype(std::max(page - 1, 0)) * pageSize;
-    for (qsizetype i = first; i < group.itemList.size() && i < first + pageSize; ++i)
-        rows.append(subjectItemToJson(*group.itemList[i]));
-    return rows;
-}
-
-QCoro::Task<FormGridPage> answerPage(QList<Json> rows)
-{
-    co_return FormGridPage(std::move(rows));
-}
-
-FormGridLoader loaderOf(std::shared_ptr<BillSubject> group)
-{
-    return [group](int page, int pageSize, std::optional<QString>, std::optional<bool>) {
-        return answerPage(linePage(*group, page, pageSize));
-    };
-}
-
-DataColumnPtr column(const QString &title, const QString &field, DataColumnTypePtr type, double width)
-{
-    DataColumnPtr c = DataColumn::make(title, field, std::move(type));
-    c->width = width;
-    return c;
-}
-
-DataColumnPtr textColumn(const QString &title, double width)
-{
-    DataColumnPtr c = column(title, kName, DataColumnType::text(), width);
-    c->readOnly = true;
-    return c;
-}
-
-DataColumnPtr moneyColumn(const QString &title, double width, bool total)
-{
-    DataColumnPtr c = column(title, kMoney, DataColumnType::doubleType(BillMath::totalDecimals(), true, false), width);
-    c->showTotal = total;
-    return c;
-}
-
-// A column whose cells are drawn, never typed into.
-DataColumnPtr drawnColumn(const QString &title, const QString &field, DataColumnTypePtr type, double width)
-{
-    DataColumnPtr c = column(title, field, std::move(type), width);
-    c->readOnly = true;
-    c->enableEditingMode = false;
-    c->enableSorting = false;
-    c->enableFilterMenuItem = false;
-    return c;
-}
-
-void drawGlyph(QPainter &p, const QRectF &box, int glyph, double size, const QColor &color)
-{
-    p.save();
-    p.setFont(IconFont::font(size));
-    p.setPen(color);
-    p.drawText(box, Qt::AlignCenter, IconFont::glyph(glyph));
-    p.restore();
 }
 
 // The mode choice over a fee row's mode cell: three single-choice boxes while the row has an
@@ -212,7 +120,7 @@ private:
         // A reload frees the rows before the grid takes this widget away.
         if (!row)
             return;
-        const int wanted = cellMoney(*row) == 0 ? -1 : int(cellType(*row));
+        const int wanted = MoneyLineGrid::rowMoney(*row) == 0 ? -1 : int(cellType(*row));
         if (wanted == m_shown)
             return;
         m_shown = wanted;
@@ -356,10 +264,10 @@ void ExpensesInfoForm::Impl::buildColumns()
     setup->onChosen = [this](const DataRowPtr &row, int mode) { onModeChosen(row, mode); };
 
     tabExpenseCols = std::make_shared<std::vector<DataColumnPtr>>();
-    tabExpenseCols->push_back(textColumn(tt(QStringLiteral("科目名称")), 100));
-    tabExpenseCols->push_back(moneyColumn(tt(QStringLiteral("金额")), 70, true));
-    DataColumnPtr mode =
-        drawnColumn(tt(QStringLiteral("费用方式（垫付还是自付）")), kType, DataColumnType::intType(true), 460);
+    tabExpenseCols->push_back(MoneyLineGrid::nameColumn(tt(QStringLiteral("科目名称")), 100));
+    tabExpenseCols->push_back(MoneyLineGrid::moneyColumn(tt(QStringLiteral("金额")), 70, true));
+    DataColumnPtr mode = MoneyLineGrid::drawnColumn(tt(QStringLiteral("费用方式（垫付还是自付）")), kType,
+                                                    DataColumnType::intType(true), 460);
     // The cell shows the choice over it, never its number.
     mode->renderer = [](const DataColumnRendererContext &) { return DataCellView{}; };
     mode->additionalWidget = [setup](DataCell &cell, DataGridStateManager &grid) -> QWidget * {
@@ -368,37 +276,14 @@ void ExpensesInfoForm::Impl::buildColumns()
     tabExpenseCols->push_back(mode);
 
     moneyCols = std::make_shared<std::vector<DataColumnPtr>>();
-    DataColumnPtr picture = drawnColumn(tt(QStringLiteral("图")), kPicture, DataColumnType::dynamic(), 40);
-    picture->titleTextAlign = DataColumnTextAlign::Center;
-    picture->cellPadding = QMarginsF(0, 0, 0, 0);
-    picture->renderer = [](const DataColumnRendererContext &ctx) {
-        DataCellView view;
-        const SubjectIcon icon = SubjectModel::icon(ctx.row ? cellCode(*ctx.row) : QString());
-        view.paint = [icon](QPainter &p, const QRectF &box) {
-            drawGlyph(p, box, int(icon.glyph), icon.size, QColor::fromRgb(icon.color));
-        };
-        return view;
-    };
-    moneyCols->push_back(picture);
-    moneyCols->push_back(textColumn(tt(QStringLiteral("结算账户")), 80));
-    moneyCols->push_back(moneyColumn(tt(QStringLiteral("付款金额")), 80, true));
-    DataColumnPtr fill = drawnColumn(tt(QStringLiteral("填充")), kSelect, DataColumnType::dynamic(), 45);
-    fill->titleTextAlign = DataColumnTextAlign::Center;
-    fill->cellPadding = QMarginsF(0, 0, 0, 0);
-    fill->renderer = [](const DataColumnRendererContext &ctx) {
-        DataCellView view;
-        const bool selected = ctx.cell && ctx.cell->value().toBool();
-        view.paint = [selected](QPainter &p, const QRectF &box) {
-            drawGlyph(p, box, selected ? kFilledGlyph : kEmptyGlyph, kFillGlyphSize,
-                      selected ? currentTheme().primary : currentTheme().dialog.grey);
-        };
-        return view;
-    };
-    moneyCols->push_back(fill);
+    moneyCols->push_back(MoneyLineGrid::iconColumn());
+    moneyCols->push_back(MoneyLineGrid::nameColumn(tt(QStringLiteral("结算账户")), 80));
+    moneyCols->push_back(MoneyLineGrid::moneyColumn(tt(QStringLiteral("付款金额")), 80, true));
+    moneyCols->push_back(MoneyLineGrid::fillColumn());
 
     tabIncCols = std::make_shared<std::vector<DataColumnPtr>>();
-    tabIncCols->push_back(textColumn(tt(QStringLiteral("科目名称")), 120));
-    tabIncCols->push_back(moneyColumn(tt(QStringLiteral("金额")), 100, false));
+    tabIncCols->push_back(MoneyLineGrid::nameColumn(tt(QStringLiteral("科目名称")), 120));
+    tabIncCols->push_back(MoneyLineGrid::moneyColumn(tt(QStringLiteral("金额")), 100, false));
 }
 
 QWidget *ExpensesInfoForm::Impl::buildTitle()
@@ -445,7 +330,7 @@ FormGrid::Params ExpensesInfoForm::Impl::gridParams(std::shared_ptr<std::vector<
     FormGrid::Params p;
     p.columns = std::move(columns);
     p.controller = &ctrl;
-    p.loadGridData = loaderOf(std::move(group));
+    p.loadGridData = MoneyLineGrid::loader([group] { return group.get(); });
     p.saveConfigKey = key;
     p.pageSize = kPageSize;
     p.mode = draft ? DataGridMode::Normal : DataGridMode::Select;
@@ -512,7 +397,7 @@ void ExpensesInfoForm::Impl::redraw()
 void ExpensesInfoForm::Impl::onAmountSubmitted(const DataGridOnCellSubmittedEvent &e, BillSubject &group)
 {
     if (e.column && e.row && e.column->field == kMoney) {
-        if (SubjectItem *item = group.findItem(cellCode(*e.row)))
+        if (SubjectItem *item = group.findItem(MoneyLineGrid::rowCode(*e.row)))
             item->money = DataColumnTypeDouble::toDouble(e.value);
     }
     redraw();
@@ -523,7 +408,7 @@ void ExpensesInfoForm::Impl::onModeChosen(const DataRowPtr &row, int mode)
     if (!draft || !row)
         return;
     gridExpCtrl.updateRow({{kType, qint64(mode)}}, row);
-    if (SubjectItem *item = expenses->findItem(cellCode(*row)))
+    if (SubjectItem *item = expenses->findItem(MoneyLineGrid::rowCode(*row)))
         item->type = mode;
     redraw();
 }
@@ -532,7 +417,7 @@ void ExpensesInfoForm::Impl::onPaymentChanged(const DataGridOnChangedEvent &e)
 {
     if (!e.column || !e.row || e.column->field != kMoney)
         return;
-    const QString code = cellCode(*e.row);
+    const QString code = MoneyLineGrid::rowCode(*e.row);
     for (qsizetype i = 0; i < expCash->itemList.size(); ++i) {
         if (expCash->itemList[i]->code == code) {
             expCash->setMoney(i, DataColumnTypeDouble::toDouble(e.value));
@@ -546,7 +431,7 @@ void ExpensesInfoForm::Impl::onPaymentTap(const DataGridOnCellTapEvent &e)
     if (!draft || !e.cell || !e.cell->column() || !e.cell->row() || e.cell->column()->field != kSelect)
         return;
     const DataRowPtr row = e.cell->row()->shared_from_this();
-    SubjectItem *item = expCash->findItem(cellCode(*row));
+    SubjectItem *item = expCash->findItem(MoneyLineGrid::rowCode(*row));
     if (!item)
         return;
     item->isSelect = !item->isSelect;
@@ -556,14 +441,14 @@ void ExpensesInfoForm::Impl::onPaymentTap(const DataGridOnCellTapEvent &e)
         Decimal rest;
         for (const DataRowPtr &fee : gridExpCtrl.rows())
             if (cellType(*fee) != 1)
-                rest = rest + exact(cellMoney(*fee));
+                rest = rest + exact(MoneyLineGrid::rowMoney(*fee));
         for (const auto &line : expCash->itemList)
             rest = rest - exact(line->money);
         item->money = rest.toDouble();
     } else {
         item->money = 0;
     }
-    gridCtrl2.updateRow(rowValues(*item), row);
+    gridCtrl2.updateRow(MoneyLineGrid::rowValues(*item), row);
 }
 
 QCoro::Task<void> ExpensesInfoForm::Impl::addSubject(std::shared_ptr<BillSubject> group, QString parent,
@@ -645,10 +530,10 @@ QCoro::Task<void> ExpensesInfoForm::Impl::save()
     // in doubles 10.10 + 20.20 is not 30.30 and a right save would be refused.
     Decimal paidFees;
     for (const DataRowPtr &row : gridExpCtrl.rows()) {
-        SubjectItem *item = expenses->findItem(cellCode(*row));
+        SubjectItem *item = expenses->findItem(MoneyLineGrid::rowCode(*row));
         if (!item)
             continue;
-        item->money = cellMoney(*row);
+        item->money = MoneyLineGrid::rowMoney(*row);
         item->type = cellType(*row);
         if (item->type == 0 || item->type == 2)
             paidFees = paidFees + exact(item->money);
@@ -656,8 +541,8 @@ QCoro::Task<void> ExpensesInfoForm::Impl::save()
     Decimal payments;
     if (paymentsWanted()) {
         for (const DataRowPtr &row : gridCtrl2.rows()) {
-            const double money = cellMoney(*row);
-            if (SubjectItem *item = expCash->findItem(cellCode(*row))) {
+            const double money = MoneyLineGrid::rowMoney(*row);
+            if (SubjectItem *item = expCash->findItem(MoneyLineGrid::rowCode(*row))) {
                 item->money = money;
                 item->type = 2;
             }
@@ -678,8 +563,8 @@ QCoro::Task<void> ExpensesInfoForm::Impl::save()
         co_return;
     }
     for (const DataRowPtr &row : gridInCtrl.rows())
-        if (SubjectItem *item = income->findItem(cellCode(*row)))
-            item->money = cellMoney(*row);
+        if (SubjectItem *item = income->findItem(MoneyLineGrid::rowCode(*row)))
+            item->money = MoneyLineGrid::rowMoney(*row);
 
     // The form may be gone once it is closed: what onSaved needs is taken first.
     const auto onSaved = params.onSaved;
