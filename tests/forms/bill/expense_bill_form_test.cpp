@@ -1,6 +1,9 @@
 #include "forms/bill/bill_form_fixture.h"
 
+#include "forms/bill/common/money_line_grid.h"
 #include "model/bill/bill_subject.h"
+#include "pages/base/subject/subject_info_page.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/ui/data_base_cell.h"
 #include "widgets/grid/data_grid/ui/data_base_row.h"
@@ -405,5 +408,49 @@ TEST_F(ExpenseBillFormTest, DragKeepsBothGridsWide)
         QApplication::processEvents();
         EXPECT_EQ(form->subjectGridWidth(), d.width);
         EXPECT_EQ(form->subjectGrid()->width(), int(d.width));
+    }
+}
+
+// A subject or account made in the subject editor from a grid's add button joins its group and
+// its grid with no amount; an income bill makes income subjects.
+TEST_F(ExpenseBillFormTest, AddButtonsMakeSubjectsOfTheirKind)
+{
+    placeWorkAreaInNavigator();
+    struct Case
+    {
+        qint64 type;
+        bool account;
+        const char *parCode;
+        const char *code;
+    };
+    const Case cases[] = {{16, false, "6003", "600309"}, {15, false, "6403", "640309"}, {15, true, "10", "1009"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.parCode);
+        server.onJson("POST", "base/subject/list", ok(Json{{"code", c.code}}));
+        auto *form = openNew(c.type);
+        ASSERT_TRUE(form);
+        FormGridController &ctrl = c.account ? form->gridCtrl2() : form->gridCtrl();
+        const BillSubject &group = c.account ? form->bm().cash() : form->bm().expenses();
+        const size_t before = ctrl.rows().size();
+        const double sum = group.sumMoney;
+        ExIconButton *add = nullptr;
+        for (auto *b : (c.account ? form->accountGrid() : form->subjectGrid())->findChildren<ExIconButton *>())
+            if (b->params().tooltip == QStringLiteral("添加") && b->isVisible())
+                add = b;
+        click(add);
+        SubjectInfoPage *page = nullptr;
+        EXPECT_EVENTUALLY((page = qobject_cast<SubjectInfoPage *>(Routes::inst().navigatorKey()->top())) != nullptr);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EVENTUALLY(page->nameField() != nullptr);
+        QWidget *field = page->nameField()->field();
+        field->setFocus();
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QStringLiteral("新"), Qt::NoModifier);
+        QTest::keyClick(field, Qt::Key_S, Qt::AltModifier);
+        EXPECT_EVENTUALLY(ctrl.rows().size() == before + 1);
+        EXPECT_EQ(server.requestsTo("base/subject/list").last().bodyJson()["par_code"], c.parCode);
+        EXPECT_EQ(group.itemList.last()->code, QString::fromLatin1(c.code));
+        EXPECT_EQ(group.sumMoney, sum);
+        EXPECT_EQ(MoneyLineGrid::rowCode(*ctrl.rows().back()), QString::fromLatin1(c.code));
+        closeOwnTabs();
     }
 }
