@@ -186,10 +186,17 @@ TEST_F(ExpenseBillFormTest, TitlesAndLayoutKeysFollowTheType)
         qint64 type;
         QStringList subjectTitles;
         QStringList accountTitles;
+        QString noAmount;
     };
     const Case cases[] = {
-        {15, {"科目号", "费用科目名称", "金额", "备注"}, {"图", "付款账户", "付款金额", "备注", "填充"}},
-        {16, {"科目号", "收入科目名称", "金额", "备注"}, {"图", "收款账户", "收款金额", "备注", "填充"}},
+        {15,
+         {"科目号", "费用科目名称", "金额", "备注"},
+         {"图", "付款账户", "付款金额", "备注", "填充"},
+         "没有录入任何费用的金额，无法保存"},
+        {16,
+         {"科目号", "收入科目名称", "金额", "备注"},
+         {"图", "收款账户", "收款金额", "备注", "填充"},
+         "没有录入任何收入的金额，无法保存"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
@@ -204,6 +211,9 @@ TEST_F(ExpenseBillFormTest, TitlesAndLayoutKeysFollowTheType)
         EXPECT_EQ(form->gridCtrl().saveConfigKey, QStringLiteral("expense_bill_form_1%1").arg(c.type));
         EXPECT_EQ(form->gridCtrl2().saveConfigKey, QStringLiteral("expense_bill_form_2%1").arg(c.type));
         EXPECT_EQ(buttonNames(form), (QStringList{"billPrintButton", "billDraftButton", "billPlaceButton"}));
+        seam->toasts.clear();
+        click(part(form, "billPlaceButton"));
+        EXPECT_EVENTUALLY_EQ(toastTexts(), QStringList{c.noAmount});
         closeOwnTabs();
     }
 }
