@@ -327,6 +327,9 @@ std::vector<DataColumnPtr> MoneyBillForm::writeOffColumns()
         p.icon = m_selectAll ? kTickedGlyph : kUntickedGlyph;
         p.iconSize = kTickSize;
         p.iconColor = m_selectAll ? currentTheme().primary : currentTheme().dialog.grey;
+        // The title row is low: the glyph alone, without the face's margins.
+        p.padding = QMargins();
+        p.iconPadding = QMargins();
         p.onPressed = [this] { toggleSelectAll(); };
         auto *button = new ExIconButton(std::move(p));
         button->setObjectName(QStringLiteral("writeOffSelectAll"));

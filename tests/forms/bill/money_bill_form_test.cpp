@@ -3,6 +3,7 @@
 #include "model/bill/bill_subject.h"
 #include "util/pub_function.h"
 #include "widgets/dialog/custom_dialog.h"
+#include "widgets/date/two_date_selector.h"
 #include "widgets/dialog/dialog_seam.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row.h"
@@ -426,4 +427,60 @@ TEST_F(MoneyBillFormTest, APlacedBillHidesItsTicksAndBalances)
     EXPECT_NE(part(form, "billRollbackButton"), nullptr);
     EXPECT_EQ(part(form, "billPlaceButton"), nullptr);
     EXPECT_EQ(part(form, "billDraftButton"), nullptr);
+}
+
+// A chosen range asks for that range's open bills, whole days; an empty answer says so. Without
+// a partner nothing is asked.
+TEST_F(MoneyBillFormTest, AChosenRangeLoadsItsOpenBills)
+{
+    auto *bare = openBill<MoneyBillForm>(14);
+    waitLoaded(bare, 0);
+    ASSERT_TRUE(bare);
+    QCoro::waitFor(bare->chooseRange(QDateTime(QDate(2026, 1, 1), QTime(0, 0)), std::nullopt));
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("report/account/bill")).isEmpty());
+    ASSERT_FALSE(seam->toasts.isEmpty());
+    EXPECT_EQ(seam->toasts.last().message, QStringLiteral("请先选择客户"));
+    EXPECT_TRUE(toastTexts().contains(QStringLiteral("无时段内待核销单据！")));
+
+    MoneyBillForm *form = openNew();
+    ASSERT_TRUE(form);
+    answerOpenBills(Json::array({openRecord(1, 100, 0, "2026-01-20")}));
+    QCoro::waitFor(form->chooseRange(QDateTime(QDate(2026, 1, 1), QTime(8, 0)), std::nullopt));
+    QCoro::waitFor(form->chooseRange(std::nullopt, QDateTime(QDate(2026, 1, 31), QTime(8, 0))));
+    const auto asked = server.requestsTo(QStringLiteral("report/account/bill"));
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2].query.queryItemValue(QStringLiteral("start_time"), QUrl::FullyDecoded).left(19), QStringLiteral("2026-01-01 00:00:00"));
+    EXPECT_EQ(asked[2].query.queryItemValue(QStringLiteral("end_time"), QUrl::FullyDecoded).left(19), QStringLiteral("2026-01-31 23:59:59"));
+    EXPECT_EVENTUALLY_EQ(form->gridCtrl2().rows().size(), size_t(1));
+    EXPECT_EQ(form->needTotal(), 100);
+    EXPECT_EQ(form->startDate(), QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(form->endDate(), QDateTime(QDate(2026, 1, 31), QTime(23, 59, 59)));
+    EXPECT_EVENTUALLY(part<TwoDateSelector>(form, "writeOffRange") != nullptr);
+}
+
+// The money panel's handle keeps it between 200 and the body less 560.
+TEST_F(MoneyBillFormTest, TheMoneyPanelResizesWithinItsLimits)
+{
+    MoneyBillForm *form = openNew();
+    ASSERT_TRUE(form);
+    QWidget *handle = part(form, "moneyPanelHandle");
+    QWidget *body = part(form, "moneyBillBody");
+    QWidget *panel = part(form, "moneyPanel");
+    ASSERT_TRUE(handle && body && panel);
+    EXPECT_EQ(panel->width(), 440);
+    const QPointF local = handle->rect().center();
+    QPointF global = handle->mapToGlobal(local);
+    auto send = [&](QEvent::Type type, double dx, Qt::MouseButtons buttons) {
+        global += QPointF(dx, 0);
+        QMouseEvent e(type, handle->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+        QApplication::processEvents();
+    };
+    send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+    send(QEvent::MouseMove, -300, Qt::LeftButton);
+    EXPECT_EQ(form->moneyPanelWidth(), 200);
+    send(QEvent::MouseMove, 5000, Qt::LeftButton);
+    EXPECT_EQ(form->moneyPanelWidth(), body->width() - 560);
+    send(QEvent::MouseButtonRelease, 0, Qt::NoButton);
+    EXPECT_EVENTUALLY_EQ(panel->width(), body->width() - 560);
 }
