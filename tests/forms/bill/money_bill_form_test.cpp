@@ -179,6 +179,11 @@ TEST_F(MoneyBillFormTest, NoOpenBillsShowsTheEmptyTextAndTheLastYear)
     EXPECT_EQ(form->defaultStartDate(), now.addDays(-365));
     EXPECT_EQ(form->defaultEndDate(), now);
     EXPECT_EQ(form->gridCtrl().columns->at(3)->title, QStringLiteral("收款 金额"));
+    // A new bill: print, draft and place, nothing to delete.
+    EXPECT_NE(part(form, "billPrintButton"), nullptr);
+    EXPECT_EQ(part(form, "billDeleteButton"), nullptr);
+    EXPECT_EQ(labelsOf(part(form, "billDraftButton")), QStringList{QStringLiteral("保存草稿")});
+    EXPECT_EQ(labelsOf(part(form, "billPlaceButton")), QStringList{QStringLiteral("确认收款")});
 
     click(part(form, "writeOffAllocate"));
     EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("没有需要核销的单据")));
@@ -375,6 +380,7 @@ TEST_F(MoneyBillFormTest, ADoubleClickOnPlaceSavesOnce)
             QTest::mouseClick(target, Qt::LeftButton, {}, local);
     };
     pressAt(false);
+    EXPECT_NE(m_window->childAt(at), place) << "the progress box lies over the button";
     pressAt(true);
     EXPECT_EVENTUALLY(server.heldCount() == 1);
     QApplication::processEvents();
