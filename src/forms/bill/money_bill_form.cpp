@@ -236,7 +236,8 @@ bool MoneyBillForm::draft() const
 std::vector<DataColumnPtr> MoneyBillForm::lineColumns() const
 {
     const int decimals = BillMath::totalDecimals();
-    DataColumnPtr picture = column(tt(QStringLiteral("图")), QStringLiteral("money_picture"), DataColumnType::dynamic(), 40);
+    DataColumnPtr picture =
+        column(tt(QStringLiteral("图")), QStringLiteral("money_picture"), DataColumnType::dynamic(), 40);
     picture->titleTextAlign = DataColumnTextAlign::Center;
     picture->enableEditingMode = false;
     picture->enableSorting = false;
@@ -252,8 +253,8 @@ std::vector<DataColumnPtr> MoneyBillForm::lineColumns() const
     DataColumnPtr money = column(cashTypeName() + QLatin1Char(' ') + tt(QStringLiteral("金额")), kMoney,
                                  DataColumnType::doubleType(decimals, true, true), 100, false);
     money->showTotal = true;
-    return {picture, column(tt(QStringLiteral("结算账户")), QStringLiteral("name"), DataColumnType::text(), 120),
-            money, column(tt(QStringLiteral("备注")), kComment, DataColumnType::text(), 100, false),
+    return {picture, column(tt(QStringLiteral("结算账户")), QStringLiteral("name"), DataColumnType::text(), 120), money,
+            column(tt(QStringLiteral("备注")), kComment, DataColumnType::text(), 100, false),
             tickColumn(tt(QStringLiteral("填充")), kIsSelect)};
 }
 
@@ -280,7 +281,6 @@ std::vector<DataColumnPtr> MoneyBillForm::writeOffColumns()
     type->renderer = [](const DataColumnRendererContext &ctx) {
         DataCellView view;
         const qint64 id = ctx.row ? cellInt(*ctx.row, kTypeId) : 0;
-        view.text = QString(); // drawn below, picture first
         view.paint = [id](QPainter &p, const QRectF &box) {
             const QPixmap picture = typePicture(id);
             double x = box.left();
@@ -305,10 +305,17 @@ std::vector<DataColumnPtr> MoneyBillForm::writeOffColumns()
         const QVariant v = ctx.row ? cellValue(*ctx.row, QStringLiteral("settle")) : QVariant();
         if (v.isValid() && !v.isNull()) {
             switch (DataColumnTypeInt::toInt(v)) {
-            case 0: view.text = tt(QStringLiteral("未结算")); break;
-            case 1: view.text = tt(QStringLiteral("部分付款")); break;
-            case 2: view.text = tt(QStringLiteral("已结清")); break;
-            default: break;
+            case 0:
+                view.text = tt(QStringLiteral("未结算"));
+                break;
+            case 1:
+                view.text = tt(QStringLiteral("部分付款"));
+                break;
+            case 2:
+                view.text = tt(QStringLiteral("已结清"));
+                break;
+            default:
+                break;
             }
         }
         return view;
@@ -316,8 +323,8 @@ std::vector<DataColumnPtr> MoneyBillForm::writeOffColumns()
     DataColumnPtr need =
         column(tt(QStringLiteral("待核销")), QStringLiteral("need_total"), DataColumnType::doubleType(decimals), 80);
     need->showTotal = true;
-    DataColumnPtr write =
-        column(tt(QStringLiteral("本次核销")), kWriteMoney, DataColumnType::doubleType(decimals, true, true), 80, false);
+    DataColumnPtr write = column(tt(QStringLiteral("本次核销")), kWriteMoney,
+                                 DataColumnType::doubleType(decimals, true, true), 80, false);
     write->showTotal = true;
     DataColumnPtr select = tickColumn(QString(), kSelect);
     select->enableColumnDrag = false;
@@ -421,8 +428,7 @@ QList<QWidget *> MoneyBillForm::billButton()
         buttons << actionButton("billDeleteButton", tt(QStringLiteral("删除单据")), false,
                                 [this] { deleteSavedBill(); });
     if (bm().id == 0 || draft())
-        buttons << actionButton("billDraftButton", BS::getActionName(type, 0), false,
-                                [this] { saveMoneyBill(0); });
+        buttons << actionButton("billDraftButton", BS::getActionName(type, 0), false, [this] { saveMoneyBill(0); });
     if (bm().id != 0 && !draft()) {
         buttons << actionButton("billRollbackButton", tt(QStringLiteral("改为草稿")), false,
                                 [this] { rollbackToDraft(); });
@@ -476,7 +482,8 @@ QWidget *MoneyBillForm::buildMoneyPanel()
     p.pageSize = kMoneyPageSize;
     p.actionColumns = {ActionColumn::number};
     p.showSumFooter = true;
-    p.loadGridData = [this](int page, int pageSize, std::optional<QString>, std::optional<bool>) -> QCoro::Task<FormGridPage> {
+    p.loadGridData = [this](int page, int pageSize, std::optional<QString>,
+                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
         const QList<Json> all = lineRecords();
         co_return FormGridPage(all.mid(qsizetype(std::max(page - 1, 0)) * pageSize, pageSize));
     };
@@ -518,7 +525,8 @@ QWidget *MoneyBillForm::buildWriteOffPanel()
     p.actionColumns = {ActionColumn::number};
     p.showSumFooter = true;
     p.emptyWidget = empty;
-    p.loadGridData = [this](int page, int pageSize, std::optional<QString>, std::optional<bool>) -> QCoro::Task<FormGridPage> {
+    p.loadGridData = [this](int page, int pageSize, std::optional<QString>,
+                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
         QList<Json> rows;
         const QList<TpAcntBillData> &bills = bm().writeOffBills;
         const qsizetype first = qsizetype(std::max(page - 1, 0)) * pageSize;
@@ -557,8 +565,9 @@ void MoneyBillForm::redrawWriteOffHeader()
     const bool editable = draft();
     if (editable) {
         const QString need = tt(QStringLiteral("待核销")) + QStringLiteral(" ┋") +
-                             QString::number(bm().writeOffBills.size()) + QStringLiteral("┋ ") + tt(QStringLiteral("笔")) +
-                             QStringLiteral(" ┋") + roundToCurrency(m_needTotal) + QStringLiteral("┋ ");
+                             QString::number(bm().writeOffBills.size()) + QStringLiteral("┋ ") +
+                             tt(QStringLiteral("笔")) + QStringLiteral(" ┋") + roundToCurrency(m_needTotal) +
+                             QStringLiteral("┋ ");
         auto *text = new SuperRichText(bold, need, options);
         text->setObjectName(QStringLiteral("writeOffNeed"));
         m_headerLine->addWidget(text);
@@ -572,8 +581,9 @@ void MoneyBillForm::redrawWriteOffHeader()
     writtenText->setObjectName(QStringLiteral("writeOffWritten"));
     m_headerLine->addWidget(writtenText);
     if (editable) {
-        m_headerLine->addWidget(actionButton("writeOffAllocate", tt(QStringLiteral("自动分摊")), false,
-                                             [this] { autoAllocate(); }, kHeaderButtonHeight));
+        m_headerLine->addWidget(actionButton(
+            "writeOffAllocate", tt(QStringLiteral("自动分摊")), false, [this] { autoAllocate(); },
+            kHeaderButtonHeight));
     }
 }
 
@@ -829,15 +839,16 @@ QCoro::Task<void> MoneyBillForm::saveMoneyBill(qint64 targetStatus, std::optiona
     gridCtrl().forceCurrentCellSubmit();
     gridCtrl2().forceCurrentCellSubmit();
     const BillSubject &cash = bm().cash();
-    const bool anyMoney = std::any_of(cash.itemList.cbegin(), cash.itemList.cend(),
-                                      [](const auto &item) { return item->money != 0; });
+    const bool anyMoney =
+        std::any_of(cash.itemList.cbegin(), cash.itemList.cend(), [](const auto &item) { return item->money != 0; });
     if (!anyMoney) {
         if (m_writeTotal == 0 && m_writeCount == 0 && bm().getPreferential() == 0) {
             Toast::show(targetStatus == 0 ? tt(QStringLiteral("没有输入收款金额和核销金额，不能保存！"))
                                           : tt(QStringLiteral("没有输入收款金额和核销金额，无需下单！")));
             co_return;
         }
-        const bool goOn = co_await showConfirmDialog(ttArgs(QStringLiteral("没有录入%s金额，确认继续吗？"), {cashTypeName()}));
+        const bool goOn =
+            co_await showConfirmDialog(ttArgs(QStringLiteral("没有录入%s金额，确认继续吗？"), {cashTypeName()}));
         if (!alive || !goOn)
             co_return;
     }

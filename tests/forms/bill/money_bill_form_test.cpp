@@ -2,8 +2,8 @@
 
 #include "model/bill/bill_subject.h"
 #include "util/pub_function.h"
-#include "widgets/dialog/custom_dialog.h"
 #include "widgets/date/two_date_selector.h"
+#include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_seam.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row.h"
@@ -23,9 +23,14 @@ const QString kSelect = QStringLiteral("select");
 
 Json openRecord(qint64 id, double finalTotal, double cashMoney, const char *date = "2026-02-10")
 {
-    return Json{{"id", id},          {"type_id", 4},      {"code", QStringLiteral("XS-%1").arg(id).toStdString()},
-                {"date", date},      {"settle", 0},       {"final_total", finalTotal},
-                {"cash_money", cashMoney}, {"shop_name", "总店"}};
+    return Json{{"id", id},
+                {"type_id", 4},
+                {"code", QStringLiteral("XS-%1").arg(id).toStdString()},
+                {"date", date},
+                {"settle", 0},
+                {"final_total", finalTotal},
+                {"cash_money", cashMoney},
+                {"shop_name", "总店"}};
 }
 
 double number(const DataRowPtr &row, const QString &field)
@@ -72,10 +77,7 @@ protected:
                       ok(Json{{"id", 700}, {"code", "SK-001"}, {"type_id", 14}, {"summary", ""}, {"settle", 0}}));
     }
 
-    void answerOpenBills(const Json &bills)
-    {
-        server.onJson("GET", QStringLiteral("report/account/bill"), ok(bills));
-    }
+    void answerOpenBills(const Json &bills) { server.onJson("GET", QStringLiteral("report/account/bill"), ok(bills)); }
 
     // A new bill of the type for customer 55 with its open bills shown.
     MoneyBillForm *openNew(qint64 type = 14, size_t openBills = 0)
@@ -455,8 +457,10 @@ TEST_F(MoneyBillFormTest, AChosenRangeLoadsItsOpenBills)
     QCoro::waitFor(form->chooseRange(std::nullopt, QDateTime(QDate(2026, 1, 31), QTime(8, 0))));
     const auto asked = server.requestsTo(QStringLiteral("report/account/bill"));
     ASSERT_EQ(asked.size(), 3);
-    EXPECT_EQ(asked[2].query.queryItemValue(QStringLiteral("start_time"), QUrl::FullyDecoded).left(19), QStringLiteral("2026-01-01 00:00:00"));
-    EXPECT_EQ(asked[2].query.queryItemValue(QStringLiteral("end_time"), QUrl::FullyDecoded).left(19), QStringLiteral("2026-01-31 23:59:59"));
+    EXPECT_EQ(asked[2].query.queryItemValue(QStringLiteral("start_time"), QUrl::FullyDecoded).left(19),
+              QStringLiteral("2026-01-01 00:00:00"));
+    EXPECT_EQ(asked[2].query.queryItemValue(QStringLiteral("end_time"), QUrl::FullyDecoded).left(19),
+              QStringLiteral("2026-01-31 23:59:59"));
     EXPECT_EVENTUALLY_EQ(form->gridCtrl2().rows().size(), size_t(1));
     EXPECT_EQ(form->needTotal(), 100);
     EXPECT_EQ(form->startDate(), QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
