@@ -195,11 +195,14 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
     const QString word = moneyWord(typeId);
 
     if (BT::isMoneyBill(typeId) && !writeOffBills.isEmpty()) {
+        // Both sides on the total decimals: amounts summed as doubles drift (10.10 + 20.20 is not
+        // 30.30), and a bill that balances must not be questioned.
         double written = 0;
         for (const TpAcntBillData &b : writeOffBills)
             written += b.writeMoney;
+        const double paid = roundTotal(cash().sumMoney + getPreferential());
         const QString question = ttArgs(QStringLiteral("（%s 金额+优惠）不等于本次核销总额，确认继续吗？"), {word});
-        if (cash().sumMoney + getPreferential() != written && !co_await edit.wait(uiConfirm(question)))
+        if (paid != roundTotal(written) && !co_await edit.wait(uiConfirm(question)))
             co_return false;
         if (!alive)
             co_return false;

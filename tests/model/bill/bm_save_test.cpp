@@ -463,4 +463,33 @@ TEST_F(BmSaveTest, ActionConfirmationOfASavedBillNamesWhatTheActionCauses)
     EXPECT_TRUE(server.requestsTo(QStringLiteral("bill/info")).isEmpty());
 }
 
+// The written amounts are summed as doubles: 10.10 + 20.20 is a hair off 30.30, and a receipt that
+// balances on the total decimals must save without the inequality question.
+TEST_F(BmSaveTest, WriteOffEqualToTheMoneyOnTheTotalDecimalsIsNotQuestioned)
+{
+    answerSaves("POST", {saved()});
+    for (const auto &[received, asks] : {std::pair{30.30, false}, std::pair{30.20, true}}) {
+        SCOPED_TRACE(received);
+        ui->confirms.clear();
+        BM bm;
+        bm.typeId = 14;
+        bm.customer.id = 9;
+        bm.cash().findAddItem(QStringLiteral("1001"), 0, std::nullopt, std::nullopt, received, QStringLiteral("现金"));
+        bm.cash().refreshMoney();
+        for (const auto &[id, written] : {std::pair{1, 10.10}, std::pair{2, 20.20}}) {
+            TpAcntBillData open;
+            open.id = id;
+            open.typeId = 4;
+            open.finalTotal = written;
+            open.writeMoney = written;
+            bm.writeOffBills.append(open);
+        }
+        const qsizetype before = server.requestsTo(QStringLiteral("bill/info")).size();
+
+        EXPECT_EQ(save(bm, 0), !asks);
+        EXPECT_EQ(ui->confirms.contains(QStringLiteral("（收款 金额+优惠）不等于本次核销总额，确认继续吗？")), asks);
+        EXPECT_EQ(server.requestsTo(QStringLiteral("bill/info")).size(), before + (asks ? 0 : 1));
+    }
+}
+
 } // namespace
