@@ -34,6 +34,8 @@ constexpr int kPickGlyph = 59290; // more_horiz: open the picker window
 constexpr int kPickSize = 22;
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 33;
+// One line of the account picker: its header and each account, so that the columns line up.
+constexpr int kAccountLineWidth = 440;
 
 const QString kShopName = QStringLiteral("shop_name");
 const QString kName = QStringLiteral("name");
@@ -140,8 +142,10 @@ AccountPickButton::AccountPickButton(const DataRow *row, DataGridStateManager &g
     ExIconButton::Params p;
     p.icon = kPickGlyph;
     p.iconSize = 16;
-    p.width = kPickSize - 6;
-    p.height = kPickSize - 6;
+    p.padding = QMargins();
+    p.iconPadding = QMargins();
+    p.width = kPickSize;
+    p.height = kPickSize;
     p.color = currentTheme().primary;
     p.tooltip = m_params.tooltip;
     p.onPressed = [this] {
@@ -526,6 +530,7 @@ QCoro::Task<std::optional<SubjectAccountData>> AccountBillForm::selectAccount(Ro
     const ThemeData &theme = currentTheme();
     const auto line = [](const QString &a, const QString &b, const QString &c, const TextStyle &style) {
         auto *box = new QWidget;
+        box->setFixedWidth(kAccountLineWidth);
         auto *layout = new QHBoxLayout(box);
         layout->setContentsMargins(8, 0, 8, 0);
         QLabel *first = plainLabel(a, style.size, style.color, style.weight);
@@ -557,8 +562,9 @@ QCoro::Task<std::optional<SubjectAccountData>> AccountBillForm::selectAccount(Ro
         const SubjectAccountData &a = m_accounts[i];
         ExIconButton::Params p;
         p.text = line(a.shopName, a.name, roundToCurrency(a.total.value_or(0)), TextStyle{13, QFont::Normal, theme.page.text});
+        p.width = kAccountLineWidth;
         p.height = 34;
-        p.borderColor = theme.general.divider;
+        p.padding = QMargins();
         p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         p.onPressed = [holder, i] {
             if (holder)

@@ -186,7 +186,13 @@ TEST_F(AccountBillFormTest, OpensWithTheFirstPagesAndPicksInstitutionThenAccount
     EXPECT_EQ(shops[0].query.queryItemValue(QStringLiteral("page_size")), "40");
     EXPECT_EQ(form->gridCtrl().saveConfigKey, "account_bill_form_17");
 
-    pickRow(form, 0, 0, 1);
+    click(pickButton(form, 0, true)->button());
+    EXPECT_EVENTUALLY(openDialog());
+    shot(m_window.get(), QStringLiteral("account_shop_picker"));
+    choose("accountShopItem", 0, QStringLiteral("选择机构"));
+    EXPECT_EVENTUALLY(openDialog());
+    shot(m_window.get(), QStringLiteral("account_account_picker"));
+    choose("accountItem", 1, QStringLiteral("选择【总店】账户"));
     const auto rows = form->gridCtrl().rows();
     ASSERT_EQ(rows.size(), size_t(2)) << "the institution set on the entry row brings the next one";
     EXPECT_EQ(cellText(rows[0], "shop_name"), "总店");
@@ -240,6 +246,7 @@ TEST_F(AccountBillFormTest, ARepeatedPairIsRefusedAndTheEarlierRowIsMadeCurrent)
         QStringLiteral("本行选择的机构账户与前面【第1行】存在重复的情况!不能添加")))
         << dialogText(openDialog()).toStdString();
     EXPECT_EQ(currentRow(form), size_t(0));
+    shot(m_window.get(), QStringLiteral("account_repeat"));
     const auto rows = form->gridCtrl().rows();
     ASSERT_EQ(rows.size(), size_t(4));
     EXPECT_TRUE(cellText(rows[2], "code").isEmpty()) << "row 3 keeps no account";
@@ -289,6 +296,7 @@ TEST_P(AccountTransferTest, AmountsMustSumToZero)
         pickRow(form, 2, 1, 0);
         type(form, 2, "money", c.third);
     }
+    shot(m_window.get(), QStringLiteral("account_bill_18"));
     saveDraft(form);
     if (c.word.isEmpty()) {
         EXPECT_EVENTUALLY_EQ(server.requestsTo(QStringLiteral("bill/info")).size(), 1);
@@ -388,6 +396,7 @@ TEST_F(AccountBillFormTest, APlacedBillIsReadOnlyAndShowsEveryLineOnce)
     (void)form->gridCtrl().buildGridData(false); // a scroll to the end asks for the next page
     QApplication::processEvents();
     EXPECT_EQ(form->gridCtrl().rows().size(), size_t(45)) << "no entry row, no line twice";
+    shot(m_window.get(), QStringLiteral("account_placed"));
     EXPECT_TRUE(part(form, "billRollbackButton"));
     EXPECT_FALSE(part(form, "billSaveButton"));
     EXPECT_FALSE(part(form, "billPlaceButton"));
