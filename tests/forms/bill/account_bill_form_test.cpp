@@ -3,6 +3,10 @@
 #include "model/bill/bill_subject.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row.h"
+#include "widgets/grid/data_grid/ui/data_base_cell.h"
+#include "widgets/grid/data_grid/ui/data_base_row.h"
+#include "widgets/grid/data_grid/ui/data_body_rows.h"
+#include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/text/super_rich_text.h"
 
@@ -160,6 +164,28 @@ protected:
         server.onJson("POST", "bill/info",
                       ok(Json{{"id", 901}, {"code", "ZH-9"}, {"type_id", form->bm().typeId}, {"summary", ""}, {"settle", 0}, {"warns", ""}}));
         click(part(form, "billSaveButton"));
+        QApplication::processEvents();
+    }
+
+    // A click on a cell as the window system delivers it.
+    void clickCell(AccountBillForm *form, int rowIdx, const QString &field)
+    {
+        QPoint found;
+        const auto find = [&] {
+            for (DataGridStackName name :
+                 {DataGridStackName::BodyRows, DataGridStackName::LeftFrozenRows, DataGridStackName::RightFrozenRows}) {
+                auto *rows = dynamic_cast<DataRowsPart *>(form->accountGrid()->grid()->part(name));
+                DataBaseRow *r = rows ? rows->rowPart(rowIdx) : nullptr;
+                if (DataBaseCell *c = r ? r->cellByField(field) : nullptr) {
+                    found = rows->mapTo(m_window.get(), c->rect().center().toPoint());
+                    return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_EVENTUALLY(find()) << "no cell " << field.toStdString() << " in row " << rowIdx;
+        QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, found);
+        QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, found);
         QApplication::processEvents();
     }
 
@@ -403,4 +429,26 @@ TEST_F(AccountBillFormTest, APlacedBillIsReadOnlyAndShowsEveryLineOnce)
     for (auto *host : form->findChildren<AccountPickButton *>())
         EXPECT_FALSE(host->button()->isVisibleTo(host));
     EXPECT_EQ(form->gridCtrl().stateManager->gridState().mode(), DataGridMode::Select);
+}
+
+TEST_F(AccountBillFormTest, DeletingARowTakesItsLineAndLeavesTheEntryRow)
+{
+    AccountBillForm *form = open(17);
+    ASSERT_TRUE(form);
+    pickRow(form, 0, 0, 0);
+    pickRow(form, 1, 0, 1);
+    type(form, 0, "money", QStringLiteral("30"));
+    type(form, 1, "money", QStringLiteral("12"));
+    ASSERT_EQ(form->bm().account().sumMoney, 42);
+
+    clickCell(form, 0, FormGridController::delField);
+    auto rows = form->gridCtrl().rows();
+    ASSERT_EQ(rows.size(), size_t(2));
+    EXPECT_EQ(cellText(rows[0], "code"), "1002");
+    EXPECT_EQ(cellText(rows[0], FormGridController::rowNumberField.toLatin1().constData()), "1");
+    EXPECT_FALSE(line(form, 1, "1001"));
+    EXPECT_EQ(form->bm().account().sumMoney, 12);
+
+    clickCell(form, 1, FormGridController::delField);
+    EXPECT_EQ(form->gridCtrl().rows().size(), size_t(2)) << "a row without an account stays";
 }
