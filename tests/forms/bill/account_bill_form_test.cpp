@@ -1,6 +1,7 @@
 #include "forms/bill/bill_form_fixture.h"
 
 #include "model/bill/bill_subject.h"
+#include "widgets/dialog/custom_dialog.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row.h"
 #include "widgets/grid/data_grid/ui/data_base_cell.h"
@@ -415,7 +416,10 @@ TEST_F(AccountBillFormTest, APlacedBillIsReadOnlyAndShowsEveryLineOnce)
     Json bill = savedBill(900, "ZH-001", 17, 1);
     bill["data"]["subject"] = lines;
     server.onJson("GET", "bill/info", bill);
-    auto *form = openBill<AccountBillForm>(17, GoBillFormArgs{.billId = 900});
+    QList<int> told;
+    QObject opener;
+    auto *form = openBill<AccountBillForm>(
+        17, GoBillFormArgs{.billId = 900, .onSavedBill = OnSavedBill(&opener, [&](int code) { told << code; })});
     waitLoaded(form, 900);
     ASSERT_TRUE(form);
     EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(45));
@@ -429,6 +433,19 @@ TEST_F(AccountBillFormTest, APlacedBillIsReadOnlyAndShowsEveryLineOnce)
     for (auto *host : form->findChildren<AccountPickButton *>())
         EXPECT_FALSE(host->button()->isVisibleTo(host));
     EXPECT_EQ(form->gridCtrl().stateManager->gridState().mode(), DataGridMode::Select);
+
+    // Back to a draft: asked first, then the base's after-save process closes the tab.
+    Firm::data.modifyBill = true;
+    server.onJson("POST", "bill/rollback", ok());
+    click(part(form, "billRollbackButton"));
+    EXPECT_EVENTUALLY(openDialog() && openDialog()->findChild<ConfirmDialog *>());
+    auto *question = openDialog()->findChild<ConfirmDialog *>();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(dialogText(question), QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"));
+    click(question->confirmButton());
+    EXPECT_EVENTUALLY_EQ(told, QList<int>{1});
+    ASSERT_EQ(server.requestsTo(QStringLiteral("bill/rollback")).size(), 1);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/rollback"))[0].bodyJson()["id"], 900);
 }
 
 TEST_F(AccountBillFormTest, DeletingARowTakesItsLineAndLeavesTheEntryRow)
