@@ -67,6 +67,9 @@ protected:
         addModule(503, QStringLiteral("ExpenseBillForm"), Json{{"typeId", 15}});
         addModule(601, QStringLiteral("BillListForm"), std::nullopt);
         installFactories();
+        // The account form reads the money accounts and institutions as it opens.
+        server.onJson("GET", "base/subject/account", ok(Json::array()));
+        server.onJson("GET", "base/shop/list", ok(Json::array()));
 
         m_window = std::make_unique<QWidget>();
         m_window->resize(1200, 760);
