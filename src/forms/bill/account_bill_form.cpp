@@ -1,5 +1,6 @@
 #include "forms/bill/account_bill_form.h"
 
+#include "forms/bill/common/bill_action_button.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bill_subject.h"
@@ -32,8 +33,6 @@ constexpr quint32 kOrangeRed = 0xFFFB7135;
 constexpr quint32 kGreen = 0xFF59B21E;
 constexpr int kPickGlyph = 59290; // more_horiz: open the picker window
 constexpr int kPickSize = 22;
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 33;
 // One line of the account picker: its header and each account, so that the columns line up.
 constexpr int kAccountLineWidth = 440;
 
@@ -112,22 +111,6 @@ void showTips(const QString &message)
     TipsDialogArgs args;
     args.content = message;
     showTipsDialog(std::move(args)); // not awaited: the dialog closes by itself
-}
-
-ExButton *actionButton(const char *name, const QString &text, bool emphasised, std::function<void()> onPressed)
-{
-    const ThemeData &theme = currentTheme();
-    ExButton::Params p;
-    p.text = text;
-    p.style = emphasised ? TST::primaryBold().withColor(Qt::white) : TST::primaryBold();
-    p.color = emphasised ? theme.primary : theme.general.canvas;
-    p.borderColor = theme.primary;
-    p.width = kButtonWidth;
-    p.height = kButtonHeight;
-    p.onPressed = std::move(onPressed);
-    auto *button = new ExButton(std::move(p));
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
 }
 
 } // namespace
@@ -355,13 +338,13 @@ QList<QWidget *> AccountBillForm::billButton()
 {
     const qint64 type = bm().typeId;
     QList<QWidget *> buttons;
-    buttons << actionButton("billPrintButton", tt(QStringLiteral("打印")), false, [this] { printBill(); });
+    buttons << billActionButton("billPrintButton", tt(QStringLiteral("打印")), false, [this] { printBill(); });
     if (editable()) {
-        buttons << actionButton("billSaveButton", BS::getActionName(type, 0), false, [this] { save(0); });
+        buttons << billActionButton("billSaveButton", BS::getActionName(type, 0), false, [this] { save(0); });
         const QString place = BS::getActionName(type, 1);
-        buttons << actionButton("billPlaceButton", place, true, [this, place] { placeBill(place); });
+        buttons << billActionButton("billPlaceButton", place, true, [this, place] { placeBill(place); });
     } else {
-        buttons << actionButton("billRollbackButton", tt(QStringLiteral("改为草稿")), false,
+        buttons << billActionButton("billRollbackButton", tt(QStringLiteral("改为草稿")), false,
                                 [this] { rollbackToDraft(); });
     }
     return buttons;

@@ -1,5 +1,6 @@
 #include "forms/bill/expense_bill_form.h"
 
+#include "forms/bill/common/bill_action_button.h"
 #include "forms/bill/common/bill_footer_info_widgets.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/money_line_grid.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr int kPageSize = 40;
 constexpr double kTextSize = 13;
 constexpr int kBodyMargin = 10;
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 33;
 constexpr int kSubjectEditorWidth = 400;
 constexpr int kAccountEditorWidth = 420;
 
@@ -42,22 +41,6 @@ DataColumnPtr textColumn(const QString &title, const QString &field, double widt
     c->width = width;
     c->readOnly = !editable;
     return c;
-}
-
-ExIconButton *actionButton(const char *name, const QString &text, bool emphasised, std::function<void()> onPressed)
-{
-    const ThemeData &theme = currentTheme();
-    ExIconButton::Params p;
-    p.text = emphasised ? buttonLabel(text, TextStyle{kTextSize, QFont::Normal, QColor(Qt::white)}) : buttonLabel(text);
-    p.backgroundColor = emphasised ? theme.primary : theme.general.canvas;
-    p.width = kButtonWidth;
-    p.height = kButtonHeight;
-    p.padding = QMargins(3, 3, 3, 3);
-    p.alignment = Qt::AlignCenter;
-    p.onPressed = std::move(onPressed);
-    auto *button = new ExIconButton(std::move(p));
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
 }
 
 // The index of the group's first line with the code, or -1.
@@ -216,13 +199,13 @@ QList<QWidget *> ExpenseBillForm::billButton()
 {
     const qint64 type = bm().typeId;
     QList<QWidget *> buttons;
-    buttons << actionButton("billPrintButton", tt(QStringLiteral("打印")), false, [this] { print(); });
+    buttons << billActionButton("billPrintButton", tt(QStringLiteral("打印")), false, [this] { print(); });
     if (bm().status != 0)
-        buttons << actionButton("billRollbackButton", tt(QStringLiteral("改为草稿")), false,
+        buttons << billActionButton("billRollbackButton", tt(QStringLiteral("改为草稿")), false,
                                 [this] { changeToDraft(); });
     if (bm().status == 0) {
-        buttons << actionButton("billDraftButton", BS::getActionName(type, 0), false, [this] { saveAt(0); });
-        buttons << actionButton("billPlaceButton", BS::getActionName(type, 1), true, [this] { saveAt(1); });
+        buttons << billActionButton("billDraftButton", BS::getActionName(type, 0), false, [this] { saveAt(0); });
+        buttons << billActionButton("billPlaceButton", BS::getActionName(type, 1), true, [this] { saveAt(1); });
     }
     return buttons;
 }

@@ -1,4 +1,5 @@
 // The goods bill's buttons and the checks its rows pass before a save.
+#include "forms/bill/common/bill_action_button.h"
 #include "forms/bill/goods_bill_form.h"
 
 #include "entity/bill/bill_config_entity.h"
@@ -34,9 +35,6 @@
 #include <cmath>
 
 namespace {
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 33;
-constexpr qreal kEmphasisedTextSize = 13.6;
 // The walk's toast stays until the walk ends; it never times out during a long bill.
 constexpr int kProgressToastMs = 100000;
 // The confirmations list this many row numbers and then the count.
@@ -45,25 +43,6 @@ constexpr qsizetype kListedRows = 20;
 constexpr double kManyLabels = 500;
 
 const QString kGoodsBillRoute = QStringLiteral("GoodsBillForm");
-
-ExIconButton *actionButton(const char *name, const QString &text, const QString &tooltip, bool emphasised,
-                           std::function<void()> onPressed)
-{
-    const ThemeData &theme = currentTheme();
-    ExIconButton::Params p;
-    p.text = emphasised ? buttonLabel(text, TextStyle{kEmphasisedTextSize, QFont::Normal, QColor(Qt::white)})
-                        : buttonLabel(text);
-    p.backgroundColor = emphasised ? theme.deepPrimary : theme.general.canvas;
-    p.width = kButtonWidth;
-    p.height = kButtonHeight;
-    p.padding = QMargins(3, 3, 3, 3);
-    p.alignment = Qt::AlignCenter;
-    p.tooltip = tooltip;
-    p.onPressed = std::move(onPressed);
-    auto *button = new ExIconButton(std::move(p));
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
 
 void showTips(const QString &message)
 {
@@ -264,6 +243,11 @@ QList<QWidget *> GoodsBillForm::billButton()
     const bool order = BT::isOrderBill(type);
     const qint64 printControl = Firm::config ? Firm::config->printBillControl : 0;
 
+    // Every button here says what it does in its tooltip.
+    const auto actionButton = [](const char *name, const QString &text, const QString &tooltip, bool emphasised,
+                                 std::function<void()> onPressed) {
+        return billActionButton(name, text, emphasised, std::move(onPressed), {.tooltip = tooltip});
+    };
     QList<QWidget *> buttons;
     if (printControl == 0 || status > 0)
         buttons << actionButton("billPrintButton", tt(QStringLiteral("打印")), tt(QStringLiteral("预览并打印单据")),

@@ -1,6 +1,7 @@
 #include "forms/bill/money_bill_form.h"
 
 #include "entity/bill/bill_config_entity.h"
+#include "forms/bill/common/bill_action_button.h"
 #include "forms/bill/common/bill_footer_info_widgets.h"
 #include "forms/bill/common/bill_footer_money_widgets.h"
 #include "forms/bill/common/bill_head_pickers.h"
@@ -43,8 +44,6 @@ namespace {
 constexpr int kTickedGlyph = 0xE61A;
 constexpr int kUntickedGlyph = 0xE638;
 constexpr double kTickSize = 22;
-constexpr int kButtonWidth = 120;
-constexpr int kButtonHeight = 33;
 constexpr int kCaptionHeight = 40;
 constexpr int kHeaderButtonHeight = 26;
 constexpr double kMinMoneyPanel = 200;
@@ -174,22 +173,6 @@ DataColumnPtr tickColumn(const QString &title, const QString &field)
         return tickView(ctx.row && cellFlag(*ctx.row, field));
     };
     return c;
-}
-
-ExIconButton *actionButton(const char *name, const QString &text, bool emphasised, std::function<void()> onPressed,
-                           int height = kButtonHeight)
-{
-    const ThemeData &theme = currentTheme();
-    ExIconButton::Params p;
-    p.text = emphasised ? buttonLabel(text, TextStyle{13.6, QFont::Normal, QColor(Qt::white)}) : buttonLabel(text);
-    p.backgroundColor = emphasised ? theme.deepPrimary : theme.general.canvas;
-    p.width = kButtonWidth;
-    p.height = height;
-    p.alignment = Qt::AlignCenter;
-    p.onPressed = std::move(onPressed);
-    auto *button = new ExIconButton(std::move(p));
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
 }
 
 // A bill's date as the end of its day, else now.
@@ -423,18 +406,18 @@ QList<QWidget *> MoneyBillForm::billButton()
 {
     const qint64 type = bm().typeId;
     QList<QWidget *> buttons;
-    buttons << actionButton("billPrintButton", tt(QStringLiteral("打印")), false, [this] { printBill(); });
+    buttons << billActionButton("billPrintButton", tt(QStringLiteral("打印")), false, [this] { printBill(); });
     if (args().billId && draft())
-        buttons << actionButton("billDeleteButton", tt(QStringLiteral("删除单据")), false,
+        buttons << billActionButton("billDeleteButton", tt(QStringLiteral("删除单据")), false,
                                 [this] { deleteSavedBill(); });
     if (bm().id == 0 || draft())
-        buttons << actionButton("billDraftButton", BS::getActionName(type, 0), false, [this] { saveMoneyBill(0); });
+        buttons << billActionButton("billDraftButton", BS::getActionName(type, 0), false, [this] { saveMoneyBill(0); });
     if (bm().id != 0 && !draft()) {
-        buttons << actionButton("billRollbackButton", tt(QStringLiteral("改为草稿")), false,
+        buttons << billActionButton("billRollbackButton", tt(QStringLiteral("改为草稿")), false,
                                 [this] { rollbackToDraft(); });
     } else {
         const QString place = BS::getActionName(type, 1);
-        buttons << actionButton("billPlaceButton", place, true, [this, place] { saveMoneyBill(1, place); });
+        buttons << billActionButton("billPlaceButton", place, true, [this, place] { saveMoneyBill(1, place); });
     }
     return buttons;
 }
@@ -581,9 +564,9 @@ void MoneyBillForm::redrawWriteOffHeader()
     writtenText->setObjectName(QStringLiteral("writeOffWritten"));
     m_headerLine->addWidget(writtenText);
     if (editable) {
-        m_headerLine->addWidget(actionButton(
+        m_headerLine->addWidget(billActionButton(
             "writeOffAllocate", tt(QStringLiteral("自动分摊")), false, [this] { autoAllocate(); },
-            kHeaderButtonHeight));
+            {.height = kHeaderButtonHeight}));
     }
 }
 

@@ -212,6 +212,8 @@ protected:
     }
 
     ManualGridScheduler clock;
+    // Outlives the grid window, which TearDown closes first: the grid lets go of it when it goes.
+    FormGridController formController;
     std::unique_ptr<QWidget> gridWindow;
 };
 
@@ -937,7 +939,7 @@ TEST_F(GoodsBillColumnsTest, OrderBadgeIsPlainOutsidePurchaseAndSalesBills)
 
 TEST_F(GoodsBillColumnsTest, LinesInsertedIntoTheFormGridKeepTheKeysTheCellsRead)
 {
-    FormGridController controller;
+    FormGridController &controller = formController;
     FormGrid::Params p;
     Columns cols = getGoodsBillColumns(4, std::nullopt, QStringLiteral("F"));
     find(cols, "sku_sn_list")->hide = false;

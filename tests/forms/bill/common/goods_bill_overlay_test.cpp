@@ -9,6 +9,7 @@
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/text/super_rich_text.h"
 
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -396,7 +397,7 @@ TEST_F(GoodsBillOverlayTest, KeysMoveTheHighlightAndChoose)
                  {Qt::Key_PageDown, 29}, {Qt::Key_Down, 29}, {Qt::Key_PageUp, 9},   {Qt::Key_Down, 10},
                  {Qt::Key_PageUp, 0},    {Qt::Key_Up, 0},    {Qt::Key_PageDown, 20}};
     for (const auto &s : steps) {
-        SCOPED_TRACE(QTest::toString(s.key));
+        SCOPED_TRACE(QKeySequence(s.key).toString().toStdString());
         key(s.key);
         EXPECT_EQ(overlay->highlighted(), s.highlighted);
     }
