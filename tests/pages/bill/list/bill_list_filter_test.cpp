@@ -463,3 +463,44 @@ TEST_F(BillListFilterTest, PickersFillTheWorkingCopy)
     EXPECT_EQ(r.begDate, QDateTime(QDate(2026, 3, 10), QTime(0, 0, 0)));
     EXPECT_EQ(r.endDate, QDateTime(QDate(2026, 3, 10), QTime(23, 59, 59)));
 }
+
+// On the phone the panel is a drawer from the right: a tap on the dimmed strip beside it answers
+// nothing and leaves the record, the apply button answers true from inside the page.
+TEST_F(BillListFilterTest, OnThePhoneTheDrawerAnswersFromItsPage)
+{
+    ENV::desktopMode = false;
+    DialogEnv::setDesktopMode(false);
+    struct Restore
+    {
+        ~Restore()
+        {
+            ENV::desktopMode = true;
+            DialogEnv::setDesktopMode(true);
+        }
+    } restore;
+    // The phone's page stack fills the window, over a home page.
+    RouteNavigator *pages = PageRoutes::inst().navigatorKey();
+    pages->setParent(root());
+    pages->setGeometry(root()->rect());
+    pages->show();
+    PageRoutes::inst().removeUntil(new QLabel(QStringLiteral("phone home"))); // not awaited
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "apply" : "strip");
+        open(someFilter());
+        tap(QStringLiteral("billFilterStatus0"));
+        if (!apply)
+            shot(QStringLiteral("erp-bill-list-filter-phone"));
+        if (apply) {
+            tap(QStringLiteral("billFilterApply"));
+        } else {
+            QWidget *strip = visible(QStringLiteral("drawerStrip"));
+            ASSERT_NE(strip, nullptr);
+            QWidget *page = strip->parentWidget();
+            QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(strip->width() / 2, page->height() / 2));
+        }
+        EXPECT_EVENTUALLY(outcome->closed);
+        EXPECT_EQ(outcome->answer, apply);
+        EXPECT_EQ(slot->status, apply ? 0 : 1);
+        QApplication::processEvents();
+    }
+}
