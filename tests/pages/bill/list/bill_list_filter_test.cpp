@@ -331,6 +331,7 @@ TEST_F(BillListFilterTest, TenAttributeValuesPerTypeAndTenLabelsInAll)
     tap(QStringLiteral("billFilterLabel_101"));
     tap(QStringLiteral("billFilterLabel_206"));
     EXPECT_TRUE(marked(QStringLiteral("billFilterLabel_206")));
+    shot(QStringLiteral("erp-bill-list-filter-labels"));
 
     tap(QStringLiteral("billFilterApply"));
     EXPECT_EVENTUALLY(outcome->closed);
