@@ -491,9 +491,6 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
 
     // The tips dialog needs the root navigator, which exists from here on.
     if (offline)
-        QTimer::singleShot(0, root, [] {
-            if (uiSeam().showTips)
-                uiSeam().showTips(tt(kNoNetwork));
-        });
+        QTimer::singleShot(0, root, [] { uiTips(tt(kNoNetwork)); });
     co_return root;
 }

@@ -388,8 +388,7 @@ QCoro::Task<HttpOutcome> HttpUtils::signedRequest(Method method, QString path, J
             // Sent as it was, with the first signature, and never renewed a second time.
             out = co_await transfer(req, verb, bytes, form, now, cancel);
         } else {
-            if (uiSeam().showTips)
-                co_await uiSeam().showTips(tt(QString::fromUtf8("为保证你的数据安全，请重新登录系统")));
+            co_await uiTips(tt(QString::fromUtf8("为保证你的数据安全，请重新登录系统")));
             if (uiSeam().toLogin)
                 uiSeam().toLogin();
             out = HttpFailure{HttpFailure::Kind::BadResponse, HttpFailure::Cause::None,

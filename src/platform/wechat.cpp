@@ -12,6 +12,10 @@ class NoWeChat final : public WeChat
 {
 public:
     QCoro::Task<bool> openCustomerServiceChat(QString, QString) override { co_return false; }
+    Result<void> shareMiniProgram(const WeChatMiniProgramCard &) override
+    {
+        return makeError(QStringLiteral("WeChat is not available on this system"));
+    }
 };
 
 } // namespace

@@ -23,8 +23,7 @@ void toast(const QString &message, int ms = 4000)
 // Shown without waiting for the user to close it.
 void tips(const QString &message)
 {
-    if (uiSeam().showTips)
-        uiSeam().showTips(message);
+    uiTips(message); // not awaited
 }
 
 void failed(const QString &why)

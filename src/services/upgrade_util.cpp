@@ -315,9 +315,8 @@ void UpgradeUtil::installAPP(const QString &path)
         return;
     }
     s_installStarted = true;
-    if (!FileOpener::instance().open(address) && uiSeam().showTips)
-        uiSeam().showTips(
-            ttArgs(QStringLiteral("不能打开安装文件，无自动安装%s文件"), {address.path()}));
+    if (!FileOpener::instance().open(address))
+        uiTips(ttArgs(QStringLiteral("不能打开安装文件，无自动安装%s文件"), {address.path()})); // not awaited
 }
 
 bool UpgradeUtil::installStarted()

@@ -12,10 +12,10 @@ void uiToast(const QString &message, int durationMs)
         uiSeam().toast(message, durationMs);
 }
 
-QCoro::Task<void> uiTips(QString message)
+QCoro::Task<void> uiTips(QString message, UiTipsOptions options)
 {
     if (uiSeam().showTips)
-        co_await uiSeam().showTips(message);
+        co_await uiSeam().showTips(message, options);
 }
 
 QCoro::Task<bool> uiConfirm(QString message, UiConfirmOptions options)

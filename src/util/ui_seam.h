@@ -85,6 +85,18 @@ struct UiProgressOptions
     double radius = 10;
 };
 
+// How a tips dialog shows its message. By default: the title, then the message as plain
+// selectable text.
+struct UiTipsOptions
+{
+    std::optional<QString> title; // none: "提示"
+    // The parts of the message between two "┋" are highlighted.
+    bool marked = false;
+    // The message alone, centred and marked, with no title above it: a message that carries its
+    // own heading.
+    bool centred = false;
+};
+
 // One button of a choice dialog: a bill type icon (by type id, none when 0) over a small grey
 // caption, then the text, and a trailing note at the row's end.
 struct UiChoice
@@ -105,7 +117,7 @@ struct UiSeam
     // Toast.show(message, duration ms).
     std::function<void(const QString &message, int durationMs)> toast;
     // The tips dialog with one button; finishes when it is closed.
-    std::function<QCoro::Task<void>(const QString &message)> showTips;
+    std::function<QCoro::Task<void>(const QString &message, const UiTipsOptions &options)> showTips;
     // Back to the login form, closing every screen above it.
     std::function<void()> toLogin;
     // A question with cancel and confirm; true only when confirmed.
@@ -137,7 +149,7 @@ UiSeam &uiSeam();
 
 // The seam's members called safely: an unset member answers as a dismissed dialog would.
 void uiToast(const QString &message, int durationMs = 4000);
-QCoro::Task<void> uiTips(QString message);
+QCoro::Task<void> uiTips(QString message, UiTipsOptions options = {});
 QCoro::Task<bool> uiConfirm(QString message, UiConfirmOptions options = {});
 QCoro::Task<bool> uiCertain(QString message);
 QCoro::Task<std::optional<QString>> uiInput(QString title, UiInputOptions options = {});

@@ -40,7 +40,7 @@ protected:
         Routes::inst().removeUntil(home);
         m_previous = uiSeam();
         installDialogSeam(window.get());
-        uiSeam().showTips = [this](const QString &message) -> QCoro::Task<void> {
+        uiSeam().showTips = [this](const QString &message, const UiTipsOptions &) -> QCoro::Task<void> {
             tips << message;
             co_return;
         };

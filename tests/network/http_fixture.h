@@ -65,7 +65,7 @@ protected:
         Prefs::getInstance().remove(QStringLiteral("refreshToken"));
         forgetSessionToken();
         uiSeam().toast = [this](const QString &m, int ms) { events << QStringLiteral("toast:%1:%2").arg(m).arg(ms); };
-        uiSeam().showTips = [this](const QString &m) -> QCoro::Task<void> {
+        uiSeam().showTips = [this](const QString &m, const UiTipsOptions &) -> QCoro::Task<void> {
             events << QStringLiteral("tips:") + m;
             co_return;
         };

@@ -117,7 +117,7 @@ protected:
         makePrivateFolder(s_dir->path() + "/home/media");
         SmtpClient::setExtraCaFileForTest(s_dir->path() + "/ca.pem");
         uiSeam().toast = [this](const QString &m, int) { seen.toasts << m; };
-        uiSeam().showTips = [this](const QString &m) -> QCoro::Task<void> {
+        uiSeam().showTips = [this](const QString &m, const UiTipsOptions &) -> QCoro::Task<void> {
             seen.tips << m;
             co_return;
         };
@@ -375,7 +375,7 @@ protected:
     void SetUp() override
     {
         uiSeam().toast = [this](const QString &m, int) { seen.toasts << m; };
-        uiSeam().showTips = [this](const QString &m) -> QCoro::Task<void> {
+        uiSeam().showTips = [this](const QString &m, const UiTipsOptions &) -> QCoro::Task<void> {
             seen.tips << m;
             co_return;
         };

@@ -111,7 +111,7 @@ protected:
         SignatureVerifier::setForTest(&verifier);
         FileOpener::setForTest(&opener);
         uiSeam().toast = [this](const QString &m, int) { toasts << m; };
-        uiSeam().showTips = [this](const QString &m) -> QCoro::Task<void> {
+        uiSeam().showTips = [this](const QString &m, const UiTipsOptions &) -> QCoro::Task<void> {
             tips << m;
             co_return;
         };

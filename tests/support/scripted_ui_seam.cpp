@@ -19,8 +19,9 @@ ScriptedUiSeam::ScriptedUiSeam() : m_previous(uiSeam())
 {
     UiSeam &seam = uiSeam();
     seam.toast = [this](const QString &message, int durationMs) { toasts.append({message, durationMs}); };
-    seam.showTips = [this](const QString &message) {
+    seam.showTips = [this](const QString &message, const UiTipsOptions &options) {
         tips.append(message);
+        tipsOptions.append(options);
         return done();
     };
     seam.toLogin = [this] { ++toLoginCalls; };

@@ -54,6 +54,7 @@ public:
 
     QList<Toast> toasts;
     QStringList tips;
+    QList<UiTipsOptions> tipsOptions; // beside tips, one per dialog
     QStringList confirms;
     QList<UiConfirmOptions> confirmOptions;
     QStringList certains;

@@ -7,19 +7,50 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/progress_box.h"
+#include "widgets/layout/layout_builder.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/route/dialog_registry.h"
 #include "widgets/route/routes.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/theme/theme.h"
 #include "widgets/toast/toast.h"
 
 namespace {
 
 // The seam's members take their texts by reference; each coroutine below copies them into its
 // own frame before its first suspension.
-QCoro::Task<void> tipsThroughSeam(QString message)
+// A marked message is drawn by the dialog's content widget: the plain dialog shows its text as
+// it is. The widget is the whole content, so the dialog then closes by a tap outside.
+QWidget *markedTips(const QString &message, const UiTipsOptions &options)
+{
+    const auto &s = currentTheme().dialog;
+    const QList<MarkerText> markers{MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, 700, s.primary})};
+    SuperRichText::Options textOptions;
+    textOptions.style.size = 14.2;
+    textOptions.textAlign = options.centred ? Qt::AlignHCenter : Qt::AlignLeft;
+    textOptions.selectable = !options.centred;
+    auto *text = new SuperRichText(markers, message, textOptions);
+    text->setObjectName(QStringLiteral("tipsMarkedText"));
+    text->setFixedWidth(qMin(text->idealWidth() + 2, 350));
+    if (options.centred)
+        return Layouting::Column{Layouting::Margins{24, 20, 24, 20}, text}.emerge();
+    auto *title = plainLabel(options.title.value_or(tt(QStringLiteral("提示"))), 14.2, {}, QFont::Bold);
+    title->setObjectName(QStringLiteral("tipsTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    using namespace Layouting;
+    return Column{Margins{24, 14, 24, 20}, title, Space{10}, text}.emerge();
+}
+
+QCoro::Task<void> tipsThroughSeam(QString message, UiTipsOptions options)
 {
     TipsDialogArgs args;
-    args.content = std::move(message);
+    if (options.centred || options.marked) {
+        args.textWidget = markedTips(message, options);
+    } else {
+        args.title = std::move(options.title);
+        args.content = std::move(message);
+    }
     co_await showTipsDialog(std::move(args));
 }
 
@@ -91,7 +122,9 @@ void installDialogSeam(QWidget *root)
         options.durationMs = durationMs;
         Toast::show(message, options);
     };
-    seam.showTips = [](const QString &message) { return tipsThroughSeam(message); };
+    seam.showTips = [](const QString &message, const UiTipsOptions &options) {
+        return tipsThroughSeam(message, options);
+    };
     seam.confirm = [](const QString &message, const UiConfirmOptions &options) {
         return confirmThroughSeam(message, options);
     };

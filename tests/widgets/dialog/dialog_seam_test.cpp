@@ -3,6 +3,7 @@
 #include "util/ui_seam.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/ui_root_fixture.h"
 
 #include <QLabel>
@@ -66,6 +67,43 @@ TEST_F(DialogSeam, LowerLayersReachTheRealDialogs)
     // The navigation member is not the dialogs' to replace.
     uiSeam().toLogin();
     EXPECT_EQ(m_toLogin, 1);
+}
+
+TEST_F(DialogSeam, TipsShowTheirTitleAndMarkedText)
+{
+    UiTipsOptions titled;
+    titled.title = QStringLiteral("合并转换成功！");
+    auto plain = uiTips(QStringLiteral("生成销售单，编号：X1"), titled);
+    ASSERT_NE(find<QLabel>("tipsTitle"), nullptr);
+    EXPECT_EQ(find<QLabel>("tipsTitle")->text(), QStringLiteral("合并转换成功！"));
+    EXPECT_EQ(find<QLabel>("tipsContent")->text(), QStringLiteral("生成销售单，编号：X1"));
+    QTest::mouseClick(find<DialogButton>("tipsButton"), Qt::LeftButton);
+    finish(plain);
+
+    // A message with its own heading: centred, the marks drawn as a highlight and not shown.
+    UiTipsOptions centred;
+    centred.centred = true;
+    auto heading = uiTips(QStringLiteral("┋提示┋\n\n你选择的单据都无需发货处理。\n"), centred);
+    auto *text = find<SuperRichText>("tipsMarkedText");
+    ASSERT_NE(text, nullptr);
+    shot(QStringLiteral("tips_centred"));
+    EXPECT_EQ(text->plainText(), QStringLiteral("提示\n\n你选择的单据都无需发货处理。\n"));
+    ASSERT_EQ(text->spans().size(), 2);
+    EXPECT_EQ(find<QLabel>("tipsTitle"), nullptr);
+    tapBarrier();
+    finish(heading);
+
+    UiTipsOptions marked;
+    marked.marked = true;
+    auto failure = uiTips(QStringLiteral("批量处理失败!，\n\n┋库存不足┋\n\n请打开单据进行下单处理..."), marked);
+    ASSERT_NE(find<QLabel>("tipsTitle"), nullptr);
+    EXPECT_EQ(find<QLabel>("tipsTitle")->text(), QStringLiteral("提示"));
+    ASSERT_NE(find<SuperRichText>("tipsMarkedText"), nullptr);
+    EXPECT_EQ(find<SuperRichText>("tipsMarkedText")->plainText(),
+              QStringLiteral("批量处理失败!，\n\n库存不足\n\n请打开单据进行下单处理..."));
+    shot(QStringLiteral("tips_marked"));
+    tapBarrier();
+    finish(failure);
 }
 
 } // namespace

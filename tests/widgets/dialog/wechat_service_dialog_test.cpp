@@ -21,6 +21,7 @@ public:
         ++calls;
         co_return answer;
     }
+    Result<void> shareMiniProgram(const WeChatMiniProgramCard &) override { return {}; }
     int calls = 0;
     bool answer = true;
 };
