@@ -1,0 +1,829 @@
+#include "pages/bill/list/bill_list_filter.h"
+
+#include "model/attr_model.h"
+#include "model/bill/bm.h"
+#include "model/cust_label_model.h"
+#include "model/firm.h"
+#include "model/owner_model.h"
+#include "model/shop_model.h"
+#include "model/warehouse_model.h"
+#include "util/env.h"
+#include "util/prefs.h"
+#include "util/pub_value.h"
+#include "util/translate.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/select_button.h"
+#include "widgets/date/two_date_selector.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/select_dialogs.h"
+#include "widgets/editor/click_item.h"
+#include "widgets/editor/scope_editor.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/layout/wrap_layout.h"
+#include "widgets/list/bottom_data_sheet.h"
+#include "widgets/list/super_selector.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/route/routes.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/theme/theme.h"
+#include "widgets/toast/toast.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCloseGlyph = 0xE620;
+constexpr int kResetGlyph = 0xE8BA;
+constexpr int kRememberGlyph = 0xE161;
+constexpr int kApplyGlyph = 59260;
+constexpr int kPickerPageSize = 30;
+constexpr int kTextMaxLength = 50;
+
+// Sizes of the panel in one place.
+struct FilterLook
+{
+    int sidePadding = 15;
+    qreal headingSize = 14.2;
+    int choiceWidth = 100;
+    int choiceHeight = 36;
+    int tagWidth = 90;
+    int tagHeight = 35;
+    int gap = 10;
+    int endSpace = 50;
+    QColor text;
+
+    static FilterLook fromTheme()
+    {
+        FilterLook l;
+        l.text = currentTheme().page.text;
+        return l;
+    }
+};
+
+QLabel *heading(const QString &text, const FilterLook &look)
+{
+    auto *l = plainLabel(text, look.headingSize, look.text, QFont::Bold);
+    l->setContentsMargins(0, 10, 0, 6);
+    return l;
+}
+
+// Every occurrence of the searched text set apart for the selector's highlight.
+QString marked(QString text, const QString &search)
+{
+    if (!search.isEmpty())
+        text.replace(search, QStringLiteral("┋") + search + QStringLiteral("┋"));
+    return text;
+}
+
+UiSelectorRow goodsRow(const Json &goods, const QString &search)
+{
+    const QString code = jsonMemberText(goods, "code");
+    const QString barcode = jsonMemberText(goods, "barcode");
+    QString text;
+    if (!search.isEmpty() && !code.isEmpty())
+        text += marked(code, search) + QStringLiteral("，");
+    text += marked(jsonMemberText(goods, "name"), search) + QStringLiteral("，");
+    if (!barcode.isEmpty())
+        text += tt(QStringLiteral("条码")) + QStringLiteral("：") + marked(barcode, search);
+    return UiSelectorRow{text, QString()};
+}
+
+UiSelectorRow partnerRow(const Json &tp, const QString &search)
+{
+    return UiSelectorRow{marked(jsonMemberText(tp, "tel"), search) + marked(jsonMemberText(tp, "name"), search),
+                         QString()};
+}
+
+template <class T> QString joinedNames(const QList<T> &list)
+{
+    QStringList names;
+    for (const T &item : list)
+        names << sheet_detail::recordName(item);
+    return names.join(QLatin1Char(','));
+}
+
+// A one-page loader over a list the server gives whole.
+template <class T> SheetPageLoader<T> wholeList(std::function<QCoro::Task<QList<T>>()> load)
+{
+    return [load](int page, int, QString) -> QCoro::Task<std::optional<QList<T>>> {
+        if (page > 1)
+            co_return QList<T>();
+        co_return co_await load();
+    };
+}
+
+} // namespace
+
+struct BillListFilter::Impl
+{
+    Record *slot = nullptr;
+    QString prefsKey;
+
+    QString minQty, maxQty, minTotal, maxTotal;
+    // Taken from the record the first time they are needed.
+    std::optional<qint64> statusIndex, settleIndex, sourceIndex;
+    std::optional<qint64> invoice;
+    std::optional<QDateTime> begDate, endDate, begCreateTime, endCreateTime, begSendTime, endSendTime;
+    // None while the panel shows the record's own list; a selector's answer replaces it.
+    std::optional<QList<GoodsListData>> pickedGoods;
+    std::optional<QList<TpData>> pickedTps;
+    std::optional<WhseData> warehouse, warehouseEx;
+    std::optional<OwnerData> owner;
+    std::optional<ShopListData> shop;
+    std::optional<UserData> placer, sender;
+    QString comment, deliveryName, goodsComment, snCode, batchCode, customStr;
+    QList<std::optional<qint64>> typeIds;
+    QList<LabelGroupData> labelGroups;
+    QList<qint64> labelIds;
+    QList<AttrPackageData> attrs;
+    // Attribute type id as text -> the chosen value ids, for every loaded type.
+    QHash<QString, QList<qint64>> attrChoices;
+    QString placerCaption, senderCaption;
+
+    MousePanScrollView *scroll = nullptr;
+    QVBoxLayout *holder = nullptr; // inside the scroll view; holds the current content
+    QPointer<QWidget> content;
+    ScopeEditor *totalEditor = nullptr;
+    ScopeEditor *qtyEditor = nullptr;
+    bool closing = false;
+};
+
+BillListFilter::BillListFilter(Record &record, QString prefsKey, QWidget *parent)
+    : QWidget(parent), d(std::make_unique<Impl>())
+{
+    setObjectName(QStringLiteral("billListFilter"));
+    d->slot = &record;
+    if (!record)
+        record = std::make_shared<BillListDrawerData>();
+    d->prefsKey = std::move(prefsKey);
+    d->placerCaption = BS::getActionName(4, 1) + QLatin1Char(' ') + tt(QStringLiteral("人"));
+    d->senderCaption = BS::getActionName(4, 2) + QLatin1Char(' ') + tt(QStringLiteral("人"));
+    // The record shows at once, so that applying before the answers below arrive keeps it.
+    copyFromRecord();
+
+    const PageStyle &st = currentTheme().page;
+    auto *strip = new QWidget;
+    strip->setObjectName(QStringLiteral("billFilterTitle"));
+    makeScaffoldDragHandle(strip);
+    auto *bar = new QHBoxLayout(strip);
+    bar->setContentsMargins(8, 6, 8, 6);
+    bar->setSpacing(6);
+    auto iconButton = [&st](int glyph, const QString &tip, std::function<void()> onPressed, const QString &name) {
+        ExIconButton::Params p;
+        p.icon = glyph;
+        p.iconSize = 22;
+        p.color = st.text;
+        p.tooltip = tip;
+        p.onPressed = std::move(onPressed);
+        auto *b = new ExIconButton(std::move(p));
+        b->setObjectName(name);
+        return b;
+    };
+    bar->addWidget(iconButton(kCloseGlyph, QString(), [this] { finish(false); }, QStringLiteral("billFilterClose")));
+    bar->addStretch(1);
+
+    ExIconButton::Params reset;
+    reset.icon = kResetGlyph;
+    reset.iconSize = 18;
+    reset.color = st.text;
+    reset.text = plainLabel(tt(QStringLiteral("重置")), 14.2, st.text);
+    reset.infoStyle = ButtonInfoStyle::RIT;
+    reset.padding = QMargins(6, 3, 6, 3);
+    reset.borderColor = currentTheme().components.dividerLine;
+    reset.tooltip = tt(QStringLiteral("清除筛选条件到默认情况"));
+    reset.onPressed = [this] { clearFilter(); };
+    auto *resetButton = new ExIconButton(std::move(reset));
+    resetButton->setObjectName(QStringLiteral("billFilterReset"));
+    bar->addWidget(resetButton);
+    if (!d->prefsKey.isEmpty())
+        bar->addWidget(iconButton(kRememberGlyph, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
+                                  [this] { rememberFilter(); }, QStringLiteral("billFilterRemember")));
+    bar->addWidget(iconButton(kApplyGlyph, tt(QStringLiteral("使用筛选条件进行查询")), [this] { doFilter(); },
+                              QStringLiteral("billFilterApply")));
+
+    auto *holder = new QWidget;
+    d->holder = new QVBoxLayout(holder);
+    d->holder->setContentsMargins(0, 0, 0, 0);
+    d->scroll = new MousePanScrollView(holder);
+    d->scroll->setObjectName(QStringLiteral("billFilterScroll"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(strip);
+    column->addWidget(d->scroll, 1);
+    setMinimumHeight(480);
+    redraw();
+    initFilter(); // not awaited: the panel answers whenever the user closes it
+}
+
+BillListFilter::~BillListFilter() = default;
+
+QCoro::Task<bool> BillListFilter::show(Record &record, QString prefsKey, int width)
+{
+    auto *panel = new BillListFilter(record, std::move(prefsKey));
+    QVariant result;
+    if (ENV::desktopMode) {
+        ScaffoldDialogArgs args;
+        args.width = width;
+        // As tall as the window allows (the dialog bounds it): the panel is a long column.
+        args.height = QWIDGETSIZE_MAX;
+        result = co_await showScaffoldDialog(panel, args);
+    } else {
+        result = co_await showDrawerDialog(panel);
+    }
+    co_return result.toBool();
+}
+
+BillListDrawerData &BillListFilter::record() const
+{
+    // The slot may have been given a new record since the panel opened; the panel works on the
+    // one it holds now.
+    if (!*d->slot)
+        *d->slot = std::make_shared<BillListDrawerData>();
+    return **d->slot;
+}
+
+QCoro::Task<void> BillListFilter::initFilter()
+{
+    const QPointer<BillListFilter> self(this);
+    // A panel closed meanwhile asks for nothing more.
+    co_await loadAttrList();
+    if (!self || d->closing)
+        co_return;
+    QList<LabelGroupData> groups = co_await CustLabelModel::loadLabelGroupList();
+    if (!self || d->closing)
+        co_return;
+    d->labelGroups = std::move(groups);
+    // What was changed in the panel before both answers came is replaced by the record.
+    copyFromRecord();
+    redraw();
+}
+
+QCoro::Task<void> BillListFilter::loadAttrList()
+{
+    const QPointer<BillListFilter> self(this);
+    if (d->attrs.isEmpty()) {
+        QList<AttrPackageData> attrs = co_await AttrModel::getAttrPackage();
+        if (!self)
+            co_return;
+        d->attrs = std::move(attrs);
+    }
+    const Json &dict = record().attrDict;
+    d->attrChoices.clear();
+    for (const AttrPackageData &type : std::as_const(d->attrs)) {
+        if (!type.typeId)
+            continue;
+        const QString key = QString::number(*type.typeId);
+        QList<qint64> &chosen = d->attrChoices[key];
+        if (!dict.is_object())
+            continue;
+        const auto it = dict.find(key.toStdString());
+        if (it == dict.end() || !it->is_array())
+            continue;
+        for (const Json &id : *it)
+            if (id.is_number_integer())
+                chosen.append(id.get<qint64>());
+    }
+}
+
+void BillListFilter::copyFromRecord()
+{
+    const BillListDrawerData &r = record();
+    d->minQty = r.minQty;
+    d->maxQty = r.maxQty;
+    d->minTotal = r.minTotal;
+    d->maxTotal = r.maxTotal;
+    d->begDate = r.begDate;
+    d->endDate = r.endDate;
+    d->begCreateTime = r.begCreateTime;
+    d->endCreateTime = r.endCreateTime;
+    d->begSendTime = r.begSendTime;
+    d->endSendTime = r.endSendTime;
+    d->pickedGoods.reset();
+    d->pickedTps.reset();
+    d->warehouse = r.warehouse;
+    d->warehouseEx = r.warehouseEx;
+    d->owner = r.owner;
+    d->placer = r.placer;
+    d->sender = r.sender;
+    d->shop = r.shopData;
+    d->comment = r.comment;
+    d->deliveryName = r.deliveryName;
+    d->goodsComment = r.goodsComment;
+    d->snCode = r.snCode;
+    d->batchCode = r.batchCode;
+    d->customStr = r.customStr;
+    d->typeIds = r.typeIdList;
+    d->labelIds = r.labelIdList;
+    d->invoice = r.invoice;
+}
+
+void BillListFilter::collectTexts()
+{
+    if (d->totalEditor) {
+        d->minTotal = d->totalEditor->minEditor()->text();
+        d->maxTotal = d->totalEditor->maxEditor()->text();
+    }
+    if (d->qtyEditor) {
+        d->minQty = d->qtyEditor->minEditor()->text();
+        d->maxQty = d->qtyEditor->maxEditor()->text();
+    }
+}
+
+void BillListFilter::redraw()
+{
+    collectTexts();
+    const FilterLook look = FilterLook::fromTheme();
+    BillListDrawerData &r = record();
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(look.sidePadding, 5, look.sidePadding, 5);
+    column->setSpacing(0);
+    // Every change rebuilds the content; the changed control should stay where it was.
+    const int scrolled = d->scroll->verticalScrollBar() ? d->scroll->verticalScrollBar()->value() : 0;
+
+    auto buttons = [&] {
+        auto *box = new QWidget;
+        auto *wrap = new WrapLayout(look.gap, look.gap, box);
+        wrap->setContentsMargins(0, 0, 0, 0);
+        return std::make_pair(box, wrap);
+    };
+    auto choiceButton = [this](const QString &text, bool selected, int width, int height, std::function<void()> tap,
+                               const QString &name) {
+        SelectButton::Params p;
+        p.text = text;
+        p.selected = selected;
+        p.width = width;
+        p.height = height;
+        p.onTap = [this, tap = std::move(tap)] {
+            collectTexts();
+            tap();
+            redraw();
+        };
+        auto *b = new SelectButton(std::move(p));
+        b->setObjectName(name);
+        return b;
+    };
+    auto single = [&](const QString &title, const QStringList &labels, std::optional<qint64> *value,
+                      qint64 recordValue, const QString &name) {
+        column->addWidget(heading(title, look));
+        auto [box, wrap] = buttons();
+        const qint64 current = value->value_or(recordValue);
+        for (int i = 0; i < labels.size(); ++i)
+            wrap->addWidget(choiceButton(labels[i], current == i, look.choiceWidth, look.choiceHeight,
+                                         [value, i] { *value = i; }, name + QString::number(i)));
+        column->addWidget(box);
+    };
+    single(tt(QStringLiteral("状态")), BS::stateList(), &d->statusIndex, r.status, QStringLiteral("billFilterStatus"));
+    single(tt(QStringLiteral("结算")), SETT_LIST(), &d->settleIndex, r.settle, QStringLiteral("billFilterSettle"));
+    single(tt(QStringLiteral("来源")), SRC_LIST(), &d->sourceIndex, r.source, QStringLiteral("billFilterSource"));
+
+    column->addWidget(heading(tt(QStringLiteral("开票状态")), look));
+    {
+        auto [box, wrap] = buttons();
+        const QList<std::pair<QString, std::optional<qint64>>> invoices{
+            {tt(QStringLiteral("全部")), std::nullopt},
+            {tt(QStringLiteral("未开票")), 0},
+            {tt(QStringLiteral("已开票")), 1},
+            {tt(QStringLiteral("无需票")), 2}};
+        for (int i = 0; i < invoices.size(); ++i) {
+            const std::optional<qint64> value = invoices[i].second;
+            wrap->addWidget(choiceButton(invoices[i].first, d->invoice == value, look.choiceWidth, look.choiceHeight,
+                                         [this, value] { d->invoice = value; },
+                                         value ? QStringLiteral("billFilterInvoice%1").arg(*value)
+                                               : QStringLiteral("billFilterInvoiceAll")));
+        }
+        column->addWidget(box);
+    }
+    column->addSpacing(8);
+
+    auto picker = [&](const QString &title, std::optional<QString> value, std::function<void()> onTap,
+                      std::function<void()> onClear, const QString &name, std::optional<QString> hint = {}) {
+        ClickItem::Params p;
+        p.title = title;
+        p.value = value && !value->isEmpty() ? value : std::nullopt;
+        p.hint = std::move(hint);
+        p.canClear = true;
+        p.onTap = std::move(onTap);
+        p.onClear = [this, onClear = std::move(onClear)] {
+            collectTexts();
+            onClear();
+            redraw();
+        };
+        auto *item = new ClickItem(std::move(p));
+        item->setObjectName(name);
+        column->addWidget(item);
+    };
+    const QPointer<BillListFilter> self(this);
+    // A bottom list's choice, taken only while the panel is still open.
+    auto chooseInto = [self](auto *target) {
+        return [self, target](const auto &chosen) {
+            if (!self)
+                return;
+            self->collectTexts();
+            *target = chosen;
+            self->redraw();
+        };
+    };
+    const SelectBottomListArgs<OwnerData> noOwnerButtons{.isAdd = false, .isEdit = false};
+    const SelectBottomListArgs<WhseData> noWhseButtons{.isAdd = false, .isEdit = false};
+    const SelectBottomListArgs<ShopListData> noShopButtons{.isAdd = false, .isEdit = false};
+    const SelectBottomListArgs<UserData> noUserButtons{.isAdd = false, .isEdit = false};
+
+    const QList<GoodsListData> &goods = d->pickedGoods ? *d->pickedGoods : r.goodsList;
+    picker(tt(QStringLiteral("货品")), joinedNames(goods), [this] { pickGoods(); },
+           [this] {
+               if (d->pickedGoods)
+                   d->pickedGoods->clear();
+               else
+                   record().goodsList.clear();
+           },
+           QStringLiteral("billFilterGoods"));
+    const QList<TpData> &tps = d->pickedTps ? *d->pickedTps : r.tpList;
+    picker(tt(QStringLiteral("客户/供应商")), joinedNames(tps), [this] { pickPartners(); },
+           [this] {
+               if (d->pickedTps)
+                   d->pickedTps->clear();
+               else
+                   record().tpList.clear();
+           },
+           QStringLiteral("billFilterTp"));
+    picker(tt(QStringLiteral("业务员")), d->owner ? std::optional(sheet_detail::recordName(*d->owner)) : std::nullopt,
+           [this, chooseInto, noOwnerButtons] {
+               selectBottomList<OwnerData>(
+                   [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<OwnerData>>> {
+                       co_return co_await OwnerModel::loadList({.page = page, .pageSize = pageSize, .q = q});
+                   },
+                   chooseInto(&d->owner), d->owner, tt(QStringLiteral("请选择员工")), noOwnerButtons);
+           },
+           [this] { d->owner.reset(); }, QStringLiteral("billFilterOwner"));
+    auto whseLoader = [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<WhseData>>> {
+        co_return co_await WarehouseModel::loadList({.page = page, .pageSize = pageSize, .q = q});
+    };
+    picker(tt(QStringLiteral("仓库")), d->warehouse ? std::optional(d->warehouse->name) : std::nullopt,
+           [this, chooseInto, noWhseButtons, whseLoader] {
+               selectBottomList<WhseData>(whseLoader, chooseInto(&d->warehouse), d->warehouse,
+                                          tt(QStringLiteral("请选择仓库")), noWhseButtons);
+           },
+           [this] { d->warehouse.reset(); }, QStringLiteral("billFilterWarehouse"));
+    picker(tt(QStringLiteral("扩展仓库")), d->warehouseEx ? std::optional(d->warehouseEx->name) : std::nullopt,
+           [this, chooseInto, noWhseButtons, whseLoader] {
+               selectBottomList<WhseData>(whseLoader, chooseInto(&d->warehouseEx), d->warehouseEx,
+                                          tt(QStringLiteral("请选择仓库")), noWhseButtons);
+           },
+           [this] { d->warehouseEx.reset(); }, QStringLiteral("billFilterWarehouseEx"));
+    picker(tt(QStringLiteral("机构")), d->shop ? std::optional(d->shop->name) : std::nullopt,
+           [this, chooseInto, noShopButtons] {
+               selectBottomList<ShopListData>(
+                   [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<ShopListData>>> {
+                       co_return co_await ShopModel::loadList(page, pageSize, q);
+                   },
+                   chooseInto(&d->shop), d->shop, tt(QStringLiteral("请选择机构")), noShopButtons);
+           },
+           [this] { d->shop.reset(); }, QStringLiteral("billFilterShop"));
+
+    struct TextRow
+    {
+        const char *name;
+        QString title;
+        QString dialogTitle;
+        QString *value;
+    };
+    const TextRow texts[] = {
+        {"billFilterComment", tt(QStringLiteral("整单备注")), tt(QStringLiteral("输入整单备注")), &d->comment},
+        {"billFilterDelivery", tt(QStringLiteral("物流公司")), tt(QStringLiteral("输入公司名称")), &d->deliveryName},
+        {"billFilterGoodsComment", tt(QStringLiteral("货品备注")), tt(QStringLiteral("输入货品备注")),
+         &d->goodsComment},
+        {"billFilterSn", tt(QStringLiteral("序列号")), tt(QStringLiteral("输入货品序列号")), &d->snCode},
+        {"billFilterBatch", tt(QStringLiteral("批次号")), tt(QStringLiteral("输入批次号")), &d->batchCode},
+        {"billFilterCustom", tt(QStringLiteral("自定义列")), tt(QStringLiteral("输入单据自定义列内容")),
+         &d->customStr},
+    };
+    for (const TextRow &row : texts) {
+        QString *value = row.value;
+        picker(row.title, *value, [this, value, dialogTitle = row.dialogTitle] { editText(value, dialogTitle); },
+               [value] { value->clear(); }, QString::fromLatin1(row.name), tt(QStringLiteral("请输入")));
+    }
+    auto users = wholeList<UserData>([] { return OwnerModel::loadUserList(); });
+    picker(d->placerCaption, d->placer ? d->placer->name : std::nullopt,
+           [this, chooseInto, users, noUserButtons] {
+               selectBottomList<UserData>(users, chooseInto(&d->placer), d->placer, d->placerCaption, noUserButtons);
+           },
+           [this] { d->placer.reset(); }, QStringLiteral("billFilterPlacer"));
+    picker(d->senderCaption, d->sender ? d->sender->name : std::nullopt,
+           [this, chooseInto, users, noUserButtons] {
+               selectBottomList<UserData>(users, chooseInto(&d->sender), d->sender, d->senderCaption, noUserButtons);
+           },
+           [this] { d->sender.reset(); }, QStringLiteral("billFilterSender"));
+
+    column->addWidget(heading(tt(QStringLiteral("单据类型")), look));
+    {
+        auto [box, wrap] = buttons();
+        box->setObjectName(QStringLiteral("billFilterTypes"));
+        for (auto it = Firm::billConfigList.cbegin(); it != Firm::billConfigList.cend(); ++it) {
+            const qint64 type = it.key();
+            if (type == 0)
+                continue;
+            wrap->addWidget(choiceButton(it->typeName.value_or(QString()), d->typeIds.contains(type),
+                                         look.choiceWidth, look.choiceHeight,
+                                         [this, type] {
+                                             if (d->typeIds.contains(type))
+                                                 d->typeIds.removeAll(type);
+                                             else
+                                                 d->typeIds.append(type);
+                                         },
+                                         QStringLiteral("billFilterType_%1").arg(type)));
+        }
+        column->addWidget(box);
+    }
+
+    auto dateRange = [&](const QString &title, std::optional<QDateTime> *from, std::optional<QDateTime> *to,
+                         const QString &name) {
+        column->addWidget(heading(title, look));
+        TwoDateSelector::Params p;
+        p.start = *from;
+        p.end = *to;
+        p.onChanged = [self, from, to](std::optional<QDateTime> start, std::optional<QDateTime> end) {
+            if (!self)
+                return;
+            self->collectTexts();
+            if (start)
+                *from = start;
+            if (end)
+                *to = end;
+            self->redraw();
+        };
+        p.onClear = [self, from, to] {
+            if (!self)
+                return;
+            self->collectTexts();
+            from->reset();
+            to->reset();
+            self->redraw();
+        };
+        auto *dates = new TwoDateSelector(std::move(p));
+        dates->setObjectName(name);
+        column->addWidget(dates);
+    };
+    dateRange(tt(QStringLiteral("业务日期")), &d->begDate, &d->endDate, QStringLiteral("billFilterDate"));
+    dateRange(tt(QStringLiteral("下单时间")), &d->begCreateTime, &d->endCreateTime,
+              QStringLiteral("billFilterCreateTime"));
+    dateRange(tt(QStringLiteral("发货时间")), &d->begSendTime, &d->endSendTime, QStringLiteral("billFilterSendTime"));
+    column->addSpacing(8);
+
+    auto scope = [&](const QString &title, const QString &from, const QString &to, const QString &name) {
+        ScopeEditor::Params p;
+        p.title = plainLabel(title, ScopeEditor::kTextSize, look.text);
+        p.minText = from;
+        p.maxText = to;
+        auto *e = new ScopeEditor(std::move(p));
+        e->setObjectName(name);
+        column->addWidget(e);
+        return e;
+    };
+    d->totalEditor = scope(tt(QStringLiteral("金额范围")), d->minTotal, d->maxTotal, QStringLiteral("billFilterTotal"));
+    d->qtyEditor = scope(tt(QStringLiteral("数量范围")), d->minQty, d->maxQty, QStringLiteral("billFilterQty"));
+
+    for (const AttrPackageData &type : std::as_const(d->attrs)) {
+        if (!type.typeId)
+            continue;
+        const QString key = QString::number(*type.typeId);
+        column->addWidget(heading(tt(QStringLiteral("货品")) + QLatin1Char(' ') + type.typeName.value_or(QString()), look));
+        auto [box, wrap] = buttons();
+        for (const AttrPackageDataAttrList &value : type.attrList) {
+            const qint64 id = value.id.get();
+            wrap->addWidget(choiceButton(value.name.value_or(QString()), d->attrChoices.value(key).contains(id),
+                                         look.tagWidth, look.tagHeight,
+                                         [this, key, id] {
+                                             QList<qint64> &chosen = d->attrChoices[key];
+                                             if (chosen.contains(id))
+                                                 chosen.removeAll(id);
+                                             else if (chosen.size() < kMaxChoices)
+                                                 chosen.append(id);
+                                             else
+                                                 Toast::show(tt(QStringLiteral("属性筛选项最多选择10个")));
+                                         },
+                                         QStringLiteral("billFilterAttr_%1_%2").arg(key).arg(id)));
+        }
+        column->addWidget(box);
+    }
+    for (const LabelGroupData &group : std::as_const(d->labelGroups)) {
+        column->addWidget(heading(tt(QStringLiteral("客户")) + QLatin1Char(' ') + group.typeName, look));
+        auto [box, wrap] = buttons();
+        for (const LabelGroupDataLabelList &label : group.labelList) {
+            const qint64 id = label.id.get();
+            wrap->addWidget(choiceButton(label.name, d->labelIds.contains(id), look.tagWidth, look.tagHeight,
+                                         [this, id] {
+                                             if (d->labelIds.contains(id))
+                                                 d->labelIds.removeAll(id);
+                                             else if (d->labelIds.size() < kMaxChoices)
+                                                 d->labelIds.append(id);
+                                             else
+                                                 Toast::show(tt(QStringLiteral("标签筛选项最多选择10个")));
+                                         },
+                                         QStringLiteral("billFilterLabel_%1").arg(id)));
+        }
+        column->addWidget(box);
+    }
+    column->addSpacing(look.endSpace);
+    column->addStretch(1);
+
+    // The old content goes with its fields, whose texts were collected above; the button whose
+    // tap asked for this is in it and still handling its event, so it is deleted later.
+    if (d->content) {
+        d->holder->removeWidget(d->content);
+        d->content->hide();
+        d->content->deleteLater();
+    }
+    d->content = content;
+    d->holder->addWidget(content);
+    content->show();
+    QTimer::singleShot(0, this, [this, scrolled] {
+        if (QScrollBar *bar = d->scroll->verticalScrollBar())
+            bar->setValue(scrolled);
+    });
+}
+
+QCoro::Task<void> BillListFilter::pickGoods()
+{
+    const QPointer<BillListFilter> self(this);
+    UiSelectorOptions o;
+    o.title = tt(QStringLiteral("货品列表"));
+    o.recentKey = QStringLiteral("SearchGoods");
+    o.maxRecent = 9;
+    o.apiPath = QStringLiteral("base/goods/list");
+    o.pageSize = kPickerPageSize;
+    o.extraParams = Json{{"default_lvl_id", jsonOf(Firm::cfg().defaultPriceLevelId.optional())}};
+    o.autoLoad = true;
+    o.showRecent = true;
+    o.multiple = true;
+    o.idKey = QStringLiteral("id");
+    o.nameKey = QStringLiteral("name");
+    o.stateKey = QStringLiteral("status");
+    QList<Json> current;
+    for (const GoodsListData &g : d->pickedGoods ? *d->pickedGoods : record().goodsList)
+        current << GoodsListDataToJson(g);
+    o.selectedItems = current;
+    o.itemBuilder = &goodsRow;
+    const std::optional<Json> answer = co_await SuperSelector::select(std::move(o));
+    if (!self || !answer || !answer->is_array())
+        co_return;
+    QList<GoodsListData> goods;
+    for (const Json &item : *answer)
+        if (Result<GoodsListData> g = GoodsListData::fromJson(item))
+            goods << *g;
+    collectTexts();
+    d->pickedGoods = std::move(goods);
+    redraw();
+}
+
+QCoro::Task<void> BillListFilter::pickPartners()
+{
+    const QPointer<BillListFilter> self(this);
+    UiSelectorOptions o;
+    o.title = tt(QStringLiteral("客户/供应商"));
+    o.hint = tt(QStringLiteral("输入电话，名称查找"));
+    o.recentKey = QStringLiteral("SearchTp");
+    o.maxRecent = 9;
+    o.apiPath = QStringLiteral("base/tp/list");
+    o.pageSize = kPickerPageSize;
+    o.autoLoad = true;
+    o.showRecent = true;
+    o.multiple = true;
+    o.idKey = QStringLiteral("id");
+    o.nameKey = QStringLiteral("name");
+    o.stateKey = QStringLiteral("status");
+    QList<Json> current;
+    for (const TpData &tp : d->pickedTps ? *d->pickedTps : record().tpList)
+        current << TpDataToJson(tp);
+    o.selectedItems = current;
+    o.itemBuilder = &partnerRow;
+    const std::optional<Json> answer = co_await SuperSelector::select(std::move(o));
+    if (!self || !answer || !answer->is_array())
+        co_return;
+    QList<TpData> tps;
+    for (const Json &item : *answer)
+        if (Result<TpData> tp = TpData::fromJson(item))
+            tps << *tp;
+    collectTexts();
+    d->pickedTps = std::move(tps);
+    redraw();
+}
+
+QCoro::Task<void> BillListFilter::editText(QString *value, QString title)
+{
+    const QPointer<BillListFilter> self(this);
+    InputDialogArgs args;
+    args.iniValue = *value;
+    args.maxLength = kTextMaxLength;
+    const std::optional<QString> typed = co_await showInputDialog(std::move(title), std::move(args));
+    if (!self || !typed)
+        co_return;
+    collectTexts();
+    *value = *typed;
+    redraw();
+}
+
+void BillListFilter::apply()
+{
+    collectTexts();
+    BillListDrawerData &r = record();
+    r.minQty = d->minQty;
+    r.maxQty = d->maxQty;
+    r.minTotal = d->minTotal;
+    r.maxTotal = d->maxTotal;
+    r.status = d->statusIndex.value_or(r.status);
+    r.settle = d->settleIndex.value_or(r.settle);
+    r.source = d->sourceIndex.value_or(r.source);
+    r.invoice = d->invoice;
+    r.begDate = d->begDate;
+    r.endDate = d->endDate;
+    r.begCreateTime = d->begCreateTime;
+    r.endCreateTime = d->endCreateTime;
+    r.begSendTime = d->begSendTime;
+    r.endSendTime = d->endSendTime;
+    // Unless a selector replaced them, the panel's goods and partners are the record's own lists.
+    if (d->pickedGoods)
+        r.goodsList = *d->pickedGoods;
+    if (d->pickedTps)
+        r.tpList = *d->pickedTps;
+    r.shopData = d->shop;
+    r.warehouse = d->warehouse;
+    r.warehouseEx = d->warehouseEx;
+    r.owner = d->owner;
+    r.placer = d->placer;
+    r.sender = d->sender;
+    r.comment = d->comment;
+    r.deliveryName = d->deliveryName;
+    r.goodsComment = d->goodsComment;
+    r.snCode = d->snCode;
+    r.batchCode = d->batchCode;
+    r.customStr = d->customStr;
+    QList<std::optional<qint64>> types;
+    for (const std::optional<qint64> &type : std::as_const(d->typeIds))
+        if (type)
+            types << type;
+    r.typeIdList = types;
+    if (!r.attrDict.is_object())
+        r.attrDict = Json::object();
+    // Every loaded attribute type is written, an empty list when nothing of it is chosen, so the
+    // list request carries the map; types the panel did not load stay as they were.
+    for (const AttrPackageData &type : std::as_const(d->attrs)) {
+        if (!type.typeId)
+            continue;
+        const QString key = QString::number(*type.typeId);
+        Json ids = Json::array();
+        for (qint64 id : d->attrChoices.value(key))
+            ids.push_back(id);
+        r.attrDict[key.toStdString()] = std::move(ids);
+    }
+    r.labelIdList = d->labelIds;
+}
+
+void BillListFilter::doFilter()
+{
+    if (d->closing)
+        return;
+    apply();
+    finish(true);
+}
+
+void BillListFilter::rememberFilter()
+{
+    if (d->closing)
+        return;
+    apply();
+    Prefs::getInstance().putObject(d->prefsKey, record().toJson());
+    finish(true);
+}
+
+void BillListFilter::clearFilter()
+{
+    if (d->closing)
+        return;
+    *d->slot = std::make_shared<BillListDrawerData>();
+    const QString key = d->prefsKey;
+    finish(true);
+    if (!key.isEmpty())
+        Prefs::getInstance().remove(key);
+}
+
+void BillListFilter::finish(bool applied)
+{
+    // The first close wins: a second one would close what lies beneath the panel.
+    if (d->closing)
+        return;
+    d->closing = true;
+    const QVariant result = applied ? QVariant(true) : QVariant();
+    if (DialogRoute::of(this))
+        popDialog(this, result);
+    else
+        Routes::inst().back(result);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "model/bill_list_drawer_data.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+// The filter panel of the bill lists: the desktop bill centre shows it as a floating window, the
+// phone bill list as a drawer from the right. It edits the filter record its list model holds,
+// can remember that record under the list's preferences key, or reset it. Everything but the
+// chosen goods and partners is a working copy until the user applies it.
+class BillListFilter : public QWidget
+{
+    Q_OBJECT
+public:
+    using Record = std::shared_ptr<BillListDrawerData>;
+
+    // `record` is the list model's slot for its filter (BillListModel::drawerData): applying
+    // writes into the record it holds then, resetting puts a new default record there. An empty
+    // `prefsKey` remembers nothing. The slot must outlive the panel; the panel is modal.
+    BillListFilter(Record &record, QString prefsKey, QWidget *parent = nullptr);
+    ~BillListFilter() override;
+
+    // Shows the panel: floating `width` wide in the desktop layout, as a drawer on the phone.
+    // True after apply, apply-and-remember or reset (the list should reload), false when it was
+    // closed any other way.
+    static QCoro::Task<bool> show(Record &record, QString prefsKey, int width = 480);
+
+    // Most attribute values of one type, and most customer labels in all, that can be chosen.
+    static constexpr int kMaxChoices = 10;
+
+    // Applies the working copy to the record and closes with true.
+    void doFilter();
+    // Puts a new default record in the slot, closes with true and forgets the remembered one.
+    void clearFilter();
+
+private:
+    QCoro::Task<void> initFilter();
+    QCoro::Task<void> loadAttrList();
+    void copyFromRecord();
+    QCoro::Task<void> pickGoods();
+    QCoro::Task<void> pickPartners();
+    // One of the six texts, through the input dialog.
+    QCoro::Task<void> editText(QString *value, QString title);
+    // Writes the working copy into the record the slot holds now.
+    void apply();
+    void rememberFilter();
+    // Keeps what was typed into the range fields before they are built again.
+    void collectTexts();
+    void redraw();
+    void finish(bool applied);
+
+    BillListDrawerData &record() const;
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
