@@ -161,6 +161,15 @@ protected:
         EXPECT_EVENTUALLY(topRoute() != route);
     }
 
+    static QString shownText(BillListForm *list, int rowIdx, const char *field)
+    {
+        const DataRowPtr row = list->gridCtrl().rows()[size_t(rowIdx)];
+        for (const DataColumnPtr &c : *list->gridCtrl().columns)
+            if (c->field == QString::fromLatin1(field))
+                return c->formattedValueForDisplay(row->cell(c->field));
+        return QStringLiteral("<no column>");
+    }
+
     static int checkedCount(BillListForm *list)
     {
         int n = 0;
@@ -369,11 +378,18 @@ TEST_F(BillListFormTest, AColumnSortKeepsTheSumsAndClearsTheSelection)
 // the number selected, sends the batch and reloads.
 TEST_F(BillListFormTest, RightClickChecksTheRowAndOffersTheActionsOfItsType)
 {
-    server.onJson("GET", "bill/list", ok(Json::array({listRow(1, "CG-1", 1), listRow(2, "XS-2", 4)})));
+    server.onJson("GET", "bill/list",
+                  ok(Json::array({listRow(1, "CG-1", 1), listRow(2, "XS-2", 4), listRow(3, "TZ-3", 12)})));
     server.onJson("POST", "bill/batch_process", ok(Json{{"process_count", 0}, {"send_count", 1}}));
     BillListForm::Args args;
-    BillListForm *list = open(args, 2);
+    BillListForm *list = open(args, 3);
     FormGridController &ctrl = list->gridCtrl();
+    // Amounts after the discount belong to sales and purchases only.
+    for (const char *field : {"cart_total", "final_total"}) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(shownText(list, 1, field), QStringLiteral("10.5"));
+        EXPECT_EQ(shownText(list, 2, field), QString());
+    }
 
     clickCell(list, 0, QStringLiteral("code"), Qt::RightButton);
     EXPECT_EVENTUALLY(ctrl.menuSheet.panel() != nullptr);
