@@ -359,7 +359,7 @@ QWidget *BillListForm::buildHeader()
         if (self)
             self->openFilter(); // not awaited
     });
-    filter->setObjectName(QStringLiteral("billListFilter"));
+    filter->setObjectName(QStringLiteral("billListFilterButton"));
     auto *excel = new ExportExcelButton({.controller = m_gridCtrl.get(), .title = tt(QStringLiteral("单据列表"))});
     excel->setObjectName(QStringLiteral("billListExcel"));
     auto *print = new PrintReportButton({.controller = m_gridCtrl.get(), .title = tt(QStringLiteral("单据列表"))});

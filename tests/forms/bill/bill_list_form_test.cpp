@@ -486,3 +486,45 @@ TEST_F(BillListFormTest, AddingFromTheListOfAllTypesAsksForTheType)
     EXPECT_EVENTUALLY_EQ(tabs().count(), before + 1);
     EXPECT_TRUE(dynamic_cast<AccountBillForm *>(tabs().selectedContent()));
 }
+
+// The filter button opens the filter window; applying it reloads the list with the new filter
+// and its sums, closing it changes nothing.
+TEST_F(BillListFormTest, TheFilterWindowReloadsTheListWhenApplied)
+{
+    placeWorkAreaInNavigator();
+    server.onJson("GET", "bill/list", ok(Json::array({listRow(1, "XS-1", 4)})));
+    BillListForm::Args args;
+    args.typeIdList = {4};
+    BillListForm *list = open(args, 1);
+    const auto visible = [](const char *name) -> QWidget * {
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String(name) && w->isVisible())
+                return w;
+        return nullptr;
+    };
+    const auto tapNamed = [&](const char *name) {
+        QWidget *w = nullptr;
+        EXPECT_EVENTUALLY((w = visible(name)) != nullptr) << name;
+        if (w)
+            QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        QApplication::processEvents();
+    };
+    const int lists = int(server.requestsTo("bill/list").size());
+    const int sums = int(server.requestsTo("bill/list/sum").size());
+
+    tapNamed("billListFilterButton");
+    tapNamed("billFilterClose");
+    EXPECT_EVENTUALLY(visible("billFilterClose") == nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(server.requestsTo("bill/list").size(), lists) << "closing changes nothing";
+
+    tapNamed("billListFilterButton");
+    tapNamed("billFilterStatus0");
+    tapNamed("billFilterApply");
+    EXPECT_EVENTUALLY_EQ(server.requestsTo("bill/list/sum").size(), sums + 1);
+    ASSERT_EQ(server.requestsTo("bill/list").size(), lists + 1);
+    EXPECT_EQ(server.requestsTo("bill/list").last().query.queryItemValue("status"), "0");
+    EXPECT_EQ(list->model().drawerData->status, 0);
+    EXPECT_FALSE(Prefs::getInstance().getObject(QStringLiteral("billListFilter_4")).has_value())
+        << "applying alone remembers nothing";
+}
