@@ -123,12 +123,12 @@ TEST_F(BillListModelTest, QueryTakesTheFilterInItsOrderOverTheScreensStates)
 
     // All states and sources send nothing of their own; the filter's source goes one up.
     BillListModel plain;
-    for (const auto &[source, expected] : {std::pair{2, ""}, {0, "&source=1"}, {1, "&source=2"}}) {
+    for (const auto &[source, expected] : {std::pair{2, ""}, {0, "source=1&"}, {1, "source=2&"}}) {
         SCOPED_TRACE(source);
         plain.drawerData->source = source;
         server.clearRequests();
         QCoro::waitFor(plain.loadBillListPageSum());
-        EXPECT_EQ(onlyQueryTo(server, "bill/list/sum"), QString("view_other_bill=0") + expected);
+        EXPECT_EQ(onlyQueryTo(server, "bill/list/sum"), expected + QString("view_other_bill=0"));
     }
 }
 

@@ -88,7 +88,12 @@ TEST_F(DialogSeam, TipsShowTheirTitleAndMarkedText)
     ASSERT_NE(text, nullptr);
     shot(QStringLiteral("tips_centred"));
     EXPECT_EQ(text->plainText(), QStringLiteral("提示\n\n你选择的单据都无需发货处理。\n"));
-    ASSERT_EQ(text->spans().size(), 2);
+    QStringList highlighted;
+    for (const MarkedSpan &span : text->spans()) {
+        if (span.marker == 0)
+            highlighted << span.text;
+    }
+    EXPECT_EQ(highlighted, QStringList{QStringLiteral("提示")});
     EXPECT_EQ(find<QLabel>("tipsTitle"), nullptr);
     tapBarrier();
     finish(heading);
