@@ -261,8 +261,11 @@ QCoro::Task<void> BillListFilter::initFilter()
     if (!self || d->closing)
         co_return;
     d->labelGroups = std::move(groups);
-    // What was changed in the panel before both answers came is replaced by the record.
+    // What was changed in the panel before both answers came is replaced by the record, the
+    // range texts too: the fields are not read back before they are built again.
     copyFromRecord();
+    d->totalEditor = nullptr;
+    d->qtyEditor = nullptr;
     redraw();
 }
 

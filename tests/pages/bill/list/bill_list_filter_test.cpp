@@ -331,6 +331,7 @@ TEST_F(BillListFilterTest, TenAttributeValuesPerTypeAndTenLabelsInAll)
     tap(QStringLiteral("billFilterLabel_101"));
     tap(QStringLiteral("billFilterLabel_206"));
     EXPECT_TRUE(marked(QStringLiteral("billFilterLabel_206")));
+    shot(QStringLiteral("erp-bill-list-filter-labels"));
 
     tap(QStringLiteral("billFilterApply"));
     EXPECT_EVENTUALLY(outcome->closed);
@@ -363,9 +364,10 @@ TEST_F(BillListFilterTest, ClearingTheGoodsEmptiesTheRecordsListAtOnce)
     EXPECT_EQ(slot->comment, QStringLiteral("加急"));
 }
 
-// Applying before the attribute and label answers arrive keeps what the record held: the panel
-// shows the record from the start, and no attribute type was loaded to be written.
-TEST_F(BillListFilterTest, ApplyingBeforeTheAnswersKeepsTheRecord)
+// Before the attribute and label answers arrive the panel already shows the record, so applying
+// then keeps it (no attribute type was loaded to be written). Once both answers are in, the
+// record is copied in again: what was changed meanwhile gives way to it, except the three states.
+TEST_F(BillListFilterTest, WhatHappensBeforeTheAnswersArrive)
 {
     server.on("GET", "base/attr/package", [](const StandinServer::Request &) {
         StandinServer::Reply r = StandinServer::Reply::json(attrAnswer());
@@ -383,6 +385,22 @@ TEST_F(BillListFilterTest, ApplyingBeforeTheAnswersKeepsTheRecord)
     server.releaseHeld();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
+
+    open(someFilter(), kKey, false);
+    EXPECT_EVENTUALLY(server.heldCount() == 1);
+    tap(QStringLiteral("billFilterInvoice1"));
+    tap(QStringLiteral("billFilterStatus2"));
+    TextEditor *maxTotal = visible<ScopeEditor>(QStringLiteral("billFilterTotal"))->maxEditor();
+    click(maxTotal->field());
+    typeText(maxTotal->field(), QStringLiteral("9"));
+    EXPECT_TRUE(marked(QStringLiteral("billFilterInvoice1")));
+    server.releaseHeld();
+    EXPECT_EVENTUALLY(visible(QStringLiteral("billFilterLabel_206")) != nullptr);
+    EXPECT_TRUE(marked(QStringLiteral("billFilterInvoiceAll")));
+    EXPECT_TRUE(marked(QStringLiteral("billFilterStatus2")));
+    EXPECT_EQ(visible<ScopeEditor>(QStringLiteral("billFilterTotal"))->maxEditor()->text(), QString());
+    tap(QStringLiteral("billFilterClose"));
+    EXPECT_EVENTUALLY(outcome->closed);
 }
 
 // The pickers: goods through the paged selector (30 a page, the default price level, the record's
