@@ -151,9 +151,10 @@ QList<QWidget *> BillListForm::rightMenu(const DataRowPtr &row)
 QCoro::Task<void> BillListForm::batchProcess(int dstStatus)
 {
     const Alive alive = m_life.watch();
-    const QString question = dstStatus == 1 ? QStringLiteral("你选择了%s张单据，确认进行【批量下单】吗?")
-                                            : QStringLiteral("你选择了%s张单据，确认进行【批量发货】吗?");
-    const bool yes = co_await showConfirmDialog(ttArgs(question, {QString::number(m_model->selectCount)}));
+    const QString count = QString::number(m_model->selectCount);
+    const QString question = dstStatus == 1 ? ttArgs(QStringLiteral("你选择了%s张单据，确认进行【批量下单】吗?"), {count})
+                                            : ttArgs(QStringLiteral("你选择了%s张单据，确认进行【批量发货】吗?"), {count});
+    const bool yes = co_await showConfirmDialog(question);
     if (!alive || !yes)
         co_return;
     (void)co_await m_model->batchProcessBill(dstStatus);
