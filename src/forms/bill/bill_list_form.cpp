@@ -1,19 +1,61 @@
 #include "forms/bill/bill_list_form.h"
 
-#include "network/api_request.h"
+#include "model/bill/bill_math.h"
+#include "model/bill/bm.h"
+#include "model/bill_list_model.h"
+#include "model/firm.h"
+#include "print/print_report_button.h"
+#include "util/json_variant.h"
+#include "util/prefs.h"
 #include "util/translate.h"
+#include "widgets/button/add_base_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/button/toolbar_colors.h"
+#include "widgets/editor/search_editor.h"
+#include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/form_grid.h"
+#include "widgets/layout/layout_builder.h"
+#include "widgets/module/module_icon.h"
 #include "widgets/route/routes.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/theme/theme.h"
 
+#include <QHash>
+#include <QLabel>
+#include <QPainter>
 #include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
-std::optional<qint64> cellInt(const DataRowPtr &row, const QString &field)
+
+constexpr int kPageSize = 100;
+const QString kConfigKey = QStringLiteral("bill_list_form");
+const QString kFilterKey = QStringLiteral("billListFilter");
+// The help videos of the bill centre belong to this module.
+constexpr qint64 kHelpModule = 607;
+constexpr qint64 kCostAdjustType = 12;
+
+// Sizes and colours of the header row.
+struct ListHeaderStyle
 {
-    if (!row)
-        return std::nullopt;
-    const DataCell *cell = row->cell(field);
+    int iconSize = 32;
+    double titleSize = 17;
+    double subtitleSize = 12;
+    QColor subtitle = QColor::fromRgba(0xFF999999);
+    int searchWidth = 200;
+    int searchHeight = 32;
+    int gap = 10;
+};
+
+// The type column's icon: the picture of the bill type's module, before the name.
+constexpr double kTypeIconSize = 19;
+constexpr double kTypeIconGap = 4;
+
+std::optional<qint64> cellInt(const DataRow &row, const QString &field)
+{
+    // Reading only: the row's lookup is not marked const.
+    const DataCell *cell = const_cast<DataRow &>(row).cell(field);
     if (!cell)
         return std::nullopt;
     bool ok = false;
@@ -21,21 +63,76 @@ std::optional<qint64> cellInt(const DataRowPtr &row, const QString &field)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-std::vector<DataColumnPtr> listColumns()
+std::optional<qint64> cellInt(const DataRowPtr &row, const QString &field)
 {
-    auto column = [](const char *title, const char *field, DataColumnTypePtr type, double width) {
-        auto c = DataColumn::make(tt(QString::fromUtf8(title)), QString::fromLatin1(field), std::move(type));
-        c->width = width;
-        return c;
-    };
-    return {
-        column("单据编号", "code", DataColumnType::text(), 160),
-        column("单据类型", "type_name", DataColumnType::text(), 110),
-        column("业务日期", "date", DataColumnType::text(), 150),
-        column("往来单位", "tp_name", DataColumnType::text(), 180),
-        column("金额", "final_total", DataColumnType::doubleType(2), 110),
-    };
+    return row ? cellInt(*row, field) : std::nullopt;
 }
+
+QString typeNameOf(qint64 typeId)
+{
+    const auto it = Firm::billConfigList.constFind(typeId);
+    return it == Firm::billConfigList.cend() ? QString() : it->typeName.value_or(QString());
+}
+
+// The module picture of a bill type, made once per type and size.
+QPixmap typePicture(qint64 typeId)
+{
+    static QHash<qint64, QPixmap> cache;
+    const auto found = cache.constFind(typeId);
+    if (found != cache.cend())
+        return *found;
+    QPixmap picture;
+    const auto config = Firm::billConfigList.constFind(typeId);
+    const ModuleData *module =
+        config == Firm::billConfigList.cend() || !config->modId ? nullptr : Firm::moduleList.find(*config->modId);
+    if (module)
+        picture = ModulePicture::load(newModuleIcon(*module));
+    cache.insert(typeId, picture);
+    return picture;
+}
+
+// Amounts after the discount mean something for sales and purchases only.
+bool showsFinalAmounts(qint64 type)
+{
+    return type == 4 || type == 5 || type == 1 || type == 2;
+}
+
+DataColumnPtr column(const char *title, const char *field, DataColumnTypePtr type, double width)
+{
+    auto c = DataColumn::make(tt(QString::fromUtf8(title)), QString::fromLatin1(field), std::move(type));
+    c->width = width;
+    // Every column sorts on the server: a title click loads page 1 again in that order.
+    c->trueSort = true;
+    c->readOnly = true;
+    return c;
+}
+
+DataColumnPtr sumColumn(const char *title, const char *field, int decimals)
+{
+    auto c = column(title, field, DataColumnType::doubleType(decimals, true), 80);
+    c->showTotal = true;
+    c->textAlign = DataColumnTextAlign::End;
+    return c;
+}
+
+// A text column whose cells show a word for a code.
+DataColumnPtr codedColumn(const char *title, const char *field, double width,
+                          std::function<QString(const QVariant &value)> word)
+{
+    auto c = column(title, field, DataColumnType::text(), width);
+    c->formatter = [word = std::move(word)](const DataCell &cell) -> QVariant { return word(cell.value()); };
+    return c;
+}
+
+std::optional<qint64> intOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
 } // namespace
 
 Result<BillListForm::Args> BillListForm::Args::fromVariant(const QVariant &arguments)
@@ -59,12 +156,148 @@ Result<BillListForm::Args> BillListForm::Args::fromVariant(const QVariant &argum
     return args;
 }
 
+std::vector<DataColumnPtr> BillListForm::listColumns()
+{
+    const int qtyDecimals = BillMath::qtyDecimals();
+    const int totalDecimals = BillMath::totalDecimals();
+
+    auto type = column("类型", "type_id", DataColumnType::text(), 110);
+    type->formatter = [](const DataCell &cell) -> QVariant {
+        const std::optional<qint64> id = intOf(cell.value());
+        return id ? typeNameOf(*id) : QString();
+    };
+    type->cellPadding = QMarginsF(4 + kTypeIconSize + kTypeIconGap, 0, 4, 0);
+    type->renderer = [](const DataColumnRendererContext &ctx) {
+        DataCellView view;
+        const std::optional<qint64> id = ctx.cell ? intOf(ctx.cell->value()) : std::nullopt;
+        if (!id)
+            return view;
+        view.text = typeNameOf(*id);
+        view.fontSize = 13;
+        const QPixmap picture = typePicture(*id);
+        if (!picture.isNull())
+            view.paint = [picture](QPainter &p, const QRectF &box) {
+                const double h = picture.width() > 0 ? kTypeIconSize * picture.height() / picture.width() : kTypeIconSize;
+                // The padding before the value keeps the icon's place.
+                const QRectF at(box.left() - kTypeIconGap - kTypeIconSize, box.center().y() - h / 2, kTypeIconSize, h);
+                p.save();
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawPixmap(at, picture, picture.rect());
+                p.restore();
+            };
+        return view;
+    };
+
+    auto status = column("业务状态", "status", DataColumnType::text(), 70);
+    status->formatter = [](const DataCell &cell) -> QVariant {
+        const DataRow *row = cell.row();
+        const std::optional<qint64> value = intOf(cell.value());
+        if (!row || !value)
+            return QString();
+        return BS::getText(cellInt(*row, QStringLiteral("type_id")).value_or(0),
+                           cellInt(*row, QStringLiteral("source")).value_or(0), int(*value));
+    };
+    status->renderer = [](const DataColumnRendererContext &ctx) {
+        DataCellView view;
+        if (!ctx.cell || !ctx.row || !ctx.column)
+            return view;
+        view.text = ctx.column->formattedValueForDisplay(ctx.cell);
+        view.bold = true;
+        view.color = QColor::fromRgba(BS::stateColor(intOf(ctx.cell->value()).value_or(-1),
+                                                     cellInt(*ctx.row, QStringLiteral("source")).value_or(0)));
+        return view;
+    };
+
+    // Amounts after the discount are left empty where the bill type has none.
+    const auto finalAmount = [totalDecimals](const char *title, const char *field) {
+        auto c = sumColumn(title, field, totalDecimals);
+        c->formatter = [](const DataCell &cell) -> QVariant {
+            const DataRow *row = cell.row();
+            if (!row || !showsFinalAmounts(cellInt(*row, QStringLiteral("type_id")).value_or(0)))
+                return 0;
+            return cell.value();
+        };
+        return c;
+    };
+
+    auto orderMoney = sumColumn("订金", "order_money", totalDecimals);
+    orderMoney->hide = true;
+
+    return {
+        type,
+        column("编号", "code", DataColumnType::text(), 136),
+        column("业务日期", "date", DataColumnType::date(), 100),
+        status,
+        codedColumn("结算状态", "settle", 65,
+                    [](const QVariant &v) {
+                        const std::optional<qint64> n = intOf(v);
+                        return n == 1 ? tt(QStringLiteral("部分付款")) : n == 2 ? tt(QStringLiteral("已结清")) : QString();
+                    }),
+        column("往来单位", "tp_name", DataColumnType::text(), 160),
+        column("仓库", "whse_name", DataColumnType::text(), 100),
+        column("业务员", "owner_name", DataColumnType::text(), 80),
+        sumColumn("数量", "qty", qtyDecimals),
+        sumColumn("金额", "total", totalDecimals),
+        sumColumn("优惠", "round", totalDecimals),
+        finalAmount("折后金额", "cart_total"),
+        sumColumn("费用", "expenses_money", totalDecimals),
+        finalAmount("成交金额", "final_total"),
+        sumColumn("收付款", "cash_money", totalDecimals),
+        orderMoney,
+        codedColumn("开票状态", "invoice", 80,
+                    [](const QVariant &v) {
+                        const std::optional<qint64> n = intOf(v);
+                        if (!n)
+                            return QString();
+                        return *n == 0 ? tt(QStringLiteral("未开票"))
+                               : *n == 1 ? tt(QStringLiteral("已开票"))
+                                         : tt(QStringLiteral("无需票"));
+                    }),
+        column("机构", "shop_name", DataColumnType::text(), 120),
+        column("扩展仓库", "whse_ex_name", DataColumnType::text(), 120),
+        column("备注", "comment", DataColumnType::text(), 120),
+        column("摘要", "summary", DataColumnType::text(), 180),
+        column("制单人", "maker_name", DataColumnType::text(), 80),
+        column("快递单号", "courier_code", DataColumnType::text(), 100),
+        column("物流公司", "delivery_name", DataColumnType::text(), 80),
+        codedColumn("来源", "source", 80,
+                    [](const QVariant &v) {
+                        const std::optional<qint64> n = intOf(v);
+                        return n == 1 ? tt(QStringLiteral("线下")) : n == 2 ? tt(QStringLiteral("微商")) : QString();
+                    }),
+        column("创建时间", "create_time", DataColumnType::dateTime(), 130),
+        column("下单人", "account_name", DataColumnType::text(), 80),
+        column("下单时间", "account_time", DataColumnType::dateTime(), 140),
+        column("发货人", "send_name", DataColumnType::text(), 80),
+        column("发货时间", "send_time", DataColumnType::dateTime(), 140),
+    };
+}
+
 BillListForm::BillListForm(Args args, QWidget *parent)
-    : QWidget(parent), m_args(std::move(args)), m_gridCtrl(std::make_unique<FormGridController>())
+    : QWidget(parent), m_args(std::move(args)), m_model(std::make_unique<BillListModel>()),
+      m_gridCtrl(std::make_unique<FormGridController>())
 {
     setObjectName(QStringLiteral("BillListForm"));
+    if (m_args.drawerData) {
+        m_model->drawerData = std::make_shared<BillListDrawerData>(*m_args.drawerData);
+    } else {
+        m_filterKey = m_args.typeIdList.isEmpty() ? kFilterKey
+                                                  : kFilterKey + QLatin1Char('_') +
+                                                        QString::number(m_args.typeIdList.first());
+        const std::optional<BillListDrawerData> stored = Prefs::getInstance().getObj<BillListDrawerData>(
+            m_filterKey, [](const Json &json) -> std::optional<BillListDrawerData> {
+                Result<BillListDrawerData> read = BillListDrawerData::fromJson(json);
+                return read ? std::optional<BillListDrawerData>(std::move(*read)) : std::nullopt;
+            });
+        m_model->drawerData = std::make_shared<BillListDrawerData>(stored.value_or(BillListDrawerData{}));
+    }
+    if (m_args.typeIdList.size() == 1)
+        m_typeName = typeNameOf(m_args.typeIdList.first());
+
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(8);
+    column->addWidget(buildHeader());
 }
 
 BillListForm::~BillListForm()
@@ -73,42 +306,192 @@ BillListForm::~BillListForm()
     delete m_grid;
 }
 
+QWidget *BillListForm::buildHeader()
+{
+    using namespace Layouting;
+    const ListHeaderStyle s;
+    const ThemeData &theme = currentTheme();
+    const QPointer<BillListForm> self(this);
+
+    auto *icon = new ModulePicture({.assetPath = ModulePicture::assetOf(QStringLiteral("dsh.png")),
+                                    .size = QSize(s.iconSize, s.iconSize),
+                                    .radius = 0});
+    icon->setObjectName(QStringLiteral("billListIcon"));
+
+    QString title = tt(QStringLiteral("单据中心")) + QLatin1Char(' ');
+    if (!m_typeName.isEmpty())
+        title += QStringLiteral(" - ") + m_typeName;
+    m_title = plainLabel(title, s.titleSize, theme.components.textColor, QFont::Bold);
+    m_title->setObjectName(QStringLiteral("billListTitle"));
+    auto *video = new ModuleVideoIcon({.id = kHelpModule});
+    QLabel *subtitle =
+        plainLabel(tt(QStringLiteral("用于管理你所有的业务单据，双击或enter打开单据，鼠标拖拽滚动或触摸滑动，右键更多功能...")),
+                   s.subtitleSize, s.subtitle);
+    subtitle->setObjectName(QStringLiteral("billListSubtitle"));
+
+    m_search = new SearchEditor({.onSearch =
+                                     [self](const QString &text) {
+                                         if (!self)
+                                             return;
+                                         self->m_model->searchText = text;
+                                         self->m_model->billList.clear();
+                                         self->reload();
+                                     },
+                                 .width = s.searchWidth,
+                                 .height = s.searchHeight,
+                                 .hint = tt(QStringLiteral("输入单号，备注，客户等查找"))});
+    m_search->setObjectName(QStringLiteral("billListSearch"));
+
+    ExIconButton::Params lines;
+    lines.text = buttonLabel(tt(QStringLiteral("按明细找")), TextStyle{14.2, QFont::Normal, theme.components.textColor});
+    lines.padding = QMargins(10, 3, 10, 3);
+    lines.height = 26;
+    lines.backgroundColor = ToolbarColors::fill();
+    lines.borderColor = ToolbarColors::outline();
+    lines.onPressed = [self] {
+        if (self)
+            self->searchByLines(); // not awaited
+    };
+    auto *byLines = new ExIconButton(std::move(lines));
+    byLines->setObjectName(QStringLiteral("billListByLines"));
+
+    auto *filter = new FilterButton([self] {
+        if (self)
+            self->openFilter(); // not awaited
+    });
+    filter->setObjectName(QStringLiteral("billListFilterButton"));
+    auto *excel = new ExportExcelButton({.controller = m_gridCtrl.get(), .title = tt(QStringLiteral("单据列表"))});
+    excel->setObjectName(QStringLiteral("billListExcel"));
+    auto *print = new PrintReportButton({.controller = m_gridCtrl.get(), .title = tt(QStringLiteral("单据列表"))});
+    print->setObjectName(QStringLiteral("billListPrint"));
+
+    const auto middle = [](QWidget *w) { return align(Qt::AlignVCenter, w); };
+    auto *header = Row{Spacing{s.gap},
+                       middle(icon),
+                       Column{Row{Spacing{4}, m_title, middle(video), Stretch{}}, subtitle},
+                       Stretch{},
+                       middle(m_search),
+                       middle(byLines),
+                       middle(filter),
+                       middle(excel),
+                       middle(print)}
+                       .emerge();
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (m_args.typeIdList.size() == 1 && m_args.typeIdList.first() != kCostAdjustType) {
+        m_addButton = new AddBaseButton([self] {
+            if (self)
+                self->addBill(); // not awaited
+        });
+        m_addButton->setObjectName(QStringLiteral("billListAdd"));
+        header->layout()->addWidget(m_addButton);
+        header->layout()->setAlignment(m_addButton, Qt::AlignVCenter);
+    }
+    header->setObjectName(QStringLiteral("billListHeader"));
+    return header;
+}
+
 void BillListForm::tabAdded()
 {
     if (m_grid)
         return;
+    const QPointer<BillListForm> self(this);
     FormGrid::Params p;
     p.columns = std::make_shared<std::vector<DataColumnPtr>>(listColumns());
     p.controller = m_gridCtrl.get();
-    p.saveConfigKey = QStringLiteral("bill_list_form");
-    p.pageSize = 50;
-    p.actionColumns = {ActionColumn::number};
+    p.saveConfigKey = kConfigKey;
+    p.pageSize = kPageSize;
+    p.mode = DataGridMode::Select;
+    p.showSumFooter = true;
+    p.actionColumns = {ActionColumn::number, ActionColumn::modify, ActionColumn::del, ActionColumn::check};
     p.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
         return loadPage(page, size, std::move(field), asc);
     };
-    p.onRowDoubleTap = [this](const DataRowPtr &row, int) { openBill(row); };
+    p.afterRefresh = [self] {
+        if (self)
+            self->loadSums(); // not awaited
+    };
+    p.columnTotalCallback = [self](const DataColumn &c) -> double {
+        if (!self)
+            return 0;
+        const auto it = self->m_sumData.find(c.field.toStdString());
+        return it != self->m_sumData.end() && it->is_number() ? it->get<double>() : 0;
+    };
+    p.onRowDoubleTap = [self](const DataRowPtr &row, int) {
+        if (self)
+            self->openBill(row);
+    };
+    p.onModifyRow = [self](const DataRowPtr &row, int) {
+        if (self)
+            self->openBill(row);
+    };
+    p.onDeleteRow = [self](const DataRowPtr &row) {
+        if (self)
+            self->deleteOne(row); // not awaited
+    };
+    p.onRowChecked = [self](const DataGridOnRowCheckedEvent &event) {
+        if (self)
+            self->onRowChecked(event.row, event.isChecked);
+    };
+    p.rightMenuBuilder = [self](const DataRowPtr &row) { return self ? self->rightMenu(row) : QList<QWidget *>(); };
     m_grid = new FormGrid(std::move(p), this);
-    layout()->addWidget(m_grid);
+    m_grid->setObjectName(QStringLiteral("billListGrid"));
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_grid, 1);
+}
+
+void BillListForm::reload()
+{
+    m_gridCtrl->buildGridData(true); // not awaited: a reload asked for during a load waits for it
 }
 
 QCoro::Task<FormGridPage> BillListForm::loadPage(int page, int pageSize, std::optional<QString> sortField,
                                                  std::optional<bool> ascending)
 {
-    Json query{{"page", page}, {"page_size", pageSize}};
-    if (!m_args.typeIdList.isEmpty() && m_args.typeIdList.first() != 0)
-        query["type_id_list"] = jsonOf(joinIds(m_args.typeIdList));
-    if (m_args.billStatus)
-        query["status"] = *m_args.billStatus;
-    if (m_args.billSource)
-        query["source"] = *m_args.billSource;
-    if (m_args.billSettle)
-        query["settle"] = *m_args.billSettle;
-    addSort(query, ascending, sortField);
-    const ApiAnswer<Json> answer =
-        co_await apiRequest<Json>(Method::GET, QStringLiteral("bill/list"), std::move(query));
-    if (!answer.ok)
-        co_return makeError(answer.msg.value_or(QString()));
-    co_return dataRows(answer);
+    const Alive alive = m_life.watch();
+    if (page == 1) {
+        // Every reload, a column sort too, starts with nothing selected.
+        m_model->setSelect(std::nullopt, false);
+        m_model->billList.clear();
+    }
+    BillListPageQuery query;
+    query.status = m_args.billStatus;
+    query.source = m_args.billSource;
+    query.settle = m_args.billSettle;
+    // Without a column sort the model's remembered sort applies.
+    if (sortField && ascending) {
+        query.gridSortField = sortField;
+        query.gridSortAsc = ascending;
+    }
+    if (!m_args.typeIdList.isEmpty()) {
+        QList<std::optional<qint64>> types;
+        for (const qint64 id : std::as_const(m_args.typeIdList))
+            types.append(id);
+        query.typeIdList = std::move(types);
+    }
+    const QList<BillListData> bills = co_await m_model->loadBillListPage(page, pageSize, std::move(query));
+    if (!alive)
+        co_return QList<Json>{};
+    m_model->billList.append(bills);
+    QList<Json> records;
+    records.reserve(bills.size());
+    for (const BillListData &bill : bills)
+        records.append(bill.toJson());
+    co_return records;
+}
+
+QCoro::Task<void> BillListForm::loadSums()
+{
+    const Alive alive = m_life.watch();
+    Json sums = co_await m_model->loadBillListPageSum(m_args.billSettle, m_args.billSource, m_args.billStatus);
+    if (!alive)
+        co_return;
+    m_sumData = sums.is_object() ? std::move(sums) : Json::object();
+    m_model->setSelect(std::nullopt, false);
+    if (DataGridStateManager *g = m_gridCtrl->stateManager) {
+        g->rowState().toggleAllRowChecked(false, false);
+        // The footer reads the sums again.
+        g->layoutState().updateTotals = true;
+        g->notifyListeners();
+    }
 }
 
 BillList BillListForm::billList() const
@@ -139,13 +522,74 @@ void BillListForm::openBill(const DataRowPtr &row)
 
 void BillListForm::onBillFormEnded(qint64 billId, int code)
 {
-    if (code == 2) {
-        std::vector<DataRowPtr> gone;
-        for (const DataRowPtr &row : m_gridCtrl->rows())
-            if (cellInt(row, QStringLiteral("id")) == billId)
-                gone.push_back(row);
+    if (code == 2)
+        removeBill(billId);
+    else
+        refreshRow(billId); // not awaited
+}
+
+QCoro::Task<void> BillListForm::refreshRow(qint64 billId)
+{
+    const Alive alive = m_life.watch();
+    BillListPageQuery query;
+    query.billId = billId;
+    const QList<BillListData> answer = co_await m_model->loadBillListPage(1, 1, std::move(query));
+    if (!alive || answer.isEmpty())
+        co_return;
+    BillListData bill = answer.first();
+    if (const std::optional<int> at = modelIndexOf(billId)) {
+        // The bill keeps its place among the checked ones.
+        bill.isSelected = m_model->billList[*at].isSelected;
+        m_model->billList[*at] = bill;
+    }
+    // The row is looked up now: a reload may have replaced the rows meanwhile.
+    const DataRowPtr row = rowOf(billId);
+    if (!row)
+        co_return;
+    const QVariant values = jsonVariant(bill.toJson());
+    m_gridCtrl->updateRow(values.toMap(), row);
+    if (DataGridStateManager *g = m_gridCtrl->stateManager)
+        g->notifyListeners();
+}
+
+void BillListForm::removeBill(qint64 billId)
+{
+    if (const std::optional<int> at = modelIndexOf(billId))
+        m_model->billList.removeAt(*at);
+    std::vector<DataRowPtr> gone;
+    for (const DataRowPtr &row : m_gridCtrl->rows())
+        if (cellInt(row, QStringLiteral("id")) == billId)
+            gone.push_back(row);
+    if (!gone.empty())
         m_gridCtrl->deleteRow(gone);
+}
+
+std::optional<int> BillListForm::modelIndexOf(qint64 billId) const
+{
+    const QList<BillListData> &bills = m_model->billList;
+    for (int i = 0; i < bills.size(); ++i)
+        if (bills[i].id.get() == billId)
+            return i;
+    return std::nullopt;
+}
+
+DataRowPtr BillListForm::rowOf(qint64 billId) const
+{
+    for (const DataRowPtr &row : m_gridCtrl->rows())
+        if (cellInt(row, QStringLiteral("id")) == billId)
+            return row;
+    return nullptr;
+}
+
+void BillListForm::onRowChecked(const DataRowPtr &row, bool checked)
+{
+    if (!row) {
+        m_model->setSelect(std::nullopt, checked);
         return;
     }
-    m_gridCtrl->buildGridData(true); // not awaited: the saved bill's row shows what the server has now
+    const std::optional<qint64> id = cellInt(row, QStringLiteral("id"));
+    if (!id)
+        return;
+    if (const std::optional<int> at = modelIndexOf(*id))
+        m_model->setSelect(*at, checked);
 }
