@@ -5,6 +5,7 @@
 #include "network/server_area.h"
 #include "platform/wechat.h"
 #include "services/image_utils.h"
+#include "model/model_support.h"
 #include "util/prefs.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -14,30 +15,6 @@
 namespace {
 
 const QString kQueryKey = QStringLiteral("billListQuery");
-
-template <class T> std::optional<qint64> idOf(const std::optional<T> &record)
-{
-    if (!record)
-        return std::nullopt;
-    if constexpr (requires { record->id.optional(); })
-        return record->id.optional();
-    else
-        return record->id;
-}
-
-template <class T> QList<qint64> idsOf(const QList<T> &records)
-{
-    QList<qint64> ids;
-    for (const T &r : records) {
-        if constexpr (requires { r.id.optional(); }) {
-            if (r.id.isSet())
-                ids << r.id.get();
-        } else if (r.id) {
-            ids << *r.id;
-        }
-    }
-    return ids;
-}
 
 bool typesChosen(const QList<std::optional<qint64>> &types)
 {

@@ -1,5 +1,6 @@
 #include "model/report_model.h"
 
+#include "model/model_support.h"
 #include "util/json.h"
 #include "util/session.h"
 #include "util/time_utils.h"
@@ -25,34 +26,6 @@ ReportModel::ReportModel(std::shared_ptr<ReportDrawerData> drawer) : drawerData(
     if (!drawerData)
         drawerData = std::make_shared<ReportDrawerData>();
 }
-
-namespace {
-
-template <class T> QList<qint64> idsOf(const QList<T> &records)
-{
-    QList<qint64> ids;
-    for (const T &r : records) {
-        if constexpr (requires { r.id.optional(); }) {
-            if (r.id.isSet())
-                ids << r.id.get();
-        } else if (r.id) {
-            ids << *r.id;
-        }
-    }
-    return ids;
-}
-
-template <class T> std::optional<qint64> idOf(const std::optional<T> &record)
-{
-    if (!record)
-        return std::nullopt;
-    if constexpr (requires { record->id.optional(); })
-        return record->id.optional();
-    else
-        return record->id;
-}
-
-} // namespace
 
 Json &ReportModel::buildCommonParams(Json &params, const QString &searchStr) const
 {

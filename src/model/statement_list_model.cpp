@@ -2,6 +2,7 @@
 
 #include "model/report_model.h"
 #include "network/api_request.h"
+#include "model/model_support.h"
 #include "util/prefs.h"
 #include "util/translate.h"
 
@@ -12,11 +13,6 @@ const QString kQueryKey = QStringLiteral("statementQuery");
 Json entry(const QString &title, const QString &tips, const char *key)
 {
     return Json{{"title", title.toStdString()}, {"tips", tips.toStdString()}, {"key", key}};
-}
-
-template <class T> std::optional<qint64> idOf(const std::optional<T> &record)
-{
-    return record ? record->id : std::nullopt;
 }
 
 } // namespace

@@ -654,34 +654,47 @@ void BillListFilter::redraw()
     });
 }
 
-QCoro::Task<void> BillListFilter::pickGoods()
+namespace {
+// A multiple choice of records over the ones picked so far; none when it closed without an answer.
+template <class T>
+QCoro::Task<std::optional<QList<T>>> pickRecords(UiSelectorOptions o, QList<T> current, Json (*toJson)(const T &))
 {
-    const QPointer<BillListFilter> self(this);
-    UiSelectorOptions o;
-    o.title = tt(QStringLiteral("货品列表"));
-    o.recentKey = QStringLiteral("SearchGoods");
     o.maxRecent = 9;
-    o.apiPath = QStringLiteral("base/goods/list");
     o.pageSize = kPickerPageSize;
-    o.extraParams = Json{{"default_lvl_id", jsonOf(Firm::cfg().defaultPriceLevelId.optional())}};
     o.autoLoad = true;
     o.showRecent = true;
     o.multiple = true;
     o.idKey = QStringLiteral("id");
     o.nameKey = QStringLiteral("name");
     o.stateKey = QStringLiteral("status");
-    QList<Json> current;
-    for (const GoodsListData &g : d->pickedGoods ? *d->pickedGoods : record().goodsList)
-        current << GoodsListDataToJson(g);
-    o.selectedItems = current;
-    o.itemBuilder = &goodsRow;
+    QList<Json> selected;
+    for (const T &record : current)
+        selected << toJson(record);
+    o.selectedItems = std::move(selected);
     const std::optional<Json> answer = co_await SuperSelector::select(std::move(o));
-    if (!self || !answer || !answer->is_array())
-        co_return;
-    QList<GoodsListData> goods;
+    if (!answer || !answer->is_array())
+        co_return std::nullopt;
+    QList<T> picked;
     for (const Json &item : *answer)
-        if (Result<GoodsListData> g = GoodsListData::fromJson(item))
-            goods << *g;
+        if (Result<T> record = T::fromJson(item))
+            picked << *record;
+    co_return picked;
+}
+} // namespace
+
+QCoro::Task<void> BillListFilter::pickGoods()
+{
+    const QPointer<BillListFilter> self(this);
+    UiSelectorOptions o;
+    o.title = tt(QStringLiteral("货品列表"));
+    o.recentKey = QStringLiteral("SearchGoods");
+    o.apiPath = QStringLiteral("base/goods/list");
+    o.extraParams = Json{{"default_lvl_id", jsonOf(Firm::cfg().defaultPriceLevelId.optional())}};
+    o.itemBuilder = &goodsRow;
+    std::optional<QList<GoodsListData>> goods =
+        co_await pickRecords(std::move(o), d->pickedGoods ? *d->pickedGoods : record().goodsList, &GoodsListDataToJson);
+    if (!self || !goods)
+        co_return;
     collectTexts();
     d->pickedGoods = std::move(goods);
     redraw();
@@ -694,27 +707,12 @@ QCoro::Task<void> BillListFilter::pickPartners()
     o.title = tt(QStringLiteral("客户/供应商"));
     o.hint = tt(QStringLiteral("输入电话，名称查找"));
     o.recentKey = QStringLiteral("SearchTp");
-    o.maxRecent = 9;
     o.apiPath = QStringLiteral("base/tp/list");
-    o.pageSize = kPickerPageSize;
-    o.autoLoad = true;
-    o.showRecent = true;
-    o.multiple = true;
-    o.idKey = QStringLiteral("id");
-    o.nameKey = QStringLiteral("name");
-    o.stateKey = QStringLiteral("status");
-    QList<Json> current;
-    for (const TpData &tp : d->pickedTps ? *d->pickedTps : record().tpList)
-        current << TpDataToJson(tp);
-    o.selectedItems = current;
     o.itemBuilder = &partnerRow;
-    const std::optional<Json> answer = co_await SuperSelector::select(std::move(o));
-    if (!self || !answer || !answer->is_array())
+    std::optional<QList<TpData>> tps =
+        co_await pickRecords(std::move(o), d->pickedTps ? *d->pickedTps : record().tpList, &TpDataToJson);
+    if (!self || !tps)
         co_return;
-    QList<TpData> tps;
-    for (const Json &item : *answer)
-        if (Result<TpData> tp = TpData::fromJson(item))
-            tps << *tp;
     collectTexts();
     d->pickedTps = std::move(tps);
     redraw();
