@@ -57,7 +57,7 @@ struct BillListDrawerData
     std::optional<qint64> invoice; // none all, 0 not invoiced, 1 invoiced, 2 no invoice needed
 
     // The 30 stored keys in their fixed order; dates in the firm's date format, the four times
-    // in its date-time format, an empty text for none. The spec id, placer and sender are left
+    // in its date-time format, an empty text for none. specId, placer and sender are left
     // out.
     Json toJson() const;
     // The whole record or an error: a missing required key, a value of the wrong kind or a date
