@@ -63,7 +63,7 @@ ExIconButton::ExIconButton(Params params, QWidget *parent) : QWidget(parent), m_
     setAttribute(Qt::WA_Hover);
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(kLongPressMs);
-    connect(&m_longPress, &QTimer::timeout, this, [this] {
+    connect(&m_longPress, &SeamTimer::timeout, this, [this] {
         if (!m_pressed || !clickable() || !m_params.onLongPress)
             return;
         m_longPressed = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/seam_timer.h"
 #include "widgets/layout/box_decoration.h"
 #include "widgets/theme/theme.h"
 
@@ -8,7 +9,6 @@
 #include <QMargins>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -119,7 +119,7 @@ private:
     QWidget *m_box = nullptr;
     QWidget *m_content = nullptr;
     ExIcon *m_glyph = nullptr;
-    QTimer m_longPress;
+    SeamTimer m_longPress;
     bool m_pressed = false;
     bool m_longPressed = false;
     bool m_hovered = false;
