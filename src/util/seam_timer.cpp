@@ -12,7 +12,7 @@ struct ClockState
     QList<SeamTimer *> timers;
 };
 
-ClockState &clock()
+ClockState &seamClock()
 {
     static ClockState state;
     return state;
@@ -21,13 +21,13 @@ ClockState &clock()
 
 SeamTimer::SeamTimer(QObject *parent) : QObject(parent)
 {
-    clock().timers.append(this);
+    seamClock().timers.append(this);
     connect(&m_timer, &QTimer::timeout, this, &SeamTimer::fire);
 }
 
 SeamTimer::~SeamTimer()
 {
-    clock().timers.removeOne(this);
+    seamClock().timers.removeOne(this);
 }
 
 void SeamTimer::setInterval(int ms)
@@ -50,9 +50,9 @@ void SeamTimer::start(int ms)
 
 void SeamTimer::start()
 {
-    if (clock().installed) {
+    if (seamClock().installed) {
         m_manualActive = true;
-        m_due = clock().now + m_interval;
+        m_due = seamClock().now + m_interval;
         return;
     }
     m_timer.start();
@@ -76,7 +76,7 @@ void SeamTimer::fire()
 
 void ManualClock::install()
 {
-    ClockState &c = clock();
+    ClockState &c = seamClock();
     c.installed = true;
     c.now = 0;
     // Timers already running move over to the manual clock with their full interval ahead.
@@ -91,7 +91,7 @@ void ManualClock::install()
 
 void ManualClock::uninstall()
 {
-    ClockState &c = clock();
+    ClockState &c = seamClock();
     c.installed = false;
     for (SeamTimer *timer : std::as_const(c.timers))
         timer->m_manualActive = false;
@@ -99,17 +99,17 @@ void ManualClock::uninstall()
 
 bool ManualClock::installed()
 {
-    return clock().installed;
+    return seamClock().installed;
 }
 
 qint64 ManualClock::now()
 {
-    return clock().now;
+    return seamClock().now;
 }
 
 void ManualClock::advance(int ms)
 {
-    ClockState &c = clock();
+    ClockState &c = seamClock();
     if (!c.installed)
         return;
     const qint64 target = c.now + ms;
