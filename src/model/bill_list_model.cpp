@@ -39,9 +39,23 @@ QString configText(qint64 typeId, bool single)
     return (single ? config->typeName : config->className).value_or(QString());
 }
 
-UiProgressOptions batchProgress()
+Json jsonIds(const QList<qint64> &ids)
 {
-    return UiProgressOptions{tt(QStringLiteral("正在批量处理数据..."))};
+    Json list = Json::array();
+    for (qint64 id : ids)
+        list.push_back(id);
+    return list;
+}
+
+// A batch request: under the batch progress box, without the standard time-outs; the caller
+// shows a refusal its own way.
+QCoro::Task<ApiAnswer<Json>> postBatch(QString path, Json params, Json body)
+{
+    UiProgress progress(UiProgressOptions{tt(QStringLiteral("正在批量处理数据..."))});
+    RequestOptions options;
+    options.limitTimeOut = false;
+    options.failure = FailureShown::ByCaller;
+    co_return co_await apiRequest<Json>(Method::POST, path, params, std::move(body), options);
 }
 
 QString textOf(const Json &object, const char *key)
@@ -310,28 +324,17 @@ QCoro::Task<QList<qint64>> BillListModel::batchProcessBill(int dstStatus)
                         centred);
         co_return ids;
     }
-    Json idList = Json::array();
-    for (qint64 id : ids)
-        idList.push_back(id);
-    Json body{{"dst_status", dstStatus}, {"id_list", std::move(idList)}, {"select_all", selectAll}};
-    std::optional<ApiAnswer<Json>> answer;
-    {
-        UiProgress progress(batchProgress());
-        RequestOptions options;
-        options.limitTimeOut = false;
-        options.failure = FailureShown::ByCaller;
-        answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("bill/batch_process"), params, std::move(body),
-                                           options);
-    }
-    if (!answer->ok) {
+    Json body{{"dst_status", dstStatus}, {"id_list", jsonIds(ids)}, {"select_all", selectAll}};
+    const ApiAnswer<Json> answer = co_await postBatch(QStringLiteral("bill/batch_process"), params, std::move(body));
+    if (!answer.ok) {
         UiTipsOptions marked;
         marked.marked = true;
         co_await uiTips(ttArgs(QStringLiteral("批量处理失败!，\n\n┋%s┋\n\n请打开单据进行下单处理..."),
-                               {answer->msg.value_or(QString())}),
+                               {answer.msg.value_or(QString())}),
                         marked);
         co_return {};
     }
-    const Json data = dataObject(*answer).value_or(Json::object());
+    const Json data = dataObject(answer).value_or(Json::object());
     QString text = ttArgs(QStringLiteral("批量处理完成！其中\n下单完成 %s 张"), {textOf(data, "process_count")});
     if (intOf(data, "send_count") > 0)
         text += QLatin1Char('\n') + ttArgs(QStringLiteral("发货完成 %s 张"), {textOf(data, "send_count")});
@@ -346,24 +349,13 @@ QCoro::Task<QList<qint64>> BillListModel::batchProcessBill(int dstStatus)
 QCoro::Task<void> BillListModel::batchMergeBill(QList<qint64> idList, qint64 dstTypeId)
 {
     const Alive alive = m_life.watch();
-    Json ids = Json::array();
-    for (qint64 id : idList)
-        ids.push_back(id);
-    Json body{{"dst_type_id", dstTypeId}, {"id_list", std::move(ids)}, {"select_all", selectAll}};
-    std::optional<ApiAnswer<Json>> answer;
-    {
-        UiProgress progress(batchProgress());
-        RequestOptions options;
-        options.limitTimeOut = false;
-        options.failure = FailureShown::ByCaller;
-        answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("bill/batch_merge"), params, std::move(body),
-                                           options);
-    }
-    if (!answer->ok) {
-        co_await uiTips(answer->msg.value_or(QString()));
+    Json body{{"dst_type_id", dstTypeId}, {"id_list", jsonIds(idList)}, {"select_all", selectAll}};
+    const ApiAnswer<Json> answer = co_await postBatch(QStringLiteral("bill/batch_merge"), params, std::move(body));
+    if (!answer.ok) {
+        co_await uiTips(answer.msg.value_or(QString()));
         co_return;
     }
-    const Json data = dataObject(*answer).value_or(Json::object());
+    const Json data = dataObject(answer).value_or(Json::object());
     const qint64 typeId = intOf(data, "type_id");
     if (alive)
         clearSelection();

@@ -361,15 +361,7 @@ QCoro::Task<void> AccountBillForm::placeBill(QString acName)
 QCoro::Task<void> AccountBillForm::rollbackToDraft()
 {
     const Alive alive = this->alive();
-    const bool confirmed =
-        co_await showConfirmDialog(tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？")));
-    if (!alive || !confirmed)
-        co_return;
-    const bool done = co_await bm().rollbackBill(bm().id);
-    if (!alive || !done)
-        co_return;
-    bm().isSaved = true;
-    co_await saveBillOkProcess(args().billId, args().onSavedBill);
+    co_await rollbackAfter(showConfirmDialog(rollbackQuestion()));
 }
 
 QCoro::Task<void> AccountBillForm::printBill()

@@ -553,6 +553,24 @@ void BillFormState::fillCalcPrintData(FormGridController &controller)
     PrintModel::instance().calcColumns = calcColumns;
 }
 
+QString BillFormState::rollbackQuestion()
+{
+    return tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"));
+}
+
+QCoro::Task<void> BillFormState::rollbackAfter(QCoro::Task<bool> question)
+{
+    const Alive alive = this->alive();
+    const bool confirmed = co_await std::move(question);
+    if (!alive || !confirmed)
+        co_return;
+    const bool done = co_await bm().rollbackBill(bm().id);
+    if (!alive || !done)
+        co_return;
+    bm().isSaved = true;
+    co_await saveBillOkProcess(args().billId, args().onSavedBill);
+}
+
 QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId, OnSavedBill onSavedBill)
 {
     const Alive alive = this->alive();

@@ -65,6 +65,11 @@ public:
     // After a save or a delete: closes the tab and tells onSavedBill, or runs the after-save
     // dialog for a new bill.
     QCoro::Task<void> saveBillOkProcess(std::optional<qint64> billId, OnSavedBill onSavedBill);
+    // Turns the saved bill back into a draft once question (already asked: "改为草稿后...") is
+    // answered yes, then ends as after a save.
+    QCoro::Task<void> rollbackAfter(QCoro::Task<bool> question);
+    // The question before a saved bill goes back to a draft.
+    static QString rollbackQuestion();
     // Hands one grid's calculated columns to printing.
     void fillCalcPrintData(FormGridController &controller);
     // Opens another bill of the bill list in place of this form.

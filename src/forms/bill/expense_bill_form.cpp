@@ -333,14 +333,7 @@ QCoro::Task<void> ExpenseBillForm::saveAt(qint64 targetStatus)
 QCoro::Task<void> ExpenseBillForm::changeToDraft()
 {
     const Alive alive = this->alive();
-    const bool confirmed = co_await uiConfirm(tt(QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？")));
-    if (!alive || !confirmed)
-        co_return;
-    const bool done = co_await bm().rollbackBill(bm().id);
-    if (!alive || !done)
-        co_return;
-    bm().isSaved = true;
-    co_await saveBillOkProcess(args().billId, args().onSavedBill);
+    co_await rollbackAfter(uiConfirm(rollbackQuestion()));
 }
 
 QCoro::Task<void> ExpenseBillForm::print()
