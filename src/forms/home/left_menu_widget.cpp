@@ -243,7 +243,7 @@ public:
     CollapseIcon()
     {
         setFixedSize(kCollapseIconSize, kCollapseIconSize);
-        m_tick.setInterval(kAnimationTickMs);
+        m_tick.setSingleShot(true);
         QObject::connect(&m_tick, &SeamTimer::timeout, this, [this] { step(); });
     }
 
@@ -255,7 +255,7 @@ public:
         m_from = m_value;
         m_target = target;
         m_startMs = clockMs();
-        m_tick.start();
+        step();
     }
 
 protected:
@@ -277,13 +277,15 @@ protected:
 private:
     void step()
     {
-        const double span = std::abs(m_target - m_from);
-        const double needMs = LeftMenuWidget::kCollapseMs * span;
-        const double done = needMs <= 0 ? 1.0 : std::min(1.0, double(clockMs() - m_startMs) / needMs);
-        m_value = m_from + (m_target - m_from) * done;
-        if (done >= 1.0) {
+        const double needMs = LeftMenuWidget::kCollapseMs * std::abs(m_target - m_from);
+        const double elapsed = double(clockMs() - m_startMs);
+        if (elapsed >= needMs) {
             m_value = m_target;
             m_tick.stop();
+        } else {
+            m_value = m_from + (m_target - m_from) * elapsed / needMs;
+            // The last frame falls on the end itself, so the icon stops exactly at its end value.
+            m_tick.start(int(std::min<double>(kAnimationTickMs, std::ceil(needMs - elapsed))));
         }
         update();
     }
@@ -385,7 +387,8 @@ void LeftMenuWidget::rebuild()
 
 void LeftMenuWidget::toggleExpanded()
 {
-    m_collapseIcon->runTo(m_collapseIcon->progress() >= 1.0 ? 0.0 : 1.0);
+    // The icon stands at its start while expanded and at its end while collapsed.
+    m_collapseIcon->runTo(m_expanded ? 1.0 : 0.0);
     m_expanded = !m_expanded;
     rebuild();
 }
