@@ -444,15 +444,18 @@ void FlowPager::animateTo(int page)
         moveTo(m_to);
         return;
     }
-    m_ticker->start();
+    m_ticker->start(kTickMs);
 }
 
 void FlowPager::tick()
 {
     static const QEasingCurve curve(QEasingCurve::OutCirc);
-    const qreal t = std::clamp<qreal>(qreal(now() - m_startedAt) / kTurnMs, 0, 1);
+    const qint64 elapsed = now() - m_startedAt;
+    const qreal t = std::clamp<qreal>(qreal(elapsed) / kTurnMs, 0, 1);
     if (t >= 1)
         m_ticker->stop();
+    else if (kTurnMs - elapsed < kTickMs)
+        m_ticker->start(int(kTurnMs - elapsed)); // the last frame lands on the end of the turn
     moveTo(m_from + (m_to - m_from) * curve.valueForProgress(t));
 }
 
