@@ -96,6 +96,14 @@ void TextTabBar::select(int index)
         m_params.onChange(index);
 }
 
+void TextTabBar::setSelectedIndex(int index)
+{
+    if (index == m_selected || index < 0 || index >= m_tabs.size())
+        return;
+    m_selected = index;
+    restyle();
+}
+
 void TextTabBar::restyle()
 {
     const auto &theme = currentTheme();

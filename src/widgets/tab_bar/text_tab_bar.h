@@ -68,6 +68,8 @@ public:
     explicit TextTabBar(Params params, QWidget *parent = nullptr);
 
     int selectedIndex() const { return m_selected; }
+    // Moves the selection for the owner (its view moved by other means); onChange is not told.
+    void setSelectedIndex(int index);
     TextTab *tab(int index) const { return m_tabs.value(index); }
     int count() const { return int(m_tabs.size()); }
 

@@ -1,0 +1,219 @@
+#include "pages/home/home_select_module_page.h"
+
+#include "model/firm.h"
+#include "model/module_model.h"
+#include "util/language.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
+#include "widgets/button/ex_module_button.h"
+#include "widgets/layout/wrap_layout.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/route/routes.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QRgb kGrey = 0xFFA5A5A5;
+constexpr int kStripHeight = 110;
+const QSize kButtonBox(90, 80);
+
+QList<ModuleData> oftenOfLoginState()
+{
+    QList<ModuleData> often;
+    for (const auto &[id, module] : Firm::moduleList)
+        if (module.sortId)
+            often.append(module);
+    std::stable_sort(often.begin(), often.end(),
+                     [](const ModuleData &a, const ModuleData &b) { return *a.sortId < *b.sortId; });
+    return often;
+}
+
+bool mayChoose(const ModuleData &m)
+{
+    return m.power.optional().value_or(false) && m.namedRoutes.optional().value_or(false);
+}
+
+QWidget *moduleButton(const ModuleData &module, bool enabled, std::function<void()> onTap)
+{
+    auto *box = new QWidget;
+    box->setFixedSize(kButtonBox);
+    auto *lay = new QVBoxLayout(box);
+    lay->setContentsMargins(0, 0, 0, 0);
+    auto *button = new ExModuleButton({.module = module, .onTap = std::move(onTap), .enabled = enabled});
+    button->setObjectName(QStringLiteral("module%1").arg(module.id.value_or(0)));
+    lay->addWidget(button, 0, Qt::AlignCenter);
+    return box;
+}
+
+} // namespace
+
+Result<HomeSelectModulePage::Args> HomeSelectModulePage::Args::fromVariant(const QVariant &)
+{
+    return Args{.modules = oftenOfLoginState()};
+}
+
+HomeSelectModulePage::HomeSelectModulePage(const Args &args) : m_chosen(args.modules)
+{
+    setObjectName(QStringLiteral("HomeSelectModulePage"));
+    for (const auto &[id, module] : Firm::moduleList)
+        if (mayChoose(module))
+            m_selectable.append(module);
+}
+
+QList<qint64> HomeSelectModulePage::chosenIds() const
+{
+    QList<qint64> ids;
+    for (const ModuleData &m : m_chosen)
+        ids.append(m.id.value_or(0));
+    return ids;
+}
+
+void HomeSelectModulePage::removeChosen(qint64 id)
+{
+    m_chosen.removeIf([id](const ModuleData &m) { return m.id.value_or(0) == id; });
+    redrawLater();
+}
+
+void HomeSelectModulePage::addChosen(qint64 id)
+{
+    if (chosenIds().contains(id))
+        return;
+    if (m_chosen.size() >= kMaxChosen) {
+        uiTips(tt(QStringLiteral("这么多功能都要常用？最多选择15个常用哦？点击顶部图标取消后再添加嘛。")));
+        return;
+    }
+    const auto found = std::find_if(m_selectable.cbegin(), m_selectable.cend(),
+                                    [id](const ModuleData &m) { return m.id.value_or(0) == id; });
+    if (found == m_selectable.cend())
+        return;
+    m_chosen.append(*found);
+    redrawLater();
+}
+
+void HomeSelectModulePage::redrawLater()
+{
+    // The tap that changed the choice is still being handled by a button of the frame.
+    QMetaObject::invokeMethod(this, &HomeSelectModulePage::rebuild, Qt::QueuedConnection);
+}
+
+QWidget *HomeSelectModulePage::title()
+{
+    auto *w = new QWidget;
+    auto *lay = new QVBoxLayout(w);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    auto *head =
+        plainLabel(tt(QStringLiteral("常用模块设置")), currentTheme().components.appBarTitle.size, {}, QFont::Bold);
+    auto *hint = plainLabel(tt(QStringLiteral("请在下部点选，右上角 √ 保存")), 11, QColor::fromRgba(kGrey));
+    for (QLabel *l : {head, hint}) {
+        l->setAlignment(Qt::AlignCenter);
+        lay->addWidget(l);
+    }
+    return w;
+}
+
+QWidget *HomeSelectModulePage::chosenStrip()
+{
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("chosenRow"));
+    auto *lay = new QHBoxLayout(row);
+    lay->setContentsMargins(10, 15, 10, 15);
+    lay->setSpacing(0);
+    for (const ModuleData &m : m_chosen) {
+        const qint64 id = m.id.value_or(0);
+        lay->addWidget(moduleButton(m, true, [this, id] { removeChosen(id); }));
+    }
+    lay->addStretch(1);
+    auto *strip = new MousePanScrollView(row, {.scrollDirection = Qt::Horizontal});
+    strip->scrollArea()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip->setFixedHeight(kStripHeight);
+    strip->setAutoFillBackground(true);
+    QPalette pal = strip->palette();
+    pal.setColor(QPalette::Window, currentTheme().general.card);
+    strip->setPalette(pal);
+    return strip;
+}
+
+QWidget *HomeSelectModulePage::groups()
+{
+    QStringList kinds;
+    for (const ModuleData &m : m_selectable) {
+        const QString kind = m.typeName.value_or(QString());
+        if (!kinds.contains(kind))
+            kinds.append(kind);
+    }
+    const QList<qint64> chosen = chosenIds();
+    auto *w = new QWidget;
+    auto *lay = new QVBoxLayout(w);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    for (const QString &kind : kinds) {
+        auto *title = plainLabel(Language::trans(kind), 13.6, currentTheme().components.textColor, QFont::Bold);
+        title->setContentsMargins(15, 10, 15, 6);
+        lay->addWidget(title);
+        auto *block = new QWidget;
+        block->setAutoFillBackground(true);
+        QPalette pal = block->palette();
+        pal.setColor(QPalette::Window, currentTheme().general.card);
+        block->setPalette(pal);
+        auto *wrap = new WrapLayout(0, 0, block);
+        wrap->setContentsMargins(5, 5, 5, 5);
+        for (const ModuleData &m : m_selectable) {
+            if (m.typeName.value_or(QString()) != kind || m.icon.isEmpty())
+                continue;
+            const qint64 id = m.id.value_or(0);
+            const bool free = !chosen.contains(id);
+            wrap->addWidget(moduleButton(m, free, [this, id] { addChosen(id); }));
+        }
+        lay->addWidget(block);
+    }
+    return w;
+}
+
+QWidget *HomeSelectModulePage::buildBody()
+{
+    auto *w = new QWidget;
+    auto *lay = new QVBoxLayout(w);
+    lay->setContentsMargins(0, 0, 0, 15);
+    lay->setSpacing(0);
+    lay->addWidget(chosenStrip());
+    lay->addWidget(groups());
+    lay->addStretch(1);
+    return w;
+}
+
+void HomeSelectModulePage::onSaveInfo()
+{
+    save();
+}
+
+QCoro::Task<void> HomeSelectModulePage::save()
+{
+    // One save at a time: a second success would close the screen beneath this one too.
+    if (m_saving)
+        co_return;
+    m_saving = true;
+    QPointer<HomeSelectModulePage> self(this);
+    const bool saved = co_await ModuleModel::saveOftenModule(chosenIds());
+    if (!saved) {
+        if (self)
+            m_saving = false;
+        co_return; // the request layer has told the user; the page stays as it was
+    }
+    // The new sort ids come with the list; a failed read keeps the list there was.
+    if (std::optional<ModuleMap> modules = co_await ModuleModel::tryModuleList())
+        Firm::moduleList = std::move(*modules);
+    if (!self)
+        co_return;
+    m_saving = false;
+    if (Routes::inst().navigatorKey()->top() == this)
+        Routes::inst().back(true);
+}
