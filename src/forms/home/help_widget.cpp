@@ -79,6 +79,7 @@ private:
 HelpWidget::HelpWidget(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("helpStrip"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     if (!Firm::helpList.isEmpty())
         for (const HelpDataItems &item : Firm::helpList.first().items.get())
             if (item.title.contains(kDesktopMark))

@@ -92,6 +92,7 @@ void openInNewTab(const QString &name, const QVariant &arguments = QVariant())
 TopTotalWidget::TopTotalWidget(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("topTotal"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     // The event only redraws: a changed theme, currency or number setting shows without a fetch.

@@ -35,8 +35,6 @@ protected:
         server.onJson("GET", kPath, answer);
         auto *w = place(new DesktopWarnWidget);
         EXPECT_EVENTUALLY_EQ(server.requestsTo(kPath).size(), 1);
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
         return w;
     }
 };
@@ -67,7 +65,9 @@ TEST_F(DesktopWarnWidgetTest, ShowsAButtonPerWarningThatHasACount)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto *w = loaded(c.answer);
-        EXPECT_EQ(texts(w), c.texts);
+        if (c.texts.isEmpty())
+            settle(1);
+        EXPECT_EVENTUALLY_EQ(texts(w), c.texts);
         if (c.texts.size() == 3) {
             w->adjustSize();
             shot(w, "desktop_warn");
@@ -79,6 +79,7 @@ TEST_F(DesktopWarnWidgetTest, ShowsAButtonPerWarningThatHasACount)
 TEST_F(DesktopWarnWidgetTest, APressSelectsOrOpensTheWarningsReport)
 {
     auto *w = loaded(ok({{"lower_count", 1}, {"expire_count", 3}, {"arrears_tp_count", 1}, {"arrears_count", 2}}));
+    EXPECT_EVENTUALLY_EQ(buttons(w).size(), 3);
     ASSERT_EQ(buttons(w).size(), 3);
     click(w->findChild<QWidget *>("warn_shelfLife"));
     ASSERT_EQ(built.size(), 1);
@@ -100,6 +101,7 @@ TEST_F(DesktopWarnWidgetTest, APressSelectsOrOpensTheWarningsReport)
 TEST_F(DesktopWarnWidgetTest, RefreshHomePageRedrawsWithoutARequest)
 {
     auto *w = loaded(ok({{"expire_count", 3}}));
+    EXPECT_EVENTUALLY(w->findChild<QWidget *>("warn_shelfLife") != nullptr);
     QPointer<QWidget> before = w->findChild<QWidget *>("warn_shelfLife");
     ASSERT_FALSE(before.isNull());
     StateNotify::inst().publish(QStringLiteral("refreshHomePage"));

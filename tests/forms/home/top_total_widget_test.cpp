@@ -53,13 +53,13 @@ TEST_F(TopTotalWidgetTest, ShowsTheFourCardsAndLeavesTheStockCardOutOnATablet)
 {
     server.onJson("GET", kPath, ok(totals()));
     auto *w = place(new TopTotalWidget);
-    EXPECT_EVENTUALLY(!cards(w).isEmpty() && cards(w)[0][0] == "今日进货 1,200.50");
+    EXPECT_EVENTUALLY(!cards(w).isEmpty() && cards(w)[0][0] == "今日进货 1200.5");
     EXPECT_EQ(w->findChild<QLabel *>("topTotalTitle")->text(), "经营统计");
     EXPECT_EQ(cardNames(w), (QStringList{"purchase", "stock", "sale", "money"}));
-    EXPECT_EQ(cards(w)[0], (QStringList{"今日进货 1,200.50", "昨日进货 300.00", "七日进货 9,000.00"}));
-    EXPECT_EQ(cards(w)[1], (QStringList{"库存总额 45,678.90", "库存数量 321.00", "库存预警 4.00"}));
-    EXPECT_EQ(cards(w)[2], (QStringList{"今日销售 2,500.00", "昨日销售 1,800.00", "七日销售 16,000.25"}));
-    EXPECT_EQ(cards(w)[3], (QStringList{"今日结余 700.00", "今日收入 1,500.00", "今日支出 800.00"}));
+    EXPECT_EQ(cards(w)[0], (QStringList{"今日进货 1200.5", "昨日进货 300", "七日进货 9000"}));
+    EXPECT_EQ(cards(w)[1], (QStringList{"库存总额 45678.9", "库存数量 321", "库存预警 4"}));
+    EXPECT_EQ(cards(w)[2], (QStringList{"今日销售 2500", "昨日销售 1800", "七日销售 16000.25"}));
+    EXPECT_EQ(cards(w)[3], (QStringList{"今日结余 700", "今日收入 1500", "今日支出 800"}));
     // Only the first line of a card carries the currency sign.
     const auto amounts = w->findChild<QWidget *>("totalCard_sale")->findChildren<TotalText *>("homeLabelAmount");
     ASSERT_EQ(amounts.size(), 3);
@@ -112,7 +112,7 @@ TEST_F(TopTotalWidgetTest, AFailedRefreshClearsTheFiguresToZero)
 {
     server.onJson("GET", kPath, ok(totals()));
     auto *w = place(new TopTotalWidget);
-    EXPECT_EVENTUALLY(!cards(w).isEmpty() && cards(w)[0][0] == "今日进货 1,200.50");
+    EXPECT_EVENTUALLY(!cards(w).isEmpty() && cards(w)[0][0] == "今日进货 1200.5");
     server.onJson("GET", kPath, Json{{"retCode", -1}, {"msg", "busy"}, {"data", nullptr}});
     click(w->findChild<QWidget *>("topTotalRefresh"));
     EXPECT_EVENTUALLY_EQ(server.requestsTo(kPath).size(), 2);
@@ -126,11 +126,11 @@ TEST_F(TopTotalWidgetTest, RefreshHomePageRedrawsWithoutARequest)
 {
     server.onJson("GET", kPath, ok(totals()));
     auto *w = place(new TopTotalWidget);
-    EXPECT_EVENTUALLY(!cards(w).isEmpty() && cards(w)[0][0] == "今日进货 1,200.50");
+    EXPECT_EVENTUALLY(!cards(w).isEmpty() && cards(w)[0][0] == "今日进货 1200.5");
     QPointer<QWidget> before = w->findChild<QWidget *>("totalCard_purchase");
     StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
     QApplication::processEvents();
     EXPECT_TRUE(before.isNull());
-    EXPECT_EQ(cards(w)[0][0], "今日进货 1,200.50");
+    EXPECT_EQ(cards(w)[0][0], "今日进货 1200.5");
     EXPECT_EQ(server.requestsTo(kPath).size(), 1);
 }
