@@ -85,6 +85,7 @@ QList<WarnButton> warnButtons(const DesktopWarnData &d)
 DesktopWarnWidget::DesktopWarnWidget(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("desktopWarn"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     StateNotify::inst().listen(kRefreshEvent, this, [this](const QVariant &) { rebuild(); });
