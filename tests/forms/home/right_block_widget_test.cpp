@@ -192,8 +192,11 @@ TEST_F(RightBlockWidgetTest, AChoiceOfAtMostTenBlocksIsSavedInItsOrder)
         EXPECT_EVENTUALLY(allLoaded(w, 1));
 
         click(w->findChild<QWidget *>("rightBlockSettings"));
+        // The chooser's own confirm button, never one of a sheet still closing.
         QWidget *confirm = nullptr;
-        EXPECT_EVENTUALLY((confirm = QApplication::activeWindow()->findChild<QWidget *>("blockConfirm")) != nullptr);
+        EXPECT_EVENTUALLY(!DialogRoute::openRoutes().isEmpty() &&
+                          (confirm = DialogRoute::openRoutes().last()->findChild<QWidget *>("blockConfirm")) &&
+                          confirm->isVisible());
         click(confirm);
         if (c.saved) {
             EXPECT_EVENTUALLY_EQ(server.requestsTo(kPath).size(), 3);
@@ -206,6 +209,7 @@ TEST_F(RightBlockWidgetTest, AChoiceOfAtMostTenBlocksIsSavedInItsOrder)
             EXPECT_EVENTUALLY_EQ(toastTexts(), QStringList{"首页最多设置10个栏目"});
             EXPECT_EQ(server.requestsTo(kPath).size(), 1);
         }
+        EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty());
         delete w;
     }
 }
