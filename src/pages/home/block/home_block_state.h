@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+// The base of every dashboard block that shows data. A block never loads by itself: its host
+// (the desktop block column, the phone home page) asks it through loadData, after the list was
+// built and on every refresh.
+class HomeBlockState : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HomeBlockState(QWidget *parent = nullptr) : QWidget(parent) {}
+
+    // (Re)loads the block's data and redraws it while it is still there.
+    virtual QCoro::Task<void> loadData() = 0;
+};
+
+// The handle through which a host reaches the state of one entry of its block list. Every build
+// of the list makes new keys, so a rebuilt list never reaches the states of the one before.
+class HomeBlockKey
+{
+public:
+    HomeBlockKey();
+
+    quint64 id() const { return m_id; }
+    // The block's state while it exists and loads data; none for placeholders and for blocks
+    // that load nothing.
+    HomeBlockState *currentState() const { return m_state.data(); }
+    void attach(HomeBlockState *state) { m_state = state; }
+
+    bool operator==(const HomeBlockKey &other) const { return m_id == other.m_id; }
+
+private:
+    quint64 m_id;
+    QPointer<HomeBlockState> m_state;
+};
