@@ -70,7 +70,7 @@ HomeTabView::HomeTabView(QWidget *parent) : QWidget(parent), m_controller(&FormR
     m_stack->setObjectName(QStringLiteral("homeTabContent"));
     column->addWidget(m_stack, 1);
 
-    styleStrip();
+    applyTheme();
     connect(m_bar, &QTabBar::currentChanged, this, [this](int index) {
         if (m_syncing || !m_controller || index < 0 || index >= m_controller->count())
             return;
@@ -87,7 +87,7 @@ HomeTabView::HomeTabView(QWidget *parent) : QWidget(parent), m_controller(&FormR
 
 HomeTabView::~HomeTabView() = default;
 
-void HomeTabView::styleStrip()
+void HomeTabView::applyTheme()
 {
     const ThemeData &theme = currentTheme();
     const auto rgba = [](const QColor &c) { return c.name(QColor::HexArgb); };

@@ -48,11 +48,12 @@ public:
     void closeTab(int index);
     // Asks, then removes every closable tab; the first tab stays selected.
     QCoro::Task<void> closeAll();
+    // Takes the colours of the theme in force (after a theme change).
+    void applyTheme();
 
 private:
     void sync();
     void rebuildStrip();
-    void styleStrip();
     QString shownTitle(const QString &title) const;
     ExIconButton *makeCloseButton(quint64 key);
     int indexOfKey(quint64 key) const;

@@ -90,6 +90,11 @@ MainForm::~MainForm()
     StateNotify::inst().cancel(kRefreshHomePage, this);
 }
 
+HomeTabView *MainForm::tabView() const
+{
+    return m_tabView;
+}
+
 void MainForm::addFormTabs()
 {
     auto controller = std::make_unique<FormTabController>();
@@ -145,7 +150,7 @@ QWidget *MainForm::title()
 
     row->addWidget(new DesktopWarnWidget(bar));
     row->addSpacing(15);
-    auto *language = new LanguageSelect({.showFlag = true, .title = QString()}, bar);
+    auto *language = new LanguageSelect({.showFlag = true}, bar);
     language->setObjectName(QStringLiteral("languageSelect"));
     row->addWidget(language);
     row->addSpacing(5);
@@ -235,6 +240,7 @@ void MainForm::redraw()
         return;
     // Out of the old body before it goes.
     m_tabView->setParent(this);
+    m_tabView->applyTheme();
     rebuild();
 }
 
@@ -248,7 +254,9 @@ void MainForm::onShow()
 
 void MainForm::onWindowClose()
 {
-    closeWindow();
+    // A main window already replaced (waiting for deletion) asks nothing.
+    if (isMounted())
+        closeWindow();
 }
 
 QCoro::Task<void> MainForm::closeWindow()

@@ -18,7 +18,7 @@ public:
     explicit MainForm(QWidget *parent = nullptr);
     ~MainForm() override;
 
-    HomeTabView *tabView() const { return m_tabView; }
+    HomeTabView *tabView() const;
 
     // Asks before the program ends, storing the window's place first; ends at once once an
     // installer has been started.

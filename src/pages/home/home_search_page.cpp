@@ -77,10 +77,11 @@ void HomeSearchPage::search(const QString &text)
                                         .text = plainLabel(module.name.value_or(QString()), 14.2, theme.components.textColor),
                                         .onPressed =
                                             [moduleId = id] {
-                                                // The window goes first, so the module opens over
-                                                // the main window and not inside this one.
+                                                // This window (and this entry) goes first, so the
+                                                // module opens over the main window alone.
+                                                const qint64 chosen = moduleId;
                                                 Routes::inst().back();
-                                                ModuleActions::open(moduleId, false);
+                                                ModuleActions::open(chosen, false);
                                             },
                                         .padding = QMargins(8, 8, 8, 8),
                                         .iconSize = 16,

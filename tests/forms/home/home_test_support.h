@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QStringList>
 #include <QTest>
@@ -52,7 +54,32 @@ inline void answerQuestion(const QString &text, bool yes)
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialogText(dialog).contains(text)) << dialogText(dialog).toStdString();
     click(yes ? static_cast<QWidget *>(dialog->confirmButton()) : static_cast<QWidget *>(dialog->cancelButton()));
-    EXPECT_EVENTUALLY(openQuestion() != dialog);
+    // Until its barrier has gone too, it takes the clicks meant for the window.
+    EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty());
+}
+
+// Types text into w as a user would: Latin keys as key presses, other text as an input method
+// commits it.
+inline void typeText(QWidget *w, const QString &text)
+{
+    ASSERT_TRUE(w);
+    QString latin;
+    const auto flushLatin = [&] {
+        if (!latin.isEmpty())
+            QTest::keyClicks(w, latin);
+        latin.clear();
+    };
+    for (const QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            latin += ch;
+            continue;
+        }
+        flushLatin();
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(ch));
+        QApplication::sendEvent(w, &commit);
+    }
+    flushLatin();
 }
 
 // Keeps a picture of what a test shows when ERP_SHOT_DIR names a folder.

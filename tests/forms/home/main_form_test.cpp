@@ -109,6 +109,7 @@ protected:
     {
         auto *form = new MainForm;
         Routes::inst().removeUntil(form);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EVENTUALLY(form->isVisible() && form->findChild<QWidget *>(QStringLiteral("mainStatusBar")));
         QApplication::processEvents();
         return form;
@@ -358,13 +359,16 @@ TEST_F(MainFormTest, RenamingTheFirmKeepsTheNameOnlyWhenTheServerTookIt)
         auto *field = dialog->findChild<TextEditor *>(QStringLiteral("inputField"));
         ASSERT_TRUE(field);
         EXPECT_EQ(field->text(), QStringLiteral("甲公司"));
-        QApplication::processEvents();
-        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        EXPECT_EVENTUALLY(field->field()->hasFocus());
+        QTest::keyClick(field->field(), Qt::Key_A, Qt::ControlModifier);
+        typeText(field->field(), c.typed);
         if (c.cancel)
             click(dialog->findChild<QWidget *>(QStringLiteral("inputCancel")));
         else
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(field->field(), Qt::Key_Return);
 
+        if (c.answer && c.kept != c.sent)
+            EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("名称已被使用"))) << "the refusal is shown";
         if (c.answer) {
             EXPECT_EVENTUALLY_EQ(server.requestsTo("sys/firm/update").size(), 1);
             EXPECT_EQ(server.requestsTo("sys/firm/update").first().bodyJson(), (Json{{"name", c.sent.toStdString()}}));
@@ -384,6 +388,7 @@ TEST_F(MainFormTest, RefreshRedrawsTheBarsAndKeepsTheOpenForms)
     QPointer<QWidget> home = tabs().tabs()[0].content;
     QPointer<QLineEdit> openForm = new QLineEdit;
     tabs().add(openForm, QStringLiteral("A"));
+    tabs().select(1);
     QApplication::processEvents();
     QTest::keyClicks(openForm, QStringLiteral("typed"));
     QPointer<HomeTabView> view = form->tabView();
@@ -432,7 +437,7 @@ TEST_F(MainFormTest, TitleButtonsOpenTheSearchAndTheSettingsAsFloatingWindows)
     auto *search = qobject_cast<HomeSearchPage *>(nav->top());
     ASSERT_TRUE(search);
     EXPECT_EQ(search->entries().size(), 2);
-    QTest::keyClicks(search->searchField()->field(), QStringLiteral("货品"));
+    typeText(search->searchField()->field(), QStringLiteral("货品"));
     ASSERT_EQ(search->entries().size(), 1);
     click(search->entries().first());
     EXPECT_EVENTUALLY(tabs().count() == 2);
