@@ -146,14 +146,10 @@ void HomeTabView::closeTab(int index)
 
 QCoro::Task<void> HomeTabView::closeAll()
 {
-    if (m_asking)
-        co_return;
-    m_asking = true;
     QPointer<HomeTabView> self(this);
     const bool yes = co_await showConfirmDialog(tt(QStringLiteral("确认关闭所有打开的页面？")));
     if (!self)
         co_return;
-    m_asking = false;
     if (yes && m_controller)
         m_controller->removeClosable();
 }

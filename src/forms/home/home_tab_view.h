@@ -65,5 +65,4 @@ private:
     // The tab keys in strip order.
     QList<quint64> m_keys;
     bool m_syncing = false;
-    bool m_asking = false;
 };

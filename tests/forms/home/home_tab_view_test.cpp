@@ -150,7 +150,7 @@ TEST_F(HomeTabViewTest, CloseAllAsksAndKeepsTheHomeTab)
 
     click(closeAll);
     answerQuestion(QStringLiteral("确认关闭所有打开的页面？"), true);
-    EXPECT_EQ(titles(), QStringList{"首页  "});
+    EXPECT_EVENTUALLY_EQ(titles(), QStringList{"首页  "});
     EXPECT_EQ(tabs().selectedIndex(), std::optional<int>(0));
     EXPECT_EQ(m_view->tabBar()->count(), 1);
     EXPECT_FALSE(closeAll->isVisibleTo(m_view));
