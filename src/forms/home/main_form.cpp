@@ -220,6 +220,7 @@ QWidget *MainForm::statusBar()
          .iconPadding = QMargins(0, 0, 0, 0),
          .iconSize = 14,
          .color = color,
+         .infoStyle = ButtonInfoStyle::RIT,
          .tooltip = tt(QStringLiteral("退出当前登录账号，删除记住的密码，重新登录"))},
         bar);
     logout->setObjectName(QStringLiteral("logoutButton"));
