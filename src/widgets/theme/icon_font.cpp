@@ -85,6 +85,11 @@ const QHash<int, char16_t> &table()
         {0xE757, 0xE8B8}, // its sorts and columns: settings
         {0xE7F1, 0xE5DB}, // sorted descending: arrow_downward
         {0xE7F2, 0xE5D8}, // sorted ascending: arrow_upward
+        // The main window's title bar, status bar and tab strip.
+        {0xE311, 0xE311}, // online support: headset_mic
+        {0xE3A9, 0xE3A9}, // switch dark and light: brightness_4
+        {0xE879, 0xE879}, // log out: exit_to_app
+        {0xE0B8, 0xE0B8}, // close every tab: clear_all
     };
     return t;
 }
