@@ -54,6 +54,7 @@ class AccountBillForm : public LinesBillForm
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"AccountBillForm";
+    using Args = BillRouteArgs<BillRoutePartner::Ignored>;
 
     explicit AccountBillForm(BillFormArgs args, QWidget *parent = nullptr);
     ~AccountBillForm() override;

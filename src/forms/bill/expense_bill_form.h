@@ -13,6 +13,7 @@ class ExpenseBillForm : public LinesBillForm
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"ExpenseBillForm";
+    using Args = BillRouteArgs<BillRoutePartner::Ignored>;
     // Neither grid is dragged narrower than this.
     static constexpr double kMinGridWidth = 200;
     static constexpr double kSubjectGridWidth = 460;

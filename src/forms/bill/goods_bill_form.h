@@ -37,6 +37,7 @@ class GoodsBillForm : public LinesBillForm
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"GoodsBillForm";
+    using Args = BillRouteArgs<BillRoutePartner::Read>;
     static constexpr int kOverlayDelayMs = 200;
     static constexpr int kAutosaveMs = 10000;
 

@@ -26,6 +26,7 @@ class MoneyBillForm : public LinesBillForm
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"MoneyBillForm";
+    using Args = BillRouteArgs<BillRoutePartner::Read>;
     static constexpr int kWriteOffPageSize = 1000;
     static constexpr int kMoneyPageSize = 40;
 
