@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/bill/bill_goods_entity.h"
+#include "forms/bill/bill_route_args.h"
 #include "forms/bill/lines_bill_form.h"
 #include "model/bill/cart_goods.h"
 

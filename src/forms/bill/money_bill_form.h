@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/bill/bill_route_args.h"
 #include "forms/bill/lines_bill_form.h"
 #include "widgets/screen/list_providers.h"
 

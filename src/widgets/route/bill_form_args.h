@@ -1,14 +1,12 @@
 #pragma once
 
+#include "entity/bill/bill_list_item.h"
 #include "entity/base/owner_entity.h"
 #include "entity/base/whse_entity.h"
-#include "entity/bill/bill_list_item.h"
-#include "util/result.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariant>
 
 #include <qcoro/qcorotask.h>
 
@@ -68,30 +66,6 @@ struct BillFormArgs
     std::optional<QString> shopName;
     std::optional<QString> comment;
     ImportGoods importGoods;
-};
-
-// The arguments of a bill form opened by name: "typeId" (a required integer), "billId" and, when
-// readsPartner, "tpId" (optional integers); no other key is read.
-Result<BillFormArgs> billFormArgsOf(const QVariant &arguments, bool readsPartner);
-
-// Whether a bill form opened by name takes a preset partner ("tpId").
-enum class BillRoutePartner
-{
-    Read,
-    Ignored
-};
-
-// The route arguments of a bill form: its BillFormArgs, read from a route's map as
-// billFormArgsOf does.
-template <BillRoutePartner Partner> struct BillRouteArgs : BillFormArgs
-{
-    static Result<BillRouteArgs> fromVariant(const QVariant &arguments)
-    {
-        Result<BillFormArgs> read = billFormArgsOf(arguments, Partner == BillRoutePartner::Read);
-        if (!read)
-            return read.error();
-        return BillRouteArgs{std::move(read).value()};
-    }
 };
 
 // The named arguments of FormRoutes::goBillForm.

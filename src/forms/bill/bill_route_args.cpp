@@ -1,4 +1,4 @@
-#include "widgets/route/bill_form_args.h"
+#include "forms/bill/bill_route_args.h"
 
 #include "widgets/route/route_args.h"
 
