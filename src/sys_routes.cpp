@@ -29,6 +29,7 @@
 #include "widgets/route/app_route_observer.h"
 
 #include "forms/bill/account_bill_form.h"
+#include "forms/form_routes_list.h"
 #include "forms/bill/expense_bill_form.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
@@ -156,67 +157,6 @@ double fontScaleFor(const QString &languageCode, std::optional<double> stored)
     return languageCode.startsWith(QLatin1String("zh")) ? 1.0 : 0.9333333333333333;
 }
 
-UnknownPage::UnknownPage(QWidget *parent) : QWidget(parent)
-{
-    const ThemeData &theme = currentTheme();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    m_title = new QLabel(this);
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setFixedHeight(56);
-    m_title->setFont(theme.components.appBarTitle.font());
-    m_title->setAutoFillBackground(true);
-    QPalette bar = m_title->palette();
-    bar.setColor(QPalette::Window, theme.components.appBarBackground);
-    bar.setColor(QPalette::WindowText, theme.components.textColor);
-    m_title->setPalette(bar);
-    column->addWidget(m_title);
-
-    auto *icon = new QLabel(IconFont::glyph(59095), this);
-    icon->setFont(IconFont::font(160));
-    icon->setAlignment(Qt::AlignCenter);
-    QPalette light = icon->palette();
-    light.setColor(QPalette::WindowText, QColor::fromRgba(0xFFCCCCCC));
-    icon->setPalette(light);
-    icon->setContentsMargins(0, 80, 80, 40);
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-
-    m_message = new QLabel(this);
-    m_message->setAlignment(Qt::AlignCenter);
-    m_message->setFont(sysFont(13.6 * ENV::fontScale));
-    QPalette grey = m_message->palette();
-    grey.setColor(QPalette::WindowText, theme.page.secondaryText);
-    m_message->setPalette(grey);
-    column->addWidget(m_message);
-    column->addSpacing(40);
-    column->addStretch(1);
-    retranslate();
-}
-
-QString UnknownPage::titleText() const
-{
-    return m_title->text();
-}
-QString UnknownPage::messageText() const
-{
-    return m_message->text();
-}
-
-void UnknownPage::retranslate()
-{
-    m_title->setText(tt(QStringLiteral("未知页面")));
-    m_message->setText(tt(QStringLiteral("页面没有找到，请升级最新版本")));
-}
-
-void UnknownPage::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
-}
-
 namespace {
 // The save dialog that code below the widgets asks for by name (the spreadsheet export): the
 // system's file dialog, answered with the chosen path, none when cancelled. The screen itself
@@ -292,21 +232,14 @@ private:
 
 QList<RouteEntry> appRouteTable()
 {
-    return {
-        routeOf<UnknownPage>(),
-        routeOf<EmailConfigPage>(),
-        routeOf<TpSearchPage>(),
-        routeOf<HelpVideoPage>(),
-        routeOf<SaveFileDialogRoute>(),
-        routeOf<GoodsEditPage>(),
-        routeOf<ComboGoodsInfoPage>(),
-        // Small screens that stand in until their own work lands.
-        routeOf<StockQueryInfoForm>(),
-        routeOf<GoodsInfoPage>(),
-        routeOf<ServiceGoodsInfoPage>(),
-        routeOf<PriceTrackEditPage>(),
-        routeOf<SubjectInfoPage>(),
-    };
+    // The desktop forms first; then the screens that other screens open by name.
+    QList<RouteEntry> table = FormRouteList::pageRoutes();
+    table << routeOf<TpSearchPage>() << routeOf<HelpVideoPage>() << routeOf<SaveFileDialogRoute>()
+          << routeOf<GoodsEditPage>() << routeOf<ComboGoodsInfoPage>()
+          // Small screens that stand in until their own work lands.
+          << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
+          << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>();
+    return table;
 }
 
 MyApp::MyApp(QWidget *parent) : QWidget(parent), m_theme(std::make_unique<ThemeProvider>())

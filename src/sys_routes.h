@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/unknown_page.h"
 #include "util/json.h"
 #include "widgets/route/routes.h"
 
@@ -42,27 +43,6 @@ QString windowTitleFor(const LanguageItem &language);
 // The text scale of every screen: the stored "fontScaleFactor", else 1.0 for a Chinese
 // language code and 14/15 otherwise.
 double fontScaleFor(const QString &languageCode, std::optional<double> stored);
-
-// The screen of an unknown route ("/notfound").
-class UnknownPage : public QWidget
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"notfound";
-    using Args = NoRouteArgs;
-
-    explicit UnknownPage(QWidget *parent = nullptr);
-    QString titleText() const;
-    QString messageText() const;
-
-protected:
-    void changeEvent(QEvent *event) override;
-
-private:
-    void retranslate();
-    QLabel *m_title;
-    QLabel *m_message;
-};
 
 // The route table: one line per screen that names can open (from server data too).
 QList<RouteEntry> appRouteTable();

@@ -2,6 +2,7 @@
 
 #include "entity/base/shop_list_entity.h"
 #include "entity/base/subject_account_entity.h"
+#include "forms/bill/bill_route_args.h"
 #include "forms/bill/lines_bill_form.h"
 
 #include <QPointer>
@@ -54,6 +55,7 @@ class AccountBillForm : public LinesBillForm
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"AccountBillForm";
+    using Args = BillRouteArgs<BillRoutePartner::Ignored>;
 
     explicit AccountBillForm(BillFormArgs args, QWidget *parent = nullptr);
     ~AccountBillForm() override;

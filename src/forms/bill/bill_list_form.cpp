@@ -20,6 +20,7 @@
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/route/route_args.h"
 
 #include <QHash>
 #include <QLabel>
@@ -138,21 +139,14 @@ std::optional<qint64> intOf(const QVariant &value)
 Result<BillListForm::Args> BillListForm::Args::fromVariant(const QVariant &arguments)
 {
     Args args;
-    const QVariantMap map = arguments.toMap();
-    const auto read = [&map](const char *key, std::optional<qint64> &into) -> bool {
-        const QVariant value = map.value(QString::fromLatin1(key));
-        if (!value.isValid() || value.isNull())
-            return true;
-        bool ok = false;
-        const qint64 number = value.toLongLong(&ok);
-        if (!ok)
-            return false;
-        into = number;
-        return true;
-    };
-    if (!read("billStatus", args.billStatus) || !read("billSource", args.billSource) ||
-        !read("billSettle", args.billSettle))
-        return makeError(QStringLiteral("billStatus, billSource and billSettle are whole numbers"));
+    const QVariantMap map = routeArgMap(arguments);
+    for (const auto &[key, into] : {std::pair{"billStatus", &args.billStatus}, std::pair{"billSource", &args.billSource},
+                                    std::pair{"billSettle", &args.billSettle}}) {
+        Result<std::optional<qint64>> read = routeOptionalInt(map, QString::fromLatin1(key));
+        if (!read)
+            return read.error();
+        *into = *read;
+    }
     return args;
 }
 

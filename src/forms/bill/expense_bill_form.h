@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/bill/bill_route_args.h"
 #include "forms/bill/lines_bill_form.h"
 #include "widgets/mouse/mouse_resize_widget.h"
 
@@ -13,6 +14,7 @@ class ExpenseBillForm : public LinesBillForm
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"ExpenseBillForm";
+    using Args = BillRouteArgs<BillRoutePartner::Ignored>;
     // Neither grid is dragged narrower than this.
     static constexpr double kMinGridWidth = 200;
     static constexpr double kSubjectGridWidth = 460;

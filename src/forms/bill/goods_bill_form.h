@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/bill/bill_goods_entity.h"
+#include "forms/bill/bill_route_args.h"
 #include "forms/bill/lines_bill_form.h"
 #include "model/bill/cart_goods.h"
 
@@ -37,6 +38,7 @@ class GoodsBillForm : public LinesBillForm
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"GoodsBillForm";
+    using Args = BillRouteArgs<BillRoutePartner::Read>;
     static constexpr int kOverlayDelayMs = 200;
     static constexpr int kAutosaveMs = 10000;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/bill/bill_route_args.h"
 #include "forms/bill/lines_bill_form.h"
 #include "widgets/screen/list_providers.h"
 
@@ -26,6 +27,7 @@ class MoneyBillForm : public LinesBillForm
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"MoneyBillForm";
+    using Args = BillRouteArgs<BillRoutePartner::Read>;
     static constexpr int kWriteOffPageSize = 1000;
     static constexpr int kMoneyPageSize = 40;
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "util/result.h"
+#include "widgets/route/routes.h"
+#include "widgets/screen/pending_screen.h"
+
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+// The lists of warehouses, units, SKU values, attributes, institutions, account subjects and staff. Each shows its
+// title until its own work lands.
+
+class WarehouseListForm : public PendingScreen
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView routeName = u"WarehouseListForm";
+    using Args = NoRouteArgs;
+    WarehouseListForm();
+};
+
+class UnitListForm : public PendingScreen
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView routeName = u"UnitListForm";
+    using Args = NoRouteArgs;
+    UnitListForm();
+};
+
+class SkuListForm : public PendingScreen
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView routeName = u"SkuListForm";
+    struct Args
+    {
+        qint64 typeId = 0;
+        // Reads "typeId", a required integer.
+        static Result<Args> fromVariant(const QVariant &arguments);
+    };
+    explicit SkuListForm(const Args &args);
+
+    qint64 typeId() const { return m_args.typeId; }
+
+private:
+    Args m_args;
+};
+
+class AttrListForm : public PendingScreen
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView routeName = u"AttrListForm";
+    using Args = NoRouteArgs;
+    AttrListForm();
+};
+
+class ShopListForm : public PendingScreen
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView routeName = u"ShopListForm";
+    using Args = NoRouteArgs;
+    ShopListForm();
+};
+
+class SubjectListForm : public PendingScreen
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView routeName = u"SubjectListForm";
+    struct Args
+    {
+        QString parCode;
+        QString title;
+        // Reads "parCode" and "title", required texts.
+        static Result<Args> fromVariant(const QVariant &arguments);
+    };
+    explicit SubjectListForm(const Args &args);
+
+    const QString &parCode() const { return m_args.parCode; }
+    const QString &pageTitle() const { return m_args.title; }
+
+private:
+    Args m_args;
+};
+
+class OwnerListForm : public PendingScreen
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView routeName = u"OwnerListForm";
+    using Args = NoRouteArgs;
+    OwnerListForm();
+};
