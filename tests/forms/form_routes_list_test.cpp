@@ -380,14 +380,18 @@ TEST_F(FormRouteListTest, AStandInShowsItsTitleAndTheNotice)
 {
     QWidget *form = build(QStringLiteral("/StockWarnListForm"), QVariant());
     ASSERT_NE(form, nullptr);
-    tabs().add(form, QStringLiteral("库存预警"));
-    tabs().select(tabs().count() - 1);
-    EXPECT_EVENTUALLY(form->isVisible() && form->findChild<QLabel *>(QStringLiteral("pendingNote")));
+    std::unique_ptr<QWidget> owner(form);
+    form->resize(800, 500);
+    form->show();
+    // The frame is built at the first show; its parts are shown on the turn after.
+    EXPECT_EVENTUALLY([&] {
+        const auto *title = form->findChild<QLabel *>(QStringLiteral("pendingTitle"));
+        return title && title->isVisibleTo(form);
+    }());
     QStringList texts;
     for (const QLabel *label : form->findChildren<QLabel *>())
-        if (label->isVisibleTo(form))
-            texts << label->text();
+        texts << label->text() + (label->isVisibleTo(form) ? "" : "(hidden)");
     EXPECT_TRUE(texts.contains(QStringLiteral("库存预警"))) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("此页面尚未包含在当前版本中"))) << texts.join(u'|').toStdString();
-    shot(m_window.get(), QStringLiteral("pending_screen"));
+    shot(form, QStringLiteral("pending_screen"));
 }

@@ -61,7 +61,13 @@ protected:
 
     QPoint tabCentre(int index) const { return m_view->tabBar()->tabRect(index).center(); }
     void clickTab(int index) const { QTest::mouseClick(m_view->tabBar(), Qt::LeftButton, {}, tabCentre(index)); }
-    void rightPressTab(int index) const { QTest::mousePress(m_view->tabBar(), Qt::RightButton, {}, tabCentre(index)); }
+    // The press closes the tab; the release that follows leaves no button held for later tests.
+    void rightPressTab(int index) const
+    {
+        const QPoint at = tabCentre(index);
+        QTest::mousePress(m_view->tabBar(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(m_view->tabBar(), Qt::RightButton, {}, at);
+    }
 
     HomeTabView *m_view = nullptr;
 };
