@@ -85,7 +85,7 @@ const QHash<int, char16_t> &table()
         {0xE757, 0xE8B8}, // its sorts and columns: settings
         {0xE7F1, 0xE5DB}, // sorted descending: arrow_downward
         {0xE7F2, 0xE5D8}, // sorted ascending: arrow_upward
-        // The left menu's module groups.
+        // The left menu's module groups (its system group uses the settings mark above).
         {0xE779, 0xE1A1}, // goods: inventory_2
         {0xE80A, 0xE854}, // purchase: add_shopping_cart
         {0xE691, 0xF17E}, // sales: point_of_sale
@@ -94,9 +94,6 @@ const QHash<int, char16_t> &table()
         {0xE6DB, 0xE26B}, // statistics: bar_chart
         {0xE77F, 0xEA12}, // online shop: storefront
         {0xE769, 0xEF6E}, // bills: receipt_long
-        {0xE7AD, 0xE8B8}, // system: settings
-        // The home flow panel: choose the often-used modules.
-        {0xE70C, 0xE429}, // customise: tune
         // The main window's title bar, status bar and tab strip.
         {0xE311, 0xE311}, // online support: headset_mic
         {0xE3A9, 0xE3A9}, // switch dark and light: brightness_4
