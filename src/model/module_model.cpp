@@ -3,6 +3,8 @@
 #include "network/api_request.h"
 #include "util/language.h"
 
+#include <algorithm>
+
 QString ModuleModel::displayName(const ModuleData &module)
 {
     const FirmDataConfig &config = Firm::cfg();
@@ -59,4 +61,15 @@ QCoro::Task<bool> ModuleModel::saveOftenModule(QList<qint64> moduleIds)
     const auto answer =
         co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/module/often"), Json::object(), std::move(body));
     co_return answer.ok;
+}
+
+QList<ModuleData> ModuleModel::oftenModules()
+{
+    QList<ModuleData> list;
+    for (const auto &[id, module] : Firm::moduleList)
+        if (module.sortId)
+            list.append(module);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const ModuleData &a, const ModuleData &b) { return *a.sortId < *b.sortId; });
+    return list;
 }

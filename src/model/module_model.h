@@ -25,6 +25,9 @@ public:
     // Stores the frequently used modules in the given order.
     static QCoro::Task<bool> saveOftenModule(QList<qint64> moduleIds);
 
+    // The user's often-used modules of the login state (those with a sort_id), in sort_id order.
+    static QList<ModuleData> oftenModules();
+
     // The displayed name of a module: the firm's own SKU type names for the colour (105) and
     // size (106) modules, the translation of the server's name for every other.
     static QString displayName(const ModuleData &module);

@@ -630,13 +630,7 @@ void FlowWidget::build()
 
 void FlowWidget::loadData()
 {
-    QList<ModuleData> often;
-    for (const auto &[id, module] : Firm::moduleList)
-        if (module.sortId)
-            often.append(module);
-    std::stable_sort(often.begin(), often.end(),
-                     [](const ModuleData &a, const ModuleData &b) { return *a.sortId < *b.sortId; });
-    m_often = std::move(often);
+    m_often = ModuleModel::oftenModules();
     rebuildPages();
 }
 

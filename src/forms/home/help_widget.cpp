@@ -1,5 +1,6 @@
 #include "forms/home/help_widget.h"
 
+#include "forms/home/home_card.h"
 #include "model/firm.h"
 #include "network/server_area.h"
 #include "util/language.h"
@@ -49,29 +50,6 @@ struct HelpStyle
                 theme.dark ? QColor::fromRgba(0xFF3A3A3A) : QColor::fromRgba(0xFFF0F0F0),
                 theme.dark ? QColor::fromRgba(0xFF555555) : QColor::fromRgba(0xFF333333)};
     }
-};
-
-class TopicPanel : public ClickArea
-{
-public:
-    TopicPanel(QColor fill, std::function<void()> onTap) : ClickArea(std::move(onTap)), m_fill(fill)
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        BoxDecoration box;
-        box.color = m_fill;
-        box.radius = CornerRadii::all(8);
-        paintBoxDecoration(painter, QRectF(rect()), box);
-    }
-
-private:
-    QColor m_fill;
 };
 
 } // namespace
@@ -128,7 +106,7 @@ QWidget *HelpWidget::topicPanel(const HelpDataItems &topic) const
 {
     const HelpStyle s = HelpStyle::current();
     const QString video = topic.video;
-    auto *panel = new TopicPanel(s.panel, [video] { MediaPicker::openHttpUrl(QStringLiteral("sys/help/") + video); });
+    auto *panel = new HomeCard(s.panel, [video] { MediaPicker::openHttpUrl(QStringLiteral("sys/help/") + video); });
     panel->setObjectName(QStringLiteral("helpTopic%1").arg(topic.id.get()));
 
     LoadImageArgs thumb;

@@ -1,5 +1,6 @@
 #include "forms/home/top_total_widget.h"
 
+#include "forms/home/home_card.h"
 #include "model/home_model.h"
 #include "util/device_utils.h"
 #include "util/env.h"
@@ -26,7 +27,6 @@ namespace {
 const QString kRefreshEvent = QStringLiteral("refreshHomePage");
 constexpr int kRefreshGlyph = 0xE8BA;
 constexpr int kCardGap = 10;
-constexpr int kCardRadius = 8;
 constexpr int kCardPadding = 12;
 constexpr int kFirstLineGap = 10;
 
@@ -54,30 +54,6 @@ struct TopTotalStyle
         }
         return s;
     }
-};
-
-// A pressable card in its own fill.
-class TotalCard : public ClickArea
-{
-public:
-    TotalCard(QColor fill, std::function<void()> onTap) : ClickArea(std::move(onTap)), m_fill(fill)
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        BoxDecoration box;
-        box.color = m_fill;
-        box.radius = CornerRadii::all(kCardRadius);
-        paintBoxDecoration(painter, QRectF(rect()), box);
-    }
-
-private:
-    QColor m_fill;
 };
 
 // Builds the form registered under name and opens it in a new tab under that route's module.
@@ -185,7 +161,7 @@ void TopTotalWidget::rebuild()
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(kCardGap);
     for (const Card &c : cards) {
-        auto *card = new TotalCard(s.fill[c.colour], c.open);
+        auto *card = new HomeCard(s.fill[c.colour], c.open);
         card->setObjectName(QStringLiteral("totalCard_") + c.name);
         auto *column = new QVBoxLayout(card);
         column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);

@@ -25,16 +25,6 @@ constexpr QRgb kGrey = 0xFFA5A5A5;
 constexpr int kStripHeight = 110;
 const QSize kButtonBox(90, 80);
 
-QList<ModuleData> oftenOfLoginState()
-{
-    QList<ModuleData> often;
-    for (const auto &[id, module] : Firm::moduleList)
-        if (module.sortId)
-            often.append(module);
-    std::stable_sort(often.begin(), often.end(),
-                     [](const ModuleData &a, const ModuleData &b) { return *a.sortId < *b.sortId; });
-    return often;
-}
 
 bool mayChoose(const ModuleData &m)
 {
@@ -57,7 +47,7 @@ QWidget *moduleButton(const ModuleData &module, bool enabled, std::function<void
 
 Result<HomeSelectModulePage::Args> HomeSelectModulePage::Args::fromVariant(const QVariant &)
 {
-    return Args{.modules = oftenOfLoginState()};
+    return Args{.modules = ModuleModel::oftenModules()};
 }
 
 HomeSelectModulePage::HomeSelectModulePage(const Args &args) : m_chosen(args.modules)
