@@ -28,6 +28,14 @@
 #include <memory>
 
 namespace {
+// Keeps a picture of what a test shows when ERP_SHOT_DIR names a folder.
+void keepShot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ERP_SHOT_DIR");
+    if (!dir.isEmpty() && w)
+        w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 
 ModuleData module(qint64 id, std::optional<qint64> sortId = std::nullopt)
 {
@@ -336,7 +344,7 @@ TEST_F(FlowWidgetTest, CustomiseSavesAndReloads)
     EXPECT_EVENTUALLY((chooser = window->findChild<HomeSelectModulePage *>()) && chooser->isVisible());
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->chosenIds(), (QList<qint64>{203, 202}));
-    window->grab().save(QDir::temp().filePath(QStringLiteral("flow-chooser.png")));
+    keepShot(window.get(), QStringLiteral("flow-chooser"));
 
     // Out goes 203 from the strip, in comes 101 from its group.
     QTest::mouseClick(chooserButton(chooser, 203, true), Qt::LeftButton);
@@ -386,6 +394,6 @@ TEST_F(FlowWidgetTest, GrabPages)
         QTest::mouseClick(flow->tabBar()->tab(i), Qt::LeftButton);
         QApplication::processEvents();
         EXPECT_EQ(page(i)->x(), 0);
-        window->grab().save(QDir::temp().filePath(QStringLiteral("flow-page-%1.png").arg(i)));
+        keepShot(window.get(), QStringLiteral("flow-page-%1").arg(i));
     }
 }
