@@ -344,6 +344,9 @@ TEST_F(FlowWidgetTest, CustomiseSavesAndReloads)
     EXPECT_EVENTUALLY((chooser = window->findChild<HomeSelectModulePage *>()) && chooser->isVisible());
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->chosenIds(), (QList<qint64>{203, 202}));
+    // The chooser's frame shows its parts on the turn after its first show.
+    QApplication::processEvents();
+    QApplication::processEvents();
     keepShot(window.get(), QStringLiteral("flow-chooser"));
 
     // Out goes 203 from the strip, in comes 101 from its group.
