@@ -97,22 +97,6 @@ QList<ConnectionKind> platformConnectivity()
     }
 }
 
-Json &trades()
-{
-    static Json t = Json::array();
-    return t;
-}
-
-QCoro::Task<void> requestTrades()
-{
-    if (!trades().empty())
-        co_return;
-    const std::optional<Json> data =
-        dataValue(co_await apiRequest<Json>(Method::GET, QStringLiteral("sys/login/trade")));
-    if (data && data->is_array())
-        trades() = *data;
-}
-
 // The toolkit locale of the shell, "zh_CN" when none is set.
 void applyLocale()
 {
@@ -298,14 +282,31 @@ void MyApp::changeEvent(QEvent *event)
 
 StartupSteps &startupSteps()
 {
-    static StartupSteps steps{platformConnectivity, [] { requestTrades(); }, [] { return new LoginForm; },
+    static StartupSteps steps{platformConnectivity, [] { Firm::loadTradeList(); }, [] { return new LoginForm; },
                               installServices};
     return steps;
 }
 
-const Json &startupTrades()
+void initOtherInfo()
 {
-    return trades();
+    // Connectivity: without a network nothing can be asked; the tips wait for the event loop, by
+    // which time the root navigator exists.
+    const QList<ConnectionKind> kinds =
+        startupSteps().connectivity ? startupSteps().connectivity() : QList<ConnectionKind>();
+    const bool offline = !kinds.isEmpty() && kinds.first() == ConnectionKind::None;
+    if (offline)
+        QTimer::singleShot(0, qApp, [] { uiTips(tt(kNoNetwork)); });
+    else if (startupSteps().loadTradeList)
+        startupSteps().loadTradeList();
+    // The user's own temporary folder, not the shared one of the system.
+    if (const Result<QString> temp = PrivateTemp::folder(); temp) {
+        ENV::tempDir = temp.value();
+        if (PrivateTemp::ensureFolder(ENV::mediaDirOf(ENV::tempDir)))
+            ENV::tempImageDir = ENV::mediaDirOf(ENV::tempDir);
+    } else {
+        qWarning().noquote() << "no temporary folder:" << temp.error().message;
+    }
+    ENV::packageInfo = PackageInfo::current();
 }
 
 namespace {
@@ -390,21 +391,10 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
     if (ENV::desktopMode)
         FontUtil::initDesktopPrintFont(); // not awaited
 
-    // Connectivity, temporary media folder, package facts.
-    const QList<ConnectionKind> kinds =
-        startupSteps().connectivity ? startupSteps().connectivity() : QList<ConnectionKind>();
-    const bool offline = !kinds.isEmpty() && kinds.first() == ConnectionKind::None;
-    if (!offline && startupSteps().loadTradeList)
-        startupSteps().loadTradeList();
-    // The user's own temporary folder, not the shared one of the system.
-    if (const Result<QString> temp = PrivateTemp::folder(); temp) {
-        ENV::tempDir = temp.value();
-        if (PrivateTemp::ensureFolder(ENV::mediaDirOf(ENV::tempDir)))
-            ENV::tempImageDir = ENV::mediaDirOf(ENV::tempDir);
-    } else {
-        qWarning().noquote() << "no temporary folder:" << temp.error().message;
-    }
-    ENV::packageInfo = PackageInfo::current();
+    // Connectivity, trade list, temporary media folder, package facts. The phone login page runs
+    // this step itself once it is shown, after its agreement gate and area choice.
+    if (ENV::desktopMode)
+        initOtherInfo();
 
     // The main window, placed from the stored position.
     const WindowGeometry g = windowGeometryOf(prefs->getObject(QStringLiteral("windowPosition")));
@@ -421,9 +411,5 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
     root->show();
     root->raise();
     root->activateWindow();
-
-    // The tips dialog needs the root navigator, which exists from here on.
-    if (offline)
-        QTimer::singleShot(0, root, [] { uiTips(tt(kNoNetwork)); });
     co_return root;
 }

@@ -95,8 +95,7 @@ struct StartupSteps
     // The connectivity state; the default asks the toolkit's network information (an empty
     // list when it cannot tell).
     std::function<QList<ConnectionKind>()> connectivity;
-    // Started, not awaited, when there is a network. The default asks "sys/login/trade" once
-    // and keeps the trades (startupTrades()).
+    // Started, not awaited, when there is a network. The default is Firm::loadTradeList.
     std::function<void()> loadTradeList;
     // The first screen of the root navigator.
     std::function<QWidget *()> homeScreen;
@@ -106,8 +105,9 @@ struct StartupSteps
     std::function<void(MyApp *root)> installServices;
 };
 StartupSteps &startupSteps();
-// The trades the default trade-list step received; empty until then.
-const Json &startupTrades();
+// The start-up step after the preferences and the language: the connectivity check (tips when
+// there is no network, else the trade list), the temporary media folder and the package facts.
+void initOtherInfo();
 
 // Copies the firm's number style (decimal and group characters) and date and time patterns into
 // the grid's reading formats. The services installed at start-up run it after every load of

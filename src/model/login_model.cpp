@@ -11,6 +11,7 @@
 #include "util/json.h"
 #include "util/language.h"
 #include "util/prefs.h"
+#include "util/seam_timer.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -100,7 +101,8 @@ LoginResult cipherFailure(LoginResult result, const QString &error)
 
 void startCodeReset(bool email)
 {
-    QTimer::singleShot(email ? state().emailResetMs : state().telResetMs, [] { state().codeSent = false; });
+    SeamTimer::singleShot(email ? state().emailResetMs : state().telResetMs, nullptr,
+                          [] { state().codeSent = false; });
 }
 
 } // namespace

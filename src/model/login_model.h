@@ -34,7 +34,8 @@ public:
     static QCoro::Task<std::optional<SearchCodeData>> searchCode(QString code);
     // type: "login", "register", "reset_password" or "restore". True when a code was sent.
     static QCoro::Task<bool> sendVerifyCode(QString account, QString type);
-    // The answer's code (0: right, -2 expired, -4 wrong) or none when the input was refused.
+    // The server's answer code, passed on unread (LoginRules::codeVerdictOf says what it means),
+    // or none when the input was refused before asking.
     static QCoro::Task<std::optional<qint64>> verifySmsCode(QString account, QString code, QString codeType);
 
     static QCoro::Task<LoginResult> loginApp(QString code, QString password,

@@ -1,5 +1,6 @@
 #include "util/seam_timer.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <limits>
@@ -67,6 +68,18 @@ void SeamTimer::stop()
 bool SeamTimer::isActive() const
 {
     return m_manualActive || m_timer.isActive();
+}
+
+void SeamTimer::singleShot(int ms, QObject *context, std::function<void()> action)
+{
+    auto *timer = new SeamTimer(context ? context : QCoreApplication::instance());
+    timer->setSingleShot(true);
+    QObject::connect(timer, &SeamTimer::timeout, timer, [timer, action = std::move(action)] {
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start(ms);
 }
 
 void SeamTimer::fire()

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 // A timer of the user interface (a long press, a hover delay) whose clock tests can drive. It runs
 // on a QTimer until ManualClock is installed; from then on every SeamTimer, those already started
 // included, waits for ManualClock::advance instead, so a test steps over a delay without waiting.
@@ -21,6 +23,9 @@ public:
     void start(int ms);
     void stop();
     bool isActive() const;
+
+    // Runs action once after ms, unless context went first (none: the application).
+    static void singleShot(int ms, QObject *context, std::function<void()> action);
 
 Q_SIGNALS:
     void timeout();

@@ -113,6 +113,7 @@ protected:
         server.onJson("GET", "sys/login/trade", ok(Json::array({Json{{"id", 1}, {"name", "服装"}}})));
         Language::resetForTest();
         Routes::resetForTest();
+        Firm::tradeList.clear();
         for (const char *k : {"windowPosition", "fontScaleFactor", "currLanguage", "userSysFont", "serverAreaKey"})
             Prefs::getInstance().remove(QString::fromLatin1(k));
         m_kept = startupSteps();
@@ -191,8 +192,8 @@ TEST_F(StartupTest, NetworkAsksForTheTradeList)
 {
     start({ConnectionKind::Network});
     ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requestsTo("sys/login/trade").isEmpty(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !startupTrades().empty(); }, 5000));
-    EXPECT_EQ(startupTrades()[0]["name"], "服装");
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Firm::tradeList.isEmpty(); }, 5000));
+    EXPECT_EQ(Firm::tradeList[0].name, QStringLiteral("服装"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(events.join('|').contains("tips:"));
 }

@@ -156,7 +156,7 @@ TEST(FieldConfigRecordTest, EnvelopeDefaultsAndRequiredStockKeys)
 
     const auto code = readOk<SearchCodeData>(R"({"set_password":"1","sys":false})");
     EXPECT_FALSE(code.id.has_value()); // no account with this code
-    EXPECT_TRUE(code.setPassword.get());
+    EXPECT_EQ(code.setPassword, std::optional<bool>(true));
 }
 
 TEST(SystemListRecordTest, TwoMemberKeysWriteTheSourceCopies)
