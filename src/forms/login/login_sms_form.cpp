@@ -1,6 +1,7 @@
 #include "forms/login/login_sms_form.h"
 
 #include "forms/home/main_form.h"
+#include "forms/login/login_dialog_fit.h"
 #include "model/login_model.h"
 #include "model/login_rules.h"
 #include "util/translate.h"
@@ -42,19 +43,6 @@ QWidget *labelled(const QString &label, QWidget *field)
 void centreToast(const QString &message)
 {
     Toast::show(message, ToastOptions{.position = ToastPosition::Center});
-}
-
-// The dialog was sized for the form when it opened; rows that appear later make it taller, about
-// its old centre.
-void refitDialog(const QWidget *content)
-{
-    DialogRoute *route = DialogRoute::of(content);
-    QWidget *panel = route ? route->panel() : nullptr;
-    if (!panel)
-        return;
-    const int before = panel->height();
-    panel->resize(panel->width(), qMin(panel->sizeHint().height(), panel->maximumHeight()));
-    panel->move(panel->x(), panel->y() - (panel->height() - before) / 2);
 }
 
 } // namespace

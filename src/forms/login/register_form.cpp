@@ -1,6 +1,7 @@
 #include "forms/login/register_form.h"
 
 #include "forms/home/main_form.h"
+#include "forms/login/login_dialog_fit.h"
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "model/login_rules.h"
@@ -51,19 +52,6 @@ QWidget *labelled(const QString &label, QWidget *field)
 void centreToast(const QString &message)
 {
     Toast::show(message, ToastOptions{.position = ToastPosition::Center});
-}
-
-// The dialog was sized for the form when it opened; the rows shown later may need more height,
-// taken about its old centre.
-void refitDialog(const QWidget *content)
-{
-    DialogRoute *route = DialogRoute::of(content);
-    QWidget *panel = route ? route->panel() : nullptr;
-    if (!panel)
-        return;
-    const int before = panel->height();
-    panel->resize(panel->width(), qMin(qMax(before, panel->sizeHint().height()), panel->maximumHeight()));
-    panel->move(panel->x(), panel->y() - (panel->height() - before) / 2);
 }
 
 } // namespace
@@ -192,6 +180,7 @@ void RegisterForm::buildTrades()
         m_tradeBoxes << box;
     }
     m_trades->updateGeometry();
+    refitDialog(this);
 }
 
 void RegisterForm::selectTrade(int index)

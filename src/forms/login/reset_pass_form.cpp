@@ -1,5 +1,6 @@
 #include "forms/login/reset_pass_form.h"
 
+#include "forms/login/login_dialog_fit.h"
 #include "model/login_model.h"
 #include "model/login_rules.h"
 #include "util/json.h"
@@ -40,19 +41,6 @@ QWidget *labelled(const QString &label, QWidget *field)
     auto *title = plainLabel(label + tt(QStringLiteral("：")), 14.2, {}, QFont::Bold);
     title->setFixedWidth(kLabelWidth);
     return Row{title, field, Stretch{}}.emerge();
-}
-
-// The dialog was sized for the form when it opened; rows that appear later make it taller, about
-// its old centre.
-void refitDialog(const QWidget *content)
-{
-    DialogRoute *route = DialogRoute::of(content);
-    QWidget *panel = route ? route->panel() : nullptr;
-    if (!panel)
-        return;
-    const int before = panel->height();
-    panel->resize(panel->width(), qMin(panel->sizeHint().height(), panel->maximumHeight()));
-    panel->move(panel->x(), panel->y() - (panel->height() - before) / 2);
 }
 
 } // namespace
