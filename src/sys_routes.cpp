@@ -10,6 +10,7 @@
 #include "pages/config/email_config_page.h"
 #include "pages/partner/tp_search_page.h"
 #include "pages/help/help_video_page.h"
+#include "pages/login/sms_code_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
 #include "services/upgrade_util.h"
@@ -220,6 +221,7 @@ QList<RouteEntry> appRouteTable()
     QList<RouteEntry> table = FormRouteList::pageRoutes();
     table << routeOf<TpSearchPage>() << routeOf<HelpVideoPage>() << routeOf<SaveFileDialogRoute>()
           << routeOf<GoodsEditPage>() << routeOf<ComboGoodsInfoPage>()
+          << routeOf<SmsCodePage>()
           // Small screens that stand in until their own work lands.
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>();
