@@ -10,6 +10,8 @@
 #include "pages/config/email_config_page.h"
 #include "pages/partner/tp_search_page.h"
 #include "pages/help/help_video_page.h"
+#include "pages/login/input_password_page.h"
+#include "pages/login/reset_password_page.h"
 #include "pages/login/sms_code_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
@@ -222,6 +224,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<TpSearchPage>() << routeOf<HelpVideoPage>() << routeOf<SaveFileDialogRoute>()
           << routeOf<GoodsEditPage>() << routeOf<ComboGoodsInfoPage>()
           << routeOf<SmsCodePage>()
+          << routeOf<InputPasswordPage>()
+          << routeOf<ResetPasswordPage>()
           // Small screens that stand in until their own work lands.
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>();

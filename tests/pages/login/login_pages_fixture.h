@@ -106,6 +106,18 @@ protected:
         return texts;
     }
 
+    // Whether the newest toast sits in the middle of the window rather than near its bottom.
+    bool toastInTheMiddle() const
+    {
+        const auto toasts = ToastHost::toasts();
+        if (toasts.isEmpty())
+            return false;
+        QApplication::processEvents();
+        const QWidget *t = toasts.last();
+        const int y = t->mapTo(window.get(), t->rect().center()).y();
+        return qAbs(y - window->height() / 2) < window->height() / 6;
+    }
+
     // The message of the dialog on top (tips or one-button), empty when none is open.
     QString dialogText() const
     {
