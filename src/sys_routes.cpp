@@ -12,6 +12,7 @@
 #include "pages/help/help_video_page.h"
 #include "pages/login/input_password_page.h"
 #include "pages/login/reset_password_page.h"
+#include "pages/login/select_trade_page.h"
 #include "pages/login/sms_code_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
@@ -226,6 +227,7 @@ QList<RouteEntry> appRouteTable()
           << routeOf<SmsCodePage>()
           << routeOf<InputPasswordPage>()
           << routeOf<ResetPasswordPage>()
+          << routeOf<SelectTradePage>()
           // Small screens that stand in until their own work lands.
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>();
