@@ -11,6 +11,7 @@
 #include "pages/partner/tp_search_page.h"
 #include "pages/help/help_video_page.h"
 #include "pages/login/input_password_page.h"
+#include "pages/login/register_page.h"
 #include "pages/login/reset_password_page.h"
 #include "pages/login/select_trade_page.h"
 #include "pages/login/sms_code_page.h"
@@ -228,6 +229,7 @@ QList<RouteEntry> appRouteTable()
           << routeOf<InputPasswordPage>()
           << routeOf<ResetPasswordPage>()
           << routeOf<SelectTradePage>()
+          << routeOf<RegisterPage>()
           // Small screens that stand in until their own work lands.
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>();
