@@ -35,6 +35,7 @@
 
 #include "forms/bill/account_bill_form.h"
 #include "forms/form_routes_list.h"
+#include "forms/home/main_form.h"
 #include "forms/bill/expense_bill_form.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
@@ -230,6 +231,7 @@ QList<RouteEntry> appRouteTable()
           << routeOf<ResetPasswordPage>()
           << routeOf<SelectTradePage>()
           << routeOf<RegisterPage>()
+          << RouteEntry{QStringLiteral("/MainForm"), [](QWidget *, const QVariant &) { return new MainForm; }}
           // Small screens that stand in until their own work lands.
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>();

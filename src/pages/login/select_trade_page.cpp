@@ -1,6 +1,5 @@
 #include "pages/login/select_trade_page.h"
 
-#include "forms/home/main_form.h"
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "model/login_rules.h"
@@ -268,8 +267,8 @@ QCoro::Task<void> SelectTradePage::enter()
     m_busy = false;
     if (!co_await LoginModel::LoginProcess(std::move(result)))
         co_return;
-    if (ENV::desktopMode)
-        Routes::inst().removeUntil(new MainForm);
-    else
-        Routes::inst().removeUntil(new HomeNavigator);
+    // The desktop main window is a form, which this page reaches through the route table.
+    QWidget *home = ENV::desktopMode ? Routes::inst().buildNamed(QStringLiteral("MainForm")) : new HomeNavigator;
+    if (home)
+        Routes::inst().removeUntil(home);
 }

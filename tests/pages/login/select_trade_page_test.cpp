@@ -118,6 +118,25 @@ TEST_F(SelectTradePageTest, ARegistrationWithoutAFirmNameRegistersUnderTheAccoun
     EXPECT_TRUE(Prefs::getInstance().getBool("rememberState"));
 }
 
+TEST_F(SelectTradePageTest, OnTheDesktopAnAcceptedLoginOpensTheMainWindowAlone)
+{
+    server.onJson("POST", "sys/login/demo", firmAnswer(1, ""));
+    // The main window stands in as a label; the page finds it through the route table.
+    QPointer<QLabel> main;
+    Routes::routesList.insert("/MainForm", [&main](QWidget *, const QVariant &) -> QWidget * {
+        main = new QLabel("main");
+        return main;
+    });
+    openPage({});
+    ENV::desktopMode = true;
+    press(page->enterButton());
+    EXPECT_EVENTUALLY(!main.isNull());
+    settle(int(server.requests().size()));
+    ASSERT_FALSE(main.isNull());
+    EXPECT_EQ(Routes::inst().navigatorKey()->top(), main.data());
+    EXPECT_EQ(Routes::inst().navigatorKey()->depth(), 1);
+}
+
 TEST_F(SelectTradePageTest, AWeakPasswordIsToldAndTakesTheFocus)
 {
     openPage({.account = "a@b.cn", .password = ""});
