@@ -2,7 +2,9 @@
 
 #include "forms/home/app_exit.h"
 #include "forms/home/main_form.h"
+#include "forms/login/login_sms_form.h"
 #include "forms/login/register_form.h"
+#include "forms/login/reset_pass_form.h"
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "model/model_fixture.h"
@@ -416,6 +418,46 @@ TEST_F(LoginFormTest, RegistrationCodeOpensTheFormAndCountsDownOnTheButton)
         EXPECT_EQ(form->mainButtonText(), QStringLiteral("注册新用户"));
         EXPECT_NE(part(form, "loginDemo"), nullptr);
     }
+}
+
+TEST_F(LoginFormTest, CodeLoginSendsOneCodeAndReopensItsFormWhileTheCodeIsRecent)
+{
+    server.onJson("GET", "sys/login/search_code", ok(Json{{"id", 4}, {"set_password", false}, {"sys", false}}));
+    server.onJson("GET", "sys/login/sms_code", ok());
+    LoginForm *form = openLogin();
+    type(form, "loginAccount", QString::fromLatin1(kPhone));
+    ManualClock::advance(LoginForm::queryDelayMs);
+    EXPECT_EVENTUALLY(form->mode() == AccountMode::CodeLogin);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        press(form, "loginMain");
+        EXPECT_EVENTUALLY(dialogPanel() != nullptr && dialogPanel()->findChild<LoginSmsForm *>() != nullptr);
+        // Its defaults: a press beside it closes it.
+        QTest::mouseClick(DialogRoute::openRoutes().last(), Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EVENTUALLY(dialogPanel() == nullptr && !form->isBusy());
+    }
+    const auto sent = server.requestsTo("sys/login/sms_code");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(queryOf(sent[0]), (QStringList{QStringLiteral("tel=") + kPhone, "type=login", "language=zh_CN"}));
+}
+
+TEST_F(LoginFormTest, ForgottenPasswordFillsInTheNewPassword)
+{
+    server.onJson("GET", "sys/login/search_code", ok(Json{{"id", 4}, {"set_password", true}, {"sys", false}}));
+    server.onJson("GET", "sys/login/sms_code", ok());
+    LoginForm *form = openLogin();
+    type(form, "loginAccount", QString::fromLatin1(kPhone));
+    ManualClock::advance(LoginForm::queryDelayMs);
+    EXPECT_EVENTUALLY(part(form, "loginForget") != nullptr);
+    press(form, "loginForget");
+    EXPECT_EVENTUALLY(dialogPanel() != nullptr && dialogPanel()->findChild<ResetPassForm *>() != nullptr);
+    EXPECT_EQ(dialogPanel()->width(), 600);
+    ASSERT_EQ(server.requestsTo("sys/login/sms_code").size(), 1);
+    EXPECT_EQ(queryOf(server.requestsTo("sys/login/sms_code")[0]),
+              (QStringList{QStringLiteral("tel=") + kPhone, "type=reset_password", "language=zh_CN"}));
+    // The reset form closes with the password the server took.
+    DialogRoute::openRoutes().last()->close(QStringLiteral("new1pass"));
+    EXPECT_EVENTUALLY_EQ(lineOf(form, "loginPassword")->text(), QStringLiteral("new1pass"));
 }
 
 TEST_F(LoginFormTest, RememberedAccountsOfferAListToChooseFrom)
