@@ -14,12 +14,14 @@
 #include "util/crypto.h"
 #include "util/device_utils.h"
 #include "util/env.h"
+#include "util/language.h"
 #include "util/prefs.h"
 #include "util/seam_timer.h"
 #include "widgets/area/select_server_area_widget.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/display/language_select.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/picture_test_support.h"
 #include "widgets/route/routes.h"
@@ -215,6 +217,7 @@ TEST_F(LoginFormTest, FirstStartAsksForTheAreaBeforeTheCardShows)
     EXPECT_EVENTUALLY(sheet() != nullptr);
     EXPECT_EQ(part(form, "loginCard"), nullptr);
     EXPECT_EQ(dialogPanel()->height(), 360);
+    saveShot(*m_root, QStringLiteral("login_first_start"));
 
     // A press beside the sheet keeps it.
     DialogRoute *route = DialogRoute::openRoutes().last();
@@ -482,6 +485,80 @@ TEST_F(LoginFormTest, RememberedAccountsOfferAListToChooseFrom)
     clearField(form, "loginAccount");
     press(form, "loginMain");
     EXPECT_EVENTUALLY(toastMessages().contains(QStringLiteral("请输入登录账号")));
+}
+
+TEST_F(LoginFormTest, StartsWithAStartingTextUntilTheRememberedAccountIsKnown)
+{
+    server.on("GET", "sys/login/search_code", [](const StandinServer::Request &) {
+        StandinServer::Reply r =
+            StandinServer::Reply::json(ok(Json{{"id", 4}, {"set_password", true}, {"sys", false}}));
+        r.held = true;
+        return r;
+    });
+    rememberAccounts({kPhone});
+    auto *form = new LoginForm;
+    Routes::inst().removeUntil(form);
+    EXPECT_EVENTUALLY(server.heldCount() == 1);
+    EXPECT_NE(shownLabel(QStringLiteral("正在启动系统..."), QStringLiteral("loginStarting")), nullptr);
+    EXPECT_FALSE(form->isReady());
+    server.releaseHeld();
+    EXPECT_EVENTUALLY(part(form, "loginPassword") != nullptr);
+    EXPECT_EQ(shownLabel(QStringLiteral("正在启动系统..."), QStringLiteral("loginStarting")), nullptr);
+}
+
+TEST_F(LoginFormTest, TitleBarShowsTheVersionAndTheServiceWhileNoAgentServes)
+{
+    for (const qint64 agent : {0, 5}) {
+        SCOPED_TRACE(agent);
+        Firm::data.agentId = agent;
+        LoginForm *form = openLogin();
+        EXPECT_EVENTUALLY(part<QLabel>(form, "loginVersion") != nullptr);
+        EXPECT_EQ(part<QLabel>(form, "loginVersion")->text(), QStringLiteral(" 当前版本（v 5.4.0）"));
+        EXPECT_EQ(part(form, "loginService") != nullptr, agent == 0);
+    }
+}
+
+TEST_F(LoginFormTest, AnotherAreaAsksForTheAccountAgain)
+{
+    server.onJson("GET", "sys/login/search_code", ok());
+    LoginForm *form = openLogin();
+    type(form, "loginAccount", QString::fromLatin1(kPhone));
+    ManualClock::advance(LoginForm::queryDelayMs);
+    EXPECT_EVENTUALLY(server.requestsTo("sys/login/search_code").size() == 1);
+    EXPECT_NE(part(form, "loginDemo"), nullptr);
+    press(form, "serverAreaSelect");
+    EXPECT_EVENTUALLY(sheet() != nullptr);
+    QTest::mouseClick(static_cast<SelectServerAreaWidget *>(sheet())->row(2), Qt::LeftButton);
+    EXPECT_EVENTUALLY(server.requestsTo("sys/login/search_code").size() == 2);
+    EXPECT_EQ(ServerArea::currArea().server, QStringLiteral("us"));
+    EXPECT_EQ(part(form, "loginDemo"), nullptr);
+}
+
+TEST_F(LoginFormTest, AnotherLanguageRedrawsTheFormWithoutAskingToLogInAgain)
+{
+    Language::resetForTest();
+    QCoro::waitFor(Language::init());
+    const QList<LanguageItem> languages = Language::lanList();
+    int english = -1;
+    for (int i = 0; i < languages.size(); ++i)
+        if (languages[i].code == QLatin1String("en"))
+            english = i;
+    ASSERT_GE(english, 0);
+    LoginForm *form = openLogin();
+    type(form, "loginAccount", QStringLiteral("a@"));
+    QTest::mouseClick(part<LanguageSelect>(form, "languageSelect")->button(), Qt::LeftButton);
+    EXPECT_EVENTUALLY(m_root->findChildren<ExIconButton *>(QStringLiteral("languageEntry")).size() == languages.size());
+    QTest::mouseClick(m_root->findChildren<ExIconButton *>(QStringLiteral("languageEntry")).at(english),
+                      Qt::LeftButton);
+    EXPECT_EVENTUALLY(shownLabel(QStringLiteral("Sign up / Log in")) != nullptr);
+    EXPECT_EQ(lineOf(form, "loginAccount")->text(), QStringLiteral("a@"));
+    QApplication::processEvents();
+    EXPECT_TRUE(DialogRoute::openRoutes().isEmpty());
+    for (const LanguageItem &item : languages)
+        if (item.code == QLatin1String("zh_CN"))
+            QCoro::waitFor(Language::changeLan(item));
+    Prefs::getInstance().remove(QStringLiteral("currLanguage"));
+    Language::resetForTest();
 }
 
 TEST_F(LoginFormTest, ClosingTheWindowEndsTheProgram)
