@@ -454,5 +454,6 @@ QCoro::Task<int> HttpUtils::testServerResponseTime()
     const auto *answer = std::get_if<HttpAnswer>(&out);
     if (!answer || answer->status != 200)
         co_return 9999;
-    co_return int(watch.elapsed());
+    // 0 means "not measured": an answer within the first millisecond still counts as one.
+    co_return std::max(1, int(watch.elapsed()));
 }

@@ -171,7 +171,9 @@ TEST_F(StartupTest, WindowIsPlacedTitledAndShown)
     EXPECT_EQ(Routes::inst().navigatorKey()->top()->metaObject()->className(), QByteArray("LoginForm"));
 
     QCoreApplication::processEvents();
-    EXPECT_EQ(root->palette().color(QPalette::Window), QColor::fromRgba(0xFFF3F3F3));
+    // The home form paints the whole window itself and clears the window's own background, so
+    // the theme is seen in the application's palette.
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor::fromRgba(0xFFF3F3F3));
     const QImage shot = root->grab().toImage();
     EXPECT_FALSE(shot.isNull());
     shot.save(QDir::temp().filePath("erp-startup-window.png"));
@@ -200,6 +202,8 @@ TEST_F(StartupTest, NetworkAsksForTheTradeList)
 
 TEST_F(StartupTest, NoNetworkShowsTipsOnceTheRootIsUpAndAsksNothing)
 {
+    // Not a first start: the area sheet of a first start measures the areas with the same request.
+    Prefs::getInstance().putString(QStringLiteral("serverAreaKey"), QStringLiteral("china"));
     start({ConnectionKind::None, ConnectionKind::Network});
     // Held back until the root navigator exists: not shown during start-up itself.
     EXPECT_TRUE(events.isEmpty());

@@ -18,7 +18,7 @@ ServerAreaSelect::ServerAreaSelect(Params params, QWidget *parent) : QWidget(par
     p.text = m_params.child ? m_params.child : makeLabel();
     p.padding = QMargins(0, 0, 0, 0);
     p.onPressed = [this] { select(); };
-    p.tooltip = ServerArea::currArea().title;
+    p.tooltip = Language::trans(ServerArea::currArea().title);
     m_button = new ExIconButton(p);
     m_button->setObjectName(QStringLiteral("serverAreaSelect"));
     layout->addWidget(m_button);
@@ -55,7 +55,7 @@ QCoro::Task<void> ServerAreaSelect::select()
         co_return;
     if (!m_params.child)
         m_button->setText(makeLabel());
-    m_button->setToolTip(ServerArea::currArea().title);
+    m_button->setToolTip(Language::trans(ServerArea::currArea().title));
     if (m_params.onChanged)
         m_params.onChanged(*area);
 }

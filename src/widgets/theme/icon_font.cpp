@@ -99,6 +99,11 @@ const QHash<int, char16_t> &table()
         {0xE3A9, 0xE3A9}, // switch dark and light: brightness_4
         {0xE879, 0xE879}, // log out: exit_to_app
         {0xE0B8, 0xE0B8}, // close every tab: clear_all
+        // The login window.
+        {0xE6E5, 0xE7FD}, // the account field: person
+        {0xE729, 0xE834}, // remembering the password: check_box
+        {0xE775, 0xE835}, // not remembering it: check_box_outline_blank
+        {0xE7B3, 0xE311}, // customer service: headset_mic
     };
     return t;
 }

@@ -3,6 +3,7 @@
 
 #include "network/deploy_config.h"
 #include "network/http_utils.h"
+#include "support/standin_server.h"
 #include "support/test_paths.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
@@ -111,6 +112,37 @@ TEST_F(AreaWidgets, FirstOpeningMeasuresAndSpeedTestRunsOnceInTenSeconds)
     sheet = std::make_unique<SelectServerAreaWidget>();
     EXPECT_EQ(times(), (QList<int>{9999, 9999, 9999}));
     EXPECT_EQ(sheet->speedLine(0)->text(), QStringLiteral("网速：超时(9999毫秒)"));
+}
+
+TEST_F(AreaWidgets, OneRoundAsksEveryAreaOnceAndMeasuresWhatAnswers)
+{
+    StandinServer server;
+    ASSERT_TRUE(server.start());
+    server.setPathPrefix(QStringLiteral("globle_zone/v1/"));
+    server.onJson("GET", "sys/login/trade", Json{{"retCode", 0}, {"msg", "ok"}, {"data", Json::array()}});
+    // The first two areas answer on the stand-in; the last one nowhere.
+    ServerArea::list()[0].apiUrl = server.root();
+    ServerArea::list()[1].apiUrl = server.root();
+    const auto trades = [&server] { return server.requestsTo(QStringLiteral("sys/login/trade")).size(); };
+
+    SelectServerAreaWidget sheet;
+    ASSERT_TRUE(measured());
+    EXPECT_EQ(trades(), 2);
+    EXPECT_GT(times()[0], 0);
+    EXPECT_LT(times()[0], 9999);
+    EXPECT_EQ(times()[2], 9999);
+    EXPECT_EQ(HttpUtils::instance().baseUrl(), m_baseUrl) << "the client is back where it was";
+
+    // A second press within the 10 s asks nothing; after them a new round asks again.
+    QTest::mouseClick(sheet.speedButton(), Qt::LeftButton);
+    QTest::mouseClick(sheet.speedButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(trades(), 2);
+    nowMs += SelectServerAreaWidget::testingMs;
+    QTest::mouseClick(sheet.speedButton(), Qt::LeftButton);
+    QTest::mouseClick(sheet.speedButton(), Qt::LeftButton);
+    ASSERT_TRUE(measured());
+    EXPECT_EQ(trades(), 4);
 }
 
 TEST_F(AreaWidgets, ButtonSwitchesToTheAreaChosenInTheSheet)
