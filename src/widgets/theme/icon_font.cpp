@@ -99,6 +99,9 @@ const QHash<int, char16_t> &table()
         {0xE3A9, 0xE3A9}, // switch dark and light: brightness_4
         {0xE879, 0xE879}, // log out: exit_to_app
         {0xE0B8, 0xE0B8}, // close every tab: clear_all
+        {0xE7FD, 0xE7FD}, // an account field: person
+        {0xE897, 0xE897}, // a password field: lock
+        {0xE88A, 0xE88A}, // the home tab: home
     };
     return t;
 }
