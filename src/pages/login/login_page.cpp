@@ -151,8 +151,14 @@ QWidget *LoginPage::title()
 
 void LoginPage::buildFrame(bool again)
 {
-    if (again)
+    // A rebuild (another language) keeps what was typed.
+    QString account = m_startAccount;
+    QString password;
+    if (again) {
+        account = m_account->text();
+        password = m_password->text();
         delete m_stack;
+    }
     auto *root = makeRootColumn();
     m_stack = new QStackedWidget(this);
     m_splash = new QLabel;
@@ -160,6 +166,8 @@ void LoginPage::buildFrame(bool again)
     m_splash->setObjectName(QStringLiteral("loginSplash"));
     m_stack->addWidget(m_splash);
     m_stack->addWidget(buildLogin());
+    m_account->setText(account);
+    m_password->setText(password);
     root->addWidget(m_stack);
     applyTexts();
     applyMode();
@@ -212,8 +220,7 @@ QWidget *LoginPage::buildLogin()
     auto *accountLine = new QHBoxLayout(accountRow);
     accountLine->setContentsMargins(12, 0, 4, 0);
     accountLine->addWidget(glyphLabel(kPersonGlyph, 22, l.iconColor));
-    m_account = new TextEditor({.initialText = m_startAccount,
-                                .hintStyle = TextStyle{15, QFont::Normal, l.hint},
+    m_account = new TextEditor({.hintStyle = TextStyle{15, QFont::Normal, l.hint},
                                 .font = sysFont(15),
                                 .selectAllOnFocus = true,
                                 .fillColor = QColor(Qt::transparent),
@@ -312,10 +319,9 @@ void LoginPage::setModeText(const QString &mode)
 
 void LoginPage::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange) {
-        applyTexts();
-        applyMode();
-    }
+    // The title picture, the area's name and the language's flag follow the language too.
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
     ScreenState::changeEvent(event);
 }
 
@@ -427,13 +433,16 @@ QCoro::Task<bool> LoginPage::initGuide()
     column->addWidget(disagree);
     column->addWidget(agree);
 
+    const QPointer<LoginPage> self(this);
     const QVariant answer = co_await showCustomDialog(content, {.barrierDismissible = false});
-    if (answer.toBool()) {
+    if (self && answer.toBool()) {
         m_showGuide = false;
         co_return true;
     }
-    // Not agreed, or the gate was closed without an answer.
-    quit();
+    // Not agreed, or the gate was closed without an answer; a gate that went with the page (the
+    // window closing) was no answer of the user's.
+    if (self)
+        quit();
     co_return false;
 }
 

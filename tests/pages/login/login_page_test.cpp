@@ -485,3 +485,19 @@ TEST_F(LoginPageTest, GateLinksOpenOverItAndDisagreeingEndsTheProgram)
     EXPECT_EQ(page->startState(), 0);
     EXPECT_TRUE(Prefs::getInstance().getBool(QStringLiteral("keyGuide"), true));
 }
+
+TEST_F(LoginPageTest, ALanguageSwitchKeepsWhatWasTyped)
+{
+    notFirstStart();
+    server.onJson("GET", "sys/login/search_code", ok(Json{{"id", 4}, {"set_password", true}}));
+    LoginPage *page = openReady();
+    type(page->accountEditor(), kPhone);
+    EXPECT_EVENTUALLY(page->passwordRow()->isVisible());
+    type(page->passwordEditor(), QStringLiteral("abc1"));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(page, &change);
+    EXPECT_EQ(page->accountEditor()->text(), kPhone);
+    EXPECT_EQ(page->passwordEditor()->text(), QStringLiteral("abc1"));
+    EXPECT_EVENTUALLY(page->passwordRow()->isVisible());
+    EXPECT_EQ(page->startState(), 1);
+}
