@@ -15,6 +15,7 @@
 #include "util/qstring_print.h"
 #include "util/seam_timer.h"
 #include "widgets/area/select_server_area_widget.h"
+#include "widgets/area/server_area_select.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_env.h"
@@ -500,4 +501,53 @@ TEST_F(LoginPageTest, ALanguageSwitchKeepsWhatWasTyped)
     EXPECT_EQ(page->passwordEditor()->text(), QStringLiteral("abc1"));
     EXPECT_EVENTUALLY(page->passwordRow()->isVisible());
     EXPECT_EQ(page->startState(), 1);
+}
+
+TEST_F(LoginPageTest, ForgottenPasswordSendsItsOwnCodeAndLogsInWithTheNewPassword)
+{
+    notFirstStart();
+    server.onJson("GET", "sys/login/search_code", ok(Json{{"id", 4}, {"set_password", true}}));
+    server.onJson("GET", "sys/login/sms_code", ok());
+    server.onJson("POST", "sys/login/reset_password", ok());
+    // A code sent lately does not hold this flow back.
+    ASSERT_TRUE(QCoro::waitFor(LoginModel::sendVerifyCode(kPhone, QStringLiteral("login"))));
+    LoginPage *page = openReady();
+    type(page->accountEditor(), kPhone);
+    EXPECT_EVENTUALLY(page->passwordRow()->isVisible());
+
+    click(page->forgetButton());
+    EXPECT_EVENTUALLY(qobject_cast<SmsCodePage *>(top()));
+    const auto codes = server.requestsTo("sys/login/sms_code");
+    ASSERT_EQ(codes.size(), 2);
+    EXPECT_EQ(codes[1].query.queryItemValue("type"), QStringLiteral("reset_password"));
+    Routes::inst().back(QStringLiteral("4321"));
+    EXPECT_EVENTUALLY(qobject_cast<InputPasswordPage *>(top()));
+    Routes::inst().back(QStringLiteral("new123"));
+    EXPECT_EVENTUALLY(qobject_cast<HomeNavigator *>(top()));
+    EXPECT_EQ(server.requestsTo("sys/login/reset_password").size(), 1);
+    const auto logins = server.requestsTo("sys/login/app");
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_TRUE(logins[0].bodyJson().contains("password"));
+    EXPECT_FALSE(logins[0].bodyJson().contains("sms_code"));
+}
+
+TEST_F(LoginPageTest, ChangingTheAreaAsksAgainAndHidesTheDemo)
+{
+    notFirstStart();
+    server.onJson("GET", "sys/login/search_code", ok(Json{{"id", 4}, {"set_password", true}}));
+    LoginPage *page = openReady();
+    type(page->accountEditor(), kPhone);
+    EXPECT_EVENTUALLY(page->modeText() == QStringLiteral("登录"));
+    EXPECT_TRUE(page->demoButton()->isVisible());
+
+    auto *area = page->findChild<ServerAreaSelect *>(QStringLiteral("loginArea"));
+    ASSERT_NE(area, nullptr);
+    click(area->button());
+    EXPECT_EVENTUALLY(dialogChild<SelectServerAreaWidget>(QString()));
+    click(dialogChild<SelectServerAreaWidget>(QString())->row(1));
+    EXPECT_EVENTUALLY(ServerArea::currArea().server == QStringLiteral("sgp"));
+    EXPECT_EVENTUALLY(!page->demoButton()->isVisible());
+    // Asked again in the new area, where nothing answers: the mode falls back.
+    EXPECT_EVENTUALLY(page->modeText() == QStringLiteral("注册 / 登录"));
+    EXPECT_FALSE(page->passwordRow()->isVisible());
 }
