@@ -11,7 +11,12 @@
 #include "pages/partner/tp_search_page.h"
 #include "pages/help/help_video_page.h"
 #include "pages/home/home_navigator.h"
+#include "pages/login/input_password_page.h"
 #include "pages/login/login_page.h"
+#include "pages/login/register_page.h"
+#include "pages/login/reset_password_page.h"
+#include "pages/login/select_trade_page.h"
+#include "pages/login/sms_code_page.h"
 #include "pages/login/web_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
@@ -33,6 +38,7 @@
 
 #include "forms/bill/account_bill_form.h"
 #include "forms/form_routes_list.h"
+#include "forms/home/main_form.h"
 #include "forms/bill/expense_bill_form.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
@@ -223,6 +229,12 @@ QList<RouteEntry> appRouteTable()
     QList<RouteEntry> table = FormRouteList::pageRoutes();
     table << routeOf<TpSearchPage>() << routeOf<HelpVideoPage>() << routeOf<SaveFileDialogRoute>()
           << routeOf<GoodsEditPage>() << routeOf<ComboGoodsInfoPage>()
+          << routeOf<SmsCodePage>()
+          << routeOf<InputPasswordPage>()
+          << routeOf<ResetPasswordPage>()
+          << routeOf<SelectTradePage>()
+          << routeOf<RegisterPage>()
+          << RouteEntry{QStringLiteral("/MainForm"), [](QWidget *, const QVariant &) { return new MainForm; }}
           // Small screens that stand in until their own work lands.
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>();

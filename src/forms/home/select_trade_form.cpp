@@ -1,5 +1,197 @@
 #include "forms/home/select_trade_form.h"
 
+#include "forms/home/main_form.h"
+#include "forms/login/login_dialog_fit.h"
+#include "model/firm.h"
+#include "model/login_model.h"
+#include "util/language.h"
+#include "util/translate.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/button/select_button.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/layout/layout_builder.h"
+#include "widgets/layout/wrap_layout.h"
+#include "widgets/route/routes.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/theme/theme.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+
+#include <array>
+#include <initializer_list>
+
+using namespace Layouting;
+
+namespace {
+
+constexpr int kCloseGlyph = 0xE6F3;
+constexpr int kCellWidth = 90;
+constexpr int kCellGap = 8;
+constexpr int kCellHeight = 36; // 2.5 times narrower than wide
+
+struct Feature
+{
+    QString (*text)(); // translated
+    std::initializer_list<qint64> tradeIds;
+};
+
+const std::array<Feature, 5> &featureTable()
+{
+    static const std::array<Feature, 5> table{{
+        {[] { return tt(QStringLiteral("颜色尺码")); }, {1, 8}},
+        {[] { return tt(QStringLiteral("序列号")); }, {6, 0}},
+        {[] { return tt(QStringLiteral("批次保质期")); }, {4, 5, 8, 0}},
+        {[] { return tt(QStringLiteral("多规格")); }, {0, 1, 2, 3, 4, 5, 8, 6, 7, 9, 10}},
+        {[] { return tt(QStringLiteral("车型车系")); }, {10}},
+    }};
+    return table;
+}
+
+} // namespace
+
+QStringList SelectDemoTradeForm::featuresOf(qint64 tradeId)
+{
+    QStringList features;
+    for (const Feature &f : featureTable()) {
+        for (const qint64 id : f.tradeIds) {
+            if (id == tradeId) {
+                features << f.text();
+                break;
+            }
+        }
+    }
+    return features;
+}
+
+QString SelectDemoTradeForm::featureLine(const QStringList &features)
+{
+    if (features.isEmpty())
+        return QString();
+    return ttArgs(QStringLiteral("含有%s的行业特性管理"), {features.join(tt(QStringLiteral("、")))});
+}
+
 SelectDemoTradeForm::SelectDemoTradeForm(QWidget *parent) : QWidget(parent)
 {
+    setObjectName(QStringLiteral("selectDemoTradeForm"));
+    setFixedWidth(width);
+    const ThemeData &theme = currentTheme();
+    const QColor grey = theme.dialog.grey;
+
+    auto *title = plainLabel(tt(QStringLiteral("请选择你体验的行业")), 16, {}, QFont::Bold);
+    auto *close = new ExIconButton(ExIconButton::Params{
+        .icon = kCloseGlyph, .onPressed = [this] { popDialog(this); }, .iconSize = 20, .color = grey});
+    close->setObjectName(QStringLiteral("demoClose"));
+
+    m_trades = new QWidget;
+    m_trades->setObjectName(QStringLiteral("tradeButtons"));
+    m_tradeLayout = new WrapLayout(kCellGap, kCellGap, m_trades);
+    buildTrades();
+
+    m_featureLine = plainLabel(QString(), 12, grey);
+    m_featureLine->setObjectName(QStringLiteral("featureLine"));
+    m_featureLine->setWordWrap(true);
+
+    auto *enter = new ExIconButton(ExIconButton::Params{
+        .text = buttonLabel(tt(QStringLiteral("进入系统")), TextStyle{15, QFont::Normal, theme.dialog.onPrimary}),
+        .onPressed = [this] { enterSystem(); }, // not awaited
+        .padding = QMargins(24, 8, 24, 8),
+        .backgroundColor = theme.primary,
+    });
+    enter->setObjectName(QStringLiteral("enterSystem"));
+
+    Column{Margins{20, 12, 12, 20},
+           Row{flex(1, title), close},
+           Space{12},
+           Row{flex(1, m_trades), Space{8}},
+           Space{12},
+           Row{flex(1, m_featureLine), Space{8}},
+           Space{16},
+           align(Qt::AlignHCenter, enter)}
+        .attachTo(this);
+
+    loadData(); // not awaited
+}
+
+void SelectDemoTradeForm::paintEvent(QPaintEvent *)
+{
+    const auto &s = currentTheme().dialog;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(s.card);
+    p.drawRoundedRect(rect(), s.dialogRadius, s.dialogRadius);
+}
+
+QCoro::Task<void> SelectDemoTradeForm::loadData()
+{
+    QPointer<SelectDemoTradeForm> self(this);
+    co_await Firm::loadTradeList();
+    if (self)
+        buildTrades();
+}
+
+void SelectDemoTradeForm::buildTrades()
+{
+    // A tap rebuilds the buttons from inside one of them, so the old ones go after it returns.
+    for (SelectButton *old : std::as_const(m_tradeButtons)) {
+        old->hide();
+        m_tradeLayout->removeWidget(old);
+        old->deleteLater();
+    }
+    m_tradeButtons.clear();
+    for (int i = 0; i < Firm::tradeList.size(); ++i) {
+        auto *button = new SelectButton(SelectButton::Params{
+            .text = Language::trans(Firm::tradeList[i].name),
+            .selected = i == m_selectedTrade,
+            .onTap = [this, i] { selectTrade(i); },
+            .width = kCellWidth,
+            .height = kCellHeight,
+        });
+        button->setObjectName(QStringLiteral("trade%1").arg(i));
+        m_tradeLayout->addWidget(button);
+        m_tradeButtons << button;
+    }
+    m_trades->updateGeometry();
+    refitDialog(this);
+}
+
+void SelectDemoTradeForm::selectTrade(int index)
+{
+    m_selectedTrade = index;
+    m_features = featuresOf(Firm::tradeList.value(index).id);
+    m_featureLine->setText(featureLine(m_features));
+    // A selection changes the buttons' look; they are made anew in place.
+    buildTrades();
+}
+
+QCoro::Task<void> SelectDemoTradeForm::enterSystem()
+{
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    QPointer<SelectDemoTradeForm> self(this);
+    if (Firm::tradeList.isEmpty()) {
+        // No trade to log in to: the list is asked for again and nothing is sent.
+        co_await Firm::loadTradeList();
+        if (!self)
+            co_return;
+        m_busy = false;
+        m_selectedTrade = 0;
+        buildTrades();
+        co_return;
+    }
+    const qint64 tradeId = Firm::tradeList.value(m_selectedTrade, Firm::tradeList.first()).id;
+    co_await LoginModel::setAvailableZone(QString());
+    if (!self)
+        co_return;
+    LoginResult answer = co_await LoginModel::loginDemo(tradeId);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (!co_await LoginModel::LoginProcess(std::move(answer)) || !self)
+        co_return;
+    Routes::inst().removeUntil(new MainForm); // not awaited: the main window stays
+    popDialog(this);
 }

@@ -1,6 +1,15 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+class QLabel;
+class SelectButton;
+class WrapLayout;
 
 // The demo dialog behind "体验一下": the user picks a trade and enters the server's demo firm of
 // that trade in the main window.
@@ -8,5 +17,31 @@ class SelectDemoTradeForm : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr int width = 600;
+
     explicit SelectDemoTradeForm(QWidget *parent = nullptr);
+
+    // The names of what the demo firm of a trade shows, translated, in the table's order.
+    static QStringList featuresOf(qint64 tradeId);
+    // The line under the trades for those names; empty without any.
+    static QString featureLine(const QStringList &features);
+
+    int selectedTrade() const { return m_selectedTrade; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QCoro::Task<void> loadData();
+    QCoro::Task<void> enterSystem();
+    void buildTrades();
+    void selectTrade(int index);
+
+    int m_selectedTrade = 0;
+    bool m_busy = false;
+    QStringList m_features;
+    QWidget *m_trades = nullptr;
+    WrapLayout *m_tradeLayout = nullptr;
+    QList<SelectButton *> m_tradeButtons;
+    QLabel *m_featureLine = nullptr;
 };

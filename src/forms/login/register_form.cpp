@@ -1,6 +1,281 @@
 #include "forms/login/register_form.h"
 
+#include "forms/home/main_form.h"
+#include "forms/login/login_dialog_fit.h"
+#include "model/firm.h"
+#include "model/login_model.h"
+#include "model/login_rules.h"
+#include "network/server_area.h"
+#include "util/language.h"
+#include "util/prefs.h"
+#include "util/translate.h"
+#include "widgets/area/server_area_select.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/check/ex_check_box.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/display/language_select.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/layout/layout_builder.h"
+#include "widgets/layout/wrap_layout.h"
+#include "widgets/route/routes.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/theme/theme.h"
+#include "widgets/toast/toast.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+
+using namespace Layouting;
+
+namespace {
+
+constexpr int kCloseGlyph = 0xE6F3;
+constexpr int kLabelWidth = 90;
+
+QFont codeFont()
+{
+    QFont f = sysFont(22, QFont::Bold);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+    return f;
+}
+
+QWidget *labelled(const QString &label, QWidget *field)
+{
+    auto *title = plainLabel(label + tt(QStringLiteral("：")), 14.2, {}, QFont::Bold);
+    title->setFixedWidth(kLabelWidth);
+    return Row{title, flex(1, field)}.emerge();
+}
+
+void centreToast(const QString &message)
+{
+    Toast::show(message, ToastOptions{.position = ToastPosition::Center});
+}
+
+} // namespace
+
 RegisterForm::RegisterForm(QString account, bool isPhone, QWidget *parent)
     : QWidget(parent), m_account(std::move(account)), m_isPhone(isPhone)
 {
+    setObjectName(QStringLiteral("registerForm"));
+    const ThemeData &theme = currentTheme();
+    const QColor grey = theme.dialog.grey;
+    const QString kind = m_isPhone ? tt(QStringLiteral("手机号")) : tt(QStringLiteral("邮箱"));
+
+    auto *close = new ExIconButton(ExIconButton::Params{
+        .icon = kCloseGlyph, .onPressed = [this] { popDialog(this); }, .iconSize = 20, .color = grey});
+    close->setObjectName(QStringLiteral("registerClose"));
+    auto *title = plainLabel(tt(QStringLiteral("商户注册")), 18, {}, QFont::Bold);
+
+    auto *info = new SuperRichText(
+        {MarkerText(QStringLiteral("┋"), RichTextStyle{.weight = QFont::Bold, .color = theme.primary})},
+        ttArgs(QStringLiteral("已向您的%s ┋%s┋ 发送了验证码，收到后请输入里面的4位验证码..."), {kind, m_account}),
+        SuperRichText::Options{.style = RichTextStyle{.size = 14.2}});
+    info->setObjectName(QStringLiteral("registerInfo"));
+    auto *check = plainLabel(ttArgs(QStringLiteral("没收到？请核查%s是否正确..."), {kind}), 12, grey);
+
+    m_code = new TextEditor(TextEditor::Params{
+        .hintText = QString(),
+        .font = codeFont(),
+        .keyboardType = KeyboardType::number(),
+        .maxLength = LoginRules::codeLength,
+        .autofocus = true,
+        .selectAllOnFocus = true,
+        .fillColor = QColor::fromRgba(0xFFF2F2F2),
+        .width = 100,
+        .height = 40,
+        .onChange = [this](const QString &text) { checkCode(text); }, // not awaited
+    });
+    m_code->setObjectName(QStringLiteral("smsCode"));
+    auto *codeRow = labelled(tt(QStringLiteral("验证码")), Row{m_code, Stretch{}}.emerge());
+
+    m_firmName = new TextEditor(TextEditor::Params{.hintText = tt(QStringLiteral("请输入您的机构名称或企业名称")),
+                                                   .borderColor = theme.dialog.divider,
+                                                   .height = 36});
+    m_firmName->setObjectName(QStringLiteral("firmName"));
+    m_password = new TextEditor(TextEditor::Params{
+        .hintText = LoginRules::passwordRuleText(), .borderColor = theme.dialog.divider, .height = 36});
+    m_password->setObjectName(QStringLiteral("password"));
+
+    m_trades = new QWidget;
+    m_trades->setObjectName(QStringLiteral("tradeBoxes"));
+    m_tradeLayout = new WrapLayout(10, 6, m_trades);
+    buildTrades();
+
+    const TextStyle selectorText{14.2, QFont::Normal, theme.dialog.text};
+    auto *area = new ServerAreaSelect(
+        ServerAreaSelect::Params{.textStyle = selectorText, .title = QString(), .barrierDismissible = false});
+    area->setObjectName(QStringLiteral("registerArea"));
+    auto *language =
+        new LanguageSelect(LanguageSelect::Params{.showName = true, .title = QString(), .style = selectorText});
+    language->setObjectName(QStringLiteral("registerLanguage"));
+
+    m_details = Column{Spacing{12},
+                       labelled(tt(QStringLiteral("商户名称")), m_firmName),
+                       labelled(tt(QStringLiteral("登录密码")), m_password),
+                       labelled(tt(QStringLiteral("行业")), m_trades),
+                       labelled(tt(QStringLiteral("区域")), Row{area, Stretch{}}.emerge()),
+                       labelled(tt(QStringLiteral("语言")), Row{language, Stretch{}}.emerge())}
+                    .emerge();
+    // While the code is not accepted an empty space of the same size holds their place.
+    QSizePolicy keep = m_details->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_details->setSizePolicy(keep);
+    m_details->setVisible(false);
+
+    m_enter = new ExIconButton(ExIconButton::Params{
+        .text = buttonLabel(tt(QStringLiteral("进入系统")), TextStyle{15, QFont::Normal, theme.dialog.onPrimary}),
+        .onPressed = [this] { enterSystem(); }, // not awaited
+        .backgroundColor = grey,
+        .width = 200,
+        .height = 40,
+    });
+    m_enter->setObjectName(QStringLiteral("enterSystem"));
+
+    Column{Margins{30, 16, 16, 24},
+           Row{Space{0}, flex(1, Column{Space{10}, title}.emerge()), align(Qt::AlignTop, close)},
+           Space{12},
+           Row{flex(1, Column{Spacing{8}, info, check, Space{8}, codeRow, Space{4}, m_details}.emerge()), Space{14}},
+           Space{16},
+           align(Qt::AlignHCenter, m_enter)}
+        .attachTo(this);
+
+    loadData(); // not awaited
+}
+
+void RegisterForm::paintEvent(QPaintEvent *)
+{
+    const auto &s = currentTheme().dialog;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(s.card);
+    p.drawRoundedRect(rect(), s.dialogRadius, s.dialogRadius);
+}
+
+QCoro::Task<void> RegisterForm::loadData()
+{
+    QPointer<RegisterForm> self(this);
+    co_await Firm::loadTradeList();
+    if (self)
+        buildTrades();
+}
+
+void RegisterForm::buildTrades()
+{
+    qDeleteAll(m_tradeBoxes);
+    m_tradeBoxes.clear();
+    const TextStyle style{14.2, QFont::Normal, currentTheme().dialog.text};
+    for (int i = 0; i < Firm::tradeList.size(); ++i) {
+        auto *box = new ExCheckBox(ExCheckBox::Params{
+            .title = plainLabel(Language::trans(Firm::tradeList[i].name), style.size),
+            .value = i == m_selectedTrade,
+            .onChanged = [this, i](bool) { selectTrade(i); },
+            .keepChecked = true,
+        });
+        box->setObjectName(QStringLiteral("trade%1").arg(i));
+        m_tradeLayout->addWidget(box);
+        m_tradeBoxes << box;
+    }
+    m_trades->updateGeometry();
+    refitDialog(this);
+}
+
+void RegisterForm::selectTrade(int index)
+{
+    m_selectedTrade = index;
+    for (int i = 0; i < m_tradeBoxes.size(); ++i)
+        m_tradeBoxes[i]->setValue(i == index);
+}
+
+void RegisterForm::setVerified(bool verified)
+{
+    m_verified = verified;
+    if (m_details->isVisibleTo(this) != verified) {
+        m_details->setVisible(verified);
+        refitDialog(this);
+    }
+    m_enter->setBackgroundColor(verified ? currentTheme().primary : currentTheme().dialog.grey);
+}
+
+QCoro::Task<void> RegisterForm::checkCode(QString code)
+{
+    if (!LoginRules::codeComplete(code))
+        co_return;
+    QPointer<RegisterForm> self(this);
+    const auto answer = co_await LoginModel::verifySmsCode(m_account, code, QStringLiteral("register"));
+    if (!self)
+        co_return;
+    const LoginRules::CodeVerdict verdict = LoginRules::codeVerdictOf(answer);
+    setVerified(verdict == LoginRules::CodeVerdict::Right);
+    if (verdict == LoginRules::CodeVerdict::Expired) {
+        co_await showCertainDialog(tt(QStringLiteral("验证码已过期，请重新获取验证码")));
+        if (self)
+            popDialog(this);
+    } else if (verdict == LoginRules::CodeVerdict::Wrong) {
+        co_await showCertainDialog(
+            ttArgs(QStringLiteral("验证码不正确，请查看%s"),
+                   {m_isPhone ? tt(QStringLiteral("手机短信")) : tt(QStringLiteral("邮箱验证码"))}));
+        if (self)
+            m_code->setText(QString());
+    }
+}
+
+QCoro::Task<void> RegisterForm::enterSystem()
+{
+    if (m_account.isEmpty()) {
+        centreToast(tt(QStringLiteral("账号不能为空")) + tt(QStringLiteral("！")));
+        co_return;
+    }
+    if (!m_verified) {
+        QPointer<RegisterForm> self(this);
+        co_await showTipsDialog({.content = tt(QStringLiteral("请输入正确的验证码"))});
+        if (self)
+            m_code->focusField();
+        co_return;
+    }
+    const QString password = m_password->text();
+    if (password.isEmpty()) {
+        centreToast(tt(QStringLiteral("密码不能为空")) + tt(QStringLiteral("！")));
+        m_password->focusField();
+        co_return;
+    }
+    if (!LoginRules::passwordOk(password)) {
+        centreToast(LoginRules::passwordSafetyText());
+        m_password->focusField();
+        co_return;
+    }
+    const QString typedName = m_firmName->text();
+    const QString name = typedName.isEmpty() ? m_account : typedName;
+    if (m_busy)
+        co_return;
+    m_busy = true;
+    QPointer<RegisterForm> self(this);
+    if (Firm::tradeList.isEmpty()) {
+        // No trade to register under: the list is asked for again and nothing is sent.
+        co_await Firm::loadTradeList();
+        if (!self)
+            co_return;
+        m_busy = false;
+        m_selectedTrade = 0;
+        buildTrades();
+        co_return;
+    }
+    const qint64 tradeId = Firm::tradeList.value(m_selectedTrade, Firm::tradeList.first()).id;
+    const QString account = m_account;
+    Prefs::getInstance().putString(QStringLiteral("serverAreaKey"), ServerArea::currArea().server);
+    co_await LoginModel::setAvailableZone(account);
+    if (!self)
+        co_return;
+    LoginRules::newlyRegistered = true;
+    LoginResult answer = co_await LoginModel::registerApp(account, password, name, tradeId);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (!co_await LoginModel::LoginProcess(std::move(answer)) || !self)
+        co_return;
+    Routes::inst().removeUntil(new MainForm); // not awaited: the main window stays
+    popDialog(this);
 }

@@ -66,7 +66,7 @@ TextEditor::TextEditor(Params params, QWidget *parent) : QWidget(parent), m_para
             m_line->setMaxLength(m_params.maxLength);
         if (m_params.obscureText) {
             m_line->setEchoMode(QLineEdit::Password);
-            // A style sheet of its own would paint the field opaque over the hint: keep it see-through.
+            // A style sheet drops the palette's transparent base; the hint beneath must show.
             m_line->setStyleSheet(QStringLiteral("lineedit-password-character: 8226; background: transparent"));
         }
         connect(m_line, &QLineEdit::textEdited, this, &TextEditor::textEdited);

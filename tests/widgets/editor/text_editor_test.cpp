@@ -305,3 +305,25 @@ TEST_F(TextEditorTyping, NextActionMovesTheFocusOnAfterTheSubmit)
 }
 
 } // namespace
+
+TEST_F(TextEditorTyping, HiddenCharactersKeepTheHintVisible)
+{
+    for (const bool obscure : {false, true}) {
+        SCOPED_TRACE(obscure ? "hidden characters" : "shown characters");
+        TextEditor editor({.hintText = QStringLiteral("WWWW"),
+                           .hintStyle = TextStyle{20, QFont::Normal, QColor(Qt::red)},
+                           .obscureText = obscure,
+                           .fillColor = QColor(Qt::white),
+                           .width = 200,
+                           .height = 40});
+        editor.show();
+        const QImage shot = editor.grab().toImage();
+        bool hintDrawn = false;
+        for (int y = 0; y < shot.height() && !hintDrawn; ++y)
+            for (int x = 0; x < shot.width() && !hintDrawn; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                hintDrawn = c.red() > 200 && c.green() < 120 && c.blue() < 120;
+            }
+        EXPECT_TRUE(hintDrawn);
+    }
+}
