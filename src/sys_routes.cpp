@@ -10,11 +10,14 @@
 #include "pages/config/email_config_page.h"
 #include "pages/partner/tp_search_page.h"
 #include "pages/help/help_video_page.h"
+#include "pages/home/home_navigator.h"
 #include "pages/login/input_password_page.h"
+#include "pages/login/login_page.h"
 #include "pages/login/register_page.h"
 #include "pages/login/reset_password_page.h"
 #include "pages/login/select_trade_page.h"
 #include "pages/login/sms_code_page.h"
+#include "pages/login/web_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
 #include "services/upgrade_util.h"
@@ -235,6 +238,8 @@ QList<RouteEntry> appRouteTable()
           // Small screens that stand in until their own work lands.
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>();
+    // The phone layout's login and home.
+    table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
     return table;
 }
 
@@ -292,10 +297,19 @@ void MyApp::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+namespace {
+// The login screen of the layout in use.
+QWidget *defaultHomeScreen()
+{
+    if (ENV::desktopMode)
+        return new LoginForm;
+    return new LoginPage;
+}
+} // namespace
+
 StartupSteps &startupSteps()
 {
-    static StartupSteps steps{platformConnectivity, [] { Firm::loadTradeList(); }, [] { return new LoginForm; },
-                              installServices};
+    static StartupSteps steps{platformConnectivity, [] { Firm::loadTradeList(); }, defaultHomeScreen, installServices};
     return steps;
 }
 
@@ -407,16 +421,23 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
     // this step itself once it is shown, after its agreement gate and area choice.
     if (ENV::desktopMode)
         initOtherInfo();
+    else
+        LoginPage::startupStep = [] { initOtherInfo(); };
 
-    // The main window, placed from the stored position.
-    const WindowGeometry g = windowGeometryOf(prefs->getObject(QStringLiteral("windowPosition")));
+    // The main window, placed from the stored position; the phone layout's is phone-sized.
     auto *root = new MyApp;
     if (startupSteps().installServices)
         startupSteps().installServices(root);
     root->setWindowTitle(windowTitleFor(Language::currLan()));
-    root->resize(qRound(g.width), qRound(g.height));
-    root->move(qRound(g.x), qRound(g.y));
-    root->setMinimumSize(kMinimumWindowSize);
+    if (ENV::desktopMode) {
+        const WindowGeometry g = windowGeometryOf(prefs->getObject(QStringLiteral("windowPosition")));
+        root->resize(qRound(g.width), qRound(g.height));
+        root->move(qRound(g.x), qRound(g.y));
+        root->setMinimumSize(kMinimumWindowSize);
+    } else {
+        root->resize(kPhoneWindowSize);
+        root->setMinimumSize(kPhoneMinimumWindowSize);
+    }
 
     Routes::setRoutes(appRouteTable());
     root->start(startupSteps().homeScreen);

@@ -33,6 +33,9 @@ struct WindowGeometry
 };
 
 inline constexpr QSize kMinimumWindowSize{680, 480};
+// The window of the phone layout.
+inline constexpr QSize kPhoneWindowSize{400, 780};
+inline constexpr QSize kPhoneMinimumWindowSize{320, 560};
 
 // The main window's geometry from the stored "windowPosition": a width of 630 or less becomes
 // 1260, a height of 360 or less 720; x outside -10..800 and y outside -10..600 become 2.

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -107,6 +108,15 @@ Result<DeployConfig> loadDeployConfig(const QString &path)
         if (!demo->is_string())
             return fail(QStringLiteral("\"demoAccountCode\" 必须是文本"));
         c.demoAccountCode = QString::fromStdString(demo->get<std::string>());
+    }
+    // The public pages of the service; a deployment without them shows empty pages.
+    for (const auto &[key, out] :
+         {std::pair{"agreementUrl", &c.agreementUrl}, std::pair{"privacyUrl", &c.privacyUrl}}) {
+        if (auto page = j.find(key); page != j.end()) {
+            if (!page->is_string())
+                return fail(QStringLiteral("\"%1\" 必须是文本").arg(QLatin1String(key)));
+            *out = QString::fromStdString(page->get<std::string>());
+        }
     }
 
     auto areas = j.find("areas");

@@ -26,6 +26,10 @@ struct DeployConfig
     // Account code of the service's demonstration account ("demoAccountCode", optional); empty
     // when the deployment names none, and then no account counts as the demonstration one.
     QString demoAccountCode;
+    // The service's user agreement and privacy policy pages ("agreementUrl", "privacyUrl",
+    // optional); empty when the deployment names none.
+    QString agreementUrl;
+    QString privacyUrl;
 
     // The installed settings; an empty value (and a soft assert) before install.
     static const DeployConfig &current();

@@ -4,6 +4,7 @@
 #include "model/firm.h"
 #include "network/http_fixture.h"
 #include "pages/config/email_config_page.h"
+#include "pages/login/login_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
 #include "services/upgrade_util.h"
@@ -117,6 +118,10 @@ protected:
         for (const char *k : {"windowPosition", "fontScaleFactor", "currLanguage", "userSysFont", "serverAreaKey"})
             Prefs::getInstance().remove(QString::fromLatin1(k));
         m_kept = startupSteps();
+        // Without a root for dialogs the phone's agreement gate would answer as dismissed and end
+        // the program: the gate counts as agreed to before.
+        Prefs::getInstance().putBool(QStringLiteral("keyGuide"), false);
+        LoginPage::exitProgram = [this](int code) { exits << code; };
     }
     void TearDown() override
     {
@@ -124,6 +129,9 @@ protected:
         Routes::resetForTest();
         Routes::routesList.clear();
         startupSteps() = m_kept;
+        LoginPage::exitProgram = {};
+        LoginPage::startupStep = {};
+        Prefs::getInstance().remove(QStringLiteral("keyGuide"));
         Language::setSystemLocaleForTest(std::nullopt);
         Language::resetForTest();
         qunsetenv("ERP_DEV_API_ROOT");
@@ -143,6 +151,7 @@ protected:
 
     std::unique_ptr<MyApp> root;
     StartupSteps m_kept;
+    QList<int> exits;
 };
 
 TEST_F(StartupTest, WindowIsPlacedTitledAndShown)
@@ -177,6 +186,26 @@ TEST_F(StartupTest, WindowIsPlacedTitledAndShown)
     const QImage shot = root->grab().toImage();
     EXPECT_FALSE(shot.isNull());
     shot.save(QDir::temp().filePath("erp-startup-window.png"));
+}
+
+// The phone layout starts at its login page in a phone-sized window, whatever the stored desktop
+// position; start-up's connectivity step then runs once, from the page.
+TEST_F(StartupTest, PhoneStartsAtTheLoginPageInAPhoneSizedWindow)
+{
+    Prefs::getInstance().putObject("windowPosition", pos(1500.0, 900.0, 10.0, 10.0));
+    Prefs::getInstance().putString(QStringLiteral("serverAreaKey"), QStringLiteral("china"));
+    start({ConnectionKind::Network}, {QStringLiteral("--phone")});
+    EXPECT_FALSE(ENV::desktopMode);
+    EXPECT_EQ(root->size(), kPhoneWindowSize);
+    ASSERT_EQ(Routes::inst().navigatorKey()->depth(), 1);
+    auto *page = qobject_cast<LoginPage *>(Routes::inst().navigatorKey()->top());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->startState() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Firm::tradeList.isEmpty(); }, 5000));
+    for (int i = 0; i < 20; ++i)
+        QTest::qWait(5);
+    EXPECT_EQ(server.requestsTo("sys/login/trade").size(), 1);
+    EXPECT_TRUE(exits.isEmpty());
 }
 
 TEST_F(StartupTest, EnglishTitleAndScale)

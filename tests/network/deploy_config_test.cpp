@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "}"},
         BadFile{"NoAreas", "{" KEYS_OK R"("x":1})"},
         BadFile{"DemoCodeNotText", "{" KEYS_OK R"("demoAccountCode":5,)" AREAS_OK "}"},
+        BadFile{"AgreementNotText", "{" KEYS_OK R"("agreementUrl":["a"],)" AREAS_OK "}"},
+        BadFile{"PrivacyNotText", "{" KEYS_OK R"("privacyUrl":null,)" AREAS_OK "}"},
         BadFile{"MissingArea",
                 "{" KEYS_OK R"("areas":{"china":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"}}})"},
         BadFile{
@@ -109,6 +111,28 @@ TEST(DeployConfigTest, DemoAccountCodeIsOptional)
     auto t = loadDeployConfig(testDataPath(QStringLiteral("/network/deployment.json")));
     ASSERT_TRUE(t.ok());
     EXPECT_TRUE(t->demoAccountCode.isEmpty());
+}
+
+TEST(DeployConfigTest, PublicPagesAreOptional)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deployment.json"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "{" KEYS_OK
+        R"("agreementUrl":"https://w.example/agreement.html","privacyUrl":"https://w.example/privacy.html",)" AREAS_OK
+        "}");
+    f.close();
+    auto r = loadDeployConfig(path);
+    ASSERT_TRUE(r.ok()) << r.error().message.toStdString();
+    EXPECT_EQ(r->agreementUrl, "https://w.example/agreement.html");
+    EXPECT_EQ(r->privacyUrl, "https://w.example/privacy.html");
+
+    auto t = loadDeployConfig(testDataPath(QStringLiteral("/network/deployment.json")));
+    ASSERT_TRUE(t.ok());
+    EXPECT_TRUE(t->agreementUrl.isEmpty());
+    EXPECT_TRUE(t->privacyUrl.isEmpty());
 }
 
 TEST(DeployConfigTest, LooksBesideTheProgramFirstThenInTheSourceTree)

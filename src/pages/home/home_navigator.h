@@ -5,7 +5,10 @@
 
 #include <QStringView>
 
-// The phone home with its bottom tabs, which an accepted phone login opens.
+class QLabel;
+
+// The phone home with its bottom tabs, which an accepted phone login opens. For now it holds the
+// home tab alone: the greeting and the firm's name.
 class HomeNavigator : public ScreenState
 {
     Q_OBJECT
@@ -15,7 +18,19 @@ public:
 
     explicit HomeNavigator(QWidget *parent = nullptr);
 
+    // "您好" for a firm registered in this run, else "欢迎回来" (translated).
+    static QString greetingText();
+
+    QLabel *greeting() const { return m_greeting; }
+    QLabel *firmName() const { return m_firmName; }
+
 protected:
     QWidget *title() override;
     void buildFrame(bool again) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    QWidget *m_content = nullptr;
+    QLabel *m_greeting = nullptr;
+    QLabel *m_firmName = nullptr;
 };

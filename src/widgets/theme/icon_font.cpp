@@ -104,6 +104,9 @@ const QHash<int, char16_t> &table()
         {0xE729, 0xE834}, // remembering the password: check_box
         {0xE775, 0xE835}, // not remembering it: check_box_outline_blank
         {0xE7B3, 0xE311}, // customer service: headset_mic
+        {0xE7FD, 0xE7FD}, // an account field: person
+        {0xE897, 0xE897}, // a password field: lock
+        {0xE88A, 0xE88A}, // the home tab: home
     };
     return t;
 }
