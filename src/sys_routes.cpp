@@ -8,7 +8,6 @@
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/subject/subject_info_page.h"
 #include "pages/config/email_config_page.h"
-#include "pages/partner/tp_search_page.h"
 #include "pages/help/help_video_page.h"
 #include "pages/home/home_navigator.h"
 #include "pages/login/input_password_page.h"
@@ -18,6 +17,7 @@
 #include "pages/login/select_trade_page.h"
 #include "pages/login/sms_code_page.h"
 #include "pages/login/web_page.h"
+#include "pages/partner/tp_search_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
 #include "services/upgrade_util.h"
@@ -28,8 +28,8 @@
 #include "util/ui_seam.h"
 #include "widgets/dialog/dialog_seam.h"
 #include "widgets/dialog/named_dialogs.h"
-#include "widgets/dialog/upgrade_dialog.h"
 #include "widgets/dialog/send_email_dialog.h"
+#include "widgets/dialog/upgrade_dialog.h"
 #include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/keyboard_dismiss_tap.h"
 #include "widgets/media/media_picker.h"
@@ -37,11 +37,11 @@
 #include "widgets/route/app_route_observer.h"
 
 #include "forms/bill/account_bill_form.h"
-#include "forms/form_routes_list.h"
-#include "forms/home/main_form.h"
 #include "forms/bill/expense_bill_form.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
+#include "forms/form_routes_list.h"
+#include "forms/home/main_form.h"
 #include "forms/login/login_form.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "network/http_utils.h"
@@ -228,11 +228,8 @@ QList<RouteEntry> appRouteTable()
     // The desktop forms first; then the screens that other screens open by name.
     QList<RouteEntry> table = FormRouteList::pageRoutes();
     table << routeOf<TpSearchPage>() << routeOf<HelpVideoPage>() << routeOf<SaveFileDialogRoute>()
-          << routeOf<GoodsEditPage>() << routeOf<ComboGoodsInfoPage>()
-          << routeOf<SmsCodePage>()
-          << routeOf<InputPasswordPage>()
-          << routeOf<ResetPasswordPage>()
-          << routeOf<SelectTradePage>()
+          << routeOf<GoodsEditPage>() << routeOf<ComboGoodsInfoPage>() << routeOf<SmsCodePage>()
+          << routeOf<InputPasswordPage>() << routeOf<ResetPasswordPage>() << routeOf<SelectTradePage>()
           << routeOf<RegisterPage>()
           << RouteEntry{QStringLiteral("/MainForm"), [](QWidget *, const QVariant &) { return new MainForm; }}
           // Small screens that stand in until their own work lands.
@@ -377,6 +374,16 @@ void installServices(MyApp *root)
         return SendEmailDialog::ask(draft, screen);
     };
     SysEmail::hooks().openEmailConfig = [] { Routes::inst().to<EmailConfigPage>(); };
+    // The address check before an e-mail code is sent; its verdict (or refusal) is read by the
+    // check itself, which shows what went wrong.
+    SysEmail::hooks().verifyRequest = [](const QString &address) -> QCoro::Task<Result<Json>> {
+        const auto answer = co_await apiRequest<Json>(Method::GET, QStringLiteral("sys/login/verify_email"),
+                                                      Json{{"email", address.toStdString()}}, std::nullopt,
+                                                      {.failure = FailureShown::ByCaller});
+        if (answer.data)
+            co_return *answer.data;
+        co_return makeError(answer.msg.value_or(QString()), int(answer.code.value_or(0)));
+    };
     MediaPicker::setCompressor([](QString path) { return ImageUtils::compressImage(std::move(path)); });
     static int gridFormatsListener = 0;
     removeFirmConfigListener(gridFormatsListener);

@@ -411,6 +411,15 @@ TEST_F(StartupTest, MailServicesReadTheFirmAndOpenTheSettingsPage)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->value(EmailConfigPage::Host), QStringLiteral("smtp.example.com"));
 
+    // The address check asks the service, so an e-mail account can be sent its code.
+    server.on("GET", "sys/login/verify_email", [](const StandinServer::Request &r) {
+        const bool valid =
+            r.queryItems.contains({QStringLiteral("email"), QStringLiteral("checked@startup.example.cn")});
+        return StandinServer::Reply::json(Json{{"retCode", 0}, {"data", Json{{"valid", valid}}}});
+    });
+    EXPECT_TRUE(QCoro::waitFor(SysEmail::verifyEmail(QStringLiteral("checked@startup.example.cn"))));
+    EXPECT_EQ(server.requestsTo("sys/login/verify_email").size(), 1);
+
     root.reset();
     DialogEnv::setRoot(nullptr);
     SysEmail::hooks() = keptHooks;
