@@ -1,7 +1,6 @@
 #include "forms/home/select_trade_form.h"
 
 #include "forms/home/main_form.h"
-#include "forms/login/login_dialog_fit.h"
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "util/language.h"

@@ -1,6 +1,5 @@
 #include "forms/login/reset_pass_form.h"
 
-#include "forms/login/login_dialog_fit.h"
 #include "model/login_model.h"
 #include "model/login_rules.h"
 #include "util/json.h"

@@ -241,3 +241,14 @@ void popDialog(const QWidget *inside, const QVariant &result)
     if (auto *route = DialogRoute::of(inside))
         route->close(result);
 }
+
+void refitDialog(const QWidget *content)
+{
+    DialogRoute *route = DialogRoute::of(content);
+    QWidget *panel = route ? route->panel() : nullptr;
+    if (!panel)
+        return;
+    const int before = panel->height();
+    panel->resize(panel->width(), qMin(panel->sizeHint().height(), panel->maximumHeight()));
+    panel->move(panel->x(), panel->y() - (panel->height() - before) / 2);
+}

@@ -95,3 +95,8 @@ private:
 
 // Closes the route that holds `inside` with `result` (the dialogs' way back).
 void popDialog(const QWidget *inside, const QVariant &result = {});
+
+// A dialog is sized for its content when it opens. For content that shows rows later (a form whose
+// rows appear once a code was accepted or a list arrived): gives the panel holding `content` the
+// height its content asks for now, within the panel's limit, about its old centre.
+void refitDialog(const QWidget *content);
