@@ -231,7 +231,6 @@ QList<RouteEntry> appRouteTable()
           << routeOf<GoodsEditPage>() << routeOf<ComboGoodsInfoPage>() << routeOf<SmsCodePage>()
           << routeOf<InputPasswordPage>() << routeOf<ResetPasswordPage>() << routeOf<SelectTradePage>()
           << routeOf<RegisterPage>()
-          << RouteEntry{QStringLiteral("/MainForm"), [](QWidget *, const QVariant &) { return new MainForm; }}
           // Small screens that stand in until their own work lands.
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>();
@@ -430,6 +429,7 @@ QCoro::Task<MyApp *> startApp(QStringList arguments)
         initOtherInfo();
     else
         LoginPage::startupStep = [] { initOtherInfo(); };
+    SelectTradePage::desktopHome = [] { return new MainForm; };
 
     // The main window, placed from the stored position; the phone layout's is phone-sized.
     auto *root = new MyApp;

@@ -510,8 +510,8 @@ QCoro::Task<void> LoginPage::refreshBtnText(QString text)
         co_return;
     }
     const std::optional<SearchCodeData> answer = co_await LoginModel::searchCode(text);
-    // An answer for a text the field no longer holds is stale.
-    if (!self || (m_account && m_account->text() != text))
+    // Answers are applied in the order they arrive, as the desktop form does.
+    if (!self)
         co_return;
     setModeText(LoginRules::modeButtonText(LoginRules::modeOf(answer)));
 }

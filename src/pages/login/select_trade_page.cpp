@@ -267,8 +267,7 @@ QCoro::Task<void> SelectTradePage::enter()
     m_busy = false;
     if (!co_await LoginModel::LoginProcess(std::move(result)))
         co_return;
-    // The desktop main window is a form, which this page reaches through the route table.
-    QWidget *home = ENV::desktopMode ? Routes::inst().buildNamed(QStringLiteral("MainForm")) : new HomeNavigator;
+    QWidget *home = !ENV::desktopMode ? new HomeNavigator : desktopHome ? desktopHome() : nullptr;
     if (home)
         Routes::inst().removeUntil(home);
 }

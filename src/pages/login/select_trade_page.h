@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+#include <functional>
 
 #include <qcoro/qcorotask.h>
 
@@ -21,6 +22,9 @@ class SelectTradePage : public ScreenState
 {
     Q_OBJECT
 public:
+    // The desktop main window, which this page cannot build itself (the composition root
+    // installs it).
+    static inline std::function<QWidget *()> desktopHome;
     static constexpr QStringView routeName = u"SelectTradePage";
     struct Args
     {

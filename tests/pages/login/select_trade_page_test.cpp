@@ -36,6 +36,7 @@ protected:
     void TearDown() override
     {
         LoginRules::newlyRegistered = false;
+        SelectTradePage::desktopHome = {};
         for (const char *key : {"accountList", "rememberState"})
             Prefs::getInstance().remove(key);
         LoginPagesFixture::TearDown();
@@ -121,12 +122,12 @@ TEST_F(SelectTradePageTest, ARegistrationWithoutAFirmNameRegistersUnderTheAccoun
 TEST_F(SelectTradePageTest, OnTheDesktopAnAcceptedLoginOpensTheMainWindowAlone)
 {
     server.onJson("POST", "sys/login/demo", firmAnswer(1, ""));
-    // The main window stands in as a label; the page finds it through the route table.
+    // The main window stands in as a label, as the composition root installs the real one.
     QPointer<QLabel> main;
-    Routes::routesList.insert("/MainForm", [&main](QWidget *, const QVariant &) -> QWidget * {
+    SelectTradePage::desktopHome = [&main]() -> QWidget * {
         main = new QLabel("main");
         return main;
-    });
+    };
     openPage({});
     ENV::desktopMode = true;
     press(page->enterButton());
