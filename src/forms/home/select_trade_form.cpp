@@ -1,6 +1,7 @@
 #include "forms/home/select_trade_form.h"
 
 #include "forms/home/main_form.h"
+#include "forms/login/login_dialog_parts.h"
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "util/language.h"
@@ -15,7 +16,6 @@
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 
 #include <array>
@@ -115,12 +115,7 @@ SelectDemoTradeForm::SelectDemoTradeForm(QWidget *parent) : QWidget(parent)
 
 void SelectDemoTradeForm::paintEvent(QPaintEvent *)
 {
-    const auto &s = currentTheme().dialog;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(s.card);
-    p.drawRoundedRect(rect(), s.dialogRadius, s.dialogRadius);
+    paintLoginDialogPanel(this, currentTheme().dialog.card);
 }
 
 QCoro::Task<void> SelectDemoTradeForm::loadData()

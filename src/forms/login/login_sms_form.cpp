@@ -1,6 +1,7 @@
 #include "forms/login/login_sms_form.h"
 
 #include "forms/home/main_form.h"
+#include "forms/login/login_dialog_parts.h"
 #include "model/login_model.h"
 #include "model/login_rules.h"
 #include "util/translate.h"
@@ -15,7 +16,6 @@
 #include "widgets/toast/toast.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 
 using namespace Layouting;
@@ -24,20 +24,6 @@ namespace {
 
 constexpr int kLabelWidth = 80;
 constexpr int kFormWidth = 460;
-
-QFont codeFont()
-{
-    QFont f = sysFont(22, QFont::Bold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-    return f;
-}
-
-QWidget *labelled(const QString &label, QWidget *field)
-{
-    auto *title = plainLabel(label + tt(QStringLiteral("：")), 14.2);
-    title->setFixedWidth(kLabelWidth);
-    return Row{title, field, Stretch{}}.emerge();
-}
 
 void centreToast(const QString &message)
 {
@@ -62,7 +48,7 @@ LoginSmsForm::LoginSmsForm(QString account, QWidget *parent)
 
     m_code = new TextEditor(TextEditor::Params{
         .hintText = QString(),
-        .font = codeFont(),
+        .font = loginCodeFont(),
         .keyboardType = KeyboardType::number(),
         .maxLength = LoginRules::codeLength,
         .autofocus = true,
@@ -80,9 +66,10 @@ LoginSmsForm::LoginSmsForm(QString account, QWidget *parent)
     m_repeat->setObjectName(QStringLiteral("repeatPassword"));
     auto *hint = plainLabel(tt(QStringLiteral("请输入您的新密码(须包含字母和数字，至少6个字符)")), 14.2);
     hint->setWordWrap(true);
-    m_passwordRows = Column{Spacing{10}, hint, labelled(tt(QStringLiteral("密码")), m_password),
-                            labelled(tt(QStringLiteral("重输密码")), m_repeat)}
-                         .emerge();
+    m_passwordRows =
+        Column{Spacing{10}, hint, loginLabelledRow(tt(QStringLiteral("密码")), m_password, kLabelWidth, false, false),
+               loginLabelledRow(tt(QStringLiteral("重输密码")), m_repeat, kLabelWidth, false, false)}
+            .emerge();
     m_passwordRows->setVisible(false);
 
     m_enter = new ExIconButton(ExIconButton::Params{
@@ -98,7 +85,7 @@ LoginSmsForm::LoginSmsForm(QString account, QWidget *parent)
            Spacing{14},
            title,
            info,
-           labelled(tt(QStringLiteral("验证码")), m_code),
+           loginLabelledRow(tt(QStringLiteral("验证码")), m_code, kLabelWidth, false, false),
            m_passwordRows,
            Space{6},
            align(Qt::AlignHCenter, m_enter)}
@@ -107,12 +94,7 @@ LoginSmsForm::LoginSmsForm(QString account, QWidget *parent)
 
 void LoginSmsForm::paintEvent(QPaintEvent *)
 {
-    const auto &s = currentTheme().dialog;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(s.scaffoldBackground);
-    p.drawRoundedRect(rect(), s.dialogRadius, s.dialogRadius);
+    paintLoginDialogPanel(this, currentTheme().dialog.scaffoldBackground);
 }
 
 void LoginSmsForm::setVerified(bool verified)

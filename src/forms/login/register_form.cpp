@@ -1,6 +1,7 @@
 #include "forms/login/register_form.h"
 
 #include "forms/home/main_form.h"
+#include "forms/login/login_dialog_parts.h"
 #include "model/firm.h"
 #include "model/login_model.h"
 #include "model/login_rules.h"
@@ -24,7 +25,6 @@
 #include "widgets/toast/toast.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 
 using namespace Layouting;
@@ -33,20 +33,6 @@ namespace {
 
 constexpr int kCloseGlyph = 0xE6F3;
 constexpr int kLabelWidth = 90;
-
-QFont codeFont()
-{
-    QFont f = sysFont(22, QFont::Bold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-    return f;
-}
-
-QWidget *labelled(const QString &label, QWidget *field)
-{
-    auto *title = plainLabel(label + tt(QStringLiteral("：")), 14.2, {}, QFont::Bold);
-    title->setFixedWidth(kLabelWidth);
-    return Row{title, flex(1, field)}.emerge();
-}
 
 void centreToast(const QString &message)
 {
@@ -77,7 +63,7 @@ RegisterForm::RegisterForm(QString account, bool isPhone, QWidget *parent)
 
     m_code = new TextEditor(TextEditor::Params{
         .hintText = QString(),
-        .font = codeFont(),
+        .font = loginCodeFont(),
         .keyboardType = KeyboardType::number(),
         .maxLength = LoginRules::codeLength,
         .autofocus = true,
@@ -88,7 +74,8 @@ RegisterForm::RegisterForm(QString account, bool isPhone, QWidget *parent)
         .onChange = [this](const QString &text) { checkCode(text); }, // not awaited
     });
     m_code->setObjectName(QStringLiteral("smsCode"));
-    auto *codeRow = labelled(tt(QStringLiteral("验证码")), Row{m_code, Stretch{}}.emerge());
+    auto *codeRow =
+        loginLabelledRow(tt(QStringLiteral("验证码")), Row{m_code, Stretch{}}.emerge(), kLabelWidth, true, true);
 
     m_firmName = new TextEditor(TextEditor::Params{.hintText = tt(QStringLiteral("请输入您的机构名称或企业名称")),
                                                    .borderColor = theme.dialog.divider,
@@ -111,13 +98,14 @@ RegisterForm::RegisterForm(QString account, bool isPhone, QWidget *parent)
         new LanguageSelect(LanguageSelect::Params{.showName = true, .title = QString(), .style = selectorText});
     language->setObjectName(QStringLiteral("registerLanguage"));
 
-    m_details = Column{Spacing{12},
-                       labelled(tt(QStringLiteral("商户名称")), m_firmName),
-                       labelled(tt(QStringLiteral("登录密码")), m_password),
-                       labelled(tt(QStringLiteral("行业")), m_trades),
-                       labelled(tt(QStringLiteral("区域")), Row{area, Stretch{}}.emerge()),
-                       labelled(tt(QStringLiteral("语言")), Row{language, Stretch{}}.emerge())}
-                    .emerge();
+    m_details =
+        Column{Spacing{12},
+               loginLabelledRow(tt(QStringLiteral("商户名称")), m_firmName, kLabelWidth, true, true),
+               loginLabelledRow(tt(QStringLiteral("登录密码")), m_password, kLabelWidth, true, true),
+               loginLabelledRow(tt(QStringLiteral("行业")), m_trades, kLabelWidth, true, true),
+               loginLabelledRow(tt(QStringLiteral("区域")), Row{area, Stretch{}}.emerge(), kLabelWidth, true, true),
+               loginLabelledRow(tt(QStringLiteral("语言")), Row{language, Stretch{}}.emerge(), kLabelWidth, true, true)}
+            .emerge();
     // While the code is not accepted an empty space of the same size holds their place.
     QSizePolicy keep = m_details->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
@@ -146,12 +134,7 @@ RegisterForm::RegisterForm(QString account, bool isPhone, QWidget *parent)
 
 void RegisterForm::paintEvent(QPaintEvent *)
 {
-    const auto &s = currentTheme().dialog;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(s.card);
-    p.drawRoundedRect(rect(), s.dialogRadius, s.dialogRadius);
+    paintLoginDialogPanel(this, currentTheme().dialog.card);
 }
 
 QCoro::Task<void> RegisterForm::loadData()

@@ -1,5 +1,6 @@
 #include "forms/login/reset_pass_form.h"
 
+#include "forms/login/login_dialog_parts.h"
 #include "model/login_model.h"
 #include "model/login_rules.h"
 #include "util/json.h"
@@ -28,20 +29,6 @@ constexpr int kFieldWidth = 200;
 constexpr int kSideGap = 20;
 const QString kAccountList = QStringLiteral("accountList");
 
-QFont codeFont()
-{
-    QFont f = sysFont(22, QFont::Bold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, 6);
-    return f;
-}
-
-QWidget *labelled(const QString &label, QWidget *field)
-{
-    auto *title = plainLabel(label + tt(QStringLiteral("：")), 14.2, {}, QFont::Bold);
-    title->setFixedWidth(kLabelWidth);
-    return Row{title, field, Stretch{}}.emerge();
-}
-
 } // namespace
 
 ResetPassForm::ResetPassForm(QString account, QWidget *parent)
@@ -59,7 +46,7 @@ ResetPassForm::ResetPassForm(QString account, QWidget *parent)
 
     m_code = new TextEditor(TextEditor::Params{
         .hintText = QString(),
-        .font = codeFont(),
+        .font = loginCodeFont(),
         .keyboardType = KeyboardType::number(),
         .maxLength = LoginRules::codeLength,
         .autofocus = true,
@@ -85,8 +72,9 @@ ResetPassForm::ResetPassForm(QString account, QWidget *parent)
                                                  .height = 36});
     m_repeat->setObjectName(QStringLiteral("repeatPassword"));
     m_passwordRows =
-        Column{Spacing{12}, labelled(tt(QStringLiteral("输入密码")), m_password),
-               labelled(tt(QStringLiteral("重输密码")), m_repeat), plainLabel(LoginRules::passwordRuleText(), 13, grey)}
+        Column{Spacing{12}, loginLabelledRow(tt(QStringLiteral("输入密码")), m_password, kLabelWidth, true, false),
+               loginLabelledRow(tt(QStringLiteral("重输密码")), m_repeat, kLabelWidth, true, false),
+               plainLabel(LoginRules::passwordRuleText(), 13, grey)}
             .emerge();
     m_passwordRows->setVisible(false);
 
@@ -100,7 +88,8 @@ ResetPassForm::ResetPassForm(QString account, QWidget *parent)
     button->setObjectName(QStringLiteral("confirmChange"));
 
     auto *card = new CardPanel(CardPanel::Params{
-        .children = {title, info, labelled(tt(QStringLiteral("验证码")), m_code), m_passwordRows, button},
+        .children = {title, info, loginLabelledRow(tt(QStringLiteral("验证码")), m_code, kLabelWidth, true, false),
+                     m_passwordRows, button},
         .axis = FlexAxis::column,
         .crossAxisAlignment = CrossAxisAlignment::stretch,
         .padding = QMargins(kSideGap, 24, kSideGap, 24),
