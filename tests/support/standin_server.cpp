@@ -40,9 +40,8 @@ StandinServer::Reply StandinServer::Reply::raw(QByteArray body, int status, QByt
 
 StandinServer::StandinServer(QObject *parent) : QObject(parent)
 {
-    m_server.setMissingHandler([this](const QHttpServerRequest &req, QHttpServerResponder &&responder) {
-        handle(req, std::move(responder));
-    });
+    m_server.setMissingHandler(
+        [this](const QHttpServerRequest &req, QHttpServerResponder &&responder) { handle(req, std::move(responder)); });
 }
 
 StandinServer::~StandinServer() = default;
@@ -91,14 +90,22 @@ namespace {
 QString methodName(QHttpServerRequest::Method m)
 {
     switch (m) {
-    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
-    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
-    default: return QStringLiteral("UNKNOWN");
+    case QHttpServerRequest::Method::Get:
+        return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put:
+        return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+        return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post:
+        return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Head:
+        return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options:
+        return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch:
+        return QStringLiteral("PATCH");
+    default:
+        return QStringLiteral("UNKNOWN");
     }
 }
 
@@ -129,7 +136,8 @@ void StandinServer::handle(const QHttpServerRequest &req, QHttpServerResponder &
     r.body = req.body();
     for (const auto &h : req.headers())
         r.headers.append(h);
-    m_requests.append(r);
+    if (m_recording)
+        m_requests.append(r);
     Q_EMIT requestReceived(r.method, r.path);
 
     std::optional<Reply> reply;
@@ -144,8 +152,10 @@ void StandinServer::handle(const QHttpServerRequest &req, QHttpServerResponder &
         }
     }
     if (!reply) {
-        reply = m_fallback ? m_fallback(r)
-                           : Reply::json(Json{{"retCode", -404}, {"msg", "no stand-in answer for " + r.path.toStdString()}}, 404);
+        reply =
+            m_fallback
+                ? m_fallback(r)
+                : Reply::json(Json{{"retCode", -404}, {"msg", "no stand-in answer for " + r.path.toStdString()}}, 404);
     }
     if (reply->never) {
         m_parked.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));

@@ -26,8 +26,8 @@ class StandinServer : public QObject
 public:
     struct Request
     {
-        QString method;          // "GET", "POST", "PUT", "DELETE", ...
-        QString path;            // path below the root, without a leading "/"
+        QString method; // "GET", "POST", "PUT", "DELETE", ...
+        QString path;   // path below the root, without a leading "/"
         QUrlQuery query;
         QList<QPair<QString, QString>> queryItems; // in the order sent
         QByteArray body;
@@ -41,9 +41,9 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "application/json";
-        int delayMs = 0;      // answer later
-        bool never = false;   // never answer (for time-outs)
-        bool held = false;    // answered only when the test calls releaseHeld()
+        int delayMs = 0;    // answer later
+        bool never = false; // never answer (for time-outs)
+        bool held = false;  // answered only when the test calls releaseHeld()
         QList<QPair<QByteArray, QByteArray>> headers;
 
         static Reply json(const Json &value, int status = 200);
@@ -79,6 +79,8 @@ public:
     int releaseHeld();
     int heldCount() const { return int(m_held.size()); }
 
+    // Whether requests are kept for requests() (default: yes); a long-running server keeps none.
+    void setRecording(bool on) { m_recording = on; }
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
@@ -97,6 +99,7 @@ private:
     Handler m_fallback;
     std::function<std::optional<Reply>(const Request &)> m_gate;
     QList<Request> m_requests;
+    bool m_recording = true;
     std::vector<std::unique_ptr<QHttpServerResponder>> m_parked;
     struct Held
     {

@@ -1,0 +1,179 @@
+#include "demo/demo_service.h"
+
+#include "support/signature_check.h"
+
+#include <QDebug>
+
+#include <nlohmann/json.hpp>
+
+using Reply = StandinServer::Reply;
+
+bool DemoUser::may(const char *right) const
+{
+    if (admin)
+        return true;
+    return rights.is_object() && rights.contains(right) && rights[right].is_boolean() && rights[right].get<bool>();
+}
+
+void refuse(qint64 code, const QString &message)
+{
+    throw DemoFailure(code, message);
+}
+
+QString DemoCall::text(const char *key, const QString &fallback) const
+{
+    const QString k = QLatin1String(key);
+    if (!request.query.hasQueryItem(k))
+        return fallback;
+    const QString v = request.query.queryItemValue(k, QUrl::FullyDecoded);
+    return v.isEmpty() ? fallback : v;
+}
+
+bool DemoCall::has(const char *key) const
+{
+    return !text(key).isEmpty();
+}
+
+qint64 DemoCall::integer(const char *key, qint64 fallback) const
+{
+    const QString v = text(key);
+    if (v.isEmpty())
+        return fallback;
+    bool okay = false;
+    const qint64 n = v.toLongLong(&okay);
+    if (!okay)
+        refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+    return n;
+}
+
+double DemoCall::real(const char *key, double fallback) const
+{
+    const QString v = text(key);
+    if (v.isEmpty())
+        return fallback;
+    bool okay = false;
+    const double n = v.toDouble(&okay);
+    if (!okay)
+        refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+    return n;
+}
+
+int DemoCall::page() const
+{
+    const qint64 p = integer("page", 1);
+    if (p < 1 || p > 1000000)
+        refuse(-1, QStringLiteral("参数错误：page"));
+    return int(p);
+}
+
+int DemoCall::pageSize(int fallback) const
+{
+    const qint64 s = integer("page_size", fallback);
+    if (s < 1 || s > 500)
+        refuse(-1, QStringLiteral("参数错误：page_size"));
+    return int(s);
+}
+
+const Json &DemoCall::body() const
+{
+    if (!m_body) {
+        if (request.body.trimmed().isEmpty()) {
+            m_body = Json::object();
+        } else {
+            Json parsed =
+                Json::parse(request.body.constData(), request.body.constData() + request.body.size(), nullptr, false);
+            if (parsed.is_discarded() || !parsed.is_object())
+                refuse(-1, QStringLiteral("参数错误：请求内容不是 JSON 对象"));
+            m_body = std::move(parsed);
+        }
+    }
+    return *m_body;
+}
+
+const DemoUser &DemoCall::who() const
+{
+    if (!user)
+        refuse(-1, QStringLiteral("登录已失效，请重新登录"));
+    return *user;
+}
+
+DemoAnswer pageOf(const QList<Json> &rows, const DemoCall &call, int fallbackSize)
+{
+    const int size = call.pageSize(fallbackSize);
+    const qint64 from = qint64(call.page() - 1) * size;
+    Json out = Json::array();
+    for (qint64 i = from; i < rows.size() && i < from + size; ++i)
+        out.push_back(rows[i]);
+    return ok(std::move(out));
+}
+
+DemoService::DemoService(DemoDb &db, QString signKey, QByteArray aesKey, QByteArray aesIv)
+    : m_db(db), m_signKey(std::move(signKey)), m_aesKey(std::move(aesKey)), m_aesIv(std::move(aesIv))
+{
+    DemoAccounts::install(*this);
+    DemoBase::install(*this);
+    DemoBills::install(*this);
+}
+
+void DemoService::route(const QString &method, const QString &path, DemoAccess access, DemoHandler handler)
+{
+    m_routes.insert(method.toUpper() + u' ' + path, Route{access, std::move(handler)});
+}
+
+void DemoService::install(StandinServer &server)
+{
+    server.setPathPrefix(QStringLiteral("globle_zone/v1/"));
+    server.setFallback([this](const StandinServer::Request &r) { return answer(r); });
+}
+
+namespace {
+
+Reply envelope(qint64 code, const QString &msg, const Json &data = nullptr, const Json &extra = Json::object(),
+               int status = 200)
+{
+    Json out{{"retCode", code}, {"msg", msg.toStdString()}};
+    if (!data.is_null())
+        out["data"] = data;
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        out[it.key()] = it.value();
+    return Reply::json(out, status);
+}
+
+} // namespace
+
+Reply DemoService::answer(const StandinServer::Request &request)
+{
+    if (!m_signKey.isEmpty() && !SignatureCheck::matches(request, m_signKey))
+        return envelope(-403, QStringLiteral("sign error"), nullptr, Json::object(), 403);
+    const auto it = m_routes.constFind(request.method + u' ' + request.path);
+    if (it == m_routes.constEnd()) {
+        // Said on the console too, so that a screen calling a path the service lacks is found.
+        qWarning().noquote() << "demo service: no path" << request.method << request.path;
+        return envelope(-404, QStringLiteral("演示服务没有这个接口：%1 %2").arg(request.method, request.path), nullptr,
+                        Json::object(), 404);
+    }
+    DemoCall call(request, m_db);
+    try {
+        if (it->access == DemoAccess::SignedIn) {
+            const QByteArray bearer = request.header("Authorization");
+            const QString token = bearer.startsWith("Bearer ") ? QString::fromUtf8(bearer.mid(7)) : QString();
+            call.user = token.isEmpty() || !userOfToken ? std::nullopt : userOfToken(m_db, token);
+            // An unknown or expired token is what the client's refresh answers.
+            if (!call.user)
+                return envelope(-401, QStringLiteral("登录已失效，请重新登录"), nullptr, Json::object(), 401);
+        }
+        m_db.begin();
+        DemoAnswer a = it->handler(call);
+        m_db.commit();
+        return envelope(a.code, a.msg, a.data, a.extra);
+    } catch (const DemoFailure &f) {
+        if (m_db.inTransaction())
+            m_db.rollback();
+        return envelope(f.code, f.message, nullptr, Json::object(), f.status);
+    } catch (const std::exception &e) {
+        // A member of the wrong type in what was sent (nlohmann's type errors) and the like.
+        if (m_db.inTransaction())
+            m_db.rollback();
+        return envelope(-1, QStringLiteral("参数错误：%1").arg(QString::fromUtf8(e.what())));
+    }
+}

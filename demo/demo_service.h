@@ -1,0 +1,134 @@
+#pragma once
+
+#include "demo/demo_db.h"
+#include "support/standin_server.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Who sent a request: the user its access token was given to.
+struct DemoUser
+{
+    qint64 userId = 0;
+    qint64 firmId = 0;
+    QString code; // the account ("13800000001")
+    QString name;
+    bool admin = false;
+    Json rights = Json::object(); // the firm record's right flags ("view_cost_price", ...)
+    bool may(const char *right) const;
+};
+
+// One request as a handler sees it.
+struct DemoCall
+{
+    DemoCall(const StandinServer::Request &r, DemoDb &d) : request(r), db(d) {}
+    const StandinServer::Request &request;
+    DemoDb &db;
+    std::optional<DemoUser> user; // set on every path but the open ones
+
+    // Query values; a missing or empty value gives the fallback, one that is no number refuses
+    // the request with the parameter's name.
+    QString text(const char *key, const QString &fallback = QString()) const;
+    bool has(const char *key) const;
+    qint64 integer(const char *key, qint64 fallback = 0) const;
+    double real(const char *key, double fallback = 0) const;
+    // "page" (from 1) and "page_size" (1..500); anything else refuses the request.
+    int page() const;
+    int pageSize(int fallback = 20) const;
+    // The body as JSON: an object, or {} without a body; a body that is no JSON object refuses.
+    const Json &body() const;
+    // The signed-in user (every path but the open ones has one).
+    const DemoUser &who() const;
+
+private:
+    mutable std::optional<Json> m_body;
+};
+
+// What a handler answers: the envelope {"retCode": code, "msg": msg, "data": data} plus any
+// members of extra at its top level. A refusal is thrown as DemoFailure instead.
+struct DemoAnswer
+{
+    Json data = nullptr;
+    qint64 code = 0;
+    QString msg = QStringLiteral("ok");
+    Json extra = Json::object();
+};
+
+inline DemoAnswer ok(Json data = nullptr, qint64 code = 0)
+{
+    return DemoAnswer{std::move(data), code};
+}
+[[noreturn]] void refuse(qint64 code, const QString &message);
+
+// One page of rows as the list paths answer it: data is the page's rows.
+DemoAnswer pageOf(const QList<Json> &rows, const DemoCall &call, int fallbackSize = 20);
+
+enum class DemoAccess
+{
+    Open,     // no token needed (login, trades, token refresh)
+    SignedIn, // a valid access token
+};
+
+using DemoHandler = std::function<DemoAnswer(DemoCall &)>;
+
+// The demo service: installs its paths on an HTTP server, checks each request's signature and
+// access token as the cloud does, and runs each request's handler in one transaction of the
+// database: a refusal or a failure leaves the database as it was.
+class DemoService
+{
+public:
+    // signKey: the signing constant requests must match (empty: signatures are not checked).
+    // aesKey, aesIv: what the client enciphers account codes and passwords with.
+    DemoService(DemoDb &db, QString signKey, QByteArray aesKey, QByteArray aesIv);
+
+    void install(StandinServer &server);
+
+    void route(const QString &method, const QString &path, DemoAccess access, DemoHandler handler);
+
+    DemoDb &db() { return m_db; }
+    const QByteArray &aesKey() const { return m_aesKey; }
+    const QByteArray &aesIv() const { return m_aesIv; }
+
+    // The answer to one request (what install() wires to the server).
+    StandinServer::Reply answer(const StandinServer::Request &request);
+
+    // Looks up the user an access token was given to; none for an unknown or expired token.
+    // Set by the accounts area.
+    std::function<std::optional<DemoUser>(DemoDb &, const QString &token)> userOfToken;
+
+private:
+    struct Route
+    {
+        DemoAccess access;
+        DemoHandler handler;
+    };
+    DemoDb &m_db;
+    QString m_signKey;
+    QByteArray m_aesKey;
+    QByteArray m_aesIv;
+    QHash<QString, Route> m_routes; // "METHOD path"
+};
+
+// The areas of the service. Each makes its tables, seeds its part of the demo firm (in this
+// order: accounts, base data, bills) and installs its paths.
+namespace DemoAccounts {
+void schema(DemoDb &db);
+void seed(DemoDb &db);
+void install(DemoService &service);
+} // namespace DemoAccounts
+
+namespace DemoBase {
+void schema(DemoDb &db);
+void seed(DemoDb &db);
+void install(DemoService &service);
+} // namespace DemoBase
+
+namespace DemoBills {
+void schema(DemoDb &db);
+void seed(DemoDb &db);
+void install(DemoService &service);
+} // namespace DemoBills
