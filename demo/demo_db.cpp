@@ -24,6 +24,10 @@ const char *kCoreSchema[] = {
     "CREATE INDEX IF NOT EXISTS record_code ON record (kind, code)",
     "CREATE TABLE IF NOT EXISTS counter (name TEXT PRIMARY KEY, value INTEGER NOT NULL)",
     "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT)",
+    // Stock on hand per goods, SKU (0: the goods has none), warehouse and batch ("" for none).
+    ("CREATE TABLE IF NOT EXISTS stock (goods_id INTEGER NOT NULL, sku_id INTEGER NOT NULL DEFAULT 0, "
+     "whse_id INTEGER NOT NULL, batch TEXT NOT NULL DEFAULT '', qty REAL NOT NULL DEFAULT 0, "
+     "cost REAL NOT NULL DEFAULT 0, PRIMARY KEY (goods_id, sku_id, whse_id, batch))"),
 };
 
 QVariant columnOf(const Json &value, const char *key)
@@ -197,4 +201,27 @@ bool DemoDb::removeRecord(const QString &kind, qint64 id)
 qint64 DemoDb::recordCount(const QString &kind)
 {
     return scalar(QStringLiteral("SELECT count(*) FROM record WHERE kind = ?"), {kind}).toLongLong();
+}
+
+double DemoDb::stockQty(qint64 goodsId, std::optional<qint64> skuId, qint64 whseId)
+{
+    QString sql = QStringLiteral("SELECT coalesce(sum(qty), 0) FROM stock WHERE goods_id = ?");
+    QVariantList binds{goodsId};
+    if (skuId) {
+        sql += QStringLiteral(" AND sku_id = ?");
+        binds << *skuId;
+    }
+    if (whseId > 0) {
+        sql += QStringLiteral(" AND whse_id = ?");
+        binds << whseId;
+    }
+    return scalar(sql, binds).toDouble();
+}
+
+void DemoDb::moveStock(qint64 goodsId, qint64 skuId, qint64 whseId, const QString &batch, double delta, double cost)
+{
+    exec(QStringLiteral("INSERT INTO stock (goods_id, sku_id, whse_id, batch, qty, cost) VALUES (?, ?, ?, ?, ?, ?) "
+                        "ON CONFLICT (goods_id, sku_id, whse_id, batch) DO UPDATE SET qty = qty + excluded.qty, "
+                        "cost = CASE WHEN excluded.cost > 0 THEN excluded.cost ELSE cost END"),
+         {goodsId, skuId, whseId, batch, delta, cost});
 }

@@ -69,6 +69,12 @@ public:
     bool removeRecord(const QString &kind, qint64 id);
     qint64 recordCount(const QString &kind);
 
+    // Stock on hand (table "stock"): the sum over batches, over every SKU when skuId is none and
+    // over every warehouse when whseId is 0.
+    double stockQty(qint64 goodsId, std::optional<qint64> skuId = std::nullopt, qint64 whseId = 0);
+    // Adds delta (negative: takes away) to one stock row; a cost above 0 becomes the row's cost.
+    void moveStock(qint64 goodsId, qint64 skuId, qint64 whseId, const QString &batch, double delta, double cost = 0);
+
 private:
     DemoDb() = default;
     QSqlDatabase m_db;
