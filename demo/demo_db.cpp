@@ -91,10 +91,12 @@ Result<std::unique_ptr<DemoDb>> DemoDb::open(const QString &file, bool reset)
         for (const char *statement : kCoreSchema)
             db->exec(QString::fromLatin1(statement));
         DemoAccounts::schema(*db);
+        DemoParties::schema(*db);
         DemoBase::schema(*db);
         DemoBills::schema(*db);
         if (fresh || !seeded) {
             DemoAccounts::seed(*db);
+            DemoParties::seed(*db);
             DemoBase::seed(*db);
             DemoBills::seed(*db);
             db->exec(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES ('seeded', '1')"));

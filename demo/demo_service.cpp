@@ -111,6 +111,7 @@ DemoService::DemoService(DemoDb &db, QString signKey, QByteArray aesKey, QByteAr
     : m_db(db), m_signKey(std::move(signKey)), m_aesKey(std::move(aesKey)), m_aesIv(std::move(aesIv))
 {
     DemoAccounts::install(*this);
+    DemoParties::install(*this);
     DemoBase::install(*this);
     DemoBills::install(*this);
 }

@@ -114,12 +114,19 @@ private:
 };
 
 // The areas of the service. Each makes its tables, seeds its part of the demo firm (in this
-// order: accounts, base data, bills) and installs its paths.
+// order: accounts, parties (warehouses, partners, staff, shops, subjects, price levels), goods,
+// bills) and installs its paths.
 namespace DemoAccounts {
 void schema(DemoDb &db);
 void seed(DemoDb &db);
 void install(DemoService &service);
 } // namespace DemoAccounts
+
+namespace DemoParties {
+void schema(DemoDb &db);
+void seed(DemoDb &db);
+void install(DemoService &service);
+} // namespace DemoParties
 
 namespace DemoBase {
 void schema(DemoDb &db);
