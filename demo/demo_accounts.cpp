@@ -387,6 +387,13 @@ void install(DemoService &service)
     service.route(QStringLiteral("POST"), QStringLiteral("sys/login/app"), open,
                   [&service](DemoCall &call) { return loginApp(service, call); });
     service.route(QStringLiteral("POST"), QStringLiteral("sys/login/demo"), open, [](DemoCall &call) {
+        // The client names the trade it wants to try; the demo firm stands in for every one.
+        const qint64 trade = bodyInt(call.body(), "trade_id");
+        bool known = false;
+        for (const Json &t : kTrades)
+            known = known || t["id"].get<qint64>() == trade;
+        if (!known)
+            refuse(-1, QStringLiteral("行业不存在"));
         const std::optional<DemoUser> admin = userById(call.db, kAdminId);
         if (!admin)
             refuse(-3, QStringLiteral("账号不存在"));

@@ -47,9 +47,9 @@ const QList<Module> &modules()
         {104, "价格等级", "PriceLevelForm", nullptr},
         {111, "仓库", "WarehouseListForm", nullptr},
         // Purchases
-        {202, "进货订单", "GoodsBillForm", {{"typeId", 3}}},
-        {204, "进货单", "GoodsBillForm", {{"typeId", 1}}},
-        {211, "进货退货单", "GoodsBillForm", {{"typeId", 2}}},
+        {202, "进货单", "GoodsBillForm", {{"typeId", 1}}},
+        {204, "进货退货单", "GoodsBillForm", {{"typeId", 2}}},
+        {211, "进货订单", "GoodsBillForm", {{"typeId", 3}}},
         {203, "付款单", "MoneyBillForm", {{"typeId", 13}}},
         {201, "供应商", "SupplierListForm", nullptr},
         {206, "供应商对账", "StatementListForm", {{"tpType", 0}}},
@@ -59,9 +59,9 @@ const QList<Module> &modules()
         {209, "价格跟踪", "PriceTrackForm", nullptr},
         {210, "供应商导入", "ExcelTpForm", {{"title", "供应商"}}},
         // Sales
-        {303, "销售订单", "GoodsBillForm", {{"typeId", 6}}},
-        {304, "销售单", "GoodsBillForm", {{"typeId", 4}}},
-        {318, "销售退货单", "GoodsBillForm", {{"typeId", 5}}},
+        {303, "销售单", "GoodsBillForm", {{"typeId", 4}}},
+        {304, "销售退货单", "GoodsBillForm", {{"typeId", 5}}},
+        {318, "销售订单", "GoodsBillForm", {{"typeId", 6}}},
         {305, "收款单", "MoneyBillForm", {{"typeId", 14}}},
         {301, "客户", "CustomerListForm", nullptr},
         {302, "客户对账", "StatementListForm", {{"tpType", 1}}},
@@ -149,12 +149,12 @@ struct BillType
 const QList<BillType> &billTypes()
 {
     static const QList<BillType> list{
-        {1, "进货单", "进货", "进货", "JH", "草稿,已入库", 204},
-        {2, "进货退货单", "退货", "进货", "JT", "草稿,已出库", 211},
-        {3, "进货订单", "订货", "进货", "JD", "草稿,已下单,已入库", 202},
-        {4, "销售单", "销售", "销售", "XS", "草稿,已出库,已发货", 304},
-        {5, "销售退货单", "退货", "销售", "XT", "草稿,已入库,已收货", 318},
-        {6, "销售订单", "订货", "销售", "XD", "草稿,已下单,已发货", 303},
+        {1, "进货单", "进货", "进货", "JH", "草稿,已入库", 202},
+        {2, "进货退货单", "退货", "进货", "JT", "草稿,已出库", 204},
+        {3, "进货订单", "订货", "进货", "JD", "草稿,已下单,已入库", 211},
+        {4, "销售单", "销售", "销售", "XS", "草稿,已出库,已发货", 303},
+        {5, "销售退货单", "退货", "销售", "XT", "草稿,已入库,已收货", 304},
+        {6, "销售订单", "订货", "销售", "XD", "草稿,已下单,已发货", 318},
         {7, "调拨单", "调拨", "库存", "DB", "草稿,已调拨", 406},
         {8, "其他入库单", "入库", "库存", "QR", "草稿,已入库", 404},
         {9, "其他出库单", "出库", "库存", "QC", "草稿,已出库", 405},
@@ -558,7 +558,7 @@ void firmSeed(DemoDb &db)
     // Both users start with the same frequently used modules and home blocks.
     for (const qint64 user : {kAdminId, kClerkId}) {
         qint64 sort = 0;
-        for (const qint64 id : {304, 204, 305, 401, 101, 301, 422})
+        for (const qint64 id : {303, 202, 305, 401, 101, 301, 422})
             db.exec(QStringLiteral("INSERT INTO often_module (user_id, module_id, sort_id) VALUES (?, ?, ?)"),
                     {user, id, ++sort});
         sort = 0;

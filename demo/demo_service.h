@@ -4,6 +4,7 @@
 #include "support/standin_server.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -90,6 +91,8 @@ public:
     void route(const QString &method, const QString &path, DemoAccess access, DemoHandler handler);
 
     DemoDb &db() { return m_db; }
+    // Every installed path as "METHOD path", sorted.
+    QStringList paths() const;
     const QByteArray &aesKey() const { return m_aesKey; }
     const QByteArray &aesIv() const { return m_aesIv; }
 
