@@ -4,8 +4,8 @@
 #include "support/standin_server.h"
 
 #include <QHash>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>

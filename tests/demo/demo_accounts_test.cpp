@@ -93,8 +93,8 @@ TEST_F(DemoAccountsTest, TheClerkHasFewerRightsThanTheAdministrator)
 
         const ModuleMap modules = QCoro::waitFor(ModuleModel::loadModuleList());
         ASSERT_TRUE(modules.find(303));
-        EXPECT_TRUE(modules.find(303)->power.get()); // the sales bill
-        EXPECT_TRUE(modules.find(422)->power.get()); // the bill centre
+        EXPECT_TRUE(modules.find(303)->power.get());        // the sales bill
+        EXPECT_TRUE(modules.find(422)->power.get());        // the bill centre
         EXPECT_EQ(modules.find(601)->power.get(), c.admin); // the system settings
         EXPECT_EQ(modules.find(419)->power.get(), c.admin); // cost adjustments
         int denied = 0;
@@ -134,9 +134,8 @@ TEST_F(DemoAccountsTest, TheDemoLoginIsTheAdministratorOfTheDemoFirm)
 
 TEST_F(DemoAccountsTest, RegisteringAnotherFirmIsRefusedWithAClearMessage)
 {
-    const LoginResult r =
-        QCoro::waitFor(LoginModel::registerApp(QStringLiteral("13900000009"), QStringLiteral("abc123"),
-                                               QStringLiteral("新商户"), 1));
+    const LoginResult r = QCoro::waitFor(
+        LoginModel::registerApp(QStringLiteral("13900000009"), QStringLiteral("abc123"), QStringLiteral("新商户"), 1));
     EXPECT_LT(r.retCode.value_or(0), 0);
     EXPECT_EQ(r.msg, QStringLiteral("演示服务只有一个演示商户，请用演示账号登录"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM account")).toInt(), 2);

@@ -100,16 +100,14 @@ std::string describe(const StandinServer::Request &r)
     for (const auto &[k, v] : r.queryItems)
         if (k != u"sign" && k != u"timestamp")
             q << k + u'=' + v.left(20);
-    return (r.method + u' ' + r.path + u'?' + q.join(u'&') + u' ' + QString::fromUtf8(r.body.left(60)))
-        .toStdString();
+    return (r.method + u' ' + r.path + u'?' + q.join(u'&') + u' ' + QString::fromUtf8(r.body.left(60))).toStdString();
 }
 
 // An answer to a malformed request: an envelope whose code says no success, or an ordinary
 // answer of a path that reads nothing of what was sent wrongly.
 void expectEnvelope(const StandinServer::Reply &reply, const StandinServer::Request &r)
 {
-    const Json answer =
-        Json::parse(reply.body.constData(), reply.body.constData() + reply.body.size(), nullptr, false);
+    const Json answer = Json::parse(reply.body.constData(), reply.body.constData() + reply.body.size(), nullptr, false);
     ASSERT_TRUE(answer.is_object()) << describe(r);
     ASSERT_TRUE(answer.contains("retCode") && answer["retCode"].is_number_integer()) << describe(r);
     ASSERT_TRUE(answer.contains("msg") && answer["msg"].is_string()) << describe(r);
