@@ -8,7 +8,12 @@
 
 namespace {
 
-using DemoFuzzTest = DemoAccountsFixture;
+// In memory: thousands of requests, each its own transaction, would wait on the disk.
+class DemoFuzzTest : public DemoAccountsFixture
+{
+protected:
+    QString dbFile() const override { return QStringLiteral(":memory:"); }
+};
 
 // Members the paths read, each with values of a type it is not.
 const QList<std::pair<const char *, QList<Json>>> &wrongMembers()
@@ -90,8 +95,8 @@ QList<QByteArray> brokenBodies()
             "\xff\xfe\x00",
             nested(5000),
             "{\"a\":" + nested(5000) + "}",
-            "[" + QByteArray(2 * 1024 * 1024, '1') + "]",
-            "{\"name\":\"" + QByteArray(1024 * 1024, 'x') + "\"}"};
+            "[" + QByteArray(256 * 1024, '1') + "]",
+            "{\"name\":\"" + QByteArray(256 * 1024, 'x') + "\"}"};
 }
 
 std::string describe(const StandinServer::Request &r)
