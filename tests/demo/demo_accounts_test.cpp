@@ -234,3 +234,27 @@ TEST_F(DemoAccountsTest, OftenModulesAndHomeBlocksAreKeptPerUser)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DemoAccountsTest, ACompleteLoginLoadsWhatTheFirmNeeds)
+{
+    ConsoleCapture console;
+    const LoginResult r = login(kAdmin, kPassword);
+    ASSERT_TRUE(QCoro::waitFor(LoginModel::LoginProcess(r)));
+    EXPECT_EVENTUALLY(Firm::config.has_value() && Firm::moduleList.size() > 0 &&
+                      !BaseField::goodsFieldList().isEmpty());
+    EXPECT_EQ(Firm::billConfigList.size(), 20);
+    EXPECT_EQ(Firm::moduleList.size(), DemoAccounts::moduleIds().size());
+    EXPECT_EQ(Prefs::getInstance().getString(QStringLiteral("accessToken")), AuthTokens::accessToken());
+    EXPECT_FALSE(Prefs::getInstance().getString(QStringLiteral("refreshToken")).value_or(QString()).isEmpty());
+    // Whatever is still unanswered belongs to the other areas.
+    for (const char *path : {"sys/firm/info", "other/config/system", "other/help/list", "sys/module/list",
+                             "other/config/bill", "other/config/mall", "other/config/base_field"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EVENTUALLY(!server.requestsTo(QLatin1String(path)).isEmpty());
+        EXPECT_FALSE(console.text().contains(QStringLiteral("no path GET %1").arg(QLatin1String(path))));
+    }
+}
+
+} // namespace
