@@ -319,6 +319,8 @@ std::optional<DemoUser> userById(DemoDb &db, qint64 userId)
 
 Json loginRecord(DemoDb &db, const DemoUser &user)
 {
+    // Sessions that can no longer be renewed go.
+    db.exec(QStringLiteral("DELETE FROM session WHERE refresh_expires <= ?"), {now()});
     const QString token = randomText(24);
     const QString refresh = randomText(24);
     db.exec(QStringLiteral("INSERT INTO session (token, refresh_token, user_id, expires, refresh_expires) "
