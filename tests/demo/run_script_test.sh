@@ -37,9 +37,16 @@ log=$(ls "$work"/erp-demo-service.*.log 2>/dev/null | head -n 1)
 [ -n "$log" ] && grep -q '^erp-demo-service listening on http://127.0.0.1:' "$log" || fail "the service did not start"
 [ -s "$data" ] || fail "the service made no database"
 # The service was stopped with the program.
+service_running() {
+  local f
+  for f in /proc/[0-9]*/cmdline; do
+    tr '\0' ' ' <"$f" 2>/dev/null | grep -qF -- "--data $data" && return 0
+  done
+  return 1
+}
 for _ in $(seq 1 50); do
-  pgrep -f -- "--data $data" >/dev/null || break
+  service_running || break
   sleep 0.1
 done
-pgrep -f -- "--data $data" >/dev/null && fail "the demo service is still running"
+service_running && fail "the demo service is still running"
 echo "scripts/run started and stopped the demo service with the program"
