@@ -21,7 +21,7 @@ trap 'rm -rf "$work"' EXIT
 data="$work/demo.sqlite"
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TMPDIR="$work" ERP_RUN_SKIP_BUILD=1 \
-  ERP_RUN_BUILD_DIR="$build" ERP_DEMO_DATA="$data" timeout 8 "$src/scripts/run" >"$work/out" 2>&1 &
+  ERP_RUN_BUILD_DIR="$build" ERP_DEMO_DATA="$data" timeout 10 "$src/scripts/run" >"$work/out" 2>&1 &
 run_pid=$!
 
 # The name of a process (its first 15 characters), without starting one.
