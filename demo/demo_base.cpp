@@ -474,6 +474,7 @@ void install(DemoService &service)
 {
     installBasePaths(service);
     installBillPaths(service);
+    installEditPaths(service);
 }
 
 } // namespace DemoBase

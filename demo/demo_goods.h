@@ -58,6 +58,11 @@ Json saveGoods(DemoDb &db, const Json &body, bool isNew);
 // Paths of the goods area.
 void installBasePaths(DemoService &service);
 void installBillPaths(DemoService &service);
+void installEditPaths(DemoService &service);
+
+// The firm's colours (type 2) or sizes (type 1) of the trade's standard ones, taken into the
+// firm's own when it has none of that name yet.
+QList<qint64> firmSkusOfStd(DemoDb &db, qint64 type, const QList<qint64> &stdIds);
 
 // The row of a goods as the goods list reads it (GoodsListData).
 Json listRowOf(DemoDb &db, const Json &goods, qint64 whseId, bool withPrice);

@@ -146,12 +146,12 @@ Json unitRow(DemoDb &db, Json unit)
 }
 
 // How many goods use a unit (or one spec of it) and the first of their names.
-Json goodsUsing(DemoDb &db, qint64 unitId, std::optional<qint64> specId)
+Json goodsUsing(DemoDb &db, std::optional<qint64> unitId, std::optional<qint64> specId)
 {
     QStringList names;
     qint64 count = 0;
     for (const Json &g : db.records(kGoods)) {
-        if (intOf(g, "unit_id") != unitId)
+        if (unitId && intOf(g, "unit_id") != *unitId)
             continue;
         if (specId) {
             const Json specs = g.value("spec", Json::array());
@@ -295,12 +295,17 @@ Json saveGoods(DemoDb &db, const Json &body, bool isNew)
     if (specs.size() < size_t(chosen.size()))
         refuse(-1, QStringLiteral("规格不属于所选单位"));
 
-    auto skuValues = [&db, &body](const char *key, qint64 type, const QString &what) {
+    auto skuValues = [&db, &body](const char *key, const char *stdKey, qint64 type, const QString &what) {
         Json out = Json::array();
-        const auto it = body.find(key);
-        if (it == body.end() || it->is_null())
-            return out;
-        for (qint64 v : idsOf(*it)) {
+        QList<qint64> ids;
+        if (const auto it = body.find(key); it != body.end() && !it->is_null())
+            ids = idsOf(*it);
+        // Standard values picked in the editor become the firm's own.
+        if (const auto it = body.find(stdKey); it != body.end() && !it->is_null())
+            for (qint64 v : firmSkusOfStd(db, type, idsOf(*it)))
+                if (!ids.contains(v))
+                    ids << v;
+        for (qint64 v : ids) {
             const std::optional<Json> value = db.record(kSku, v);
             if (!value || intOf(*value, "type_id") != type)
                 refuse(-1, QStringLiteral("%1不存在：%2").arg(what).arg(v));
@@ -308,8 +313,8 @@ Json saveGoods(DemoDb &db, const Json &body, bool isNew)
         }
         return out;
     };
-    const Json colors = skuValues("color_list", 2, QStringLiteral("颜色"));
-    const Json sizes = skuValues("size_list", 1, QStringLiteral("尺码"));
+    const Json colors = skuValues("color_list", "std_color_list", 2, QStringLiteral("颜色"));
+    const Json sizes = skuValues("size_list", "std_size_list", 1, QStringLiteral("尺码"));
 
     // Prices: {spec id: {level id: price}}.
     Json prices = Json::array();
@@ -774,9 +779,10 @@ void installBasePaths(DemoService &service)
         return ok(goodsUsing(call.db, unitId, std::nullopt));
     });
     service.route("GET", "base/unit/goods_use_spec", in, [](DemoCall &call) {
-        const qint64 unitId = call.integer("unit_id");
-        recordOrRefuse(call.db, kUnit, unitId, QStringLiteral("单位不存在"));
-        return ok(goodsUsing(call.db, unitId, call.integer("spec_id")));
+        const qint64 specId = call.integer("spec_id");
+        if (specId <= 0)
+            refuse(-1, QStringLiteral("参数错误：spec_id"));
+        return ok(goodsUsing(call.db, std::nullopt, specId));
     });
 
     // Goods classes: all of them, the children of one, or one by id.
