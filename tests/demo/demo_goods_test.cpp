@@ -1,9 +1,11 @@
 // The goods area of the demo service, through the real client's goods models and HTTP stack.
 #include "demo/demo_goods.h"
 #include "entity/bill/bill_goods_stock_price_entity.h"
+#include "model/goods_class_model.h"
 #include "model/goods_info_model.h"
 #include "model/goods_list_model.h"
 #include "model/model_fixture.h"
+#include "model/unit_model.h"
 #include "support/eventually.h"
 #include "util/prefs.h"
 
@@ -302,6 +304,91 @@ TEST_F(DemoGoodsTest, TheBillPickerFindsGoodsByCodeWithTheStockOfEachSku)
     ASSERT_TRUE(stock.ok()) << stock.error().message.toStdString();
     ASSERT_EQ(stock->data.value().size(), 1);
     EXPECT_EQ(stock->data.value()[0].qty, red - 3);
+}
+
+TEST_F(DemoGoodsTest, ClassesAreAddedRenamedAndDeletedOnlyWhenNothingUsesThem)
+{
+    const auto added = QCoro::waitFor(GoodsClassModel::addClass(2, QStringLiteral("外套")));
+    ASSERT_TRUE(added.has_value());
+    const qint64 id = added->id.get();
+    QStringList names;
+    for (const GoodsClassData &c : QCoro::waitFor(GoodsClassModel::loadItemList(2)))
+        names << c.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("上衣"), QStringLiteral("裤子"), QStringLiteral("外套")}));
+    const auto top = QCoro::waitFor(GoodsClassModel::getClass(2));
+    ASSERT_TRUE(top.has_value());
+    EXPECT_EQ(top->sonCount, 3);
+
+    // A second class of the same name under the same parent is refused.
+    EXPECT_FALSE(QCoro::waitFor(GoodsClassModel::addClass(2, QStringLiteral("外套"))).has_value());
+    ASSERT_EQ(seam->tips.size(), 1);
+    EXPECT_TRUE(seam->tips[0].contains(QStringLiteral("外套")));
+
+    QCoro::waitFor(GoodsClassModel::editClass(3, QStringLiteral("衬衫上衣")));
+    GoodsInfoModel shirt;
+    QCoro::waitFor(shirt.loadGoodsInfo(2));
+    EXPECT_EQ(shirt.goodsInfo.className, QStringLiteral("衬衫上衣")); // the goods follow their class
+
+    struct Case
+    {
+        qint64 id;
+        bool deleted;
+    };
+    const qint64 count = db->recordCount(QStringLiteral("goods_class"));
+    for (const Case &c : QList<Case>{{1, false}, {2, false}, {3, false}, {99, false}, {id, true}})
+        EXPECT_EQ(QCoro::waitFor(GoodsClassModel::delClass(c.id)).isEmpty(), c.deleted) << c.id;
+    EXPECT_EQ(db->recordCount(QStringLiteral("goods_class")), count - 1);
+}
+
+TEST_F(DemoGoodsTest, StandardColoursPickedInTheEditorBecomeTheFirmsOwnOnce)
+{
+    const qint64 values = db->recordCount(QStringLiteral("sku"));
+    QList<qint64> ids;
+    for (const char *code : {"S100", "S101"}) {
+        GoodsInfoModel editor;
+        editor.nameCtrl = QString::fromLatin1(code);
+        editor.codeCtrl = QString::fromLatin1(code);
+        SkuGroupDataSkuList yellow;
+        yellow.stdId = 1006;
+        yellow.name = QStringLiteral("黄色");
+        editor.setGoodsSku(2, {skuValue(1, "红色"), yellow});
+        editor.selectUnit().specList[0].select = true;
+        const auto saved = QCoro::waitFor(editor.saveGoodsInfo(std::nullopt, Json::object()));
+        ASSERT_TRUE(saved.has_value()) << seam->tips.join('|').toStdString();
+        ids << saved->id.get();
+    }
+    EXPECT_EQ(db->recordCount(QStringLiteral("sku")), values + 1);
+    for (qint64 id : ids) {
+        GoodsInfoModel loaded;
+        QCoro::waitFor(loaded.loadGoodsInfo(id));
+        EXPECT_EQ(loaded.skuNameMap[2], u"红色,黄色");
+    }
+}
+
+TEST_F(DemoGoodsTest, AUnitIsSavedWithItsSpecsAndDeletedOnlyWhenNoGoodsUsesIt)
+{
+    const Json specs = Json::array({Json{{"name", "盒"}, {"unit_rate", 1}}, Json{{"name", "箱"}, {"unit_rate", 20}}});
+    const auto saved = QCoro::waitFor(
+        UnitModel::saveUnit(InfoAction::ADD, std::nullopt, QStringLiteral("盒"), QString(), specs, 3, {}));
+    ASSERT_TRUE(saved.has_value());
+    const qint64 id = saved->id.get();
+    const QList<SpecData> listed = QCoro::waitFor(UnitModel::specList(id));
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[1].name, u"箱");
+    EXPECT_EQ(listed[1].unitRate, 20);
+    EXPECT_EQ(saved->defaultSpecId.get(), listed[0].id.get());
+
+    // The same name again is refused; the unit of the seeded goods cannot go.
+    EXPECT_FALSE(QCoro::waitFor(
+                     UnitModel::saveUnit(InfoAction::ADD, std::nullopt, QStringLiteral("盒"), QString(), specs, 0, {}))
+                     .has_value());
+    const auto used = QCoro::waitFor(UnitModel::goodsUseUnit(2));
+    ASSERT_TRUE(used.has_value());
+    EXPECT_GT(used->count.get(), 0);
+    EXPECT_FALSE(QCoro::waitFor(UnitModel::deleteUnit({2})));
+    EXPECT_TRUE(QCoro::waitFor(UnitModel::deleteUnit({id})));
+    EXPECT_FALSE(db->record(QStringLiteral("unit"), id).has_value());
+    EXPECT_TRUE(db->record(QStringLiteral("unit"), 2).has_value());
 }
 
 } // namespace
