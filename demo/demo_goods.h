@@ -64,6 +64,9 @@ void installEditPaths(DemoService &service);
 // firm's own when it has none of that name yet.
 QList<qint64> firmSkusOfStd(DemoDb &db, qint64 type, const QList<qint64> &stdIds);
 
+// The row of a combo goods as the combo list reads it (GoodsComboData).
+Json comboRow(DemoDb &db, const Json &goods);
+
 // The row of a goods as the goods list reads it (GoodsListData).
 Json listRowOf(DemoDb &db, const Json &goods, qint64 whseId, bool withPrice);
 

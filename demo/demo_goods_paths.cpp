@@ -183,6 +183,8 @@ Json skuInfoRow(const Json &v)
                 {"sort_id", intOf(v, "sort_id")}};
 }
 
+} // namespace
+
 Json comboRow(DemoDb &db, const Json &goods)
 {
     QStringList names;
@@ -207,6 +209,8 @@ Json comboRow(DemoDb &db, const Json &goods)
                 {"combo_count", count},
                 {"qty", qty}};
 }
+
+namespace {
 
 } // namespace
 

@@ -391,4 +391,43 @@ TEST_F(DemoGoodsTest, AUnitIsSavedWithItsSpecsAndDeletedOnlyWhenNoGoodsUsesIt)
     EXPECT_TRUE(db->record(QStringLiteral("unit"), 2).has_value());
 }
 
+TEST_F(DemoGoodsTest, CombosAreListedWithTheirPartsAndSavedOnlyWithSoundParts)
+{
+    GoodsListModel list;
+    const QList<GoodsComboData> seeded = QCoro::waitFor(list.loadComboGoodsList(1, 20, QString(), std::nullopt));
+    ASSERT_EQ(seeded.size(), 2);
+    EXPECT_EQ(seeded[1].code, u"G060");
+    EXPECT_EQ(seeded[1].comboCount, 2);
+    const QList<ComboGoodsDetailData> parts = QCoro::waitFor(GoodsInfoModel::loadComboDetail(60));
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[1].code, u"G003");
+    EXPECT_EQ(parts[1].colorName, u"红色");
+    EXPECT_EQ(parts[1].sizeName, u"M");
+
+    const Json line{{"id", 1}, {"qty", 2}, {"spec_id", 4}, {"color_id", 0}, {"size_id", 0}};
+    struct Case
+    {
+        Json detail;
+        bool saved;
+    };
+    const QList<Case> cases{
+        {Json::array({line, {{"id", 59}, {"qty", 1}}}), false},                 // a combo in a combo
+        {Json::array({line, {{"id", 2}, {"qty", 1}, {"color_id", 3}}}), false}, // a colour G002 lacks
+        {Json::array({{{"id", 1}, {"qty", 0}}}), false},                        // no quantity
+        {Json::array(), false},                                                 // no parts
+        {Json::array({line, {{"id", 2}, {"qty", 1}, {"color_id", 2}}}), true},
+    };
+    for (const Case &c : cases) {
+        const Outcome o =
+            call(Method::POST, QStringLiteral("base/goods/combo/info"), Json::object(),
+                 Json{{"id", nullptr}, {"name", "水和衬衫"}, {"code", "C001"}, {"status", 1}, {"detail", c.detail}});
+        EXPECT_EQ(o.success, c.saved) << writeJsonText(c.detail);
+    }
+    const QList<GoodsComboData> now = QCoro::waitFor(list.loadComboGoodsList(1, 20, QStringLiteral("C001"), 1));
+    ASSERT_EQ(now.size(), 1);
+    EXPECT_EQ(now[0].comboCount, 2);
+    EXPECT_EQ(now[0].comboNames, u"矿泉水550ml,纯棉衬衫");
+    EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 61);
+}
+
 } // namespace
