@@ -73,8 +73,6 @@ QString textOf(const Json &object, const char *key)
         return QString();
     if (v->is_string())
         return QString::fromStdString(v->get<std::string>());
-    if (v->is_number())
-        return jsonValueText(*v);
     wrongType(key);
 }
 

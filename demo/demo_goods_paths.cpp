@@ -517,23 +517,35 @@ void installBasePaths(DemoService &service)
             }
             return row;
         };
-        QList<Json> rows;
+        const int size = call.pageSize();
+        const qint64 from = qint64(call.page() - 1) * size;
+        // The page is cut before its rows are made: a row reads stock.
+        QList<std::pair<Json, std::optional<std::pair<qint64, qint64>>>> listed;
         for (const Json &g : filteredGoods(call)) {
             if (!expandSku) {
-                rows << rowOf(g, std::nullopt);
+                listed.append({g, std::nullopt});
                 continue;
             }
-            for (const auto &[color, size] : skusOf(g)) {
-                Json row = rowOf(g, std::pair{color, size});
-                row["color_id"] = color;
-                row["color_name"] = utf8(skuName(call.db, color));
-                row["size_id"] = size;
-                row["size_name"] = utf8(skuName(call.db, size));
-                row["stock_qty"] = stockOf(call.db, g, whseId, std::pair{color, size});
-                rows << row;
-            }
+            for (const auto &sku : skusOf(g))
+                listed.append({g, sku});
         }
-        return pageOf(rows, call);
+        Json rows = Json::array();
+        for (qint64 i = from; i < listed.size() && i < from + size; ++i) {
+            const auto &[g, sku] = listed[i];
+            if (!sku) {
+                rows.push_back(rowOf(g, std::nullopt));
+                continue;
+            }
+            const auto [color, sizeId] = *sku;
+            Json row = rowOf(g, sku);
+            row["color_id"] = color;
+            row["color_name"] = utf8(skuName(call.db, color));
+            row["size_id"] = sizeId;
+            row["size_name"] = utf8(skuName(call.db, sizeId));
+            row["stock_qty"] = stockOf(call.db, g, whseId, sku);
+            rows.push_back(row);
+        }
+        return ok(rows);
     });
 
     service.route("GET", "base/goods/count", in, [](DemoCall &call) {
