@@ -282,21 +282,21 @@ TEST_F(DemoGoodsTest, TheBillPickerFindsGoodsByCodeWithTheStockOfEachSku)
     const BillGoodsData &g = goods[0];
     EXPECT_EQ(g.code, u"G002");
     EXPECT_EQ(g.colorCount, 2);
-    EXPECT_EQ(g.sizeCount, 0);
+    EXPECT_EQ(g.sizeCount, 1);
     EXPECT_EQ(g.price, 109.65); // the wholesale level's price
     ASSERT_EQ(g.stock.size(), 2);
     double total = 0;
     for (const BillGoodsDataStock &s : g.stock) {
-        EXPECT_EQ(s.qty, db->stockQty(2, DemoGoods::skuId(s.colorId.value_or(0), 0), 1));
+        EXPECT_EQ(s.qty, db->stockQty(2, DemoGoods::skuId(s.colorId.value_or(0), s.sizeId.value_or(0)), 1));
         total += s.qty;
     }
     EXPECT_EQ(g.stockQty, total);
     EXPECT_GT(total, 0);
 
     // The refresh of a line reads the shared stock as it is now.
-    const double red = db->stockQty(2, DemoGoods::skuId(1, 0), 1);
-    db->moveStock(2, DemoGoods::skuId(1, 0), 1, QString(), -3);
-    const Json entry{{"whse_id", 1}, {"goods_id", 2}, {"spec_id", 2}, {"color_id", 1}, {"size_id", 0}};
+    const double red = db->stockQty(2, DemoGoods::skuId(1, 11), 1);
+    db->moveStock(2, DemoGoods::skuId(1, 11), 1, QStringLiteral(""), -3);
+    const Json entry{{"whse_id", 1}, {"goods_id", 2}, {"spec_id", 2}, {"color_id", 1}, {"size_id", 11}};
     const Outcome refreshed = call(Method::POST, QStringLiteral("bill/goods/stock/info"), Json::object(),
                                    Json{{"goods_list", Json::array({entry})}, {"bill_type_id", 4}});
     ASSERT_TRUE(refreshed.success);
@@ -415,7 +415,8 @@ TEST_F(DemoGoodsTest, CombosAreListedWithTheirPartsAndSavedOnlyWithSoundParts)
         {Json::array({line, {{"id", 2}, {"qty", 1}, {"color_id", 3}}}), false}, // a colour G002 lacks
         {Json::array({{{"id", 1}, {"qty", 0}}}), false},                        // no quantity
         {Json::array(), false},                                                 // no parts
-        {Json::array({line, {{"id", 2}, {"qty", 1}, {"color_id", 2}}}), true},
+        {Json::array({line, {{"id", 2}, {"qty", 1}, {"color_id", 2}}}), false}, // no size
+        {Json::array({line, {{"id", 2}, {"qty", 1}, {"color_id", 2}, {"size_id", 11}}}), true},
     };
     for (const Case &c : cases) {
         const Outcome o =
