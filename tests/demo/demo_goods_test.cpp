@@ -431,4 +431,41 @@ TEST_F(DemoGoodsTest, CombosAreListedWithTheirPartsAndSavedOnlyWithSoundParts)
     EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 61);
 }
 
+TEST_F(DemoGoodsTest, EveryGoodsIsSeededWithStockOfEachSkuInEachWarehouse)
+{
+    struct Case
+    {
+        const char *code;
+        int skus;
+        bool batch, serial;
+        int type;
+    };
+    const QList<Case> cases{
+        {"G001", 1, false, false, 0}, {"G002", 2, false, false, 0}, {"G003", 9, false, false, 0},
+        {"G011", 1, true, false, 0},  {"G016", 1, false, true, 0},  {"G059", 1, false, false, 1},
+    };
+    for (const Case &c : cases) {
+        const qint64 id = db->scalar(QStringLiteral("SELECT id FROM record WHERE kind = 'goods' AND code = ?"),
+                                     {QString::fromLatin1(c.code)})
+                              .toLongLong();
+        const Json g = DemoGoods::goodsOrRefuse(*db, id);
+        EXPECT_EQ(DemoGoods::skusOf(g).size(), c.skus) << c.code;
+        EXPECT_EQ(g["batch_state"].get<bool>(), c.batch) << c.code;
+        EXPECT_EQ(g["sn_state"].get<bool>(), c.serial) << c.code;
+        EXPECT_EQ(g["type"].get<qint64>(), c.type) << c.code;
+        const qint64 rows =
+            db->scalar(QStringLiteral("SELECT count(DISTINCT sku_id || '/' || whse_id) FROM stock WHERE goods_id = ? "
+                                      "AND qty > 0"),
+                       {id})
+                .toLongLong();
+        // A combo's stock is its parts'.
+        EXPECT_EQ(rows, c.type == 1 ? 0 : c.skus * 3) << c.code;
+        if (c.batch)
+            EXPECT_GT(db->scalar(QStringLiteral("SELECT count(DISTINCT batch) FROM stock WHERE goods_id = ?"), {id})
+                          .toLongLong(),
+                      1);
+    }
+    EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 60);
+}
+
 } // namespace
