@@ -278,6 +278,11 @@ Json saveGoods(DemoDb &db, const Json &body, bool isNew)
     if (name.size() > 200)
         refuse(-1, QStringLiteral("货品名称太长，不能超过200个字符"));
     const QString code = textOf(body, "code").trimmed();
+    const QList<std::pair<const char *, int>> longest{
+        {"code", 100}, {"barcode", 100}, {"comment", 1000}, {"description", 5000}};
+    for (const auto &[key, most] : longest)
+        if (textOf(body, key).size() > most)
+            refuse(-1, QStringLiteral("参数错误：%1 太长，不能超过%2个字符").arg(QLatin1String(key)).arg(most));
     if (!code.isEmpty()) {
         const QVariant other =
             db.scalar(QStringLiteral("SELECT id FROM record WHERE kind = ? AND code = ? AND id <> ? LIMIT 1"),
