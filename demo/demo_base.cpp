@@ -423,9 +423,10 @@ void seedGoods(DemoDb &db)
         int n = 0;
         for (const auto &[color, size] : skusOf(kept)) {
             for (qint64 whse : warehouses) {
-                const double qty = whse == 1   ? 50 + (i * 7 + n * 3) % 40
-                                   : whse == 2 ? 10 + (i + n) % 15
-                                               : 5 + (i + n) % 5;
+                // The spare warehouse (3) starts empty.
+                const double qty = whse == 1 ? 50 + (i * 7 + n * 3) % 40 : whse == 2 ? 10 + (i + n) % 15 : 0;
+                if (qty <= 0)
+                    continue;
                 if (g.batch) {
                     const double older = std::floor(qty / 2);
                     db.moveStock(id, 0, whse, QStringLiteral("B20261101"), older, g.cost);

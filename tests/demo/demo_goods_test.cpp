@@ -434,7 +434,7 @@ TEST_F(DemoGoodsTest, CombosAreListedWithTheirPartsAndSavedOnlyWithSoundParts)
     EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 61);
 }
 
-TEST_F(DemoGoodsTest, EveryGoodsIsSeededWithStockOfEachSkuInEachWarehouse)
+TEST_F(DemoGoodsTest, EveryGoodsIsSeededWithStockOfEachSkuInTheTwoWarehousesInUse)
 {
     struct Case
     {
@@ -462,7 +462,7 @@ TEST_F(DemoGoodsTest, EveryGoodsIsSeededWithStockOfEachSkuInEachWarehouse)
                        {id})
                 .toLongLong();
         // A combo's stock is its parts'.
-        EXPECT_EQ(rows, c.type == 1 ? 0 : c.skus * 3) << c.code;
+        EXPECT_EQ(rows, c.type == 1 ? 0 : c.skus * 2) << c.code; // the spare warehouse 3 starts empty
         if (c.batch)
             EXPECT_GT(db->scalar(QStringLiteral("SELECT count(DISTINCT batch) FROM stock WHERE goods_id = ?"), {id})
                           .toLongLong(),
