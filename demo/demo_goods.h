@@ -14,6 +14,7 @@
 
 #include "demo/demo_service.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -49,6 +50,9 @@ QList<std::pair<qint64, qint64>> skusOf(const Json &goods);
 
 // Stock of a goods over warehouses (0: all); per SKU when a colour and size are given.
 double stockOf(DemoDb &db, const Json &goods, qint64 whseId, std::optional<std::pair<qint64, qint64>> sku = {});
+
+// Stock of a goods per stock SKU id (skuId()), in one warehouse or all (0).
+QHash<qint64, double> stockBySku(DemoDb &db, qint64 goodsId, qint64 whseId);
 
 // Saves a goods from the editor's body (new when id is none): checks it, keeps it and gives the
 // list row of the saved goods. Refuses (nothing kept) a goods without a name, a taken code, an

@@ -74,6 +74,10 @@ Json billGoodsOf(DemoDb &db, const Json &g, const BillContext &c)
                          {"unit_rate", rate},
                          {"cost_price", cost * rate}});
     }
+    const QHash<qint64, double> onHand = stockBySku(db, intOf(g, "id"), c.whseId);
+    double total = 0;
+    for (const double qty : onHand)
+        total += qty;
     Json stock = Json::array();
     for (const auto &[color, size] : skusOf(g))
         for (const Json &s : g.value("spec", Json::array())) {
@@ -81,7 +85,7 @@ Json billGoodsOf(DemoDb &db, const Json &g, const BillContext &c)
             stock.push_back({{"color_id", color},
                              {"size_id", size},
                              {"spec_id", intOf(s, "id")},
-                             {"qty", stockOf(db, g, c.whseId, std::pair{color, size}) / (rate > 0 ? rate : 1)},
+                             {"qty", onHand.value(skuId(color, size)) / (rate > 0 ? rate : 1)},
                              {"dual_qty", 0.0},
                              {"order_qty", 0.0},
                              {"price", cost * rate}});
@@ -112,7 +116,7 @@ Json billGoodsOf(DemoDb &db, const Json &g, const BillContext &c)
                 {"def_price", realOf(g, "def_price")},
                 {"price", priceOf(defaultSpec, 1)},
                 {"discount", 1.0},
-                {"stock_qty", stockOf(db, g, c.whseId)},
+                {"stock_qty", total},
                 {"exp_days", intOf(g, "exp_days")},
                 {"warn_days", intOf(g, "warn_days")},
                 {"batch_state", boolOf(g, "batch_state")},
