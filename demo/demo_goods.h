@@ -3,7 +3,7 @@
 // The goods side of the demo service's base data, shared by its files.
 //
 // Kept records (DemoDb "record" table), each as the JSON the client reads:
-//   "unit"        UnitData (with its spec_list; spec ids are unique over all units)
+//   "unit"        UnitData (with its spec_list of packagings, whose ids are unique over all units)
 //   "goods_class" GoodsClassData (par_id 0 for a top class)
 //   "sku"         one colour (type_id 2) or size (type_id 1) value: id, type_id, group_id, name, sort_id
 //   "sku_group"   group_id (= id), group_name, type_id, sku ids
@@ -40,8 +40,8 @@ QList<qint64> idsOfText(const QString &text);
 // A goods, or the refusal that it does not exist.
 Json goodsOrRefuse(DemoDb &db, qint64 id);
 
-// The price of a goods' spec for a price level (0 when it has none); the default spec and the
-// goods' default price when the level has no price of the spec.
+// The price of a goods' packaging for a price level (0 when it has none); the default packaging and the
+// goods' default price when the level has no price of the packaging.
 double levelPrice(const Json &goods, qint64 levelId, qint64 specId);
 double costPrice(const Json &goods);
 

@@ -52,7 +52,7 @@ BillContext contextOf(const DemoCall &call)
 }
 
 // One goods as a bill reads it (BillGoodsData): the price of the bill's partner (the cost for
-// purchase bills), every spec and the stock of every SKU and spec in the bill's warehouse.
+// purchase bills), every packaging and the stock of every SKU and packaging in the bill's warehouse.
 Json billGoodsOf(DemoDb &db, const Json &g, const BillContext &c)
 {
     const qint64 defaultSpec = intOf(g, "unit_default_spec_id");
@@ -226,7 +226,7 @@ void installBillPaths(DemoService &service)
         return ok(Json::array({billGoodsOf(call.db, g, contextOf(call))}));
     });
 
-    // Every price of the goods: per spec and price level.
+    // Every price of the goods: per packaging and price level.
     service.route("POST", "bill/goods/price", in, [](DemoCall &call) {
         Json rows = Json::array();
         for (const Json &g : goodsOfIdList(call.db, call.text("goods_id_list")))
