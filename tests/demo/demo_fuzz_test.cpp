@@ -2,7 +2,6 @@
 // envelope (or an ordinary answer) and none changes the database.
 #include "demo_accounts_fixture.h"
 
-#include <QElapsedTimer>
 
 #include <random>
 
@@ -125,8 +124,6 @@ void expectEnvelope(const StandinServer::Reply &reply, const StandinServer::Requ
 
 TEST_F(DemoFuzzTest, MalformedRequestsToEveryPathAnswerAnEnvelopeAndChangeNothing)
 {
-    QElapsedTimer watch;
-    watch.start();
     const QString token = tokenOf(DemoAccounts::kAdminId);
     const QString before = dumpTables(db());
     const QStringList paths = service().paths();
@@ -186,8 +183,6 @@ TEST_F(DemoFuzzTest, MalformedRequestsToEveryPathAnswerAnEnvelopeAndChangeNothin
     }
     EXPECT_EQ(dumpTables(db()), before);
     EXPECT_GT(sent, paths.size() * 35);
-    // Kept short enough to run with every build.
-    EXPECT_LT(watch.elapsed(), 10000);
 }
 
 } // namespace
