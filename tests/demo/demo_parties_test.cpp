@@ -6,9 +6,12 @@
 #include "demo/demo_service.h"
 #include "model/cust_address_model.h"
 #include "model/cust_info_model.h"
+#include "model/cust_label_model.h"
+#include "model/cust_total_model.h"
 #include "model/cust_list_model.h"
 #include "model/owner_model.h"
 #include "model/subject_model.h"
+#include "model/supplier_info_model.h"
 #include "model/supplier_list_model.h"
 #include "model/tp_model.h"
 #include "model/warehouse_model.h"
@@ -379,6 +382,78 @@ TEST_F(DemoPartiesTest, WarehousesStaffAndSubjectsAreKept)
         SubjectModel::putSubject(QStringLiteral("备用金"), QStringLiteral("1005"), openings, std::nullopt)));
     EXPECT_EQ(QCoro::waitFor(SubjectModel::loadShopInitAccountList(QStringLiteral("1005")))[0].total, 100.0);
     EXPECT_EQ(QCoro::waitFor(SubjectModel::loadAccountList(QStringLiteral("10")))[4].total, 100.0);
+}
+
+TEST_F(DemoPartiesTest, ASupplierSavedKeepsItsOpeningPayableAndLabels)
+{
+    SupplierInfoModel editor;
+    editor.nameText = QStringLiteral("温州眼镜厂");
+    editor.telText = QStringLiteral("0577-88990011");
+    editor.iniDebtText = QStringLiteral("1500.5");
+    CustomerLabelData label;
+    label.id = 4;
+    label.name = QStringLiteral("华东");
+    editor.labelList = {label};
+    const std::optional<SupplierData> saved = QCoro::waitFor(editor.saveSupplierInfo(std::nullopt));
+    ASSERT_TRUE(saved && saved->id);
+    EXPECT_EQ(saved->type, 0);
+    EXPECT_EQ(saved->iniDebt, 1500.5);
+    EXPECT_EQ(saved->debt, 1500.5);
+
+    // A changed opening payable moves the running one by the difference.
+    editor.iniDebtText = QStringLiteral("1000");
+    editor.labelList.clear();
+    ASSERT_TRUE(QCoro::waitFor(editor.saveSupplierInfo(saved->id)));
+    SupplierListModel list;
+    SupplierListArgs one;
+    one.id = saved->id;
+    const QList<SupplierData> found = QCoro::waitFor(list.loadList(1, one));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].debt, 1000.0);
+    EXPECT_EQ(found[0].labels, QString());
+    EXPECT_TRUE(QCoro::waitFor(CustLabelModel::loadCustLabel(*saved->id)).isEmpty());
+}
+
+TEST_F(DemoPartiesTest, LabelsAndAddressesAreKeptPerPartner)
+{
+    const QList<LabelGroupData> groups = QCoro::waitFor(CustLabelModel::loadLabelGroupList());
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(groups[1].typeName, QStringLiteral("区域"));
+    EXPECT_EQ(groups[1].labelList.size(), 3);
+
+    const auto added = QCoro::waitFor(CustLabelModel::postLabel(QStringLiteral("西南"), QStringLiteral("区域")));
+    ASSERT_TRUE(added && added->data);
+    const qint64 west = added->data->id.get();
+    EXPECT_TRUE(QCoro::waitFor(CustLabelModel::updateTypeName(QStringLiteral("区域"), QStringLiteral("地区"))));
+    EXPECT_EQ(QCoro::waitFor(CustLabelModel::loadLabelGroupList())[1].typeName, QStringLiteral("地区"));
+    EXPECT_EQ(QCoro::waitFor(CustLabelModel::loadLabelGroupList())[1].labelList.size(), 4);
+
+    // Customer 6 carries label 5 (华南); deleting the label takes it off the customer.
+    EXPECT_EQ(QCoro::waitFor(CustLabelModel::loadCustLabel(6)).size(), 3);
+    EXPECT_TRUE(QCoro::waitFor(CustLabelModel::deleteLabel(5)));
+    EXPECT_EQ(QCoro::waitFor(CustLabelModel::loadCustLabel(6)).size(), 2);
+    EXPECT_TRUE(QCoro::waitFor(CustLabelModel::deleteLabel(west)));
+
+    CustomerAddressData address;
+    address.tpId = 2;
+    address.address = QStringLiteral("上海市浦东新区世纪大道 100 号");
+    address.linkman = QStringLiteral("陈经理");
+    address.defAddress = true;
+    const std::optional<qint64> addressId = QCoro::waitFor(CustAddressModel::postAddress(address));
+    ASSERT_TRUE(addressId);
+    QList<CustomerAddressData> list = QCoro::waitFor(CustAddressModel::loadAddressList(2));
+    ASSERT_EQ(list.size(), 2);
+    // The new default address is the only default one.
+    EXPECT_EQ(list[0].defAddress, false);
+    EXPECT_EQ(list[1].defAddress, true);
+    EXPECT_TRUE(QCoro::waitFor(CustAddressModel::delAddress(*addressId)));
+    EXPECT_EQ(QCoro::waitFor(CustAddressModel::loadAddressList(2)).size(), 1);
+
+    // Customers per price level.
+    QList<qint64> counts;
+    for (const CustomerLevelCountData &c : QCoro::waitFor(CustTotalModel::levelCount()))
+        counts << c.count.value_or(-1);
+    EXPECT_EQ(counts, (QList<qint64>{7, 8, 5}));
 }
 
 } // namespace
