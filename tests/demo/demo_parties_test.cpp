@@ -10,6 +10,7 @@
 #include "model/cust_list_model.h"
 #include "model/cust_total_model.h"
 #include "model/owner_model.h"
+#include "model/shop_model.h"
 #include "model/subject_model.h"
 #include "model/supplier_info_model.h"
 #include "model/supplier_list_model.h"
@@ -454,6 +455,45 @@ TEST_F(DemoPartiesTest, LabelsAndAddressesAreKeptPerPartner)
     for (const CustomerLevelCountData &c : QCoro::waitFor(CustTotalModel::levelCount()))
         counts << c.count.value_or(-1);
     EXPECT_EQ(counts, (QList<qint64>{7, 8, 5}));
+}
+
+TEST_F(DemoPartiesTest, StaffInstitutionsAndPriceLevelsAreSaved)
+{
+    OwnerModel::OwnerArgs staff;
+    staff.tel = QStringLiteral("13700000003");
+    const std::optional<OwnerData> owner =
+        QCoro::waitFor(OwnerModel::saveOwnerInfo(QStringLiteral("业务员老李"), staff));
+    ASSERT_TRUE(owner && owner->id);
+    EXPECT_EQ(owner->shopName, QStringLiteral("总店"));
+    OwnerModel::ListArgs byName;
+    byName.q = QStringLiteral("老李");
+    ASSERT_EQ(QCoro::waitFor(OwnerModel::loadList(byName)).size(), 1);
+    // Staff who do not log in are no users.
+    EXPECT_EQ(QCoro::waitFor(OwnerModel::loadUserList()).size(), 2);
+    EXPECT_TRUE(QCoro::waitFor(OwnerModel::deleteData(*owner->id)));
+    EXPECT_TRUE(QCoro::waitFor(OwnerModel::loadList(byName)).isEmpty());
+
+    const std::optional<ShopListData> shop = QCoro::waitFor(ShopModel::saveInfo(QStringLiteral("分店"), std::nullopt));
+    ASSERT_TRUE(shop && shop->id);
+    EXPECT_EQ(QCoro::waitFor(ShopModel::loadList(1, 40, {})).size(), 2);
+    // A new institution starts every money account at 0.
+    const QList<SubjectAccountData> accounts = QCoro::waitFor(
+        SubjectModel::loadAccountList(QStringLiteral("10"), SubjectModel::AccountArgs{.shopId = *shop->id}));
+    ASSERT_EQ(accounts.size(), 4);
+    EXPECT_EQ(accounts[0].total, 0.0);
+    EXPECT_EQ(accounts[0].shopName, QStringLiteral("分店"));
+    EXPECT_TRUE(QCoro::waitFor(ShopModel::deleteShop(*shop->id)));
+
+    const Outcome level = send(Method::POST, QStringLiteral("base/price/level"), Json::object(),
+                               Json{{"id", nullptr}, {"name", "会员价"}, {"track", true}, {"type", "S"}});
+    ASSERT_TRUE(level.success);
+    const Json kept = level.data->at("data").at(0);
+    EXPECT_EQ(kept["name"], "会员价");
+    EXPECT_EQ(kept["track"], true);
+    EXPECT_EQ(kept["id"], 4);
+    const Outcome gone = send(Method::DELETE, QStringLiteral("base/price/level"), Json::object(), Json{{"id", 4}});
+    EXPECT_TRUE(gone.success);
+    EXPECT_EQ(db->recordCount(QStringLiteral("price_level")), 3);
 }
 
 } // namespace
