@@ -55,13 +55,18 @@ inline qint64 memberId(const Json &body, const char *key)
     badMember(key);
 }
 
+// A text member; names are at most 100 characters, other texts 500.
 inline std::optional<QString> memberText(const Json &body, const char *key)
 {
     if (!present(body, key))
         return std::nullopt;
     if (!body[key].is_string())
         badMember(key);
-    return QString::fromStdString(body[key].get<std::string>());
+    const QString text = QString::fromStdString(body[key].get<std::string>());
+    const bool name = QByteArrayView(key).endsWith("name");
+    if (text.size() > (name ? 100 : 500))
+        refuse(-1, QStringLiteral("参数错误：%1 过长").arg(QLatin1String(key)));
+    return text;
 }
 
 // A number member; the supplier editor sends amounts as texts, which are read too.

@@ -186,6 +186,8 @@ TEST_F(DemoPartiesTest, ARefusedSaveChangesNothing)
         // The addresses are checked after the customer is written: the whole save goes back.
         {"base/customer/list", Json{{"id", 2}, {"name", "改名超市"}, {"addr_list", "x"}}, "参数错误：addr_list"},
         {"base/customer/list", Json{{"name", 5}}, "参数错误：name"},
+        {"base/customer/list", Json{{"name", std::string(101, 'x')}}, "参数错误：name 过长"},
+        {"base/customer/list", Json{{"name", "新客户"}, {"comment", std::string(501, 'x')}}, "参数错误：comment 过长"},
         {"base/supplier/list", Json{{"name", "广州白云服装厂"}}, "供应商名称【广州白云服装厂】已存在"},
         {"base/supplier/list", Json{{"name", ""}}, "必须输入供应商名"},
         {"base/supplier/list", Json{{"name", "新供应商"}, {"debt", "abc"}}, "参数错误：debt"},
