@@ -186,6 +186,22 @@ inline qint64 idOf(const Json &record, const char *key = "id")
                                                                                          : 0;
 }
 
+// The number of bills naming the id in one of the columns of the bills area's table "bill";
+// 0 while there is no such table.
+inline qint64 billsNaming(DemoDb &db, std::initializer_list<const char *> columns, qint64 id)
+{
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'bill'")).isValid())
+        return 0;
+    QStringList where;
+    QVariantList binds;
+    for (const char *c : columns) {
+        where << QStringLiteral("%1 = ?").arg(QLatin1String(c));
+        binds << id;
+    }
+    return db.scalar(QStringLiteral("SELECT count(*) FROM bill WHERE ") + where.join(QStringLiteral(" OR ")), binds)
+        .toLongLong();
+}
+
 // The request's sort ("asc" or "desc" with a member name) applied to rows; rows whose member is
 // equal keep their order.
 void sortRows(QList<Json> &rows, const DemoCall &call, const QStringList &allowed);
