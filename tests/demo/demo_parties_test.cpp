@@ -540,4 +540,44 @@ TEST_F(DemoPartiesTest, RecordsNamedByBillsStay)
     EXPECT_TRUE(db->record(QStringLiteral("shop"), shopId));
 }
 
+TEST_F(DemoPartiesTest, AMergedPartnerHandsItsBillsBalanceAndAddressesOn)
+{
+    db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bill (id INTEGER PRIMARY KEY, type_id INTEGER NOT NULL, "
+                            "code TEXT NOT NULL, date TEXT NOT NULL, json TEXT NOT NULL, tp_id INTEGER NOT NULL "
+                            "DEFAULT 0, whse_id INTEGER NOT NULL DEFAULT 0, whse_ex_id INTEGER NOT NULL DEFAULT 0, "
+                            "owner_id INTEGER NOT NULL DEFAULT 0, shop_id INTEGER NOT NULL DEFAULT 0)"));
+    db->exec(QStringLiteral("INSERT INTO bill (type_id, code, date, json, tp_id) VALUES (99, 'M-1', '2026-01-01', "
+                            "'{\"tp_id\":3}', 3)"));
+    const double debt = db->record(QStringLiteral("tp"), 2)->value("debt", 0.0) +
+                        db->record(QStringLiteral("tp"), 3)->value("debt", 0.0);
+
+    struct Refused
+    {
+        Json body;
+        const char *msg;
+    };
+    const Refused refused[] = {
+        {Json{{"src_id", 3}, {"dst_id", 22}}, "客户和供应商不能合并"},
+        {Json{{"src_id", 1}, {"dst_id", 2}}, "系统默认客户【零售客户】不能删除"},
+        {Json{{"src_id", 3}, {"dst_id", 999}}, "往来单位不存在：999"},
+        {Json{{"src_id", "x"}, {"dst_id", 2}}, "参数错误：src_id"},
+    };
+    for (const Refused &r : refused) {
+        const Outcome o = send(Method::POST, QStringLiteral("base/tp/merge"), Json::object(), r.body);
+        EXPECT_TRUE(o.failed) << r.body.dump();
+        EXPECT_EQ(o.msg, QString::fromUtf8(r.msg)) << r.body.dump();
+    }
+    ASSERT_TRUE(db->record(QStringLiteral("tp"), 3));
+
+    EXPECT_TRUE(QCoro::waitFor(TpModel::mergeTp(3, 2)));
+    EXPECT_FALSE(db->record(QStringLiteral("tp"), 3));
+    const Json into = *db->record(QStringLiteral("tp"), 2);
+    EXPECT_EQ(into.value("debt", 0.0), debt);
+    EXPECT_EQ(QCoro::waitFor(CustAddressModel::loadAddressList(2)).size(), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT tp_id FROM bill WHERE code = 'M-1'")).toLongLong(), 2);
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT json_extract(json, '$.tp_id') FROM bill WHERE code = 'M-1'")).toLongLong(),
+        2);
+}
+
 } // namespace
