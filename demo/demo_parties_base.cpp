@@ -533,7 +533,7 @@ void seedBase(DemoDb &db)
                                   {"track", false}});
     }
 
-    // The two staff members are the firm's two users (the same ids as their accounts).
+    // The two staff members are the firm's two users (the same ids and rights as their accounts).
     Json admin{{"id", 1},
                {"user_id", 1},
                {"code", "13800000001"},
@@ -559,7 +559,7 @@ void seedBase(DemoDb &db)
                       {"push_msg", false},
                       {"admin", false},
                       {"view_cost_price", false},
-                      {"modify_sale_price", false},
+                      {"modify_bill", false},
                       {"view_other_bill", false},
                       {"delete_bill", false},
                       {"modify_template", false},
