@@ -9,6 +9,7 @@
 #include "model/cust_label_model.h"
 #include "model/cust_list_model.h"
 #include "model/cust_total_model.h"
+#include "model/firm.h"
 #include "model/owner_model.h"
 #include "model/shop_model.h"
 #include "model/subject_model.h"
@@ -578,6 +579,17 @@ TEST_F(DemoPartiesTest, AMergedPartnerHandsItsBillsBalanceAndAddressesOn)
     EXPECT_EQ(
         db->scalar(QStringLiteral("SELECT json_extract(json, '$.tp_id') FROM bill WHERE code = 'M-1'")).toLongLong(),
         2);
+}
+
+TEST_F(DemoPartiesTest, TheSystemListsAreServed)
+{
+    const QList<SysGoodsClassData> classes = QCoro::waitFor(Firm::loadSysClassType());
+    ASSERT_EQ(classes.size(), 6);
+    EXPECT_EQ(classes[0].id.get(), 1);
+    EXPECT_EQ(classes[0].sourceName, QStringLiteral("服装"));
+    const Outcome ads = send(Method::GET, QStringLiteral("home/block/ad"), Json::object());
+    ASSERT_TRUE(ads.success);
+    EXPECT_EQ(ads.data->at("data"), Json::array());
 }
 
 } // namespace
