@@ -116,7 +116,12 @@ DemoAnswer deleteWarehouses(DemoCall &call)
             0;
         if (stocked)
             refuse(-1, QStringLiteral("仓库【%1】还有库存，不能删除").arg(textOf(w, "name")));
-        if (billsNaming(call.db, {"whse_id", "whse_ex_id"}, id) > 0)
+        // A bill's lines may name warehouses of their own.
+        const bool lines =
+            call.db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'bill_line'"))
+                .isValid() &&
+            call.db.scalar(QStringLiteral("SELECT count(*) FROM bill_line WHERE whse_id = ?"), {id}).toLongLong() > 0;
+        if (lines || billsNaming(call.db, {"whse_id", "whse_ex_id"}, id) > 0)
             refuse(-1, QStringLiteral("仓库【%1】已有单据，不能删除").arg(textOf(w, "name")));
         call.db.removeRecord(kWhse, id);
     }
