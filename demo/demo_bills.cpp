@@ -37,6 +37,9 @@ const char *kSchema[] = {
      "goods_id INTEGER NOT NULL, sku_id INTEGER NOT NULL, whse_id INTEGER NOT NULL, batch TEXT NOT NULL, "
      "qty REAL NOT NULL)"),
     "CREATE INDEX IF NOT EXISTS bill_move_bill ON bill_move (bill_id)",
+    // What a bill did to the money accounts, taken back like its stock.
+    ("CREATE TABLE IF NOT EXISTS bill_money (bill_id INTEGER NOT NULL REFERENCES bill (id) ON DELETE CASCADE, "
+     "code TEXT NOT NULL, shop_id INTEGER NOT NULL, amount REAL NOT NULL)"),
     ("CREATE TABLE IF NOT EXISTS bill_log (bill_id INTEGER NOT NULL, action_type TEXT, action_name TEXT, "
      "user_id INTEGER, time TEXT)"),
 };
@@ -220,16 +223,23 @@ const QString kSavedColumns =
                    "qty, total, cart_total, final_total, cash_money, expenses_money, order_money, round, ended, "
                    "create_time, account_time, send_time, json");
 
+// "No batch" is the empty text; a null text would bind as NULL.
+QString batchText(const QString &batch)
+{
+    return batch.isNull() ? QStringLiteral("") : batch;
+}
+
 void undoMoves(DemoDb &db, qint64 billId)
 {
     QSqlQuery q = db.exec(
         QStringLiteral("SELECT goods_id, sku_id, whse_id, batch, qty FROM bill_move WHERE bill_id = ?"), {billId});
     QList<std::tuple<qint64, qint64, qint64, QString, double>> moves;
     while (q.next())
-        moves.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toString(),
+        moves.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(),
+                      batchText(q.value(3).toString()),
                       q.value(4).toDouble()});
     for (const auto &[goods, sku, whse, batch, qty] : moves)
-        db.moveStock(goods, sku, whse, batch, -qty);
+        db.moveStock(goods, sku, whse, batchText(batch), -qty);
     db.exec(QStringLiteral("DELETE FROM bill_move WHERE bill_id = ?"), {billId});
 }
 
@@ -245,7 +255,7 @@ void applyMoves(DemoDb &db, qint64 billId, const QList<Move> &moves)
     for (const Move &m : moves) {
         if (m.qty == 0)
             continue;
-        db.moveStock(m.goods, m.sku, m.whse, m.batch, m.qty, m.qty > 0 ? m.cost : 0);
+        db.moveStock(m.goods, m.sku, m.whse, batchText(m.batch), m.qty, m.qty > 0 ? m.cost : 0);
         db.exec(QStringLiteral("INSERT INTO bill_move (bill_id, goods_id, sku_id, whse_id, batch, qty) "
                                "VALUES (?, ?, ?, ?, coalesce(?, ''), ?)"),
                 {billId, m.goods, m.sku, m.whse, m.batch, m.qty});
@@ -332,9 +342,15 @@ std::optional<Json> partnerOf(DemoDb &db, qint64 typeId, qint64 tpId)
         partnerSide(typeId) == 0
             ? QStringList{QStringLiteral("supplier"), QStringLiteral("tp"), QStringLiteral("customer")}
             : QStringList{QStringLiteral("customer"), QStringLiteral("tp"), QStringLiteral("supplier")};
+    const bool strict = typeId <= 6 || typeId == 13 || typeId == 14;
     for (const QString &kind : kinds)
-        if (auto rec = db.record(kind, tpId))
+        if (auto rec = db.record(kind, tpId)) {
+            // Partners kept together carry their side: a sale names a customer.
+            if (strict && kind == u"tp" && rec->is_object() && rec->contains("type") && (*rec)["type"].is_number() &&
+                (*rec)["type"].get<qint64>() != partnerSide(typeId))
+                return std::nullopt;
             return rec;
+        }
     return std::nullopt;
 }
 
@@ -423,6 +439,91 @@ std::optional<Saved> savedBill(DemoDb &db, qint64 id)
         return std::nullopt;
     return savedOf(q);
 }
+
+namespace {
+
+bool hasTable(DemoDb &db, const char *name)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                     {QString::fromLatin1(name)})
+        .isValid();
+}
+
+// Keeps the partner's running debt (the member "debt" of its record, which the partner lists
+// show) in step with its placed bills.
+void shiftPartnerDebt(DemoDb &db, const Saved &b, double sign)
+{
+    const double delta = sign * accountEffect(b).debt();
+    if (delta == 0 || b.tpId <= 0)
+        return;
+    const QStringList kinds = partnerSide(b.typeId) == 0
+                                  ? QStringList{QStringLiteral("supplier"), QStringLiteral("tp"), QStringLiteral("customer")}
+                                  : QStringList{QStringLiteral("customer"), QStringLiteral("tp"), QStringLiteral("supplier")};
+    for (const QString &kind : kinds) {
+        auto rec = db.record(kind, b.tpId);
+        if (!rec || !rec->is_object())
+            continue;
+        (*rec)["debt"] = roundMoney(num(*rec, "debt") + delta);
+        db.exec(QStringLiteral("UPDATE record SET json = ? WHERE kind = ? AND id = ?"), {textOfJson(*rec), kind, b.tpId});
+        return;
+    }
+}
+
+// Money in (+) or out (-) on the accounts of the bill's money lines.
+double moneySign(qint64 t)
+{
+    switch (t) {
+    case 2:
+    case 4:
+    case 6:
+    case 14:
+    case 16:
+    case 17:
+    case 18:
+        return 1;
+    default:
+        return -1;
+    }
+}
+
+void applyMoney(DemoDb &db, const Saved &b)
+{
+    if (b.status < 1)
+        return;
+    const bool balances = hasTable(db, "subject_balance");
+    for (const Json &s : list(b.doc, "subject")) {
+        const QString code = text(s, "code");
+        const double amount = moneySign(b.typeId) * num(s, "money");
+        // Only the money accounts (codes 10..); income and expense lines move no money.
+        if (!code.startsWith(QStringLiteral("10")) || amount == 0 || whole(s, "type") == 2)
+            continue;
+        db.exec(QStringLiteral("INSERT INTO bill_money (bill_id, code, shop_id, amount) VALUES (?, ?, ?, ?)"),
+                {b.id, code, b.shopId, amount});
+        if (balances)
+            db.exec(QStringLiteral("UPDATE subject_balance SET total = total + ? WHERE code = ? AND shop_id = ?"),
+                    {amount, code, b.shopId});
+    }
+}
+
+void undoMoney(DemoDb &db, qint64 billId)
+{
+    if (hasTable(db, "subject_balance"))
+        db.exec(QStringLiteral("UPDATE subject_balance SET total = total - coalesce((SELECT sum(amount) FROM bill_money m "
+                               "WHERE m.bill_id = ? AND m.code = subject_balance.code AND m.shop_id = "
+                               "subject_balance.shop_id), 0)"),
+                {billId});
+    db.exec(QStringLiteral("DELETE FROM bill_money WHERE bill_id = ?"), {billId});
+}
+
+// Takes back everything a saved bill did: stock, money and the partner's debt.
+void undoEffects(DemoDb &db, const Saved &b)
+{
+    undoMoves(db, b.id);
+    undoMoney(db, b.id);
+    shiftPartnerDebt(db, b, -1);
+}
+
+} // namespace
 
 Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
 {
@@ -609,7 +710,7 @@ Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
     qint64 id = 0;
     if (old) {
         id = old->id;
-        undoMoves(db, id);
+        undoEffects(db, *old);
         db.exec(QStringLiteral("DELETE FROM bill_line WHERE bill_id = ?"), {id});
     } else {
         id = db.nextId(QStringLiteral("bill"));
@@ -687,6 +788,9 @@ Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
                 {id, ln, dn, goodsId, sku, whse, batch, lineQty, price, total, textOfJson(json)});
     if (!isOrder(typeId))
         applyMoves(db, id, moves);
+    const Saved placed = *savedBill(db, id);
+    applyMoney(db, placed);
+    shiftPartnerDebt(db, placed, 1);
 
     return Json{{"id", id},          {"code", code.toStdString()},
                 {"type_id", typeId}, {"summary", summary.toStdString()},
@@ -695,9 +799,10 @@ Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
 
 void deleteBill(DemoDb &db, qint64 id)
 {
-    if (!savedBill(db, id))
+    const auto b = savedBill(db, id);
+    if (!b)
         refuse(-1, QStringLiteral("单据不存在或已被删除"));
-    undoMoves(db, id);
+    undoEffects(db, *b);
     db.exec(QStringLiteral("DELETE FROM bill_line WHERE bill_id = ?"), {id});
     db.exec(QStringLiteral("DELETE FROM bill WHERE id = ?"), {id});
 }
@@ -1238,7 +1343,7 @@ void install(DemoService &service)
     });
     service.route(QStringLiteral("POST"), QStringLiteral("bill/rollback"), signedIn, [](DemoCall &call) {
         Saved b = billNamed(call.db, call.body(), "id");
-        undoMoves(call.db, b.id);
+        undoEffects(call.db, b);
         Json doc = withEndQty(b.doc, false);
         doc["account_name"] = "";
         doc["send_name"] = "";

@@ -1,6 +1,9 @@
 #include "demo/demo_bills.h"
 
 #include "entity/home/desktop_total_entity.h"
+#include "entity/report/acnt_total_entity.h"
+#include "entity/report/goods_stock_detail_entity.h"
+#include "entity/report/goods_stock_distribute_entity.h"
 #include "entity/report/desktop_warn_entity.h"
 #include "entity/report/statement_detail_entity.h"
 #include "entity/report/statement_list_entity.h"
@@ -213,6 +216,27 @@ Json centreSum(const QList<CentreRow> &rows, qint64 billCount)
     Json j = centreJson(all);
     j["count"] = billCount;
     return j;
+}
+
+// What placed, unfinished sales orders still hold of a goods (in a warehouse, of a SKU).
+double orderQty(DemoDb &db, qint64 goodsId, qint64 whse, std::optional<qint64> sku)
+{
+    double qty = 0;
+    for (const Saved &b : savedBills(db)) {
+        if (b.typeId != 6 || b.status != 1 || b.ended)
+            continue;
+        for (const Json &g : list(b.doc, "goods")) {
+            if (whole(g, "id") != goodsId || (whse > 0 && whole(g, "whse_id", b.whseId) != whse))
+                continue;
+            for (const Json &item : list(g, "item_list")) {
+                const qint64 itemSku = std::max<qint64>(whole(item, "color_id"), 0) * 100000 +
+                                       std::max<qint64>(whole(item, "size_id"), 0);
+                if (!sku || *sku == itemSku)
+                    qty += num(item, "qty") * (num(item, "unit_rate", 1) == 0 ? 1 : num(item, "unit_rate", 1));
+            }
+        }
+    }
+    return qty;
 }
 
 // The partners of one side, as the parties area keeps them: their own kind, else the shared
@@ -446,6 +470,100 @@ void installReports(DemoService &service)
     });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/detail"), signedIn,
                   [](DemoCall &call) { return ok(statementDetail(call.db, call).toJson()); });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/account/total"), signedIn, [](DemoCall &call) {
+        // A partner's account summary: its goods bills, the money it paid or was paid, its debt.
+        const qint64 tpId = call.integer("tp_id");
+        if (tpId <= 0)
+            refuse(-1, QStringLiteral("参数错误：tp_id"));
+        QList<qint64> types;
+        for (const QString &part : call.text("type_id_list").split(u',', Qt::SkipEmptyParts)) {
+            bool okay = false;
+            types << part.trimmed().toLongLong(&okay);
+            if (!okay)
+                refuse(-1, QStringLiteral("参数错误：type_id_list"));
+        }
+        AcntTotalData d;
+        int side = -1;
+        double debt = 0;
+        for (const Saved &b : savedBills(call.db)) {
+            if (b.tpId != tpId || b.status < 1 || partnerSide(b.typeId) < 0 ||
+                (!types.isEmpty() && !types.contains(b.typeId)))
+                continue;
+            side = partnerSide(b.typeId);
+            const AccountEffect e = accountEffect(b);
+            debt += e.debt();
+            if (isGoods(b.typeId) && !(b.typeId == 3 || b.typeId == 6)) {
+                ++d.billCount;
+                d.billTotal += e.total;
+            }
+            if (e.cash != 0) {
+                ++d.acntCount;
+                d.acntTotal += e.cash;
+            }
+        }
+        const auto tp = partnerOf(call.db, side == 0 ? 13 : 14, tpId);
+        if (!tp && side < 0)
+            refuse(-1, QStringLiteral("往来单位不存在：%1").arg(tpId));
+        // The partner's own running debt when it keeps one (it includes its opening debt).
+        d.debt = money(tp && tp->contains("debt") ? num(*tp, "debt") : debt + (tp ? openingDebt(*tp) : 0));
+        d.billTotal = money(d.billTotal);
+        d.acntTotal = money(d.acntTotal);
+        return ok(d.toJson());
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/stock/goods_distribute"), signedIn, [](DemoCall &call) {
+        // One goods' stock per warehouse, with what placed orders still hold of it.
+        const qint64 goodsId = call.integer("goods_id");
+        if (!call.db.record(QStringLiteral("goods"), goodsId))
+            refuse(-1, QStringLiteral("货品不存在：%1").arg(goodsId));
+        Json rows = Json::array();
+        for (const Json &w : call.db.records(QStringLiteral("warehouse"))) {
+            const qint64 whse = whole(w, "id");
+            QSqlQuery q = call.db.exec(QStringLiteral("SELECT coalesce(sum(qty), 0), coalesce(sum(qty * cost), 0) FROM "
+                                                      "stock WHERE goods_id = ? AND whse_id = ?"),
+                                       {goodsId, whse});
+            q.next();
+            GoodsStockDistributeData d;
+            d.whseId = whse;
+            d.whseName = text(w, "name");
+            d.qty = q.value(0).toDouble();
+            d.total = money(q.value(1).toDouble());
+            d.price = d.qty != 0 ? d.total / d.qty : 0.0;
+            d.orderQty = orderQty(call.db, goodsId, whse, std::nullopt);
+            rows.push_back(d.toJson());
+        }
+        return ok(std::move(rows));
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/stock/goods_detail"), signedIn, [](DemoCall &call) {
+        // One goods' stock per SKU in one warehouse (every warehouse when none is named).
+        const qint64 goodsId = call.integer("goods_id");
+        const auto goods = call.db.record(QStringLiteral("goods"), goodsId);
+        if (!goods)
+            refuse(-1, QStringLiteral("货品不存在：%1").arg(goodsId));
+        const qint64 whse = call.integer("whse_id");
+        QSqlQuery q = call.db.exec(
+            QStringLiteral("SELECT sku_id, coalesce(sum(qty), 0), coalesce(sum(qty * cost), 0) FROM stock WHERE "
+                           "goods_id = ? AND (? = 0 OR whse_id = ?) GROUP BY sku_id ORDER BY sku_id"),
+            {goodsId, whse, whse});
+        Json rows = Json::array();
+        while (q.next()) {
+            const qint64 sku = q.value(0).toLongLong();
+            GoodsStockDetailData d;
+            d.id = sku;
+            d.firmId = 1;
+            d.goodsId = goodsId;
+            if (whse > 0)
+                d.whseId = whse;
+            d.colorId = sku / 100000;
+            d.sizeId = sku % 100000;
+            d.specId = whole(*goods, "default_spec_id");
+            d.qty = q.value(1).toDouble();
+            d.total = money(q.value(2).toDouble());
+            d.price = d.qty != 0 ? d.total / d.qty : 0.0;
+            d.orderQty = orderQty(call.db, goodsId, whse, sku);
+            rows.push_back(d.toJson());
+        }
+        return ok(std::move(rows));
+    });
     service.route(QStringLiteral("GET"), QStringLiteral("home/block/desktop_total"), signedIn, [](DemoCall &call) {
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);

@@ -222,8 +222,7 @@ double DemoDb::stockQty(qint64 goodsId, std::optional<qint64> skuId, qint64 whse
 
 void DemoDb::moveStock(qint64 goodsId, qint64 skuId, qint64 whseId, const QString &batch, double delta, double cost)
 {
-    // A null text binds as NULL: "no batch" is the empty text.
-    exec(QStringLiteral("INSERT INTO stock (goods_id, sku_id, whse_id, batch, qty, cost) VALUES (?, ?, ?, coalesce(?, ''), ?, ?) "
+    exec(QStringLiteral("INSERT INTO stock (goods_id, sku_id, whse_id, batch, qty, cost) VALUES (?, ?, ?, ?, ?, ?) "
                         "ON CONFLICT (goods_id, sku_id, whse_id, batch) DO UPDATE SET qty = qty + excluded.qty, "
                         "cost = CASE WHEN excluded.cost > 0 THEN excluded.cost ELSE cost END"),
          {goodsId, skuId, whseId, batch, delta, cost});

@@ -5,6 +5,9 @@
 #include "model/bill_list_model.h"
 #include "model/bill_total_model.h"
 #include "model/statement_list_model.h"
+#include "model/tp_model.h"
+#include "entity/report/goods_stock_detail_entity.h"
+#include "entity/report/goods_stock_distribute_entity.h"
 #include "network/api_request.h"
 
 #include <QSqlQuery>
@@ -40,7 +43,7 @@ protected:
         db->putRecord(QStringLiteral("supplier"), Json{{"id", kSupplier}, {"name", "测试供应商"}, {"type", 0}});
         db->putRecord(QStringLiteral("goods"), Json{{"id", kScrew}, {"name", "测试螺丝"}, {"code", "T901"}});
         db->putRecord(QStringLiteral("goods"), Json{{"id", kShirt}, {"name", "测试衬衫"}, {"code", "T902"}});
-        db->moveStock(kScrew, 0, kWhse, QString(), 10);
+        db->moveStock(kScrew, 0, kWhse, QStringLiteral(""), 10);
     }
 
     void TearDown() override
@@ -296,6 +299,39 @@ TEST_F(DemoBillsTest, StatementRowBalancesSalesAgainstMoneyReceived)
     const Json sums = QCoro::waitFor(model.loadListSum(1, QStringLiteral("测试客户")));
     EXPECT_EQ(sums.value("tp_count", 0), 1);
     EXPECT_EQ(sums.value("debt", 0.0), 65);
+
+    // The partner's own running debt, which the partner lists show, and its account summary.
+    EXPECT_EQ(db->record(QStringLiteral("customer"), kCustomer)->value("debt", 0.0), 65);
+    const auto total = QCoro::waitFor(TpModel::loadAccountTotal(kCustomer, std::nullopt));
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->debt, 65);
+    EXPECT_EQ(total->billCount, 2);
+    EXPECT_EQ(total->billTotal, 90);
+    EXPECT_EQ(total->acntTotal, 25);
+}
+
+TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
+{
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    Json red{{"qty", 5}, {"color_id", 1}, {"size_id", 0}, {"price", 30}, {"cart_price", 30}, {"unit_rate", 1}};
+    Json blue{{"qty", 2}, {"color_id", 2}, {"size_id", 0}, {"price", 30}, {"cart_price", 30}, {"unit_rate", 1}};
+    Json line{{"id", kShirt}, {"whse_id", kWhse2}, {"item_list", Json::array({red, blue})}};
+    DemoBills::saveBill(*db,
+                        Json{{"type_id", 1}, {"status", 1}, {"tp_id", kSupplier}, {"goods", Json::array({line})}},
+                        admin, true);
+
+    const auto perWhse = QCoro::waitFor(BM::loadBillGoodsStockList(kShirt, std::nullopt));
+    const auto second = std::find_if(perWhse.cbegin(), perWhse.cend(), [](const auto &d) { return d.whseId == kWhse2; });
+    ASSERT_NE(second, perWhse.cend());
+    EXPECT_EQ(second->qty, 7);
+    EXPECT_EQ(second->total, 210);
+    const auto perSku = QCoro::waitFor(BM::loadBillGoodsStockDetail(kShirt, kWhse2));
+    ASSERT_EQ(perSku.size(), 2);
+    EXPECT_EQ(perSku[0].colorId, 1);
+    EXPECT_EQ(perSku[0].qty, 5);
+    EXPECT_EQ(perSku[1].colorId, 2);
+    EXPECT_EQ(perSku[1].qty, 2);
+    EXPECT_TRUE(QCoro::waitFor(BM::loadBillGoodsStockDetail(kShirt, kWhse)).isEmpty());
 }
 
 TEST_F(DemoBillsTest, BadRequestsAreRefusedWithTheEnvelope)
