@@ -2,9 +2,9 @@
 
 #include "entity/home/desktop_total_entity.h"
 #include "entity/report/acnt_total_entity.h"
+#include "entity/report/desktop_warn_entity.h"
 #include "entity/report/goods_stock_detail_entity.h"
 #include "entity/report/goods_stock_distribute_entity.h"
-#include "entity/report/desktop_warn_entity.h"
 #include "entity/report/statement_detail_entity.h"
 #include "entity/report/statement_list_entity.h"
 
@@ -229,8 +229,8 @@ double orderQty(DemoDb &db, qint64 goodsId, qint64 whse, std::optional<qint64> s
             if (whole(g, "id") != goodsId || (whse > 0 && whole(g, "whse_id", b.whseId) != whse))
                 continue;
             for (const Json &item : list(g, "item_list")) {
-                const qint64 itemSku = std::max<qint64>(whole(item, "color_id"), 0) * 100000 +
-                                       std::max<qint64>(whole(item, "size_id"), 0);
+                const qint64 itemSku =
+                    std::max<qint64>(whole(item, "color_id"), 0) * 100000 + std::max<qint64>(whole(item, "size_id"), 0);
                 if (!sku || *sku == itemSku)
                     qty += num(item, "qty") * (num(item, "unit_rate", 1) == 0 ? 1 : num(item, "unit_rate", 1));
             }

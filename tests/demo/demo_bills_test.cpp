@@ -1,13 +1,13 @@
 #include "demo/demo_bills.h"
 #include "demo/demo_db.h"
 #include "demo/demo_service.h"
+#include "entity/report/goods_stock_detail_entity.h"
+#include "entity/report/goods_stock_distribute_entity.h"
 #include "model/bill/bill_fixture.h"
 #include "model/bill_list_model.h"
 #include "model/bill_total_model.h"
 #include "model/statement_list_model.h"
 #include "model/tp_model.h"
-#include "entity/report/goods_stock_detail_entity.h"
-#include "entity/report/goods_stock_distribute_entity.h"
 #include "network/api_request.h"
 
 #include <QSqlQuery>
@@ -316,12 +316,12 @@ TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
     Json red{{"qty", 5}, {"color_id", 1}, {"size_id", 0}, {"price", 30}, {"cart_price", 30}, {"unit_rate", 1}};
     Json blue{{"qty", 2}, {"color_id", 2}, {"size_id", 0}, {"price", 30}, {"cart_price", 30}, {"unit_rate", 1}};
     Json line{{"id", kShirt}, {"whse_id", kWhse2}, {"item_list", Json::array({red, blue})}};
-    DemoBills::saveBill(*db,
-                        Json{{"type_id", 1}, {"status", 1}, {"tp_id", kSupplier}, {"goods", Json::array({line})}},
+    DemoBills::saveBill(*db, Json{{"type_id", 1}, {"status", 1}, {"tp_id", kSupplier}, {"goods", Json::array({line})}},
                         admin, true);
 
     const auto perWhse = QCoro::waitFor(BM::loadBillGoodsStockList(kShirt, std::nullopt));
-    const auto second = std::find_if(perWhse.cbegin(), perWhse.cend(), [](const auto &d) { return d.whseId == kWhse2; });
+    const auto second =
+        std::find_if(perWhse.cbegin(), perWhse.cend(), [](const auto &d) { return d.whseId == kWhse2; });
     ASSERT_NE(second, perWhse.cend());
     EXPECT_EQ(second->qty, 7);
     EXPECT_EQ(second->total, 210);
