@@ -1,6 +1,7 @@
 #include "demo/demo_bills.h"
 #include "demo/demo_db.h"
 #include "demo/demo_service.h"
+#include "entity/bill/bill_detail_total_entity.h"
 #include "entity/report/goods_stock_detail_entity.h"
 #include "entity/report/goods_stock_distribute_entity.h"
 #include "model/bill/bill_fixture.h"
@@ -267,6 +268,15 @@ TEST_F(DemoBillsTest, ListTotalsAndBillCentreTotalsAgreeWithTheSavedBills)
     ASSERT_EQ(byBill.size(), 3); // the two sales and the return's own row
     EXPECT_EQ(byBill[1].value("cart_total", 0.0), 20);
     EXPECT_EQ(byBill[2].value("cart_total", 0.0), 36);
+
+    // The detail report has a row per line of every kind; its totals add them up.
+    const QList<BillDetailTotalData> lines = QCoro::waitFor(
+        centre.jxcDetailTotal({}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1, 50, {}, {}, {}, {}));
+    EXPECT_EQ(lines.size(), 4);
+    const Json lineSums = QCoro::waitFor(
+        centre.jxcDetailTotalSum({}, std::nullopt, std::nullopt, QStringLiteral("测试客户"), {}, {}, {}));
+    EXPECT_EQ(lineSums.value("count", 0), 3);
+    EXPECT_EQ(lineSums.value("cart_total", 0.0), 66);
 }
 
 TEST_F(DemoBillsTest, StatementRowBalancesSalesAgainstMoneyReceived)
