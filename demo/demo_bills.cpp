@@ -86,7 +86,8 @@ double num(const Json &o, const char *key, double fallback)
 qint64 whole(const Json &o, const char *key, qint64 fallback)
 {
     const double v = num(o, key, double(fallback));
-    if (std::abs(v) > 9e15)
+    // An id or a count with a fraction names nothing: 1.5 is no bill 2.
+    if (std::abs(v) > 9e15 || v != std::floor(v))
         badMember(key);
     return qint64(std::llround(v));
 }

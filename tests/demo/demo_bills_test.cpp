@@ -346,6 +346,11 @@ TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
 
 TEST_F(DemoBillsTest, BadRequestsAreRefusedWithTheEnvelope)
 {
+    BM bill;
+    makeBill(bill, 4, 1, 10);
+    ASSERT_TRUE(save(bill));
+    const double saved = double(*bill.effectBill.id);
+
     struct Case
     {
         const char *name;
@@ -365,6 +370,10 @@ TEST_F(DemoBillsTest, BadRequestsAreRefusedWithTheEnvelope)
         {"unknown bill", Method::GET, "bill/info", Json{{"id", 424242}, {"type_id", 4}}, std::nullopt},
         {"id no number", Method::GET, "bill/info", Json{{"id", "abc"}}, std::nullopt},
         {"delete unknown", Method::DELETE, "bill/info", Json::object(), Json{{"id", 424242}}},
+        // Rounded, these would name the saved bill.
+        {"delete by a fraction", Method::DELETE, "bill/info", Json::object(), Json{{"id", saved - 0.5}}},
+        {"re-save by a fraction", Method::PUT, "bill/info", Json::object(), Json{{"id", saved - 0.5}, {"type_id", 4}}},
+        {"rollback by a fraction", Method::POST, "bill/rollback", Json::object(), Json{{"id", saved - 0.5}}},
         {"re-save unknown", Method::PUT, "bill/info", Json::object(), Json{{"id", 424242}, {"type_id", 4}}},
         {"no type", Method::POST, "bill/info", Json::object(), Json{{"status", 1}}},
         {"goods not a list", Method::POST, "bill/info", Json::object(), wrongGoods},
