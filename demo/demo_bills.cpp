@@ -174,18 +174,16 @@ qint64 stockSku(qint64 colorId, qint64 sizeId)
     return std::max<qint64>(colorId, 0) * 100000 + std::max<qint64>(sizeId, 0);
 }
 
+// The firm configuration's "permit_minus_stock" (kept by the accounts area in table firm);
+// permitted unless it says 0.
 bool minusStockPermitted(DemoDb &db)
 {
-    for (const char *kind : {"firm_config", "config", "firm"}) {
-        const auto rec = db.record(QString::fromLatin1(kind), 1);
-        if (!rec || !rec->is_object())
-            continue;
-        for (const Json *o : {&*rec, rec->contains("config") ? &(*rec)["config"] : nullptr}) {
-            if (o && o->is_object() && o->contains("permit_minus_stock") && (*o)["permit_minus_stock"].is_number())
-                return (*o)["permit_minus_stock"].get<double>() != 0;
-        }
-    }
-    return true;
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'firm'")).isValid())
+        return true;
+    const Json config = jsonFromText(db.scalar(QStringLiteral("SELECT config FROM firm WHERE id = 1")).toString());
+    if (!config.is_object() || !config.contains("permit_minus_stock") || !config["permit_minus_stock"].is_number())
+        return true;
+    return config["permit_minus_stock"].get<double>() != 0;
 }
 
 Saved savedOf(const QSqlQuery &q)

@@ -245,6 +245,36 @@ TEST_F(DemoBillsTest, RefusedSaveChangesNoTable)
     EXPECT_EQ(stock(kScrew), 15);
 }
 
+TEST_F(DemoBillsTest, StockBelowZeroIsRefusedOnlyWhenTheFirmForbidsIt)
+{
+    const auto permit = [this](int value) {
+        const QString config = QStringLiteral("{\"permit_minus_stock\": %1}").arg(value);
+        db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS firm (id INTEGER PRIMARY KEY, config TEXT)"));
+        if (db->scalar(QStringLiteral("SELECT 1 FROM firm WHERE id = 1")).isValid())
+            db->exec(QStringLiteral("UPDATE firm SET config = ? WHERE id = 1"), {config});
+        else
+            db->exec(QStringLiteral("INSERT INTO firm (id, config) VALUES (1, ?)"), {config});
+    };
+    permit(0);
+    const QString before = dump();
+    BM tooMany;
+    makeBill(tooMany, 4, 12, 10);
+    EXPECT_FALSE(save(tooMany));
+    ASSERT_EQ(ui->tips.size(), 1);
+    EXPECT_TRUE(ui->tips[0].contains(QStringLiteral("库存不足"))) << ui->tips[0].toStdString();
+    EXPECT_EQ(dump(), before);
+    BM enough;
+    makeBill(enough, 4, 10, 10);
+    EXPECT_TRUE(save(enough));
+    EXPECT_EQ(stock(kScrew), 0);
+
+    permit(1);
+    BM below;
+    makeBill(below, 4, 3, 10);
+    EXPECT_TRUE(save(below));
+    EXPECT_EQ(stock(kScrew), -3);
+}
+
 TEST_F(DemoBillsTest, ListTotalsAndBillCentreTotalsAgreeWithTheSavedBills)
 {
     for (const auto &[type, qty, price] : {std::tuple{4, 2.0, 10.0}, {4, 3.0, 12.0}, {5, 1.0, 10.0}, {1, 4.0, 6.0}}) {
