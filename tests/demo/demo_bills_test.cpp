@@ -309,6 +309,66 @@ TEST_F(DemoBillsTest, ListTotalsAndBillCentreTotalsAgreeWithTheSavedBills)
     EXPECT_EQ(lineSums.value("cart_total", 0.0), 66);
 }
 
+TEST_F(DemoBillsTest, BillListFiltersAndPagesWhatItIsAsked)
+{
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    const auto put = [&](qint64 type, qint64 status, const char *date, double total, double cash, const char *comment) {
+        Json item{{"qty", 1}, {"price", total}, {"cart_total", total}, {"unit_rate", 1}};
+        Json line{{"id", kScrew}, {"whse_id", kWhse}, {"qty", 1}, {"item_list", Json::array({item})}};
+        return DemoBills::saveBill(*db,
+                                   Json{{"type_id", type},
+                                        {"status", status},
+                                        {"tp_id", type == 1 ? kSupplier : kCustomer},
+                                        {"date", date},
+                                        {"qty", 1},
+                                        {"final_total", total},
+                                        {"cash_money", cash},
+                                        {"comment", comment},
+                                        {"goods", Json::array({line})}},
+                                   admin, true)["id"]
+            .get<qint64>();
+    };
+    const qint64 a = put(4, 1, "2026-03-01", 100, 100, "早班");
+    const qint64 b = put(4, 0, "2026-03-02", 50, 0, "晚班");
+    const qint64 c = put(4, 1, "2026-03-03", 80, 30, "晚班");
+    const qint64 d = put(1, 1, "2026-03-04", 60, 0, "进货");
+
+    struct Case
+    {
+        const char *name;
+        Json query;
+        QList<qint64> ids; // newest first
+    };
+    const Case cases[] = {
+        {"everything", Json::object(), {d, c, b, a}},
+        {"one type", Json{{"type_id_list", "4"}}, {c, b, a}},
+        {"drafts", Json{{"status", 0}}, {b}},
+        {"settled", Json{{"settle", 2}}, {a}},
+        {"partly paid", Json{{"settle", 1}}, {c}},
+        {"by partner", Json{{"tp_id_list", QString::number(kSupplier).toStdString()}, {"type_id_list", "1"}}, {d}},
+        {"by text", Json{{"q", "晚班"}}, {c, b}},
+        {"amounts", Json{{"min_total", "60"}, {"max_total", "90"}}, {d, c}},
+        {"dates", Json{{"min_date", "2026-03-02 00:00:00.000"}, {"max_date", "2026-03-03 23:59:59.000"}}, {c, b}},
+        {"first page", Json{{"page", 1}, {"page_size", 3}}, {d, c, b}},
+        {"second page", Json{{"page", 2}, {"page_size", 3}}, {a}},
+        {"oldest first", Json{{"asc", "id"}, {"page_size", 2}}, {a, b}},
+        {"largest first", Json{{"desc", "total"}}, {a, c, d, b}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto answer = call(Method::GET, "bill/list", k.query);
+        ASSERT_TRUE(answer.ok) << answer.msg.value_or(QString()).toStdString();
+        QList<qint64> ids;
+        for (const Json &row : (*answer.data)["data"])
+            ids << row["id"].get<qint64>();
+        EXPECT_EQ(ids, k.ids);
+        const auto sum = call(Method::GET, "bill/list/sum", k.query);
+        ASSERT_TRUE(sum.ok);
+        if (!k.query.contains("page_size"))
+            EXPECT_EQ((*sum.data)["data"]["count"], k.ids.size());
+    }
+}
+
 TEST_F(DemoBillsTest, StatementRowBalancesSalesAgainstMoneyReceived)
 {
     BM sale;
