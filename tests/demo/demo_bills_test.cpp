@@ -4,6 +4,7 @@
 #include "entity/bill/bill_detail_total_entity.h"
 #include "entity/report/goods_stock_detail_entity.h"
 #include "entity/report/goods_stock_distribute_entity.h"
+#include "entity/report/statement_detail_entity.h"
 #include "model/bill/bill_fixture.h"
 #include "model/bill_list_model.h"
 #include "model/bill_total_model.h"
@@ -408,6 +409,22 @@ TEST_F(DemoBillsTest, StatementRowBalancesSalesAgainstMoneyReceived)
     EXPECT_EQ(total->billCount, 2);
     EXPECT_EQ(total->billTotal, 90);
     EXPECT_EQ(total->acntTotal, 25);
+
+    // The statement of the partner: its bills newest first, each with the debt after it.
+    const auto detail =
+        call(Method::GET, "report/statement/detail",
+             Json{{"tp_id", kCustomer}, {"start_date", ""}, {"end_date", ""}, {"page", 1}, {"page_size", 20}});
+    ASSERT_TRUE(detail.ok) << detail.msg.value_or(QString()).toStdString();
+    const auto statement = StatementDetailData::fromJson((*detail.data)["data"]);
+    ASSERT_TRUE(statement.ok());
+    EXPECT_EQ(statement->prevDebt, 0);
+    EXPECT_EQ(statement->currTotal, 90);
+    EXPECT_EQ(statement->currMoney, 25);
+    EXPECT_EQ(statement->currDebt, 65);
+    ASSERT_EQ(statement->billList->size(), 3);
+    EXPECT_EQ(statement->billList->at(0).typeId.get(), 14);
+    EXPECT_EQ(statement->billList->at(0).debtMoney, 65);
+    EXPECT_EQ(statement->billList->at(2).debtMoney, 100);
 }
 
 TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
