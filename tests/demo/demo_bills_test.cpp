@@ -427,6 +427,56 @@ TEST_F(DemoBillsTest, StatementRowBalancesSalesAgainstMoneyReceived)
     EXPECT_EQ(statement->billList->at(2).debtMoney, 100);
 }
 
+TEST_F(DemoBillsTest, ReceiptWritingOffASaleSettlesItUntilTheReceiptGoes)
+{
+    BM sale;
+    makeBill(sale, 4, 10, 10);
+    ASSERT_TRUE(save(sale));
+    const qint64 saleId = *sale.effectBill.id;
+    const auto openBills = [this] {
+        QList<std::pair<qint64, double>> out;
+        const auto answer =
+            call(Method::GET, "report/account/bill", Json{{"tp_id", kCustomer}, {"cash_or_pay", false}});
+        EXPECT_TRUE(answer.ok);
+        for (const Json &row : (*answer.data)["data"])
+            out.append({row["id"].get<qint64>(), row["un_total"].get<double>()});
+        return out;
+    };
+    const auto settleOf = [this, saleId] {
+        return db->scalar(QStringLiteral("SELECT settle FROM bill WHERE id = ?"), {saleId}).toInt();
+    };
+    EXPECT_EQ(openBills(), (QList<std::pair<qint64, double>>{{saleId, 100}}));
+    EXPECT_EQ(settleOf(), 0);
+
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    const Json receipt{{"type_id", 14},
+                       {"status", 1},
+                       {"tp_id", kCustomer},
+                       {"cash_money", 100},
+                       {"final_total", 100},
+                       {"subject", Json::array({Json{{"code", "1001"}, {"name", "现金"}, {"money", 100}}})},
+                       {"write_off_list", Json::array({Json{{"id", saleId}, {"money", 100}}})}};
+    const qint64 receiptId = DemoBills::saveBill(*db, receipt, admin, true)["id"].get<qint64>();
+    EXPECT_EQ(settleOf(), 2);
+    EXPECT_TRUE(openBills().isEmpty());
+    const auto by = call(Method::GET, "bill/search_write_off", Json{{"bill_id", saleId}});
+    ASSERT_TRUE(by.ok);
+    EXPECT_EQ((*by.data)["data"],
+              db->scalar(QStringLiteral("SELECT code FROM bill WHERE id = ?"), {receiptId}).toString().toStdString());
+
+    Json unknown = receipt;
+    unknown["write_off_list"] = Json::array({Json{{"id", 777777}, {"money", 5}}});
+    const QString before = dump();
+    const auto refused = call(Method::POST, "bill/info", Json::object(), unknown);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.msg.value_or(QString()).contains(QStringLiteral("核销的单据不存在")));
+    EXPECT_EQ(dump(), before);
+
+    DemoBills::deleteBill(*db, receiptId);
+    EXPECT_EQ(settleOf(), 0);
+    EXPECT_EQ(openBills(), (QList<std::pair<qint64, double>>{{saleId, 100}}));
+}
+
 TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
 {
     const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
