@@ -863,7 +863,7 @@ void installReports(DemoService &service)
                 d.whseId = whse;
             d.colorId = sku / 100000;
             d.sizeId = sku % 100000;
-            d.specId = whole(*goods, "default_spec_id");
+            d.specId = whole(*goods, "unit_default_spec_id", whole(*goods, "default_spec_id"));
             d.qty = q.value(1).toDouble();
             d.total = money(q.value(2).toDouble());
             d.price = d.qty != 0 ? d.total / d.qty : 0.0;
