@@ -911,7 +911,7 @@ void installReports(DemoService &service)
         d.payTotal = money(pay);
         d.balanceTotal = money(receipt - pay);
         d.stockQty = q.value(0).toDouble();
-        d.stockTotal = call.who().may("view_cost_price") ? money(q.value(1).toDouble()) : 0.0;
+        d.stockTotal = money(q.value(1).toDouble());
         d.warnCount = call.db
                           .scalar(QStringLiteral("SELECT count(*) FROM (SELECT goods_id FROM stock GROUP BY goods_id "
                                                  "HAVING sum(qty) < 0)"))

@@ -8,6 +8,7 @@
 #include "model/bill/bill_fixture.h"
 #include "model/bill_list_model.h"
 #include "model/bill_total_model.h"
+#include "model/home_model.h"
 #include "model/statement_list_model.h"
 #include "model/tp_model.h"
 #include "network/api_request.h"
@@ -475,6 +476,43 @@ TEST_F(DemoBillsTest, ReceiptWritingOffASaleSettlesItUntilTheReceiptGoes)
     DemoBills::deleteBill(*db, receiptId);
     EXPECT_EQ(settleOf(), 0);
     EXPECT_EQ(openBills(), (QList<std::pair<qint64, double>>{{saleId, 100}}));
+}
+
+TEST_F(DemoBillsTest, HomeTotalsAndWarningsComeFromThePlacedBillsAndTheStock)
+{
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    const auto put = [&](qint64 type, qint64 status, int daysAgo, double qty, double price, double cash) {
+        Json item{{"qty", qty}, {"price", price}, {"cart_price", price}, {"cart_total", qty * price}, {"unit_rate", 1}};
+        Json line{{"id", kScrew}, {"whse_id", kWhse}, {"item_list", Json::array({item})}};
+        DemoBills::saveBill(*db,
+                            Json{{"type_id", type},
+                                 {"status", status},
+                                 {"tp_id", type == 1 ? kSupplier : kCustomer},
+                                 {"date", QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate).toStdString()},
+                                 {"final_total", qty * price},
+                                 {"cash_money", cash},
+                                 {"goods", Json::array({line})}},
+                            admin, true);
+    };
+    put(4, 1, 0, 2, 10, 5);  // today, 15 owed
+    put(4, 1, 1, 3, 10, 30); // yesterday, paid
+    put(4, 0, 0, 5, 10, 0);  // a draft counts nowhere
+    put(1, 1, 0, 4, 5, 0);   // bought today at 5, owed
+
+    const auto total = QCoro::waitFor(HomeModel::desktopTotal());
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->todaySaleTotal, 20);
+    EXPECT_EQ(total->yesterdaySaleTotal, 30);
+    EXPECT_EQ(total->sevenSaleTotal, 50);
+    EXPECT_EQ(total->todayPurTotal, 20);
+    EXPECT_EQ(total->receiptTotal, 5);
+    EXPECT_EQ(total->stockQty, 10 - 2 - 3 + 4);
+    EXPECT_EQ(total->stockTotal, 9 * 5);
+
+    const auto warn = QCoro::waitFor(HomeModel::desktopWarn());
+    ASSERT_TRUE(warn);
+    EXPECT_EQ(warn->arrearsCount, 2);
+    EXPECT_EQ(warn->arrearsTpCount, 2);
 }
 
 TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
