@@ -1,0 +1,347 @@
+#include "app/demo_fixture.h"
+
+#include "forms/bill/bill_list_form.h"
+#include "forms/bill/common/bill_head_pickers.h"
+#include "forms/bill/common/goods_bill_overlay.h"
+#include "forms/bill/goods/bill_select_color_size_form.h"
+#include "forms/bill/goods_bill_form.h"
+#include "forms/home/left_menu_widget.h"
+#include "forms/home/main_form.h"
+#include "model/firm.h"
+#include "support/eventually.h"
+#include "util/seam_timer.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/grid/data_grid/ui/data_base_cell.h"
+#include "widgets/grid/data_grid/ui/data_base_row.h"
+#include "widgets/grid/data_grid/ui/data_body_rows.h"
+#include "widgets/grid/data_grid/ui/data_grid.h"
+#include "widgets/grid/form_grid.h"
+#include "widgets/list/combo_selector.h"
+#include "widgets/route/routes.h"
+#include "widgets/toast/toast.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// The left menu's groups, in the order the strip shows them.
+constexpr int kSalesGroup = 2;
+constexpr int kBillsGroup = 7;
+constexpr qint64 kSalesModule = 303;
+constexpr qint64 kSalesBill = 4;
+
+QString cellText(const DataRowPtr &row, const char *field)
+{
+    const DataCell *cell = row ? row->cell(QString::fromLatin1(field)) : nullptr;
+    return cell ? cell->value().toString() : QString();
+}
+
+double cellNumber(const DataRowPtr &row, const char *field)
+{
+    const DataCell *cell = row ? row->cell(QString::fromLatin1(field)) : nullptr;
+    return cell ? cell->value().toDouble() : -999;
+}
+
+// Stock on hand of one goods per SKU, summed over warehouses and batches.
+std::map<qint64, double> stockBySku(DemoDb &db, qint64 goodsId)
+{
+    std::map<qint64, double> out;
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT sku_id, SUM(qty) FROM stock WHERE goods_id = ? GROUP BY sku_id"), {goodsId});
+    while (q.next())
+        out[q.value(0).toLongLong()] = q.value(1).toDouble();
+    return out;
+}
+
+qint64 goodsIdOf(DemoDb &db, const char *code)
+{
+    return db
+        .scalar(QStringLiteral("SELECT id FROM record WHERE kind = 'goods' AND code = ?"), {QString::fromLatin1(code)})
+        .toLongLong();
+}
+
+// The demo firm's road through the program: log in, open a sales bill from the left menu, fill
+// it in with the keyboard and the mouse, save it, find it in the bill centre and open it again.
+class DemoRoadTest : public DemoFixture
+{
+protected:
+    void logInAs(const char *account)
+    {
+        ASSERT_TRUE(startProgram());
+        logIn(QString::fromLatin1(account), QString::fromLatin1(kPassword));
+        waitForMainWindow();
+    }
+
+    MainForm *mainForm() const { return qobject_cast<MainForm *>(top()); }
+
+    LeftMenuWidget *leftMenu() const { return part<LeftMenuWidget>("leftMenu"); }
+
+    // Opens a group of the left menu with its button and answers its pop-out.
+    QWidget *openMenuGroup(int group)
+    {
+        LeftMenuWidget *menu = leftMenu();
+        EXPECT_TRUE(menu);
+        if (!menu)
+            return nullptr;
+        for (auto *button : menu->findChildren<ExIconButton *>(QStringLiteral("menuGroup")))
+            if (button->isVisible() && button->property("group").toInt() == group) {
+                click(button);
+                break;
+            }
+        EXPECT_EVENTUALLY(menu->shownPanel() != nullptr);
+        return menu->shownPanel();
+    }
+
+    // Presses an entry of a pop-out of the left menu.
+    void pressMenuEntry(int group, const QString &entry)
+    {
+        QWidget *panel = openMenuGroup(group);
+        ASSERT_TRUE(panel);
+        auto *button = panel->findChild<ExIconButton *>(entry);
+        ASSERT_TRUE(button) << entry.toStdString() << " is not in the pop-out";
+        click(button);
+    }
+
+    template <class Form> static Form *selectedForm()
+    {
+        return dynamic_cast<Form *>(FormRoutes::formTabController().selectedContent());
+    }
+
+    // A new sales bill from the left menu, loaded, its grid showing the entry row.
+    GoodsBillForm *openNewSalesBill()
+    {
+        pressMenuEntry(kSalesGroup, QStringLiteral("module_%1").arg(kSalesModule));
+        EXPECT_EVENTUALLY(selectedForm<GoodsBillForm>() != nullptr);
+        GoodsBillForm *form = selectedForm<GoodsBillForm>();
+        if (!form)
+            return nullptr;
+        EXPECT_EQ(form->bm().typeId, kSalesBill);
+        EXPECT_EVENTUALLY(form->gridCtrl().isInit && form->gridCtrl().rows().size() == 1 &&
+                          ToastHost::toasts().isEmpty());
+        return form;
+    }
+
+    // Chooses a customer other than the default one in the head's customer picker: its list is
+    // opened with the drop button and the row clicked. Returns the chosen customer's id.
+    qint64 chooseCustomer(GoodsBillForm *form)
+    {
+        auto *picker = form->findChild<ComboCustomer *>(QStringLiteral("ComboCustomer"));
+        EXPECT_TRUE(picker && picker->combo());
+        if (!picker || !picker->combo())
+            return 0;
+        ComboSelector *combo = picker->combo();
+        clickThroughWindow(combo->dropButton());
+        EXPECT_EVENTUALLY(combo->isOpen() && !combo->paging().loading && combo->dropDownRows().size() >= 2);
+        const std::optional<qint64> before = form->bm().customer.id;
+        const QList<QWidget *> rows = combo->dropDownRows();
+        if (rows.size() < 2)
+            return 0;
+        // The default customer is set on a new bill; the next one is taken.
+        QWidget *row = rows[0];
+        if (before && rows.size() > 1)
+            row = rows[1];
+        clickThroughWindow(row);
+        EXPECT_EVENTUALLY(form->bm().customer.id.has_value() && form->bm().customer.id != before);
+        return form->bm().customer.id.value_or(0);
+    }
+
+    // The rows part of a grid that shows the field's cell of a row, and the cell's centre in it.
+    static std::pair<QWidget *, QPoint> cellAt(FormGrid *grid, int rowIdx, const QString &field)
+    {
+        for (DataGridStackName name :
+             {DataGridStackName::BodyRows, DataGridStackName::LeftFrozenRows, DataGridStackName::RightFrozenRows}) {
+            auto *rows = dynamic_cast<DataRowsPart *>(grid->grid()->part(name));
+            DataBaseRow *r = rows ? rows->rowPart(rowIdx) : nullptr;
+            if (DataBaseCell *c = r ? r->cellByField(field) : nullptr)
+                return {rows, c->rect().center().toPoint()};
+        }
+        return {nullptr, QPoint()};
+    }
+
+    // A click on a cell as the window system delivers it.
+    static void clickCell(FormGrid *grid, int rowIdx, const QString &field)
+    {
+        EXPECT_EVENTUALLY(cellAt(grid, rowIdx, field).first != nullptr)
+            << "no cell " << field.toStdString() << " in row " << rowIdx;
+        auto [rows, at] = cellAt(grid, rowIdx, field);
+        ASSERT_TRUE(rows);
+        QWidget *window = rows->window();
+        const QPoint p = rows->mapTo(window, at);
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, p);
+        // Past the double-click time, so that the next click is one of its own.
+        ManualClock::advance(400);
+        QApplication::processEvents();
+    }
+
+    static void keyOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus) << "no widget holds the focus";
+        QTest::keyClick(focus, key, modifiers);
+        QApplication::processEvents();
+    }
+
+    static void typeOnFocus(const QString &text)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus) << "no widget holds the focus";
+        QTest::keyClicks(focus, text);
+        QApplication::processEvents();
+    }
+
+    // Types a goods code into the entry row's name cell and takes the one goods the list offers.
+    void addGoodsByCode(GoodsBillForm *form, const QString &code)
+    {
+        const size_t rows = form->gridCtrl().rows().size();
+        clickCell(form->mainGrid(), int(rows) - 1, QStringLiteral("name"));
+        EXPECT_EVENTUALLY(QApplication::focusWidget() && form->mainGrid()->isAncestorOf(QApplication::focusWidget()));
+        typeOnFocus(code);
+        EXPECT_EVENTUALLY(form->overlay() && form->overlay()->isVisible() && form->overlayGoodsList().size() == 1 &&
+                          form->overlayGoodsList()[0].code == code);
+        keyOnFocus(Qt::Key_Return);
+    }
+
+    // Types a quantity into a line's quantity cell.
+    void typeQuantity(GoodsBillForm *form, int rowIdx, const QString &qty)
+    {
+        clickCell(form->mainGrid(), rowIdx, QStringLiteral("sku_qty"));
+        EXPECT_EVENTUALLY(QApplication::focusWidget() && form->mainGrid()->isAncestorOf(QApplication::focusWidget()));
+        typeOnFocus(qty);
+        keyOnFocus(Qt::Key_Return);
+    }
+
+    static BillSelectColorSizeForm *colourSizePicker()
+    {
+        return qobject_cast<BillSelectColorSizeForm *>(Routes::inst().navigatorKey()->top());
+    }
+
+    // In the colour and size picker that is open: the quantity of each colour's one size cell, in
+    // row order, then saved with its button.
+    void giveColourQuantities(const QList<int> &qtys)
+    {
+        EXPECT_EVENTUALLY(colourSizePicker() && colourSizePicker()->controller().isInit &&
+                          colourSizePicker()->controller().rows().size() == size_t(qtys.size()));
+        BillSelectColorSizeForm *picker = colourSizePicker();
+        ASSERT_TRUE(picker);
+        ASSERT_FALSE(sizeFieldsOf(picker).isEmpty());
+        const QString sizeField = sizeFieldsOf(picker).first();
+        for (int i = 0; i < qtys.size(); ++i) {
+            clickCell(picker->formGrid(), i, sizeField);
+            typeOnFocus(QString::number(qtys[i]));
+            keyOnFocus(Qt::Key_Return);
+        }
+        click(picker->saveButton());
+        EXPECT_EVENTUALLY(colourSizePicker() == nullptr);
+    }
+
+    static QStringList sizeFieldsOf(BillSelectColorSizeForm *picker)
+    {
+        QStringList out;
+        for (const DataColumnPtr &c : *picker->controller().columns)
+            if (c->field.startsWith(QStringLiteral("size_")))
+                out << c->field;
+        return out;
+    }
+
+    // Places the bill with its button and waits for the save to end.
+    void placeBill(GoodsBillForm *form)
+    {
+        auto *place = part<QWidget>("billPlaceButton");
+        ASSERT_TRUE(place);
+        click(place);
+        EXPECT_EVENTUALLY(!server.requestsTo("bill/info").isEmpty() && form->bm().id > 0);
+    }
+
+    // The bill centre of sales bills from the left menu, its rows loaded.
+    BillListForm *openBillCentre(size_t atLeast)
+    {
+        pressMenuEntry(kBillsGroup, QStringLiteral("bill_%1").arg(kSalesBill));
+        EXPECT_EVENTUALLY(selectedForm<BillListForm>() != nullptr);
+        BillListForm *list = selectedForm<BillListForm>();
+        if (list)
+            EXPECT_EVENTUALLY(list->gridCtrl().isInit && list->gridCtrl().rows().size() >= atLeast);
+        return list;
+    }
+};
+
+TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
+{
+    logInAs(kAdmin);
+    ASSERT_TRUE(mainWindowShown());
+    EXPECT_EQ(Firm::data.firmName, QStringLiteral("演示商户"));
+    ASSERT_TRUE(mainForm());
+    const QString home = shot(root.get(), QStringLiteral("demo_home"));
+    EXPECT_TRUE(QFileInfo::exists(home)) << home.toStdString();
+
+    const qint64 plain = goodsIdOf(db(), "G001");
+    const qint64 coloured = goodsIdOf(db(), "G002");
+    ASSERT_GT(plain, 0);
+    ASSERT_GT(coloured, 0);
+    const std::map<qint64, double> plainBefore = stockBySku(db(), plain);
+    const std::map<qint64, double> colouredBefore = stockBySku(db(), coloured);
+    ASSERT_EQ(colouredBefore.size(), size_t(2)) << "G002 has two SKUs in stock";
+
+    GoodsBillForm *form = openNewSalesBill();
+    ASSERT_TRUE(form);
+    const qint64 customer = chooseCustomer(form);
+    ASSERT_GT(customer, 0);
+
+    addGoodsByCode(form, QStringLiteral("G001"));
+    EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));
+    typeQuantity(form, 0, QStringLiteral("3"));
+    EXPECT_EVENTUALLY(form->bm().sumQty == 3.0);
+
+    addGoodsByCode(form, QStringLiteral("G002"));
+    giveColourQuantities({2, 4});
+    EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(4));
+    EXPECT_EVENTUALLY(form->bm().sumQty == 9.0);
+    ASSERT_EQ(form->bm().goodsList.size(), 2);
+    const double total = form->bm().cartTotal;
+    EXPECT_GT(total, 0);
+    shot(root.get(), QStringLiteral("demo_sales_bill"));
+
+    placeBill(form);
+    const qint64 billId = form->bm().id;
+    ASSERT_GT(billId, 0);
+    EXPECT_EVENTUALLY(ToastHost::toasts().isEmpty());
+
+    // Stock followed the bill: each SKU went down by its own quantity.
+    const std::map<qint64, double> plainAfter = stockBySku(db(), plain);
+    ASSERT_EQ(plainAfter.size(), plainBefore.size());
+    EXPECT_DOUBLE_EQ(plainBefore.begin()->second - plainAfter.begin()->second, 3);
+    std::vector<double> taken;
+    for (const auto &[sku, qty] : colouredBefore)
+        taken.push_back(qty - stockBySku(db(), coloured)[sku]);
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, (std::vector<double>{2, 4}));
+
+    BillListForm *list = openBillCentre(1);
+    ASSERT_TRUE(list);
+    const auto rows = list->gridCtrl().rows();
+    const auto row = std::find_if(rows.begin(), rows.end(),
+                                  [&](const DataRowPtr &r) { return cellNumber(r, "id") == double(billId); });
+    ASSERT_NE(row, rows.end()) << "the bill is listed";
+    EXPECT_DOUBLE_EQ(cellNumber(*row, "cart_total"), total);
+    shot(root.get(), QStringLiteral("demo_bill_centre"));
+
+    // Opened again from the list, the bill shows the same lines.
+    list->openBill(*row);
+    EXPECT_EVENTUALLY(selectedForm<GoodsBillForm>() && selectedForm<GoodsBillForm>()->bm().id == billId &&
+                      selectedForm<GoodsBillForm>()->bm().goodsList.size() == 2);
+    GoodsBillForm *again = selectedForm<GoodsBillForm>();
+    ASSERT_TRUE(again);
+    EXPECT_DOUBLE_EQ(again->bm().sumQty, 9);
+    EXPECT_DOUBLE_EQ(again->bm().cartTotal, total);
+    EXPECT_EQ(again->bm().customer.id, std::optional<qint64>(customer));
+    EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
+}
+
+} // namespace
