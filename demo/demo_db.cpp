@@ -225,5 +225,5 @@ void DemoDb::moveStock(qint64 goodsId, qint64 skuId, qint64 whseId, const QStrin
     exec(QStringLiteral("INSERT INTO stock (goods_id, sku_id, whse_id, batch, qty, cost) VALUES (?, ?, ?, ?, ?, ?) "
                         "ON CONFLICT (goods_id, sku_id, whse_id, batch) DO UPDATE SET qty = qty + excluded.qty, "
                         "cost = CASE WHEN excluded.cost > 0 THEN excluded.cost ELSE cost END"),
-         {goodsId, skuId, whseId, batch, delta, cost});
+         {goodsId, skuId, whseId, batch.isNull() ? QStringLiteral("") : batch, delta, cost});
 }

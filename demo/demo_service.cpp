@@ -121,6 +121,13 @@ void DemoService::route(const QString &method, const QString &path, DemoAccess a
     m_routes.insert(method.toUpper() + u' ' + path, Route{access, std::move(handler)});
 }
 
+QStringList DemoService::paths() const
+{
+    QStringList out = m_routes.keys();
+    out.sort();
+    return out;
+}
+
 void DemoService::install(StandinServer &server)
 {
     server.setPathPrefix(QStringLiteral("globle_zone/v1/"));

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -90,6 +91,8 @@ public:
     void route(const QString &method, const QString &path, DemoAccess access, DemoHandler handler);
 
     DemoDb &db() { return m_db; }
+    // Every installed path as "METHOD path", sorted.
+    QStringList paths() const;
     const QByteArray &aesKey() const { return m_aesKey; }
     const QByteArray &aesIv() const { return m_aesIv; }
 

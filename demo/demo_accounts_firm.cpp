@@ -1,0 +1,621 @@
+// The firm side of the accounts area: the firm's configuration, its modules and the user's
+// frequently used ones, the bill-type configurations, the home blocks and the defaults of new
+// goods and bills.
+#include "demo/demo_accounts.h"
+
+#include <QSqlQuery>
+
+namespace DemoAccounts {
+
+namespace {
+
+const char *kSchema[] = {
+    ("CREATE TABLE IF NOT EXISTS firm (id INTEGER PRIMARY KEY, name TEXT NOT NULL, trade_id INTEGER NOT NULL, "
+     "shop_id INTEGER NOT NULL, shop_name TEXT NOT NULL, config TEXT NOT NULL)"),
+    ("CREATE TABLE IF NOT EXISTS often_module (user_id INTEGER NOT NULL, module_id INTEGER NOT NULL, "
+     "sort_id INTEGER NOT NULL, PRIMARY KEY (user_id, module_id))"),
+    ("CREATE TABLE IF NOT EXISTS user_block (user_id INTEGER NOT NULL, block_id INTEGER NOT NULL, "
+     "sort_id INTEGER NOT NULL, PRIMARY KEY (user_id, block_id))"),
+};
+
+// The parties area keeps customers and suppliers in one id space: the first supplier is 21.
+constexpr qint64 kDefaultSupplierId = 21;
+
+struct Module
+{
+    qint64 id;
+    const char *name;
+    const char *form; // the desktop form the module opens ("" for none)
+    Json arguments;   // the form's arguments; null for none
+};
+
+// Where the left menu of the main window puts them is the menu's business; the ids are the
+// places it has for them.
+const QList<Module> &modules()
+{
+    static const QList<Module> list{
+        // Goods
+        {101, "货品资料", "GoodsListForm", {{"mall", 0}}},
+        {108, "套餐货品", "ComboGoodsListForm", nullptr},
+        {109, "服务项目", "ServiceGoodsListForm", nullptr},
+        {110, "货品导入", "ExcelGoodsForm", nullptr},
+        {102, "货品分类", "GoodsClassListForm", nullptr},
+        {103, "计量单位", "UnitListForm", nullptr},
+        {105, "颜色", "SkuListForm", {{"typeId", 2}}},
+        {106, "尺码", "SkuListForm", {{"typeId", 1}}},
+        {107, "货品属性", "AttrListForm", nullptr},
+        {104, "价格等级", "PriceLevelForm", nullptr},
+        {111, "仓库", "WarehouseListForm", nullptr},
+        // Purchases
+        {202, "进货单", "GoodsBillForm", {{"typeId", 1}}},
+        {204, "进货退货单", "GoodsBillForm", {{"typeId", 2}}},
+        {211, "进货订单", "GoodsBillForm", {{"typeId", 3}}},
+        {203, "付款单", "MoneyBillForm", {{"typeId", 13}}},
+        {201, "供应商", "SupplierListForm", nullptr},
+        {206, "供应商对账", "StatementListForm", {{"tpType", 0}}},
+        {205, "进货统计", "BillTotalForm", {{"typeId", 1}}},
+        {207, "进货订单统计", "OrderTotalForm", {{"typeId", 3}}},
+        {208, "进货退货统计", "BillTotalForm", {{"typeId", 2}}},
+        {209, "价格跟踪", "PriceTrackForm", nullptr},
+        {210, "供应商导入", "ExcelTpForm", {{"title", "供应商"}}},
+        // Sales
+        {303, "销售单", "GoodsBillForm", {{"typeId", 4}}},
+        {304, "销售退货单", "GoodsBillForm", {{"typeId", 5}}},
+        {318, "销售订单", "GoodsBillForm", {{"typeId", 6}}},
+        {305, "收款单", "MoneyBillForm", {{"typeId", 14}}},
+        {301, "客户", "CustomerListForm", nullptr},
+        {302, "客户对账", "StatementListForm", {{"tpType", 1}}},
+        {312, "客户导入", "ExcelTpForm", {{"title", "客户"}}},
+        {306, "销售统计", "BillTotalForm", {{"typeId", 4}}},
+        {307, "销售订单统计", "OrderTotalForm", {{"typeId", 6}}},
+        {313, "销售退货统计", "BillTotalForm", {{"typeId", 5}}},
+        {314, "客户统计", "CustTotalListForm", nullptr},
+        {316, "销售趋势", "SaleTrendForm", nullptr},
+        {315, "客户趋势", "CustomerTrendForm", nullptr},
+        {319, "业绩统计", "PerformanceForm", nullptr},
+        {308, "到期对账", "ExpireStatementListForm", nullptr},
+        // Stock
+        {406, "调拨单", "GoodsBillForm", {{"typeId", 7}}},
+        {404, "其他入库单", "GoodsBillForm", {{"typeId", 8}}},
+        {405, "其他出库单", "GoodsBillForm", {{"typeId", 9}}},
+        {403, "盘点单", "GoodsBillForm", {{"typeId", 10}}},
+        {407, "组装拆卸单", "GoodsBillForm", {{"typeId", 11}}},
+        {419, "成本调整单", "GoodsBillForm", {{"typeId", 12}}},
+        {412, "库存调整单", "GoodsBillForm", {{"typeId", 19}}},
+        {401, "库存查询", "StockQueryForm", nullptr},
+        {402, "库存预警", "StockWarnListForm", nullptr},
+        {408, "批次保质期", "BatchExpQueryForm", nullptr},
+        {409, "进销存统计", "GoodsJxcListForm", nullptr},
+        {410, "序列号跟踪", "SnTrackForm", nullptr},
+        {420, "库存趋势", "StockTrendForm", nullptr},
+        {421, "库存分析", "StockAnalysisForm", nullptr},
+        {411, "货品汇总", "GoodsTotalListForm", {{"totalType", "goods"}}},
+        {413, "货品分类汇总", "GoodsTotalClassForm", {{"totalType", "goods"}}},
+        {414, "库存分类汇总", "StockTotalClassForm", nullptr},
+        {415, "进销存明细", "JxcDetailTotalForm", nullptr},
+        // Money
+        {505, "其他收入单", "ExpenseBillForm", {{"typeId", 16}}},
+        {506, "费用支出单", "ExpenseBillForm", {{"typeId", 15}}},
+        {510, "账户调整单", "AccountBillForm", {{"typeId", 17}}},
+        {511, "账户转账单", "AccountBillForm", {{"typeId", 18}}},
+        {501, "资金账户", "SubjectListForm", {{"parCode", "1001"}, {"title", "资金账户"}}},
+        {502, "资金流水", "FinanceCashForm", nullptr},
+        {503, "账户余额", "AccountBalanceForm", nullptr},
+        {504, "收支明细", "FinanceForm", {{"title", "收支明细"}}},
+        {507, "资金明细汇总", "AccountDetailTotalForm", nullptr},
+        {513, "经营概况", "OverallTotalForm", nullptr},
+        {422, "单据中心", "BillListForm", nullptr},
+        // Shop
+        {701, "商城", "", nullptr},
+        {704, "商城货品", "GoodsListForm", {{"mall", 1}}},
+        {702, "商城设置", "MallConfigPage", nullptr},
+        {703, "首页装修", "MallHomeDesignPage", nullptr},
+        {705, "店铺信息", "MallShopInfoPage", nullptr},
+        {707, "精选装修", "MallSelectionDesignPage", nullptr},
+        {708, "商品页装修", "MallGoodsDesignPage", nullptr},
+        {709, "商城二维码", "MallQrCodePage", nullptr},
+        {706, "微信客服", "WxCustomerApplyPage", nullptr},
+        {710, "优惠券", "CouponListForm", nullptr},
+        {711, "限时折扣", "LimitListForm", nullptr},
+        {712, "满减优惠", "ReachListForm", nullptr},
+        {713, "特价活动", "SpecialListForm", nullptr},
+        {714, "积分设置", "PointsInfoPage", nullptr},
+        {715, "分享记录", "ShareListForm", nullptr},
+        // System
+        {601, "系统配置", "SysConfigPage", nullptr},
+        {602, "职员", "OwnerListForm", nullptr},
+        {607, "机构", "ShopListForm", nullptr},
+        {603, "单据配置", "BillConfigPage", nullptr},
+        {609, "邮箱设置", "EmailConfigPage", nullptr},
+        {610, "功能模块", "ModuleListPage", nullptr},
+        {605, "数据备份", "SysBackupPage", nullptr},
+        {606, "账套初始化", "AccountInitPage", nullptr},
+        {604, "帮助中心", "HelpCenterPage", nullptr},
+    };
+    return list;
+}
+
+struct BillType
+{
+    qint64 id;
+    const char *name;
+    const char *shortName;
+    const char *className;
+    const char *prefix;
+    const char *status;
+    qint64 module;
+};
+
+const QList<BillType> &billTypes()
+{
+    static const QList<BillType> list{
+        {1, "进货单", "进货", "进货", "JH", "草稿,已入库", 202},
+        {2, "进货退货单", "退货", "进货", "JT", "草稿,已出库", 204},
+        {3, "进货订单", "订货", "进货", "JD", "草稿,已下单,已入库", 211},
+        {4, "销售单", "销售", "销售", "XS", "草稿,已出库,已发货", 303},
+        {5, "销售退货单", "退货", "销售", "XT", "草稿,已入库,已收货", 304},
+        {6, "销售订单", "订货", "销售", "XD", "草稿,已下单,已发货", 318},
+        {7, "调拨单", "调拨", "库存", "DB", "草稿,已调拨", 406},
+        {8, "其他入库单", "入库", "库存", "QR", "草稿,已入库", 404},
+        {9, "其他出库单", "出库", "库存", "QC", "草稿,已出库", 405},
+        {10, "盘点单", "盘点", "库存", "PD", "草稿,已盘点", 403},
+        {11, "组装拆卸单", "组装", "库存", "ZZ", "草稿,已组装", 407},
+        {12, "成本调整单", "调价", "库存", "CB", "草稿,已调整", 419},
+        {13, "付款单", "付款", "资金", "FK", "草稿,已付款", 203},
+        {14, "收款单", "收款", "资金", "SK", "草稿,已收款", 305},
+        {15, "费用支出单", "支出", "资金", "ZC", "草稿,已支出", 506},
+        {16, "其他收入单", "收入", "资金", "SR", "草稿,已收入", 505},
+        {17, "账户调整单", "调整", "资金", "TZ", "草稿,已调整", 510},
+        {18, "账户转账单", "转账", "资金", "ZZ", "草稿,已转账", 511},
+        {19, "库存调整单", "调整", "库存", "KT", "草稿,已入库", 412},
+    };
+    return list;
+}
+
+struct Block
+{
+    qint64 id;
+    const char *title;
+};
+
+const QList<Block> &blocks()
+{
+    static const QList<Block> list{
+        {101, "经营统计"},     {103, "功能推荐"}, {104, "帮助视频"},     {105, "新手入门"}, {106, "多端同步"},
+        {201, "商品销售排行"}, {202, "销售趋势"}, {203, "职员销售排行"}, {204, "库存占比"}, {205, "库存预警"},
+        {206, "保质期预警"},   {207, "客户欠款"}, {208, "客户趋势"},     {209, "流失客户"}, {210, "客户生日"},
+        {211, "资金账户"},     {212, "我的业绩"},
+    };
+    return list;
+}
+
+Json defaultConfig()
+{
+    return Json{{"batch_goods_flow", 0},
+                {"birthday_ahead", 7},
+                {"color_type_name", "颜色"},
+                {"decimal_discount", 2},
+                {"decimal_end_zero", true},
+                {"decimal_price", 2},
+                {"decimal_qty", 2},
+                {"decimal_total", 2},
+                {"default_class_id", 1},
+                {"default_owner_id", 1},
+                {"default_price_level_id", 1},
+                {"default_spl_id", kDefaultSupplierId},
+                {"default_cust_id", 1},
+                {"default_unit_id", 1},
+                {"default_whse_id", 1},
+                {"firm_id", kFirmId},
+                {"lost_cust_days", 90},
+                {"open_send_flow", false},
+                {"permit_minus_stock", 1},
+                {"size_type_name", "尺码"},
+                {"spec_type_name", "规格"},
+                // The demo goods include batch and serial-number goods.
+                {"open_batch", true},
+                {"open_sn", true},
+                {"zero_price_tips", 0},
+                {"dual_unit", false},
+                {"print_bill_control", 0},
+                {"bill_round", 0},
+                {"round_type", 0},
+                {"default_cash_code", ""},
+                {"color_type_open", true},
+                {"size_type_open", true},
+                {"currency", "¥"},
+                {"currency_style", 0},
+                {"currency_position", 0},
+                {"utc", 8},
+                {"date_format", "yyyy-MM-dd"},
+                {"time_format", "HH:mm:ss"},
+                {"zero_padding", false}};
+}
+
+QList<qint64> deniedOf(DemoDb &db, qint64 userId)
+{
+    QList<qint64> out;
+    const QString text =
+        db.scalar(QStringLiteral("SELECT denied_modules FROM account WHERE user_id = ?"), {userId}).toString();
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts))
+        out << part.toLongLong();
+    return out;
+}
+
+// The first record of the kinds (the areas name their kinds themselves) with the id.
+std::optional<Json> recordOf(DemoDb &db, std::initializer_list<const char *> kinds, qint64 id)
+{
+    for (const char *kind : kinds) {
+        if (auto r = db.record(QLatin1String(kind), id))
+            return r;
+    }
+    return std::nullopt;
+}
+
+qint64 queryId(DemoCall &call, const char *key, qint64 fallback)
+{
+    const qint64 id = call.integer(key, fallback);
+    if (id < 0)
+        refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+    return id;
+}
+
+Json member(const Json &record, const char *key, Json fallback)
+{
+    if (record.is_object() && record.contains(key) && !record[key].is_null())
+        return record[key];
+    return fallback;
+}
+
+DemoAnswer defaultGoodsInfo(DemoCall &call)
+{
+    const Json config = firmConfig(call.db);
+    const qint64 unitId = queryId(call, "default_unit_id", config["default_unit_id"].get<qint64>());
+    const qint64 classId = queryId(call, "default_class_id", config["default_class_id"].get<qint64>());
+    const std::optional<Json> unit = call.db.record(QStringLiteral("unit"), unitId);
+    if (!unit)
+        refuse(-1, QStringLiteral("单位不存在"));
+    const std::optional<Json> cls = call.db.record(QStringLiteral("goods_class"), classId);
+    if (!cls)
+        refuse(-1, QStringLiteral("货品分类不存在"));
+    Json specs = Json::array();
+    const Json kept = member(*unit, "spec_list", Json::array());
+    for (const Json &s : kept.is_array() ? kept : Json::array()) {
+        specs.push_back(Json{{"firm_id", kFirmId},
+                             {"id", member(s, "id", 0)},
+                             {"name", member(s, "name", "")},
+                             {"sort_id", member(s, "sort_id", 0)},
+                             {"unit_id", unitId},
+                             {"unit_rate", member(s, "unit_rate", 1)}});
+    }
+    const Json unitOut{{"default_spec_id", member(*unit, "default_spec_id", specs.empty() ? Json(0) : specs[0]["id"])},
+                       {"firm_id", kFirmId},
+                       {"id", unitId},
+                       {"name", member(*unit, "name", "")},
+                       {"spec_list", specs},
+                       {"spec_names", member(*unit, "spec_names", "")},
+                       {"sys", member(*unit, "sys", false)},
+                       {"unit_type", member(*unit, "unit_type", 0)}};
+    const Json classOut{{"id", classId},
+                        {"name", member(*cls, "name", "")},
+                        {"par_id", member(*cls, "par_id", 0)},
+                        {"top_id", member(*cls, "top_id", classId)}};
+    return ok(Json{{"goods_class", classOut}, {"unit", unitOut}});
+}
+
+DemoAnswer defaultBillInfo(DemoCall &call)
+{
+    const Json config = firmConfig(call.db);
+    Json out = Json::object();
+    const auto put = [&](const char *key, const char *queryKey, const char *configKey,
+                         std::initializer_list<const char *> kinds) {
+        const qint64 id = queryId(call, queryKey, config[configKey].get<qint64>());
+        if (const auto r = recordOf(call.db, kinds, id))
+            out[key] = *r;
+    };
+    put("customer", "default_cust_id", "default_cust_id", {"customer", "tp", "partner"});
+    put("supplier", "default_spl_id", "default_spl_id", {"supplier", "tp", "partner"});
+    put("warehouse", "default_whse_id", "default_whse_id", {"warehouse", "whse"});
+    put("owner", "default_owner_id", "default_owner_id", {"owner", "staff"});
+    return ok(std::move(out));
+}
+
+Json billConfigs(DemoDb &db)
+{
+    Json out = Json::array();
+    for (const Json &c : db.records(QStringLiteral("bill_config"))) {
+        Json row = c;
+        row["type_id"] = c.value("id", Json(0));
+        row.erase("id");
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+DemoAnswer firmInfo(DemoCall &call)
+{
+    const DemoUser &user = call.who();
+    QSqlQuery firm =
+        call.db.exec(QStringLiteral("SELECT name, trade_id, shop_id, shop_name FROM firm WHERE id = ?"), {user.firmId});
+    if (!firm.next())
+        refuse(-1, QStringLiteral("商户不存在"));
+    Json out{{"admin", user.admin},
+             {"firm_id", user.firmId},
+             {"firm_name", firm.value(0).toString().toStdString()},
+             {"login", true},
+             {"owner_id", user.userId},
+             {"shop_id", firm.value(2).toLongLong()},
+             {"shop_name", firm.value(3).toString().toStdString()},
+             {"trade_id", firm.value(1).toLongLong()},
+             {"trade_name", "服装鞋帽"},
+             {"user_name", user.name.toStdString()},
+             {"tel", user.code.toStdString()},
+             {"language", "zh_CN"}};
+    for (const char *right : {"modify_bill", "modify_sale_price", "view_cost_price", "view_other_bill", "delete_bill",
+                              "receipt_bill", "place_bill", "modify_template", "modify_goods", "modify_tp"})
+        out[right] = user.may(right);
+    return ok(std::move(out));
+}
+
+DemoAnswer blockList(DemoCall &call)
+{
+    const DemoUser &user = call.who();
+    QHash<qint64, qint64> chosen;
+    QSqlQuery q =
+        call.db.exec(QStringLiteral("SELECT block_id, sort_id FROM user_block WHERE user_id = ?"), {user.userId});
+    while (q.next())
+        chosen.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    Json out = Json::array();
+    for (const Block &b : blocks()) {
+        Json row{{"id", b.id}, {"title", b.title}, {"state", 1}, {"type", "block"}};
+        if (chosen.contains(b.id))
+            row["sort_id"] = chosen.value(b.id);
+        out.push_back(std::move(row));
+    }
+    return ok(std::move(out));
+}
+
+QList<qint64> idList(const Json &value, const char *key)
+{
+    if (!value.is_array())
+        refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+    QList<qint64> out;
+    for (const Json &v : value) {
+        if (!v.is_number_integer())
+            refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+        out << v.get<qint64>();
+    }
+    return out;
+}
+
+DemoAnswer saveBlocks(DemoCall &call)
+{
+    const DemoUser &user = call.who();
+    const QList<qint64> ids = idList(call.body().value("id_list", Json()), "id_list");
+    call.db.exec(QStringLiteral("DELETE FROM user_block WHERE user_id = ?"), {user.userId});
+    qint64 sort = 0;
+    for (const qint64 id : ids) {
+        bool known = false;
+        for (const Block &b : blocks())
+            known = known || b.id == id;
+        if (!known)
+            refuse(-1, QStringLiteral("栏目不存在：%1").arg(id));
+        call.db.exec(QStringLiteral("INSERT OR REPLACE INTO user_block (user_id, block_id, sort_id) VALUES (?, ?, ?)"),
+                     {user.userId, id, ++sort});
+    }
+    return ok();
+}
+
+DemoAnswer saveOften(DemoCall &call)
+{
+    const DemoUser &user = call.who();
+    const QList<qint64> ids = idList(call.body().value("module_id_list", Json()), "module_id_list");
+    call.db.exec(QStringLiteral("DELETE FROM often_module WHERE user_id = ?"), {user.userId});
+    qint64 sort = 0;
+    for (const qint64 id : ids) {
+        if (!knownModule(id))
+            refuse(-1, QStringLiteral("模块不存在：%1").arg(id));
+        call.db.exec(
+            QStringLiteral("INSERT OR REPLACE INTO often_module (user_id, module_id, sort_id) VALUES (?, ?, ?)"),
+            {user.userId, id, ++sort});
+    }
+    return ok();
+}
+
+DemoAnswer toOften(DemoCall &call)
+{
+    const DemoUser &user = call.who();
+    const Json &body = call.body();
+    const qint64 id = bodyInt(body, "module_id");
+    if (!knownModule(id))
+        refuse(-1, QStringLiteral("模块不存在：%1").arg(id));
+    const Json often = body.value("often", Json(true));
+    if (!often.is_boolean())
+        refuse(-1, QStringLiteral("参数错误：often"));
+    if (often.get<bool>()) {
+        const qint64 top =
+            call.db
+                .scalar(QStringLiteral("SELECT coalesce(max(sort_id), 0) FROM often_module WHERE user_id = ?"),
+                        {user.userId})
+                .toLongLong();
+        call.db.exec(
+            QStringLiteral("INSERT OR IGNORE INTO often_module (user_id, module_id, sort_id) VALUES (?, ?, ?)"),
+            {user.userId, id, top + 1});
+    } else {
+        call.db.exec(QStringLiteral("DELETE FROM often_module WHERE user_id = ? AND module_id = ?"), {user.userId, id});
+    }
+    return ok();
+}
+
+DemoAnswer roles(DemoCall &)
+{
+    QStringList all;
+    QStringList clerk;
+    const QList<qint64> denied = clerkDeniedModules();
+    for (const qint64 id : moduleIds()) {
+        all << QString::number(id);
+        if (!denied.contains(id))
+            clerk << QString::number(id);
+    }
+    return ok(Json::array({Json{{"id", 1}, {"name", "管理员"}, {"module_list", all.join(u',').toStdString()}},
+                           Json{{"id", 2}, {"name", "店员"}, {"module_list", clerk.join(u',').toStdString()}}}));
+}
+
+} // namespace
+
+QList<qint64> moduleIds()
+{
+    QList<qint64> out;
+    for (const Module &m : modules())
+        out << m.id;
+    return out;
+}
+
+bool knownModule(qint64 id)
+{
+    return moduleIds().contains(id);
+}
+
+QList<qint64> clerkDeniedModules()
+{
+    // The system's settings, the imports, the cost side and the money reports.
+    return {110, 210, 312, 419, 412, 502, 503, 504, 507, 513, 601, 603, 605, 606, 609, 610, 702};
+}
+
+Json moduleList(DemoDb &db, const DemoUser &user)
+{
+    const QList<qint64> denied = user.admin ? QList<qint64>() : deniedOf(db, user.userId);
+    QHash<qint64, qint64> often;
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT module_id, sort_id FROM often_module WHERE user_id = ?"), {user.userId});
+    while (q.next())
+        often.insert(q.value(0).toLongLong(), q.value(1).toLongLong());
+    Json out = Json::array();
+    for (const Module &m : modules()) {
+        Json row{{"id", m.id},
+                 {"name", m.name},
+                 {"form_names", m.form},
+                 {"page_names", ""},
+                 {"icon", ""},
+                 {"named_routes", false},
+                 {"power", !denied.contains(m.id)},
+                 {"modol", false},
+                 {"tips", ""}};
+        if (!m.arguments.is_null())
+            row["formArguments"] = m.arguments;
+        if (often.contains(m.id))
+            row["sort_id"] = often.value(m.id);
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+Json firmConfig(DemoDb &db)
+{
+    const Json kept =
+        jsonFromText(db.scalar(QStringLiteral("SELECT config FROM firm WHERE id = ?"), {kFirmId}).toString());
+    Json out = defaultConfig();
+    if (kept.is_object())
+        out.update(kept);
+    return out;
+}
+
+void firmSchema(DemoDb &db)
+{
+    for (const char *statement : kSchema)
+        db.exec(QString::fromLatin1(statement));
+}
+
+void firmSeed(DemoDb &db)
+{
+    db.exec(
+        QStringLiteral("INSERT INTO firm (id, name, trade_id, shop_id, shop_name, config) VALUES (?, ?, ?, ?, ?, ?)"),
+        {kFirmId, QStringLiteral("演示商户"), 1, 1, QStringLiteral("总店"), textOfJson(defaultConfig())});
+    for (const BillType &t : billTypes()) {
+        const bool goods = t.id <= 12 || t.id == 19;
+        Json c{{"id", t.id},
+               {"class_name", t.className},
+               {"firm_id", kFirmId},
+               {"icons", Json::array()},
+               {"max_number", 0},
+               {"prefix", t.prefix},
+               {"short_name", t.shortName},
+               {"status_name", t.status},
+               {"type_name", t.name},
+               {"tips", ""},
+               {"mod_id", t.module},
+               {"show_debt", t.id <= 6 || t.id == 13 || t.id == 14},
+               {"show_discount", t.id <= 6 || t.id == 13 || t.id == 14},
+               {"show_expenses", t.id <= 6},
+               {"show_pay", t.id <= 6},
+               {"show_send", t.id >= 4 && t.id <= 6},
+               {"show_attach", true},
+               {"show_other", true},
+               {"multi_stock", false},
+               {"show_rate_spec", goods}};
+        db.putRecord(QStringLiteral("bill_config"), std::move(c), "type_name", "prefix");
+    }
+    // Both users start with the same frequently used modules and home blocks.
+    for (const qint64 user : {kAdminId, kClerkId}) {
+        qint64 sort = 0;
+        for (const qint64 id : {303, 202, 305, 401, 101, 301, 422})
+            db.exec(QStringLiteral("INSERT INTO often_module (user_id, module_id, sort_id) VALUES (?, ?, ?)"),
+                    {user, id, ++sort});
+        sort = 0;
+        for (const qint64 id : {101, 201, 202, 205, 211, 212})
+            db.exec(QStringLiteral("INSERT INTO user_block (user_id, block_id, sort_id) VALUES (?, ?, ?)"),
+                    {user, id, ++sort});
+    }
+}
+
+void installFirmPaths(DemoService &service)
+{
+    const auto in = DemoAccess::SignedIn;
+    service.route(QStringLiteral("GET"), QStringLiteral("sys/firm/info"), in, firmInfo);
+    service.route(QStringLiteral("GET"), QStringLiteral("other/config/system"), in,
+                  [](DemoCall &call) { return ok(firmConfig(call.db)); });
+    service.route(QStringLiteral("GET"), QStringLiteral("other/config/mall"), in, [](DemoCall &) {
+        return ok(Json{{"firm_id", kFirmId},
+                       {"freight", 0},
+                       {"freight_type", 0},
+                       {"new_cust_in", 0},
+                       {"new_cust_price_level", 1},
+                       {"online_bill_flow", 0},
+                       {"online_pay", 0},
+                       {"open", false},
+                       {"select_sku_style", 0},
+                       {"insufficient", 0}});
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("other/config/bill"), in,
+                  [](DemoCall &call) { return ok(billConfigs(call.db)); });
+    service.route(QStringLiteral("GET"), QStringLiteral("other/config/base_field"), in, [](DemoCall &call) {
+        const QString type = call.text("field_type", QStringLiteral("goods"));
+        if (type != u"goods")
+            return ok(Json::array());
+        Json out = Json::array();
+        qint64 id = 0;
+        for (const char *title : {"货号", "品名", "条码", "规格", "主图", "品牌", "备注"}) {
+            ++id;
+            out.push_back(Json{{"field_key", title},
+                               {"field_title", title},
+                               {"field_type", "goods"},
+                               {"firm_id", kFirmId},
+                               {"id", id},
+                               {"state", 1}});
+        }
+        return ok(std::move(out));
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("other/config/default_goods_info"), in, defaultGoodsInfo);
+    service.route(QStringLiteral("GET"), QStringLiteral("other/config/default_bill_info"), in, defaultBillInfo);
+    service.route(QStringLiteral("GET"), QStringLiteral("other/help/list"), in,
+                  [](DemoCall &) { return ok(Json::array()); });
+    service.route(QStringLiteral("GET"), QStringLiteral("sys/module/list"), in,
+                  [](DemoCall &call) { return ok(moduleList(call.db, call.who())); });
+    service.route(QStringLiteral("GET"), QStringLiteral("sys/module/role"), in, roles);
+    service.route(QStringLiteral("POST"), QStringLiteral("sys/module/often"), in, saveOften);
+    service.route(QStringLiteral("POST"), QStringLiteral("sys/module/to_often"), in, toOften);
+    service.route(QStringLiteral("GET"), QStringLiteral("home/block/list"), in, blockList);
+    service.route(QStringLiteral("POST"), QStringLiteral("home/block/list"), in, saveBlocks);
+}
+
+} // namespace DemoAccounts

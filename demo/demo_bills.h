@@ -1,0 +1,77 @@
+#pragma once
+
+#include "demo/demo_service.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// The bills of the demo service: kept in the tables "bill" (the head and the document as the
+// client sent it), "bill_line" (one row per SKU line) and "bill_move" (the stock each bill moved,
+// so that a re-save, a rollback or a delete takes back exactly that).
+namespace DemoBills {
+
+// Members of what the client sends: a number may come as text; anything else of the wrong kind
+// refuses the request with the member's name. A missing or null member gives the fallback.
+[[noreturn]] void badMember(const char *key);
+double num(const Json &o, const char *key, double fallback = 0);
+qint64 whole(const Json &o, const char *key, qint64 fallback = 0);
+QString text(const Json &o, const char *key);
+// An array of objects (an empty one when missing).
+const Json &list(const Json &o, const char *key);
+
+// A saved bill as the lists and reports read it.
+struct Saved
+{
+    qint64 id = 0;
+    qint64 typeId = 0;
+    QString code;
+    qint64 status = 0;
+    qint64 settle = 0;
+    qint64 source = 0;
+    qint64 tpId = 0;
+    qint64 whseId = 0;
+    qint64 whseExId = 0;
+    qint64 ownerId = 0;
+    qint64 shopId = 0;
+    QString date;                              // "yyyy-MM-dd"
+    QString createTime, accountTime, sendTime; // "yyyy-MM-dd HH:mm:ss"
+    double qty = 0, total = 0, cartTotal = 0, finalTotal = 0, cashMoney = 0, expensesMoney = 0, orderMoney = 0,
+           round = 0;
+    bool ended = false;
+    Json doc; // the document as saved, with the line and detail ids the service gave
+};
+
+// Saves a bill document as "bill/info" receives it: a new one (isNew) gets an id and a number, an
+// existing one first gives back the stock its lines moved. Refuses (DemoFailure) what cannot be
+// saved. Returns what the save answers: id, code, type_id, summary, settle, warns.
+Json saveBill(DemoDb &db, const Json &document, const DemoUser &who, bool isNew);
+// Gives back the stock a bill moved and deletes it; refuses an unknown id.
+void deleteBill(DemoDb &db, qint64 id);
+
+QList<Saved> savedBills(DemoDb &db);
+// The bills a list or report query names (its filters; byType also its "type_id" and
+// "type_id_list"), by id.
+QList<Saved> filteredBills(DemoDb &db, const DemoCall &call, bool byType = true);
+std::optional<Saved> savedBill(DemoDb &db, qint64 id);
+
+// The partner of a bill of a type, looked up as the parties area keeps it.
+std::optional<Json> partnerOf(DemoDb &db, qint64 typeId, qint64 tpId);
+QString partnerName(DemoDb &db, qint64 typeId, qint64 tpId);
+QString recordName(DemoDb &db, const QString &kind, qint64 id);
+// 1 customer (sales side), 0 supplier (purchase side), -1 a bill without a partner.
+int partnerSide(qint64 typeId);
+// How a placed bill changes what its partner owes (customers) or is owed (suppliers): the
+// signed bill amount, the signed money paid and the discount given on a money bill.
+struct AccountEffect
+{
+    double total = 0, cash = 0, expense = 0;
+    double debt() const { return total - cash - expense; }
+};
+AccountEffect accountEffect(const Saved &bill);
+
+// The report paths: bill centre, statements, the desktop home's totals and warnings.
+void installReports(DemoService &service);
+
+} // namespace DemoBills

@@ -1,0 +1,636 @@
+#include "demo/demo_bills.h"
+
+#include "entity/home/desktop_total_entity.h"
+#include "entity/report/acnt_total_entity.h"
+#include "entity/report/goods_stock_detail_entity.h"
+#include "entity/report/goods_stock_distribute_entity.h"
+#include "entity/report/desktop_warn_entity.h"
+#include "entity/report/statement_detail_entity.h"
+#include "entity/report/statement_list_entity.h"
+
+#include <QDate>
+#include <QMap>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace DemoBills {
+
+namespace {
+
+double money(double v)
+{
+    return std::round(v * 100) / 100;
+}
+
+bool isGoods(qint64 t)
+{
+    return (t >= 1 && t <= 12) || t == 19;
+}
+
+// Drafts count in no report unless the query asks for a status.
+QList<Saved> reportBills(DemoDb &db, const DemoCall &call, bool byType = true)
+{
+    QList<Saved> bills = filteredBills(db, call, byType);
+    if (!call.has("status"))
+        bills.removeIf([](const Saved &b) { return b.status < 1; });
+    return bills;
+}
+
+// Sorts rows by the member the query's "asc" or "desc" names.
+void sortRows(QList<Json> &rows, const DemoCall &call)
+{
+    const bool asc = call.has("asc");
+    const std::string key = (asc ? call.text("asc") : call.text("desc")).toStdString();
+    if (key.empty())
+        return;
+    std::stable_sort(rows.begin(), rows.end(), [&](const Json &x, const Json &y) {
+        const Json a = x.value(key, Json()), b = y.value(key, Json());
+        if (a.is_number() && b.is_number())
+            return asc ? a.get<double>() < b.get<double>() : a.get<double>() > b.get<double>();
+        const QString sa = a.is_null() ? QString() : jsonValueText(a), sb = b.is_null() ? QString() : jsonValueText(b);
+        return asc ? sa < sb : sa > sb;
+    });
+}
+
+// The bill centre: one row per group of SKU lines of the bills of one type.
+struct CentreRow
+{
+    Json keys = Json::object();
+    double qty = 0, dualQty = 0, round = 0, cartTotal = 0, costTotal = 0, backTotal = 0;
+};
+
+// What a bill of the centre's type counts as: its own lines, or (the returns of sales and
+// purchases) the returned amount of the type it takes back.
+int centreRole(qint64 reportType, qint64 billType)
+{
+    if (billType == reportType)
+        return 1;
+    if ((reportType == 4 && billType == 5) || (reportType == 1 && billType == 2))
+        return -1;
+    return 0;
+}
+
+QList<CentreRow> centreRows(DemoDb &db, const DemoCall &call)
+{
+    const qint64 reportType = call.integer("type_id");
+    const auto group = [&call](const char *key) { return call.has(key) && call.text(key) != u"false"; };
+    const bool byDate = group("grp_date"), byShop = group("grp_shop"), byWhse = group("grp_whse"),
+               byTp = group("grp_tp"), byOwner = group("grp_owner"), byGoods = group("grp_goods"),
+               bySpec = group("grp_spec"), byClass = group("grp_class"), byBill = group("grp_bill");
+    const QList<qint64> goodsIds = [&call] {
+        QList<qint64> ids;
+        for (const QString &part : call.text("goods_id_list").split(u',', Qt::SkipEmptyParts))
+            ids << part.trimmed().toLongLong();
+        return ids;
+    }();
+    QMap<std::string, CentreRow> rows;
+    QList<std::string> order;
+    for (const Saved &b : reportBills(db, call, reportType <= 0)) {
+        const int role = reportType > 0 ? centreRole(reportType, b.typeId) : 1;
+        if (role == 0)
+            continue;
+        // A bill without goods counts as one line of its amount.
+        Json lines = Json::array();
+        for (const Json &g : list(b.doc, "goods"))
+            for (const Json &item : list(g, "item_list"))
+                lines.push_back(Json{{"g", g}, {"i", item}});
+        if (!isGoods(b.typeId))
+            lines.push_back(Json{{"g", Json::object()},
+                                 {"i", Json{{"cart_total", b.cashMoney != 0 ? b.cashMoney : b.finalTotal}}}});
+        for (const Json &line : lines) {
+            const Json &g = line["g"];
+            const Json &item = line["i"];
+            const qint64 goodsId = whole(g, "id");
+            if (!goodsIds.isEmpty() && !goodsIds.contains(goodsId))
+                continue;
+            const Json goodsRec =
+                goodsId > 0 ? db.record(QStringLiteral("goods"), goodsId).value_or(Json::object()) : Json::object();
+            Json keys = Json::object();
+            const qint64 whse = whole(g, "whse_id", b.whseId);
+            if (byDate)
+                keys["date"] = b.date.toStdString();
+            if (byShop) {
+                keys["shop_id"] = b.shopId;
+                keys["shop_name"] = recordName(db, QStringLiteral("shop"), b.shopId).toStdString();
+            }
+            if (byWhse) {
+                keys["whse_id"] = whse;
+                keys["whse_name"] = recordName(db, QStringLiteral("warehouse"), whse).toStdString();
+                const qint64 ex = whole(g, "whse_ex_id", b.whseExId);
+                keys["whse_ex_name"] = recordName(db, QStringLiteral("warehouse"), ex).toStdString();
+            }
+            if (byTp) {
+                keys["tp_id"] = b.tpId;
+                keys["tp_name"] = partnerName(db, b.typeId, b.tpId).toStdString();
+            }
+            if (byOwner) {
+                keys["owner_id"] = b.ownerId;
+                keys["owner_name"] = recordName(db, QStringLiteral("owner"), b.ownerId).toStdString();
+            }
+            if (byBill) {
+                keys["type_id"] = b.typeId;
+                keys["bill_id"] = b.id;
+                keys["bill_code"] = b.code.toStdString();
+                keys["comment"] = text(b.doc, "comment").toStdString();
+            }
+            if (byGoods || bySpec) {
+                keys["goods_id"] = goodsId;
+                keys["goods_code"] = text(g, "code").toStdString();
+                keys["goods_name"] = text(g, "name").toStdString();
+                keys["photo"] = text(g, "photo").toStdString();
+                keys["unit_name"] = text(g, "unit_name").toStdString();
+            }
+            if (bySpec) {
+                keys["spec_id"] = whole(item, "spec_id");
+                const QString name =
+                    QStringList{text(item, "color_name"), text(item, "size_name"), text(item, "spec_name")}
+                        .filter(QRegularExpression(QStringLiteral("\\S")))
+                        .join(u' ');
+                keys["spec_name"] = name.toStdString();
+            }
+            if (byClass) {
+                const qint64 classId = whole(goodsRec, "class_id");
+                keys["class_id"] = classId;
+                keys["class_name"] = recordName(db, QStringLiteral("goods_class"), classId).toStdString();
+            }
+            const std::string id = keys.dump();
+            if (!rows.contains(id)) {
+                rows.insert(id, CentreRow{keys});
+                order << id;
+            }
+            CentreRow &row = rows[id];
+            const double rate = num(item, "unit_rate", 1) == 0 ? 1 : num(item, "unit_rate", 1);
+            const double qty = num(item, "qty") * rate;
+            const double amount = num(item, "cart_total", num(item, "total"));
+            if (role < 0) {
+                row.backTotal += amount;
+                continue;
+            }
+            row.qty += qty;
+            row.dualQty += num(item, "dual_qty");
+            row.round += num(item, "round");
+            row.cartTotal += amount;
+            double cost = num(item, "bill_cost_price");
+            if (cost == 0 && goodsId > 0)
+                cost =
+                    db.scalar(QStringLiteral("SELECT coalesce(max(cost), 0) FROM stock WHERE goods_id = ?"), {goodsId})
+                        .toDouble();
+            row.costTotal += qty * cost;
+        }
+    }
+    QList<CentreRow> out;
+    for (const std::string &id : order)
+        out << rows[id];
+    return out;
+}
+
+Json centreJson(const CentreRow &r)
+{
+    Json j = r.keys;
+    const double profit = r.cartTotal - r.costTotal;
+    j["qty"] = r.qty;
+    j["dual_qty"] = r.dualQty;
+    j["sum_round"] = money(r.round);
+    j["cart_total"] = money(r.cartTotal);
+    j["cost_price"] = r.qty != 0 ? r.costTotal / r.qty : 0.0;
+    j["cost_total"] = money(r.costTotal);
+    j["profit"] = money(profit);
+    j["profit_rate"] = r.cartTotal != 0 ? profit / r.cartTotal : 0.0;
+    j["back_total"] = money(r.backTotal);
+    j["back_rate"] = r.cartTotal != 0 ? r.backTotal / r.cartTotal : 0.0;
+    return j;
+}
+
+Json centreSum(const QList<CentreRow> &rows, qint64 billCount)
+{
+    CentreRow all;
+    for (const CentreRow &r : rows) {
+        all.qty += r.qty;
+        all.dualQty += r.dualQty;
+        all.round += r.round;
+        all.cartTotal += r.cartTotal;
+        all.costTotal += r.costTotal;
+        all.backTotal += r.backTotal;
+    }
+    Json j = centreJson(all);
+    j["count"] = billCount;
+    return j;
+}
+
+// What placed, unfinished sales orders still hold of a goods (in a warehouse, of a SKU).
+double orderQty(DemoDb &db, qint64 goodsId, qint64 whse, std::optional<qint64> sku)
+{
+    double qty = 0;
+    for (const Saved &b : savedBills(db)) {
+        if (b.typeId != 6 || b.status != 1 || b.ended)
+            continue;
+        for (const Json &g : list(b.doc, "goods")) {
+            if (whole(g, "id") != goodsId || (whse > 0 && whole(g, "whse_id", b.whseId) != whse))
+                continue;
+            for (const Json &item : list(g, "item_list")) {
+                const qint64 itemSku = std::max<qint64>(whole(item, "color_id"), 0) * 100000 +
+                                       std::max<qint64>(whole(item, "size_id"), 0);
+                if (!sku || *sku == itemSku)
+                    qty += num(item, "qty") * (num(item, "unit_rate", 1) == 0 ? 1 : num(item, "unit_rate", 1));
+            }
+        }
+    }
+    return qty;
+}
+
+// The partners of one side, as the parties area keeps them: their own kind, else the shared
+// kind "tp" with its "type" member (1 customers, 0 suppliers).
+QList<Json> partners(DemoDb &db, int side)
+{
+    QList<Json> out = db.records(side == 1 ? QStringLiteral("customer") : QStringLiteral("supplier"));
+    if (!out.isEmpty())
+        return out;
+    for (const Json &tp : db.records(QStringLiteral("tp")))
+        if (whole(tp, "type", 1) == side)
+            out << tp;
+    return out;
+}
+
+double openingDebt(const Json &tp)
+{
+    for (const char *key : {"ini_debt", "init_debt", "begin_debt"})
+        if (tp.contains(key))
+            return num(tp, key);
+    return 0;
+}
+
+struct Period
+{
+    QString from, to; // "yyyy-MM-dd", empty: open
+    bool before(const Saved &b) const { return !from.isEmpty() && b.date < from; }
+    bool within(const Saved &b) const { return !before(b) && (to.isEmpty() || b.date <= to); }
+};
+
+// A partner's figures over a period: opening (before the period), the period's totals, the end.
+struct Account
+{
+    double opening = 0, total = 0, cash = 0, expense = 0;
+    qint64 count = 0;
+    double debt() const { return opening + total - cash - expense; }
+};
+
+Account accountOf(const QList<Saved> &bills, int side, qint64 tpId, double ini, const Period &period)
+{
+    Account a;
+    a.opening = ini;
+    for (const Saved &b : bills) {
+        if (b.tpId != tpId || partnerSide(b.typeId) != side)
+            continue;
+        const AccountEffect e = accountEffect(b);
+        if (period.before(b)) {
+            a.opening += e.debt();
+        } else if (period.within(b) && b.status >= 1) {
+            a.total += e.total;
+            a.cash += e.cash;
+            a.expense += e.expense;
+            ++a.count;
+        }
+    }
+    return a;
+}
+
+// The bills a statement reads: placed ones, of the query's shop, warehouse and staff member.
+QList<Saved> statementBills(DemoDb &db, const DemoCall &call)
+{
+    QList<Saved> bills = savedBills(db);
+    const qint64 whse = call.integer("whse_id"), owner = call.integer("owner_id"), shop = call.integer("shop_id");
+    bills.removeIf([&](const Saved &b) {
+        return b.status < 1 || (whse > 0 && b.whseId != whse) || (owner > 0 && b.ownerId != owner) ||
+               (shop > 0 && b.shopId != shop);
+    });
+    return bills;
+}
+
+QList<Json> statementRows(DemoDb &db, const DemoCall &call)
+{
+    const qint64 side = call.integer("tp_type", 1);
+    if (side != 0 && side != 1)
+        refuse(-1, QStringLiteral("参数错误：tp_type"));
+    const Period period{call.text("bill_start_date").left(10), call.text("bill_end_date").left(10)};
+    const QString q = call.text("q");
+    const double minDebt = call.has("min_debt") ? call.real("min_debt") : -1e300;
+    const double maxDebt = call.has("max_debt") ? call.real("max_debt") : 1e300;
+    const std::optional<qint64> status = call.has("status") ? std::optional(call.integer("status")) : std::nullopt;
+    const QList<Saved> bills = statementBills(db, call);
+    QList<Json> rows;
+    for (const Json &tp : partners(db, int(side))) {
+        const QString name = text(tp, "name");
+        if (!q.isEmpty() && !(name + u' ' + text(tp, "tel") + u' ' + text(tp, "code")).contains(q, Qt::CaseInsensitive))
+            continue;
+        if (status && whole(tp, "status") != *status)
+            continue;
+        const Account a = accountOf(bills, int(side), whole(tp, "id"), openingDebt(tp), period);
+        if (a.debt() < minDebt || a.debt() > maxDebt)
+            continue;
+        StatementListData row;
+        row.id = whole(tp, "id");
+        row.name = name;
+        row.tel = text(tp, "tel");
+        row.email = text(tp, "email");
+        row.type = side;
+        if (tp.contains("level_id") && !tp["level_id"].is_null())
+            row.levelId = whole(tp, "level_id");
+        row.comment = text(tp, "comment");
+        row.iniDebt = money(a.opening);
+        row.billTotal = money(a.total);
+        row.billCash = money(a.cash);
+        row.billExpense = money(a.expense);
+        row.debt = money(a.debt());
+        row.billCount = a.count;
+        rows << row.toJson();
+    }
+    sortRows(rows, call);
+    return rows;
+}
+
+StatementDetailData statementDetail(DemoDb &db, const DemoCall &call)
+{
+    const qint64 tpId = call.integer("tp_id");
+    if (tpId <= 0)
+        refuse(-1, QStringLiteral("参数错误：tp_id"));
+    const Period period{call.text("start_date").left(10), call.text("end_date").left(10)};
+    const bool withGoods = call.has("has_goods");
+    const QString q = call.text("q");
+    double opening = 0;
+    int side = -1;
+    for (const Saved &b : savedBills(db))
+        if (b.tpId == tpId && partnerSide(b.typeId) >= 0) {
+            side = partnerSide(b.typeId);
+            break;
+        }
+    if (side < 0)
+        side = db.record(QStringLiteral("customer"), tpId) ? 1 : 0;
+    if (const auto tp = partnerOf(db, side == 1 ? 4 : 1, tpId))
+        opening = openingDebt(*tp);
+    const QList<Saved> bills = statementBills(db, call);
+    const Account a = accountOf(bills, side, tpId, opening, period);
+    StatementDetailData out;
+    out.prevDebt = money(a.opening);
+    out.currTotal = money(a.total);
+    out.currMoney = money(a.cash + a.expense);
+    out.currDebt = money(a.debt());
+    QList<StatementDetailDataBillList> rows;
+    double running = a.opening;
+    for (const Saved &b : bills) {
+        if (b.tpId != tpId || partnerSide(b.typeId) != side || !period.within(b) ||
+            accountEffect(b).debt() == 0 && accountEffect(b).total == 0 && accountEffect(b).cash == 0)
+            continue;
+        if (!q.isEmpty() &&
+            !(b.code + u' ' + text(b.doc, "summary") + u' ' + text(b.doc, "comment")).contains(q, Qt::CaseInsensitive))
+            continue;
+        const AccountEffect e = accountEffect(b);
+        running += e.debt();
+        StatementDetailDataBillList row;
+        row.id = b.id;
+        row.code = b.code;
+        row.typeId = b.typeId;
+        row.date = b.date;
+        row.summary = text(b.doc, "summary");
+        row.comment = text(b.doc, "comment");
+        row.finalTotal = money(e.total);
+        row.cashMoney = money(e.cash + e.expense);
+        row.debtMoney = money(running);
+        row.billSettle = b.settle;
+        if (!b.accountTime.isEmpty())
+            row.accountTime = b.accountTime;
+        row.qty = b.qty;
+        if (withGoods) {
+            QList<StatementDetailDataBillListDetail> details;
+            for (const Json &g : list(b.doc, "goods"))
+                for (const Json &item : list(g, "item_list")) {
+                    StatementDetailDataBillListDetail d;
+                    d.code = text(g, "code");
+                    d.name = text(g, "name");
+                    d.unitName = text(g, "unit_name");
+                    d.specName = text(item, "spec_name");
+                    d.qty = num(item, "qty");
+                    d.price = num(item, "cart_price", num(item, "price"));
+                    d.total = num(item, "cart_total", num(item, "total"));
+                    details << d;
+                }
+            row.detail = details;
+        }
+        rows << row;
+    }
+    // Newest first unless the query sorts up.
+    if (!call.has("asc"))
+        std::reverse(rows.begin(), rows.end());
+    const int size = call.pageSize(20);
+    const qint64 from = qint64(call.page() - 1) * size;
+    QList<StatementDetailDataBillList> page;
+    for (qint64 i = from; i < rows.size() && i < from + size; ++i)
+        page << rows[i];
+    out.billList = page;
+    return out;
+}
+
+} // namespace
+
+void installReports(DemoService &service)
+{
+    const auto signedIn = DemoAccess::SignedIn;
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/bill"), signedIn, [](DemoCall &call) {
+        QList<Json> rows;
+        for (const CentreRow &r : centreRows(call.db, call))
+            rows << centreJson(r);
+        sortRows(rows, call);
+        return pageOf(rows, call, 50);
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/bill/sum"), signedIn, [](DemoCall &call) {
+        const qint64 type = call.integer("type_id");
+        qint64 count = 0;
+        for (const Saved &b : reportBills(call.db, call, type <= 0))
+            count += type <= 0 || b.typeId == type;
+        return ok(centreSum(centreRows(call.db, call), count));
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list"), signedIn,
+                  [](DemoCall &call) { return pageOf(statementRows(call.db, call), call, 20); });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list/sum"), signedIn, [](DemoCall &call) {
+        double ini = 0, total = 0, expense = 0, cash = 0, debt = 0;
+        const QList<Json> rows = statementRows(call.db, call);
+        for (const Json &r : rows) {
+            ini += num(r, "ini_debt");
+            total += num(r, "bill_total");
+            expense += num(r, "bill_expense");
+            cash += num(r, "bill_cash");
+            debt += num(r, "debt");
+        }
+        return ok(Json{{"tp_count", rows.size()},
+                       {"ini_debt", money(ini)},
+                       {"bill_total", money(total)},
+                       {"bill_expense", money(expense)},
+                       {"bill_cash", money(cash)},
+                       {"debt", money(debt)}});
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/statement/detail"), signedIn,
+                  [](DemoCall &call) { return ok(statementDetail(call.db, call).toJson()); });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/account/total"), signedIn, [](DemoCall &call) {
+        // A partner's account summary: its goods bills, the money it paid or was paid, its debt.
+        const qint64 tpId = call.integer("tp_id");
+        if (tpId <= 0)
+            refuse(-1, QStringLiteral("参数错误：tp_id"));
+        QList<qint64> types;
+        for (const QString &part : call.text("type_id_list").split(u',', Qt::SkipEmptyParts)) {
+            bool okay = false;
+            types << part.trimmed().toLongLong(&okay);
+            if (!okay)
+                refuse(-1, QStringLiteral("参数错误：type_id_list"));
+        }
+        AcntTotalData d;
+        int side = -1;
+        double debt = 0;
+        for (const Saved &b : savedBills(call.db)) {
+            if (b.tpId != tpId || b.status < 1 || partnerSide(b.typeId) < 0 ||
+                (!types.isEmpty() && !types.contains(b.typeId)))
+                continue;
+            side = partnerSide(b.typeId);
+            const AccountEffect e = accountEffect(b);
+            debt += e.debt();
+            if (isGoods(b.typeId) && !(b.typeId == 3 || b.typeId == 6)) {
+                ++d.billCount;
+                d.billTotal += e.total;
+            }
+            if (e.cash != 0) {
+                ++d.acntCount;
+                d.acntTotal += e.cash;
+            }
+        }
+        const auto tp = partnerOf(call.db, side == 0 ? 13 : 14, tpId);
+        if (!tp && side < 0)
+            refuse(-1, QStringLiteral("往来单位不存在：%1").arg(tpId));
+        // The partner's own running debt when it keeps one (it includes its opening debt).
+        d.debt = money(tp && tp->contains("debt") ? num(*tp, "debt") : debt + (tp ? openingDebt(*tp) : 0));
+        d.billTotal = money(d.billTotal);
+        d.acntTotal = money(d.acntTotal);
+        return ok(d.toJson());
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/stock/goods_distribute"), signedIn, [](DemoCall &call) {
+        // One goods' stock per warehouse, with what placed orders still hold of it.
+        const qint64 goodsId = call.integer("goods_id");
+        if (!call.db.record(QStringLiteral("goods"), goodsId))
+            refuse(-1, QStringLiteral("货品不存在：%1").arg(goodsId));
+        Json rows = Json::array();
+        for (const Json &w : call.db.records(QStringLiteral("warehouse"))) {
+            const qint64 whse = whole(w, "id");
+            QSqlQuery q = call.db.exec(QStringLiteral("SELECT coalesce(sum(qty), 0), coalesce(sum(qty * cost), 0) FROM "
+                                                      "stock WHERE goods_id = ? AND whse_id = ?"),
+                                       {goodsId, whse});
+            q.next();
+            GoodsStockDistributeData d;
+            d.whseId = whse;
+            d.whseName = text(w, "name");
+            d.qty = q.value(0).toDouble();
+            d.total = money(q.value(1).toDouble());
+            d.price = d.qty != 0 ? d.total / d.qty : 0.0;
+            d.orderQty = orderQty(call.db, goodsId, whse, std::nullopt);
+            rows.push_back(d.toJson());
+        }
+        return ok(std::move(rows));
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/stock/goods_detail"), signedIn, [](DemoCall &call) {
+        // One goods' stock per SKU in one warehouse (every warehouse when none is named).
+        const qint64 goodsId = call.integer("goods_id");
+        const auto goods = call.db.record(QStringLiteral("goods"), goodsId);
+        if (!goods)
+            refuse(-1, QStringLiteral("货品不存在：%1").arg(goodsId));
+        const qint64 whse = call.integer("whse_id");
+        QSqlQuery q = call.db.exec(
+            QStringLiteral("SELECT sku_id, coalesce(sum(qty), 0), coalesce(sum(qty * cost), 0) FROM stock WHERE "
+                           "goods_id = ? AND (? = 0 OR whse_id = ?) GROUP BY sku_id ORDER BY sku_id"),
+            {goodsId, whse, whse});
+        Json rows = Json::array();
+        while (q.next()) {
+            const qint64 sku = q.value(0).toLongLong();
+            GoodsStockDetailData d;
+            d.id = sku;
+            d.firmId = 1;
+            d.goodsId = goodsId;
+            if (whse > 0)
+                d.whseId = whse;
+            d.colorId = sku / 100000;
+            d.sizeId = sku % 100000;
+            d.specId = whole(*goods, "default_spec_id");
+            d.qty = q.value(1).toDouble();
+            d.total = money(q.value(2).toDouble());
+            d.price = d.qty != 0 ? d.total / d.qty : 0.0;
+            d.orderQty = orderQty(call.db, goodsId, whse, sku);
+            rows.push_back(d.toJson());
+        }
+        return ok(std::move(rows));
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("home/block/desktop_total"), signedIn, [](DemoCall &call) {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+        const QString weekAgo = QDate::currentDate().addDays(-6).toString(Qt::ISODate);
+        double sale[3] = {0, 0, 0}, pur[3] = {0, 0, 0}, receipt = 0, pay = 0;
+        for (const Saved &b : savedBills(call.db)) {
+            if (b.status < 1)
+                continue;
+            const int sign = b.typeId == 4 || b.typeId == 1 ? 1 : b.typeId == 5 || b.typeId == 2 ? -1 : 0;
+            double *into = b.typeId == 4 || b.typeId == 5 ? sale : b.typeId == 1 || b.typeId == 2 ? pur : nullptr;
+            if (into) {
+                if (b.date == today)
+                    into[0] += sign * b.finalTotal;
+                if (b.date == yesterday)
+                    into[1] += sign * b.finalTotal;
+                if (b.date >= weekAgo && b.date <= today)
+                    into[2] += sign * b.finalTotal;
+            }
+            if (b.date == today) {
+                if (partnerSide(b.typeId) == 1 && b.typeId != 6)
+                    receipt += b.typeId == 5 ? -b.cashMoney : b.cashMoney;
+                if (partnerSide(b.typeId) == 0 && b.typeId != 3)
+                    pay += b.typeId == 2 ? -b.cashMoney : b.cashMoney;
+            }
+        }
+        QSqlQuery q =
+            call.db.exec(QStringLiteral("SELECT coalesce(sum(qty), 0), coalesce(sum(qty * cost), 0) FROM stock"));
+        q.next();
+        DesktopTotalData d;
+        d.todaySaleTotal = money(sale[0]);
+        d.yesterdaySaleTotal = money(sale[1]);
+        d.sevenSaleTotal = money(sale[2]);
+        d.todayPurTotal = money(pur[0]);
+        d.yesterdayPurTotal = money(pur[1]);
+        d.sevenPurTotal = money(pur[2]);
+        d.receiptTotal = money(receipt);
+        d.payTotal = money(pay);
+        d.balanceTotal = money(receipt - pay);
+        d.stockQty = q.value(0).toDouble();
+        d.stockTotal = call.who().may("view_cost_price") ? money(q.value(1).toDouble()) : 0.0;
+        d.warnCount = call.db
+                          .scalar(QStringLiteral("SELECT count(*) FROM (SELECT goods_id FROM stock GROUP BY goods_id "
+                                                 "HAVING sum(qty) < 0)"))
+                          .toLongLong();
+        return ok(d.toJson());
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("home/block/desktop_warn"), signedIn, [](DemoCall &call) {
+        DesktopWarnData d;
+        // Below the lower limit: goods whose stock went below zero.
+        d.lowerCount = call.db
+                           .scalar(QStringLiteral("SELECT count(*) FROM (SELECT goods_id FROM stock GROUP BY goods_id "
+                                                  "HAVING sum(qty) < 0)"))
+                           .toLongLong();
+        qint64 arrears = 0;
+        QSet<qint64> partnersOwing;
+        for (const Saved &b : savedBills(call.db)) {
+            if (b.status < 1 || (b.typeId != 4 && b.typeId != 1))
+                continue;
+            if (accountEffect(b).debt() > 0.005) {
+                ++arrears;
+                partnersOwing.insert(b.tpId * 2 + partnerSide(b.typeId));
+            }
+        }
+        d.arrearsCount = arrears;
+        d.arrearsTpCount = partnersOwing.size();
+        return ok(d.toJson());
+    });
+}
+
+} // namespace DemoBills

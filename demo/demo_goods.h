@@ -1,0 +1,73 @@
+#pragma once
+
+// The goods side of the demo service's base data, shared by its files.
+//
+// Kept records (DemoDb "record" table), each as the JSON the client reads:
+//   "unit"        UnitData (with its spec_list; spec ids are unique over all units)
+//   "goods_class" GoodsClassData (par_id 0 for a top class)
+//   "sku"         one colour (type_id 2) or size (type_id 1) value: id, type_id, group_id, name, sort_id
+//   "sku_group"   group_id (= id), group_name, type_id, sku ids
+//   "attr_type"   AttrTypeData; "attr" AttrData
+//   "goods"       GoodsInfoData without stock (stock is the shared "stock" table), plus the
+//                 service's own members "cost_price" and "top"
+//   "combo_part"  one part of a combo goods: combo_id, goods_id, color_id, size_id, spec_id, qty
+
+#include "demo/demo_service.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace DemoGoods {
+
+// The stock table's SKU of a colour and a size (0 and 0: the goods has no SKUs). Colours and
+// sizes share one id space, so the pair is one number.
+inline qint64 skuId(qint64 colorId, qint64 sizeId)
+{
+    return colorId * 100000 + sizeId;
+}
+
+// Members of a body or a kept record, refusing a member of the wrong type.
+qint64 intOf(const Json &object, const char *key, qint64 fallback = 0);
+double realOf(const Json &object, const char *key, double fallback = 0);
+QString textOf(const Json &object, const char *key);
+bool boolOf(const Json &object, const char *key, bool fallback = false);
+// Ids sent as "1,2,3", as a JSON array or as one number.
+QList<qint64> idsOf(const Json &value);
+QList<qint64> idsOfText(const QString &text);
+
+// A goods, or the refusal that it does not exist.
+Json goodsOrRefuse(DemoDb &db, qint64 id);
+
+// The price of a goods' spec for a price level (0 when it has none); the default spec and the
+// goods' default price when the level has no price of the spec.
+double levelPrice(const Json &goods, qint64 levelId, qint64 specId);
+double costPrice(const Json &goods);
+
+// The goods' SKUs as colour and size id pairs: one pair (0, 0) for a goods without any.
+QList<std::pair<qint64, qint64>> skusOf(const Json &goods);
+
+// Stock of a goods over warehouses (0: all); per SKU when a colour and size are given.
+double stockOf(DemoDb &db, const Json &goods, qint64 whseId, std::optional<std::pair<qint64, qint64>> sku = {});
+
+// Saves a goods from the editor's body (new when id is none): checks it, keeps it and gives the
+// list row of the saved goods. Refuses (nothing kept) a goods without a name, a taken code, an
+// unknown unit, class, colour or size.
+Json saveGoods(DemoDb &db, const Json &body, bool isNew);
+
+// Paths of the goods area.
+void installBasePaths(DemoService &service);
+void installBillPaths(DemoService &service);
+void installEditPaths(DemoService &service);
+
+// The firm's colours (type 2) or sizes (type 1) of the trade's standard ones, taken into the
+// firm's own when it has none of that name yet.
+QList<qint64> firmSkusOfStd(DemoDb &db, qint64 type, const QList<qint64> &stdIds);
+
+// The row of a combo goods as the combo list reads it (GoodsComboData).
+Json comboRow(DemoDb &db, const Json &goods);
+
+// The row of a goods as the goods list reads it (GoodsListData).
+Json listRowOf(DemoDb &db, const Json &goods, qint64 whseId, bool withPrice);
+
+} // namespace DemoGoods

@@ -1,0 +1,348 @@
+// Changing the goods' base data: classes, single colours and sizes, units, and the trade's
+// standard colours and sizes a firm takes into its own.
+#include "demo/demo_goods.h"
+
+#include <QStringList>
+
+namespace DemoGoods {
+
+namespace {
+
+const QString kClass = QStringLiteral("goods_class");
+const QString kSku = QStringLiteral("sku");
+const QString kUnit = QStringLiteral("unit");
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+struct StdValue
+{
+    qint64 stdId;
+    const char *name;
+};
+
+// The trade's standard values: colours (type 2) and sizes (type 1).
+const QList<StdValue> &stdValues(qint64 type)
+{
+    static const QList<StdValue> colors{{1001, "红色"}, {1002, "蓝色"},  {1003, "黑色"}, {1004, "白色"},
+                                        {1005, "灰色"}, {1006, "黄色"},  {1007, "绿色"}, {1008, "紫色"},
+                                        {1009, "粉色"}, {1010, "卡其色"}};
+    static const QList<StdValue> sizes{{2001, "XS"}, {2002, "S"},   {2003, "M"},    {2004, "L"},
+                                       {2005, "XL"}, {2006, "XXL"}, {2007, "XXXL"}, {2008, "均码"}};
+    return type == 2 ? colors : sizes;
+}
+
+void checkSkuType(qint64 type)
+{
+    if (type != 1 && type != 2)
+        refuse(-1, QStringLiteral("参数错误：type_id"));
+}
+
+// A new colour or size in a group (the type's first group when none is given).
+Json addSku(DemoDb &db, qint64 type, qint64 group, const QString &name, std::optional<qint64> stdId)
+{
+    if (name.isEmpty() || name.size() > 50)
+        refuse(-1, QStringLiteral("名称不正确"));
+    if (group <= 0) {
+        for (const Json &g : db.records(QStringLiteral("sku_group")))
+            if (intOf(g, "type_id") == type) {
+                group = intOf(g, "group_id");
+                break;
+            }
+    } else {
+        const std::optional<Json> g = db.record(QStringLiteral("sku_group"), group);
+        if (!g || intOf(*g, "type_id") != type)
+            refuse(-1, QStringLiteral("分组不存在"));
+    }
+    for (const Json &v : db.records(kSku))
+        if (intOf(v, "type_id") == type && intOf(v, "group_id") == group &&
+            textOf(v, "name").compare(name, Qt::CaseInsensitive) == 0)
+            refuse(-1, QStringLiteral("【%1】已存在").arg(name));
+    Json value{{"type_id", type}, {"group_id", group}, {"name", utf8(name)}, {"sort_id", 0}, {"firm_id", 1}};
+    if (stdId)
+        value["std_id"] = *stdId;
+    value["id"] = db.putRecord(kSku, value);
+    return value;
+}
+
+Json classRecordOrRefuse(DemoDb &db, qint64 id)
+{
+    const std::optional<Json> c = id > 0 ? db.record(kClass, id) : std::nullopt;
+    if (!c)
+        refuse(-1, QStringLiteral("货品分类不存在"));
+    return *c;
+}
+
+void checkClassName(DemoDb &db, const QString &name, qint64 parent, qint64 self)
+{
+    if (name.isEmpty())
+        refuse(-1, QStringLiteral("分类名称不能为空"));
+    if (name.size() > 50)
+        refuse(-1, QStringLiteral("分类名称太长，不能超过50个字符"));
+    for (const Json &c : db.records(kClass))
+        if (intOf(c, "par_id") == parent && intOf(c, "id") != self && textOf(c, "name") == name)
+            refuse(-1, QStringLiteral("分类【%1】已存在").arg(name));
+}
+
+// The specs of a unit from what the unit editor sends: [{id?, name, unit_rate}].
+Json specsOf(DemoDb &db, const Json &body, const Json &old)
+{
+    const auto it = body.find("spec_list");
+    if (it == body.end() || !it->is_array() || it->empty())
+        refuse(-1, QStringLiteral("参数错误：spec_list"));
+    Json out = Json::array();
+    int sort = 0;
+    for (const Json &s : *it) {
+        const QString name = textOf(s, "name").trimmed();
+        const double rate = realOf(s, "unit_rate", 1);
+        if (name.isEmpty() || rate <= 0)
+            refuse(-1, QStringLiteral("规格名称或换算率不正确"));
+        qint64 id = intOf(s, "id");
+        bool known = false;
+        for (const Json &o : old.value("spec_list", Json::array()))
+            known = known || intOf(o, "id") == id;
+        if (!known)
+            id = db.nextId(QStringLiteral("spec"));
+        out.push_back({{"id", id}, {"name", utf8(name)}, {"sort_id", ++sort}, {"unit_rate", rate}});
+    }
+    return out;
+}
+
+Json saveUnit(DemoDb &db, const Json &body, bool isNew)
+{
+    Json unit = Json::object();
+    if (!isNew) {
+        const qint64 id = intOf(body, "base_unit_id");
+        const std::optional<Json> found = id > 0 ? db.record(kUnit, id) : std::nullopt;
+        if (!found)
+            refuse(-1, QStringLiteral("单位不存在"));
+        unit = *found;
+    }
+    const QString name = textOf(body, "base_unit_name").trimmed();
+    if (name.isEmpty() || name.size() > 50)
+        refuse(-1, QStringLiteral("必须输入单位名称"));
+    for (const Json &u : db.records(kUnit))
+        if (intOf(u, "id") != intOf(unit, "id") && textOf(u, "name") == name)
+            refuse(-1, QStringLiteral("单位【%1】已存在").arg(name));
+    const qint64 type = intOf(body, "unit_type");
+    if (type < 0 || type > 3)
+        refuse(-1, QStringLiteral("参数错误：unit_type"));
+    const Json specs = specsOf(db, body, unit);
+    QStringList names;
+    for (const Json &s : specs)
+        names << (realOf(s, "unit_rate") == 1
+                      ? textOf(s, "name")
+                      : QStringLiteral("%1(%2%3)").arg(textOf(s, "name")).arg(realOf(s, "unit_rate")).arg(name));
+    unit["name"] = utf8(name);
+    unit["unit_type"] = type;
+    unit["dual_name"] = utf8(textOf(body, "dual_name").trimmed());
+    unit["spec_list"] = specs;
+    unit["spec_names"] = utf8(names.join(QLatin1Char(',')));
+    unit["default_spec_id"] = intOf(specs[0], "id");
+    unit["sys"] = false;
+    unit["id"] = db.putRecord(kUnit, unit);
+    return unit;
+}
+
+} // namespace
+
+QList<qint64> firmSkusOfStd(DemoDb &db, qint64 type, const QList<qint64> &stdIds)
+{
+    checkSkuType(type);
+    QList<qint64> out;
+    for (qint64 stdId : stdIds) {
+        const QList<StdValue> &values = stdValues(type);
+        const auto std =
+            std::find_if(values.begin(), values.end(), [stdId](const StdValue &v) { return v.stdId == stdId; });
+        if (std == values.end())
+            refuse(-1, QStringLiteral("标准%1不存在：%2")
+                           .arg(type == 2 ? QStringLiteral("颜色") : QStringLiteral("尺码"))
+                           .arg(stdId));
+        std::optional<qint64> found;
+        for (Json v : db.records(kSku)) {
+            if (intOf(v, "type_id") != type)
+                continue;
+            if (intOf(v, "std_id") == stdId || textOf(v, "name") == QString::fromUtf8(std->name)) {
+                found = intOf(v, "id");
+                if (intOf(v, "std_id") != stdId) {
+                    v["std_id"] = stdId;
+                    db.putRecord(kSku, v);
+                }
+                break;
+            }
+        }
+        if (!found)
+            found = intOf(addSku(db, type, 0, QString::fromUtf8(std->name), stdId), "id");
+        out << *found;
+    }
+    return out;
+}
+
+void installEditPaths(DemoService &service)
+{
+    const auto in = DemoAccess::SignedIn;
+
+    service.route("POST", "base/goods_class/list", in, [](DemoCall &call) {
+        const Json &b = call.body();
+        const qint64 parent = intOf(b, "par_id");
+        if (parent != 0)
+            classRecordOrRefuse(call.db, parent);
+        const QString name = textOf(b, "name").trimmed();
+        checkClassName(call.db, name, parent, 0);
+        Json cls{{"name", utf8(name)}, {"par_id", parent}, {"sort_id", call.db.recordCount(kClass) + 1}};
+        cls["id"] = call.db.putRecord(kClass, cls, "name", nullptr, "par_id");
+        cls["son_count"] = 0;
+        return ok(Json::array({cls}));
+    });
+    service.route("PUT", "base/goods_class/list", in, [](DemoCall &call) {
+        Json cls = classRecordOrRefuse(call.db, intOf(call.body(), "id"));
+        const QString name = textOf(call.body(), "name").trimmed();
+        checkClassName(call.db, name, intOf(cls, "par_id"), intOf(cls, "id"));
+        cls["name"] = utf8(name);
+        call.db.putRecord(kClass, cls, "name", nullptr, "par_id");
+        // The goods carry their class's name.
+        for (Json g : call.db.records(QStringLiteral("goods")))
+            if (intOf(g, "class_id") == intOf(cls, "id")) {
+                g["class_name"] = utf8(name);
+                call.db.putRecord(QStringLiteral("goods"), g);
+            }
+        return ok();
+    });
+    service.route("DELETE", "base/goods_class/list", in, [](DemoCall &call) {
+        const Json cls = classRecordOrRefuse(call.db, intOf(call.body(), "id"));
+        const qint64 id = intOf(cls, "id");
+        if (id == 1)
+            refuse(-1, QStringLiteral("默认分类不能删除"));
+        for (const Json &c : call.db.records(kClass))
+            if (intOf(c, "par_id") == id)
+                refuse(-1, QStringLiteral("分类【%1】下还有子分类，不能删除").arg(textOf(cls, "name")));
+        for (const Json &g : call.db.records(QStringLiteral("goods")))
+            if (intOf(g, "class_id") == id)
+                refuse(-1, QStringLiteral("分类【%1】下还有货品，不能删除").arg(textOf(cls, "name")));
+        call.db.removeRecord(kClass, id);
+        return ok();
+    });
+
+    // One colour or size added by name.
+    service.route("POST", "base/sku", in, [](DemoCall &call) {
+        const Json &b = call.body();
+        const qint64 type = intOf(b, "type_id");
+        checkSkuType(type);
+        const Json value = addSku(call.db, type, intOf(b, "group_id"), textOf(b, "name").trimmed(), std::nullopt);
+        return ok(Json{{"id", intOf(value, "id")}});
+    });
+
+    service.route("POST", "base/unit/list", in,
+                  [](DemoCall &call) { return ok(Json::array({saveUnit(call.db, call.body(), true)})); });
+    service.route("PUT", "base/unit/list", in,
+                  [](DemoCall &call) { return ok(Json::array({saveUnit(call.db, call.body(), false)})); });
+    service.route("DELETE", "base/unit/list", in, [](DemoCall &call) {
+        QList<qint64> ids = idsOf(call.body().value("id_list", Json()));
+        if (ids.isEmpty())
+            ids = idsOf(call.body().value("id", Json()));
+        if (ids.isEmpty())
+            refuse(-1, QStringLiteral("请选择要删除的单位"));
+        for (qint64 id : ids) {
+            const std::optional<Json> unit = call.db.record(kUnit, id);
+            if (!unit)
+                refuse(-1, QStringLiteral("单位不存在"));
+            if (id == 1)
+                refuse(-1, QStringLiteral("默认单位不能删除"));
+            for (const Json &g : call.db.records(QStringLiteral("goods")))
+                if (intOf(g, "unit_id") == id)
+                    refuse(-1, QStringLiteral("单位【%1】已被货品使用，不能删除").arg(textOf(*unit, "name")));
+            call.db.removeRecord(kUnit, id);
+        }
+        return ok();
+    });
+
+    // A combo: a goods of type 1 whose parts are other goods' SKUs.
+    service.route("POST", "base/goods/combo/info", in, [](DemoCall &call) {
+        const Json &b = call.body();
+        const qint64 id = intOf(b, "id");
+        const auto detail = b.find("detail");
+        if (detail == b.end() || !detail->is_array() || detail->empty())
+            refuse(-1, QStringLiteral("套件明细不能为空"));
+        if (detail->size() > 50)
+            refuse(-1, QStringLiteral("套件最多50条明细"));
+        Json goods{{"name", b.value("name", Json())},       {"code", b.value("code", Json())},
+                   {"comment", b.value("comment", Json())}, {"status", b.value("status", Json(1))},
+                   {"photo", b.value("photo", Json())},     {"type", 1}};
+        if (id > 0) {
+            const Json old = goodsOrRefuse(call.db, id);
+            if (intOf(old, "type") != 1)
+                refuse(-1, QStringLiteral("不是组合货品"));
+            goods["id"] = id;
+            goods["unit_id"] = intOf(old, "unit_id");
+            goods["class_id"] = intOf(old, "class_id");
+            goods["price"] = realOf(old, "def_price");
+        }
+        const qint64 saved = intOf(saveGoods(call.db, goods, id <= 0), "id");
+        call.db.exec(QStringLiteral("DELETE FROM record WHERE kind = 'combo_part' AND parent = ?"), {saved});
+        for (const Json &line : *detail) {
+            const Json part = goodsOrRefuse(call.db, intOf(line, "id"));
+            if (intOf(part, "type") == 1)
+                refuse(-1, QStringLiteral("套件的明细不能是套件"));
+            const double qty = realOf(line, "qty");
+            if (qty <= 0)
+                refuse(-1, QStringLiteral("【%1】的数量必须大于0").arg(textOf(part, "name")));
+            const std::pair<qint64, qint64> sku{intOf(line, "color_id"), intOf(line, "size_id")};
+            if (!skusOf(part).contains(sku))
+                refuse(-1, QStringLiteral("【%1】没有所选的颜色尺码").arg(textOf(part, "name")));
+            call.db.putRecord(QStringLiteral("combo_part"),
+                              Json{{"combo_id", saved},
+                                   {"goods_id", intOf(part, "id")},
+                                   {"color_id", sku.first},
+                                   {"size_id", sku.second},
+                                   {"spec_id", intOf(line, "spec_id", intOf(part, "unit_default_spec_id"))},
+                                   {"qty", qty}},
+                              nullptr, nullptr, "combo_id");
+        }
+        return ok(Json::array({comboRow(call.db, goodsOrRefuse(call.db, saved))}));
+    });
+    service.route("DELETE", "base/goods/combo/list", in, [](DemoCall &call) {
+        const Json combo = goodsOrRefuse(call.db, intOf(call.body(), "id"));
+        if (intOf(combo, "type") != 1)
+            refuse(-1, QStringLiteral("不是组合货品"));
+        call.db.exec(QStringLiteral("DELETE FROM record WHERE kind = 'combo_part' AND parent = ?"),
+                     {intOf(combo, "id")});
+        call.db.removeRecord(QStringLiteral("goods"), intOf(combo, "id"));
+        return ok();
+    });
+
+    // The trade's standard values: groups to pick from, and the firm's own values for picks.
+    service.route("GET", "base/std/sku_group", in, [](DemoCall &call) {
+        const qint64 type = call.integer("type_id");
+        checkSkuType(type);
+        Json list = Json::array();
+        QStringList names;
+        for (const StdValue &v : stdValues(type)) {
+            list.push_back({{"id", nullptr}, {"std_id", v.stdId}, {"name", v.name}});
+            names << QString::fromUtf8(v.name);
+        }
+        return ok(Json::array({Json{{"group_id", type == 2 ? 1001 : 2001},
+                                    {"group_name", type == 2 ? "标准颜色" : "标准尺码"},
+                                    {"sku_list", list},
+                                    {"sku_str", utf8(names.join(QLatin1Char(',')))}}}));
+    });
+    service.route("POST", "base/std/to_sku", in, [](DemoCall &call) {
+        const qint64 type = intOf(call.body(), "sku_type");
+        const QList<qint64> stdIds = idsOf(call.body().value("std_list", Json()));
+        const QList<qint64> ids = firmSkusOfStd(call.db, type, stdIds);
+        Json rows = Json::array();
+        for (int i = 0; i < ids.size(); ++i) {
+            const Json v = *call.db.record(kSku, ids[i]);
+            rows.push_back({{"id", ids[i]}, {"std_id", stdIds[i]}, {"name", utf8(textOf(v, "name"))}});
+        }
+        return ok(rows);
+    });
+    // The trade offers no standard attribute values.
+    service.route("GET", "base/std/attr", in, [](DemoCall &call) {
+        call.integer("type_id");
+        return pageOf({}, call);
+    });
+}
+
+} // namespace DemoGoods

@@ -1,0 +1,197 @@
+#pragma once
+
+// What the parties area's files share: reading members of a request body strictly, shaping kept
+// records into the client's records, and the firm's fixed ids.
+
+#include "demo/demo_service.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace DemoParties {
+
+inline constexpr qint64 kFirmId = 1;
+inline constexpr qint64 kDefaultCustomerId = 1;
+// Customers and suppliers share one id space: the client reads a partner by id alone.
+inline constexpr qint64 kDefaultSupplierId = 21;
+inline constexpr qint64 kDefaultWhseId = 1;
+inline constexpr qint64 kDefaultLevelId = 1;
+inline constexpr qint64 kDefaultShopId = 1;
+inline constexpr qint64 kAdminOwnerId = 1;
+
+inline QString nowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+[[noreturn]] inline void badMember(const char *key)
+{
+    refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+}
+
+inline bool present(const Json &body, const char *key)
+{
+    return body.is_object() && body.contains(key) && !body[key].is_null();
+}
+
+// An id member: absent or null give 0; a number or a text of digits is the id; anything else
+// refuses the request.
+inline qint64 memberId(const Json &body, const char *key)
+{
+    if (!present(body, key))
+        return 0;
+    const Json &v = body[key];
+    if (v.is_number_integer())
+        return v.get<qint64>();
+    if (v.is_string()) {
+        const QString text = QString::fromStdString(v.get<std::string>()).trimmed();
+        if (text.isEmpty())
+            return 0;
+        bool okay = false;
+        const qint64 n = text.toLongLong(&okay);
+        if (okay)
+            return n;
+    }
+    badMember(key);
+}
+
+inline std::optional<QString> memberText(const Json &body, const char *key)
+{
+    if (!present(body, key))
+        return std::nullopt;
+    if (!body[key].is_string())
+        badMember(key);
+    return QString::fromStdString(body[key].get<std::string>());
+}
+
+// A number member; the supplier editor sends amounts as texts, which are read too.
+inline std::optional<double> memberNumber(const Json &body, const char *key)
+{
+    if (!present(body, key))
+        return std::nullopt;
+    const Json &v = body[key];
+    if (v.is_number())
+        return v.get<double>();
+    if (v.is_string()) {
+        const QString text = QString::fromStdString(v.get<std::string>()).trimmed();
+        if (text.isEmpty())
+            return std::nullopt;
+        bool okay = false;
+        const double n = text.toDouble(&okay);
+        if (okay)
+            return n;
+    }
+    badMember(key);
+}
+
+inline std::optional<bool> memberFlag(const Json &body, const char *key)
+{
+    if (!present(body, key))
+        return std::nullopt;
+    const Json &v = body[key];
+    if (v.is_boolean())
+        return v.get<bool>();
+    if (v.is_number_integer())
+        return v.get<qint64>() != 0;
+    badMember(key);
+}
+
+// A status member: 1 (or true) enabled, 0 (or false) disabled.
+inline std::optional<int> memberStatus(const Json &body, const char *key = "status")
+{
+    const std::optional<bool> on = memberFlag(body, key);
+    if (!on)
+        return std::nullopt;
+    return *on ? 1 : 0;
+}
+
+// A list of ids: a JSON array of integers, or a text of ids joined by ",".
+inline QList<qint64> memberIds(const Json &body, const char *key)
+{
+    QList<qint64> out;
+    if (!present(body, key))
+        return out;
+    const Json &v = body[key];
+    if (v.is_array()) {
+        for (const Json &e : v) {
+            if (!e.is_number_integer())
+                badMember(key);
+            out << e.get<qint64>();
+        }
+        return out;
+    }
+    if (!v.is_string())
+        badMember(key);
+    for (const QString &part : QString::fromStdString(v.get<std::string>()).split(u',', Qt::SkipEmptyParts)) {
+        bool okay = false;
+        const qint64 n = part.trimmed().toLongLong(&okay);
+        if (!okay)
+            badMember(key);
+        out << n;
+    }
+    return out;
+}
+
+// Ids in a query value: "1,0", "[1,0]", "[]" or empty.
+inline QList<qint64> queryIds(const DemoCall &call, const char *key)
+{
+    QString text = call.text(key).trimmed();
+    if (text.startsWith(u'[') && text.endsWith(u']'))
+        text = text.mid(1, text.size() - 2);
+    QList<qint64> out;
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+        bool okay = false;
+        const qint64 n = part.trimmed().toLongLong(&okay);
+        if (!okay)
+            refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+        out << n;
+    }
+    return out;
+}
+
+// One page of rows, for lists the client asks in pages larger than the usual (the firm's
+// warehouse list is loaded in one page of 1000).
+inline DemoAnswer pageUpTo(const QList<Json> &rows, const DemoCall &call, int fallbackSize, int largest)
+{
+    const qint64 size = call.integer("page_size", fallbackSize);
+    if (size < 1 || size > largest)
+        refuse(-1, QStringLiteral("参数错误：page_size"));
+    const qint64 from = qint64(call.page() - 1) * size;
+    Json out = Json::array();
+    for (qint64 i = from; i < rows.size() && i < from + size; ++i)
+        out.push_back(rows[i]);
+    return ok(std::move(out));
+}
+
+// A kept record in the shape of a client record R: what R reads, written back by R's writer.
+template <class R> Json shaped(const Json &kept)
+{
+    auto read = R::fromJson(kept);
+    return read.ok() ? read.value().toJson() : kept;
+}
+
+inline QString textOf(const Json &record, const char *key)
+{
+    return jsonMemberText(record, key);
+}
+
+inline qint64 idOf(const Json &record, const char *key = "id")
+{
+    return record.is_object() && record.contains(key) && record[key].is_number_integer() ? record[key].get<qint64>()
+                                                                                         : 0;
+}
+
+// The request's sort ("asc" or "desc" with a member name) applied to rows; rows whose member is
+// equal keep their order.
+void sortRows(QList<Json> &rows, const DemoCall &call, const QStringList &allowed);
+
+// The partners' half of the area (customers, suppliers, labels, addresses) and the rest (warehouses,
+// price levels, staff, institutions, account subjects).
+void schemaPartners(DemoDb &db);
+void seedPartners(DemoDb &db);
+void installPartners(DemoService &service);
+void schemaBase(DemoDb &db);
+void seedBase(DemoDb &db);
+void installBase(DemoService &service);
+
+} // namespace DemoParties

@@ -1,0 +1,416 @@
+#include "demo/demo_bills.h"
+#include "demo/demo_db.h"
+#include "demo/demo_service.h"
+#include "model/bill/bill_fixture.h"
+#include "model/bill_list_model.h"
+#include "model/bill_total_model.h"
+#include "model/statement_list_model.h"
+#include "model/tp_model.h"
+#include "entity/report/goods_stock_detail_entity.h"
+#include "entity/report/goods_stock_distribute_entity.h"
+#include "network/api_request.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+namespace {
+
+// Ids of the records the tests make, apart from the demo firm's own.
+constexpr qint64 kWhse = 901, kWhse2 = 902, kCustomer = 901, kSupplier = 901, kScrew = 901, kShirt = 902;
+
+// The real bill model and lists against the demo service on 127.0.0.1, its database in a file
+// that a test can close and open again.
+class DemoBillsTest : public BillFixture
+{
+protected:
+    void SetUp() override
+    {
+        BillFixture::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        Firm::billConfigList.insert(1, billConfig(1, QStringLiteral("保存,审核,入库"), QStringLiteral("进货")));
+        Firm::billConfigList.insert(4, billConfig(4, QStringLiteral("保存,审核,发货"), QStringLiteral("销售")));
+        Firm::billConfigList.insert(5, billConfig(5, QStringLiteral("保存,审核,入库"), QStringLiteral("退货")));
+        Firm::data.deleteBill = true;
+        Prefs::getInstance().putString(QStringLiteral("accessToken"), QStringLiteral("t-admin"));
+        open();
+        // The bills and stock of the demo firm are not the tests' business.
+        for (const char *table : {"bill_move", "bill_line", "bill", "stock"})
+            db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        db->putRecord(QStringLiteral("warehouse"), Json{{"id", kWhse}, {"name", "测试仓"}});
+        db->putRecord(QStringLiteral("warehouse"), Json{{"id", kWhse2}, {"name", "测试二仓"}});
+        db->putRecord(QStringLiteral("customer"), Json{{"id", kCustomer}, {"name", "测试客户"}, {"type", 1}});
+        db->putRecord(QStringLiteral("supplier"), Json{{"id", kSupplier}, {"name", "测试供应商"}, {"type", 0}});
+        db->putRecord(QStringLiteral("goods"), Json{{"id", kScrew}, {"name", "测试螺丝"}, {"code", "T901"}});
+        db->putRecord(QStringLiteral("goods"), Json{{"id", kShirt}, {"name", "测试衬衫"}, {"code", "T902"}});
+        db->moveStock(kScrew, 0, kWhse, QStringLiteral(""), 10);
+    }
+
+    void TearDown() override
+    {
+        service.reset();
+        db.reset();
+        Prefs::getInstance().remove(QStringLiteral("accessToken"));
+        BillFixture::TearDown();
+    }
+
+    void open()
+    {
+        auto opened = DemoDb::open(m_dir.filePath(QStringLiteral("demo.sqlite")));
+        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
+        db = std::move(opened).value();
+        service = std::make_unique<DemoService>(*db, QString(), QByteArray(), QByteArray());
+        service->userOfToken = [](DemoDb &, const QString &token) -> std::optional<DemoUser> {
+            if (token != u"t-admin")
+                return std::nullopt;
+            return DemoUser{1, 1, QStringLiteral("13800000001"), QStringLiteral("管理员"), true, Json::object()};
+        };
+        service->install(server);
+    }
+
+    void reopen()
+    {
+        service.reset();
+        db.reset();
+        open();
+    }
+
+    double stock(qint64 goods, qint64 whse = kWhse) { return db->stockQty(goods, std::nullopt, whse); }
+
+    // A bill of one line of the screw in the test warehouse.
+    void makeBill(BM &bm, qint64 type, double qty, double price)
+    {
+        bm.typeId = type;
+        bm.customer.id = type == 1 || type == 2 ? kSupplier : kCustomer;
+        bm.customer.name = QStringLiteral("测试客户");
+        bm.setWarehouse(whse(kWhse, QStringLiteral("测试仓")));
+        addLine(bm, kScrew, QStringLiteral("测试螺丝"), qty, price, kWhse);
+        bm.refreshTotal();
+    }
+
+    bool save(BM &bm, qint64 status = 1)
+    {
+        // A sale left unpaid asks whether to go on.
+        if (bm.typeId == 4 || bm.typeId == 5)
+            ui->answerConfirm(true);
+        return QCoro::waitFor(bm.saveBill(status));
+    }
+
+    // Every table the bills touch, as text, for comparing before and after.
+    QString dump()
+    {
+        QString out;
+        for (const char *table : {"bill", "bill_line", "bill_move", "stock", "counter"}) {
+            QSqlQuery q = db->exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table)));
+            while (q.next()) {
+                out += QLatin1String(table);
+                for (int i = 0; i < q.record().count(); ++i)
+                    out += u'|' + q.value(i).toString();
+                out += u'\n';
+            }
+        }
+        return out;
+    }
+
+    ApiAnswer<Json> call(Method method, const char *path, Json query, std::optional<Json> body = std::nullopt)
+    {
+        return QCoro::waitFor(apiRequest<Json>(method, QString::fromLatin1(path), std::move(query), std::move(body),
+                                               {.failure = FailureShown::ByCaller}));
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<DemoDb> db;
+    std::unique_ptr<DemoService> service;
+};
+
+TEST_F(DemoBillsTest, SavedSaleIsListedLoadedAndSavedAgainAcrossRestartsAndStockFollowsIt)
+{
+    BM bm;
+    makeBill(bm, 4, 2, 10);
+    ASSERT_TRUE(save(bm)) << ui->tips.join(u'\n').toStdString();
+    ASSERT_TRUE(bm.effectBill.id);
+    const qint64 id = *bm.effectBill.id;
+    const QString code = bm.effectBill.code;
+    EXPECT_FALSE(code.isEmpty());
+    EXPECT_EQ(stock(kScrew), 8);
+
+    reopen();
+    BillListModel list;
+    const QList<BillListData> rows =
+        QCoro::waitFor(list.loadBillListPage(1, 40, {.typeIdList = QList<std::optional<qint64>>{4}}));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].id.get(), id);
+    EXPECT_EQ(rows[0].code, code);
+    EXPECT_EQ(rows[0].finalTotal, 20);
+    EXPECT_EQ(rows[0].tpName, QStringLiteral("测试客户"));
+    EXPECT_EQ(rows[0].status.get(), 1);
+
+    BM loaded;
+    ASSERT_TRUE(QCoro::waitFor(loaded.loadBillInfo(id, 4))) << ui->tips.join(u'\n').toStdString();
+    EXPECT_EQ(loaded.code, code);
+    EXPECT_EQ(loaded.customer.id, kCustomer);
+    ASSERT_EQ(loaded.goodsList.size(), 1);
+    ASSERT_EQ(loaded.goodsList[0]->itemList.size(), 1);
+    EXPECT_EQ(loaded.goodsList[0]->id, kScrew);
+    EXPECT_EQ(loaded.goodsList[0]->itemList[0]->qty, 2);
+    EXPECT_EQ(loaded.goodsList[0]->itemList[0]->price, 10);
+
+    loaded.goodsList[0]->itemList[0]->setQty(3);
+    loaded.refreshTotal();
+    ASSERT_TRUE(save(loaded)) << ui->tips.join(u'\n').toStdString();
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/info")).last().method, QStringLiteral("PUT"));
+    EXPECT_EQ(stock(kScrew), 7);
+
+    reopen();
+    BM again;
+    ASSERT_TRUE(QCoro::waitFor(again.loadBillInfo(id, 4)));
+    EXPECT_EQ(again.code, code);
+    ASSERT_EQ(again.goodsList.size(), 1);
+    EXPECT_EQ(again.goodsList[0]->itemList[0]->qty, 3);
+    EXPECT_EQ(again.finalTotal, 30);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM bill")).toInt(), 1);
+
+    ASSERT_TRUE(QCoro::waitFor(list.deleteBill(id)));
+    EXPECT_EQ(stock(kScrew), 10);
+    EXPECT_TRUE(QCoro::waitFor(list.loadBillListPage(1, 40, {})).isEmpty());
+}
+
+TEST_F(DemoBillsTest, EachKindOfBillMovesStockItsOwnWay)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 type;
+        qint64 status;
+        double inFirst, inSecond; // the screw's stock after the bill, in both warehouses
+    };
+    const Case cases[] = {
+        {"purchase", 1, 1, 14, 0},     {"purchase return", 2, 1, 6, 0}, {"sale", 4, 2, 6, 0},
+        {"sales return", 5, 1, 14, 0}, {"purchase order", 3, 1, 10, 0}, {"sales order", 6, 1, 10, 0},
+        {"draft sale", 4, 0, 10, 0},   {"other in", 8, 1, 14, 0},       {"other out", 9, 1, 6, 0},
+        {"transfer", 7, 1, 6, 4},      {"stock take", 10, 1, 4, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+        Json item{{"qty", 4}, {"price", 5}, {"cart_price", 5}, {"total", 20}, {"cart_total", 20}, {"unit_rate", 1}};
+        Json line{
+            {"id", kScrew}, {"name", "测试螺丝"}, {"whse_id", kWhse}, {"qty", 4}, {"item_list", Json::array({item})}};
+        if (c.type == 7)
+            line["whse_ex_id"] = kWhse2;
+        const qint64 tp = c.type >= 7 ? 0 : (c.type <= 3 ? kSupplier : kCustomer);
+        const Json doc{{"id", 0},          {"type_id", c.type}, {"status", c.status},          {"tp_id", tp},
+                       {"whse_id", kWhse}, {"final_total", 20}, {"goods", Json::array({line})}};
+        const Json saved = DemoBills::saveBill(*db, doc, admin, true);
+        EXPECT_EQ(stock(kScrew), c.inFirst);
+        EXPECT_EQ(stock(kScrew, kWhse2), c.inSecond);
+        DemoBills::deleteBill(*db, saved["id"].get<qint64>());
+        EXPECT_EQ(stock(kScrew), 10);
+        EXPECT_EQ(stock(kScrew, kWhse2), 0);
+    }
+}
+
+TEST_F(DemoBillsTest, RefusedSaveChangesNoTable)
+{
+    BM first;
+    makeBill(first, 1, 5, 8);
+    ASSERT_TRUE(save(first));
+    const QString takenCode = first.effectBill.code;
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(BM &)> spoil;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"number taken", [&](BM &bm) { bm.code = takenCode; }, "已存在"},
+        {"unknown goods", [](BM &bm) { bm.goodsList[0]->id = 777777; }, "货品不存在"},
+        {"unknown partner", [](BM &bm) { bm.customer.id = 777777; }, "往来单位不存在"},
+        {"unknown warehouse", [](BM &bm) { bm.goodsList[0]->whseId = 777777; }, "仓库不存在"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = dump();
+        ui->tips.clear();
+        BM bm;
+        makeBill(bm, 1, 3, 8);
+        c.spoil(bm);
+        EXPECT_FALSE(save(bm));
+        ASSERT_EQ(ui->tips.size(), 1);
+        EXPECT_TRUE(ui->tips[0].contains(QString::fromUtf8(c.message))) << ui->tips[0].toStdString();
+        EXPECT_EQ(dump(), before);
+    }
+    EXPECT_EQ(stock(kScrew), 15);
+}
+
+TEST_F(DemoBillsTest, ListTotalsAndBillCentreTotalsAgreeWithTheSavedBills)
+{
+    for (const auto &[type, qty, price] : {std::tuple{4, 2.0, 10.0}, {4, 3.0, 12.0}, {5, 1.0, 10.0}, {1, 4.0, 6.0}}) {
+        BM bm;
+        makeBill(bm, type, qty, price);
+        ASSERT_TRUE(save(bm)) << ui->tips.join(u'\n').toStdString();
+    }
+    BillListModel list;
+    list.drawerData->typeIdList = {4};
+    const Json sums = QCoro::waitFor(list.loadBillListPageSum(std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(sums.value("count", -1), 2);
+    EXPECT_EQ(sums.value("qty", 0.0), 5);
+    EXPECT_EQ(sums.value("final_total", 0.0), 56);
+
+    BillTotalModel centre;
+    const Json centreSums = QCoro::waitFor(centre.billTotalSum(4));
+    EXPECT_EQ(centreSums.value("qty", 0.0), 5);
+    EXPECT_EQ(centreSums.value("cart_total", 0.0), 56);
+    EXPECT_EQ(centreSums.value("back_total", 0.0), 10);
+    const QList<Json> byBill = QCoro::waitFor(centre.billTotal(true, QStringLiteral("cart_total"), {8}, 1, 50, 4));
+    ASSERT_EQ(byBill.size(), 3); // the two sales and the return's own row
+    EXPECT_EQ(byBill[1].value("cart_total", 0.0), 20);
+    EXPECT_EQ(byBill[2].value("cart_total", 0.0), 36);
+}
+
+TEST_F(DemoBillsTest, StatementRowBalancesSalesAgainstMoneyReceived)
+{
+    BM sale;
+    makeBill(sale, 4, 10, 10);
+    ASSERT_TRUE(save(sale));
+    BM back;
+    makeBill(back, 5, 1, 10);
+    ASSERT_TRUE(save(back));
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    DemoBills::saveBill(*db,
+                        Json{{"type_id", 14},
+                             {"status", 1},
+                             {"tp_id", kCustomer},
+                             {"cash_money", 25},
+                             {"final_total", 25},
+                             {"subject", Json::array({Json{{"code", "1001"}, {"name", "现金"}, {"money", 25}}})}},
+                        admin, true);
+
+    StatementListModel model;
+    const QList<StatementListData> rows =
+        QCoro::waitFor(model.loadList(1, 50, 1, {.search = QStringLiteral("测试客户")}));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].id, kCustomer);
+    EXPECT_EQ(rows[0].billTotal, 90);
+    EXPECT_EQ(rows[0].billCash, 25);
+    EXPECT_EQ(rows[0].debt, 65);
+    EXPECT_EQ(rows[0].billCount, 3);
+    const Json sums = QCoro::waitFor(model.loadListSum(1, QStringLiteral("测试客户")));
+    EXPECT_EQ(sums.value("tp_count", 0), 1);
+    EXPECT_EQ(sums.value("debt", 0.0), 65);
+
+    // The partner's own running debt, which the partner lists show, and its account summary.
+    EXPECT_EQ(db->record(QStringLiteral("customer"), kCustomer)->value("debt", 0.0), 65);
+    const auto total = QCoro::waitFor(TpModel::loadAccountTotal(kCustomer, std::nullopt));
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->debt, 65);
+    EXPECT_EQ(total->billCount, 2);
+    EXPECT_EQ(total->billTotal, 90);
+    EXPECT_EQ(total->acntTotal, 25);
+}
+
+TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
+{
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    Json red{{"qty", 5}, {"color_id", 1}, {"size_id", 0}, {"price", 30}, {"cart_price", 30}, {"unit_rate", 1}};
+    Json blue{{"qty", 2}, {"color_id", 2}, {"size_id", 0}, {"price", 30}, {"cart_price", 30}, {"unit_rate", 1}};
+    Json line{{"id", kShirt}, {"whse_id", kWhse2}, {"item_list", Json::array({red, blue})}};
+    DemoBills::saveBill(*db,
+                        Json{{"type_id", 1}, {"status", 1}, {"tp_id", kSupplier}, {"goods", Json::array({line})}},
+                        admin, true);
+
+    const auto perWhse = QCoro::waitFor(BM::loadBillGoodsStockList(kShirt, std::nullopt));
+    const auto second = std::find_if(perWhse.cbegin(), perWhse.cend(), [](const auto &d) { return d.whseId == kWhse2; });
+    ASSERT_NE(second, perWhse.cend());
+    EXPECT_EQ(second->qty, 7);
+    EXPECT_EQ(second->total, 210);
+    const auto perSku = QCoro::waitFor(BM::loadBillGoodsStockDetail(kShirt, kWhse2));
+    ASSERT_EQ(perSku.size(), 2);
+    EXPECT_EQ(perSku[0].colorId, 1);
+    EXPECT_EQ(perSku[0].qty, 5);
+    EXPECT_EQ(perSku[1].colorId, 2);
+    EXPECT_EQ(perSku[1].qty, 2);
+    EXPECT_TRUE(QCoro::waitFor(BM::loadBillGoodsStockDetail(kShirt, kWhse)).isEmpty());
+}
+
+TEST_F(DemoBillsTest, BadRequestsAreRefusedWithTheEnvelope)
+{
+    struct Case
+    {
+        const char *name;
+        Method method;
+        const char *path;
+        Json query;
+        std::optional<Json> body;
+    };
+    const Json wrongGoods{{"type_id", 4}, {"status", 1}, {"tp_id", kCustomer}, {"goods", "many"}};
+    const Json wrongQty{{"type_id", 4},
+                        {"status", 1},
+                        {"tp_id", kCustomer},
+                        {"goods", Json::array({Json{{"id", kScrew},
+                                                    {"whse_id", kWhse},
+                                                    {"item_list", Json::array({Json{{"qty", Json::array()}}})}}})}};
+    const Case cases[] = {
+        {"unknown bill", Method::GET, "bill/info", Json{{"id", 424242}, {"type_id", 4}}, std::nullopt},
+        {"id no number", Method::GET, "bill/info", Json{{"id", "abc"}}, std::nullopt},
+        {"delete unknown", Method::DELETE, "bill/info", Json::object(), Json{{"id", 424242}}},
+        {"re-save unknown", Method::PUT, "bill/info", Json::object(), Json{{"id", 424242}, {"type_id", 4}}},
+        {"no type", Method::POST, "bill/info", Json::object(), Json{{"status", 1}}},
+        {"goods not a list", Method::POST, "bill/info", Json::object(), wrongGoods},
+        {"quantity not a number", Method::POST, "bill/info", Json::object(), wrongQty},
+        {"no goods lines", Method::POST, "bill/info", Json::object(), Json{{"type_id", 4}, {"tp_id", kCustomer}}},
+        {"negative page size", Method::GET, "bill/list", Json{{"page", 1}, {"page_size", -5}}, std::nullopt},
+        {"type list no ids", Method::GET, "bill/list", Json{{"type_id_list", "4,x"}}, std::nullopt},
+        {"rollback unknown", Method::POST, "bill/rollback", Json::object(), Json{{"id", 424242}}},
+        {"statement of nobody", Method::GET, "report/statement/detail", Json{{"tp_id", 0}}, std::nullopt},
+    };
+    const QString before = dump();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto answer = call(c.method, c.path, c.query, c.body);
+        EXPECT_FALSE(answer.ok);
+        ASSERT_TRUE(answer.code);
+        EXPECT_LT(*answer.code, 0);
+        EXPECT_FALSE(answer.msg.value_or(QString()).isEmpty());
+    }
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(DemoBillsTest, OrderIsForceEndedAndRestoredAndARollbackGivesBackStock)
+{
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    Json item{{"qty", 4}, {"price", 5}, {"unit_rate", 1}, {"round", 0}};
+    Json line{{"id", kScrew}, {"whse_id", kWhse}, {"default_spec_id", 1}, {"item_list", Json::array({item})}};
+    const qint64 order =
+        DemoBills::saveBill(*db,
+                            Json{{"type_id", 6}, {"status", 1}, {"tp_id", kCustomer}, {"goods", Json::array({line})}},
+                            admin, true)["id"]
+            .get<qint64>();
+    EXPECT_TRUE(QCoro::waitFor(BM::forceEnd({order})));
+    BM ended;
+    ASSERT_TRUE(QCoro::waitFor(ended.loadBillInfo(order, 6)));
+    EXPECT_EQ(ended.status, 2);
+    EXPECT_TRUE(ended.hasForceEnd());
+    EXPECT_TRUE(QCoro::waitFor(BM::restoreEnd(order)));
+    BM restored;
+    ASSERT_TRUE(QCoro::waitFor(restored.loadBillInfo(order, 6)));
+    EXPECT_EQ(restored.status, 1);
+    EXPECT_FALSE(restored.hasForceEnd());
+
+    BM sale;
+    makeBill(sale, 4, 6, 10);
+    ASSERT_TRUE(save(sale));
+    EXPECT_EQ(stock(kScrew), 4);
+    BM placed;
+    ASSERT_TRUE(QCoro::waitFor(placed.loadBillInfo(*sale.effectBill.id, 4)));
+    Firm::data.modifyBill = true;
+    ASSERT_TRUE(QCoro::waitFor(placed.rollbackBill(*sale.effectBill.id)));
+    EXPECT_EQ(placed.status, 0);
+    EXPECT_EQ(stock(kScrew), 10);
+    BM draft;
+    ASSERT_TRUE(QCoro::waitFor(draft.loadBillInfo(*sale.effectBill.id, 4)));
+    EXPECT_EQ(draft.status, 0);
+}
+
+} // namespace

@@ -1,0 +1,433 @@
+// The goods area of the demo service, through the real client's goods models and HTTP stack.
+#include "demo/demo_goods.h"
+#include "entity/bill/bill_goods_stock_price_entity.h"
+#include "model/goods_class_model.h"
+#include "model/goods_info_model.h"
+#include "model/goods_list_model.h"
+#include "model/model_fixture.h"
+#include "model/unit_model.h"
+#include "support/eventually.h"
+#include "util/prefs.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class DemoGoodsTest : public ModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ModelFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        Prefs::getInstance().remove(GoodsListModel::kSortKey);
+        openService();
+        Session s = session();
+        s.accessToken = QStringLiteral("demo-token");
+        s.firmId = 1;
+        setSession(std::move(s));
+
+        FirmDataConfig cfg;
+        cfg.defaultPriceLevelId = 1;
+        cfg.colorTypeOpen = true;
+        cfg.sizeTypeOpen = true;
+        cfg.colorTypeName = QStringLiteral("颜色");
+        cfg.sizeTypeName = QStringLiteral("尺码");
+        cfg.openSn = false;
+        cfg.openBatch = false;
+        Firm::config = cfg;
+        Firm::data.modifyGoods = true;
+        auto unit = UnitData::fromJson(*db->record(QStringLiteral("unit"), 1));
+        ASSERT_TRUE(unit.ok());
+        Firm::defaultUnit = std::move(unit).value();
+        auto cls = GoodsClassData::fromJson(*db->record(QStringLiteral("goods_class"), 1));
+        ASSERT_TRUE(cls.ok());
+        Firm::defaultGoodsClass = std::move(cls).value();
+    }
+
+    void TearDown() override
+    {
+        service.reset();
+        db.reset();
+        Prefs::getInstance().remove(GoodsListModel::kSortKey);
+        ModelFixture::TearDown();
+    }
+
+    // Opens the database file (seeding it the first time) and puts the service behind the server.
+    void openService()
+    {
+        service.reset();
+        db.reset();
+        auto opened = DemoDb::open(dir.filePath(QStringLiteral("demo.sqlite")));
+        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
+        db = std::move(opened).value();
+        service = std::make_unique<DemoService>(*db, m_signKey, QByteArray(), QByteArray());
+        service->userOfToken = [](DemoDb &, const QString &token) -> std::optional<DemoUser> {
+            if (token != u"demo-token")
+                return std::nullopt;
+            DemoUser u;
+            u.userId = 1;
+            u.firmId = 1;
+            u.admin = true;
+            return u;
+        };
+        service->install(server);
+    }
+
+    QList<GoodsListData> page(GoodsListModel &model, int number, int size = 20, GoodsListModel::PageOptions o = {})
+    {
+        return QCoro::waitFor(model.loadPageData(number, size, o));
+    }
+
+    static QStringList codes(const QList<GoodsListData> &rows)
+    {
+        QStringList out;
+        for (const GoodsListData &r : rows)
+            out << r.code;
+        return out;
+    }
+
+    qint64 stockRows() { return db->scalar(QStringLiteral("SELECT count(*) FROM stock")).toLongLong(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<DemoDb> db;
+    std::unique_ptr<DemoService> service;
+};
+
+SkuGroupDataSkuList skuValue(qint64 id, const char *name)
+{
+    SkuGroupDataSkuList v;
+    v.id = id;
+    v.name = QString::fromUtf8(name);
+    return v;
+}
+
+TEST_F(DemoGoodsTest, TheSeededGoodsArePagedSearchedAndFilteredByClass)
+{
+    GoodsListModel model;
+    const QList<GoodsListData> first = page(model, 1);
+    ASSERT_EQ(first.size(), 20);
+    EXPECT_EQ(first.first().code, u"G060"); // newest first
+    EXPECT_EQ(page(model, 3).size(), 20);
+    EXPECT_TRUE(page(model, 4).isEmpty());
+    EXPECT_EQ(QCoro::waitFor(model.getGoodsCount()), 60);
+
+    struct Case
+    {
+        QString search;
+        qint64 classId;
+        QStringList codes; // in the list's order
+    };
+    const QList<Case> cases{
+        {QStringLiteral("G002"), 0, {QStringLiteral("G002")}},
+        {QStringLiteral("衬衫"), 0, {QStringLiteral("G060"), QStringLiteral("G002")}},
+        {QStringLiteral("6910000001"), 0, {QStringLiteral("G001")}}, // the barcode
+        {QString(), 4, {QStringLiteral("G008"), QStringLiteral("G007"), QStringLiteral("G006")}},
+        {QStringLiteral("裤"),
+         2,
+         {QStringLiteral("G008"), QStringLiteral("G007"), QStringLiteral("G006")}}, // under a top class
+        {QStringLiteral("衬衫"), 3, {QStringLiteral("G002")}},
+        {QStringLiteral("没有这个"), 0, {}},
+    };
+    for (const Case &c : cases) {
+        model.searchText = c.search;
+        model.classId = c.classId;
+        EXPECT_EQ(codes(page(model, 1)), c.codes) << c.search.toStdString() << " class " << c.classId;
+        EXPECT_EQ(QCoro::waitFor(model.getGoodsCount()), c.codes.size()) << c.search.toStdString();
+    }
+}
+
+TEST_F(DemoGoodsTest, AGoodsSavedByTheEditorIsListedAndLoadedBackWithItsSkusAfterARestart)
+{
+    GoodsInfoModel editor;
+    editor.nameCtrl = QStringLiteral("亚麻衬衫");
+    editor.codeCtrl = QStringLiteral("N100");
+    editor.barcodeCtrl = QStringLiteral("6999");
+    editor.setGoodsSku(2, {skuValue(1, "红色"), skuValue(2, "蓝色")});
+    editor.setGoodsSku(1, {skuValue(6, "S"), skuValue(7, "M")});
+    editor.selectUnit().specList[0].select = true;
+    const auto saved = QCoro::waitFor(editor.saveGoodsInfo(std::nullopt, Json{{"1", {{"1", 88}, {"2", "70.5"}}}}));
+    ASSERT_TRUE(saved.has_value()) << seam->tips.join('|').toStdString();
+    const qint64 id = saved->id.get();
+    EXPECT_GT(id, 60);
+
+    openService(); // the service starts again on the same file
+
+    GoodsListModel list;
+    list.searchText = QStringLiteral("N100");
+    const QList<GoodsListData> found = page(list, 1);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].id.get(), id);
+    EXPECT_EQ(found[0].colorCount, 2);
+    EXPECT_EQ(found[0].sizeCount, 2);
+    EXPECT_EQ(found[0].defPrice, 88);
+
+    GoodsInfoModel loaded;
+    QCoro::waitFor(loaded.loadGoodsInfo(id));
+    EXPECT_EQ(loaded.nameCtrl, u"亚麻衬衫");
+    EXPECT_EQ(loaded.barcodeCtrl, u"6999");
+    EXPECT_EQ(loaded.skuNameMap[2], u"红色,蓝色");
+    EXPECT_EQ(loaded.skuNameMap[1], u"S,M");
+    ASSERT_EQ(loaded.goodsInfo.price.size(), 2);
+    EXPECT_EQ(loaded.goodsInfo.price[1].price, 70.5);
+    EXPECT_EQ(loaded.goodsInfo.price[1].priceLevelId, 2);
+
+    // Saved again with a new name and one size less: the same goods changes.
+    QCoro::waitFor(loaded.loadGoodsOtherInfo());
+    loaded.nameCtrl = QStringLiteral("亚麻长袖衬衫");
+    loaded.setGoodsSku(1, {skuValue(6, "S")});
+    ASSERT_TRUE(QCoro::waitFor(loaded.saveGoodsInfo(id, Json{{"1", {{"1", 90}}}})).has_value());
+    GoodsInfoModel again;
+    QCoro::waitFor(again.loadGoodsInfo(id));
+    EXPECT_EQ(again.nameCtrl, u"亚麻长袖衬衫");
+    EXPECT_EQ(again.skuNameMap[1], u"S");
+    EXPECT_EQ(again.price, 90);
+    EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 61);
+}
+
+TEST_F(DemoGoodsTest, ARefusedSaveChangesNothing)
+{
+    const QString before = textOfJson(*db->record(QStringLiteral("goods"), 1));
+    const qint64 stock = stockRows();
+    struct Case
+    {
+        QString name, code;
+        std::optional<qint64> id;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("新货品"), QStringLiteral("G001"), std::nullopt}, // a taken code
+        {QStringLiteral("矿泉水"), QStringLiteral("G002"), 1},            // re-saved with another's code
+    };
+    for (const Case &c : cases) {
+        GoodsInfoModel editor;
+        editor.nameCtrl = c.name;
+        editor.codeCtrl = c.code;
+        seam->answerConfirm(true); // "the code is another goods' too: save anyway?"
+        seam->tips.clear();
+        EXPECT_FALSE(QCoro::waitFor(editor.saveGoodsInfo(c.id, Json::object())).has_value());
+        EXPECT_EQ(seam->confirms.size(), 1) << c.code.toStdString();
+        seam->confirms.clear();
+        ASSERT_EQ(seam->tips.size(), 1);
+        EXPECT_TRUE(seam->tips[0].contains(c.code)) << seam->tips[0].toStdString();
+    }
+    EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 60);
+    EXPECT_EQ(textOfJson(*db->record(QStringLiteral("goods"), 1)), before);
+    EXPECT_EQ(stockRows(), stock);
+}
+
+TEST_F(DemoGoodsTest, BadRequestsGetTheErrorEnvelope)
+{
+    struct Case
+    {
+        Method method;
+        QString path;
+        Json query;
+        std::optional<Json> body;
+    };
+    const QList<Case> cases{
+        {Method::GET, QStringLiteral("base/goods/info"), Json{{"id", 9999}}, std::nullopt},
+        {Method::GET, QStringLiteral("base/goods/info"), Json{{"id", "abc"}}, std::nullopt},
+        {Method::GET, QStringLiteral("base/goods/list"), Json{{"page", 1}, {"page_size", -5}}, std::nullopt},
+        {Method::GET, QStringLiteral("base/goods/list"), Json{{"desc", "password"}}, std::nullopt},
+        {Method::GET, QStringLiteral("bill/goods/info"), Json{{"id", 0}}, std::nullopt},
+        {Method::GET, QStringLiteral("base/unit/spec_list"), Json{{"unit_id", 999}}, std::nullopt},
+        {Method::GET, QStringLiteral("base/sku/list"), Json{{"type_id", 7}}, std::nullopt},
+        {Method::POST, QStringLiteral("base/goods/info"), Json::object(), Json{{"name", " "}}},
+        {Method::POST, QStringLiteral("base/goods/info"), Json::object(), Json{{"name", "x"}, {"unit_id", 99}}},
+        {Method::POST, QStringLiteral("base/goods/info"), Json::object(), Json{{"name", "x"}, {"color_list", {6}}}},
+        {Method::POST, QStringLiteral("base/goods/info"), Json::object(), Json{{"name", "x"}, {"status", "on"}}},
+        {Method::POST, QStringLiteral("base/goods/info"), Json::object(), Json{{"name", "x"}, {"price_list", {1, 2}}}},
+        {Method::PUT, QStringLiteral("base/goods/info"), Json::object(), Json{{"id", 9999}, {"name", "x"}}},
+        {Method::PUT, QStringLiteral("base/goods/status"), Json{{"id_list", "1,x"}, {"status", 0}}, std::nullopt},
+        {Method::POST, QStringLiteral("bill/goods/stock/info"), Json::object(), Json{{"goods_list", "1"}}},
+        {Method::POST, QStringLiteral("bill/goods/price"), Json{{"goods_id_list", "1,9999"}}, Json::object()},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = call(c.method, c.path, c.query, c.body);
+        EXPECT_TRUE(o.failed) << c.path.toStdString() << " " << writeJsonText(c.query) << " "
+                              << (c.body ? writeJsonText(*c.body) : "");
+        EXPECT_LT(o.code.value_or(0), 0) << c.path.toStdString();
+        EXPECT_FALSE(o.msg.value_or(QString()).isEmpty()) << c.path.toStdString();
+    }
+    EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 60);
+
+    // A body that is no JSON, straight to the dispatcher.
+    StandinServer::Request r;
+    r.method = QStringLiteral("POST");
+    r.path = QStringLiteral("base/goods/info");
+    r.body = "{not json";
+    r.headers = {{"Authorization", "Bearer demo-token"}};
+    DemoService unsigned_(*db, QString(), QByteArray(), QByteArray());
+    unsigned_.userOfToken = service->userOfToken;
+    const Json answer = Json::parse(unsigned_.answer(r).body.toStdString());
+    EXPECT_LT(answer["retCode"].get<qint64>(), 0);
+}
+
+TEST_F(DemoGoodsTest, TheBillPickerFindsGoodsByCodeWithTheStockOfEachSku)
+{
+    const Outcome listed = call(Method::GET, QStringLiteral("bill/goods/list"),
+                                Json{{"page", 1},
+                                     {"page_size", 20},
+                                     {"q", "G002"},
+                                     {"bill_type_id", 4},
+                                     {"whse_id", 1},
+                                     {"level_id", 2},
+                                     {"tp_id", 1}});
+    ASSERT_TRUE(listed.success);
+    auto rows = BillGoodsEntity::fromJson(Json{{"data", (*listed.data)["data"]}});
+    ASSERT_TRUE(rows.ok()) << rows.error().message.toStdString();
+    ASSERT_TRUE(rows->data.has_value());
+    const QList<BillGoodsData> goods = *rows->data;
+    ASSERT_EQ(goods.size(), 1);
+    const BillGoodsData &g = goods[0];
+    EXPECT_EQ(g.code, u"G002");
+    EXPECT_EQ(g.colorCount, 2);
+    EXPECT_EQ(g.sizeCount, 0);
+    EXPECT_EQ(g.price, 109.65); // the wholesale level's price
+    ASSERT_EQ(g.stock.size(), 2);
+    double total = 0;
+    for (const BillGoodsDataStock &s : g.stock) {
+        EXPECT_EQ(s.qty, db->stockQty(2, DemoGoods::skuId(s.colorId.value_or(0), 0), 1));
+        total += s.qty;
+    }
+    EXPECT_EQ(g.stockQty, total);
+    EXPECT_GT(total, 0);
+
+    // The refresh of a line reads the shared stock as it is now.
+    const double red = db->stockQty(2, DemoGoods::skuId(1, 0), 1);
+    db->moveStock(2, DemoGoods::skuId(1, 0), 1, QString(), -3);
+    const Json entry{{"whse_id", 1}, {"goods_id", 2}, {"spec_id", 2}, {"color_id", 1}, {"size_id", 0}};
+    const Outcome refreshed = call(Method::POST, QStringLiteral("bill/goods/stock/info"), Json::object(),
+                                   Json{{"goods_list", Json::array({entry})}, {"bill_type_id", 4}});
+    ASSERT_TRUE(refreshed.success);
+    auto stock = BillGoodsStockPriceEntity::fromJson(*refreshed.data);
+    ASSERT_TRUE(stock.ok()) << stock.error().message.toStdString();
+    ASSERT_EQ(stock->data.value().size(), 1);
+    EXPECT_EQ(stock->data.value()[0].qty, red - 3);
+}
+
+TEST_F(DemoGoodsTest, ClassesAreAddedRenamedAndDeletedOnlyWhenNothingUsesThem)
+{
+    const auto added = QCoro::waitFor(GoodsClassModel::addClass(2, QStringLiteral("外套")));
+    ASSERT_TRUE(added.has_value());
+    const qint64 id = added->id.get();
+    QStringList names;
+    for (const GoodsClassData &c : QCoro::waitFor(GoodsClassModel::loadItemList(2)))
+        names << c.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("上衣"), QStringLiteral("裤子"), QStringLiteral("外套")}));
+    const auto top = QCoro::waitFor(GoodsClassModel::getClass(2));
+    ASSERT_TRUE(top.has_value());
+    EXPECT_EQ(top->sonCount, 3);
+
+    // A second class of the same name under the same parent is refused.
+    EXPECT_FALSE(QCoro::waitFor(GoodsClassModel::addClass(2, QStringLiteral("外套"))).has_value());
+    ASSERT_EQ(seam->tips.size(), 1);
+    EXPECT_TRUE(seam->tips[0].contains(QStringLiteral("外套")));
+
+    QCoro::waitFor(GoodsClassModel::editClass(3, QStringLiteral("衬衫上衣")));
+    GoodsInfoModel shirt;
+    QCoro::waitFor(shirt.loadGoodsInfo(2));
+    EXPECT_EQ(shirt.goodsInfo.className, QStringLiteral("衬衫上衣")); // the goods follow their class
+
+    struct Case
+    {
+        qint64 id;
+        bool deleted;
+    };
+    const qint64 count = db->recordCount(QStringLiteral("goods_class"));
+    for (const Case &c : QList<Case>{{1, false}, {2, false}, {3, false}, {99, false}, {id, true}})
+        EXPECT_EQ(QCoro::waitFor(GoodsClassModel::delClass(c.id)).isEmpty(), c.deleted) << c.id;
+    EXPECT_EQ(db->recordCount(QStringLiteral("goods_class")), count - 1);
+}
+
+TEST_F(DemoGoodsTest, StandardColoursPickedInTheEditorBecomeTheFirmsOwnOnce)
+{
+    const qint64 values = db->recordCount(QStringLiteral("sku"));
+    QList<qint64> ids;
+    for (const char *code : {"S100", "S101"}) {
+        GoodsInfoModel editor;
+        editor.nameCtrl = QString::fromLatin1(code);
+        editor.codeCtrl = QString::fromLatin1(code);
+        SkuGroupDataSkuList yellow;
+        yellow.stdId = 1006;
+        yellow.name = QStringLiteral("黄色");
+        editor.setGoodsSku(2, {skuValue(1, "红色"), yellow});
+        editor.selectUnit().specList[0].select = true;
+        const auto saved = QCoro::waitFor(editor.saveGoodsInfo(std::nullopt, Json::object()));
+        ASSERT_TRUE(saved.has_value()) << seam->tips.join('|').toStdString();
+        ids << saved->id.get();
+    }
+    EXPECT_EQ(db->recordCount(QStringLiteral("sku")), values + 1);
+    for (qint64 id : ids) {
+        GoodsInfoModel loaded;
+        QCoro::waitFor(loaded.loadGoodsInfo(id));
+        EXPECT_EQ(loaded.skuNameMap[2], u"红色,黄色");
+    }
+}
+
+TEST_F(DemoGoodsTest, AUnitIsSavedWithItsSpecsAndDeletedOnlyWhenNoGoodsUsesIt)
+{
+    const Json specs = Json::array({Json{{"name", "盒"}, {"unit_rate", 1}}, Json{{"name", "箱"}, {"unit_rate", 20}}});
+    const auto saved = QCoro::waitFor(
+        UnitModel::saveUnit(InfoAction::ADD, std::nullopt, QStringLiteral("盒"), QString(), specs, 3, {}));
+    ASSERT_TRUE(saved.has_value());
+    const qint64 id = saved->id.get();
+    const QList<SpecData> listed = QCoro::waitFor(UnitModel::specList(id));
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[1].name, u"箱");
+    EXPECT_EQ(listed[1].unitRate, 20);
+    EXPECT_EQ(saved->defaultSpecId.get(), listed[0].id.get());
+
+    // The same name again is refused; the unit of the seeded goods cannot go.
+    EXPECT_FALSE(QCoro::waitFor(
+                     UnitModel::saveUnit(InfoAction::ADD, std::nullopt, QStringLiteral("盒"), QString(), specs, 0, {}))
+                     .has_value());
+    const auto used = QCoro::waitFor(UnitModel::goodsUseUnit(2));
+    ASSERT_TRUE(used.has_value());
+    EXPECT_GT(used->count.get(), 0);
+    EXPECT_FALSE(QCoro::waitFor(UnitModel::deleteUnit({2})));
+    EXPECT_TRUE(QCoro::waitFor(UnitModel::deleteUnit({id})));
+    EXPECT_FALSE(db->record(QStringLiteral("unit"), id).has_value());
+    EXPECT_TRUE(db->record(QStringLiteral("unit"), 2).has_value());
+}
+
+TEST_F(DemoGoodsTest, CombosAreListedWithTheirPartsAndSavedOnlyWithSoundParts)
+{
+    GoodsListModel list;
+    const QList<GoodsComboData> seeded = QCoro::waitFor(list.loadComboGoodsList(1, 20, QString(), std::nullopt));
+    ASSERT_EQ(seeded.size(), 2);
+    EXPECT_EQ(seeded[1].code, u"G060");
+    EXPECT_EQ(seeded[1].comboCount, 2);
+    const QList<ComboGoodsDetailData> parts = QCoro::waitFor(GoodsInfoModel::loadComboDetail(60));
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[1].code, u"G003");
+    EXPECT_EQ(parts[1].colorName, u"红色");
+    EXPECT_EQ(parts[1].sizeName, u"M");
+
+    const Json line{{"id", 1}, {"qty", 2}, {"spec_id", 4}, {"color_id", 0}, {"size_id", 0}};
+    struct Case
+    {
+        Json detail;
+        bool saved;
+    };
+    const QList<Case> cases{
+        {Json::array({line, {{"id", 59}, {"qty", 1}}}), false},                 // a combo in a combo
+        {Json::array({line, {{"id", 2}, {"qty", 1}, {"color_id", 3}}}), false}, // a colour G002 lacks
+        {Json::array({{{"id", 1}, {"qty", 0}}}), false},                        // no quantity
+        {Json::array(), false},                                                 // no parts
+        {Json::array({line, {{"id", 2}, {"qty", 1}, {"color_id", 2}}}), true},
+    };
+    for (const Case &c : cases) {
+        const Outcome o =
+            call(Method::POST, QStringLiteral("base/goods/combo/info"), Json::object(),
+                 Json{{"id", nullptr}, {"name", "水和衬衫"}, {"code", "C001"}, {"status", 1}, {"detail", c.detail}});
+        EXPECT_EQ(o.success, c.saved) << writeJsonText(c.detail);
+    }
+    const QList<GoodsComboData> now = QCoro::waitFor(list.loadComboGoodsList(1, 20, QStringLiteral("C001"), 1));
+    ASSERT_EQ(now.size(), 1);
+    EXPECT_EQ(now[0].comboCount, 2);
+    EXPECT_EQ(now[0].comboNames, u"矿泉水550ml,纯棉衬衫");
+    EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 61);
+}
+
+} // namespace
