@@ -1,9 +1,10 @@
 #include "app/demo_fixture.h"
 
 #include "forms/bill/bill_list_form.h"
+#include "forms/bill/bill_save_ok_widget.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/goods_bill_overlay.h"
-#include "forms/bill/goods/bill_select_color_size_form.h"
+#include "forms/bill/goods/bill_select_sku_form.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/home/left_menu_widget.h"
 #include "forms/home/main_form.h"
@@ -11,6 +12,7 @@
 #include "support/eventually.h"
 #include "util/seam_timer.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/data_grid/ui/data_base_cell.h"
 #include "widgets/grid/data_grid/ui/data_base_row.h"
 #include "widgets/grid/data_grid/ui/data_body_rows.h"
@@ -197,11 +199,11 @@ protected:
         QApplication::processEvents();
     }
 
-    // Types a goods code into the entry row's name cell and takes the one goods the list offers.
+    // Types a goods code into the entry row's code cell and takes the one goods the list offers.
     void addGoodsByCode(GoodsBillForm *form, const QString &code)
     {
         const size_t rows = form->gridCtrl().rows().size();
-        clickCell(form->mainGrid(), int(rows) - 1, QStringLiteral("name"));
+        clickCell(form->mainGrid(), int(rows) - 1, QStringLiteral("code"));
         EXPECT_EVENTUALLY(QApplication::focusWidget() && form->mainGrid()->isAncestorOf(QApplication::focusWidget()));
         typeOnFocus(code);
         EXPECT_EVENTUALLY(form->overlay() && form->overlay()->isVisible() && form->overlayGoodsList().size() == 1 &&
@@ -218,57 +220,66 @@ protected:
         keyOnFocus(Qt::Key_Return);
     }
 
-    static BillSelectColorSizeForm *colourSizePicker()
+    static BillSelectSkuForm *skuPicker()
     {
-        return qobject_cast<BillSelectColorSizeForm *>(Routes::inst().navigatorKey()->top());
+        return qobject_cast<BillSelectSkuForm *>(Routes::inst().navigatorKey()->top());
     }
 
-    // In the colour and size picker that is open: the quantity of each colour's one size cell, in
-    // row order, then saved with its button.
-    void giveColourQuantities(const QList<int> &qtys)
+    // A shown widget of that name in any window (the dialogs float over the main window).
+    template <class W = QWidget> static W *shownAnywhere(const char *name)
     {
-        EXPECT_EVENTUALLY(colourSizePicker() && colourSizePicker()->controller().isInit &&
-                          colourSizePicker()->controller().rows().size() == size_t(qtys.size()));
-        BillSelectColorSizeForm *picker = colourSizePicker();
+        for (QWidget *window : QApplication::topLevelWidgets())
+            for (W *w : window->findChildren<W *>(QString::fromLatin1(name)))
+                if (w->isVisible())
+                    return w;
+        return nullptr;
+    }
+
+    // In the SKU picker that is open: each row's quantity typed into the box its quantity opens,
+    // in row order, then saved with its button.
+    void giveSkuQuantities(const QList<int> &qtys)
+    {
+        EXPECT_EVENTUALLY(skuPicker() && skuPicker()->rows().size() == qtys.size() &&
+                          skuPicker()->rows().last()->isVisible());
+        BillSelectSkuForm *picker = skuPicker();
         ASSERT_TRUE(picker);
-        ASSERT_FALSE(sizeFieldsOf(picker).isEmpty());
-        const QString sizeField = sizeFieldsOf(picker).first();
         for (int i = 0; i < qtys.size(); ++i) {
-            clickCell(picker->formGrid(), i, sizeField);
-            typeOnFocus(QString::number(qtys[i]));
-            keyOnFocus(Qt::Key_Return);
+            click(picker->rows().at(i)->findChild<QWidget *>(QStringLiteral("skuQty")));
+            EXPECT_EVENTUALLY(shownAnywhere<TextEditor>("inputField") != nullptr);
+            TextEditor *editor = shownAnywhere<TextEditor>("inputField");
+            ASSERT_TRUE(editor);
+            auto *field = qobject_cast<QLineEdit *>(editor->field());
+            ASSERT_TRUE(field);
+            field->selectAll();
+            QTest::keyClicks(field, QString::number(qtys[i]));
+            click(shownAnywhere("inputOk"));
+            EXPECT_EVENTUALLY(shownAnywhere("inputDialog") == nullptr);
         }
-        click(picker->saveButton());
-        EXPECT_EVENTUALLY(colourSizePicker() == nullptr);
+        click(picker->findChild<QWidget *>(QStringLiteral("skuSave")));
+        EXPECT_EVENTUALLY(skuPicker() == nullptr);
     }
 
-    static QStringList sizeFieldsOf(BillSelectColorSizeForm *picker)
-    {
-        QStringList out;
-        for (const DataColumnPtr &c : *picker->controller().columns)
-            if (c->field.startsWith(QStringLiteral("size_")))
-                out << c->field;
-        return out;
-    }
-
-    // Places the bill with its button and waits for the save to end.
-    void placeBill(GoodsBillForm *form)
+    // Places the bill with its button, says yes to owing it, and answers the saved bill's id
+    // once the program offers what to do next.
+    qint64 placeBill(GoodsBillForm *form)
     {
         auto *place = part<QWidget>("billPlaceButton");
-        ASSERT_TRUE(place);
+        EXPECT_TRUE(place);
+        if (!place)
+            return 0;
         click(place);
-        EXPECT_EVENTUALLY(!server.requestsTo("bill/info").isEmpty() && form->bm().id > 0);
+        // Nothing is paid on the bill: the program asks whether it is to be owed.
+        EXPECT_EVENTUALLY(shownAnywhere("confirmButton") != nullptr);
+        click(shownAnywhere("confirmButton"));
+        EXPECT_EVENTUALLY(shownAnywhere(saveOkChoice(BillSaveOkWidget::BillCentre)) != nullptr);
+        return form->bm().effectBill.id.value_or(0);
     }
 
-    // The bill centre of sales bills from the left menu, its rows loaded.
-    BillListForm *openBillCentre(size_t atLeast)
+    static const char *saveOkChoice(BillSaveOkWidget::Choice choice)
     {
-        pressMenuEntry(kBillsGroup, QStringLiteral("bill_%1").arg(kSalesBill));
-        EXPECT_EVENTUALLY(selectedForm<BillListForm>() != nullptr);
-        BillListForm *list = selectedForm<BillListForm>();
-        if (list)
-            EXPECT_EVENTUALLY(list->gridCtrl().isInit && list->gridCtrl().rows().size() >= atLeast);
-        return list;
+        static QByteArray names[6];
+        names[choice] = "saveOkChoice" + QByteArray::number(int(choice));
+        return names[choice].constData();
     }
 };
 
@@ -293,6 +304,7 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     ASSERT_TRUE(form);
     const qint64 customer = chooseCustomer(form);
     ASSERT_GT(customer, 0);
+    const QString customerName = form->bm().customer.name.value_or(QString());
 
     addGoodsByCode(form, QStringLiteral("G001"));
     EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));
@@ -300,18 +312,32 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     EXPECT_EVENTUALLY(form->bm().sumQty == 3.0);
 
     addGoodsByCode(form, QStringLiteral("G002"));
-    giveColourQuantities({2, 4});
+    giveSkuQuantities({2, 4});
     EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(4));
     EXPECT_EVENTUALLY(form->bm().sumQty == 9.0);
     ASSERT_EQ(form->bm().goodsList.size(), 2);
-    const double total = form->bm().cartTotal;
+    const double total = form->bm().finalTotal;
     EXPECT_GT(total, 0);
     shot(root.get(), QStringLiteral("demo_sales_bill"));
 
-    placeBill(form);
-    const qint64 billId = form->bm().id;
+    const qint64 billId = placeBill(form);
     ASSERT_GT(billId, 0);
-    EXPECT_EVENTUALLY(ToastHost::toasts().isEmpty());
+
+    // The service holds the bill with its lines.
+    QSqlQuery bill = db().exec(
+        QStringLiteral("SELECT type_id, status, tp_id, qty, final_total FROM bill WHERE id = ?"), {billId});
+    ASSERT_TRUE(bill.next());
+    EXPECT_EQ(bill.value(0).toLongLong(), kSalesBill);
+    EXPECT_EQ(bill.value(1).toLongLong(), 1) << "placed";
+    EXPECT_EQ(bill.value(2).toLongLong(), customer);
+    EXPECT_DOUBLE_EQ(bill.value(3).toDouble(), 9);
+    EXPECT_DOUBLE_EQ(bill.value(4).toDouble(), total);
+    QSqlQuery lines = db().exec(
+        QStringLiteral("SELECT goods_id, qty FROM bill_line WHERE bill_id = ? ORDER BY line_no, detail_no"), {billId});
+    std::vector<std::pair<qint64, double>> kept;
+    while (lines.next())
+        kept.emplace_back(lines.value(0).toLongLong(), lines.value(1).toDouble());
+    EXPECT_EQ(kept, (std::vector<std::pair<qint64, double>>{{plain, 3}, {coloured, 2}, {coloured, 4}}));
 
     // Stock followed the bill: each SKU went down by its own quantity.
     const std::map<qint64, double> plainAfter = stockBySku(db(), plain);
@@ -323,13 +349,19 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     std::sort(taken.begin(), taken.end());
     EXPECT_EQ(taken, (std::vector<double>{2, 4}));
 
-    BillListForm *list = openBillCentre(1);
+    // The bill centre from the choice the program offers after the save.
+    click(shownAnywhere(saveOkChoice(BillSaveOkWidget::BillCentre)));
+    EXPECT_EVENTUALLY(selectedForm<BillListForm>() != nullptr);
+    BillListForm *list = selectedForm<BillListForm>();
     ASSERT_TRUE(list);
+    EXPECT_EVENTUALLY(list->gridCtrl().isInit && !list->gridCtrl().rows().empty());
     const auto rows = list->gridCtrl().rows();
     const auto row = std::find_if(rows.begin(), rows.end(),
                                   [&](const DataRowPtr &r) { return cellNumber(r, "id") == double(billId); });
     ASSERT_NE(row, rows.end()) << "the bill is listed";
-    EXPECT_DOUBLE_EQ(cellNumber(*row, "cart_total"), total);
+    EXPECT_DOUBLE_EQ(cellNumber(*row, "final_total"), total);
+    EXPECT_DOUBLE_EQ(cellNumber(*row, "qty"), 9);
+    EXPECT_EQ(cellText(*row, "tp_name"), customerName);
     shot(root.get(), QStringLiteral("demo_bill_centre"));
 
     // Opened again from the list, the bill shows the same lines.
@@ -339,7 +371,7 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     GoodsBillForm *again = selectedForm<GoodsBillForm>();
     ASSERT_TRUE(again);
     EXPECT_DOUBLE_EQ(again->bm().sumQty, 9);
-    EXPECT_DOUBLE_EQ(again->bm().cartTotal, total);
+    EXPECT_DOUBLE_EQ(again->bm().finalTotal, total);
     EXPECT_EQ(again->bm().customer.id, std::optional<qint64>(customer));
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
 }
