@@ -324,8 +324,8 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     ASSERT_GT(billId, 0);
 
     // The service holds the bill with its lines.
-    QSqlQuery bill = db().exec(
-        QStringLiteral("SELECT type_id, status, tp_id, qty, final_total FROM bill WHERE id = ?"), {billId});
+    QSqlQuery bill =
+        db().exec(QStringLiteral("SELECT type_id, status, tp_id, qty, final_total FROM bill WHERE id = ?"), {billId});
     ASSERT_TRUE(bill.next());
     EXPECT_EQ(bill.value(0).toLongLong(), kSalesBill);
     EXPECT_EQ(bill.value(1).toLongLong(), 1) << "placed";
