@@ -318,6 +318,17 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     ASSERT_EQ(form->bm().goodsList.size(), 2);
     const double total = form->bm().finalTotal;
     EXPECT_GT(total, 0);
+    // Every line shows its own amount, the SKU lines from the picker too, and together they make
+    // the bill's.
+    const auto lineRows = form->gridCtrl().rows();
+    double shown = 0;
+    for (size_t i = 0; i + 1 < lineRows.size(); ++i) {
+        const double amount = cellNumber(lineRows[i], "sku_cart_total");
+        EXPECT_DOUBLE_EQ(amount, cellNumber(lineRows[i], "sku_qty") * cellNumber(lineRows[i], "sku_cart_price"))
+            << "row " << i;
+        shown += amount;
+    }
+    EXPECT_DOUBLE_EQ(shown, total);
     shot(root.get(), QStringLiteral("demo_sales_bill"));
 
     const qint64 billId = placeBill(form);
