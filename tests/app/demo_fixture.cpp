@@ -121,6 +121,24 @@ LoginForm *DemoFixture::startProgram()
     return form;
 }
 
+void DemoFixture::closeProgram()
+{
+    ToastHost::dismissAll();
+    for (DialogRoute *route : DialogRoute::openRoutes())
+        route->close();
+    QApplication::processEvents();
+    root.reset();
+    Routes::resetForTest();
+    FormRoutes::setFormTabController(std::make_unique<FormTabController>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetFirm();
+    setSession(Session{});
+    for (const char *key : kKeys)
+        if (QLatin1String(key) != QLatin1String("serverAreaKey"))
+            Prefs::getInstance().remove(QString::fromLatin1(key));
+    server.clearRequests();
+}
+
 QWidget *DemoFixture::top() const
 {
     return Routes::inst().navigatorKey()->top();

@@ -36,6 +36,8 @@ protected:
     // The main window is up and has asked for what its home tab shows.
     void waitForMainWindow();
     bool mainWindowShown() const;
+    // Closes the program and forgets the login, so that the next start is a first login again.
+    void closeProgram();
 
     QWidget *top() const;
     // A shown part of the top screen by its object name.

@@ -20,12 +20,14 @@
 #include "widgets/grid/form_grid.h"
 #include "widgets/list/combo_selector.h"
 #include "widgets/route/routes.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTest>
 
 #include <algorithm>
@@ -36,7 +38,10 @@ namespace {
 // The left menu's groups, in the order the strip shows them.
 constexpr int kSalesGroup = 2;
 constexpr int kBillsGroup = 7;
+constexpr int kPurchaseGroup = 1;
 constexpr qint64 kSalesModule = 303;
+constexpr qint64 kPurchaseModule = 202;
+constexpr qint64 kPurchaseBill = 1;
 constexpr qint64 kSalesBill = 4;
 
 QString cellText(const DataRowPtr &row, const char *field)
@@ -116,15 +121,15 @@ protected:
         return dynamic_cast<Form *>(FormRoutes::formTabController().selectedContent());
     }
 
-    // A new sales bill from the left menu, loaded, its grid showing the entry row.
-    GoodsBillForm *openNewSalesBill()
+    // A new goods bill from the left menu, loaded, its grid showing the entry row.
+    GoodsBillForm *openNewBill(int group, qint64 module, qint64 type)
     {
-        pressMenuEntry(kSalesGroup, QStringLiteral("module_%1").arg(kSalesModule));
+        pressMenuEntry(group, QStringLiteral("module_%1").arg(module));
         EXPECT_EVENTUALLY(selectedForm<GoodsBillForm>() != nullptr);
         GoodsBillForm *form = selectedForm<GoodsBillForm>();
         if (!form)
             return nullptr;
-        EXPECT_EQ(form->bm().typeId, kSalesBill);
+        EXPECT_EQ(form->bm().typeId, type);
         EXPECT_EVENTUALLY(form->gridCtrl().isInit && form->gridCtrl().rows().size() == 1 &&
                           ToastHost::toasts().isEmpty());
         return form;
@@ -235,6 +240,17 @@ protected:
         return nullptr;
     }
 
+    // The prices the SKU picker that is open shows, row by row.
+    static QStringList skuPrices()
+    {
+        QStringList out;
+        if (BillSelectSkuForm *picker = skuPicker())
+            for (QWidget *row : picker->rows())
+                if (auto *label = row->findChild<QLabel *>(QStringLiteral("skuPrice")))
+                    out << label->text().trimmed();
+        return out;
+    }
+
     // In the SKU picker that is open: each row's quantity typed into the box its quantity opens,
     // in row order, then saved with its button.
     void giveSkuQuantities(const QList<int> &qtys)
@@ -300,7 +316,7 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     const std::map<qint64, double> colouredBefore = stockBySku(db(), coloured);
     ASSERT_EQ(colouredBefore.size(), size_t(2)) << "G002 has two SKUs in stock";
 
-    GoodsBillForm *form = openNewSalesBill();
+    GoodsBillForm *form = openNewBill(kSalesGroup, kSalesModule, kSalesBill);
     ASSERT_TRUE(form);
     const qint64 customer = chooseCustomer(form);
     ASSERT_GT(customer, 0);
@@ -385,6 +401,42 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     EXPECT_DOUBLE_EQ(again->bm().finalTotal, total);
     EXPECT_EQ(again->bm().customer.id, std::optional<qint64>(customer));
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
+}
+
+// Without the cost right the purchase prices are "***" wherever the road shows them: in the SKU
+// picker and in the bill's total; the administrator sees them.
+TEST_F(DemoRoadTest, TheClerkSeesNoCostPricesOnAPurchaseBill)
+{
+    struct Case
+    {
+        const char *account;
+        bool seesCost;
+    };
+    for (const Case &c : {Case{kAdmin, true}, Case{kClerk, false}}) {
+        SCOPED_TRACE(c.account);
+        logInAs(c.account);
+        ASSERT_TRUE(mainWindowShown());
+        EXPECT_EQ(Firm::data.viewCostPrice.optional(), std::optional<bool>(c.seesCost));
+
+        GoodsBillForm *form = openNewBill(kPurchaseGroup, kPurchaseModule, kPurchaseBill);
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->bm().customer.id.has_value()) << "the default supplier";
+        addGoodsByCode(form, QStringLiteral("G002"));
+        EXPECT_EVENTUALLY(skuPicker() && skuPrices().size() == 2);
+        for (const QString &price : skuPrices())
+            EXPECT_EQ(price == QStringLiteral("***"), !c.seesCost) << price.toStdString();
+        giveSkuQuantities({1, 1});
+        EXPECT_EVENTUALLY(form->bm().sumQty == 2.0);
+        // The footer is drawn again for the new total.
+        EXPECT_EVENTUALLY(part<SuperRichText>("billTotalText") != nullptr);
+        auto *total = part<SuperRichText>("billTotalText");
+        ASSERT_TRUE(total);
+        EXPECT_EQ(total->plainText().contains(QStringLiteral("***")), !c.seesCost) << total->plainText().toStdString();
+        if (!c.seesCost)
+            shot(root.get(), QStringLiteral("demo_clerk_purchase"));
+        EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
+        closeProgram();
+    }
 }
 
 } // namespace
