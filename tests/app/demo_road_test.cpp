@@ -389,6 +389,8 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     EXPECT_DOUBLE_EQ(cellNumber(*row, "final_total"), total);
     EXPECT_DOUBLE_EQ(cellNumber(*row, "qty"), 9);
     EXPECT_EQ(cellText(*row, "tp_name"), customerName);
+    // The footer's sums come with the list's own request.
+    EXPECT_EVENTUALLY(list->sumData().contains("final_total"));
     shot(root.get(), QStringLiteral("demo_bill_centre"));
 
     // Opened again from the list, the bill shows the same lines.
