@@ -23,9 +23,12 @@ const char *kSchema[] = {
      "code TEXT NOT NULL UNIQUE, name TEXT NOT NULL, password TEXT NOT NULL DEFAULT '', "
      "admin INTEGER NOT NULL DEFAULT 0, owner_id INTEGER, rights TEXT NOT NULL DEFAULT '{}', "
      "denied_modules TEXT NOT NULL DEFAULT '')"),
-    ("CREATE TABLE IF NOT EXISTS session (token TEXT PRIMARY KEY, refresh_token TEXT NOT NULL UNIQUE, "
+    // A refresh token renews as often as asked, each time with an access token of its own: the
+    // client renews once per request that was refused, and several may be on their way at once.
+    ("CREATE TABLE IF NOT EXISTS session (token TEXT PRIMARY KEY, refresh_token TEXT NOT NULL, "
      "user_id INTEGER NOT NULL REFERENCES account (user_id), expires INTEGER NOT NULL, "
      "refresh_expires INTEGER NOT NULL)"),
+    "CREATE INDEX IF NOT EXISTS session_refresh ON session (refresh_token)",
     ("CREATE TABLE IF NOT EXISTS sent_code (seq INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, "
      "purpose TEXT NOT NULL, code TEXT NOT NULL, verified INTEGER NOT NULL DEFAULT 0)"),
 };
@@ -234,14 +237,19 @@ DemoAnswer refreshToken(DemoCall &call)
     const QString refresh = bodyText(body, "refresh_token");
     if (refresh.isEmpty())
         refuse(-1, QStringLiteral("参数错误"));
-    const QVariant user =
-        call.db.scalar(QStringLiteral("SELECT user_id FROM session WHERE refresh_token = ? AND refresh_expires > ?"),
-                       {refresh, now()});
-    if (!user.isValid())
+    QSqlQuery q = call.db.exec(QStringLiteral("SELECT user_id, refresh_expires FROM session WHERE refresh_token = ? "
+                                              "AND refresh_expires > ? LIMIT 1"),
+                               {refresh, now()});
+    if (!q.next())
         refuse(-401, QStringLiteral("登录已失效，请重新登录"));
+    const qint64 user = q.value(0).toLongLong();
+    const qint64 refreshExpires = q.value(1).toLongLong();
+    // Access tokens of this refresh token that ran out are of no more use.
+    call.db.exec(QStringLiteral("DELETE FROM session WHERE refresh_token = ? AND expires <= ?"), {refresh, now()});
     const QString token = randomText(24);
-    call.db.exec(QStringLiteral("UPDATE session SET token = ?, expires = ? WHERE refresh_token = ?"),
-                 {token, now() + kAccessSeconds, refresh});
+    call.db.exec(QStringLiteral("INSERT INTO session (token, refresh_token, user_id, expires, refresh_expires) "
+                                "VALUES (?, ?, ?, ?, ?)"),
+                 {token, refresh, user, now() + kAccessSeconds, refreshExpires});
     DemoAnswer a = ok();
     a.extra["token"] = token.toStdString();
     return a;
@@ -319,6 +327,8 @@ std::optional<DemoUser> userById(DemoDb &db, qint64 userId)
 
 Json loginRecord(DemoDb &db, const DemoUser &user)
 {
+    // Sessions that can no longer be renewed go.
+    db.exec(QStringLiteral("DELETE FROM session WHERE refresh_expires <= ?"), {now()});
     const QString token = randomText(24);
     const QString refresh = randomText(24);
     db.exec(QStringLiteral("INSERT INTO session (token, refresh_token, user_id, expires, refresh_expires) "

@@ -242,14 +242,10 @@ QList<qint64> deniedOf(DemoDb &db, qint64 userId)
     return out;
 }
 
-// The first record of the kinds (the areas name their kinds themselves) with the id.
-std::optional<Json> recordOf(DemoDb &db, std::initializer_list<const char *> kinds, qint64 id)
+// A kept record of the parties area: customers and suppliers are both of kind "tp".
+std::optional<Json> recordOf(DemoDb &db, const char *kind, qint64 id)
 {
-    for (const char *kind : kinds) {
-        if (auto r = db.record(QLatin1String(kind), id))
-            return r;
-    }
-    return std::nullopt;
+    return db.record(QLatin1String(kind), id);
 }
 
 qint64 queryId(DemoCall &call, const char *key, qint64 fallback)
@@ -307,16 +303,18 @@ DemoAnswer defaultBillInfo(DemoCall &call)
 {
     const Json config = firmConfig(call.db);
     Json out = Json::object();
-    const auto put = [&](const char *key, const char *queryKey, const char *configKey,
-                         std::initializer_list<const char *> kinds) {
-        const qint64 id = queryId(call, queryKey, config[configKey].get<qint64>());
-        if (const auto r = recordOf(call.db, kinds, id))
-            out[key] = *r;
+    // An id the query names must be a record; the client sends the configuration's defaults.
+    const auto put = [&](const char *key, const char *queryKey, const char *kind, const QString &missing) {
+        const qint64 id = queryId(call, queryKey, config[queryKey].get<qint64>());
+        const std::optional<Json> r = recordOf(call.db, kind, id);
+        if (!r)
+            refuse(-1, missing.arg(id));
+        out[key] = *r;
     };
-    put("customer", "default_cust_id", "default_cust_id", {"customer", "tp", "partner"});
-    put("supplier", "default_spl_id", "default_spl_id", {"supplier", "tp", "partner"});
-    put("warehouse", "default_whse_id", "default_whse_id", {"warehouse", "whse"});
-    put("owner", "default_owner_id", "default_owner_id", {"owner", "staff"});
+    put("customer", "default_cust_id", "tp", QStringLiteral("客户不存在：%1"));
+    put("supplier", "default_spl_id", "tp", QStringLiteral("供应商不存在：%1"));
+    put("warehouse", "default_whse_id", "warehouse", QStringLiteral("仓库不存在：%1"));
+    put("owner", "default_owner_id", "owner", QStringLiteral("职员不存在：%1"));
     return ok(std::move(out));
 }
 

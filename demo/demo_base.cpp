@@ -73,8 +73,6 @@ QString textOf(const Json &object, const char *key)
         return QString();
     if (v->is_string())
         return QString::fromStdString(v->get<std::string>());
-    if (v->is_number())
-        return jsonValueText(*v);
     wrongType(key);
 }
 
@@ -252,10 +250,10 @@ void seedClasses(DemoDb &db)
 
 void seedSkus(DemoDb &db)
 {
-    // Colours 1..5 (type 2) and sizes 6..10 (type 1), one group each.
+    // Colours 1..5 (type 2) and sizes 6..11 (type 1, 11 the free size), one group each.
     const QList<std::pair<int, QList<const char *>>> groups{
         {2, {"红色", "蓝色", "黑色", "白色", "灰色"}},
-        {1, {"S", "M", "L", "XL", "XXL"}},
+        {1, {"S", "M", "L", "XL", "XXL", "均码"}},
     };
     qint64 id = 0, group = 0;
     for (const auto &[type, names] : groups) {
@@ -328,9 +326,10 @@ struct SeedGoods
 QList<SeedGoods> seedGoodsList()
 {
     QList<SeedGoods> out;
-    // G001 a plain goods; G002 exactly two SKUs (red and blue); then colour x size clothes.
+    // G001 a plain goods; G002 exactly two SKUs (red and blue, in the free size); then colour x
+    // size clothes.
     out.append({QStringLiteral("矿泉水550ml"), 6, 4, 2, 1});
-    out.append({QStringLiteral("纯棉衬衫"), 3, 2, 129, 60, {1, 2}, {}});
+    out.append({QStringLiteral("纯棉衬衫"), 3, 2, 129, 60, {1, 2}, {11}});
     const QStringList clothes{QStringLiteral("圆领T恤"),  QStringLiteral("连帽卫衣"), QStringLiteral("休闲夹克"),
                               QStringLiteral("牛仔裤"),   QStringLiteral("运动裤"),   QStringLiteral("休闲短裤"),
                               QStringLiteral("针织毛衣"), QStringLiteral("羽绒服")};
@@ -424,12 +423,14 @@ void seedGoods(DemoDb &db)
         int n = 0;
         for (const auto &[color, size] : skusOf(kept)) {
             for (qint64 whse : warehouses) {
+                // The spare warehouse (3) starts empty.
                 const double qty = whse == 1 ? 50 + (i * 7 + n * 3) % 40 : whse == 2 ? 10 + (i + n) % 15 : 0;
                 if (qty <= 0)
                     continue;
                 if (g.batch) {
-                    db.moveStock(id, 0, whse, QStringLiteral("B20261101"), qty / 2, g.cost);
-                    db.moveStock(id, 0, whse, QStringLiteral("B20261201"), qty - qty / 2, g.cost);
+                    const double older = std::floor(qty / 2);
+                    db.moveStock(id, 0, whse, QStringLiteral("B20261101"), older, g.cost);
+                    db.moveStock(id, 0, whse, QStringLiteral("B20261201"), qty - older, g.cost);
                 } else {
                     db.moveStock(id, skuId(color, size), whse, QString(), qty, g.cost);
                 }
@@ -439,7 +440,7 @@ void seedGoods(DemoDb &db)
     }
     // The two combos: G059 of drinks, G060 of the shirt (red) and a T-shirt (red, M).
     const QList<std::tuple<int, int, qint64, qint64, double>> parts{
-        {59, 1, 0, 0, 6}, {59, 21, 0, 0, 2}, {59, 23, 0, 0, 2}, {60, 2, 1, 0, 1}, {60, 3, 1, 7, 1},
+        {59, 1, 0, 0, 6}, {59, 21, 0, 0, 2}, {59, 23, 0, 0, 2}, {60, 2, 1, 11, 1}, {60, 3, 1, 7, 1},
     };
     for (const auto &[combo, goods, color, size, qty] : parts) {
         const Json part = goodsOrRefuse(db, goods);

@@ -86,7 +86,8 @@ double num(const Json &o, const char *key, double fallback)
 qint64 whole(const Json &o, const char *key, qint64 fallback)
 {
     const double v = num(o, key, double(fallback));
-    if (std::abs(v) > 9e15)
+    // An id or a count with a fraction names nothing: 1.5 is no bill 2.
+    if (std::abs(v) > 9e15 || v != std::floor(v))
         badMember(key);
     return qint64(std::llround(v));
 }
@@ -173,18 +174,16 @@ qint64 stockSku(qint64 colorId, qint64 sizeId)
     return std::max<qint64>(colorId, 0) * 100000 + std::max<qint64>(sizeId, 0);
 }
 
+// The firm configuration's "permit_minus_stock" (kept by the accounts area in table firm);
+// permitted unless it says 0.
 bool minusStockPermitted(DemoDb &db)
 {
-    for (const char *kind : {"firm_config", "config", "firm"}) {
-        const auto rec = db.record(QString::fromLatin1(kind), 1);
-        if (!rec || !rec->is_object())
-            continue;
-        for (const Json *o : {&*rec, rec->contains("config") ? &(*rec)["config"] : nullptr}) {
-            if (o && o->is_object() && o->contains("permit_minus_stock") && (*o)["permit_minus_stock"].is_number())
-                return (*o)["permit_minus_stock"].get<double>() != 0;
-        }
-    }
-    return true;
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'firm'")).isValid())
+        return true;
+    const Json config = jsonFromText(db.scalar(QStringLiteral("SELECT config FROM firm WHERE id = 1")).toString());
+    if (!config.is_object() || !config.contains("permit_minus_stock") || !config["permit_minus_stock"].is_number())
+        return true;
+    return config["permit_minus_stock"].get<double>() != 0;
 }
 
 Saved savedOf(const QSqlQuery &q)
@@ -236,8 +235,7 @@ void undoMoves(DemoDb &db, qint64 billId)
     QList<std::tuple<qint64, qint64, qint64, QString, double>> moves;
     while (q.next())
         moves.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(),
-                      batchText(q.value(3).toString()),
-                      q.value(4).toDouble()});
+                      batchText(q.value(3).toString()), q.value(4).toDouble()});
     for (const auto &[goods, sku, whse, batch, qty] : moves)
         db.moveStock(goods, sku, whse, batchText(batch), -qty);
     db.exec(QStringLiteral("DELETE FROM bill_move WHERE bill_id = ?"), {billId});
@@ -444,8 +442,9 @@ namespace {
 
 bool hasTable(DemoDb &db, const char *name)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                     {QString::fromLatin1(name)})
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                {QString::fromLatin1(name)})
         .isValid();
 }
 
@@ -456,15 +455,17 @@ void shiftPartnerDebt(DemoDb &db, const Saved &b, double sign)
     const double delta = sign * accountEffect(b).debt();
     if (delta == 0 || b.tpId <= 0)
         return;
-    const QStringList kinds = partnerSide(b.typeId) == 0
-                                  ? QStringList{QStringLiteral("supplier"), QStringLiteral("tp"), QStringLiteral("customer")}
-                                  : QStringList{QStringLiteral("customer"), QStringLiteral("tp"), QStringLiteral("supplier")};
+    const QStringList kinds =
+        partnerSide(b.typeId) == 0
+            ? QStringList{QStringLiteral("supplier"), QStringLiteral("tp"), QStringLiteral("customer")}
+            : QStringList{QStringLiteral("customer"), QStringLiteral("tp"), QStringLiteral("supplier")};
     for (const QString &kind : kinds) {
         auto rec = db.record(kind, b.tpId);
         if (!rec || !rec->is_object())
             continue;
         (*rec)["debt"] = roundMoney(num(*rec, "debt") + delta);
-        db.exec(QStringLiteral("UPDATE record SET json = ? WHERE kind = ? AND id = ?"), {textOfJson(*rec), kind, b.tpId});
+        db.exec(QStringLiteral("UPDATE record SET json = ? WHERE kind = ? AND id = ?"),
+                {textOfJson(*rec), kind, b.tpId});
         return;
     }
 }
@@ -508,10 +509,11 @@ void applyMoney(DemoDb &db, const Saved &b)
 void undoMoney(DemoDb &db, qint64 billId)
 {
     if (hasTable(db, "subject_balance"))
-        db.exec(QStringLiteral("UPDATE subject_balance SET total = total - coalesce((SELECT sum(amount) FROM bill_money m "
-                               "WHERE m.bill_id = ? AND m.code = subject_balance.code AND m.shop_id = "
-                               "subject_balance.shop_id), 0)"),
-                {billId});
+        db.exec(
+            QStringLiteral("UPDATE subject_balance SET total = total - coalesce((SELECT sum(amount) FROM bill_money m "
+                           "WHERE m.bill_id = ? AND m.code = subject_balance.code AND m.shop_id = "
+                           "subject_balance.shop_id), 0)"),
+            {billId});
     db.exec(QStringLiteral("DELETE FROM bill_money WHERE bill_id = ?"), {billId});
 }
 
@@ -1476,35 +1478,88 @@ void install(DemoService &service)
 
 namespace {
 
-// One demo bill: lines of (goods code, quantity, price) in warehouse 1; skipped when a record it
-// needs is missing.
-void seedBill(DemoDb &db, qint64 typeId, qint64 tpId, int daysAgo,
-              QList<std::tuple<const char *, double, double>> lines, double paid, qint64 whseEx = 0)
+// Goods the demo bills may use without choosing colours, sizes, batches or serials.
+struct SeedGoods
+{
+    qint64 id = 0, spec = 0;
+    QString name, code, unit;
+    double sale = 0, cost = 0;
+};
+
+QList<SeedGoods> plainGoods(DemoDb &db)
+{
+    QList<SeedGoods> out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT json FROM record WHERE kind = 'goods' ORDER BY code, id"));
+    while (q.next()) {
+        const Json g = jsonFromText(q.value(0).toString());
+        if (!g.is_object() || whole(g, "color_count") > 0 || whole(g, "size_count") > 0 || flag(g, "batch_state") ||
+            flag(g, "sn_state") || flag(g, "exp_state") || whole(g, "type") != 0)
+            continue;
+        SeedGoods s;
+        s.id = whole(g, "id");
+        s.spec = whole(g, "unit_default_spec_id", whole(g, "default_spec_id"));
+        s.name = text(g, "name");
+        s.code = text(g, "code");
+        s.unit = text(g, "unit_name");
+        s.cost = num(g, "cost_price") > 0 ? num(g, "cost_price") : 10;
+        s.sale = num(g, "def_price") > 0 ? num(g, "def_price") : roundMoney(s.cost * 1.5);
+        out << s;
+    }
+    return out;
+}
+
+// The first partners of a side (1 customers, 0 suppliers), as the parties area keeps them.
+QList<qint64> seedPartners(DemoDb &db, int side)
+{
+    QList<qint64> ids;
+    for (const Json &tp : db.records(side == 1 ? QStringLiteral("customer") : QStringLiteral("supplier")))
+        ids << whole(tp, "id");
+    if (ids.isEmpty())
+        for (const Json &tp : db.records(QStringLiteral("tp")))
+            if (whole(tp, "type", -1) == side)
+                ids << whole(tp, "id");
+    return ids;
+}
+
+struct SeedLine
+{
+    int goods; // index into the plain goods
+    double qty;
+};
+
+// One demo bill, placed, in warehouse 1, through the same save as the path; skipped when the
+// goods, partner or warehouse it needs are missing. Money bills carry `paid` as their amount.
+void seedBill(DemoDb &db, const QList<SeedGoods> &catalogue, qint64 typeId, std::optional<qint64> tpId, int daysAgo,
+              const QList<SeedLine> &lines, double paid, qint64 whseEx = 0)
 {
     if (!db.record(QStringLiteral("warehouse"), 1) || (whseEx > 0 && !db.record(QStringLiteral("warehouse"), whseEx)))
         return;
-    if (partnerSide(typeId) >= 0 && tpId > 0 && !partnerOf(db, typeId, tpId))
+    if (partnerSide(typeId) >= 0 && (!tpId || !partnerOf(db, typeId, *tpId)))
         return;
+    const bool buying = typeId == 1 || typeId == 2 || typeId == 3 || typeId == 7;
     Json goods = Json::array();
     double qty = 0, total = 0;
-    for (const auto &[code, lineQty, price] : lines) {
-        const QVariant id = db.scalar(QStringLiteral("SELECT id FROM record WHERE kind = 'goods' AND code = ?"),
-                                      {QString::fromLatin1(code)});
-        if (!id.isValid())
+    for (const SeedLine &l : lines) {
+        if (l.goods >= catalogue.size())
             continue;
-        const Json rec = db.record(QStringLiteral("goods"), id.toLongLong()).value_or(Json::object());
-        const double lineTotal = roundMoney(lineQty * price);
-        Json item{{"qty", lineQty},     {"price", price},          {"cart_price", price},
-                  {"total", lineTotal}, {"cart_total", lineTotal}, {"round", 0.0},
-                  {"discount", 1.0},    {"unit_rate", 1.0},        {"batchs", Json::array()}};
-        goods.push_back(Json{{"id", id.toLongLong()},
-                             {"name", text(rec, "name").toStdString()},
-                             {"code", code},
-                             {"unit_name", text(rec, "unit_name").toStdString()},
+        const SeedGoods &g = catalogue[l.goods];
+        const double price = buying ? g.cost : g.sale;
+        const double lineTotal = roundMoney(l.qty * price);
+        const Json item{{"spec_id", g.spec},      {"qty", l.qty},
+                        {"price", price},         {"cart_price", price},
+                        {"total", lineTotal},     {"cart_total", lineTotal},
+                        {"round", 0.0},           {"discount", 1.0},
+                        {"unit_rate", 1.0},       {"bill_cost_price", g.cost},
+                        {"batchs", Json::array()}};
+        goods.push_back(Json{{"id", g.id},
+                             {"name", g.name.toStdString()},
+                             {"code", g.code.toStdString()},
+                             {"unit_name", g.unit.toStdString()},
+                             {"default_spec_id", g.spec},
                              {"spec_count", 1},
                              {"whse_id", 1},
                              {"whse_ex_id", whseEx > 0 ? Json(whseEx) : Json()},
-                             {"qty", lineQty},
+                             {"qty", l.qty},
                              {"price", price},
                              {"cart_price", price},
                              {"total", lineTotal},
@@ -1512,38 +1567,37 @@ void seedBill(DemoDb &db, qint64 typeId, qint64 tpId, int daysAgo,
                              {"discount", 1.0},
                              {"round", 0.0},
                              {"item_list", Json::array({item})}});
-        qty += lineQty;
+        qty += l.qty;
         total += lineTotal;
     }
     if (goods.empty() && isGoodsBill(typeId))
         return;
-    const QString day = QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate);
+    const bool moneyBill = !isGoodsBill(typeId);
+    const double cash = moneyBill ? paid : std::min(paid, total);
     Json subject = Json::array();
-    if (paid != 0)
-        subject.push_back(Json{{"name", "现金"}, {"code", "1001"}, {"money", paid}, {"type", 0}});
-    const double cash = paid;
-    Json doc{{"id", 0},
-             {"type_id", typeId},
-             {"status", 1},
-             {"date", day.toStdString()},
-             {"tp_id", tpId > 0 ? Json(tpId) : Json()},
-             {"whse_id", 1},
-             {"whse_ex_id", whseEx > 0 ? Json(whseEx) : Json()},
-             {"owner_id", 1},
-             {"qty", qty},
-             {"total", total},
-             {"cart_total", total},
-             {"final_total", isGoodsBill(typeId) ? total : cash},
-             {"cash_money", cash},
-             {"discount", 1.0},
-             {"goods", goods},
-             {"subject", subject},
-             {"shop_id", 1},
-             {"comment", "演示单据"},
-             {"summary", (partnerName(db, typeId, tpId) + u' ' +
-                          (goods.empty() ? QStringLiteral("现金") : text(goods.front(), "name") + QStringLiteral("等")))
-                             .trimmed()
-                             .toStdString()}};
+    if (cash != 0)
+        subject.push_back(Json{{"name", "现金"}, {"code", "1001"}, {"money", cash}, {"type", 0}});
+    const QString tpName = tpId ? partnerName(db, typeId, *tpId) : QString();
+    const QString what = goods.empty() ? QStringLiteral("现金") : text(goods.front(), "name") + QStringLiteral(" 等");
+    const Json doc{{"id", 0},
+                   {"type_id", typeId},
+                   {"status", 1},
+                   {"date", QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate).toStdString()},
+                   {"tp_id", tpId ? Json(*tpId) : Json()},
+                   {"whse_id", 1},
+                   {"whse_ex_id", whseEx > 0 ? Json(whseEx) : Json()},
+                   {"owner_id", db.record(QStringLiteral("owner"), 1) ? Json(1) : Json()},
+                   {"qty", qty},
+                   {"total", total},
+                   {"cart_total", total},
+                   {"final_total", moneyBill ? cash : total},
+                   {"cash_money", cash},
+                   {"discount", 1.0},
+                   {"goods", goods},
+                   {"subject", subject},
+                   {"shop_id", 1},
+                   {"comment", "演示单据"},
+                   {"summary", (tpName + u' ' + what).trimmed().toStdString()}};
     saveBill(db, doc, seedUser(), true);
 }
 
@@ -1551,20 +1605,28 @@ void seedBill(DemoDb &db, qint64 typeId, qint64 tpId, int daysAgo,
 
 void seed(DemoDb &db)
 {
-    // Purchases first, so that the sales after them find stock.
-    seedBill(db, 1, 1, 20, {{"G001", 50, 8}, {"G003", 30, 12}, {"G005", 20, 25}}, 500);
-    seedBill(db, 1, 2, 14, {{"G004", 40, 6}, {"G006", 24, 15}}, 0);
-    seedBill(db, 2, 1, 12, {{"G003", 2, 12}}, 24);
-    seedBill(db, 4, 1, 10, {{"G001", 5, 15}, {"G003", 2, 22}}, 119);
-    seedBill(db, 4, 2, 6, {{"G004", 10, 11}, {"G005", 3, 45}}, 100);
-    seedBill(db, 4, 3, 2, {{"G006", 4, 28}}, 0);
-    seedBill(db, 4, 1, 0, {{"G001", 2, 15}, {"G005", 1, 45}}, 75);
-    seedBill(db, 5, 2, 4, {{"G004", 1, 11}}, 11);
-    seedBill(db, 6, 3, 1, {{"G001", 10, 14}, {"G006", 6, 27}}, 0);
-    seedBill(db, 3, 2, 3, {{"G005", 30, 24}}, 0);
-    seedBill(db, 7, 0, 5, {{"G001", 5, 8}}, 0, 2);
-    seedBill(db, 14, 2, 3, {}, 150);
-    seedBill(db, 13, 2, 8, {}, 200);
+    const QList<SeedGoods> goods = plainGoods(db);
+    const QList<qint64> customers = seedPartners(db, 1), suppliers = seedPartners(db, 0);
+    const auto customer = [&customers](int i) {
+        return i < customers.size() ? std::optional(customers[i]) : std::nullopt;
+    };
+    const auto supplier = [&suppliers](int i) {
+        return i < suppliers.size() ? std::optional(suppliers[i]) : std::nullopt;
+    };
+    // Purchases first, so that the sales after them find stock; dated over the last three weeks.
+    seedBill(db, goods, 1, supplier(0), 20, {{0, 50}, {2, 30}, {4, 20}}, 500);
+    seedBill(db, goods, 1, supplier(1), 14, {{1, 40}, {3, 24}}, 0);
+    seedBill(db, goods, 2, supplier(0), 12, {{2, 2}}, 0);
+    seedBill(db, goods, 4, customer(0), 10, {{0, 5}, {2, 2}}, 1e9);
+    seedBill(db, goods, 4, customer(1), 6, {{1, 10}, {4, 3}}, 100);
+    seedBill(db, goods, 4, customer(2), 2, {{3, 4}}, 0);
+    seedBill(db, goods, 4, customer(0), 0, {{0, 2}, {4, 1}}, 1e9);
+    seedBill(db, goods, 5, customer(1), 4, {{1, 1}}, 0);
+    seedBill(db, goods, 6, customer(2), 1, {{0, 10}, {3, 6}}, 0);
+    seedBill(db, goods, 3, supplier(1), 3, {{4, 30}}, 0);
+    seedBill(db, goods, 7, std::nullopt, 5, {{0, 5}}, 0, 2);
+    seedBill(db, goods, 14, customer(1), 3, {}, 150);
+    seedBill(db, goods, 13, supplier(1), 8, {}, 200);
 }
 
 } // namespace DemoBills

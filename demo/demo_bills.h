@@ -16,6 +16,7 @@ namespace DemoBills {
 // refuses the request with the member's name. A missing or null member gives the fallback.
 [[noreturn]] void badMember(const char *key);
 double num(const Json &o, const char *key, double fallback = 0);
+// A whole number; one with a fraction refuses like a member of the wrong type.
 qint64 whole(const Json &o, const char *key, qint64 fallback = 0);
 QString text(const Json &o, const char *key);
 // An array of objects (an empty one when missing).

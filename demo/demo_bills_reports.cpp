@@ -1,10 +1,13 @@
 #include "demo/demo_bills.h"
 
+#include "entity/bill/account_detail_total_entity.h"
+#include "entity/bill/bill_detail_total_entity.h"
 #include "entity/home/desktop_total_entity.h"
 #include "entity/report/acnt_total_entity.h"
+#include "entity/report/desktop_warn_entity.h"
 #include "entity/report/goods_stock_detail_entity.h"
 #include "entity/report/goods_stock_distribute_entity.h"
-#include "entity/report/desktop_warn_entity.h"
+#include "entity/report/report_overall_total_entity.h"
 #include "entity/report/statement_detail_entity.h"
 #include "entity/report/statement_list_entity.h"
 
@@ -218,6 +221,278 @@ Json centreSum(const QList<CentreRow> &rows, qint64 billCount)
     return j;
 }
 
+// Calls fn with every SKU line of the bills: the bill, its goods line, the SKU line.
+template <class Fn> void eachLine(const QList<Saved> &bills, Fn fn)
+{
+    for (const Saved &b : bills)
+        for (const Json &g : list(b.doc, "goods"))
+            for (const Json &item : list(g, "item_list"))
+                fn(b, g, item);
+}
+
+double baseQty(const Json &item)
+{
+    const double rate = num(item, "unit_rate", 1);
+    return num(item, "qty") * (rate == 0 ? 1 : rate);
+}
+
+// The cost of a SKU line per base unit: the one the bill kept, else the stock's.
+double lineCost(DemoDb &db, const Json &g, const Json &item)
+{
+    const double kept = num(item, "bill_cost_price");
+    if (kept != 0)
+        return kept;
+    return db.scalar(QStringLiteral("SELECT coalesce(max(cost), 0) FROM stock WHERE goods_id = ?"), {whole(g, "id")})
+        .toDouble();
+}
+
+bool contains(const QString &hay, const QString &needle)
+{
+    return needle.isEmpty() || hay.contains(needle, Qt::CaseInsensitive);
+}
+
+// The detail report: one row per SKU line of the bills the filter names.
+QList<BillDetailTotalData> detailRows(DemoDb &db, const DemoCall &call)
+{
+    const QString q = call.text("q"), billSearch = call.text("search_bill"), skuSearch = call.text("search_sku"),
+                  batchSearch = call.text("batch_code"), snSearch = call.text("sn_code");
+    const std::optional<qint64> cartState =
+        call.has("cart_state") ? std::optional(call.integer("cart_state")) : std::nullopt;
+    QList<BillDetailTotalData> rows;
+    eachLine(reportBills(db, call), [&](const Saved &b, const Json &g, const Json &item) {
+        const QString tpName = partnerName(db, b.typeId, b.tpId);
+        QStringList batches, sns;
+        for (const Json &batch : list(item, "batchs"))
+            batches << text(batch, "code");
+        if (item.contains("sn_list") && item["sn_list"].is_array())
+            for (const Json &sn : item["sn_list"])
+                if (sn.is_string())
+                    sns << QString::fromStdString(sn.get<std::string>());
+        const QString spec = QStringList{text(item, "color_name"), text(item, "size_name"), text(item, "spec_name")}
+                                 .join(u' ')
+                                 .simplified();
+        if (!contains(text(g, "code") + u' ' + text(g, "name"), q) ||
+            !contains(b.code + u' ' + text(b.doc, "comment") + u' ' + tpName, billSearch) ||
+            !contains(spec, skuSearch) || !contains(batches.join(u' '), batchSearch) ||
+            !contains(sns.join(u' '), snSearch) || (cartState && whole(item, "cart_state") != *cartState))
+            return;
+        BillDetailTotalData d;
+        d.billId = b.id;
+        d.billCode = b.code;
+        d.typeId = b.typeId;
+        d.status = b.status;
+        d.source = b.source;
+        d.date = b.date;
+        d.createTime = b.createTime;
+        if (!b.accountTime.isEmpty())
+            d.accountTime = b.accountTime;
+        if (!b.sendTime.isEmpty())
+            d.sendTime = b.sendTime;
+        d.tpId = b.tpId;
+        d.tpName = tpName;
+        d.ownerId = b.ownerId;
+        d.ownerName = recordName(db, QStringLiteral("owner"), b.ownerId);
+        d.shopId = b.shopId;
+        d.shopName = recordName(db, QStringLiteral("shop"), b.shopId);
+        d.whseId = whole(g, "whse_id", b.whseId);
+        d.whseName = recordName(db, QStringLiteral("warehouse"), d.whseId);
+        d.whseExId = whole(g, "whse_ex_id", b.whseExId);
+        d.whseExName = recordName(db, QStringLiteral("warehouse"), d.whseExId);
+        d.goodsId = whole(g, "id");
+        d.goodsCode = text(g, "code");
+        d.goodsName = text(g, "name");
+        d.goodsType = whole(g, "type");
+        d.photo = text(g, "photo");
+        d.unitName = text(g, "unit_name");
+        d.specId = whole(item, "spec_id");
+        d.specName = text(item, "spec_name");
+        d.colorId = whole(item, "color_id");
+        d.colorName = text(item, "color_name");
+        d.sizeId = whole(item, "size_id");
+        d.sizeName = text(item, "size_name");
+        d.batchCode = batches.join(u'\n');
+        d.snCode = sns.join(u',');
+        d.custom1 = text(item, "custom1");
+        d.custom2 = text(item, "custom2");
+        d.custom3 = text(item, "custom3");
+        d.cartState = whole(item, "cart_state");
+        d.qty = num(item, "qty");
+        d.dualQty = num(item, "dual_qty");
+        d.unitRate = num(item, "unit_rate", 1);
+        d.price = num(item, "price");
+        d.cartPrice = num(item, "cart_price", num(item, "price"));
+        d.discount = num(item, "discount", 1);
+        d.total = num(item, "total");
+        d.round = num(item, "round");
+        d.cartTotal = num(item, "cart_total", num(item, "total"));
+        d.billCostPrice = lineCost(db, g, item);
+        if (b.typeId == 4 || b.typeId == 5) {
+            const double profit = *d.cartTotal - baseQty(item) * *d.billCostPrice;
+            d.profit = money(b.typeId == 5 ? -profit : profit);
+        }
+        rows << d;
+    });
+    return rows;
+}
+
+// The account report: one row per money line of the bills the filter names.
+QList<AccountDetailTotalData> accountRows(DemoDb &db, const DemoCall &call)
+{
+    const QString billSearch = call.text("search_bill"), codeSearch = call.text("search_code");
+    QList<AccountDetailTotalData> rows;
+    for (const Saved &b : reportBills(db, call)) {
+        const QString tpName = partnerName(db, b.typeId, b.tpId);
+        if (!contains(b.code + u' ' + text(b.doc, "comment") + u' ' + tpName, billSearch))
+            continue;
+        for (const Json &s : list(b.doc, "subject")) {
+            if (!contains(text(s, "code") + u' ' + text(s, "name"), codeSearch))
+                continue;
+            AccountDetailTotalData d;
+            d.billId = b.id;
+            d.billCode = b.code;
+            d.billTypeId = b.typeId;
+            d.typeId = b.typeId;
+            d.billDate = b.date;
+            d.date = b.date;
+            d.createTime = b.createTime;
+            d.accountTime = b.accountTime;
+            d.sendTime = b.sendTime;
+            d.status = b.status;
+            d.source = b.source;
+            d.code = text(s, "code");
+            d.name = text(s, "name");
+            d.comment = text(s, "comment");
+            d.total = num(s, "money");
+            d.tpId = b.tpId;
+            d.tpName = tpName;
+            d.ownerId = b.ownerId;
+            d.ownerName = recordName(db, QStringLiteral("owner"), b.ownerId);
+            d.shopId = b.shopId;
+            d.shopName = recordName(db, QStringLiteral("shop"), b.shopId);
+            rows << d;
+        }
+    }
+    return rows;
+}
+
+// The business overview: purchase, sale, movement and money figures per group.
+QList<Json> overallRows(DemoDb &db, const DemoCall &call)
+{
+    const auto group = [&call](const char *key) { return call.has(key) && call.text(key) != u"false"; };
+    const bool byDate = group("grp_date"), byShop = group("grp_shop"), byWhse = group("grp_whse"),
+               byTp = group("grp_tp"), byOwner = group("grp_owner"), byGoods = group("grp_goods"),
+               byClass = group("grp_class");
+    QMap<std::string, ReportOverallTotalData> rows;
+    QList<std::string> order;
+    const auto rowOf = [&](const Saved &b, const Json &g) -> ReportOverallTotalData & {
+        ReportOverallTotalData key;
+        if (byDate)
+            key.date = b.date;
+        if (byShop) {
+            key.shopId = b.shopId;
+            key.shopName = recordName(db, QStringLiteral("shop"), b.shopId);
+        }
+        if (byWhse) {
+            key.whseId = whole(g, "whse_id", b.whseId);
+            key.whseName = recordName(db, QStringLiteral("warehouse"), *key.whseId);
+        }
+        if (byTp) {
+            key.tpId = b.tpId;
+            key.tpName = partnerName(db, b.typeId, b.tpId);
+        }
+        if (byOwner)
+            key.ownerName = recordName(db, QStringLiteral("owner"), b.ownerId);
+        if (byGoods) {
+            key.goodsId = whole(g, "id");
+            key.goodsCode = text(g, "code");
+            key.goodsName = text(g, "name");
+            key.photo = text(g, "photo");
+            key.unitName = text(g, "unit_name");
+        }
+        if (byClass) {
+            const Json rec = db.record(QStringLiteral("goods"), whole(g, "id")).value_or(Json::object());
+            key.className = recordName(db, QStringLiteral("goods_class"), whole(rec, "class_id"));
+        }
+        const std::string id = key.toJson().dump();
+        if (!rows.contains(id)) {
+            rows.insert(id, key);
+            order << id;
+        }
+        return rows[id];
+    };
+    const auto add = [](std::optional<double> &into, double v) { into = into.value_or(0) + v; };
+    const QList<Saved> bills = reportBills(db, call, false);
+    eachLine(bills, [&](const Saved &b, const Json &g, const Json &item) {
+        ReportOverallTotalData &r = rowOf(b, g);
+        const double qty = baseQty(item), amount = num(item, "cart_total", num(item, "total"));
+        switch (b.typeId) {
+        case 1:
+            add(r.purQty, qty);
+            add(r.purTotal, amount);
+            add(r.purRoundTotal, num(item, "round"));
+            break;
+        case 2:
+            add(r.purBackQty, qty);
+            add(r.purBackTotal, amount);
+            break;
+        case 4:
+            add(r.saleQty, qty);
+            add(r.saleTotal, amount);
+            add(r.saleRoundTotal, num(item, "round"));
+            add(r.saleProfit, amount - qty * lineCost(db, g, item));
+            break;
+        case 5:
+            add(r.saleBackQty, qty);
+            add(r.saleBackTotal, amount);
+            add(r.saleProfit, -(amount - qty * lineCost(db, g, item)));
+            break;
+        case 7:
+            add(r.stockTransQty, qty);
+            add(r.stockTransTotal, qty * lineCost(db, g, item));
+            break;
+        case 11:
+            add(r.stockPackageQty, qty);
+            add(r.stockPackageTotal, qty * lineCost(db, g, item));
+            break;
+        case 10:
+            add(r.stockAdjustQty, num(item, "diff_qty"));
+            break;
+        default:
+            break;
+        }
+    });
+    if (!byGoods && !byClass && !byWhse)
+        for (const Saved &b : bills) {
+            if (partnerSide(b.typeId) < 0 || b.cashMoney == 0)
+                continue;
+            ReportOverallTotalData &r = rowOf(b, Json::object());
+            const bool receiving = b.typeId == 14 || b.typeId == 4 || b.typeId == 2 || b.typeId == 16 || b.typeId == 6;
+            add(receiving ? r.receiptTotal : r.payTotal, b.cashMoney);
+        }
+    QList<Json> out;
+    for (const std::string &id : order)
+        out << rows[id].toJson();
+    return out;
+}
+
+Json sumOf(const QList<Json> &rows, std::initializer_list<const char *> keys)
+{
+    Json sum{{"count", rows.size()}};
+    for (const char *key : keys) {
+        double v = 0;
+        for (const Json &r : rows)
+            v += num(r, key);
+        sum[key] = money(v);
+    }
+    return sum;
+}
+
+const std::initializer_list<const char *> kOverallSums = {
+    "pur_qty",          "pur_total",       "pur_back_qty",      "pur_back_total",    "pur_round_total",
+    "sale_qty",         "sale_total",      "sale_back_qty",     "sale_back_total",   "sale_round_total",
+    "sale_profit",      "stock_trans_qty", "stock_trans_total", "stock_package_qty", "stock_package_total",
+    "stock_adjust_qty", "receipt_total",   "pay_total"};
+
 // What placed, unfinished sales orders still hold of a goods (in a warehouse, of a SKU).
 double orderQty(DemoDb &db, qint64 goodsId, qint64 whse, std::optional<qint64> sku)
 {
@@ -229,8 +504,8 @@ double orderQty(DemoDb &db, qint64 goodsId, qint64 whse, std::optional<qint64> s
             if (whole(g, "id") != goodsId || (whse > 0 && whole(g, "whse_id", b.whseId) != whse))
                 continue;
             for (const Json &item : list(g, "item_list")) {
-                const qint64 itemSku = std::max<qint64>(whole(item, "color_id"), 0) * 100000 +
-                                       std::max<qint64>(whole(item, "size_id"), 0);
+                const qint64 itemSku =
+                    std::max<qint64>(whole(item, "color_id"), 0) * 100000 + std::max<qint64>(whole(item, "size_id"), 0);
                 if (!sku || *sku == itemSku)
                     qty += num(item, "qty") * (num(item, "unit_rate", 1) == 0 ? 1 : num(item, "unit_rate", 1));
             }
@@ -449,6 +724,39 @@ void installReports(DemoService &service)
             count += type <= 0 || b.typeId == type;
         return ok(centreSum(centreRows(call.db, call), count));
     });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/detail"), signedIn, [](DemoCall &call) {
+        QList<Json> rows;
+        for (const BillDetailTotalData &d : detailRows(call.db, call))
+            rows << d.toJson();
+        sortRows(rows, call);
+        return pageOf(rows, call, 50);
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/detail/sum"), signedIn, [](DemoCall &call) {
+        QList<Json> rows;
+        for (const BillDetailTotalData &d : detailRows(call.db, call))
+            rows << d.toJson();
+        return ok(sumOf(rows, {"qty", "dual_qty", "total", "round", "cart_total", "profit"}));
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/account"), signedIn, [](DemoCall &call) {
+        QList<Json> rows;
+        for (const AccountDetailTotalData &d : accountRows(call.db, call))
+            rows << d.toJson();
+        sortRows(rows, call);
+        return pageOf(rows, call, 50);
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/account/sum"), signedIn, [](DemoCall &call) {
+        QList<Json> rows;
+        for (const AccountDetailTotalData &d : accountRows(call.db, call))
+            rows << d.toJson();
+        return ok(sumOf(rows, {"total"}));
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/overall"), signedIn, [](DemoCall &call) {
+        QList<Json> rows = overallRows(call.db, call);
+        sortRows(rows, call);
+        return pageOf(rows, call, 50);
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/overall/sum"), signedIn,
+                  [](DemoCall &call) { return ok(sumOf(overallRows(call.db, call), kOverallSums)); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list"), signedIn,
                   [](DemoCall &call) { return pageOf(statementRows(call.db, call), call, 20); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list/sum"), signedIn, [](DemoCall &call) {

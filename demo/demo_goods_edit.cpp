@@ -258,6 +258,29 @@ void installEditPaths(DemoService &service)
         return ok();
     });
 
+    // A new spec (packaging) of a unit.
+    service.route("POST", "base/unit/append_spec", in, [](DemoCall &call) {
+        const Json &b = call.body();
+        const qint64 unitId = intOf(b, "unit_id");
+        const std::optional<Json> found = unitId > 0 ? call.db.record(kUnit, unitId) : std::nullopt;
+        if (!found)
+            refuse(-1, QStringLiteral("单位不存在"));
+        Json unit = *found;
+        const QString name = textOf(b, "spec_name").trimmed();
+        const double rate = realOf(b, "spec_rate", 1);
+        if (name.isEmpty() || name.size() > 50 || rate <= 0)
+            refuse(-1, QStringLiteral("规格名称或换算率不正确"));
+        for (const Json &s : unit.value("spec_list", Json::array()))
+            if (textOf(s, "name") == name)
+                return ok(Json{{"id", intOf(s, "id")}, {"name", utf8(name)}, {"unit_rate", realOf(s, "unit_rate", 1)}});
+        const qint64 id = call.db.nextId(QStringLiteral("spec"));
+        unit["spec_list"].push_back(
+            {{"id", id}, {"name", utf8(name)}, {"sort_id", unit["spec_list"].size() + 1}, {"unit_rate", rate}});
+        unit["spec_names"] = utf8(textOf(unit, "spec_names") + u',' + name);
+        call.db.putRecord(kUnit, unit);
+        return ok(Json{{"id", id}, {"name", utf8(name)}, {"unit_rate", rate}});
+    });
+
     // A combo: a goods of type 1 whose parts are other goods' SKUs.
     service.route("POST", "base/goods/combo/info", in, [](DemoCall &call) {
         const Json &b = call.body();

@@ -165,6 +165,15 @@ Json goodsUsing(DemoDb &db, std::optional<qint64> unitId, std::optional<qint64> 
     return Json{{"count", count}, {"names", utf8(names.join(QLatin1Char(',')))}};
 }
 
+// The attribute values in the order their lists show them.
+QList<Json> attrsByOrder(DemoDb &db)
+{
+    QList<Json> out = db.records(QStringLiteral("attr"));
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Json &a, const Json &b) { return intOf(a, "sort_id") < intOf(b, "sort_id"); });
+    return out;
+}
+
 Json classRow(DemoDb &db, Json cls)
 {
     const qint64 id = intOf(cls, "id");
@@ -269,6 +278,11 @@ Json saveGoods(DemoDb &db, const Json &body, bool isNew)
     if (name.size() > 200)
         refuse(-1, QStringLiteral("货品名称太长，不能超过200个字符"));
     const QString code = textOf(body, "code").trimmed();
+    const QList<std::pair<const char *, int>> longest{
+        {"code", 100}, {"barcode", 100}, {"comment", 1000}, {"description", 5000}};
+    for (const auto &[key, most] : longest)
+        if (textOf(body, key).size() > most)
+            refuse(-1, QStringLiteral("参数错误：%1 太长，不能超过%2个字符").arg(QLatin1String(key)).arg(most));
     if (!code.isEmpty()) {
         const QVariant other =
             db.scalar(QStringLiteral("SELECT id FROM record WHERE kind = ? AND code = ? AND id <> ? LIMIT 1"),
@@ -483,23 +497,60 @@ void installBasePaths(DemoService &service)
         const qint64 whseId = call.integer("whse_id");
         const bool withPrice = call.text("get_price") == u"true";
         const bool expandSku = call.text("expand_sku") == u"true";
-        QList<Json> rows;
+        const bool showStock = call.text("show_stock") == u"true";
+        const bool showAttr = call.text("show_attr") == u"true";
+        const QList<Json> warehouses = call.db.records(QStringLiteral("warehouse"));
+        // The row with the stock of each warehouse and the goods' attribute values, when asked.
+        auto rowOf = [&](const Json &g, std::optional<std::pair<qint64, qint64>> sku) {
+            Json row = listRowOf(call.db, g, whseId, withPrice);
+            if (showStock) {
+                Json list = Json::array();
+                for (const Json &w : warehouses)
+                    list.push_back({{"qty", stockOf(call.db, g, intOf(w, "id"), sku)},
+                                    {"whse_id", intOf(w, "id")},
+                                    {"whse_name", utf8(textOf(w, "name"))}});
+                row["whse_list"] = list;
+            }
+            if (showAttr) {
+                Json list = Json::array();
+                for (const Json &type : g.value("attr", Json::array()))
+                    for (const Json &a : type.value("attr_list", Json::array()))
+                        list.push_back({{"id", intOf(a, "id")},
+                                        {"name", utf8(textOf(a, "name"))},
+                                        {"type_id", intOf(type, "type_id")}});
+                row["attr_list"] = list;
+            }
+            return row;
+        };
+        const int size = call.pageSize();
+        const qint64 from = qint64(call.page() - 1) * size;
+        // The page is cut before its rows are made: a row reads stock.
+        QList<std::pair<Json, std::optional<std::pair<qint64, qint64>>>> listed;
         for (const Json &g : filteredGoods(call)) {
             if (!expandSku) {
-                rows << listRowOf(call.db, g, whseId, withPrice);
+                listed.append({g, std::nullopt});
                 continue;
             }
-            for (const auto &[color, size] : skusOf(g)) {
-                Json row = listRowOf(call.db, g, whseId, withPrice);
-                row["color_id"] = color;
-                row["color_name"] = utf8(skuName(call.db, color));
-                row["size_id"] = size;
-                row["size_name"] = utf8(skuName(call.db, size));
-                row["stock_qty"] = stockOf(call.db, g, whseId, std::pair{color, size});
-                rows << row;
-            }
+            for (const auto &sku : skusOf(g))
+                listed.append({g, sku});
         }
-        return pageOf(rows, call);
+        Json rows = Json::array();
+        for (qint64 i = from; i < listed.size() && i < from + size; ++i) {
+            const auto &[g, sku] = listed[i];
+            if (!sku) {
+                rows.push_back(rowOf(g, std::nullopt));
+                continue;
+            }
+            const auto [color, sizeId] = *sku;
+            Json row = rowOf(g, sku);
+            row["color_id"] = color;
+            row["color_name"] = utf8(skuName(call.db, color));
+            row["size_id"] = sizeId;
+            row["size_name"] = utf8(skuName(call.db, sizeId));
+            row["stock_qty"] = stockOf(call.db, g, whseId, sku);
+            rows.push_back(row);
+        }
+        return ok(rows);
     });
 
     service.route("GET", "base/goods/count", in, [](DemoCall &call) {
@@ -823,18 +874,39 @@ void installBasePaths(DemoService &service)
     service.route("GET", "base/attr/type", in, [](DemoCall &call) {
         const bool byId = call.has("type_id");
         const qint64 id = call.integer("type_id");
+        const QList<Json> values = attrsByOrder(call.db);
         QList<Json> rows;
-        for (const Json &t : call.db.records(QStringLiteral("attr_type")))
-            if (!byId || intOf(t, "id") == id)
-                rows << t;
+        for (Json t : call.db.records(QStringLiteral("attr_type"))) {
+            if (byId && intOf(t, "id") != id)
+                continue;
+            QStringList names;
+            for (const Json &a : values)
+                if (intOf(a, "type_id") == intOf(t, "id"))
+                    names << textOf(a, "name");
+            t["attr_names"] = utf8(names.join(QLatin1Char(',')));
+            rows << t;
+        }
         return pageOf(rows, call, 100);
+    });
+    // Every attribute type with its values, for the goods list's filter.
+    service.route("GET", "base/attr/package", in, [](DemoCall &call) {
+        const QList<Json> values = attrsByOrder(call.db);
+        Json rows = Json::array();
+        for (const Json &t : call.db.records(QStringLiteral("attr_type"))) {
+            Json list = Json::array();
+            for (const Json &a : values)
+                if (intOf(a, "type_id") == intOf(t, "id"))
+                    list.push_back({{"id", intOf(a, "id")}, {"name", utf8(textOf(a, "name"))}});
+            rows.push_back({{"attr_list", list}, {"type_id", intOf(t, "id")}, {"type_name", utf8(textOf(t, "name"))}});
+        }
+        return ok(rows);
     });
     service.route("GET", "base/attr/list", in, [](DemoCall &call) {
         const bool byType = call.has("type_id");
         const qint64 type = call.integer("type_id");
         const QList<qint64> ids = idsOfText(call.text("id_list"));
         QList<Json> rows;
-        for (const Json &a : call.db.records(QStringLiteral("attr")))
+        for (const Json &a : attrsByOrder(call.db))
             if ((!byType || intOf(a, "type_id") == type) && (ids.isEmpty() || ids.contains(intOf(a, "id"))))
                 rows << a;
         return pageOf(rows, call, 100);

@@ -395,7 +395,13 @@ DemoAnswer deletePartners(DemoCall &call)
     if (ids.isEmpty())
         refuse(-1, QStringLiteral("参数错误：id_list"));
     for (const qint64 id : ids) {
-        refuseDefault(partnerOrRefuse(call.db, id));
+        const Json tp = partnerOrRefuse(call.db, id);
+        refuseDefault(tp);
+        // Its bills would be left naming nobody.
+        if (billsNaming(call.db, {"tp_id"}, id) > 0)
+            refuse(
+                -1,
+                QStringLiteral("%1【%2】已有单据，不能删除").arg(kindName(int(idOf(tp, "type"))), textOf(tp, "name")));
         for (const Json &a : addressesOf(call.db, id))
             call.db.removeRecord(kAddress, idOf(a));
         call.db.removeRecord(kTp, id);

@@ -115,6 +115,8 @@ DemoAnswer deleteWarehouses(DemoCall &call)
             0;
         if (stocked)
             refuse(-1, QStringLiteral("仓库【%1】还有库存，不能删除").arg(textOf(w, "name")));
+        if (billsNaming(call.db, {"whse_id", "whse_ex_id"}, id) > 0)
+            refuse(-1, QStringLiteral("仓库【%1】已有单据，不能删除").arg(textOf(w, "name")));
         call.db.removeRecord(kWhse, id);
     }
     return ok();
@@ -206,6 +208,8 @@ DemoAnswer deleteOwner(DemoCall &call)
     const Json o = recordOrRefuse(call.db, kOwner, id, QStringLiteral("业务员"));
     if (o.value("admin", false) || id == kAdminOwnerId)
         refuse(-1, QStringLiteral("管理员【%1】不能删除").arg(textOf(o, "name")));
+    if (billsNaming(call.db, {"owner_id"}, id) > 0)
+        refuse(-1, QStringLiteral("业务员【%1】已有单据，不能删除").arg(textOf(o, "name")));
     call.db.removeRecord(kOwner, id);
     return ok();
 }
@@ -252,6 +256,10 @@ DemoAnswer saveShop(DemoCall &call)
     if (textOf(s, "name").isEmpty())
         refuse(-1, QStringLiteral("名称不能为空!"));
     const qint64 id = call.db.putRecord(kShop, s);
+    // Every subject has a balance at every institution, from 0.
+    call.db.exec(QStringLiteral("INSERT OR IGNORE INTO subject_balance (code, shop_id, ini_total, total) "
+                                "SELECT code, ?, 0, 0 FROM subject"),
+                 {id});
     return ok(Json::array({shaped<ShopListData>(*call.db.record(kShop, id))}));
 }
 
@@ -267,6 +275,8 @@ DemoAnswer deleteShop(DemoCall &call)
             .toInt() > 0;
     if (money)
         refuse(-1, QStringLiteral("机构【%1】的账户还有余额，不能删除").arg(textOf(s, "name")));
+    if (billsNaming(call.db, {"shop_id"}, id) > 0)
+        refuse(-1, QStringLiteral("机构【%1】已有单据，不能删除").arg(textOf(s, "name")));
     call.db.exec(QStringLiteral("DELETE FROM subject_balance WHERE shop_id = ?"), {id});
     call.db.removeRecord(kShop, id);
     return ok();
@@ -365,6 +375,10 @@ DemoAnswer addSubject(DemoCall &call)
     call.db.exec(QStringLiteral("INSERT INTO subject (code, par_code, name, sort_id, sys, type_id) VALUES (?, ?, ?, "
                                 "?, 0, ?)"),
                  {code, parCode, name, sort, kParents.indexOf(parCode) + 1});
+    for (const Json &shop : call.db.records(kShop))
+        call.db.exec(
+            QStringLiteral("INSERT INTO subject_balance (code, shop_id, ini_total, total) VALUES (?, ?, 0, 0)"),
+            {code, idOf(shop)});
     putOpenings(call.db, code, body);
     return subjectAnswer(call.db, code);
 }

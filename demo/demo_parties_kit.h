@@ -55,13 +55,18 @@ inline qint64 memberId(const Json &body, const char *key)
     badMember(key);
 }
 
+// A text member; names are at most 100 characters, other texts 500.
 inline std::optional<QString> memberText(const Json &body, const char *key)
 {
     if (!present(body, key))
         return std::nullopt;
     if (!body[key].is_string())
         badMember(key);
-    return QString::fromStdString(body[key].get<std::string>());
+    const QString text = QString::fromStdString(body[key].get<std::string>());
+    const bool name = QByteArrayView(key).endsWith("name");
+    if (text.size() > (name ? 100 : 500))
+        refuse(-1, QStringLiteral("参数错误：%1 过长").arg(QLatin1String(key)));
+    return text;
 }
 
 // A number member; the supplier editor sends amounts as texts, which are read too.
@@ -179,6 +184,22 @@ inline qint64 idOf(const Json &record, const char *key = "id")
 {
     return record.is_object() && record.contains(key) && record[key].is_number_integer() ? record[key].get<qint64>()
                                                                                          : 0;
+}
+
+// The number of bills naming the id in one of the columns of the bills area's table "bill";
+// 0 while there is no such table.
+inline qint64 billsNaming(DemoDb &db, std::initializer_list<const char *> columns, qint64 id)
+{
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'bill'")).isValid())
+        return 0;
+    QStringList where;
+    QVariantList binds;
+    for (const char *c : columns) {
+        where << QStringLiteral("%1 = ?").arg(QLatin1String(c));
+        binds << id;
+    }
+    return db.scalar(QStringLiteral("SELECT count(*) FROM bill WHERE ") + where.join(QStringLiteral(" OR ")), binds)
+        .toLongLong();
 }
 
 // The request's sort ("asc" or "desc" with a member name) applied to rows; rows whose member is

@@ -118,7 +118,11 @@ DemoService::DemoService(DemoDb &db, QString signKey, QByteArray aesKey, QByteAr
 
 void DemoService::route(const QString &method, const QString &path, DemoAccess access, DemoHandler handler)
 {
-    m_routes.insert(method.toUpper() + u' ' + path, Route{access, std::move(handler)});
+    const QString key = method.toUpper() + u' ' + path;
+    // Two areas answering one path: the later would win unnoticed.
+    if (m_routes.contains(key))
+        qWarning().noquote() << "demo service: path installed twice:" << key;
+    m_routes.insert(key, Route{access, std::move(handler)});
 }
 
 QStringList DemoService::paths() const

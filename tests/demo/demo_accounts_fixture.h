@@ -39,7 +39,8 @@ protected:
         ModelFixture::TearDown();
     }
 
-    QString dbFile() const { return m_dir.filePath(QStringLiteral("demo.sqlite")); }
+    // The database the service opens: a file, so that a test can reopen it.
+    virtual QString dbFile() const { return m_dir.filePath(QStringLiteral("demo.sqlite")); }
 
     void openService()
     {

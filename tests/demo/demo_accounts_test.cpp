@@ -234,3 +234,68 @@ TEST_F(DemoAccountsTest, OftenModulesAndHomeBlocksAreKeptPerUser)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DemoAccountsTest, ACompleteLoginLoadsWhatTheFirmNeeds)
+{
+    ConsoleCapture console;
+    const LoginResult r = login(kAdmin, kPassword);
+    ASSERT_TRUE(QCoro::waitFor(LoginModel::LoginProcess(r)));
+    EXPECT_EVENTUALLY(Firm::config.has_value() && Firm::moduleList.size() > 0 &&
+                      !BaseField::goodsFieldList().isEmpty());
+    EXPECT_EQ(Firm::billConfigList.size(), 20);
+    EXPECT_EQ(Firm::moduleList.size(), DemoAccounts::moduleIds().size());
+    EXPECT_EQ(Prefs::getInstance().getString(QStringLiteral("accessToken")), AuthTokens::accessToken());
+    EXPECT_FALSE(Prefs::getInstance().getString(QStringLiteral("refreshToken")).value_or(QString()).isEmpty());
+    // Whatever is still unanswered belongs to the other areas.
+    for (const char *path : {"sys/firm/info", "other/config/system", "other/help/list", "sys/module/list",
+                             "other/config/bill", "other/config/mall", "other/config/base_field"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EVENTUALLY(!server.requestsTo(QLatin1String(path)).isEmpty());
+        EXPECT_FALSE(console.text().contains(QStringLiteral("no path GET %1").arg(QLatin1String(path))));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DemoAccountsTest, TheDefaultsOfNewBillsAndGoodsAreTheConfiguredRecords)
+{
+    // As the other areas keep them.
+    db().putRecord(QStringLiteral("tp"), Json{{"id", 1}, {"name", "零售客户"}, {"type", 1}});
+    db().putRecord(QStringLiteral("tp"), Json{{"id", 21}, {"name", "默认供应商"}, {"type", 0}});
+    db().putRecord(QStringLiteral("warehouse"), Json{{"id", 1}, {"name", "总仓"}});
+    db().putRecord(QStringLiteral("owner"), Json{{"id", 1}, {"name", "管理员"}});
+    db().putRecord(QStringLiteral("unit"),
+                   Json{{"id", 1},
+                        {"name", "个"},
+                        {"default_spec_id", 1},
+                        {"unit_type", 0},
+                        {"spec_list", Json::array({Json{{"id", 1}, {"name", "个"}, {"unit_rate", 1}}})}});
+    db().putRecord(QStringLiteral("goods_class"), Json{{"id", 1}, {"name", "默认分类"}, {"par_id", 0}});
+    loginAndKeep(kAdmin);
+    QCoro::waitFor(Firm::loadFirmConfig());
+
+    QCoro::waitFor(Firm::loadBillDefaultInfo());
+    ASSERT_TRUE(Firm::defaultCustomer && Firm::defaultSupplier && Firm::defaultWarehouse && Firm::defaultOwner);
+    EXPECT_EQ(Firm::defaultCustomer->name, QStringLiteral("零售客户"));
+    EXPECT_EQ(Firm::defaultSupplier->name, QStringLiteral("默认供应商"));
+    EXPECT_EQ(Firm::defaultWarehouse->name, QStringLiteral("总仓"));
+    EXPECT_EQ(Firm::defaultOwner->name, QStringLiteral("管理员"));
+
+    QCoro::waitFor(Firm::loadGoodsDefaultInfo());
+    ASSERT_TRUE(Firm::defaultUnit && Firm::defaultGoodsClass);
+    EXPECT_EQ(Firm::defaultUnit->name, QStringLiteral("个"));
+    EXPECT_EQ(Firm::defaultUnit->specList.size(), 1);
+    EXPECT_EQ(Firm::defaultGoodsClass->name, QStringLiteral("默认分类"));
+
+    // A default that names no record is refused, not answered empty.
+    const Outcome missing =
+        call(Method::GET, QStringLiteral("other/config/default_bill_info"), Json{{"default_whse_id", 9}});
+    EXPECT_TRUE(missing.failed);
+    EXPECT_EQ(missing.msg, QStringLiteral("仓库不存在：9"));
+}
+
+} // namespace

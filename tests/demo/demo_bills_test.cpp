@@ -1,13 +1,15 @@
 #include "demo/demo_bills.h"
 #include "demo/demo_db.h"
 #include "demo/demo_service.h"
+#include "entity/bill/bill_detail_total_entity.h"
+#include "entity/report/goods_stock_detail_entity.h"
+#include "entity/report/goods_stock_distribute_entity.h"
+#include "entity/report/statement_detail_entity.h"
 #include "model/bill/bill_fixture.h"
 #include "model/bill_list_model.h"
 #include "model/bill_total_model.h"
 #include "model/statement_list_model.h"
 #include "model/tp_model.h"
-#include "entity/report/goods_stock_detail_entity.h"
-#include "entity/report/goods_stock_distribute_entity.h"
 #include "network/api_request.h"
 
 #include <QSqlQuery>
@@ -244,6 +246,36 @@ TEST_F(DemoBillsTest, RefusedSaveChangesNoTable)
     EXPECT_EQ(stock(kScrew), 15);
 }
 
+TEST_F(DemoBillsTest, StockBelowZeroIsRefusedOnlyWhenTheFirmForbidsIt)
+{
+    const auto permit = [this](int value) {
+        const QString config = QStringLiteral("{\"permit_minus_stock\": %1}").arg(value);
+        db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS firm (id INTEGER PRIMARY KEY, config TEXT)"));
+        if (db->scalar(QStringLiteral("SELECT 1 FROM firm WHERE id = 1")).isValid())
+            db->exec(QStringLiteral("UPDATE firm SET config = ? WHERE id = 1"), {config});
+        else
+            db->exec(QStringLiteral("INSERT INTO firm (id, config) VALUES (1, ?)"), {config});
+    };
+    permit(0);
+    const QString before = dump();
+    BM tooMany;
+    makeBill(tooMany, 4, 12, 10);
+    EXPECT_FALSE(save(tooMany));
+    ASSERT_EQ(ui->tips.size(), 1);
+    EXPECT_TRUE(ui->tips[0].contains(QStringLiteral("库存不足"))) << ui->tips[0].toStdString();
+    EXPECT_EQ(dump(), before);
+    BM enough;
+    makeBill(enough, 4, 10, 10);
+    EXPECT_TRUE(save(enough));
+    EXPECT_EQ(stock(kScrew), 0);
+
+    permit(1);
+    BM below;
+    makeBill(below, 4, 3, 10);
+    EXPECT_TRUE(save(below));
+    EXPECT_EQ(stock(kScrew), -3);
+}
+
 TEST_F(DemoBillsTest, ListTotalsAndBillCentreTotalsAgreeWithTheSavedBills)
 {
     for (const auto &[type, qty, price] : {std::tuple{4, 2.0, 10.0}, {4, 3.0, 12.0}, {5, 1.0, 10.0}, {1, 4.0, 6.0}}) {
@@ -267,6 +299,75 @@ TEST_F(DemoBillsTest, ListTotalsAndBillCentreTotalsAgreeWithTheSavedBills)
     ASSERT_EQ(byBill.size(), 3); // the two sales and the return's own row
     EXPECT_EQ(byBill[1].value("cart_total", 0.0), 20);
     EXPECT_EQ(byBill[2].value("cart_total", 0.0), 36);
+
+    // The detail report has a row per line of every kind; its totals add them up.
+    const QList<BillDetailTotalData> lines = QCoro::waitFor(
+        centre.jxcDetailTotal({}, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1, 50, {}, {}, {}, {}));
+    EXPECT_EQ(lines.size(), 4);
+    const Json lineSums = QCoro::waitFor(
+        centre.jxcDetailTotalSum({}, std::nullopt, std::nullopt, QStringLiteral("测试客户"), {}, {}, {}));
+    EXPECT_EQ(lineSums.value("count", 0), 3);
+    EXPECT_EQ(lineSums.value("cart_total", 0.0), 66);
+}
+
+TEST_F(DemoBillsTest, BillListFiltersAndPagesWhatItIsAsked)
+{
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    const auto put = [&](qint64 type, qint64 status, const char *date, double total, double cash, const char *comment) {
+        Json item{{"qty", 1}, {"price", total}, {"cart_total", total}, {"unit_rate", 1}};
+        Json line{{"id", kScrew}, {"whse_id", kWhse}, {"qty", 1}, {"item_list", Json::array({item})}};
+        return DemoBills::saveBill(*db,
+                                   Json{{"type_id", type},
+                                        {"status", status},
+                                        {"tp_id", type == 1 ? kSupplier : kCustomer},
+                                        {"date", date},
+                                        {"qty", 1},
+                                        {"final_total", total},
+                                        {"cash_money", cash},
+                                        {"comment", comment},
+                                        {"goods", Json::array({line})}},
+                                   admin, true)["id"]
+            .get<qint64>();
+    };
+    const qint64 a = put(4, 1, "2026-03-01", 100, 100, "早班");
+    const qint64 b = put(4, 0, "2026-03-02", 50, 0, "晚班");
+    const qint64 c = put(4, 1, "2026-03-03", 80, 30, "晚班");
+    const qint64 d = put(1, 1, "2026-03-04", 60, 0, "进货");
+
+    struct Case
+    {
+        const char *name;
+        Json query;
+        QList<qint64> ids; // newest first
+    };
+    const Case cases[] = {
+        {"everything", Json::object(), {d, c, b, a}},
+        {"one type", Json{{"type_id_list", "4"}}, {c, b, a}},
+        {"drafts", Json{{"status", 0}}, {b}},
+        {"settled", Json{{"settle", 2}}, {a}},
+        {"partly paid", Json{{"settle", 1}}, {c}},
+        {"by partner", Json{{"tp_id_list", QString::number(kSupplier).toStdString()}, {"type_id_list", "1"}}, {d}},
+        {"by text", Json{{"q", "晚班"}}, {c, b}},
+        {"amounts", Json{{"min_total", "60"}, {"max_total", "90"}}, {d, c}},
+        {"dates", Json{{"min_date", "2026-03-02 00:00:00.000"}, {"max_date", "2026-03-03 23:59:59.000"}}, {c, b}},
+        {"first page", Json{{"page", 1}, {"page_size", 3}}, {d, c, b}},
+        {"second page", Json{{"page", 2}, {"page_size", 3}}, {a}},
+        {"oldest first", Json{{"asc", "id"}, {"page_size", 2}}, {a, b}},
+        {"largest first", Json{{"desc", "total"}}, {a, c, d, b}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto answer = call(Method::GET, "bill/list", k.query);
+        ASSERT_TRUE(answer.ok) << answer.msg.value_or(QString()).toStdString();
+        QList<qint64> ids;
+        for (const Json &row : (*answer.data)["data"])
+            ids << row["id"].get<qint64>();
+        EXPECT_EQ(ids, k.ids);
+        const auto sum = call(Method::GET, "bill/list/sum", k.query);
+        ASSERT_TRUE(sum.ok);
+        if (!k.query.contains("page_size"))
+            EXPECT_EQ((*sum.data)["data"]["count"], k.ids.size());
+    }
 }
 
 TEST_F(DemoBillsTest, StatementRowBalancesSalesAgainstMoneyReceived)
@@ -308,6 +409,22 @@ TEST_F(DemoBillsTest, StatementRowBalancesSalesAgainstMoneyReceived)
     EXPECT_EQ(total->billCount, 2);
     EXPECT_EQ(total->billTotal, 90);
     EXPECT_EQ(total->acntTotal, 25);
+
+    // The statement of the partner: its bills newest first, each with the debt after it.
+    const auto detail =
+        call(Method::GET, "report/statement/detail",
+             Json{{"tp_id", kCustomer}, {"start_date", ""}, {"end_date", ""}, {"page", 1}, {"page_size", 20}});
+    ASSERT_TRUE(detail.ok) << detail.msg.value_or(QString()).toStdString();
+    const auto statement = StatementDetailData::fromJson((*detail.data)["data"]);
+    ASSERT_TRUE(statement.ok());
+    EXPECT_EQ(statement->prevDebt, 0);
+    EXPECT_EQ(statement->currTotal, 90);
+    EXPECT_EQ(statement->currMoney, 25);
+    EXPECT_EQ(statement->currDebt, 65);
+    ASSERT_EQ(statement->billList->size(), 3);
+    EXPECT_EQ(statement->billList->at(0).typeId.get(), 14);
+    EXPECT_EQ(statement->billList->at(0).debtMoney, 65);
+    EXPECT_EQ(statement->billList->at(2).debtMoney, 100);
 }
 
 TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
@@ -316,12 +433,12 @@ TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
     Json red{{"qty", 5}, {"color_id", 1}, {"size_id", 0}, {"price", 30}, {"cart_price", 30}, {"unit_rate", 1}};
     Json blue{{"qty", 2}, {"color_id", 2}, {"size_id", 0}, {"price", 30}, {"cart_price", 30}, {"unit_rate", 1}};
     Json line{{"id", kShirt}, {"whse_id", kWhse2}, {"item_list", Json::array({red, blue})}};
-    DemoBills::saveBill(*db,
-                        Json{{"type_id", 1}, {"status", 1}, {"tp_id", kSupplier}, {"goods", Json::array({line})}},
+    DemoBills::saveBill(*db, Json{{"type_id", 1}, {"status", 1}, {"tp_id", kSupplier}, {"goods", Json::array({line})}},
                         admin, true);
 
     const auto perWhse = QCoro::waitFor(BM::loadBillGoodsStockList(kShirt, std::nullopt));
-    const auto second = std::find_if(perWhse.cbegin(), perWhse.cend(), [](const auto &d) { return d.whseId == kWhse2; });
+    const auto second =
+        std::find_if(perWhse.cbegin(), perWhse.cend(), [](const auto &d) { return d.whseId == kWhse2; });
     ASSERT_NE(second, perWhse.cend());
     EXPECT_EQ(second->qty, 7);
     EXPECT_EQ(second->total, 210);
@@ -336,6 +453,11 @@ TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
 
 TEST_F(DemoBillsTest, BadRequestsAreRefusedWithTheEnvelope)
 {
+    BM bill;
+    makeBill(bill, 4, 1, 10);
+    ASSERT_TRUE(save(bill));
+    const double saved = double(*bill.effectBill.id);
+
     struct Case
     {
         const char *name;
@@ -355,6 +477,10 @@ TEST_F(DemoBillsTest, BadRequestsAreRefusedWithTheEnvelope)
         {"unknown bill", Method::GET, "bill/info", Json{{"id", 424242}, {"type_id", 4}}, std::nullopt},
         {"id no number", Method::GET, "bill/info", Json{{"id", "abc"}}, std::nullopt},
         {"delete unknown", Method::DELETE, "bill/info", Json::object(), Json{{"id", 424242}}},
+        // Rounded, these would name the saved bill.
+        {"delete by a fraction", Method::DELETE, "bill/info", Json::object(), Json{{"id", saved - 0.5}}},
+        {"re-save by a fraction", Method::PUT, "bill/info", Json::object(), Json{{"id", saved - 0.5}, {"type_id", 4}}},
+        {"rollback by a fraction", Method::POST, "bill/rollback", Json::object(), Json{{"id", saved - 0.5}}},
         {"re-save unknown", Method::PUT, "bill/info", Json::object(), Json{{"id", 424242}, {"type_id", 4}}},
         {"no type", Method::POST, "bill/info", Json::object(), Json{{"status", 1}}},
         {"goods not a list", Method::POST, "bill/info", Json::object(), wrongGoods},

@@ -236,6 +236,9 @@ TEST_F(DemoGoodsTest, BadRequestsGetTheErrorEnvelope)
         {Method::POST, QStringLiteral("base/goods/info"), Json::object(), Json{{"name", "x"}, {"unit_id", 99}}},
         {Method::POST, QStringLiteral("base/goods/info"), Json::object(), Json{{"name", "x"}, {"color_list", {6}}}},
         {Method::POST, QStringLiteral("base/goods/info"), Json::object(), Json{{"name", "x"}, {"status", "on"}}},
+        {Method::POST, QStringLiteral("base/goods/info"), Json::object(), Json{{"name", 7}}},
+        {Method::POST, QStringLiteral("base/goods/info"), Json::object(),
+         Json{{"name", "x"}, {"code", std::string(101, 'c')}}},
         {Method::POST, QStringLiteral("base/goods/info"), Json::object(), Json{{"name", "x"}, {"price_list", {1, 2}}}},
         {Method::PUT, QStringLiteral("base/goods/info"), Json::object(), Json{{"id", 9999}, {"name", "x"}}},
         {Method::PUT, QStringLiteral("base/goods/status"), Json{{"id_list", "1,x"}, {"status", 0}}, std::nullopt},
@@ -282,21 +285,21 @@ TEST_F(DemoGoodsTest, TheBillPickerFindsGoodsByCodeWithTheStockOfEachSku)
     const BillGoodsData &g = goods[0];
     EXPECT_EQ(g.code, u"G002");
     EXPECT_EQ(g.colorCount, 2);
-    EXPECT_EQ(g.sizeCount, 0);
+    EXPECT_EQ(g.sizeCount, 1);
     EXPECT_EQ(g.price, 109.65); // the wholesale level's price
     ASSERT_EQ(g.stock.size(), 2);
     double total = 0;
     for (const BillGoodsDataStock &s : g.stock) {
-        EXPECT_EQ(s.qty, db->stockQty(2, DemoGoods::skuId(s.colorId.value_or(0), 0), 1));
+        EXPECT_EQ(s.qty, db->stockQty(2, DemoGoods::skuId(s.colorId.value_or(0), s.sizeId.value_or(0)), 1));
         total += s.qty;
     }
     EXPECT_EQ(g.stockQty, total);
     EXPECT_GT(total, 0);
 
     // The refresh of a line reads the shared stock as it is now.
-    const double red = db->stockQty(2, DemoGoods::skuId(1, 0), 1);
-    db->moveStock(2, DemoGoods::skuId(1, 0), 1, QString(), -3);
-    const Json entry{{"whse_id", 1}, {"goods_id", 2}, {"spec_id", 2}, {"color_id", 1}, {"size_id", 0}};
+    const double red = db->stockQty(2, DemoGoods::skuId(1, 11), 1);
+    db->moveStock(2, DemoGoods::skuId(1, 11), 1, QStringLiteral(""), -3);
+    const Json entry{{"whse_id", 1}, {"goods_id", 2}, {"spec_id", 2}, {"color_id", 1}, {"size_id", 11}};
     const Outcome refreshed = call(Method::POST, QStringLiteral("bill/goods/stock/info"), Json::object(),
                                    Json{{"goods_list", Json::array({entry})}, {"bill_type_id", 4}});
     ASSERT_TRUE(refreshed.success);
@@ -415,7 +418,8 @@ TEST_F(DemoGoodsTest, CombosAreListedWithTheirPartsAndSavedOnlyWithSoundParts)
         {Json::array({line, {{"id", 2}, {"qty", 1}, {"color_id", 3}}}), false}, // a colour G002 lacks
         {Json::array({{{"id", 1}, {"qty", 0}}}), false},                        // no quantity
         {Json::array(), false},                                                 // no parts
-        {Json::array({line, {{"id", 2}, {"qty", 1}, {"color_id", 2}}}), true},
+        {Json::array({line, {{"id", 2}, {"qty", 1}, {"color_id", 2}}}), false}, // no size
+        {Json::array({line, {{"id", 2}, {"qty", 1}, {"color_id", 2}, {"size_id", 11}}}), true},
     };
     for (const Case &c : cases) {
         const Outcome o =
@@ -428,6 +432,43 @@ TEST_F(DemoGoodsTest, CombosAreListedWithTheirPartsAndSavedOnlyWithSoundParts)
     EXPECT_EQ(now[0].comboCount, 2);
     EXPECT_EQ(now[0].comboNames, u"矿泉水550ml,纯棉衬衫");
     EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 61);
+}
+
+TEST_F(DemoGoodsTest, EveryGoodsIsSeededWithStockOfEachSkuInTheTwoWarehousesInUse)
+{
+    struct Case
+    {
+        const char *code;
+        int skus;
+        bool batch, serial;
+        int type;
+    };
+    const QList<Case> cases{
+        {"G001", 1, false, false, 0}, {"G002", 2, false, false, 0}, {"G003", 9, false, false, 0},
+        {"G011", 1, true, false, 0},  {"G016", 1, false, true, 0},  {"G059", 1, false, false, 1},
+    };
+    for (const Case &c : cases) {
+        const qint64 id = db->scalar(QStringLiteral("SELECT id FROM record WHERE kind = 'goods' AND code = ?"),
+                                     {QString::fromLatin1(c.code)})
+                              .toLongLong();
+        const Json g = DemoGoods::goodsOrRefuse(*db, id);
+        EXPECT_EQ(DemoGoods::skusOf(g).size(), c.skus) << c.code;
+        EXPECT_EQ(g["batch_state"].get<bool>(), c.batch) << c.code;
+        EXPECT_EQ(g["sn_state"].get<bool>(), c.serial) << c.code;
+        EXPECT_EQ(g["type"].get<qint64>(), c.type) << c.code;
+        const qint64 rows =
+            db->scalar(QStringLiteral("SELECT count(DISTINCT sku_id || '/' || whse_id) FROM stock WHERE goods_id = ? "
+                                      "AND qty > 0"),
+                       {id})
+                .toLongLong();
+        // A combo's stock is its parts'.
+        EXPECT_EQ(rows, c.type == 1 ? 0 : c.skus * 2) << c.code; // the spare warehouse 3 starts empty
+        if (c.batch)
+            EXPECT_GT(db->scalar(QStringLiteral("SELECT count(DISTINCT batch) FROM stock WHERE goods_id = ?"), {id})
+                          .toLongLong(),
+                      1);
+    }
+    EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 60);
 }
 
 } // namespace

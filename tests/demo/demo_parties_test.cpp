@@ -186,6 +186,8 @@ TEST_F(DemoPartiesTest, ARefusedSaveChangesNothing)
         // The addresses are checked after the customer is written: the whole save goes back.
         {"base/customer/list", Json{{"id", 2}, {"name", "改名超市"}, {"addr_list", "x"}}, "参数错误：addr_list"},
         {"base/customer/list", Json{{"name", 5}}, "参数错误：name"},
+        {"base/customer/list", Json{{"name", std::string(101, 'x')}}, "参数错误：name 过长"},
+        {"base/customer/list", Json{{"name", "新客户"}, {"comment", std::string(501, 'x')}}, "参数错误：comment 过长"},
         {"base/supplier/list", Json{{"name", "广州白云服装厂"}}, "供应商名称【广州白云服装厂】已存在"},
         {"base/supplier/list", Json{{"name", ""}}, "必须输入供应商名"},
         {"base/supplier/list", Json{{"name", "新供应商"}, {"debt", "abc"}}, "参数错误：debt"},
@@ -494,6 +496,42 @@ TEST_F(DemoPartiesTest, StaffInstitutionsAndPriceLevelsAreSaved)
     const Outcome gone = send(Method::DELETE, QStringLiteral("base/price/level"), Json::object(), Json{{"id", 4}});
     EXPECT_TRUE(gone.success);
     EXPECT_EQ(db->recordCount(QStringLiteral("price_level")), 3);
+}
+
+TEST_F(DemoPartiesTest, RecordsNamedByBillsStay)
+{
+    // The columns of the bills area's table that name base records.
+    db->exec(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS bill (id INTEGER PRIMARY KEY, tp_id INTEGER NOT NULL DEFAULT 0, "
+                       "whse_id INTEGER NOT NULL DEFAULT 0, whse_ex_id INTEGER NOT NULL DEFAULT 0, "
+                       "owner_id INTEGER NOT NULL DEFAULT 0, shop_id INTEGER NOT NULL DEFAULT 0)"));
+    const Outcome shop = send(Method::POST, QStringLiteral("base/shop/list"), Json::object(), Json{{"name", "分店"}});
+    ASSERT_TRUE(shop.success);
+    const qint64 shopId = shop.data->at("data").at(0).at("id").get<qint64>();
+    db->exec(QStringLiteral("INSERT INTO bill (tp_id, whse_id, whse_ex_id, owner_id, shop_id) VALUES (3, 1, 2, 2, ?)"),
+             {shopId});
+    struct Case
+    {
+        const char *path;
+        Json body;
+        const char *msg;
+    };
+    const Case cases[] = {
+        {"base/tp/list", Json{{"id_list", {4, 3}}}, "客户【杭州西湖百货】已有单据，不能删除"},
+        {"base/warehouse/list", Json{{"id_list", {2}}}, "仓库【门店仓】已有单据，不能删除"},
+        {"base/owner/list", Json{{"id", 2}}, "业务员【店员小王】已有单据，不能删除"},
+        {"base/shop/list", Json{{"id", shopId}}, "机构【分店】已有单据，不能删除"},
+    };
+    for (const Case &c : cases) {
+        const Outcome o = send(Method::DELETE, QString::fromLatin1(c.path), Json::object(), c.body);
+        EXPECT_TRUE(o.failed) << c.path;
+        EXPECT_EQ(o.msg, QString::fromUtf8(c.msg)) << c.path;
+    }
+    // Partner 4, listed before the refused one, stays too: the request changed nothing.
+    EXPECT_TRUE(db->record(QStringLiteral("tp"), 4));
+    EXPECT_TRUE(db->record(QStringLiteral("warehouse"), 2));
+    EXPECT_TRUE(db->record(QStringLiteral("owner"), 2));
+    EXPECT_TRUE(db->record(QStringLiteral("shop"), shopId));
 }
 
 } // namespace

@@ -64,6 +64,25 @@ TEST_F(DemoServiceTest, AStaleTokenIsRenewedByTheClientAndTheRequestRepeated)
     EXPECT_EQ(seam->toLoginCalls, 0);
 }
 
+TEST_F(DemoServiceTest, RequestsRefusedTogetherAreEachRenewedAndRepeated)
+{
+    loginAndKeep(QLatin1String(DemoAccounts::kAdminAccount));
+    db().exec(QStringLiteral("UPDATE session SET expires = 0"));
+    server.clearRequests();
+
+    // All on their way before the first renewal: each renews once and repeats with its token.
+    std::vector<QCoro::Task<ApiAnswer<Json>>> sent;
+    for (const char *path : {"sys/firm/info", "other/config/system", "sys/module/list", "other/config/bill"})
+        sent.push_back(apiRequest<Json>(Method::GET, QLatin1String(path), Json::object(), std::nullopt,
+                                        {.failure = FailureShown::ByCaller}));
+    for (auto &task : sent) {
+        const ApiAnswer<Json> a = QCoro::waitFor(std::move(task));
+        EXPECT_TRUE(a.ok) << a.msg.value_or(QString()).toStdString();
+    }
+    EXPECT_EQ(server.requestsTo(QStringLiteral("sys/token/refresh")).size(), 4);
+    EXPECT_EQ(seam->toLoginCalls, 0);
+}
+
 TEST_F(DemoServiceTest, ASessionThatRanOutSendsTheClientBackToLogin)
 {
     loginAndKeep(QLatin1String(DemoAccounts::kAdminAccount));

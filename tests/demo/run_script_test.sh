@@ -21,7 +21,39 @@ trap 'rm -rf "$work"' EXIT
 data="$work/demo.sqlite"
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM TMPDIR="$work" ERP_RUN_SKIP_BUILD=1 \
-  ERP_RUN_BUILD_DIR="$build" ERP_DEMO_DATA="$data" timeout 8 "$src/scripts/run" >"$work/out" 2>&1
+  ERP_RUN_BUILD_DIR="$build" ERP_DEMO_DATA="$data" timeout 10 "$src/scripts/run" >"$work/out" 2>&1 &
+run_pid=$!
+
+# The name of a process (its first 15 characters), without starting one.
+comm_of() {
+  local comm=""
+  { read -r comm <"$1/comm"; } 2>/dev/null
+  printf '%s' "$comm"
+}
+
+# A picture of the virtual screen a few seconds in (the login screen), kept as a test artefact
+# when xwd is there: the program's environment names the screen Xvfb gave it.
+shot() {
+  command -v xwd >/dev/null || return 0
+  local f environ display="" xauthority=""
+  for f in /proc/[0-9]*; do
+    [ "$(comm_of "$f")" = erp-desktop ] || continue
+    environ=$( (tr '\0' '\n' <"$f/environ") 2>/dev/null) || continue
+    grep -qxF "ERP_DEMO_DATA=$data" <<<"$environ" || continue
+    grep -q '^DISPLAY=' <<<"$environ" || continue
+    display=$(sed -n 's/^DISPLAY=//p' <<<"$environ")
+    xauthority=$(sed -n 's/^XAUTHORITY=//p' <<<"$environ")
+    break
+  done
+  [ -n "$display" ] || return 0
+  mkdir -p "$build/artefacts"
+  DISPLAY=$display XAUTHORITY=$xauthority xwd -root -silent >"$work/screen.xwd" 2>/dev/null &&
+    python3 "$src/tests/demo/xwd_to_png.py" "$work/screen.xwd" "$build/artefacts/scripts_run_demo.png" &&
+    echo "picture of the screen: $build/artefacts/scripts_run_demo.png"
+}
+sleep 6
+shot
+wait "$run_pid"
 status=$?
 cat "$work/out"
 fail() {
@@ -37,9 +69,17 @@ log=$(ls "$work"/erp-demo-service.*.log 2>/dev/null | head -n 1)
 [ -n "$log" ] && grep -q '^erp-demo-service listening on http://127.0.0.1:' "$log" || fail "the service did not start"
 [ -s "$data" ] || fail "the service made no database"
 # The service was stopped with the program.
+service_running() {
+  local f
+  for f in /proc/[0-9]*; do
+    [ "$(comm_of "$f")" = erp-demo-servic ] || continue
+    { tr '\0' ' ' <"$f/cmdline" | grep -qF -- "--data $data"; } 2>/dev/null && return 0
+  done
+  return 1
+}
 for _ in $(seq 1 50); do
-  pgrep -f -- "--data $data" >/dev/null || break
+  service_running || break
   sleep 0.1
 done
-pgrep -f -- "--data $data" >/dev/null && fail "the demo service is still running"
+service_running && fail "the demo service is still running"
 echo "scripts/run started and stopped the demo service with the program"
