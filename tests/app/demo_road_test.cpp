@@ -4,7 +4,7 @@
 #include "forms/bill/bill_save_ok_widget.h"
 #include "forms/bill/common/bill_head_pickers.h"
 #include "forms/bill/common/goods_bill_overlay.h"
-#include "forms/bill/goods/bill_select_sku_form.h"
+#include "forms/bill/goods/bill_select_color_size_form.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/home/left_menu_widget.h"
 #include "forms/home/main_form.h"
@@ -12,6 +12,7 @@
 #include "support/eventually.h"
 #include "util/seam_timer.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/data_grid/ui/data_base_cell.h"
 #include "widgets/grid/data_grid/ui/data_base_row.h"
@@ -72,6 +73,13 @@ qint64 goodsIdOf(DemoDb &db, const char *code)
     return db
         .scalar(QStringLiteral("SELECT id FROM record WHERE kind = 'goods' AND code = ?"), {QString::fromLatin1(code)})
         .toLongLong();
+}
+
+// A price member of a seeded goods record.
+double goodsPrice(DemoDb &db, const char *code, const char *member)
+{
+    const std::optional<Json> goods = db.record(QStringLiteral("goods"), goodsIdOf(db, code));
+    return goods && goods->contains(member) && (*goods)[member].is_number() ? (*goods)[member].get<double>() : 0;
 }
 
 // The demo firm's road through the program: log in, open a sales bill from the left menu, fill
@@ -225,11 +233,6 @@ protected:
         keyOnFocus(Qt::Key_Return);
     }
 
-    static BillSelectSkuForm *skuPicker()
-    {
-        return qobject_cast<BillSelectSkuForm *>(Routes::inst().navigatorKey()->top());
-    }
-
     // A shown widget of that name in any window (the dialogs float over the main window).
     template <class W = QWidget> static W *shownAnywhere(const char *name)
     {
@@ -240,39 +243,31 @@ protected:
         return nullptr;
     }
 
-    // The prices the SKU picker that is open shows, row by row.
-    static QStringList skuPrices()
+    static BillSelectColorSizeForm *colourSizePicker()
     {
-        QStringList out;
-        if (BillSelectSkuForm *picker = skuPicker())
-            for (QWidget *row : picker->rows())
-                if (auto *label = row->findChild<QLabel *>(QStringLiteral("skuPrice")))
-                    out << label->text().trimmed();
-        return out;
+        return qobject_cast<BillSelectColorSizeForm *>(Routes::inst().navigatorKey()->top());
     }
 
-    // In the SKU picker that is open: each row's quantity typed into the box its quantity opens,
-    // in row order, then saved with its button.
-    void giveSkuQuantities(const QList<int> &qtys)
+    // In the colour and size picker that is open: the quantity of each colour (a row each) in its
+    // one size, typed into the cell, then saved with the picker's button.
+    void giveColourQuantities(const QList<int> &qtys)
     {
-        EXPECT_EVENTUALLY(skuPicker() && skuPicker()->rows().size() == qtys.size() &&
-                          skuPicker()->rows().last()->isVisible());
-        BillSelectSkuForm *picker = skuPicker();
+        EXPECT_EVENTUALLY(colourSizePicker() && colourSizePicker()->controller().isInit &&
+                          colourSizePicker()->controller().rows().size() == size_t(qtys.size()));
+        BillSelectColorSizeForm *picker = colourSizePicker();
         ASSERT_TRUE(picker);
+        QString sizeField;
+        for (const DataColumnPtr &c : *picker->controller().columns)
+            if (c->field.startsWith(QStringLiteral("size_")) && !c->hide)
+                sizeField = c->field;
+        ASSERT_FALSE(sizeField.isEmpty());
         for (int i = 0; i < qtys.size(); ++i) {
-            click(picker->rows().at(i)->findChild<QWidget *>(QStringLiteral("skuQty")));
-            EXPECT_EVENTUALLY(shownAnywhere<TextEditor>("inputField") != nullptr);
-            TextEditor *editor = shownAnywhere<TextEditor>("inputField");
-            ASSERT_TRUE(editor);
-            auto *field = qobject_cast<QLineEdit *>(editor->field());
-            ASSERT_TRUE(field);
-            field->selectAll();
-            QTest::keyClicks(field, QString::number(qtys[i]));
-            click(shownAnywhere("inputOk"));
-            EXPECT_EVENTUALLY(shownAnywhere("inputDialog") == nullptr);
+            clickCell(picker->formGrid(), i, sizeField);
+            typeOnFocus(QString::number(qtys[i]));
+            keyOnFocus(Qt::Key_Return);
         }
-        click(picker->findChild<QWidget *>(QStringLiteral("skuSave")));
-        EXPECT_EVENTUALLY(skuPicker() == nullptr);
+        click(picker->saveButton());
+        EXPECT_EVENTUALLY(colourSizePicker() == nullptr);
     }
 
     // Places the bill with its button, says yes to owing it, and answers the saved bill's id
@@ -328,7 +323,7 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     EXPECT_EVENTUALLY(form->bm().sumQty == 3.0);
 
     addGoodsByCode(form, QStringLiteral("G002"));
-    giveSkuQuantities({2, 4});
+    giveColourQuantities({2, 4});
     EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(4));
     EXPECT_EVENTUALLY(form->bm().sumQty == 9.0);
     ASSERT_EQ(form->bm().goodsList.size(), 2);
@@ -405,8 +400,8 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
 }
 
-// Without the cost right the purchase prices are "***" wherever the road shows them: in the SKU
-// picker and in the bill's total; the administrator sees them.
+// Without the cost right the purchase prices are "***" wherever the road shows them: in the colour
+// and size picker and in the bill's total; the administrator sees them.
 TEST_F(DemoRoadTest, TheClerkSeesNoCostPricesOnAPurchaseBill)
 {
     struct Case
@@ -420,15 +415,20 @@ TEST_F(DemoRoadTest, TheClerkSeesNoCostPricesOnAPurchaseBill)
         ASSERT_TRUE(mainWindowShown());
         EXPECT_EQ(Firm::data.viewCostPrice.optional(), std::optional<bool>(c.seesCost));
 
+        const double purchasePrice = goodsPrice(db(), "G002", "cost_price");
+        ASSERT_GT(purchasePrice, 0);
         GoodsBillForm *form = openNewBill(kPurchaseGroup, kPurchaseModule, kPurchaseBill);
         ASSERT_TRUE(form);
         EXPECT_TRUE(form->bm().customer.id.has_value()) << "the default supplier";
         addGoodsByCode(form, QStringLiteral("G002"));
-        EXPECT_EVENTUALLY(skuPicker() && skuPrices().size() == 2);
-        for (const QString &price : skuPrices())
-            EXPECT_EQ(price == QStringLiteral("***"), !c.seesCost) << price.toStdString();
-        giveSkuQuantities({1, 1});
+        EXPECT_EVENTUALLY(colourSizePicker() != nullptr);
+        ASSERT_TRUE(colourSizePicker());
+        const QString pickerPrice = colourSizePicker()->priceEditor()->editor()->text();
+        EXPECT_EQ(pickerPrice == QStringLiteral("***"), !c.seesCost) << pickerPrice.toStdString();
+        giveColourQuantities({1, 1});
         EXPECT_EVENTUALLY(form->bm().sumQty == 2.0);
+        // The lines keep the goods' purchase price whether or not it is shown.
+        EXPECT_DOUBLE_EQ(form->bm().finalTotal, 2 * purchasePrice);
         // The footer is drawn again for the new total.
         EXPECT_EVENTUALLY(part<SuperRichText>("billTotalText") != nullptr);
         auto *total = part<SuperRichText>("billTotalText");
