@@ -286,6 +286,19 @@ protected:
         return form->bm().effectBill.id.value_or(0);
     }
 
+    // The goods lines as the grid shows them: code, colour, quantity and amount of each row.
+    static QStringList lineCells(GoodsBillForm *form)
+    {
+        QStringList out;
+        for (const DataRowPtr &r : form->gridCtrl().rows())
+            if (!cellText(r, "code").isEmpty())
+                out << QStringLiteral("%1 %2 %3 %4")
+                           .arg(cellText(r, "code"), cellText(r, "color_name"))
+                           .arg(cellNumber(r, "sku_qty"))
+                           .arg(cellNumber(r, "sku_cart_total"));
+        return out;
+    }
+
     static const char *saveOkChoice(BillSaveOkWidget::Choice choice)
     {
         static QByteArray names[6];
@@ -340,6 +353,8 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
         shown += amount;
     }
     EXPECT_DOUBLE_EQ(shown, total);
+    const QStringList soldLines = lineCells(form);
+    EXPECT_EQ(soldLines.size(), 3);
     shot(root.get(), QStringLiteral("demo_sales_bill"));
 
     const qint64 billId = placeBill(form);
@@ -388,13 +403,14 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     EXPECT_EVENTUALLY(list->sumData().contains("final_total"));
     shot(root.get(), QStringLiteral("demo_bill_centre"));
 
-    // Opened again from the list, the bill shows the same lines.
-    list->openBill(*row);
+    // Opened again from the list with Enter on its row, the bill shows the same lines.
+    clickCell(list->grid(), int(row - rows.begin()), QStringLiteral("code"));
+    keyOnFocus(Qt::Key_Return);
     EXPECT_EVENTUALLY(selectedForm<GoodsBillForm>() && selectedForm<GoodsBillForm>()->bm().id == billId &&
-                      selectedForm<GoodsBillForm>()->bm().goodsList.size() == 2);
+                      selectedForm<GoodsBillForm>()->gridCtrl().rows().size() >= 3);
     GoodsBillForm *again = selectedForm<GoodsBillForm>();
     ASSERT_TRUE(again);
-    EXPECT_DOUBLE_EQ(again->bm().sumQty, 9);
+    EXPECT_EQ(lineCells(again), soldLines);
     EXPECT_DOUBLE_EQ(again->bm().finalTotal, total);
     EXPECT_EQ(again->bm().customer.id, std::optional<qint64>(customer));
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
