@@ -22,6 +22,7 @@
 #include "widgets/list/combo_selector.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/text/total_text.h"
 #include "widgets/toast/toast.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,19 @@ protected:
     }
 
     MainForm *mainForm() const { return qobject_cast<MainForm *>(top()); }
+
+    // The amount of a line (0 the first) of a card of the home tab's totals, as a number.
+    double homeAmount(const char *card, int line) const
+    {
+        QWidget *box = part(("totalCard_" + QByteArray(card)).constData());
+        const QList<TotalText *> amounts =
+            box ? box->findChildren<TotalText *>(QStringLiteral("homeLabelAmount")) : QList<TotalText *>();
+        if (line >= amounts.size())
+            return -1;
+        bool number = false;
+        const double value = QString(amounts[line]->amountText()).remove(u',').toDouble(&number);
+        return number ? value : -1;
+    }
 
     LeftMenuWidget *leftMenu() const { return part<LeftMenuWidget>("leftMenu"); }
 
@@ -313,6 +327,10 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     ASSERT_TRUE(mainWindowShown());
     EXPECT_EQ(Firm::data.firmName, QStringLiteral("演示商户"));
     ASSERT_TRUE(mainForm());
+    // The home tab's stock card counts the stock the service holds.
+    const double onHand = db().scalar(QStringLiteral("SELECT SUM(qty) FROM stock")).toDouble();
+    ASSERT_GT(onHand, 0);
+    EXPECT_EVENTUALLY(homeAmount("stock", 1) == onHand);
     const QString home = shot(root.get(), QStringLiteral("demo_home"));
     EXPECT_TRUE(QFileInfo::exists(home)) << home.toStdString();
 
