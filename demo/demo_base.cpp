@@ -181,6 +181,18 @@ double stockOf(DemoDb &db, const Json &goods, qint64 whseId, std::optional<std::
     return db.stockQty(id, skuId(sku->first, sku->second), whseId);
 }
 
+QHash<qint64, double> stockBySku(DemoDb &db, qint64 goodsId, qint64 whseId)
+{
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT sku_id, sum(qty) FROM stock WHERE goods_id = ? AND (? = 0 OR whse_id = ?) "
+                               "GROUP BY sku_id"),
+                {goodsId, whseId, whseId});
+    QHash<qint64, double> out;
+    while (q.next())
+        out.insert(q.value(0).toLongLong(), q.value(1).toDouble());
+    return out;
+}
+
 } // namespace DemoGoods
 
 namespace DemoBase {

@@ -525,6 +525,42 @@ void undoEffects(DemoDb &db, const Saved &b)
     shiftPartnerDebt(db, b, -1);
 }
 
+// The bills a payment or receipt writes off.
+QList<qint64> writeOffIds(const Json &doc)
+{
+    QList<qint64> ids;
+    for (const Json &w : list(doc, "write_off_list"))
+        ids << whole(w, "id");
+    return ids;
+}
+
+// What placed payments and receipts wrote off of a bill.
+double writtenOff(DemoDb &db, qint64 billId)
+{
+    double sum = 0;
+    for (const Saved &b : savedBills(db))
+        if (b.status >= 1 && b.typeId >= 13 && b.typeId <= 16)
+            for (const Json &w : list(b.doc, "write_off_list"))
+                if (whole(w, "id") == billId)
+                    sum += num(w, "money");
+    return sum;
+}
+
+// A goods bill is settled by the money paid on it, its deposit and what was written off of it.
+void resettle(DemoDb &db, qint64 billId)
+{
+    const auto b = savedBill(db, billId);
+    if (!b || !isGoodsBill(b->typeId))
+        return;
+    const qint64 settle =
+        settleOf(b->typeId, b->finalTotal, std::abs(b->cashMoney) + std::abs(b->orderMoney) + writtenOff(db, billId));
+    if (settle == b->settle)
+        return;
+    Json doc = b->doc;
+    doc["settle"] = settle;
+    db.exec(QStringLiteral("UPDATE bill SET settle = ?, json = ? WHERE id = ?"), {settle, textOfJson(doc), billId});
+}
+
 } // namespace
 
 Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
@@ -695,7 +731,9 @@ Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
         refuse(-1, QStringLiteral("没有录入任何明细数据!"));
     if (!isGoodsBill(typeId) && list(doc, "subject").empty() && list(doc, "write_off_list").empty())
         refuse(-1, QStringLiteral("没有录入任何明细数据!"));
-    (void)list(doc, "write_off_list");
+    for (const qint64 other : writeOffIds(doc))
+        if ((old && other == old->id) || !savedBill(db, other))
+            refuse(-1, QStringLiteral("核销的单据不存在：%1").arg(other));
     if (doc.contains("order_id_list") && !doc["order_id_list"].is_null() && !doc["order_id_list"].is_array())
         badMember("order_id_list");
 
@@ -793,10 +831,19 @@ Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
     const Saved placed = *savedBill(db, id);
     applyMoney(db, placed);
     shiftPartnerDebt(db, placed, 1);
+    QList<qint64> written = writeOffIds(placed.doc);
+    if (old)
+        written << writeOffIds(old->doc);
+    written << id;
+    for (const qint64 other : written)
+        resettle(db, other);
 
-    return Json{{"id", id},          {"code", code.toStdString()},
-                {"type_id", typeId}, {"summary", summary.toStdString()},
-                {"settle", settle},  {"warns", ""}};
+    return Json{{"id", id},
+                {"code", code.toStdString()},
+                {"type_id", typeId},
+                {"summary", summary.toStdString()},
+                {"settle", savedBill(db, id)->settle},
+                {"warns", ""}};
 }
 
 void deleteBill(DemoDb &db, qint64 id)
@@ -807,6 +854,8 @@ void deleteBill(DemoDb &db, qint64 id)
     undoEffects(db, *b);
     db.exec(QStringLiteral("DELETE FROM bill_line WHERE bill_id = ?"), {id});
     db.exec(QStringLiteral("DELETE FROM bill WHERE id = ?"), {id});
+    for (const qint64 other : writeOffIds(b->doc))
+        resettle(db, other);
 }
 
 namespace {
@@ -1354,6 +1403,8 @@ void install(DemoService &service)
                                     "send_time = NULL WHERE id = ?"),
                      {b.id});
         putDoc(call.db, b, doc);
+        for (const qint64 other : writeOffIds(b.doc))
+            resettle(call.db, other);
         return ok();
     });
     service.route(QStringLiteral("POST"), QStringLiteral("bill/force_end"), signedIn, [](DemoCall &call) {
@@ -1472,6 +1523,40 @@ void install(DemoService &service)
                     if (whole(w, "id") == id && num(w, "money") != 0)
                         return ok(Json(b.code.toStdString()));
         return ok(Json(""));
+    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/account/bill"), signedIn, [](DemoCall &call) {
+        // A partner's placed bills that still wait for money: what a receipt (or, with
+        // cash_or_pay, a payment) may write off.
+        const qint64 tpId = call.integer("tp_id");
+        if (tpId <= 0)
+            refuse(-1, QStringLiteral("参数错误：tp_id"));
+        const QString flag = call.text("cash_or_pay");
+        const bool paying = flag == u"true" || flag == u"1";
+        const QString from = call.text("start_time").left(10), to = call.text("end_time").left(10);
+        Json rows = Json::array();
+        for (const Saved &b : savedBills(call.db)) {
+            const bool fits = paying ? (b.typeId == 1 || b.typeId == 2) : (b.typeId == 4 || b.typeId == 5);
+            if (!fits || b.tpId != tpId || b.status < 1 || (!from.isEmpty() && b.date < from) ||
+                (!to.isEmpty() && b.date > to))
+                continue;
+            const double open =
+                b.finalTotal - std::abs(b.cashMoney) - std::abs(b.orderMoney) - writtenOff(call.db, b.id);
+            if (std::abs(open) < 0.005)
+                continue;
+            const double sign = b.typeId == 2 || b.typeId == 5 ? -1 : 1;
+            rows.push_back(Json{{"id", b.id},
+                                {"code", b.code.toStdString()},
+                                {"date", b.date.toStdString()},
+                                {"type_id", b.typeId},
+                                {"final_total", sign * b.finalTotal},
+                                {"cash_money", sign * b.cashMoney},
+                                {"settle", b.settle},
+                                {"status", b.status},
+                                {"un_total", roundMoney(sign * open)},
+                                {"write_money", 0.0},
+                                {"shop_name", recordName(call.db, QStringLiteral("shop"), b.shopId).toStdString()}});
+        }
+        return ok(std::move(rows));
     });
     installReports(service);
 }

@@ -863,7 +863,7 @@ void installReports(DemoService &service)
                 d.whseId = whse;
             d.colorId = sku / 100000;
             d.sizeId = sku % 100000;
-            d.specId = whole(*goods, "default_spec_id");
+            d.specId = whole(*goods, "unit_default_spec_id", whole(*goods, "default_spec_id"));
             d.qty = q.value(1).toDouble();
             d.total = money(q.value(2).toDouble());
             d.price = d.qty != 0 ? d.total / d.qty : 0.0;
@@ -911,7 +911,7 @@ void installReports(DemoService &service)
         d.payTotal = money(pay);
         d.balanceTotal = money(receipt - pay);
         d.stockQty = q.value(0).toDouble();
-        d.stockTotal = call.who().may("view_cost_price") ? money(q.value(1).toDouble()) : 0.0;
+        d.stockTotal = money(q.value(1).toDouble());
         d.warnCount = call.db
                           .scalar(QStringLiteral("SELECT count(*) FROM (SELECT goods_id FROM stock GROUP BY goods_id "
                                                  "HAVING sum(qty) < 0)"))

@@ -3,7 +3,7 @@
 // The goods side of the demo service's base data, shared by its files.
 //
 // Kept records (DemoDb "record" table), each as the JSON the client reads:
-//   "unit"        UnitData (with its spec_list; spec ids are unique over all units)
+//   "unit"        UnitData (with its spec_list of packagings, whose ids are unique over all units)
 //   "goods_class" GoodsClassData (par_id 0 for a top class)
 //   "sku"         one colour (type_id 2) or size (type_id 1) value: id, type_id, group_id, name, sort_id
 //   "sku_group"   group_id (= id), group_name, type_id, sku ids
@@ -14,6 +14,7 @@
 
 #include "demo/demo_service.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -39,8 +40,8 @@ QList<qint64> idsOfText(const QString &text);
 // A goods, or the refusal that it does not exist.
 Json goodsOrRefuse(DemoDb &db, qint64 id);
 
-// The price of a goods' spec for a price level (0 when it has none); the default spec and the
-// goods' default price when the level has no price of the spec.
+// The price of a goods' packaging for a price level (0 when it has none); the default packaging and the
+// goods' default price when the level has no price of the packaging.
 double levelPrice(const Json &goods, qint64 levelId, qint64 specId);
 double costPrice(const Json &goods);
 
@@ -49,6 +50,9 @@ QList<std::pair<qint64, qint64>> skusOf(const Json &goods);
 
 // Stock of a goods over warehouses (0: all); per SKU when a colour and size are given.
 double stockOf(DemoDb &db, const Json &goods, qint64 whseId, std::optional<std::pair<qint64, qint64>> sku = {});
+
+// Stock of a goods per stock SKU id (skuId()), in one warehouse or all (0).
+QHash<qint64, double> stockBySku(DemoDb &db, qint64 goodsId, qint64 whseId);
 
 // Saves a goods from the editor's body (new when id is none): checks it, keeps it and gives the
 // list row of the saved goods. Refuses (nothing kept) a goods without a name, a taken code, an

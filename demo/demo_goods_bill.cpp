@@ -52,7 +52,7 @@ BillContext contextOf(const DemoCall &call)
 }
 
 // One goods as a bill reads it (BillGoodsData): the price of the bill's partner (the cost for
-// purchase bills), every spec and the stock of every SKU and spec in the bill's warehouse.
+// purchase bills), every packaging and the stock of every SKU and packaging in the bill's warehouse.
 Json billGoodsOf(DemoDb &db, const Json &g, const BillContext &c)
 {
     const qint64 defaultSpec = intOf(g, "unit_default_spec_id");
@@ -74,6 +74,10 @@ Json billGoodsOf(DemoDb &db, const Json &g, const BillContext &c)
                          {"unit_rate", rate},
                          {"cost_price", cost * rate}});
     }
+    const QHash<qint64, double> onHand = stockBySku(db, intOf(g, "id"), c.whseId);
+    double total = 0;
+    for (const double qty : onHand)
+        total += qty;
     Json stock = Json::array();
     for (const auto &[color, size] : skusOf(g))
         for (const Json &s : g.value("spec", Json::array())) {
@@ -81,7 +85,7 @@ Json billGoodsOf(DemoDb &db, const Json &g, const BillContext &c)
             stock.push_back({{"color_id", color},
                              {"size_id", size},
                              {"spec_id", intOf(s, "id")},
-                             {"qty", stockOf(db, g, c.whseId, std::pair{color, size}) / (rate > 0 ? rate : 1)},
+                             {"qty", onHand.value(skuId(color, size)) / (rate > 0 ? rate : 1)},
                              {"dual_qty", 0.0},
                              {"order_qty", 0.0},
                              {"price", cost * rate}});
@@ -112,7 +116,7 @@ Json billGoodsOf(DemoDb &db, const Json &g, const BillContext &c)
                 {"def_price", realOf(g, "def_price")},
                 {"price", priceOf(defaultSpec, 1)},
                 {"discount", 1.0},
-                {"stock_qty", stockOf(db, g, c.whseId)},
+                {"stock_qty", total},
                 {"exp_days", intOf(g, "exp_days")},
                 {"warn_days", intOf(g, "warn_days")},
                 {"batch_state", boolOf(g, "batch_state")},
@@ -222,7 +226,7 @@ void installBillPaths(DemoService &service)
         return ok(Json::array({billGoodsOf(call.db, g, contextOf(call))}));
     });
 
-    // Every price of the goods: per spec and price level.
+    // Every price of the goods: per packaging and price level.
     service.route("POST", "bill/goods/price", in, [](DemoCall &call) {
         Json rows = Json::array();
         for (const Json &g : goodsOfIdList(call.db, call.text("goods_id_list")))

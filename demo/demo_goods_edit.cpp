@@ -86,7 +86,7 @@ void checkClassName(DemoDb &db, const QString &name, qint64 parent, qint64 self)
             refuse(-1, QStringLiteral("分类【%1】已存在").arg(name));
 }
 
-// The specs of a unit from what the unit editor sends: [{id?, name, unit_rate}].
+// The packagings of a unit from what the unit editor sends: [{id?, name, unit_rate}].
 Json specsOf(DemoDb &db, const Json &body, const Json &old)
 {
     const auto it = body.find("spec_list");
@@ -258,7 +258,7 @@ void installEditPaths(DemoService &service)
         return ok();
     });
 
-    // A new spec (packaging) of a unit.
+    // A new packaging of a unit.
     service.route("POST", "base/unit/append_spec", in, [](DemoCall &call) {
         const Json &b = call.body();
         const qint64 unitId = intOf(b, "unit_id");

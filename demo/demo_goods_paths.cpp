@@ -145,7 +145,7 @@ Json unitRow(DemoDb &db, Json unit)
     return unit;
 }
 
-// How many goods use a unit (or one spec of it) and the first of their names.
+// How many goods use a unit (or one packaging of it) and the first of their names.
 Json goodsUsing(DemoDb &db, std::optional<qint64> unitId, std::optional<qint64> specId)
 {
     QStringList names;
@@ -297,7 +297,7 @@ Json saveGoods(DemoDb &db, const Json &body, bool isNew)
     const Json unit = recordOrRefuse(db, kUnit, intOf(body, "unit_id", 1), QStringLiteral("单位不存在"));
     const Json cls = recordOrRefuse(db, kClass, intOf(body, "class_id", 1), QStringLiteral("货品分类不存在"));
 
-    // The unit's specs the goods uses: those chosen, or all of the unit's.
+    // The unit's packagings the goods uses: those chosen, or all of the unit's.
     QSet<qint64> chosen;
     if (const auto it = body.find("spec_data_list"); it != body.end() && !it->is_null()) {
         if (!it->is_array())
@@ -334,7 +334,7 @@ Json saveGoods(DemoDb &db, const Json &body, bool isNew)
     const Json colors = skuValues("color_list", "std_color_list", 2, QStringLiteral("颜色"));
     const Json sizes = skuValues("size_list", "std_size_list", 1, QStringLiteral("尺码"));
 
-    // Prices: {spec id: {level id: price}}.
+    // Prices: {packaging id: {level id: price}}.
     Json prices = Json::array();
     if (const auto it = body.find("price_list"); it != body.end() && !it->is_null()) {
         if (!it->is_object())
@@ -808,7 +808,7 @@ void installBasePaths(DemoService &service)
                 {{"id", intOf(s, "id")}, {"name", utf8(textOf(s, "name"))}, {"unit_rate", realOf(s, "unit_rate", 1)}});
         return ok(rows);
     });
-    // A unit by name, made (with one spec of the same name) when the firm has none yet.
+    // A unit by name, made (with one packaging of the same name) when the firm has none yet.
     service.route("GET", "base/unit/search_add_unit", in, [](DemoCall &call) {
         const QString name = call.text("unit_name").trimmed();
         if (name.isEmpty() || name.size() > 50)

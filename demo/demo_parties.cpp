@@ -409,6 +409,43 @@ DemoAnswer deletePartners(DemoCall &call)
     return ok();
 }
 
+// Merges one partner into another of its kind: its bills, balances, addresses and labels go to
+// the other, and it goes.
+DemoAnswer mergePartners(DemoCall &call)
+{
+    const Json &body = call.body();
+    const qint64 srcId = memberId(body, "src_id");
+    const qint64 dstId = memberId(body, "dst_id");
+    const Json src = partnerOrRefuse(call.db, srcId);
+    Json dst = partnerOrRefuse(call.db, dstId);
+    if (srcId == dstId)
+        refuse(-1, QStringLiteral("合并客户相同！无需合并。"));
+    if (idOf(src, "type") != idOf(dst, "type"))
+        refuse(-1, QStringLiteral("客户和供应商不能合并"));
+    refuseDefault(src);
+    if (billsNaming(call.db, {"tp_id"}, srcId) > 0) {
+        call.db.exec(QStringLiteral("UPDATE bill SET tp_id = ?, json = CASE WHEN json_valid(json) AND "
+                                    "json_extract(json, '$.tp_id') = ? THEN json_set(json, '$.tp_id', ?) ELSE json END "
+                                    "WHERE tp_id = ?"),
+                     {dstId, srcId, dstId, srcId});
+    }
+    dst["debt"] = dst.value("debt", 0.0) + src.value("debt", 0.0);
+    dst["ini_debt"] = dst.value("ini_debt", 0.0) + src.value("ini_debt", 0.0);
+    QList<qint64> labels = labelIdsOf(dst);
+    for (const qint64 l : labelIdsOf(src))
+        if (!labels.contains(l))
+            labels << l;
+    dst["label_ids"] = jsonOf(labels);
+    call.db.putRecord(kTp, dst, "name", "tel", "type");
+    for (Json a : addressesOf(call.db, srcId)) {
+        a["tp_id"] = dstId;
+        a["def_address"] = false;
+        call.db.putRecord(kAddress, a, "linkman", "tel", "tp_id");
+    }
+    call.db.removeRecord(kTp, srcId);
+    return ok();
+}
+
 DemoAnswer pin(DemoCall &call, bool on)
 {
     const qint64 id = call.integer("id");
@@ -730,6 +767,7 @@ void installPartners(DemoService &service)
     service.route(QStringLiteral("POST"), QStringLiteral("base/tp/list"), in, addPartner);
     service.route(QStringLiteral("PUT"), QStringLiteral("base/tp/list"), in, changePartner);
     service.route(QStringLiteral("DELETE"), QStringLiteral("base/tp/list"), in, deletePartners);
+    service.route(QStringLiteral("POST"), QStringLiteral("base/tp/merge"), in, mergePartners);
     service.route(QStringLiteral("GET"), QStringLiteral("base/tp/top"), in, pinned);
     service.route(QStringLiteral("PUT"), QStringLiteral("base/tp/top"), in, [](DemoCall &c) { return pin(c, true); });
     service.route(QStringLiteral("DELETE"), QStringLiteral("base/tp/top"), in,

@@ -1,4 +1,5 @@
-// Warehouses, price levels, staff, institutions and account subjects of the demo firm.
+// Warehouses, price levels, staff, institutions and account subjects of the demo firm, and the
+// system lists the service provides to every firm.
 
 #include "demo/demo_parties_kit.h"
 
@@ -115,7 +116,12 @@ DemoAnswer deleteWarehouses(DemoCall &call)
             0;
         if (stocked)
             refuse(-1, QStringLiteral("仓库【%1】还有库存，不能删除").arg(textOf(w, "name")));
-        if (billsNaming(call.db, {"whse_id", "whse_ex_id"}, id) > 0)
+        // A bill's lines may name warehouses of their own.
+        const bool lines =
+            call.db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'bill_line'"))
+                .isValid() &&
+            call.db.scalar(QStringLiteral("SELECT count(*) FROM bill_line WHERE whse_id = ?"), {id}).toLongLong() > 0;
+        if (lines || billsNaming(call.db, {"whse_id", "whse_ex_id"}, id) > 0)
             refuse(-1, QStringLiteral("仓库【%1】已有单据，不能删除").arg(textOf(w, "name")));
         call.db.removeRecord(kWhse, id);
     }
@@ -486,6 +492,19 @@ DemoAnswer shopOpenings(DemoCall &call)
     return ok(out);
 }
 
+// The system goods classes the service itself provides, the same for every firm.
+DemoAnswer systemGoodsClasses(DemoCall &)
+{
+    const char *classes[][2] = {{"服装", "男装、女装、童装"},         {"鞋帽箱包", "鞋、帽、箱包、皮具"},
+                                {"食品饮料", "零食、饮料、酒水"},     {"日用百货", "家居、清洁、个护"},
+                                {"文具办公", "文具、纸品、办公用品"}, {"数码配件", "手机配件、电脑周边"}};
+    Json out = Json::array();
+    qint64 id = 0;
+    for (const auto &[name, tips] : classes)
+        out.push_back(Json{{"id", ++id}, {"name", name}, {"tips", tips}});
+    return ok(out);
+}
+
 } // namespace
 
 void schemaBase(DemoDb &db)
@@ -533,7 +552,7 @@ void seedBase(DemoDb &db)
                                   {"track", false}});
     }
 
-    // The two staff members are the firm's two users (the same ids as their accounts).
+    // The two staff members are the firm's two users (the same ids and rights as their accounts).
     Json admin{{"id", 1},
                {"user_id", 1},
                {"code", "13800000001"},
@@ -559,7 +578,7 @@ void seedBase(DemoDb &db)
                       {"push_msg", false},
                       {"admin", false},
                       {"view_cost_price", false},
-                      {"modify_sale_price", false},
+                      {"modify_bill", false},
                       {"view_other_bill", false},
                       {"delete_bill", false},
                       {"modify_template", false},
@@ -628,6 +647,11 @@ void installBase(DemoService &service)
                   [](DemoCall &call) { return pageOf(shapedAll<ShopListData>(found(call, kShop)), call, 40); });
     service.route(QStringLiteral("POST"), QStringLiteral("base/shop/list"), in, saveShop);
     service.route(QStringLiteral("DELETE"), QStringLiteral("base/shop/list"), in, deleteShop);
+
+    service.route(QStringLiteral("GET"), QStringLiteral("sys/firm/goods_class"), in, systemGoodsClasses);
+    // The demo firm is shown no advertisements.
+    service.route(QStringLiteral("GET"), QStringLiteral("home/block/ad"), in,
+                  [](DemoCall &) { return ok(Json::array()); });
 
     service.route(QStringLiteral("GET"), QStringLiteral("base/subject/list"), in, subjectList);
     service.route(QStringLiteral("POST"), QStringLiteral("base/subject/list"), in, addSubject);

@@ -55,7 +55,7 @@ inline qint64 memberId(const Json &body, const char *key)
     badMember(key);
 }
 
-// A text member; names are at most 100 characters, other texts 500.
+// A text member; names are at most 100 characters, lists of ids 2000, other texts 500.
 inline std::optional<QString> memberText(const Json &body, const char *key)
 {
     if (!present(body, key))
@@ -63,8 +63,8 @@ inline std::optional<QString> memberText(const Json &body, const char *key)
     if (!body[key].is_string())
         badMember(key);
     const QString text = QString::fromStdString(body[key].get<std::string>());
-    const bool name = QByteArrayView(key).endsWith("name");
-    if (text.size() > (name ? 100 : 500))
+    const QByteArrayView k(key);
+    if (text.size() > (k.endsWith("name") ? 100 : k.endsWith("_list") ? 2000 : 500))
         refuse(-1, QStringLiteral("参数错误：%1 过长").arg(QLatin1String(key)));
     return text;
 }

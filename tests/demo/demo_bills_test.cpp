@@ -8,6 +8,7 @@
 #include "model/bill/bill_fixture.h"
 #include "model/bill_list_model.h"
 #include "model/bill_total_model.h"
+#include "model/home_model.h"
 #include "model/statement_list_model.h"
 #include "model/tp_model.h"
 #include "network/api_request.h"
@@ -425,6 +426,93 @@ TEST_F(DemoBillsTest, StatementRowBalancesSalesAgainstMoneyReceived)
     EXPECT_EQ(statement->billList->at(0).typeId.get(), 14);
     EXPECT_EQ(statement->billList->at(0).debtMoney, 65);
     EXPECT_EQ(statement->billList->at(2).debtMoney, 100);
+}
+
+TEST_F(DemoBillsTest, ReceiptWritingOffASaleSettlesItUntilTheReceiptGoes)
+{
+    BM sale;
+    makeBill(sale, 4, 10, 10);
+    ASSERT_TRUE(save(sale));
+    const qint64 saleId = *sale.effectBill.id;
+    const auto openBills = [this] {
+        QList<std::pair<qint64, double>> out;
+        const auto answer =
+            call(Method::GET, "report/account/bill", Json{{"tp_id", kCustomer}, {"cash_or_pay", false}});
+        EXPECT_TRUE(answer.ok);
+        for (const Json &row : (*answer.data)["data"])
+            out.append({row["id"].get<qint64>(), row["un_total"].get<double>()});
+        return out;
+    };
+    const auto settleOf = [this, saleId] {
+        return db->scalar(QStringLiteral("SELECT settle FROM bill WHERE id = ?"), {saleId}).toInt();
+    };
+    EXPECT_EQ(openBills(), (QList<std::pair<qint64, double>>{{saleId, 100}}));
+    EXPECT_EQ(settleOf(), 0);
+
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    const Json receipt{{"type_id", 14},
+                       {"status", 1},
+                       {"tp_id", kCustomer},
+                       {"cash_money", 100},
+                       {"final_total", 100},
+                       {"subject", Json::array({Json{{"code", "1001"}, {"name", "现金"}, {"money", 100}}})},
+                       {"write_off_list", Json::array({Json{{"id", saleId}, {"money", 100}}})}};
+    const qint64 receiptId = DemoBills::saveBill(*db, receipt, admin, true)["id"].get<qint64>();
+    EXPECT_EQ(settleOf(), 2);
+    EXPECT_TRUE(openBills().isEmpty());
+    const auto by = call(Method::GET, "bill/search_write_off", Json{{"bill_id", saleId}});
+    ASSERT_TRUE(by.ok);
+    EXPECT_EQ((*by.data)["data"],
+              db->scalar(QStringLiteral("SELECT code FROM bill WHERE id = ?"), {receiptId}).toString().toStdString());
+
+    Json unknown = receipt;
+    unknown["write_off_list"] = Json::array({Json{{"id", 777777}, {"money", 5}}});
+    const QString before = dump();
+    const auto refused = call(Method::POST, "bill/info", Json::object(), unknown);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.msg.value_or(QString()).contains(QStringLiteral("核销的单据不存在")));
+    EXPECT_EQ(dump(), before);
+
+    DemoBills::deleteBill(*db, receiptId);
+    EXPECT_EQ(settleOf(), 0);
+    EXPECT_EQ(openBills(), (QList<std::pair<qint64, double>>{{saleId, 100}}));
+}
+
+TEST_F(DemoBillsTest, HomeTotalsAndWarningsComeFromThePlacedBillsAndTheStock)
+{
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    const auto put = [&](qint64 type, qint64 status, int daysAgo, double qty, double price, double cash) {
+        Json item{{"qty", qty}, {"price", price}, {"cart_price", price}, {"cart_total", qty * price}, {"unit_rate", 1}};
+        Json line{{"id", kScrew}, {"whse_id", kWhse}, {"item_list", Json::array({item})}};
+        DemoBills::saveBill(*db,
+                            Json{{"type_id", type},
+                                 {"status", status},
+                                 {"tp_id", type == 1 ? kSupplier : kCustomer},
+                                 {"date", QDate::currentDate().addDays(-daysAgo).toString(Qt::ISODate).toStdString()},
+                                 {"final_total", qty * price},
+                                 {"cash_money", cash},
+                                 {"goods", Json::array({line})}},
+                            admin, true);
+    };
+    put(4, 1, 0, 2, 10, 5);  // today, 15 owed
+    put(4, 1, 1, 3, 10, 30); // yesterday, paid
+    put(4, 0, 0, 5, 10, 0);  // a draft counts nowhere
+    put(1, 1, 0, 4, 5, 0);   // bought today at 5, owed
+
+    const auto total = QCoro::waitFor(HomeModel::desktopTotal());
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->todaySaleTotal, 20);
+    EXPECT_EQ(total->yesterdaySaleTotal, 30);
+    EXPECT_EQ(total->sevenSaleTotal, 50);
+    EXPECT_EQ(total->todayPurTotal, 20);
+    EXPECT_EQ(total->receiptTotal, 5);
+    EXPECT_EQ(total->stockQty, 10 - 2 - 3 + 4);
+    EXPECT_EQ(total->stockTotal, 9 * 5);
+
+    const auto warn = QCoro::waitFor(HomeModel::desktopWarn());
+    ASSERT_TRUE(warn);
+    EXPECT_EQ(warn->arrearsCount, 2);
+    EXPECT_EQ(warn->arrearsTpCount, 2);
 }
 
 TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)

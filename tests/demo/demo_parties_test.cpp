@@ -9,6 +9,7 @@
 #include "model/cust_label_model.h"
 #include "model/cust_list_model.h"
 #include "model/cust_total_model.h"
+#include "model/firm.h"
 #include "model/owner_model.h"
 #include "model/shop_model.h"
 #include "model/subject_model.h"
@@ -375,7 +376,8 @@ TEST_F(DemoPartiesTest, WarehousesStaffAndSubjectsAreKept)
     EXPECT_EQ(added->code, QStringLiteral("1005"));
     const QList<SubjectAccountData> accounts = QCoro::waitFor(SubjectModel::loadAccountList(QStringLiteral("10")));
     ASSERT_EQ(accounts.size(), 5);
-    EXPECT_EQ(accounts[0].total, 5000.0);
+    EXPECT_EQ(accounts[0].name, QStringLiteral("现金"));
+    EXPECT_EQ(QCoro::waitFor(SubjectModel::loadShopInitAccountList(QStringLiteral("1001")))[0].total, 5000.0);
     EXPECT_EQ(accounts[4].name, QStringLiteral("备用金"));
     EXPECT_EQ(accounts[4].total, 300.0);
     EXPECT_EQ(accounts[4].shopName, QStringLiteral("总店"));
@@ -500,15 +502,20 @@ TEST_F(DemoPartiesTest, StaffInstitutionsAndPriceLevelsAreSaved)
 
 TEST_F(DemoPartiesTest, RecordsNamedByBillsStay)
 {
-    // The columns of the bills area's table that name base records.
-    db->exec(
-        QStringLiteral("CREATE TABLE IF NOT EXISTS bill (id INTEGER PRIMARY KEY, tp_id INTEGER NOT NULL DEFAULT 0, "
-                       "whse_id INTEGER NOT NULL DEFAULT 0, whse_ex_id INTEGER NOT NULL DEFAULT 0, "
-                       "owner_id INTEGER NOT NULL DEFAULT 0, shop_id INTEGER NOT NULL DEFAULT 0)"));
+    // The bills area's table, or one with the columns of it that name base records.
+    db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bill (id INTEGER PRIMARY KEY, type_id INTEGER NOT NULL, "
+                            "code TEXT NOT NULL, date TEXT NOT NULL, json TEXT NOT NULL, tp_id INTEGER NOT NULL "
+                            "DEFAULT 0, whse_id INTEGER NOT NULL DEFAULT 0, whse_ex_id INTEGER NOT NULL DEFAULT 0, "
+                            "owner_id INTEGER NOT NULL DEFAULT 0, shop_id INTEGER NOT NULL DEFAULT 0)"));
     const Outcome shop = send(Method::POST, QStringLiteral("base/shop/list"), Json::object(), Json{{"name", "分店"}});
     ASSERT_TRUE(shop.success);
     const qint64 shopId = shop.data->at("data").at(0).at("id").get<qint64>();
-    db->exec(QStringLiteral("INSERT INTO bill (tp_id, whse_id, whse_ex_id, owner_id, shop_id) VALUES (3, 1, 2, 2, ?)"),
+    const Outcome fresh = send(Method::POST, QStringLiteral("base/tp/list"), Json::object(),
+                               Json{{"name", "无单据客户"}, {"tp_type", 1}});
+    ASSERT_TRUE(fresh.success);
+    const qint64 freshId = fresh.data->at("data").at("id").get<qint64>();
+    db->exec(QStringLiteral("INSERT INTO bill (type_id, code, date, json, tp_id, whse_id, whse_ex_id, owner_id, "
+                            "shop_id) VALUES (99, 'T-1', '2026-01-01', '{}', 3, 1, 3, 2, ?)"),
              {shopId});
     struct Case
     {
@@ -517,8 +524,8 @@ TEST_F(DemoPartiesTest, RecordsNamedByBillsStay)
         const char *msg;
     };
     const Case cases[] = {
-        {"base/tp/list", Json{{"id_list", {4, 3}}}, "客户【杭州西湖百货】已有单据，不能删除"},
-        {"base/warehouse/list", Json{{"id_list", {2}}}, "仓库【门店仓】已有单据，不能删除"},
+        {"base/tp/list", Json{{"id_list", {freshId, 3}}}, "客户【杭州西湖百货】已有单据，不能删除"},
+        {"base/warehouse/list", Json{{"id_list", {3}}}, "仓库【备用仓】已有单据，不能删除"},
         {"base/owner/list", Json{{"id", 2}}, "业务员【店员小王】已有单据，不能删除"},
         {"base/shop/list", Json{{"id", shopId}}, "机构【分店】已有单据，不能删除"},
     };
@@ -527,11 +534,62 @@ TEST_F(DemoPartiesTest, RecordsNamedByBillsStay)
         EXPECT_TRUE(o.failed) << c.path;
         EXPECT_EQ(o.msg, QString::fromUtf8(c.msg)) << c.path;
     }
-    // Partner 4, listed before the refused one, stays too: the request changed nothing.
-    EXPECT_TRUE(db->record(QStringLiteral("tp"), 4));
-    EXPECT_TRUE(db->record(QStringLiteral("warehouse"), 2));
+    // The partner listed before the refused one stays too: the request changed nothing.
+    EXPECT_TRUE(db->record(QStringLiteral("tp"), freshId));
+    EXPECT_TRUE(db->record(QStringLiteral("warehouse"), 3));
     EXPECT_TRUE(db->record(QStringLiteral("owner"), 2));
     EXPECT_TRUE(db->record(QStringLiteral("shop"), shopId));
+}
+
+TEST_F(DemoPartiesTest, AMergedPartnerHandsItsBillsBalanceAndAddressesOn)
+{
+    db->exec(QStringLiteral("CREATE TABLE IF NOT EXISTS bill (id INTEGER PRIMARY KEY, type_id INTEGER NOT NULL, "
+                            "code TEXT NOT NULL, date TEXT NOT NULL, json TEXT NOT NULL, tp_id INTEGER NOT NULL "
+                            "DEFAULT 0, whse_id INTEGER NOT NULL DEFAULT 0, whse_ex_id INTEGER NOT NULL DEFAULT 0, "
+                            "owner_id INTEGER NOT NULL DEFAULT 0, shop_id INTEGER NOT NULL DEFAULT 0)"));
+    db->exec(QStringLiteral("INSERT INTO bill (type_id, code, date, json, tp_id) VALUES (99, 'M-1', '2026-01-01', "
+                            "'{\"tp_id\":3}', 3)"));
+    const double debt = db->record(QStringLiteral("tp"), 2)->value("debt", 0.0) +
+                        db->record(QStringLiteral("tp"), 3)->value("debt", 0.0);
+
+    struct Refused
+    {
+        Json body;
+        const char *msg;
+    };
+    const Refused refused[] = {
+        {Json{{"src_id", 3}, {"dst_id", 22}}, "客户和供应商不能合并"},
+        {Json{{"src_id", 1}, {"dst_id", 2}}, "系统默认客户【零售客户】不能删除"},
+        {Json{{"src_id", 3}, {"dst_id", 999}}, "往来单位不存在：999"},
+        {Json{{"src_id", "x"}, {"dst_id", 2}}, "参数错误：src_id"},
+    };
+    for (const Refused &r : refused) {
+        const Outcome o = send(Method::POST, QStringLiteral("base/tp/merge"), Json::object(), r.body);
+        EXPECT_TRUE(o.failed) << r.body.dump();
+        EXPECT_EQ(o.msg, QString::fromUtf8(r.msg)) << r.body.dump();
+    }
+    ASSERT_TRUE(db->record(QStringLiteral("tp"), 3));
+
+    EXPECT_TRUE(QCoro::waitFor(TpModel::mergeTp(3, 2)));
+    EXPECT_FALSE(db->record(QStringLiteral("tp"), 3));
+    const Json into = *db->record(QStringLiteral("tp"), 2);
+    EXPECT_EQ(into.value("debt", 0.0), debt);
+    EXPECT_EQ(QCoro::waitFor(CustAddressModel::loadAddressList(2)).size(), 2);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT tp_id FROM bill WHERE code = 'M-1'")).toLongLong(), 2);
+    EXPECT_EQ(
+        db->scalar(QStringLiteral("SELECT json_extract(json, '$.tp_id') FROM bill WHERE code = 'M-1'")).toLongLong(),
+        2);
+}
+
+TEST_F(DemoPartiesTest, TheSystemListsAreServed)
+{
+    const QList<SysGoodsClassData> classes = QCoro::waitFor(Firm::loadSysClassType());
+    ASSERT_EQ(classes.size(), 6);
+    EXPECT_EQ(classes[0].id.get(), 1);
+    EXPECT_EQ(classes[0].sourceName, QStringLiteral("服装"));
+    const Outcome ads = send(Method::GET, QStringLiteral("home/block/ad"), Json::object());
+    ASSERT_TRUE(ads.success);
+    EXPECT_EQ(ads.data->at("data"), Json::array());
 }
 
 } // namespace
