@@ -116,6 +116,10 @@ LoginForm *DemoFixture::startProgram()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     root.reset(QCoro::waitFor(startApp({QStringLiteral("erp-desktop")})));
     EXPECT_TRUE(root);
+    // The pointer rests in the window's corner, wherever an earlier test left it: a list that
+    // opens under it would take it for the user pointing there.
+    if (root)
+        QTest::mouseMove(root.get(), QPoint(1, 1));
     auto *form = qobject_cast<LoginForm *>(top());
     EXPECT_TRUE(form);
     return form;
