@@ -55,7 +55,6 @@ std::shared_ptr<CartGoods> lineOf(const BM &bm, qint64 autoId)
     return nullptr;
 }
 
-
 bool isBlankRow(const DataRow &row)
 {
     return rowInt(row, QStringLiteral("auto_id")) == 0 && rowInt(row, QStringLiteral("id")) == 0;
@@ -443,6 +442,8 @@ QCoro::Task<void> GoodsBillForm::selectGoodsSku(FormGridController &ctrl, DataRo
         footerProvider().refresh();
         co_return;
     }
+    // The SKU lines' amounts are worked out before their rows are written, so the rows show them.
+    bm().refreshTotal();
     // A picker closed without saving keeps what was entered in it, so the rows follow the line
     // whenever it still has SKU lines; otherwise the bill would save lines no row shows.
     if (confirmed || !line->itemList.isEmpty()) {
@@ -469,7 +470,6 @@ QCoro::Task<void> GoodsBillForm::selectGoodsSku(FormGridController &ctrl, DataRo
             line->fillStockBatchList(); // not awaited
         editAfterName(ctrl, at);
     }
-    bm().refreshTotal();
     footerProvider().refresh();
     if (line->itemList.isEmpty()) {
         // Nothing was chosen for a new line, or every SKU was taken off: the line goes, and so do

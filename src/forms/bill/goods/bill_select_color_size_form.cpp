@@ -14,15 +14,16 @@
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
 #include "widgets/grid/data_grid/manager/data_grid_key_manager.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
+#include "widgets/grid/data_grid/ui/data_grid_paint.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/route/routes.h"
 #include "widgets/route/window_provider.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
-#include "widgets/grid/data_grid/ui/data_grid_paint.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -393,8 +394,13 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(Params params, QWidget *parent)
     foot->addWidget(help);
     foot->addStretch();
 
+    // Without the cost right a purchase price is neither shown nor typed here: the lines keep
+    // their own prices.
+    const bool masked = pricesHidden();
     QString priceText;
-    if (m_goods && !m_goods->specList.isEmpty())
+    if (masked)
+        priceText = QStringLiteral("***");
+    else if (m_goods && !m_goods->specList.isEmpty())
         priceText = roundToPrice(m_goods->getSpecPrice(m_goods->specList.first().id.get()));
     ItemEditor::Params price;
     price.title =
@@ -405,9 +411,18 @@ BillSelectColorSizeForm::BillSelectColorSizeForm(Params params, QWidget *parent)
     price.maxLength = 10;
     price.height = 40;
     price.iniValue = priceText;
-    price.onChanged = [this](const QString &text) { m_price = strToDouble(text); };
+    price.onChanged = [this, masked](const QString &text) {
+        if (!masked)
+            m_price = strToDouble(text);
+    };
     m_priceEditor = new ItemEditor(std::move(price));
     m_priceEditor->setObjectName(QStringLiteral("colorSizePrice"));
+    if (masked) {
+        QWidget *field = m_priceEditor->editor()->field();
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            line->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
+    }
     m_priceEditor->setFixedSize(150, 40);
     foot->addWidget(m_priceEditor);
 
@@ -540,6 +555,11 @@ RetStockInfo BillSelectColorSizeForm::getSkuStock(qint64 specId, qint64 colorId,
     return none;
 }
 
+bool BillSelectColorSizeForm::pricesHidden() const
+{
+    return m_goods && m_goods->costsHidden();
+}
+
 QStringList BillSelectColorSizeForm::sizeFields() const
 {
     QStringList out;
@@ -565,7 +585,8 @@ void BillSelectColorSizeForm::updateQty(const QVariant &value, DataRow &row, con
     for (BillGoodsItem &item : m_itemList) {
         if (keyOf(item.idMap, 0) == specId && keyOf(item.idMap, 2) == colorId && keyOf(item.idMap, 1) == sizeId) {
             item.qty = numberOf(value);
-            item.price = strToDouble(m_priceEditor->editor()->text());
+            if (!pricesHidden())
+                item.price = strToDouble(m_priceEditor->editor()->text());
             break;
         }
     }

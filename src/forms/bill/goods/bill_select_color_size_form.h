@@ -122,6 +122,8 @@ private:
     void afterFirstFrame();
     QCoro::Task<bool> onGridKey(DataKeyManagerEvent event);
     QStringList sizeFields() const;
+    // The bill type hides purchase prices from a user without the cost right.
+    bool pricesHidden() const;
     void redrawTable();
 
     CartGoods *m_goods;
