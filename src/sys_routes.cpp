@@ -244,7 +244,13 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent), m_theme(std::make_unique<ThemeP
     connect(m_theme.get(), &ThemeProvider::changed, this, &MyApp::rebuild);
 }
 
-MyApp::~MyApp() = default;
+MyApp::~MyApp()
+{
+    // Hidden while every screen is whole: losing the focus submits a cell being edited, and the
+    // screen then redraws. Done from QWidget's own destructor, that redraw would make widgets
+    // under a window already half taken apart.
+    hide();
+}
 
 void MyApp::start(const std::function<QWidget *()> &home)
 {
