@@ -82,16 +82,7 @@ bool flag(const Json &o, const char *key)
 
 const Json &list(const Json &o, const char *key)
 {
-    static const Json empty = Json::array();
-    const Json *v = DemoJson::memberOf(o, key);
-    if (!v)
-        return empty;
-    if (!v->is_array())
-        badMember(key);
-    for (const Json &e : *v)
-        if (!e.is_object())
-            badMember(key);
-    return *v;
+    return DemoJson::objectsOf(o, key);
 }
 
 namespace {

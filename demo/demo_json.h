@@ -94,6 +94,21 @@ inline std::optional<bool> flagOf(const Json &object, const char *key)
     badMember(key);
 }
 
+// An array of objects; an empty one when missing.
+inline const Json &objectsOf(const Json &object, const char *key)
+{
+    static const Json empty = Json::array();
+    const Json *v = memberOf(object, key);
+    if (!v)
+        return empty;
+    if (!v->is_array())
+        badMember(key);
+    for (const Json &e : *v)
+        if (!e.is_object())
+            badMember(key);
+    return *v;
+}
+
 // Money to the cent.
 inline double roundMoney(double v)
 {

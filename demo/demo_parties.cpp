@@ -285,14 +285,10 @@ qint64 keep(DemoDb &db, Json tp)
 
 // Replaces a customer's addresses by the list sent with it; an address keeps its id when it was
 // already the customer's.
-void keepAddresses(DemoDb &db, qint64 tpId, const Json &list)
+void keepAddresses(DemoDb &db, qint64 tpId, const Json &body)
 {
-    if (!list.is_array())
-        badMember("addr_list");
     QList<qint64> kept;
-    for (const Json &a : list) {
-        if (!a.is_object())
-            badMember("addr_list");
+    for (const Json &a : DemoJson::objectsOf(body, "addr_list")) {
         Json address = shaped<CustomerAddressData>(a);
         const qint64 id = memberId(a, "id");
         const std::optional<Json> old = id > 0 ? db.record(kAddress, id) : std::nullopt;
@@ -332,7 +328,7 @@ DemoAnswer saveCustomer(DemoCall &call)
         tp["label_ids"] = jsonOf(memberIds(body, "label_list"));
     const qint64 id = keep(call.db, tp);
     if (present(body, "addr_list"))
-        keepAddresses(call.db, id, body["addr_list"]);
+        keepAddresses(call.db, id, body);
     return ok(Json::array({customerRow(call.db, *call.db.record(kTp, id))}));
 }
 

@@ -326,13 +326,7 @@ std::optional<Json> subject(DemoDb &db, const QString &code)
 // Sets the opening balances sent; the running total moves by the same amount.
 void putOpenings(DemoDb &db, const QString &code, const Json &body)
 {
-    if (!present(body, "init_totals"))
-        return;
-    if (!body["init_totals"].is_array())
-        badMember("init_totals");
-    for (const Json &t : body["init_totals"]) {
-        if (!t.is_object())
-            badMember("init_totals");
+    for (const Json &t : DemoJson::objectsOf(body, "init_totals")) {
         const qint64 shop = memberId(t, "id");
         recordOrRefuse(db, kShop, shop, QStringLiteral("机构"));
         const double total = memberNumber(t, "total").value_or(0);
