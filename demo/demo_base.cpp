@@ -30,15 +30,7 @@ bool boolOf(const Json &object, const char *key, bool fallback)
 
 QList<qint64> idsOfText(const QString &text)
 {
-    QList<qint64> out;
-    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool okay = false;
-        const qint64 id = part.trimmed().toLongLong(&okay);
-        if (!okay)
-            refuse(-1, QStringLiteral("参数错误：id_list"));
-        out << id;
-    }
-    return out;
+    return DemoJson::idsOfText(text, "id_list");
 }
 
 QList<qint64> idsOf(const Json &value)

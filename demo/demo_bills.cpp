@@ -1033,19 +1033,6 @@ Json listRow(DemoDb &db, const Saved &b)
     return row.toJson();
 }
 
-QList<qint64> idList(const QString &text, const char *key)
-{
-    QList<qint64> ids;
-    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
-        bool okay = false;
-        const qint64 id = part.trimmed().toLongLong(&okay);
-        if (!okay)
-            DemoJson::badMember(key);
-        ids << id;
-    }
-    return ids;
-}
-
 double bound(const DemoCall &call, const char *key, double fallback)
 {
     return call.has(key) ? call.real(key) : fallback;
@@ -1055,9 +1042,9 @@ double bound(const DemoCall &call, const char *key, double fallback)
 
 QList<Saved> filteredBills(DemoDb &db, const DemoCall &call, bool byType)
 {
-    const QList<qint64> types = idList(call.text("type_id_list"), "type_id_list");
-    const QList<qint64> tps = idList(call.text("tp_id_list"), "tp_id_list");
-    const QList<qint64> goodsIds = idList(call.text("goods_id_list"), "goods_id_list");
+    const QList<qint64> types = DemoJson::idsOfText(call.text("type_id_list"), "type_id_list");
+    const QList<qint64> tps = DemoJson::idsOfText(call.text("tp_id_list"), "tp_id_list");
+    const QList<qint64> goodsIds = DemoJson::idsOfText(call.text("goods_id_list"), "goods_id_list");
     const std::optional<qint64> typeId = call.has("type_id") ? std::optional(call.integer("type_id")) : std::nullopt;
     const std::optional<qint64> status = call.has("status") ? std::optional(call.integer("status")) : std::nullopt;
     const std::optional<qint64> settle = call.has("settle") ? std::optional(call.integer("settle")) : std::nullopt;

@@ -765,13 +765,7 @@ void installReports(DemoService &service)
         const qint64 tpId = call.integer("tp_id");
         if (tpId <= 0)
             refuse(-1, QStringLiteral("参数错误：tp_id"));
-        QList<qint64> types;
-        for (const QString &part : call.text("type_id_list").split(u',', Qt::SkipEmptyParts)) {
-            bool okay = false;
-            types << part.trimmed().toLongLong(&okay);
-            if (!okay)
-                refuse(-1, QStringLiteral("参数错误：type_id_list"));
-        }
+        const QList<qint64> types = DemoJson::idsOfText(call.text("type_id_list"), "type_id_list");
         AcntTotalData d;
         int side = -1;
         double debt = 0;

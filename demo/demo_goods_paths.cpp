@@ -25,13 +25,7 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
-Json recordOrRefuse(DemoDb &db, const QString &kind, qint64 id, const QString &message)
-{
-    const std::optional<Json> found = id > 0 ? db.record(kind, id) : std::nullopt;
-    if (!found)
-        refuse(-1, message);
-    return *found;
-}
+using DemoJson::recordOrRefuse;
 
 // The ids of a class and of every class under it.
 QSet<qint64> classAndBelow(DemoDb &db, qint64 classId)

@@ -7,6 +7,7 @@
 #include "demo/demo_service.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <cmath>
@@ -107,6 +108,29 @@ inline const Json &objectsOf(const Json &object, const char *key)
         if (!e.is_object())
             badMember(key);
     return *v;
+}
+
+// Ids joined by ",", as texts and queries send lists.
+inline QList<qint64> idsOfText(const QString &text, const char *key)
+{
+    QList<qint64> out;
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+        bool okay = false;
+        const qint64 id = part.trimmed().toLongLong(&okay);
+        if (!okay)
+            badMember(key);
+        out << id;
+    }
+    return out;
+}
+
+// A kept record, or the refusal with the message when there is none of the id.
+inline Json recordOrRefuse(DemoDb &db, const QString &kind, qint64 id, const QString &message)
+{
+    std::optional<Json> found = id > 0 ? db.record(kind, id) : std::nullopt;
+    if (!found)
+        refuse(-1, message);
+    return std::move(*found);
 }
 
 // Money to the cent.

@@ -26,10 +26,7 @@ const QString kShop = QStringLiteral("shop");
 
 Json recordOrRefuse(DemoDb &db, const QString &kind, qint64 id, const QString &what)
 {
-    const std::optional<Json> r = id > 0 ? db.record(kind, id) : std::nullopt;
-    if (!r)
-        refuse(-1, QStringLiteral("%1不存在：%2").arg(what).arg(id));
-    return *r;
+    return DemoJson::recordOrRefuse(db, kind, id, QStringLiteral("%1不存在：%2").arg(what).arg(id));
 }
 
 // The rows of a kind whose name (or the given other member) holds "q", the one with "id" alone

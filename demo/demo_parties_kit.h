@@ -82,14 +82,7 @@ inline QList<qint64> memberIds(const Json &body, const char *key)
     }
     if (!v.is_string())
         badMember(key);
-    for (const QString &part : QString::fromStdString(v.get<std::string>()).split(u',', Qt::SkipEmptyParts)) {
-        bool okay = false;
-        const qint64 n = part.trimmed().toLongLong(&okay);
-        if (!okay)
-            badMember(key);
-        out << n;
-    }
-    return out;
+    return DemoJson::idsOfText(QString::fromStdString(v.get<std::string>()), key);
 }
 
 // Ids in a query value: "1,0", "[1,0]", "[]" or empty.
@@ -98,15 +91,7 @@ inline QList<qint64> queryIds(const DemoCall &call, const char *key)
     QString text = call.text(key).trimmed();
     if (text.startsWith(u'[') && text.endsWith(u']'))
         text = text.mid(1, text.size() - 2);
-    QList<qint64> out;
-    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
-        bool okay = false;
-        const qint64 n = part.trimmed().toLongLong(&okay);
-        if (!okay)
-            DemoJson::badMember(key);
-        out << n;
-    }
-    return out;
+    return DemoJson::idsOfText(text, key);
 }
 
 // One page of rows, for lists the client asks in pages larger than the usual (the firm's
