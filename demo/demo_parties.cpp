@@ -1,3 +1,4 @@
+#include "demo/demo_parties.h"
 #include "demo/demo_parties_kit.h"
 
 #include "entity/base/customer_address_entity.h"
@@ -57,9 +58,9 @@ void sortRows(QList<Json> &rows, const DemoCall &call, const QStringList &allowe
 
 namespace {
 
-constexpr int kCustomer = 1;
-constexpr int kSupplier = 0;
-const QString kTp = QStringLiteral("tp");
+constexpr int kCustomer = kCustomerSide;
+constexpr int kSupplier = kSupplierSide;
+const QString &kTp = kPartnerKind;
 const QString kLabel = QStringLiteral("tp_label");
 const QString kAddress = QStringLiteral("tp_address");
 
@@ -120,7 +121,7 @@ Json customerRow(DemoDb &db, const Json &tp)
             row["level_name"] = (*l)["name"];
     }
     if (const qint64 owner = idOf(tp, "owner_id")) {
-        if (auto o = db.record(QStringLiteral("owner"), owner))
+        if (auto o = db.record(kStaffKind, owner))
             row["owner_name"] = (*o)["name"];
     }
     QStringList names;
@@ -226,7 +227,7 @@ void refuseUnknownRefs(DemoDb &db, const Json &tp)
 {
     if (const qint64 level = idOf(tp, "level_id"); level && !db.record(QStringLiteral("price_level"), level))
         refuse(-1, QStringLiteral("报价类型不存在：%1").arg(level));
-    if (const qint64 owner = idOf(tp, "owner_id"); owner && !db.record(QStringLiteral("owner"), owner))
+    if (const qint64 owner = idOf(tp, "owner_id"); owner && !db.record(kStaffKind, owner))
         refuse(-1, QStringLiteral("业务员不存在：%1").arg(owner));
     for (const qint64 label : labelIdsOf(tp)) {
         if (!db.record(kLabel, label))

@@ -14,6 +14,8 @@ namespace DemoParties {
 
 inline constexpr int kCustomerSide = 1;
 inline constexpr int kSupplierSide = 0;
+inline const QString kPartnerKind = QStringLiteral("tp");
+inline const QString kStaffKind = QStringLiteral("owner");
 
 // The partner of an id, customer or supplier.
 std::optional<Json> partner(DemoDb &db, qint64 id);

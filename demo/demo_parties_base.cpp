@@ -1,6 +1,7 @@
 // Warehouses, price levels, staff, institutions and account subjects of the demo firm, and the
 // system lists the service provides to every firm.
 
+#include "demo/demo_parties.h"
 #include "demo/demo_parties_kit.h"
 
 #include "entity/base/owner_entity.h"
@@ -21,7 +22,7 @@ namespace {
 
 const QString kWhse = QStringLiteral("warehouse");
 const QString kLevel = QStringLiteral("price_level");
-const QString kOwner = QStringLiteral("owner");
+const QString &kOwner = kStaffKind;
 const QString kShop = QStringLiteral("shop");
 
 Json recordOrRefuse(DemoDb &db, const QString &kind, qint64 id, const QString &what)

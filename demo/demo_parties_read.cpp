@@ -5,17 +5,11 @@
 
 namespace DemoParties {
 
-namespace {
-
-const QString kTp = QStringLiteral("tp");
-
-} // namespace
-
 std::optional<Json> partner(DemoDb &db, qint64 id)
 {
     if (id <= 0)
         return std::nullopt;
-    return db.record(kTp, id);
+    return db.record(kPartnerKind, id);
 }
 
 int sideOf(const Json &partner)
@@ -29,7 +23,7 @@ int sideOf(const Json &partner)
 QList<Json> partnersOf(DemoDb &db, int side)
 {
     QList<Json> out;
-    for (const Json &tp : db.records(kTp))
+    for (const Json &tp : db.records(kPartnerKind))
         if (sideOf(tp) == side)
             out << tp;
     return out;
@@ -43,14 +37,15 @@ void addDebt(DemoDb &db, qint64 id, double delta)
     const Json &was = (*tp)["debt"];
     const double debt = was.is_number() ? was.get<double>() : 0.0;
     (*tp)["debt"] = std::round((debt + delta) * 100) / 100;
-    db.exec(QStringLiteral("UPDATE record SET json = ? WHERE kind = ? AND id = ?"), {textOfJson(*tp), kTp, id});
+    db.exec(QStringLiteral("UPDATE record SET json = ? WHERE kind = ? AND id = ?"),
+            {textOfJson(*tp), kPartnerKind, id});
 }
 
 QString staffName(DemoDb &db, qint64 id)
 {
     if (id <= 0)
         return {};
-    return db.scalar(QStringLiteral("SELECT name FROM record WHERE kind = 'owner' AND id = ?"), {id}).toString();
+    return db.scalar(QStringLiteral("SELECT name FROM record WHERE kind = ? AND id = ?"), {kStaffKind, id}).toString();
 }
 
 } // namespace DemoParties
