@@ -1,4 +1,5 @@
 #include "demo/demo_accounts.h"
+#include "demo/demo_json.h"
 
 #include "util/crypto.h"
 
@@ -259,20 +260,17 @@ DemoAnswer refreshToken(DemoCall &call)
 
 QString bodyText(const Json &body, const char *key)
 {
-    if (!body.is_object() || !body.contains(key) || body[key].is_null())
-        return QString();
-    if (!body[key].is_string())
-        refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
-    return QString::fromStdString(body[key].get<std::string>());
+    return DemoJson::textOf(body, key).value_or(QString());
 }
 
 qint64 bodyInt(const Json &body, const char *key, qint64 fallback)
 {
-    if (!body.is_object() || !body.contains(key) || body[key].is_null())
+    const Json *v = DemoJson::memberOf(body, key);
+    if (!v)
         return fallback;
-    if (!body[key].is_number_integer())
-        refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
-    return body[key].get<qint64>();
+    if (!v->is_number_integer())
+        DemoJson::badMember(key);
+    return v->get<qint64>();
 }
 
 QString hashPassword(const QString &password)

@@ -2,6 +2,7 @@
 // frequently used ones, the bill-type configurations, the home blocks and the defaults of new
 // goods and bills.
 #include "demo/demo_accounts.h"
+#include "demo/demo_json.h"
 
 #include <QSqlQuery>
 
@@ -252,7 +253,7 @@ qint64 queryId(DemoCall &call, const char *key, qint64 fallback)
 {
     const qint64 id = call.integer(key, fallback);
     if (id < 0)
-        refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+        DemoJson::badMember(key);
     return id;
 }
 
@@ -376,11 +377,11 @@ DemoAnswer blockList(DemoCall &call)
 QList<qint64> idList(const Json &value, const char *key)
 {
     if (!value.is_array())
-        refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+        DemoJson::badMember(key);
     QList<qint64> out;
     for (const Json &v : value) {
         if (!v.is_number_integer())
-            refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+            DemoJson::badMember(key);
         out << v.get<qint64>();
     }
     return out;

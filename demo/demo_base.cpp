@@ -1,4 +1,5 @@
 #include "demo/demo_goods.h"
+#include "demo/demo_json.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -7,98 +8,29 @@
 
 namespace DemoGoods {
 
-namespace {
-
-[[noreturn]] void wrongType(const char *key)
-{
-    refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
-}
-
-const Json *memberOf(const Json &object, const char *key)
-{
-    if (!object.is_object())
-        return nullptr;
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return nullptr;
-    return &*it;
-}
-
-} // namespace
-
 qint64 intOf(const Json &object, const char *key, qint64 fallback)
 {
-    const Json *v = memberOf(object, key);
-    if (!v)
-        return fallback;
-    if (v->is_number_integer())
-        return v->get<qint64>();
-    if (v->is_number_float() && std::floor(v->get<double>()) == v->get<double>())
-        return qint64(v->get<double>());
-    if (v->is_string()) {
-        const QString text = QString::fromStdString(v->get<std::string>()).trimmed();
-        if (text.isEmpty())
-            return fallback;
-        bool okay = false;
-        const qint64 n = text.toLongLong(&okay);
-        if (okay)
-            return n;
-    }
-    wrongType(key);
+    return DemoJson::integerOf(object, key).value_or(fallback);
 }
 
 double realOf(const Json &object, const char *key, double fallback)
 {
-    const Json *v = memberOf(object, key);
-    if (!v)
-        return fallback;
-    if (v->is_number())
-        return v->get<double>();
-    if (v->is_string()) {
-        const QString text = QString::fromStdString(v->get<std::string>()).trimmed();
-        if (text.isEmpty())
-            return fallback;
-        bool okay = false;
-        const double n = text.toDouble(&okay);
-        if (okay && std::isfinite(n))
-            return n;
-    }
-    wrongType(key);
+    return DemoJson::numberOf(object, key).value_or(fallback);
 }
 
 QString textOf(const Json &object, const char *key)
 {
-    const Json *v = memberOf(object, key);
-    if (!v)
-        return QString();
-    if (v->is_string())
-        return QString::fromStdString(v->get<std::string>());
-    wrongType(key);
+    return DemoJson::textOf(object, key).value_or(QString());
 }
 
 bool boolOf(const Json &object, const char *key, bool fallback)
 {
-    const Json *v = memberOf(object, key);
-    if (!v)
-        return fallback;
-    if (v->is_boolean())
-        return v->get<bool>();
-    if (v->is_number_integer())
-        return v->get<qint64>() != 0;
-    wrongType(key);
+    return DemoJson::flagOf(object, key).value_or(fallback);
 }
 
 QList<qint64> idsOfText(const QString &text)
 {
-    QList<qint64> out;
-    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool okay = false;
-        const qint64 id = part.trimmed().toLongLong(&okay);
-        if (!okay)
-            refuse(-1, QStringLiteral("参数错误：id_list"));
-        out << id;
-    }
-    return out;
+    return DemoJson::idsOfText(text, "id_list");
 }
 
 QList<qint64> idsOf(const Json &value)

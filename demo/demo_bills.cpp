@@ -1,4 +1,6 @@
 #include "demo/demo_bills.h"
+#include "demo/demo_json.h"
+#include "demo/demo_parties.h"
 
 #include "entity/bill/bill_info_entity.h"
 #include "entity/bill/bill_list_entity.h"
@@ -44,43 +46,17 @@ const char *kSchema[] = {
      "user_id INTEGER, time TEXT)"),
 };
 
-const QString kDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-QString now()
-{
-    return QDateTime::currentDateTime().toString(kDateTime);
-}
+using DemoJson::nowText;
 
 } // namespace
-
-[[noreturn]] void badMember(const char *key)
-{
-    refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
-}
 
 // Members of what the client sends: a number may come as text; anything else of the wrong kind
 // refuses the request with the member's name.
 double num(const Json &o, const char *key, double fallback)
 {
-    if (!o.is_object())
-        return fallback;
-    const auto it = o.find(key);
-    if (it == o.end() || it->is_null())
-        return fallback;
-    if (it->is_boolean())
-        return it->get<bool>() ? 1 : 0;
-    if (it->is_number())
-        return it->get<double>();
-    if (it->is_string()) {
-        const QString text = QString::fromStdString(it->get<std::string>()).trimmed();
-        if (text.isEmpty())
-            return fallback;
-        bool okay = false;
-        const double v = text.toDouble(&okay);
-        if (okay && std::isfinite(v))
-            return v;
-    }
-    badMember(key);
+    if (const Json *v = DemoJson::memberOf(o, key); v && v->is_boolean())
+        return v->get<bool>() ? 1 : 0;
+    return DemoJson::numberOf(o, key).value_or(fallback);
 }
 
 qint64 whole(const Json &o, const char *key, qint64 fallback)
@@ -94,16 +70,9 @@ qint64 whole(const Json &o, const char *key, qint64 fallback)
 
 QString text(const Json &o, const char *key)
 {
-    if (!o.is_object())
-        return {};
-    const auto it = o.find(key);
-    if (it == o.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    if (it->is_number())
-        return jsonValueText(*it);
-    badMember(key);
+    if (const Json *v = DemoJson::memberOf(o, key); v && v->is_number())
+        return jsonValueText(*v);
+    return DemoJson::textOf(o, key).value_or(QString());
 }
 
 bool flag(const Json &o, const char *key)
@@ -113,18 +82,7 @@ bool flag(const Json &o, const char *key)
 
 const Json &list(const Json &o, const char *key)
 {
-    static const Json empty = Json::array();
-    if (!o.is_object())
-        return empty;
-    const auto it = o.find(key);
-    if (it == o.end() || it->is_null())
-        return empty;
-    if (!it->is_array())
-        badMember(key);
-    for (const Json &e : *it)
-        if (!e.is_object())
-            badMember(key);
-    return *it;
+    return DemoJson::objectsOf(o, key);
 }
 
 namespace {
@@ -296,10 +254,7 @@ QString newCode(DemoDb &db, qint64 typeId, const QString &day)
     }
 }
 
-double roundMoney(double v)
-{
-    return std::round(v * 100) / 100;
-}
+using DemoJson::roundMoney;
 
 qint64 settleOf(qint64 typeId, double finalTotal, double paid)
 {
@@ -334,22 +289,12 @@ int partnerSide(qint64 t)
 
 std::optional<Json> partnerOf(DemoDb &db, qint64 typeId, qint64 tpId)
 {
-    if (tpId <= 0)
-        return std::nullopt;
-    const QStringList kinds =
-        partnerSide(typeId) == 0
-            ? QStringList{QStringLiteral("supplier"), QStringLiteral("tp"), QStringLiteral("customer")}
-            : QStringList{QStringLiteral("customer"), QStringLiteral("tp"), QStringLiteral("supplier")};
+    auto rec = DemoParties::partner(db, tpId);
+    // A trade or money bill names a partner of its side: a sale names a customer.
     const bool strict = typeId <= 6 || typeId == 13 || typeId == 14;
-    for (const QString &kind : kinds)
-        if (auto rec = db.record(kind, tpId)) {
-            // Partners kept together carry their side: a sale names a customer.
-            if (strict && kind == u"tp" && rec->is_object() && rec->contains("type") && (*rec)["type"].is_number() &&
-                (*rec)["type"].get<qint64>() != partnerSide(typeId))
-                return std::nullopt;
-            return rec;
-        }
-    return std::nullopt;
+    if (rec && strict && DemoParties::sideOf(*rec) != partnerSide(typeId))
+        return std::nullopt;
+    return rec;
 }
 
 QString recordName(DemoDb &db, const QString &kind, qint64 id)
@@ -366,16 +311,6 @@ QString partnerName(DemoDb &db, qint64 typeId, qint64 tpId)
 }
 
 namespace {
-
-QString ownerName(DemoDb &db, qint64 id)
-{
-    for (const char *kind : {"owner", "staff", "user"}) {
-        const QString name = recordName(db, QString::fromLatin1(kind), id);
-        if (!name.isEmpty())
-            return name;
-    }
-    return {};
-}
 
 // The discount given on a payment or receipt: the money line of subject 640300.
 double preferentialOf(const Json &doc)
@@ -452,22 +387,7 @@ bool hasTable(DemoDb &db, const char *name)
 // show) in step with its placed bills.
 void shiftPartnerDebt(DemoDb &db, const Saved &b, double sign)
 {
-    const double delta = sign * accountEffect(b).debt();
-    if (delta == 0 || b.tpId <= 0)
-        return;
-    const QStringList kinds =
-        partnerSide(b.typeId) == 0
-            ? QStringList{QStringLiteral("supplier"), QStringLiteral("tp"), QStringLiteral("customer")}
-            : QStringList{QStringLiteral("customer"), QStringLiteral("tp"), QStringLiteral("supplier")};
-    for (const QString &kind : kinds) {
-        auto rec = db.record(kind, b.tpId);
-        if (!rec || !rec->is_object())
-            continue;
-        (*rec)["debt"] = roundMoney(num(*rec, "debt") + delta);
-        db.exec(QStringLiteral("UPDATE record SET json = ? WHERE kind = ? AND id = ?"),
-                {textOfJson(*rec), kind, b.tpId});
-        return;
-    }
+    DemoParties::addDebt(db, b.tpId, sign * accountEffect(b).debt());
 }
 
 // Money in (+) or out (-) on the accounts of the bill's money lines.
@@ -741,7 +661,7 @@ Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
     const double cash = roundMoney(num(doc, "cash_money"));
     const double orderMoney = roundMoney(num(doc, "order_money"));
     const qint64 settle = settleOf(typeId, finalTotal, cash + orderMoney);
-    const QString stamp = now();
+    const QString stamp = nowText();
     const qint64 ownerId = whole(doc, "owner_id");
     const qint64 shopId = whole(doc, "shop_id", 1);
     const QString summary = text(doc, "summary");
@@ -943,7 +863,7 @@ BillInfoData billInfo(DemoDb &db, const Saved &b)
     }
     if (b.ownerId > 0) {
         out.ownerId = b.ownerId;
-        out.ownerName = ownerName(db, b.ownerId);
+        out.ownerName = DemoParties::staffName(db, b.ownerId);
     }
     if (doc.contains("attach_info") && doc["attach_info"].is_array()) {
         QList<QString> names;
@@ -1096,7 +1016,7 @@ Json listRow(DemoDb &db, const Saved &b)
     row.whseName = recordName(db, QStringLiteral("warehouse"), b.whseId);
     if (b.whseExId > 0)
         row.whseExName = recordName(db, QStringLiteral("warehouse"), b.whseExId);
-    row.ownerName = ownerName(db, b.ownerId);
+    row.ownerName = DemoParties::staffName(db, b.ownerId);
     row.shopName = recordName(db, QStringLiteral("shop"), b.shopId);
     row.qty = b.qty;
     row.total = b.total;
@@ -1113,19 +1033,6 @@ Json listRow(DemoDb &db, const Saved &b)
     return row.toJson();
 }
 
-QList<qint64> idList(const QString &text, const char *key)
-{
-    QList<qint64> ids;
-    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
-        bool okay = false;
-        const qint64 id = part.trimmed().toLongLong(&okay);
-        if (!okay)
-            refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
-        ids << id;
-    }
-    return ids;
-}
-
 double bound(const DemoCall &call, const char *key, double fallback)
 {
     return call.has(key) ? call.real(key) : fallback;
@@ -1135,9 +1042,9 @@ double bound(const DemoCall &call, const char *key, double fallback)
 
 QList<Saved> filteredBills(DemoDb &db, const DemoCall &call, bool byType)
 {
-    const QList<qint64> types = idList(call.text("type_id_list"), "type_id_list");
-    const QList<qint64> tps = idList(call.text("tp_id_list"), "tp_id_list");
-    const QList<qint64> goodsIds = idList(call.text("goods_id_list"), "goods_id_list");
+    const QList<qint64> types = DemoJson::idsOfText(call.text("type_id_list"), "type_id_list");
+    const QList<qint64> tps = DemoJson::idsOfText(call.text("tp_id_list"), "tp_id_list");
+    const QList<qint64> goodsIds = DemoJson::idsOfText(call.text("goods_id_list"), "goods_id_list");
     const std::optional<qint64> typeId = call.has("type_id") ? std::optional(call.integer("type_id")) : std::nullopt;
     const std::optional<qint64> status = call.has("status") ? std::optional(call.integer("status")) : std::nullopt;
     const std::optional<qint64> settle = call.has("settle") ? std::optional(call.integer("settle")) : std::nullopt;
@@ -1293,7 +1200,8 @@ Saved billNamed(DemoDb &db, const Json &body, const char *key)
 
 void putDoc(DemoDb &db, const Saved &b, const Json &doc)
 {
-    db.exec(QStringLiteral("UPDATE bill SET json = ?, updated_time = ? WHERE id = ?"), {textOfJson(doc), now(), b.id});
+    db.exec(QStringLiteral("UPDATE bill SET json = ?, updated_time = ? WHERE id = ?"),
+            {textOfJson(doc), nowText(), b.id});
 }
 
 // Sets the force-ended quantity of every SKU line of an order: all of it, or none.
@@ -1348,10 +1256,9 @@ void install(DemoService &service)
         QList<Saved> bills = filteredBills(call.db, call);
         sortBills(bills, call);
         const int size = call.pageSize(20);
-        const qint64 from = qint64(call.page() - 1) * size;
         Json rows = Json::array();
-        for (qint64 i = from; i < bills.size() && i < from + size; ++i)
-            rows.push_back(listRow(call.db, bills[i]));
+        for (const Saved &b : pageRows(bills, call.page(), size))
+            rows.push_back(listRow(call.db, b));
         return ok(std::move(rows));
     });
     service.route(QStringLiteral("GET"), QStringLiteral("bill/list/sum"), signedIn,
@@ -1420,7 +1327,7 @@ void install(DemoService &service)
             if (!isOrder(b->typeId) || b->status != 1)
                 refuse(-1, QStringLiteral("只有已下单的订单可以强制完成：%1").arg(b->code));
             call.db.exec(QStringLiteral("UPDATE bill SET status = 2, ended = 1, send_time = ? WHERE id = ?"),
-                         {now(), b->id});
+                         {nowText(), b->id});
             putDoc(call.db, *b, withEndQty(b->doc, true));
         }
         return ok();
@@ -1469,7 +1376,7 @@ void install(DemoService &service)
         call.db.exec(
             QStringLiteral("INSERT INTO bill_log (bill_id, action_type, action_name, user_id, time) "
                            "VALUES (?, ?, ?, ?, ?)"),
-            {b.id, text(call.body(), "action_type"), text(call.body(), "action_name"), call.who().userId, now()});
+            {b.id, text(call.body(), "action_type"), text(call.body(), "action_name"), call.who().userId, nowText()});
         if (text(call.body(), "action_type") == u"print") {
             Json doc = b.doc;
             doc["print_count"] = whole(doc, "print_count") + 1;
@@ -1597,12 +1504,8 @@ QList<SeedGoods> plainGoods(DemoDb &db)
 QList<qint64> seedPartners(DemoDb &db, int side)
 {
     QList<qint64> ids;
-    for (const Json &tp : db.records(side == 1 ? QStringLiteral("customer") : QStringLiteral("supplier")))
+    for (const Json &tp : DemoParties::partnersOf(db, side))
         ids << whole(tp, "id");
-    if (ids.isEmpty())
-        for (const Json &tp : db.records(QStringLiteral("tp")))
-            if (whole(tp, "type", -1) == side)
-                ids << whole(tp, "id");
     return ids;
 }
 
@@ -1671,7 +1574,7 @@ void seedBill(DemoDb &db, const QList<SeedGoods> &catalogue, qint64 typeId, std:
                    {"tp_id", tpId ? Json(*tpId) : Json()},
                    {"whse_id", 1},
                    {"whse_ex_id", whseEx > 0 ? Json(whseEx) : Json()},
-                   {"owner_id", db.record(QStringLiteral("owner"), 1) ? Json(1) : Json()},
+                   {"owner_id", DemoParties::staffName(db, 1).isEmpty() ? Json() : Json(1)},
                    {"qty", qty},
                    {"total", total},
                    {"cart_total", total},

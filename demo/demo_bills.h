@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo/demo_json.h"
 #include "demo/demo_service.h"
 
 #include <QList>
@@ -14,7 +15,7 @@ namespace DemoBills {
 
 // Members of what the client sends: a number may come as text; anything else of the wrong kind
 // refuses the request with the member's name. A missing or null member gives the fallback.
-[[noreturn]] void badMember(const char *key);
+using DemoJson::badMember;
 double num(const Json &o, const char *key, double fallback = 0);
 // A whole number; one with a fraction refuses like a member of the wrong type.
 qint64 whole(const Json &o, const char *key, qint64 fallback = 0);

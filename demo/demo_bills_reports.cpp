@@ -1,4 +1,5 @@
 #include "demo/demo_bills.h"
+#include "demo/demo_parties.h"
 
 #include "entity/bill/account_detail_total_entity.h"
 #include "entity/bill/bill_detail_total_entity.h"
@@ -21,10 +22,8 @@ namespace DemoBills {
 
 namespace {
 
-double money(double v)
-{
-    return std::round(v * 100) / 100;
-}
+// Money to the cent.
+constexpr auto money = DemoJson::roundMoney;
 
 bool isGoods(qint64 t)
 {
@@ -129,7 +128,7 @@ QList<CentreRow> centreRows(DemoDb &db, const DemoCall &call)
             }
             if (byOwner) {
                 keys["owner_id"] = b.ownerId;
-                keys["owner_name"] = recordName(db, QStringLiteral("owner"), b.ownerId).toStdString();
+                keys["owner_name"] = DemoParties::staffName(db, b.ownerId).toStdString();
             }
             if (byBill) {
                 keys["type_id"] = b.typeId;
@@ -291,7 +290,7 @@ QList<BillDetailTotalData> detailRows(DemoDb &db, const DemoCall &call)
         d.tpId = b.tpId;
         d.tpName = tpName;
         d.ownerId = b.ownerId;
-        d.ownerName = recordName(db, QStringLiteral("owner"), b.ownerId);
+        d.ownerName = DemoParties::staffName(db, b.ownerId);
         d.shopId = b.shopId;
         d.shopName = recordName(db, QStringLiteral("shop"), b.shopId);
         d.whseId = whole(g, "whse_id", b.whseId);
@@ -366,7 +365,7 @@ QList<AccountDetailTotalData> accountRows(DemoDb &db, const DemoCall &call)
             d.tpId = b.tpId;
             d.tpName = tpName;
             d.ownerId = b.ownerId;
-            d.ownerName = recordName(db, QStringLiteral("owner"), b.ownerId);
+            d.ownerName = DemoParties::staffName(db, b.ownerId);
             d.shopId = b.shopId;
             d.shopName = recordName(db, QStringLiteral("shop"), b.shopId);
             rows << d;
@@ -401,7 +400,7 @@ QList<Json> overallRows(DemoDb &db, const DemoCall &call)
             key.tpName = partnerName(db, b.typeId, b.tpId);
         }
         if (byOwner)
-            key.ownerName = recordName(db, QStringLiteral("owner"), b.ownerId);
+            key.ownerName = DemoParties::staffName(db, b.ownerId);
         if (byGoods) {
             key.goodsId = whole(g, "id");
             key.goodsCode = text(g, "code");
@@ -514,25 +513,10 @@ double orderQty(DemoDb &db, qint64 goodsId, qint64 whse, std::optional<qint64> s
     return qty;
 }
 
-// The partners of one side, as the parties area keeps them: their own kind, else the shared
-// kind "tp" with its "type" member (1 customers, 0 suppliers).
-QList<Json> partners(DemoDb &db, int side)
-{
-    QList<Json> out = db.records(side == 1 ? QStringLiteral("customer") : QStringLiteral("supplier"));
-    if (!out.isEmpty())
-        return out;
-    for (const Json &tp : db.records(QStringLiteral("tp")))
-        if (whole(tp, "type", 1) == side)
-            out << tp;
-    return out;
-}
-
+// The partner's opening balance, as the parties area keeps it.
 double openingDebt(const Json &tp)
 {
-    for (const char *key : {"ini_debt", "init_debt", "begin_debt"})
-        if (tp.contains(key))
-            return num(tp, key);
-    return 0;
+    return num(tp, "ini_debt");
 }
 
 struct Period
@@ -594,7 +578,7 @@ QList<Json> statementRows(DemoDb &db, const DemoCall &call)
     const std::optional<qint64> status = call.has("status") ? std::optional(call.integer("status")) : std::nullopt;
     const QList<Saved> bills = statementBills(db, call);
     QList<Json> rows;
-    for (const Json &tp : partners(db, int(side))) {
+    for (const Json &tp : DemoParties::partnersOf(db, int(side))) {
         const QString name = text(tp, "name");
         if (!q.isEmpty() && !(name + u' ' + text(tp, "tel") + u' ' + text(tp, "code")).contains(q, Qt::CaseInsensitive))
             continue;
@@ -639,8 +623,10 @@ StatementDetailData statementDetail(DemoDb &db, const DemoCall &call)
             side = partnerSide(b.typeId);
             break;
         }
-    if (side < 0)
-        side = db.record(QStringLiteral("customer"), tpId) ? 1 : 0;
+    if (side < 0) {
+        const auto tp = DemoParties::partner(db, tpId);
+        side = tp && DemoParties::sideOf(*tp) == DemoParties::kCustomerSide ? 1 : 0;
+    }
     if (const auto tp = partnerOf(db, side == 1 ? 4 : 1, tpId))
         opening = openingDebt(*tp);
     const QList<Saved> bills = statementBills(db, call);
@@ -697,11 +683,7 @@ StatementDetailData statementDetail(DemoDb &db, const DemoCall &call)
     if (!call.has("asc"))
         std::reverse(rows.begin(), rows.end());
     const int size = call.pageSize(20);
-    const qint64 from = qint64(call.page() - 1) * size;
-    QList<StatementDetailDataBillList> page;
-    for (qint64 i = from; i < rows.size() && i < from + size; ++i)
-        page << rows[i];
-    out.billList = page;
+    out.billList = pageRows(rows, call.page(), size);
     return out;
 }
 
@@ -783,13 +765,7 @@ void installReports(DemoService &service)
         const qint64 tpId = call.integer("tp_id");
         if (tpId <= 0)
             refuse(-1, QStringLiteral("参数错误：tp_id"));
-        QList<qint64> types;
-        for (const QString &part : call.text("type_id_list").split(u',', Qt::SkipEmptyParts)) {
-            bool okay = false;
-            types << part.trimmed().toLongLong(&okay);
-            if (!okay)
-                refuse(-1, QStringLiteral("参数错误：type_id_list"));
-        }
+        const QList<qint64> types = DemoJson::idsOfText(call.text("type_id_list"), "type_id_list");
         AcntTotalData d;
         int side = -1;
         double debt = 0;
@@ -805,8 +781,9 @@ void installReports(DemoService &service)
                 d.billTotal += e.total;
             }
             if (e.cash != 0) {
+                // Money paid to a supplier goes out: the bill head reads it negative.
                 ++d.acntCount;
-                d.acntTotal += e.cash;
+                d.acntTotal += side == 0 ? -e.cash : e.cash;
             }
         }
         const auto tp = partnerOf(call.db, side == 0 ? 13 : 14, tpId);

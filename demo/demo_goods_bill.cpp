@@ -205,11 +205,10 @@ void installBillPaths(DemoService &service)
     service.route("GET", "bill/goods/list", in, [](DemoCall &call) {
         const BillContext c = contextOf(call);
         const int size = call.pageSize();
-        const qint64 from = qint64(call.page() - 1) * size;
-        const QList<Json> found = pickerGoods(call, false);
+        const int page = call.page();
         Json rows = Json::array();
-        for (qint64 i = from; i < found.size() && i < from + size; ++i)
-            rows.push_back(billGoodsOf(call.db, found[i], c));
+        for (const Json &g : pageRows(pickerGoods(call, false), page, size))
+            rows.push_back(billGoodsOf(call.db, g, c));
         return ok(rows);
     });
 

@@ -1,5 +1,6 @@
 // The base data paths of goods: goods, units, classes, colours and sizes, attributes, combos.
 #include "demo/demo_goods.h"
+#include "demo/demo_json.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -17,23 +18,14 @@ const QString kUnit = QStringLiteral("unit");
 const QString kClass = QStringLiteral("goods_class");
 const QString kSku = QStringLiteral("sku");
 
-QString nowText()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+using DemoJson::nowText;
 
 std::string utf8(const QString &text)
 {
     return text.toStdString();
 }
 
-Json recordOrRefuse(DemoDb &db, const QString &kind, qint64 id, const QString &message)
-{
-    const std::optional<Json> found = id > 0 ? db.record(kind, id) : std::nullopt;
-    if (!found)
-        refuse(-1, message);
-    return *found;
-}
+using DemoJson::recordOrRefuse;
 
 // The ids of a class and of every class under it.
 QSet<qint64> classAndBelow(DemoDb &db, qint64 classId)
@@ -438,10 +430,10 @@ Json saveGoods(DemoDb &db, const Json &body, bool isNew)
         Json list = Json::array();
         if (const auto it = body.find(key); it != body.end() && !it->is_null()) {
             if (!it->is_array())
-                refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+                DemoJson::badMember(key);
             for (const Json &e : *it) {
                 if (!e.is_string())
-                    refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+                    DemoJson::badMember(key);
                 list.push_back(e);
             }
         }
@@ -523,7 +515,7 @@ void installBasePaths(DemoService &service)
             return row;
         };
         const int size = call.pageSize();
-        const qint64 from = qint64(call.page() - 1) * size;
+        const int page = call.page();
         // The page is cut before its rows are made: a row reads stock.
         QList<std::pair<Json, std::optional<std::pair<qint64, qint64>>>> listed;
         for (const Json &g : filteredGoods(call)) {
@@ -535,8 +527,7 @@ void installBasePaths(DemoService &service)
                 listed.append({g, sku});
         }
         Json rows = Json::array();
-        for (qint64 i = from; i < listed.size() && i < from + size; ++i) {
-            const auto &[g, sku] = listed[i];
+        for (const auto &[g, sku] : pageRows(listed, page, size)) {
             if (!sku) {
                 rows.push_back(rowOf(g, std::nullopt));
                 continue;

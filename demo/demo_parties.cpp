@@ -1,3 +1,4 @@
+#include "demo/demo_parties.h"
 #include "demo/demo_parties_kit.h"
 
 #include "entity/base/customer_address_entity.h"
@@ -57,9 +58,9 @@ void sortRows(QList<Json> &rows, const DemoCall &call, const QStringList &allowe
 
 namespace {
 
-constexpr int kCustomer = 1;
-constexpr int kSupplier = 0;
-const QString kTp = QStringLiteral("tp");
+constexpr int kCustomer = kCustomerSide;
+constexpr int kSupplier = kSupplierSide;
+const QString &kTp = kPartnerKind;
 const QString kLabel = QStringLiteral("tp_label");
 const QString kAddress = QStringLiteral("tp_address");
 
@@ -120,7 +121,7 @@ Json customerRow(DemoDb &db, const Json &tp)
             row["level_name"] = (*l)["name"];
     }
     if (const qint64 owner = idOf(tp, "owner_id")) {
-        if (auto o = db.record(QStringLiteral("owner"), owner))
+        if (auto o = db.record(kStaffKind, owner))
             row["owner_name"] = (*o)["name"];
     }
     QStringList names;
@@ -226,7 +227,7 @@ void refuseUnknownRefs(DemoDb &db, const Json &tp)
 {
     if (const qint64 level = idOf(tp, "level_id"); level && !db.record(QStringLiteral("price_level"), level))
         refuse(-1, QStringLiteral("报价类型不存在：%1").arg(level));
-    if (const qint64 owner = idOf(tp, "owner_id"); owner && !db.record(QStringLiteral("owner"), owner))
+    if (const qint64 owner = idOf(tp, "owner_id"); owner && !db.record(kStaffKind, owner))
         refuse(-1, QStringLiteral("业务员不存在：%1").arg(owner));
     for (const qint64 label : labelIdsOf(tp)) {
         if (!db.record(kLabel, label))
@@ -285,14 +286,10 @@ qint64 keep(DemoDb &db, Json tp)
 
 // Replaces a customer's addresses by the list sent with it; an address keeps its id when it was
 // already the customer's.
-void keepAddresses(DemoDb &db, qint64 tpId, const Json &list)
+void keepAddresses(DemoDb &db, qint64 tpId, const Json &body)
 {
-    if (!list.is_array())
-        badMember("addr_list");
     QList<qint64> kept;
-    for (const Json &a : list) {
-        if (!a.is_object())
-            badMember("addr_list");
+    for (const Json &a : DemoJson::objectsOf(body, "addr_list")) {
         Json address = shaped<CustomerAddressData>(a);
         const qint64 id = memberId(a, "id");
         const std::optional<Json> old = id > 0 ? db.record(kAddress, id) : std::nullopt;
@@ -332,7 +329,7 @@ DemoAnswer saveCustomer(DemoCall &call)
         tp["label_ids"] = jsonOf(memberIds(body, "label_list"));
     const qint64 id = keep(call.db, tp);
     if (present(body, "addr_list"))
-        keepAddresses(call.db, id, body["addr_list"]);
+        keepAddresses(call.db, id, body);
     return ok(Json::array({customerRow(call.db, *call.db.record(kTp, id))}));
 }
 

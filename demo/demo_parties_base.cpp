@@ -1,6 +1,7 @@
 // Warehouses, price levels, staff, institutions and account subjects of the demo firm, and the
 // system lists the service provides to every firm.
 
+#include "demo/demo_parties.h"
 #include "demo/demo_parties_kit.h"
 
 #include "entity/base/owner_entity.h"
@@ -21,15 +22,12 @@ namespace {
 
 const QString kWhse = QStringLiteral("warehouse");
 const QString kLevel = QStringLiteral("price_level");
-const QString kOwner = QStringLiteral("owner");
+const QString &kOwner = kStaffKind;
 const QString kShop = QStringLiteral("shop");
 
 Json recordOrRefuse(DemoDb &db, const QString &kind, qint64 id, const QString &what)
 {
-    const std::optional<Json> r = id > 0 ? db.record(kind, id) : std::nullopt;
-    if (!r)
-        refuse(-1, QStringLiteral("%1不存在：%2").arg(what).arg(id));
-    return *r;
+    return DemoJson::recordOrRefuse(db, kind, id, QStringLiteral("%1不存在：%2").arg(what).arg(id));
 }
 
 // The rows of a kind whose name (or the given other member) holds "q", the one with "id" alone
@@ -326,13 +324,7 @@ std::optional<Json> subject(DemoDb &db, const QString &code)
 // Sets the opening balances sent; the running total moves by the same amount.
 void putOpenings(DemoDb &db, const QString &code, const Json &body)
 {
-    if (!present(body, "init_totals"))
-        return;
-    if (!body["init_totals"].is_array())
-        badMember("init_totals");
-    for (const Json &t : body["init_totals"]) {
-        if (!t.is_object())
-            badMember("init_totals");
+    for (const Json &t : DemoJson::objectsOf(body, "init_totals")) {
         const qint64 shop = memberId(t, "id");
         recordOrRefuse(db, kShop, shop, QStringLiteral("机构"));
         const double total = memberNumber(t, "total").value_or(0);

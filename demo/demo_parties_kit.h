@@ -3,6 +3,7 @@
 // What the parties area's files share: reading members of a request body strictly, shaping kept
 // records into the client's records, and the firm's fixed ids.
 
+#include "demo/demo_json.h"
 #include "demo/demo_service.h"
 
 #include <QDateTime>
@@ -19,52 +20,27 @@ inline constexpr qint64 kDefaultLevelId = 1;
 inline constexpr qint64 kDefaultShopId = 1;
 inline constexpr qint64 kAdminOwnerId = 1;
 
-inline QString nowText()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-[[noreturn]] inline void badMember(const char *key)
-{
-    refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
-}
+using DemoJson::badMember;
+using DemoJson::nowText;
 
 inline bool present(const Json &body, const char *key)
 {
-    return body.is_object() && body.contains(key) && !body[key].is_null();
+    return DemoJson::memberOf(body, key) != nullptr;
 }
 
 // An id member: absent or null give 0; a number or a text of digits is the id; anything else
 // refuses the request.
 inline qint64 memberId(const Json &body, const char *key)
 {
-    if (!present(body, key))
-        return 0;
-    const Json &v = body[key];
-    if (v.is_number_integer())
-        return v.get<qint64>();
-    if (v.is_string()) {
-        const QString text = QString::fromStdString(v.get<std::string>()).trimmed();
-        if (text.isEmpty())
-            return 0;
-        bool okay = false;
-        const qint64 n = text.toLongLong(&okay);
-        if (okay)
-            return n;
-    }
-    badMember(key);
+    return DemoJson::integerOf(body, key).value_or(0);
 }
 
 // A text member; names are at most 100 characters, lists of ids 2000, other texts 500.
 inline std::optional<QString> memberText(const Json &body, const char *key)
 {
-    if (!present(body, key))
-        return std::nullopt;
-    if (!body[key].is_string())
-        badMember(key);
-    const QString text = QString::fromStdString(body[key].get<std::string>());
+    const std::optional<QString> text = DemoJson::textOf(body, key);
     const QByteArrayView k(key);
-    if (text.size() > (k.endsWith("name") ? 100 : k.endsWith("_list") ? 2000 : 500))
+    if (text && text->size() > (k.endsWith("name") ? 100 : k.endsWith("_list") ? 2000 : 500))
         refuse(-1, QStringLiteral("参数错误：%1 过长").arg(QLatin1String(key)));
     return text;
 }
@@ -72,33 +48,12 @@ inline std::optional<QString> memberText(const Json &body, const char *key)
 // A number member; the supplier editor sends amounts as texts, which are read too.
 inline std::optional<double> memberNumber(const Json &body, const char *key)
 {
-    if (!present(body, key))
-        return std::nullopt;
-    const Json &v = body[key];
-    if (v.is_number())
-        return v.get<double>();
-    if (v.is_string()) {
-        const QString text = QString::fromStdString(v.get<std::string>()).trimmed();
-        if (text.isEmpty())
-            return std::nullopt;
-        bool okay = false;
-        const double n = text.toDouble(&okay);
-        if (okay)
-            return n;
-    }
-    badMember(key);
+    return DemoJson::numberOf(body, key);
 }
 
 inline std::optional<bool> memberFlag(const Json &body, const char *key)
 {
-    if (!present(body, key))
-        return std::nullopt;
-    const Json &v = body[key];
-    if (v.is_boolean())
-        return v.get<bool>();
-    if (v.is_number_integer())
-        return v.get<qint64>() != 0;
-    badMember(key);
+    return DemoJson::flagOf(body, key);
 }
 
 // A status member: 1 (or true) enabled, 0 (or false) disabled.
@@ -127,14 +82,7 @@ inline QList<qint64> memberIds(const Json &body, const char *key)
     }
     if (!v.is_string())
         badMember(key);
-    for (const QString &part : QString::fromStdString(v.get<std::string>()).split(u',', Qt::SkipEmptyParts)) {
-        bool okay = false;
-        const qint64 n = part.trimmed().toLongLong(&okay);
-        if (!okay)
-            badMember(key);
-        out << n;
-    }
-    return out;
+    return DemoJson::idsOfText(QString::fromStdString(v.get<std::string>()), key);
 }
 
 // Ids in a query value: "1,0", "[1,0]", "[]" or empty.
@@ -143,15 +91,7 @@ inline QList<qint64> queryIds(const DemoCall &call, const char *key)
     QString text = call.text(key).trimmed();
     if (text.startsWith(u'[') && text.endsWith(u']'))
         text = text.mid(1, text.size() - 2);
-    QList<qint64> out;
-    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
-        bool okay = false;
-        const qint64 n = part.trimmed().toLongLong(&okay);
-        if (!okay)
-            refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
-        out << n;
-    }
-    return out;
+    return DemoJson::idsOfText(text, key);
 }
 
 // One page of rows, for lists the client asks in pages larger than the usual (the firm's
@@ -161,10 +101,9 @@ inline DemoAnswer pageUpTo(const QList<Json> &rows, const DemoCall &call, int fa
     const qint64 size = call.integer("page_size", fallbackSize);
     if (size < 1 || size > largest)
         refuse(-1, QStringLiteral("参数错误：page_size"));
-    const qint64 from = qint64(call.page() - 1) * size;
     Json out = Json::array();
-    for (qint64 i = from; i < rows.size() && i < from + size; ++i)
-        out.push_back(rows[i]);
+    for (const Json &row : pageRows(rows, call.page(), int(size)))
+        out.push_back(row);
     return ok(std::move(out));
 }
 

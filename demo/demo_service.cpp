@@ -1,4 +1,5 @@
 #include "demo/demo_service.h"
+#include "demo/demo_json.h"
 
 #include "support/signature_check.h"
 
@@ -42,7 +43,7 @@ qint64 DemoCall::integer(const char *key, qint64 fallback) const
     bool okay = false;
     const qint64 n = v.toLongLong(&okay);
     if (!okay)
-        refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+        DemoJson::badMember(key);
     return n;
 }
 
@@ -54,7 +55,7 @@ double DemoCall::real(const char *key, double fallback) const
     bool okay = false;
     const double n = v.toDouble(&okay);
     if (!okay)
-        refuse(-1, QStringLiteral("参数错误：%1").arg(QLatin1String(key)));
+        DemoJson::badMember(key);
     return n;
 }
 
@@ -100,10 +101,9 @@ const DemoUser &DemoCall::who() const
 DemoAnswer pageOf(const QList<Json> &rows, const DemoCall &call, int fallbackSize)
 {
     const int size = call.pageSize(fallbackSize);
-    const qint64 from = qint64(call.page() - 1) * size;
     Json out = Json::array();
-    for (qint64 i = from; i < rows.size() && i < from + size; ++i)
-        out.push_back(rows[i]);
+    for (const Json &row : pageRows(rows, call.page(), size))
+        out.push_back(row);
     return ok(std::move(out));
 }
 

@@ -65,6 +65,13 @@ inline DemoAnswer ok(Json data = nullptr, qint64 code = 0)
 }
 [[noreturn]] void refuse(qint64 code, const QString &message);
 
+// The rows of one page (pages count from 1).
+template <class T> QList<T> pageRows(const QList<T> &rows, int page, int size)
+{
+    const qint64 from = qint64(page - 1) * size;
+    return from < 0 || from >= rows.size() ? QList<T>() : rows.mid(from, size);
+}
+
 // One page of rows as the list paths answer it: data is the page's rows.
 DemoAnswer pageOf(const QList<Json> &rows, const DemoCall &call, int fallbackSize = 20);
 

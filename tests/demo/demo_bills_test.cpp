@@ -20,7 +20,7 @@
 namespace {
 
 // Ids of the records the tests make, apart from the demo firm's own.
-constexpr qint64 kWhse = 901, kWhse2 = 902, kCustomer = 901, kSupplier = 901, kScrew = 901, kShirt = 902;
+constexpr qint64 kWhse = 901, kWhse2 = 902, kCustomer = 901, kSupplier = 902, kScrew = 901, kShirt = 902;
 
 // The real bill model and lists against the demo service on 127.0.0.1, its database in a file
 // that a test can close and open again.
@@ -42,8 +42,11 @@ protected:
             db->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         db->putRecord(QStringLiteral("warehouse"), Json{{"id", kWhse}, {"name", "测试仓"}});
         db->putRecord(QStringLiteral("warehouse"), Json{{"id", kWhse2}, {"name", "测试二仓"}});
-        db->putRecord(QStringLiteral("customer"), Json{{"id", kCustomer}, {"name", "测试客户"}, {"type", 1}});
-        db->putRecord(QStringLiteral("supplier"), Json{{"id", kSupplier}, {"name", "测试供应商"}, {"type", 0}});
+        // Customers and suppliers are one kind of record, told apart by "type".
+        db->putRecord(QStringLiteral("tp"), Json{{"id", kCustomer}, {"name", "测试客户"}, {"type", 1}}, "name", "tel",
+                      "type");
+        db->putRecord(QStringLiteral("tp"), Json{{"id", kSupplier}, {"name", "测试供应商"}, {"type", 0}}, "name", "tel",
+                      "type");
         db->putRecord(QStringLiteral("goods"), Json{{"id", kScrew}, {"name", "测试螺丝"}, {"code", "T901"}});
         db->putRecord(QStringLiteral("goods"), Json{{"id", kShirt}, {"name", "测试衬衫"}, {"code", "T902"}});
         db->moveStock(kScrew, 0, kWhse, QStringLiteral(""), 10);
@@ -403,7 +406,7 @@ TEST_F(DemoBillsTest, StatementRowBalancesSalesAgainstMoneyReceived)
     EXPECT_EQ(sums.value("debt", 0.0), 65);
 
     // The partner's own running debt, which the partner lists show, and its account summary.
-    EXPECT_EQ(db->record(QStringLiteral("customer"), kCustomer)->value("debt", 0.0), 65);
+    EXPECT_EQ(db->record(QStringLiteral("tp"), kCustomer)->value("debt", 0.0), 65);
     const auto total = QCoro::waitFor(TpModel::loadAccountTotal(kCustomer, std::nullopt));
     ASSERT_TRUE(total);
     EXPECT_EQ(total->debt, 65);
@@ -426,6 +429,42 @@ TEST_F(DemoBillsTest, StatementRowBalancesSalesAgainstMoneyReceived)
     EXPECT_EQ(statement->billList->at(0).typeId.get(), 14);
     EXPECT_EQ(statement->billList->at(0).debtMoney, 65);
     EXPECT_EQ(statement->billList->at(2).debtMoney, 100);
+}
+
+TEST_F(DemoBillsTest, AccountSummaryGivesMoneyPaidToASupplierAsNegative)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 goodsType, moneyType, partner;
+        double acntTotal;
+    };
+    const Case cases[] = {
+        {"customer's receipt", 4, 14, kCustomer, 31},
+        {"supplier's payment", 1, 13, kSupplier, -31},
+    };
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BM bm;
+        makeBill(bm, c.goodsType, 5, 20);
+        ASSERT_TRUE(save(bm)) << ui->tips.join(u'\n').toStdString();
+        DemoBills::saveBill(*db,
+                            Json{{"type_id", c.moneyType},
+                                 {"status", 1},
+                                 {"tp_id", c.partner},
+                                 {"cash_money", 31},
+                                 {"final_total", 31},
+                                 {"subject", Json::array({Json{{"code", "1001"}, {"name", "现金"}, {"money", 31}}})}},
+                            admin, true);
+        const auto total = QCoro::waitFor(TpModel::loadAccountTotal(c.partner, std::nullopt));
+        ASSERT_TRUE(total);
+        EXPECT_EQ(total->billCount, 1);
+        EXPECT_EQ(total->billTotal, 100);
+        EXPECT_EQ(total->acntCount, 1);
+        EXPECT_EQ(total->acntTotal, c.acntTotal);
+        EXPECT_EQ(total->debt, 69);
+    }
 }
 
 TEST_F(DemoBillsTest, ReceiptWritingOffASaleSettlesItUntilTheReceiptGoes)
