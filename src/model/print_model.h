@@ -1,20 +1,215 @@
 #pragma once
 
+#include "entity/other/prt_template_entity.h"
+#include "util/enums.h"
 #include "util/json.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
 
-// The print layout engine's shared state. Only what the bill forms hand to printing lives here so
-// far: the calculated columns of the bill's grid, each {"field", "title"}, which printing offers
-// as fields of the goods table.
-class PrintModel
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Widths of rows and cells are counted in character units: the width of one half-width character
+// of the print font. Paper lengths are in points (1/72 inch), pixel widths in printer dots.
+
+// Page size and margins of a PDF page, in points; a roll has an infinite height.
+struct PrintPageFormat
 {
+    double width = 0;
+    double height = 0;
+    double marginTop = 0;
+    double marginBottom = 0;
+    double marginLeft = 0;
+    double marginRight = 0;
+};
+
+// Margins of a paper, in points.
+struct PrintPageMargins
+{
+    double mLeft = 0;
+    double mRight = 0;
+    double mTop = 0;
+    double mBottom = 0;
+};
+
+// One paper. The print screens copy the chosen template's page settings into the entry they use,
+// so the fields stay writable.
+class PrintPageType
+{
+public:
+    PrintPageType(QString title, bool isRoll, double width, double pixelWidth, double height, int paperWidth,
+                  int printType, PrintPageMargins margins = {});
+
+    // The paper's name in the current language.
+    QString title() const;
+    double marginSumHorz() const { return mLeft + mRight; }
+    PrintPageFormat getFormat() const;
+
+    bool isRoll = false;
+    double width = 0;      // printable width
+    double pixelWidth = 0; // printable width in dots
+    double height = 0;     // sheet height; infinity for rolls
+    double mLeft = 0;
+    double mRight = 0;
+    double mTop = 0;
+    double mBottom = 0;
+    int pageDiv = 1;    // equal parts a sheet is cut into
+    int paperWidth = 0; // nominal width in millimetres
+    int printType = 0;  // 0 continuous, 1 sheet in pageDiv parts, 2 paged, 3 paged with subtotals
+    bool landscape = false;
+    int pageNo = 0;          // page-number corner, 0 none
+    double customHeight = 0; // continuous forms: sheet height fixed at print time; 0 means height
+
+private:
+    QString m_title;
+};
+
+// The nine papers, built on first use; a template's "page_type" indexes it.
+QList<PrintPageType> &PAGE_TYPES();
+
+// One cell of a laid-out row.
+class PrintCell
+{
+public:
+    explicit PrintCell(std::optional<QString> value, PrtTemplateDataRowField field, QList<int> tCols = {});
+
+    // Width of text in this cell's units: a code unit above 255 counts 2 x (field width + 1),
+    // any other (field width + 1), scaled by englishCharScale on the desktop; truncated.
+    int getValueLength(const QString &text) const;
+    // The longest leading part of text that fits charWidth.
+    QString subStrValue(const QString &text) const;
+    // text padded with spaces to charWidth by the field's alignment; a text too wide stays as it is.
+    QString fillSpaceChar(const QString &text) const;
+    // Fetches the goods photo at url and learns its shape; any failure leaves imageRatio none.
+    QCoro::Task<void> initImageInfo(QString url);
+
+    PrtTemplateDataRowField field;
+    QString value;     // text of the first printed line
+    int charWidth = 1; // width in units
+    std::optional<QByteArray> pdfImage;
+    QString imageUrl;
+    std::optional<double> imageRatio; // photo height / width, when known and wanted
+    int imageLines = 1;
+    std::optional<QByteArray> bytes; // photo thumbnail, or the image chosen in the editor
+    QString fileKey;                 // upload name of a newly chosen image
+    QString text;                    // the full cleaned text
+    QStringList lines;               // text cut into printed lines
+    QList<int> tCols;                // a total cell: the columns it spans
+    // The amount behind a capital cell, rounded to its printed decimals: the words are made from
+    // its plain digits, never from text in the firm's number style.
+    std::optional<double> amount;
+
+private:
+    double measure(const QString &text) const;
+};
+
+// Cells are shared: the row layout changes them in place and later total rows read the widths of
+// the very cells an earlier row laid out.
+using PrintCellPtr = std::shared_ptr<PrintCell>;
+
+// One printed line or band.
+struct PrintRow
+{
+    PrintRow();
+
+    // Height of an image row drawn width wide.
+    double getRowImageHeight(double width) const;
+
+    int rowIndex = 0;
+    bool levelDetailRow = false;
+    bool levelHeadRow = false;
+    bool horzHeadRow = false;
+    bool startTableLine = false;
+    bool endTableLine = false;
+    int lineCount = 1;
+    QList<PrintCellPtr> cells;
+    PrtTemplateDataRow row; // the template row it comes from
+    int rowHeight = 0;      // 1 for a double-height row
+    QString imageFile;      // a new image chosen in the editor: a random UUID + ".png"
+    QString rowImage;
+    bool changed = false; // an editor change; saving uploads the images of changed rows only
+    int maxColOrder = 0;
+    std::optional<QByteArray> imageBytes;
+};
+
+// A continuation line of the row being laid out: the cells of its line and the number of table
+// rows there were when it was made.
+struct PendingLine
+{
+    int idx = 0;
+    QList<PrintCellPtr> cells;
+};
+
+// The print layout engine's one shared state; the template editors redraw on changed().
+class PrintModel : public QObject
+{
+    Q_OBJECT
+
 public:
     // The one instance, made on first use and kept for the run.
     static PrintModel &instance();
 
-    QList<Json> calcColumns;
+    // Process-wide print settings, read at each layout. Until a print screen sets them they follow
+    // the interface language: 10 and 1.2 for Chinese, else 8.5 and 1.0.
+    static double printFontSize();
+    static void setPrintFontSize(double size);
+    static double englishCharScale();
+    static void setEnglishCharScale(double scale);
+
+    // Takes template as current: clears the bill print data, chooses a new template's paper by
+    // its width and derives the line width.
+    void initTemplate(PrtTemplateData tmpl);
+    // Applies paper index (0 to 8) to the current template.
+    void setPrintPage(int index);
+    // Empties the row lists and billPrintRows; module data, calculated columns and template stay.
+    void clearBillPrintData();
+
+    // The current template; a new empty one until initTemplate sets it.
+    PrtTemplateData &printTemplate();
+
+    // Lays cells out as printRow: sets its height, replaces its cells by the laid-out ones, and
+    // remembers them as lastFieldCells when the first shows a data field.
+    PrintRow &buildPrintRow(QList<PrintCellPtr> cells, PrintRow &printRow, int rowHeight = 0);
+    // Lays the cells out in place on maxCharLength units: widths by flex weight (or, for total
+    // cells, over the columns of lastFieldCells), texts cut into lines, continuation lines into
+    // pendingLines, and the grid bars.
+    QList<PrintCellPtr> buildRowData(QList<PrintCellPtr> cells, PrintRow &printRow);
+
+    // The Chinese capital form of a "中文大写" cell's amount; none when it cannot be given. Installed
+    // by the bill print data; until then such a cell prints its prefix only.
+    std::function<std::optional<QString>(const PrintCell &)> capitalText;
+
+    Json moduleData = Json::object();            // printable data by module name, and "example"
+    QMap<qint64, QList<PrintRow>> billPrintRows; // rows of each bill laid out since the last clear
+    QList<PrintRow> printRows;
+    QList<PrintRow> templateRows;
+    QList<PrintRow> tableRows;
+    QList<Json> calcColumns; // the bill grid's calculated columns, each {"field", "title"}
+    QList<PrintCellPtr> tableCells;
+    QList<PendingLine> pendingLines;
+    int maxCharLength = 0;     // characters per line; 0 until initTemplate or setPrintPage
+    double maxImageWidth = 0;  // dots
+    double previewWidth = 0;   // on-screen width of a line
+    bool templateMode = false; // laying out for the template editor
+    QList<PrtTemplateDataRowField> tableFields;
+    QList<PrtTemplateDataRowField> levelFields;
+    QList<PrintCellPtr> lastFieldCells;
+
+signals:
+    void changed();
 
 private:
     PrintModel() = default;
+    void applyLineWidth(const PrintPageType &paper, double lineWidth);
+    QString cellText(const PrintCell &cell) const;
+
+    std::optional<PrtTemplateData> m_template;
 };

@@ -19,4 +19,7 @@ public:
     static const Json &deviceMap();
     // Empties the device map (tests only).
     static void resetForTest();
+    // Makes isDesktop answer desktop, or the platform again for none (tests only: the phone
+    // measuring rules are otherwise unreachable on a desktop build).
+    static void setDesktopForTest(std::optional<bool> desktop);
 };
