@@ -1,8 +1,13 @@
 #include "model/print_model.h"
 
+#include "network/http_fixture.h"
+#include "services/image_utils.h"
 #include "util/device_utils.h"
 
 #include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
 
 #include <cmath>
 
@@ -302,6 +307,81 @@ TEST_F(PrintModelTest, ImageRowHeightFollowsTheFirstFieldsShape)
     EXPECT_EQ(row.getRowImageHeight(300), 152);
     row.cells.first()->field.width = 0;
     EXPECT_EQ(row.getRowImageHeight(300), 152);
+}
+
+// Goods photos come from the picture host; the shape is learnt only where the layout wants it.
+class PrintCellImageTest : public HttpFixture
+{
+protected:
+    void SetUp() override
+    {
+        HttpFixture::SetUp();
+        ImageUtils::clearNetCacheForTest();
+        server.setGate({});
+        servePicturesFromStandin();
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        server.on("GET", "goods/1/wide.png",
+                  [png](const auto &) { return StandinServer::Reply::raw(png, 200, "image/png"); });
+        server.on("GET", "goods/1/broken.png",
+                  [](const auto &) { return StandinServer::Reply::raw("not a picture", 200, "image/png"); });
+    }
+
+    void TearDown() override
+    {
+        ImageUtils::clearNetCacheForTest();
+        HttpFixture::TearDown();
+    }
+};
+
+TEST_F(PrintCellImageTest, LearnsThePhotoShapeByWrap)
+{
+    const struct
+    {
+        const char *name;
+        const char *url;
+        WrapType wrap;
+        bool fetched;
+        std::optional<double> ratio;
+    } cases[] = {{"WrapKeepsTheShape", "goods/1/wide.png", WrapType::wrap, true, 0.5},
+                 {"ExpandIsSquare", "goods/1/wide.png", WrapType::expand, true, 1.0},
+                 {"CutWantsNoRatio", "goods/1/wide.png", WrapType::cut, true, std::nullopt},
+                 {"UndecodableHasNoRatio", "goods/1/broken.png", WrapType::wrap, true, std::nullopt},
+                 {"MissingHasNoRatio", "goods/1/missing.png", WrapType::wrap, false, std::nullopt},
+                 {"BlankFetchesNothing", "  ", WrapType::wrap, false, std::nullopt}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrtTemplateDataRowField f;
+        f.key = QStringLiteral("photo");
+        f.wrap = qint64(c.wrap);
+        PrintCell cell(std::nullopt, f);
+        QCoro::waitFor(cell.initImageInfo(QString::fromUtf8(c.url)));
+        EXPECT_EQ(cell.imageUrl, QString::fromUtf8(c.url));
+        EXPECT_EQ(cell.bytes.has_value(), c.fetched);
+        EXPECT_EQ(cell.imageRatio, c.ratio);
+    }
+    ASSERT_FALSE(server.requests().isEmpty());
+    EXPECT_EQ(server.requests()[0].query.toString(QUrl::FullyDecoded), "imageMogr2/thumbnail/240x");
+}
+
+TEST_F(PrintModelTest, PhotoTakesLinesByItsShape)
+{
+    PrtTemplateDataRowField f = field(QStringLiteral("field"));
+    f.key = QStringLiteral("photo");
+    PrintCellPtr photo = cell(f);
+    photo->imageRatio = 0.5;
+    QList<PrintCellPtr> cells{photo, cell(field(QStringLiteral("field"), {}, 3))};
+    PrintRow row;
+    model().buildRowData(cells, row);
+    // 8 units wide, ceil(8 x 0.5) = 4 units high, two units to a line.
+    EXPECT_EQ(photo->charWidth, 8);
+    EXPECT_EQ(photo->imageLines, 2);
+    EXPECT_TRUE(photo->lines.isEmpty());
+    EXPECT_EQ(row.lineCount, 2);
 }
 
 TEST_F(PrintModelTest, NewRowIsATextRowInTheDetailStyle)
