@@ -7,8 +7,11 @@
 
 #include <QImage>
 
+#include <qcoro/qcorosignal.h>
+
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -266,6 +269,44 @@ void PrintModel::setEnglishCharScale(double scale)
 {
     ERP_ASSERT(scale > 0 && std::isfinite(scale), return );
     charScaleSetting() = scale;
+}
+
+QCoro::Task<PrintLayoutTurn> PrintModel::takeLayoutTurn()
+{
+    while (m_layoutBusy)
+        co_await qCoro(this, &PrintModel::layoutReleased);
+    m_layoutBusy = true;
+    co_return PrintLayoutTurn(this);
+}
+
+void PrintModel::releaseLayout()
+{
+    m_layoutBusy = false;
+    emit layoutReleased();
+}
+
+PrintLayoutTurn::PrintLayoutTurn(PrintLayoutTurn &&other) noexcept : m_model(std::exchange(other.m_model, nullptr))
+{
+}
+
+PrintLayoutTurn &PrintLayoutTurn::operator=(PrintLayoutTurn &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_model = std::exchange(other.m_model, nullptr);
+    }
+    return *this;
+}
+
+PrintLayoutTurn::~PrintLayoutTurn()
+{
+    release();
+}
+
+void PrintLayoutTurn::release()
+{
+    if (PrintModel *model = std::exchange(m_model, nullptr))
+        model->releaseLayout();
 }
 
 PrtTemplateData &PrintModel::printTemplate()

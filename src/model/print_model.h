@@ -148,6 +148,28 @@ struct PendingLine
     QList<PrintCellPtr> cells;
 };
 
+class PrintModel;
+
+// One layout run's hold on the shared model (template, build, pages); the next run starts once it
+// is released or gone.
+class PrintLayoutTurn
+{
+public:
+    PrintLayoutTurn() = default;
+    PrintLayoutTurn(PrintLayoutTurn &&other) noexcept;
+    PrintLayoutTurn &operator=(PrintLayoutTurn &&other) noexcept;
+    PrintLayoutTurn(const PrintLayoutTurn &) = delete;
+    PrintLayoutTurn &operator=(const PrintLayoutTurn &) = delete;
+    ~PrintLayoutTurn();
+
+    void release();
+
+private:
+    friend class PrintModel;
+    explicit PrintLayoutTurn(PrintModel *model) : m_model(model) {}
+    PrintModel *m_model = nullptr;
+};
+
 // The print layout engine's one shared state; the template editors redraw on changed().
 class PrintModel : public QObject
 {
@@ -171,6 +193,11 @@ public:
     void setPrintPage(int index);
     // Empties the row lists and billPrintRows; module data, calculated columns and template stay.
     void clearBillPrintData();
+
+    // Waits until no other layout run holds the model. A run takes its turn once, around the
+    // whole run; nothing inside a run takes it again.
+    QCoro::Task<PrintLayoutTurn> takeLayoutTurn();
+    bool layoutRunning() const { return m_layoutBusy; }
 
     // The current template; a new empty one until initTemplate sets it.
     PrtTemplateData &printTemplate();
@@ -205,11 +232,15 @@ public:
 
 signals:
     void changed();
+    void layoutReleased();
 
 private:
+    friend class PrintLayoutTurn;
     PrintModel() = default;
+    void releaseLayout();
     void applyLineWidth(const PrintPageType &paper, double lineWidth);
     QString cellText(const PrintCell &cell) const;
 
     std::optional<PrtTemplateData> m_template;
+    bool m_layoutBusy = false;
 };

@@ -2,12 +2,16 @@
 
 #include "network/http_fixture.h"
 #include "services/image_utils.h"
+#include "support/eventually.h"
 #include "util/device_utils.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
 
 #include <cmath>
 
@@ -567,6 +571,34 @@ TEST_F(PrintModelTest, TemplateModeShowsPlaceholders)
         model().buildRowData(cells, row);
         EXPECT_EQ(cells[0]->text, QString::fromUtf8(c.expected));
     }
+}
+
+// Each run holds the model for a while; the runs must not overlap, and each ends.
+QCoro::Task<void> layoutRun(QStringList &log, QString name, int ms)
+{
+    PrintLayoutTurn turn = co_await PrintModel::instance().takeLayoutTurn();
+    log << name + QStringLiteral(" start");
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+    log << name + QStringLiteral(" end");
+}
+
+TEST_F(PrintModelTest, LayoutRunsTakeTurns)
+{
+    QStringList log;
+    layoutRun(log, QStringLiteral("a"), 30);
+    layoutRun(log, QStringLiteral("b"), 1);
+    layoutRun(log, QStringLiteral("c"), 1);
+    EXPECT_EVENTUALLY(log.size() == 6);
+    for (qsizetype i = 0; i < log.size(); i += 2) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(log[i].endsWith(QStringLiteral(" start")));
+        EXPECT_EQ(log[i + 1], log[i].section(QLatin1Char(' '), 0, 0) + QStringLiteral(" end"));
+    }
+    EXPECT_EQ(log.first(), QStringLiteral("a start"));
+    EXPECT_FALSE(model().layoutRunning());
 }
 
 TEST_F(PrintModelTest, EmptyRowGivesNoCells)
