@@ -58,6 +58,13 @@ bool hasBars(qint64 border)
 
 const QString kBar = QStringLiteral("┃");
 
+// Units of one half-width character: 2 for a double-width field. A width below 0 from a damaged
+// template counts as normal.
+int unitOf(const PrtTemplateDataRowField &field)
+{
+    return field.width > 0 ? int(field.width) + 1 : 1;
+}
+
 } // namespace
 
 // --- Paper ------------------------------------------------------------------------------------
@@ -159,7 +166,7 @@ PrintCell::PrintCell(std::optional<QString> value, PrtTemplateDataRowField field
 
 double PrintCell::measure(const QString &text) const
 {
-    const double unit = double(field.width + 1);
+    const double unit = unitOf(field);
     const double narrow = DeviceUtils::isDesktop() ? PrintModel::englishCharScale() * unit : unit;
     double sum = 0;
     for (const QChar c : text)
@@ -174,7 +181,7 @@ int PrintCell::getValueLength(const QString &text) const
 
 QString PrintCell::subStrValue(const QString &text) const
 {
-    const double unit = double(field.width + 1);
+    const double unit = unitOf(field);
     const double narrow = DeviceUtils::isDesktop() ? PrintModel::englishCharScale() * unit : unit;
     const qsizetype most = std::min<qsizetype>(std::max(charWidth, 0), text.size());
     double sum = 0;
@@ -190,7 +197,7 @@ QString PrintCell::subStrValue(const QString &text) const
 
 QString PrintCell::fillSpaceChar(const QString &text) const
 {
-    const int gap = std::max(0, int((charWidth - getValueLength(text)) / (field.width + 1)));
+    const int gap = std::max(0, int((charWidth - getValueLength(text)) / unitOf(field)));
     switch (field.align.value_or(-1)) {
     case 0:
         return text + QString(gap, QLatin1Char(' '));
@@ -418,7 +425,7 @@ QList<PrintCellPtr> PrintModel::buildRowData(QList<PrintCellPtr> cells, PrintRow
     const QString firstStyle = fieldStyle(first.field);
 
     if (firstStyle == QStringLiteral("循环字符")) {
-        first.value = first.field.value == QLatin1String("-") ? QString(lineWidth, QLatin1Char('-'))
+        first.value = first.field.value == QLatin1String("-") ? QString(std::max(lineWidth, 0), QLatin1Char('-'))
                                                               : first.field.value.repeated(lineWidth / 2);
         first.charWidth = lineWidth;
     } else if (firstStyle == QStringLiteral("网格线")) {

@@ -185,6 +185,7 @@ TEST_F(PrintModelTest, SetPrintPageCopiesThePaperAndIgnoresItsLandscapeFlag)
 TEST_F(PrintModelTest, PageFormats)
 {
     EXPECT_EQ(PAGE_TYPES().size(), 9);
+    EXPECT_EQ(PAGE_TYPES().at(0).title(), QStringLiteral("58mm热敏小票打印纸"));
     const PrintPageFormat roll = PAGE_TYPES().at(1).getFormat();
     EXPECT_NEAR(roll.width, 204.09, 0.01);
     EXPECT_TRUE(std::isinf(roll.height));
@@ -259,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PrintCellLengthTest,
                                            LengthCase{"LatinOnDesktopScales", "abcde", 0, true, 1.2, 6},
                                            LengthCase{"DoubleWidthField", "ab中", 1, false, 1.0, 8},
                                            LengthCase{"DoubleWidthOnDesktop", "abcde", 1, true, 1.2, 12},
-                                           LengthCase{"Empty", "", 0, true, 1.2, 0}),
+                                           LengthCase{"Empty", "", 0, true, 1.2, 0},
+                                           LengthCase{"DamagedWidthCountsNormal", "ab中", -1, false, 1.0, 4}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PrintModelTest, PadsByAlignment)
