@@ -38,6 +38,7 @@ qint64 memoryMegabytes()
     return pages > 0 && pageSize > 0 ? qint64(pages) * pageSize / (1024 * 1024) : 0;
 #endif
 }
+
 std::optional<bool> &desktopOverride()
 {
     static std::optional<bool> desktop;
@@ -74,22 +75,15 @@ QCoro::Task<void> DeviceUtils::init()
     prefs.putString(QStringLiteral("deviceId"), id);
     Json m = Json::object();
     m["deviceId"] = id.toStdString();
-    m["osVer"] = (QString::number(QThread::idealThreadCount()) + QLatin1Char('+') + QString::number(memoryMegabytes()))
-                     .toStdString();
+    m["osVer"] = (QString::number(QThread::idealThreadCount()) + QLatin1Char('+') + QString::number(memoryMegabytes())).toStdString();
     m["manufacturer"] = QSysInfo::prettyProductName().toStdString();
     m["pad"] = false;
     map() = std::move(m);
 }
 
-const Json &DeviceUtils::deviceMap()
-{
-    return map();
-}
+const Json &DeviceUtils::deviceMap() { return map(); }
 
-void DeviceUtils::resetForTest()
-{
-    map() = Json::object();
-}
+void DeviceUtils::resetForTest() { map() = Json::object(); }
 
 void DeviceUtils::setDesktopForTest(std::optional<bool> desktop)
 {
