@@ -65,6 +65,19 @@ int unitOf(const PrtTemplateDataRowField &field)
     return field.width > 0 ? int(field.width) + 1 : 1;
 }
 
+// A code unit above 255 is full width; the others take the desktop's scale, read at each layout.
+struct CharWidths
+{
+    explicit CharWidths(const PrtTemplateDataRowField &field)
+        : wide(2.0 * unitOf(field)),
+          narrow(DeviceUtils::isDesktop() ? PrintModel::englishCharScale() * unitOf(field) : unitOf(field))
+    {
+    }
+    double of(QChar c) const { return c.unicode() > 255 ? wide : narrow; }
+    double wide;
+    double narrow;
+};
+
 } // namespace
 
 // --- Paper ------------------------------------------------------------------------------------
@@ -164,30 +177,23 @@ PrintCell::PrintCell(std::optional<QString> value, PrtTemplateDataRowField field
 {
 }
 
-double PrintCell::measure(const QString &text) const
-{
-    const double unit = unitOf(field);
-    const double narrow = DeviceUtils::isDesktop() ? PrintModel::englishCharScale() * unit : unit;
-    double sum = 0;
-    for (const QChar c : text)
-        sum += c.unicode() > 255 ? 2 * unit : narrow;
-    return sum;
-}
-
 int PrintCell::getValueLength(const QString &text) const
 {
-    return int(measure(text));
+    const CharWidths widths(field);
+    double sum = 0;
+    for (const QChar c : text)
+        sum += widths.of(c);
+    return int(sum);
 }
 
 QString PrintCell::subStrValue(const QString &text) const
 {
-    const double unit = unitOf(field);
-    const double narrow = DeviceUtils::isDesktop() ? PrintModel::englishCharScale() * unit : unit;
+    const CharWidths widths(field);
     const qsizetype most = std::min<qsizetype>(std::max(charWidth, 0), text.size());
     double sum = 0;
     qsizetype taken = 0;
     while (taken < most) {
-        sum += text.at(taken).unicode() > 255 ? 2 * unit : narrow;
+        sum += widths.of(text.at(taken));
         if (int(sum) > charWidth)
             break;
         ++taken;

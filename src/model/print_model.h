@@ -106,9 +106,6 @@ public:
     // The amount behind a capital cell, rounded to its printed decimals: the words are made from
     // its plain digits, never from text in the firm's number style.
     std::optional<double> amount;
-
-private:
-    double measure(const QString &text) const;
 };
 
 // Cells are shared: the row layout changes them in place and later total rows read the widths of
