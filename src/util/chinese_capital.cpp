@@ -67,25 +67,16 @@ QString getChineseInteger(const QList<int> &d, bool isWan)
     return out;
 }
 
-// A zero place between written places reads 零, as a cashier writes 壹拾元零伍分; a zero before
-// any written place (0.05) reads nothing.
-QString getChineseDecimal(const QList<int> &d, bool afterInteger)
+// A zero decimal place is left out, with no 零 in its stead: 10.05 reads 壹拾元伍分.
+QString getChineseDecimal(const QList<int> &d)
 {
     QString out;
     const qsizetype n = std::min<qsizetype>(d.size(), kDecimalPlaces);
-    bool written = afterInteger;
-    bool gap = false;
     for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == 0) {
-            gap = written;
+        if (d[i] == 0)
             continue;
-        }
-        if (gap)
-            out += u"零";
         out += QStringView(NUMBERS[d[i]]);
         out += QStringView(DUNIT[i]);
-        written = true;
-        gap = false;
     }
     return out;
 }
@@ -140,7 +131,7 @@ Result<QString> ConvertNumberToChineseMoneyWords::toChinese(const QString &digit
     }
 
     const QString integer = d.isEmpty() ? QString() : getChineseInteger(d, isWanYuan(d));
-    const QString decimal = getChineseDecimal(*fractionDigits, !integer.isEmpty());
+    const QString decimal = getChineseDecimal(*fractionDigits);
     if (integer.isEmpty() && decimal.isEmpty())
         return QStringLiteral("零元");
     return integer + decimal;

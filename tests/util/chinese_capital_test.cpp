@@ -49,14 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
         DigitsCase{"WholeWithZeroDecimals", "12.00", "壹拾贰元"}, DigitsCase{"Whole", "12", "壹拾贰元"},
         DigitsCase{"ThreeDecimals", "12.345", "壹拾贰元叁角肆分伍厘"},
         DigitsCase{"FourthDecimalIgnored", "12.3456", "壹拾贰元叁角肆分伍厘"},
-        DigitsCase{"ZeroJiaoBeforeFen", "10.05", "壹拾元零伍分"},
-        DigitsCase{"ZeroFenBeforeLi", "1.105", "壹元壹角零伍厘"}, DigitsCase{"ZeroFenAtEnd", "100.50", "壹佰元伍角"},
-        DigitsCase{"HalfYuan", "0.5", "伍角"}, DigitsCase{"HalfYuanWithoutLeadingZero", ".5", "伍角"},
-        DigitsCase{"FiveFen", "0.05", "伍分"}, DigitsCase{"FiveLi", "0.005", "伍厘"},
-        DigitsCase{"UnderOneYuan", "0.15", "壹角伍分"}, DigitsCase{"Zero", "0", "零元"},
-        DigitsCase{"ZeroWithDecimals", "0.00", "零元"}, DigitsCase{"ZeroWithoutLeadingZero", ".0", "零元"},
-        DigitsCase{"ManyZeros", "000.000", "零元"}, DigitsCase{"ZeroUpToThreeDecimals", "0.0004", "零元"},
-        DigitsCase{"LeadingZerosDropped", "007.5", "柒元伍角"},
+        DigitsCase{"ZeroJiaoBeforeFen", "10.05", "壹拾元伍分"}, DigitsCase{"ZeroFenBeforeLi", "1.105", "壹元壹角伍厘"},
+        DigitsCase{"ZeroFenAtEnd", "100.50", "壹佰元伍角"}, DigitsCase{"HalfYuan", "0.5", "伍角"},
+        DigitsCase{"HalfYuanWithoutLeadingZero", ".5", "伍角"}, DigitsCase{"FiveFen", "0.05", "伍分"},
+        DigitsCase{"FiveLi", "0.005", "伍厘"}, DigitsCase{"UnderOneYuan", "0.15", "壹角伍分"},
+        DigitsCase{"Zero", "0", "零元"}, DigitsCase{"ZeroWithDecimals", "0.00", "零元"},
+        DigitsCase{"ZeroWithoutLeadingZero", ".0", "零元"}, DigitsCase{"ManyZeros", "000.000", "零元"},
+        DigitsCase{"ZeroUpToThreeDecimals", "0.0004", "零元"}, DigitsCase{"LeadingZerosDropped", "007.5", "柒元伍角"},
         DigitsCase{"LeadingZerosDoNotCountAsDigits", "00000000001000000000000000", "壹仟万亿元"},
         DigitsCase{"TrailingDot", "5.", "伍元"}, DigitsCase{"Empty", "", ""},
         DigitsCase{"SeventeenDigitsUnchanged", "12345678901234567.5", "12345678901234567.5"},
@@ -91,12 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ChineseCapitalAmountTest,
     ::testing::Values(
         AmountCase{"Real", 123.45, 2, "壹佰贰拾叁元肆角伍分"},
-        AmountCase{"RoundedToPrintedDecimals", 10.049, 2, "壹拾元零伍分"},
+        AmountCase{"RoundedToPrintedDecimals", 10.049, 2, "壹拾元伍分"},
         AmountCase{"RoundedAsTheWritersRound", 0.015, 2, "贰分"}, AmountCase{"RoundedUpToWhole", 9.999, 2, "壹拾元"},
         AmountCase{"NoDecimalsPrinted", 12.6, 0, "壹拾叁元"}, AmountCase{"BinaryNoiseGone", 0.1 + 0.2, 8, "叁角"},
         AmountCase{"Integer", 100010000, 2, "壹亿零壹万元"}, AmountCase{"ZeroReal", 0.0, 2, "零元"},
         AmountCase{"ZeroInteger", 0, 2, "零元"}, AmountCase{"NegativeRoundingToZero", -0.001, 2, "零元"},
-        AmountCase{"Under1Yuan", 0.5, 2, "伍角"}, AmountCase{"JsonReal", NumArg(Json(7.05)), 2, "柒元零伍分"},
+        AmountCase{"Under1Yuan", 0.5, 2, "伍角"}, AmountCase{"JsonReal", NumArg(Json(7.05)), 2, "柒元伍分"},
         AmountCase{"PlainText", "1005", 2, "壹仟零伍元"},
         AmountCase{"StyledText", "1,234.5", 2, "壹仟贰佰叁拾肆元伍角"},
         AmountCase{"HugeRealUnchanged", 1e17, 0, "100000000000000000"}, AmountCase{"NegativeReal", -12.5, 2, ""},
@@ -138,7 +137,7 @@ TEST_P(ChineseCapitalStyleTest, SameWordsInEveryStyle)
     SCOPED_TRACE(shown.toStdString());
     EXPECT_EQ(Words::toChinese(amount, 2).valueOr({}), expected);
     EXPECT_EQ(Words::toChinese(shown, 2).valueOr({}), expected);
-    EXPECT_EQ(Words::toChinese(roundToTotal(10.05), 2).valueOr({}), QStringLiteral("壹拾元零伍分"));
+    EXPECT_EQ(Words::toChinese(roundToTotal(10.05), 2).valueOr({}), QStringLiteral("壹拾元伍分"));
     EXPECT_EQ(Words::toChinese(roundToTotal(0.5), 2).valueOr({}), QStringLiteral("伍角"));
     EXPECT_FALSE(Words::toChinese(roundToTotal(-amount), 2).ok());
 }
