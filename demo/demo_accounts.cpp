@@ -1,5 +1,6 @@
 #include "demo/demo_accounts.h"
 #include "demo/demo_json.h"
+#include "support/standin_cipher.h"
 
 #include "util/crypto.h"
 
@@ -99,20 +100,9 @@ DemoUser userOfRow(const QSqlQuery &q)
 
 const QString kUserColumns = QStringLiteral("a.user_id, a.firm_id, a.code, a.name, a.admin, a.rights");
 
-// An account code or password as the client enciphers it: base64 of AES-CBC with the
-// deployment's key.
 std::optional<QString> decipher(const DemoService &service, const Json &value)
 {
-    if (!value.is_string())
-        return std::nullopt;
-    const auto bytes = QByteArray::fromBase64Encoding(QByteArray::fromStdString(value.get<std::string>()),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
-    if (!bytes)
-        return std::nullopt;
-    const Result<QByteArray> plain = aesCbcDecrypt(*bytes, service.aesKey(), service.aesIv());
-    if (!plain.ok())
-        return std::nullopt;
-    return QString::fromUtf8(*plain);
+    return decipherSent(value, service.aesKey(), service.aesIv());
 }
 
 std::optional<DemoUser> userOfCode(DemoDb &db, const QString &code)

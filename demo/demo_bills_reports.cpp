@@ -639,13 +639,15 @@ StatementDetailData statementDetail(DemoDb &db, const DemoCall &call)
     QList<StatementDetailDataBillList> rows;
     double running = a.opening;
     for (const Saved &b : bills) {
-        if (b.tpId != tpId || partnerSide(b.typeId) != side || !period.within(b) ||
-            accountEffect(b).debt() == 0 && accountEffect(b).total == 0 && accountEffect(b).cash == 0)
+        if (b.tpId != tpId || partnerSide(b.typeId) != side || !period.within(b))
+            continue;
+        // A bill that moves nothing on the partner's account has no line in its statement.
+        const AccountEffect e = accountEffect(b);
+        if (e.total == 0 && e.cash == 0 && e.expense == 0)
             continue;
         if (!q.isEmpty() &&
             !(b.code + u' ' + text(b.doc, "summary") + u' ' + text(b.doc, "comment")).contains(q, Qt::CaseInsensitive))
             continue;
-        const AccountEffect e = accountEffect(b);
         running += e.debt();
         StatementDetailDataBillList row;
         row.id = b.id;
@@ -687,6 +689,13 @@ StatementDetailData statementDetail(DemoDb &db, const DemoCall &call)
     return out;
 }
 
+// The bill centre's lists: sorted as the query asks, 50 rows a page unless it asks otherwise.
+DemoAnswer sortedPage(QList<Json> rows, const DemoCall &call)
+{
+    sortRows(rows, call);
+    return pageOf(rows, call, 50);
+}
+
 } // namespace
 
 void installReports(DemoService &service)
@@ -696,8 +705,7 @@ void installReports(DemoService &service)
         QList<Json> rows;
         for (const CentreRow &r : centreRows(call.db, call))
             rows << centreJson(r);
-        sortRows(rows, call);
-        return pageOf(rows, call, 50);
+        return sortedPage(std::move(rows), call);
     });
     service.route(QStringLiteral("GET"), QStringLiteral("report/center/bill/sum"), signedIn, [](DemoCall &call) {
         const qint64 type = call.integer("type_id");
@@ -706,37 +714,18 @@ void installReports(DemoService &service)
             count += type <= 0 || b.typeId == type;
         return ok(centreSum(centreRows(call.db, call), count));
     });
-    service.route(QStringLiteral("GET"), QStringLiteral("report/center/detail"), signedIn, [](DemoCall &call) {
-        QList<Json> rows;
-        for (const BillDetailTotalData &d : detailRows(call.db, call))
-            rows << d.toJson();
-        sortRows(rows, call);
-        return pageOf(rows, call, 50);
-    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/detail"), signedIn,
+                  [](DemoCall &call) { return sortedPage(DemoJson::jsonRows(detailRows(call.db, call)), call); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/center/detail/sum"), signedIn, [](DemoCall &call) {
-        QList<Json> rows;
-        for (const BillDetailTotalData &d : detailRows(call.db, call))
-            rows << d.toJson();
-        return ok(sumOf(rows, {"qty", "dual_qty", "total", "round", "cart_total", "profit"}));
+        return ok(sumOf(DemoJson::jsonRows(detailRows(call.db, call)),
+                        {"qty", "dual_qty", "total", "round", "cart_total", "profit"}));
     });
-    service.route(QStringLiteral("GET"), QStringLiteral("report/center/account"), signedIn, [](DemoCall &call) {
-        QList<Json> rows;
-        for (const AccountDetailTotalData &d : accountRows(call.db, call))
-            rows << d.toJson();
-        sortRows(rows, call);
-        return pageOf(rows, call, 50);
-    });
-    service.route(QStringLiteral("GET"), QStringLiteral("report/center/account/sum"), signedIn, [](DemoCall &call) {
-        QList<Json> rows;
-        for (const AccountDetailTotalData &d : accountRows(call.db, call))
-            rows << d.toJson();
-        return ok(sumOf(rows, {"total"}));
-    });
-    service.route(QStringLiteral("GET"), QStringLiteral("report/center/overall"), signedIn, [](DemoCall &call) {
-        QList<Json> rows = overallRows(call.db, call);
-        sortRows(rows, call);
-        return pageOf(rows, call, 50);
-    });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/account"), signedIn,
+                  [](DemoCall &call) { return sortedPage(DemoJson::jsonRows(accountRows(call.db, call)), call); });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/account/sum"), signedIn,
+                  [](DemoCall &call) { return ok(sumOf(DemoJson::jsonRows(accountRows(call.db, call)), {"total"})); });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/overall"), signedIn,
+                  [](DemoCall &call) { return sortedPage(overallRows(call.db, call), call); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/center/overall/sum"), signedIn,
                   [](DemoCall &call) { return ok(sumOf(overallRows(call.db, call), kOverallSums)); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list"), signedIn,

@@ -133,6 +133,16 @@ inline Json recordOrRefuse(DemoDb &db, const QString &kind, qint64 id, const QSt
     return std::move(*found);
 }
 
+// Records as the rows of an answer, in their writers' form.
+template <class R> QList<Json> jsonRows(const QList<R> &records)
+{
+    QList<Json> out;
+    out.reserve(records.size());
+    for (const R &r : records)
+        out << r.toJson();
+    return out;
+}
+
 // Money to the cent.
 inline double roundMoney(double v)
 {

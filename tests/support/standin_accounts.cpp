@@ -1,6 +1,6 @@
 #include "support/standin_accounts.h"
 
-#include "util/crypto.h"
+#include "support/standin_cipher.h"
 
 #include <utility>
 
@@ -122,16 +122,7 @@ StandinAccounts::Account *StandinAccounts::find(const QString &code)
 
 std::optional<QString> StandinAccounts::decipher(const Json &value) const
 {
-    if (!value.is_string())
-        return std::nullopt;
-    const auto bytes = QByteArray::fromBase64Encoding(QByteArray::fromStdString(value.get<std::string>()),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
-    if (!bytes)
-        return std::nullopt;
-    const Result<QByteArray> plain = aesCbcDecrypt(*bytes, m_key, m_iv);
-    if (!plain.ok())
-        return std::nullopt;
-    return QString::fromUtf8(*plain);
+    return decipherSent(value, m_key, m_iv);
 }
 
 std::optional<StandinAccounts::Account> StandinAccounts::sessionOf(const Request &r) const
