@@ -120,6 +120,8 @@ struct PrintRow
     // Height of an image row drawn width wide.
     double getRowImageHeight(double width) const;
 
+    // ---- Template editor operations on this row's template fields.
+
     int rowIndex = 0;
     bool levelDetailRow = false;
     bool levelHeadRow = false;
@@ -146,6 +148,19 @@ struct PendingLine
 };
 
 class PrintModel;
+class BM;
+
+// Flags and position of a row made by PrintModel::addTableRow.
+struct TableRowOpts
+{
+    bool endTableLine = false;
+    bool horzHeadRow = false;
+    bool levelDetailRow = false;
+    bool levelHeadRow = false;
+    int rowHeight = 0;
+    std::optional<int> rowIndex; // none: the number of table rows at the time it is laid out
+    bool startTableLine = false;
+};
 
 // One layout run's hold on the shared model (template, build, pages); the next run starts once it
 // is released or gone.
@@ -211,6 +226,39 @@ public:
     // by the bill print data; until then such a cell prints its prefix only.
     std::function<std::optional<QString>(const PrintCell &)> capitalText;
 
+    // ---- Bill print data and text rows.
+    // Lays the current template out for one bill (module data, then every row); the rows are also
+    // kept in billPrintRows under the bill's id. initTemplate must have set the template.
+    QCoro::Task<void> buildPrintData(const BM &bill);
+    // Fills moduleData from the bill; modules it does not write keep their content.
+    QCoro::Task<void> getPrtModuleData(const BM &bill);
+    // Rebuilds printRows from the template's rows, then notifies.
+    QCoro::Task<void> buildPrintRowList();
+    // A value as a template field prints it: by format type, 0 as empty, texts unchanged.
+    static QString formatPrint(const Json &value, const QString &formatType);
+
+    // ---- Table builder.
+    // The rows of a template table row over moduleList (normally the bill's goods lines), in print
+    // order; also kept as tableRows. Writes into the template's columns and into moduleList.
+    QCoro::Task<QList<PrintRow>> buildTableData(PrintRow &row, Json &moduleList);
+    // A new row of row's template row, laid out from cells; the caller appends it.
+    PrintRow addTableRow(QList<PrintCellPtr> cells, const PrintRow &row, const TableRowOpts &opts = {});
+    // One blank cell per given cell, with its field and width.
+    static QList<PrintCellPtr> copyEmptyCellList(const QList<PrintCellPtr> &cells);
+
+    // ---- Table borders and total rows.
+    // A total value by format type; "currency" takes the amount decimals, 0 prints empty.
+    static QString formatTotalPrint(const Json &value, const QString &formatType);
+    // One horizontal rule over cells: left end, run, right end and the cross between cells.
+    static QString getHorzTableChar(const QList<PrintCellPtr> &cells, const QString &left, const QString &run,
+                                    const QString &right, const QString &cross);
+    // The one cell of a border row.
+    static PrintCellPtr tabCharCell(const QString &text);
+
+    // ---- Template store.
+
+    // ---- Template editor rows.
+
     Json moduleData = Json::object();            // printable data by module name, and "example"
     QMap<qint64, QList<PrintRow>> billPrintRows; // rows of each bill laid out since the last clear
     QList<PrintRow> printRows;
@@ -237,6 +285,18 @@ private:
     void releaseLayout();
     void applyLineWidth(const PrintPageType &paper, double lineWidth);
     QString cellText(const PrintCell &cell) const;
+
+    // Bill print data internals.
+
+    // Table builder internals.
+
+    // Border and total internals.
+    // Appends the total row when the table's template row has a total list.
+    void insertTableTotal(const PrintRow &row, const QString &pivotKey);
+    // Inserts the border rows by the template row's border style and sets tableCells.
+    void insertTableBorderChar(const PrintRow &row);
+
+    // Template store and editor internals.
 
     std::optional<PrtTemplateData> m_template;
     bool m_layoutBusy = false;
