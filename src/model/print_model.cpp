@@ -1,8 +1,10 @@
 #include "model/print_model.h"
 
 #include "services/image_utils.h"
+#include "util/chinese_capital.h"
 #include "util/device_utils.h"
 #include "util/language.h"
+#include "util/pub_function.h"
 #include "util/soft_assert.h"
 
 #include <QImage>
@@ -57,6 +59,16 @@ bool hasBars(qint64 border)
 }
 
 const QString kBar = QStringLiteral("┃");
+
+// The words of a capital cell from the plain digits of its amount, which is already rounded to
+// the decimals the cell prints with. No amount (a masked or unreadable value) gives none.
+Result<QString> capitalWords(const std::optional<double> &amount)
+{
+    if (!amount)
+        return makeError(QStringLiteral("No amount"));
+    constexpr int kMostDecimals = 15; // past this a double holds no more digits
+    return ConvertNumberToChineseMoneyWords::toChinese(NumArg(*amount), std::min(digitLen(*amount), kMostDecimals));
+}
 
 // Units of one half-width character: 2 for a double-width field. A width below 0 from a damaged
 // template counts as normal.
@@ -410,8 +422,7 @@ QString PrintModel::cellText(const PrintCell &cell) const
         if (style == QStringLiteral("中文大写")) {
             if (templateMode)
                 return field.exValue + QStringLiteral("大写");
-            const std::optional<QString> words = capitalText ? capitalText(cell) : std::nullopt;
-            return field.exValue + words.value_or(QString());
+            return ConvertNumberToChineseMoneyWords::printText(field.exValue, capitalWords(cell.amount));
         }
         return cell.value;
     }

@@ -222,10 +222,6 @@ public:
     // pendingLines, and the grid bars.
     QList<PrintCellPtr> buildRowData(QList<PrintCellPtr> cells, PrintRow &printRow);
 
-    // The Chinese capital form of a "中文大写" cell's amount; none when it cannot be given. Installed
-    // by the bill print data; until then such a cell prints its prefix only.
-    std::function<std::optional<QString>(const PrintCell &)> capitalText;
-
     // ---- Bill print data and text rows.
     // Lays the current template out for one bill (module data, then every row); the rows are also
     // kept in billPrintRows under the bill's id. initTemplate must have set the template.
@@ -236,6 +232,8 @@ public:
     QCoro::Task<void> buildPrintRowList();
     // A value as a template field prints it: by format type, 0 as empty, texts unchanged.
     static QString formatPrint(const Json &value, const QString &formatType);
+    // The editor's example goods lines; the template store installs it.
+    std::function<Json()> exampleData;
 
     // ---- Table builder.
     // The rows of a template table row over moduleList (normally the bill's goods lines), in print
@@ -287,6 +285,9 @@ private:
     QString cellText(const PrintCell &cell) const;
 
     // Bill print data internals.
+    // Lays out a text row (or an image row without an image): fills its data fields from the
+    // module data, then appends it and its continuation lines to printRows.
+    void appendTextRow(PrtTemplateDataRow &templateRow);
 
     // Table builder internals.
 
