@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 
 namespace {
@@ -123,7 +122,7 @@ protected:
     }
 
     // A sales bill with a partner, a delivery address, a warehouse, money lines and one goods
-    // line of two attributes types.
+    // line with attributes of two types.
     static void makeSale(BM &bm)
     {
         bm.id = 42;
