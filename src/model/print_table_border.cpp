@@ -386,9 +386,12 @@ void PrintModel::insertTableBorderChar(const PrintRow &row)
         const QString cross = across(QStringLiteral("┣"), QStringLiteral("┫"), QStringLiteral("╋"));
         // Below a layered head or group row the bars of its columns end; below a layered detail
         // row they start again.
+        bool afterDetail = false;
         for (qsizetype k = 0; k < rows.size(); ++k) {
+            const bool detail = rows.at(k).levelDetailRow;
             if (k > 0)
-                out.append(rule(rows.at(k).levelDetailRow ? below : rows.at(k - 1).levelDetailRow ? above : cross));
+                out.append(rule(detail ? below : afterDetail ? above : cross));
+            afterDetail = detail;
             out.append(std::move(rows[k]));
         }
     }
