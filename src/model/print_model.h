@@ -296,6 +296,11 @@ private:
     void insertTableTotal(const PrintRow &row, const QString &pivotKey);
     // Inserts the border rows by the template row's border style and sets tableCells.
     void insertTableBorderChar(const PrintRow &row);
+    // The rule above the total row: rule with bottom tees inside each total spanning several cells.
+    static QString mergeTotalTabChar(const QString &rule, const QList<PrintCellPtr> &cells,
+                                     const QList<TmpDataRowTotal> &totals);
+    // The border tests run the two passes on tables they make by hand.
+    friend class PrintTableBorderTest;
 
     // Template store and editor internals.
 
