@@ -5,6 +5,7 @@
 #include "model/bill/cart_goods.h"
 #include "model/firm.h"
 #include "util/currency.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/session.h"
 #include "util/time_utils.h"
@@ -37,6 +38,13 @@ Json moduleValue(const Json &modules, const QString &entity, const QString &key)
     return module.at(member);
 }
 
+bool isNumberFormat(const QString &formatType)
+{
+    return formatType == QLatin1String("qty") || formatType == QLatin1String("total") ||
+           formatType == QLatin1String("currency") || formatType == QLatin1String("price") ||
+           formatType == QLatin1String("discount");
+}
+
 // The decimals a format type prints numbers with; none for a type that prints them as they are.
 std::optional<int> printedDecimals(const QString &formatType)
 {
@@ -52,27 +60,6 @@ std::optional<int> printedDecimals(const QString &formatType)
     if (formatType == QLatin1String("discount"))
         return config->decimalDiscount;
     return std::nullopt;
-}
-
-// The amount a capital field prints, rounded as the number writers round it to its decimals, so
-// that the words say what the figures would. A text is read in the firm's number style; "**" and
-// other unreadable values have no amount.
-std::optional<double> capitalAmount(const Json &value, const QString &formatType)
-{
-    std::optional<double> x;
-    if (value.is_number())
-        x = value.get<double>();
-    else if (value.is_string())
-        x = Currency::format().parse(QString::fromStdString(value.get<std::string>()).trimmed());
-    if (!x || !std::isfinite(*x))
-        return std::nullopt;
-    const std::optional<int> decimals = printedDecimals(formatType);
-    if (!decimals)
-        return x;
-    NumberFormat plain;
-    plain.setMaximumFractionDigits(*decimals);
-    plain.setMinimumFractionDigits(0);
-    return plain.format(*x).toDouble();
 }
 
 bool hidesPrices(qint64 billType)
@@ -118,6 +105,35 @@ Json nonZeroItems(const BillSubject &subject)
 }
 
 } // namespace
+
+std::optional<double> PrintModel::printedAmount(const Json &value, const QString &formatType)
+{
+    if (value.is_string()) {
+        // A text prints unchanged, so the number in it is the amount as it stands: plain digits as
+        // the records carry them, else a number written in the firm's style.
+        const QString text = QString::fromStdString(value.get<std::string>()).trimmed();
+        std::optional<double> x;
+        if (const Result<Decimal> plain = Decimal::parse(text))
+            x = plain->toDouble();
+        else
+            x = Currency::format().parse(text);
+        if (!x || !std::isfinite(*x))
+            return std::nullopt;
+        return x;
+    }
+    if (!value.is_number())
+        return std::nullopt;
+    const double x = value.get<double>();
+    if (!std::isfinite(x))
+        return std::nullopt;
+    if (!isNumberFormat(formatType))
+        return x;
+    // Without the firm's decimals the number prints as nothing.
+    const std::optional<int> decimals = printedDecimals(formatType);
+    if (!decimals)
+        return std::nullopt;
+    return roundTo(x, *decimals);
+}
 
 QString PrintModel::formatPrint(const Json &value, const QString &formatType)
 {
@@ -247,7 +263,7 @@ void PrintModel::appendTextRow(PrtTemplateDataRow &templateRow)
             const Json value = moduleValue(moduleData, field.entity.value_or(QString()), field.key);
             field.value = formatPrint(value, field.formatType);
             if (field.style.value_or(QString()) == QStringLiteral("中文大写"))
-                amount = capitalAmount(value, field.formatType);
+                amount = printedAmount(value, field.formatType);
         }
         auto cell = std::make_shared<PrintCell>(field.value, field);
         cell->amount = amount;

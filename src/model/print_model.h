@@ -285,6 +285,11 @@ private:
     QString cellText(const PrintCell &cell) const;
 
     // Bill print data internals.
+    // The amount a number of this format type prints, rounded to its decimals as the number
+    // writers round it, so that capital words say what the figures would. A text prints unchanged,
+    // so the number in it (plain, else in the firm's style) stands as it is; none for "**" and other values that print
+    // no number.
+    static std::optional<double> printedAmount(const Json &value, const QString &formatType);
     // Lays out a text row (or an image row without an image): fills its data fields from the
     // module data, then appends it and its continuation lines to printRows.
     void appendTextRow(PrtTemplateDataRow &templateRow);

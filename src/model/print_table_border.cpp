@@ -82,62 +82,6 @@ const Json *moduleOf(const Json &data, const QString &name)
     return it == data.end() ? nullptr : &*it;
 }
 
-// x rounded as the number style writes it with n decimals, so that capital words read the very
-// amount the text shows.
-double roundedAsWritten(double x, int n)
-{
-    n = std::max(n, 0);
-    const double scale = std::pow(10.0, n);
-    const double magnitude = std::fabs(x);
-    double whole = std::floor(magnitude);
-    double k = std::round((magnitude - whole) * scale);
-    if (k >= scale) {
-        whole += 1;
-        k = 0;
-    }
-    QString digits = QString::number(whole, 'f', 0);
-    if (n > 0)
-        digits += QLatin1Char('.') + QString::number(k, 'f', 0).rightJustified(n, QLatin1Char('0'));
-    const Result<Decimal> exact = Decimal::parse(digits);
-    const double value = exact ? exact->toDouble() : magnitude;
-    return x < 0 && value != 0 ? -value : value;
-}
-
-// The amount a total of this format type prints, rounded to its decimals; none when it prints no
-// number (a text, a missing value, or no firm configuration to take the decimals from).
-std::optional<double> printedAmount(const Json &value, const QString &formatType)
-{
-    if (value.is_string()) {
-        // A text prints unchanged, so a plain number in it is the amount as it stands.
-        const Result<Decimal> number = Decimal::parse(QString::fromStdString(value.get<std::string>()).trimmed());
-        if (!number || !std::isfinite(number->toDouble()))
-            return std::nullopt;
-        return number->toDouble();
-    }
-    if (!value.is_number())
-        return std::nullopt;
-    const double x = value.get<double>();
-    if (!std::isfinite(x))
-        return std::nullopt;
-
-    std::optional<int> FirmConfigValues::*kind = nullptr;
-    if (formatType == QLatin1String("qty"))
-        kind = &FirmConfigValues::decimalQty;
-    else if (formatType == QLatin1String("total") || formatType == QLatin1String("currency"))
-        kind = &FirmConfigValues::decimalTotal;
-    else if (formatType == QLatin1String("price"))
-        kind = &FirmConfigValues::decimalPrice;
-    else if (formatType == QLatin1String("discount"))
-        kind = &FirmConfigValues::decimalDiscount;
-    if (!kind)
-        return x;
-    const std::optional<FirmConfigValues> &config = session().config;
-    if (!config)
-        return std::nullopt;
-    const std::optional<int> decimals = (*config).*kind;
-    return decimals ? roundedAsWritten(x, *decimals) : x;
-}
-
 } // namespace
 
 QString PrintModel::formatTotalPrint(const Json &value, const QString &formatType)
