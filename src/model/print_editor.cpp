@@ -194,8 +194,9 @@ void PrintRow::addField(const QString &type)
     addField(type, AddFieldOpts{});
 }
 
-void PrintRow::removeField(const PrtTemplateDataRowField &field)
+void PrintRow::removeField(const PrtTemplateDataRowField &removed)
 {
+    const Field field = removed; // it may be the very entry that goes
     const qsizetype i = fieldIndex(row.field, field);
     const bool wasSelected = i >= 0 && selectedIndex(*this) == i;
     if (i >= 0)
