@@ -56,6 +56,20 @@ Json templateBody(const PrtTemplateData &t, const std::optional<Json> &rows)
     return body;
 }
 
+// The id a save answers with, as a number or its text.
+std::optional<qint64> idOf(const Json &data)
+{
+    if (data.is_number_integer())
+        return data.get<qint64>();
+    if (data.is_string()) {
+        bool ok = false;
+        const qint64 id = QString::fromStdString(data.get<std::string>()).toLongLong(&ok);
+        if (ok)
+            return id;
+    }
+    return std::nullopt;
+}
+
 QString firmWord(const std::optional<QString> &word, const QString &otherwise)
 {
     return word && !word->trimmed().isEmpty() ? *word : otherwise;
@@ -221,9 +235,11 @@ QCoro::Task<std::optional<qint64>> PrintModel::saveTemplate(QString name, QList<
             cellImages.append(img);
         }
 
-        // A new image was chosen for the row: a path or bytes that are not the stored one.
+        // A new image was chosen for the row: a file other than the stored one, or bytes under a
+        // new name (bytes alone may be the stored image, fetched to be shown).
         const QString path = printRow.row.rowImage.value_or(QString());
-        const bool newImage = printRow.imageBytes || (!path.isEmpty() && path != printRow.rowImage);
+        const bool newImage =
+            (!path.isEmpty() && path != printRow.rowImage) || (printRow.imageBytes && !printRow.imageFile.isEmpty());
         if (!printRow.changed || !newImage)
             continue;
         if (!printRow.rowImage.isEmpty())
@@ -264,8 +280,9 @@ QCoro::Task<std::optional<qint64>> PrintModel::saveTemplate(QString name, QList<
     const bool same = current.id == sentId && current.name == name && current.billTypeId == sentBillTypes;
     if (answer.ok) {
         uiToast(tt(QStringLiteral("模板保存成功!")));
-        if (const std::optional<Json> id = dataValue(answer); same && id && id->is_number_integer())
-            current.id = id->get<qint64>();
+        if (const std::optional<Json> id = dataValue(answer); same && id)
+            if (const std::optional<qint64> newId = idOf(*id))
+                current.id = newId;
     }
     if (!answer.ok || answer.code != 0) {
         // The rows take their images back, so that the next save sends them again.

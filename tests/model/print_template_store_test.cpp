@@ -307,6 +307,14 @@ TEST_F(PrintTemplateStoreTest, ListDetailUpdateAndTopSendWhatTheServerReads)
     EXPECT_EQ(server.requestsTo("other/template/prt/detail").at(0).query.queryItemValue("template_id"), "9");
     EXPECT_EQ(toastTexts(), QStringList{"没有模板"}); // the client's toast of a refused load
 
+    server.onJson("GET", "other/template/prt/detail", Json{{"retCode", 0}, {"msg", "ok"}});
+    EXPECT_FALSE(QCoro::waitFor(model().loadTemplateDetail(9)).has_value());
+    server.onJson("GET", "other/template/prt/detail", ok(Json{{"id", 9}, {"name", "A4"}, {"row", Json::array()}}));
+    const std::optional<PrtTemplateData> detail = QCoro::waitFor(model().loadTemplateDetail(9));
+    ASSERT_TRUE(detail.has_value());
+    EXPECT_EQ(detail->name, "A4");
+    EXPECT_EQ(toastTexts(), QStringList{"没有模板"});
+
     PrtTemplateData t;
     t.id = 9;
     t.name = QStringLiteral("A4");
