@@ -458,15 +458,22 @@ TEST_F(PrintEditorTest, TheExampleTableMakesTheExampleLinesWhenNoBillBroughtThem
     table.row.rowType = QStringLiteral("table");
     QCoro::waitFor(model().buildExampleTable(table));
     EXPECT_EQ(spy.count(), 1);
-    const Json &lines = model().moduleData["example"];
-    ASSERT_TRUE(lines.is_array());
-    ASSERT_EQ(lines.size(), 2u);
+    const Json &made = model().moduleData["example"];
+    ASSERT_TRUE(made.is_array());
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0]["id"], 1);
+    EXPECT_EQ(made[1]["name"], "B货品");
+
+    const Json lines = PrintModel::initExampleData();
     EXPECT_EQ(lines[0]["name"], "货品名称（打印示例）特别长的测试");
+    EXPECT_EQ(lines[0]["diff_qty"], -7);
     EXPECT_EQ(lines[0]["item_list"].size(), 4u);
     EXPECT_EQ(lines[0]["item_list"][0]["sn_list"].size(), 4u);
+    EXPECT_EQ(lines[0]["item_list"][3]["color_name"], "白色");
     EXPECT_EQ(lines[0]["item_list"][3]["diff_qty"], -10);
     EXPECT_EQ(lines[1]["cart_total"], 27.0);
     EXPECT_EQ(lines[1]["item_list"].size(), 2u);
+    EXPECT_EQ(lines[1]["item_list"][0]["cart_total"], 7.0);
     EXPECT_EQ(lines[1]["item_list"][1]["spec_rate_name"], "箱=3包");
     EXPECT_EQ(lines[1]["item_list"][1]["unit_rate"], 3);
 

@@ -198,6 +198,7 @@ TEST_F(PrintTemplateStoreTest, ARefusedSaveSendsNoImageAndPutsTheRowsBack)
     server.onJson("POST", kList, Json{{"retCode", -3}, {"msg", "名称重复"}});
 
     EXPECT_EQ(save(), std::optional<qint64>(-3));
+    EXPECT_EQ(server.requests().size(), 1);
     EXPECT_FALSE(model().printTemplate().id.has_value());
     EXPECT_TRUE(toastTexts().isEmpty());
     const PrintRow &text = model().templateRows[0];
@@ -210,6 +211,7 @@ TEST_F(PrintTemplateStoreTest, ARefusedSaveSendsNoImageAndPutsTheRowsBack)
     // The next save, accepted, sends both images.
     server.onJson("POST", kList, ok(Json(8)));
     EXPECT_EQ(save(), std::optional<qint64>(0));
+    EXPECT_EVENTUALLY(this->order().size() >= 6); // the deletion is not awaited
     const QStringList order = this->order();
     ASSERT_EQ(order.size(), 2 + 1 + 2 + 1); // two saves, the signatures, two uploads, the deletion
     EXPECT_EQ(order.mid(0, 2), (QStringList{"POST " + kList, "POST " + kList}));
