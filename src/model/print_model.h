@@ -313,7 +313,8 @@ public:
     QCoro::Task<QList<PrtFieldData>> loadPrtFieldList();
     // Saves the current template with the editor's rows: a new one by POST, a known one by PUT.
     // New images are uploaded, and replaced ones deleted, only after the server answered 0; a
-    // refused save leaves the rows as they were. Answers the server's code, none without one.
+    // refused save leaves the rows as they were. Answers the code (the error table's when the
+    // request failed on the way), none when the answer had none.
     QCoro::Task<std::optional<qint64>> saveTemplate(QString name, QList<qint64> billTypeIds);
     // Writes tmpl's page settings and name, without its rows.
     QCoro::Task<bool> updateTemplate(PrtTemplateData tmpl);
