@@ -1,6 +1,8 @@
 #pragma once
 
+#include "entity/other/prt_field_entity.h"
 #include "entity/other/prt_template_entity.h"
+#include "entity/other/template_list_entity.h"
 #include "util/enums.h"
 #include "util/json.h"
 
@@ -121,6 +123,53 @@ struct PrintRow
     double getRowImageHeight(double width) const;
 
     // ---- Template editor operations on this row's template fields.
+    // The cells' copies of a field and the row's selection follow every change of the field.
+
+    // What addField is told; a value left out comes from the catalogue entry, or the default.
+    struct AddFieldOpts
+    {
+        int align = 0;
+        std::optional<QByteArray> bytes;
+        std::optional<QString> exValue;
+        std::optional<PrtFieldDataFieldList> field; // the catalogue entry
+        std::optional<QString> fileKey;
+        std::optional<qint64> flexValue; // none: the average of the row's cells
+        int height = 0;
+        std::optional<QString> style;
+        std::optional<QString> value;
+        int width = 0;
+    };
+
+    // True when a field is selected; a row of one field selects it. Otherwise tells the user to
+    // pick a column first.
+    bool setSelectField();
+    // Adds a field of type ("field", "text", "image", "qrcode") after the selection, or at the
+    // end, selects it and numbers the columns from 0.
+    void addField(const QString &type, AddFieldOpts opts);
+    void addField(const QString &type);
+    // The average flex weight of cells, at least 1.
+    static int getAvgFlexValue(const QList<PrintCellPtr> &cells);
+    // Removes field and its cells; the totals lose its column and the columns after it move up.
+    void removeField(const PrtTemplateDataRowField &field);
+    // Moves the selection one column towards the start (forward) or the end.
+    void moveSelectField(bool forward);
+    void setSelectFieldAlign(int align);
+    void setSelectFieldWrap(WrapType wrapType);
+    void setSelectFieldWidthScale(double scale);
+    void setSelectFieldHeightScale(double scale);
+    // One flex step wider (at most 127) or narrower (at least 1).
+    void setSelectFiledWide(bool wider);
+    void toggleSelectFieldDoubleWidth();
+    void toggleSelectFieldDoubleHeight();
+    // The selection is shown across columns, or back as second-level detail; one field at most
+    // is across.
+    void toggleSelectFiledPivot();
+    void toggleFirstRowHeight();
+    void toggleRowTableShowRepeat();
+    void setTableBorder(TableBorderStyle borderStyle);
+    // The total entry of cell (a total cell) takes align or wrapType; nothing without one.
+    void setSelectTotalFieldAlign(int align, const PrintCellPtr &cell);
+    void setSelectTotalFieldWrap(WrapType wrapType, const PrintCellPtr &cell);
 
     int rowIndex = 0;
     bool levelDetailRow = false;
@@ -254,8 +303,37 @@ public:
     static PrintCellPtr tabCharCell(const QString &text);
 
     // ---- Template store.
+    // The templates of a bill type; empty when the answer has none.
+    QCoro::Task<QList<TemplateListData>> loadTemplateList(qint64 billTypeId);
+    // A template with its rows; none when it cannot be had.
+    QCoro::Task<std::optional<PrtTemplateData>> loadTemplateDetail(qint64 templateId);
+    // The catalogue of printable fields, titled in the current language and the firm's words.
+    QCoro::Task<QList<PrtFieldData>> loadPrtFieldList();
+    // Saves the current template with the editor's rows: a new one by POST, a known one by PUT.
+    // New images are uploaded, and replaced ones deleted, only after the server answered 0; a
+    // refused save leaves the rows as they were. Answers the code (the error table's when the
+    // request failed on the way), none when the answer had none.
+    QCoro::Task<std::optional<qint64>> saveTemplate(QString name, QList<qint64> billTypeIds);
+    // Writes tmpl's page settings and name, without its rows.
+    QCoro::Task<bool> updateTemplate(PrtTemplateData tmpl);
+    // Only for a user with the template right; the others are told and nothing is sent.
+    QCoro::Task<bool> deleteTemplate(qint64 id);
+    // Makes the template the first choice of its bill types.
+    QCoro::Task<bool> topTemplate(qint64 id);
+    // The two goods lines the editor lays tables out with.
+    static Json initExampleData();
 
     // ---- Template editor rows.
+    // The editor's rows of the current template, titles in place of values; no notification.
+    void buildTemplateRowList();
+    // Lays printRow out from cells and puts it among the editor's rows by row_order.
+    void insertTemplateRow(QList<PrintCellPtr> cells, PrintRow printRow);
+    // Lays an editor row out again; a row without cells goes.
+    void editTemplateRow(PrintRow &printRow);
+    void deletePrintRow(const PrintRow &printRow);
+    // tableRows for the table row printRow over the example goods lines, made first when missing.
+    // printRow must outlive the call.
+    QCoro::Task<void> buildExampleTable(PrintRow &printRow, bool refresh = true);
 
     Json moduleData = Json::object();            // printable data by module name, and "example"
     QMap<qint64, QList<PrintRow>> billPrintRows; // rows of each bill laid out since the last clear
