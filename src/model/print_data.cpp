@@ -201,8 +201,7 @@ QCoro::Task<void> PrintModel::getPrtModuleData(const BM &bill)
         goods.push_back(goodsLineData(*line, masked));
     moduleData["goods"] = std::move(goods);
 
-    if (exampleData)
-        moduleData["example"] = exampleData();
+    moduleData["example"] = initExampleData();
     co_return;
 }
 

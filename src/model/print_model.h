@@ -281,8 +281,6 @@ public:
     QCoro::Task<void> buildPrintRowList();
     // A value as a template field prints it: by format type, 0 as empty, texts unchanged.
     static QString formatPrint(const Json &value, const QString &formatType);
-    // The editor's example goods lines; the template store installs it.
-    std::function<Json()> exampleData;
 
     // ---- Table builder.
     // The rows of a template table row over moduleList (normally the bill's goods lines), in print

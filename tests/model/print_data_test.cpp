@@ -85,7 +85,6 @@ protected:
         m.printTemplate() = PrtTemplateData{};
         m.clearBillPrintData();
         m.moduleData = Json::object();
-        m.exampleData = nullptr;
         m.templateMode = false;
         m.lastFieldCells.clear();
     }
@@ -230,11 +229,6 @@ TEST_F(PrintDataTest, ModuleDataOfASalesBill)
         type.id = id;
         Firm::attrTypeList.append(type);
     }
-    int exampleCalls = 0;
-    model().exampleData = [&exampleCalls] {
-        ++exampleCalls;
-        return Json::array({Json{{"name", "样例"}, {"call", exampleCalls}}});
-    };
     model().moduleData["kept"] = "earlier";
     BM bm;
     makeSale(bm);
@@ -265,13 +259,14 @@ TEST_F(PrintDataTest, ModuleDataOfASalesBill)
     EXPECT_EQ(line["attr_type_3"], "");
     EXPECT_EQ(line["item_list"][0]["price"], 60.0);
     EXPECT_EQ(data["kept"], "earlier");
-    EXPECT_EQ(data["example"][0]["call"], 1);
+    EXPECT_EQ(data["example"], PrintModel::initExampleData());
 
-    // Every call rebuilds the example lines; a second warehouse is written when it has an id.
+    // Every call rebuilds the example lines (a table build writes into them); a second warehouse
+    // is written when it has an id.
+    model().moduleData["example"][0]["name"] = "changed";
     bm.setWarehouseEx(whse(2, QStringLiteral("分仓")));
     QCoro::waitFor(model().getPrtModuleData(bm));
-    EXPECT_EQ(exampleCalls, 2);
-    EXPECT_EQ(model().moduleData["example"][0]["call"], 2);
+    EXPECT_EQ(model().moduleData["example"], PrintModel::initExampleData());
     EXPECT_EQ(model().moduleData["warehouse_ex"]["name"], "分仓");
 }
 
