@@ -413,19 +413,24 @@ TEST_F(PdfPreviewTest, ClosingMidRasterStopsItAndDropsTheRememberedRequest)
     EXPECT_TRUE(progressBoxes().isEmpty());
 }
 
-TEST_F(PdfPreviewTest, ClosingWithTheProgressBoxUpTakesItAlong)
+TEST_F(PdfPreviewTest, DroppedWithTheProgressBoxUpItTakesTheBoxAndItsPendingRequestAlong)
 {
     auto rasteriser = std::make_shared<GatedRasteriser>();
-    QPointer<PdfPreviewCustom> preview = open(formatOf(kA4Width, 841.89), makePdf(2), rasteriser);
+    const QByteArray first = makePdf(2);
+    QPointer<PdfPreviewCustom> preview = open(formatOf(kA4Width, 841.89), first, rasteriser);
     ManualClock::advance(PdfPreviewRaster::kDelayMs);
     ASSERT_TRUE(preview->progress() && preview->progress()->isShown());
+    // A request still waiting for its timer.
+    preview->raster();
     // The owner drops the preview (its bytes became none) while the box is up.
     delete preview.data();
     EXPECT_TRUE(progressBoxes().isEmpty());
     rasteriser->release();
+    ManualClock::advance(10 * PdfPreviewRaster::kDelayMs);
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(rasteriser->asked, 1);
+    EXPECT_EQ(rasteriser->opened, QList<QByteArray>{first});
 }
 
 TEST_F(PdfPreviewTest, AFailureShowsItsTextUntilTheNextRaster)
