@@ -141,6 +141,7 @@ PdfPreviewCustom::PdfPreviewCustom(Params params, QWidget *parent)
     m_errorPanel->setTextFormat(Qt::PlainText);
     m_errorPanel->setAutoFillBackground(true);
     m_errorPanel->setMargin(m_style.columnPadding);
+    m_errorPanel->setFont(sysFont(m_style.errorTextSize));
     QPalette errorPal = m_errorPanel->palette();
     errorPal.setColor(QPalette::Window, m_style.errorFill);
     errorPal.setColor(QPalette::WindowText, m_style.errorText);
@@ -293,7 +294,8 @@ void PdfPreviewCustom::placeErrorPanel()
 {
     // A box in the middle, as wide as its text needs within the area.
     const int maxWidth = qMax(0, width() - 2 * (m_style.buttonRight + m_style.buttonSize + m_style.columnPadding));
-    const int w = qMin(maxWidth, m_errorPanel->sizeHint().width());
+    const int textWidth = m_errorPanel->fontMetrics().horizontalAdvance(m_errorPanel->text());
+    const int w = qMin(maxWidth, textWidth + 2 * m_errorPanel->margin() + 2);
     const int h = qMin(height(), m_errorPanel->heightForWidth(w));
     m_errorPanel->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }

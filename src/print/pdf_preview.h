@@ -41,6 +41,7 @@ struct PdfPreviewStyle
     int buttonRight = 10;
     int buttonTops[4] = {15, 75, 135, 195};
     qreal loadingTextSize = 16;
+    qreal errorTextSize = 14;
 
     static PdfPreviewStyle fromTheme();
 };

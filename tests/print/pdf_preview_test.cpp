@@ -180,6 +180,16 @@ protected:
 
     QWidget *root() const { return m_root.get(); }
 
+    // Saves a picture of the window beside the build's other pictures.
+    void shot(const QString &name) const
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
+        ASSERT_TRUE(QDir().mkpath(dir));
+        EXPECT_TRUE(m_root->grab().save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+    }
+
     // The raster progress boxes over the window.
     static QList<DialogRoute *> progressBoxes()
     {
@@ -450,6 +460,7 @@ TEST_F(PdfPreviewTest, AFailureShowsItsTextUntilTheNextRaster)
     EXPECT_EQ(panel->text(), QStringLiteral("the bytes are not a PDF document"));
     EXPECT_FALSE(preview->scrollArea()->isVisible());
     EXPECT_EQ(warnings, QStringList{QStringLiteral("while rastering a PDF: the bytes are not a PDF document")});
+    shot(QStringLiteral("pdf_preview_error"));
 
     preview->setInputs(formatOf(kA4Width, 841.89), makePdf(2));
     preview->raster();
@@ -474,9 +485,7 @@ TEST_F(PdfPreviewTest, PictureOfTwoPages)
                        preview->pages()[1]->cardRect().size());
     EXPECT_LE(second.bottom(), viewport->height());
 
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
-    ASSERT_TRUE(QDir().mkpath(dir));
-    EXPECT_TRUE(root()->grab().save(QDir(dir).filePath(QStringLiteral("pdf_preview.png"))));
+    shot(QStringLiteral("pdf_preview"));
 }
 
 } // namespace
