@@ -22,10 +22,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -81,33 +82,23 @@ public:
     {
         ++asked;
         while (gated && passes == 0)
-            co_await qCoro(&gate, &QObject::objectNameChanged);
+            co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         if (passes > 0)
             --passes;
         co_return co_await m_real->render(index, dpi);
     }
 
     // Lets n more pages through; release opens the gate for good.
-    void allow(int n)
-    {
-        passes += n;
-        gate.setObjectName(QString::number(++m_turn));
-    }
-    void release()
-    {
-        gated = false;
-        gate.setObjectName(QString::number(++m_turn));
-    }
+    void allow(int n) { passes += n; }
+    void release() { gated = false; }
 
     bool gated = true;
     int passes = 0;
     int asked = 0;
     QList<QByteArray> opened;
-    QObject gate;
 
 private:
     std::shared_ptr<PdfRasteriser> m_real = makeQtPdfRasteriser();
-    int m_turn = 0;
 };
 
 class PdfPreviewTest : public ::testing::Test
