@@ -125,8 +125,7 @@ bool PrintRow::setSelectField()
         row.selectField = row.field.first();
         return true;
     }
-    // The toast has no place of its own through the seam; it shows where every toast does.
-    uiToast(tt(QStringLiteral("请在上面先点选择列")));
+    uiToastAtTop(tt(QStringLiteral("请在上面先点选择列")));
     return false;
 }
 

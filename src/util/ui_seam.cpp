@@ -12,6 +12,14 @@ void uiToast(const QString &message, int durationMs)
         uiSeam().toast(message, durationMs);
 }
 
+void uiToastAtTop(const QString &message, int durationMs)
+{
+    if (uiSeam().toastAtTop)
+        uiSeam().toastAtTop(message, durationMs);
+    else
+        uiToast(message, durationMs);
+}
+
 QCoro::Task<void> uiTips(QString message, UiTipsOptions options)
 {
     if (uiSeam().showTips)

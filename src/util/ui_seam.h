@@ -116,6 +116,8 @@ struct UiSeam
 {
     // Toast.show(message, duration ms).
     std::function<void(const QString &message, int durationMs)> toast;
+    // The same at the top centre of the window, 10 below its edge; unset: where toast shows.
+    std::function<void(const QString &message, int durationMs)> toastAtTop;
     // The tips dialog with one button; finishes when it is closed.
     std::function<QCoro::Task<void>(const QString &message, const UiTipsOptions &options)> showTips;
     // Back to the login form, closing every screen above it.
@@ -149,6 +151,8 @@ UiSeam &uiSeam();
 
 // The seam's members called safely: an unset member answers as a dismissed dialog would.
 void uiToast(const QString &message, int durationMs = 4000);
+// A toast at the top centre, for a hint about the part of the screen above it.
+void uiToastAtTop(const QString &message, int durationMs = 4000);
 QCoro::Task<void> uiTips(QString message, UiTipsOptions options = {});
 QCoro::Task<bool> uiConfirm(QString message, UiConfirmOptions options = {});
 QCoro::Task<bool> uiCertain(QString message);

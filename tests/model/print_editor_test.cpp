@@ -147,6 +147,7 @@ TEST_P(PrintEditorSelectedTest, ALoneFieldIsTakenWithoutAClickAndTwoAskForOne)
         EXPECT_FALSE(r.row.selectField.has_value());
         EXPECT_FALSE(r.changed);
         EXPECT_EQ(toasts(), QStringList{kPickFirst});
+        EXPECT_TRUE(seam.toasts.last().atTop);
     }
 }
 

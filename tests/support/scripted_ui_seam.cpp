@@ -19,6 +19,9 @@ ScriptedUiSeam::ScriptedUiSeam() : m_previous(uiSeam())
 {
     UiSeam &seam = uiSeam();
     seam.toast = [this](const QString &message, int durationMs) { toasts.append({message, durationMs}); };
+    seam.toastAtTop = [this](const QString &message, int durationMs) {
+        toasts.append({message, durationMs, true});
+    };
     seam.showTips = [this](const QString &message, const UiTipsOptions &options) {
         tips.append(message);
         tipsOptions.append(options);

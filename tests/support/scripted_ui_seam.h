@@ -17,6 +17,7 @@ public:
     {
         QString message;
         int durationMs;
+        bool atTop = false;
     };
 
     ScriptedUiSeam();

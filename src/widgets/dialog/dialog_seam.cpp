@@ -122,6 +122,12 @@ void installDialogSeam(QWidget *root)
         options.durationMs = durationMs;
         Toast::show(message, options);
     };
+    seam.toastAtTop = [](const QString &message, int durationMs) {
+        ToastOptions options;
+        options.durationMs = durationMs;
+        options.position = ToastPosition::Top;
+        Toast::show(message, options);
+    };
     seam.showTips = [](const QString &message, const UiTipsOptions &options) {
         return tipsThroughSeam(message, options);
     };

@@ -101,7 +101,8 @@ public:
         if (animation == ToastAnimation::Scale && dynamic_cast<ToastMessage *>(content)) {
             auto *msg = static_cast<ToastMessage *>(content);
             msg->setScale(0.0);
-            connect(anim, &QVariantAnimation::valueChanged, msg, [msg](const QVariant &v) { msg->setScale(v.toReal()); });
+            connect(anim, &QVariantAnimation::valueChanged, msg,
+                    [msg](const QVariant &v) { msg->setScale(v.toReal()); });
         } else {
             auto *effect = new QGraphicsOpacityEffect(this);
             effect->setOpacity(0.0);
@@ -146,8 +147,11 @@ public:
         m_content->resize(size);
         resize(size);
         const int x = (layer->width() - size.width()) / 2;
-        const int y = m_position == ToastPosition::Center ? (layer->height() - size.height()) / 2
-                                                          : layer->height() - size.height() - 20;
+        int y = layer->height() - size.height() - 20;
+        if (m_position == ToastPosition::Center)
+            y = (layer->height() - size.height()) / 2;
+        else if (m_position == ToastPosition::Top)
+            y = 10;
         move(x, y);
     }
 

@@ -11,6 +11,7 @@ enum class ToastPosition
 {
     Center, // the centre, offset 0 (the desktop layout's default)
     Bottom, // bottom centre, 20 above the edge (the phone layout's default)
+    Top,    // top centre, 10 below the edge
 };
 
 enum class ToastAnimation

@@ -112,3 +112,29 @@ TEST_F(Toasts, AMessageChangedManyTimesIsPlacedOnceForItsLastText)
 }
 
 } // namespace
+
+TEST_F(Toasts, SitsWhereItsPositionSays)
+{
+    const struct
+    {
+        ToastPosition position;
+        const char *name;
+    } cases[] = {{ToastPosition::Center, "centre"}, {ToastPosition::Bottom, "bottom"}, {ToastPosition::Top, "top"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ToastOptions options;
+        options.position = c.position;
+        ToastHandle toast = Toast::show(QStringLiteral("请在上面先点选择列"), options);
+        ASSERT_TRUE(toast.isShown());
+        QApplication::processEvents();
+        const QRect box = toast.widget()->geometry();
+        EXPECT_EQ(box.center().x(), root()->rect().center().x());
+        if (c.position == ToastPosition::Top)
+            EXPECT_EQ(box.top(), 10);
+        else if (c.position == ToastPosition::Bottom)
+            EXPECT_EQ(box.bottom() + 1, root()->height() - 20);
+        else
+            EXPECT_EQ(box.center().y(), root()->rect().center().y());
+        toast.dismiss();
+    }
+}
