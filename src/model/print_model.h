@@ -292,11 +292,11 @@ private:
     // The working values of one table build.
     struct TableBuild
     {
-        int rowNo = 0;          // the running row number
-        QString subEntity;      // key of an entry's line list
-        QString pivotKey;       // id key of the values spread across columns
-        QString pivotValueKey;  // key of their headings
-        int horzCount = 1;      // cells of the spread column
+        int rowNo = 0;                   // the running row number
+        QString subEntity;               // key of an entry's line list
+        QString pivotKey;                // id key of the values spread across columns
+        QString pivotValueKey;           // key of their headings
+        int horzCount = 1;               // cells of the spread column
         Json groupSums = Json::object(); // group id text -> key -> accumulated value
     };
     QCoro::Task<void> buildSummaryEntry(const PrintRow &row, TableBuild &b, Json &entry);

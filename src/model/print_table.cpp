@@ -267,7 +267,8 @@ QCoro::Task<QList<PrintRow>> PrintModel::buildTableData(PrintRow &row, Json &mod
     if (showTitle && (entries.empty() || style == qint64(TableStyle::TOTAL) || (detail && b.pivotKey.isEmpty()))) {
         QList<PrintCellPtr> cells;
         for (const PrtTemplateDataRowField &col : std::as_const(tableFields))
-            cells.append(tableCell(col.wrap == qint64(WrapType::bottom) ? QString() : col.title.value_or(QString()), col));
+            cells.append(
+                tableCell(col.wrap == qint64(WrapType::bottom) ? QString() : col.title.value_or(QString()), col));
         tableRows.append(addTableRow(std::move(cells), row));
     }
 
@@ -345,8 +346,7 @@ QCoro::Task<void> PrintModel::buildSummaryEntry(const PrintRow &row, TableBuild 
     tableRows.append(addTableRow(std::move(cells), row));
     for (const qsizetype i : std::as_const(bottoms)) {
         const PrtTemplateDataRowField &col = tableFields.at(i);
-        const QString text =
-            col.title.value_or(QString()) + QStringLiteral("：") + plainText(member(entry, col.key));
+        const QString text = col.title.value_or(QString()) + QStringLiteral("：") + plainText(member(entry, col.key));
         tableRows.append(addTableRow({tableCell(text, col)}, row));
     }
 }
@@ -376,7 +376,7 @@ QCoro::Task<void> PrintModel::buildDetailEntry(const PrintRow &row, TableBuild &
         const bool first = j == 0;
         QList<PrintCellPtr> cells;
         for (qsizetype i = 0; i < tableFields.size(); ++i) {
-            const PrtTemplateDataRowField col = tableFields.at(i);
+            const PrtTemplateDataRowField &col = tableFields.at(i);
             const QString style = styleOf(col);
             QString text;
             if (col.key == kRowNo && (first || repeat == 1)) {
@@ -415,8 +415,7 @@ QCoro::Task<void> PrintModel::buildDetailEntry(const PrintRow &row, TableBuild &
     }
     for (const qsizetype i : std::as_const(bottoms)) {
         const PrtTemplateDataRowField &col = tableFields.at(i);
-        const QString text =
-            col.title.value_or(QString()) + QStringLiteral("：") + plainText(member(entry, col.key));
+        const QString text = col.title.value_or(QString()) + QStringLiteral("：") + plainText(member(entry, col.key));
         tableRows.append(addTableRow({tableCell(text, col)}, row));
     }
 }

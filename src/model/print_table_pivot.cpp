@@ -89,8 +89,8 @@ struct PivotGroup
 
 bool isCountedSum(const QString &key)
 {
-    return key == QLatin1String("qty") || key == QLatin1String("total") || key == QLatin1String("cart_total")
-           || key == QLatin1String("round");
+    return key == QLatin1String("qty") || key == QLatin1String("total") || key == QLatin1String("cart_total") ||
+           key == QLatin1String("round");
 }
 
 bool isRangeSum(const QString &key)
@@ -156,9 +156,10 @@ QCoro::Task<void> PrintModel::buildPivotEntry(const PrintRow &row, TableBuild &b
     for (const PrtTemplateDataRowField &col : std::as_const(tableFields)) {
         if (styleOf(col) == kPivot) {
             for (int k = 0; k < n; ++k)
-                head.append(tableCell(
-                    horz.is_array() && std::size_t(k) < horz.size() ? plainText(horz[std::size_t(k)]["value"]) : QString(),
-                    col));
+                head.append(tableCell(horz.is_array() && std::size_t(k) < horz.size()
+                                          ? plainText(horz[std::size_t(k)]["value"])
+                                          : QString(),
+                                      col));
         } else if (col.key == kPhoto) {
             head.append(co_await photoCell(col, entry));
         } else if (namesLines(col, entry)) {
@@ -202,11 +203,11 @@ QCoro::Task<void> PrintModel::buildPivotEntry(const PrintRow &row, TableBuild &b
                 }
             }
             tableRows.append(addTableRow(std::move(cells), row));
+            b.groupSums = Json::object();
             if (end)
                 break;
             qtys = QStringList(n);
             group = PivotGroup::of(lines[i]);
-            b.groupSums = Json::object();
         }
         const Json &line = lines[i];
         const auto at = horzAt.constFind(idText(member(line, b.pivotKey)));
@@ -263,9 +264,9 @@ QCoro::Task<void> PrintModel::buildLevelEntry(const PrintRow &row, TableBuild &b
         levels.append(col);
     }
     attachStateStr(head, entry);
-    tableRows.append(addTableRow(std::move(head), row,
-                                 {.levelHeadRow = !levels.isEmpty(),
-                                  .rowHeight = int(row.row.firstRowHeight.optional().value_or(0))}));
+    tableRows.append(addTableRow(
+        std::move(head), row,
+        {.levelHeadRow = !levels.isEmpty(), .rowHeight = int(row.row.firstRowHeight.optional().value_or(0))}));
     if (levels.isEmpty())
         co_return;
 
@@ -341,11 +342,12 @@ void PrintModel::groupByData(Json &sums, const Json &groupId, const Json &line, 
     const auto held = group.find(k);
     const bool holds = held != group.end() && !held->is_null();
 
+    // A value the line lacks adds nothing, so a key no line has stays out of the sums.
     if (isCountedSum(key)) {
-        if (!holds) {
-            group[k] = value;
-        } else if (value.is_null()) {
+        if (value.is_null()) {
             // nothing to add
+        } else if (!holds) {
+            group[k] = value;
         } else if (held->is_number() && value.is_number()) {
             const double a = held->get<double>();
             const double c = value.get<double>();
@@ -363,12 +365,12 @@ void PrintModel::groupByData(Json &sums, const Json &groupId, const Json &line, 
                 format = col.formatType;
                 break;
             }
+        if (value.is_null())
+            return;
         if (!holds) {
             group[k] = formatPrint(value, format).toStdString();
             return;
         }
-        if (value.is_null())
-            return;
         if (!value.is_number()) {
             // A masked price gives no range.
             *held = formatPrint(value, format).toStdString();
@@ -383,5 +385,8 @@ void PrintModel::groupByData(Json &sums, const Json &groupId, const Json &line, 
         *held = (low == high ? low : low + QLatin1Char('~') + high).toStdString();
         return;
     }
-    group[k] = value;
+    if (value.is_null())
+        group.erase(k);
+    else
+        group[k] = value;
 }

@@ -33,8 +33,14 @@ inline QString plainText(const Json &value)
 }
 
 // A field's optional texts, absent read as "".
-inline QString styleOf(const PrtTemplateDataRowField &field) { return field.style.value_or(QString()); }
-inline QString subEntityOf(const PrtTemplateDataRowField &field) { return field.subEntity.value_or(QString()); }
+inline QString styleOf(const PrtTemplateDataRowField &field)
+{
+    return field.style.value_or(QString());
+}
+inline QString subEntityOf(const PrtTemplateDataRowField &field)
+{
+    return field.subEntity.value_or(QString());
+}
 
 // True when the field's sub_entity names, in entry, a list with lines or a text that is not empty:
 // the column then reads the lines rather than the goods.
