@@ -425,33 +425,47 @@ void PrintModel::placePendingLines(const PrintRow &row)
     if (pendingLines.isEmpty())
         return;
     const QList<PendingLine> pending = pendingLines;
+    const qsizetype rowCount = tableRows.size();
     QHash<int, qsizetype> firstAt;
-    firstAt.reserve(tableRows.size());
-    for (qsizetype i = 0; i < tableRows.size(); ++i)
+    firstAt.reserve(rowCount);
+    for (qsizetype i = 0; i < rowCount; ++i)
         if (!firstAt.contains(tableRows.at(i).rowIndex))
             firstAt.insert(tableRows.at(i).rowIndex, i);
 
-    // Made last first, as each would be inserted directly under its row; kept in reverse per row.
-    QHash<qsizetype, QList<PrintRow>> under;
-    qsizetype added = 0;
+    // Made last first, as each would be inserted directly under its row.
+    QList<PrintRow> made;
+    QList<qsizetype> under;
+    made.reserve(pending.size());
+    under.reserve(pending.size());
     for (qsizetype k = pending.size() - 1; k >= 0; --k) {
         const auto it = firstAt.constFind(pending.at(k).idx);
         if (it == firstAt.cend())
             continue;
-        under[*it].append(addTableRow(pending.at(k).cells, row, {.rowIndex = -1}));
-        ++added;
+        made.append(addTableRow(pending.at(k).cells, row, {.rowIndex = -1}));
+        under.append(*it);
     }
-    if (added == 0)
+    if (made.isEmpty())
         return;
+
+    // Slots of the made rows grouped by the row they follow, each group in line order.
+    QList<qsizetype> start(rowCount + 1, 0);
+    for (const qsizetype at : std::as_const(under))
+        ++start[at + 1];
+    for (qsizetype i = 0; i < rowCount; ++i)
+        start[i + 1] += start[i];
+    QList<qsizetype> order(made.size());
+    QList<qsizetype> filled(rowCount, 0);
+    for (qsizetype m = made.size() - 1; m >= 0; --m) {
+        const qsizetype at = under.at(m);
+        order[start.at(at) + filled[at]++] = m;
+    }
+
     QList<PrintRow> out;
-    out.reserve(tableRows.size() + added);
-    for (qsizetype i = 0; i < tableRows.size(); ++i) {
+    out.reserve(rowCount + made.size());
+    for (qsizetype i = 0; i < rowCount; ++i) {
         out.append(std::move(tableRows[i]));
-        const auto it = under.find(i);
-        if (it == under.end())
-            continue;
-        for (qsizetype k = it->size() - 1; k >= 0; --k)
-            out.append(std::move((*it)[k]));
+        for (qsizetype s = start.at(i); s < start.at(i + 1); ++s)
+            out.append(std::move(made[order.at(s)]));
     }
     tableRows = std::move(out);
 }
