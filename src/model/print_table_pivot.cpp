@@ -145,8 +145,8 @@ QCoro::Task<void> PrintModel::buildPivotEntry(const PrintRow &row, TableBuild &b
     QHash<QString, qsizetype> horzAt;
     if (horz.is_array())
         for (std::size_t p = 0; p < horz.size(); ++p)
-            if (!horzAt.contains(idText(horz[p]["key"])))
-                horzAt.insert(idText(horz[p]["key"]), qsizetype(p));
+            if (!horzAt.contains(idText(member(horz[p], QStringLiteral("key")))))
+                horzAt.insert(idText(member(horz[p], QStringLiteral("key"))), qsizetype(p));
     const Json group0 = Json(0);
     const std::string group0Key = idText(group0).toStdString();
     const auto currentSums = [&]() -> const Json & { return member(b.groupSums, QString::fromStdString(group0Key)); };
@@ -157,7 +157,7 @@ QCoro::Task<void> PrintModel::buildPivotEntry(const PrintRow &row, TableBuild &b
         if (styleOf(col) == kPivot) {
             for (int k = 0; k < n; ++k)
                 head.append(tableCell(horz.is_array() && std::size_t(k) < horz.size()
-                                          ? plainText(horz[std::size_t(k)]["value"])
+                                          ? plainText(member(horz[std::size_t(k)], QStringLiteral("value")))
                                           : QString(),
                                       col));
         } else if (col.key == kPhoto) {

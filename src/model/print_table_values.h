@@ -55,8 +55,10 @@ inline qint64 intOf(const Json &value)
 {
     if (value.is_number_integer())
         return value.get<qint64>();
-    if (value.is_number())
-        return qint64(value.get<double>());
+    if (value.is_number()) {
+        const double d = value.get<double>();
+        return d > -9e18 && d < 9e18 ? qint64(d) : 0;
+    }
     if (value.is_string())
         return strToInt(QString::fromStdString(value.get<std::string>()));
     return 0;

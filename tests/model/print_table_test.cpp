@@ -287,3 +287,35 @@ TEST_F(PrintTableTest, ContinuationLinesStandDirectlyUnderTheirRow)
 }
 
 } // namespace
+
+TEST_F(PrintTableTest, MalformedDataPrintsEmptyCells)
+{
+    const struct
+    {
+        const char *name;
+        TableStyle style;
+        bool pivot;
+        QStringList expected;
+    } cases[] = {
+        {"Summary", TableStyle::TOTAL, false, {"|", "A1|", "B2|,Red,"}},
+        {"Detail", TableStyle::DETAIL, false, {"B2|", "|Red", "|", "|"}},
+        {"Pivot", TableStyle::DETAIL, true, {"B2||", "||"}},
+        {"Layered", TableStyle::LEVEL, false, {"", "A1", "B2", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<PrtTemplateDataRowField> fields{goodsCol(QStringLiteral("code")), lineCol(QStringLiteral("color_name"))};
+        if (c.pivot) {
+            PrtTemplateDataRowField size =
+                col(QStringLiteral("size_name"), QStringLiteral("横排展示"), {}, QStringLiteral("item_list"));
+            size.pivotKey = QStringLiteral("size_id");
+            fields.append(size);
+        }
+        PrintRow row = tableRow(fields, c.style);
+        Json entries = Json::parse(R"([42, {"code": "A1", "item_list": "x"},
+            {"code": "B2", "item_list": [7, {"batchs": 5, "color_name": "Red"}, {"batchs": [1, 2], "auto_id": 3}]}])");
+        EXPECT_EQ(texts(build(row, entries)), c.expected);
+        Json notAList = Json::object({{"code", "A1"}});
+        EXPECT_TRUE(build(row, notAList).isEmpty());
+    }
+}
