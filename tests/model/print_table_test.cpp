@@ -274,19 +274,22 @@ TEST_F(PrintTableTest, CompositeColumnFillsItsPattern)
 TEST_F(PrintTableTest, ContinuationLinesStandDirectlyUnderTheirRow)
 {
     model().maxCharLength = 24;
-    PrintRow row = tableRow({goodsCol(QStringLiteral("code"), QStringLiteral("货号")),
-                             goodsCol(QStringLiteral("name"), QStringLiteral("品名"))},
-                            TableStyle::TOTAL, false);
-    Json entries = list({goods("A1", "一二三四五六七八九十甲乙丙丁戊"), goods("B2", "Cap")});
-    const QList<PrintRow> rows = build(row, entries);
-    EXPECT_EQ(texts(rows), QStringList({"货号|品名", "A1|一二三四五六", "|七八九十甲乙", "|丙丁戊", "B2|Cap"}));
-    QList<int> indexes;
-    for (const PrintRow &r : rows)
-        indexes.append(r.rowIndex);
-    EXPECT_EQ(indexes, QList<int>({0, 1, -1, -1, 2}));
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop ? "Desktop" : "Phone");
+        DeviceUtils::setDesktopForTest(desktop);
+        PrintRow row = tableRow({goodsCol(QStringLiteral("code"), QStringLiteral("货号")),
+                                 goodsCol(QStringLiteral("name"), QStringLiteral("品名"))},
+                                TableStyle::TOTAL, false);
+        Json entries = list({goods("A1", "一二三四五六七八九十甲乙丙丁戊"), goods("B2", "甲乙丙丁戊己庚辛")});
+        const QList<PrintRow> rows = build(row, entries);
+        EXPECT_EQ(texts(rows), QStringList({"货号|品名", "A1|一二三四五六", "|七八九十甲乙", "|丙丁戊",
+                                            "B2|甲乙丙丁戊己", "|庚辛"}));
+        QList<int> indexes;
+        for (const PrintRow &r : rows)
+            indexes.append(r.rowIndex);
+        EXPECT_EQ(indexes, QList<int>({0, 1, -1, -1, 2, -1}));
+    }
 }
-
-} // namespace
 
 TEST_F(PrintTableTest, MalformedDataPrintsEmptyCells)
 {
@@ -319,3 +322,5 @@ TEST_F(PrintTableTest, MalformedDataPrintsEmptyCells)
         EXPECT_TRUE(build(row, notAList).isEmpty());
     }
 }
+
+} // namespace
