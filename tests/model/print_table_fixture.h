@@ -14,10 +14,10 @@
 
 // Goods lines, template columns and a table row for the print table builder, on a 96-unit line
 // without grid, phone-width characters and two decimals.
-class PrintTableTest : public ::testing::Test
+class PrintTableParts
 {
 protected:
-    void SetUp() override
+    void enterModel()
     {
         DeviceUtils::setDesktopForTest(false);
         PrintModel &m = model();
@@ -29,7 +29,7 @@ protected:
         m.pendingLines.clear();
     }
 
-    void TearDown() override
+    void leaveModel()
     {
         PrintModel &m = model();
         m.maxCharLength = m_width;
@@ -105,7 +105,10 @@ protected:
         return out;
     }
 
-    QList<PrintRow> build(PrintRow &row, Json &entries) { return QCoro::waitFor(model().buildTableData(row, entries)); }
+    static QList<PrintRow> build(PrintRow &row, Json &entries)
+    {
+        return QCoro::waitFor(model().buildTableData(row, entries));
+    }
 
     // Each row as its cells' trimmed texts joined with "|".
     static QStringList texts(const QList<PrintRow> &rows)
@@ -124,4 +127,11 @@ protected:
 
 private:
     int m_width = 0;
+};
+
+class PrintTableTest : public ::testing::Test, protected PrintTableParts
+{
+protected:
+    void SetUp() override { enterModel(); }
+    void TearDown() override { leaveModel(); }
 };

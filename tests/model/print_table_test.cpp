@@ -1,5 +1,11 @@
 #include "model/print_table_fixture.h"
 
+#include "network/http_fixture.h"
+#include "services/image_utils.h"
+
+#include <QBuffer>
+#include <QImage>
+
 namespace {
 
 TEST_F(PrintTableTest, NoColumnsGiveNoRows)
@@ -320,6 +326,73 @@ TEST_F(PrintTableTest, MalformedDataPrintsEmptyCells)
         EXPECT_EQ(texts(build(row, entries)), c.expected);
         Json notAList = Json::object({{"code", "A1"}});
         EXPECT_TRUE(build(row, notAList).isEmpty());
+    }
+}
+
+// Goods photos from the stand-in picture host: one picture, one missing.
+class PrintTablePhotoTest : public HttpFixture, protected PrintTableParts
+{
+protected:
+    void SetUp() override
+    {
+        HttpFixture::SetUp();
+        ImageUtils::clearNetCacheForTest();
+        server.setGate({});
+        servePicturesFromStandin();
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        server.on("GET", "goods/1/wide.png",
+                  [png](const auto &) { return StandinServer::Reply::raw(png, 200, "image/png"); });
+        enterModel();
+    }
+
+    void TearDown() override
+    {
+        leaveModel();
+        ImageUtils::clearNetCacheForTest();
+        HttpFixture::TearDown();
+    }
+};
+
+TEST_F(PrintTablePhotoTest, PhotoCellsHaveTheirPictureBeforeTheyAreLaidOut)
+{
+    const struct
+    {
+        const char *name;
+        TableStyle style;
+        QStringList urls; // of each goods row's photo cell
+    } cases[] = {
+        {"Summary", TableStyle::TOTAL, {"goods/1/wide.png", "goods/1/missing.png", ""}},
+        {"DetailFirstLineOnly", TableStyle::DETAIL, {"goods/1/wide.png", "", "goods/1/missing.png", ""}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintRow row = tableRow({goodsCol(QStringLiteral("photo")), goodsCol(QStringLiteral("code")),
+                                 lineCol(QStringLiteral("color_name"))},
+                                c.style);
+        Json entries = list({goods("A1", "Shirt", {sku(1, "Red", 1, "S", 1, 10), sku(2, "White", 1, "S", 1, 10)},
+                                   {{"photo", "goods/1/wide.png"}}),
+                             goods("B2", "Cap", {sku(1, "Red", 1, "S", 1, 10)}, {{"photo", "goods/1/missing.png"}}),
+                             goods("C3", "Hat", {sku(1, "Red", 1, "S", 1, 10)})});
+        QStringList urls;
+        QList<PrintRow> goodsRows;
+        for (const PrintRow &r : build(row, entries))
+            if (r.rowIndex >= 0)
+                goodsRows.append(r);
+        for (const PrintRow &r : std::as_const(goodsRows))
+            urls.append(r.cells.at(0)->imageUrl);
+        EXPECT_EQ(urls, c.urls);
+        ASSERT_FALSE(goodsRows.isEmpty());
+        const PrintCell &wide = *goodsRows.first().cells.at(0);
+        EXPECT_TRUE(wide.bytes.has_value());
+        EXPECT_EQ(wide.imageRatio, 0.5);
+        EXPECT_EQ(goodsRows.first().lineCount, 8) << "32 units wide at half the height, two units a line";
+        for (qsizetype i = 1; i < goodsRows.size(); ++i)
+            EXPECT_FALSE(goodsRows.at(i).cells.at(0)->bytes.has_value()) << i;
     }
 }
 
