@@ -371,6 +371,33 @@ private:
     void appendTextRow(PrtTemplateDataRow &templateRow);
 
     // Table builder internals.
+    // The working values of one table build.
+    struct TableBuild
+    {
+        int rowNo = 0;                   // the running row number
+        QString subEntity;               // key of an entry's line list
+        QString pivotKey;                // id key of the values spread across columns
+        QString pivotValueKey;           // key of their headings
+        int horzCount = 1;               // cells of the spread column
+        Json groupSums = Json::object(); // group id text -> key -> accumulated value
+    };
+    QCoro::Task<void> buildSummaryEntry(const PrintRow &row, TableBuild &b, Json &entry);
+    QCoro::Task<void> buildDetailEntry(const PrintRow &row, TableBuild &b, Json &entry);
+    // Sorts each entry's lines, writes its horzList and widens horzCount to the longest.
+    void preparePivot(TableBuild &b, Json &moduleList);
+    QCoro::Task<void> buildPivotEntry(const PrintRow &row, TableBuild &b, Json &entry);
+    QCoro::Task<void> buildLevelEntry(const PrintRow &row, TableBuild &b, Json &entry);
+    // Puts each continuation line directly under the row it continues.
+    void placePendingLines(const PrintRow &row);
+    // The text of a composite column: its pattern with "{i}" replaced by the i-th key's value.
+    static QString packageFieldStr(const PrtTemplateDataRowField &field, const Json &line, const Json *sums);
+    // Appends the gift or return mark of line to the first cell that is no row number.
+    static void attachStateStr(QList<PrintCellPtr> &cells, const Json &line);
+    // Adds line's value under key to the sums of group groupId (sums: group id text -> key -> value).
+    void groupByData(Json &sums, const Json &groupId, const Json &line, const QString &key) const;
+    static PrintCellPtr tableCell(const QString &text, const PrtTemplateDataRowField &field);
+    static QCoro::Task<PrintCellPtr> photoCell(const PrtTemplateDataRowField &field, const Json &entry);
+    static PrintCellPtr numberCell(TableBuild &b, const PrtTemplateDataRowField &field);
 
     // Border and total internals.
     // Appends the total row when the table's template row has a total list.
