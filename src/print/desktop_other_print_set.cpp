@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString kFontSizeKey = QStringLiteral("desktopFontSize");
@@ -231,7 +232,9 @@ void DesktopOtherPrintSet::stepFontSize(double delta)
 
 void DesktopOtherPrintSet::setCharScale(double scale)
 {
-    // Stored even when it did not move: letting the slider go is the user's choice of value.
+    // Kept on the hundredths the slider steps by, so that a slid 1.15 and a typed one are the
+    // same number; stored even when it did not move: letting the slider go is a choice too.
+    scale = std::round(scale * 100) / 100;
     PrintModel::setEnglishCharScale(scale);
     Prefs::getInstance().putDouble(kCharScaleKey, scale);
     changed();

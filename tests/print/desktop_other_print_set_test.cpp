@@ -203,7 +203,10 @@ TEST_F(DesktopOtherPrintSetTest, ARatioLetGoIsStoredEvenWhereItWas)
         int dx;
         bool moves;
     };
-    const Row rows[] = {{"let go where it was", 0, false}, {"dragged to the right", 80, true}};
+    const Row rows[] = {{"let go where it was", 0, false},
+                        {"dragged a little", 30, true},
+                        {"dragged further", 60, true},
+                        {"dragged far", 90, true}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         PrintModel::setEnglishCharScale(1.2);
@@ -221,6 +224,7 @@ TEST_F(DesktopOtherPrintSetTest, ARatioLetGoIsStoredEvenWhereItWas)
         EXPECT_EQ(changes, 1);
         ASSERT_NE(charScale(), nullptr);
         EXPECT_EQ(charScale()->valueButton()->text(), numToStr(now, {.len = 2}));
+        EXPECT_EQ(now, charScale()->valueButton()->text().toDouble()) << "the number shown is the number kept";
     }
 }
 
