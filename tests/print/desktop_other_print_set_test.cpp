@@ -261,40 +261,61 @@ TEST_F(DesktopOtherPrintSetTest, ATypedRatioIsTakenOnlyFromOneToOnePointFour)
 
 TEST_F(DesktopOtherPrintSetTest, AReplacementFontIsChosenReloadedAndRestored)
 {
+    const QByteArray shipped = fileBytes(Utils::assetFilePath(QStringLiteral("assets/fonts/AppSans.ttf")));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString junk = dir.filePath("junk.ttf");
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no font");
+    f.close();
+    const QString mine = dir.filePath("mine.ttf");
+    ASSERT_TRUE(QFile::copy(kDejaVu, mine));
     open();
     EXPECT_EQ(part(QStringLiteral("replacementFont")), nullptr) << "no name while the built-in font is used";
 
-    chosen = {kDejaVu};
+    // A file that is no font leaves the built-in one in use, and nothing remembered.
+    chosen = {junk};
     press(QStringLiteral("replaceFont"));
     EXPECT_EVENTUALLY_EQ(changes, 1);
-    EXPECT_EQ(filters, QStringList{"*.ttf"});
-    EXPECT_EQ(FontUtil::printFontPath(), kDejaVu);
+    EXPECT_TRUE(FontUtil::printFontPath().isEmpty());
+    EXPECT_EQ(FontUtil::printFontBytes(), shipped);
+    EXPECT_FALSE(Prefs::getInstance().haveKey(QStringLiteral("desktopFontPath")).value_or(true));
+    EXPECT_EQ(part(QStringLiteral("replacementFont")), nullptr);
+
+    chosen = {mine};
+    press(QStringLiteral("replaceFont"));
+    EXPECT_EVENTUALLY_EQ(changes, 2);
+    EXPECT_EQ(filters, (QStringList{"*.ttf", "*.ttf"}));
+    EXPECT_EQ(FontUtil::printFontPath(), mine);
     EXPECT_EQ(FontUtil::printFontBytes(), fileBytes(kDejaVu));
-    EXPECT_EQ(Prefs::getInstance().getString(QStringLiteral("desktopFontPath")), kDejaVu);
-    EXPECT_EQ(lines(QStringLiteral("replacementFont")), QStringList{"DejaVuSans.ttf"});
+    EXPECT_EQ(Prefs::getInstance().getString(QStringLiteral("desktopFontPath")), mine);
+    EXPECT_EQ(lines(QStringLiteral("replacementFont")), QStringList{"mine.ttf"});
     ASSERT_NE(part(QStringLiteral("restoreFont")), nullptr);
     EXPECT_EQ(part(QStringLiteral("restoreFont"))->toolTip(), "还原默认字体");
 
-    // The font in use chosen again is loaded again and stays the print font.
-    chosen = {kDejaVu};
+    // The font in use chosen again is read again: a file replaced under the same name counts.
+    ASSERT_TRUE(QFile::remove(mine));
+    ASSERT_TRUE(QFile::copy(kLato, mine));
+    chosen = {mine};
     press(QStringLiteral("replaceFont"));
-    EXPECT_EVENTUALLY_EQ(changes, 2);
-    EXPECT_EQ(FontUtil::printFontPath(), kDejaVu);
-    EXPECT_EQ(FontUtil::printFontBytes(), fileBytes(kDejaVu));
+    EXPECT_EVENTUALLY_EQ(changes, 3);
+    EXPECT_EQ(FontUtil::printFontPath(), mine);
+    EXPECT_EQ(FontUtil::printFontBytes(), fileBytes(kLato));
     EXPECT_EQ(FontUtil::previewFamily(), "printfont");
-    EXPECT_EQ(lines(QStringLiteral("replacementFont")), QStringList{"DejaVuSans.ttf"});
+    EXPECT_EQ(lines(QStringLiteral("replacementFont")), QStringList{"mine.ttf"});
 
     chosen.clear();
     press(QStringLiteral("replaceFont"));
     QApplication::processEvents();
-    EXPECT_EQ(changes, 2) << "a closed chooser changes nothing";
-    EXPECT_EQ(FontUtil::printFontPath(), kDejaVu);
+    EXPECT_EQ(changes, 3) << "a closed chooser changes nothing";
+    EXPECT_EQ(FontUtil::printFontPath(), mine);
 
     press(QStringLiteral("restoreFont"));
-    EXPECT_EVENTUALLY_EQ(changes, 3);
+    EXPECT_EVENTUALLY_EQ(changes, 4);
     EXPECT_TRUE(FontUtil::printFontPath().isEmpty());
     EXPECT_FALSE(Prefs::getInstance().haveKey(QStringLiteral("desktopFontPath")).value_or(true));
-    EXPECT_EQ(FontUtil::printFontBytes(), fileBytes(Utils::assetFilePath(QStringLiteral("assets/fonts/AppSans.ttf"))));
+    EXPECT_EQ(FontUtil::printFontBytes(), shipped);
     EXPECT_EQ(part(QStringLiteral("replacementFont")), nullptr);
 }
 
