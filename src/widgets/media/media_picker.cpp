@@ -286,3 +286,11 @@ QString MediaPicker::pictureUrl(const QString &name, const QString &suffix)
         return name + suffix;
     return ServerArea::currArea().picRoot() + QLatin1Char('/') + name + suffix;
 }
+
+QCoro::Task<std::optional<QString>> MediaPicker::selectFile(QString filter)
+{
+    const QStringList chosen = co_await openFiles(filter, false);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        co_return std::nullopt;
+    co_return chosen.first();
+}

@@ -97,4 +97,7 @@ public:
 
     // Address of a stored picture: a full "http..." address, or the picture host's, with suffix.
     static QString pictureUrl(const QString &name, const QString &suffix);
+
+    // One file of the kinds filter names, through the system's dialog; none after cancel.
+    static QCoro::Task<std::optional<QString>> selectFile(QString filter);
 };

@@ -276,4 +276,28 @@ TEST_F(MediaPickerTest, HandingOffToTheSystem)
     ServerArea::resetForTest();
 }
 
+TEST_F(MediaPickerTest, SelectFileAsksForOneFileOfTheFilter)
+{
+    struct Row
+    {
+        const char *name;
+        QStringList chosen;
+        std::optional<QString> taken;
+    };
+    const Row rows[] = {
+        {"a chosen file", {"/fonts/a.ttf"}, QStringLiteral("/fonts/a.ttf")},
+        {"cancelled", {}, std::nullopt},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        chosen = row.chosen;
+        filters.clear();
+        multiples.clear();
+        EXPECT_EQ(QCoro::waitFor(MediaPicker::selectFile(QStringLiteral("*.ttf"))), row.taken);
+        EXPECT_EQ(filters, QStringList{"*.ttf"});
+        EXPECT_EQ(multiples, QList<bool>{false});
+    }
+}
+
 } // namespace
+
