@@ -70,6 +70,7 @@ SelectDeskTopPrinter::SelectDeskTopPrinter(Params params, QWidget *parent)
     m_button->setObjectName(QStringLiteral("printerButton"));
     m_button->setFixedHeight(kButtonHeight);
     Column{headerRow, m_button}.attachTo(this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setPrintCount(m_params.printCount);
 }
 

@@ -66,6 +66,19 @@ QString pdfTitle(const QString &path)
     return QString();
 }
 
+// Whether the widget, as drawn, has a pixel of the colour.
+bool drawsIn(QWidget *w, const QColor &colour)
+{
+    const QImage image = w->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y).rgb() == colour.rgb())
+                return true;
+        }
+    }
+    return false;
+}
+
 SystemPrinter printerNamed(const QString &name, bool isDefault = false, bool available = true)
 {
     SystemPrinter p;
@@ -141,7 +154,8 @@ protected:
         p.printer = std::move(printer);
         p.buildPdf = [this]() -> QCoro::Task<std::optional<QByteArray>> {
             ++builds;
-            co_return pdf;
+            std::optional<QByteArray> built = pdf; // a copy: co_return would move from the member
+            co_return built;
         };
         p.title = kTitle;
         p.printerKey = kKey;
@@ -200,9 +214,11 @@ TEST_F(DesktopPrintTest, ThePanelShowsThePrinterAndAClickChoosesAmongTheAvailabl
     for (const ChoiceButton *b : dialog->buttons())
         names << b->textLabel()->text();
     EXPECT_EQ(names, (QStringList{"Office", "Counter", "仓库标签"})) << "the default first, the unavailable left out";
+    EXPECT_LT(dialog->buttons()[0]->textLabel()->x(), 20) << "no empty icon column before the names";
     EXPECT_FALSE(dialog->buttons()[0]->markIcon());
     ASSERT_NE(dialog->buttons()[1]->markIcon(), nullptr) << "the printer in use is marked";
-    EXPECT_EQ(dialog->buttons()[1]->textLabel()->palette().color(QPalette::WindowText), currentTheme().dialog.primary);
+    EXPECT_TRUE(drawsIn(dialog->buttons()[1]->textLabel(), currentTheme().dialog.primary));
+    EXPECT_FALSE(drawsIn(dialog->buttons()[0]->textLabel(), currentTheme().dialog.primary));
     m_root->grab().save(dir + QStringLiteral("/desktop_printer_chooser.png"));
     QTest::mouseClick(dialog->buttons()[2], Qt::LeftButton);
     EXPECT_EVENTUALLY(selected.has_value());

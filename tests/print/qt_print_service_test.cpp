@@ -90,16 +90,16 @@ struct PaperCase
     QSizeF paper;    // what the job asks for
     bool landscape;
     int pages;
-    QString pageSize; // as pdfinfo gives the printed file's
+    QString pageSize; // as pdfinfo gives the printed file's (the file printer rounds to whole points)
 };
 
 TEST_F(QtPrintServiceTest, ADirectPrintPutsEveryPageOnTheNamedQueueAsLaidOut)
 {
     const double roll = std::numeric_limits<double>::infinity();
     const QList<PaperCase> cases{
-        {"A4 upright, two pages", {595.28, 841.89}, {595.28, 841.89}, false, 2, "595.28 x 841.89 pts (A4)"},
-        {"A4 turned", {841.89, 595.28}, {841.89, 595.28}, true, 1, "841.89 x 595.28 pts (A4)"},
-        {"a roll as tall as its page", {136.06, 408.19}, {136.06, roll}, false, 1, "136.06 x 408.19 pts"},
+        {"A4 upright, two pages", {595.28, 841.89}, {595.28, 841.89}, false, 2, "595 x 842 pts (A4)"},
+        {"A4 turned", {841.89, 595.28}, {841.89, 595.28}, true, 1, "842 x 595 pts (A4)"},
+        {"a roll as tall as its page", {136.06, 408.19}, {136.06, roll}, false, 1, "136 x 408 pts"},
     };
     for (const PaperCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +123,7 @@ TEST_F(QtPrintServiceTest, ADirectPrintPutsEveryPageOnTheNamedQueueAsLaidOut)
         for (int page = 0; page < c.pages; ++page) {
             EXPECT_LT(greyAt(printed, page, {108, 108}), 60) << "the square, page " << page;
             EXPECT_GT(greyAt(printed, page, {108, 60}), 200) << "above the square, page " << page;
-            EXPECT_GT(greyAt(printed, page, {160, 108}), 200) << "beside the square, page " << page;
+            EXPECT_GT(greyAt(printed, page, {40, 108}), 200) << "left of the square, page " << page;
         }
     }
 }

@@ -46,6 +46,8 @@ QLabel *makeLabel(const QString &text, qreal size, int weight, QColor color, con
 {
     QLabel *label = plainLabel(text, size, color, QFont::Weight(weight));
     label->setObjectName(name);
+    // Inside a button a label would take the button's text role and lose its own colour.
+    label->setForegroundRole(QPalette::WindowText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
