@@ -65,8 +65,8 @@ TEST(SystemPrinterRecord, ARecordComesBackAsItWasKept)
 
 TEST(SystemPrinterRecord, TheDefaultComesFirstAndTheOthersByName)
 {
-    const auto sorted = sortedPrinters(
-        {printer("Printer 10"), printer("Hall"), printer("Printer 9"), printer("Office", true), printer("Back")});
+    const auto sorted = sortedPrinters({printer("hall 2"), printer("Hall"), printer("printer"), printer("Office", true),
+                                        printer("Back"), printer("前台")});
     QStringList names;
     for (const SystemPrinter &p : sorted)
         names << p.name;
