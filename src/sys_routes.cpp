@@ -49,6 +49,7 @@
 #include "pages/base/goods/goods_info_page.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "pages/report/price/price_track_edit_page.h"
+#include "print/qt_print_service.h"
 #include "util/env.h"
 #include "util/font_util.h"
 #include "util/language.h"
@@ -395,6 +396,8 @@ void installServices(MyApp *root)
     gridFormatsListener = addFirmConfigListener(applyFirmFormatsToGrid);
     applyFirmFormatsToGrid();
     installBillFormFactories();
+    static QtPrintService printService;
+    PrintService::install(&printService);
 }
 
 } // namespace

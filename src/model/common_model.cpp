@@ -32,6 +32,18 @@ void showProgress(const QString &title)
     uiToast(title, kProgressMs);
 }
 
+// The icon font's printer, after the name of the printer in use.
+constexpr int kPrinterMark = 0xE8AD;
+
+// A screen is still shown while it exists and, being a widget, is visible.
+bool isShown(const QPointer<QObject> &context)
+{
+    if (!context)
+        return false;
+    const QVariant visible = context->property("visible");
+    return !visible.isValid() || visible.toBool();
+}
+
 } // namespace
 
 QString CommonModel::cleanUnitName(const QString &name)
@@ -193,4 +205,24 @@ QCoro::Task<bool> CommonModel::RestoreDb(QString fileName)
     if (answer.ok)
         uiDismissToasts();
     co_return answer.ok;
+}
+
+QCoro::Task<std::optional<UsbPrinter>> CommonModel::selectWindowsUsbPrinter(QPointer<QObject> context,
+                                                                            std::optional<QString> selectedPrinterName)
+{
+    const QList<UsbPrinter> printers = PrintService::instance().usbPrinters();
+    if (!isShown(context))
+        co_return std::nullopt;
+    QList<UiChoice> choices;
+    for (const UsbPrinter &printer : printers) {
+        UiChoice choice;
+        choice.text = printer.productName;
+        if (selectedPrinterName && printer.productName == *selectedPrinterName)
+            choice.markIcon = kPrinterMark;
+        choices.append(choice);
+    }
+    const std::optional<int> picked = co_await uiChoose(tt(QStringLiteral("请选择打印机")), choices);
+    if (!picked || *picked < 0 || *picked >= printers.size())
+        co_return std::nullopt;
+    co_return printers.at(*picked);
 }

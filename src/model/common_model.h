@@ -5,9 +5,12 @@
 #include "entity/other/help_entity.h"
 #include "entity/other/logistics_entity.h"
 #include "entity/other/sys_ad_entity.h"
+#include "platform/print_service.h"
 #include "util/json.h"
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +20,8 @@
 
 // Requests that belong to no single business family: the cloud goods lookup, the home
 // dashboard's help, blocks and advertisements, parcel tracking, mini-program codes and the
-// firm's cloud backups. Failures never reach the caller: lists come back empty, records none.
+// firm's cloud backups, and the choice of a label printer. Failures never reach the caller: lists
+// come back empty, records none.
 class CommonModel
 {
 public:
@@ -44,6 +48,11 @@ public:
     static QCoro::Task<QStringList> getBackupList();
     static QCoro::Task<bool> backupDb();
     static QCoro::Task<bool> RestoreDb(QString fileName);
+    // The label printer the user picks in "请选择打印机" from the printers of the printing
+    // service, the one named selectedPrinterName marked; none when the dialog is dismissed or the
+    // calling screen (context) has gone or is hidden.
+    static QCoro::Task<std::optional<UsbPrinter>>
+    selectWindowsUsbPrinter(QPointer<QObject> context, std::optional<QString> selectedPrinterName = std::nullopt);
 
     // Keeps only CJK ideographs (U+4E00 to U+9FA5) and Latin letters of a cloud unit name.
     static QString cleanUnitName(const QString &name);

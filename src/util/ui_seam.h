@@ -98,13 +98,17 @@ struct UiTipsOptions
 };
 
 // One button of a choice dialog: a bill type icon (by type id, none when 0) over a small grey
-// caption, then the text, and a trailing note at the row's end.
+// caption, then the text, and a trailing note at the row's end. A dialog whose choices have
+// neither icon nor caption shows their texts alone.
 struct UiChoice
 {
     qint64 iconType = 0;
     QString caption;
     QString text;
     QString trailing;
+    // The entry in use: its text in the primary colour, a point larger, followed by this glyph
+    // (a code point of the icon font). None: an ordinary entry.
+    std::optional<int> markIcon;
 };
 
 // How code below the widgets (transport, models) reaches the user: the toast, the dialog

@@ -187,3 +187,49 @@ TEST_F(CommonModelTest, HomeSearchSendsTheTextAsTypedAndNothingForBlanks)
 }
 
 } // namespace
+
+namespace {
+
+// A printing service with two label printers, installed for one test.
+class TwoLabelPrinters : public PrintService
+{
+public:
+    TwoLabelPrinters() { PrintService::install(this); }
+    ~TwoLabelPrinters() override { PrintService::install(nullptr); }
+    QList<SystemPrinter> printers() override { return {}; }
+    QList<UsbPrinter> usbPrinters() override { return {{QStringLiteral("XP-80")}, {QStringLiteral("TSC 244")}}; }
+    QCoro::Task<Result<void>> printDirect(SystemPrinter, PrintJob) override { co_return {}; }
+    QCoro::Task<Result<void>> printWithDialog(PrintJob, QPointer<QObject>) override { co_return {}; }
+};
+
+TEST_F(CommonModelTest, ALabelPrinterIsChosenFromTheServicesPrintersWithTheCurrentOneMarked)
+{
+    TwoLabelPrinters service;
+    QObject screen;
+    seam->answerChoose(1);
+    const auto chosen = QCoro::waitFor(CommonModel::selectWindowsUsbPrinter(&screen, QStringLiteral("TSC 244")));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->toJson(),
+              (Json{{"productName", "TSC 244"}, {"vId", 0}, {"pId", 0}, {"sId", "TSC 244"}, {"position", 0}}));
+    ASSERT_EQ(seam->chooses.size(), 1);
+    EXPECT_EQ(seam->chooses[0].title, "请选择打印机");
+    const QList<UiChoice> &shown = seam->chooses[0].choices;
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].text, "XP-80");
+    EXPECT_FALSE(shown[0].markIcon);
+    EXPECT_EQ(shown[1].text, "TSC 244");
+    EXPECT_TRUE(shown[1].markIcon);
+
+    // Dismissed, or the screen gone or hidden: none, and a gone or hidden screen gets no dialog.
+    EXPECT_FALSE(QCoro::waitFor(CommonModel::selectWindowsUsbPrinter(&screen)));
+    EXPECT_EQ(seam->chooses.size(), 2);
+    seam->answerChoose(0);
+    EXPECT_FALSE(QCoro::waitFor(CommonModel::selectWindowsUsbPrinter(nullptr)));
+    QObject hidden;
+    hidden.setProperty("visible", false);
+    seam->answerChoose(0);
+    EXPECT_FALSE(QCoro::waitFor(CommonModel::selectWindowsUsbPrinter(&hidden)));
+    EXPECT_EQ(seam->chooses.size(), 2);
+}
+
+} // namespace

@@ -11,16 +11,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "support/test_certificates.h"
-#include "support/test_paths.h"
+#include "support/loopback_smtp.h"
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -43,14 +40,6 @@ struct Seen
     QList<MailDraft> dialogs;
 };
 
-QString python()
-{
-    // The system interpreter has the Debian-packaged SMTP server.
-    if (QFileInfo::exists("/usr/bin/python3"))
-        return "/usr/bin/python3";
-    return QStandardPaths::findExecutable("python3");
-}
-
 // A folder that only its owner can enter, as the media folder of start-up is.
 void makePrivateFolder(const QString &path)
 {
@@ -68,41 +57,26 @@ void pumpUntil(const std::function<bool()> &done, int ms)
     }
 }
 
-// The real SMTP server on loopback (tests/support/smtp_server.py), with implicit TLS.
+// The real SMTP server on loopback (support/loopback_smtp.h), with implicit TLS.
 class MailServerTest : public ::testing::Test
 {
 protected:
     static inline QTemporaryDir *s_dir = nullptr;
-    static inline QProcess *s_server = nullptr;
+    static inline LoopbackSmtp *s_smtp = nullptr;
     static inline int s_port = 0;
 
     static void SetUpTestSuite()
     {
         s_dir = new QTemporaryDir;
-        const QString d = s_dir->path();
-        QDir().mkpath(d + "/out");
-        makePrivateFolder(d + "/home/media");
-        makeTestCertificates(d);
-        s_server = new QProcess;
-        s_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        s_server->start(python(),
-                        {sourcePath() + "/tests/support/smtp_server.py", "--cert", d + "/server.pem",
-                         "--key", d + "/server.key", "--port-file", d + "/port", "--out-dir", d + "/out", "--user",
-                         "shop@example.test", "--password", "right-secret"});
-        pumpUntil([&] { return QFile::exists(d + "/port") || s_server->state() == QProcess::NotRunning; }, 15000);
-        QFile f(d + "/port");
-        if (f.open(QIODevice::ReadOnly))
-            s_port = f.readAll().trimmed().toInt();
+        makePrivateFolder(s_dir->path() + "/home/media");
+        s_smtp = new LoopbackSmtp("shop@example.test", "right-secret");
+        s_port = s_smtp->port();
     }
 
     static void TearDownTestSuite()
     {
-        if (s_server) {
-            s_server->kill();
-            s_server->waitForFinished(5000);
-        }
-        delete s_server;
-        s_server = nullptr;
+        delete s_smtp;
+        s_smtp = nullptr;
         delete s_dir;
         s_dir = nullptr;
         SmtpClient::setExtraCaFileForTest({});
@@ -111,11 +85,10 @@ protected:
     void SetUp() override
     {
         ASSERT_GT(s_port, 0) << "the SMTP test server did not start";
-        for (const QString &f : QDir(s_dir->path() + "/out").entryList(QDir::Files))
-            QFile::remove(s_dir->path() + "/out/" + f);
+        s_smtp->clear();
         QDir(s_dir->path() + "/home/media").removeRecursively();
         makePrivateFolder(s_dir->path() + "/home/media");
-        SmtpClient::setExtraCaFileForTest(s_dir->path() + "/ca.pem");
+        SmtpClient::setExtraCaFileForTest(s_smtp->caFile());
         uiSeam().toast = [this](const QString &m, int) { seen.toasts << m; };
         uiSeam().showTips = [this](const QString &m, const UiTipsOptions &) -> QCoro::Task<void> {
             seen.tips << m;
@@ -132,15 +105,8 @@ protected:
         useMailbox({});
     }
 
-    static QStringList received() { return QDir(s_dir->path() + "/out").entryList({"*.json"}, QDir::Files); }
-    static Json message(int n)
-    {
-        QFile f(s_dir->path() + QStringLiteral("/out/%1.json").arg(n));
-        if (!f.open(QIODevice::ReadOnly))
-            return nullptr;
-        const QByteArray b = f.readAll();
-        return Json::parse(b.begin(), b.end(), nullptr, false);
-    }
+    static QStringList received() { return s_smtp->received(); }
+    static Json message(int n) { return s_smtp->message(n); }
 
     bool send(const QByteArray &bytes, const QString &to, const QString &subject, const QString &text,
               int *sentCalls = nullptr)

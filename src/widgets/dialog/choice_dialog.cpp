@@ -1,5 +1,6 @@
 #include "widgets/dialog/choice_dialog.h"
 
+#include "widgets/card/ex_icon.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/layout/layout_builder.h"
@@ -14,6 +15,8 @@
 #include <QPainterPath>
 #include <QScrollArea>
 
+#include <algorithm>
+
 using namespace Layouting;
 
 namespace {
@@ -26,6 +29,8 @@ constexpr int kRowRadius = 6;
 constexpr int kCaptionGap = 14;
 constexpr double kTypeIconWidth = 19;
 constexpr int kTrailingGap = 12;
+constexpr int kMarkGap = 6;
+constexpr qreal kMarkSize = 18;
 const QMargins kRowPadding(12, 6, 12, 6);
 const QMargins kListPadding(10, 0, 10, 10);
 constexpr qreal kTitleSize = 15;
@@ -41,6 +46,8 @@ QLabel *makeLabel(const QString &text, qreal size, int weight, QColor color, con
 {
     QLabel *label = plainLabel(text, size, color, QFont::Weight(weight));
     label->setObjectName(name);
+    // Inside a button a label would take the button's text role and lose its own colour.
+    label->setForegroundRole(QPalette::WindowText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -57,7 +64,13 @@ ChoiceButton::ChoiceButton(const UiChoice &choice, QWidget *parent) : QAbstractB
     setMinimumHeight(kRowMinHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
     m_caption = makeLabel(choice.caption, kCaptionSize, QFont::Normal, s.grey, QStringLiteral("choiceCaption"));
-    m_text = makeLabel(choice.text, kTextSize, QFont::Bold, s.text, QStringLiteral("choiceText"));
+    m_text = makeLabel(choice.text, choice.markIcon ? kTextSize + 1 : kTextSize, QFont::Bold,
+                       choice.markIcon ? s.primary : s.text, QStringLiteral("choiceText"));
+    if (choice.markIcon) {
+        m_mark = new ExIcon(*choice.markIcon, kMarkSize, s.primary);
+        m_mark->setObjectName(QStringLiteral("choiceMark"));
+        m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     m_trailing = makeLabel(choice.trailing, kTrailingSize, QFont::Normal, s.text, QStringLiteral("choiceTrailing"));
     m_trailing->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_trailing->setWordWrap(true);
@@ -65,16 +78,30 @@ ChoiceButton::ChoiceButton(const UiChoice &choice, QWidget *parent) : QAbstractB
     m_typeIcon = new BillTypeIcon({.typeId = choice.iconType ? std::optional<qint64>(choice.iconType) : std::nullopt,
                                    .iconWidth = kTypeIconWidth});
     m_typeIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *start = new QWidget;
-    start->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Column{align(Qt::AlignLeft, m_typeIcon), m_caption}.attachTo(start);
+    m_start = new QWidget;
+    m_start->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Column{align(Qt::AlignLeft, m_typeIcon), m_caption}.attachTo(m_start);
+    m_startGap = new QWidget;
+    m_startGap->setFixedWidth(kCaptionGap);
+    m_startGap->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *markGap = new QWidget;
+    markGap->setFixedWidth(m_mark ? kMarkGap : 0);
+    markGap->setAttribute(Qt::WA_TransparentForMouseEvents);
     Row{Margins{kRowPadding.left(), kRowPadding.top(), kRowPadding.right(), kRowPadding.bottom()},
-        align(Qt::AlignVCenter, start),
-        Space{kCaptionGap},
+        align(Qt::AlignVCenter, m_start),
+        m_startGap,
         align(Qt::AlignVCenter, m_text),
+        markGap,
+        m_mark ? align(Qt::AlignVCenter, m_mark) : LayoutItem(Space{0}),
         Space{kTrailingGap},
         flex(1, m_trailing)}
         .attachTo(this);
+}
+
+void ChoiceButton::hideStart()
+{
+    m_start->hide();
+    m_startGap->hide();
 }
 
 QSize ChoiceButton::sizeHint() const
@@ -133,6 +160,12 @@ ChoiceDialog::ChoiceDialog(const QString &title, const QList<UiChoice> &choices,
     // The texts start in one column whatever the length of the captions before them.
     for (ChoiceButton *button : m_buttons)
         button->captionLabel()->setMinimumWidth(captionWidth);
+    const bool bare = std::all_of(choices.begin(), choices.end(),
+                                  [](const UiChoice &c) { return c.iconType == 0 && c.caption.isEmpty(); });
+    if (bare) {
+        for (ChoiceButton *button : m_buttons)
+            button->hideStart();
+    }
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("choiceScroll"));

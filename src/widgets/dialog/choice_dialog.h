@@ -12,6 +12,7 @@
 #include <optional>
 
 class BillTypeIcon;
+class ExIcon;
 class QLabel;
 
 // One choice of a choice dialog, drawn in one row: at the start the bill type's icon of the
@@ -29,6 +30,10 @@ public:
     QLabel *captionLabel() const { return m_caption; }
     QLabel *textLabel() const { return m_text; }
     QLabel *trailingLabel() const { return m_trailing; }
+    // The mark after the text of the entry in use; nullptr for the others.
+    ExIcon *markIcon() const { return m_mark; }
+    // Leaves out the icon and caption column.
+    void hideStart();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -39,6 +44,9 @@ private:
     QLabel *m_caption = nullptr;
     QLabel *m_text = nullptr;
     QLabel *m_trailing = nullptr;
+    ExIcon *m_mark = nullptr;
+    QWidget *m_start = nullptr;
+    QWidget *m_startGap = nullptr;
 };
 
 // A titled dialog of choices, one button each, in the given order.

@@ -107,6 +107,11 @@ const QHash<int, char16_t> &table()
         {0xE7FD, 0xE7FD}, // an account field: person
         {0xE897, 0xE897}, // a password field: lock
         {0xE88A, 0xE88A}, // the home tab: home
+        // The printer choice and the output buttons of the desktop print windows.
+        {0xE8AD, 0xE8AD}, // the printer in use: print
+        {0xE8B8, 0xE8B8}, // print through the system's dialog: settings
+        {0xE415, 0xE415}, // save the PDF: picture_as_pdf
+        {0xE0BE, 0xE0BE}, // mail the PDF: email
     };
     return t;
 }
