@@ -180,7 +180,9 @@ void PrintModel::insertTableTotal(const PrintRow &row, const QString &pivotKey)
     entryCols.reserve(totals.size());
     for (const TmpDataRowTotal &total : totals)
         entryCols.append(totalCols(total));
-    const int lastTableCol = int(tableFields.size()) - 1;
+    // A column spread across the sizes prints as several cells, so a total may cover any printed
+    // column, not only the table's own count of columns.
+    const int lastTableCol = int(std::max(tableFields.size(), columns.size())) - 1;
 
     QList<PrintCellPtr> cells;
     std::optional<qsizetype> previous; // the entry of the column before
