@@ -78,14 +78,13 @@ PrtTemplateData billTemplate()
     table.rowTableStyle = 1;
     table.rowTableBorder = 3;
     table.rowTableHideTitle = false;
-    table.field = {column(QStringLiteral("row_no"), QStringLiteral("序号"), 1),
-                   column(QStringLiteral("name"), QStringLiteral("货品名称"), 4),
-                   column(QStringLiteral("qty"), QStringLiteral("数量"), 1, QStringLiteral("qty"),
-                          QStringLiteral("二级明细")),
-                   column(QStringLiteral("price"), QStringLiteral("单价"), 1, QStringLiteral("price"),
-                          QStringLiteral("二级明细")),
-                   column(QStringLiteral("total"), QStringLiteral("金额"), 2, QStringLiteral("total"),
-                          QStringLiteral("二级明细"))};
+    table.field = {
+        column(QStringLiteral("row_no"), QStringLiteral("序号"), 1),
+        column(QStringLiteral("name"), QStringLiteral("货品名称"), 4),
+        column(QStringLiteral("qty"), QStringLiteral("数量"), 1, QStringLiteral("qty"), QStringLiteral("二级明细")),
+        column(QStringLiteral("price"), QStringLiteral("单价"), 1, QStringLiteral("price"), QStringLiteral("二级明细")),
+        column(QStringLiteral("total"), QStringLiteral("金额"), 2, QStringLiteral("total"),
+               QStringLiteral("二级明细"))};
     for (PrtTemplateDataRowField &f : table.field)
         if (f.style == QStringLiteral("二级明细"))
             f.subEntity = QStringLiteral("item_list");
@@ -119,7 +118,7 @@ std::unique_ptr<BM> makeBill(int lines)
         auto goods = std::make_shared<CartGoods>(bm.get());
         goods->id = 1000 + i;
         // Long enough to wrap onto a second line in its column.
-        goods->name = QStringLiteral("货品%1 不锈钢六角螺栓加长型带垫片镀锌款").arg(i);
+        goods->name = QStringLiteral("货品%1 不锈钢六角螺栓加长型带垫片镀锌款，外贸出口专用规格齐全").arg(i);
         goods->whseId = 1;
         goods->defaultSpecId = 10;
         auto sku = std::make_shared<GoodsSku>(goods.get());
@@ -160,8 +159,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.ratio("buildPrintData, detail table with full grid", "2000 lines / 200 lines",
-                   "BM_BuildPrintData/2000", "BM_BuildPrintData/200", 12.0);
+    reporter.ratio("buildPrintData, detail table with full grid", "2000 lines / 200 lines", "BM_BuildPrintData/2000",
+                   "BM_BuildPrintData/200", 12.0);
     benchmark::Shutdown();
     return 0;
 }
