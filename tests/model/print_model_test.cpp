@@ -324,17 +324,7 @@ protected:
         HttpFixture::SetUp();
         ImageUtils::clearNetCacheForTest();
         server.setGate({});
-        servePicturesFromStandin();
-        QImage image(40, 20, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        server.on("GET", "goods/1/wide.png",
-                  [png](const auto &) { return StandinServer::Reply::raw(png, 200, "image/png"); });
-        server.on("GET", "goods/1/broken.png",
-                  [](const auto &) { return StandinServer::Reply::raw("not a picture", 200, "image/png"); });
+        serveGoodsPhotos();
     }
 
     void TearDown() override

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QStringList>
 
 #include <qcoro/qcorotask.h>
@@ -89,6 +91,23 @@ protected:
         ServerArea::list()[0].picScheme = "http";
         ServerArea::list()[0].picHost = QString("127.0.0.1:%1").arg(server.port());
         ServerArea::changeArea(ServerArea::list()[0]);
+    }
+
+    // The picture host answers "goods/1/wide.png" with a white picture of 40 x 20 and
+    // "goods/1/broken.png" with bytes that are no picture.
+    void serveGoodsPhotos()
+    {
+        servePicturesFromStandin();
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        server.on("GET", "goods/1/wide.png",
+                  [png](const auto &) { return StandinServer::Reply::raw(png, 200, "image/png"); });
+        server.on("GET", "goods/1/broken.png",
+                  [](const auto &) { return StandinServer::Reply::raw("not a picture", 200, "image/png"); });
     }
 
     Outcome call(Method method, const QString &path, Json query = Json::object(),

@@ -1,3 +1,4 @@
+#include "support/slider_drag.h"
 #include "print/desktop_other_print_set.h"
 
 #include "model/print_model.h"
@@ -36,27 +37,6 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QPoint handleCentre(QSlider *slider)
-{
-    QStyleOptionSlider opt;
-    opt.initFrom(slider);
-    opt.orientation = slider->orientation();
-    opt.minimum = slider->minimum();
-    opt.maximum = slider->maximum();
-    opt.sliderPosition = slider->sliderPosition();
-    opt.sliderValue = slider->value();
-    return slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider).center();
-}
-
-// Takes the handle and lets it go dx further, with real mouse events.
-void dragHandle(QSlider *slider, int dx)
-{
-    const QPoint from = handleCentre(slider);
-    QTest::mousePress(slider, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 4; ++step)
-        QTest::mouseMove(slider, from + QPoint(dx * step / 4, 0));
-    QTest::mouseRelease(slider, Qt::LeftButton, {}, from + QPoint(dx, 0));
-}
 
 class DesktopOtherPrintSetTest : public UiRootFixture
 {

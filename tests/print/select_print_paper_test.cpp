@@ -1,3 +1,4 @@
+#include "support/slider_drag.h"
 #include "print/select_print_paper.h"
 
 #include "support/eventually.h"
@@ -27,27 +28,6 @@ constexpr int kA5 = 3;
 constexpr int kA4 = 4;
 constexpr int kForm241 = 5;
 
-QPoint handleCentre(QSlider *slider)
-{
-    QStyleOptionSlider opt;
-    opt.initFrom(slider);
-    opt.orientation = slider->orientation();
-    opt.minimum = slider->minimum();
-    opt.maximum = slider->maximum();
-    opt.sliderPosition = slider->sliderPosition();
-    opt.sliderValue = slider->value();
-    return slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider).center();
-}
-
-// Holds the handle, moves it by each offset in turn and lets it go at the last one.
-void dragHandle(QSlider *slider, const QList<int> &offsets)
-{
-    const QPoint from = handleCentre(slider);
-    QTest::mousePress(slider, Qt::LeftButton, {}, from);
-    for (int dx : offsets)
-        QTest::mouseMove(slider, from + QPoint(dx, 0));
-    QTest::mouseRelease(slider, Qt::LeftButton, {}, from + QPoint(offsets.last(), 0));
-}
 
 double marginOf(const PrintPageType &paper, SelectPrintPaper::Margin side)
 {

@@ -1,3 +1,4 @@
+#include "support/slider_drag.h"
 #include "widgets/slider/slider_bar.h"
 #include "widgets/slider/slider_bar_vert.h"
 
@@ -16,27 +17,6 @@
 
 namespace {
 
-QPoint handleCentre(QSlider *slider)
-{
-    QStyleOptionSlider opt;
-    opt.initFrom(slider);
-    opt.orientation = slider->orientation();
-    opt.minimum = slider->minimum();
-    opt.maximum = slider->maximum();
-    opt.sliderPosition = slider->sliderPosition();
-    opt.sliderValue = slider->value();
-    return slider->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider).center();
-}
-
-// Drags the slider's handle by dx with real mouse events.
-void dragHandle(QSlider *slider, int dx)
-{
-    const QPoint from = handleCentre(slider);
-    QTest::mousePress(slider, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 4; ++step)
-        QTest::mouseMove(slider, from + QPoint(dx * step / 4, 0));
-    QTest::mouseRelease(slider, Qt::LeftButton, {}, from + QPoint(dx, 0));
-}
 
 // The numbers are written in the firm's style, so a firm is logged in.
 class Sliders : public UiRootFixture
