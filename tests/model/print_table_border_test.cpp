@@ -339,7 +339,8 @@ TEST_P(PrintTotalStyleTest, SpanningTotalTakesItsColumnsAndClosesTheBarsBetweenT
     addRow(row);
     insertTotal(row);
 
-    const PrintRow &total = totalRow();
+    // A copy: the border pass below builds the table's rows anew.
+    const PrintRow total = totalRow();
     ASSERT_EQ(total.cells.size(), 3);
     const struct
     {
