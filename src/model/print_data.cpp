@@ -4,6 +4,7 @@
 #include "model/bill/bm.h"
 #include "model/bill/cart_goods.h"
 #include "model/firm.h"
+#include "model/print_table_values.h"
 #include "util/currency.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
@@ -23,19 +24,6 @@ std::optional<QDateTime> dateTimeOf(const Json &value)
     if (!time.isValid())
         return std::nullopt;
     return time;
-}
-
-// The value under key in the module; null when the module is no map or lacks it.
-Json moduleValue(const Json &modules, const QString &entity, const QString &key)
-{
-    const std::string name = entity.toStdString();
-    if (!modules.is_object() || !modules.contains(name))
-        return Json();
-    const Json &module = modules.at(name);
-    const std::string member = key.toStdString();
-    if (!module.is_object() || !module.contains(member))
-        return Json();
-    return module.at(member);
 }
 
 bool isNumberFormat(const QString &formatType)
@@ -259,7 +247,8 @@ void PrintModel::appendTextRow(PrtTemplateDataRow &templateRow)
     for (PrtTemplateDataRowField &field : templateRow.field) {
         std::optional<double> amount;
         if (field.type.value_or(QString()) == QLatin1String("field")) {
-            const Json value = moduleValue(moduleData, field.entity.value_or(QString()), field.key);
+            const Json &value =
+                print_table::member(print_table::member(moduleData, field.entity.value_or(QString())), field.key);
             field.value = formatPrint(value, field.formatType);
             if (field.style.value_or(QString()) == QStringLiteral("中文大写"))
                 amount = printedAmount(value, field.formatType);

@@ -1,5 +1,7 @@
 #include "model/print_model.h"
 
+#include "model/print_table_values.h"
+
 #include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/session.h"
@@ -33,15 +35,11 @@ QList<int> totalCols(const TmpDataRowTotal &total)
 // A value of a line read as a plain number; missing, empty or unreadable counts 0.
 double numberAt(const Json &line, const QString &key)
 {
-    if (!line.is_object())
-        return 0;
-    const auto it = line.find(key.toStdString());
-    if (it == line.end())
-        return 0;
-    if (it->is_number())
-        return it->get<double>();
-    if (it->is_string()) {
-        const Result<Decimal> number = Decimal::parse(QString::fromStdString(it->get<std::string>()).trimmed());
+    const Json &value = print_table::member(line, key);
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_string()) {
+        const Result<Decimal> number = Decimal::parse(QString::fromStdString(value.get<std::string>()).trimmed());
         if (number)
             return number->toDouble();
     }
@@ -72,14 +70,6 @@ double goodsSum(const Json &goods, const QString &subEntity, const QString &key)
                 add(item);
     }
     return sum;
-}
-
-const Json *moduleOf(const Json &data, const QString &name)
-{
-    if (name.isEmpty() || !data.is_object())
-        return nullptr;
-    const auto it = data.find(name.toStdString());
-    return it == data.end() ? nullptr : &*it;
 }
 
 } // namespace
@@ -229,14 +219,11 @@ void PrintModel::insertTableTotal(const PrintRow &row, const QString &pivotKey)
                 tCols.append(c);
 
         Json value;
-        const Json *module = moduleOf(moduleData, total.entity);
-        if (total.entity == QLatin1String("goods")) {
-            value = goodsSum(module ? *module : Json(), total.subEntity, total.key);
-        } else if (module && module->is_object()) {
-            const auto it = module->find(total.key.toStdString());
-            if (it != module->end())
-                value = *it;
-        }
+        const Json &module = print_table::member(moduleData, total.entity);
+        if (total.entity == QLatin1String("goods"))
+            value = goodsSum(module, total.subEntity, total.key);
+        else
+            value = print_table::member(module, total.key);
 
         PrtTemplateDataRowField field;
         field.type = QStringLiteral("total");

@@ -1,7 +1,7 @@
 #pragma once
 
-// Reading the module data's loosely typed maps while a print table is built; shared by the
-// builder's source files only.
+// Reading the module data's loosely typed maps while a bill is laid out for print; shared by the
+// print model's source files only.
 
 #include "entity/other/prt_template_entity.h"
 #include "util/json.h"
