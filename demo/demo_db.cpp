@@ -94,6 +94,7 @@ Result<std::unique_ptr<DemoDb>> DemoDb::open(const QString &file, bool reset)
         DemoParties::schema(*db);
         DemoBase::schema(*db);
         DemoBills::schema(*db);
+        DemoTemplates::schema(*db);
         if (fresh || !seeded) {
             DemoAccounts::seed(*db);
             DemoParties::seed(*db);

@@ -114,6 +114,7 @@ DemoService::DemoService(DemoDb &db, QString signKey, QByteArray aesKey, QByteAr
     DemoParties::install(*this);
     DemoBase::install(*this);
     DemoBills::install(*this);
+    DemoTemplates::install(*this);
 }
 
 void DemoService::route(const QString &method, const QString &path, DemoAccess access, DemoHandler handler)

@@ -149,3 +149,10 @@ void schema(DemoDb &db);
 void seed(DemoDb &db);
 void install(DemoService &service);
 } // namespace DemoBills
+
+// The bill print templates and the gallery they are copied from; seeded in its schema step, so
+// that a database kept from before gets them too.
+namespace DemoTemplates {
+void schema(DemoDb &db);
+void install(DemoService &service);
+} // namespace DemoTemplates

@@ -49,6 +49,7 @@
 #include "pages/base/goods/goods_info_page.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "pages/report/price/price_track_edit_page.h"
+#include "print/print_template_pages.h"
 #include "print/qt_print_service.h"
 #include "util/env.h"
 #include "util/font_util.h"
@@ -234,7 +235,8 @@ QList<RouteEntry> appRouteTable()
           << routeOf<RegisterPage>()
           // Small screens that stand in until their own work lands.
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
-          << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>();
+          << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>() << routeOf<PrintEditTemplatePage>()
+          << routeOf<PrintSelectTemplatePage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
     return table;

@@ -9,7 +9,6 @@
 
 #include <QImage>
 
-#include <qcoro/qcorosignal.h>
 
 #include <cmath>
 #include <limits>
@@ -296,16 +295,70 @@ void PrintModel::setEnglishCharScale(double scale)
     charScaleSetting() = scale;
 }
 
+// Waits in the model's queue. A newcomer never overtakes a waiter: the model is free only when
+// nobody waits, and a release hands the turn to the first waiter without freeing the model.
+class PrintModel::LayoutTurnAwait
+{
+public:
+    explicit LayoutTurnAwait(PrintModel *model) : m_model(model) {}
+    LayoutTurnAwait(const LayoutTurnAwait &) = delete;
+    LayoutTurnAwait &operator=(const LayoutTurnAwait &) = delete;
+    ~LayoutTurnAwait()
+    {
+        // The waiting run was destroyed before it resumed: it leaves the queue, and a turn
+        // already handed to it goes on to the next.
+        if (!m_waiter)
+            return;
+        m_waiter->handle = nullptr;
+        if (m_waiter->granted)
+            m_model->releaseLayout();
+    }
+
+    bool await_ready() const
+    {
+        if (m_model->m_layoutBusy || !m_model->m_layoutWaiters.empty())
+            return false;
+        m_model->m_layoutBusy = true;
+        return true;
+    }
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        m_waiter = std::make_shared<LayoutWaiter>();
+        m_waiter->handle = handle;
+        m_model->m_layoutWaiters.push_back(m_waiter);
+    }
+    void await_resume() { m_waiter.reset(); }
+
+private:
+    PrintModel *m_model;
+    std::shared_ptr<LayoutWaiter> m_waiter;
+};
+
 QCoro::Task<PrintLayoutTurn> PrintModel::takeLayoutTurn()
 {
-    while (m_layoutBusy)
-        co_await qCoro(this, &PrintModel::layoutReleased);
-    m_layoutBusy = true;
+    co_await LayoutTurnAwait(this);
     co_return PrintLayoutTurn(this);
 }
 
 void PrintModel::releaseLayout()
 {
+    while (!m_layoutWaiters.empty()) {
+        std::shared_ptr<LayoutWaiter> next = std::move(m_layoutWaiters.front());
+        m_layoutWaiters.pop_front();
+        if (!next->handle)
+            continue;
+        // The model stays busy: the turn is the waiter's from now on. It resumes on the next turn
+        // of the event loop, never inside the releasing run's own unwinding.
+        next->granted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [next] {
+                if (const std::coroutine_handle<> h = std::exchange(next->handle, nullptr))
+                    h.resume();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     m_layoutBusy = false;
     emit layoutReleased();
 }

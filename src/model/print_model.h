@@ -15,6 +15,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -256,7 +257,8 @@ public:
     void clearBillPrintData();
 
     // Waits until no other layout run holds the model. A run takes its turn once, around the
-    // whole run; nothing inside a run takes it again.
+    // whole run; nothing inside a run takes it again. Turns are given in the order they were
+    // asked for, so the run asked for last is the last to hold the model.
     QCoro::Task<PrintLayoutTurn> takeLayoutTurn();
     bool layoutRunning() const { return m_layoutBusy; }
 
@@ -356,6 +358,14 @@ signals:
 private:
     friend class PrintLayoutTurn;
     PrintModel() = default;
+    // One run waiting for its turn; its handle is cleared when the run is gone before it resumed.
+    struct LayoutWaiter
+    {
+        std::coroutine_handle<> handle;
+        bool granted = false; // the turn is its own, the resumption is on its way
+    };
+    class LayoutTurnAwait;
+    // Hands the turn straight to the first waiter still there, else frees the model.
     void releaseLayout();
     void applyLineWidth(const PrintPageType &paper, double lineWidth);
     QString cellText(const PrintCell &cell) const;
@@ -414,4 +424,5 @@ private:
 
     std::optional<PrtTemplateData> m_template;
     bool m_layoutBusy = false;
+    std::deque<std::shared_ptr<LayoutWaiter>> m_layoutWaiters;
 };

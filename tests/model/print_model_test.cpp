@@ -593,6 +593,32 @@ TEST_F(PrintModelTest, LayoutRunsTakeTurns)
     EXPECT_FALSE(model().layoutRunning());
 }
 
+// Holds the model until its runs b and c wait, then lets go and at once asks again as d: a run
+// that asks right after a release waits behind those that were already waiting.
+QCoro::Task<void> releaseThenAskAgain(QStringList &log)
+{
+    PrintLayoutTurn turn = co_await PrintModel::instance().takeLayoutTurn();
+    log << QStringLiteral("a start");
+    layoutRun(log, QStringLiteral("b"), 1);
+    layoutRun(log, QStringLiteral("c"), 1);
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(1);
+    co_await timer;
+    log << QStringLiteral("a end");
+    turn.release();
+    layoutRun(log, QStringLiteral("d"), 1);
+}
+
+TEST_F(PrintModelTest, LayoutTurnsGoInTheOrderTheyWereAskedFor)
+{
+    QStringList log;
+    releaseThenAskAgain(log);
+    EXPECT_EVENTUALLY(log.size() == 8);
+    EXPECT_EQ(log, (QStringList{"a start", "a end", "b start", "b end", "c start", "c end", "d start", "d end"}));
+    EXPECT_FALSE(model().layoutRunning());
+}
+
 TEST_F(PrintModelTest, EmptyRowGivesNoCells)
 {
     PrintRow row;
