@@ -563,14 +563,15 @@ QWidget *PrintBillForm::body()
                                                .onSelect = [this](const SystemPrinter &p) { printerChosen(p); }});
     m_fontPanel = new DesktopOtherPrintSet({.onChange = [this] { reBuildPreviewForm(); }});
 
-    auto *scrolled = Column{Margins{kColumnPadding, 0, kColumnPadding, 0},
-                            headerRow,
-                            entries,
-                            m_pageSetup,
-                            m_printerPanel,
-                            m_fontPanel,
-                            Stretch{}}
-                         .emerge();
+    // The page setup and font panels bring their own side padding.
+    const auto padded = [](QWidget *w) {
+        return Row{Margins{kColumnPadding, 0, kColumnPadding, 0}, flex(1, w)}.emerge();
+    };
+    auto *scrolled =
+        Column{padded(headerRow), padded(entries), m_pageSetup, padded(m_printerPanel), m_fontPanel, Stretch{}}
+            .emerge();
+    // The panels keep their own heights; the column scrolls instead of squeezing them.
+    scrolled->layout()->setSizeConstraint(QLayout::SetMinimumSize);
     auto *leftScroll = new MousePanScrollView(scrolled);
     leftScroll->setObjectName(QStringLiteral("printLeftColumn"));
     m_printButton = new DesktopPrintButton(printParams());
@@ -653,6 +654,7 @@ void PrintBillForm::fillTemplateList()
         const qint64 id = t.id;
         auto *entry = new TemplateEntry(t, m_template.id == std::optional<qint64>(id), [this, id] { chooseTemplate(id); });
         m_entryColumn->addWidget(entry);
+        entry->show();
         m_entries << entry;
     }
 }
