@@ -2,6 +2,7 @@
 
 #include "util/json.h"
 
+#include <QBuffer>
 #include <QHostAddress>
 #include <QHttpServerResponder>
 #include <QPointer>
@@ -36,6 +37,19 @@ StandinServer::Reply StandinServer::Reply::raw(QByteArray body, int status, QByt
     r.body = std::move(body);
     r.contentType = std::move(contentType);
     return r;
+}
+
+void StandinServer::onPicture(const QString &path, const QImage &image)
+{
+    on(QStringLiteral("GET"), path, [image](const Request &request) {
+        const bool webp = request.query.toString(QUrl::FullyDecoded).contains(QLatin1String("imageMogr2/format/webp"));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, webp ? "WEBP" : "PNG"))
+            return Reply::raw("no writer for the picture format", 500, "text/plain");
+        return Reply::raw(bytes, 200, webp ? "image/webp" : "image/png");
+    });
 }
 
 StandinServer::StandinServer(QObject *parent) : QObject(parent)

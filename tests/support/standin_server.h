@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHttpServer>
 #include <QHttpServerRequest>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -70,6 +71,9 @@ public:
     // Registers an answer for a method and path; method "*" matches any. Later registrations win.
     void on(const QString &method, const QString &path, Handler handler);
     void onJson(const QString &method, const QString &path, const Json &answer);
+    // Serves image under path as the picture host does: as WebP when the address asks for it
+    // ("?imageMogr2/format/webp"), else as PNG.
+    void onPicture(const QString &path, const QImage &image);
     // Answer for every request no route matches (default: 404 with a JSON error body).
     void setFallback(Handler handler) { m_fallback = std::move(handler); }
     // Looks at every request before routing; a reply it gives is sent instead (signature checks).
