@@ -477,18 +477,22 @@ QCoro::Task<std::optional<QByteArray>> PrintBillForm::buildPdf()
     QPointer<PrintBillForm> self(this);
     const PrtTemplateData tmpl = m_template;
     PrintPageType *paper = m_currPageType;
+    // Without a template there is no page to make; said here, where the toast stays up (the
+    // page builder takes its toasts down when it ends).
+    if (!tmpl.id) {
+        uiToast(tt(QStringLiteral("没有选择打印模板！")));
+        co_return std::nullopt;
+    }
     PrintModel &model = PrintModel::instance();
     PrintLayoutTurn turn = co_await model.takeLayoutTurn();
     if (!self)
         co_return std::nullopt;
     // The rows are laid out again for the template in use: a layout of another screen since the
     // preview may have replaced the model's rows.
-    if (tmpl.id) {
-        model.initTemplate(tmpl);
-        co_await model.buildPrintData(m_bm);
-        if (!self)
-            co_return std::nullopt;
-    }
+    model.initTemplate(tmpl);
+    co_await model.buildPrintData(m_bm);
+    if (!self)
+        co_return std::nullopt;
     QByteArray bytes = co_await PrintBillPdf::buildPdfBytes(tmpl, paper, m_bm.id);
     turn.release();
     // A document without pages (no template, no font) is no document.
