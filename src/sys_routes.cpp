@@ -50,7 +50,11 @@
 #include "pages/bill/info/service_goods_info_page.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "print/print_template_pages.h"
+#include "print/print_fail_dialog.h"
+#include "print/print_page_config.h"
+#include "print/print_scan_page.h"
 #include "print/qt_print_service.h"
+#include "print/receipt_config_page.h"
 #include "util/env.h"
 #include "util/font_util.h"
 #include "util/language.h"
@@ -239,6 +243,8 @@ QList<RouteEntry> appRouteTable()
           << routeOf<PrintSelectTemplatePage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
+    // The phone layout's printer choice and print settings.
+    table << routeOf<PrintScanPage>() << routeOf<PrintPageConfig>() << routeOf<ReceiptConfigPage>();
     return table;
 }
 
@@ -360,6 +366,7 @@ void installServices(MyApp *root)
 {
     installDialogSeam(root);
     installNamedDialogs();
+    installPrintFailDialog();
     uiSeam().toLogin = [root] { root->start(startupSteps().homeScreen); };
     LanguageHooks &language = Language::hooks();
     language.dismissAllToasts = [] { uiDismissToasts(); };
