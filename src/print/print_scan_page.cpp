@@ -26,6 +26,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -58,7 +59,24 @@ QWidget *card(QWidget *child, QMargins padding = QMargins(kGap, 12, kGap, 12))
     p.color = currentTheme().page.card;
     p.borderRadius = CornerRadii::all(8);
     p.padding = padding;
+    // The child takes the card's whole height.
+    p.flexes = {1};
     return new FlexList(std::move(p));
+}
+
+// A scrolling view that shows the colour of what it lies on.
+MousePanScrollView *scrollOver(QWidget *content, const QColor &background)
+{
+    auto *view = new MousePanScrollView(content);
+    QScrollArea *area = view->scrollArea();
+    area->setFrameShape(QFrame::NoFrame);
+    for (QWidget *w : {static_cast<QWidget *>(area), area->viewport(), content}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, background);
+        w->setPalette(pal);
+        w->setAutoFillBackground(true);
+    }
+    return view;
 }
 
 ExButton *wideButton(const QString &label, std::function<void()> onPressed, const QString &name)
@@ -274,7 +292,7 @@ QWidget *PrintScanPage::bluetoothTab()
         for (const BluetoothDevice &d : std::as_const(m_foundDevices))
             list->addWidget(deviceLine(d));
         list->addStretch(1);
-        column->addWidget(new MousePanScrollView(lines), 1);
+        column->addWidget(scrollOver(lines, st.pageBackground), 1);
     }
     column->addWidget(wideButton(tt(QStringLiteral("搜索蓝牙打印机")), later(this, [this] { searchBluetooth(); }),
                                  QStringLiteral("searchBluetooth")));
@@ -329,7 +347,7 @@ QWidget *PrintScanPage::cloudTab()
     auto *parts = new QVBoxLayout(inner);
     parts->setContentsMargins(0, 0, 0, 0);
     parts->setSpacing(12);
-    parts->addWidget(new MousePanScrollView(cloudGuide()), 1);
+    parts->addWidget(scrollOver(cloudGuide(), currentTheme().page.card), 1);
     parts->addWidget(cloudLower());
     column->addWidget(card(inner), 1);
     return tab;
@@ -433,12 +451,13 @@ QWidget *PrintScanPage::cloudLower()
 QWidget *PrintScanPage::printerLine(const CloudDeviceDataRow &row)
 {
     const auto &t = currentTheme();
-    auto *name = text(row.printerName, 15, t.page.text, QFont::Bold);
-    auto *driver = text(row.driverName, 12, t.page.secondaryText);
+    // One line each, so that the line is as high as its texts.
+    auto *name = plainLabel(row.printerName, 15, t.page.text, QFont::Bold);
+    auto *driver = plainLabel(row.driverName, 12, t.page.secondaryText);
     const QString kinds = ttArgs(QStringLiteral("类型：%s  适配：%s  状态：%s"),
                                  {CloudPrintModel::getSpecs(row.species), CloudPrintModel::getDriverType(row.driverType),
                                   CloudPrintModel::getStateStr(row.printerState)});
-    auto *details = text(kinds, 12, t.page.text);
+    auto *details = plainLabel(kinds, 12, t.page.text);
     details->setObjectName(QStringLiteral("printerDetails"));
 
     const auto &bound = MobilePrinter::inst().cloudPrinter;
@@ -454,15 +473,16 @@ QWidget *PrintScanPage::printerLine(const CloudDeviceDataRow &row)
     auto *face = Row{flex(1, Column{name, Space{2}, driver, Space{2}, details}.emerge()), Space{10},
                      align(Qt::AlignVCenter, mark)}
                      .emerge();
-    ExIconButton::Params p;
-    p.text = face;
-    p.borderColor = t.general.divider;
+    FlexList::Params p;
+    p.children = {face};
+    p.axis = FlexAxis::column;
+    p.crossAxisAlignment = CrossAxisAlignment::stretch;
+    p.border = BoxBorder::all(t.general.divider);
     p.borderRadius = CornerRadii::all(8);
-    p.padding = QMargins(8, 6, 8, 6);
-    p.alignment = Qt::AlignLeft;
-    p.onPressed = later(this, [this, row] { bindPrinter(row); });
-    auto *line = new ExIconButton(std::move(p));
+    p.padding = QMargins(10, 8, 10, 8);
+    auto *line = new statepage::RowButton(new FlexList(std::move(p)), t.page.rowOverlay);
     line->setObjectName(QStringLiteral("printer:") + row.printerName);
+    connect(line, &statepage::RowButton::clicked, this, later(this, [this, row] { bindPrinter(row); }));
     return line;
 }
 
