@@ -50,6 +50,7 @@
 #include "pages/bill/info/service_goods_info_page.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "print/print_template_pages.h"
+#include "print/print_bill_page.h"
 #include "print/print_fail_dialog.h"
 #include "print/print_page_config.h"
 #include "print/print_scan_page.h"
@@ -244,7 +245,8 @@ QList<RouteEntry> appRouteTable()
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
     // The phone layout's printer choice and print settings.
-    table << routeOf<PrintScanPage>() << routeOf<PrintPageConfig>() << routeOf<ReceiptConfigPage>();
+    table << routeOf<PrintScanPage>() << routeOf<PrintPageConfig>() << routeOf<ReceiptConfigPage>()
+          << routeOf<PrintBillPage>();
     return table;
 }
 
