@@ -54,14 +54,14 @@ const QString kThresholdKey = QStringLiteral("receiptPrintThreshold");
 
 // Glyphs of the icon font.
 constexpr int kHelpGlyph = 59202;
-constexpr int kShareGlyph = 0xE60D;
+constexpr int kShareGlyph = 0xE80D;
 constexpr int kEditGlyph = 58945;
-constexpr int kConfigGlyph = 0xE64C;
-constexpr int kMoreGlyph = 0xE60E;
-constexpr int kArrowGlyph = 0xE6A3;
-constexpr int kImageGlyph = 0xE62A;
-constexpr int kPdfGlyph = 0xE740;
-constexpr int kMailGlyph = 0xE66F;
+constexpr int kConfigGlyph = 0xE8B8;
+constexpr int kMoreGlyph = 58916;
+constexpr int kArrowGlyph = 59148;
+constexpr int kImageGlyph = 0xE3F4;
+constexpr int kPdfGlyph = 0xE415;
+constexpr int kMailGlyph = 0xE0BE;
 
 constexpr int kFloatSize = 44;
 constexpr int kPrintSize = 72;
@@ -420,6 +420,11 @@ QCoro::Task<void> PrintBillPage::loadPrintData(bool refresh)
     m_loading = false;
     renewKeys();
     syncItems();
+    // Bills too short to fill the list leave nothing to scroll: the end is reached already.
+    QTimer::singleShot(0, this, [this] {
+        if (m_list)
+            onScrolled(m_list->verticalScrollBar()->value());
+    });
 }
 
 void PrintBillPage::renewKeys()
@@ -431,8 +436,10 @@ void PrintBillPage::renewKeys()
 
 void PrintBillPage::onScrolled(int value)
 {
-    if (!m_list || m_loading || m_loadedAll)
+    if (!m_list || m_loading || m_loadedAll || !isVisible())
         return;
+    if (QWidget *body = m_list->widget())
+        body->layout()->activate();
     if (value < m_list->verticalScrollBar()->maximum())
         return;
     const QPointer<PrintBillPage> self(this);

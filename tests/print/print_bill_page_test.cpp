@@ -6,6 +6,7 @@
 #include "model/print_model.h"
 #include "print/phone_print_fixture.h"
 #include "print/receipt_output.h"
+#include "services/image_utils.h"
 #include "util/device_utils.h"
 #include "util/firm_config_scope.h"
 #include "widgets/button/ex_button.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr qint64 kSalesType = 4;
 constexpr qint64 kBillId = 77;
+// Rows enough for a bill taller than the phone's list.
+constexpr int kTallRows = 40;
 
 Json textField(const char *type, const char *key, const char *label)
 {
@@ -41,8 +44,8 @@ Json receiptTemplate(qint64 id, const char *name, int extraRows = 0, bool imageR
 {
     Json rows = Json::array();
     if (titleRow)
-        rows.push_back(textRow(Json::array({textField("field", "code", "单号："), textField("text", "", "销售"),
-                                            textField("field", "maker_name", "制单：")})));
+        rows.push_back(textRow(Json::array({textField("field", "code", ""), textField("text", "", "销售"),
+                                            textField("field", "maker_name", "")})));
     for (int i = 0; i < extraRows; ++i)
         rows.push_back(textRow(Json::array({textField("text", "", "谢谢惠顾")})));
     if (imageRow)
@@ -203,6 +206,7 @@ TEST_F(PrintBillPageTest, OneBillShowsItsTemplatesItsPreviewAndItsPrintCount)
 
 TEST_F(PrintBillPageTest, ABatchOfTwelveLoadsFiveFiveTwoAndThenNoMore)
 {
+    details[1] = receiptTemplate(1, "小票A", kTallRows);
     openBatch(12);
     EXPECT_EQ(page->printBillList().size(), 5);
     EXPECT_TRUE(find(QStringLiteral("listFooter")));
@@ -230,11 +234,11 @@ TEST_F(PrintBillPageTest, ABatchOfTwelveLoadsFiveFiveTwoAndThenNoMore)
         EXPECT_TRUE(page->captureBoundary(i)) << i;
 }
 
+// Five short bills do not fill the list, so its end is reached without scrolling: the next page
+// comes at once, and an empty one ends the paging.
 TEST_F(PrintBillPageTest, ABatchPageOfExactlyFiveLeavesPagingOpenUntilAnEmptyPage)
 {
     openBatch(5);
-    EXPECT_FALSE(page->loadedAll());
-    scrollToEnd();
     EXPECT_EVENTUALLY(page->loadedAll());
     EXPECT_EQ(page->printBillList().size(), 5);
     EXPECT_EQ(server.requestsTo(QStringLiteral("bill/batch_print")).size(), 2);
@@ -257,6 +261,7 @@ TEST_F(PrintBillPageTest, ATabLoadsItsTemplateOnceWhenTheSwitchHasSettled)
 
 TEST_F(PrintBillPageTest, RenewingThePreviewKeysRebuildsNoPreview)
 {
+    details[1] = receiptTemplate(1, "小票A", kTallRows);
     openBatch(7);
     const QList<PrintPreviewColumn *> first = page->previews();
     const QList<quint64> keys = page->previewKeys();
@@ -295,15 +300,17 @@ TEST_F(PrintBillPageTest, SharingThePictureOfThreeBillsStacksThemInOne)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bills.png"));
     fileDialogSeam().saveFile = [path](QString, QString, QString) -> QCoro::Task<QString> { co_return path; };
-    int width = 0, height = 0;
-    for (int i = 0; i < 3; ++i) {
-        const QImage one = QImage::fromData(captureImageBytes(page->captureBoundary(i), 6));
-        width = std::max(width, one.width());
-        height += one.height();
-    }
     press(QStringLiteral("shareButton"));
     press(QStringLiteral("shareRow0"));
     EXPECT_EVENTUALLY(QFile::exists(path));
+    // Each bill's preview as the page shows it, at the sharing's pixel ratio of 6.
+    int width = 0, height = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QImage one = QImage::fromData(captureImageBytes(page->captureBoundary(i), 6));
+        EXPECT_EQ(one.width(), page->captureBoundary(i)->width() * 6);
+        width = std::max(width, one.width());
+        height += one.height();
+    }
     const QImage shared(path);
     EXPECT_EQ(shared.width(), width);
     EXPECT_EQ(shared.height(), height);
@@ -371,7 +378,12 @@ TEST_F(PrintBillPageTest, ACloudPrinterGetsOneJobPerPictureHalfASecondApart)
 
 TEST_F(PrintBillPageTest, CommandModeWritesOneTextLinePerCellAndSkipsPicturesOnTheDesktop)
 {
+    // The picture host signs nothing.
+    server.setGate({});
+    ImageUtils::clearNetCacheForTest();
     serveGoodsPhotos();
+    // Choosing the picture host's area pointed the client at the area's root.
+    http().setBaseUrl(server.root(QStringLiteral("globle_zone/v1/")));
     details[1] = receiptTemplate(1, "小票A", 0, true);
     for (const bool desktop : {false, true}) {
         SCOPED_TRACE(desktop);
@@ -390,7 +402,7 @@ TEST_F(PrintBillPageTest, CommandModeWritesOneTextLinePerCellAndSkipsPicturesOnT
             expected << "image";
         expected << "line";
         EXPECT_EQ(typesOf(lines), expected);
-        EXPECT_EQ(lines[0]["content"].get<std::string>().rfind("单号：XS-0077", 0), 0u);
+        EXPECT_EQ(lines[0]["content"].get<std::string>().rfind("XS-0077", 0), 0u);
         EXPECT_EQ(lines[0]["linefeed"].get<qint64>(), 0);
         EXPECT_EQ(lines[1]["linefeed"].get<qint64>(), 0);
         EXPECT_EQ(lines[2]["linefeed"].get<qint64>(), 1);
@@ -495,7 +507,8 @@ TEST(ReceiptLines, ALineMapHasEveryKeyInOrderAsIntegers)
     EXPECT_EQ(writeJsonText(line.toJson()),
               R"({"type":"text","content":"x","size":1,"align":2,"weight":0,"width":0,"height":0,"underline":0,)"
               R"("linefeed":1,"x":0,"y":0,"barcodeType":""})");
-    for (const auto &[key, value] : line.toJson().items())
+    const Json map = line.toJson();
+    for (const auto &[key, value] : map.items())
         if (value.is_number())
             EXPECT_TRUE(value.is_number_integer()) << key;
 }

@@ -112,6 +112,9 @@ const QHash<int, char16_t> &table()
         {0xE8B8, 0xE8B8}, // print through the system's dialog: settings
         {0xE415, 0xE415}, // save the PDF: picture_as_pdf
         {0xE0BE, 0xE0BE}, // mail the PDF: email
+        // The phone print page.
+        {0xE80D, 0xE80D}, // share the preview: share
+        {0xE3F4, 0xE3F4}, // share it as a picture: image
     };
     return t;
 }
