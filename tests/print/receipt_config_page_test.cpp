@@ -1,6 +1,7 @@
 #include "print/receipt_config_page.h"
 
 #include "print/phone_print_fixture.h"
+#include "util/device_utils.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/switch/f_switch.h"
@@ -128,4 +129,32 @@ TEST_F(ReceiptConfigPageTest, ARefusedSaveKeepsThePageAndTheLoginState)
     EXPECT_EQ(page->iniLines(), QStringLiteral("7"));
     EXPECT_EQ(*Firm::receiptConfig, settings(1, 2, false, false));
     EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("保存失败")});
+}
+
+
+// On this system the desktop flag holds under the phone layout too, and then Alt+S saves as the
+// button does; on a phone it is no save, only the button is.
+TEST_F(ReceiptConfigPageTest, TheSaveKeyCountsOnlyOnTheDesktop)
+{
+    server.onJson("POST", "other/config/receipt", ok());
+    EXPECT_TRUE(DeviceUtils::isDesktop());
+    for (const bool desktop : {true, false}) {
+        SCOPED_TRACE(desktop ? "desktop" : "phone");
+        DeviceUtils::setDesktopForTest(desktop);
+        server.clearRequests();
+        openPage();
+        type(page->iniLinesEditor(), QStringLiteral("4"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(50);
+        EXPECT_EQ(saves(), desktop ? 1 : 0);
+        if (!desktop) {
+            type(page->iniLinesEditor(), QStringLiteral("4"));
+            save();
+        }
+        EXPECT_EVENTUALLY(closed->isReady());
+        EXPECT_EQ(QCoro::waitFor(std::move(*closed)), QVariant(true));
+        EXPECT_EQ(saves(), 1);
+        EXPECT_EQ(Firm::receiptConfig->iniFeedLines.get(), 4);
+    }
+    DeviceUtils::setDesktopForTest(std::nullopt);
 }
