@@ -373,12 +373,13 @@ QWidget *PrintScanPage::cloudGuide()
                                    .cosStyle = QStringLiteral("?imageMogr2/format/webp"),
                                    .showDefault = false});
     picture->setObjectName(QStringLiteral("cloudShopPicture"));
-    auto *shop = new ExIconButton({.text = picture, .onPressed = [] {
-                                       const QString page = DeployConfig::current().cloudPrintShopUrl;
-                                       if (!page.isEmpty())
-                                           FileOpener::instance().open(QUrl(page));
-                                   }});
+    auto *shop = new statepage::RowButton(picture, t.page.rowOverlay);
     shop->setObjectName(QStringLiteral("cloudShop"));
+    connect(shop, &statepage::RowButton::clicked, this, [] {
+        const QUrl page(DeployConfig::current().cloudPrintShopUrl);
+        if (page.isValid() && !page.isEmpty())
+            FileOpener::instance().open(page);
+    });
     c->addWidget(shop, 0, Qt::AlignLeft);
 
     c->addWidget(text(tt(QStringLiteral("2、购买后，将打印云盒放置到打印机附近，打印机USB连接线插到云盒USB接口，打开云盒"

@@ -56,6 +56,8 @@ QWidget *ReceiptConfigPage::buildBody()
                                        .titleWidth = 180,
                                        .textAlign = Qt::AlignRight,
                                        .keyboardType = KeyboardType::number(),
+                                       // Shows as a field on the card.
+                                       .fillColor = t.page.pageBackground,
                                        .height = 36,
                                        .padding = QMargins(0, 6, 0, 6),
                                        .onChanged = [value](const QString &text) { *value = text; },

@@ -1,8 +1,12 @@
 #include "print/print_scan_page.h"
 
 #include "print/phone_print_fixture.h"
+#include "platform/file_opener.h"
+#include "widgets/media/load_image.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 
 namespace {
@@ -101,6 +105,56 @@ TEST_F(PrintScanPageTest, ABoundCloudPrinterOpensTheCloudTabWithItsMark)
     EXPECT_EQ(MobilePrinter::inst().cloudPrinter, boundRow());
 }
 
+namespace {
+struct RecordingOpener : FileOpener
+{
+    bool open(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+} // namespace
+
+// The guide's picture comes from the picture host; it and the tutorial link open the box's pages
+// of the deployment in the browser.
+TEST_F(PrintScanPageTest, TheGuideShowsTheShopPictureAndOpensTheBoxPages)
+{
+    RecordingOpener opener;
+    FileOpener::setForTest(&opener);
+    // Pictures are fetched unsigned.
+    server.setGate({});
+    servePicturesFromStandin();
+    QImage image(115, 115, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    server.on("GET", "sys/download/cloud_print_buy.png",
+              [png](const auto &) { return StandinServer::Reply::raw(png, 200, "image/png"); });
+    DeployConfig config = DeployConfig::current();
+    config.cloudPrintShopUrl = QStringLiteral("https://shop.example/cloud-box");
+    config.cloudPrintTutorialUrl = QStringLiteral("https://help.example/cloud-box-setup");
+    DeployConfig::install(config);
+
+    openPage();
+    toCloudTab();
+    auto *picture = find<LoadImage>(QStringLiteral("cloudShopPicture"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->netUrl(), QStringLiteral("http://127.0.0.1:%1/sys/download/cloud_print_buy.png?imageMogr2/format/webp")
+                                     .arg(server.port()));
+    EXPECT_EVENTUALLY(!picture->image().isNull());
+    EXPECT_EVENTUALLY(picture->height() == 115);
+    shot(QStringLiteral("print-scan-page-cloud-guide"));
+    press(QStringLiteral("cloudShop"));
+    press(QStringLiteral("cloudTutorial"));
+    EXPECT_EQ(opener.opened, (QList<QUrl>{QUrl(QStringLiteral("https://shop.example/cloud-box")),
+                                          QUrl(QStringLiteral("https://help.example/cloud-box-setup"))}));
+    FileOpener::setForTest(nullptr);
+}
+
 TEST_F(PrintScanPageTest, ScanningABoxListsItsPrintersAndBindsTheChosenOne)
 {
     cloud.onJson("GET", "external_api/printer_list",
@@ -110,7 +164,6 @@ TEST_F(PrintScanPageTest, ScanningABoxListsItsPrintersAndBindsTheChosenOne)
     shot(QStringLiteral("print-scan-page-bluetooth-idle"));
     toCloudTab();
     EXPECT_EQ(page->tabIndex(), 1);
-    shot(QStringLiteral("print-scan-page-cloud-guide"));
     scanner.text = boxCode("box-9:s3cret");
     press(QStringLiteral("scanCloudBox"));
     EXPECT_EVENTUALLY(page->cloudPrinters().size() == 2 && !page->busy());
