@@ -33,6 +33,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -130,6 +131,7 @@ public:
             if (preview && width != m_width) {
                 m_width = width;
                 preview->setDisplayWidth(width);
+                m_boundary->setFixedSize(preview->size().grownBy(m_inner->contentsMargins()));
             }
             return;
         }
@@ -144,6 +146,8 @@ public:
             preview->setDisplayWidth(width);
             m_inner->addWidget(preview);
             preview->show();
+            // A fixed size spares the list from asking the pages again at every layout.
+            m_boundary->setFixedSize(preview->size().grownBy(m_inner->contentsMargins()));
         }
     }
     PrintPreviewColumn *preview() const { return m_preview; }
@@ -158,6 +162,44 @@ private:
 };
 
 } // namespace
+
+// The paper's width over the previews: its text centred on a line as long as a printed line.
+class PaperWidthBar : public QWidget
+{
+public:
+    PaperWidthBar()
+    {
+        setObjectName(QStringLiteral("paperWidthBar"));
+        setFixedHeight(24);
+    }
+    void set(const QString &text, int lineWidth)
+    {
+        m_text = text;
+        m_lineWidth = lineWidth;
+        update();
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(Qt::white, 1));
+        const int y = height() / 2;
+        const int x = (width() - m_lineWidth) / 2;
+        p.drawLine(x, y, x + m_lineWidth, y);
+        p.setFont(sysFont(12));
+        const QRect box = p.fontMetrics().boundingRect(m_text).adjusted(-2, 0, 2, 0);
+        QRect r(QPoint(0, 0), box.size());
+        r.moveCenter(rect().center());
+        p.fillRect(r, kPreviewGround);
+        p.drawText(r, Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    int m_lineWidth = 0;
+};
 
 Result<PrintBillPage::Args> PrintBillPage::Args::fromVariant(const QVariant &)
 {
@@ -915,9 +957,7 @@ void PrintBillPage::buildFrame(bool again)
     m_loadingText->setObjectName(QStringLiteral("previewLoading"));
     m_loadingText->setAlignment(Qt::AlignCenter);
     areaColumn->addWidget(m_loadingText, 1);
-    m_widthBar = plainLabel(QString(), 12, Qt::white);
-    m_widthBar->setObjectName(QStringLiteral("paperWidthBar"));
-    m_widthBar->setAlignment(Qt::AlignCenter);
+    m_widthBar = new PaperWidthBar;
     areaColumn->addWidget(m_widthBar);
 
     m_list = new QScrollArea;
@@ -1022,8 +1062,8 @@ void PrintBillPage::redraw()
     m_widthBar->setVisible(!empty);
     if (!empty) {
         const TemplateListData &tab = m_templateList[std::min<qsizetype>(m_tabIndex, m_templateList.size() - 1)];
-        m_widthBar->setText(QStringLiteral("  ") + QString::number(tab.pageWidth.value_or(0)) + QStringLiteral("mm  "));
-        m_widthBar->setMinimumWidth(int(m_previewWidth));
+        m_widthBar->set(QStringLiteral("  ") + QString::number(tab.pageWidth.value_or(0)) + QStringLiteral("mm  "),
+                        int(m_previewWidth));
     }
     syncItems();
     redrawPrinter();

@@ -107,6 +107,9 @@ public:
     QCoro::Task<void> configPage();
     // Selects tab index as a tap does: its template loads once the switch has settled.
     void selectTab(int index);
+    // The bills of the page: with refresh from the first batch page again, else the next page
+    // (nothing while a page loads or after the last).
+    QCoro::Task<void> loadPrintData(bool refresh);
 
 protected:
     QCoro::Task<void> initData() override;
@@ -117,7 +120,6 @@ protected:
 private:
     QCoro::Task<void> loadTemplateList();
     QCoro::Task<void> refreshTemplateDetail(int index);
-    QCoro::Task<void> loadPrintData(bool refresh);
     // What one layout of a bill gives.
     struct LaidOut
     {
@@ -183,7 +185,7 @@ private:
     QList<QWidget *> m_tabs;
     QWidget *m_area = nullptr;
     QLabel *m_loadingText = nullptr;
-    QLabel *m_widthBar = nullptr;
+    class PaperWidthBar *m_widthBar = nullptr;
     QScrollArea *m_list = nullptr;
     QVBoxLayout *m_listColumn = nullptr;
     QList<QWidget *> m_items;

@@ -208,7 +208,12 @@ TEST_F(PrintBillPageTest, ABatchOfTwelveLoadsFiveFiveTwoAndThenNoMore)
 {
     details[1] = receiptTemplate(1, "小票A", kTallRows);
     openBatch(12);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    // A bill taller than the list: the next page waits for the list to be scrolled to its end.
+    EXPECT_GT(page->captureBoundary(0)->height(), page->previewList()->viewport()->height());
     EXPECT_EQ(page->printBillList().size(), 5);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/batch_print")).size(), 1);
     EXPECT_TRUE(find(QStringLiteral("listFooter")));
     shot(QStringLiteral("print_bill_page_batch"));
 
