@@ -165,8 +165,8 @@ void BM_BatchPageAfterFifty(benchmark::State &state)
     scene.reset();
 }
 
-BENCHMARK(BM_FirstBatchPage)->Unit(benchmark::kMillisecond)->Iterations(8);
-BENCHMARK(BM_BatchPageAfterFifty)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_FirstBatchPage)->Unit(benchmark::kMillisecond)->Iterations(16);
+BENCHMARK(BM_BatchPageAfterFifty)->Unit(benchmark::kMillisecond)->Iterations(16);
 
 } // namespace
 
@@ -175,8 +175,8 @@ int main(int argc, char **argv)
     return runOffscreenBenchmarks(
         argc, argv,
         [](const RatioReporter &r) {
-            r.ratio("print page", "a batch page after 50 bills / the first page", "BM_BatchPageAfterFifty/iterations:8",
-                    "BM_FirstBatchPage/iterations:8", 1.5);
+            r.ratio("print page", "a batch page after 50 bills / the first page", "BM_BatchPageAfterFifty/iterations:16",
+                    "BM_FirstBatchPage/iterations:16", 1.5);
         },
         prepare);
 }
