@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -319,6 +320,33 @@ TEST_F(PrintBillPageTest, SharingThePictureOfThreeBillsStacksThemInOne)
     const QImage shared(path);
     EXPECT_EQ(shared.width(), width);
     EXPECT_EQ(shared.height(), height);
+}
+
+// In a batch the PDF is the first bill's, from the rows laid out when it was loaded: the bill model
+// that holds the last bill now is not loaded again.
+TEST_F(PrintBillPageTest, APdfOfABatchIsTheFirstBillsUnderItsTypeName)
+{
+    openBatch(3);
+    const auto loads = server.requestsTo(QStringLiteral("bill/info")).size();
+    QTemporaryDir dir;
+    QString proposed;
+    const QString path = dir.filePath(QStringLiteral("bill.pdf"));
+    fileDialogSeam().saveFile = [&proposed, path](QString, QString name, QString) -> QCoro::Task<QString> {
+        proposed = name;
+        co_return path;
+    };
+    press(QStringLiteral("shareButton"));
+    press(QStringLiteral("shareRow1"));
+    EXPECT_EVENTUALLY(QFile::exists(path));
+    EXPECT_EQ(seam->tips.value(0), QStringLiteral("当前只能处理当前一张单据的数据"));
+    EXPECT_EQ(proposed, QStringLiteral("销售单.pdf"));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/info")).size(), loads);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(10000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QStringLiteral("XS-101"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("XS-103")));
 }
 
 TEST_F(PrintBillPageTest, DeletingTheOnlyTemplateIsRefusedWithoutAsking)
