@@ -394,9 +394,13 @@ TEST_F(PrintBillPageTest, ACloudPrinterGetsOneJobPerPictureHalfASecondApart)
     QList<qint64> at;
     QElapsedTimer clock;
     clock.start();
+    // The first job is refused, the second taken.
     cloud.on("POST", "print/job", [&](const StandinServer::Request &) {
         at << clock.elapsed();
-        return StandinServer::Reply::json(Json{{"code", 200}, {"msg", "ok"}, {"data", {{"row", Json::array({Json{{"printer_name", "前台小票机"}}})}}}});
+        if (at.size() == 1)
+            return StandinServer::Reply::json(Json{{"code", 4001}, {"msg", "打印机离线"}});
+        return StandinServer::Reply::json(
+            Json{{"code", 200}, {"msg", "ok"}, {"data", {{"row", Json::array({Json{{"printer_name", "前台小票机"}}})}}}});
     });
     // Command mode is chosen, but a cloud printer prints pictures.
     openBatch(2);
@@ -406,7 +410,13 @@ TEST_F(PrintBillPageTest, ACloudPrinterGetsOneJobPerPictureHalfASecondApart)
     ASSERT_EQ(at.size(), 2);
     EXPECT_GE(at[1] - at[0], ReceiptOutput::kCloudJobPauseMs);
     EXPECT_TRUE(bt.receipts.isEmpty());
-    EXPECT_EVENTUALLY_EQ(logs(), 2);
+    EXPECT_EQ(seam->tips, QStringList{QStringLiteral("打印机离线，code：4001")});
+    // Only the bill whose job was taken counts as printed.
+    EXPECT_EVENTUALLY_EQ(logs(), 1);
+    QTest::qWait(50);
+    const auto logged = server.requestsTo(QStringLiteral("bill/action/log"));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged[0].bodyJson()["bill_id"].get<qint64>(), 102);
 }
 
 TEST_F(PrintBillPageTest, CommandModeWritesOneTextLinePerCellAndSkipsPicturesOnTheDesktop)
