@@ -201,9 +201,21 @@ private:
     int m_lineWidth = 0;
 };
 
-Result<PrintBillPage::Args> PrintBillPage::Args::fromVariant(const QVariant &)
+Result<PrintBillPage::Args> PrintBillPage::Args::fromVariant(const QVariant &arguments)
 {
-    return makeError(QStringLiteral("the print page is opened with its bill"));
+    const QVariantMap map = routeArgMap(arguments);
+    const auto id = routeOptionalInt(map, QStringLiteral("billId"));
+    const auto type = routeOptionalInt(map, QStringLiteral("typeId"));
+    if (!id.ok())
+        return id.error();
+    if (!type.ok())
+        return type.error();
+    if (!id.value() || *id.value() <= 0 || !type.value())
+        return makeError(QStringLiteral("the print page takes a saved bill's \"billId\" and \"typeId\""));
+    Args a;
+    a.billId = *id.value();
+    a.typeId = *type.value();
+    return a;
 }
 
 PrintBillPage::PrintBillPage(const Args &args, QWidget *parent)
@@ -211,7 +223,12 @@ PrintBillPage::PrintBillPage(const Args &args, QWidget *parent)
       m_currPageType(&PAGE_TYPES().first())
 {
     setObjectName(QStringLiteral("PrintBillPage"));
-    if (m_bm) {
+    if (!m_bm && !m_listModel && args.billId > 0) {
+        m_ownBill = std::make_unique<BM>();
+        m_bm = m_billModel = m_ownBill.get();
+        m_loadId = args.billId;
+        m_loadType = args.typeId;
+    } else if (m_bm) {
         m_billModel = m_bm;
     } else {
         m_ownBill = std::make_unique<BM>();
@@ -244,6 +261,13 @@ PrintBillPage::~PrintBillPage()
 QCoro::Task<void> PrintBillPage::initData()
 {
     const QPointer<PrintBillPage> self(this);
+    if (m_loadId > 0) {
+        const bool loaded = co_await m_ownBill->loadBillInfo(m_loadId, m_loadType);
+        if (!self)
+            co_return;
+        if (!loaded)
+            m_bm = nullptr;
+    }
     if (m_listModel && !m_listModel->billList.isEmpty()) {
         m_billId = m_listModel->billList.first().id;
         m_billTypeId = m_listModel->billList.first().typeId;

@@ -50,7 +50,10 @@ public:
     {
         BM *bm = nullptr;                   // one loaded bill; it outlives the page
         BillListModel *listModel = nullptr; // or the list whose ticked bills are printed
-        // A bill model cannot be named: opened by name the page is refused.
+        // Or a saved bill, which the page loads into a bill model of its own.
+        qint64 billId = 0;
+        qint64 typeId = 0;
+        // By name: a map with "billId" and "typeId" of a saved bill.
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 
@@ -152,6 +155,8 @@ private:
     BM *m_bm = nullptr; // given by the opener
     BillListModel *m_listModel = nullptr;
     std::unique_ptr<BM> m_ownBill;
+    qint64 m_loadId = 0; // a saved bill to load first
+    qint64 m_loadType = 0;
     BM *m_billModel = nullptr;
     qint64 m_billId = 0;
     qint64 m_billTypeId = 0;

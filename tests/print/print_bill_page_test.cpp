@@ -205,6 +205,25 @@ TEST_F(PrintBillPageTest, OneBillShowsItsTemplatesItsPreviewAndItsPrintCount)
     shot(QStringLiteral("print_bill_page"));
 }
 
+// Opened by name with a saved bill, as the bill list's row action opens it, the page loads the bill
+// into a bill model of its own.
+TEST_F(PrintBillPageTest, OpenedByNameItLoadsTheSavedBill)
+{
+    EXPECT_FALSE(PrintBillPage::Args::fromVariant(QVariantMap{{QStringLiteral("typeId"), 4}}).ok());
+    Routes::inst().toNamed(QStringLiteral("PrintBillPage"),
+                           QVariantMap{{QStringLiteral("billId"), 88}, {QStringLiteral("typeId"), 4}});
+    EXPECT_EVENTUALLY(qobject_cast<PrintBillPage *>(top()) &&
+                      static_cast<PrintBillPage *>(top())->captureBoundary(0) != nullptr);
+    auto *opened = qobject_cast<PrintBillPage *>(top());
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(opened->printBillList().size(), 1);
+    EXPECT_EQ(opened->printBillList()[0].id, 88);
+    const QList<PrintRow> *rows = opened->rowsOf(88);
+    ASSERT_TRUE(rows && !rows->isEmpty());
+    EXPECT_EQ(rows->first().cells.first()->value.trimmed(), QStringLiteral("XS-88"));
+    EXPECT_EQ(onlyRequest(QStringLiteral("bill/info")).query.queryItemValue(QStringLiteral("id")), QStringLiteral("88"));
+}
+
 TEST_F(PrintBillPageTest, ABatchOfTwelveLoadsFiveFiveTwoAndThenNoMore)
 {
     details[1] = receiptTemplate(1, "小票A", kTallRows);
