@@ -49,7 +49,11 @@
 #include "pages/base/goods/goods_info_page.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "pages/report/price/price_track_edit_page.h"
+#include "print/print_fail_dialog.h"
+#include "print/print_page_config.h"
+#include "print/print_scan_page.h"
 #include "print/qt_print_service.h"
+#include "print/receipt_config_page.h"
 #include "util/env.h"
 #include "util/font_util.h"
 #include "util/language.h"
@@ -237,6 +241,8 @@ QList<RouteEntry> appRouteTable()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
+    // The phone layout's printer choice and print settings.
+    table << routeOf<PrintScanPage>() << routeOf<PrintPageConfig>() << routeOf<ReceiptConfigPage>();
     return table;
 }
 
@@ -358,6 +364,7 @@ void installServices(MyApp *root)
 {
     installDialogSeam(root);
     installNamedDialogs();
+    installPrintFailDialog();
     uiSeam().toLogin = [root] { root->start(startupSteps().homeScreen); };
     LanguageHooks &language = Language::hooks();
     language.dismissAllToasts = [] { uiDismissToasts(); };

@@ -41,6 +41,15 @@ bool isAllowedRoot(const QString &text)
     return u.scheme() == QLatin1String("http") && isLoopbackHost(u.host());
 }
 
+// A web page to open: https anywhere, http only on a loopback host; no user information.
+bool isWebPage(const QString &text)
+{
+    const QUrl u(text, QUrl::StrictMode);
+    if (!u.isValid() || u.host().isEmpty() || !u.userInfo().isEmpty())
+        return false;
+    return u.scheme() == QLatin1String("https") || (u.scheme() == QLatin1String("http") && isLoopbackHost(u.host()));
+}
+
 bool isAscii16(const QString &s)
 {
     if (s.size() != 16)
@@ -117,6 +126,29 @@ Result<DeployConfig> loadDeployConfig(const QString &path)
                 return fail(QStringLiteral("\"%1\" 必须是文本").arg(QLatin1String(key)));
             *out = QString::fromStdString(page->get<std::string>());
         }
+    }
+
+    // The cloud print service and the pages of its print box.
+    const struct
+    {
+        const char *key;
+        QString *out;
+        bool (*valid)(const QString &);
+        const char *why;
+    } cloudPrint[] = {
+        {"cloudPrintApiUrl", &c.cloudPrintApiUrl,
+         [](const QString &v) { return v.endsWith('/') && isAllowedRoot(v); }, "必须是以 / 结尾的 https 地址"},
+        {"cloudPrintApiKey", &c.cloudPrintApiKey, [](const QString &) { return true; }, "必须是文本"},
+        {"cloudPrintShopUrl", &c.cloudPrintShopUrl, isWebPage, "必须是 https 地址"},
+        {"cloudPrintTutorialUrl", &c.cloudPrintTutorialUrl, isWebPage, "必须是 https 地址"},
+    };
+    for (const auto &entry : cloudPrint) {
+        auto it = j.find(entry.key);
+        if (it == j.end())
+            continue;
+        if (!it->is_string() || !entry.valid(QString::fromStdString(it->get<std::string>())))
+            return fail(QStringLiteral("\"%1\" %2").arg(QLatin1String(entry.key), QString::fromUtf8(entry.why)));
+        *entry.out = QString::fromStdString(it->get<std::string>());
     }
 
     auto areas = j.find("areas");

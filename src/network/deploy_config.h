@@ -30,6 +30,15 @@ struct DeployConfig
     // optional); empty when the deployment names none.
     QString agreementUrl;
     QString privacyUrl;
+    // The cloud print service ("cloudPrintApiUrl", "cloudPrintApiKey", optional): its API root, an
+    // https address ending in "/", and the access key it issued for this program (the "ApiKey"
+    // header). Empty when the deployment names none; the cloud print client then reaches nothing.
+    QString cloudPrintApiUrl;
+    QString cloudPrintApiKey;
+    // The web pages of the cloud print box ("cloudPrintShopUrl", "cloudPrintTutorialUrl",
+    // optional): where it is sold and how it is put on the network. Empty: none to open.
+    QString cloudPrintShopUrl;
+    QString cloudPrintTutorialUrl;
 
     // The installed settings; an empty value (and a soft assert) before install.
     static const DeployConfig &current();

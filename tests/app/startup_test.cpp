@@ -287,6 +287,7 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/BillTotalForm"), QVariantMap{{QStringLiteral("typeId"), 1}}},
         {QStringLiteral("/OrderTotalForm"), QVariantMap{{QStringLiteral("typeId"), 7}}},
         {QStringLiteral("/StockQueryInfoForm"), goods},
+        {QStringLiteral("/PrintPageConfig"), QVariantMap{{QStringLiteral("pageType"), 0}}},
         {QStringLiteral("/GoodsInfoPage"), goods},
         {QStringLiteral("/ServiceGoodsInfoPage"), goods},
         {QStringLiteral("/PriceTrackEditPage"),

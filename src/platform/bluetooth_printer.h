@@ -1,0 +1,69 @@
+#pragma once
+
+#include "util/json.h"
+#include "util/result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+// One Bluetooth device as a scan finds it and as a remembered printer is kept.
+struct BluetoothDevice
+{
+    QString name;
+    QString address;
+    int type = 0; // the system's device type; 3 marks a dual-mode printer
+
+    bool operator==(const BluetoothDevice &) const = default;
+};
+
+// The phone systems' Bluetooth receipt and label printers: scanning, the adapter, one connection
+// and the receipt call. Answers arrive as signals on the event loop; a connect never answers by
+// its return, only by a later connection event.
+//
+// The desktop systems have no such backend. Theirs reports the adapter off, ends every connect in
+// a disconnected event and fails the receipt call, which are the paths callers already handle.
+class BluetoothPrinter : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Adapter
+    {
+        on,
+        off
+    };
+    enum class Connection
+    {
+        connected,
+        disconnected
+    };
+
+    ~BluetoothPrinter() override = default;
+
+    // Starts a scan, stopping a running one first; results arrive through scanResults.
+    virtual void startScan() = 0;
+    virtual QCoro::Task<void> stopScan() = 0;
+    virtual bool isScanning() const = 0;
+    virtual Adapter adapterState() const = 0;
+    // Asks for a connection; it ends in a connectionChanged event.
+    virtual void connectDevice(const BluetoothDevice &device) = 0;
+    virtual QCoro::Task<void> disconnectDevice() = 0;
+    // Hands the receipt settings and the line maps to the connected printer. It returns before
+    // anything is printed: the printer never answers. An error is the system's refusal.
+    virtual Result<void> printReceipt(const Json &config, const QList<Json> &lines) = 0;
+
+    static BluetoothPrinter &instance();
+    // Tests only: use this backend (not owned) until called again with nullptr.
+    static void setForTest(BluetoothPrinter *backend);
+
+Q_SIGNALS:
+    // The devices found so far by the running scan, the whole list each time.
+    void scanResults(const QList<BluetoothDevice> &devices);
+    void scanningChanged(bool scanning);
+    void adapterChanged(BluetoothPrinter::Adapter state);
+    void connectionChanged(BluetoothPrinter::Connection state);
+    void dataReceived(const QByteArray &data);
+};
