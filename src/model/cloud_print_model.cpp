@@ -55,7 +55,8 @@ MultipartBody multipart(const Json &fields, const QString &fileField, const QStr
     body.contentType = "multipart/form-data; boundary=" + boundary;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         body.bytes += "--" + boundary + "\r\n";
-        body.bytes += "Content-Disposition: form-data; name=\"" + headerText(QString::fromStdString(it.key())) + "\"\r\n\r\n";
+        body.bytes +=
+            "Content-Disposition: form-data; name=\"" + headerText(QString::fromStdString(it.key())) + "\"\r\n\r\n";
         body.bytes += jsonValueText(it.value()).toUtf8() + "\r\n";
     }
     body.bytes += "--" + boundary + "\r\n";
@@ -74,14 +75,13 @@ using OnError = std::function<void(std::optional<qint64> code, const QString &me
 // goes to onErr as the error table's parse failure. Anything else (no answer, another HTTP
 // status) is shown as the connection toast and reaches neither.
 QCoro::Task<std::optional<BaseEntity<CloudDeviceEntity>>> request(QByteArray verb, QString path,
-                                                                   std::optional<MultipartBody> form, OnError onErr)
+                                                                  std::optional<MultipartBody> form, OnError onErr)
 {
     if (verb != "GET" && verb != "POST")
         co_return std::nullopt;
     const CloudPrintModel::Client c = clientNow();
     QNetworkRequest req(QUrl::fromEncoded((c.baseUrl + path).toUtf8(), QUrl::StrictMode));
-    req.setHeader(QNetworkRequest::ContentTypeHeader,
-                  form ? form->contentType : QByteArrayLiteral("application/json"));
+    req.setHeader(QNetworkRequest::ContentTypeHeader, form ? form->contentType : QByteArrayLiteral("application/json"));
     req.setRawHeader("ApiKey", c.apiKey);
     std::optional<QByteArray> body;
     if (form)
@@ -98,9 +98,8 @@ QCoro::Task<std::optional<BaseEntity<CloudDeviceEntity>>> request(QByteArray ver
         co_return std::nullopt;
     }
     const Result<Json> decoded = decodeAnswerText(answer->body);
-    Result<BaseEntity<CloudDeviceEntity>> e =
-        decoded.ok() ? BaseEntity<CloudDeviceEntity>::fromJson(*decoded)
-                     : Result<BaseEntity<CloudDeviceEntity>>(decoded.error());
+    Result<BaseEntity<CloudDeviceEntity>> e = decoded.ok() ? BaseEntity<CloudDeviceEntity>::fromJson(*decoded)
+                                                           : Result<BaseEntity<CloudDeviceEntity>>(decoded.error());
     if (!e.ok()) {
         qWarning().noquote() << "cloud print answer not readable:" << e.error().message;
         const NetError err = ExceptionHandle::errorFor(-1001);

@@ -55,7 +55,8 @@ int PrintPageConfig::pageTypeIndex(const PrintPageType *pageType)
     return -1;
 }
 
-PrintPageConfig::PrintPageConfig(const Args &args, QWidget *parent) : InfoPageState(parent), m_currPageType(args.pageType)
+PrintPageConfig::PrintPageConfig(const Args &args, QWidget *parent)
+    : InfoPageState(parent), m_currPageType(args.pageType)
 {
     setObjectName(QStringLiteral("PrintPageConfig"));
     const Prefs &prefs = Prefs::getInstance();
@@ -75,7 +76,8 @@ QWidget *PrintPageConfig::modeRow(const QString &title, const QString &descripti
     m_modeTitles[i] = plainLabel(title, 15, {});
     m_modeTexts[i] = plainLabel(description, 12, {});
     m_modeTexts[i]->setWordWrap(true);
-    auto *sw = new FSwitch(22, [this, graphic](bool on) { setMode(on == graphic ? 1 : 0); }, false);
+    auto *sw = new FSwitch(
+        22, [this, graphic](bool on) { setMode(on == graphic ? 1 : 0); }, false);
     sw->setObjectName(graphic ? QStringLiteral("graphicSwitch") : QStringLiteral("defaultSwitch"));
     (graphic ? m_graphicSwitch : m_defaultSwitch) = sw;
     using namespace Layouting;
@@ -89,8 +91,9 @@ QWidget *PrintPageConfig::buildBody()
     using namespace Layouting;
     const auto &t = currentTheme();
 
-    auto *defaultRow = modeRow(tt(QStringLiteral("默认")),
-                               tt(QStringLiteral("按指令打印，字体更清晰，打印较快，不支持页面配置及多语言打印。")), false);
+    auto *defaultRow =
+        modeRow(tt(QStringLiteral("默认")),
+                tt(QStringLiteral("按指令打印，字体更清晰，打印较快，不支持页面配置及多语言打印。")), false);
     auto *graphicRow =
         modeRow(tt(QStringLiteral("图形")),
                 tt(QStringLiteral("打印效果和预览一致。支持多语言及第三方字体打印，支持云打印，支持页面设置等。但清晰"
@@ -138,13 +141,8 @@ QWidget *PrintPageConfig::buildBody()
 
     showMode();
     auto *modeHeading = new GreyDivider({.padding = QMargins(15, 10, 15, 8), .title = tt(QStringLiteral("打印模式"))});
-    return Column{modeHeading,
-                  modeCard,
-                  Space{10},
-                  new GreyDivider({.padding = QMargins(15, 4, 15, 4)}),
-                  m_paper,
-                  fonts,
-                  Stretch{}}
+    return Column{modeHeading, modeCard, Space{10}, new GreyDivider({.padding = QMargins(15, 4, 15, 4)}),
+                  m_paper,     fonts,    Stretch{}}
         .emerge();
 }
 

@@ -335,8 +335,8 @@ QWidget *PrintScanPage::cloudTab()
     auto *column = new QVBoxLayout(tab);
     column->setContentsMargins(kGap, 10, kGap, kGap);
     if (m_type == PrinterTypes::TSC) {
-        auto *notice = text(tt(QStringLiteral("标签打印暂不支持远程云打印，可通过windows版本进行处理")), 14,
-                            st.secondaryText);
+        auto *notice =
+            text(tt(QStringLiteral("标签打印暂不支持远程云打印，可通过windows版本进行处理")), 14, st.secondaryText);
         notice->setObjectName(QStringLiteral("cloudLabelNotice"));
         notice->setAlignment(Qt::AlignCenter);
         auto *inner = Layouting::Column{Layouting::Stretch{}, notice, Layouting::Stretch{}}.emerge();
@@ -363,9 +363,10 @@ QWidget *PrintScanPage::cloudGuide()
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(8);
     c->addWidget(text(tt(QStringLiteral("使用指引")), 15, body, QFont::Bold));
-    c->addWidget(text(tt(QStringLiteral("1、微信扫描或点击下图二维码购买打印云盒。如已通过其他渠道购买的同品牌云盒，需联系"
-                                        "客服专门处理。")),
-                      13.5, body));
+    c->addWidget(
+        text(tt(QStringLiteral("1、微信扫描或点击下图二维码购买打印云盒。如已通过其他渠道购买的同品牌云盒，需联系"
+                               "客服专门处理。")),
+             13.5, body));
 
     auto *picture = new LoadImage({.path = QStringLiteral("sys/download/cloud_print_buy.png"),
                                    .source = ImgSource::net,
@@ -382,28 +383,31 @@ QWidget *PrintScanPage::cloudGuide()
     });
     c->addWidget(shop, 0, Qt::AlignLeft);
 
-    c->addWidget(text(tt(QStringLiteral("2、购买后，将打印云盒放置到打印机附近，打印机USB连接线插到云盒USB接口，打开云盒"
-                                        "和打印机电源。")),
-                      13.5, body));
     c->addWidget(
-        text(tt(QStringLiteral("3、打印云盒联网，下列方式二选一，具体可咨询你购买的硬件厂商。")), 13.5, body));
-    c->addWidget(text(tt(QStringLiteral("a、有wifi的话，可通过微信扫描云盒上和绑定相关二维码实现云盒与wifi连接，或通过网页"
-                                        "热点配网。具体配网教程可取各大视频网站搜索 打印云盒配网 相关视频。")),
-                      12, grey));
+        text(tt(QStringLiteral("2、购买后，将打印云盒放置到打印机附近，打印机USB连接线插到云盒USB接口，打开云盒"
+                               "和打印机电源。")),
+             13.5, body));
+    c->addWidget(text(tt(QStringLiteral("3、打印云盒联网，下列方式二选一，具体可咨询你购买的硬件厂商。")), 13.5, body));
+    c->addWidget(
+        text(tt(QStringLiteral("a、有wifi的话，可通过微信扫描云盒上和绑定相关二维码实现云盒与wifi连接，或通过网页"
+                               "热点配网。具体配网教程可取各大视频网站搜索 打印云盒配网 相关视频。")),
+             12, grey));
     auto *link = new ExIconButton(
         {.text = buttonLabel(tt(QStringLiteral("查看链科配网相关教程")), TextStyle{12, QFont::Normal, t.primary}),
-         .onPressed = [] {
-             const QUrl page(DeployConfig::current().cloudPrintTutorialUrl);
-             if (page.isValid() && !page.isEmpty())
-                 FileOpener::instance().open(page);
-         },
+         .onPressed =
+             [] {
+                 const QUrl page(DeployConfig::current().cloudPrintTutorialUrl);
+                 if (page.isValid() && !page.isEmpty())
+                     FileOpener::instance().open(page);
+             },
          .padding = QMargins(0, 0, 0, 0)});
     link->setObjectName(QStringLiteral("cloudTutorial"));
     c->addWidget(link, 0, Qt::AlignLeft);
     c->addWidget(text(tt(QStringLiteral("b、云盒有网线插口的可直接将网线插入云盒网口接入网络")), 12, grey));
-    c->addWidget(text(tt(QStringLiteral("4、云盒配网成功后，点击下边扫码图标扫码云盒上用于绑定的二维码，扫码后选择打印机"
-                                        "并绑定，以后打印就都将输出到你云盒打印机了")),
-                      13.5, body));
+    c->addWidget(
+        text(tt(QStringLiteral("4、云盒配网成功后，点击下边扫码图标扫码云盒上用于绑定的二维码，扫码后选择打印机"
+                               "并绑定，以后打印就都将输出到你云盒打印机了")),
+             13.5, body));
     c->addStretch(1);
     return guide;
 }
@@ -424,8 +428,8 @@ QWidget *PrintScanPage::cloudLower()
         return lower;
     }
     if (!m_cloudPrinters.isEmpty()) {
-        auto *hint = text(tt(QStringLiteral("系统检测到云盒已连接了下列打印机，选择一个绑定连接。")), 12,
-                          t.page.secondaryText);
+        auto *hint =
+            text(tt(QStringLiteral("系统检测到云盒已连接了下列打印机，选择一个绑定连接。")), 12, t.page.secondaryText);
         c->addWidget(hint);
         for (const CloudDeviceDataRow &row : std::as_const(m_cloudPrinters))
             c->addWidget(printerLine(row));
@@ -455,9 +459,10 @@ QWidget *PrintScanPage::printerLine(const CloudDeviceDataRow &row)
     // One line each, so that the line is as high as its texts.
     auto *name = plainLabel(row.printerName, 15, t.page.text, QFont::Bold);
     auto *driver = plainLabel(row.driverName, 12, t.page.secondaryText);
-    const QString kinds = ttArgs(QStringLiteral("类型：%s  适配：%s  状态：%s"),
-                                 {CloudPrintModel::getSpecs(row.species), CloudPrintModel::getDriverType(row.driverType),
-                                  CloudPrintModel::getStateStr(row.printerState)});
+    const QString kinds =
+        ttArgs(QStringLiteral("类型：%s  适配：%s  状态：%s"),
+               {CloudPrintModel::getSpecs(row.species), CloudPrintModel::getDriverType(row.driverType),
+                CloudPrintModel::getStateStr(row.printerState)});
     auto *details = plainLabel(kinds, 12, t.page.text);
     details->setObjectName(QStringLiteral("printerDetails"));
 
@@ -494,8 +499,8 @@ QCoro::Task<void> PrintScanPage::searchBluetooth()
         co_return;
     }
     const QPointer<PrintScanPage> self(this);
-    const bool granted =
-        co_await PermissionUtil::requestPermission(PermissionType::bluetooth, tt(QStringLiteral("为了找到你附近的打印机")));
+    const bool granted = co_await PermissionUtil::requestPermission(PermissionType::bluetooth,
+                                                                    tt(QStringLiteral("为了找到你附近的打印机")));
     if (!self || !granted)
         co_return;
     m_busy = true;
@@ -545,8 +550,9 @@ QCoro::Task<void> PrintScanPage::loadPrinters()
         co_return;
     m_cloudPrinters = std::move(rows);
     if (m_cloudPrinters.isEmpty())
-        uiTips(tt(QStringLiteral("没有找到合适的打印机。请检查：\n\n1、云盒是否配网并连接网络？\n2、云盒是否通过USB连接了打印"
-                                 "机？\n3、打印机电源是否打开？\n")));
+        uiTips(tt(
+            QStringLiteral("没有找到合适的打印机。请检查：\n\n1、云盒是否配网并连接网络？\n2、云盒是否通过USB连接了打印"
+                           "机？\n3、打印机电源是否打开？\n")));
     m_busy = false;
     redraw();
 }

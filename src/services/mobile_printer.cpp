@@ -187,5 +187,5 @@ QCoro::Task<bool> MobilePrinter::printFailDialog()
     const QString message = ttArgs(QStringLiteral("请确认原打印机%s电源或手机蓝牙是否打开?"), {name});
     const QVariant answer =
         co_await uiOpenRoute(failDialogName.toString(), QVariantMap{{QStringLiteral("message"), message}});
-    co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+    co_return answer.typeId() == QMetaType::Bool &&answer.toBool();
 }

@@ -19,15 +19,9 @@ const QString kFailed = QStringLiteral("云打印服务器连接失败，请稍�
 
 Json printerRow(const char *name, const char *id, const char *key)
 {
-    return Json{{"MDL", "GP"},
-                {"driver_name", "GP-58MB"},
-                {"driver_type", 1},
-                {"port", 2},
-                {"printer_name", name},
-                {"printer_state", "idle"},
-                {"species", 2},
-                {"device_id", id},
-                {"device_key", key}};
+    return Json{{"MDL", "GP"},  {"driver_name", "GP-58MB"}, {"driver_type", 1},
+                {"port", 2},    {"printer_name", name},     {"printer_state", "idle"},
+                {"species", 2}, {"device_id", id},          {"device_key", key}};
 }
 
 Json listAnswer(Json rows)
@@ -194,7 +188,7 @@ TEST_F(CloudPrintModelTest, ScannedIdAndKeyCannotChangeTheRequest)
     const auto &r = cloud.requests().first();
     EXPECT_EQ(r.path, QStringLiteral("external_api/printer_list"));
     EXPECT_EQ(r.queryItems, (QList<QPair<QString, QString>>{{"deviceId", "id&deviceKey=x"},
-                                                           {"deviceKey", QStringLiteral("k#frag?a=b 空")}}));
+                                                            {"deviceKey", QStringLiteral("k#frag?a=b 空")}}));
 }
 
 TEST_F(CloudPrintModelTest, FailuresOfTheListGiveNoRows)
@@ -269,15 +263,15 @@ TEST_F(CloudPrintModelTest, AJobSendsTheFieldsInOrderAndThePicture)
     EXPECT_EQ(r.header("ApiKey"), "test-api-key");
     EXPECT_TRUE(r.header("Content-Type").startsWith("multipart/form-data; boundary="));
     const Parts parts = partsOf(r);
-    EXPECT_EQ(parts.names, (QStringList{"deviceId", "deviceKey", "devicePort", "printerModel", "dmPaperSize",
-                                        "jpAutoScale", "jpScale", "jpAutoAlign", "dmPaperLength", "dmPaperWidth",
-                                        "jobFile"}));
+    EXPECT_EQ(parts.names,
+              (QStringList{"deviceId", "deviceKey", "devicePort", "printerModel", "dmPaperSize", "jpAutoScale",
+                           "jpScale", "jpAutoAlign", "dmPaperLength", "dmPaperWidth", "jobFile"}));
     EXPECT_EQ(parts.values.value("dmPaperWidth"), "480");
     EXPECT_EQ(parts.values.value("dmPaperLength"), "1251");
     EXPECT_EQ(parts.values.value("jobFile"), png);
     EXPECT_EQ(parts.fileType, "image/png");
-    EXPECT_TRUE(QRegularExpression(QStringLiteral(
-                                       "^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.png$"))
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.png$"))
                     .match(parts.fileName)
                     .hasMatch())
         << parts.fileName.toStdString();
@@ -295,7 +289,9 @@ TEST_F(CloudPrintModelTest, FailedJobsTellTheUser)
         QStringList toasts;
         QStringList tips;
     } cases[] = {
-        {"refused_code", StandinServer::Reply::json(Json{{"code", 1001}, {"msg", "设备不在线"}}), {},
+        {"refused_code",
+         StandinServer::Reply::json(Json{{"code", 1001}, {"msg", "设备不在线"}}),
+         {},
          {QStringLiteral("设备不在线，code：1001")}},
         {"not_json", StandinServer::Reply::raw("oops", 200), {}, {QStringLiteral("数据解析错误！，code：-1001")}},
         {"http_500", StandinServer::Reply::raw("down", 500), {kFailed}, {}},
@@ -394,7 +390,8 @@ TEST(CloudPrintDeployTest, TheServiceSettingsAreOptionalAndChecked)
         bool ok;
     } cases[] = {
         {"none", "", true},
-        {"all", R"("cloudPrintApiUrl":"https://print.example/api/","cloudPrintApiKey":"k","cloudPrintShopUrl":"https://shop.example/box?id=1","cloudPrintTutorialUrl":"https://help.example/setup",)",
+        {"all",
+         R"("cloudPrintApiUrl":"https://print.example/api/","cloudPrintApiKey":"k","cloudPrintShopUrl":"https://shop.example/box?id=1","cloudPrintTutorialUrl":"https://help.example/setup",)",
          true},
         {"api_plain_http", R"("cloudPrintApiUrl":"http://print.example/api/",)", false},
         {"api_without_slash", R"("cloudPrintApiUrl":"https://print.example/api",)", false},

@@ -1,7 +1,7 @@
 #include "print/print_scan_page.h"
 
-#include "print/phone_print_fixture.h"
 #include "platform/file_opener.h"
+#include "print/phone_print_fixture.h"
 #include "widgets/media/load_image.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 
@@ -143,8 +143,9 @@ TEST_F(PrintScanPageTest, TheGuideShowsTheShopPictureAndOpensTheBoxPages)
     toCloudTab();
     auto *picture = find<LoadImage>(QStringLiteral("cloudShopPicture"));
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->netUrl(), QStringLiteral("http://127.0.0.1:%1/sys/download/cloud_print_buy.png?imageMogr2/format/webp")
-                                     .arg(server.port()));
+    EXPECT_EQ(picture->netUrl(),
+              QStringLiteral("http://127.0.0.1:%1/sys/download/cloud_print_buy.png?imageMogr2/format/webp")
+                  .arg(server.port()));
     EXPECT_EVENTUALLY(!picture->image().isNull());
     EXPECT_EVENTUALLY(picture->height() == 115);
     shot(QStringLiteral("print-scan-page-cloud-guide"));
@@ -196,8 +197,9 @@ TEST_F(PrintScanPageTest, ScanningABoxListsItsPrintersAndBindsTheChosenOne)
     EXPECT_EQ(MobilePrinter::inst().cloudPrinter->deviceKey, QStringLiteral("s3cret"));
     EXPECT_EQ(MobilePrinter::inst().printerType, PrinterTypes::CLOUD);
     EXPECT_TRUE(MobilePrinter::inst().isConnected);
-    EXPECT_EQ(Prefs::getInstance().getObject(QStringLiteral("receiptPrinter")).value_or(Json()).value("printer_name", ""),
-              "后厨");
+    EXPECT_EQ(
+        Prefs::getInstance().getObject(QStringLiteral("receiptPrinter")).value_or(Json()).value("printer_name", ""),
+        "后厨");
 }
 
 // A code the page cannot use changes nothing: no request, no stored box.
@@ -298,7 +300,8 @@ TEST_F(PrintScanPageTest, ASearchFindsPrintersAndTheConnectedOneClosesThePage)
     openPage();
     press(QStringLiteral("searchBluetooth"));
     EXPECT_EVENTUALLY(bt.calls.contains(QStringLiteral("startScan")));
-    EXPECT_EQ(bt.calls, (QStringList{QStringLiteral("stopScan"), QStringLiteral("disconnect"), QStringLiteral("startScan")}));
+    EXPECT_EQ(bt.calls,
+              (QStringList{QStringLiteral("stopScan"), QStringLiteral("disconnect"), QStringLiteral("startScan")}));
     EXPECT_TRUE(page->busy());
     EXPECT_EQ(emptyText(), QStringLiteral("正在搜索打印机..."));
 

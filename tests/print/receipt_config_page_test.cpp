@@ -131,7 +131,6 @@ TEST_F(ReceiptConfigPageTest, ARefusedSaveKeepsThePageAndTheLoginState)
     EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("保存失败")});
 }
 
-
 // On this system the desktop flag holds under the phone layout too, and then Alt+S saves as the
 // button does; on a phone it is no save, only the button is.
 TEST_F(ReceiptConfigPageTest, TheSaveKeyCountsOnlyOnTheDesktop)

@@ -162,9 +162,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StoredCase{"receipt", PrinterTypes::ESC, kReceipt, bluetoothRecord(), true, {"XP-58", "66:22:B3:01:02:03", 3}},
         StoredCase{"label", PrinterTypes::TSC, kLabel, bluetoothRecord("TSC-1", "11:22"), true, {"TSC-1", "11:22", 3}},
-        StoredCase{"type_null_is_0", PrinterTypes::ESC, kReceipt,
-                   Json{{"name", "P"}, {"address", "A1"}, {"type", nullptr}}, true, {"P", "A1", 0}},
-        StoredCase{"type_missing_is_0", PrinterTypes::ESC, kReceipt, Json{{"name", "P"}, {"address", "A1"}}, true,
+        StoredCase{"type_null_is_0",
+                   PrinterTypes::ESC,
+                   kReceipt,
+                   Json{{"name", "P"}, {"address", "A1"}, {"type", nullptr}},
+                   true,
+                   {"P", "A1", 0}},
+        StoredCase{"type_missing_is_0",
+                   PrinterTypes::ESC,
+                   kReceipt,
+                   Json{{"name", "P"}, {"address", "A1"}},
+                   true,
                    {"P", "A1", 0}},
         // A cloud row under the label key is read as Bluetooth, and it has neither name nor address.
         StoredCase{"cloud_row_as_label", PrinterTypes::TSC, kLabel, cloudRow().toJson(), false, {}},
@@ -206,16 +214,16 @@ TEST_P(MobilePrinterInitTest, StartsAtMostOneScan)
     EXPECT_FALSE(holder().bluetoothDevice);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MobilePrinterInitTest,
-    ::testing::Values(InitCase{"nothing", std::nullopt, std::nullopt, 0},
-                      InitCase{"both_bluetooth", bluetoothRecord(), bluetoothRecord(), 1},
-                      InitCase{"label_only", bluetoothRecord(), std::nullopt, 1},
-                      InitCase{"receipt_only", std::nullopt, bluetoothRecord(), 1},
-                      InitCase{"cloud_receipt", std::nullopt, cloudRow().toJson(), 0},
-                      InitCase{"cloud_label_bluetooth_receipt", cloudRow().toJson(), bluetoothRecord(), 1},
-                      InitCase{"both_cloud", cloudRow().toJson(), cloudRow().toJson(), 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, MobilePrinterInitTest,
+                         ::testing::Values(InitCase{"nothing", std::nullopt, std::nullopt, 0},
+                                           InitCase{"both_bluetooth", bluetoothRecord(), bluetoothRecord(), 1},
+                                           InitCase{"label_only", bluetoothRecord(), std::nullopt, 1},
+                                           InitCase{"receipt_only", std::nullopt, bluetoothRecord(), 1},
+                                           InitCase{"cloud_receipt", std::nullopt, cloudRow().toJson(), 0},
+                                           InitCase{"cloud_label_bluetooth_receipt", cloudRow().toJson(),
+                                                    bluetoothRecord(), 1},
+                                           InitCase{"both_cloud", cloudRow().toJson(), cloudRow().toJson(), 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // Connecting waits for the event: without one the holder stays connecting. The connected event
 // remembers the printer under its kind; the disconnected one forgets the device.
@@ -310,7 +318,10 @@ TEST_F(MobilePrinterTest, FailDialogNamesThePrinterAndAnswersTheChoice)
     };
     const QList<Case> cases{
         {"none", [] {}, QVariant(true), QString(), true},
-        {"bluetooth", [] { holder().connectBlueDevice({QStringLiteral("XP-58"), QStringLiteral("A"), 0}, PrinterTypes::ESC); },
+        {"bluetooth",
+         [] {
+             holder().connectBlueDevice({QStringLiteral("XP-58"), QStringLiteral("A"), 0}, PrinterTypes::ESC);
+         },
          QVariant(false), QStringLiteral("XP-58"), false},
         {"cloud", [] { holder().connectCloudDevice(cloudRow(), PrinterTypes::ESC); }, QVariant(true),
          QStringLiteral("前台小票机"), true},
@@ -339,10 +350,11 @@ TEST_F(MobilePrinterTest, TheSystemWithoutBluetoothAnswersThroughTheFailurePaths
     EXPECT_EQ(none.adapterState(), BluetoothPrinter::Adapter::off);
     EXPECT_FALSE(none.isScanning());
     QSignalSpy events(&none, &BluetoothPrinter::connectionChanged);
-    const auto subscription = QObject::connect(&none, &BluetoothPrinter::connectionChanged, &none, [](BluetoothPrinter::Connection state) {
-        if (state == BluetoothPrinter::Connection::disconnected)
-            MobilePrinter::inst().alreadyDisconnected();
-    });
+    const auto subscription =
+        QObject::connect(&none, &BluetoothPrinter::connectionChanged, &none, [](BluetoothPrinter::Connection state) {
+            if (state == BluetoothPrinter::Connection::disconnected)
+                MobilePrinter::inst().alreadyDisconnected();
+        });
     holder().connectBlueDevice({QStringLiteral("P"), QStringLiteral("A"), 0}, PrinterTypes::ESC);
     EXPECT_TRUE(holder().isConnecting);
     EXPECT_EQ(events.size(), 0);
