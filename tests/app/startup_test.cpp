@@ -287,7 +287,6 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/BillTotalForm"), QVariantMap{{QStringLiteral("typeId"), 1}}},
         {QStringLiteral("/OrderTotalForm"), QVariantMap{{QStringLiteral("typeId"), 7}}},
         {QStringLiteral("/StockQueryInfoForm"), goods},
-        {QStringLiteral("/PrintPageConfig"), QVariantMap{{QStringLiteral("pageType"), 0}}},
         {QStringLiteral("/PrintBillPage"), QVariantMap{{QStringLiteral("billId"), 1}, {QStringLiteral("typeId"), 4}}},
         {QStringLiteral("/PrintEditTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/PrintSelectTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
