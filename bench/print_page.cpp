@@ -41,7 +41,7 @@ Json ok(Json data)
 Json receiptTemplate()
 {
     auto field = [](const char *type, const char *key, const char *label) {
-        return Json{{"type", type},   {"entity", "bill"}, {"key", key},       {"ex_value", label},
+        return Json{{"type", type},   {"entity", "bill"},    {"key", key}, {"ex_value", label},
                     {"value", label}, {"style", "普通文本"}, {"align", 0}, {"flex_value", 1}};
     };
     Json rows = Json::array({Json{{"row_type", "text"},
@@ -49,12 +49,12 @@ Json receiptTemplate()
                                   {"field", Json::array({field("field", "code", ""), field("text", "", "销售"),
                                                          field("field", "maker_name", "")})}}});
     for (int i = 0; i < kRows; ++i)
-        rows.push_back(Json{{"row_type", "text"}, {"first_row_height", 0},
-                            {"field", Json::array({field("text", "", "谢谢惠顾")})}});
-    return Json{{"id", 1},          {"name", "小票"},   {"bill_type_id", "4"}, {"page_type", 0},
-                {"page_width", 58}, {"print_type", 0}, {"page_div", 1},       {"margin_left", 0},
-                {"margin_right", 0}, {"margin_top", 0}, {"margin_bottom", 0}, {"landscape", false},
-                {"page_no", 0},     {"row", std::move(rows)}};
+        rows.push_back(Json{
+            {"row_type", "text"}, {"first_row_height", 0}, {"field", Json::array({field("text", "", "谢谢惠顾")})}});
+    return Json{{"id", 1},           {"name", "小票"},        {"bill_type_id", "4"}, {"page_type", 0},
+                {"page_width", 58},  {"print_type", 0},       {"page_div", 1},       {"margin_left", 0},
+                {"margin_right", 0}, {"margin_top", 0},       {"margin_bottom", 0},  {"landscape", false},
+                {"page_no", 0},      {"row", std::move(rows)}};
 }
 
 void prepare()
@@ -82,9 +82,12 @@ void prepare()
     g_server->onJson("GET", "other/template/prt/detail", ok(receiptTemplate()));
     g_server->on("GET", "bill/info", [](const StandinServer::Request &r) {
         const qint64 id = r.query.queryItemValue(QStringLiteral("id")).toLongLong();
-        return StandinServer::Reply::json(
-            ok(Json{{"id", id}, {"type_id", kSalesType}, {"code", QStringLiteral("XS-%1").arg(id).toStdString()},
-                    {"status", 1}, {"date", "2026-03-01 10:00:00"}, {"maker_name", "张三"}}));
+        return StandinServer::Reply::json(ok(Json{{"id", id},
+                                                  {"type_id", kSalesType},
+                                                  {"code", QStringLiteral("XS-%1").arg(id).toStdString()},
+                                                  {"status", 1},
+                                                  {"date", "2026-03-01 10:00:00"},
+                                                  {"maker_name", "张三"}}));
     });
     g_server->on("POST", "bill/batch_print", [](const StandinServer::Request &r) {
         const int page = r.query.queryItemValue(QStringLiteral("prt_page")).toInt();
@@ -175,8 +178,8 @@ int main(int argc, char **argv)
     return runOffscreenBenchmarks(
         argc, argv,
         [](const RatioReporter &r) {
-            r.ratio("print page", "a batch page after 50 bills / the first page", "BM_BatchPageAfterFifty/iterations:16",
-                    "BM_FirstBatchPage/iterations:16", 1.5);
+            r.ratio("print page", "a batch page after 50 bills / the first page",
+                    "BM_BatchPageAfterFifty/iterations:16", "BM_FirstBatchPage/iterations:16", 1.5);
         },
         prepare);
 }

@@ -351,7 +351,8 @@ QCoro::Task<void> PrintBillPage::refreshTemplateDetail(int index)
         co_return;
     const QPointer<PrintBillPage> self(this);
     const quint64 ask = ++m_detailAsk;
-    std::optional<PrtTemplateData> detail = co_await PrintModel::instance().loadTemplateDetail(m_templateList[index].id);
+    std::optional<PrtTemplateData> detail =
+        co_await PrintModel::instance().loadTemplateDetail(m_templateList[index].id);
     // A later tab's detail is the one that counts, whichever answer comes first.
     if (!self || ask != m_detailAsk)
         co_return;
@@ -643,7 +644,8 @@ void PrintBillPage::initBluetoothListen()
             redrawPrinter();
     });
     m_bluetooth << connect(&bt, &BluetoothPrinter::adapterChanged, this, [this](BluetoothPrinter::Adapter s) {
-        if (s == BluetoothPrinter::Adapter::on && BluetoothPrinter::instance().adapterState() == BluetoothPrinter::Adapter::on)
+        if (s == BluetoothPrinter::Adapter::on &&
+            BluetoothPrinter::instance().adapterState() == BluetoothPrinter::Adapter::on)
             return;
         MobilePrinter &printer = MobilePrinter::inst();
         printer.isConnecting = false;
@@ -694,10 +696,10 @@ QCoro::Task<void> PrintBillPage::shareImage()
     if (m_previewKeys.isEmpty() || !m_list)
         co_return;
     if (m_listModel && m_listModel->selectCount > m_printBillList.size()) {
-        const bool yes = co_await uiConfirm(
-            ttArgs(QStringLiteral("你批量选择了【%s】张单据进行处理，当前没有加载完全，可上滑加载全部数据后重试。确认只处"
-                                  "理当前 %s 张单据吗？"),
-                   {QString::number(m_listModel->selectCount), QString::number(m_printBillList.size())}));
+        const bool yes = co_await uiConfirm(ttArgs(
+            QStringLiteral("你批量选择了【%s】张单据进行处理，当前没有加载完全，可上滑加载全部数据后重试。确认只处"
+                           "理当前 %s 张单据吗？"),
+            {QString::number(m_listModel->selectCount), QString::number(m_printBillList.size())}));
         if (!self || !yes)
             co_return;
     }
@@ -797,9 +799,8 @@ QCoro::Task<void> PrintBillPage::showLongPressMenu()
     const PrtTemplateData &current = PrintModel::instance().printTemplate();
     if (!current.id)
         co_return;
-    const QString chosen = tt(QStringLiteral("你选择了")) + QStringLiteral("：") +
-                           QString::number(current.pageWidth) + QStringLiteral("mm") +
-                           current.name + tt(QStringLiteral("模板"));
+    const QString chosen = tt(QStringLiteral("你选择了")) + QStringLiteral("：") + QString::number(current.pageWidth) +
+                           QStringLiteral("mm") + current.name + tt(QStringLiteral("模板"));
     const QStringList texts = {chosen, tt(QStringLiteral("设为首选打印模板")), tt(QStringLiteral("删除模板")),
                                tt(QStringLiteral("蓝牙打印设置"))};
     ListSheetArgs args;
@@ -917,7 +918,8 @@ QWidget *PrintBillPage::title()
     help.iconSize = 18;
     help.color = t.primary;
     help.tooltip = tt(QStringLiteral("讲述打印预览相关"));
-    help.onPressed = later(this, [] { Routes::inst().to<HelpVideoPage>({.video = QStringLiteral("mobile_print.mp4")}); });
+    help.onPressed =
+        later(this, [] { Routes::inst().to<HelpVideoPage>({.video = QStringLiteral("mobile_print.mp4")}); });
     auto *button = new ExIconButton(std::move(help));
     button->setObjectName(QStringLiteral("printHelp"));
     return Row{text, Space{4}, button}.emerge();

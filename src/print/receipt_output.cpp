@@ -104,10 +104,8 @@ QCoro::Task<QList<PrintLineData>> ReceiptOutput::commandLines(QList<PrintRow> ro
             std::optional<PrintLineData> picture = pictureLine(*bytes, maxImageWidth, threshold);
             if (!picture)
                 continue;
-            lines << PrintLineData(QStringLiteral("image"), {.content = picture->content,
-                                                             .align = 1,
-                                                             .width = maxImageWidth,
-                                                             .linefeed = 1});
+            lines << PrintLineData(QStringLiteral("image"),
+                                   {.content = picture->content, .align = 1, .width = maxImageWidth, .linefeed = 1});
             continue;
         }
         if (row.startTableLine)
@@ -129,10 +127,10 @@ QCoro::Task<void> ReceiptOutput::printData(Source source)
 {
     const QList<qint64> billIds = source.billIds;
     if (source.tickedCount && billIds.size() < *source.tickedCount) {
-        const bool yes = co_await uiConfirm(
-            ttArgs(QStringLiteral("你批量选择了【%s】张单据进行处理，当前没有加载完全，可上滑加载全部数据后重试。确认只处"
-                                  "理当前 %s 张单据吗？"),
-                   {QString::number(*source.tickedCount), QString::number(billIds.size())}));
+        const bool yes = co_await uiConfirm(ttArgs(
+            QStringLiteral("你批量选择了【%s】张单据进行处理，当前没有加载完全，可上滑加载全部数据后重试。确认只处"
+                           "理当前 %s 张单据吗？"),
+            {QString::number(*source.tickedCount), QString::number(billIds.size())}));
         if (!yes)
             co_return;
     }
@@ -168,9 +166,10 @@ QCoro::Task<void> ReceiptOutput::printData(Source source)
         source.scrollToFirst();
 
     if (lines.size() > kMaxQuietLines) {
-        const bool yes = co_await uiConfirm(
-            ttArgs(QStringLiteral("警告！\n打印数据超过%s行，会比较费时费纸，确认继续吗？"), {QString::number(lines.size())}),
-            {.confirmTitle = tt(QStringLiteral("继续")), .cancelTitle = tt(QStringLiteral("放弃"))});
+        const bool yes =
+            co_await uiConfirm(ttArgs(QStringLiteral("警告！\n打印数据超过%s行，会比较费时费纸，确认继续吗？"),
+                                      {QString::number(lines.size())}),
+                               {.confirmTitle = tt(QStringLiteral("继续")), .cancelTitle = tt(QStringLiteral("放弃"))});
         if (!yes) {
             ToastHost::dismissAll();
             co_return;

@@ -1,8 +1,8 @@
 #include "util/print_utils.h"
 
 PrintLineData::PrintLineData(QString type, Opts opts)
-    : type(std::move(type)), content(std::move(opts.content)), size(opts.size), align(opts.align),
-      weight(opts.weight), width(opts.width), height(opts.height), linefeed(opts.linefeed), x(opts.x), y(opts.y),
+    : type(std::move(type)), content(std::move(opts.content)), size(opts.size), align(opts.align), weight(opts.weight),
+      width(opts.width), height(opts.height), linefeed(opts.linefeed), x(opts.x), y(opts.y),
       barcodeType(std::move(opts.barcodeType))
 {
 }

@@ -30,7 +30,7 @@ constexpr int kTallRows = 40;
 
 Json textField(const char *type, const char *key, const char *label)
 {
-    return Json{{"type", type},  {"entity", "bill"}, {"key", key},       {"ex_value", label},
+    return Json{{"type", type},   {"entity", "bill"},    {"key", key}, {"ex_value", label},
                 {"value", label}, {"style", "普通文本"}, {"align", 0}, {"flex_value", 1}};
 }
 
@@ -45,16 +45,18 @@ Json receiptTemplate(qint64 id, const char *name, int extraRows = 0, bool imageR
 {
     Json rows = Json::array();
     if (titleRow)
-        rows.push_back(textRow(Json::array({textField("field", "code", ""), textField("text", "", "销售"),
-                                            textField("field", "maker_name", "")})));
+        rows.push_back(textRow(Json::array(
+            {textField("field", "code", ""), textField("text", "", "销售"), textField("field", "maker_name", "")})));
     for (int i = 0; i < extraRows; ++i)
         rows.push_back(textRow(Json::array({textField("text", "", "谢谢惠顾")})));
     if (imageRow)
-        rows.push_back(Json{{"row_type", "image"}, {"first_row_height", 0}, {"row_image", "goods/1/wide.png"},
+        rows.push_back(Json{{"row_type", "image"},
+                            {"first_row_height", 0},
+                            {"row_image", "goods/1/wide.png"},
                             {"field", Json::array()}});
-    return Json{{"id", id},          {"name", name},      {"bill_type_id", "4"}, {"page_type", 0},
-                {"page_width", 58},  {"print_type", 0},   {"page_div", 1},       {"margin_left", 0},
-                {"margin_right", 0}, {"margin_top", 0},   {"margin_bottom", 0},  {"landscape", false},
+    return Json{{"id", id},          {"name", name},          {"bill_type_id", "4"}, {"page_type", 0},
+                {"page_width", 58},  {"print_type", 0},       {"page_div", 1},       {"margin_left", 0},
+                {"margin_right", 0}, {"margin_top", 0},       {"margin_bottom", 0},  {"landscape", false},
                 {"page_no", 0},      {"row", std::move(rows)}};
 }
 
@@ -91,9 +93,8 @@ protected:
         DeviceUtils::setDesktopForTest(false);
         list = {listEntry(1, "小票A"), listEntry(2, "小票B")};
         details = {{1, receiptTemplate(1, "小票A")}, {2, receiptTemplate(2, "小票B")}};
-        server.on("GET", "other/template/prt/list", [this](const StandinServer::Request &) {
-            return StandinServer::Reply::json(ok(Json(list)));
-        });
+        server.on("GET", "other/template/prt/list",
+                  [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(Json(list))); });
         server.on("GET", "other/template/prt/detail", [this](const StandinServer::Request &r) {
             const qint64 id = r.query.queryItemValue(QStringLiteral("template_id")).toLongLong();
             return StandinServer::Reply::json(ok(details.value(id)));
@@ -103,9 +104,12 @@ protected:
         server.onJson("POST", "bill/action/log", ok(nullptr));
         server.on("GET", "bill/info", [](const StandinServer::Request &r) {
             const qint64 id = r.query.queryItemValue(QStringLiteral("id")).toLongLong();
-            return StandinServer::Reply::json(
-                ok(Json{{"id", id}, {"type_id", kSalesType}, {"code", QStringLiteral("XS-%1").arg(id).toStdString()},
-                        {"status", 1}, {"date", "2026-03-01 10:00:00"}, {"maker_name", "张三"}}));
+            return StandinServer::Reply::json(ok(Json{{"id", id},
+                                                      {"type_id", kSalesType},
+                                                      {"code", QStringLiteral("XS-%1").arg(id).toStdString()},
+                                                      {"status", 1},
+                                                      {"date", "2026-03-01 10:00:00"},
+                                                      {"maker_name", "张三"}}));
         });
         server.on("POST", "bill/batch_print", [this](const StandinServer::Request &r) {
             const int page = r.query.queryItemValue(QStringLiteral("prt_page")).toInt();
@@ -221,7 +225,8 @@ TEST_F(PrintBillPageTest, OpenedByNameItLoadsTheSavedBill)
     const QList<PrintRow> *rows = opened->rowsOf(88);
     ASSERT_TRUE(rows && !rows->isEmpty());
     EXPECT_EQ(rows->first().cells.first()->value.trimmed(), QStringLiteral("XS-88"));
-    EXPECT_EQ(onlyRequest(QStringLiteral("bill/info")).query.queryItemValue(QStringLiteral("id")), QStringLiteral("88"));
+    EXPECT_EQ(onlyRequest(QStringLiteral("bill/info")).query.queryItemValue(QStringLiteral("id")),
+              QStringLiteral("88"));
 }
 
 TEST_F(PrintBillPageTest, ABatchOfTwelveLoadsFiveFiveTwoAndThenNoMore)
@@ -361,7 +366,8 @@ TEST_F(PrintBillPageTest, APdfOfABatchIsTheFirstBillsUnderItsTypeName)
     EXPECT_EQ(proposed, QStringLiteral("销售单.pdf"));
     EXPECT_EQ(server.requestsTo(QStringLiteral("bill/info")).size(), loads);
     QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     ASSERT_TRUE(text.waitForFinished(10000));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("XS-101"))) << printed.toStdString();
@@ -418,8 +424,8 @@ TEST_F(PrintBillPageTest, ACloudPrinterGetsOneJobPerPictureHalfASecondApart)
         at << clock.elapsed();
         if (at.size() == 1)
             return StandinServer::Reply::json(Json{{"code", 4001}, {"msg", "打印机离线"}});
-        return StandinServer::Reply::json(
-            Json{{"code", 200}, {"msg", "ok"}, {"data", {{"row", Json::array({Json{{"printer_name", "前台小票机"}}})}}}});
+        return StandinServer::Reply::json(Json{
+            {"code", 200}, {"msg", "ok"}, {"data", {{"row", Json::array({Json{{"printer_name", "前台小票机"}}})}}}});
     });
     // Command mode is chosen, but a cloud printer prints pictures.
     openBatch(2);
@@ -503,7 +509,8 @@ TEST_F(PrintBillPageTest, MoreThanFiveHundredLinesAskAndADeclineLogsNothing)
         QTest::qWait(50);
         EXPECT_EQ(seam->confirms.size(), c.asked ? 1 : 0);
         if (c.asked && !seam->confirms.isEmpty())
-            EXPECT_EQ(seam->confirms[0], QStringLiteral("警告！\n打印数据超过%1行，会比较费时费纸，确认继续吗？").arg(c.asked));
+            EXPECT_EQ(seam->confirms[0],
+                      QStringLiteral("警告！\n打印数据超过%1行，会比较费时费纸，确认继续吗？").arg(c.asked));
         EXPECT_EQ(bt.receipts.size(), c.printed ? 1 : 0);
         if (c.printed && !bt.receipts.isEmpty())
             EXPECT_EQ(bt.receipts[0].lines.size(), c.rows + 1);
@@ -536,9 +543,10 @@ TEST(ReceiptLines, TextLinesTakeTheFieldsSizesAndScales)
         double widthScale, heightScale;
         int lineSize, lineWidth, lineHeight;
     };
-    for (const Case c : {Case{"normal", 0, 0, 0, 1, 1, 0, 1, 1}, Case{"double width, scale 1.5", 1, 0, 0, 1.5, 1, 0, 3, 1},
-                         Case{"double height in a tall row", 0, 1, 1, 1, 1, 0, 1, 3},
-                         Case{"a wide field", 48, 0, 0, 1, 1, 2, 49, 1}}) {
+    for (const Case c :
+         {Case{"normal", 0, 0, 0, 1, 1, 0, 1, 1}, Case{"double width, scale 1.5", 1, 0, 0, 1.5, 1, 0, 3, 1},
+          Case{"double height in a tall row", 0, 1, 1, 1, 1, 0, 1, 3},
+          Case{"a wide field", 48, 0, 0, 1, 1, 2, 49, 1}}) {
         SCOPED_TRACE(c.name);
         PrtTemplateDataRowField f;
         f.type = QStringLiteral("field");
@@ -565,7 +573,8 @@ TEST(ReceiptLines, TextLinesTakeTheFieldsSizesAndScales)
 
 TEST(ReceiptLines, ALineMapHasEveryKeyInOrderAsIntegers)
 {
-    const PrintLineData line(QStringLiteral("text"), {.content = QStringLiteral("x"), .size = 1, .align = 2, .linefeed = 1});
+    const PrintLineData line(QStringLiteral("text"),
+                             {.content = QStringLiteral("x"), .size = 1, .align = 2, .linefeed = 1});
     EXPECT_EQ(writeJsonText(line.toJson()),
               R"({"type":"text","content":"x","size":1,"align":2,"weight":0,"width":0,"height":0,"underline":0,)"
               R"("linefeed":1,"x":0,"y":0,"barcodeType":""})");
