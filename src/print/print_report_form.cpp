@@ -476,6 +476,8 @@ constexpr int kBackGlyph = 0xE7BA;
 constexpr qreal kTitleSize = 15.6;
 constexpr int kPanelWidth = 320;
 constexpr int kPanelTop = 40;
+constexpr int kFootPadding = 10;
+constexpr int kPrinterPadding = 12;
 constexpr qreal kNoticeSize = 13;
 
 Qt::Alignment alignmentOf(DataColumnTextAlign align)
@@ -776,7 +778,13 @@ QWidget *PrintReportForm::title()
     p.onPressed = [] { Routes::inst().back(); };
     auto *back = new ExIconButton(std::move(p));
     back->setObjectName(QStringLiteral("printReportBack"));
-    return back;
+    // The title keeps to the left, over the panels, clear of the preview.
+    auto *bar = new QWidget;
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(back);
+    row->addStretch(1);
+    return bar;
 }
 
 QWidget *PrintReportForm::body()
@@ -791,7 +799,7 @@ QWidget *PrintReportForm::body()
     left->setObjectName(QStringLiteral("printReportPanels"));
     left->setFixedWidth(kPanelWidth);
     auto *leftColumn = new QVBoxLayout(left);
-    leftColumn->setContentsMargins(10, kPanelTop, 10, 10);
+    leftColumn->setContentsMargins(0, kPanelTop, 0, kFootPadding);
     leftColumn->setSpacing(8);
 
     auto *panels = new QWidget;
@@ -805,7 +813,12 @@ QWidget *PrintReportForm::body()
         {.printerName = m_printer ? std::optional<QString>(m_printer->name) : std::nullopt,
          .printCount = std::nullopt,
          .onSelect = [this](const SystemPrinter &printer) { setPrinter(printer); }});
-    panelColumn->addWidget(m_printerPanel);
+    // The other two panels keep their own padding; the printer panel has none.
+    auto *printerBox = new QWidget;
+    auto *printerRow = new QHBoxLayout(printerBox);
+    printerRow->setContentsMargins(kPrinterPadding, 0, kPrinterPadding, 0);
+    printerRow->addWidget(m_printerPanel);
+    panelColumn->addWidget(printerBox);
     m_fonts = new DesktopOtherPrintSet({.onChange = [this] { loadData(); }, .fontOnly = false});
     panelColumn->addWidget(m_fonts);
     panelColumn->addStretch(1);
@@ -828,8 +841,12 @@ QWidget *PrintReportForm::body()
     } else {
         m_cutNotice->hide();
     }
-    leftColumn->addWidget(m_cutNotice);
-    leftColumn->addWidget(makeButtons());
+    auto *foot = new QVBoxLayout;
+    foot->setContentsMargins(kFootPadding, 0, kFootPadding, 0);
+    foot->setSpacing(8);
+    foot->addWidget(m_cutNotice);
+    foot->addWidget(makeButtons());
+    leftColumn->addLayout(foot);
     row->addWidget(left);
 
     auto *right = new QWidget;

@@ -56,7 +56,7 @@ QString pageSizeOf(const QString &path)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// The demo firm's clerk prints the bill centre's list: the report print window previews it,
+// The demo firm's administrator prints the bill centre's list: the report print window previews it,
 // prints it on the remembered printer at once and saves it as a PDF file.
 class ReportPrintRoadTest : public DemoFixture
 {
@@ -115,7 +115,8 @@ protected:
         auto *list = dynamic_cast<BillListForm *>(FormRoutes::formTabController().selectedContent());
         if (list)
             EXPECT_EVENTUALLY(list->gridCtrl().isInit && !list->gridCtrl().isLoading() &&
-                              !list->gridCtrl().rows().empty());
+                              !list->gridCtrl().rows().empty())
+                << "the list shows no bills";
         return list;
     }
 
@@ -134,7 +135,7 @@ protected:
 TEST_F(ReportPrintRoadTest, TheBillCentrePrintsItsListAsAReport)
 {
     ASSERT_TRUE(startProgram());
-    logIn(QString::fromLatin1(kClerk), QString::fromLatin1(kPassword));
+    logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
     waitForMainWindow();
     ASSERT_TRUE(mainWindowShown());
     BillListForm *list = openBillCentre();
@@ -154,6 +155,10 @@ TEST_F(ReportPrintRoadTest, TheBillCentrePrintsItsListAsAReport)
     PrintReportForm *form = printWindow();
     ASSERT_TRUE(form);
     EXPECT_EQ(form->table().dataRowCount(), int(rows));
+    EXPECT_TRUE(form->table().textRows.front().contains(billCode));
+    // The list shows its sums: the table ends with the total row.
+    EXPECT_TRUE(form->table().hasTotalRow);
+    EXPECT_EQ(form->table().textRows.back().front(), QStringLiteral("合计"));
     ASSERT_TRUE(form->printer());
     EXPECT_EQ(form->printer()->name, QStringLiteral("Office"));
     EXPECT_EVENTUALLY(form->preview() != nullptr);
@@ -172,25 +177,27 @@ TEST_F(ReportPrintRoadTest, TheBillCentrePrintsItsListAsAReport)
     EXPECT_EVENTUALLY(QFileInfo(printedFile()).size() > 0 && pagesOf(printedFile()) > 0);
     EXPECT_EQ(queues, QStringList{QStringLiteral("office-queue")});
     EXPECT_EQ(pagesOf(printedFile()), form->lastPdf()->pageCount);
-    EXPECT_EQ(pageSizeOf(printedFile()), QStringLiteral("595.276 x 841.89"));
+    EXPECT_EQ(pageSizeOf(printedFile()), QStringLiteral("595 x 842"));
 
-    // Saved as a PDF file, the document reads back as the list.
+    // Saved as a PDF file, the document reads back with its title and the footer of the logged-in
+    // user.
+    const QList<DialogRoute *> before = DialogRoute::openRoutes();
     click(form->printButtons()->pdfButton());
     EXPECT_EVENTUALLY(QFileInfo(savedFile()).size() > 0);
     EXPECT_EQ(proposedNames, QStringList{QStringLiteral("单据列表.pdf")});
-    QString text;
-    for (int page = 1; page <= pagesOf(savedFile()); ++page)
-        text += run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                  QString::number(page), savedFile(), QStringLiteral("-")});
+    EXPECT_EQ(pagesOf(savedFile()), form->lastPdf()->pageCount);
+    const QString text = run(QStringLiteral("pdftotext"), {savedFile(), QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("单据列表"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(billCode)) << billCode.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("制单人：") + Firm::data.userName)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("页码：1/%1").arg(form->lastPdf()->pageCount))) << text.toStdString();
+    // The message that the file was written goes; the print window stays.
     for (auto *route : DialogRoute::openRoutes())
-        route->close();
+        if (!before.contains(route))
+            route->close();
     QApplication::processEvents();
 
     // The back button closes the window and leaves the list as it was.
+    ASSERT_EQ(printWindow(), form);
     click(part<ExIconButton>("printReportBack"));
     EXPECT_EVENTUALLY(printWindow() == nullptr);
     EXPECT_EQ(list->gridCtrl().rows().size(), rows);

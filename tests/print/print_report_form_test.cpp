@@ -190,13 +190,16 @@ TEST_F(PrintReportPdfTest, EveryPaperGivesItsPageSizeAndARollIsThreeWidthsHigh)
         paper.landscape = c.landscape;
         ReportPage page = a4Page();
         page.format = PrintReportPdf::formatOf(paper);
+        EXPECT_NEAR(page.format.width, c.points.width(), 0.01);
+        EXPECT_NEAR(page.format.height, c.points.height(), 0.01);
         const std::optional<ReportPdf> pdf = build(page, rowsTable(3));
         ASSERT_TRUE(pdf);
         const PdfFacts facts = factsOf(write(*pdf));
         ASSERT_EQ(facts.pages, 1);
         ASSERT_EQ(facts.sizes.size(), 1);
-        EXPECT_NEAR(facts.sizes[0].width(), c.points.width(), 0.01);
-        EXPECT_NEAR(facts.sizes[0].height(), c.points.height(), 0.01);
+        // The toolkit's PDF writer names a page's box in whole points.
+        EXPECT_EQ(facts.sizes[0].width(), std::round(c.points.width()));
+        EXPECT_EQ(facts.sizes[0].height(), std::round(c.points.height()));
     }
 }
 
@@ -375,7 +378,8 @@ TEST_F(PrintReportPdfTest, ALongCellWrapsInsideItsColumn)
     double noteBottom = 0;
     QString note;
     for (const Word &w : words) {
-        if (w.box.left() >= tableLeft + 250 && w.text != QStringLiteral("备注")) {
+        // The note's column, above the footer.
+        if (w.box.left() >= tableLeft + 250 && w.box.bottom() < kA4Height - 40 && w.text != QStringLiteral("备注")) {
             EXPECT_LE(w.box.right(), tableLeft + 450 - 2) << w.text.toStdString();
             note += w.text;
             noteBottom = std::max(noteBottom, w.box.bottom());
@@ -499,7 +503,8 @@ TEST_F(PrintReportFormTest, TheTableHoldsThePrintableColumnsTheRowsAndTheTotals)
     ASSERT_EQ(table.textRows.size(), 4);
     EXPECT_EQ(table.textRows[0], (QStringList{QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("100.123"),
                                               QString()}));
-    EXPECT_EQ(table.textRows[2][2], QStringLiteral("***"));
+    // A masked amount shows as the grid's decimal column shows it: empty.
+    EXPECT_EQ(table.textRows[2][2], QString());
     // The total row: "合计" over the first column's own total, 0 empty, the masked amount left out
     // of the sum and 123.456 written with two decimals.
     EXPECT_TRUE(table.hasTotalRow);
