@@ -66,6 +66,7 @@ void BM_ReportPdf(benchmark::State &state)
 {
     const ReportPage p = page();
     int pages = 0;
+    int rows = 0;
     for (auto _ : state) {
         std::optional<ReportPdf> pdf = PrintReportPdf::build(p, table());
         if (!pdf) {
@@ -73,9 +74,11 @@ void BM_ReportPdf(benchmark::State &state)
             return;
         }
         pages = pdf->pageCount;
+        rows = pdf->firstLeftOut - 1;
         benchmark::DoNotOptimize(pdf->bytes.data());
     }
     state.counters["pages"] = pages;
+    state.counters["rows"] = rows;
 }
 BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond);
 
@@ -86,6 +89,7 @@ void BM_BarePdf(benchmark::State &state)
     const ReportPage p = page();
     const ReportTable &t = table();
     const PrintPageFormat &f = p.format;
+    int rows = 0;
     for (auto _ : state) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -137,8 +141,10 @@ void BM_BarePdf(benchmark::State &state)
             painter.drawText(QPointF(left + width - 60, bottom + fm.ascent()), QStringLiteral("页码：%1/100").arg(pageNo));
         }
         painter.end();
+        rows = r;
         benchmark::DoNotOptimize(bytes.data());
     }
+    state.counters["rows"] = rows;
 }
 BENCHMARK(BM_BarePdf)->Unit(benchmark::kMillisecond);
 
