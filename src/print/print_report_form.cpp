@@ -218,6 +218,11 @@ public:
         m_maxRowLines = std::max(1, int(std::floor((fresh - 2 * kCellPadding) / m_body.lineHeight)));
 
         m_pages.emplace_back();
+        // Without a printed column there is no table, however many rows there are.
+        if (m_table.titles.isEmpty()) {
+            out.pageCount = 1;
+            return;
+        }
         const int count = int(m_table.textRows.size());
         double rowTop = 0;
         // The table starts on the first page unless its header row and first row fit only on a new

@@ -392,6 +392,22 @@ TEST_F(PrintReportPdfTest, ALongCellWrapsInsideItsColumn)
     EXPECT_GT(second->box.top(), noteBottom) << "the next row starts under the wrapped note";
 }
 
+// A grid whose columns are all left out of the print gives its title and footer, not pages of
+// empty rows.
+TEST_F(PrintReportPdfTest, ATableWithoutColumnsPrintsNoRows)
+{
+    ReportTable table;
+    for (int i = 0; i < 500; ++i)
+        table.textRows.append(QStringList());
+    const std::optional<ReportPdf> pdf = build(a4Page(), table);
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->pageCount, 1);
+    EXPECT_FALSE(pdf->isCut());
+    const QString path = write(*pdf);
+    EXPECT_EQ(factsOf(path).pages, 1);
+    EXPECT_TRUE(pageText(path, 1).contains(QStringLiteral("销售日报")));
+}
+
 TEST_F(PrintReportPdfTest, WithoutAPrintFontThereIsNoDocument)
 {
     FontUtil::resetForTest();
