@@ -96,17 +96,21 @@ void BM_BarePdf(benchmark::State &state)
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
         writer.setTitle(p.title);
-        writer.setResolution(72);
+        // The report's own resolution: its points are dots / k.
+        constexpr double k = 10;
+        writer.setResolution(720);
         writer.setPageLayout(QPageLayout(QPageSize(QSizeF(f.width, f.height), QPageSize::Point, QString(),
                                                    QPageSize::ExactMatch),
                                          QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
         const QFont font = PdfFonts::font(kFontSize);
         const QFont title = PdfFonts::font(kFontSize * 2);
         const QFontMetricsF fm(font, &writer);
-        const double row = fm.height() + 6;
+        const double line = fm.height() / k, ascent = fm.ascent() / k;
+        const double row = line + 6;
         const double left = f.marginLeft;
         const double width = f.width - f.marginLeft - f.marginRight;
-        const double bottom = f.height - f.marginBottom - fm.height();
+        const double bottom = f.height - f.marginBottom - line;
+        const auto at = [k](double x, double y) { return QPointF(x * k, y * k); };
         QPainter painter(&writer);
         painter.setRenderHint(QPainter::Antialiasing);
         int r = 0;
@@ -116,29 +120,29 @@ void BM_BarePdf(benchmark::State &state)
             double y = f.marginTop;
             if (pageNo == 1) {
                 painter.setFont(title);
-                painter.drawText(QPointF(left + width / 3, y + 2 * fm.ascent()), p.title);
+                painter.drawText(at(left + width / 3, y + 2 * ascent), p.title);
                 painter.setFont(font);
-                y += 2 * fm.height() + 5;
-                painter.drawText(QPointF(left + width / 3, y + 2 + fm.ascent()), p.headerLines->first());
-                y += fm.height() + 4 + 5;
+                y += 2 * line + 5;
+                painter.drawText(at(left + width / 3, y + 2 + ascent), p.headerLines->first());
+                y += line + 4 + 5;
             }
             painter.setFont(font);
             const double top = y;
-            painter.fillRect(QRectF(left, y, width, row), QColor::fromRgbF(0.933, 0.933, 0.933));
+            painter.fillRect(QRectF(at(left, y), QSizeF(width * k, row * k)), QColor::fromRgbF(0.933, 0.933, 0.933));
             for (int c = 0; c < kColumns; ++c)
-                painter.drawText(QPointF(left + c * 55 + 3, y + 3 + fm.ascent()), t.titles[c]);
+                painter.drawText(at(left + c * 55 + 3, y + 3 + ascent), t.titles[c]);
             y += row;
             for (; y + row <= bottom && r < kRows; ++r, y += row)
                 for (int c = 0; c < kColumns; ++c)
-                    painter.drawText(QPointF(left + c * 55 + 3, y + 3 + fm.ascent()), t.textRows[r][c]);
-            painter.setPen(QPen(Qt::black, 1));
+                    painter.drawText(at(left + c * 55 + 3, y + 3 + ascent), t.textRows[r][c]);
+            painter.setPen(QPen(Qt::black, k));
             for (double ly = top; ly <= y + 0.01; ly += row)
-                painter.drawLine(QPointF(left, ly), QPointF(left + width, ly));
+                painter.drawLine(at(left, ly), at(left + width, ly));
             for (int c = 0; c <= kColumns; ++c)
-                painter.drawLine(QPointF(left + c * 55, top), QPointF(left + c * 55, y));
-            painter.drawText(QPointF(left, bottom + fm.ascent()), p.maker);
-            painter.drawText(QPointF(left + width / 3, bottom + fm.ascent()), p.printTime);
-            painter.drawText(QPointF(left + width - 60, bottom + fm.ascent()), QStringLiteral("页码：%1/100").arg(pageNo));
+                painter.drawLine(at(left + c * 55, top), at(left + c * 55, y));
+            painter.drawText(at(left, bottom + ascent), p.maker);
+            painter.drawText(at(left + width / 3, bottom + ascent), p.printTime);
+            painter.drawText(at(left + width - 60, bottom + ascent), QStringLiteral("页码：%1/100").arg(pageNo));
         }
         painter.end();
         rows = r;

@@ -49,6 +49,20 @@ constexpr int kHeaderLineMaxLines = 2;
 constexpr double kHeaderShade = 0.933;
 // Room the footer keeps between its three texts when they share one line.
 constexpr double kFooterGap = 10;
+// The document is written at this resolution and laid out in points: at 72 dots per inch the
+// toolkit would round every font to whole points.
+constexpr int kDpi = 720;
+constexpr double kDotsPerPoint = kDpi / 72.0;
+
+QPointF dots(double x, double y)
+{
+    return QPointF(x * kDotsPerPoint, y * kDotsPerPoint);
+}
+
+QRectF dots(const QRectF &r)
+{
+    return QRectF(dots(r.left(), r.top()), QSizeF(r.width() * kDotsPerPoint, r.height() * kDotsPerPoint));
+}
 
 // One line of a cell and its width.
 struct LaidLine
@@ -89,14 +103,21 @@ struct CellAlign
     bool vCentre = false;
 };
 
+// A print font and its measures in points.
 class Font
 {
 public:
     Font(double size, QPaintDevice *device) : font(PdfFonts::font(size)), metrics(font, device)
     {
-        lineHeight = metrics.height();
-        ascent = metrics.ascent();
+        lineHeight = metrics.height() / kDotsPerPoint;
+        ascent = metrics.ascent() / kDotsPerPoint;
     }
+    double advance(const QString &text) const { return metrics.horizontalAdvance(text) / kDotsPerPoint; }
+    QString elided(const QString &text, double width) const
+    {
+        return metrics.elidedText(text, Qt::ElideRight, width * kDotsPerPoint);
+    }
+
     QFont font;
     QFontMetricsF metrics;
     double lineHeight = 0;
@@ -121,11 +142,11 @@ std::vector<LaidLine> wrapText(const QString &text, const Font &font, double wid
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(std::max(1.0, width));
+        line.setLineWidth(std::max(1.0, width) * kDotsPerPoint);
         QString part = flat.mid(line.textStart(), line.textLength());
         while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
             part.chop(1);
-        lines.push_back({part, line.naturalTextWidth()});
+        lines.push_back({part, line.naturalTextWidth() / kDotsPerPoint});
         if (maxLines > 0 && int(lines.size()) == maxLines)
             break;
     }
@@ -142,7 +163,7 @@ LaidCell layCell(const QString &text, const Font &font, double width, int maxLin
         return cell;
     const bool breaks = text.contains(QLatin1Char('\n'));
     if (!breaks) {
-        cell.width = font.metrics.horizontalAdvance(text);
+        cell.width = font.advance(text);
         if (cell.width <= width)
             return cell;
     }
@@ -156,9 +177,9 @@ LaidLine oneLine(const QString &text, const Font &font, double width)
     QString flat = text;
     flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
     flat.remove(QLatin1Char('\r'));
-    if (font.metrics.horizontalAdvance(flat) > width)
-        flat = font.metrics.elidedText(flat, Qt::ElideRight, width);
-    return {flat, font.metrics.horizontalAdvance(flat)};
+    if (font.advance(flat) > width)
+        flat = font.elided(flat, width);
+    return {flat, font.advance(flat)};
 }
 
 CellAlign alignOf(const ReportTable &table, int column, bool header)
@@ -316,9 +337,9 @@ private:
         m_pageLabel = tt(QStringLiteral("页码")) + QStringLiteral("：");
         // The widest page number the document can have holds the place of every page's.
         const QString widestPage = m_pageLabel + QStringLiteral("%1/%1").arg(PrintReportPdf::kMaxPages);
-        const double makerWidth = m_body.metrics.horizontalAdvance(maker);
-        const double timeWidth = m_body.metrics.horizontalAdvance(time);
-        const double pageWidth = m_body.metrics.horizontalAdvance(widestPage);
+        const double makerWidth = m_body.advance(maker);
+        const double timeWidth = m_body.advance(time);
+        const double pageWidth = m_body.advance(widestPage);
         m_footerStacked = makerWidth + timeWidth + pageWidth + 2 * kFooterGap > m_contentWidth;
         m_footerHeight = m_body.lineHeight * (m_footerStacked ? 3 : 1);
         const double top = m_page.format.height - m_page.format.marginBottom - m_footerHeight;
@@ -368,7 +389,7 @@ private:
     {
         double y = top + font.ascent;
         for (const LaidLine &line : lines) {
-            p.drawText(QPointF(lineX(box, horizontal, line.width), y), line.text);
+            p.drawText(dots(lineX(box, horizontal, line.width), y), line.text);
             y += font.lineHeight;
         }
     }
@@ -402,7 +423,7 @@ private:
             if (cell.lines.empty()) {
                 const QString &text = int(c) < texts.size() ? texts[int(c)] : QString();
                 if (!text.isEmpty())
-                    p.drawText(QPointF(lineX(box, align.horizontal, cell.width), top + m_body.ascent), text);
+                    p.drawText(dots(lineX(box, align.horizontal, cell.width), top + m_body.ascent), text);
             } else {
                 drawLines(p, cell.lines, m_body, top, align.horizontal, box);
             }
@@ -413,27 +434,27 @@ private:
     {
         const double left = m_columnLefts.empty() ? m_contentLeft : m_columnLefts.front();
         const QRectF headerBox(left, page.header.top, m_tableWidth, page.header.height);
-        p.fillRect(headerBox, QColor::fromRgbF(kHeaderShade, kHeaderShade, kHeaderShade));
+        p.fillRect(dots(headerBox), QColor::fromRgbF(kHeaderShade, kHeaderShade, kHeaderShade));
         p.setPen(Qt::black);
         drawRow(p, page.header);
         for (const LaidRow &row : page.rows)
             drawRow(p, row);
 
         // The lines around every cell.
-        QPen pen(Qt::black, kLineWidth);
+        QPen pen(Qt::black, kLineWidth * kDotsPerPoint);
         pen.setCapStyle(Qt::SquareCap);
         p.setPen(pen);
         const double top = page.header.top;
         const double bottom = page.rows.empty() ? top + page.header.height
                                                 : page.rows.back().top + page.rows.back().height;
         const double right = left + m_tableWidth;
-        p.drawLine(QPointF(left, top), QPointF(right, top));
-        p.drawLine(QPointF(left, top + page.header.height), QPointF(right, top + page.header.height));
+        p.drawLine(dots(left, top), dots(right, top));
+        p.drawLine(dots(left, top + page.header.height), dots(right, top + page.header.height));
         for (const LaidRow &row : page.rows)
-            p.drawLine(QPointF(left, row.top + row.height), QPointF(right, row.top + row.height));
+            p.drawLine(dots(left, row.top + row.height), dots(right, row.top + row.height));
         for (double x : m_columnLefts)
-            p.drawLine(QPointF(x, top), QPointF(x, bottom));
-        p.drawLine(QPointF(right, top), QPointF(right, bottom));
+            p.drawLine(dots(x, top), dots(x, bottom));
+        p.drawLine(dots(right, top), dots(right, bottom));
         p.setPen(Qt::black);
     }
 
@@ -441,12 +462,12 @@ private:
     {
         p.setPen(Qt::black);
         for (const FooterText *t : {&m_footerMaker, &m_footerTime})
-            p.drawText(QPointF(t->x, t->top + m_body.ascent), t->line.text);
+            p.drawText(dots(t->x, t->top + m_body.ascent), t->line.text);
         const LaidLine page =
             oneLine(m_pageLabel + QString::number(number) + QLatin1Char('/') + QString::number(total), m_body,
                     m_contentWidth);
         const double x = m_footerStacked ? m_contentLeft : m_contentLeft + m_contentWidth - page.width;
-        p.drawText(QPointF(x, m_footerPageTop + m_body.ascent), page.text);
+        p.drawText(dots(x, m_footerPageTop + m_body.ascent), page.text);
     }
 
     const ReportPage &m_page;
@@ -511,7 +532,7 @@ std::optional<ReportPdf> PrintReportPdf::build(const ReportPage &page, const Rep
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setTitle(page.title);
-    writer.setResolution(72);
+    writer.setResolution(kDpi);
     const PrintPageFormat &f = page.format;
     // A page size is named upright; a page wider than high is that size turned.
     const bool wide = f.width > f.height;

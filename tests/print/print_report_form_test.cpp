@@ -8,8 +8,10 @@
 #include "util/font_util.h"
 #include "util/seam_timer.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/check/ex_check_box.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/grid/data_grid/model/data_column_group.h"
+#include "widgets/grid/form_grid_config_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -502,7 +504,26 @@ protected:
         return m_form.get();
     }
 
+    // The window's last document written out.
+    QString written(const PrintReportForm &form)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("window-%1.pdf").arg(++m_files));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        if (form.pdfBytes())
+            f.write(*form.pdfBytes());
+        return path;
+    }
+    // The height of a word on the first page of the window's document.
+    double wordHeight(const PrintReportForm &form, const QString &text)
+    {
+        const auto w = wordNamed(wordsOf(written(form), 1), text);
+        return w ? w->box.height() : 0;
+    }
+
     PrintFontScope m_fonts;
+    QTemporaryDir m_dir;
+    int m_files = 0;
     std::unique_ptr<PrintReportForm> m_form;
     double m_fontSize = 10;
 };
@@ -558,17 +579,47 @@ TEST_F(PrintReportFormTest, TheWindowPreviewsTheReportAndRebuildsItAfterAFontCha
     QDir().mkpath(shots);
     form->grab().save(shots + QStringLiteral("/print_report_form.png"));
 
-    const QByteArray before = *form->pdfBytes();
+    const double before = wordHeight(*form, QStringLiteral("甲"));
+    ASSERT_GT(before, 0);
     // The font panel's plus button: the size goes up and the document is written again.
     auto *plus = form->findChild<QWidget *>(QStringLiteral("fontSizePlus"));
     ASSERT_TRUE(plus);
     QTest::mouseClick(plus, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(PrintModel::printFontSize(), 10.5);
-    ASSERT_TRUE(form->pdfBytes().has_value());
-    EXPECT_NE(*form->pdfBytes(), before);
+    EXPECT_NEAR(wordHeight(*form, QStringLiteral("甲")), before * 1.05, before * 0.01);
     ManualClock::advance(PdfPreviewRaster::kDelayMs);
     EXPECT_EVENTUALLY(!form->preview()->rastering() && form->preview()->pages().size() == 1);
     ManualClock::uninstall();
     Prefs::getInstance().remove(QStringLiteral("desktopFontSize"));
+}
+
+// The preview's change button opens the grid's column dialog with the print settings only; a
+// column left out of the print there and saved leaves the table and the document.
+TEST_F(PrintReportFormTest, ColumnsLeftOutOfThePrintInTheDialogLeaveTheDocument)
+{
+    loadReport();
+    ManualClock::install();
+    PrintReportForm *form = openForm();
+    ASSERT_TRUE(form->preview());
+    ASSERT_TRUE(form->table().titles.contains(QStringLiteral("名称")));
+    auto *change = form->preview()->findChild<QWidget *>(QStringLiteral("pdfPreviewChange"));
+    ASSERT_TRUE(change);
+    QTest::mouseClick(change, Qt::LeftButton);
+    QApplication::processEvents();
+    FormGridConfigDialog *dialog = form->findChild<FormGridConfigDialog *>();
+    ASSERT_TRUE(dialog);
+    FormGridConfigLine *name = dialog->lineOf(QStringLiteral("name"));
+    ASSERT_TRUE(name && name->printBox());
+    EXPECT_FALSE(name->showBox()) << "print settings only";
+    QTest::mouseClick(name->printBox()->box(), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QWidget *>(QStringLiteral("configSave")), Qt::LeftButton);
+    EXPECT_EVENTUALLY(!form->table().titles.contains(QStringLiteral("名称")));
+    EXPECT_EQ(form->table().titles,
+              (QStringList{QStringLiteral("本期数量"), QStringLiteral("本期金额"), QStringLiteral("赠品")}));
+    const QString text = pageText(written(*form), 1);
+    EXPECT_FALSE(text.contains(QStringLiteral("名称"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("甲")));
+    EXPECT_TRUE(text.contains(QStringLiteral("本期金额")));
+    ManualClock::uninstall();
 }
