@@ -99,9 +99,9 @@ void BM_BarePdf(benchmark::State &state)
         // The report's own resolution: its points are dots / k.
         constexpr double k = 10;
         writer.setResolution(720);
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(f.width, f.height), QPageSize::Point, QString(),
-                                                   QPageSize::ExactMatch),
-                                         QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(f.width, f.height), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
         const QFont font = PdfFonts::font(kFontSize);
         const QFont title = PdfFonts::font(kFontSize * 2);
         const QFontMetricsF fm(font, &writer);

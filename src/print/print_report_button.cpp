@@ -14,7 +14,8 @@ namespace {
 ExIconButton::Params buttonParams()
 {
     ExIconButton::Params b;
-    b.text = buttonLabel(tt(QStringLiteral("打印")), TextStyle{14.2, QFont::Normal, currentTheme().components.textColor});
+    b.text =
+        buttonLabel(tt(QStringLiteral("打印")), TextStyle{14.2, QFont::Normal, currentTheme().components.textColor});
     b.padding = QMargins(10, 3, 10, 3);
     b.height = 26;
     b.backgroundColor = ToolbarColors::fill();

@@ -126,8 +126,7 @@ public:
 
 // Breaks text into lines no wider than width (at least one character each), at most maxLines
 // (0: no limit); line breaks of the text are kept.
-std::vector<LaidLine> wrapText(const QString &text, const Font &font, double width, int maxLines,
-                               QPaintDevice *device)
+std::vector<LaidLine> wrapText(const QString &text, const Font &font, double width, int maxLines, QPaintDevice *device)
 {
     QString flat = text;
     flat.remove(QLatin1Char('\r'));
@@ -227,7 +226,8 @@ public:
         if (m_page.headerLines) {
             const double width = m_contentWidth - 2 * kHeaderLinePadding;
             for (const QString &text : *m_page.headerLines) {
-                HeaderLine line{y + kHeaderLinePadding, wrapText(text, m_headerLine, width, kHeaderLineMaxLines, m_device)};
+                HeaderLine line{y + kHeaderLinePadding,
+                                wrapText(text, m_headerLine, width, kHeaderLineMaxLines, m_device)};
                 y += 2 * kHeaderLinePadding + double(line.lines.size()) * m_headerLine.lineHeight;
                 m_headerLines.push_back(std::move(line));
             }
@@ -365,8 +365,7 @@ private:
         row.cells.reserve(m_columnWidths.size());
         for (size_t c = 0; c < m_columnWidths.size(); ++c) {
             const QString &text = int(c) < texts.size() ? texts[int(c)] : QString();
-            LaidCell cell =
-                layCell(text, m_body, m_columnWidths[c] - 2 * kCellPadding, lineLimit, m_device);
+            LaidCell cell = layCell(text, m_body, m_columnWidths[c] - 2 * kCellPadding, lineLimit, m_device);
             lines = std::max(lines, cell.lineCount());
             row.cells.push_back(std::move(cell));
         }
@@ -445,8 +444,8 @@ private:
         pen.setCapStyle(Qt::SquareCap);
         p.setPen(pen);
         const double top = page.header.top;
-        const double bottom = page.rows.empty() ? top + page.header.height
-                                                : page.rows.back().top + page.rows.back().height;
+        const double bottom =
+            page.rows.empty() ? top + page.header.height : page.rows.back().top + page.rows.back().height;
         const double right = left + m_tableWidth;
         p.drawLine(dots(left, top), dots(right, top));
         p.drawLine(dots(left, top + page.header.height), dots(right, top + page.header.height));
@@ -463,9 +462,8 @@ private:
         p.setPen(Qt::black);
         for (const FooterText *t : {&m_footerMaker, &m_footerTime})
             p.drawText(dots(t->x, t->top + m_body.ascent), t->line.text);
-        const LaidLine page =
-            oneLine(m_pageLabel + QString::number(number) + QLatin1Char('/') + QString::number(total), m_body,
-                    m_contentWidth);
+        const LaidLine page = oneLine(m_pageLabel + QString::number(number) + QLatin1Char('/') + QString::number(total),
+                                      m_body, m_contentWidth);
         const double x = m_footerStacked ? m_contentLeft : m_contentLeft + m_contentWidth - page.width;
         p.drawText(dots(x, m_footerPageTop + m_body.ascent), page.text);
     }
@@ -613,8 +611,7 @@ QLabel *PrintReportForm::cutNotice() const
     return m_cutNotice;
 }
 
-ReportTable PrintReportForm::tableOf(const FormGridController &grid,
-                                     const std::optional<std::vector<DataRowPtr>> &rows)
+ReportTable PrintReportForm::tableOf(const FormGridController &grid, const std::optional<std::vector<DataRowPtr>> &rows)
 {
     ReportTable table;
     const std::vector<DataRowPtr> shown = rows ? *rows : grid.rows();
@@ -835,10 +832,10 @@ QWidget *PrintReportForm::body()
     m_paper = new SelectPrintPaper(
         {.pageType = m_pageType, .showAll = false, .onChange = [this](PrintPageType &paper) { paperChanged(paper); }});
     panelColumn->addWidget(m_paper);
-    m_printerPanel = new SelectDeskTopPrinter(
-        {.printerName = m_printer ? std::optional<QString>(m_printer->name) : std::nullopt,
-         .printCount = std::nullopt,
-         .onSelect = [this](const SystemPrinter &printer) { setPrinter(printer); }});
+    m_printerPanel =
+        new SelectDeskTopPrinter({.printerName = m_printer ? std::optional<QString>(m_printer->name) : std::nullopt,
+                                  .printCount = std::nullopt,
+                                  .onSelect = [this](const SystemPrinter &printer) { setPrinter(printer); }});
     // The other two panels keep their own padding; the printer panel has none.
     auto *printerBox = new QWidget;
     auto *printerRow = new QHBoxLayout(printerBox);

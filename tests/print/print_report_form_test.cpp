@@ -50,9 +50,9 @@ struct Word
 // The words of page (from 1) of a PDF file.
 QList<Word> wordsOf(const QString &path, int page)
 {
-    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
-                                                           QString::number(page), QStringLiteral("-l"),
-                                                           QString::number(page), path, QStringLiteral("-")});
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
     static const QRegularExpression word(
         QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<Word> out;
@@ -120,7 +120,8 @@ ReportTable rowsTable(int count, bool total = false)
     t.titles = {QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("备注")};
     t.columnWidths = {150, 100, 200};
     for (int i = 1; i <= count; ++i)
-        t.textRows.append({QStringLiteral("行%1").arg(i, 4, 10, QChar(u'0')), QString::number(i), QStringLiteral("备注")});
+        t.textRows.append(
+            {QStringLiteral("行%1").arg(i, 4, 10, QChar(u'0')), QString::number(i), QStringLiteral("备注")});
     if (count > 0)
         t.cellAlignments = {{0, Qt::AlignLeft | Qt::AlignVCenter},
                             {1, Qt::AlignRight | Qt::AlignVCenter},
@@ -233,9 +234,9 @@ TEST_F(PrintReportPdfTest, PagesReadBackWithTheirHeaderRowAndFooter)
     EXPECT_TRUE(first.contains(QStringLiteral("页码：1/5")));
 
     const QList<Word> second = wordsOf(path, 2);
-    for (const QString &text : {QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("备注"),
-                                QStringLiteral("制单人：张三"), QStringLiteral("打印时间：2026-12-19"),
-                                QStringLiteral("页码：2/5")})
+    for (const QString &text :
+         {QStringLiteral("名称"), QStringLiteral("数量"), QStringLiteral("备注"), QStringLiteral("制单人：张三"),
+          QStringLiteral("打印时间：2026-12-19"), QStringLiteral("页码：2/5")})
         EXPECT_TRUE(wordNamed(second, text)) << text.toStdString() << " is not on page 2";
     EXPECT_FALSE(wordNamed(second, QStringLiteral("销售日报"))) << "the title is on the first page only";
     // The footer spreads across the width: maker at the left margin, page number at the right.
@@ -343,9 +344,8 @@ TEST_F(PrintReportPdfTest, CellsAlignAsTheirColumnsAndAHeaderWithoutRowsIsCentre
     const QList<Word> words = wordsOf(write(*rows), 1);
     const auto name = wordNamed(words, QStringLiteral("行0001"));
     const auto number = wordNamed(words, QStringLiteral("1"));
-    const auto note = std::find_if(words.begin(), words.end(), [](const Word &w) {
-        return w.text == QStringLiteral("备注") && w.box.top() > 60;
-    });
+    const auto note = std::find_if(words.begin(), words.end(),
+                                   [](const Word &w) { return w.text == QStringLiteral("备注") && w.box.top() > 60; });
     ASSERT_TRUE(name && number);
     ASSERT_NE(note, words.end());
     EXPECT_NEAR(name->box.left(), tableLeft + 3, 1);
@@ -359,9 +359,9 @@ TEST_F(PrintReportPdfTest, CellsAlignAsTheirColumnsAndAHeaderWithoutRowsIsCentre
     const std::optional<ReportPdf> empty = build(a4Page(), rowsTable(0));
     ASSERT_TRUE(empty);
     const QList<Word> header = wordsOf(write(*empty), 1);
-    for (const auto &[title, centre] : {std::pair{QStringLiteral("名称"), tableLeft + 75},
-                                        std::pair{QStringLiteral("数量"), tableLeft + 200},
-                                        std::pair{QStringLiteral("备注"), tableLeft + 350}}) {
+    for (const auto &[title, centre] :
+         {std::pair{QStringLiteral("名称"), tableLeft + 75}, std::pair{QStringLiteral("数量"), tableLeft + 200},
+          std::pair{QStringLiteral("备注"), tableLeft + 350}}) {
         const auto w = wordNamed(header, title);
         ASSERT_TRUE(w) << title.toStdString();
         EXPECT_NEAR(w->box.center().x(), centre, 1) << title.toStdString();
@@ -451,8 +451,7 @@ protected:
         qty->width = 80;
         auto name = DataColumn::make(QStringLiteral("名称"), QStringLiteral("name"), DataColumnType::text());
         name->width = 150;
-        auto amount =
-            DataColumn::make(QStringLiteral("金额"), QStringLiteral("amount"), DataColumnType::doubleType(3));
+        auto amount = DataColumn::make(QStringLiteral("金额"), QStringLiteral("amount"), DataColumnType::doubleType(3));
         amount->showTotal = true;
         amount->textAlign = DataColumnTextAlign::Right;
         amount->width = 120;
@@ -538,8 +537,8 @@ TEST_F(PrintReportFormTest, TheTableHoldsThePrintableColumnsTheRowsAndTheTotals)
                                          QStringLiteral("赠品")}));
     EXPECT_EQ(table.columnWidths, (QList<double>{80, 150, 120, 200}));
     ASSERT_EQ(table.textRows.size(), 4);
-    EXPECT_EQ(table.textRows[0], (QStringList{QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("100.123"),
-                                              QString()}));
+    EXPECT_EQ(table.textRows[0],
+              (QStringList{QStringLiteral("1"), QStringLiteral("甲"), QStringLiteral("100.123"), QString()}));
     // A masked amount shows as the grid's decimal column shows it: empty.
     EXPECT_EQ(table.textRows[2][2], QString());
     // The total row: "合计" over the first column's own total, 0 empty, the masked amount left out
