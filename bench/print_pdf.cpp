@@ -77,12 +77,9 @@ PrtTemplateData billTemplate()
     table.rowTableStyle = 0;
     table.rowTableBorder = 3;
     table.rowTableHideTitle = false;
-    table.field = {column("row_no", "序号", 1),
-                   column("code", "编码", 2),
-                   column("name", "货品名称", 5),
-                   column("qty", "数量", 2, "qty", "sum"),
-                   column("price", "单价", 2, "price"),
-                   column("total", "金额", 2, "total", "sum")};
+    table.field = {column("row_no", "序号", 1),         column("code", "编码", 2),
+                   column("name", "货品名称", 5),       column("qty", "数量", 2, "qty", "sum"),
+                   column("price", "单价", 2, "price"), column("total", "金额", 2, "total", "sum")};
     TmpDataRowTotal qty;
     qty.cols = QStringLiteral("3");
     qty.entity = QStringLiteral("goods");

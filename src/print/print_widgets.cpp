@@ -196,8 +196,8 @@ QString drawnText(const QString &text, int align)
 
 // Draws text on the centre line of box, aligned by align, scaled by sx and sy about the
 // alignment point; fitWidth (screen) shrinks a text wider than the box first.
-void drawAlignedText(QPainter &painter, const FontCache::Entry &font, const QString &text, const QRectF &box,
-                     int align, double sx, double sy, bool fitWidth)
+void drawAlignedText(QPainter &painter, const FontCache::Entry &font, const QString &text, const QRectF &box, int align,
+                     double sx, double sy, bool fitWidth)
 {
     if (text.isEmpty())
         return;
@@ -275,7 +275,8 @@ class CellText
 {
 public:
     CellText(const PrintCell &cell, const PrintRow &row, bool selected) : m_cell(cell), m_row(row), m_selected(selected)
-    {}
+    {
+    }
 
     double textBoxWidth(const PrintDrawStyle &style) const
     {
@@ -602,8 +603,8 @@ void paintPrintPage(QPainter &painter, const PrintPageRecord &page, const QRectF
     for (const PrintPageElement &e : page.elements) {
         const QRectF box(content.left(), y, e.width, e.height);
         y += e.height;
-        if (!visible.isNull() && (box.bottom() + 2 * style.fontSize < visible.top() ||
-                                  box.top() - 2 * style.fontSize > visible.bottom()))
+        if (!visible.isNull() &&
+            (box.bottom() + 2 * style.fontSize < visible.top() || box.top() - 2 * style.fontSize > visible.bottom()))
             continue;
         if (e.vScale != 1) {
             // The strokes gathered so far are drawn before the scale changes.

@@ -26,6 +26,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -143,6 +144,22 @@ Json goodsLines(int count)
     return list;
 }
 
+// The papers are shared for the run: the page settings a test copies into them go at its end.
+class PapersKept
+{
+public:
+    // Copies, not a shared list: the entries stay where they are, for whoever points at them.
+    PapersKept() : m_papers(PAGE_TYPES().cbegin(), PAGE_TYPES().cend()) {}
+    ~PapersKept()
+    {
+        for (size_t i = 0; i < m_papers.size(); ++i)
+            PAGE_TYPES()[qsizetype(i)] = m_papers[i];
+    }
+
+private:
+    std::vector<PrintPageType> m_papers;
+};
+
 class PrintBillPdfTest : public ::testing::Test
 {
 protected:
@@ -166,8 +183,6 @@ protected:
         PrintModel::setPrintFontSize(m_fontSize);
         PrintModel::setEnglishCharScale(m_charScale);
         DeviceUtils::setDesktopForTest(std::nullopt);
-        for (PrintPageType &p : PAGE_TYPES())
-            p.customHeight = 0;
     }
 
     // Lays the bill out with the template and copies the template's page settings into its paper,
@@ -217,8 +232,8 @@ protected:
     }
     static QString pageText(const QString &pdf, int page)
     {
-        return run("pdftotext", {"-enc", "UTF-8", "-layout", "-f", QString::number(page), "-l", QString::number(page),
-                                 pdf, "-"});
+        return run("pdftotext",
+                   {"-enc", "UTF-8", "-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
     }
     static bool hasBoxGlyph(const QString &text)
     {
@@ -229,6 +244,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    PapersKept m_papers;
     FirmConfigScope m_config{numberConfig(0)};
     double m_fontSize = 0;
     double m_charScale = 0;
@@ -239,6 +255,7 @@ TEST_F(PrintBillPdfTest, PagedBillRepeatsHeadTailHeaderAndPageLabelOnEveryPage)
     const PrtTemplateData tmpl = billTemplate({.printType = 2, .border = 2, .pageNo = 2});
     const QString pdf = save(pdfOf(tmpl, 170), QStringLiteral("bill_paged.pdf"));
     ASSERT_EQ(pageCount(pdf), 3);
+    EXPECT_TRUE(run("pdfinfo", {pdf}).contains(QStringLiteral("单据打印"))) << "the document's title";
 
     QString all;
     QStringList seenGoods;
@@ -305,8 +322,8 @@ TEST_F(PrintBillPdfTest, ContinuousFormIsOnePageOfWholeSheets)
     const PrtTemplateData tmpl = billTemplate({.paper = kForm241, .printType = 0, .border = 2});
     const QString pdf = save(pdfOf(tmpl, 90), QStringLiteral("bill_continuous.pdf"));
     ASSERT_EQ(pageCount(pdf), 1);
-    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
-                                             .match(run("pdfinfo", {pdf}));
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(run("pdfinfo", {pdf}));
     ASSERT_TRUE(size.hasMatch());
     const double sheet = 790.8661417322835;
     const double height = size.captured(2).toDouble();
@@ -336,8 +353,8 @@ TEST_F(PrintBillPdfTest, PreviewHasThePdfPagesAndLabels)
 {
     const PrtTemplateData tmpl = billTemplate({.printType = 2, .border = 3, .pageNo = 4});
     PrintPageType *paper = layOut(tmpl, 120);
-    const QString pdf = save(QCoro::waitFor(PrintBillPdf::buildPdfBytes(tmpl, paper, kBillId)),
-                             QStringLiteral("bill_grid.pdf"));
+    const QString pdf =
+        save(QCoro::waitFor(PrintBillPdf::buildPdfBytes(tmpl, paper, kBillId)), QStringLiteral("bill_grid.pdf"));
     const std::unique_ptr<PrintPreviewColumn> preview =
         QCoro::waitFor(PrintBillPdf::buildPreviewWidgets(tmpl, paper, kBillId));
     ASSERT_TRUE(preview);
@@ -434,6 +451,8 @@ TEST_F(PrintBillPdfTest, QrCodeOfTheRowReadsBack)
 // Template pictures come from the picture host as WebP.
 class PrintBillPdfPictureTest : public HttpFixture
 {
+protected:
+    PapersKept m_papers;
 };
 
 TEST_F(PrintBillPdfPictureTest, TemplateImageIsFetchedAsWebpAndDrawn)
