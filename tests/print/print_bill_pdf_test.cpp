@@ -372,6 +372,46 @@ TEST_F(PrintBillPdfTest, PreviewHasThePdfPagesAndLabels)
     EXPECT_TRUE(preview->pages().first()->grab().save(QStringLiteral("artefacts/bill_preview_page1.png")));
 }
 
+// The first cell text of each drawn row of a preview page.
+QStringList firstValues(const PrintPageWidget &page)
+{
+    QStringList out;
+    for (const PrintPageElement &e : page.page().elements)
+        out << (e.row.cells.isEmpty() ? QString() : e.row.cells.first()->value);
+    return out;
+}
+
+TEST_F(PrintBillPdfTest, TablesAreClosedAtEveryPageFootAndReopenedAtTheNextHead)
+{
+    struct Case
+    {
+        int border;
+        const char *open;
+        const char *close;
+    };
+    for (const Case &c : {Case{1, "━", "━"}, Case{2, "┏", "┗"}, Case{3, "┏", "┗"}}) {
+        SCOPED_TRACE(c.border);
+        // Titles hidden: nothing is repeated, so every page edge is the builder's own.
+        PrtTemplateData tmpl = billTemplate({.printType = 2, .border = c.border});
+        tmpl.row = {tmpl.row.at(1)};
+        tmpl.row.first().rowTableHideTitle = true;
+        PrintPageType *paper = layOut(tmpl, 150);
+        const std::unique_ptr<PrintPreviewColumn> preview =
+            QCoro::waitFor(PrintBillPdf::buildPreviewWidgets(tmpl, paper, kBillId));
+        const QList<QWidget *> pages = preview->pages();
+        ASSERT_GE(pages.size(), 2);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE(i);
+            const QStringList values = firstValues(*qobject_cast<PrintPageWidget *>(pages.at(i)));
+            ASSERT_GE(values.size(), 3);
+            EXPECT_TRUE(values.first().startsWith(QString::fromUtf8(c.open))) << values.first().toStdString();
+            EXPECT_TRUE(values.last().startsWith(QString::fromUtf8(c.close))) << values.last().toStdString();
+            if (c.border == 3)
+                EXPECT_FALSE(values.at(1).startsWith(QStringLiteral("┣"))) << "no page starts with a grid line";
+        }
+    }
+}
+
 // The pages of pdf rasterised by QtPdf at scale times 72 dpi.
 QImage rasterPage(const QByteArray &pdf, int page, double scale)
 {
