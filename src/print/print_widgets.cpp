@@ -87,12 +87,16 @@ class Strokes
 public:
     void add(QPointF a, QPointF b)
     {
-        if (a.y() == b.y() && !m_lines.isEmpty()) {
-            QLineF &last = m_lines.last();
-            if (last.p1().y() == a.y() && last.p2().y() == a.y() && std::abs(last.p2().x() - a.x()) < 1e-9) {
-                last.setP2(b);
-                return;
+        if (a.y() == b.y()) {
+            // The horizontal arm of the last character goes on where this one starts.
+            if (m_lastHorizontal >= 0) {
+                QLineF &last = m_lines[m_lastHorizontal];
+                if (last.p1().y() == a.y() && std::abs(last.p2().x() - a.x()) < 1e-9) {
+                    last.setP2(b);
+                    return;
+                }
             }
+            m_lastHorizontal = m_lines.size();
         }
         m_lines.append(QLineF(a, b));
     }
@@ -105,10 +109,12 @@ public:
         painter.drawLines(m_lines.constData(), int(m_lines.size()));
         painter.restore();
         m_lines.clear();
+        m_lastHorizontal = -1;
     }
 
 private:
     QVarLengthArray<QLineF, 64> m_lines;
+    qsizetype m_lastHorizontal = -1;
 };
 
 // The segments of one box character in a square, from the left (x) and the bottom (y upwards).

@@ -476,7 +476,8 @@ TEST_F(PrintBillPdfTest, QrCodeOfTheRowReadsBack)
 {
     const PrtTemplateData tmpl = billTemplate({.paper = kRoll58, .printType = 0, .border = 0, .qrFlex = 1});
     const QByteArray pdf = pdfOf(tmpl, 2);
-    save(pdf, QStringLiteral("roll58_qr.pdf"));
+    const QString path = save(pdf, QStringLiteral("roll58_qr.pdf"));
+    ASSERT_EQ(pageCount(path), 1) << "a roll is one page as long as what is printed on it";
     const QImage image = rasterPage(pdf, 0, 4).convertToFormat(QImage::Format_Grayscale8);
     ASSERT_FALSE(image.isNull());
     const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
