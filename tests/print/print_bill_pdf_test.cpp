@@ -193,7 +193,7 @@ protected:
         m.initTemplate(tmpl);
         m.templateMode = false;
         m.moduleData = Json::object();
-        m.moduleData["bill"] = Json{{"code", "XS-20261218-001"}, {"comment", "月底结清"}};
+        m.moduleData["bill"] = Json{{"code", "XS-20261218-001"}, {"comment", "月底结清 office——"}};
         m.moduleData["goods"] = goodsLines(goods);
         QCoro::waitFor(m.buildPrintRowList());
         m.billPrintRows[kBillId] = m.printRows;
@@ -264,7 +264,8 @@ TEST_F(PrintBillPdfTest, PagedBillRepeatsHeadTailHeaderAndPageLabelOnEveryPage)
         const QString text = pageText(pdf, page);
         all += text;
         EXPECT_TRUE(text.contains(QStringLiteral("单号：XS-20261218-001"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("备注：月底结清")));
+        // Ligatures and digits after letters read back as the characters printed.
+        EXPECT_TRUE(text.contains(QStringLiteral("备注：月底结清 office——"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("货品名称")));
         EXPECT_TRUE(text.contains(QStringLiteral("页:%1/3").arg(page)));
         const auto goods = QRegularExpression(QStringLiteral("货品(\\d+)")).globalMatch(text);
