@@ -110,7 +110,7 @@ void BM_BarePdf(benchmark::State &state)
         const double left = f.marginLeft;
         const double width = f.width - f.marginLeft - f.marginRight;
         const double bottom = f.height - f.marginBottom - line;
-        const auto at = [k](double x, double y) { return QPointF(x * k, y * k); };
+        const auto at = [](double x, double y) { return QPointF(x * k, y * k); };
         QPainter painter(&writer);
         painter.setRenderHint(QPainter::Antialiasing);
         int r = 0;
