@@ -1,74 +1,53 @@
 #include "print/print_report_button.h"
 
+#include "print/print_report_form.h"
 #include "util/translate.h"
-#include "widgets/button/ex_button.h"
 #include "widgets/button/toolbar_colors.h"
-#include "widgets/grid/form_grid_controller.h"
 #include "widgets/route/routes.h"
-#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace {
 
-ExIconButton::Params printParams(const PrintReportButton::Params &p)
+ExIconButton::Params buttonParams()
 {
     ExIconButton::Params b;
-    b.text = buttonLabel(tt(QStringLiteral("打印")), TextStyle{14.2, QFont::Normal, currentTheme().components.textColor});
+    b.text =
+        buttonLabel(tt(QStringLiteral("打印")), TextStyle{14.2, QFont::Normal, currentTheme().components.textColor});
     b.padding = QMargins(10, 3, 10, 3);
     b.height = 26;
     b.backgroundColor = ToolbarColors::fill();
     b.borderColor = ToolbarColors::outline();
     b.tooltip = tt(QStringLiteral("打印"));
-    FormGridController *controller = p.controller;
-    const QString title = p.title;
-    b.onPressed = [controller, title] {
-        if (!controller)
-            return;
-        Routes::inst().to(new PrintReportForm(title, int(controller->rows().size())),
-                          ToOptions{.maxWindow = true}); // not awaited
-    };
     return b;
 }
 
 } // namespace
 
-PrintReportButton::PrintReportButton(Params params, QWidget *parent) : ExIconButton(printParams(params), parent) {}
-
-PrintReportForm::PrintReportForm(QString title, int rowCount, QWidget *parent)
-    : WindowState(parent), m_title(std::move(title)), m_rowCount(rowCount)
+PrintReportButton::PrintReportButton(Params params, QWidget *parent)
+    : ExIconButton(buttonParams(), parent), m_report(std::move(params))
 {
-    setObjectName(QStringLiteral("PrintReportForm"));
+    setOnPressed([this] { open(); }); // not awaited
 }
 
-QWidget *PrintReportForm::title()
+QCoro::Task<void> PrintReportButton::open()
 {
-    const ThemeData &theme = currentTheme();
-    return plainLabel(tt(QStringLiteral("打印")), 15.6, theme.page.text, QFont::Bold);
-}
-
-QWidget *PrintReportForm::body()
-{
-    const ThemeData &theme = currentTheme();
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(20, 60, 20, 20);
-    QLabel *name = plainLabel(m_title + QStringLiteral(" (%1)").arg(m_rowCount), 14.2, theme.page.text);
-    name->setObjectName(QStringLiteral("printReportName"));
-    column->addWidget(name, 0, Qt::AlignHCenter);
-    ExButton::Params p;
-    p.text = tt(QStringLiteral("关闭"));
-    p.style = TST::primary();
-    p.borderColor = theme.primary;
-    p.width = 120;
-    p.height = 36;
-    p.onPressed = [] { Routes::inst().back(); };
-    auto *close = new ExButton(std::move(p), box);
-    close->setObjectName(QStringLiteral("printReportClose"));
-    column->addWidget(close, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return box;
+    QPointer<PrintReportButton> self(this);
+    if (!m_report.controller)
+        co_return;
+    PrintReportForm::Params p;
+    p.title = m_report.title;
+    p.headerLines = m_report.headerLines;
+    p.gridController = m_report.controller;
+    p.email = m_report.email;
+    if (m_report.getReportRows) {
+        const auto getRows = m_report.getReportRows;
+        std::vector<DataRowPtr> rows = co_await getRows();
+        if (!self)
+            co_return;
+        p.reportRows = std::move(rows);
+    }
+    co_await Routes::inst().to(new PrintReportForm(std::move(p)), ToOptions{.maxWindow = true});
 }

@@ -1,13 +1,20 @@
 #pragma once
 
 #include "widgets/button/ex_icon_button.h"
-#include "widgets/screen/window_state.h"
+#include "widgets/grid/data_grid/model/data_row.h"
+
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 class FormGridController;
 
-// The "打印" button of a report or list form: opens the print preview of the grid's rows under
-// the given title in a window filling the main window. Until the report print layout lands the
-// preview names the title and the number of rows, and closes again.
+// The "打印" button of a report or list form: opens the report print window over the grid's
+// rows, or over the rows the form gives at the press, in a window filling the main window.
 class PrintReportButton : public ExIconButton
 {
     Q_OBJECT
@@ -16,26 +23,20 @@ public:
     {
         FormGridController *controller = nullptr; // outlives the button, as the form owns both
         QString title;
+        // Lines printed under the title (a period, a statement's balances).
+        std::optional<QStringList> headerLines;
+        // The rows to print instead of those the grid holds, asked for at each press.
+        std::function<QCoro::Task<std::vector<DataRowPtr>>()> getReportRows;
+        // The recipient the mail button proposes.
+        std::optional<QString> email;
     };
 
     explicit PrintReportButton(Params params, QWidget *parent = nullptr);
-};
 
-// The preview window the button opens.
-class PrintReportForm : public WindowState
-{
-    Q_OBJECT
-public:
-    PrintReportForm(QString title, int rowCount, QWidget *parent = nullptr);
-
-    const QString &reportTitle() const { return m_title; }
-    int rowCount() const { return m_rowCount; }
-
-protected:
-    QWidget *title() override;
-    QWidget *body() override;
+    const Params &reportParams() const { return m_report; }
 
 private:
-    QString m_title;
-    int m_rowCount = 0;
+    QCoro::Task<void> open();
+
+    Params m_report;
 };
