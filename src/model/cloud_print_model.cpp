@@ -163,7 +163,7 @@ QCoro::Task<QList<CloudDeviceDataRow>> CloudPrintModel::printerList()
     co_return rows;
 }
 
-QCoro::Task<QList<CloudDeviceDataRow>> CloudPrintModel::printJob(QByteArray image, QString fileName, Json fields)
+QCoro::Task<std::optional<QList<CloudDeviceDataRow>>> CloudPrintModel::printJob(QByteArray image, QString fileName, Json fields)
 {
     if (!fields.is_object())
         fields = Json::object();
@@ -175,10 +175,10 @@ QCoro::Task<QList<CloudDeviceDataRow>> CloudPrintModel::printJob(QByteArray imag
                                          });
     if (refused) {
         co_await uiTips(refused->second + QStringLiteral("，code：") + QString::number(refused->first));
-        co_return {};
+        co_return std::nullopt;
     }
     if (!answer)
-        co_return {};
+        co_return std::nullopt;
     // The envelope passed, but the job's own answer is unreadable (its "data" no record) or
     // refuses it with its own "code".
     const Json &whole = answer->json ? *answer->json : Json::object();
@@ -186,7 +186,7 @@ QCoro::Task<QList<CloudDeviceDataRow>> CloudPrintModel::printJob(QByteArray imag
     const bool dataGiven = whole.contains("data") && !whole["data"].is_null();
     if (!answer->data || (ownCode && answer->data->code != 200) || (dataGiven && !answer->data->data)) {
         connectionFailed();
-        co_return {};
+        co_return std::nullopt;
     }
     co_return answer->data->data ? answer->data->data->row : QList<CloudDeviceDataRow>{};
 }

@@ -42,8 +42,9 @@ public:
     // on any failure.
     static QCoro::Task<QList<CloudDeviceDataRow>> printerList();
     // Sends one PNG as one job to "print/job" with the fields in their order and "jobFile" last;
-    // the answer's rows, empty on failure (which the user is shown).
-    static QCoro::Task<QList<CloudDeviceDataRow>> printJob(QByteArray image, QString fileName, Json fields);
+    // the answer's rows when the job was accepted (possibly none), nothing on a failure, which the
+    // user is shown.
+    static QCoro::Task<std::optional<QList<CloudDeviceDataRow>>> printJob(QByteArray image, QString fileName, Json fields);
 
     // The fields of a job for a printer and a picture of width × height dots, in the order the
     // service reads them (all but "jobFile").

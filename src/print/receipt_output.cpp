@@ -198,10 +198,10 @@ QCoro::Task<void> ReceiptOutput::printData(Source source)
     for (const auto &[index, billId] : std::as_const(pictureBills)) {
         const PrintLineData &line = lines[index];
         const QByteArray png = QByteArray::fromBase64(line.content.toLatin1());
-        const QList<CloudDeviceDataRow> answer = co_await CloudPrintModel::printJob(
+        const std::optional<QList<CloudDeviceDataRow>> accepted = co_await CloudPrintModel::printJob(
             png, CloudPrintModel::newJobFileName(), CloudPrintModel::jobFields(*cloud, line.width, line.height));
-        // The client answers an empty list for every failure it has shown.
-        if (!answer.isEmpty() && !logged.contains(billId)) {
+        // The client answers nothing for every failure it has shown.
+        if (accepted && !logged.contains(billId)) {
             logged.insert(billId);
             logPrinted(billId);
         }

@@ -103,7 +103,7 @@ protected:
         CloudPrintModel::init();
     }
     static QList<CloudDeviceDataRow> list() { return QCoro::waitFor(CloudPrintModel::printerList()); }
-    static QList<CloudDeviceDataRow> job(const QByteArray &png, Json fields = Json::object())
+    static std::optional<QList<CloudDeviceDataRow>> job(const QByteArray &png, Json fields = Json::object())
     {
         return QCoro::waitFor(CloudPrintModel::printJob(png, CloudPrintModel::newJobFileName(), std::move(fields)));
     }
@@ -252,9 +252,10 @@ TEST_F(CloudPrintModelTest, AJobSendsTheFieldsInOrderAndThePicture)
     row.deviceId = QStringLiteral("box-7");
     row.deviceKey = QStringLiteral("k7");
     const QByteArray png("\x89PNG\r\n\x1a\n-picture-bytes-\r\n--", 27);
-    const QList<CloudDeviceDataRow> rows = job(png, CloudPrintModel::jobFields(row, 384, 1000));
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].printerName, QStringLiteral("前台"));
+    const auto rows = job(png, CloudPrintModel::jobFields(row, 384, 1000));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1);
+    EXPECT_EQ((*rows)[0].printerName, QStringLiteral("前台"));
 
     ASSERT_EQ(cloud.requests().size(), 1);
     const auto &r = cloud.requests().first();
@@ -275,6 +276,21 @@ TEST_F(CloudPrintModelTest, AJobSendsTheFieldsInOrderAndThePicture)
                     .match(parts.fileName)
                     .hasMatch())
         << parts.fileName.toStdString();
+    EXPECT_TRUE(seam->toasts.isEmpty());
+    EXPECT_TRUE(seam->tips.isEmpty());
+}
+
+// An accepted job may carry no rows at all; it is still accepted, so that its bill is logged.
+TEST_F(CloudPrintModelTest, AnAcceptedJobWithoutRowsIsAccepted)
+{
+    CloudPrintModel::init();
+    for (const Json &answer : {Json{{"code", 200}, {"msg", "ok"}}, listAnswer(Json::array())}) {
+        SCOPED_TRACE(answer.dump());
+        cloud.onJson("POST", "print/job", answer);
+        const auto rows = job("png");
+        ASSERT_TRUE(rows);
+        EXPECT_TRUE(rows->isEmpty());
+    }
     EXPECT_TRUE(seam->toasts.isEmpty());
     EXPECT_TRUE(seam->tips.isEmpty());
 }
@@ -304,7 +320,7 @@ TEST_F(CloudPrintModelTest, FailedJobsTellTheUser)
         seam->toasts.clear();
         seam->tips.clear();
         cloud.on("POST", "print/job", [reply = c.reply](const auto &) { return reply; });
-        EXPECT_TRUE(job("png").isEmpty());
+        EXPECT_FALSE(job("png"));
         EXPECT_EQ(toastTexts(), c.toasts);
         EXPECT_EQ(seam->tips, c.tips);
     }
