@@ -1,5 +1,6 @@
 #include "print/pdf_fonts.h"
 
+#include "util/font_file.h"
 #include "util/font_util.h"
 
 #include <QByteArray>
@@ -12,82 +13,12 @@
 
 namespace {
 
-// ---- Reading and writing the big-endian numbers of a font file.
-
-quint32 be32(const QByteArray &d, qsizetype at)
-{
-    if (at < 0 || at + 4 > d.size())
-        return 0;
-    const auto *p = reinterpret_cast<const uchar *>(d.constData() + at);
-    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
-}
-
-quint16 be16(const QByteArray &d, qsizetype at)
-{
-    if (at < 0 || at + 2 > d.size())
-        return 0;
-    const auto *p = reinterpret_cast<const uchar *>(d.constData() + at);
-    return quint16((p[0] << 8) | p[1]);
-}
-
-void put32(QByteArray &d, qsizetype at, quint32 v)
-{
-    d[at] = char(v >> 24);
-    d[at + 1] = char(v >> 16);
-    d[at + 2] = char(v >> 8);
-    d[at + 3] = char(v);
-}
-
-void append32(QByteArray &d, quint32 v)
-{
-    d.append(4, '\0');
-    put32(d, d.size() - 4, v);
-}
-
-void append16(QByteArray &d, quint16 v)
-{
-    d.append(char(v >> 8));
-    d.append(char(v));
-}
-
-quint32 checksum(const QByteArray &d, qsizetype at, qsizetype len)
-{
-    quint32 sum = 0;
-    for (qsizetype i = 0; i < len; i += 4) {
-        quint32 word = 0;
-        for (int k = 0; k < 4; ++k)
-            word = (word << 8) | (i + k < len ? uchar(d[at + i + k]) : 0);
-        sum += word;
-    }
-    return sum;
-}
-
-constexpr quint32 tag(const char (&t)[5])
-{
-    return (quint32(uchar(t[0])) << 24) | (quint32(uchar(t[1])) << 16) | (quint32(uchar(t[2])) << 8) |
-           quint32(uchar(t[3]));
-}
-
-struct Table
-{
-    quint32 tag = 0;
-    quint32 offset = 0;
-    quint32 length = 0;
-};
-
-std::vector<Table> tablesOf(const QByteArray &d)
-{
-    std::vector<Table> out;
-    const quint16 n = be16(d, 4);
-    for (quint16 i = 0; i < n; ++i) {
-        const qsizetype r = 12 + 16 * qsizetype(i);
-        Table t{be32(d, r), be32(d, r + 8), be32(d, r + 12)};
-        if (qint64(t.offset) + t.length > d.size())
-            return {};
-        out.push_back(t);
-    }
-    return out;
-}
+using FontFile::append16;
+using FontFile::append32;
+using FontFile::be16;
+using FontFile::be32;
+using FontFile::tag;
+using FontFile::Table;
 
 // ---- The character map.
 
@@ -266,29 +197,6 @@ QByteArray cleanCmap(const QByteArray &d, const Table &t)
     return out;
 }
 
-QString nameOf(const QByteArray &d, const Table &t, quint16 wanted)
-{
-    const quint16 count = be16(d, t.offset + 2);
-    const qsizetype strings = qsizetype(t.offset) + be16(d, t.offset + 4);
-    for (quint16 i = 0; i < count; ++i) {
-        const qsizetype r = t.offset + 6 + 12 * qsizetype(i);
-        const quint16 platform = be16(d, r), nameId = be16(d, r + 6);
-        const quint16 len = be16(d, r + 8), off = be16(d, r + 10);
-        if (nameId != wanted || strings + off + len > d.size())
-            continue;
-        const QByteArray raw = d.mid(strings + off, len);
-        if (platform == 3 || platform == 0) {
-            QString s;
-            for (qsizetype k = 0; k + 1 < raw.size(); k += 2)
-                s.append(QChar(char16_t((uchar(raw[k]) << 8) | uchar(raw[k + 1]))));
-            return s;
-        }
-        if (platform == 1)
-            return QString::fromLatin1(raw);
-    }
-    return {};
-}
-
 // A name table of its own, so that the cleaned font is never taken for an installed copy of the
 // same family; the PostScript name (what a PDF lists) stays.
 QByteArray ownNames(const QString &family, const QString &postscript)
@@ -328,7 +236,7 @@ QByteArray printFace(const QByteArray &d, const QString &family, bool keepShapin
     const quint32 version = be32(d, 0);
     if (version != 0x00010000 && version != tag("OTTO") && version != tag("true"))
         return d;
-    std::vector<Table> tables = tablesOf(d);
+    std::vector<Table> tables = FontFile::tablesAt(d);
     if (!keepShaping)
         std::erase_if(tables, [](const Table &t) { return t.tag == tag("GSUB"); });
     const Table *cmap = nullptr;
@@ -344,50 +252,18 @@ QByteArray printFace(const QByteArray &d, const QString &family, bool keepShapin
     const QByteArray newCmap = cleanCmap(d, *cmap);
     if (newCmap.isEmpty())
         return d;
-    QString postscript = name ? nameOf(d, *name, 6) : QString();
+    QString postscript = name ? FontFile::names(d, *name, 6).value(0) : QString();
     if (postscript.isEmpty())
         postscript = family;
     const QByteArray newName = ownNames(family, postscript);
 
-    const quint16 n = quint16(tables.size());
-    QByteArray out;
-    out.reserve(d.size() + newCmap.size() + newName.size());
-    append32(out, version);
-    append16(out, n);
-    quint16 entry = 0;
-    while ((2u << entry) <= n)
-        ++entry;
-    append16(out, quint16(16u << entry));
-    append16(out, entry);
-    append16(out, quint16(n * 16 - (16u << entry)));
-    const qsizetype records = out.size();
-    out.append(qsizetype(16) * n, '\0');
-    qsizetype headAt = -1;
-    for (quint16 i = 0; i < n; ++i) {
-        const Table &t = tables[i];
-        const qsizetype at = out.size();
+    return FontFile::write(version, tables, [&](const Table &t) {
         if (t.tag == tag("cmap"))
-            out.append(newCmap);
-        else if (t.tag == tag("name"))
-            out.append(newName);
-        else
-            out.append(d.constData() + t.offset, t.length);
-        const qsizetype length = out.size() - at;
-        if (t.tag == tag("head")) { // its adjustment is made over the whole file below
-            headAt = at;
-            put32(out, at + 8, 0);
-        }
-        while (out.size() % 4)
-            out.append('\0');
-        const qsizetype r = records + 16 * qsizetype(i);
-        put32(out, r, t.tag);
-        put32(out, r + 4, checksum(out, at, length));
-        put32(out, r + 8, quint32(at));
-        put32(out, r + 12, quint32(length));
-    }
-    if (headAt >= 0)
-        put32(out, headAt + 8, 0xB1B0AFBAu - checksum(out, 0, out.size()));
-    return out;
+            return newCmap;
+        if (t.tag == tag("name"))
+            return newName;
+        return d.mid(t.offset, t.length);
+    });
 }
 
 struct Registered
