@@ -289,6 +289,8 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/StockQueryInfoForm"), goods},
         {QStringLiteral("/GoodsInfoPage"), goods},
         {QStringLiteral("/ServiceGoodsInfoPage"), goods},
+        {QStringLiteral("/PrintEditTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
+        {QStringLiteral("/PrintSelectTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/PriceTrackEditPage"),
          QVariantMap{{QStringLiteral("trackData"), QVariant::fromValue(PriceTrackDetailData{})},
                      {QStringLiteral("tpData"), QVariant::fromValue(partner)},
