@@ -72,6 +72,9 @@ protected:
     void SetUp() override
     {
         DemoFixture::SetUp();
+        m_papers = PAGE_TYPES();
+        m_fontSize = PrintModel::printFontSize();
+        m_charScale = PrintModel::englishCharScale();
         Prefs::getInstance().putObject(kPrinterKey, counter().toJson());
         Prefs::getInstance().remove(QStringLiteral("selectBillTemplateId"));
     }
@@ -83,9 +86,15 @@ protected:
         Prefs::getInstance().remove(kPrinterKey);
         Prefs::getInstance().remove(QStringLiteral("selectBillTemplateId"));
         DemoFixture::TearDown();
+        PAGE_TYPES() = m_papers;
+        PrintModel::setPrintFontSize(m_fontSize);
+        PrintModel::setEnglishCharScale(m_charScale);
     }
 
     QTemporaryDir m_printed;
+    QList<PrintPageType> m_papers;
+    double m_fontSize = 0;
+    double m_charScale = 0;
 };
 
 TEST_F(DemoPrintTest, ASalesBillIsPreviewedAndPrintedOnTheRememberedPrinter)

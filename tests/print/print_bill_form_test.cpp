@@ -111,6 +111,8 @@ protected:
         BillFormFixture::SetUp();
         placeWorkAreaInNavigator();
         m_papers = PAGE_TYPES();
+        m_fontSize = PrintModel::printFontSize();
+        m_charScale = PrintModel::englishCharScale();
         for (const QString &key : {kPrinterKey, kTemplateKey, QStringLiteral("desktopFontSize"),
                                    QStringLiteral("englishCharScale")})
             Prefs::getInstance().remove(key);
@@ -153,6 +155,8 @@ protected:
         BillFormFixture::TearDown();
         bill.reset();
         PAGE_TYPES() = m_papers;
+        PrintModel::setPrintFontSize(m_fontSize);
+        PrintModel::setEnglishCharScale(m_charScale);
         for (const QString &key : {kPrinterKey, kTemplateKey, QStringLiteral("desktopFontSize"),
                                    QStringLiteral("englishCharScale")})
             Prefs::getInstance().remove(key);
@@ -254,6 +258,8 @@ protected:
     QStringList queues;
     QTemporaryDir m_dir;
     QList<PrintPageType> m_papers;
+    double m_fontSize = 0;
+    double m_charScale = 0;
 };
 
 TEST_F(PrintBillFormTest, TheTemplateToLoadIsTheRememberedOneOfTheListElseTheFirstSheet)
