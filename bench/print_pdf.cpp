@@ -77,12 +77,9 @@ PrtTemplateData billTemplate()
     table.rowTableStyle = 0;
     table.rowTableBorder = 3;
     table.rowTableHideTitle = false;
-    table.field = {column("row_no", "序号", 1),
-                   column("code", "编码", 2),
-                   column("name", "货品名称", 5),
-                   column("qty", "数量", 2, "qty", "sum"),
-                   column("price", "单价", 2, "price"),
-                   column("total", "金额", 2, "total", "sum")};
+    table.field = {column("row_no", "序号", 1),         column("code", "编码", 2),
+                   column("name", "货品名称", 5),       column("qty", "数量", 2, "qty", "sum"),
+                   column("price", "单价", 2, "price"), column("total", "金额", 2, "total", "sum")};
     TmpDataRowTotal qty;
     qty.cols = QStringLiteral("3");
     qty.entity = QStringLiteral("goods");
@@ -146,7 +143,7 @@ void prepare()
 }
 
 // What the bare drawing draws: every text piece of every row at its place, and the strokes of
-// every box character, page by page.
+// every box character (a run of rules as one line), page by page.
 struct BarePage
 {
     QList<std::pair<QPointF, QString>> texts;
@@ -166,6 +163,7 @@ QList<BarePage> barePages()
         }
         double x = paper.mLeft;
         const double cy = y + s / 2;
+        qsizetype lastRule = -1;
         for (const PrintCellPtr &cell : row.cells) {
             for (const PrintTextPiece &piece : splitCellText(cell->value)) {
                 if (!piece.box) {
@@ -176,10 +174,16 @@ QList<BarePage> barePages()
                 const QChar c = piece.text.at(0);
                 const bool horizontal = c != u'┃';
                 const bool vertical = c != u'━';
-                if (horizontal)
-                    pages.last().strokes.append(QLineF(x, cy, x + s, cy));
+                QList<QLineF> &strokes = pages.last().strokes;
+                // A run of rules is one line, as a hand-drawn table would draw it.
+                if (horizontal && lastRule >= 0 && std::abs(strokes.at(lastRule).x2() - x) < 1e-9) {
+                    strokes[lastRule].setP2(QPointF(x + s, cy));
+                } else if (horizontal) {
+                    lastRule = strokes.size();
+                    strokes.append(QLineF(x, cy, x + s, cy));
+                }
                 if (vertical)
-                    pages.last().strokes.append(QLineF(x + s / 2, cy - s / 2, x + s / 2, cy + s / 2));
+                    strokes.append(QLineF(x + s / 2, cy - s / 2, x + s / 2, cy + s / 2));
                 x += s;
             }
         }

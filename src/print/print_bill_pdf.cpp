@@ -206,8 +206,7 @@ std::optional<PrintPageElement> PageBuilder::buildGridCenterLine(const PrintRow 
     return lineElement(row, line, m_contentWidth, m_rowHeight);
 }
 
-void PageBuilder::packageGridLine(int printType, QList<PrintPageElement> &entries, bool notFirstPage,
-                                  bool notLastPage)
+void PageBuilder::packageGridLine(int printType, QList<PrintPageElement> &entries, bool notFirstPage, bool notLastPage)
 {
     if (printType == 0 || entries.isEmpty())
         return;
@@ -230,11 +229,11 @@ void PageBuilder::packageGridLine(int printType, QList<PrintPageElement> &entrie
         } else {
             if (first.startsWith(QStringLiteral("┣")))
                 entries.removeFirst();
-            entries.prepend(lineElement(head,
-                                        PrintModel::getHorzTableChar(m_model.tableCells, QStringLiteral("┏"),
-                                                                     QStringLiteral("━"), QStringLiteral("┓"),
-                                                                     QStringLiteral("┳")),
-                                        lineWidth, m_s));
+            entries.prepend(
+                lineElement(head,
+                            PrintModel::getHorzTableChar(m_model.tableCells, QStringLiteral("┏"), QStringLiteral("━"),
+                                                         QStringLiteral("┓"), QStringLiteral("┳")),
+                            lineWidth, m_s));
         }
     }
 
@@ -252,11 +251,11 @@ void PageBuilder::packageGridLine(int printType, QList<PrintPageElement> &entrie
     } else {
         if (last.startsWith(QStringLiteral("┣")))
             entries.removeLast();
-        entries.append(lineElement(foot,
-                                   PrintModel::getHorzTableChar(m_model.tableCells, QStringLiteral("┗"),
-                                                                QStringLiteral("━"), QStringLiteral("┛"),
-                                                                QStringLiteral("┻")),
-                                   lineWidth, m_s));
+        entries.append(
+            lineElement(foot,
+                        PrintModel::getHorzTableChar(m_model.tableCells, QStringLiteral("┗"), QStringLiteral("━"),
+                                                     QStringLiteral("┛"), QStringLiteral("┻")),
+                        lineWidth, m_s));
     }
 }
 
@@ -338,9 +337,9 @@ QCoro::Task<QList<PrintPageElement>> PageBuilder::buildPrintPage(double top, dou
 
     QList<PrintPageElement> entries = m_header;
     if (m_pageRows.isEmpty()) {
-        Toast::show(m_tableRows.isEmpty()
-                        ? tt(QStringLiteral("打印数据为空"))
-                        : tt(QStringLiteral("上下页边距太大或表头表尾显示内容过多，无空间显示部分内容，请减少上下页边距或调整纸张方向为纵向")));
+        Toast::show(m_tableRows.isEmpty() ? tt(QStringLiteral("打印数据为空"))
+                                          : tt(QStringLiteral("上下页边距太大或表头表尾显示内容过多，无空间显示部分内容"
+                                                              "，请减少上下页边距或调整纸张方向为纵向")));
     }
     for (const PrintRow &row : std::as_const(m_pageRows))
         entries.append(co_await buildCellWidgets(row));
@@ -408,7 +407,8 @@ QCoro::Task<QList<PrintPageRecord>> PageBuilder::build(qint64 billId)
     for (const PrintRow &row : std::as_const(m_tableRows)) {
         m_rowHeight = calcRowHeight(row);
         const double extra = calcAddHeight(row, false);
-        if (m_paper.printType > 0 && m_usedHeight + m_rowHeight + m_fixedHeight + extra + top + bottom >= m_pageHeight) {
+        if (m_paper.printType > 0 &&
+            m_usedHeight + m_rowHeight + m_fixedHeight + extra + top + bottom >= m_pageHeight) {
             pages.append({margins(), co_await buildPrintPage(top, bottom, false)});
             ++m_pageIndex;
             m_pageElements.clear();
@@ -537,7 +537,7 @@ QCoro::Task<QByteArray> PrintBillPdf::buildPdfBytes(PrtTemplateData tmpl, PrintP
 }
 
 QCoro::Task<std::unique_ptr<PrintPreviewColumn>> PrintBillPdf::buildPreviewWidgets(PrtTemplateData tmpl,
-                                                                                    PrintPageType *paper, qint64 billId)
+                                                                                   PrintPageType *paper, qint64 billId)
 {
     QList<PrintPageRecord> records;
     if (paper)
@@ -550,7 +550,7 @@ QCoro::Task<std::unique_ptr<PrintPreviewColumn>> PrintBillPdf::buildPreviewWidge
     QList<PrintPageWidget *> widgets;
     for (qsizetype i = 0; i < pages.size(); ++i)
         widgets.append(new PrintPageWidget(std::move(pages[i]),
-                                           tmpl.pageNo > 0 ? pageLabel(int(i) + 1, count) : QString(),
-                                           int(tmpl.pageNo), i + 1 == pages.size()));
+                                           tmpl.pageNo > 0 ? pageLabel(int(i) + 1, count) : QString(), int(tmpl.pageNo),
+                                           i + 1 == pages.size()));
     co_return std::make_unique<PreviewColumn>(std::move(widgets));
 }

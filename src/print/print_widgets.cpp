@@ -87,12 +87,16 @@ class Strokes
 public:
     void add(QPointF a, QPointF b)
     {
-        if (a.y() == b.y() && !m_lines.isEmpty()) {
-            QLineF &last = m_lines.last();
-            if (last.p1().y() == a.y() && last.p2().y() == a.y() && std::abs(last.p2().x() - a.x()) < 1e-9) {
-                last.setP2(b);
-                return;
+        if (a.y() == b.y()) {
+            // The horizontal arm of the last character goes on where this one starts.
+            if (m_lastHorizontal >= 0) {
+                QLineF &last = m_lines[m_lastHorizontal];
+                if (last.p1().y() == a.y() && std::abs(last.p2().x() - a.x()) < 1e-9) {
+                    last.setP2(b);
+                    return;
+                }
             }
+            m_lastHorizontal = m_lines.size();
         }
         m_lines.append(QLineF(a, b));
     }
@@ -105,10 +109,12 @@ public:
         painter.drawLines(m_lines.constData(), int(m_lines.size()));
         painter.restore();
         m_lines.clear();
+        m_lastHorizontal = -1;
     }
 
 private:
     QVarLengthArray<QLineF, 64> m_lines;
+    qsizetype m_lastHorizontal = -1;
 };
 
 // The segments of one box character in a square, from the left (x) and the bottom (y upwards).
@@ -196,8 +202,8 @@ QString drawnText(const QString &text, int align)
 
 // Draws text on the centre line of box, aligned by align, scaled by sx and sy about the
 // alignment point; fitWidth (screen) shrinks a text wider than the box first.
-void drawAlignedText(QPainter &painter, const FontCache::Entry &font, const QString &text, const QRectF &box,
-                     int align, double sx, double sy, bool fitWidth)
+void drawAlignedText(QPainter &painter, const FontCache::Entry &font, const QString &text, const QRectF &box, int align,
+                     double sx, double sy, bool fitWidth)
 {
     if (text.isEmpty())
         return;
@@ -275,7 +281,8 @@ class CellText
 {
 public:
     CellText(const PrintCell &cell, const PrintRow &row, bool selected) : m_cell(cell), m_row(row), m_selected(selected)
-    {}
+    {
+    }
 
     double textBoxWidth(const PrintDrawStyle &style) const
     {
@@ -602,8 +609,8 @@ void paintPrintPage(QPainter &painter, const PrintPageRecord &page, const QRectF
     for (const PrintPageElement &e : page.elements) {
         const QRectF box(content.left(), y, e.width, e.height);
         y += e.height;
-        if (!visible.isNull() && (box.bottom() + 2 * style.fontSize < visible.top() ||
-                                  box.top() - 2 * style.fontSize > visible.bottom()))
+        if (!visible.isNull() &&
+            (box.bottom() + 2 * style.fontSize < visible.top() || box.top() - 2 * style.fontSize > visible.bottom()))
             continue;
         if (e.vScale != 1) {
             // The strokes gathered so far are drawn before the scale changes.

@@ -78,7 +78,8 @@ class PreviewCell
 public:
     PreviewCell(const PrintCell &cell, const PrintRow &row, bool selected = false)
         : m_cell(cell), m_row(row), m_selected(selected)
-    {}
+    {
+    }
 
     double width(const PrintDrawStyle &style) const;
     void paint(QPainter &painter, double left, const QRectF &rowBox, const PrintDrawStyle &style) const;

@@ -26,6 +26,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -143,6 +144,22 @@ Json goodsLines(int count)
     return list;
 }
 
+// The papers are shared for the run: the page settings a test copies into them go at its end.
+class PapersKept
+{
+public:
+    // Copies, not a shared list: the entries stay where they are, for whoever points at them.
+    PapersKept() : m_papers(PAGE_TYPES().cbegin(), PAGE_TYPES().cend()) {}
+    ~PapersKept()
+    {
+        for (size_t i = 0; i < m_papers.size(); ++i)
+            PAGE_TYPES()[qsizetype(i)] = m_papers[i];
+    }
+
+private:
+    std::vector<PrintPageType> m_papers;
+};
+
 class PrintBillPdfTest : public ::testing::Test
 {
 protected:
@@ -166,8 +183,6 @@ protected:
         PrintModel::setPrintFontSize(m_fontSize);
         PrintModel::setEnglishCharScale(m_charScale);
         DeviceUtils::setDesktopForTest(std::nullopt);
-        for (PrintPageType &p : PAGE_TYPES())
-            p.customHeight = 0;
     }
 
     // Lays the bill out with the template and copies the template's page settings into its paper,
@@ -178,7 +193,7 @@ protected:
         m.initTemplate(tmpl);
         m.templateMode = false;
         m.moduleData = Json::object();
-        m.moduleData["bill"] = Json{{"code", "XS-20261218-001"}, {"comment", "月底结清"}};
+        m.moduleData["bill"] = Json{{"code", "XS-20261218-001"}, {"comment", "月底结清 office——"}};
         m.moduleData["goods"] = goodsLines(goods);
         QCoro::waitFor(m.buildPrintRowList());
         m.billPrintRows[kBillId] = m.printRows;
@@ -217,8 +232,8 @@ protected:
     }
     static QString pageText(const QString &pdf, int page)
     {
-        return run("pdftotext", {"-enc", "UTF-8", "-layout", "-f", QString::number(page), "-l", QString::number(page),
-                                 pdf, "-"});
+        return run("pdftotext",
+                   {"-enc", "UTF-8", "-layout", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
     }
     static bool hasBoxGlyph(const QString &text)
     {
@@ -229,6 +244,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    PapersKept m_papers;
     FirmConfigScope m_config{numberConfig(0)};
     double m_fontSize = 0;
     double m_charScale = 0;
@@ -239,6 +255,7 @@ TEST_F(PrintBillPdfTest, PagedBillRepeatsHeadTailHeaderAndPageLabelOnEveryPage)
     const PrtTemplateData tmpl = billTemplate({.printType = 2, .border = 2, .pageNo = 2});
     const QString pdf = save(pdfOf(tmpl, 170), QStringLiteral("bill_paged.pdf"));
     ASSERT_EQ(pageCount(pdf), 3);
+    EXPECT_TRUE(run("pdfinfo", {pdf}).contains(QStringLiteral("单据打印"))) << "the document's title";
 
     QString all;
     QStringList seenGoods;
@@ -247,7 +264,8 @@ TEST_F(PrintBillPdfTest, PagedBillRepeatsHeadTailHeaderAndPageLabelOnEveryPage)
         const QString text = pageText(pdf, page);
         all += text;
         EXPECT_TRUE(text.contains(QStringLiteral("单号：XS-20261218-001"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("备注：月底结清")));
+        // Ligatures and digits after letters read back as the characters printed.
+        EXPECT_TRUE(text.contains(QStringLiteral("备注：月底结清 office——"))) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("货品名称")));
         EXPECT_TRUE(text.contains(QStringLiteral("页:%1/3").arg(page)));
         const auto goods = QRegularExpression(QStringLiteral("货品(\\d+)")).globalMatch(text);
@@ -305,8 +323,8 @@ TEST_F(PrintBillPdfTest, ContinuousFormIsOnePageOfWholeSheets)
     const PrtTemplateData tmpl = billTemplate({.paper = kForm241, .printType = 0, .border = 2});
     const QString pdf = save(pdfOf(tmpl, 90), QStringLiteral("bill_continuous.pdf"));
     ASSERT_EQ(pageCount(pdf), 1);
-    const QRegularExpressionMatch size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
-                                             .match(run("pdfinfo", {pdf}));
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)")).match(run("pdfinfo", {pdf}));
     ASSERT_TRUE(size.hasMatch());
     const double sheet = 790.8661417322835;
     const double height = size.captured(2).toDouble();
@@ -336,8 +354,8 @@ TEST_F(PrintBillPdfTest, PreviewHasThePdfPagesAndLabels)
 {
     const PrtTemplateData tmpl = billTemplate({.printType = 2, .border = 3, .pageNo = 4});
     PrintPageType *paper = layOut(tmpl, 120);
-    const QString pdf = save(QCoro::waitFor(PrintBillPdf::buildPdfBytes(tmpl, paper, kBillId)),
-                             QStringLiteral("bill_grid.pdf"));
+    const QString pdf =
+        save(QCoro::waitFor(PrintBillPdf::buildPdfBytes(tmpl, paper, kBillId)), QStringLiteral("bill_grid.pdf"));
     const std::unique_ptr<PrintPreviewColumn> preview =
         QCoro::waitFor(PrintBillPdf::buildPreviewWidgets(tmpl, paper, kBillId));
     ASSERT_TRUE(preview);
@@ -353,6 +371,46 @@ TEST_F(PrintBillPdfTest, PreviewHasThePdfPagesAndLabels)
     EXPECT_EQ(preview->pages().first()->width(), int(std::ceil(preview->naturalWidth() * 1.5)));
     QDir().mkpath(QStringLiteral("artefacts"));
     EXPECT_TRUE(preview->pages().first()->grab().save(QStringLiteral("artefacts/bill_preview_page1.png")));
+}
+
+// The first cell text of each drawn row of a preview page.
+QStringList firstValues(const PrintPageWidget &page)
+{
+    QStringList out;
+    for (const PrintPageElement &e : page.page().elements)
+        out << (e.row.cells.isEmpty() ? QString() : e.row.cells.first()->value);
+    return out;
+}
+
+TEST_F(PrintBillPdfTest, TablesAreClosedAtEveryPageFootAndReopenedAtTheNextHead)
+{
+    struct Case
+    {
+        int border;
+        const char *open;
+        const char *close;
+    };
+    for (const Case &c : {Case{1, "━", "━"}, Case{2, "┏", "┗"}, Case{3, "┏", "┗"}}) {
+        SCOPED_TRACE(c.border);
+        // Titles hidden: nothing is repeated, so every page edge is the builder's own.
+        PrtTemplateData tmpl = billTemplate({.printType = 2, .border = c.border});
+        tmpl.row = {tmpl.row.at(1)};
+        tmpl.row.first().rowTableHideTitle = true;
+        PrintPageType *paper = layOut(tmpl, 150);
+        const std::unique_ptr<PrintPreviewColumn> preview =
+            QCoro::waitFor(PrintBillPdf::buildPreviewWidgets(tmpl, paper, kBillId));
+        const QList<QWidget *> pages = preview->pages();
+        ASSERT_GE(pages.size(), 2);
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE(i);
+            const QStringList values = firstValues(*qobject_cast<PrintPageWidget *>(pages.at(i)));
+            ASSERT_GE(values.size(), 3);
+            EXPECT_TRUE(values.first().startsWith(QString::fromUtf8(c.open))) << values.first().toStdString();
+            EXPECT_TRUE(values.last().startsWith(QString::fromUtf8(c.close))) << values.last().toStdString();
+            if (c.border == 3)
+                EXPECT_FALSE(values.at(1).startsWith(QStringLiteral("┣"))) << "no page starts with a grid line";
+        }
+    }
 }
 
 // The pages of pdf rasterised by QtPdf at scale times 72 dpi.
@@ -419,7 +477,8 @@ TEST_F(PrintBillPdfTest, QrCodeOfTheRowReadsBack)
 {
     const PrtTemplateData tmpl = billTemplate({.paper = kRoll58, .printType = 0, .border = 0, .qrFlex = 1});
     const QByteArray pdf = pdfOf(tmpl, 2);
-    save(pdf, QStringLiteral("roll58_qr.pdf"));
+    const QString path = save(pdf, QStringLiteral("roll58_qr.pdf"));
+    ASSERT_EQ(pageCount(path), 1) << "a roll is one page as long as what is printed on it";
     const QImage image = rasterPage(pdf, 0, 4).convertToFormat(QImage::Format_Grayscale8);
     ASSERT_FALSE(image.isNull());
     const ZXing::ImageView view(image.constBits(), image.width(), image.height(), ZXing::ImageFormat::Lum,
@@ -434,6 +493,8 @@ TEST_F(PrintBillPdfTest, QrCodeOfTheRowReadsBack)
 // Template pictures come from the picture host as WebP.
 class PrintBillPdfPictureTest : public HttpFixture
 {
+protected:
+    PapersKept m_papers;
 };
 
 TEST_F(PrintBillPdfPictureTest, TemplateImageIsFetchedAsWebpAndDrawn)
