@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Layouting;
 
 namespace {
@@ -303,7 +305,8 @@ QCoro::Task<void> PrintBillForm::loadTemplateDetail(qint64 templateId)
     m_template = std::move(*loaded);
     m_currPageType = &PAGE_TYPES()[m_template.pageType];
     PrintPageType &paper = *m_currPageType;
-    paper.pageDiv = int(m_template.pageDiv);
+    // A template that names no division is one part per sheet.
+    paper.pageDiv = std::max(1, int(m_template.pageDiv));
     paper.printType = int(m_template.printType);
     paper.landscape = m_template.landscape;
     paper.pageNo = int(m_template.pageNo);

@@ -112,6 +112,8 @@ QWidget *PrintEditTemplatePage::body()
     TextEditor::Params p;
     p.initialText = PrintModel::instance().printTemplate().name;
     p.width = 360;
+    p.height = kButtonHeight;
+    p.borderColor = theme.page.secondaryText;
     m_name = new TextEditor(std::move(p));
     m_name->setObjectName(QStringLiteral("templateNameEditor"));
     QLabel *note = plainLabel(PendingScreen::pendingText(), kTextSize, theme.page.secondaryText);

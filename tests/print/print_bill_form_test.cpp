@@ -111,6 +111,8 @@ protected:
         BillFormFixture::SetUp();
         placeWorkAreaInNavigator();
         m_papers = PAGE_TYPES();
+        m_fontSize = PrintModel::printFontSize();
+        m_charScale = PrintModel::englishCharScale();
         for (const QString &key : {kPrinterKey, kTemplateKey, QStringLiteral("desktopFontSize"),
                                    QStringLiteral("englishCharScale")})
             Prefs::getInstance().remove(key);
@@ -153,6 +155,8 @@ protected:
         BillFormFixture::TearDown();
         bill.reset();
         PAGE_TYPES() = m_papers;
+        PrintModel::setPrintFontSize(m_fontSize);
+        PrintModel::setEnglishCharScale(m_charScale);
         for (const QString &key : {kPrinterKey, kTemplateKey, QStringLiteral("desktopFontSize"),
                                    QStringLiteral("englishCharScale")})
             Prefs::getInstance().remove(key);
@@ -254,6 +258,8 @@ protected:
     QStringList queues;
     QTemporaryDir m_dir;
     QList<PrintPageType> m_papers;
+    double m_fontSize = 0;
+    double m_charScale = 0;
 };
 
 TEST_F(PrintBillFormTest, TheTemplateToLoadIsTheRememberedOneOfTheListElseTheFirstSheet)
@@ -577,6 +583,8 @@ TEST_F(PrintBillFormTest, TheEditorNeedsTheRightAndASaveReloadsTheList)
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->args().billTypeId, kSalesType);
         EXPECT_EQ(editor->nameEditor()->text(), "模板10");
+        if (button == f->changeButton())
+            m_window->grab().save(artefact(QStringLiteral("print_template_editor")));
         if (button == f->editButton()) {
             // Left without saving: nothing is loaded again.
             click(editor->closeButton());
@@ -612,6 +620,7 @@ TEST_F(PrintBillFormTest, ATemplateAddedFromTheGalleryIsRememberedAndShown)
     PrintSelectTemplatePage *gallery = topScreen<PrintSelectTemplatePage>();
     ASSERT_TRUE(gallery);
     EXPECT_EQ(queryOf(sent("GET", "other/template/sys/list").value(0)), QStringList{"type_id=4"});
+    m_window->grab().save(artefact(QStringLiteral("print_template_gallery")));
     // The new template is in the list the server answers from now on.
     list << listEntry(55, kA5, "标准单据");
     details.insert(55, templateDetail(55, kA5, "标准单据", 8, true));
@@ -638,6 +647,17 @@ TEST_F(PrintBillFormTest, ATemplateAddedFromTheGalleryIsRememberedAndShown)
     QApplication::processEvents();
     EXPECT_TRUE(sent("GET", "other/template/prt/list").isEmpty());
     EXPECT_TRUE(sent("POST", "other/template/sys/list").isEmpty());
+}
+
+TEST_F(PrintBillFormTest, ATemplateWithoutADivisionIsOnePartPerSheet)
+{
+    serveTemplates({kA4});
+    details[10].erase("page_div");
+    PAGE_TYPES()[kA4].pageDiv = 3;
+    PrintBillForm *f = openShown();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->currPageType()->pageDiv, 1);
+    EXPECT_TRUE(f->pageSetup()->divSketch(1)->selected());
 }
 
 TEST_F(PrintBillFormTest, ATemplateThatCannotBeLoadedLeavesTheShownOne)
