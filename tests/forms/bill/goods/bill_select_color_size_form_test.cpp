@@ -303,6 +303,8 @@ TEST_F(BillSelectColorSizeFormTest, FitsItsWindowAndFocusesTheFirstSizeCellLater
         settle();
         if (slow) {
             EXPECT_EQ(sm()->cellState().currentCell(), nullptr);
+            // The request may still be on its way on a busy machine: release it once it is held.
+            EXPECT_EVENTUALLY_EQ(server.heldCount(), 1);
             server.releaseHeld();
             waitLoaded();
         } else {
