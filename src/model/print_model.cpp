@@ -9,7 +9,7 @@
 
 #include <QImage>
 
-
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -120,6 +120,22 @@ PrintPageFormat PrintPageType::getFormat() const
     format.marginLeft = mLeft;
     format.marginRight = mRight;
     return format;
+}
+
+void PrintPageType::applyTemplate(const PrtTemplateData &tmpl)
+{
+    pageDiv = std::max(1, int(tmpl.pageDiv));
+    printType = int(tmpl.printType);
+    landscape = tmpl.landscape;
+    pageNo = int(tmpl.pageNo);
+    if (tmpl.marginBottom)
+        mBottom = *tmpl.marginBottom;
+    if (tmpl.marginTop)
+        mTop = *tmpl.marginTop;
+    if (tmpl.marginRight)
+        mRight = *tmpl.marginRight;
+    if (tmpl.marginLeft)
+        mLeft = *tmpl.marginLeft;
 }
 
 QList<PrintPageType> &PAGE_TYPES()

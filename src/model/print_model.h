@@ -55,6 +55,9 @@ public:
     QString title() const;
     double marginSumHorz() const { return mLeft + mRight; }
     PrintPageFormat getFormat() const;
+    // Takes a template's page setup: its division (none is one part per sheet), print type,
+    // orientation, page-number corner and the margins it names.
+    void applyTemplate(const PrtTemplateData &tmpl);
 
     bool isRoll = false;
     double width = 0;      // printable width

@@ -304,20 +304,7 @@ QCoro::Task<void> PrintBillForm::loadTemplateDetail(qint64 templateId)
     }
     m_template = std::move(*loaded);
     m_currPageType = &PAGE_TYPES()[m_template.pageType];
-    PrintPageType &paper = *m_currPageType;
-    // A template that names no division is one part per sheet.
-    paper.pageDiv = std::max(1, int(m_template.pageDiv));
-    paper.printType = int(m_template.printType);
-    paper.landscape = m_template.landscape;
-    paper.pageNo = int(m_template.pageNo);
-    if (m_template.marginBottom)
-        paper.mBottom = *m_template.marginBottom;
-    if (m_template.marginTop)
-        paper.mTop = *m_template.marginTop;
-    if (m_template.marginRight)
-        paper.mRight = *m_template.marginRight;
-    if (m_template.marginLeft)
-        paper.mLeft = *m_template.marginLeft;
+    m_currPageType->applyTemplate(m_template);
     redraw();
     co_await reBuildPrintData(true);
 }

@@ -330,19 +330,7 @@ void PrintBillPage::selectTab(int index)
 void PrintBillPage::applyTemplatePaper(const PrtTemplateData &tmpl)
 {
     m_currPageType = &PAGE_TYPES()[tmpl.pageType];
-    PrintPageType &paper = *m_currPageType;
-    paper.pageDiv = int(tmpl.pageDiv);
-    paper.printType = int(tmpl.printType);
-    paper.landscape = tmpl.landscape;
-    paper.pageNo = int(tmpl.pageNo);
-    if (tmpl.marginBottom)
-        paper.mBottom = *tmpl.marginBottom;
-    if (tmpl.marginTop)
-        paper.mTop = *tmpl.marginTop;
-    if (tmpl.marginRight)
-        paper.mRight = *tmpl.marginRight;
-    if (tmpl.marginLeft)
-        paper.mLeft = *tmpl.marginLeft;
+    m_currPageType->applyTemplate(tmpl);
 }
 
 QCoro::Task<void> PrintBillPage::refreshTemplateDetail(int index)
