@@ -13,7 +13,7 @@
 #include "services/smtp_client.h"
 #include "services/sys_email.h"
 #include "support/eventually.h"
-#include "support/loopback_smtp.h"
+#include "support/loopback_mail.h"
 #include "util/prefs.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
@@ -682,37 +682,19 @@ TEST_F(PrintBillFormTest, ATemplateThatCannotBeLoadedLeavesTheShownOne)
 class PrintBillFormMailTest : public PrintBillFormTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_smtp = new LoopbackSmtp(QStringLiteral("shop@example.test"), QStringLiteral("right-secret"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_smtp;
-        s_smtp = nullptr;
-    }
+    static void SetUpTestSuite() { LoopbackMail::startSuite(); }
+    static void TearDownTestSuite() { LoopbackMail::stopSuite(); }
     void SetUp() override
     {
         PrintBillFormTest::SetUp();
-        ASSERT_GT(s_smtp->port(), 0) << "the SMTP test server did not start";
-        s_smtp->clear();
-        SmtpClient::setExtraCaFileForTest(s_smtp->caFile());
-        QDir().mkdir(m_dir.filePath(QStringLiteral("media")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        SysEmail::hooks().mediaDir = [this] { return m_dir.filePath(QStringLiteral("media")); };
-        SysEmail::hooks().mailDialog = [](const MailDraft &draft, QObject *screen) {
-            return SendEmailDialog::ask(draft, screen);
-        };
-        Session s = session();
-        s.mail = EmailSettings{"shop@example.test", "127.0.0.1", s_smtp->port(), "right-secret", "栎川测试商行"};
-        setSession(std::move(s));
+        ASSERT_TRUE(LoopbackMail::setUp(m_dir.path())) << "the SMTP test server did not start";
     }
     void TearDown() override
     {
-        SysEmail::hooks() = SysEmail::Hooks{};
-        SmtpClient::setExtraCaFileForTest({});
+        LoopbackMail::tearDown();
         PrintBillFormTest::TearDown();
     }
-    static inline LoopbackSmtp *s_smtp = nullptr;
+    static LoopbackSmtp &smtp() { return LoopbackMail::smtp(); }
 };
 
 TEST_F(PrintBillFormMailTest, TheMailCarriesTheBillsDocumentToItsCustomer)
@@ -734,8 +716,8 @@ TEST_F(PrintBillFormMailTest, TheMailCarriesTheBillsDocumentToItsCustomer)
             send = b;
     ASSERT_NE(send, nullptr);
     QTest::mouseClick(send, Qt::LeftButton);
-    EXPECT_EVENTUALLY(!s_smtp->received().isEmpty());
-    const Json m = s_smtp->message(1);
+    EXPECT_EVENTUALLY(!smtp().received().isEmpty());
+    const Json m = smtp().message(1);
     ASSERT_TRUE(m.is_object());
     EXPECT_EQ(m["rcpt_tos"], Json::array({"buyer@example.test"}));
     ASSERT_EQ(m["attachments"].size(), 1u);
