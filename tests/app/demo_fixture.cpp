@@ -2,6 +2,7 @@
 
 #include "network/deploy_config.h"
 #include "util/session.h"
+#include "support/test_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,12 +63,7 @@ QString DemoFixture::shot(QWidget *w, const QString &name)
     // Layouts asked for by the last change are done first.
     QCoreApplication::sendPostedEvents();
     QApplication::processEvents();
-    QString dir = qEnvironmentVariable("ERP_SHOT_DIR");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
-    if (!QDir().mkpath(dir))
-        return {};
-    const QString file = QDir(dir).absoluteFilePath(name + QStringLiteral(".png"));
+    const QString file = artefactPath(name + QStringLiteral(".png"));
     return w->grab().save(file) ? file : QString();
 }
 

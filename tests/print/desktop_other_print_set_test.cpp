@@ -14,6 +14,7 @@
 
 #include "support/eventually.h"
 #include "support/scripted_ui_seam.h"
+#include "support/test_paths.h"
 #include "util/firm_config_scope.h"
 #include "util/qstring_print.h"
 
@@ -120,12 +121,8 @@ protected:
 
     void shotTo(const QString &name) const
     {
-        QString dir = qEnvironmentVariable("ERP_SHOT_DIR");
-        if (dir.isEmpty())
-            dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
         QApplication::processEvents();
-        ASSERT_TRUE(QDir().mkpath(dir));
-        EXPECT_TRUE(m_panel->grab().save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+        EXPECT_TRUE(m_panel->grab().save(artefactPath(name + QStringLiteral(".png"))));
     }
 
     FirmConfigScope firm{twoDecimalsIsoDates()};

@@ -7,6 +7,7 @@
 #include "services/sys_email.h"
 #include "support/eventually.h"
 #include "support/loopback_mail.h"
+#include "support/test_paths.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/card/ex_icon.h"
 #include "widgets/dialog/choice_dialog.h"
@@ -200,9 +201,7 @@ TEST_F(DesktopPrintTest, ThePanelShowsThePrinterAndAClickChoosesAmongTheAvailabl
     EXPECT_EQ(row->dialogButton()->params().tooltip, "打开系统打印配置，再进行打印");
     EXPECT_EQ(row->pdfButton()->params().tooltip, "将打印内容输出到pdf文件");
     EXPECT_EQ(row->mailButton()->params().tooltip, "将pdf文件发送到对方邮箱");
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
-    QDir().mkpath(dir);
-    m_root->grab().save(dir + QStringLiteral("/desktop_printer_panel.png"));
+    m_root->grab().save(artefactPath(QStringLiteral("desktop_printer_panel.png")));
 
     QTest::mouseClick(panel->printerButton()->valueArea(), Qt::LeftButton);
     ChoiceDialog *dialog = nullptr;
@@ -219,7 +218,7 @@ TEST_F(DesktopPrintTest, ThePanelShowsThePrinterAndAClickChoosesAmongTheAvailabl
     ASSERT_NE(dialog->buttons()[1]->markIcon(), nullptr) << "the printer in use is marked";
     EXPECT_TRUE(drawsIn(dialog->buttons()[1]->textLabel(), currentTheme().dialog.primary));
     EXPECT_FALSE(drawsIn(dialog->buttons()[0]->textLabel(), currentTheme().dialog.primary));
-    m_root->grab().save(dir + QStringLiteral("/desktop_printer_chooser.png"));
+    m_root->grab().save(artefactPath(QStringLiteral("desktop_printer_chooser.png")));
     QTest::mouseClick(dialog->buttons()[2], Qt::LeftButton);
     EXPECT_EVENTUALLY(selected.has_value());
     ASSERT_TRUE(selected);

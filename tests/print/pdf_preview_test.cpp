@@ -1,6 +1,7 @@
 #include "print/pdf_preview.h"
 
 #include "support/eventually.h"
+#include "support/test_paths.h"
 #include "util/env.h"
 #include "util/seam_timer.h"
 #include "widgets/button/ex_icon_button.h"
@@ -176,9 +177,7 @@ protected:
     {
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
-        ASSERT_TRUE(QDir().mkpath(dir));
-        EXPECT_TRUE(m_root->grab().save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+        EXPECT_TRUE(m_root->grab().save(artefactPath(name + QStringLiteral(".png"))));
     }
 
     // The raster progress boxes over the window.

@@ -6,6 +6,7 @@
 #include "services/mobile_printer.h"
 #include "support/eventually.h"
 #include "support/scripted_bluetooth.h"
+#include "support/test_paths.h"
 #include "sys_routes.h"
 #include "util/env.h"
 #include "util/prefs.h"
@@ -151,15 +152,11 @@ protected:
         QApplication::processEvents();
     }
 
-    // Keeps a picture of the window under build/release/artefacts (or ERP_SHOT_DIR).
+    // Keeps a picture of the window among the test artefacts.
     void shot(const QString &name) const
     {
-        QString dir = qEnvironmentVariable("ERP_SHOT_DIR");
-        if (dir.isEmpty())
-            dir = QDir::tempPath() + QStringLiteral("/erp-phone-print-shots");
         QApplication::processEvents();
-        QDir().mkpath(dir);
-        window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        window->grab().save(artefactPath(name + QStringLiteral(".png")));
     }
 
     StandinServer cloud;

@@ -14,6 +14,7 @@
 #include "services/sys_email.h"
 #include "support/eventually.h"
 #include "support/loopback_mail.h"
+#include "support/test_paths.h"
 #include "util/prefs.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
@@ -244,12 +245,7 @@ protected:
         return false;
     }
 
-    static QString artefact(const QString &name)
-    {
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
-        QDir().mkpath(dir);
-        return dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    }
+    static QString artefact(const QString &name) { return artefactPath(name + QStringLiteral(".png")); }
 
     std::unique_ptr<BM> bill;
     QList<Json> list;

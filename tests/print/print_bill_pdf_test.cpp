@@ -8,6 +8,7 @@
 #include "util/device_utils.h"
 #include "util/firm_config_scope.h"
 #include "util/font_util.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -218,9 +219,8 @@ protected:
         f.write(pdf);
         f.close();
         // Kept beside the build for a look at the pages.
-        QDir().mkpath(QStringLiteral("artefacts"));
-        QFile::remove(QStringLiteral("artefacts/") + name);
-        QFile::copy(path, QStringLiteral("artefacts/") + name);
+        QFile::remove(artefactPath(name));
+        QFile::copy(path, artefactPath(name));
         return path;
     }
 
@@ -369,8 +369,7 @@ TEST_F(PrintBillPdfTest, PreviewHasThePdfPagesAndLabels)
     }
     preview->setDisplayWidth(int(preview->naturalWidth() * 1.5));
     EXPECT_EQ(preview->pages().first()->width(), int(std::ceil(preview->naturalWidth() * 1.5)));
-    QDir().mkpath(QStringLiteral("artefacts"));
-    EXPECT_TRUE(preview->pages().first()->grab().save(QStringLiteral("artefacts/bill_preview_page1.png")));
+    EXPECT_TRUE(preview->pages().first()->grab().save(artefactPath(QStringLiteral("bill_preview_page1.png"))));
 }
 
 // The first cell text of each drawn row of a preview page.

@@ -5,6 +5,7 @@
 #include "print/pdf_preview.h"
 #include "print/print_report_form.h"
 #include "support/eventually.h"
+#include "support/test_paths.h"
 #include "util/font_util.h"
 #include "util/seam_timer.h"
 #include "widgets/button/ex_icon_button.h"
@@ -574,9 +575,7 @@ TEST_F(PrintReportFormTest, TheWindowPreviewsTheReportAndRebuildsItAfterAFontCha
     EXPECT_EVENTUALLY(form->preview()->pages().size() == 1 && !form->preview()->rastering());
     EXPECT_FALSE(form->cutNotice()->isVisible());
     EXPECT_EQ(form->pageType(), &PAGE_TYPES()[PrintReportForm::kStartPaper]);
-    const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
-    QDir().mkpath(shots);
-    form->grab().save(shots + QStringLiteral("/print_report_form.png"));
+    form->grab().save(artefactPath(QStringLiteral("print_report_form.png")));
 
     const double before = wordHeight(*form, QStringLiteral("甲"));
     ASSERT_GT(before, 0);

@@ -4,6 +4,7 @@
 
 #include "util/device_utils.h"
 #include "util/font_util.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -147,8 +148,7 @@ TEST_F(PrintRowWidgetTest, SelectedFieldIsDrawnInTheSelectionColour)
     EXPECT_EQ(widget.width(), 320);
     EXPECT_EQ(widget.height(), 16);
     const QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    QDir().mkpath(QStringLiteral("artefacts"));
-    image.save(QStringLiteral("artefacts/print_row_selected.png"));
+    image.save(artefactPath(QStringLiteral("print_row_selected.png")));
 
     // The two cells are 64 pixels wide each, centred across the row.
     const auto count = [&image](int from, int to, QRgb colour) {
@@ -195,7 +195,7 @@ TEST_F(PrintRowWidgetTest, EditorQrCodeIsDrawnFromTheFieldValue)
     // An image row is as high as its pictures: 320 x 200 / 800 + 2.
     EXPECT_EQ(widget.height(), 82);
     const QImage image = widget.grab().toImage();
-    image.save(QStringLiteral("artefacts/print_row_qr.png"));
+    image.save(artefactPath(QStringLiteral("print_row_qr.png")));
     int dark = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)

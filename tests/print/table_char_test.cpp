@@ -1,4 +1,5 @@
 #include "print/table_char.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -133,11 +134,7 @@ TEST(TableCharTest, BoxesJoinIntoAFrame)
     EXPECT_FALSE(darkNear(image, mid / 2, mid));
     EXPECT_FALSE(darkNear(image, mid, mid / 2));
 
-    QString dir = qEnvironmentVariable("ERP_SHOT_DIR");
-    if (dir.isEmpty())
-        dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
-    ASSERT_TRUE(QDir().mkpath(dir));
-    EXPECT_TRUE(image.save(QDir(dir).absoluteFilePath(QStringLiteral("table_chars.png"))));
+    EXPECT_TRUE(image.save(artefactPath(QStringLiteral("table_chars.png"))));
 }
 
 } // namespace
