@@ -7,16 +7,22 @@
 #include "print/phone_print_fixture.h"
 #include "print/receipt_output.h"
 #include "services/image_utils.h"
+#include "services/smtp_client.h"
+#include "services/sys_email.h"
+#include "support/loopback_smtp.h"
 #include "util/device_utils.h"
 #include "util/firm_config_scope.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/dialog/send_email_dialog.h"
 #include "widgets/media/image_capture.h"
 #include "widgets/media/media_picker.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -372,6 +378,77 @@ TEST_F(PrintBillPageTest, APdfOfABatchIsTheFirstBillsUnderItsTypeName)
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("XS-101"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("XS-103")));
+}
+
+// The mail of a bill's picture goes through the mail dialog to the firm's SMTP server.
+class PrintBillPageMailTest : public PrintBillPageTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_smtp = new LoopbackSmtp(QStringLiteral("shop@example.test"), QStringLiteral("right-secret"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_smtp;
+        s_smtp = nullptr;
+    }
+    void SetUp() override
+    {
+        PrintBillPageTest::SetUp();
+        ASSERT_GT(s_smtp->port(), 0) << "the SMTP test server did not start";
+        s_smtp->clear();
+        SmtpClient::setExtraCaFileForTest(s_smtp->caFile());
+        ASSERT_TRUE(m_media.isValid());
+        SysEmail::hooks().mediaDir = [this] { return m_media.path(); };
+        SysEmail::hooks().mailDialog = [](const MailDraft &draft, QObject *screen) {
+            return SendEmailDialog::ask(draft, screen);
+        };
+        Session s = session();
+        s.mail = EmailSettings{"shop@example.test", "127.0.0.1", s_smtp->port(), "right-secret", "栎川测试商行"};
+        setSession(std::move(s));
+    }
+    void TearDown() override
+    {
+        SysEmail::hooks() = SysEmail::Hooks{};
+        SmtpClient::setExtraCaFileForTest({});
+        PrintBillPageTest::TearDown();
+    }
+    QTemporaryDir m_media;
+    static inline LoopbackSmtp *s_smtp = nullptr;
+};
+
+TEST_F(PrintBillPageMailTest, TheMailCarriesTheBillsPictureAsTypeNameDotPng)
+{
+    openBill();
+    press(QStringLiteral("shareButton"));
+    press(QStringLiteral("shareRow2"));
+    SendEmailDialog *dialog = nullptr;
+    EXPECT_EVENTUALLY((dialog = window->findChild<SendEmailDialog *>()) != nullptr && dialog->isVisible());
+    ASSERT_NE(dialog, nullptr);
+    const auto edits = dialog->findChildren<QLineEdit *>();
+    ASSERT_EQ(edits.size(), 2);
+    EXPECT_EQ(edits[0]->text(), "buyer@example.test");
+    EXPECT_EQ(edits[1]->text(), "销售单");
+    QPushButton *send = nullptr;
+    for (auto *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("发送邮件"))
+            send = b;
+    ASSERT_NE(send, nullptr);
+    QTest::mouseClick(send, Qt::LeftButton);
+    EXPECT_EVENTUALLY(!s_smtp->received().isEmpty());
+    const Json m = s_smtp->message(1);
+    ASSERT_TRUE(m.is_object());
+    EXPECT_EQ(m["rcpt_tos"], Json::array({"buyer@example.test"}));
+    ASSERT_EQ(m["attachments"].size(), 1u);
+    const Json &a = m["attachments"][0];
+    EXPECT_EQ(QString::fromStdString(a["filename"].get<std::string>()), QStringLiteral("销售单.png"));
+    // The picture of the bill's preview at the sharing's pixel ratio of 6.
+    const QImage sent =
+        QImage::fromData(QByteArray::fromBase64(QByteArray::fromStdString(a["data"].get<std::string>())), "PNG");
+    QWidget *boundary = page->captureBoundary(0);
+    ASSERT_NE(boundary, nullptr);
+    EXPECT_EQ(sent.size(), boundary->size() * 6);
 }
 
 TEST_F(PrintBillPageTest, DeletingTheOnlyTemplateIsRefusedWithoutAsking)
