@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -41,8 +42,10 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace Layouting;
@@ -582,10 +585,32 @@ void PrintBillPage::scrollToItem(int index)
     m_list->verticalScrollBar()->setValue(m_items[index]->y());
 }
 
+QCoro::Task<void> PrintBillPage::animateToItem(int index)
+{
+    if (!m_list || index < 0 || index >= m_items.size())
+        co_return;
+    m_list->widget()->layout()->activate();
+    QScrollBar *bar = m_list->verticalScrollBar();
+    const int target = std::clamp(m_items[index]->y(), bar->minimum(), bar->maximum());
+    if (bar->value() == target)
+        co_return;
+    // The animation belongs to this call, so that a list rebuilt meanwhile cannot take it away;
+    // it stops by itself when the scroll bar goes, and the time-out then ends the wait.
+    auto scroll = std::make_unique<QPropertyAnimation>(bar, "value");
+    scroll->setDuration(kScrollMs);
+    scroll->setStartValue(bar->value());
+    scroll->setEndValue(target);
+    scroll->setEasingCurve(QEasingCurve::InOutCubic);
+    scroll->start();
+    co_await qCoro(scroll.get(), &QAbstractAnimation::finished, std::chrono::milliseconds(kScrollMs * 5));
+}
+
 QCoro::Task<QByteArray> PrintBillPage::capturePreview(int index, int pixelRatio)
 {
     const QPointer<PrintBillPage> self(this);
-    scrollToItem(index);
+    co_await animateToItem(index);
+    if (!self)
+        co_return QByteArray();
     // Drawn before it is captured.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (!self)
@@ -691,7 +716,9 @@ QCoro::Task<void> PrintBillPage::shareImage()
         if (!self || !yes)
             co_return;
     }
-    scrollToItem(0);
+    co_await animateToItem(0);
+    if (!self)
+        co_return;
     Toast::show(tt(QStringLiteral("正在构建图片......")), {.durationMs = 10000});
     QList<QByteArray> pictures;
     for (int i = 0; i < m_printBillList.size(); ++i) {
@@ -701,7 +728,9 @@ QCoro::Task<void> PrintBillPage::shareImage()
         if (!png.isEmpty())
             pictures << std::move(png);
     }
-    scrollToItem(0);
+    co_await animateToItem(0);
+    if (!self)
+        co_return;
     if (pictures.isEmpty()) {
         ToastHost::dismissAll();
         co_return;

@@ -62,6 +62,8 @@ public:
     static constexpr int kTabSwitchMs = 250;
     static constexpr int kStripHeight = 100;
     static constexpr int kCapturePixelRatio = 6;
+    // The time the list takes to scroll a bill to its top before it is captured.
+    static constexpr int kScrollMs = 200;
 
     explicit PrintBillPage(const Args &args, QWidget *parent = nullptr);
     ~PrintBillPage() override;
@@ -141,6 +143,9 @@ private:
     // The capture of bill i's preview once it is brought to the top of the list.
     QCoro::Task<QByteArray> capturePreview(int index, int pixelRatio);
     void scrollToItem(int index);
+    // Scrolls item index to the top of the list with the list's animation; ends when it is there
+    // (at once when it is there already).
+    QCoro::Task<void> animateToItem(int index);
     // The type name of a bill type for file names and mail titles.
     static QString typeName(qint64 typeId);
     void applyTemplatePaper(const PrtTemplateData &tmpl);

@@ -352,6 +352,47 @@ TEST_F(PrintBillPageTest, SharingThePictureOfThreeBillsStacksThemInOne)
     EXPECT_EQ(shared.height(), height);
 }
 
+// Before a bill is captured the list glides it to the top in 200 ms, starting from the first
+// bill, and the picture is shared only after every glide has ended.
+TEST_F(PrintBillPageTest, SharingThePictureGlidesEachBillToTheTopBeforeItsCapture)
+{
+    details[1] = receiptTemplate(1, "小票A", kTallRows);
+    openBatch(3);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QScrollBar *bar = page->previewList()->verticalScrollBar();
+    scrollToEnd();
+    const int end = bar->value();
+    ASSERT_GT(end, 0);
+    // Where the list stands with bill i at its top.
+    const auto topOf = [&](int i) { return std::min(page->captureBoundary(i)->parentWidget()->y(), bar->maximum()); };
+    const int first = topOf(0), second = topOf(1);
+    ASSERT_LT(first + 1, second);
+    ASSERT_LT(second, end);
+    QList<int> values;
+    QObject::connect(bar, &QScrollBar::valueChanged, page, [&values](int v) { values << v; });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bills.png"));
+    fileDialogSeam().saveFile = [path](QString, QString, QString) -> QCoro::Task<QString> { co_return path; };
+    QElapsedTimer clock;
+    clock.start();
+    press(QStringLiteral("shareButton"));
+    press(QStringLiteral("shareRow0"));
+    EXPECT_EVENTUALLY(QFile::exists(path));
+    // To the first bill, to the second, to the third and back: four glides, none a jump.
+    EXPECT_GE(clock.elapsed(), 4 * PrintBillPage::kScrollMs);
+    const auto shown = [&values] { return ::testing::PrintToString(std::vector<int>(values.begin(), values.end())); };
+    const qsizetype atFirst = values.indexOf(first);
+    ASSERT_GT(atFirst, 0) << "the list went to the first bill in one jump " << shown();
+    EXPECT_TRUE(std::all_of(values.begin(), values.begin() + atFirst, [&](int v) { return v < end; })) << shown();
+    const qsizetype atSecond = values.indexOf(second, atFirst);
+    ASSERT_GT(atSecond, atFirst + 1) << "the list went to the second bill in one jump " << shown();
+    EXPECT_TRUE(std::all_of(values.begin() + atFirst + 1, values.begin() + atSecond,
+                            [&](int v) { return v > first && v < second; }))
+        << shown();
+    EXPECT_EQ(bar->value(), first);
+}
+
 // In a batch the PDF is the first bill's, from the rows laid out when it was loaded: the bill model
 // that holds the last bill now is not loaded again.
 TEST_F(PrintBillPageTest, APdfOfABatchIsTheFirstBillsUnderItsTypeName)
