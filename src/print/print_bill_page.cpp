@@ -30,6 +30,7 @@
 #include "widgets/toast/toast.h"
 
 #include <QCoreApplication>
+#include <QGestureEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 using namespace Layouting;
 
@@ -133,8 +135,7 @@ public:
         if (preview == m_preview) {
             if (preview && width != m_width) {
                 m_width = width;
-                preview->setDisplayWidth(width);
-                m_boundary->setFixedSize(preview->size().grownBy(m_inner->contentsMargins()));
+                showAt(width);
             }
             return;
         }
@@ -155,9 +156,29 @@ public:
     }
     PrintPreviewColumn *preview() const { return m_preview; }
     QWidget *boundary() const { return m_preview ? m_boundary : nullptr; }
+    // The picture of the preview drawn width wide, whatever width the zoom shows it at now: a
+    // share or a print is of the bill, not of the zoom.
+    QByteArray capture(int width, double pixelRatio)
+    {
+        if (!m_preview)
+            return {};
+        if (width == m_width)
+            return captureImageBytes(m_boundary, pixelRatio);
+        showAt(width);
+        QByteArray png = captureImageBytes(m_boundary, pixelRatio);
+        showAt(m_width);
+        return png;
+    }
     quint64 key = 0;
 
 private:
+    void showAt(int width)
+    {
+        m_preview->setDisplayWidth(width);
+        m_boundary->setFixedSize(m_preview->size().grownBy(m_inner->contentsMargins()));
+        m_inner->activate();
+    }
+
     QWidget *m_boundary = nullptr;
     QVBoxLayout *m_inner = nullptr;
     QPointer<PrintPreviewColumn> m_preview;
@@ -585,6 +606,92 @@ void PrintBillPage::scrollToItem(int index)
     m_list->verticalScrollBar()->setValue(m_items[index]->y());
 }
 
+int PrintBillPage::baseWidth(const PrintPreviewColumn *preview) const
+{
+    if (m_previewWidth > 0)
+        return int(m_previewWidth);
+    return preview ? int(preview->naturalWidth()) : 0;
+}
+
+QPoint PrintBillPage::contentOffset() const
+{
+    if (!m_list)
+        return {};
+    return {m_list->horizontalScrollBar()->value(), m_list->verticalScrollBar()->value()};
+}
+
+void PrintBillPage::zoomBy(double factor, QPointF focus)
+{
+    if (!m_list || !(factor > 0))
+        return;
+    const double next = std::clamp(m_zoom * factor, kMinZoom, kMaxZoom);
+    if (qFuzzyCompare(next, m_zoom))
+        return;
+    QScrollBar *h = m_list->horizontalScrollBar();
+    QScrollBar *v = m_list->verticalScrollBar();
+    // The point of the content under the fingers stays under them.
+    const QPointF content(h->value() + focus.x(), v->value() + focus.y());
+    const double ratio = next / m_zoom;
+    m_zoom = next;
+    syncItems();
+    if (m_widthBar->isVisible())
+        m_widthBar->set(m_widthBar->text(), int(std::lround(m_previewWidth * m_zoom)));
+    // The list takes the new size now, from the previews up, so that the scroll range covers it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_list, &relayout);
+    h->setValue(int(std::lround(content.x() * ratio - focus.x())));
+    v->setValue(int(std::lround(content.y() * ratio - focus.y())));
+}
+
+void PrintBillPage::panBy(QPointF delta)
+{
+    if (!m_list)
+        return;
+    // The content follows the fingers.
+    QScrollBar *h = m_list->horizontalScrollBar();
+    QScrollBar *v = m_list->verticalScrollBar();
+    h->setValue(h->value() - int(std::lround(delta.x())));
+    v->setValue(v->value() - int(std::lround(delta.y())));
+}
+
+bool PrintBillPage::gestureEvent(QEvent *event)
+{
+    QWidget *viewport = m_list->viewport();
+    if (event->type() == QEvent::Gesture) {
+        auto *e = static_cast<QGestureEvent *>(event);
+        auto *pinch = static_cast<QPinchGesture *>(e->gesture(Qt::PinchGesture));
+        if (!pinch)
+            return false;
+        const QPinchGesture::ChangeFlags changed = pinch->changeFlags();
+        if (changed & QPinchGesture::ScaleFactorChanged)
+            zoomBy(pinch->scaleFactor(), viewport->mapFromGlobal(pinch->centerPoint()));
+        if (changed & QPinchGesture::CenterPointChanged)
+            panBy(pinch->centerPoint() - pinch->lastCenterPoint());
+        e->accept(pinch);
+        return true;
+    }
+    if (event->type() == QEvent::NativeGesture) {
+        auto *e = static_cast<QNativeGestureEvent *>(event);
+        switch (e->gestureType()) {
+        case Qt::ZoomNativeGesture:
+            zoomBy(1 + e->value(), e->position());
+            break;
+        case Qt::PanNativeGesture:
+            panBy(e->delta());
+            break;
+        case Qt::BeginNativeGesture:
+        case Qt::EndNativeGesture:
+            break;
+        default:
+            return false;
+        }
+        e->accept();
+        return true;
+    }
+    return false;
+}
+
 QCoro::Task<void> PrintBillPage::animateToItem(int index)
 {
     if (!m_list || index < 0 || index >= m_items.size())
@@ -615,8 +722,14 @@ QCoro::Task<QByteArray> PrintBillPage::capturePreview(int index, int pixelRatio)
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (!self)
         co_return QByteArray();
-    QWidget *boundary = captureBoundary(index);
-    co_return boundary ? captureImageBytes(boundary, pixelRatio) : QByteArray();
+    if (index < 0 || index >= m_previewKeys.size())
+        co_return QByteArray();
+    for (QWidget *w : std::as_const(m_items)) {
+        auto *item = static_cast<PreviewItem *>(w);
+        if (item->key == m_previewKeys[index])
+            co_return item->capture(baseWidth(item->preview()), pixelRatio);
+    }
+    co_return QByteArray();
 }
 
 QCoro::Task<void> PrintBillPage::printData()
@@ -1010,6 +1123,9 @@ void PrintBillPage::buildFrame(bool again)
     m_list->setPalette(ground);
     m_list->viewport()->setPalette(ground);
     m_list->viewport()->installEventFilter(this);
+    // Two fingers zoom and move the previews: a pinch on a touch screen, a touchpad's gestures.
+    m_list->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    m_list->viewport()->grabGesture(Qt::PinchGesture);
     auto *listBody = new QWidget;
     listBody->setPalette(ground);
     listBody->setAutoFillBackground(true);
@@ -1075,7 +1191,6 @@ void PrintBillPage::syncItems()
         gone->hide();
         gone->deleteLater();
     }
-    const int width = int(m_previewWidth);
     for (qsizetype i = 0; i < m_printBillList.size(); ++i) {
         PreviewItem *item = nullptr;
         if (i < m_items.size()) {
@@ -1088,7 +1203,7 @@ void PrintBillPage::syncItems()
         PrintPreviewColumn *preview = i < m_previewList.size() ? m_previewList[i].data() : nullptr;
         if (!m_rows.contains(m_printBillList[i].id))
             preview = nullptr;
-        item->setPreview(preview, width > 0 ? width : (preview ? int(preview->naturalWidth()) : 0));
+        item->setPreview(preview, int(std::lround(baseWidth(preview) * m_zoom)));
         item->key = i < m_previewKeys.size() ? m_previewKeys[i] : 0;
     }
     m_footer->setVisible(!m_loadedAll);
@@ -1106,7 +1221,7 @@ void PrintBillPage::redraw()
     if (!empty) {
         const TemplateListData &tab = m_templateList[std::min<qsizetype>(m_tabIndex, m_templateList.size() - 1)];
         m_widthBar->set(QStringLiteral("  ") + QString::number(tab.pageWidth.value_or(0)) + QStringLiteral("mm  "),
-                        int(m_previewWidth));
+                        int(std::lround(m_previewWidth * m_zoom)));
     }
     syncItems();
     redrawPrinter();
@@ -1217,6 +1332,8 @@ bool PrintBillPage::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_area && event->type() == QEvent::Resize) {
         placeFloats();
     } else if (m_list && watched == m_list->viewport()) {
+        if (gestureEvent(event))
+            return true;
         // A long press on the list opens the template menu.
         if (event->type() == QEvent::MouseButtonPress) {
             if (!m_hold) {

@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
+#include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -64,6 +66,9 @@ public:
     static constexpr int kCapturePixelRatio = 6;
     // The time the list takes to scroll a bill to its top before it is captured.
     static constexpr int kScrollMs = 200;
+    // How far two fingers zoom the previews, 1 being the bill's own width.
+    static constexpr double kMinZoom = 0.5;
+    static constexpr double kMaxZoom = 3.0;
 
     explicit PrintBillPage(const Args &args, QWidget *parent = nullptr);
     ~PrintBillPage() override;
@@ -93,6 +98,9 @@ public:
     // The boundary the preview of bill i is captured from; null when it has none.
     QWidget *captureBoundary(int index) const;
     QScrollArea *previewList() const { return m_list; }
+    // The zoom of the previews and how far their content is moved (the list's scroll position).
+    double zoom() const { return m_zoom; }
+    QPoint contentOffset() const;
     QWidget *footer() const { return m_footer; }
     const QList<PrintRow> *rowsOf(qint64 billId) const;
     // The template tabs and the buttons.
@@ -143,6 +151,13 @@ private:
     // The capture of bill i's preview once it is brought to the top of the list.
     QCoro::Task<QByteArray> capturePreview(int index, int pixelRatio);
     void scrollToItem(int index);
+    // Two fingers: zoom by factor about focus (a point of the list's viewport), or move the
+    // content by delta.
+    void zoomBy(double factor, QPointF focus);
+    void panBy(QPointF delta);
+    bool gestureEvent(QEvent *event);
+    // The width the previews are drawn at when not zoomed.
+    int baseWidth(const PrintPreviewColumn *preview) const;
     // Scrolls item index to the top of the list with the list's animation; ends when it is there
     // (at once when it is there already).
     QCoro::Task<void> animateToItem(int index);
@@ -184,6 +199,7 @@ private:
     quint64 m_nextKey = 1;
     double m_maxImageWidth = 0;
     double m_previewWidth = 0;
+    double m_zoom = 1;
     int m_connectTaps = 0;
     QList<QMetaObject::Connection> m_bluetooth;
     int m_tabIndex = 0;

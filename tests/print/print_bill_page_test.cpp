@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGestureEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -391,6 +392,81 @@ TEST_F(PrintBillPageTest, SharingThePictureGlidesEachBillToTheTopBeforeItsCaptur
                             [&](int v) { return v > first && v < second; }))
         << shown();
     EXPECT_EQ(bar->value(), first);
+}
+
+// Two fingers zoom the previews about the point between them, within the limits, and move them;
+// a picture shared while zoomed is of the bill at its own size.
+TEST_F(PrintBillPageTest, TwoFingersZoomAndMoveThePreviewsWithinLimits)
+{
+    details[1] = receiptTemplate(1, "小票A", kTallRows);
+    openBill();
+    QApplication::processEvents();
+    QWidget *viewport = page->previewList()->viewport();
+    const QSize natural = page->captureBoundary(0)->size();
+    // The zoom the bill is shown at, by its width on screen.
+    const auto shown = [&] { return double(page->captureBoundary(0)->width()) / natural.width(); };
+    const QPointF centre = QRectF(viewport->rect()).center();
+    // A pinch on the touch screen, as the gesture recogniser reports it: points are global.
+    const auto pinch = [&](double factor, QPointF from, QPointF to) {
+        QPinchGesture g;
+        QPinchGesture::ChangeFlags flags;
+        if (factor != 1)
+            flags |= QPinchGesture::ScaleFactorChanged;
+        if (from != to)
+            flags |= QPinchGesture::CenterPointChanged;
+        g.setChangeFlags(flags);
+        g.setTotalChangeFlags(flags);
+        g.setScaleFactor(factor);
+        g.setLastCenterPoint(viewport->mapToGlobal(from));
+        g.setCenterPoint(viewport->mapToGlobal(to));
+        QGestureEvent e({&g});
+        QCoreApplication::sendEvent(viewport, &e);
+        EXPECT_TRUE(e.isAccepted(&g));
+    };
+    // A touchpad's gesture.
+    const auto native = [&](Qt::NativeGestureType type, double value, QPointF delta) {
+        QNativeGestureEvent e(type, QPointingDevice::primaryPointingDevice(), 2, centre, centre,
+                              viewport->mapToGlobal(centre), value, delta);
+        QCoreApplication::sendEvent(viewport, &e);
+        EXPECT_TRUE(e.isAccepted());
+    };
+
+    pinch(2, centre, centre);
+    EXPECT_DOUBLE_EQ(page->zoom(), 2);
+    EXPECT_NEAR(shown(), 2, 0.1);
+    // The middle of the bill stays under the fingers.
+    EXPECT_NEAR(page->contentOffset().y(), centre.y(), 2);
+    shot(QStringLiteral("print_bill_page_zoomed"));
+    pinch(1.25, centre, centre);
+    pinch(2, centre, centre);
+    EXPECT_DOUBLE_EQ(page->zoom(), PrintBillPage::kMaxZoom);
+    EXPECT_NEAR(shown(), PrintBillPage::kMaxZoom, 0.15);
+    ASSERT_GT(page->previewList()->horizontalScrollBar()->maximum(), 40);
+
+    // Fingers moving up and left move the content with them.
+    QPoint before = page->contentOffset();
+    pinch(1, centre, centre - QPointF(20, 30));
+    EXPECT_EQ(page->contentOffset(), before + QPoint(20, 30));
+    before = page->contentOffset();
+    native(Qt::PanNativeGesture, 0, QPointF(15, 25));
+    EXPECT_EQ(page->contentOffset(), before - QPoint(15, 25));
+
+    // Shared while zoomed: the bill at its own width, at the sharing's pixel ratio of 6.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bill.png"));
+    fileDialogSeam().saveFile = [path](QString, QString, QString) -> QCoro::Task<QString> { co_return path; };
+    press(QStringLiteral("shareButton"));
+    press(QStringLiteral("shareRow0"));
+    EXPECT_EVENTUALLY(QFile::exists(path));
+    EXPECT_EQ(QImage(path).size(), natural * 6);
+    EXPECT_NEAR(shown(), PrintBillPage::kMaxZoom, 0.15) << "the zoom outlives the share";
+
+    native(Qt::ZoomNativeGesture, -0.5, {});
+    EXPECT_DOUBLE_EQ(page->zoom(), PrintBillPage::kMaxZoom / 2);
+    for (int i = 0; i < 3; ++i)
+        native(Qt::ZoomNativeGesture, -0.5, {});
+    EXPECT_DOUBLE_EQ(page->zoom(), PrintBillPage::kMinZoom);
+    EXPECT_NEAR(shown(), PrintBillPage::kMinZoom, 0.1);
 }
 
 // In a batch the PDF is the first bill's, from the rows laid out when it was loaded: the bill model
