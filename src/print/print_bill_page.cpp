@@ -658,11 +658,18 @@ void PrintBillPage::panBy(QPointF delta)
 bool PrintBillPage::gestureEvent(QEvent *event)
 {
     QWidget *viewport = m_list->viewport();
+    // Two fingers held still are no long press.
+    if ((event->type() == QEvent::Gesture || event->type() == QEvent::NativeGesture) && m_hold)
+        m_hold->stop();
     if (event->type() == QEvent::Gesture) {
         auto *e = static_cast<QGestureEvent *>(event);
+        // The scroll area's own two-finger pan would move the content a second time: the pinch
+        // moves it already.
+        if (QGesture *pan = e->gesture(Qt::PanGesture))
+            e->accept(pan);
         auto *pinch = static_cast<QPinchGesture *>(e->gesture(Qt::PinchGesture));
         if (!pinch)
-            return false;
+            return e->gesture(Qt::PanGesture) != nullptr;
         const QPinchGesture::ChangeFlags changed = pinch->changeFlags();
         if (changed & QPinchGesture::ScaleFactorChanged)
             zoomBy(pinch->scaleFactor(), viewport->mapFromGlobal(pinch->centerPoint()));

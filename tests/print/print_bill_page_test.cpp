@@ -469,6 +469,42 @@ TEST_F(PrintBillPageTest, TwoFingersZoomAndMoveThePreviewsWithinLimits)
     EXPECT_NEAR(shown(), PrintBillPage::kMinZoom, 0.1);
 }
 
+// The same on a touch screen: two fingers spread apart zoom in, two fingers dragged together move
+// the content with them.
+TEST_F(PrintBillPageTest, TwoFingersOnTheTouchScreenZoomAndMoveThePreviews)
+{
+    details[1] = receiptTemplate(1, "小票A", kTallRows);
+    openBill();
+    QApplication::processEvents();
+    QWidget *viewport = page->previewList()->viewport();
+    QPointingDevice *screen = QTest::createTouchDevice();
+    const QPoint c = viewport->rect().center();
+    // Two fingers, each half of gap away from the point between them.
+    const auto touch = [&](QPoint centre, int gap, bool first = false) {
+        auto seq = QTest::touchEvent(viewport, screen);
+        if (first)
+            seq.press(0, centre - QPoint(gap / 2, 0)).press(1, centre + QPoint(gap / 2, 0));
+        else
+            seq.move(0, centre - QPoint(gap / 2, 0)).move(1, centre + QPoint(gap / 2, 0));
+        seq.commit();
+        QApplication::processEvents();
+    };
+    // The recogniser measures from the fingers' first movement: 50 apart, spread to 100.
+    touch(c, 40, true);
+    for (int gap = 50; gap <= 100; gap += 10)
+        touch(c, gap);
+    EXPECT_NEAR(page->zoom(), 2, 0.01);
+    const QPoint before = page->contentOffset();
+    for (int up = 10; up <= 50; up += 10)
+        touch(c - QPoint(0, up), 100);
+    EXPECT_EQ(page->contentOffset() - before, QPoint(0, 50));
+    QTest::touchEvent(viewport, screen).release(0, c - QPoint(50, 50)).release(1, c + QPoint(50, -50));
+    QApplication::processEvents();
+    EXPECT_NEAR(page->zoom(), 2, 0.01);
+    QTest::qWait(600);
+    EXPECT_FALSE(find(QStringLiteral("menuRow1"))) << "two fingers are no long press";
+}
+
 // In a batch the PDF is the first bill's, from the rows laid out when it was loaded: the bill model
 // that holds the last bill now is not loaded again.
 TEST_F(PrintBillPageTest, APdfOfABatchIsTheFirstBillsUnderItsTypeName)
