@@ -9,7 +9,7 @@
 #include "services/image_utils.h"
 #include "services/smtp_client.h"
 #include "services/sys_email.h"
-#include "support/loopback_smtp.h"
+#include "support/loopback_mail.h"
 #include "util/device_utils.h"
 #include "util/firm_config_scope.h"
 #include "widgets/button/ex_button.h"
@@ -537,38 +537,21 @@ TEST_F(PrintBillPageTest, APdfOfABatchIsTheFirstBillsUnderItsTypeName)
 class PrintBillPageMailTest : public PrintBillPageTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_smtp = new LoopbackSmtp(QStringLiteral("shop@example.test"), QStringLiteral("right-secret"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_smtp;
-        s_smtp = nullptr;
-    }
+    static void SetUpTestSuite() { LoopbackMail::startSuite(); }
+    static void TearDownTestSuite() { LoopbackMail::stopSuite(); }
     void SetUp() override
     {
         PrintBillPageTest::SetUp();
-        ASSERT_GT(s_smtp->port(), 0) << "the SMTP test server did not start";
-        s_smtp->clear();
-        SmtpClient::setExtraCaFileForTest(s_smtp->caFile());
         ASSERT_TRUE(m_media.isValid());
-        SysEmail::hooks().mediaDir = [this] { return m_media.path(); };
-        SysEmail::hooks().mailDialog = [](const MailDraft &draft, QObject *screen) {
-            return SendEmailDialog::ask(draft, screen);
-        };
-        Session s = session();
-        s.mail = EmailSettings{"shop@example.test", "127.0.0.1", s_smtp->port(), "right-secret", "栎川测试商行"};
-        setSession(std::move(s));
+        ASSERT_TRUE(LoopbackMail::setUp(m_media.path())) << "the SMTP test server did not start";
     }
     void TearDown() override
     {
-        SysEmail::hooks() = SysEmail::Hooks{};
-        SmtpClient::setExtraCaFileForTest({});
+        LoopbackMail::tearDown();
         PrintBillPageTest::TearDown();
     }
+    static LoopbackSmtp &smtp() { return LoopbackMail::smtp(); }
     QTemporaryDir m_media;
-    static inline LoopbackSmtp *s_smtp = nullptr;
 };
 
 TEST_F(PrintBillPageMailTest, TheMailCarriesTheBillsPictureAsTypeNameDotPng)
@@ -589,8 +572,8 @@ TEST_F(PrintBillPageMailTest, TheMailCarriesTheBillsPictureAsTypeNameDotPng)
             send = b;
     ASSERT_NE(send, nullptr);
     QTest::mouseClick(send, Qt::LeftButton);
-    EXPECT_EVENTUALLY(!s_smtp->received().isEmpty());
-    const Json m = s_smtp->message(1);
+    EXPECT_EVENTUALLY(!smtp().received().isEmpty());
+    const Json m = smtp().message(1);
     ASSERT_TRUE(m.is_object());
     EXPECT_EQ(m["rcpt_tos"], Json::array({"buyer@example.test"}));
     ASSERT_EQ(m["attachments"].size(), 1u);
