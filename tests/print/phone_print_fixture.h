@@ -7,6 +7,7 @@
 #include "support/eventually.h"
 #include "support/scripted_bluetooth.h"
 #include "support/test_paths.h"
+#include "support/shown_toasts.h"
 #include "sys_routes.h"
 #include "util/env.h"
 #include "util/prefs.h"
@@ -111,26 +112,7 @@ protected:
         return closed;
     }
 
-    // The messages of the toasts on screen, oldest first.
-    static QStringList shownToasts()
-    {
-        QStringList texts;
-        for (const QWidget *t : ToastHost::toasts())
-            texts << ToastHost::messageOf(t);
-        return texts;
-    }
-
-    // Whether the newest toast sits in the middle of the window.
-    bool toastInTheMiddle() const
-    {
-        const auto toasts = ToastHost::toasts();
-        if (toasts.isEmpty())
-            return false;
-        QApplication::processEvents();
-        const QWidget *t = toasts.last();
-        const int y = t->mapTo(window.get(), t->rect().center()).y();
-        return qAbs(y - window->height() / 2) < window->height() / 6;
-    }
+    bool toastInTheMiddle() const { return ::toastInTheMiddle(window.get()); }
 
     // Presses a visible widget of the window by its object name.
     template <class T = QWidget> T *find(const QString &name) const

@@ -6,6 +6,7 @@
 #include "util/state_notify.h"
 #include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/grid/data_grid/helper/grid_scheduler.h"
+#include "support/shown_toasts.h"
 
 #include <QApplication>
 
@@ -104,14 +105,6 @@ protected:
         cell->setValue(value);
         (void)form->onCellSubmit(ctrl, column, row, cell, eventValue.value_or(value));
         QApplication::processEvents();
-    }
-
-    static QStringList shownToasts()
-    {
-        QStringList texts;
-        for (const QWidget *toast : ToastHost::toasts())
-            texts << ToastHost::messageOf(toast);
-        return texts;
     }
 
     static GoodsSku &sku(GoodsBillForm *form, int line = 0) { return *form->bm().goodsList.at(line)->itemList.at(0); }

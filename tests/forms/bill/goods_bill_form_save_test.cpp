@@ -11,6 +11,7 @@
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/text/super_rich_text.h"
+#include "support/shown_toasts.h"
 
 #include <gtest/gtest.h>
 
@@ -84,14 +85,6 @@ Json savedGoodsBill(qint64 type, qint64 id, qint64 status, double endQty = 0)
                               {"tp_id", 3},
                               {"tp_name", "客户甲"},
                               {"rows", Json::array({row})}}}};
-}
-
-QStringList shownToasts()
-{
-    QStringList out;
-    for (const QWidget *toast : ToastHost::toasts())
-        out << ToastHost::messageOf(toast);
-    return out;
 }
 
 // Every text a dialog shows.

@@ -4,6 +4,7 @@
 #include "model/model_fixture.h"
 #include "network/server_area.h"
 #include "support/eventually.h"
+#include "support/shown_toasts.h"
 #include "sys_routes.h"
 #include "util/env.h"
 #include "util/prefs.h"
@@ -98,26 +99,7 @@ protected:
         return label ? label->text() : QString();
     }
 
-    // The messages of the toasts on screen, oldest first.
-    static QStringList shownToasts()
-    {
-        QStringList texts;
-        for (const QWidget *t : ToastHost::toasts())
-            texts << ToastHost::messageOf(t);
-        return texts;
-    }
-
-    // Whether the newest toast sits in the middle of the window rather than near its bottom.
-    bool toastInTheMiddle() const
-    {
-        const auto toasts = ToastHost::toasts();
-        if (toasts.isEmpty())
-            return false;
-        QApplication::processEvents();
-        const QWidget *t = toasts.last();
-        const int y = t->mapTo(window.get(), t->rect().center()).y();
-        return qAbs(y - window->height() / 2) < window->height() / 6;
-    }
+    bool toastInTheMiddle() const { return ::toastInTheMiddle(window.get()); }
 
     // The message of the dialog on top (tips or one-button), empty when none is open.
     QString dialogText() const

@@ -14,6 +14,7 @@
 #include "widgets/list/super_selector.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/text/super_rich_text.h"
+#include "support/shown_toasts.h"
 
 #include <QAbstractItemModel>
 #include <QCalendarWidget>
@@ -156,14 +157,6 @@ protected:
     {
         auto *row = visible<ClickItem>(name);
         return row ? row->params().value.value_or(QString()) : QStringLiteral("<none>");
-    }
-
-    QStringList shownToasts() const
-    {
-        QStringList out;
-        for (QWidget *t : ToastHost::toasts())
-            out << ToastHost::messageOf(t);
-        return out;
     }
 
     void clickDay(int day)
