@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 
+#include "print_bench_data.h"
 #include "ratio_reporter.h"
 
 #include <QCoreApplication>
@@ -30,14 +31,7 @@ void setUpFirm()
     cfg.dateFormat = QStringLiteral("yyyy-MM-dd");
     cfg.timeFormat = QStringLiteral("HH:mm");
     Firm::config = cfg;
-    FirmConfigValues values;
-    values.decimalQty = values.decimalPrice = values.decimalTotal = values.decimalDiscount = 2;
-    values.dateFormat = QStringLiteral("yyyy-MM-dd");
-    values.timeFormat = QStringLiteral("HH:mm");
-    Session s = session();
-    s.config = values;
-    setSession(std::move(s));
-    (void)Currency::init();
+    setUpPrintSession();
     FirmData data;
     data.viewCostPrice = true;
     data.firmId = 1;
@@ -47,16 +41,7 @@ void setUpFirm()
 PrtTemplateDataRowField column(const QString &key, const QString &title, qint64 flex, const QString &format = {},
                                const QString &style = QStringLiteral("一级明细"))
 {
-    PrtTemplateDataRowField f;
-    f.type = QStringLiteral("field");
-    f.entity = QStringLiteral("goods");
-    f.key = key;
-    f.title = title;
-    f.flexValue = flex;
-    f.formatType = format;
-    f.style = style;
-    f.align = 0;
-    return f;
+    return goodsColumn(key, title, flex, format, {}, style);
 }
 
 PrtTemplateData billTemplate()

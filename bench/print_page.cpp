@@ -17,6 +17,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "offscreen_bench_main.h"
+#include "print_bench_data.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -62,14 +63,7 @@ void prepare()
     DeployConfig config;
     config.signKey = config.aesKey = config.aesIv = QStringLiteral("0123456789abcdef");
     DeployConfig::install(config);
-    FirmConfigValues values;
-    values.decimalQty = values.decimalPrice = values.decimalTotal = values.decimalDiscount = 2;
-    values.dateFormat = QStringLiteral("yyyy-MM-dd");
-    values.timeFormat = QStringLiteral("HH:mm");
-    Session s = session();
-    s.config = values;
-    setSession(std::move(s));
-    (void)Currency::init();
+    setUpPrintSession();
     DeviceUtils::setDesktopForTest(false);
 
     g_server = new StandinServer;

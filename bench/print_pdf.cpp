@@ -15,6 +15,7 @@
 #include <qcoro/qcorotask.h>
 
 #include "offscreen_bench_main.h"
+#include "print_bench_data.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -29,32 +30,11 @@ constexpr qint64 kBillId = 7;
 constexpr int kA4 = 4;
 constexpr int kLines = 2000;
 
-void setUpFirm()
-{
-    FirmConfigValues values;
-    values.decimalQty = values.decimalPrice = values.decimalTotal = values.decimalDiscount = 2;
-    values.dateFormat = QStringLiteral("yyyy-MM-dd");
-    values.timeFormat = QStringLiteral("HH:mm");
-    Session s = session();
-    s.config = values;
-    setSession(std::move(s));
-    (void)Currency::init();
-}
-
 PrtTemplateDataRowField column(const char *key, const char *title, qint64 flex, const char *format = "",
                                const char *pivotKey = "")
 {
-    PrtTemplateDataRowField f;
-    f.type = QStringLiteral("field");
-    f.entity = QStringLiteral("goods");
-    f.key = QString::fromUtf8(key);
-    f.title = QString::fromUtf8(title);
-    f.flexValue = flex;
-    f.style = QStringLiteral("一级明细");
-    f.formatType = QString::fromUtf8(format);
-    f.pivotKey = QString::fromUtf8(pivotKey);
-    f.align = 0;
-    return f;
+    return goodsColumn(QString::fromUtf8(key), QString::fromUtf8(title), flex, QString::fromUtf8(format),
+                       QString::fromUtf8(pivotKey));
 }
 
 PrtTemplateData billTemplate()
@@ -123,7 +103,7 @@ PrtTemplateData g_template;
 void prepare()
 {
     DeviceUtils::setDesktopForTest(true);
-    setUpFirm();
+    setUpPrintSession();
     PrintModel::setPrintFontSize(10);
     PrintModel::setEnglishCharScale(1.2);
     QCoro::waitFor(FontUtil::setFontPath());
