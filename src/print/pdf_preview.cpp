@@ -52,6 +52,29 @@ PdfPreviewStyle PdfPreviewStyle::fromTheme()
     return s;
 }
 
+ExIconButton *PdfPreviewStyle::floatingButton(const QString &name, std::optional<int> icon, QWidget *text, QColor fill,
+                                              const QString &tooltip, std::function<void()> onPressed,
+                                              QWidget *parent) const
+{
+    ExIconButton::Params b;
+    b.icon = icon;
+    b.text = text;
+    b.iconSize = kButtonIconSize;
+    b.iconColor = buttonIcon;
+    b.iconPadding = QMargins();
+    b.padding = QMargins();
+    b.width = buttonSize;
+    b.height = buttonSize;
+    b.backgroundColor = fill;
+    b.borderRadius = CornerRadii::all(buttonSize / 2.0);
+    b.boxShadow = {BoxShadow{cardShadow, shadowBlur, QPointF(0, shadowDown)}};
+    b.tooltip = tooltip;
+    b.onPressed = std::move(onPressed);
+    auto *button = new ExIconButton(std::move(b), parent);
+    button->setObjectName(name);
+    return button;
+}
+
 PdfPreviewPage::PdfPreviewPage(QImage image, QWidget *parent)
     : QWidget(parent), m_image(std::move(image)), m_style(PdfPreviewStyle::fromTheme())
 {
@@ -147,20 +170,24 @@ PdfPreviewCustom::PdfPreviewCustom(Params params, QWidget *parent)
     errorPal.setColor(QPalette::WindowText, m_style.errorText);
     m_errorPanel->setPalette(errorPal);
 
-    m_buttons << makeButton(QStringLiteral("pdfPreviewClose"), kCloseIcon, nullptr, m_style.closeButton,
-                            tt(QStringLiteral("关闭")), [] { Routes::inst().back(); });
-    m_buttons << makeButton(QStringLiteral("pdfPreviewZoomIn"), kZoomInIcon, nullptr, m_style.zoomButton,
-                            tt(QStringLiteral("放大打印预览")), [this] { zoomIn(); });
-    m_buttons << makeButton(QStringLiteral("pdfPreviewZoomOut"), kZoomOutIcon, nullptr, m_style.zoomButton,
-                            tt(QStringLiteral("缩小打印预览")), [this] { zoomOut(); });
+    const auto button = [this](const QString &name, std::optional<int> icon, QWidget *text, QColor fill,
+                               const QString &tooltip, std::function<void()> onPressed) {
+        m_buttons << m_style.floatingButton(name, icon, text, fill, tooltip, std::move(onPressed), this);
+    };
+    button(QStringLiteral("pdfPreviewClose"), kCloseIcon, nullptr, m_style.closeButton, tt(QStringLiteral("关闭")),
+           [] { Routes::inst().back(); });
+    button(QStringLiteral("pdfPreviewZoomIn"), kZoomInIcon, nullptr, m_style.zoomButton,
+           tt(QStringLiteral("放大打印预览")), [this] { zoomIn(); });
+    button(QStringLiteral("pdfPreviewZoomOut"), kZoomOutIcon, nullptr, m_style.zoomButton,
+           tt(QStringLiteral("缩小打印预览")), [this] { zoomOut(); });
     auto *changeText = buttonLabel(tt(QStringLiteral("修改\n模板")),
                                    TextStyle{kChangeTextSize, QFont::Normal, currentTheme().components.textColor});
     changeText->setAlignment(Qt::AlignCenter);
-    m_buttons << makeButton(QStringLiteral("pdfPreviewChange"), 0, changeText, m_style.changeButton,
-                            tt(QStringLiteral("编辑打印模板")), [this] {
-                                if (m_params.onChange)
-                                    m_params.onChange();
-                            });
+    button(QStringLiteral("pdfPreviewChange"), std::nullopt, changeText, m_style.changeButton,
+           tt(QStringLiteral("编辑打印模板")), [this] {
+               if (m_params.onChange)
+                   m_params.onChange();
+           });
     rasterRedraw();
 }
 
@@ -168,29 +195,6 @@ PdfPreviewCustom::~PdfPreviewCustom()
 {
     // The raster's box sits over the window, outside this widget: it goes with the preview.
     disposeRaster();
-}
-
-ExIconButton *PdfPreviewCustom::makeButton(const QString &name, int icon, QWidget *text, QColor fill,
-                                           const QString &tooltip, std::function<void()> onPressed)
-{
-    ExIconButton::Params b;
-    if (!text)
-        b.icon = icon;
-    b.text = text;
-    b.iconSize = kButtonIconSize;
-    b.iconColor = m_style.buttonIcon;
-    b.iconPadding = QMargins();
-    b.padding = QMargins();
-    b.width = m_style.buttonSize;
-    b.height = m_style.buttonSize;
-    b.backgroundColor = fill;
-    b.borderRadius = CornerRadii::all(m_style.buttonSize / 2.0);
-    b.boxShadow = {BoxShadow{m_style.cardShadow, m_style.shadowBlur, QPointF(0, m_style.shadowDown)}};
-    b.tooltip = tooltip;
-    b.onPressed = std::move(onPressed);
-    auto *button = new ExIconButton(std::move(b), this);
-    button->setObjectName(name);
-    return button;
 }
 
 void PdfPreviewCustom::setInputs(const PrintPageFormat &pageFormat, const QByteArray &pdfBytes)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 class ExIconButton;
@@ -44,6 +45,12 @@ struct PdfPreviewStyle
     qreal errorTextSize = 14;
 
     static PdfPreviewStyle fromTheme();
+
+    // A round floating button of the preview's column: an icon glyph, or the text widget given
+    // (taken over by the button), on fill, with the card's shadow.
+    ExIconButton *floatingButton(const QString &name, std::optional<int> icon, QWidget *text, QColor fill,
+                                 const QString &tooltip, std::function<void()> onPressed,
+                                 QWidget *parent = nullptr) const;
 };
 
 // One rasterised page: a white card with a soft shadow whose image fills its width, keeping the
@@ -121,8 +128,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    ExIconButton *makeButton(const QString &name, int icon, QWidget *text, QColor fill, const QString &tooltip,
-                             std::function<void()> onPressed);
     void zoomIn();
     void zoomOut();
     void doubleTap();

@@ -61,7 +61,6 @@ constexpr int kCheckGlyph = 58906;
 constexpr int kCloseGlyph = 0xE620;
 constexpr int kZoomInGlyph = 59104;
 constexpr int kZoomOutGlyph = 58883;
-constexpr qreal kFloatGlyphSize = 24;
 constexpr qreal kChangeTextSize = 12;
 // A line is 0.8 of the print font size wide per character on the screen at zoom 1.
 constexpr double kScreenCharWidth = 0.8;
@@ -164,29 +163,6 @@ ExIconButton *glyphButton(const QString &name, int glyph, const QString &tooltip
     auto *b = new ExIconButton(std::move(p));
     b->setObjectName(name);
     return b;
-}
-
-ExIconButton *floatingButton(const QString &name, std::optional<int> glyph, QWidget *text, QColor fill,
-                             const QString &tooltip, std::function<void()> onPressed)
-{
-    const PdfPreviewStyle style = PdfPreviewStyle::fromTheme();
-    ExIconButton::Params b;
-    b.icon = glyph;
-    b.text = text;
-    b.iconSize = kFloatGlyphSize;
-    b.iconColor = style.buttonIcon;
-    b.iconPadding = QMargins();
-    b.padding = QMargins();
-    b.width = style.buttonSize;
-    b.height = style.buttonSize;
-    b.backgroundColor = fill;
-    b.borderRadius = CornerRadii::all(style.buttonSize / 2.0);
-    b.boxShadow = {BoxShadow{style.cardShadow, style.shadowBlur, QPointF(0, style.shadowDown)}};
-    b.tooltip = tooltip;
-    b.onPressed = std::move(onPressed);
-    auto *button = new ExIconButton(std::move(b));
-    button->setObjectName(name);
-    return button;
 }
 
 void readPrintSettings()
@@ -600,17 +576,17 @@ QWidget *PrintBillForm::body()
     area->loading = m_loadingText;
     area->box = m_previewBox;
 
-    m_closeButton = floatingButton(QStringLiteral("printCloseButton"), kCloseGlyph, nullptr, style.closeButton,
-                                   tt(QStringLiteral("关闭")), [] { Routes::inst().back(); });
-    m_zoomInButton = floatingButton(QStringLiteral("printZoomInButton"), kZoomInGlyph, nullptr, style.zoomButton,
-                                    tt(QStringLiteral("放大打印预览")), [this] { zoomIn(); });
-    m_zoomOutButton = floatingButton(QStringLiteral("printZoomOutButton"), kZoomOutGlyph, nullptr, style.zoomButton,
-                                     tt(QStringLiteral("缩小打印预览")), [this] { zoomOut(); });
+    m_closeButton = style.floatingButton(QStringLiteral("printCloseButton"), kCloseGlyph, nullptr,
+                                         style.closeButton, tt(QStringLiteral("关闭")), [] { Routes::inst().back(); });
+    m_zoomInButton = style.floatingButton(QStringLiteral("printZoomInButton"), kZoomInGlyph, nullptr,
+                                          style.zoomButton, tt(QStringLiteral("放大打印预览")), [this] { zoomIn(); });
+    m_zoomOutButton = style.floatingButton(QStringLiteral("printZoomOutButton"), kZoomOutGlyph, nullptr,
+                                           style.zoomButton, tt(QStringLiteral("缩小打印预览")), [this] { zoomOut(); });
     auto *changeText = buttonLabel(tt(QStringLiteral("修改\n模板")),
                                    TextStyle{kChangeTextSize, QFont::Normal, theme.components.textColor});
     changeText->setAlignment(Qt::AlignCenter);
-    m_changeButton = floatingButton(QStringLiteral("printChangeButton"), std::nullopt, changeText, style.changeButton,
-                                    tt(QStringLiteral("编辑打印模板")), [this] { editTemplate(); });
+    m_changeButton = style.floatingButton(QStringLiteral("printChangeButton"), std::nullopt, changeText,
+                                          style.changeButton, tt(QStringLiteral("编辑打印模板")), [this] { editTemplate(); });
     for (ExIconButton *b : {m_closeButton, m_zoomInButton, m_zoomOutButton, m_changeButton}) {
         b->setParent(area);
         area->buttons << b;
