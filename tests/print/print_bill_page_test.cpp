@@ -477,7 +477,8 @@ TEST_F(PrintBillPageTest, TwoFingersOnTheTouchScreenZoomAndMoveThePreviews)
     openBill();
     QApplication::processEvents();
     QWidget *viewport = page->previewList()->viewport();
-    QPointingDevice *screen = QTest::createTouchDevice();
+    // One touch screen for the whole run, as Qt registers it for the process.
+    static QPointingDevice *const screen = QTest::createTouchDevice();
     const QPoint c = viewport->rect().center();
     // Two fingers, each half of gap away from the point between them.
     const auto touch = [&](QPoint centre, int gap, bool first = false) {
