@@ -41,9 +41,9 @@ using GridValues = QMap<QString, QMap<QString, double>>;
 class GridEditorController
 {
 public:
-    // Set by the opening-stock section once it built its matrix; the goods is saved with opening
-    // stock only when it is set.
-    bool built = false;
+    // Set by the opening-stock section when it changes or rebuilds its matrix; the goods is saved
+    // with opening stock only when it is set.
+    bool changed = false;
     GridValues values;
     QList<GridColumn> columns;
     QList<GridRow> rows;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/goods_info_model.h"
+
+#include <QWidget>
+
+// The goods' class, chosen in the class sheet.
+// It keeps no data of its own: it draws from the model it is given and redraws after its actions.
+class GoodsClassWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit GoodsClassWidget(GoodsInfoModel &model, QWidget *parent = nullptr);
+    ~GoodsClassWidget() override;
+
+    // Draws again from the model (the page calls it after it changed the model itself).
+    void refresh();
+};
