@@ -47,6 +47,7 @@
 #include "network/http_utils.h"
 #include "network/server_area.h"
 #include "pages/base/goods/goods_info_page.h"
+#include "pages/config/goods_field_config_page.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "print/print_template_pages.h"
@@ -241,7 +242,7 @@ QList<RouteEntry> appRouteTable()
           // Small screens that stand in until their own work lands.
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>() << routeOf<PrintEditTemplatePage>()
-          << routeOf<PrintSelectTemplatePage>();
+          << routeOf<PrintSelectTemplatePage>() << routeOf<GoodsFieldConfigPage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
     // The phone layout's printer choice and print settings.

@@ -90,6 +90,18 @@ QCoro::Task<void> BaseField::loadBaseGoodsFieldConfig()
     updateState();
 }
 
+void BaseField::setGoodsFieldList(QList<BaseFieldConfigData> fields)
+{
+    goodsFieldList() = std::move(fields);
+    const TranslationTable *tables = Language::dataTable();
+    const TransTablePtr table = tables ? tables->table(Language::currLan().code) : nullptr;
+    if (table) {
+        for (const BaseFieldConfigData &field : goodsFieldList())
+            table->insert(field.fieldKey, field.fieldTitle);
+    }
+    updateState();
+}
+
 void BaseField::transFieldTitle()
 {
     for (BaseFieldConfigData &field : goodsFieldList())

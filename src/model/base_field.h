@@ -30,6 +30,9 @@ public:
     // GET "other/config/base_field" for the goods fields; a non-empty answer replaces the list
     // and enters its titles into the current language's table. Empty or failed: nothing changes.
     static QCoro::Task<void> loadBaseGoodsFieldConfig();
+    // A list the settings page saved: it becomes the firm's list, each title enters the current
+    // language's table as typed, and the flags follow.
+    static void setGoodsFieldList(QList<BaseFieldConfigData> fields);
     // After a language switch: every title becomes the current translation of its key.
     static void transFieldTitle();
     // Recomputes the two flags from goodsFieldList().

@@ -652,7 +652,7 @@ QCoro::Task<void> MultiSelectGoodsForm::editGoods(DataRowPtr row)
 {
     const Alive alive = m_life.watch();
     const qint64 id = rowInt(gridRowMap(*row), "id");
-    const std::optional<GoodsListData> saved = co_await GoodsEditPage::edit(id);
+    const std::optional<GoodsListData> saved = co_await GoodsEditPage::edit({.goodsId = id});
     if (!alive || !saved)
         co_return;
     updateGoodsRow(*saved, row);
@@ -741,7 +741,7 @@ QCoro::Task<void> MultiSelectGoodsForm::addNew()
         co_return;
     }
     const std::optional<qint64> classId = m_model.classId > 0 ? std::optional<qint64>(m_model.classId) : std::nullopt;
-    const std::optional<GoodsListData> made = co_await GoodsEditPage::edit(std::nullopt, classId);
+    const std::optional<GoodsListData> made = co_await GoodsEditPage::edit({.isAdd = true, .classId = classId});
     if (!alive || !made)
         co_return;
     static_cast<void>(co_await m_gridCtrl1->buildGridData(true));
