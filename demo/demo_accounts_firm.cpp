@@ -592,6 +592,11 @@ void installFirmPaths(DemoService &service)
         if (type != u"goods")
             return ok(Json::array());
         Json out = Json::array();
+        // The list the firm saved, once it has saved one.
+        for (const Json &saved : call.db.records(QStringLiteral("base_field")))
+            out.push_back(saved["entry"]);
+        if (!out.empty())
+            return ok(std::move(out));
         qint64 id = 0;
         for (const char *title : {"货号", "品名", "条码", "规格", "主图", "品牌", "备注"}) {
             ++id;

@@ -11,6 +11,7 @@ namespace {
 const QString kClass = QStringLiteral("goods_class");
 const QString kSku = QStringLiteral("sku");
 const QString kUnit = QStringLiteral("unit");
+const QString kBaseField = QStringLiteral("base_field");
 
 std::string utf8(const QString &text)
 {
@@ -232,6 +233,31 @@ void installEditPaths(DemoService &service)
         checkSkuType(type);
         const Json value = addSku(call.db, type, intOf(b, "group_id"), textOf(b, "name").trimmed(), std::nullopt);
         return ok(Json{{"id", intOf(value, "id")}});
+    });
+
+    // The firm's goods fields as its settings page saves them, kept in the order sent; the
+    // configuration read answers them from then on.
+    service.route("POST", "other/config/base_field", in, [](DemoCall &call) {
+        const Json &b = call.body();
+        const auto list = b.find("field_list");
+        if (textOf(b, "field_type") != u"goods" || list == b.end() || !list->is_array())
+            refuse(-1, QStringLiteral("参数错误：field_list"));
+        for (const Json &entry : *list)
+            if (!entry.is_object() || textOf(entry, "field_key").isEmpty())
+                refuse(-1, QStringLiteral("参数错误：field_key"));
+        for (const Json &old : call.db.records(kBaseField))
+            call.db.removeRecord(kBaseField, intOf(old, "id"));
+        qint64 row = 0;
+        for (const Json &entry : *list)
+            call.db.putRecord(kBaseField, Json{{"id", ++row}, {"entry", entry}}, nullptr, nullptr);
+        return ok();
+    });
+
+    // The public goods data of retail barcodes is not reachable offline: every code is unknown.
+    service.route("GET", "base/cloud/goods", in,
+                  [](DemoCall &) -> DemoAnswer {
+        refuse(-1, QStringLiteral("没有找到该条码的货品"));
+        return ok();
     });
 
     service.route("POST", "base/unit/list", in,

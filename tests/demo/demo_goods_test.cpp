@@ -1,6 +1,8 @@
 // The goods area of the demo service, through the real client's goods models and HTTP stack.
 #include "demo/demo_goods.h"
 #include "entity/bill/bill_goods_stock_price_entity.h"
+#include "model/base_field.h"
+#include "model/common_model.h"
 #include "model/goods_class_model.h"
 #include "model/goods_info_model.h"
 #include "model/goods_list_model.h"
@@ -469,6 +471,35 @@ TEST_F(DemoGoodsTest, EveryGoodsIsSeededWithStockOfEachSkuInTheTwoWarehousesInUs
                       1);
     }
     EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 60);
+}
+
+} // namespace
+
+namespace {
+
+// The goods field settings the settings page saves are what the login reads from then on, also
+// after a restart; a list that names no field is refused and changes nothing.
+TEST_F(DemoGoodsTest, SavedGoodsFieldSettingsAreReadBack)
+{
+    const Json saved{{"field_type", "goods"},
+                     {"field_list",
+                      {Json{{"field_key", "品名"}, {"field_title", "商品名称"}, {"field_type", "goods"}, {"firm_id", 1},
+                            {"id", 2}, {"state", 1}},
+                       Json{{"field_key", "货号"}, {"field_title", "货号"}, {"field_type", "goods"}, {"firm_id", 1},
+                            {"id", 1}, {"state", 0}}}}};
+    EXPECT_FALSE(call(Method::POST, QStringLiteral("other/config/base_field"), Json::object(), saved).failed);
+    for (const Json &bad : {Json{{"field_type", "goods"}}, Json{{"field_type", "goods"}, {"field_list", {Json{{"state", 1}}}}}})
+        EXPECT_TRUE(call(Method::POST, QStringLiteral("other/config/base_field"), Json::object(), bad).failed);
+    openService();
+    QCoro::waitFor(BaseField::loadBaseGoodsFieldConfig());
+    ASSERT_EQ(BaseField::goodsFieldList().size(), 2);
+    EXPECT_EQ(BaseField::goodsFieldList()[0].fieldTitle, QStringLiteral("商品名称"));
+    EXPECT_EQ(BaseField::goodsFieldList()[1].state, 0);
+    EXPECT_FALSE(BaseField::codeFirst());
+    BaseField::resetForTest();
+
+    // The public goods data is out of reach offline: a retail barcode finds nothing.
+    EXPECT_FALSE(QCoro::waitFor(CommonModel::getCloudGoods(QStringLiteral("6901234567892"), true)).has_value());
 }
 
 } // namespace

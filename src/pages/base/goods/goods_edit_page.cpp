@@ -82,12 +82,14 @@ SuperRichText *notedTitle(const QString &text)
                              o);
 }
 
-QWidget *band(const QString &title)
+GreyDivider *band(const QString &title)
 {
     GreyDivider::Params p;
     p.title = title;
     p.padding = QMargins(15, 8, 15, 8);
-    return new GreyDivider(std::move(p));
+    auto *divider = new GreyDivider(std::move(p));
+    divider->titleLabel()->setWordWrap(true);
+    return divider;
 }
 
 QWidget *column(const QList<QWidget *> &rows, int spacing = 0)
