@@ -279,7 +279,7 @@ QCoro::Task<void> GoodsEditPage::loadData()
     }
     d->prices.buildPriceData(m);
     d->stock.buildStockData(m);
-    if (!isVisible())
+    if (!isMounted())
         co_return;
     rebuild();
     // The focused field went with the old body: the page takes the focus back (a new goods hands
@@ -637,8 +637,11 @@ QCoro::Task<void> GoodsEditPage::addGoodsFromBarcode(QString code)
             co_await m.loadGoodsOtherInfo();
             if (!self)
                 co_return;
-            if (m.goodsInfo.id)
-                d->prices.buildPriceData(m);
+            // A goods that did not load leaves the page as it was: what is on it must never be
+            // saved over the found goods.
+            if (m.goodsInfo.id != found)
+                co_return;
+            d->prices.buildPriceData(m);
             d->currentId = found;
             d->loaded = true;
             rebuild();

@@ -770,3 +770,48 @@ TEST_F(GoodsEditPageTest, FieldSettingsSavedThereRedrawTheFields)
     EXPECT_EQ(sent["field_list"][3]["field_key"], "条码");
     EXPECT_EQ(sent["field_list"][3]["state"], 0);
 }
+
+// The route table opens the editor by name with its arguments; a model cannot come by name.
+TEST_F(GoodsEditPageTest, ArgumentsAreReadFromAMap)
+{
+    const auto all = GoodsEditPage::Args::fromVariant(
+        QVariantMap{{"goodsId", 31}, {"classId", 8}, {"goodsType", 0}, {"isAdd", true}, {"isCopy", true}});
+    ASSERT_TRUE(all.ok());
+    EXPECT_EQ(all->goodsId, 31);
+    EXPECT_EQ(all->classId, 8);
+    EXPECT_EQ(all->goodsType, 0);
+    EXPECT_TRUE(all->isAdd);
+    EXPECT_TRUE(all->isCopy);
+    EXPECT_EQ(all->infoModel, nullptr);
+    const auto none = GoodsEditPage::Args::fromVariant(QVariant());
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(none->goodsId.has_value());
+    EXPECT_FALSE(none->isAdd);
+    EXPECT_FALSE(none->isCopy);
+    EXPECT_FALSE(none->goodsType.has_value());
+    for (const QVariant &bad : {QVariant(QVariantMap{{"goodsId", "x"}}), QVariant(QVariantMap{{"isCopy", "yes"}}),
+                                QVariant(QVariantMap{{"goodsType", "x"}}), QVariant(QVariantMap{{"infoModel", 1}}),
+                                QVariant(QStringLiteral("31"))})
+        EXPECT_FALSE(GoodsEditPage::Args::fromVariant(bad).ok()) << bad.toString().toStdString();
+}
+
+// A found goods that then fails to load leaves the new goods as typed: its save still creates a
+// goods and never writes over the found one.
+TEST_F(GoodsEditPageTest, AFoundGoodsThatFailsToLoadLeavesTheNewGoods)
+{
+    server.onJson("GET", "base/goods/barcode", ok(Json{{"id", 31}}));
+    server.onJson("GET", "base/goods/info", Json{{"retCode", -1}, {"msg", "没有找到"}, {"data", nullptr}});
+    server.onJson("POST", "base/goods/info", ok(goodsRow(56, "新杯")));
+    GoodsEditPage *page = open();
+    ASSERT_NE(page, nullptr);
+    retype(QStringLiteral("品名"), QStringLiteral("新杯"));
+    ui->answerConfirm(true);
+    QCoro::waitFor(page->addGoodsFromBarcode(QStringLiteral("690123")));
+    EXPECT_FALSE(page->currentGoodsId().has_value());
+    EXPECT_EQ(field(QStringLiteral("品名"))->text(), QStringLiteral("新杯"));
+    altS();
+    EXPECT_EVENTUALLY(outcome->closed);
+    ASSERT_EQ(writes().size(), 1);
+    EXPECT_EQ(writes().first().method, QStringLiteral("POST"));
+    EXPECT_EQ(writes().first().bodyJson()["barcode"], "690123");
+}
