@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -296,6 +297,9 @@ QWidget *GoodsEditPage::buildNameEditor(int lines)
     p.iniValue = m.nameCtrl;
     p.maxLength = 200;
     p.maxLines = lines;
+    // Two lines of text, not the text box's own height.
+    if (lines > 1)
+        p.height = QFontMetrics(QApplication::font()).lineSpacing() * lines + 2 * ItemEditor::kContentPadding + 16;
     p.autofocus = d->nameFocusFirst;
     p.onChanged = [this](const QString &text) {
         d->model->nameCtrl = text;
@@ -334,13 +338,16 @@ void GoodsEditPage::fitNameLines()
         setFocusProxy(d->nameField->field());
     old->hide();
     old->deleteLater();
-    if (focused) {
-        d->nameField->focusField();
-        if (auto *multi = qobject_cast<QPlainTextEdit *>(d->nameField->field()))
+    if (!focused)
+        return;
+    d->nameField->focusField();
+    // After the field's own select-all on focus, which would let the next key replace the name.
+    QTimer::singleShot(0, d->nameField->field(), [field = d->nameField->field()] {
+        if (auto *multi = qobject_cast<QPlainTextEdit *>(field))
             multi->moveCursor(QTextCursor::End);
-        else if (auto *line = qobject_cast<QLineEdit *>(d->nameField->field()))
+        else if (auto *line = qobject_cast<QLineEdit *>(field))
             line->end(false);
-    }
+    });
 }
 
 void GoodsEditPage::resizeEvent(QResizeEvent *event)
@@ -470,7 +477,7 @@ QWidget *GoodsEditPage::buildSwitchCard()
     auto decimalInput = [](const QString &title, QString *value, bool decimal, int maxLength) {
         ItemEditor::Params p;
         p.title = notedTitle(title);
-        p.titleWidth = kFieldTitleWidth + 45;
+        p.titleWidth = 160;
         p.iniValue = *value;
         p.hint = tt(QStringLiteral("请输入"));
         p.keyboardType = KeyboardType::number(decimal);

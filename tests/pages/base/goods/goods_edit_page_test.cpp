@@ -180,6 +180,14 @@ protected:
         return out;
     }
 
+    // A picture of the whole body, the parts scrolled out of view included.
+    static void shotBody(GoodsEditPage *page, const QString &name)
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        page->scrollController->widget()->grab().save(QDir::temp().filePath(name + QStringLiteral(".png")));
+    }
+
     std::shared_ptr<Outcome> outcome;
 };
 
@@ -640,7 +648,7 @@ TEST_F(GoodsEditPageTest, SwitchRowsSetTheirFlagsAndShowTheirInputs)
     toggle("goodsStockWarn");
     EXPECT_EQ(visible<ItemEditor>(QStringLiteral("goodsUpperLimit")), nullptr);
     toggle("goodsStockWarn");
-    shot(QStringLiteral("erp-goods-edit-page-switches"));
+    shotBody(page, QStringLiteral("erp-goods-edit-page-switches"));
 
     retype(QStringLiteral("品名"), QStringLiteral("玻璃杯"));
     altS();
@@ -677,6 +685,9 @@ TEST_F(GoodsEditPageTest, ALongNameGrowsToTwoLinesInPlace)
     EXPECT_EVENTUALLY(field(QStringLiteral("品名")) &&
                       qobject_cast<QPlainTextEdit *>(field(QStringLiteral("品名"))->field()) != nullptr);
     EXPECT_TRUE(field(QStringLiteral("品名"))->field()->hasFocus());
+    // The typing goes on at the end, also once the new field's focus events have all run.
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
     typeText(QApplication::focusWidget(), QStringLiteral("子"));
     EXPECT_EQ(page->model().nameCtrl, QString(fits, QChar(u'杯')) + QStringLiteral("壶子"));
     EXPECT_EQ(visible<QWidget>(QStringLiteral("goodsUnit")), unit);
