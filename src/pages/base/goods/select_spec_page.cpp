@@ -184,7 +184,7 @@ void SelectSpecPage::redraw()
     add->setFixedSize(kAddWidth, kChipHeight);
     add->setObjectName(QStringLiteral("specAdd"));
     wrap->addWidget(add);
-    m_add = add;
+    m_add = add->button();
     m_chipBox->updateGeometry();
 }
 

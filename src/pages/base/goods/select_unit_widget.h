@@ -35,6 +35,8 @@ public:
     ClickItem *unitRow() const { return m_unitRow; }
     GridEditor *grid() const { return m_grid; }
     CornerSlash *corner() const { return m_corner; }
+    // A picker or a question of the section is open; its other actions wait for it.
+    bool busy() const { return m_busy; }
 
 private:
     QCoro::Task<void> _selectUnitDialog();
