@@ -48,6 +48,8 @@ SelectUnitWidget::SelectUnitWidget(GoodsInfoModel &model, GridEditorController &
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
+    // The section keeps its own height wherever it is placed.
+    m_column->addStretch(1);
     refresh();
 }
 
@@ -114,7 +116,7 @@ void SelectUnitWidget::refresh()
         m_content->deleteLater();
     }
     m_content = content;
-    m_column->addWidget(content);
+    m_column->insertWidget(0, content);
 }
 
 void SelectUnitWidget::rebuildPrices()
