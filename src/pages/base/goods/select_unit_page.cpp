@@ -12,6 +12,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/layout/wrap_layout.h"
+#include "widgets/mouse/desktop_keyboard_press.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
@@ -21,7 +22,10 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -98,8 +102,8 @@ SelectUnitPage::SelectUnitPage(const UnitData &current, GoodsInfoModel &model, Q
     : QWidget(parent), m_model(model), m_selectUnit(copyOf(current))
 {
     setObjectName(QStringLiteral("selectUnitPage"));
-    setFocusPolicy(Qt::StrongFocus);
-    m_column = new QVBoxLayout(this);
+    auto *body = new QWidget;
+    m_column = new QVBoxLayout(body);
     m_column->setContentsMargins(0, 0, 0, kPadding);
     m_column->setSpacing(0);
 
@@ -128,6 +132,24 @@ SelectUnitPage::SelectUnitPage(const UnitData &current, GoodsInfoModel &model, Q
     m_column->addWidget(m_scroll, 1);
     // The next page comes when the list is scrolled to its end.
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) { _listenScroll(v); });
+
+    // On the desktop the panel takes the focus once shown, so the Page keys scroll the list.
+    auto *keys = new DeskTopKeyboardPress(body, [this](QWidget *, QKeyEvent *event) {
+        const bool down = event->key() == Qt::Key_PageDown;
+        if (!down && event->key() != Qt::Key_PageUp)
+            return KeyEventResult::Ignored;
+        if (event->type() == QEvent::KeyPress) {
+            QScrollBar *bar = m_scroll->verticalScrollBar();
+            bar->setValue(bar->value() + (down ? bar->pageStep() : -bar->pageStep()));
+        }
+        return KeyEventResult::Handled;
+    });
+    keys->setObjectName(QStringLiteral("unitKeys"));
+    keys->setAutofocus(false);
+    m_keys = keys;
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(keys);
 
     redraw();
     load(true);
@@ -408,16 +430,13 @@ void SelectUnitPage::finish(const UnitData &unit)
     popDialog(this, QVariant::fromValue(unit));
 }
 
-void SelectUnitPage::keyPressEvent(QKeyEvent *event)
+void SelectUnitPage::showEvent(QShowEvent *event)
 {
-    if (DialogEnv::desktopMode() && (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp)) {
-        QScrollBar *bar = m_scroll->verticalScrollBar();
-        const int step = bar->pageStep();
-        bar->setValue(bar->value() + (event->key() == Qt::Key_PageDown ? step : -step));
-        event->accept();
+    QWidget::showEvent(event);
+    if (std::exchange(m_shownOnce, true) || !DialogEnv::desktopMode())
         return;
-    }
-    QWidget::keyPressEvent(event);
+    // The dialog settles its own focus while it opens; the panel takes it right after.
+    QTimer::singleShot(0, m_keys, [keys = m_keys] { keys->setFocus(Qt::OtherFocusReason); });
 }
 
 void SelectUnitPage::buildHeader(QVBoxLayout *column)

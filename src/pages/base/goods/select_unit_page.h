@@ -52,7 +52,7 @@ public:
     QLabel *footer() const { return m_footer; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct Row
@@ -100,4 +100,6 @@ private:
     QWidget *m_saveButton = nullptr;
     QWidget *m_closeButton = nullptr;
     QVBoxLayout *m_column = nullptr;
+    QWidget *m_keys = nullptr;
+    bool m_shownOnce = false;
 };

@@ -342,14 +342,23 @@ TEST_F(SelectUnitWidgetTest, DiscardedSpecPickerLeavesTheMarksAndTheSaveAsBefore
 // added stays on the unit unused when the picker is then left without confirming.
 TEST_F(SelectUnitWidgetTest, AddedSpecTurnsAPlainUnitIntoSeveral)
 {
-    server.onJson("POST", "base/unit/append_spec", ok(Json{{"id", 105}, {"name", "大号"}, {"unit_rate", 1}}));
     show(kPlain);
     SelectSpecPage *page = openSpecPicker();
     ASSERT_NE(page, nullptr);
+    // A refusal is shown and changes nothing.
+    server.onJson("POST", "base/unit/append_spec", Json{{"retCode", -1}, {"msg", "规格名称或换算率不正确"}, {"data", nullptr}});
+    click(page->addButton());
+    answerSpecDialog(QStringLiteral("大号"));
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("规格名称或换算率不正确")));
+    EXPECT_EQ(model->selectUnit().specList.size(), 1);
+    EXPECT_EQ(model->selectUnit().unitType.get(), 0);
+    EXPECT_EQ(page->chips().size(), 1);
+
+    server.onJson("POST", "base/unit/append_spec", ok(Json{{"id", 105}, {"name", "大号"}, {"unit_rate", 1}}));
     click(page->addButton());
     answerSpecDialog(QStringLiteral("大号"));
     EXPECT_EVENTUALLY(model->selectUnit().specList.size() == 2);
-    const Json body = server.requestsTo("base/unit/append_spec").first().bodyJson();
+    const Json body = server.requestsTo("base/unit/append_spec").last().bodyJson();
     EXPECT_EQ(body["spec_name"], "大号");
     EXPECT_EQ(body["unit_id"], 10);
     EXPECT_EQ(model->selectUnit().unitType.get(), 2);
@@ -522,6 +531,12 @@ TEST_F(SelectUnitWidgetTest, UnitPickerPagesBySixtyOnScroll)
     ASSERT_EQ(page->units().size(), 60);
     QScrollBar *bar = page->scrollArea()->verticalScrollBar();
     EXPECT_EVENTUALLY(bar->maximum() > 0);
+    // The Page keys scroll the list on the desktop.
+    EXPECT_EVENTUALLY(QApplication::focusWidget() == page->findChild<QWidget *>(QStringLiteral("unitKeys")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), bar->pageStep());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    EXPECT_EQ(bar->value(), 0);
     bar->setValue(bar->maximum());
     EXPECT_EVENTUALLY(page->units().size() == 65);
     EXPECT_EVENTUALLY(!page->loading());
