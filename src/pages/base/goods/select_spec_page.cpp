@@ -88,13 +88,14 @@ SelectSpecPage::SelectSpecPage(GoodsInfoModel &model, QWidget *parent) : QWidget
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, 0);
     column->setSpacing(kGap);
-    QLabel *title = plainLabel(tt(QStringLiteral("请点选或增加或取消包含的规格")), kTitleSize, theme.page.text, QFont::Bold);
+    QLabel *title =
+        plainLabel(tt(QStringLiteral("请点选或增加或取消包含的规格")), kTitleSize, theme.page.text, QFont::Bold);
     column->addWidget(title);
 
     SuperRichText::Options o;
     o.style = RichTextStyle{kTextSize, QFont::Normal, theme.page.text};
-    m_info = new SuperRichText({MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, QFont::Bold, theme.primary})},
-                               QString(), o);
+    m_info = new SuperRichText(
+        {MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, QFont::Bold, theme.primary})}, QString(), o);
     m_info->setObjectName(QStringLiteral("specUnitInfo"));
     column->addWidget(m_info);
 
@@ -211,8 +212,8 @@ QCoro::Task<void> SelectSpecPage::tapChip(int index)
     if (spec.select) {
         m_busy = true;
         const bool keep = co_await StockModel::checkGoodsSkuStockQuit(
-            m_model.goodsInfo.id, m_model.goodsInfo.name.value_or(QString()), spec.name,
-            u.name.value_or(QString()), spec.id.optional());
+            m_model.goodsInfo.id, m_model.goodsInfo.name.value_or(QString()), spec.name, u.name.value_or(QString()),
+            spec.id.optional());
         if (!self)
             co_return;
         m_busy = false;
@@ -225,8 +226,8 @@ QCoro::Task<void> SelectSpecPage::tapChip(int index)
         if (s.id.optional() != spec.id.optional())
             continue;
         s.select = !s.select;
-        const bool anyUsed = std::any_of(now.specList.cbegin(), now.specList.cend(),
-                                         [](const UnitDataSpecList &x) { return x.select; });
+        const bool anyUsed =
+            std::any_of(now.specList.cbegin(), now.specList.cend(), [](const UnitDataSpecList &x) { return x.select; });
         if (!anyUsed) {
             uiToast(tt(QStringLiteral("至少要选择一个规格!")));
             s.select = true;

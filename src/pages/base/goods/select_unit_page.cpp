@@ -70,7 +70,8 @@ UnitDataSpecList *specById(UnitData &unit, std::optional<qint64> id)
 
 bool anyMarked(const UnitData &unit)
 {
-    return std::any_of(unit.specList.cbegin(), unit.specList.cend(), [](const UnitDataSpecList &s) { return s.select; });
+    return std::any_of(unit.specList.cbegin(), unit.specList.cend(),
+                       [](const UnitDataSpecList &s) { return s.select; });
 }
 
 ExIconButton *headerIcon(const QString &name, int glyph, const QString &text, std::function<void()> onPressed)
@@ -287,8 +288,7 @@ QCoro::Task<void> SelectUnitPage::tapRow(int index)
 
 QCoro::Task<void> SelectUnitPage::tapChip(int index, int specIndex)
 {
-    if (m_busy || index < 0 || index >= m_units.size() || specIndex < 0 ||
-        specIndex >= m_units[index].specList.size())
+    if (m_busy || index < 0 || index >= m_units.size() || specIndex < 0 || specIndex >= m_units[index].specList.size())
         co_return;
     const UnitData unit = m_units[index];
     const std::optional<qint64> specId = unit.specList[specIndex].id.optional();
@@ -523,8 +523,8 @@ QWidget *SelectUnitPage::buildRow(int index)
     names->setSpacing(2);
     QLabel *nameLabel = plainLabel(name, kTextSize, theme.page.text, chosen ? QFont::Bold : QFont::Normal);
     nameLabel->setObjectName(QStringLiteral("unitName"));
-    QLabel *kindLabel = plainLabel(UnitType::getTypeName(kindOf(unit)), kSmallSize,
-                                   chosen ? theme.primary : theme.page.secondaryText);
+    QLabel *kindLabel =
+        plainLabel(UnitType::getTypeName(kindOf(unit)), kSmallSize, chosen ? theme.primary : theme.page.secondaryText);
     names->addWidget(nameLabel);
     names->addWidget(kindLabel);
     np.text = nameBox;

@@ -72,8 +72,8 @@ void SelectUnitWidget::refresh()
     const QString text = QStringLiteral("┋") + unit.name.value_or(QString()) + QStringLiteral("┋\n") +
                          UnitType::getTypeName(kindOf(unit)) + QLatin1Char('[') + unit.specNames.value_or(QString()) +
                          QLatin1Char(']');
-    auto *value = new SuperRichText({MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, QFont::Bold, std::nullopt})},
-                                    text, o);
+    auto *value = new SuperRichText(
+        {MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, QFont::Bold, std::nullopt})}, text, o);
     value->setObjectName(QStringLiteral("goodsUnitText"));
     ClickItem::Params cp;
     cp.title = tt(QStringLiteral("单位")) + QLatin1Char('\n') + tt(QStringLiteral("规格"));
@@ -206,8 +206,9 @@ QCoro::Task<void> SelectUnitWidget::deleteLevel(int column)
     UiConfirmOptions options;
     options.defOk = false;
     const bool confirmed = co_await uiConfirm(
-        ttArgs(QStringLiteral("请谨慎操作！\n\n删除报价类型后，将删除其他所有商品输入的【%s】，并不可恢复，确认继续吗？"),
-               {level->name.optional().value_or(QString())}),
+        ttArgs(
+            QStringLiteral("请谨慎操作！\n\n删除报价类型后，将删除其他所有商品输入的【%s】，并不可恢复，确认继续吗？"),
+            {level->name.optional().value_or(QString())}),
         options);
     if (!self)
         co_return;
@@ -264,8 +265,8 @@ QCoro::Task<void> SelectUnitWidget::editSpec(QString specKey)
     const QPointer<SelectUnitWidget> self(this);
     SpecInputArgs args;
     args.defSpec = old.id.optional() == unit.defaultSpecId.optional();
-    const std::optional<SpecInputAnswer> answer = co_await showSpecInputDialog(
-        unit.name.value_or(QString()), old.name, old.unitRate, int(kindOf(unit)), args);
+    const std::optional<SpecInputAnswer> answer =
+        co_await showSpecInputDialog(unit.name.value_or(QString()), old.name, old.unitRate, int(kindOf(unit)), args);
     if (!self)
         co_return;
     m_busy = false;

@@ -346,7 +346,8 @@ TEST_F(SelectUnitWidgetTest, AddedSpecTurnsAPlainUnitIntoSeveral)
     SelectSpecPage *page = openSpecPicker();
     ASSERT_NE(page, nullptr);
     // A refusal is shown and changes nothing.
-    server.onJson("POST", "base/unit/append_spec", Json{{"retCode", -1}, {"msg", "规格名称或换算率不正确"}, {"data", nullptr}});
+    server.onJson("POST", "base/unit/append_spec",
+                  Json{{"retCode", -1}, {"msg", "规格名称或换算率不正确"}, {"data", nullptr}});
     click(page->addButton());
     answerSpecDialog(QStringLiteral("大号"));
     EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("规格名称或换算率不正确")));
@@ -431,8 +432,9 @@ TEST_F(SelectUnitWidgetTest, PriceLevelsAreAddedRenamedAndDeletedFromTheMatrix)
     QTest::mouseClick(grid()->body(), Qt::LeftButton, {}, grid()->cellRect(3, 0).topRight() + QPoint(-8, 8));
     EXPECT_EVENTUALLY(columnKeys(*prices) == (QStringList{"1", "3"}));
     ASSERT_EQ(ui->confirms.size(), 1);
-    EXPECT_EQ(ui->confirms.first(),
-              QStringLiteral("请谨慎操作！\n\n删除报价类型后，将删除其他所有商品输入的【VIP价】，并不可恢复，确认继续吗？"));
+    EXPECT_EQ(
+        ui->confirms.first(),
+        QStringLiteral("请谨慎操作！\n\n删除报价类型后，将删除其他所有商品输入的【VIP价】，并不可恢复，确认继续吗？"));
     EXPECT_FALSE(ui->confirmOptions.first().defOk);
     EXPECT_EQ(server.requestsTo("base/price/level").last().bodyJson()["id"], 7);
 
