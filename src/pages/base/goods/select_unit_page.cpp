@@ -126,6 +126,10 @@ SelectUnitPage::SelectUnitPage(const UnitData &current, GoodsInfoModel &model, Q
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setMinimumHeight(kListHeight);
     m_list = new QWidget;
+    m_list->setAutoFillBackground(true);
+    QPalette listPalette = m_list->palette();
+    listPalette.setColor(QPalette::Window, currentTheme().page.card);
+    m_list->setPalette(listPalette);
     m_listColumn = new QVBoxLayout(m_list);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(0);
