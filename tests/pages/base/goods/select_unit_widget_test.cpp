@@ -216,7 +216,7 @@ TEST_F(SelectUnitWidgetTest, ShowsTheUnitAndItsUsedPackagesByLevel)
 }
 
 // A main-and-secondary unit gets no more packages here: only the tips, no picker.
-TEST_F(SelectUnitWidgetTest, DualUnitAddSpecGivesOnlyTheTips)
+TEST_F(SelectUnitWidgetTest, DualUnitAddPackageGivesOnlyTheTips)
 {
     show(kDual);
     click(widget->corner()->specButton());
@@ -265,9 +265,9 @@ TEST_F(SelectUnitWidgetTest, TypedPricesSurviveARebuild)
     EXPECT_EQ(price("100", "1"), 9.5);
 }
 
-// The spec picker: the last used package cannot be given up, nor the default package of a
+// The package picker: the last used package cannot be given up, nor the default package of a
 // unit of packages; in a unit of several packages the default can go while another stays.
-TEST_F(SelectUnitWidgetTest, SpecPickerKeepsOneUsedPackageAndTheDefaultOfPackages)
+TEST_F(SelectUnitWidgetTest, PackagePickerKeepsOneUsedAndTheDefaultOfPackages)
 {
     struct Case
     {
@@ -301,7 +301,7 @@ TEST_F(SelectUnitWidgetTest, SpecPickerKeepsOneUsedPackageAndTheDefaultOfPackage
 
 // "放弃" after an unmark puts the mark back: the matrix and the save both keep the package. A
 // confirmed unmark drops it from both and tells the opening stock.
-TEST_F(SelectUnitWidgetTest, DiscardedSpecPickerLeavesTheMarksAndTheSaveAsBefore)
+TEST_F(SelectUnitWidgetTest, DiscardedPackagePickerLeavesTheMarksAndTheSaveAsBefore)
 {
     show(unitOf(30, "件", 2, {{301, "红", 1, true}, {302, "蓝", 1, true}}));
     SelectSpecPage *page = openSpecPicker();
@@ -340,7 +340,7 @@ TEST_F(SelectUnitWidgetTest, DiscardedSpecPickerLeavesTheMarksAndTheSaveAsBefore
 
 // A package added to a plain unit makes it a unit of several packages, used at once; the one
 // added stays on the unit unused when the picker is then left without confirming.
-TEST_F(SelectUnitWidgetTest, AddedSpecTurnsAPlainUnitIntoSeveral)
+TEST_F(SelectUnitWidgetTest, AddedPackageTurnsAPlainUnitIntoSeveral)
 {
     show(kPlain);
     SelectSpecPage *page = openSpecPicker();
@@ -378,7 +378,7 @@ TEST_F(SelectUnitWidgetTest, AddedSpecTurnsAPlainUnitIntoSeveral)
 }
 
 // A renamed package takes its new name at once; the server hears of it only for a stored goods.
-TEST_F(SelectUnitWidgetTest, RenamedSpecIsSentOnlyForAStoredGoods)
+TEST_F(SelectUnitWidgetTest, RenamedPackageIsSentOnlyForAStoredGoods)
 {
     server.onJson("PUT", "base/goods/spec", ok());
     for (const std::optional<qint64> id : {std::optional<qint64>(), std::optional<qint64>(31)}) {
