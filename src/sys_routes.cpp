@@ -7,6 +7,7 @@
 #include "pages/base/combo/combo_goods_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/subject/subject_info_page.h"
+#include "pages/base/unit/unit_info_page.h"
 #include "pages/config/email_config_page.h"
 #include "pages/help/help_video_page.h"
 #include "pages/home/home_navigator.h"
@@ -242,7 +243,9 @@ QList<RouteEntry> appRouteTable()
           // Small screens that stand in until their own work lands.
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>() << routeOf<PrintEditTemplatePage>()
-          << routeOf<PrintSelectTemplatePage>() << routeOf<GoodsFieldConfigPage>();
+          << routeOf<PrintSelectTemplatePage>();
+    table << routeOf<UnitInfoPage>();
+    table << routeOf<GoodsFieldConfigPage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
     // The phone layout's printer choice and print settings.

@@ -933,9 +933,11 @@ QCoro::Task<void> PrintBillPage::sendEmail()
 QCoro::Task<void> PrintBillPage::showLongPressMenu()
 {
     const QPointer<PrintBillPage> self(this);
-    const PrtTemplateData &current = PrintModel::instance().printTemplate();
-    if (!current.id)
+    // The menu is about the template of the tab on show; the shared print model may hold another
+    // screen's template by now.
+    if (!m_currTemplate || !m_currTemplate->id)
         co_return;
+    const PrtTemplateData &current = *m_currTemplate;
     const QString chosen = tt(QStringLiteral("你选择了")) + QStringLiteral("：") + QString::number(current.pageWidth) +
                            QStringLiteral("mm") + current.name + tt(QStringLiteral("模板"));
     const QStringList texts = {chosen, tt(QStringLiteral("设为首选打印模板")), tt(QStringLiteral("删除模板")),
@@ -964,7 +966,7 @@ QCoro::Task<void> PrintBillPage::showLongPressMenu()
 QCoro::Task<void> PrintBillPage::topTemplate()
 {
     const QPointer<PrintBillPage> self(this);
-    const std::optional<qint64> id = PrintModel::instance().printTemplate().id;
+    const std::optional<qint64> id = m_currTemplate ? m_currTemplate->id : std::nullopt;
     if (!id)
         co_return;
     const bool done = co_await PrintModel::instance().topTemplate(*id);
@@ -982,7 +984,7 @@ QCoro::Task<void> PrintBillPage::deleteTemplate()
         uiToast(tt(QStringLiteral("不能删除全部打印模板")));
         co_return;
     }
-    const std::optional<qint64> id = PrintModel::instance().printTemplate().id;
+    const std::optional<qint64> id = m_currTemplate ? m_currTemplate->id : std::nullopt;
     if (!id)
         co_return;
     const bool yes = co_await uiConfirm(tt(QStringLiteral("警告\n\n删除后件不可恢复！\n\n需要删除模板吗？")));
@@ -1003,6 +1005,9 @@ QCoro::Task<void> PrintBillPage::editTemplate()
         uiToast(tt(QStringLiteral("你没有权限修改打印模板")));
         co_return;
     }
+    // The editor edits the print model's template: the one of the tab on show.
+    if (m_currTemplate)
+        PrintModel::instance().initTemplate(*m_currTemplate);
     const QVariant result = co_await Routes::inst().to<PrintEditTemplatePage>({.billTypeId = m_billTypeId});
     bool number = false;
     const int code = result.isValid() ? result.toInt(&number) : -1;

@@ -599,6 +599,25 @@ TEST_F(PrintBillPageTest, DeletingTheOnlyTemplateIsRefusedWithoutAsking)
     EXPECT_TRUE(server.requestsTo(QStringLiteral("other/template/prt/list")).size() == 1);
 }
 
+TEST_F(PrintBillPageTest, TheMenuActsOnTheTemplateOfTheTabOnShow)
+{
+    openBill();
+    press(QStringLiteral("templateTab1"));
+    EXPECT_EVENTUALLY(page->currTemplate() && page->currTemplate()->id == 2);
+    // Another screen lays out with the first template meanwhile.
+    PrintModel::instance().initTemplate(PrtTemplateData::fromJson(details[1]).value());
+    ASSERT_EQ(PrintModel::instance().printTemplate().id, 1);
+    server.onJson("POST", "other/template/prt/top", ok(nullptr));
+    press(QStringLiteral("moreButton"));
+    EXPECT_EVENTUALLY(find(QStringLiteral("menuRow0")));
+    const auto *title = find(QStringLiteral("menuRow0"))->findChild<QLabel *>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->text().contains(QStringLiteral("小票B"))) << title->text().toStdString();
+    press(QStringLiteral("menuRow1"));
+    EXPECT_EVENTUALLY(!server.requestsTo(QStringLiteral("other/template/prt/top")).isEmpty());
+    EXPECT_EQ(server.requestsTo(QStringLiteral("other/template/prt/top")).first().bodyJson()["id"].get<qint64>(), 2);
+}
+
 // ---- receipt output ---------------------------------------------------------------------------
 
 TEST_F(PrintBillPageTest, TwoBillsInGraphicModeGoToTheBluetoothPrinterInOneCall)
