@@ -337,6 +337,9 @@ Json saveGoods(DemoDb &db, const Json &body, bool isNew)
             if (!okay || !row->is_object())
                 refuse(-1, QStringLiteral("参数错误：price_list"));
             for (auto cell = row->begin(); cell != row->end(); ++cell) {
+                // The editor's matrix sends the cell of its title column too; it is no level.
+                if (cell.key().empty())
+                    continue;
                 const qint64 level = QString::fromStdString(cell.key()).toLongLong(&okay);
                 if (!okay)
                     refuse(-1, QStringLiteral("参数错误：price_list"));

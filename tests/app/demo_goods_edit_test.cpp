@@ -3,6 +3,9 @@
 #include "model/base_field.h"
 #include "model/goods_info_model.h"
 #include "pages/base/goods/goods_edit_page.h"
+#include "pages/base/goods/select_unit_widget.h"
+#include "widgets/grid/grid_editor.h"
+#include "widgets/grid/grid_editor_controller.h"
 #include "support/eventually.h"
 #include "util/qstring_print.h"
 #include "widgets/editor/item_editor.h"
@@ -69,6 +72,16 @@ TEST_F(DemoGoodsEditTest, ANewGoodsTypedAndSavedIsKeptByTheService)
     typeInto(goodsField(page, "货号"), QStringLiteral("E2E-01"));
     typeInto(goodsField(page, "品名"), QStringLiteral("端到端水杯"));
     typeInto(goodsField(page, "条码"), QStringLiteral("1234567"));
+    // The first price level's price of the one package, typed into the price section's matrix.
+    auto *unit = page->findChild<SelectUnitWidget *>(QStringLiteral("goodsUnit"));
+    ASSERT_TRUE(unit && unit->grid());
+    GridEditor *grid = unit->grid();
+    QTest::mouseClick(grid->body(), Qt::LeftButton, {}, grid->cellRect(1, 1).center());
+    ASSERT_NE(grid->cellEditor(), nullptr);
+    QTest::keyClick(grid->cellEditor()->field(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(grid->cellEditor()->field(), Qt::Key_Backspace);
+    QTest::keyClicks(grid->cellEditor()->field(), QStringLiteral("9.5"));
+    const QString levelKey = page->priceController().columns.value(1).key;
     // The whole body, scrolled parts included.
     QWidget *body = page->scrollController->widget();
     ASSERT_NE(body, nullptr);
@@ -88,7 +101,12 @@ TEST_F(DemoGoodsEditTest, ANewGoodsTypedAndSavedIsKeptByTheService)
     ASSERT_TRUE(kept.next());
     EXPECT_EQ(kept.value(0).toLongLong(), saved.id.get());
     EXPECT_EQ(kept.value(1).toString(), QStringLiteral("端到端水杯"));
-    EXPECT_TRUE(kept.value(2).toString().contains(QStringLiteral("1234567")));
+    const Json record = Json::parse(kept.value(2).toString().toStdString());
+    EXPECT_EQ(record["barcode"], "1234567");
+    bool priced = false;
+    for (const Json &p : record["price"])
+        priced = priced || (p["price"] == 9.5 && QString::number(p["price_level_id"].get<qint64>()) == levelKey);
+    EXPECT_TRUE(priced) << record["price"].dump();
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
 }
 

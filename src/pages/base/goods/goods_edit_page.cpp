@@ -104,6 +104,16 @@ QWidget *column(const QList<QWidget *> &rows, int spacing = 0)
     return box;
 }
 
+// A section on the card colour, edge to edge: the section keeps its own paddings.
+QWidget *onCard(QWidget *section)
+{
+    auto *card = new FieldCard;
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(section);
+    return card;
+}
+
 QString statusCaption(qint64 status)
 {
     return kMarker + tt(status == 1 ? QStringLiteral("启用") : QStringLiteral("停用")) + kMarker + QLatin1Char('\n') +
@@ -574,7 +584,7 @@ QWidget *GoodsEditPage::buildBody()
     layout->addWidget(band(tt(QStringLiteral("规格SKU（按货品不同规格和客户报价类型组合定价）"))));
     auto *unit = new SelectUnitWidget(m, d->prices, [this] { return d->currentId; });
     unit->setObjectName(QStringLiteral("goodsUnit"));
-    layout->addWidget(unit);
+    layout->addWidget(onCard(unit));
 
     const FirmDataConfig &cfg = Firm::cfg();
     if (cfg.colorTypeOpen || cfg.sizeTypeOpen)
@@ -594,17 +604,17 @@ QWidget *GoodsEditPage::buildBody()
                            tt(QStringLiteral("注意：若相关仓库已经做了进销存业务，此处修改期初无效，可通过期初调整单处理"))));
     auto *stock = new InitGoodsStockWidget(m, d->stock);
     stock->setObjectName(QStringLiteral("goodsIniStock"));
-    layout->addWidget(stock);
+    layout->addWidget(onCard(stock));
 
     layout->addWidget(band(tt(QStringLiteral("所属分类"))));
     auto *cls = new GoodsClassWidget(m);
     cls->setObjectName(QStringLiteral("goodsClass"));
-    layout->addWidget(cls);
+    layout->addWidget(onCard(cls));
 
     layout->addWidget(band(tt(QStringLiteral("辅助属性（查询统计等用）"))));
     auto *attr = new GoodsAttrWidget(m);
     attr->setObjectName(QStringLiteral("goodsAttr"));
-    layout->addWidget(attr);
+    layout->addWidget(onCard(attr));
 
     layout->addWidget(band(tt(QStringLiteral("其他"))));
     layout->addWidget(buildSwitchCard());

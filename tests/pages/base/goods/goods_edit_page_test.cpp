@@ -10,6 +10,7 @@
 #include "util/translate.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/grid/grid_editor.h"
 #include "widgets/grid/grid_editor_controller.h"
 #include "widgets/media/select_image.h"
 #include "widgets/switch/f_switch.h"
@@ -149,6 +150,22 @@ protected:
         typeText(e->field(), text);
     }
 
+    // Types a price into a cell of the price section's matrix (column from 1, row from 1) as the
+    // user does.
+    void typePrice(int column, int row, const QString &text) const
+    {
+        auto *unit = visible<SelectUnitWidget>(QStringLiteral("goodsUnit"));
+        ASSERT_NE(unit, nullptr);
+        GridEditor *grid = unit->grid();
+        ASSERT_NE(grid, nullptr);
+        QTest::mouseClick(grid->body(), Qt::LeftButton, {}, grid->cellRect(column, row).center());
+        ASSERT_NE(grid->cellEditor(), nullptr);
+        QWidget *cell = grid->cellEditor()->field();
+        QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(cell, Qt::Key_Backspace);
+        typeText(cell, text);
+    }
+
     // The prices of the default package 100, as the price section stores them.
     static void setPrices(GoodsEditPage *page, double sales, double purchase)
     {
@@ -207,7 +224,8 @@ TEST_F(GoodsEditPageTest, NewGoodsIsPostedAndAnsweredWithItsPricesAndNames)
 
     retype(QStringLiteral("货号"), QStringLiteral("A-7"));
     retype(QStringLiteral("品名"), QStringLiteral("玻璃杯"));
-    setPrices(page, 9.5, 4);
+    typePrice(1, 1, QStringLiteral("9.5"));
+    typePrice(2, 1, QStringLiteral("4"));
     shot(QStringLiteral("erp-goods-edit-page-new"));
     altS();
 
@@ -300,7 +318,7 @@ TEST_F(GoodsEditPageTest, EditedGoodsLoadsAndIsPutWithItsId)
     shot(QStringLiteral("erp-goods-edit-page-edit"));
 
     retype(QStringLiteral("品名"), QStringLiteral("保温杯 大"));
-    page->priceController().values[QStringLiteral("100")][QStringLiteral("3")] = 7;
+    typePrice(2, 1, QStringLiteral("7"));
     altS();
     EXPECT_EVENTUALLY(outcome->closed);
     ASSERT_EQ(writes().size(), 1);
