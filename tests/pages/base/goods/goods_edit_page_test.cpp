@@ -166,6 +166,22 @@ protected:
         typeText(cell, text);
     }
 
+    // Renames the first package through the price matrix's row title and the package dialog.
+    void renamePackage(const QString &name) const
+    {
+        auto *unit = visible<SelectUnitWidget>(QStringLiteral("goodsUnit"));
+        ASSERT_TRUE(unit && unit->grid());
+        GridEditor *grid = unit->grid();
+        QTest::mouseClick(grid->titleColumn(), Qt::LeftButton, {}, grid->cellRect(0, 1).center());
+        TextEditor *field = nullptr;
+        EXPECT_EVENTUALLY((field = visible<TextEditor>(QStringLiteral("specName"))) != nullptr);
+        ASSERT_NE(field, nullptr);
+        QTest::keyClick(field->field(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field->field(), Qt::Key_Backspace);
+        typeText(field->field(), name);
+        click(visible<QWidget>(QStringLiteral("specConfirm")));
+    }
+
     // The prices of the default package 100, as the price section stores them.
     static void setPrices(GoodsEditPage *page, double sales, double purchase)
     {
@@ -319,6 +335,11 @@ TEST_F(GoodsEditPageTest, EditedGoodsLoadsAndIsPutWithItsId)
 
     retype(QStringLiteral("品名"), QStringLiteral("保温杯 大"));
     typePrice(2, 1, QStringLiteral("7"));
+    // A package of a stored goods is renamed on the server at once.
+    server.onJson("PUT", "base/goods/spec", ok());
+    renamePackage(QStringLiteral("只"));
+    EXPECT_EVENTUALLY(server.requestsTo("base/goods/spec").size() == 1);
+    EXPECT_EQ(server.requestsTo("base/goods/spec").first().bodyJson()["goods_id"], 31);
     altS();
     EXPECT_EVENTUALLY(outcome->closed);
     ASSERT_EQ(writes().size(), 1);
@@ -355,6 +376,9 @@ TEST_F(GoodsEditPageTest, CopyIsANewGoodsWithoutPictureAndOpeningStock)
     EXPECT_EQ(image->picture(), nullptr);
     EXPECT_NE(image->addButton(), nullptr);
     EXPECT_EQ(field(QStringLiteral("备注"))->text(), QStringLiteral("不锈钢"));
+    // A package renamed in the copy stays the copy's.
+    renamePackage(QStringLiteral("只"));
+    EXPECT_EVENTUALLY(page->model().selectUnit().specList[0].name == QStringLiteral("只"));
 
     altS();
     EXPECT_EVENTUALLY(outcome->closed);
@@ -367,8 +391,9 @@ TEST_F(GoodsEditPageTest, CopyIsANewGoodsWithoutPictureAndOpeningStock)
     EXPECT_EQ(body["description"], "大容量");
     EXPECT_EQ(body["batch_state"], true);
     EXPECT_EQ(body["price_list"]["100"]["1"], 12.5);
-    // Nothing of the source is changed on the server, and its picture is not deleted.
-    EXPECT_TRUE(server.requestsTo("base/goods/spec").isEmpty());
+    EXPECT_EQ(body["spec_data_list"][0]["name"], "只");
+    // Nothing of the source is changed on the server.
+    EXPECT_EQ(startedTo(QStringLiteral("base/goods/spec")), 0);
     ASSERT_TRUE(outcome->result.has_value());
     EXPECT_EQ(outcome->result->id.get(), 77);
 }
