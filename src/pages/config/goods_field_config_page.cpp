@@ -6,7 +6,6 @@
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/field_card.h"
-#include "widgets/card/grey_divider.h"
 #include "widgets/switch/item_switch.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
@@ -15,10 +14,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int kUpGlyph = 0xE6E1;
-} // namespace
 
 GoodsFieldConfigPage::GoodsFieldConfigPage(QWidget *parent) : InfoPageState(parent)
 {
@@ -45,10 +40,7 @@ QWidget *GoodsFieldConfigPage::buildBody()
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
         ExIconButton::Params up;
-        up.icon = kUpGlyph;
-        up.iconSize = 16;
-        up.color = st.secondaryText;
-        up.tooltip = tt(QStringLiteral("上移"));
+        up.text = plainLabel(tt(QStringLiteral("上移")), 12, i > 0 ? currentTheme().primary : st.secondaryText);
         up.enabled = i > 0;
         up.onPressed = [this, i] { moveUp(i); };
         auto *upButton = new ExIconButton(std::move(up));
@@ -67,14 +59,11 @@ QWidget *GoodsFieldConfigPage::buildBody()
         layout->addWidget(shown, 1);
         rows << row;
     }
-    GreyDivider::Params note;
-    note.title = tt(QStringLiteral("可点击修改货品字段名称，拖拽调整顺序和隐藏等"));
-    note.padding = QMargins(15, 8, 15, 8);
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new GreyDivider(std::move(note)));
+    column->addSpacing(10);
     column->addWidget(FieldCard::column(rows));
     column->addStretch(1);
     return body;

@@ -89,6 +89,7 @@ TEST_F(GoodsFieldConfigPageTest, ASavedListBecomesTheFirmsAndClosesWithTrue)
     ASSERT_NE(page, nullptr);
     moveUp("品名");
     toggle("主图");
+    shot(QStringLiteral("erp-goods-field-config-page"));
     EXPECT_EQ(keysOf(BaseField::goodsFieldList()), (QStringList{"主图", "货号", "品名", "条码"}))
         << "nothing changes before the save";
     ui->answerConfirm(true);
