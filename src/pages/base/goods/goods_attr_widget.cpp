@@ -48,6 +48,11 @@ QFrame *divider()
 GoodsAttrWidget::GoodsAttrWidget(GoodsInfoModel &model, QWidget *parent) : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("goodsAttrWidget"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, currentTheme().general.card);
+    setPalette(pal);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -102,6 +107,8 @@ QWidget *GoodsAttrWidget::buildRow(const AttrTypeData &type)
     name.height = kRowHeight - 10;
     name.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     name.autoSize = true;
+    name.color = QColor(Qt::transparent);
+    name.borderColor = QColor(Qt::transparent);
     name.onPressed = [this, typeId] {
         renameType(typeId); // not awaited
     };

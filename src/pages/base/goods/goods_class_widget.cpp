@@ -16,6 +16,8 @@ GoodsClassWidget::GoodsClassWidget(GoodsInfoModel &model, QWidget *parent) : QWi
     ClickItem::Params p;
     p.title = tt(QStringLiteral("分类"));
     p.titleWidth = 80;
+    p.height = ClickItem::kDefaultHeight;
+    p.padding = QMargins(10, 0, 0, 0);
     p.valueStyle = TST::smallPrimaryBold();
     p.onTap = [this] {
         chooseClass(); // not awaited
@@ -27,6 +29,7 @@ GoodsClassWidget::GoodsClassWidget(GoodsInfoModel &model, QWidget *parent) : QWi
     pal.setColor(QPalette::Window, currentTheme().general.card);
     m_row->setPalette(pal);
     Column{m_row}.attachTo(this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     refresh();
 }
 

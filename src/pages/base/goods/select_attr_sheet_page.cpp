@@ -14,6 +14,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
@@ -28,6 +29,8 @@ constexpr int kClearGlyph = 0xE798;
 constexpr int kConfirmGlyph = 0xE61A;
 constexpr int kAddGlyph = 0xE6E0;
 constexpr int kValueHeight = 40;
+// The select button's padding, which it keeps around its face and again around its label.
+constexpr int kTextInset = 6;
 constexpr int kGap = 10;
 constexpr int kPageSize = 1000;
 constexpr int kNameMaxLength = 50;
@@ -155,7 +158,9 @@ void SelectAttrSheetPage::redraw()
     for (int i = 0; i < m_values.size(); ++i, ++cell) {
         const AttrData &value = m_values.at(i);
         SelectButton::Params p;
-        p.text = value.name.value_or(QString());
+        // A name wider than the cell ends in an ellipsis rather than being cut on both sides.
+        p.text = QFontMetrics(SelectButton::textStyle(value.select).font())
+                     .elidedText(value.name.value_or(QString()), Qt::ElideRight, kValueMaxWidth - 4 * kTextInset);
         p.selected = value.select;
         p.height = kValueHeight;
         p.onTap = [this, i] { tapValue(i); };
