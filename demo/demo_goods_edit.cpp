@@ -374,7 +374,14 @@ void installEditPaths(DemoService &service)
                 rows << a;
         std::stable_sort(rows.begin(), rows.end(),
                          [](const Json &a, const Json &b) { return intOf(a, "sort_id") < intOf(b, "sort_id"); });
-        return pageOf(rows, call, 1000);
+        // The editor's sheet asks for every value of a type at once, beyond the lists' usual cap.
+        const qint64 size = call.integer("page_size", 1000);
+        if (size < 1 || size > 1000)
+            refuse(-1, QStringLiteral("参数错误：page_size"));
+        Json out = Json::array();
+        for (const Json &row : pageRows(rows, call.page(), int(size)))
+            out.push_back(row);
+        return ok(std::move(out));
     });
     // A new attribute type ("type_id" null) or a new name and choice mode of one.
     service.route("POST", "base/attr/type", in, [](DemoCall &call) {
