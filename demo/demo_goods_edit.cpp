@@ -420,8 +420,11 @@ void installEditPaths(DemoService &service)
         for (const Json &a : call.db.records(kAttr))
             if (intOf(a, "type_id") == type && intOf(a, "id") != id && textOf(a, "name") == name)
                 refuse(-1, QStringLiteral("【%1】已存在").arg(name));
-        Json value{{"name", utf8(name)}, {"sort_id", call.db.recordCount(kAttr) + 1}, {"sys", false},
-                   {"type_id", type}, {"std", false}};
+        Json value{{"name", utf8(name)},
+                   {"sort_id", call.db.recordCount(kAttr) + 1},
+                   {"sys", false},
+                   {"type_id", type},
+                   {"std", false}};
         if (!adding) {
             const std::optional<Json> known = call.db.record(kAttr, id);
             if (!known || intOf(*known, "type_id") != type)

@@ -354,8 +354,9 @@ TEST_F(DemoGoodsTest, AttributeValuesAreListedSearchedAddedAndRenamedForTheEdito
         return out;
     };
     // The seeded type 1 "季节": the firm's own values in their order, narrowed by the search text.
-    EXPECT_EQ(names(QCoro::waitFor(StdModel::loadAttrList(1, QString(), 1, 1000))),
-              (QStringList{QStringLiteral("春季"), QStringLiteral("夏季"), QStringLiteral("秋季"), QStringLiteral("冬季")}));
+    EXPECT_EQ(
+        names(QCoro::waitFor(StdModel::loadAttrList(1, QString(), 1, 1000))),
+        (QStringList{QStringLiteral("春季"), QStringLiteral("夏季"), QStringLiteral("秋季"), QStringLiteral("冬季")}));
     EXPECT_EQ(names(QCoro::waitFor(StdModel::loadAttrList(1, QStringLiteral("秋"), 1, 1000))),
               (QStringList{QStringLiteral("秋季")}));
 
@@ -371,7 +372,8 @@ TEST_F(DemoGoodsTest, AttributeValuesAreListedSearchedAddedAndRenamedForTheEdito
     EXPECT_EQ(seam->toasts[0].message, QStringLiteral("【春季】已存在"));
 
     // A new type, then a new name and choice mode for it.
-    const std::optional<qint64> type = QCoro::waitFor(AttrModel::updateAttrType(false, std::nullopt, QStringLiteral("产地")));
+    const std::optional<qint64> type =
+        QCoro::waitFor(AttrModel::updateAttrType(false, std::nullopt, QStringLiteral("产地")));
     ASSERT_TRUE(type.has_value());
     EXPECT_EQ(QCoro::waitFor(AttrModel::updateAttrType(true, type, QStringLiteral("原产地"))), type);
     const auto types = QCoro::waitFor(AttrModel::loadAttrType(1, 100, type));

@@ -103,8 +103,8 @@ QWidget *SelectAttrSheetPage::buildHead()
     QString line;
     if (m_type.multi)
         line = tt(QStringLiteral("1个或多个"));
-    line += m_type.name.value_or(QString()) + QStringLiteral("（") + tt(QStringLiteral("长按修改")) +
-            QStringLiteral("）");
+    line +=
+        m_type.name.value_or(QString()) + QStringLiteral("（") + tt(QStringLiteral("长按修改")) + QStringLiteral("）");
     QLabel *sub = plainLabel(line, 12, theme.general.hint);
     sub->setObjectName(QStringLiteral("attrSheetSubtitle"));
     auto *titles = new QWidget;
@@ -277,8 +277,7 @@ QCoro::Task<void> SelectAttrSheetPage::search()
     args.iniValue = m_searchText;
     args.maxLength = kSearchMaxLength;
     const std::optional<QString> typed = co_await showInputDialog(
-        tt(QStringLiteral("请输入要查询的")) + QLatin1Char(' ') + m_type.name.value_or(QString()),
-        std::move(args));
+        tt(QStringLiteral("请输入要查询的")) + QLatin1Char(' ') + m_type.name.value_or(QString()), std::move(args));
     if (!self || !typed)
         co_return;
     m_searchText = *typed;
@@ -306,8 +305,7 @@ void SelectAttrSheetPage::confirm()
         if (value.select)
             chosen << value;
     if (chosen.size() > kMaxChosen) {
-        uiToast(tt(QStringLiteral("一个货品不支持超过30个")) + QLatin1Char(' ') +
-                m_type.name.value_or(QString()));
+        uiToast(tt(QStringLiteral("一个货品不支持超过30个")) + QLatin1Char(' ') + m_type.name.value_or(QString()));
         return;
     }
     closeWith(chosen);

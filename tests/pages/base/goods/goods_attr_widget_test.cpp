@@ -57,9 +57,9 @@ protected:
         BillScreenFixture::SetUp();
         setDefaultGoodsUnitAndClass();
         Firm::attrTypeList = {attrType(1, "季节", false), attrType(2, "材质", true)};
-        server.onJson("GET", "base/goods_class/list",
-                      ok(Json::array({classRow(5, "默认", 0, 0), classRow(3, "杯具", 0, 1),
-                                      classRow(31, "保温杯", 3, 0)})));
+        server.onJson(
+            "GET", "base/goods_class/list",
+            ok(Json::array({classRow(5, "默认", 0, 0), classRow(3, "杯具", 0, 1), classRow(31, "保温杯", 3, 0)})));
         server.on("GET", "base/std/attr", [](const StandinServer::Request &r) {
             const qint64 type = r.query.queryItemValue(QStringLiteral("type_id")).toLongLong();
             Json rows = Json::array();
@@ -170,8 +170,7 @@ TEST_F(GoodsAttrSectionsTest, TheClassRowTakesTheClassTheSheetReturnsAndKeepsIts
     EXPECT_NE(visible(QStringLiteral("classSheetHint")), nullptr);
     auto rowOf = [panel](int level, qint64 id) -> QWidget * {
         for (auto *r : panel->findChildren<ContextMenu *>(QStringLiteral("classRow")))
-            if (r->isVisible() && r->property("level").toInt() == level &&
-                r->property("classId").toLongLong() == id)
+            if (r->isVisible() && r->property("level").toInt() == level && r->property("classId").toLongLong() == id)
                 return r->child();
         return nullptr;
     };
@@ -218,8 +217,10 @@ TEST_F(GoodsAttrSectionsTest, OneRowPerFirmTypeWithItsChosenValuesThenTheAddButt
     };
     const QList<Case> cases{
         {"no types", {}, {}, {}},
-        {"two types", {attrType(1, "季节", false), attrType(2, "材质", true)},
-         {QStringLiteral("季节"), QStringLiteral("材质")}, {QString(), QStringLiteral("纯棉,羊毛")}},
+        {"two types",
+         {attrType(1, "季节", false), attrType(2, "材质", true)},
+         {QStringLiteral("季节"), QStringLiteral("材质")},
+         {QString(), QStringLiteral("纯棉,羊毛")}},
     };
     model->setGoodsAttr(2, {value(21, "纯棉", 2), value(23, "羊毛", 2)});
     for (const Case &c : cases) {
@@ -349,7 +350,8 @@ TEST_F(GoodsAttrSectionsTest, TheAddButtonOpensTheTypeEditorAndTheSectionShowsTh
     const auto sent = server.requestsTo(QStringLiteral("base/attr/type"));
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].bodyJson(), (Json{{"type_id", nullptr}, {"type_name", "产地"}, {"multi", false}}));
-    EXPECT_EVENTUALLY(names(section) == (QStringList{QStringLiteral("季节"), QStringLiteral("材质"), QStringLiteral("产地")}));
+    EXPECT_EVENTUALLY(names(section) ==
+                      (QStringList{QStringLiteral("季节"), QStringLiteral("材质"), QStringLiteral("产地")}));
     EXPECT_EQ(valueTexts(section).last(), QString());
     EXPECT_EQ(Firm::attrTypeList.last().id, 9);
 }

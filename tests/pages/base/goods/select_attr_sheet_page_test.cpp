@@ -242,8 +242,7 @@ TEST_F(SelectAttrSheetTest, ASingleChoiceTypeClosesOnTheFirstTapOrAddAndAnEmptyC
              tapHead(s, "attrSheetConfirm");
          },
          QList<qint64>{}},
-        {"close button", [this](SelectAttrSheetPage *s) { tapHead(s, "attrSheetClose"); },
-         std::nullopt},
+        {"close button", [this](SelectAttrSheetPage *s) { tapHead(s, "attrSheetClose"); }, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,7 +359,8 @@ TEST_F(SelectAttrSheetTest, ASearchReloadsWithTheTextAndTakesTheChoiceFromTheLis
     ASSERT_NE(sheet, nullptr);
     auto loads = [this] { return server.requestsTo(QStringLiteral("base/std/attr")); };
     ASSERT_EQ(loads().size(), 1);
-    for (const auto &[key, expected] : {std::pair{"type_id", "6"}, {"page", "1"}, {"page_size", "1000"}, {"trade_id", "7"}})
+    for (const auto &[key, expected] :
+         {std::pair{"type_id", "6"}, {"page", "1"}, {"page_size", "1000"}, {"trade_id", "7"}})
         EXPECT_EQ(loads()[0].query.queryItemValue(QString::fromLatin1(key)), QString::fromLatin1(expected)) << key;
     EXPECT_FALSE(loads()[0].query.hasQueryItem(QStringLiteral("q")));
     EXPECT_EQ(shownChosen(sheet), (QList<qint64>{1, 3, 5}));
