@@ -300,6 +300,10 @@ void SelectAttrSheetPage::clearAll()
 
 void SelectAttrSheetPage::confirm()
 {
+    // Before the first answer nothing is on show yet: handing back an empty list would drop the
+    // goods' values of the type unseen.
+    if (m_loading && m_values.isEmpty())
+        return;
     QList<AttrData> chosen;
     for (const AttrData &value : std::as_const(m_values))
         if (value.select)

@@ -6,9 +6,13 @@
 #include "util/seam_timer.h"
 #include "widgets/button/select_button.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -462,4 +466,59 @@ TEST_F(SelectAttrSheetTest, TheSheetLooksAsDrawn)
     EXPECT_GT(addAt.x(), lastAt.x());
     shot(QStringLiteral("select_attr_sheet"));
     root()->grab().save(artefactPath(QStringLiteral("select_attr_sheet.png")));
+}
+
+TEST_F(SelectAttrSheetTest, AConfirmBeforeTheValuesCameInHandsNothingBack)
+{
+    stockValues(3);
+    server.on("GET", "base/std/attr", [this](const StandinServer::Request &) {
+        Json rows = Json::array();
+        for (const AttrData &v : std::as_const(stock))
+            rows.push_back(v.toJson());
+        StandinServer::Reply reply = StandinServer::Reply::json(ok(rows));
+        reply.held = true;
+        return reply;
+    });
+    outcome = std::make_shared<Outcome>();
+    run(attrType(6, "颜色", true), {value(2, QStringLiteral("色2"), 6)}, outcome);
+    SelectAttrSheetPage *sheet = nullptr;
+    EXPECT_EVENTUALLY((sheet = visible<SelectAttrSheetPage>(QStringLiteral("selectAttrSheet"))) != nullptr &&
+                      server.heldCount() == 1);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isLoading());
+    tapHead(sheet, "attrSheetConfirm");
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(outcome->closed);
+
+    server.releaseHeld();
+    EXPECT_EVENTUALLY(!sheet->isLoading());
+    EXPECT_EQ(shownChosen(sheet), (QList<qint64>{2}));
+    tapHead(sheet, "attrSheetConfirm");
+    EXPECT_EVENTUALLY(outcome->closed);
+    ASSERT_TRUE(outcome->result.has_value());
+    EXPECT_EQ(idsOf(*outcome->result), (QList<qint64>{2}));
+}
+
+TEST_F(SelectAttrSheetTest, ManyValuesScrollWithTheWheelAndThePageKeys)
+{
+    stockValues(80);
+    SelectAttrSheetPage *sheet = open(attrType(6, "颜色", true), {});
+    ASSERT_NE(sheet, nullptr);
+    auto *view = sheet->findChild<MousePanScrollView *>(QStringLiteral("attrValueView"));
+    ASSERT_NE(view, nullptr);
+    QScrollBar *bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+
+    QWidget *target = sheet->valueButtons().first();
+    const QPointF at = QRectF(target->rect()).center();
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    EXPECT_EVENTUALLY(bar->value() > 0);
+    const int afterWheel = bar->value();
+
+    QTest::keyClick(view->scrollArea(), Qt::Key_PageDown);
+    EXPECT_EVENTUALLY(bar->value() > afterWheel);
 }
