@@ -126,7 +126,9 @@ QWidget *GoodsAttrWidget::buildRow(const AttrTypeData &type)
     ExIconButton::Params values;
     values.text = valueText;
     values.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    values.height = kRowHeight - 10;
+    // Two lines of values fill the row; the padding counts twice, around the face and the text.
+    values.padding = QMargins(2, 0, 2, 0);
+    values.height = kRowHeight - 4;
     values.onPressed = [this, typeId] {
         chooseValues(typeId); // not awaited
     };

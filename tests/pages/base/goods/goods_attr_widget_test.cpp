@@ -201,7 +201,20 @@ TEST_F(GoodsAttrSectionsTest, TheClassRowTakesTheClassTheSheetReturnsAndKeepsIts
     EXPECT_EQ(section->row()->valueText()->text(), QStringLiteral("保温杯"));
     section->setFixedWidth(500);
     model->setGoodsAttr(2, {value(21, "纯棉", 2), value(23, "羊毛", 2)});
-    place(new GoodsAttrWidget(*model))->setFixedWidth(500);
+    QList<AttrData> many;
+    for (const char *name : {"春季", "夏季", "秋季", "冬季", "初春", "盛夏", "深秋", "隆冬", "早春", "晚夏",
+                             "初秋", "寒冬", "春夏", "秋冬", "四季", "全年", "春秋", "夏秋", "冬春", "春夏秋"})
+        many << value(11, name, 1);
+    model->setGoodsAttr(1, many);
+    auto *attrs = place(new GoodsAttrWidget(*model));
+    attrs->setFixedWidth(500);
+    shot(QStringLiteral("goods_class_and_attr_sections"));
+    // The values take at most two lines, both shown whole in the row.
+    auto *longest = qobject_cast<SuperRichText *>(attrs->valueButtons().at(0)->textWidget());
+    const int twoLines = longest->heightForWidth(longest->width());
+    EXPECT_GT(twoLines, longest->heightForWidth(2000));
+    EXPECT_GE(longest->height(), twoLines);
+    EXPECT_EQ(twoLines, longest->heightForWidth(100));
     shot(QStringLiteral("goods_class_and_attr_sections"));
     root()->grab().save(artefactPath(QStringLiteral("goods_class_and_attr_sections.png")));
 }
