@@ -4,6 +4,7 @@
 #include "model/firm.h"
 #include "network/api_request.h"
 #include "network/http_utils.h"
+#include "pages/base/attr/attr_info_page.h"
 #include "pages/base/combo/combo_goods_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/subject/subject_info_page.h"
@@ -244,6 +245,7 @@ QList<RouteEntry> appRouteTable()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>() << routeOf<PrintEditTemplatePage>()
           << routeOf<PrintSelectTemplatePage>();
     table << routeOf<UnitInfoPage>();
+    table << routeOf<AttrInfoPage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
     // The phone layout's printer choice and print settings.

@@ -1,10 +1,12 @@
 // The goods area of the demo service, through the real client's goods models and HTTP stack.
 #include "demo/demo_goods.h"
 #include "entity/bill/bill_goods_stock_price_entity.h"
+#include "model/attr_model.h"
 #include "model/goods_class_model.h"
 #include "model/goods_info_model.h"
 #include "model/goods_list_model.h"
 #include "model/model_fixture.h"
+#include "model/std_model.h"
 #include "model/unit_model.h"
 #include "support/eventually.h"
 #include "util/prefs.h"
@@ -341,6 +343,44 @@ TEST_F(DemoGoodsTest, ClassesAreAddedRenamedAndDeletedOnlyWhenNothingUsesThem)
     for (const Case &c : QList<Case>{{1, false}, {2, false}, {3, false}, {99, false}, {id, true}})
         EXPECT_EQ(QCoro::waitFor(GoodsClassModel::delClass(c.id)).isEmpty(), c.deleted) << c.id;
     EXPECT_EQ(db->recordCount(QStringLiteral("goods_class")), count - 1);
+}
+
+TEST_F(DemoGoodsTest, AttributeValuesAreListedSearchedAddedAndRenamedForTheEditorsSheet)
+{
+    auto names = [](const QList<AttrData> &values) {
+        QStringList out;
+        for (const AttrData &v : values)
+            out << v.name.value_or(QString());
+        return out;
+    };
+    // The seeded type 1 "季节": the firm's own values in their order, narrowed by the search text.
+    EXPECT_EQ(
+        names(QCoro::waitFor(StdModel::loadAttrList(1, QString(), 1, 1000))),
+        (QStringList{QStringLiteral("春季"), QStringLiteral("夏季"), QStringLiteral("秋季"), QStringLiteral("冬季")}));
+    EXPECT_EQ(names(QCoro::waitFor(StdModel::loadAttrList(1, QStringLiteral("秋"), 1, 1000))),
+              (QStringList{QStringLiteral("秋季")}));
+
+    const std::optional<qint64> added = QCoro::waitFor(AttrModel::saveAttr(QStringLiteral("四季"), 1));
+    ASSERT_TRUE(added.has_value());
+    EXPECT_EQ(QCoro::waitFor(AttrModel::saveAttr(QStringLiteral("全年"), 1, *added)), added);
+    EXPECT_EQ(names(QCoro::waitFor(StdModel::loadAttrList(1, QStringLiteral("全"), 1, 1000))),
+              (QStringList{QStringLiteral("全年")}));
+    // A name the type already has, and a value of no known type, are refused with a message.
+    EXPECT_FALSE(QCoro::waitFor(AttrModel::saveAttr(QStringLiteral("春季"), 1)).has_value());
+    EXPECT_FALSE(QCoro::waitFor(AttrModel::saveAttr(QStringLiteral("新"), 99)).has_value());
+    ASSERT_EQ(seam->toasts.size(), 2);
+    EXPECT_EQ(seam->toasts[0].message, QStringLiteral("【春季】已存在"));
+
+    // A new type, then a new name and choice mode for it.
+    const std::optional<qint64> type =
+        QCoro::waitFor(AttrModel::updateAttrType(false, std::nullopt, QStringLiteral("产地")));
+    ASSERT_TRUE(type.has_value());
+    EXPECT_EQ(QCoro::waitFor(AttrModel::updateAttrType(true, type, QStringLiteral("原产地"))), type);
+    const auto types = QCoro::waitFor(AttrModel::loadAttrType(1, 100, type));
+    ASSERT_EQ(types.size(), 1);
+    EXPECT_EQ(types[0].name, QStringLiteral("原产地"));
+    EXPECT_TRUE(types[0].multi);
+    EXPECT_FALSE(QCoro::waitFor(AttrModel::updateAttrType(false, std::nullopt, QStringLiteral("季节"))).has_value());
 }
 
 TEST_F(DemoGoodsTest, StandardColoursPickedInTheEditorBecomeTheFirmsOwnOnce)
