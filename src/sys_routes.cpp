@@ -6,6 +6,7 @@
 #include "network/http_utils.h"
 #include "pages/base/combo/combo_goods_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
+#include "pages/base/sku/sku_info_page.h"
 #include "pages/base/subject/subject_info_page.h"
 #include "pages/config/email_config_page.h"
 #include "pages/help/help_video_page.h"
@@ -242,6 +243,7 @@ QList<RouteEntry> appRouteTable()
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>() << routeOf<PrintEditTemplatePage>()
           << routeOf<PrintSelectTemplatePage>();
+    table << routeOf<SkuInfoPage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
     // The phone layout's printer choice and print settings.
