@@ -83,6 +83,7 @@ void GoodsSkuWidget::refresh()
     name.text = type.name;
     name.style = TextStyle{14.2, QFont::Bold, theme.components.textColor};
     name.autoSize = true;
+    name.borderColor = Qt::transparent;
     name.height = 44;
     name.padding = QMargins(12, 0, 12, 0);
     name.onPressed = [this] {
@@ -101,6 +102,7 @@ void GoodsSkuWidget::refresh()
     values.style = TextStyle{14.2, QFont::Normal, theme.components.textColor};
     values.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     values.height = 44;
+    values.borderColor = Qt::transparent;
     values.onPressed = [this] {
         selectSkuList(); // not awaited
     };
@@ -115,7 +117,12 @@ void GoodsSkuWidget::refresh()
     auto *select = rowButton(QStringLiteral("skuSelect"), kSelectGlyph, tt(QStringLiteral("选择已有的SKU")), [this] {
         selectSkuList(); // not awaited
     });
-    Column{Row{nameButton, flex(1, valuesButton), input, select, Space{6}}, makeDivider(Qt::Horizontal)}.attachTo(this);
+    QWidget *divider = makeDivider(Qt::Horizontal);
+    Column{Row{nameButton, flex(1, valuesButton), input, select, Space{6}}, divider}.attachTo(this);
+    // Shown now rather than at the next turn of the event loop, so the row never shows a gap.
+    for (QWidget *w : {static_cast<QWidget *>(nameButton), static_cast<QWidget *>(valuesButton),
+                       static_cast<QWidget *>(input), static_cast<QWidget *>(select), divider})
+        w->show();
 }
 
 QCoro::Task<bool> GoodsSkuWidget::testHasSkuStockQuit()

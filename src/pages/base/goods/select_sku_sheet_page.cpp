@@ -83,7 +83,12 @@ SelectSkuSheetPage::SelectSkuSheetPage(SkuType type, Values chosen, GoodsInfoMod
     MousePanScrollViewOptions scroll;
     scroll.padding = QMargins(12, 0, 12, 12);
     scroll.shrinkWrap = true;
-    m_view = new MousePanScrollView(new QWidget, scroll);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("skuSheetContent"));
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(8);
+    m_view = new MousePanScrollView(m_content, scroll);
     m_view->setObjectName(QStringLiteral("skuSheetBody"));
     Column{buildHeader(), flex(1, m_view)}.attachTo(this);
     redraw();
@@ -174,13 +179,17 @@ void SelectSkuSheetPage::redraw()
 {
     const int scrolled = m_view->verticalScrollBar() ? m_view->verticalScrollBar()->value() : 0;
     const auto &theme = currentTheme();
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("skuSheetContent"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    // The tap that asked for the redraw may come from a button of the old blocks: they go later.
+    while (QLayoutItem *item = m_column->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    QList<QWidget *> blocks;
     for (int i = 0; i < m_groups.size(); ++i)
-        column->addWidget(buildGroupItemWidget(i, false));
+        blocks << buildGroupItemWidget(i, false);
 
     DashedButton::Params add;
     add.title = plainLabel(tt(QStringLiteral("新增")) + m_type.name + tt(QStringLiteral("组")), 14.2, theme.primary);
@@ -191,7 +200,7 @@ void SelectSkuSheetPage::redraw()
     };
     auto *addGroup = new DashedButton(std::move(add));
     addGroup->setObjectName(QStringLiteral("skuAddGroup"));
-    column->addWidget(addGroup);
+    blocks << addGroup;
 
     // Only these trades have a standard library worth offering; the others get it loaded but hidden.
     const qint64 trade = Firm::data.tradeId.optional().value_or(0);
@@ -199,12 +208,19 @@ void SelectSkuSheetPage::redraw()
         auto *caption = plainLabel(tt(QStringLiteral("从行业标准库中选择")), 13, theme.general.hint, QFont::Bold);
         caption->setObjectName(QStringLiteral("skuStdCaption"));
         caption->setContentsMargins(0, 10, 0, 0);
-        column->addWidget(caption);
+        blocks << caption;
         for (int i = 0; i < m_stdGroups.size(); ++i)
-            column->addWidget(buildGroupItemWidget(i, true));
+            blocks << buildGroupItemWidget(i, true);
     }
-    column->addStretch(1);
-    m_view->setWidget(content);
+    for (QWidget *w : blocks)
+        m_column->addWidget(w);
+    m_column->addStretch(1);
+    for (QWidget *w : blocks)
+        w->show();
+    // The panel was sized when it opened, before the lists arrived.
+    m_view->updateGeometry();
+    updateGeometry();
+    refitDialog(this);
     if (QScrollBar *bar = m_view->verticalScrollBar())
         bar->setValue(scrolled);
 }
@@ -226,6 +242,7 @@ QWidget *SelectSkuSheetPage::buildGroupItemWidget(int index, bool standard)
     all.style = TextStyle{14.2, QFont::Bold, theme.components.textColor};
     all.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     all.autoSize = true;
+    all.borderColor = Qt::transparent;
     all.height = 30;
     all.onPressed = [this, standard, index] { toggleGroup(standard, index); };
     auto *allButton = new ExButton(std::move(all));

@@ -68,6 +68,8 @@ private:
     Answer m_answer;
     QList<SkuGroupData> m_groups;
     QList<SkuGroupData> m_stdGroups;
+    QWidget *m_content = nullptr;
+    QVBoxLayout *m_column = nullptr;
     MousePanScrollView *m_view = nullptr;
     bool m_confirming = false;
     bool m_closed = false;
