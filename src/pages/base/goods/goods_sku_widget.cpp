@@ -156,7 +156,7 @@ QCoro::Task<void> GoodsSkuWidget::selectSkuList()
     GoodsInfoModel &model = m_model;
     const QList<SkuGroupDataSkuList> chosen = model.skuMap[type];
     const std::optional<QList<SkuGroupDataSkuList>> picked = co_await SelectSkuSheetPage::select(skuType(), chosen, model);
-    // The model outlives the row: the page may have rebuilt its body meanwhile, the choice still counts.
+    // A row gone meanwhile went with its page, and the page's model may be gone too.
     if (!picked || !self)
         co_return;
     model.setGoodsSku(type, *picked);

@@ -364,7 +364,7 @@ QCoro::Task<void> SelectSkuSheetPage::addNewGroup()
     args.action = InfoAction::ADD;
     args.typeId = m_type.id;
     args.typeName = m_type.name;
-    co_await Routes::inst().to<SkuInfoPage>(std::move(args));
+    co_await Routes::inst().to<SkuInfoPage>(std::move(args), ToOptions{.height = 320, .width = 460});
     if (!self || !self->shown())
         co_return;
     co_await loadSkuGroupList();
