@@ -100,7 +100,14 @@ SelectSkuSheetPage::~SelectSkuSheetPage() = default;
 
 bool SelectSkuSheetPage::shown() const
 {
-    return !m_closed && isVisible();
+    // Before it is first shown a sheet counts as open: its opener shows it right after making it.
+    return !m_closed && (!m_wasShown || isVisible());
+}
+
+void SelectSkuSheetPage::showEvent(QShowEvent *event)
+{
+    m_wasShown = true;
+    QWidget::showEvent(event);
 }
 
 QWidget *SelectSkuSheetPage::buildHeader()

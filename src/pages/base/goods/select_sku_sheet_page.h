@@ -50,6 +50,9 @@ public:
     QCoro::Task<void> addNewGroup();
     QCoro::Task<void> confirm();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void redraw();
     QWidget *buildGroupItemWidget(int index, bool standard);
@@ -73,4 +76,5 @@ private:
     MousePanScrollView *m_view = nullptr;
     bool m_confirming = false;
     bool m_closed = false;
+    bool m_wasShown = false;
 };
