@@ -236,6 +236,28 @@ void installEditPaths(DemoService &service)
         return ok(Json{{"id", intOf(value, "id")}});
     });
 
+    // A new colour or size group with its values.
+    service.route("POST", "base/sku/list", in, [](DemoCall &call) {
+        const Json &b = call.body();
+        const qint64 type = intOf(b, "type_id");
+        checkSkuType(type);
+        const QString name = textOf(b, "group_name").trimmed();
+        if (name.isEmpty() || name.size() > 50)
+            refuse(-1, QStringLiteral("请输入分组名称"));
+        for (const Json &g : call.db.records(QStringLiteral("sku_group")))
+            if (intOf(g, "type_id") == type && textOf(g, "group_name") == name)
+                refuse(-1, QStringLiteral("分组【%1】已存在").arg(name));
+        Json group{{"group_name", utf8(name)}, {"type_id", type}, {"sku_ids", Json::array()}};
+        const qint64 id = call.db.putRecord(QStringLiteral("sku_group"), group, "group_name", nullptr);
+        group["id"] = id;
+        group["group_id"] = id;
+        call.db.putRecord(QStringLiteral("sku_group"), group, "group_name", nullptr);
+        for (const Json &v : b.value("sku_list", Json::array()))
+            if (v.is_object())
+                addSku(call.db, type, id, textOf(v, "name").trimmed(), std::nullopt);
+        return ok();
+    });
+
     service.route("POST", "base/unit/list", in,
                   [](DemoCall &call) { return ok(Json::array({saveUnit(call.db, call.body(), true)})); });
     service.route("PUT", "base/unit/list", in,

@@ -7,6 +7,7 @@
 #include "pages/base/attr/attr_info_page.h"
 #include "pages/base/combo/combo_goods_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
+#include "pages/base/sku/sku_info_page.h"
 #include "pages/base/subject/subject_info_page.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "pages/config/email_config_page.h"
@@ -246,6 +247,7 @@ QList<RouteEntry> appRouteTable()
           << routeOf<PrintSelectTemplatePage>();
     table << routeOf<UnitInfoPage>();
     table << routeOf<AttrInfoPage>();
+    table << routeOf<SkuInfoPage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
     // The phone layout's printer choice and print settings.

@@ -6,6 +6,7 @@
 #include "model/goods_info_model.h"
 #include "model/goods_list_model.h"
 #include "model/model_fixture.h"
+#include "model/sku_model.h"
 #include "model/std_model.h"
 #include "model/unit_model.h"
 #include "support/eventually.h"
@@ -512,3 +513,25 @@ TEST_F(DemoGoodsTest, EveryGoodsIsSeededWithStockOfEachSkuInTheTwoWarehousesInUs
 }
 
 } // namespace
+
+TEST_F(DemoGoodsTest, ANewSkuGroupIsListedWithItsValuesAndItsNameIsTakenOnce)
+{
+    const Json values = Json::array({Json{{"id", nullptr}, {"name", "橙"}}, Json{{"id", nullptr}, {"name", "青"}}});
+    const Json saved = QCoro::waitFor(SkuModel::saveData(InfoAction::ADD, std::nullopt, QStringLiteral("亮色"), values, 2,
+                                                         QStringLiteral("颜色")));
+    EXPECT_TRUE(saved.empty()) << saved.dump();
+    const QList<SkuGroupData> groups = QCoro::waitFor(SkuModel::loadGroupList(1, 100, 2));
+    ASSERT_FALSE(groups.isEmpty());
+    const SkuGroupData &added = groups.last();
+    EXPECT_EQ(added.groupName, QStringLiteral("亮色"));
+    ASSERT_EQ(added.skuList.size(), 2);
+    EXPECT_EQ(added.skuList[0].name, QStringLiteral("橙"));
+    EXPECT_EQ(added.skuList[1].name, QStringLiteral("青"));
+    const std::optional<qint64> more = QCoro::waitFor(SkuModel::postSingleSku(2, added.groupId.value_or(0), "紫"));
+    EXPECT_TRUE(more.has_value());
+
+    const Json again = QCoro::waitFor(SkuModel::saveData(InfoAction::ADD, std::nullopt, QStringLiteral("亮色"),
+                                                         Json::array(), 2, QStringLiteral("颜色")));
+    EXPECT_EQ(jsonValueText(again.value("msg", Json())), QStringLiteral("分组【亮色】已存在"));
+    EXPECT_EQ(QCoro::waitFor(SkuModel::loadGroupList(1, 100, 2)).size(), groups.size());
+}
