@@ -6,6 +6,10 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr double kColumnWidth = 80;
@@ -154,15 +158,29 @@ void GridEditorController::buildStockData(GoodsInfoModel &model)
 
     values.clear();
     // Stock of a colour, size or package no longer chosen has no row and is not saved again.
-    QHash<qint64, QString> whseKeys;
-    for (const GoodsInfoDataIniStock &s : model.iniStockList) {
+    // The entries are taken row by row, so that the values fill from their end when the rows'
+    // keys come in order (they mostly do) instead of each being searched for.
+    std::vector<std::pair<qsizetype, qsizetype>> hits; // (row, entry), in entry order within a row
+    hits.reserve(size_t(model.iniStockList.size()));
+    for (qsizetype i = 0; i < model.iniStockList.size(); ++i) {
+        const GoodsInfoDataIniStock &s = model.iniStockList[i];
         const auto row = rowOf.constFind(SkuId{s.specId, s.colorId, s.sizeId});
-        if (row == rowOf.cend())
-            continue;
-        auto whse = whseKeys.find(s.whseId);
-        if (whse == whseKeys.end())
-            whse = whseKeys.insert(s.whseId, idText(s.whseId));
-        values[rows[*row].key][*whse] = s.qty;
+        if (row != rowOf.cend())
+            hits.emplace_back(*row, i);
+    }
+    std::sort(hits.begin(), hits.end());
+    QHash<qint64, QString> whseKeys;
+    for (size_t h = 0; h < hits.size();) {
+        const qsizetype row = hits[h].first;
+        QMap<QString, double> cells;
+        for (; h < hits.size() && hits[h].first == row; ++h) {
+            const GoodsInfoDataIniStock &s = model.iniStockList[hits[h].second];
+            auto whse = whseKeys.find(s.whseId);
+            if (whse == whseKeys.end())
+                whse = whseKeys.insert(s.whseId, idText(s.whseId));
+            cells.insert(*whse, s.qty);
+        }
+        values.insert(values.cend(), rows[row].key, cells);
     }
 }
 
