@@ -194,6 +194,9 @@ void InitGoodsStockWidget::onUpdateEvent()
     // Without a warehouse nothing can hold opening stock, so nothing is sent for it.
     if (hasWarehouse())
         m_stock.changed = true;
+    // The field shows what its SKU holds now: a quantity typed for a colour no longer chosen is
+    // not the new colour's.
+    m_text = startText(m_model);
     redraw();
 }
 

@@ -251,7 +251,7 @@ TEST_F(InitGoodsStockWidgetTest, TheSingleFieldBooksToTheDefaultPackageWhenUsedE
 
 // A loaded goods shows its quantity; typing replaces it in the same entry. An entry left over
 // for a colour no longer chosen is not the one the field edits: the typed quantity survives the
-// next rebuild, and the old entry stays out of what is sent.
+// next rebuild, and the old entry stays out of what is sent. The field follows its SKU.
 TEST_F(InitGoodsStockWidgetTest, TheFieldEditsTheEntryOfItsSku)
 {
     model.goodsInfo.id = 31;
@@ -266,6 +266,15 @@ TEST_F(InitGoodsStockWidgetTest, TheFieldEditsTheEntryOfItsSku)
     EXPECT_EQ(model.iniStockList[1].qty, 6);
     StateNotify::inst().publish(kEvent);
     EXPECT_EQ(stockCtl.bodyJson(), (Json{{"100,21,0", {{"7", 6.0}}}}));
+    EXPECT_EQ(line(section)->text(), QStringLiteral("6"));
+
+    // Another colour instead: the field shows what that colour holds, and red's entry waits.
+    model.setGoodsSku(2, {blue});
+    StateNotify::inst().publish(kEvent);
+    EXPECT_EQ(line(section)->text(), QString());
+    EXPECT_EQ(stockCtl.bodyJson(), Json::object());
+    model.setGoodsSku(2, {red});
+    StateNotify::inst().publish(kEvent);
     EXPECT_EQ(line(section)->text(), QStringLiteral("6"));
 }
 
