@@ -391,6 +391,7 @@ TEST_F(InitGoodsStockWidgetTest, ASecondColourSwitchesToTheGridAndSendsOnlyItsRo
     EXPECT_TRUE(stockCtl.changed);
     EXPECT_EQ(section->total(), 4);
     EXPECT_EQ(model.iniStockList.size(), 2); // the model keeps what the matrix leaves out
+    grab("init_goods_stock_total.png");
 
     openGrid(section);
     QStringList rows;
