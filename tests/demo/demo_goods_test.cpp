@@ -512,6 +512,46 @@ TEST_F(DemoGoodsTest, EveryGoodsIsSeededWithStockOfEachSkuInTheTwoWarehousesInUs
     EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 60);
 }
 
+// The editor sends a new goods' opening stock as SKU key -> (warehouse id -> quantity); the
+// service stocks each cell in the package's base units and keeps it as the goods' opening stock.
+TEST_F(DemoGoodsTest, TheEditorsOpeningStockStocksTheNewGoods)
+{
+    GoodsInfoModel editor;
+    editor.nameCtrl = QStringLiteral("羊毛袜");
+    editor.codeCtrl = QStringLiteral("N200");
+    editor.setGoodsSku(2, {skuValue(1, "红色"), skuValue(2, "蓝色")});
+    editor.selectUnit().specList[0].select = true;
+    const UnitDataSpecList &spec = editor.selectUnit().specList[0];
+    const QString key = QString::number(spec.id.get());
+    const Json opening{{(key + ",1,0").toStdString(), {{"1", 5.0}, {"3", 0.0}}},
+                       {(key + ",2,0").toStdString(), {{"2", 2.5}}}};
+    const auto saved = QCoro::waitFor(editor.saveGoodsInfo(std::nullopt, Json::object(), opening));
+    ASSERT_TRUE(saved.has_value()) << seam->tips.join('|').toStdString();
+    const qint64 id = saved->id.get();
+    EXPECT_EQ(db->stockQty(id, DemoGoods::skuId(1, 0), 1), 5 * spec.unitRate);
+    EXPECT_EQ(db->stockQty(id, DemoGoods::skuId(2, 0), 2), 2.5 * spec.unitRate);
+    EXPECT_EQ(db->stockQty(id), 7.5 * spec.unitRate);
+
+    GoodsInfoModel loaded;
+    QCoro::waitFor(loaded.loadGoodsInfo(id));
+    ASSERT_EQ(loaded.iniStockList.size(), 3);
+    EXPECT_EQ(loaded.iniStockList[0].whseId.get(), 1);
+    EXPECT_EQ(loaded.iniStockList[0].colorId.get(), 1);
+    EXPECT_EQ(loaded.iniStockList[0].qty, 5);
+
+    // A cell under no warehouse, or a key that is no SKU, is refused.
+    for (const Json &bad : {Json{{(key + ",1,0").toStdString(), {{"", 1.0}}}}, Json{{"1,2", {{"1", 1.0}}}}}) {
+        GoodsInfoModel other;
+        other.nameCtrl = QStringLiteral("羊毛袜二");
+        other.codeCtrl = QStringLiteral("N201");
+        other.selectUnit().specList[0].select = true;
+        seam->tips.clear();
+        EXPECT_FALSE(QCoro::waitFor(other.saveGoodsInfo(std::nullopt, Json::object(), bad)).has_value());
+        EXPECT_EQ(seam->tips.size(), 1) << bad.dump();
+    }
+    EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 61);
+}
+
 } // namespace
 
 TEST_F(DemoGoodsTest, ANewSkuGroupIsListedWithItsValuesAndItsNameIsTakenOnce)

@@ -194,8 +194,8 @@ TEST_F(GoodsEditPageTest, NewGoodsIsPostedAndAnsweredWithItsPricesAndNames)
     EXPECT_EQ(body["code"], "A-7");
     EXPECT_EQ(body["class_id"], 8);
     EXPECT_EQ(body["unit_id"], 10);
-    // Every row of the shown matrix also holds its title column's cell, at 0.
-    EXPECT_EQ(body["price_list"], (Json{{"100", {{"", 0.0}, {"1", 9.5}, {"3", 4.0}}}}));
+    // The shown matrix's title column holds a cell in every row too; it is no level and not sent.
+    EXPECT_EQ(body["price_list"], (Json{{"100", {{"1", 9.5}, {"3", 4.0}}}}));
     EXPECT_EQ(body["price"], 9.5); // the default level's price of the default package
 
     ASSERT_TRUE(outcome->result.has_value());
@@ -268,7 +268,7 @@ TEST_F(GoodsEditPageTest, EditedGoodsLoadsAndIsPutWithItsId)
     EXPECT_EQ(body["id"], 31);
     EXPECT_EQ(body["name"], "保温杯 大");
     EXPECT_EQ(body["class_id"], 4);
-    EXPECT_EQ(body["price_list"], (Json{{"100", {{"", 0.0}, {"1", 12.5}, {"3", 7.0}}}}));
+    EXPECT_EQ(body["price_list"], (Json{{"100", {{"1", 12.5}, {"3", 7.0}}}}));
     ASSERT_TRUE(outcome->result.has_value());
     EXPECT_EQ(outcome->result->id.get(), 31);
     EXPECT_EQ(outcome->result->className, QStringLiteral("杯具"));
