@@ -12,6 +12,8 @@ const QString kClass = QStringLiteral("goods_class");
 const QString kSku = QStringLiteral("sku");
 const QString kUnit = QStringLiteral("unit");
 const QString kBaseField = QStringLiteral("base_field");
+const QString kAttr = QStringLiteral("attr");
+const QString kAttrType = QStringLiteral("attr_type");
 
 std::string utf8(const QString &text)
 {
@@ -260,6 +262,28 @@ void installEditPaths(DemoService &service)
         return ok();
     });
 
+    // A new colour or size group with its values.
+    service.route("POST", "base/sku/list", in, [](DemoCall &call) {
+        const Json &b = call.body();
+        const qint64 type = intOf(b, "type_id");
+        checkSkuType(type);
+        const QString name = textOf(b, "group_name").trimmed();
+        if (name.isEmpty() || name.size() > 50)
+            refuse(-1, QStringLiteral("请输入分组名称"));
+        for (const Json &g : call.db.records(QStringLiteral("sku_group")))
+            if (intOf(g, "type_id") == type && textOf(g, "group_name") == name)
+                refuse(-1, QStringLiteral("分组【%1】已存在").arg(name));
+        Json group{{"group_name", utf8(name)}, {"type_id", type}, {"sku_ids", Json::array()}};
+        const qint64 id = call.db.putRecord(QStringLiteral("sku_group"), group, "group_name", nullptr);
+        group["id"] = id;
+        group["group_id"] = id;
+        call.db.putRecord(QStringLiteral("sku_group"), group, "group_name", nullptr);
+        for (const Json &v : b.value("sku_list", Json::array()))
+            if (v.is_object())
+                addSku(call.db, type, id, textOf(v, "name").trimmed(), std::nullopt);
+        return ok();
+    });
+
     service.route("POST", "base/unit/list", in,
                   [](DemoCall &call) { return ok(Json::array({saveUnit(call.db, call.body(), true)})); });
     service.route("PUT", "base/unit/list", in,
@@ -387,11 +411,79 @@ void installEditPaths(DemoService &service)
         }
         return ok(rows);
     });
-    // The trade offers no standard attribute values.
+    // The trade offers no standard attribute values: the firm's own values of the type, in their
+    // order, narrowed by "q".
     service.route("GET", "base/std/attr", in, [](DemoCall &call) {
-        call.integer("type_id");
-        return pageOf({}, call);
+        const qint64 type = call.integer("type_id");
+        const QString q = call.text("q").trimmed();
+        QList<Json> rows;
+        for (const Json &a : call.db.records(kAttr))
+            if (intOf(a, "type_id") == type && (q.isEmpty() || textOf(a, "name").contains(q, Qt::CaseInsensitive)))
+                rows << a;
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Json &a, const Json &b) { return intOf(a, "sort_id") < intOf(b, "sort_id"); });
+        // The editor's sheet asks for every value of a type at once, beyond the lists' usual cap.
+        const qint64 size = call.integer("page_size", 1000);
+        if (size < 1 || size > 1000)
+            refuse(-1, QStringLiteral("参数错误：page_size"));
+        Json out = Json::array();
+        for (const Json &row : pageRows(rows, call.page(), int(size)))
+            out.push_back(row);
+        return ok(std::move(out));
     });
+    // A new attribute type ("type_id" null) or a new name and choice mode of one.
+    service.route("POST", "base/attr/type", in, [](DemoCall &call) {
+        const Json &b = call.body();
+        const QString name = textOf(b, "type_name").trimmed();
+        if (name.isEmpty())
+            refuse(-1, QStringLiteral("请输入类型名称"));
+        const qint64 id = intOf(b, "type_id");
+        for (const Json &t : call.db.records(kAttrType))
+            if (intOf(t, "id") != id && textOf(t, "name") == name)
+                refuse(-1, QStringLiteral("属性类型【%1】已存在").arg(name));
+        const auto flag = b.find("multi");
+        const bool multi = flag != b.end() && flag->is_boolean() && flag->get<bool>();
+        Json type{{"name", utf8(name)}, {"multi", multi}, {"class_id", 0}, {"valid", true}};
+        if (id > 0) {
+            const std::optional<Json> known = call.db.record(kAttrType, id);
+            if (!known)
+                refuse(-1, QStringLiteral("属性类型不存在"));
+            type = *known;
+            type["name"] = utf8(name);
+            type["multi"] = multi;
+        }
+        const qint64 saved = call.db.putRecord(kAttrType, type, "name", nullptr);
+        return ok(Json{{"id", saved}});
+    });
+    // A new value of a type ("id" null, POST) or a new name of one (PUT).
+    const auto saveAttr = [](DemoCall &call, bool adding) {
+        const Json &b = call.body();
+        const QString name = textOf(b, "name").trimmed();
+        if (name.isEmpty())
+            refuse(-1, QStringLiteral("请输入名称"));
+        const qint64 type = intOf(b, "type_id");
+        if (!call.db.record(kAttrType, type))
+            refuse(-1, QStringLiteral("属性类型不存在"));
+        const qint64 id = adding ? 0 : intOf(b, "id");
+        for (const Json &a : call.db.records(kAttr))
+            if (intOf(a, "type_id") == type && intOf(a, "id") != id && textOf(a, "name") == name)
+                refuse(-1, QStringLiteral("【%1】已存在").arg(name));
+        Json value{{"name", utf8(name)},
+                   {"sort_id", call.db.recordCount(kAttr) + 1},
+                   {"sys", false},
+                   {"type_id", type},
+                   {"std", false}};
+        if (!adding) {
+            const std::optional<Json> known = call.db.record(kAttr, id);
+            if (!known || intOf(*known, "type_id") != type)
+                refuse(-1, QStringLiteral("辅助属性不存在"));
+            value = *known;
+            value["name"] = utf8(name);
+        }
+        return ok(Json{{"id", call.db.putRecord(kAttr, value, "name", nullptr)}});
+    };
+    service.route("POST", "base/attr/list", in, [saveAttr](DemoCall &call) { return saveAttr(call, true); });
+    service.route("PUT", "base/attr/list", in, [saveAttr](DemoCall &call) { return saveAttr(call, false); });
 }
 
 } // namespace DemoGoods

@@ -450,9 +450,31 @@ Json saveGoods(DemoDb &db, const Json &body, bool isNew)
     // Opening stock comes with a new goods only; later stock follows bills.
     Json opening = Json::array();
     if (const auto it = body.find("ini_stock"); isNew && it != body.end() && !it->is_null()) {
-        if (!it->is_array())
+        if (it->is_array()) {
+            opening = *it;
+        } else if (it->is_object()) {
+            // The editor's form: "spec,colour,size" -> (warehouse id -> quantity).
+            for (auto sku = it->begin(); sku != it->end(); ++sku) {
+                const QStringList ids = QString::fromStdString(sku.key()).split(u',');
+                bool ok = ids.size() == 3 && sku->is_object();
+                qint64 part[3] = {0, 0, 0};
+                for (int i = 0; ok && i < 3; ++i)
+                    part[i] = ids[i].toLongLong(&ok);
+                if (!ok)
+                    refuse(-1, QStringLiteral("参数错误：ini_stock"));
+                for (auto cell = sku->begin(); cell != sku->end(); ++cell) {
+                    if (!cell->is_number())
+                        refuse(-1, QStringLiteral("参数错误：ini_stock"));
+                    opening.push_back({{"whse_id", QString::fromStdString(cell.key()).toLongLong()},
+                                       {"spec_id", part[0]},
+                                       {"color_id", part[1]},
+                                       {"size_id", part[2]},
+                                       {"qty", cell->get<double>()}});
+                }
+            }
+        } else {
             refuse(-1, QStringLiteral("参数错误：ini_stock"));
-        opening = *it;
+        }
     }
     goods["ini_stock"] = isNew ? Json::array() : goods.value("ini_stock", Json::array());
     const qint64 savedId = db.putRecord(kGoods, goods);

@@ -4,8 +4,10 @@
 #include "model/firm.h"
 #include "network/api_request.h"
 #include "network/http_utils.h"
+#include "pages/base/attr/attr_info_page.h"
 #include "pages/base/combo/combo_goods_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
+#include "pages/base/sku/sku_info_page.h"
 #include "pages/base/subject/subject_info_page.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "pages/config/email_config_page.h"
@@ -245,6 +247,8 @@ QList<RouteEntry> appRouteTable()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>() << routeOf<PrintEditTemplatePage>()
           << routeOf<PrintSelectTemplatePage>();
     table << routeOf<UnitInfoPage>();
+    table << routeOf<AttrInfoPage>();
+    table << routeOf<SkuInfoPage>();
     table << routeOf<GoodsFieldConfigPage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();

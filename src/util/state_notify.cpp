@@ -34,6 +34,17 @@ void StateNotify::cancel(const QString &name, QObject *state)
         m_events.erase(it);
 }
 
+void StateNotify::cancelOwn(const QString &name, QObject *state)
+{
+    ERP_ASSERT(state, return);
+    auto it = m_events.find(name);
+    if (it == m_events.end())
+        return;
+    it->removeIf([state](const Entry &e) { return e.state == state; });
+    if (it->isEmpty())
+        m_events.erase(it);
+}
+
 bool StateNotify::mounted(const Entry &e)
 {
     if (!e.state)

@@ -36,6 +36,10 @@ public:
     void listen(const QString &name, QObject *state, Callback callback);
     // Removes name's registrations of state's screen type (whichever screen of the type made them).
     void cancel(const QString &name, QObject *state);
+    // Removes name's registration only when state itself made it: a newer screen of the same type
+    // that took the event over keeps it (a rebuilt page may destroy its old section after it made
+    // the new one).
+    void cancelOwn(const QString &name, QObject *state);
     // Calls name's callbacks in registration order, skipping screens that are no longer mounted
     // (their registrations stay). Registrations made while publishing wait for the next publish;
     // one removed while publishing is not called.

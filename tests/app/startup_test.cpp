@@ -273,6 +273,8 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/InputPasswordPage"),
          QVariantMap{{QStringLiteral("title"), QStringLiteral("请输入您的新密码")}}},
         {QStringLiteral("/SkuListForm"), QVariantMap{{QStringLiteral("typeId"), 1}}},
+        {QStringLiteral("/SkuInfoPage"),
+         QVariantMap{{QStringLiteral("type_id"), 2}, {QStringLiteral("type_name"), QStringLiteral("颜色")}}},
         {QStringLiteral("/SubjectListForm"), QVariantMap{{QStringLiteral("parCode"), QStringLiteral("10")},
                                                          {QStringLiteral("title"), QStringLiteral("结算账户")}}},
         {QStringLiteral("/ExcelTpForm"), QVariantMap{{QStringLiteral("title"), QStringLiteral("客户")}}},

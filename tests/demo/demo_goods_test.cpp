@@ -1,12 +1,15 @@
 // The goods area of the demo service, through the real client's goods models and HTTP stack.
 #include "demo/demo_goods.h"
 #include "entity/bill/bill_goods_stock_price_entity.h"
+#include "model/attr_model.h"
 #include "model/base_field.h"
 #include "model/common_model.h"
 #include "model/goods_class_model.h"
 #include "model/goods_info_model.h"
 #include "model/goods_list_model.h"
 #include "model/model_fixture.h"
+#include "model/sku_model.h"
+#include "model/std_model.h"
 #include "model/unit_model.h"
 #include "support/eventually.h"
 #include "util/prefs.h"
@@ -345,6 +348,44 @@ TEST_F(DemoGoodsTest, ClassesAreAddedRenamedAndDeletedOnlyWhenNothingUsesThem)
     EXPECT_EQ(db->recordCount(QStringLiteral("goods_class")), count - 1);
 }
 
+TEST_F(DemoGoodsTest, AttributeValuesAreListedSearchedAddedAndRenamedForTheEditorsSheet)
+{
+    auto names = [](const QList<AttrData> &values) {
+        QStringList out;
+        for (const AttrData &v : values)
+            out << v.name.value_or(QString());
+        return out;
+    };
+    // The seeded type 1 "季节": the firm's own values in their order, narrowed by the search text.
+    EXPECT_EQ(
+        names(QCoro::waitFor(StdModel::loadAttrList(1, QString(), 1, 1000))),
+        (QStringList{QStringLiteral("春季"), QStringLiteral("夏季"), QStringLiteral("秋季"), QStringLiteral("冬季")}));
+    EXPECT_EQ(names(QCoro::waitFor(StdModel::loadAttrList(1, QStringLiteral("秋"), 1, 1000))),
+              (QStringList{QStringLiteral("秋季")}));
+
+    const std::optional<qint64> added = QCoro::waitFor(AttrModel::saveAttr(QStringLiteral("四季"), 1));
+    ASSERT_TRUE(added.has_value());
+    EXPECT_EQ(QCoro::waitFor(AttrModel::saveAttr(QStringLiteral("全年"), 1, *added)), added);
+    EXPECT_EQ(names(QCoro::waitFor(StdModel::loadAttrList(1, QStringLiteral("全"), 1, 1000))),
+              (QStringList{QStringLiteral("全年")}));
+    // A name the type already has, and a value of no known type, are refused with a message.
+    EXPECT_FALSE(QCoro::waitFor(AttrModel::saveAttr(QStringLiteral("春季"), 1)).has_value());
+    EXPECT_FALSE(QCoro::waitFor(AttrModel::saveAttr(QStringLiteral("新"), 99)).has_value());
+    ASSERT_EQ(seam->toasts.size(), 2);
+    EXPECT_EQ(seam->toasts[0].message, QStringLiteral("【春季】已存在"));
+
+    // A new type, then a new name and choice mode for it.
+    const std::optional<qint64> type =
+        QCoro::waitFor(AttrModel::updateAttrType(false, std::nullopt, QStringLiteral("产地")));
+    ASSERT_TRUE(type.has_value());
+    EXPECT_EQ(QCoro::waitFor(AttrModel::updateAttrType(true, type, QStringLiteral("原产地"))), type);
+    const auto types = QCoro::waitFor(AttrModel::loadAttrType(1, 100, type));
+    ASSERT_EQ(types.size(), 1);
+    EXPECT_EQ(types[0].name, QStringLiteral("原产地"));
+    EXPECT_TRUE(types[0].multi);
+    EXPECT_FALSE(QCoro::waitFor(AttrModel::updateAttrType(false, std::nullopt, QStringLiteral("季节"))).has_value());
+}
+
 TEST_F(DemoGoodsTest, StandardColoursPickedInTheEditorBecomeTheFirmsOwnOnce)
 {
     const qint64 values = db->recordCount(QStringLiteral("sku"));
@@ -473,7 +514,69 @@ TEST_F(DemoGoodsTest, EveryGoodsIsSeededWithStockOfEachSkuInTheTwoWarehousesInUs
     EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 60);
 }
 
+// The editor sends a new goods' opening stock as SKU key -> (warehouse id -> quantity); the
+// service stocks each cell in the package's base units and keeps it as the goods' opening stock.
+TEST_F(DemoGoodsTest, TheEditorsOpeningStockStocksTheNewGoods)
+{
+    GoodsInfoModel editor;
+    editor.nameCtrl = QStringLiteral("羊毛袜");
+    editor.codeCtrl = QStringLiteral("N200");
+    editor.setGoodsSku(2, {skuValue(1, "红色"), skuValue(2, "蓝色")});
+    editor.selectUnit().specList[0].select = true;
+    const UnitDataSpecList &spec = editor.selectUnit().specList[0];
+    const QString key = QString::number(spec.id.get());
+    const Json opening{{(key + ",1,0").toStdString(), {{"1", 5.0}, {"3", 0.0}}},
+                       {(key + ",2,0").toStdString(), {{"2", 2.5}}}};
+    const auto saved = QCoro::waitFor(editor.saveGoodsInfo(std::nullopt, Json::object(), opening));
+    ASSERT_TRUE(saved.has_value()) << seam->tips.join('|').toStdString();
+    const qint64 id = saved->id.get();
+    EXPECT_EQ(db->stockQty(id, DemoGoods::skuId(1, 0), 1), 5 * spec.unitRate);
+    EXPECT_EQ(db->stockQty(id, DemoGoods::skuId(2, 0), 2), 2.5 * spec.unitRate);
+    EXPECT_EQ(db->stockQty(id), 7.5 * spec.unitRate);
+
+    GoodsInfoModel loaded;
+    QCoro::waitFor(loaded.loadGoodsInfo(id));
+    ASSERT_EQ(loaded.iniStockList.size(), 3);
+    EXPECT_EQ(loaded.iniStockList[0].whseId.get(), 1);
+    EXPECT_EQ(loaded.iniStockList[0].colorId.get(), 1);
+    EXPECT_EQ(loaded.iniStockList[0].qty, 5);
+
+    // A cell under no warehouse, or a key that is no SKU, is refused.
+    for (const Json &bad : {Json{{(key + ",1,0").toStdString(), {{"", 1.0}}}}, Json{{"1,2", {{"1", 1.0}}}}}) {
+        GoodsInfoModel other;
+        other.nameCtrl = QStringLiteral("羊毛袜二");
+        other.codeCtrl = QStringLiteral("N201");
+        other.selectUnit().specList[0].select = true;
+        seam->tips.clear();
+        EXPECT_FALSE(QCoro::waitFor(other.saveGoodsInfo(std::nullopt, Json::object(), bad)).has_value());
+        EXPECT_EQ(seam->tips.size(), 1) << bad.dump();
+    }
+    EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 61);
+}
+
 } // namespace
+
+TEST_F(DemoGoodsTest, ANewSkuGroupIsListedWithItsValuesAndItsNameIsTakenOnce)
+{
+    const Json values = Json::array({Json{{"id", nullptr}, {"name", "橙"}}, Json{{"id", nullptr}, {"name", "青"}}});
+    const Json saved = QCoro::waitFor(SkuModel::saveData(InfoAction::ADD, std::nullopt, QStringLiteral("亮色"), values, 2,
+                                                         QStringLiteral("颜色")));
+    EXPECT_TRUE(saved.empty()) << saved.dump();
+    const QList<SkuGroupData> groups = QCoro::waitFor(SkuModel::loadGroupList(1, 100, 2));
+    ASSERT_FALSE(groups.isEmpty());
+    const SkuGroupData &added = groups.last();
+    EXPECT_EQ(added.groupName, QStringLiteral("亮色"));
+    ASSERT_EQ(added.skuList.size(), 2);
+    EXPECT_EQ(added.skuList[0].name, QStringLiteral("橙"));
+    EXPECT_EQ(added.skuList[1].name, QStringLiteral("青"));
+    const std::optional<qint64> more = QCoro::waitFor(SkuModel::postSingleSku(2, added.groupId.value_or(0), "紫"));
+    EXPECT_TRUE(more.has_value());
+
+    const Json again = QCoro::waitFor(SkuModel::saveData(InfoAction::ADD, std::nullopt, QStringLiteral("亮色"),
+                                                         Json::array(), 2, QStringLiteral("颜色")));
+    EXPECT_EQ(jsonValueText(again.value("msg", Json())), QStringLiteral("分组【亮色】已存在"));
+    EXPECT_EQ(QCoro::waitFor(SkuModel::loadGroupList(1, 100, 2)).size(), groups.size());
+}
 
 namespace {
 

@@ -110,3 +110,24 @@ TEST_F(StateNotifyTest, ChangesDuringPublishApplyAtOnce)
     bus.publish("ev", 7);
     EXPECT_EQ(log.calls, QStringList({"a1", "a2=7"}));
 }
+
+// A rebuilt page makes its new section before it destroys the old one: the old one's end must not
+// silence the new one, while a screen that still holds the event gives it up.
+TEST_F(StateNotifyTest, CancelOwnRemovesOnlyTheScreensOwnRegistration)
+{
+    auto &bus = StateNotify::inst();
+    bus.listen("ev", &b, log.record("b"));
+    bus.listen("ev", &a1, log.record("a1"));
+    bus.listen("ev", &a2, log.record("a2")); // takes over from a1
+    bus.cancelOwn("ev", &a1);
+    bus.publish("ev", 1);
+    EXPECT_EQ(log.calls, QStringList({"b=1", "a2=1"}));
+
+    log.calls.clear();
+    bus.cancelOwn("ev", &a2);
+    bus.publish("ev", 2);
+    bus.cancelOwn("ev", &b);
+    bus.publish("ev", 3);
+    bus.cancelOwn("never-registered", &b);
+    EXPECT_EQ(log.calls, QStringList({"b=2"}));
+}

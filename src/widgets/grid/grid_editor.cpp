@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -89,11 +90,14 @@ protected:
             m_editor->tapRowTitle(hit.row);
     }
 
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         const GridEditorController &ctl = m_editor->ctl();
         if (ctl.columns.isEmpty())
             return;
+        // A long matrix stands mostly outside the window: only the rows it exposes are drawn.
+        const QRect exposed = event->rect();
+        const auto [firstRow, lastRow] = m_editor->rowsBetween(exposed.top(), exposed.bottom());
         const ThemeData &theme = currentTheme();
         QPainter p(this);
         const int w = width();
@@ -109,7 +113,7 @@ protected:
         const QList<MarkerText> markers{MarkerText(
             QStringLiteral("┋"), RichTextStyle{theme.text.bodySmall.size, std::nullopt, theme.general.hint})};
         const int rows = m_editor->dataRowCount();
-        for (int r = 1; r <= rows; ++r) {
+        for (int r = firstRow; r <= lastRow; ++r) {
             const QRect cell = m_editor->cellRect(0, r);
             if (r < rows)
                 p.fillRect(QRect(0, cell.bottom() + 1, w, kLine), m_editor->m_params.lineColor);
@@ -181,12 +185,22 @@ protected:
             m_editor->tapCell(hit.column, hit.row);
     }
 
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *event) override
     {
         const GridEditorController &ctl = m_editor->ctl();
         const int columns = int(ctl.columns.size());
         if (columns < 2)
             return;
+        // Only the rows and columns the window exposes are drawn: a long matrix stands mostly
+        // outside it.
+        const QRect exposed = event->rect();
+        const auto [firstRow, lastRow] = m_editor->rowsBetween(exposed.top(), exposed.bottom());
+        int firstColumn = columns, lastColumn = 0;
+        for (int c = 1; c < columns; ++c)
+            if (x0(c + 1) > exposed.left() && x0(c) <= exposed.right()) {
+                firstColumn = qMin(firstColumn, c);
+                lastColumn = c;
+            }
         const ThemeData &theme = currentTheme();
         const QColor line = m_editor->m_params.lineColor;
         QPainter p(this);
@@ -195,7 +209,7 @@ protected:
         const int rows = m_editor->dataRowCount();
         p.fillRect(QRect(0, 0, w, kLine), line);
         p.fillRect(QRect(0, GridEditor::kCornerHeight - kLine, w, kLine), line);
-        for (int r = 1; r < rows; ++r)
+        for (int r = firstRow; r <= qMin(lastRow, rows - 1); ++r)
             p.fillRect(QRect(0, m_editor->rowTop(r) + GridEditor::kCellHeight, w, kLine), line);
         for (int c = 1; c < columns; ++c)
             p.fillRect(QRect(x0(c), 0, kLine, h), line);
@@ -206,25 +220,28 @@ protected:
         const QFont valueFont = m_editor->m_params.valueStyle.font();
         const int editColumn = m_editor->editColumn();
         const int editRow = m_editor->editRow();
-        for (int c = 1; c < columns; ++c) {
+        const bool titlesExposed = exposed.top() < GridEditor::kCornerHeight;
+        for (int c = firstColumn; c <= lastColumn; ++c) {
             const GridColumn &column = ctl.columns[c];
             const QMargins pad = paddingOf(column);
             // The title, clear of the icon on a removable column.
             QRect title(x0(c) + kLine, kLine, x0(c + 1) - x0(c) - kLine, GridEditor::kTitleHeight);
             QRect titleText = title.marginsRemoved(pad);
-            if (column.removable) {
+            if (column.removable && titlesExposed) {
                 titleText.setRight(qMin(titleText.right(), iconRect(c).left() - 1));
                 titleText.setLeft(qMax(titleText.left(), title.left() + (title.right() - iconRect(c).left())));
                 p.setFont(IconFont::font(kIconSize));
                 p.setPen(theme.general.hint);
                 p.drawText(iconRect(c), Qt::AlignCenter, IconFont::glyph(kRemoveGlyph));
             }
-            p.setFont(plainFont);
-            p.setPen(plain.color);
-            p.drawText(titleText, Qt::AlignCenter,
-                       p.fontMetrics().elidedText(column.title, Qt::ElideRight, titleText.width()));
+            if (titlesExposed) {
+                p.setFont(plainFont);
+                p.setPen(plain.color);
+                p.drawText(titleText, Qt::AlignCenter,
+                           p.fontMetrics().elidedText(column.title, Qt::ElideRight, titleText.width()));
+            }
 
-            for (int r = 1; r <= rows; ++r) {
+            for (int r = firstRow; r <= lastRow; ++r) {
                 if (c == editColumn && r == editRow && column.mask.isEmpty())
                     continue; // the cell editor covers it
                 const QRect cell = m_editor->cellRect(c, r).marginsRemoved(pad);
@@ -235,7 +252,7 @@ protected:
                 } else {
                     const auto row = ctl.values.constFind(ctl.rows[r].key);
                     const double value = row == ctl.values.cend() ? 0 : row->value(column.key, 0);
-                    text = roundToPrice(value);
+                    text = m_editor->valueText(value);
                     nonZero = value != 0;
                 }
                 p.setFont(nonZero ? valueFont : plainFont);
@@ -412,6 +429,21 @@ void GridEditor::layoutParts()
     }
 }
 
+QString GridEditor::valueText(double value) const
+{
+    return m_params.valueText ? m_params.valueText(value) : roundToPrice(value);
+}
+
+std::pair<int, int> GridEditor::rowsBetween(int y0, int y1) const
+{
+    const int rows = dataRowCount();
+    if (rows == 0 || y1 < kCornerHeight || y1 < y0)
+        return {1, 0};
+    const int first = y0 < kCornerHeight ? 1 : (y0 - kCornerHeight) / (kCellHeight + kLine) + 1;
+    const int last = (y1 - kCornerHeight) / (kCellHeight + kLine) + 1;
+    return {qMin(first, rows + 1), qMin(last, rows)};
+}
+
 int GridEditor::editColumn() const
 {
     if (m_columnKey.isEmpty())
@@ -453,7 +485,7 @@ void GridEditor::startEdit(int column, int row)
     m_rowKey = r.key;
     m_typed = false;
     const auto cells = ctl().values.constFind(r.key);
-    m_text = roundToPrice(cells == ctl().values.cend() ? 0.0 : cells->value(c.key, 0));
+    m_text = valueText(cells == ctl().values.cend() ? 0.0 : cells->value(c.key, 0));
     // The number filter keeps only the digits before a group separator, so one keystroke into
     // "1,234.5" would leave 1: the editor shows the value ungrouped.
     const NumberFormat &format = Currency::format();

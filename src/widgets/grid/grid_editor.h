@@ -48,6 +48,8 @@ public:
                            const std::function<void()> &)>
             onChanged;
         int inputDecimals = 2;
+        // A value as its cell shows it and its editor starts with; none: the price form.
+        std::function<QString(double)> valueText;
         std::function<void(const GridRow &, const GridColumn &)> onRowTitleTap;
     };
 
@@ -94,6 +96,9 @@ private:
     // The row under a y of the matrix: 0 the title row, -1 below the last row.
     int rowAt(int y) const;
     void layoutParts();
+    QString valueText(double value) const;
+    // The data rows (from 1) that meet the band between y0 and y1 of the matrix; empty when none.
+    std::pair<int, int> rowsBetween(int y0, int y1) const;
 
     void tapCell(int column, int row);
     void tapTitle(int column, bool onIcon);

@@ -4,6 +4,12 @@
 #include "model/goods_info_model.h"
 #include "util/pub_function.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr double kColumnWidth = 80;
@@ -25,6 +31,20 @@ GridColumn dataColumn(QString title, QString key, QString mask, bool removable)
     c.mask = std::move(mask);
     c.removable = removable;
     return c;
+}
+
+// A SKU by its ids: package, colour, size (0 for a type the goods does not use).
+struct SkuId
+{
+    qint64 spec;
+    qint64 color;
+    qint64 size;
+    bool operator==(const SkuId &) const = default;
+};
+
+size_t qHash(const SkuId &id, size_t seed = 0)
+{
+    return qHashMulti(seed, id.spec, id.color, id.size);
 }
 
 QString idText(qint64 id)
@@ -100,33 +120,67 @@ void GridEditorController::buildStockData(GoodsInfoModel &model)
 
     const QList<SkuGroupDataSkuList> colors = chosenSku(model, 2);
     const QList<SkuGroupDataSkuList> sizes = chosenSku(model, 1);
-    const QString comma = QStringLiteral(",");
-    for (const UnitDataSpecList &package : chosenPackages(model)) {
+    // A type without chosen values counts as one value 0 that adds nothing to the title.
+    struct Part
+    {
+        qint64 id;
+        QString key;
+        QString title;
+    };
+    const auto partsOf = [](const QList<SkuGroupDataSkuList> &chosen) {
+        QList<Part> out;
+        for (const SkuGroupDataSkuList &v : chosen)
+            out.append({*v.id, idText(*v.id), v.name});
+        if (out.isEmpty())
+            out.append({0, QStringLiteral("0"), QString()});
+        return out;
+    };
+    const QList<Part> colorParts = partsOf(colors);
+    const QList<Part> sizeParts = partsOf(sizes);
+    const QChar comma(u',');
+
+    // The rows by their SKU, to find an entry's row without writing its key or searching.
+    QHash<SkuId, qsizetype> rowOf;
+    const QList<UnitDataSpecList> packages = chosenPackages(model);
+    rows.reserve(1 + packages.size() * colorParts.size() * sizeParts.size());
+    rowOf.reserve(packages.size() * colorParts.size() * sizeParts.size());
+    for (const UnitDataSpecList &package : packages) {
         const QString packageKey = idText(package.id);
-        if (!colors.isEmpty() && !sizes.isEmpty()) {
-            for (const auto &color : colors)
-                for (const auto &size : sizes)
-                    rows.append({package.name + comma + color.name + comma + size.name,
-                                 packageKey + comma + idText(*color.id) + comma + idText(*size.id)});
-        } else if (!colors.isEmpty()) {
-            for (const auto &color : colors)
-                rows.append(
-                    {package.name + comma + color.name, packageKey + comma + idText(*color.id) + QStringLiteral(",0")});
-        } else if (!sizes.isEmpty()) {
-            for (const auto &size : sizes)
-                rows.append({package.name + comma + size.name, packageKey + QStringLiteral(",0,") + idText(*size.id)});
-        } else {
-            rows.append({package.name, packageKey + QStringLiteral(",0,0")});
+        for (const Part &color : colorParts) {
+            const QString colorKey = packageKey + comma + color.key + comma;
+            const QString colorTitle = colors.isEmpty() ? package.name : package.name + comma + color.title;
+            for (const Part &size : sizeParts) {
+                rowOf.insert(SkuId{package.id, color.id, size.id}, rows.size());
+                rows.append({sizes.isEmpty() ? colorTitle : colorTitle + comma + size.title, colorKey + size.key});
+            }
         }
     }
 
     values.clear();
     // Stock of a colour, size or package no longer chosen has no row and is not saved again.
-    for (const GoodsInfoDataIniStock &s : model.iniStockList) {
-        const QString key = idText(s.specId) + comma + idText(s.colorId) + comma + idText(s.sizeId);
-        const bool shown = std::any_of(rows.cbegin() + 1, rows.cend(), [&](const GridRow &r) { return r.key == key; });
-        if (shown)
-            values[key][idText(s.whseId)] = s.qty;
+    // The entries are taken row by row, so that the values fill from their end when the rows'
+    // keys come in order (they mostly do) instead of each being searched for.
+    std::vector<std::pair<qsizetype, qsizetype>> hits; // (row, entry), in entry order within a row
+    hits.reserve(size_t(model.iniStockList.size()));
+    for (qsizetype i = 0; i < model.iniStockList.size(); ++i) {
+        const GoodsInfoDataIniStock &s = model.iniStockList[i];
+        const auto row = rowOf.constFind(SkuId{s.specId, s.colorId, s.sizeId});
+        if (row != rowOf.cend())
+            hits.emplace_back(*row, i);
+    }
+    std::sort(hits.begin(), hits.end());
+    QHash<qint64, QString> whseKeys;
+    for (size_t h = 0; h < hits.size();) {
+        const qsizetype row = hits[h].first;
+        QMap<QString, double> cells;
+        for (; h < hits.size() && hits[h].first == row; ++h) {
+            const GoodsInfoDataIniStock &s = model.iniStockList[hits[h].second];
+            auto whse = whseKeys.find(s.whseId);
+            if (whse == whseKeys.end())
+                whse = whseKeys.insert(s.whseId, idText(s.whseId));
+            cells.insert(*whse, s.qty);
+        }
+        values.insert(values.cend(), rows[row].key, cells);
     }
 }
 
@@ -147,6 +201,9 @@ GridValues GridEditorController::bodyData() const
 {
     GridValues out = values;
     out.remove(QString());
+    // The shown editor gives the title column a cell too; it is no level and no warehouse.
+    for (auto &cells : out)
+        cells.remove(QString());
     return out;
 }
 
@@ -158,7 +215,8 @@ Json GridEditorController::bodyJson() const
             continue;
         Json cells = Json::object();
         for (auto cell = row->cbegin(); cell != row->cend(); ++cell)
-            cells[cell.key().toStdString()] = cell.value();
+            if (!cell.key().isEmpty())
+                cells[cell.key().toStdString()] = cell.value();
         out[row.key().toStdString()] = std::move(cells);
     }
     return out;

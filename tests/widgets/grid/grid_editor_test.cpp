@@ -319,6 +319,42 @@ TEST_F(GridEditorTest, BodyDataLeavesOutTheTitleRow)
     EXPECT_EQ(body.keys(), QStringList{"101"});
     EXPECT_EQ(body.value("101").value("11"), 5);
     EXPECT_FALSE(controller.bodyJson().contains(""));
+    // Nor does the title column's cell count as a level.
+    EXPECT_EQ(body.value("101").keys(), (QStringList{"11", "12", "13"}));
+    EXPECT_EQ(controller.bodyJson()["101"], (Json{{"11", 5.0}, {"12", 0.0}, {"13", 0.0}}));
+}
+
+// A long matrix is drawn only where it is exposed; what a part of it repaints must be what the
+// whole draws there, for bands that start and end inside rows, on the title row and on lines.
+TEST_F(GridEditorTest, APartialRepaintDrawsWhatTheWholeDraws)
+{
+    for (int i = 3; i <= 9; ++i)
+        Firm::warehouseList.append(whse(i, "仓"));
+    UnitDataSpecList &piece = model.selectUnit().specList[0];
+    QList<SkuGroupDataSkuList> colors;
+    for (int i = 1; i <= 60; ++i)
+        colors.append(sku(200 + i, "色"));
+    model.skuMap[2] = colors;
+    for (int i = 1; i <= 60; i += 7)
+        model.iniStockList.append(stock(piece.id, 200 + i, 0, 1 + i % 9, i));
+    controller.buildStockData(model);
+    GridEditor *editor = show(600);
+    ASSERT_EQ(editor->height(), 47 + 60 * 46 - 1);
+
+    for (QWidget *part : {editor->titleColumn(), editor->body()}) {
+        const QImage whole = part->grab().toImage();
+        for (const QRect band : {QRect(0, 0, 80, 30), QRect(10, 40, 300, 200), QRect(0, 1000, 400, 23),
+                                 QRect(30, 2000, 150, 92), QRect(0, part->height() - 60, 500, 60)}) {
+            QRect r = band.intersected(part->rect());
+            // The corner is the owner's widget, whose slash is smoothed at the edges of a band.
+            if (part == editor->titleColumn())
+                r.setTop(qMax(r.top(), GridEditor::kCornerHeight));
+            if (r.isEmpty())
+                continue;
+            SCOPED_TRACE(testing::Message() << part->metaObject()->className() << " " << r.y() << "+" << r.height());
+            EXPECT_EQ(part->grab(r).toImage(), whole.copy(r));
+        }
+    }
 }
 
 TEST_F(GridEditorTest, DefaultPriceSetsOnlyAnExistingCellOfTheDefaultLevel)

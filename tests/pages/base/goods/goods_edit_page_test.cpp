@@ -254,8 +254,8 @@ TEST_F(GoodsEditPageTest, NewGoodsIsPostedAndAnsweredWithItsPricesAndNames)
     EXPECT_EQ(body["code"], "A-7");
     EXPECT_EQ(body["class_id"], 8);
     EXPECT_EQ(body["unit_id"], 10);
-    EXPECT_EQ(body["price_list"]["100"]["1"], 9.5);
-    EXPECT_EQ(body["price_list"]["100"]["3"], 4.0);
+    // The shown matrix's title column holds a cell in every row too; it is no level and not sent.
+    EXPECT_EQ(body["price_list"], (Json{{"100", {{"1", 9.5}, {"3", 4.0}}}}));
     EXPECT_EQ(body["price"], 9.5); // the default level's price of the default package
     // The opening stock was never touched: none is sent.
     EXPECT_TRUE(body["ini_stock"].is_null());
@@ -350,8 +350,7 @@ TEST_F(GoodsEditPageTest, EditedGoodsLoadsAndIsPutWithItsId)
     EXPECT_EQ(body["name"], "保温杯 大");
     EXPECT_EQ(body["class_id"], 4);
     EXPECT_EQ(body["photo"], "goods/31.jpg");
-    EXPECT_EQ(body["price_list"]["100"]["1"], 12.5);
-    EXPECT_EQ(body["price_list"]["100"]["3"], 7.0);
+    EXPECT_EQ(body["price_list"], (Json{{"100", {{"1", 12.5}, {"3", 7.0}}}}));
     ASSERT_TRUE(outcome->result.has_value());
     EXPECT_EQ(outcome->result->id.get(), 31);
     EXPECT_EQ(outcome->result->className, QStringLiteral("杯具"));
