@@ -3,6 +3,7 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "model/base_field.h"
 #include "model/goods_info_model.h"
+#include "pages/base/goods/init_goods_stock_widget.h"
 #include "pages/base/goods/select_unit_widget.h"
 #include "support/default_goods_setup.h"
 #include "util/qstring_print.h"
@@ -103,6 +104,7 @@ protected:
         useFirmId(std::nullopt);
         Firm::defaultUnit.reset();
         Firm::defaultGoodsClass.reset();
+        Firm::warehouseList.clear();
         BaseField::resetForTest();
     }
 
@@ -275,6 +277,84 @@ TEST_F(GoodsEditPageTest, NewGoodsIsPostedAndAnsweredWithItsPricesAndNames)
     EXPECT_TRUE((*saved.price)[0].priceName.isEmpty());
     EXPECT_EQ(ui->toasts.last().message, QStringLiteral("玻璃杯保存成功!"));
     EXPECT_EQ(ui->toasts.last().durationMs, 1000);
+}
+
+// A new goods entered through every section: the POST carries the prices, the used package, the
+// colours, the sizes and the opening stock as entered.
+TEST_F(GoodsEditPageTest, NewGoodsCarriesWhatEachSectionEntered)
+{
+    Firm::config->colorTypeOpen = true;
+    Firm::config->sizeTypeOpen = true;
+    Firm::config->colorTypeName = QStringLiteral("颜色");
+    Firm::config->sizeTypeName = QStringLiteral("尺码");
+    WhseData main, branch;
+    main.id = 1;
+    main.name = QStringLiteral("主仓");
+    branch.id = 2;
+    branch.name = QStringLiteral("分仓");
+    Firm::warehouseList = {main, branch};
+    server.on("GET", "base/sku/search_add", [](const StandinServer::Request &r) {
+        const QString name = r.query.queryItemValue(QStringLiteral("sku_name"), QUrl::FullyDecoded);
+        const qint64 id = name == QStringLiteral("红") ? 7 : 9;
+        return StandinServer::Reply::json(
+            ok(Json::array({Json{{"id", id}, {"name", name.toStdString()}, {"group_id", 1}, {"sort_id", 0}}})));
+    });
+    server.onJson("POST", "base/goods/info", ok(goodsRow(57, "T恤")));
+    GoodsEditPage *page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(visible<QWidget>(QStringLiteral("goodsSku_2")), nullptr);
+    ASSERT_NE(visible<QWidget>(QStringLiteral("goodsSku_1")), nullptr);
+
+    retype(QStringLiteral("货号"), QStringLiteral("T-1"));
+    retype(QStringLiteral("品名"), QStringLiteral("T恤"));
+    typePrice(1, 1, QStringLiteral("30"));
+    typePrice(2, 1, QStringLiteral("12"));
+    // One colour and one size, each typed into its row's direct input.
+    for (const auto &[row, name] : {std::pair{"goodsSku_2", "红"}, std::pair{"goodsSku_1", "L"}}) {
+        SCOPED_TRACE(row);
+        auto *sku = visible<QWidget>(QString::fromLatin1(row));
+        ASSERT_NE(sku, nullptr);
+        click(sku->findChild<QWidget *>(QStringLiteral("skuDirectInput")));
+        TextEditor *input = nullptr;
+        EXPECT_EVENTUALLY((input = visible<TextEditor>(QStringLiteral("inputField"))) != nullptr);
+        ASSERT_NE(input, nullptr);
+        typeText(input->field(), QString::fromUtf8(name));
+        QTest::keyClick(input->field(), Qt::Key_Return);
+        const qint64 type = row == std::string("goodsSku_2") ? 2 : 1;
+        EXPECT_EVENTUALLY(page->model().skuMap[type].size() == 1);
+        input = nullptr;
+        EXPECT_EVENTUALLY((input = visible<TextEditor>(QStringLiteral("inputField"))) != nullptr);
+        ASSERT_NE(input, nullptr);
+        QTest::keyClick(input->field(), Qt::Key_Return);
+        EXPECT_EVENTUALLY(visible<TextEditor>(QStringLiteral("inputField")) == nullptr);
+    }
+    // The opening stock of the one SKU in the branch warehouse, typed into the section's matrix.
+    auto *stock = visible<InitGoodsStockWidget>(QStringLiteral("goodsIniStock"));
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EVENTUALLY(page->stockController().rows.size() == 2);
+    if (!stock->expanded())
+        stock->setExpanded(true);
+    GridEditor *grid = nullptr;
+    EXPECT_EVENTUALLY((grid = stock->grid()) != nullptr);
+    ASSERT_NE(grid, nullptr);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QTest::mouseClick(grid->body(), Qt::LeftButton, {}, grid->cellRect(2, 1).center());
+    ASSERT_NE(grid->cellEditor(), nullptr);
+    QTest::keyClick(grid->cellEditor()->field(), Qt::Key_A, Qt::ControlModifier);
+    typeText(grid->cellEditor()->field(), QStringLiteral("5"));
+    shotBody(page, QStringLiteral("erp-goods-edit-page-sections"));
+    altS();
+
+    EXPECT_EVENTUALLY(outcome->closed);
+    ASSERT_EQ(writes().size(), 1);
+    const Json body = writes().first().bodyJson();
+    EXPECT_EQ(body["price_list"], (Json{{"100", {{"1", 30.0}, {"3", 12.0}}}}));
+    ASSERT_EQ(body["spec_data_list"].size(), 1u);
+    EXPECT_EQ(body["spec_data_list"][0]["id"], 100);
+    EXPECT_EQ(body["color_list"], Json::array({7}));
+    EXPECT_EQ(body["size_list"], Json::array({9}));
+    EXPECT_EQ(body["ini_stock"]["100,7,9"]["2"], 5.0);
 }
 
 // The opening stock goes with the save only once its section marked it changed.
