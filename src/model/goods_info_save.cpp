@@ -198,15 +198,28 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
     // A picked SKU picture stays on its entry until the save is accepted, so that a save the
     // server refused uploads it again next time.
     Json skuImages = Json::array();
+    QStringList sentSkuImages;
     for (GoodsSkuImageData &entry : skuImageList) {
         if (entry.imgData) {
             ImageUtils::getCosData(deleteList, *entry.imgData, kFolder, uploadMap);
             entry.image = entry.imgData->fileKey;
         }
+        if (!entry.image.isEmpty())
+            sentSkuImages << entry.image;
         GoodsSkuImageData sent = entry;
         sent.imgData.reset();
         skuImages.push_back(sent.toJson());
     }
+    // Pictures of SKU images the goods no longer has, and detail images removed since the load.
+    for (const QString &name : std::as_const(m_storedSkuImages))
+        if (!sentSkuImages.contains(name))
+            deleteList << name;
+    deleteList << removedPhotoKeys;
+    deleteList.removeDuplicates();
+    // A new goods (a copy, or the next goods of a series) may hold stored names of another goods
+    // it started from; those objects are that goods', so a new goods deletes nothing.
+    if (!id)
+        deleteList.clear();
 
     Json colorList = Json::array(), stdColorList = Json::array();
     Json sizeList = Json::array(), stdSizeList = Json::array();
@@ -302,8 +315,8 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
               {"lower_limit", stockWarn ? Json(strToInt(lowerLimitCtrl)) : Json(nullptr)},
               {"shelves", shelves},
               {"moq", strToDouble(moqCtrl)},
-              {"video", jsonOf(videoData.video)},
-              {"video_thumbnail", jsonOf(videoData.videoThumbnail)},
+              {"video", jsonOf(videoData.videoKey)},
+              {"video_thumbnail", jsonOf(videoData.thumbnailKey)},
               {"type", goodsInfo.type},
               {"sku_image_list", std::move(skuImages)},
               {"ini_stock", iniStockData ? *iniStockData : Json(nullptr)}};
@@ -337,6 +350,8 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
     }
     for (GoodsSkuImageData &entry : skuImageList)
         entry.imgData.reset();
+    removedPhotoKeys.clear();
+    m_storedSkuImages = sentSkuImages;
     co_await afterGoodsWritten(openBatch, openSn, std::move(deleteList), std::move(uploadMap));
     co_return saved;
 }
