@@ -25,6 +25,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QFile>
+#include <cmath>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -496,8 +497,9 @@ QCoro::Task<void> GoodsMallWidget::selectSkuImage()
 MallDetailPicture::MallDetailPicture(ImgData img, QList<QWidget *> buttons, QWidget *parent)
     : QWidget(parent), m_img(std::move(img))
 {
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setMinimumHeight(kDetailMinHeight);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     if (!buttons.isEmpty()) {
         m_buttons = new QWidget(this);
         auto *row = new QHBoxLayout(m_buttons);
@@ -511,7 +513,20 @@ MallDetailPicture::MallDetailPicture(ImgData img, QList<QWidget *> buttons, QWid
 
 QSize MallDetailPicture::sizeHint() const
 {
-    return QSize(100, height() > 0 ? height() : kDetailMinHeight);
+    const int w = width() > 0 ? width() : 100;
+    return QSize(w, heightForWidth(w));
+}
+
+int MallDetailPicture::heightForWidth(int width) const
+{
+    int h = kDetailMinHeight;
+    if (m_picture && !m_picture->image().isNull()) {
+        const QSize natural = m_picture->image().size();
+        h = std::max(h, int(std::lround(double(width) * natural.height() / std::max(1, natural.width()))));
+    }
+    if (m_buttons)
+        h = std::max(h, m_buttons->sizeHint().height());
+    return h;
 }
 
 void MallDetailPicture::resizeEvent(QResizeEvent *event)
@@ -519,8 +534,7 @@ void MallDetailPicture::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (width() != m_builtWidth)
         rebuild();
-    else
-        place();
+    placeButtons();
 }
 
 void MallDetailPicture::rebuild()
@@ -537,26 +551,20 @@ void MallDetailPicture::rebuild()
     a.cosStyle = GoodsMallWidget::kDetailSuffix;
     m_picture = new LoadImage(a, this);
     m_picture->setObjectName(QStringLiteral("mallDetailPicture"));
-    connect(m_picture, &LoadImage::netLoadFinished, this, [this] { place(); });
+    // The height follows the picture once it is known; the layout asks again.
+    connect(m_picture, &LoadImage::netLoadFinished, this, [this] { updateGeometry(); });
+    m_picture->move(0, 0);
     m_picture->show();
-    place();
+    if (m_buttons)
+        m_buttons->raise();
+    QMetaObject::invokeMethod(this, [this] { updateGeometry(); }, Qt::QueuedConnection);
 }
 
-void MallDetailPicture::place()
+void MallDetailPicture::placeButtons()
 {
-    int h = kDetailMinHeight;
-    if (m_picture) {
-        m_picture->move(0, 0);
-        h = std::max(h, m_picture->sizeHint().height());
-    }
-    if (m_buttons) {
-        m_buttons->adjustSize();
-        m_buttons->move(width() - m_buttons->width(), 0);
-        m_buttons->raise();
-        h = std::max(h, m_buttons->height());
-    }
-    if (height() != h) {
-        setFixedHeight(h);
-        updateGeometry();
-    }
+    if (!m_buttons)
+        return;
+    m_buttons->adjustSize();
+    m_buttons->move(width() - m_buttons->width(), 0);
+    m_buttons->raise();
 }

@@ -70,13 +70,16 @@ public:
 
     LoadImage *picture() const { return m_picture; }
     QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    // The picture's height at that width once it is known, and never below 40.
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void rebuild();
-    void place();
+    void placeButtons();
 
     ImgData m_img;
     QWidget *m_buttons = nullptr;

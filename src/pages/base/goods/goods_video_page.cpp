@@ -3,13 +3,16 @@
 #include "services/image_utils.h"
 #include "util/translate.h"
 #include "widgets/media/ex_video_player.h"
-#include "widgets/screen/page_parts.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/text/plain_label.h"
 
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 namespace {
 const QColor kDarkGrey = QColor::fromRgba(0xFF303030);
+constexpr int kBackGlyph = 0xE7BA;
+constexpr int kBarHeight = 48;
 } // namespace
 
 Result<GoodsVideoPage::Args> GoodsVideoPage::Args::fromVariant(const QVariant &arguments)
@@ -47,9 +50,22 @@ QWidget *GoodsVideoPage::title()
 void GoodsVideoPage::buildFrame(bool again)
 {
     auto *root = makeRootColumn();
-    statepage::AppBar *bar = makeAppBar(title(), true, 0);
-    bar->setBackground(kDarkGrey);
-    bar->setBackVisible(true);
+    // The page's own bar: the shared app bar draws its back arrow for light bars only.
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("goodsVideoBar"));
+    bar->setFixedHeight(kBarHeight);
+    auto *grid = new QGridLayout(bar);
+    grid->setContentsMargins(4, 0, 4, 0);
+    ExIconButton::Params p;
+    p.icon = kBackGlyph;
+    p.iconSize = 22;
+    p.color = Qt::white;
+    p.padding = QMargins(8, 8, 8, 8);
+    p.onPressed = [] { Routes::inst().back(); };
+    auto *back = new ExIconButton(std::move(p));
+    back->setObjectName(QStringLiteral("goodsVideoBack"));
+    grid->addWidget(title(), 0, 0, Qt::AlignCenter);
+    grid->addWidget(back, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
     root->addWidget(bar);
     if (!again)
         m_player = new ExVideoPlayer(m_address, this);

@@ -296,12 +296,15 @@ TEST_F(GoodsMallWidgetTest, DetailPicturesAreAskedForAsWebpAndShown)
     const QColor centre = entry->picture()->image().pixelColor(20, 10); // WebP is lossy
     EXPECT_GT(centre.blue(), 200);
     EXPECT_LT(centre.red() + centre.green(), 60);
-    EXPECT_EVENTUALLY(entry->height() >= entry->width() / 2 - 1) << "the picture sets the entry's height";
+    EXPECT_EQ(entry->heightForWidth(570), 285) << "the picture sets the entry's height";
+    EXPECT_EQ(entry->heightForWidth(40), 40) << "never below 40";
 }
 
 TEST_F(GoodsMallWidgetTest, APhoneLayoutOpensTheVideoPageWithTheVideo)
 {
     storedVideo();
+    // The player reads its address on this thread, so the picture host is a closed port here.
+    ServerArea::currArea().picHost = QStringLiteral("127.0.0.1:9");
     DeviceUtils::setDesktopForTest(false);
     click(inSection("mallVideoBox"));
     GoodsVideoPage *page = nullptr;

@@ -186,6 +186,8 @@ TEST_F(SelectSkuImageSheetTest, ThreePicturesLeaveTheBlankCardFirstThenTheNewest
         order << namesOf(c);
     EXPECT_EQ(order, (QStringList{"//", "箱/蓝/", "箱/红/", "个/蓝/", "个/红/"}));
     EXPECT_TRUE(sheet->cards()[0].imgData->isEmpty());
+    click(cardWidgets().value(2));
+    grabTo(sheet, "sku_image_sheet");
     save();
     QStringList saved;
     for (const GoodsSkuImageData &c : model->skuImageList)
