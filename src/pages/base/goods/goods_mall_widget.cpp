@@ -25,14 +25,14 @@
 #include "widgets/theme/theme.h"
 
 #include <QFile>
-#include <cmath>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -132,7 +132,8 @@ ViewerImage viewerImage(const LoadImageArgs &a)
 } // namespace
 
 const QString GoodsMallWidget::kDetailSuffix = QStringLiteral("?imageMogr2/format/webp");
-const QString GoodsMallWidget::kThumbnailSuffix = QStringLiteral("?imageMogr2/crop/1000x1000/gravity/center/format/webp");
+const QString GoodsMallWidget::kThumbnailSuffix =
+    QStringLiteral("?imageMogr2/crop/1000x1000/gravity/center/format/webp");
 const QString GoodsMallWidget::kSkuSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 
 GoodsMallWidget::GoodsMallWidget(GoodsInfoModel &model, QWidget *parent) : QWidget(parent), m_model(model)
@@ -192,7 +193,8 @@ void GoodsMallWidget::build()
     col->addWidget(moq);
     col->addWidget(divider());
 
-    col->addWidget(partTitle(QStringLiteral("其它主图"), QStringLiteral("商城商品详情顶部显示的其它轮播图（最多5张）")));
+    col->addWidget(
+        partTitle(QStringLiteral("其它主图"), QStringLiteral("商城商品详情顶部显示的其它轮播图（最多5张）")));
     auto *extra = new SelectImageList({.imgList = &m_model.extraImgList, .size = 60, .maxCount = 5});
     extra->setObjectName(QStringLiteral("mallExtraPhotos"));
     col->addWidget(extra);
@@ -252,9 +254,8 @@ QWidget *GoodsMallWidget::skuImages()
     const QString fileName = m_model.codeCtrl + m_model.nameCtrl + QStringLiteral(".png");
     for (const GoodsSkuImageData &entry : m_model.skuImageList) {
         const LoadImageArgs args = skuPicture(entry);
-        auto *tile = new ClickArea([this, args, fileName] {
-            MediaPicker::viewFullImage(this, {viewerImage(args)}, fileName);
-        });
+        auto *tile =
+            new ClickArea([this, args, fileName] { MediaPicker::viewFullImage(this, {viewerImage(args)}, fileName); });
         tile->setObjectName(QStringLiteral("mallSkuImage"));
         auto *tc = new QVBoxLayout(tile);
         tc->setContentsMargins(0, 0, 0, 0);
@@ -331,7 +332,8 @@ QWidget *GoodsMallWidget::videoPart()
     col->setSpacing(0);
     const QString caption = has ? QStringLiteral("∽ ") + tt(QStringLiteral("切换视频"))
                                 : QStringLiteral("+ ") + tt(QStringLiteral("添加视频"));
-    col->addWidget(partTitle(QStringLiteral("商品视频"), QStringLiteral("上传后将在商城商品详情页顶部展示\n文件大小不超过10M"),
+    col->addWidget(partTitle(QStringLiteral("商品视频"),
+                             QStringLiteral("上传后将在商城商品详情页顶部展示\n文件大小不超过10M"),
                              textButton(caption, QStringLiteral("mallVideoSelect"), [this] { selectVideo(); })));
     QWidget *shown = videoBox(video, [this] {
         if (!m_model.videoData.path.isEmpty())
@@ -341,8 +343,8 @@ QWidget *GoodsMallWidget::videoPart()
     });
     if (has) {
         auto *grid = static_cast<QGridLayout *>(shown->layout());
-        auto *remove = overlayButton(tt(QStringLiteral("删除视频")), QStringLiteral("mallVideoDelete"),
-                                     [this] { deleteVideo(); });
+        auto *remove =
+            overlayButton(tt(QStringLiteral("删除视频")), QStringLiteral("mallVideoDelete"), [this] { deleteVideo(); });
         grid->addWidget(remove, 0, 0, Qt::AlignLeft | Qt::AlignBottom);
     }
     col->addWidget(shown);
@@ -355,7 +357,8 @@ QWidget *GoodsMallWidget::detailImages()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    col->addWidget(partTitle(QStringLiteral("底部图文详情"), QStringLiteral("用于微信商城商品详情页下部多图展示\n最多6张图片"),
+    col->addWidget(partTitle(QStringLiteral("底部图文详情"),
+                             QStringLiteral("用于微信商城商品详情页下部多图展示\n最多6张图片"),
                              textButton(QStringLiteral("+ ") + tt(QStringLiteral("添加多图")),
                                         QStringLiteral("mallDetailAddMany"), [this] { addDetailImages(); })));
     QList<ImgData> &list = m_model.detailImgList;
@@ -391,8 +394,8 @@ QWidget *GoodsMallWidget::detailImages()
         col->addWidget(entry);
     }
     if (list.size() < kDetailAddBelow)
-        col->addWidget(textButton(QStringLiteral("+ ") + tt(QStringLiteral("添加更多")), QStringLiteral("mallDetailAddMore"),
-                                  [this] { addDetailImages(); }),
+        col->addWidget(textButton(QStringLiteral("+ ") + tt(QStringLiteral("添加更多")),
+                                  QStringLiteral("mallDetailAddMore"), [this] { addDetailImages(); }),
                        0, Qt::AlignHCenter);
     return box;
 }
@@ -557,7 +560,8 @@ void MallDetailPicture::rebuild()
     m_picture->show();
     if (m_buttons)
         m_buttons->raise();
-    QMetaObject::invokeMethod(this, [this] { updateGeometry(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { updateGeometry(); }, Qt::QueuedConnection);
 }
 
 void MallDetailPicture::placeButtons()

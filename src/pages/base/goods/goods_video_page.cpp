@@ -2,8 +2,8 @@
 
 #include "services/image_utils.h"
 #include "util/translate.h"
-#include "widgets/media/ex_video_player.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/media/ex_video_player.h"
 #include "widgets/text/plain_label.h"
 
 #include <QGridLayout>

@@ -93,8 +93,8 @@ void MallPanelWidget::build()
     if (m_skuShown.isEmpty()) {
         rows << none(QStringLiteral("mallPanelSkuNone"));
     } else {
-        auto *photos = new SelectImageList({.imgList = &m_skuShown, .size = 70, .maxCount = int(m_skuShown.size()),
-                                            .readOnly = true});
+        auto *photos = new SelectImageList(
+            {.imgList = &m_skuShown, .size = 70, .maxCount = int(m_skuShown.size()), .readOnly = true});
         photos->setObjectName(QStringLiteral("mallPanelSku"));
         rows << photos;
     }

@@ -60,7 +60,9 @@ bool emptyPicture(const GoodsSkuImageData &card)
 QString typeName(int dimension)
 {
     const FirmDataConfig &cfg = Firm::cfg();
-    const auto &name = dimension == kSpec ? cfg.specTypeName : dimension == kColor ? cfg.colorTypeName : cfg.sizeTypeName;
+    const auto &name = dimension == kSpec    ? cfg.specTypeName
+                       : dimension == kColor ? cfg.colorTypeName
+                                             : cfg.sizeTypeName;
     return name.optional().value_or(QString());
 }
 
@@ -311,10 +313,10 @@ void SelectSkuImageSheet::tapValue(int dimension, const Value &value)
         const GoodsSkuImageData &card = *m_skuList.at(i);
         const qint64 color = card.colorId.value_or(0);
         const qint64 size = card.sizeId.value_or(0);
-        if (card.specId.value_or(0) == wanted[kSpec] && (color == wanted[kColor] || color == 0)
-            && (size == wanted[kSize] || size == 0)) {
-            showTipsDialog({.content = card.specName + QLatin1Char('/') + card.colorName + QLatin1Char('/')
-                                       + card.sizeName + tt(QStringLiteral("已经设置了图片")) + QStringLiteral("！")});
+        if (card.specId.value_or(0) == wanted[kSpec] && (color == wanted[kColor] || color == 0) &&
+            (size == wanted[kSize] || size == 0)) {
+            showTipsDialog({.content = card.specName + QLatin1Char('/') + card.colorName + QLatin1Char('/') +
+                                       card.sizeName + tt(QStringLiteral("已经设置了图片")) + QStringLiteral("！")});
             return;
         }
     }
@@ -360,7 +362,8 @@ void SelectSkuImageSheet::pictureTaken(int index)
         m_skuList.at(index)->imgData->source = ImgSource::file;
     }
     // The slot that took the picture finishes its own drawing first.
-    QMetaObject::invokeMethod(this, [this] { redraw(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { redraw(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<void> SelectSkuImageSheet::deleteCard(int index)

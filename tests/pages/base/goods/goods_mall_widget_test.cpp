@@ -7,10 +7,10 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
-#include "widgets/switch/f_switch.h"
-#include "widgets/switch/status_bar.h"
 #include "widgets/media/load_image.h"
 #include "widgets/media/select_image.h"
+#include "widgets/switch/f_switch.h"
+#include "widgets/switch/status_bar.h"
 
 #include <QImageReader>
 
@@ -74,8 +74,8 @@ protected:
     void storedVideo()
     {
         model->goodsInfo.id = 31;
-        model->videoData = VideoData{ImgSource::net, "goods/42/v.mp4", "", "goods/42/v.mp4", "goods/42/t.png",
-                                     "goods/42/t.png"};
+        model->videoData =
+            VideoData{ImgSource::net, "goods/42/v.mp4", "", "goods/42/v.mp4", "goods/42/t.png", "goods/42/t.png"};
     }
 
     QPointer<GoodsMallWidget> m_section;
@@ -127,7 +127,9 @@ TEST_F(GoodsMallWidgetTest, DetailImagesOfferMoreBelowSixAndTheSaveRefusesEleven
             EXPECT_TRUE(ui->tips.isEmpty());
         } else {
             EXPECT_TRUE(server.requestsTo("base/goods/info").isEmpty());
-            EXPECT_EQ(ui->tips, QStringList{"商城图文详情的图片11张，不能超过10张，可点击不需要的图片后删除，或上传拼接好的图片"});
+            EXPECT_EQ(
+                ui->tips,
+                QStringList{"商城图文详情的图片11张，不能超过10张，可点击不需要的图片后删除，或上传拼接好的图片"});
         }
     }
 }
@@ -232,7 +234,8 @@ TEST_F(GoodsMallWidgetTest, AVideoOverTenMebibytesIsRefusedAndOneOfExactlyThatSi
         qint64 bytes;
         bool taken;
     };
-    for (const Case c : {Case{GoodsMallWidget::kMaxVideoBytes + 1, false}, Case{GoodsMallWidget::kMaxVideoBytes, true}}) {
+    for (const Case c :
+         {Case{GoodsMallWidget::kMaxVideoBytes + 1, false}, Case{GoodsMallWidget::kMaxVideoBytes, true}}) {
         SCOPED_TRACE(c.bytes);
         storedVideo();
         section()->refresh();
@@ -287,7 +290,8 @@ TEST_F(GoodsMallWidgetTest, DetailPicturesAreAskedForAsWebpAndShown)
     ASSERT_NE(entry, nullptr);
     LoadImage *picture = entry->picture();
     ASSERT_NE(picture, nullptr);
-    EXPECT_TRUE(picture->netUrl().endsWith("/goods/42/a.jpg?imageMogr2/format/webp")) << picture->netUrl().toStdString();
+    EXPECT_TRUE(picture->netUrl().endsWith("/goods/42/a.jpg?imageMogr2/format/webp"))
+        << picture->netUrl().toStdString();
     EXPECT_EVENTUALLY(!entry->picture()->image().isNull());
     const auto asked = server.requestsTo("goods/42/a.jpg");
     ASSERT_FALSE(asked.isEmpty());
@@ -331,7 +335,8 @@ TEST_F(GoodsMallWidgetTest, Pictures)
     sku.colorName = QStringLiteral("红");
     model->skuImageList = {sku};
     section();
-    EXPECT_EVENTUALLY(qobject_cast<MallDetailPicture *>(inSection("mallDetailImage"))->picture()->image().isNull() == false);
+    EXPECT_EVENTUALLY(qobject_cast<MallDetailPicture *>(inSection("mallDetailImage"))->picture()->image().isNull() ==
+                      false);
     m_section->adjustSize();
     grabTo(m_section, "goods_mall_section");
 

@@ -117,11 +117,12 @@ protected:
     // Saves the model as the editor page does; the saved record, none when refused.
     std::optional<GoodsListData> saveGoods(std::optional<qint64> id)
     {
-        server.onJson(id ? "PUT" : "POST", "base/goods/info",
-                      Json{{"retCode", 0},
-                           {"msg", "ok"},
-                           {"data", {{"id", id.value_or(77)}, {"status", 1}, {"create_time", "2026-01-01 10:00"},
-                                     {"name", "保温杯"}}}});
+        server.onJson(
+            id ? "PUT" : "POST", "base/goods/info",
+            Json{{"retCode", 0},
+                 {"msg", "ok"},
+                 {"data",
+                  {{"id", id.value_or(77)}, {"status", 1}, {"create_time", "2026-01-01 10:00"}, {"name", "保温杯"}}}});
         return QCoro::waitFor(model->saveGoodsInfo(id, Json::object()));
     }
     Json savedBody() const

@@ -288,7 +288,9 @@ TEST_F(SelectSkuImageSheetTest, ASavedSheetWithoutAStoredPictureDeletesItOnceThe
                            storedCard(101, "箱", 1, "红", "goods/42/s2.jpg")};
     // As the loader records them.
     server.onJson("GET", "base/goods/sku/image",
-                  Json{{"retCode", 0}, {"msg", "ok"}, {"data", {model->skuImageList[0].toJson(), model->skuImageList[1].toJson()}}});
+                  Json{{"retCode", 0},
+                       {"msg", "ok"},
+                       {"data", {model->skuImageList[0].toJson(), model->skuImageList[1].toJson()}}});
     server.onJson("GET", "base/unit/spec_list", Json{{"retCode", 0}, {"msg", "ok"}, {"data", Json::array()}});
     QCoro::waitFor(model->loadGoodsOtherInfo());
     model->selectUnit().specList = Firm::defaultUnit->specList;
