@@ -3,6 +3,7 @@
 #include "pages/base/goods/goods_video_page.h"
 #include "pages/base/goods/mall_fixture.h"
 #include "pages/base/goods/mall_panel_widget.h"
+#include "platform/file_opener.h"
 #include "util/device_utils.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/item_editor.h"
@@ -29,6 +30,17 @@ QStringList keysOf(const QList<ImgData> &list)
         out << img.fileKey;
     return out;
 }
+
+class RecordingOpener : public FileOpener
+{
+public:
+    bool open(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
 
 QStringList textsOf(const Json &names)
 {
@@ -302,6 +314,47 @@ TEST_F(GoodsMallWidgetTest, DetailPicturesAreAskedForAsWebpAndShown)
     EXPECT_LT(centre.red() + centre.green(), 60);
     EXPECT_EQ(entry->heightForWidth(570), 285) << "the picture sets the entry's height";
     EXPECT_EQ(entry->heightForWidth(40), 40) << "never below 40";
+}
+
+TEST_F(GoodsMallWidgetTest, OnADesktopATapOnTheVideoHandsItToTheSystemOrPicksOne)
+{
+    RecordingOpener opener;
+    FileOpener::setForTest(&opener);
+    const std::unique_ptr<RecordingOpener, void (*)(RecordingOpener *)> restore(
+        &opener, [](RecordingOpener *) { FileOpener::setForTest(nullptr); });
+    const QString clip = fileOfSize("clip.mp4", 16);
+    struct Case
+    {
+        const char *name;
+        VideoData video;
+        QString opened; // none: the video file dialog opens instead
+    };
+    const Case cases[] = {
+        {"a stored video in the browser",
+         {ImgSource::net, "goods/42/v.mp4", "", "goods/42/v.mp4", "", ""},
+         "https://" + ServerArea::currArea().picHost + "/goods/42/v.mp4"},
+        {"a picked file in the player",
+         {ImgSource::file, clip, "clip.mp4", "", "", ""},
+         QUrl::fromLocalFile(clip).toString()},
+        {"no video: pick one", {}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        opener.opened.clear();
+        dialogs.clear();
+        model->videoData = c.video;
+        section()->refresh();
+        click(inSection("mallVideoBox"));
+        settle();
+        if (c.opened.isEmpty()) {
+            EXPECT_TRUE(opener.opened.isEmpty());
+            EXPECT_EVENTUALLY_EQ(dialogs.size(), 1);
+        } else {
+            ASSERT_EQ(opener.opened.size(), 1);
+            EXPECT_EQ(opener.opened[0].toString(), c.opened);
+            EXPECT_TRUE(dialogs.isEmpty());
+        }
+    }
 }
 
 TEST_F(GoodsMallWidgetTest, APhoneLayoutOpensTheVideoPageWithTheVideo)
