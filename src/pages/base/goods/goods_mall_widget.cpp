@@ -334,12 +334,12 @@ QWidget *GoodsMallWidget::videoPart()
                                 : QStringLiteral("+ ") + tt(QStringLiteral("添加视频"));
     col->addWidget(partTitle(QStringLiteral("商品视频"),
                              QStringLiteral("上传后将在商城商品详情页顶部展示\n文件大小不超过10M"),
-                             textButton(caption, QStringLiteral("mallVideoSelect"), [this] { selectVideo(); })));
+                             textButton(caption, QStringLiteral("mallVideoSelect"), [this] { chooseVideo(); })));
     QWidget *shown = videoBox(video, [this] {
         if (!m_model.videoData.path.isEmpty())
             openVideo(m_model.videoData);
         else
-            selectVideo();
+            chooseVideo();
     });
     if (has) {
         auto *grid = static_cast<QGridLayout *>(shown->layout());
@@ -437,7 +437,7 @@ QCoro::Task<void> GoodsMallWidget::deleteVideo()
     build();
 }
 
-QCoro::Task<void> GoodsMallWidget::selectVideo()
+QCoro::Task<void> GoodsMallWidget::chooseVideo()
 {
     if (m_busy)
         co_return;

@@ -48,7 +48,8 @@ private:
     QWidget *videoPart();
     QWidget *detailImages();
     QCoro::Task<void> selectVideoMenu();
-    QCoro::Task<void> selectVideo();
+    // selectVideoMenu, then a redraw.
+    QCoro::Task<void> chooseVideo();
     QCoro::Task<void> selectSkuImage();
     QCoro::Task<void> addDetailImages();
     QCoro::Task<void> deleteVideo();
