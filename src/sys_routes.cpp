@@ -8,6 +8,7 @@
 #include "pages/base/combo/combo_goods_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/sku/sku_info_page.h"
+#include "pages/base/goods/goods_video_page.h"
 #include "pages/base/subject/subject_info_page.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "pages/config/email_config_page.h"
@@ -242,6 +243,7 @@ QList<RouteEntry> appRouteTable()
           << routeOf<GoodsEditPage>() << routeOf<ComboGoodsInfoPage>() << routeOf<SmsCodePage>()
           << routeOf<InputPasswordPage>() << routeOf<ResetPasswordPage>() << routeOf<SelectTradePage>()
           << routeOf<RegisterPage>()
+          << routeOf<GoodsVideoPage>()
           // Small screens that stand in until their own work lands.
           << routeOf<StockQueryInfoForm>() << routeOf<GoodsInfoPage>() << routeOf<ServiceGoodsInfoPage>()
           << routeOf<PriceTrackEditPage>() << routeOf<SubjectInfoPage>() << routeOf<PrintEditTemplatePage>()

@@ -159,10 +159,11 @@ QCoro::Task<void> GoodsInfoModel::loadGoodsInfo(qint64 goodsId)
     videoData = VideoData{};
     videoData.source = ImgSource::net;
     videoData.path = g.video;
-    videoData.video = g.video;
-    videoData.thumbPath = g.videoThumbnail;
-    videoData.videoThumbnail = g.videoThumbnail;
+    videoData.videoKey = g.video;
+    videoData.thumbnailPath = g.videoThumbnail;
+    videoData.thumbnailKey = g.videoThumbnail;
     detailImgList.clear();
+    removedPhotoKeys.clear();
     for (const QString &name : g.photoList)
         detailImgList.append(ImgData::net(name));
     extraImgList.clear();
@@ -256,6 +257,10 @@ QCoro::Task<void> GoodsInfoModel::loadGoodsOtherInfo()
         if (!alive)
             co_return;
         skuImageList = std::move(images);
+        m_storedSkuImages.clear();
+        for (const GoodsSkuImageData &entry : skuImageList)
+            if (!entry.image.isEmpty())
+                m_storedSkuImages << entry.image;
     }
 }
 
@@ -293,11 +298,13 @@ QList<Json> GoodsInfoModel::specMapList() const
 
 void GoodsInfoModel::removePhoto(const ImgData &img)
 {
-    if (!img.fileKey.isEmpty())
-        TencentCos::instance().remove({img.fileKey}); // not awaited
     const qsizetype at = detailImgList.indexOf(img);
-    if (at >= 0)
-        detailImgList.removeAt(at);
+    if (at < 0)
+        return;
+    // A picked picture's key is only the name it would have got: nothing is stored under it.
+    if (img.source == ImgSource::net && !img.fileKey.isEmpty() && !removedPhotoKeys.contains(img.fileKey))
+        removedPhotoKeys << img.fileKey;
+    detailImgList.removeAt(at);
 }
 
 QCoro::Task<QList<UnitData>> GoodsInfoModel::specAction(std::optional<UnitData> unit, InfoAction action)

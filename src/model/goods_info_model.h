@@ -90,6 +90,8 @@ public:
     bool shelves = false;
     QString shelvesTpNames;
     QList<GoodsSkuImageData> skuImageList;
+    // Stored names of detail images removed since the goods was loaded or last saved.
+    QStringList removedPhotoKeys;
     QString nameCtrl;
     QString codeCtrl;
     QString barcodeCtrl;
@@ -118,7 +120,8 @@ public:
     bool emptySize() const;
     bool emptyColor() const;
     QList<Json> specMapList() const;
-    // Deletes the stored picture at once (not awaited) and drops it from the detail images.
+    // Drops the picture from the detail images. A stored one is deleted only once a save that no
+    // longer names it has been accepted: until then the stored goods still shows it.
     void removePhoto(const ImgData &img);
     // Opens "UnitInfoPage" with {"action": "ADD" or "EDIT", "unit": UnitData or nothing}; the
     // unit it closes with, as a one-element list, or an empty list.
@@ -152,6 +155,9 @@ public:
                                                                       qint64 priceLevelId, QString unitName);
 
 private:
+    // Stored pictures of the SKU images as last loaded or saved; those the next save no longer
+    // names are deleted once it is accepted.
+    QStringList m_storedSkuImages;
     std::optional<GoodsClassData> m_ownClass;
     std::optional<UnitData> m_ownUnit;
     LifeGuard m_life;

@@ -188,26 +188,6 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
         co_return std::nullopt;
     uiToast(tt(QStringLiteral("正在保存货品信息...")));
 
-    // Object names are settled before the record is written; the transfers wait for its answer.
-    QStringList deleteList;
-    UploadMap uploadMap;
-    ImageUtils::getCosData(deleteList, mainImg, kFolder, uploadMap);
-    ImageUtils::getCosVideoData(deleteList, uploadMap, videoData);
-    const QStringList extraKeys = ImageUtils::getCosListData(deleteList, kFolder, extraImgList, uploadMap);
-    const QStringList detailKeys = ImageUtils::getCosListData(deleteList, kFolder, detailImgList, uploadMap);
-    // A picked SKU picture stays on its entry until the save is accepted, so that a save the
-    // server refused uploads it again next time.
-    Json skuImages = Json::array();
-    for (GoodsSkuImageData &entry : skuImageList) {
-        if (entry.imgData) {
-            ImageUtils::getCosData(deleteList, *entry.imgData, kFolder, uploadMap);
-            entry.image = entry.imgData->fileKey;
-        }
-        GoodsSkuImageData sent = entry;
-        sent.imgData.reset();
-        skuImages.push_back(sent.toJson());
-    }
-
     Json colorList = Json::array(), stdColorList = Json::array();
     Json sizeList = Json::array(), stdSizeList = Json::array();
     auto collect = [this](qint64 skuType, Json &ids, Json &stdIds) {
@@ -260,6 +240,46 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
         co_return std::nullopt;
     }
 
+    // Object names are settled before the record is written; the transfers wait for its answer.
+    // Settling them rewrites the pictures' names, so a refused save puts the pictures back as they
+    // were: the next save then names and deletes the same files again.
+    const ImgData mainBefore = mainImg;
+    const VideoData videoBefore = videoData;
+    const QList<ImgData> extraBefore = extraImgList;
+    const QList<ImgData> detailBefore = detailImgList;
+    const QList<GoodsSkuImageData> skuBefore = skuImageList;
+    QStringList deleteList;
+    UploadMap uploadMap;
+    ImageUtils::getCosData(deleteList, mainImg, kFolder, uploadMap);
+    ImageUtils::getCosVideoData(deleteList, uploadMap, videoData);
+    const QStringList extraKeys = ImageUtils::getCosListData(deleteList, kFolder, extraImgList, uploadMap);
+    const QStringList detailKeys = ImageUtils::getCosListData(deleteList, kFolder, detailImgList, uploadMap);
+    // A picked SKU picture stays on its entry until the save is accepted, so that a save the
+    // server refused uploads it again next time.
+    Json skuImages = Json::array();
+    QStringList sentSkuImages;
+    for (GoodsSkuImageData &entry : skuImageList) {
+        if (entry.imgData) {
+            ImageUtils::getCosData(deleteList, *entry.imgData, kFolder, uploadMap);
+            entry.image = entry.imgData->fileKey;
+        }
+        if (!entry.image.isEmpty())
+            sentSkuImages << entry.image;
+        GoodsSkuImageData sent = entry;
+        sent.imgData.reset();
+        skuImages.push_back(sent.toJson());
+    }
+    // Pictures of SKU images the goods no longer has, and detail images removed since the load.
+    for (const QString &name : std::as_const(m_storedSkuImages))
+        if (!sentSkuImages.contains(name))
+            deleteList << name;
+    deleteList << removedPhotoKeys;
+    deleteList.removeDuplicates();
+    // A new goods (a copy, or the next goods of a series) may hold stored names of another goods
+    // it started from; those objects are that goods', so a new goods deletes nothing.
+    if (!id)
+        deleteList.clear();
+
     const UnitData &unit = selectUnit();
     if (const auto cell = priceCell(priceMap, idKey(unit.defaultSpecId.optional()),
                                     idKey(cfg.defaultPriceLevelId.optional())))
@@ -302,8 +322,8 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
               {"lower_limit", stockWarn ? Json(strToInt(lowerLimitCtrl)) : Json(nullptr)},
               {"shelves", shelves},
               {"moq", strToDouble(moqCtrl)},
-              {"video", jsonOf(videoData.video)},
-              {"video_thumbnail", jsonOf(videoData.videoThumbnail)},
+              {"video", jsonOf(videoData.videoKey)},
+              {"video_thumbnail", jsonOf(videoData.thumbnailKey)},
               {"type", goodsInfo.type},
               {"sku_image_list", std::move(skuImages)},
               {"ini_stock", iniStockData ? *iniStockData : Json(nullptr)}};
@@ -321,6 +341,11 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
         co_return std::nullopt;
     }
     if (!a.ok) {
+        mainImg = mainBefore;
+        videoData = videoBefore;
+        extraImgList = extraBefore;
+        detailImgList = detailBefore;
+        skuImageList = skuBefore;
         uiTips(a.msg.value_or(QString())); // not awaited
         co_return std::nullopt;
     }
@@ -337,6 +362,8 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
     }
     for (GoodsSkuImageData &entry : skuImageList)
         entry.imgData.reset();
+    removedPhotoKeys.clear();
+    m_storedSkuImages = sentSkuImages;
     co_await afterGoodsWritten(openBatch, openSn, std::move(deleteList), std::move(uploadMap));
     co_return saved;
 }

@@ -106,30 +106,30 @@ QStringList ImageUtils::getCosListData(QStringList &deleteList, const QString &f
 void ImageUtils::getCosVideoData(QStringList &deleteList, UploadMap &uploadMap, VideoData &video)
 {
     auto queueStored = [&deleteList, &video] {
-        deleteList << video.video;
-        video.video.clear();
-        if (!video.videoThumbnail.isEmpty()) {
-            deleteList << video.videoThumbnail;
-            video.videoThumbnail.clear();
+        deleteList << video.videoKey;
+        video.videoKey.clear();
+        if (!video.thumbnailKey.isEmpty()) {
+            deleteList << video.thumbnailKey;
+            video.thumbnailKey.clear();
         }
     };
-    if (!video.video.isEmpty() && video.path.isEmpty()) {
+    if (!video.videoKey.isEmpty() && video.path.isEmpty()) {
         queueStored();
         return;
     }
     if (video.source != ImgSource::file && video.source != ImgSource::bytes)
         return;
-    if (!video.video.isEmpty())
+    if (!video.videoKey.isEmpty())
         queueStored();
-    const QString videoName = newObjectName(QStringLiteral("goods"), extensionAfterLastDot(video.name));
+    const QString videoName = newObjectName(QStringLiteral("goods"), extensionAfterLastDot(video.fileName));
     if (video.path.isEmpty())
         return;
     uploadMap.insert(videoName, CosContent{video.path});
-    video.video = videoName;
-    if (!video.thumbPath.isEmpty()) {
-        const QString thumbName = newObjectName(QStringLiteral("goods"), extensionAfterLastDot(video.thumbPath));
-        uploadMap.insert(thumbName, CosContent{video.thumbPath});
-        video.videoThumbnail = thumbName;
+    video.videoKey = videoName;
+    if (!video.thumbnailPath.isEmpty()) {
+        const QString thumbName = newObjectName(QStringLiteral("goods"), extensionAfterLastDot(video.thumbnailPath));
+        uploadMap.insert(thumbName, CosContent{video.thumbnailPath});
+        video.thumbnailKey = thumbName;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "util/qstring_print.h"
 #include "util/session.h"
 #include "util/time_utils.h"
+#include "util/video_data.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/number_progress.h"
@@ -297,6 +298,7 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/ServiceGoodsInfoPage"), goods},
         {QStringLiteral("/PrintEditTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/PrintSelectTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
+        {QStringLiteral("/GoodsVideoPage"), QVariant::fromValue(VideoData{})},
         {QStringLiteral("/PriceTrackEditPage"),
          QVariantMap{{QStringLiteral("trackData"), QVariant::fromValue(PriceTrackDetailData{})},
                      {QStringLiteral("tpData"), QVariant::fromValue(partner)},

@@ -167,14 +167,27 @@ TEST_F(GoodsInfoModelTest, TheUnitPageAnswersTheUnitItSaved)
     EXPECT_TRUE(QCoro::waitFor(model.specAction(saved, InfoAction::EDIT)).isEmpty());
 }
 
-TEST_F(GoodsInfoModelTest, RemovingADetailPictureDeletesItsObject)
+TEST_F(GoodsInfoModelTest, RemovingADetailPictureDeletesItsObjectOnlyOnceASaveIsAccepted)
 {
     GoodsInfoModel model;
-    model.detailImgList = {ImgData::net("goods/42/a.jpg"), ImgData::net("goods/42/b.jpg")};
+    model.nameCtrl = QStringLiteral("杯");
+    ImgData picked;
+    picked.path = QStringLiteral("/tmp/new.jpg");
+    picked.fileKey = QStringLiteral("11111111-1111-4111-8111-111111111111.jpg");
+    model.detailImgList = {ImgData::net("goods/42/a.jpg"), ImgData::net("goods/42/b.jpg"), picked};
     model.removePhoto(model.detailImgList[0]);
+    model.removePhoto(model.detailImgList[1]); // a picked picture: nothing stored under its key
     EXPECT_EQ(model.detailImgList, QList<ImgData>{ImgData::net("goods/42/b.jpg")});
+    EXPECT_EQ(model.removedPhotoKeys, QStringList{"goods/42/a.jpg"});
+    EXPECT_TRUE(server.requestsTo("other/cos/delete").isEmpty()) << "an unsaved goods still shows it";
+
+    server.onJson("GET", "base/goods/duplicate_check", ok());
+    server.onJson("PUT", "base/goods/info", Json{{"retCode", 0}, {"msg", "ok"}, {"data", {{"id", 31}}}});
+    ASSERT_TRUE(QCoro::waitFor(model.saveGoodsInfo(31, Json::object())).has_value());
+    EXPECT_EQ(only("base/goods/info").bodyJson()["photo_list"], Json::array({"goods/42/b.jpg"}));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requestsTo("other/cos/delete").isEmpty(); }, 5000));
     EXPECT_EQ(server.requestsTo("other/cos/delete")[0].bodyJson(), (Json{{"cos_name_list", {"goods/42/a.jpg"}}}));
+    EXPECT_TRUE(model.removedPhotoKeys.isEmpty());
 }
 
 TEST_F(GoodsInfoModelTest, StaticChangesSendTheirBodies)

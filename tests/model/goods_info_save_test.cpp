@@ -65,8 +65,7 @@ TEST_F(GoodsInfoSaveTest, ANewGoodsIsPostedAndItsPicturesStoredAfterwards)
     const auto saved = save(std::nullopt, Json{{"100", {{"1", 9.5}}}});
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->id.get(), 55);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return puts().size() == 1 && !server.requestsTo("other/cos/delete").isEmpty(); },
-                                5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return puts().size() == 1; }, 5000));
     // The record first; the store's traffic only after it was accepted.
     const QStringList all = order();
     EXPECT_EQ(all.mid(0, 2), (QStringList{"GET base/goods/duplicate_check", "POST base/goods/info"}));
@@ -98,7 +97,8 @@ TEST_F(GoodsInfoSaveTest, ANewGoodsIsPostedAndItsPicturesStoredAfterwards)
     EXPECT_EQ(body["price_list"], (Json{{"100", {{"1", 9.5}}}}));
     EXPECT_TRUE(body["upper_limit"].is_null());
     EXPECT_TRUE(body["ini_stock"].is_null());
-    EXPECT_EQ(server.requestsTo("other/cos/delete")[0].bodyJson(), (Json{{"cos_name_list", {"goods/42/old.jpg"}}}));
+    // A stored name in a new goods is another goods' (the one it was copied from): it stays.
+    EXPECT_TRUE(server.requestsTo("other/cos/delete").isEmpty());
     EXPECT_EQ(puts()[0].path, "cos/" + model.mainImg.fileKey);
 }
 
@@ -112,6 +112,38 @@ TEST_F(GoodsInfoSaveTest, AnExistingGoodsIsPutAndARefusalStoresNothing)
     EXPECT_EQ(ui->tips, QStringList{"名称已存在"});
     EXPECT_EQ(apiOrder(), (QStringList{"GET base/goods/duplicate_check", "PUT base/goods/info"}));
     EXPECT_TRUE(server.requestsTo("other/cos/delete").isEmpty());
+}
+
+// What the shop data of a goods loaded for editing turn into, saved as that goods (PUT) or as a
+// new goods copied from it (POST): the stored files the edit no longer names are deleted only for
+// the goods they belong to, and only after the record was accepted.
+TEST_F(GoodsInfoSaveTest, ShopFilesLeftOutAreDeletedAfterTheSaveOfTheirOwnGoodsOnly)
+{
+    for (const std::optional<qint64> id : {std::optional<qint64>(31), std::optional<qint64>()}) {
+        SCOPED_TRACE(id ? "the goods itself" : "a copy");
+        server.clearRequests();
+        model.goodsInfo.id = 31;
+        model.videoData = VideoData{ImgSource::net, "", "", "goods/42/v.mp4", "", "goods/42/t.png"}; // removed
+        model.extraImgList = {ImgData::net("goods/42/e1.jpg"), ImgData::net("goods/42/e2.jpg")};
+        model.extraImgList[0].path = QString(); // emptied in the photo row
+        model.detailImgList = {ImgData::net("goods/42/d1.jpg"), ImgData::net("goods/42/d2.jpg")};
+        model.removePhoto(model.detailImgList[0]);
+        server.onJson(id ? "PUT" : "POST", "base/goods/info", savedRow(id.value_or(56)));
+        ASSERT_TRUE(save(id).has_value());
+        const Json body = savedBody();
+        EXPECT_EQ(body["video"], "");
+        EXPECT_EQ(body["video_thumbnail"], "");
+        EXPECT_EQ(body["extra_photo_list"], Json::array({"goods/42/e2.jpg"}));
+        EXPECT_EQ(body["photo_list"], Json::array({"goods/42/d2.jpg"}));
+        if (id) {
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requestsTo("other/cos/delete").isEmpty(); }, 5000));
+            EXPECT_EQ(server.requestsTo("other/cos/delete")[0].bodyJson(),
+                      (Json{{"cos_name_list", {"goods/42/v.mp4", "goods/42/t.png", "goods/42/e1.jpg", "goods/42/d1.jpg"}}}));
+        } else {
+            QCoro::waitFor(model.checkDuplicate(std::nullopt)); // one more round trip
+            EXPECT_TRUE(server.requestsTo("other/cos/delete").isEmpty()) << "the files are the source goods'";
+        }
+    }
 }
 
 TEST_F(GoodsInfoSaveTest, FailedChecksAllSpeakAndTheDuplicateCheckStillRuns)

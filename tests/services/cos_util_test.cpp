@@ -112,7 +112,7 @@ TEST_F(CosFixture, GetCosVideoData)
         UploadMap map;
         ImageUtils::getCosVideoData(del, map, v);
         EXPECT_EQ(del, QStringList({"goods/42/v.mp4", "goods/42/t.png"}));
-        EXPECT_TRUE(v.video.isEmpty() && v.videoThumbnail.isEmpty() && map.isEmpty());
+        EXPECT_TRUE(v.videoKey.isEmpty() && v.thumbnailKey.isEmpty() && map.isEmpty());
     }
     {
         VideoData v{ImgSource::net, "", "", "goods/42/v.mp4", "", ""};
@@ -128,11 +128,11 @@ TEST_F(CosFixture, GetCosVideoData)
         UploadMap map;
         ImageUtils::getCosVideoData(del, map, v);
         EXPECT_EQ(del, QStringList({"goods/42/v.mp4", "goods/42/t.png"}));
-        EXPECT_TRUE(isNewName(v.video, "goods", "mov")) << v.video.toStdString();
-        EXPECT_TRUE(isNewName(v.videoThumbnail, "goods", "png"));
-        EXPECT_NE(v.video.section('.', 0, 0), v.videoThumbnail.section('.', 0, 0));
-        EXPECT_EQ(map.names(), QStringList({v.video, v.videoThumbnail}));
-        EXPECT_EQ(std::get<QString>(*map.find(v.video)), "/tmp/clip.new.mov");
+        EXPECT_TRUE(isNewName(v.videoKey, "goods", "mov")) << v.videoKey.toStdString();
+        EXPECT_TRUE(isNewName(v.thumbnailKey, "goods", "png"));
+        EXPECT_NE(v.videoKey.section('.', 0, 0), v.thumbnailKey.section('.', 0, 0));
+        EXPECT_EQ(map.names(), QStringList({v.videoKey, v.thumbnailKey}));
+        EXPECT_EQ(std::get<QString>(*map.find(v.videoKey)), "/tmp/clip.new.mov");
     }
     {
         VideoData v{ImgSource::net, "goods/42/v.mp4", "", "goods/42/v.mp4", "goods/42/t.png", "goods/42/t.png"};
@@ -140,7 +140,7 @@ TEST_F(CosFixture, GetCosVideoData)
         UploadMap map;
         ImageUtils::getCosVideoData(del, map, v);
         EXPECT_TRUE(del.isEmpty() && map.isEmpty());
-        EXPECT_EQ(v.video, "goods/42/v.mp4");
+        EXPECT_EQ(v.videoKey, "goods/42/v.mp4");
     }
 }
 

@@ -439,7 +439,8 @@ void SelectImageList::rebuild()
             caption->setObjectName(QStringLiteral("selectImageCaption"));
             caption->setFont(sysFont(style.captionSize));
             caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            const int h = QFontMetrics(caption->font()).height();
+            // A caption may hold several lines (a SKU's spec, colour and size).
+            const int h = QFontMetrics(caption->font()).height() * int(img.caption.count(QLatin1Char('\n')) + 1);
             caption->setGeometry(m.left(), top + style.listInset + size, size + style.listInset, h);
             height += h;
         }
