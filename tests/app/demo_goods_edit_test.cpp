@@ -4,12 +4,12 @@
 #include "model/goods_info_model.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/select_unit_widget.h"
-#include "widgets/grid/grid_editor.h"
-#include "widgets/grid/grid_editor_controller.h"
 #include "support/eventually.h"
 #include "util/qstring_print.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/grid/grid_editor.h"
+#include "widgets/grid/grid_editor_controller.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
 #include "widgets/toast/toast.h"
@@ -96,8 +96,8 @@ TEST_F(DemoGoodsEditTest, ANewGoodsTypedAndSavedIsKeptByTheService)
     EXPECT_EQ(saved.name, QStringLiteral("端到端水杯"));
     EXPECT_FALSE(saved.unitName.value_or(QString()).isEmpty());
 
-    QSqlQuery kept = db().exec(
-        QStringLiteral("SELECT id, name, json FROM record WHERE kind = 'goods' AND code = ?"), {QStringLiteral("E2E-01")});
+    QSqlQuery kept = db().exec(QStringLiteral("SELECT id, name, json FROM record WHERE kind = 'goods' AND code = ?"),
+                               {QStringLiteral("E2E-01")});
     ASSERT_TRUE(kept.next());
     EXPECT_EQ(kept.value(0).toLongLong(), saved.id.get());
     EXPECT_EQ(kept.value(1).toString(), QStringLiteral("端到端水杯"));

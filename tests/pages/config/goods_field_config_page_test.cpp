@@ -62,7 +62,10 @@ protected:
         return page;
     }
 
-    QWidget *row(const char *key) const { return visible<QWidget>(QStringLiteral("fieldRow_") + QString::fromUtf8(key)); }
+    QWidget *row(const char *key) const
+    {
+        return visible<QWidget>(QStringLiteral("fieldRow_") + QString::fromUtf8(key));
+    }
     void toggle(const char *key) const
     {
         QWidget *r = row(key);
@@ -101,8 +104,12 @@ TEST_F(GoodsFieldConfigPageTest, ASavedListBecomesTheFirmsAndClosesWithTrue)
     const Json sent = server.requestsTo("other/config/base_field").first().bodyJson();
     EXPECT_EQ(sent["field_type"], "goods");
     ASSERT_EQ(sent["field_list"].size(), 4u);
-    EXPECT_EQ(sent["field_list"][1], (Json{{"field_key", "品名"}, {"field_title", "商品名称"}, {"field_type", "goods"},
-                                           {"firm_id", 42}, {"id", 7}, {"state", 1}}));
+    EXPECT_EQ(sent["field_list"][1], (Json{{"field_key", "品名"},
+                                           {"field_title", "商品名称"},
+                                           {"field_type", "goods"},
+                                           {"firm_id", 42},
+                                           {"id", 7},
+                                           {"state", 1}}));
     EXPECT_EQ(sent["field_list"][0]["state"], 0);
 
     EXPECT_EQ(keysOf(BaseField::goodsFieldList()), (QStringList{"主图", "品名", "货号", "条码"}));

@@ -79,8 +79,7 @@ SuperRichText *notedTitle(const QString &text)
 {
     SuperRichText::Options o;
     o.style.size = 14.2;
-    return new SuperRichText({MarkerText(kMarker, RichTextStyle{11, 400, currentTheme().page.secondaryText})}, text,
-                             o);
+    return new SuperRichText({MarkerText(kMarker, RichTextStyle{11, 400, currentTheme().page.secondaryText})}, text, o);
 }
 
 GreyDivider *band(const QString &title)
@@ -484,7 +483,7 @@ QWidget *GoodsEditPage::buildSwitchCard()
     GoodsInfoModel &m = *d->model;
     QList<QWidget *> rows;
 
-    auto decimalInput = [](const QString &title, QString *value, bool decimal, int maxLength) {
+    auto decimalInput = [](const QString &title, QString *value, bool decimal, int maxLength, const QString &name) {
         ItemEditor::Params p;
         p.title = notedTitle(title);
         p.titleWidth = 160;
@@ -494,7 +493,9 @@ QWidget *GoodsEditPage::buildSwitchCard()
         p.textAlign = Qt::AlignRight;
         p.maxLength = maxLength;
         p.onChanged = [value](const QString &text) { *value = text; };
-        return new ItemEditor(std::move(p));
+        auto *input = new ItemEditor(std::move(p));
+        input->setObjectName(name);
+        return input;
     };
     auto switchRow = [](const QString &title, QWidget *caption, bool on, std::function<void(bool)> onChanged,
                         QWidget *extra, const QString &name) {
@@ -518,8 +519,8 @@ QWidget *GoodsEditPage::buildSwitchCard()
     SuperRichText::Options so;
     so.style.size = 12;
     so.style.color = currentTheme().page.secondaryText;
-    auto *statusText = new SuperRichText(
-        {MarkerText(kMarker, RichTextStyle{12, 700, currentTheme().page.text})}, statusCaption(m.status), so);
+    auto *statusText = new SuperRichText({MarkerText(kMarker, RichTextStyle{12, 700, currentTheme().page.text})},
+                                         statusCaption(m.status), so);
     statusText->setObjectName(QStringLiteral("goodsStatusCaption"));
     const QPointer<SuperRichText> statusRef(statusText);
     rows << switchRow(
@@ -533,11 +534,11 @@ QWidget *GoodsEditPage::buildSwitchCard()
     rows << makeDivider(Qt::Horizontal);
 
     QWidget *limits = column({
-        decimalInput(tt(QStringLiteral("库存上限\n┋即不能超过的量,0=不限制┋")), &m.upperLimitCtrl, true, 10),
-        decimalInput(tt(QStringLiteral("库存下限\n┋即不能低于的量,0=不限制┋")), &m.lowerLimitCtrl, true, 10),
+        decimalInput(tt(QStringLiteral("库存上限\n┋即不能超过的量,0=不限制┋")), &m.upperLimitCtrl, true, 10,
+                     QStringLiteral("goodsUpperLimit")),
+        decimalInput(tt(QStringLiteral("库存下限\n┋即不能低于的量,0=不限制┋")), &m.lowerLimitCtrl, true, 10,
+                     QStringLiteral("goodsLowerLimit")),
     });
-    limits->findChildren<ItemEditor *>()[0]->setObjectName(QStringLiteral("goodsUpperLimit"));
-    limits->findChildren<ItemEditor *>()[1]->setObjectName(QStringLiteral("goodsLowerLimit"));
     rows << switchRow(
         QStringLiteral("库存预警"), caption(QStringLiteral("开启库存超过上限和低于下限的预警，促进更积极的补货和调度")),
         m.stockWarn, [this](bool on) { d->model->stockWarn = on; }, limits, QStringLiteral("goodsStockWarn"));
@@ -549,11 +550,11 @@ QWidget *GoodsEditPage::buildSwitchCard()
     rows << makeDivider(Qt::Horizontal);
 
     QWidget *days = column({
-        decimalInput(tt(QStringLiteral("保质期天数\n┋必填┋")), &m.expDaysCtrl, false, 4),
-        decimalInput(tt(QStringLiteral("提前预警天数\n┋0=不提前预警┋")), &m.warnDaysCtrl, false, 4),
+        decimalInput(tt(QStringLiteral("保质期天数\n┋必填┋")), &m.expDaysCtrl, false, 4,
+                     QStringLiteral("goodsExpDays")),
+        decimalInput(tt(QStringLiteral("提前预警天数\n┋0=不提前预警┋")), &m.warnDaysCtrl, false, 4,
+                     QStringLiteral("goodsWarnDays")),
     });
-    days->findChildren<ItemEditor *>()[0]->setObjectName(QStringLiteral("goodsExpDays"));
-    days->findChildren<ItemEditor *>()[1]->setObjectName(QStringLiteral("goodsWarnDays"));
     rows << switchRow(
         QStringLiteral("保质期"), caption(QStringLiteral("管理货品保质期，货品到期预警等")), m.expState,
         [this](bool on) { d->model->expState = on; }, days, QStringLiteral("goodsExpiry"));
@@ -599,9 +600,10 @@ QWidget *GoodsEditPage::buildBody()
     skuCard->setObjectName(QStringLiteral("goodsSkuCard"));
     layout->addWidget(skuCard);
 
-    layout->addWidget(band(tt(QStringLiteral("期初库存")) + QStringLiteral("（") +
-                           tt(QStringLiteral("添加本货品时的库存数")) + QStringLiteral(")\n") +
-                           tt(QStringLiteral("注意：若相关仓库已经做了进销存业务，此处修改期初无效，可通过期初调整单处理"))));
+    layout->addWidget(
+        band(tt(QStringLiteral("期初库存")) + QStringLiteral("（") + tt(QStringLiteral("添加本货品时的库存数")) +
+             QStringLiteral(")\n") +
+             tt(QStringLiteral("注意：若相关仓库已经做了进销存业务，此处修改期初无效，可通过期初调整单处理"))));
     auto *stock = new InitGoodsStockWidget(m, d->stock);
     stock->setObjectName(QStringLiteral("goodsIniStock"));
     layout->addWidget(onCard(stock));
@@ -701,7 +703,8 @@ void GoodsEditPage::onSaveInfo()
         std::optional<Json> iniStock;
         if (d.stock.changed)
             iniStock = d.stock.bodyJson();
-        std::optional<GoodsListData> saved = co_await d.model->saveGoodsInfo(d.currentId, d.prices.bodyJson(), iniStock);
+        std::optional<GoodsListData> saved =
+            co_await d.model->saveGoodsInfo(d.currentId, d.prices.bodyJson(), iniStock);
         if (!self)
             co_return;
         d.saving = false;

@@ -497,8 +497,8 @@ TEST_F(GoodsEditPageTest, ContinuingRaisesTheCodeAndLeavingReturnsTheLastRecord)
     server.on("POST", "base/goods/info", [&made](const StandinServer::Request &r) {
         ++made;
         const Json body = r.bodyJson();
-        return StandinServer::Reply::json(ok(goodsRow(60 + made, body["name"].get<std::string>().c_str(),
-                                                      body["code"].get<std::string>().c_str())));
+        return StandinServer::Reply::json(
+            ok(goodsRow(60 + made, body["name"].get<std::string>().c_str(), body["code"].get<std::string>().c_str())));
     });
     GoodsEditPage *page = open({.isAdd = true});
     ASSERT_NE(page, nullptr);
@@ -703,8 +703,8 @@ TEST_F(GoodsEditPageTest, ANewGoodsFocusesTheFirstOfCodeAndName)
 // scan button) when the list has none, and the firm's titles through the translation table.
 TEST_F(GoodsEditPageTest, BasicFieldsFollowTheFieldList)
 {
-    BaseField::goodsFieldList() = {fieldOf("说明"), fieldOf("品名"), fieldOf("主图", 0), fieldOf("货号"),
-                                   fieldOf("品牌"), fieldOf("备注", 2)};
+    BaseField::goodsFieldList() = {fieldOf("说明"), fieldOf("品名"), fieldOf("主图", 0),
+                                   fieldOf("货号"), fieldOf("品牌"), fieldOf("备注", 2)};
     BaseField::updateState();
     GoodsEditPage *page = open();
     ASSERT_NE(page, nullptr);
@@ -846,8 +846,9 @@ TEST_F(GoodsEditPageTest, ABarcodeLooksUpThePublicGoodsDataOnlyForAnEmptyForm)
 {
     const QString code = QStringLiteral("6901234567892");
     server.onJson("GET", "base/goods/barcode", ok(Json{{"id", 31}}));
-    server.onJson("GET", "base/cloud/goods",
-                  ok(Json{{"goodsName", "矿泉水"}, {"code", code.toStdString()}, {"img", "http://img/1.jpg"}, {"price", "2.5"}}));
+    server.onJson(
+        "GET", "base/cloud/goods",
+        ok(Json{{"goodsName", "矿泉水"}, {"code", code.toStdString()}, {"img", "http://img/1.jpg"}, {"price", "2.5"}}));
     GoodsEditPage *page = open();
     ASSERT_NE(page, nullptr);
     ui->answerConfirm(false);
@@ -855,7 +856,8 @@ TEST_F(GoodsEditPageTest, ABarcodeLooksUpThePublicGoodsDataOnlyForAnEmptyForm)
     page->priceController().values[QStringLiteral("100")][QStringLiteral("1")] = 0;
     QCoro::waitFor(page->addGoodsFromBarcode(code));
     EXPECT_EQ(field(QStringLiteral("条码"))->text(), code);
-    EXPECT_EVENTUALLY(field(QStringLiteral("品名")) && field(QStringLiteral("品名"))->text() == QStringLiteral("矿泉水"));
+    EXPECT_EVENTUALLY(field(QStringLiteral("品名")) &&
+                      field(QStringLiteral("品名"))->text() == QStringLiteral("矿泉水"));
     EXPECT_FALSE(page->currentGoodsId().has_value());
     EXPECT_EQ(page->model().mainImg.path, QStringLiteral("http://img/1.jpg"));
     EXPECT_EQ(page->model().mainImg.fileKey, QStringLiteral("http://img/1.jpg"));
