@@ -852,8 +852,6 @@ TEST_F(GoodsEditPageTest, ABarcodeLooksUpThePublicGoodsDataOnlyForAnEmptyForm)
     GoodsEditPage *page = open();
     ASSERT_NE(page, nullptr);
     ui->answerConfirm(false);
-    // The price matrix holds the default package's cell at the default level.
-    page->priceController().values[QStringLiteral("100")][QStringLiteral("1")] = 0;
     QCoro::waitFor(page->addGoodsFromBarcode(code));
     EXPECT_EQ(field(QStringLiteral("条码"))->text(), code);
     EXPECT_EVENTUALLY(field(QStringLiteral("品名")) &&
