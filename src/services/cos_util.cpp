@@ -7,6 +7,7 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
+#include <QFileInfo>
 #include <QUuid>
 
 namespace {
@@ -90,8 +91,12 @@ QStringList ImageUtils::getCosListData(QStringList &deleteList, const QString &f
         auto content = contentOf(img);
         if (!content)
             continue;
-        // The picker named the new item in advance ("UUID.ext").
-        const QString name = folder + QLatin1Char('/') + firmIdText() + QLatin1Char('/') + img.fileKey;
+        // The picker named the new item in advance ("UUID.ext"). An item that already carries a
+        // stored name was uploaded by an earlier save (the next goods of a series keeps its
+        // pictures): it is uploaded again as an object of its own, never under a doubled folder.
+        const QString name = img.fileKey.contains(QLatin1Char('/'))
+                                 ? newObjectName(folder, QFileInfo(img.fileKey).suffix())
+                                 : folder + QLatin1Char('/') + firmIdText() + QLatin1Char('/') + img.fileKey;
         uploadMap.insert(name, std::move(*content));
         img.fileKey = name;
     }

@@ -102,6 +102,15 @@ TEST_F(CosFixture, GetCosListDataRemovesClearedAndNamesNewItems)
     EXPECT_EQ(map.names(), names.mid(1));
     EXPECT_EQ(std::get<QString>(*map.find(names[1])), "/tmp/p1.png");
     EXPECT_EQ(std::get<QByteArray>(*map.find(names[2])), "b");
+
+    // A picked picture that an earlier save already stored goes up again under a name of its own.
+    QList<ImgData> again{img(ImgSource::file, "/tmp/p1.png", names[1])};
+    UploadMap second;
+    const QStringList renamed = ImageUtils::getCosListData(deleteList, "goods", again, second);
+    ASSERT_EQ(renamed.size(), 1);
+    EXPECT_TRUE(isNewName(renamed[0], "goods", "png")) << renamed[0].toStdString();
+    EXPECT_NE(renamed[0], names[1]);
+    EXPECT_EQ(second.names(), renamed);
 }
 
 TEST_F(CosFixture, GetCosVideoData)

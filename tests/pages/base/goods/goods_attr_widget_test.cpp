@@ -168,7 +168,7 @@ TEST_F(GoodsAttrSectionsTest, TheClassRowTakesTheClassTheSheetReturnsAndKeepsIts
                       !panel->isLoading());
     ASSERT_NE(panel, nullptr);
     EXPECT_NE(visible(QStringLiteral("classSheetHint")), nullptr);
-    auto rowOf = [panel](int level, qint64 id) -> QWidget * {
+    auto rowOf = [&panel](int level, qint64 id) -> QWidget * {
         for (auto *r : panel->findChildren<ContextMenu *>(QStringLiteral("classRow")))
             if (r->isVisible() && r->property("level").toInt() == level && r->property("classId").toLongLong() == id)
                 return r->child();
