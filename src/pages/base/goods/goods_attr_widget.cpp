@@ -91,7 +91,7 @@ void GoodsAttrWidget::refresh()
     m_add = new ExIconButton(add);
     m_add->setObjectName(QStringLiteral("attrTypeAdd"));
     auto *addRow = new QWidget;
-    Row{Margins{10, 4, 10, 4}, m_add, Stretch{}}.attachTo(addRow);
+    Row{Margins{15, 4, 15, 4}, m_add, Stretch{}}.attachTo(addRow);
     m_column->addWidget(addRow);
 }
 
@@ -141,7 +141,7 @@ QWidget *GoodsAttrWidget::buildRow(const AttrTypeData &type)
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("attrTypeRow"));
     row->setFixedHeight(kRowHeight);
-    Row{Margins{10, 0, 10, 0}, Spacing{8}, nameButton, flex(1, valueButton)}.attachTo(row);
+    Row{Margins{15, 0, 15, 0}, Spacing{8}, nameButton, flex(1, valueButton)}.attachTo(row);
     return row;
 }
 

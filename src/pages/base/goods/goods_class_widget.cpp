@@ -17,7 +17,7 @@ GoodsClassWidget::GoodsClassWidget(GoodsInfoModel &model, QWidget *parent) : QWi
     p.title = tt(QStringLiteral("分类"));
     p.titleWidth = 80;
     p.height = ClickItem::kDefaultHeight;
-    p.padding = QMargins(10, 0, 0, 0);
+    p.padding = QMargins(20, 0, 0, 0);
     p.valueStyle = TST::smallPrimaryBold();
     p.onTap = [this] {
         chooseClass(); // not awaited

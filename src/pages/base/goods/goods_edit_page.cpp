@@ -606,7 +606,7 @@ QWidget *GoodsEditPage::buildBody()
              tt(QStringLiteral("注意：若相关仓库已经做了进销存业务，此处修改期初无效，可通过期初调整单处理"))));
     auto *stock = new InitGoodsStockWidget(m, d->stock);
     stock->setObjectName(QStringLiteral("goodsIniStock"));
-    layout->addWidget(onCard(stock));
+    layout->addWidget(FieldCard::column({stock}));
 
     layout->addWidget(band(tt(QStringLiteral("所属分类"))));
     auto *cls = new GoodsClassWidget(m);
