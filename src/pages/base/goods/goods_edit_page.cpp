@@ -341,7 +341,8 @@ void GoodsEditPage::fitNameLines()
     QWidget *old = d->nameEditor;
     QWidget *proxy = focusProxy();
     QWidget *fresh = buildNameEditor(lines);
-    d->nameSlot->replaceWidget(old, fresh);
+    // The layout hands back the item that held the old field; it is ours to delete.
+    delete d->nameSlot->replaceWidget(old, fresh);
     fresh->show();
     if (proxy && old->isAncestorOf(proxy))
         setFocusProxy(d->nameField->field());
