@@ -13,3 +13,12 @@ void retireLayoutItems(QLayout *layout)
         delete item;
     }
 }
+
+void retireLayoutWidget(QLayout *layout, QWidget *widget)
+{
+    if (!widget)
+        return;
+    layout->removeWidget(widget);
+    widget->hide();
+    widget->deleteLater();
+}

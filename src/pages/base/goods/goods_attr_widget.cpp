@@ -9,6 +9,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
@@ -63,13 +64,7 @@ GoodsAttrWidget::~GoodsAttrWidget() = default;
 
 void GoodsAttrWidget::refresh()
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(m_column);
     m_names.clear();
     m_values.clear();
     for (const AttrTypeData &type : std::as_const(Firm::attrTypeList)) {

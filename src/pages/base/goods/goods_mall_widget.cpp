@@ -13,6 +13,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
@@ -155,11 +156,7 @@ void GoodsMallWidget::refresh()
 void GoodsMallWidget::build()
 {
     // The old content goes as a whole; the button whose action asked for the redraw is inside it.
-    if (m_content) {
-        m_column->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    retireLayoutWidget(m_column, m_content);
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(kPadding, 0, kPadding, 0);

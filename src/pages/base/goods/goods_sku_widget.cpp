@@ -14,6 +14,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/focus_keeper.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
@@ -67,13 +68,7 @@ void GoodsSkuWidget::refresh()
 {
     // The row is rebuilt whole: it is a handful of widgets, and the model may have changed any of them.
     if (QLayout *old = layout()) {
-        while (QLayoutItem *item = old->takeAt(0)) {
-            if (QWidget *w = item->widget()) {
-                w->hide();
-                w->deleteLater();
-            }
-            delete item;
-        }
+        retireLayoutItems(old);
         delete old;
     }
     const auto &theme = currentTheme();

@@ -4,6 +4,7 @@
 #include "util/translate.h"
 #include "widgets/card/field_card.h"
 #include "widgets/card/grey_divider.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/media/select_image.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
@@ -53,11 +54,7 @@ void MallPanelWidget::refresh()
 
 void MallPanelWidget::build()
 {
-    if (m_content) {
-        m_column->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    retireLayoutWidget(m_column, m_content);
     const GoodsInfoModel &m = m_model;
     QList<QWidget *> rows;
     rows << line(QStringLiteral("上架状态"), tt(m.shelves ? QStringLiteral("已上架") : QStringLiteral("未上架")),

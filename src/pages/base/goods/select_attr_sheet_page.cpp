@@ -9,6 +9,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/paint/dashed_container.h"
 #include "widgets/text/plain_label.h"
@@ -146,13 +147,7 @@ QCoro::Task<void> SelectAttrSheetPage::loadAttrList()
 void SelectAttrSheetPage::redraw()
 {
     const ThemeData &theme = currentTheme();
-    while (QLayoutItem *item = m_grid->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(m_grid);
     m_buttons.clear();
     int cell = 0;
     for (int i = 0; i < m_values.size(); ++i, ++cell) {

@@ -8,6 +8,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/media/load_image.h"
 #include "widgets/media/select_image.h"
@@ -147,11 +148,7 @@ QList<GoodsSkuImageData> SelectSkuImageSheet::savedCards() const
 void SelectSkuImageSheet::redraw()
 {
     // The old content goes as a whole; the tapped button that asked for the redraw is inside it.
-    if (m_content) {
-        m_column->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    retireLayoutWidget(m_column, m_content);
     auto *content = new QWidget;
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);

@@ -16,6 +16,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/focus_keeper.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
@@ -187,13 +188,7 @@ void SelectSkuSheetPage::redraw()
     const int scrolled = m_view->verticalScrollBar() ? m_view->verticalScrollBar()->value() : 0;
     const auto &theme = currentTheme();
     // The tap that asked for the redraw may come from a button of the old blocks: they go later.
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(m_column);
     QList<QWidget *> blocks;
     for (int i = 0; i < m_groups.size(); ++i)
         blocks << buildGroupItemWidget(i, false);

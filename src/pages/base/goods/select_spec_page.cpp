@@ -14,6 +14,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/select_dialogs.h"
 #include "widgets/focus_keeper.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -162,13 +163,7 @@ void SelectSpecPage::redraw()
                     QStringLiteral("：┋") + defaultSpecName() + QStringLiteral("┋"));
 
     QLayout *wrap = m_chipBox->layout();
-    while (QLayoutItem *item = wrap->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(wrap);
     m_chips.clear();
     for (int i = 0; i < u.specList.size(); ++i) {
         const UnitDataSpecList &spec = u.specList[i];

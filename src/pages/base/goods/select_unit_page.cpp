@@ -11,6 +11,7 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/mouse/desktop_keyboard_press.h"
 #include "widgets/text/plain_label.h"
@@ -109,7 +110,8 @@ SelectUnitPage::SelectUnitPage(const UnitData &current, GoodsInfoModel &model, Q
     m_column->setSpacing(0);
 
     // Row 1 is the header, rebuilt with the search text; row 2 the column heads.
-    m_column->addWidget(new QWidget);
+    m_header = new QWidget;
+    m_column->addWidget(m_header);
     auto *heads = new QWidget;
     heads->setObjectName(QStringLiteral("unitHeads"));
     auto *headRow = new QHBoxLayout(heads);
@@ -484,12 +486,7 @@ void SelectUnitPage::buildHeader(QVBoxLayout *column)
     m_saveButton = headerIcon(QStringLiteral("unitSave"), kSaveGlyph, tt(QStringLiteral("保存")), [this] { save(); });
     row->addWidget(m_saveButton);
 
-    QLayoutItem *old = column->takeAt(0);
-    if (QWidget *w = old ? old->widget() : nullptr) {
-        w->hide();
-        w->deleteLater();
-    }
-    delete old;
+    retireLayoutWidget(column, m_header);
     column->insertWidget(0, header);
     m_header = header;
 }
@@ -556,13 +553,7 @@ QWidget *SelectUnitPage::buildRow(int index)
 void SelectUnitPage::redraw()
 {
     buildHeader(m_column);
-    while (QLayoutItem *item = m_listColumn->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    retireLayoutItems(m_listColumn);
     m_rows.clear();
     const QColor divider = currentTheme().general.divider;
     for (int i = 0; i < m_units.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "widgets/editor/click_item.h"
 #include "widgets/focus_keeper.h"
 #include "widgets/grid/grid_editor.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
@@ -110,11 +111,7 @@ void SelectUnitWidget::refresh()
     column->addWidget(m_grid);
 
     // The old frame may be the sender of the action that redraws: it goes once the event is over.
-    if (m_content) {
-        m_column->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
+    retireLayoutWidget(m_column, m_content);
     m_content = content;
     m_column->insertWidget(0, content);
 }
