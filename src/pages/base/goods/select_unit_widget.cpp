@@ -19,6 +19,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -120,18 +121,21 @@ void SelectUnitWidget::rebuildPrices()
 {
     const GridValues typed = m_prices.values;
     m_prices.buildPriceData(m_model);
+    // Typed prices survive the rebuild in the cells that still exist; the title row and column
+    // (empty keys) hold no price.
+    QSet<QString> rows, columns;
+    for (const GridRow &r : std::as_const(m_prices.rows))
+        if (!r.key.isEmpty())
+            rows.insert(r.key);
+    for (const GridColumn &c : std::as_const(m_prices.columns))
+        if (!c.key.isEmpty())
+            columns.insert(c.key);
     for (auto row = typed.cbegin(); row != typed.cend(); ++row) {
-        const bool shownRow = std::any_of(m_prices.rows.cbegin() + (m_prices.rows.isEmpty() ? 0 : 1),
-                                          m_prices.rows.cend(), [&](const GridRow &r) { return r.key == row.key(); });
-        if (!shownRow)
+        if (!rows.contains(row.key()))
             continue;
-        for (auto cell = row->cbegin(); cell != row->cend(); ++cell) {
-            const bool shownColumn =
-                std::any_of(m_prices.columns.cbegin() + (m_prices.columns.isEmpty() ? 0 : 1), m_prices.columns.cend(),
-                            [&](const GridColumn &c) { return c.key == cell.key(); });
-            if (shownColumn)
+        for (auto cell = row->cbegin(); cell != row->cend(); ++cell)
+            if (columns.contains(cell.key()))
                 m_prices.values[row.key()][cell.key()] = cell.value();
-        }
     }
 }
 
