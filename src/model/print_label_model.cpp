@@ -86,3 +86,9 @@ QCoro::Task<QList<LabelGoods>> PrintLabelModel::buildGoodsLabelList(QList<std::s
     uiDismissToasts();
     co_return labels;
 }
+
+QCoro::Task<QList<LabelGoods>> PrintLabelModel::buildGoodsLabel(qint64 goodsId)
+{
+    Q_UNUSED(goodsId);
+    co_return {};
+}

@@ -55,4 +55,7 @@ public:
     // in line order, each with the prices of its goods (asked once for all the lines). Lines and
     // batches of quantity 0 stay in the list. Shows "正在构建标签数据..." while it works.
     static QCoro::Task<QList<LabelGoods>> buildGoodsLabelList(QList<std::shared_ptr<CartGoods>> lines);
+    // The labels of one goods: one per package x colour x size (a goods without colours or sizes
+    // counts one empty one), each with the package's prices; empty when the goods cannot be loaded.
+    static QCoro::Task<QList<LabelGoods>> buildGoodsLabel(qint64 goodsId);
 };

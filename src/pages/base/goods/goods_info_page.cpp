@@ -72,6 +72,14 @@ Result<GoodsInfoPage::Args> GoodsInfoPage::Args::fromVariant(const QVariant &arg
     return Args{id};
 }
 
+QCoro::Task<std::optional<GoodsListData>> GoodsInfoPage::show(Args args)
+{
+    const QVariant result = co_await Routes::inst().to<GoodsInfoPage>(std::move(args), {.barrierDismissible = true});
+    if (result.metaType() != QMetaType::fromType<GoodsListData>())
+        co_return std::nullopt;
+    co_return result.value<GoodsListData>();
+}
+
 GoodsInfoPage::GoodsInfoPage(const Args &args) : m_args(args)
 {
     setObjectName(QStringLiteral("GoodsInfoPage"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/base/goods_info_entity.h"
+#include "entity/base/goods_list_entity.h"
 #include "util/result.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/info_page_state.h"
@@ -26,11 +27,17 @@ public:
     struct Args
     {
         qint64 goodsId = 0;
+        // The opener's goods in its order, through which previous and next step.
+        QList<qint64> idList;
         // Reads "goodsId" (an integer).
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 
     explicit GoodsInfoPage(const Args &args);
+
+    // Opens the page as a floating window that a click beside it closes; what the goods editor
+    // saved last when it was closed by back or that click, none after Escape or without a save.
+    static QCoro::Task<std::optional<GoodsListData>> show(Args args);
 
     // The goods as loaded; none before the answer or after a failed load.
     const std::optional<GoodsInfoData> &goods() const { return m_goods; }
