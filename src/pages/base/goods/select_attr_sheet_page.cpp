@@ -234,19 +234,24 @@ QCoro::Task<void> SelectAttrSheetPage::renameValue(qint64 id)
     }
 }
 
-QCoro::Task<void> SelectAttrSheetPage::addValue()
+QCoro::Task<std::optional<QString>> SelectAttrSheetPage::askNewValueName(AttrTypeData type)
 {
-    const QPointer<SelectAttrSheetPage> self(this);
-    const QString typeName = m_type.name.value_or(QString());
     InputDialogArgs args;
     args.maxLength = kNameMaxLength;
     const std::optional<QString> typed =
-        co_await showInputDialog(ttArgs(QStringLiteral("请输入%s名称"), {typeName}), std::move(args));
+        co_await showInputDialog(ttArgs(QStringLiteral("请输入%s名称"), {type.name.value_or(QString())}), std::move(args));
+    if (!typed || typed->trimmed().isEmpty())
+        co_return std::nullopt;
+    co_return typed->trimmed();
+}
+
+QCoro::Task<void> SelectAttrSheetPage::addValue()
+{
+    const QPointer<SelectAttrSheetPage> self(this);
+    const std::optional<QString> typed = co_await askNewValueName(m_type);
     if (!self || !typed)
         co_return;
-    const QString name = typed->trimmed();
-    if (name.isEmpty())
-        co_return;
+    const QString name = *typed;
     const std::optional<qint64> id = co_await AttrModel::saveAttr(name, m_type.id.value_or(0));
     if (!self || !id)
         co_return;

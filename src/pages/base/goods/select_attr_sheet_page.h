@@ -37,6 +37,10 @@ public:
     // none), or nothing when it was left without a choice.
     static QCoro::Task<std::optional<QList<AttrData>>> select(AttrTypeData type, QList<AttrData> chosen);
 
+    // Asks for the name of a new value of the type: the trimmed name, or none when the user gave
+    // up or typed only blanks. Every picker that adds attribute values asks this way.
+    static QCoro::Task<std::optional<QString>> askNewValueName(AttrTypeData type);
+
     // Loads the values of the type (with the search text when there is one) and takes their
     // choice from the list given at the start.
     QCoro::Task<void> loadAttrList();
