@@ -535,6 +535,7 @@ void BottomDataSheet::tapTile(int index)
         return;
     if (m_args.style.multiSelect) {
         m_tiles[index].checked = !m_tiles[index].checked;
+        keepChoice(m_tiles[index]);
         replaceTile(index);
         return;
     }
@@ -549,8 +550,18 @@ void BottomDataSheet::toggleAll()
     m_selectAll = !m_selectAll;
     for (int i = 0; i < m_tiles.size(); ++i) {
         m_tiles[i].checked = m_selectAll;
+        keepChoice(m_tiles[i]);
         replaceTile(i);
     }
+}
+
+void BottomDataSheet::keepChoice(const SheetData<Record> &tile)
+{
+    const int at = m_args.compare(m_selection, tile.data);
+    if (tile.checked && at < 0)
+        m_selection.append(tile.data);
+    else if (!tile.checked && at >= 0)
+        m_selection.removeAt(at);
 }
 
 void BottomDataSheet::clearChoice()

@@ -363,6 +363,9 @@ private:
     void refreshChrome();
     void listenScroll();
     void tapTile(int index);
+    // Keeps a tile's tick in the selection, so that a reload (after an add or a search) shows it
+    // ticked again.
+    void keepChoice(const SheetData<Record> &tile);
     void toggleAll();
     void clearChoice();
     void confirm();

@@ -493,6 +493,33 @@ TEST_F(DataListSheet, AddKeepsTheLocalListAndChoosesTheNewRecord)
     EXPECT_EQ(ids(*answer), (QList<int>{101}));
 }
 
+// The reload after an add shows the tiles ticked before it still ticked.
+TEST_F(DataListSheet, TicksSurviveTheReloadAfterAnAdd)
+{
+    QList<Json> all = recs(1, 3);
+    DataListSheetArgs<Json> args;
+    args.dataListBuilder = [&all](int page, int size, QString) -> QCoro::Task<std::optional<QList<Json>>> {
+        co_return all.mid((page - 1) * size, size);
+    };
+    args.onAddPressed = [&all]() -> QCoro::Task<QList<Json>> {
+        all << rec(100);
+        co_return QList<Json>{rec(100)};
+    };
+    SheetStyle style;
+    style.isAdd = true;
+    style.multiSelect = true;
+    auto task = open(style, args, {rec(3)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet()->tiles().size() == 3; }));
+    tapTile(0);
+    tapTile(2);
+    EXPECT_EQ(checks(), (QList<bool>{true, false, false}));
+    click("sheetAddTile");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet()->tiles().size() == 4; }));
+    EXPECT_EQ(checks(), (QList<bool>{true, false, false, true}));
+    click("sheetConfirm");
+    EXPECT_EQ(ids(*finish(task)), (QList<int>{1, 100}));
+}
+
 TEST_F(DataListSheet, AnEmptyListShowsItsEmptyWidgetAndKeepsTheAddTileInReach)
 {
     auto *empty = new QLabel(QStringLiteral("暂无数据"));

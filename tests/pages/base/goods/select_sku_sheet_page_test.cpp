@@ -3,7 +3,6 @@
 #include "pages/base/goods/sku_fixture.h"
 #include "pages/base/sku/sku_info_page.h"
 #include "util/qstring_print.h"
-#include "widgets/button/dashed_button.h"
 #include "widgets/button/ex_icon_button.h"
 
 #include <QLabel>
@@ -35,18 +34,6 @@ protected:
 
     void answerGroups(Json groups) { server.onJson("GET", "base/sku/list", ok(std::move(groups))); }
     void answerStd(Json groups) { server.onJson("GET", "base/std/sku_group", ok(std::move(groups))); }
-    void waitValues(int count) const { EXPECT_EVENTUALLY_EQ(valueButtons().size(), count); }
-    void tapSheet(const QString &name, int index = 0) const
-    {
-        QWidget *w = inSheet(name, index);
-        ASSERT_NE(w, nullptr) << name.toStdString();
-        // A dashed button takes its taps on the button inside its outline.
-        if (auto *dashed = qobject_cast<DashedButton *>(w))
-            w = dashed->button();
-        click(w);
-        QApplication::processEvents();
-    }
-    void confirmSheet() const { tapSheet(QStringLiteral("skuSheetConfirm")); }
 };
 
 TEST_F(SelectSkuSheetTest, BothListsLoadSideBySideAndShowWhatWasChosen)

@@ -7,6 +7,7 @@
 #include "pages/base/goods/select_sku_sheet_page.h"
 #include "support/test_paths.h"
 #include "util/state_notify.h"
+#include "widgets/button/dashed_button.h"
 #include "widgets/button/select_button.h"
 #include "widgets/editor/text_editor.h"
 
@@ -130,6 +131,19 @@ protected:
                     found << w;
         return index < found.size() ? found[index] : nullptr;
     }
+
+    void waitValues(int count) const { EXPECT_EVENTUALLY_EQ(valueButtons().size(), count); }
+    void tapSheet(const QString &name, int index = 0) const
+    {
+        QWidget *w = inSheet(name, index);
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        // A dashed button takes its taps on the button inside its outline.
+        if (auto *dashed = qobject_cast<DashedButton *>(w))
+            w = dashed->button();
+        click(w);
+        QApplication::processEvents();
+    }
+    void confirmSheet() const { tapSheet(QStringLiteral("skuSheetConfirm")); }
 
     // The field of the input dialog on top, once it is there.
     TextEditor *inputField() const
