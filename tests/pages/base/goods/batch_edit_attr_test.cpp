@@ -125,8 +125,9 @@ protected:
     QList<ClickItem *> rows(const QString &name) const
     {
         QList<ClickItem *> out = shown<ClickItem>(name);
-        std::sort(out.begin(), out.end(),
-                  [this](QWidget *a, QWidget *b) { return a->mapTo(root(), QPoint()).y() < b->mapTo(root(), QPoint()).y(); });
+        std::sort(out.begin(), out.end(), [this](QWidget *a, QWidget *b) {
+            return a->mapTo(root(), QPoint()).y() < b->mapTo(root(), QPoint()).y();
+        });
         return out;
     }
     ClickItem *row(const QString &name, const QString &title) const
@@ -245,7 +246,8 @@ TEST_F(BatchEditAttrTest, ChoicesGoOutInOneRequestInTheOrderTheyWereFirstMade)
     // One value of 季节: a tap chooses and closes.
     tapRow(QStringLiteral("batchAttrAttrRow"), QStringLiteral("季节"));
     EXPECT_EQ(sheetValues(2), (QStringList{"春", "夏"}));
-    EXPECT_EQ(sentLine(sent("GET", "base/std/attr").last()), QStringLiteral("GET base/std/attr?type_id=8&page=1&page_size=50&trade_id=1"));
+    EXPECT_EQ(sentLine(sent("GET", "base/std/attr").last()),
+              QStringLiteral("GET base/std/attr?type_id=8&page=1&page_size=50&trade_id=1"));
     tapSheetValue(QStringLiteral("春"));
     EXPECT_EVENTUALLY(dataSheet() == nullptr);
     // Several values of 材质, confirmed.
@@ -282,9 +284,12 @@ TEST_F(BatchEditAttrTest, ChoicesGoOutInOneRequestInTheOrderTheyWereFirstMade)
     EXPECT_EQ(sentSave(),
               QStringLiteral("POST base/goods/batch_edit_attr?q=杯 "
                              "{\"id_list\":[11,12,13],\"edit_all\":false,\"goods_attr\":["
-                             "{\"id\":82,\"name\":\"夏\",\"sort_id\":2,\"sys\":false,\"type_id\":8,\"std\":false,\"select\":false},"
-                             "{\"id\":71,\"name\":\"棉\",\"sort_id\":1,\"sys\":false,\"type_id\":7,\"std\":false,\"select\":false},"
-                             "{\"id\":72,\"name\":\"麻\",\"sort_id\":2,\"sys\":false,\"type_id\":7,\"std\":false,\"select\":false}],"
+                             "{\"id\":82,\"name\":\"夏\",\"sort_id\":2,\"sys\":false,\"type_id\":8,"
+                             "\"std\":false,\"select\":false},"
+                             "{\"id\":71,\"name\":\"棉\",\"sort_id\":1,\"sys\":false,\"type_id\":7,"
+                             "\"std\":false,\"select\":false},"
+                             "{\"id\":72,\"name\":\"麻\",\"sort_id\":2,\"sys\":false,\"type_id\":7,"
+                             "\"std\":false,\"select\":false}],"
                              "\"color_list\":[1,2],\"std_color_list\":[1002,1003]}"));
     EXPECT_EVENTUALLY(shownToasts().contains(QStringLiteral("货品属性批量修改成功！")));
 }
@@ -296,30 +301,41 @@ TEST_F(BatchEditAttrTest, WithoutChoicesOnlyTheGoodsAreSent)
         const char *name;
         bool skuOpen;
         bool editAll;
+        int goods;
         int skuRows;
-    } cases[] = {{"colours and sizes on, nothing chosen", true, false, 2},
-                 {"colours and sizes off, an empty choice of 材质", false, true, 0}};
+    } cases[] = {{"colours and sizes on, nothing chosen, 25 goods", true, false, 25, 2},
+                 {"colours and sizes off, an empty choice of 材质", false, true, 3, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Firm::config->colorTypeOpen = c.skuOpen;
         Firm::config->sizeTypeOpen = c.skuOpen;
         list.editAll = c.editAll;
+        list.selectedGoods.clear();
+        QStringList ids;
+        for (int i = 1; i <= c.goods; ++i) {
+            list.selectedGoods << goods(100 + i, "杯");
+            ids << QString::number(100 + i);
+        }
+        list.selectedCount = c.goods;
         server.clearRequests();
         auto out = open();
         ASSERT_NE(page(), nullptr);
         EXPECT_EQ(rows(QStringLiteral("batchAttrSkuRow")).size(), c.skuRows);
+        EXPECT_EQ(visible<GreyDivider>(QStringLiteral("batchAttrGoodsBand"))->titleLabel()->text(),
+                  QStringLiteral("共修改%1款，已选货品列表").arg(c.goods));
+        EXPECT_EQ(shown<ElidedLabel>(QStringLiteral("batchAttrGoodsName")).size(), qMin(c.goods, 20));
         if (!c.skuOpen) {
             tapRow(QStringLiteral("batchAttrAttrRow"), QStringLiteral("材质"));
             sheetValues(2);
             tapInDataSheet(QStringLiteral("sheetConfirm"));
             EXPECT_EVENTUALLY(dataSheet() == nullptr);
-            EXPECT_EQ(rowLines(QStringLiteral("batchAttrAttrRow")), (QStringList{"材质|库存属性|", "季节||"}));
+            EXPECT_EVENTUALLY_EQ(rowLines(QStringLiteral("batchAttrAttrRow")), (QStringList{"材质|库存属性|", "季节||"}));
         }
         save();
-        answerConfirm(QStringLiteral("你选择了3个货品, 确认进行批量修改吗？"));
+        answerConfirm(QStringLiteral("你选择了%1个货品, 确认进行批量修改吗？").arg(c.goods));
         EXPECT_EVENTUALLY(out->closed);
-        EXPECT_EQ(sentSave(), QStringLiteral("POST base/goods/batch_edit_attr?q=杯 {\"id_list\":[11,12,13],\"edit_all\":%1}")
-                                  .arg(c.editAll ? "true" : "false"));
+        EXPECT_EQ(sentSave(), QStringLiteral("POST base/goods/batch_edit_attr?q=杯 {\"id_list\":[%1],\"edit_all\":%2}")
+                                  .arg(ids.join(u','), c.editAll ? "true" : "false"));
         ToastHost::dismissAll();
         settle();
     }
@@ -408,8 +424,9 @@ TEST_F(BatchEditAttrTest, AValueAddedInTheSheetIsSavedAtOnceAndChosen)
         EXPECT_EVENTUALLY_EQ(row(QStringLiteral("batchAttrAttrRow"), type)->valueText()->plainText(), c.shown);
         const auto adds = sent("POST", "base/attr/list");
         ASSERT_EQ(adds.size(), 1);
-        EXPECT_EQ(sentBody(adds[0]),
-                  QStringLiteral("{\"id\":null,\"name\":\"%1\",\"type_id\":%2}").arg(QString::fromUtf8(c.name)).arg(typeId));
+        EXPECT_EQ(sentBody(adds[0]), QStringLiteral("{\"id\":null,\"name\":\"%1\",\"type_id\":%2}")
+                                         .arg(QString::fromUtf8(c.name))
+                                         .arg(typeId));
         const auto reloads = sent("GET", "base/attr/list");
         ASSERT_EQ(reloads.size(), 1);
         EXPECT_EQ(sentQuery(reloads[0]), QStringLiteral("page=1&page_size=50&type_id=%1").arg(typeId));
