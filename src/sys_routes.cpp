@@ -51,8 +51,10 @@
 #include "network/http_utils.h"
 #include "network/server_area.h"
 #include "pages/base/goods/goods_info_page.h"
+#include "pages/base/goods/goods_share_page.h"
 #include "pages/config/goods_field_config_page.h"
 #include "pages/bill/info/service_goods_info_page.h"
+#include "pages/report/stock/stock_query_info_page.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "print/print_template_pages.h"
 #include "print/print_bill_page.h"
@@ -252,6 +254,7 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<AttrInfoPage>();
     table << routeOf<SkuInfoPage>();
     table << routeOf<GoodsFieldConfigPage>();
+    table << routeOf<GoodsSharePage>() << routeOf<StockQueryInfoPage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
     // The phone layout's printer choice and print settings.

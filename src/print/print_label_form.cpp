@@ -55,12 +55,11 @@ QWidget *PrintLabelForm::title()
     return back;
 }
 
-QWidget *PrintLabelForm::body()
+QWidget *PrintLabelForm::labelTable(const QList<LabelGoods> &labels)
 {
     const ThemeData &theme = currentTheme();
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("labelList"));
-    list->setFixedWidth(kListWidth);
     auto *grid = new QGridLayout(list);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(20);
@@ -69,7 +68,7 @@ QWidget *PrintLabelForm::body()
     for (int c = 0; c < heads.size(); ++c)
         grid->addWidget(plainLabel(heads[c], kTextSize, theme.page.secondaryText, QFont::Bold), 0, c);
     int row = 1;
-    for (const LabelGoods &label : std::as_const(m_labels)) {
+    for (const LabelGoods &label : labels) {
         grid->addWidget(plainLabel(label.name.value_or(QString()), kTextSize, theme.page.text), row, 0);
         grid->addWidget(plainLabel(skuText(label), kTextSize, theme.page.text), row, 1);
         QLabel *count = plainLabel(roundToQty(label.qty), kTextSize, theme.page.text);
@@ -79,7 +78,13 @@ QWidget *PrintLabelForm::body()
     }
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(row, 1);
+    return list;
+}
 
+QWidget *PrintLabelForm::body()
+{
+    QWidget *list = labelTable(m_labels);
+    list->setFixedWidth(kListWidth);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("labelScroll"));
     scroll->setFrameShape(QFrame::NoFrame);

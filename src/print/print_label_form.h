@@ -15,6 +15,8 @@ public:
     explicit PrintLabelForm(QList<LabelGoods> labels, QWidget *parent = nullptr);
 
     const QList<LabelGoods> &labels() const { return m_labels; }
+    // The labels as a table of goods, package and count (the phone page shows the same).
+    static QWidget *labelTable(const QList<LabelGoods> &labels);
 
     void onWindowClose() override;
 

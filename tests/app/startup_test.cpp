@@ -296,6 +296,8 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/PrintPageConfig"), QVariantMap{{QStringLiteral("pageType"), 0}}},
         {QStringLiteral("/GoodsInfoPage"), goods},
         {QStringLiteral("/ServiceGoodsInfoPage"), goods},
+        {QStringLiteral("/StockQueryInfoPage"), goods},
+        {QStringLiteral("/GoodsSharePage"), QVariantMap{{QStringLiteral("idList"), QVariantList{1}}}},
         {QStringLiteral("/PrintEditTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/PrintSelectTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/GoodsVideoPage"), QVariant::fromValue(VideoData{})},

@@ -1,0 +1,28 @@
+#include "print/print_label_page.h"
+
+#include "print/print_label_form.h"
+#include "util/translate.h"
+
+#include <QLabel>
+
+Result<PrintLabelPage::Args> PrintLabelPage::Args::fromVariant(const QVariant &)
+{
+    return Error{QStringLiteral("the label page is opened only with its labels")};
+}
+
+PrintLabelPage::PrintLabelPage(const Args &args) : m_args(args)
+{
+    setObjectName(QStringLiteral("PrintLabelPage"));
+}
+
+QWidget *PrintLabelPage::title()
+{
+    auto *t = new QLabel(tt(QStringLiteral("标签打印预览")));
+    t->setAlignment(Qt::AlignCenter);
+    return t;
+}
+
+QWidget *PrintLabelPage::buildBody()
+{
+    return PrintLabelForm::labelTable(m_args.labels);
+}
