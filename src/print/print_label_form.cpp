@@ -30,6 +30,16 @@ QString skuText(const LabelGoods &label)
 }
 } // namespace
 
+Result<PrintLabelForm::Args> PrintLabelForm::Args::fromVariant(const QVariant &arguments)
+{
+    const QVariant labels = arguments.toMap().value(QStringLiteral("labels"));
+    if (!labels.isValid() || labels.isNull())
+        return Args{};
+    if (labels.metaType() != QMetaType::fromType<QList<LabelGoods>>())
+        return Error{QStringLiteral("labels is no list of labels")};
+    return Args{labels.value<QList<LabelGoods>>()};
+}
+
 PrintLabelForm::PrintLabelForm(QList<LabelGoods> labels, QWidget *parent)
     : WindowState(parent), m_labels(std::move(labels))
 {

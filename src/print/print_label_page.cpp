@@ -5,9 +5,13 @@
 
 #include <QLabel>
 
-Result<PrintLabelPage::Args> PrintLabelPage::Args::fromVariant(const QVariant &)
+Result<PrintLabelPage::Args> PrintLabelPage::Args::fromVariant(const QVariant &arguments)
 {
-    return Error{QStringLiteral("the label page is opened only with its labels")};
+    // The desktop form reads the same arguments.
+    Result<PrintLabelForm::Args> read = PrintLabelForm::Args::fromVariant(arguments);
+    if (!read)
+        return read.error();
+    return Args{read->labels};
 }
 
 PrintLabelPage::PrintLabelPage(const Args &args) : m_args(args)

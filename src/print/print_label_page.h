@@ -18,7 +18,7 @@ public:
     struct Args
     {
         QList<LabelGoods> labels;
-        // The labels are handed over only by the typed opener.
+        // Reads "labels" (a QList<LabelGoods>; none: no labels).
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 

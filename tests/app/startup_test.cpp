@@ -2,6 +2,7 @@
 #include "entity/report/price_track_detail_entity.h"
 #include "model/bill/bill_math.h"
 #include "model/firm.h"
+#include "model/print_label_model.h"
 #include "network/http_fixture.h"
 #include "pages/config/email_config_page.h"
 #include "pages/login/login_page.h"
@@ -298,6 +299,8 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/ServiceGoodsInfoPage"), goods},
         {QStringLiteral("/StockQueryInfoPage"), goods},
         {QStringLiteral("/GoodsSharePage"), QVariantMap{{QStringLiteral("idList"), QVariantList{1}}}},
+        {QStringLiteral("/PrintLabelForm"), QVariantMap{{QStringLiteral("labels"), QVariant::fromValue(QList<LabelGoods>{LabelGoods{}})}}},
+        {QStringLiteral("/PrintLabelPage"), QVariantMap{{QStringLiteral("labels"), QVariant::fromValue(QList<LabelGoods>{LabelGoods{}})}}},
         {QStringLiteral("/PrintEditTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/PrintSelectTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/GoodsVideoPage"), QVariant::fromValue(VideoData{})},

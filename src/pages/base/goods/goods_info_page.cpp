@@ -1,7 +1,6 @@
 #include "pages/base/goods/goods_info_page.h"
 
-#include "forms/report/goods/goods_jxc_info_form.h"
-#include "forms/report/stock/stock_query_info_form.h"
+#include "pages/report/goods/goods_jxc_info_form.h"
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "model/goods_info_model.h"
@@ -15,9 +14,6 @@
 #include "pages/config/goods_field_config_page.h"
 #include "pages/report/goods/goods_jxc_info_page.h"
 #include "pages/report/goods/goods_tp_total_page.h"
-#include "pages/report/stock/stock_query_info_page.h"
-#include "print/print_label_form.h"
-#include "print/print_label_page.h"
 #include "util/env.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
@@ -849,6 +845,8 @@ void GoodsInfoPage::share()
     Routes::inst().to<GoodsSharePage>({.idList = {m_goodsId}}, {.opaque = false}); // not awaited
 }
 
+// The stock and label screens belong to other folders of the screens, which may include this
+// page; they are built from the route table by name instead of being included here.
 void GoodsInfoPage::printLabel()
 {
     const qint64 goodsId = m_goodsId;
@@ -856,25 +854,30 @@ void GoodsInfoPage::printLabel()
         close(true);
     // Needs nothing of the page, which may be gone by the time the labels are built.
     [](qint64 goodsId) -> QCoro::Task<void> {
-        QList<LabelGoods> labels = co_await PrintLabelModel::buildGoodsLabel(goodsId);
-        if (ENV::desktopMode)
-            co_await FormRoutes::inst().to(new PrintLabelForm(std::move(labels)), ToOptions{.maxWindow = true});
-        else
-            co_await Routes::inst().to<PrintLabelPage>({std::move(labels)});
+        const QList<LabelGoods> labels = co_await PrintLabelModel::buildGoodsLabel(goodsId);
+        const QVariantMap arguments{{QStringLiteral("labels"), QVariant::fromValue(labels)}};
+        if (!ENV::desktopMode) {
+            co_await Routes::inst().toNamed(QStringLiteral("PrintLabelPage"), arguments);
+            co_return;
+        }
+        if (QWidget *form = Routes::inst().buildNamed(QStringLiteral("PrintLabelForm"), arguments))
+            co_await FormRoutes::inst().to(form, ToOptions{.maxWindow = true});
     }(goodsId);
 }
 
 void GoodsInfoPage::openStockDetail()
 {
-    const qint64 goodsId = m_goodsId;
+    // The warehouse shown first: 0, every warehouse.
+    const QVariantMap arguments{{QStringLiteral("goodsId"), m_goodsId}, {QStringLiteral("whseId"), 0}};
     if (!ENV::desktopMode) {
-        Routes::inst().to<StockQueryInfoPage>({goodsId, 0}); // not awaited
+        Routes::inst().toNamed(QStringLiteral("StockQueryInfoPage"), arguments); // not awaited
         return;
     }
     const QString name = m_model->nameCtrl;
     close(true);
-    FormRoutes::inst().newTab(new StockQueryInfoForm({goodsId, 0}), QStringView(StockQueryInfoForm::routeName).toString(),
-                              QVariant(), ttArgs(QStringLiteral("%s库存详情"), {name}));
+    const QString route = QStringLiteral("StockQueryInfoForm");
+    if (QWidget *form = Routes::inst().buildNamed(route, arguments))
+        FormRoutes::inst().newTab(form, route, QVariant(), ttArgs(QStringLiteral("%s库存详情"), {name}));
 }
 
 void GoodsInfoPage::openJxcDetail()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/report/goods/goods_jxc_info_form.h"
+#include "pages/report/goods/goods_jxc_info_form.h"
 
 // The phone layout's in/out of one goods over a statistics model's period, in a small form until
 // the full page lands: what the desktop form shows, pushed as a page.

@@ -1,7 +1,7 @@
 #include "pages/base/goods/goods_info_page.h"
 
 #include "forms/bill/common/screen_fixture.h"
-#include "forms/report/goods/goods_jxc_info_form.h"
+#include "pages/report/goods/goods_jxc_info_form.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/base_field.h"
 #include "model/goods_info_model.h"
@@ -12,6 +12,7 @@
 #include "pages/report/goods/goods_tp_total_page.h"
 #include "print/print_label_form.h"
 #include "support/test_paths.h"
+#include "sys_routes.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/grey_divider.h"
 #include "widgets/editor/click_item.h"
@@ -99,6 +100,8 @@ protected:
     void SetUp() override
     {
         BillScreenFixture::SetUp();
+        // The stock and label screens are opened by name.
+        Routes::setRoutes(appRouteTable());
         BaseField::resetForTest();
         Firm::data.modifyGoods = true;
         Firm::config->defaultWhseId = 1;
@@ -165,6 +168,7 @@ protected:
     void TearDown() override
     {
         BillScreenFixture::TearDown();
+        Routes::routesList.clear();
         Firm::moduleList = ModuleMap{};
         Firm::attrTypeList.clear();
         BaseField::resetForTest();

@@ -1,4 +1,4 @@
-#include "pages/report/stock/stock_query_info_page.h"
+#include "forms/report/stock/stock_query_info_page.h"
 
 StockQueryInfoPage::StockQueryInfoPage(const Args &args) : StockQueryInfoForm(args)
 {

@@ -1,4 +1,4 @@
-#include "forms/report/goods/goods_jxc_info_form.h"
+#include "pages/report/goods/goods_jxc_info_form.h"
 
 #include "model/goods_total_model.h"
 #include "util/pub_function.h"
