@@ -11,6 +11,7 @@
 #include "pages/bill/info/service_goods_info_page.h"
 #include "pages/report/goods/goods_tp_total_page.h"
 #include "print/print_label_form.h"
+#include "print/print_label_page.h"
 #include "support/test_paths.h"
 #include "sys_routes.h"
 #include "widgets/button/ex_icon_button.h"
@@ -637,6 +638,57 @@ TEST_F(GoodsInfoPageTest, FigureLinesOpenTheirDetails)
     EXPECT_EQ(form->args().startIndex, 0);
     ASSERT_TRUE(form->args().model);
     EXPECT_TRUE(form->args().model->drawerData->begDate) << "the model keeps the period";
+}
+
+// In the phone layout the stock, in/out and label screens are pushed over the page, which stays.
+TEST_F(GoodsInfoPageTest, PhoneLayoutPushesTheDetailPagesOverThePage)
+{
+    ENV::desktopMode = false;
+    DialogEnv::setDesktopMode(false);
+    Routes::resetForTest();
+    Routes::setRoutes(appRouteTable());
+    root()->layout()->addWidget(Routes::inst().navigatorKey());
+    Routes::inst().removeUntil(new QWidget);
+    QApplication::processEvents();
+    Routes::inst().to<GoodsInfoPage>({5, {}}); // not awaited
+    GoodsInfoPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<GoodsInfoPage *>(top())) != nullptr);
+    ASSERT_NE(page, nullptr);
+    settle(page);
+
+    const auto tapLineOf = [this](const char *name) {
+        auto *item = visible<ClickItem>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        click(item->valueArea());
+    };
+    tapLineOf("goodsStockTotal");
+    StockQueryInfoForm *stock = nullptr;
+    EXPECT_EVENTUALLY((stock = qobject_cast<StockQueryInfoForm *>(top())) != nullptr);
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->objectName(), QStringLiteral("StockQueryInfoPage"));
+    EXPECT_EQ(stock->args().goodsId, 5);
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(top() == page);
+
+    tapLineOf("goodsJxcLine");
+    GoodsJxcInfoForm *jxcPage = nullptr;
+    EXPECT_EVENTUALLY((jxcPage = qobject_cast<GoodsJxcInfoForm *>(top())) != nullptr);
+    ASSERT_NE(jxcPage, nullptr);
+    EXPECT_EQ(jxcPage->objectName(), QStringLiteral("GoodsJxcInfoPage"));
+    EXPECT_EQ(jxcPage->args().model.get(), &page->stats());
+    EXPECT_EQ(value("jxcPur"), QStringLiteral("40"));
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(top() == page);
+
+    press("goodsLabel");
+    PrintLabelPage *labels = nullptr;
+    EXPECT_EVENTUALLY((labels = qobject_cast<PrintLabelPage *>(top())) != nullptr);
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(labels->labels().size(), 4);
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(top() == page);
+    ENV::desktopMode = true;
+    DialogEnv::setDesktopMode(true);
 }
 
 TEST_F(GoodsInfoPageTest, ArgumentsNeedAnIntegerGoodsIdAndMayCarryAList)
