@@ -77,6 +77,8 @@ ItemText *line(const QString &title, const QString &value, const QString &name)
     p.title = title + kColon;
     p.value = value;
     p.padding = QMargins(0, 5, 0, 5);
+    // The page is read only: its texts are there to be copied.
+    p.selectable = true;
     auto *item = new ItemText(std::move(p));
     item->setObjectName(name);
     return item;
@@ -115,6 +117,7 @@ public:
         pal.setColor(QPalette::WindowText, color);
         setPalette(pal);
         setAlignment(Qt::AlignCenter);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
         setFixedWidth(qRound(width));
         setMinimumHeight(std::max(qRound(kCellHeight * ENV::fontScale), sizeHint().height()));
         setContentsMargins(2, 2, 2, 2);
@@ -161,6 +164,7 @@ public:
                     std::function<void()> onTap)
         : PriceCell(text, color, bold, header, width), m_onTap(std::move(onTap))
     {
+        setTextInteractionFlags(Qt::NoTextInteraction);
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -308,8 +312,9 @@ QCoro::Task<void> GoodsInfoPage::loadData()
         m_loaded = true;
         m_loading = false;
         redraw();
-        if (found)
-            startFigures(id, generation);
+        // The goods shown gets its figures again, whichever it is.
+        if (model->goodsInfo.id)
+            startFigures(m_goodsId, generation);
     }
     m_loading = false;
 }

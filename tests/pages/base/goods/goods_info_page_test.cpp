@@ -485,6 +485,23 @@ TEST_F(GoodsInfoPageTest, AStepDuringALoadEndsOnTheGoodsSteppedTo)
     EXPECT_EQ(figures[0].query.queryItemValue("goods_id"), QStringLiteral("7"));
 }
 
+// A step to a goods the server does not give keeps the goods shown, with its figures, and the
+// steps go on from it.
+TEST_F(GoodsInfoPageTest, AFailedStepKeepsTheGoodsShown)
+{
+    goods.remove(7);
+    GoodsInfoPage *page = open({5, {5, 7, 9}});
+    ASSERT_NE(page, nullptr);
+    press("goodsNext");
+    settle(page);
+    EXPECT_EQ(server.requestsTo("base/goods/info").last().query.queryItemValue("id"), QStringLiteral("7"));
+    EXPECT_EQ(page->goodsId(), 5);
+    EXPECT_EQ(value("goodsField_品名"), QStringLiteral("保温杯"));
+    EXPECT_TRUE(page->jxcRecord());
+    EXPECT_EQ(server.requestsTo("report/goods_jxc/list").last().query.queryItemValue("goods_id"), QStringLiteral("5"));
+    EXPECT_EQ(value("goodsJxcLine"), QStringLiteral("进货:40个,调拨:3,调整:-1"));
+}
+
 // A service goods shows its basic card only; "修改" opens the service goods' page on the page's
 // own model.
 TEST_F(GoodsInfoPageTest, ServiceGoodsShowsItsBasicCardAndEditsOnItsOwnPage)
@@ -579,6 +596,7 @@ TEST_F(GoodsInfoPageTest, CopyShareAndLabelActions)
     EXPECT_EVENTUALLY((share = qobject_cast<GoodsSharePage *>(top())) != nullptr);
     ASSERT_NE(share, nullptr);
     EXPECT_EQ(share->idList(), QList<qint64>{5});
+    EXPECT_EQ(cells(QStringLiteral("shareGoodsId")), QStringList{"5"});
     Routes::inst().back();
     EXPECT_EVENTUALLY(top() == page);
 
@@ -621,6 +639,7 @@ TEST_F(GoodsInfoPageTest, FigureLinesOpenTheirDetails)
     EXPECT_EQ(asked[0].query.queryItemValue("goods_id"), QStringLiteral("5"));
     EXPECT_EQ(asked[0].query.queryItemValue("start_time", QUrl::FullyDecoded), QStringLiteral("2026-02-02 00:00:00.000"));
     EXPECT_EQ(customers->rows().size(), 1);
+    EXPECT_EVENTUALLY(value("tpTotalLine") == QStringLiteral("12, 180"));
     Routes::inst().back();
     EXPECT_EVENTUALLY(top() == page);
 
@@ -699,4 +718,20 @@ TEST_F(GoodsInfoPageTest, ArgumentsNeedAnIntegerGoodsIdAndMayCarryAList)
     EXPECT_FALSE(GoodsInfoPage::Args::fromVariant(QVariantMap{}).ok());
     EXPECT_FALSE(GoodsInfoPage::Args::fromVariant(QVariantMap{{"goodsId", "五"}}).ok());
     EXPECT_FALSE(GoodsInfoPage::Args::fromVariant(QVariantMap{{"goodsId", 5}, {"idList", QVariantList{"五"}}}).ok());
+
+    // The screens it opens by name.
+    EXPECT_EQ(GoodsSharePage::Args::fromVariant(QVariantMap{{"idList", QVariantList{5, 7}}})->idList,
+              (QList<qint64>{5, 7}));
+    EXPECT_FALSE(GoodsSharePage::Args::fromVariant(QVariantMap{}).ok());
+    LabelGoods label;
+    label.id = 5;
+    const auto labels = PrintLabelForm::Args::fromVariant(
+        QVariantMap{{"labels", QVariant::fromValue(QList<LabelGoods>{label, label})}});
+    ASSERT_TRUE(labels.ok());
+    EXPECT_EQ(labels->labels.size(), 2);
+    EXPECT_TRUE(PrintLabelForm::Args::fromVariant(QVariantMap{})->labels.isEmpty());
+    EXPECT_FALSE(PrintLabelForm::Args::fromVariant(QVariantMap{{"labels", 5}}).ok());
+    EXPECT_EQ(PrintLabelPage::Args::fromVariant(
+                  QVariantMap{{"labels", QVariant::fromValue(QList<LabelGoods>{label})}})->labels.size(),
+              1);
 }
