@@ -265,6 +265,7 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
     TpData partner;
     partner.id = 3;
     const QVariantMap goods{{QStringLiteral("goodsId"), 1}};
+    const QVariantMap labels{{QStringLiteral("labels"), QVariant::fromValue(QList<LabelGoods>{LabelGoods{}})}};
     const QHash<QString, QVariant> arguments{
         {QStringLiteral("/HelpVideoPage"), QVariantMap{{QStringLiteral("video"), QStringLiteral("mobile_print.mp4")},
                                                        {QStringLiteral("title"), QStringLiteral("打印帮助")}}},
@@ -299,8 +300,8 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/ServiceGoodsInfoPage"), goods},
         {QStringLiteral("/StockQueryInfoPage"), goods},
         {QStringLiteral("/GoodsSharePage"), QVariantMap{{QStringLiteral("idList"), QVariantList{1}}}},
-        {QStringLiteral("/PrintLabelForm"), QVariantMap{{QStringLiteral("labels"), QVariant::fromValue(QList<LabelGoods>{LabelGoods{}})}}},
-        {QStringLiteral("/PrintLabelPage"), QVariantMap{{QStringLiteral("labels"), QVariant::fromValue(QList<LabelGoods>{LabelGoods{}})}}},
+        {QStringLiteral("/PrintLabelForm"), labels},
+        {QStringLiteral("/PrintLabelPage"), labels},
         {QStringLiteral("/PrintEditTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/PrintSelectTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/GoodsVideoPage"), QVariant::fromValue(VideoData{})},

@@ -592,10 +592,9 @@ TEST_F(DemoBillsTest, GoodsFiguresComeFromThePlacedBills)
     Json bought{{"id", kShirt}, {"whse_id", kWhse}, {"item_list", Json::array({red, blue})}};
     // Three days before the fixture's today, inside the last 30 days.
     const auto bill = [&](qint64 type, qint64 status, qint64 tp, const Json &line) {
-        DemoBills::saveBill(
-            *db,
-            Json{{"type_id", type}, {"status", status}, {"tp_id", tp}, {"date", "2026-03-01"}, {"goods", Json::array({line})}},
-            admin, true);
+        const Json doc{
+            {"type_id", type}, {"status", status}, {"tp_id", tp}, {"date", "2026-03-01"}, {"goods", Json::array({line})}};
+        DemoBills::saveBill(*db, doc, admin, true);
     };
     bill(1, 1, kSupplier, bought);
     Json sold = red;

@@ -505,7 +505,8 @@ QWidget *GoodsInfoPage::buildBasicCard()
     for (const BaseFieldConfigData &field : BaseField::goodsFieldList()) {
         if (field.state != 1 || !texts.contains(field.fieldKey))
             continue;
-        lines->addWidget(line(tt(field.fieldKey), *texts.value(field.fieldKey), QStringLiteral("goodsField_") + field.fieldKey));
+        lines->addWidget(
+            line(tt(field.fieldKey), *texts.value(field.fieldKey), QStringLiteral("goodsField_") + field.fieldKey));
     }
     QString unit = m.goodsInfo.unitName.value_or(QString());
     if (m.goodsInfo.unitType == 1)
@@ -662,7 +663,8 @@ QWidget *GoodsInfoPage::buildStockLines()
     const GoodsInfoModel &m = *m_model;
     const GoodsInfoData &g = m.goodsInfo;
     const QString unitName = g.unitName.value_or(QString());
-    QString text = roundToQty(g.stockQty, {.def = QStringLiteral("0")}) + QLatin1Char(' ') + unitName + QLatin1Char(' ');
+    QString text =
+        roundToQty(g.stockQty, {.def = QStringLiteral("0")}) + QLatin1Char(' ') + unitName + QLatin1Char(' ');
     if (g.unitType == 3 && g.stockQty != 0) {
         QList<Json> specs = m.specMapList();
         text += QStringLiteral("= ") + getMultiRateStr(g.stockQty, specs);
