@@ -4,6 +4,7 @@
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
+#include "model/firm.h"
 #include "model/goods_list_model.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
@@ -89,6 +90,78 @@ QCoro::Task<QList<LabelGoods>> PrintLabelModel::buildGoodsLabelList(QList<std::s
 
 QCoro::Task<QList<LabelGoods>> PrintLabelModel::buildGoodsLabel(qint64 goodsId)
 {
-    Q_UNUSED(goodsId);
-    co_return {};
+    const std::optional<GoodsInfoData> found = co_await GoodsListModel::getGoodsInfo(goodsId);
+    if (!found)
+        co_return {};
+    const GoodsInfoData &goods = *found;
+
+    // A goods without colours or sizes still gets its labels: one nameless colour or size.
+    QStringList colors;
+    for (const GoodsInfoDataColor &color : goods.color)
+        colors << color.name;
+    if (colors.isEmpty())
+        colors << QString();
+    QStringList sizes;
+    for (const GoodsInfoDataSize &size : goods.size)
+        sizes << size.name;
+    if (sizes.isEmpty())
+        sizes << QString();
+
+    QList<BillGoodsDataAttr> attrs;
+    for (const GoodsInfoDataAttr &type : goods.attr) {
+        for (const GoodsInfoDataAttrAttrList &value : type.attrList) {
+            BillGoodsDataAttr attr;
+            attr.id = value.id;
+            attr.name = value.name;
+            attr.typeId = type.typeId;
+            attrs << attr;
+        }
+    }
+    QList<BillGoodsPriceData> prices;
+    for (const GoodsInfoDataPrice &entry : goods.price) {
+        BillGoodsPriceData price;
+        price.goodsId = goodsId;
+        price.specId = entry.specId;
+        price.priceLevelId = entry.priceLevelId;
+        price.price = entry.price;
+        prices << price;
+    }
+
+    const std::optional<qint64> defaultLevel =
+        Firm::defaultPriceLevel ? Firm::defaultPriceLevel->id.optional() : std::nullopt;
+    QList<LabelGoods> labels;
+    for (const GoodsInfoDataSpec &spec : goods.spec) {
+        double specPrice = 0;
+        for (const GoodsInfoDataPrice &entry : goods.price) {
+            if (defaultLevel && entry.priceLevelId == defaultLevel && entry.specId == spec.id.optional()) {
+                specPrice = entry.price;
+                break;
+            }
+        }
+        for (const QString &color : std::as_const(colors)) {
+            for (const QString &size : std::as_const(sizes)) {
+                LabelGoods label;
+                label.id = goodsId;
+                label.specId = spec.id.optional().value_or(0);
+                label.name = goods.name;
+                label.code = goods.code;
+                label.photo = goods.photo;
+                label.unitName = goods.unitName;
+                label.barcode = goods.barcode;
+                label.comment = goods.comment;
+                label.description = goods.description.value_or(QString());
+                label.attr = attrs;
+                label.priceList = prices;
+                label.specName = spec.name;
+                label.colorName = color;
+                label.sizeName = size;
+                label.qty = 1;
+                label.price = specPrice;
+                label.cartPrice = specPrice;
+                label.cartTotal = specPrice;
+                labels << label;
+            }
+        }
+    }
+    co_return labels;
 }

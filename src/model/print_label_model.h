@@ -6,6 +6,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <memory>
@@ -44,6 +45,9 @@ struct LabelGoods
     QString custom3;
     QString description;
 };
+
+// The label screens are opened by name with their labels as a route argument.
+Q_DECLARE_METATYPE(LabelGoods)
 
 // Builds the labels that the label printing screens show and print.
 class PrintLabelModel

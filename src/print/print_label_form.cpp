@@ -30,6 +30,16 @@ QString skuText(const LabelGoods &label)
 }
 } // namespace
 
+Result<PrintLabelForm::Args> PrintLabelForm::Args::fromVariant(const QVariant &arguments)
+{
+    const QVariant labels = arguments.toMap().value(QStringLiteral("labels"));
+    if (!labels.isValid() || labels.isNull())
+        return Args{};
+    if (labels.metaType() != QMetaType::fromType<QList<LabelGoods>>())
+        return Error{QStringLiteral("labels is no list of labels")};
+    return Args{labels.value<QList<LabelGoods>>()};
+}
+
 PrintLabelForm::PrintLabelForm(QList<LabelGoods> labels, QWidget *parent)
     : WindowState(parent), m_labels(std::move(labels))
 {
@@ -55,12 +65,11 @@ QWidget *PrintLabelForm::title()
     return back;
 }
 
-QWidget *PrintLabelForm::body()
+QWidget *PrintLabelForm::labelTable(const QList<LabelGoods> &labels)
 {
     const ThemeData &theme = currentTheme();
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("labelList"));
-    list->setFixedWidth(kListWidth);
     auto *grid = new QGridLayout(list);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(20);
@@ -69,7 +78,7 @@ QWidget *PrintLabelForm::body()
     for (int c = 0; c < heads.size(); ++c)
         grid->addWidget(plainLabel(heads[c], kTextSize, theme.page.secondaryText, QFont::Bold), 0, c);
     int row = 1;
-    for (const LabelGoods &label : std::as_const(m_labels)) {
+    for (const LabelGoods &label : labels) {
         grid->addWidget(plainLabel(label.name.value_or(QString()), kTextSize, theme.page.text), row, 0);
         grid->addWidget(plainLabel(skuText(label), kTextSize, theme.page.text), row, 1);
         QLabel *count = plainLabel(roundToQty(label.qty), kTextSize, theme.page.text);
@@ -79,7 +88,13 @@ QWidget *PrintLabelForm::body()
     }
     grid->setColumnStretch(0, 1);
     grid->setRowStretch(row, 1);
+    return list;
+}
 
+QWidget *PrintLabelForm::body()
+{
+    QWidget *list = labelTable(m_labels);
+    list->setFixedWidth(kListWidth);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("labelScroll"));
     scroll->setFrameShape(QFrame::NoFrame);

@@ -2,6 +2,7 @@
 #include "entity/report/price_track_detail_entity.h"
 #include "model/bill/bill_math.h"
 #include "model/firm.h"
+#include "model/print_label_model.h"
 #include "network/http_fixture.h"
 #include "pages/config/email_config_page.h"
 #include "pages/login/login_page.h"
@@ -264,6 +265,7 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
     TpData partner;
     partner.id = 3;
     const QVariantMap goods{{QStringLiteral("goodsId"), 1}};
+    const QVariantMap labels{{QStringLiteral("labels"), QVariant::fromValue(QList<LabelGoods>{LabelGoods{}})}};
     const QHash<QString, QVariant> arguments{
         {QStringLiteral("/HelpVideoPage"), QVariantMap{{QStringLiteral("video"), QStringLiteral("mobile_print.mp4")},
                                                        {QStringLiteral("title"), QStringLiteral("打印帮助")}}},
@@ -296,6 +298,10 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/PrintPageConfig"), QVariantMap{{QStringLiteral("pageType"), 0}}},
         {QStringLiteral("/GoodsInfoPage"), goods},
         {QStringLiteral("/ServiceGoodsInfoPage"), goods},
+        {QStringLiteral("/StockQueryInfoPage"), goods},
+        {QStringLiteral("/GoodsSharePage"), QVariantMap{{QStringLiteral("idList"), QVariantList{1}}}},
+        {QStringLiteral("/PrintLabelForm"), labels},
+        {QStringLiteral("/PrintLabelPage"), labels},
         {QStringLiteral("/PrintEditTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/PrintSelectTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/GoodsVideoPage"), QVariant::fromValue(VideoData{})},

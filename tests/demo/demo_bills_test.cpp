@@ -8,6 +8,8 @@
 #include "model/bill/bill_fixture.h"
 #include "model/bill_list_model.h"
 #include "model/bill_total_model.h"
+#include "model/goods_total_model.h"
+#include "model/stock_model.h"
 #include "model/home_model.h"
 #include "model/statement_list_model.h"
 #include "model/tp_model.h"
@@ -576,6 +578,74 @@ TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
     EXPECT_EQ(perSku[1].colorId, 2);
     EXPECT_EQ(perSku[1].qty, 2);
     EXPECT_TRUE(QCoro::waitFor(BM::loadBillGoodsStockDetail(kShirt, kWhse)).isEmpty());
+}
+
+// The figures of one goods that its detail page shows: its in/out of the period, the customers
+// who bought it and its stock and cost per SKU, all from the placed bills.
+TEST_F(DemoBillsTest, GoodsFiguresComeFromThePlacedBills)
+{
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    Json red{{"qty", 5}, {"color_id", 1}, {"size_id", 0}, {"price", 30}, {"cart_price", 30}, {"total", 150},
+             {"unit_rate", 1}};
+    Json blue{{"qty", 3}, {"color_id", 2}, {"size_id", 0}, {"price", 20}, {"cart_price", 20}, {"total", 60},
+              {"unit_rate", 1}};
+    Json bought{{"id", kShirt}, {"whse_id", kWhse}, {"item_list", Json::array({red, blue})}};
+    // Three days before the fixture's today, inside the last 30 days.
+    const auto bill = [&](qint64 type, qint64 status, qint64 tp, const Json &line) {
+        const Json doc{
+            {"type_id", type}, {"status", status}, {"tp_id", tp}, {"date", "2026-03-01"}, {"goods", Json::array({line})}};
+        DemoBills::saveBill(*db, doc, admin, true);
+    };
+    bill(1, 1, kSupplier, bought);
+    Json sold = red;
+    sold["qty"] = 2;
+    sold["price"] = 50;
+    sold["cart_price"] = 50;
+    sold["total"] = 100;
+    const Json soldLine{{"id", kShirt}, {"whse_id", kWhse}, {"item_list", Json::array({sold})}};
+    bill(4, 1, kCustomer, soldLine);
+    // A draft counts nowhere.
+    bill(4, 0, kCustomer, soldLine);
+
+    GoodsTotalModel stats;
+    stats.init30DayRange();
+    const QList<GoodsJxcListData> jxc = QCoro::waitFor(stats.getGoodsJxcList(kShirt, 1, 1));
+    ASSERT_EQ(jxc.size(), 1);
+    EXPECT_EQ(jxc[0].goodsId, kShirt);
+    EXPECT_EQ(jxc[0].goodsName, QStringLiteral("测试衬衫"));
+    EXPECT_DOUBLE_EQ(jxc[0].purQty, 8);
+    EXPECT_DOUBLE_EQ(jxc[0].saleQty, -2);
+    EXPECT_DOUBLE_EQ(jxc[0].transQty, 0);
+    EXPECT_DOUBLE_EQ(jxc[0].adjQty, 0);
+    EXPECT_DOUBLE_EQ(jxc[0].finalQty, 6);
+    // A period before the bills sees none of them.
+    stats.drawerData->begDate = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+    stats.drawerData->endDate = QDateTime(QDate(2020, 1, 31), QTime(23, 59, 59));
+    const QList<GoodsJxcListData> before = QCoro::waitFor(stats.getGoodsJxcList(kShirt, 1, 1));
+    ASSERT_EQ(before.size(), 1);
+    EXPECT_DOUBLE_EQ(before[0].purQty, 0);
+    EXPECT_DOUBLE_EQ(before[0].upQty, 6);
+
+    const std::optional<GoodsTpCountData> buyers = QCoro::waitFor(stats.getGoodsTpCount(kShirt));
+    ASSERT_TRUE(buyers);
+    EXPECT_EQ(buyers->count, 1);
+    EXPECT_DOUBLE_EQ(buyers->qty, 2);
+    EXPECT_DOUBLE_EQ(buyers->total, 100);
+    EXPECT_EQ(buyers->tpName.get(), QStringLiteral("测试客户"));
+    const std::optional<GoodsTpCountData> none = QCoro::waitFor(stats.getGoodsTpCount(kScrew));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->count, 0);
+
+    const QList<ReportStockDetailData> stock = QCoro::waitFor(StockModel::getStockDetail(kShirt, kWhse));
+    ASSERT_EQ(stock.size(), 2);
+    EXPECT_EQ(stock[0].colorId.get(), 1);
+    EXPECT_DOUBLE_EQ(stock[0].qty, 3);
+    EXPECT_DOUBLE_EQ(stock[0].price, 30);
+    EXPECT_EQ(stock[1].colorId.get(), 2);
+    EXPECT_DOUBLE_EQ(stock[1].price, 20);
+    EXPECT_TRUE(QCoro::waitFor(StockModel::getStockDetail(kShirt, kWhse2)).isEmpty());
+    EXPECT_FALSE(call(Method::GET, "report/stock/detail", Json{{"goods_id", 999}}).ok);
+    EXPECT_FALSE(call(Method::GET, "report/goods_sale/tp_count", Json{{"id", 999}}).ok);
 }
 
 TEST_F(DemoBillsTest, BadRequestsAreRefusedWithTheEnvelope)

@@ -89,3 +89,82 @@ TEST_F(PrintLabelModelTest, BillLinesGiveOneLabelPerSkuLineOrBatch)
 }
 
 } // namespace
+
+// Labels of one goods: one per package x colour x size in that order, each priced at the default
+// level's price of its package; a goods without colours or sizes counts one nameless one, a goods
+// the server does not give has none.
+TEST_F(PrintLabelModelTest, OneGoodsGivesOneLabelPerPackageColourAndSize)
+{
+    PriceLevelData level;
+    level.id = 2;
+    level.name = QStringLiteral("零售价");
+    level.type = QStringLiteral("R");
+    Firm::defaultPriceLevel = level;
+    const Json prices = Json::array({Json{{"spec_id", 10}, {"price_level_id", 1}, {"price", 5.0}},
+                                     Json{{"spec_id", 10}, {"price_level_id", 2}, {"price", 8.5}},
+                                     Json{{"spec_id", 11}, {"price_level_id", 2}, {"price", 96.0}}});
+    Json goods{{"id", 7},
+               {"code", "G7"},
+               {"name", "T恤"},
+               {"barcode", "6907"},
+               {"photo", "goods/7.jpg"},
+               {"unit_id", 1},
+               {"unit_name", "件"},
+               {"unit_default_spec_id", 10},
+               {"comment", "纯棉"},
+               {"spec", Json::array({Json{{"id", 10}, {"name", "件"}}, Json{{"id", 11}, {"name", "箱"}, {"unit_rate", 12}},
+                                     Json{{"id", 12}, {"name", "包"}, {"unit_rate", 5}}})},
+               {"color", Json::array({Json{{"id", 21}, {"name", "红"}}, Json{{"id", 22}, {"name", "蓝"}}})},
+               {"size", Json::array({Json{{"id", 31}, {"name", "M"}}, Json{{"id", 32}, {"name", "L"}}})},
+               {"attr", Json::array({Json{{"type_id", 4}, {"attr_list", Json::array({Json{{"id", 41}, {"name", "夏季"}}})}}})},
+               {"price", prices}};
+    server.onJson("GET", "base/goods/info", ok(Json::array({goods})));
+
+    const QList<LabelGoods> labels = QCoro::waitFor(PrintLabelModel::buildGoodsLabel(7));
+    EXPECT_EQ(server.requestsTo("base/goods/info").last().query.queryItemValue("id"), QStringLiteral("7"));
+    ASSERT_EQ(labels.size(), 12);
+    QStringList order;
+    for (const LabelGoods &l : labels)
+        order << l.specName + l.colorName + l.sizeName;
+    EXPECT_EQ(order, (QStringList{"件红M", "件红L", "件蓝M", "件蓝L", "箱红M", "箱红L", "箱蓝M", "箱蓝L", "包红M",
+                                  "包红L", "包蓝M", "包蓝L"}));
+    const LabelGoods &first = labels[0];
+    EXPECT_EQ(first.id, 7);
+    EXPECT_EQ(first.specId, 10);
+    EXPECT_EQ(first.name, QStringLiteral("T恤"));
+    EXPECT_EQ(first.code, QStringLiteral("G7"));
+    EXPECT_EQ(first.barcode, QStringLiteral("6907"));
+    EXPECT_EQ(first.photo, QStringLiteral("goods/7.jpg"));
+    EXPECT_EQ(first.unitName, QStringLiteral("件"));
+    EXPECT_EQ(first.comment, QStringLiteral("纯棉"));
+    EXPECT_EQ(first.description, QString());
+    EXPECT_DOUBLE_EQ(first.qty, 1);
+    EXPECT_EQ(first.price, 8.5) << "the default level's price, not the first entry's";
+    EXPECT_EQ(first.cartPrice, 8.5);
+    EXPECT_EQ(first.cartTotal, 8.5);
+    ASSERT_EQ(first.attr.size(), 1);
+    EXPECT_EQ(first.attr[0].id, 41);
+    EXPECT_EQ(first.attr[0].name, QStringLiteral("夏季"));
+    EXPECT_EQ(first.attr[0].typeId, 4);
+    ASSERT_EQ(first.priceList.size(), 3);
+    EXPECT_EQ(first.priceList[2].goodsId, 7);
+    EXPECT_EQ(first.priceList[2].specId, 11);
+    EXPECT_DOUBLE_EQ(first.priceList[2].price, 96.0);
+    EXPECT_EQ(labels[4].price, 96.0);
+    EXPECT_EQ(labels[8].price, 0.0) << "a package without a price at the default level";
+
+    goods["color"] = Json::array();
+    goods["size"] = Json::array();
+    server.onJson("GET", "base/goods/info", ok(Json::array({goods})));
+    const QList<LabelGoods> plain = QCoro::waitFor(PrintLabelModel::buildGoodsLabel(7));
+    ASSERT_EQ(plain.size(), 3);
+    EXPECT_EQ(plain[1].specName, QStringLiteral("箱"));
+    EXPECT_EQ(plain[1].colorName, QString());
+    EXPECT_EQ(plain[1].sizeName, QString());
+
+    for (const Json &answer : {Json{{"retCode", -1}, {"msg", "服务器忙"}}, ok(Json::array())}) {
+        SCOPED_TRACE(answer.dump());
+        server.onJson("GET", "base/goods/info", answer);
+        EXPECT_TRUE(QCoro::waitFor(PrintLabelModel::buildGoodsLabel(7)).isEmpty());
+    }
+}

@@ -180,8 +180,14 @@ void DialogRoute::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
     const QRect panelRect(m_panel->mapTo(this, QPoint(0, 0)), m_panel->size());
-    if (!panelRect.contains(event->position().toPoint()) && m_options.barrierDismissible)
-        dismiss();
+    if (panelRect.contains(event->position().toPoint()) || !m_options.barrierDismissible || m_closed)
+        return;
+    if (m_barrierTapHandler) {
+        auto handler = m_barrierTapHandler;
+        handler();
+        return;
+    }
+    dismiss();
 }
 
 void DialogRoute::keyPressEvent(QKeyEvent *event)

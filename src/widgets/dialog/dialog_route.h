@@ -61,6 +61,9 @@ public:
     void dismiss();
     // Lets a dialog decide what a dismissal means instead of the route closing at once.
     void setDismissHandler(std::function<void()> handler) { m_dismissHandler = std::move(handler); }
+    // Lets a screen answer a barrier tap its own way (with a value it holds), while Esc still
+    // dismisses; only a barrier-dismissible route is tapped away at all.
+    void setBarrierTapHandler(std::function<void()> handler) { m_barrierTapHandler = std::move(handler); }
 
     // Completes when the route has ended, with its result. The answer outlives the route, so an
     // awaited dialog still answers (with no value) when its window is torn down.
@@ -89,6 +92,7 @@ private:
     QPointer<QWidget> m_previousFocus;
     QPointer<QVariantAnimation> m_fade;
     std::function<void()> m_dismissHandler;
+    std::function<void()> m_barrierTapHandler;
     DialogOutcome<QVariant> m_outcome;
     bool m_closed = false;
 };

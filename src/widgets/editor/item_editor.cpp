@@ -95,6 +95,7 @@ ItemText::ItemText(Params params, QWidget *parent) : QWidget(parent)
     m_title = title;
     SuperRichText::Options o;
     o.style = RichTextStyle{kTextSize, int(QFont::Bold), ink};
+    o.selectable = params.selectable;
     m_value = new SuperRichText({}, params.value, o);
     m_value->setObjectName(QStringLiteral("itemTextValue"));
     m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -79,6 +79,7 @@ public:
         QString value;
         QMargins padding;
         CrossAxisAlignment crossAxisAlignment = CrossAxisAlignment::center;
+        bool selectable = false; // the value can be selected with the mouse and copied
     };
 
     explicit ItemText(Params params, QWidget *parent = nullptr);

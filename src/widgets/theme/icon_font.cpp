@@ -115,6 +115,9 @@ const QHash<int, char16_t> &table()
         // The phone print page.
         {0xE80D, 0xE80D}, // share the preview: share
         {0xE3F4, 0xE3F4}, // share it as a picture: image
+        // The goods detail page.
+        {0xE5CB, 0xE5CB}, // the previous goods: chevron_left
+        {0xE88F, 0xE88F}, // what a column means: info_outline
     };
     return t;
 }

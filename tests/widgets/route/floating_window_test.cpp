@@ -288,6 +288,27 @@ TEST_F(FloatingWindowTest, BarrierClickClosesOnlyWhenAllowed)
     }
 }
 
+// A window may answer a barrier click with a value of its own; Esc still closes it without one.
+TEST_F(FloatingWindowTest, BarrierClickMayAnswerTheWindowsOwnValue)
+{
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "escape" : "barrier");
+        auto *form = new WindowForm;
+        auto task = Routes::inst().to(form, {.barrierDismissible = true});
+        QApplication::processEvents();
+        DialogRoute *route = DialogRoute::of(form);
+        ASSERT_NE(route, nullptr);
+        route->setBarrierTapHandler([route] { route->close(QStringLiteral("kept")); });
+        if (escape)
+            QTest::keyClick(route, Qt::Key_Escape);
+        else
+            tapBarrier();
+        const QVariant answer = QCoro::waitFor(std::move(task));
+        EXPECT_EQ(answer, escape ? QVariant() : QVariant(QStringLiteral("kept")));
+        EXPECT_EQ(nav->windowCount(), 0);
+    }
+}
+
 // Several windows: back closes the topmost one first.
 TEST_F(FloatingWindowTest, BackClosesTheTopmostWindowFirst)
 {

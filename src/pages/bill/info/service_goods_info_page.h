@@ -1,17 +1,57 @@
 #pragma once
 
-#include "pages/base/goods/goods_info_page.h"
+#include "entity/base/goods_list_entity.h"
+#include "util/result.h"
+#include "widgets/route/routes.h"
+#include "widgets/screen/info_page_state.h"
 
-// One service goods, read only: the goods page under the service goods' own title and route.
-class ServiceGoodsInfoPage : public GoodsInfoPage
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+class GoodsInfoModel;
+
+// The editor of a service goods (goods type 1), in a small form until the full page lands: its
+// name, code, comment and description, and its online-shop data. A save the server accepts
+// closes the screen with the saved goods (with its class and unit names and the default package's
+// prices); leaving without a save closes it with nothing.
+class ServiceGoodsInfoPage : public InfoPageState
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"ServiceGoodsInfoPage";
-    using Args = GoodsInfoPage::Args;
+    struct Args
+    {
+        // None: a new service goods.
+        std::optional<qint64> goodsId;
+        // A model the opener has loaded already: the page edits it as it is and fetches nothing.
+        // It stays the opener's and must outlive the page; none: the page keeps its own.
+        GoodsInfoModel *infoModel = nullptr;
+        // Reads "goodsId" (an optional integer); a model is handed over only by the typed opener.
+        static Result<Args> fromVariant(const QVariant &arguments);
+    };
 
     explicit ServiceGoodsInfoPage(const Args &args);
+    ~ServiceGoodsInfoPage() override;
+
+    // Opens the page as a floating window; the saved goods, none when left unsaved.
+    static QCoro::Task<std::optional<GoodsListData>> edit(Args args);
+
+    GoodsInfoModel &model() const;
+    // The goods to edit has loaded (at once for a new goods or a handed model).
+    bool loaded() const;
 
 protected:
     QWidget *title() override;
+    QWidget *buildBody() override;
+    QCoro::Task<void> loadData() override;
+    void onSaveInfo() override;
+    void onCancelInfo() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
 };
