@@ -82,6 +82,7 @@ QWidget *BatchEditName::buildBody()
         p.iniValue = *value;
         p.hint = tt(QStringLiteral("请输入"));
         p.height = 34;
+        p.fillColor = currentTheme().page.pageBackground;
         p.onChanged = [this, value](const QString &text) {
             *value = text;
             redrawPreview();

@@ -22,7 +22,11 @@ namespace {
 const QString kDataMarker = QString(QChar(0x1F));
 } // namespace
 
-BatchEditPage::BatchEditPage(GoodsListModel &model, QWidget *parent) : InfoPageState(parent), m_model(model) {}
+BatchEditPage::BatchEditPage(GoodsListModel &model, QWidget *parent) : InfoPageState(parent), m_model(model)
+{
+    // The pages are one white sheet with grey bands between their parts.
+    backgroundColor = currentTheme().page.card;
+}
 
 qint64 BatchEditPage::selectedCount() const
 {

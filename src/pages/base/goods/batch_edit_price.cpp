@@ -128,6 +128,7 @@ QWidget *BatchEditPrice::levelRow(int index)
     tp.height = 30;
     tp.selectAllOnFocus = true;
     tp.font = sysFont(13.6);
+    tp.fillColor = st.pageBackground;
     tp.onChange = [this, index](const QString &text) {
         m_calcValues[index] = strToDouble(text);
         redrawPreview();

@@ -53,6 +53,7 @@ QWidget *BatchEditTradeState::buildBody()
         }
         p.textAlign = Qt::AlignRight;
         p.height = 34;
+        p.fillColor = st.pageBackground;
         p.padding = QMargins(0, 4, 0, 4);
         p.onChanged = [value](const QString &text) { *value = text; };
         auto *editor = new ItemEditor(std::move(p));

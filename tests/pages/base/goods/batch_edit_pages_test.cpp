@@ -614,6 +614,8 @@ TEST_F(BatchEditPagesTest, TradeStatePageSendsEveryFlagAndWholeLimits)
     flip(QStringLiteral("batchSnState"));
     flip(QStringLiteral("batchExpState"));
     typeInto(QStringLiteral("batchExpDays"), QStringLiteral("30"));
+    // The picture once the switches have moved.
+    QTest::qWait(FSwitch::kColorAnimationMs + 50);
     shot(QStringLiteral("erp-batch-edit-trade-state"));
     // Switched off again, the expiry still sends its days.
     flip(QStringLiteral("batchExpState"));
