@@ -78,17 +78,15 @@ QWidget *BatchEditTradeState::buildBody()
     };
 
     auto *limits = Column{Margins{15, 0, 15, 6},
-                          input(tt(QStringLiteral("库存上限")) + QLatin1Char('\n') +
-                                    tt(QStringLiteral("┋即不能超过的量,0=不限制┋")),
+                          input(tt(QStringLiteral("库存上限\n┋即不能超过的量,0=不限制┋")),
                                 &m_upperLimit, true, QStringLiteral("batchUpperLimit")),
-                          input(tt(QStringLiteral("库存下限")) + QLatin1Char('\n') +
-                                    tt(QStringLiteral("┋即不能低于的量,0=不限制┋")),
+                          input(tt(QStringLiteral("库存下限\n┋即不能低于的量,0=不限制┋")),
                                 &m_lowerLimit, true, QStringLiteral("batchLowerLimit"))}
                        .emerge();
     auto *days = Column{Margins{15, 0, 15, 6},
-                        input(tt(QStringLiteral("保质期天数")) + QLatin1Char('\n') + tt(QStringLiteral("┋0=不限制┋")),
+                        input(tt(QStringLiteral("保质期天数\n┋0=不限制┋")),
                               &m_expDays, false, QStringLiteral("batchExpDays")),
-                        input(tt(QStringLiteral("预警天数")) + QLatin1Char('\n') + tt(QStringLiteral("┋0=不限制┋")),
+                        input(tt(QStringLiteral("预警天数\n┋0=不限制┋")),
                               &m_warnDays, false, QStringLiteral("batchWarnDays"))}
                      .emerge();
 
