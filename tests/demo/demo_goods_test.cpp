@@ -685,6 +685,23 @@ TEST_F(DemoGoodsTest, BatchChangesActOnTheChosenGoodsOrOnTheListQuery)
     EXPECT_EQ(goods(2)["size"], sizesBefore);
     EXPECT_TRUE(batch("batch_edit_attr", with({{"color_list", {99}}})).failed);
     EXPECT_EQ(goods(2)["color"][0]["id"], 3);
+    // Attribute values by type, in the order the types came; a type sent again is replaced in place.
+    auto attrsOf = [&goods](qint64 id) {
+        QStringList out;
+        const Json g = goods(id);
+        for (const Json &type : g.value("attr", Json::array()))
+            for (const Json &a : type["attr_list"])
+                out << QString::fromStdString(type["type_name"].get<std::string>() + ":" + a["name"].get<std::string>());
+        return out;
+    };
+    const Json wool{{"id", 7}, {"name", "羊毛"}, {"sort_id", 3}, {"sys", false}, {"type_id", 2}, {"std", false}, {"select", true}};
+    const Json summer{{"id", 2}, {"name", "夏季"}, {"sort_id", 2}, {"sys", false}, {"type_id", 1}, {"std", false}, {"select", true}};
+    const Json spring{{"id", 1}, {"name", "春季"}, {"sort_id", 1}, {"sys", false}, {"type_id", 1}, {"std", false}, {"select", true}};
+    EXPECT_TRUE(batch("batch_edit_attr", with({{"goods_attr", {wool, summer}}})).success);
+    EXPECT_EQ(attrsOf(1), (QStringList{"材质:羊毛", "季节:夏季"}));
+    EXPECT_TRUE(batch("batch_edit_attr", with({{"goods_attr", {spring}}})).success);
+    EXPECT_EQ(attrsOf(1), (QStringList{"材质:羊毛", "季节:春季"}));
+    EXPECT_EQ(goods(2)["color"][0]["id"], 3);
 }
 
 // Prices: each level sent changes every packaging's price of that level, rounded to two
