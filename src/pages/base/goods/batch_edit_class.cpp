@@ -42,7 +42,7 @@ QWidget *BatchEditClass::buildBody()
     return Column{Margins{0, 0, 0, 15},
                   Row{Margins{10, 5, 10, 5}, panel},
                   new GreyDivider({.padding = QMargins(15, 6, 15, 6), .title = QString()}),
-                  Row{Margins{15, 6, 15, 6}, previewLine(QStringLiteral("共修改%s款，部分已选商品效果预览"))},
+                  Row{Margins{15, 6, 15, 6}, previewLine(ttArgs(QStringLiteral("共修改%s款，部分已选商品效果预览"), {countText()}))},
                   previewBox(),
                   Stretch{}}
         .emerge();

@@ -31,8 +31,14 @@ BatchEditName::~BatchEditName() = default;
 
 QString BatchEditName::targetLabel(int target)
 {
-    static const char *const labels[] = {"货号", "品名", "备注"};
-    return tt(QString::fromUtf8(labels[qBound(0, target, 2)]));
+    switch (target) {
+    case Code:
+        return tt(QStringLiteral("货号"));
+    case Comment:
+        return tt(QStringLiteral("备注"));
+    default:
+        return tt(QStringLiteral("品名"));
+    }
 }
 
 QString BatchEditName::titleText() const
@@ -40,9 +46,19 @@ QString BatchEditName::titleText() const
     return tt(QStringLiteral("批量修改")) + QLatin1Char(' ') + targetLabel(m_target).trimmed();
 }
 
-QString BatchEditName::fieldLabel(const char *format) const
+QString BatchEditName::headLabel() const
 {
-    return ttArgs(QString::fromUtf8(format), {targetLabel(m_target)});
+    return ttArgs(QStringLiteral("货品%s头部增加"), {targetLabel(m_target)});
+}
+
+QString BatchEditName::tailLabel() const
+{
+    return ttArgs(QStringLiteral("货品%s尾部增加"), {targetLabel(m_target)});
+}
+
+QString BatchEditName::findLabel() const
+{
+    return ttArgs(QStringLiteral("原%s包含"), {targetLabel(m_target)});
 }
 
 QWidget *BatchEditName::title()
@@ -91,9 +107,9 @@ QWidget *BatchEditName::buildBody()
         editor->setObjectName(name);
         return editor;
     };
-    m_headLabel = fieldTitle(fieldLabel("货品%s头部增加"));
-    m_tailLabel = fieldTitle(fieldLabel("货品%s尾部增加"));
-    m_findLabel = fieldTitle(fieldLabel("原%s包含"));
+    m_headLabel = fieldTitle(headLabel());
+    m_tailLabel = fieldTitle(tailLabel());
+    m_findLabel = fieldTitle(findLabel());
     auto *head = field(m_headLabel, &m_head, 130, QStringLiteral("batchNameHead"));
     auto *tail = field(m_tailLabel, &m_tail, 130, QStringLiteral("batchNameTail"));
     auto *find = field(m_findLabel, &m_find, 130, QStringLiteral("batchNameFind"));
@@ -109,7 +125,7 @@ QWidget *BatchEditName::buildBody()
                          example}
                       .build(),
                   new GreyDivider({.padding = QMargins(15, 6, 15, 6), .title = QString()}),
-                  Row{Margins{15, 6, 15, 6}, previewLine(QStringLiteral("共修改%s款，部分已选货品效果预览"))}.build(),
+                  Row{Margins{15, 6, 15, 6}, previewLine(ttArgs(QStringLiteral("共修改%s款，部分已选货品效果预览"), {countText()}))}.build(),
                   previewBox(), Stretch{}}
         .emerge();
 }
@@ -120,11 +136,11 @@ void BatchEditName::setTarget(int target)
     if (m_title)
         m_title->setText(titleText());
     if (m_headLabel)
-        m_headLabel->setText(fieldLabel("货品%s头部增加"));
+        m_headLabel->setText(headLabel());
     if (m_tailLabel)
-        m_tailLabel->setText(fieldLabel("货品%s尾部增加"));
+        m_tailLabel->setText(tailLabel());
     if (m_findLabel)
-        m_findLabel->setText(fieldLabel("原%s包含"));
+        m_findLabel->setText(findLabel());
     redrawPreview();
 }
 

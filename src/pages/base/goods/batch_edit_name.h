@@ -37,7 +37,9 @@ protected:
 private:
     void setTarget(int target);
     QString titleText() const;
-    QString fieldLabel(const char *format) const;
+    QString headLabel() const;
+    QString tailLabel() const;
+    QString findLabel() const;
 
     int m_target = Name;
     QString m_head, m_tail, m_find, m_replace;

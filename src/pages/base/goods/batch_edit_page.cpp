@@ -53,7 +53,7 @@ bool BatchEditPage::editAll() const
 
 QString BatchEditPage::questionText() const
 {
-    const QString count = QString::number(selectedCount());
+    const QString count = countText();
     const QString first = selectedCount() < kSlowCount ? ttArgs(QStringLiteral("你选择了%s个货品, "), {count})
                                                        : ttArgs(QStringLiteral("你选择了%s个货品, 可能比较慢, "), {count});
     return ttArgs(QStringLiteral("%s确认进行批量修改吗？"), {first});
@@ -154,9 +154,14 @@ QWidget *BatchEditPage::previewRow(const QList<Cell> &cells)
     return row;
 }
 
-QWidget *BatchEditPage::previewLine(const QString &format) const
+QString BatchEditPage::countText() const
 {
-    QLabel *line = plainLabel(ttArgs(format, {QString::number(selectedCount())}), 12, currentTheme().page.secondaryText);
+    return QString::number(selectedCount());
+}
+
+QWidget *BatchEditPage::previewLine(const QString &text)
+{
+    QLabel *line = plainLabel(text, 12, currentTheme().page.secondaryText);
     line->setObjectName(QStringLiteral("batchPreviewLine"));
     line->setWordWrap(true);
     return line;

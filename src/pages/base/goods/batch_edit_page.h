@@ -84,8 +84,10 @@ protected:
         int share = 1;
     };
     static QWidget *previewRow(const QList<Cell> &cells);
-    // The grey line above a preview, format filled with the chosen count.
-    QWidget *previewLine(const QString &format) const;
+    // The chosen count as the texts show it.
+    QString countText() const;
+    // The grey line above a preview.
+    static QWidget *previewLine(const QString &text);
     // The box the preview rows go in; made anew by each build of the body.
     QWidget *previewBox();
     // The rows of the preview as the page's state stands; redrawPreview asks for them.

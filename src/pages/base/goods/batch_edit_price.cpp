@@ -185,7 +185,7 @@ QList<QWidget *> BatchEditPrice::previewRows()
     };
     const QString levelName = level ? QLatin1Char(' ') + level->name : QString();
     QList<QWidget *> rows;
-    QWidget *header = previewRow({{previewLine(QStringLiteral("共修改%s款，部分已选货品效果预览")), 4},
+    QWidget *header = previewRow({{previewLine(ttArgs(QStringLiteral("共修改%s款，部分已选货品效果预览"), {countText()})), 4},
                                   {grey(level ? tt(QStringLiteral("原")) + levelName : QString()), 1},
                                   {grey(level ? tt(QStringLiteral("新")) + levelName : QString()), 1}});
     header->setObjectName(QStringLiteral("batchPriceHeader"));

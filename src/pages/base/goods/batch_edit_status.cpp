@@ -62,7 +62,7 @@ QWidget *BatchEditStatus::buildBody()
                   Row{Margins{15, 5, 15, 5}, targets},
                   Row{Margins{15, 0, 15, 10}, hint},
                   new GreyDivider({.padding = QMargins(15, 6, 15, 6), .title = QString()}),
-                  Row{Margins{15, 6, 15, 6}, previewLine(QStringLiteral("共修改%s款，部分已选货品效果预览"))},
+                  Row{Margins{15, 6, 15, 6}, previewLine(ttArgs(QStringLiteral("共修改%s款，部分已选货品效果预览"), {countText()}))},
                   previewBox(),
                   Stretch{}}
         .emerge();

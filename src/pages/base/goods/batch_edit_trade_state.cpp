@@ -90,7 +90,7 @@ QWidget *BatchEditTradeState::buildBody()
                               &m_warnDays, false, QStringLiteral("batchWarnDays"))}
                      .emerge();
 
-    auto *count = markedText(ttArgs(QStringLiteral("你选择了 ┋%s┋ 款货品, 批量修改..."), {QString::number(selectedCount())}), 13.6);
+    auto *count = markedText(ttArgs(QStringLiteral("你选择了 ┋%s┋ 款货品, 批量修改..."), {countText()}), 13.6);
     count->setObjectName(QStringLiteral("batchTradeCount"));
 
     return Column{Margins{0, 0, 0, 15},
