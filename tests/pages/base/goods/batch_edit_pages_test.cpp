@@ -54,6 +54,22 @@ Json answer(qint64 code, const char *msg = "ok")
     return Json{{"retCode", code}, {"msg", msg}};
 }
 
+// The frame alone, telling a failure in its tips dialog as the attribute page does.
+class TipsBatchPage : public BatchEditPage
+{
+public:
+    using BatchEditPage::BatchEditPage;
+
+protected:
+    QWidget *title() override { return new QLabel(QStringLiteral("tips")); }
+    QWidget *buildBody() override { return new QWidget; }
+    void onSaveInfo() override
+    {
+        saveBatch(QStringLiteral("base/goods/batch_edit_attr"), Json{{"id_list", idList()}, {"edit_all", editAll()}},
+                  QStringLiteral("货品属性批量修改成功！"), Failure::TipsDialog);
+    }
+};
+
 } // namespace
 
 // A batch page floating as a window over a desktop window, opened as the goods list opens it, on
@@ -328,6 +344,26 @@ TEST_F(BatchEditPagesTest, TheAnswerDecidesWhetherThePageCloses)
         EXPECT_EVENTUALLY(outcome->closed);
         EXPECT_FALSE(outcome->result.isValid());
     }
+}
+
+// A page that tells failures itself shows "批量修改失败！" and the server's word in a tips dialog,
+// without the client's toast, and stays open.
+TEST_F(BatchEditPagesTest, ATipsDialogTellsTheFailureWhereThePageAsksForIt)
+{
+    server.onJson("POST", "base/goods/batch_edit_attr", answer(-1, "颜色不存在"));
+    outcome = std::make_shared<Outcome>();
+    run(new TipsBatchPage(model), outcome);
+    QPointer<TipsBatchPage> page;
+    EXPECT_EVENTUALLY((page = dynamic_cast<TipsBatchPage *>(Routes::inst().navigatorKey()->top())) != nullptr);
+    settle();
+    saveAndSend(page, QStringLiteral("base/goods/batch_edit_attr"));
+    QLabel *tips = nullptr;
+    EXPECT_EVENTUALLY((tips = visible<QLabel>(QStringLiteral("tipsContent"))) != nullptr);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->text(), QStringLiteral("批量修改失败！\n颜色不存在"));
+    EXPECT_TRUE(toastTexts().isEmpty());
+    EXPECT_FALSE(waitingShown());
+    EXPECT_FALSE(outcome->closed);
 }
 
 // Under the waiting box the request goes with the list's query and no client time-out; a second
