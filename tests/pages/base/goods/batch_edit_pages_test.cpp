@@ -340,7 +340,8 @@ TEST_F(BatchEditPagesTest, TheAnswerDecidesWhetherThePageCloses)
         const Json again = saveAndSend(page, QStringLiteral("base/goods/batch_edit_status"));
         EXPECT_EQ(again["dst_status"], 1);
         EXPECT_EVENTUALLY(!page->isSaving());
-        Routes::inst().back();
+        // Esc leaves without a result.
+        QTest::keyClick(page, Qt::Key_Escape);
         EXPECT_EVENTUALLY(outcome->closed);
         EXPECT_FALSE(outcome->result.isValid());
     }
