@@ -420,6 +420,7 @@ void install(DemoService &service)
     installBasePaths(service);
     installBillPaths(service);
     installEditPaths(service);
+    installBatchPaths(service);
 }
 
 } // namespace DemoBase

@@ -59,10 +59,18 @@ QHash<qint64, double> stockBySku(DemoDb &db, qint64 goodsId, qint64 whseId);
 // unknown unit, class, colour or size.
 Json saveGoods(DemoDb &db, const Json &body, bool isNew);
 
+// The goods of the goods list's query ("q", "class_id", the filter keys), in its order; what
+// "base/goods/list" and "base/goods/count" list and what a batch change of "edit_all" changes.
+QList<Json> filteredGoods(DemoCall &call);
+// The top class above a class (the class itself when it is one).
+qint64 topClassOf(DemoDb &db, qint64 classId);
+
 // Paths of the goods area.
 void installBasePaths(DemoService &service);
 void installBillPaths(DemoService &service);
 void installEditPaths(DemoService &service);
+// The batch changes of the desktop goods list and the prices they preview.
+void installBatchPaths(DemoService &service);
 
 // The firm's colours (type 2) or sizes (type 1) of the trade's standard ones, taken into the
 // firm's own when it has none of that name yet.

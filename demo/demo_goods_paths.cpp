@@ -45,6 +45,8 @@ QSet<qint64> classAndBelow(DemoDb &db, qint64 classId)
     return out;
 }
 
+} // namespace
+
 qint64 topClassOf(DemoDb &db, qint64 classId)
 {
     qint64 id = classId;
@@ -56,6 +58,8 @@ qint64 topClassOf(DemoDb &db, qint64 classId)
     }
     return id;
 }
+
+namespace {
 
 QString levelName(DemoDb &db, qint64 levelId)
 {
@@ -71,7 +75,8 @@ Json publicGoods(Json goods)
     return goods;
 }
 
-// The filter and order of the goods list and its count.
+} // namespace
+
 QList<Json> filteredGoods(DemoCall &call)
 {
     const QString q = call.text("q").trimmed();
@@ -124,6 +129,8 @@ QList<Json> filteredGoods(DemoCall &call)
     });
     return out;
 }
+
+namespace {
 
 QString skuName(DemoDb &db, qint64 id)
 {

@@ -606,3 +606,137 @@ TEST_F(DemoGoodsTest, SavedGoodsFieldSettingsAreReadBack)
 }
 
 } // namespace
+
+namespace {
+
+// The batch changes of the goods list, as its pages send them: the chosen goods, or with
+// "edit_all" every goods of the list's query; a refused change leaves every goods as it was.
+TEST_F(DemoGoodsTest, BatchChangesActOnTheChosenGoodsOrOnTheListQuery)
+{
+    auto goods = [this](qint64 id) { return db->record(QStringLiteral("goods"), id).value_or(Json::object()); };
+    auto batch = [this](const char *path, Json body, Json query = Json::object()) {
+        return call(Method::POST, QStringLiteral("base/goods/") + QString::fromLatin1(path), std::move(query),
+                    std::move(body), true, false);
+    };
+    const Json chosen{{"id_list", {1, 2}}, {"edit_all", false}};
+    auto with = [&chosen](Json more) {
+        Json body = chosen;
+        for (auto &[key, value] : more.items())
+            body[key] = value;
+        return body;
+    };
+
+    EXPECT_TRUE(batch("batch_edit_status", with({{"dst_status", 0}})).success);
+    EXPECT_EQ(goods(1)["status"], 0);
+    EXPECT_EQ(goods(2)["status"], 0);
+    EXPECT_EQ(goods(3)["status"], 1);
+
+    // Every goods of the clothes class and below, whatever was loaded.
+    GoodsListModel clothes;
+    clothes.classId = 2;
+    Json query = Json::object();
+    clothes.buildQueryParams(query);
+    page(clothes, 1); // the count asks with the query of the last page
+    const qint64 inClothes = QCoro::waitFor(clothes.getGoodsCount());
+    ASSERT_GT(inClothes, 2);
+    EXPECT_TRUE(
+        batch("batch_edit_class", Json{{"edit_all", true}, {"id_list", {2}}, {"dst_class_id", 8}}, query).success);
+    EXPECT_EQ(QCoro::waitFor(clothes.getGoodsCount()), 0);
+    EXPECT_EQ(goods(2)["class_name"], "日用百货");
+    EXPECT_EQ(goods(2)["class_top_id"], 8);
+    EXPECT_EQ(goods(1)["class_id"], 6);
+
+    // Texts: replaced only with a replacement given, then head and tail.
+    EXPECT_TRUE(batch("batch_edit_name", with({{"edit_type", "name"}, {"head_str", "新"}, {"tail_str", "款"},
+                                               {"replace_src", "550"}, {"replace_dst", ""}}))
+                    .success);
+    EXPECT_EQ(goods(1)["name"], "新矿泉水550ml款");
+    EXPECT_TRUE(batch("batch_edit_name", with({{"edit_type", "code"}, {"head_str", ""}, {"tail_str", ""},
+                                               {"replace_src", "G00"}, {"replace_dst", "X"}}))
+                    .success);
+    EXPECT_EQ(goods(1)["code"], "X1");
+    EXPECT_EQ(goods(2)["code"], "X2");
+    // A code another goods keeps refuses the whole change.
+    EXPECT_TRUE(batch("batch_edit_name", Json{{"id_list", {4, 3}}, {"edit_all", false}, {"edit_type", "code"},
+                                              {"head_str", ""}, {"tail_str", ""}, {"replace_src", "G003"},
+                                              {"replace_dst", "X1"}})
+                    .failed);
+    EXPECT_EQ(goods(3)["code"], "G003");
+    EXPECT_EQ(goods(4)["code"], "G004");
+
+    // Business states: serial numbers exclude batches; the limits go as sent.
+    EXPECT_TRUE(batch("batch_edit_trade_state", with({{"batch_state", true}, {"exp_state", false}, {"sn_state", true},
+                                                      {"exp_days", 0}, {"warn_days", 0}, {"stock_warn", false},
+                                                      {"upper_limit", nullptr}, {"lower_limit", nullptr}}))
+                    .failed);
+    EXPECT_TRUE(batch("batch_edit_trade_state", with({{"batch_state", true}, {"exp_state", true}, {"sn_state", false},
+                                                      {"exp_days", 90}, {"warn_days", 7}, {"stock_warn", true},
+                                                      {"upper_limit", 12}, {"lower_limit", 3}}))
+                    .success);
+    EXPECT_EQ(goods(2)["exp_days"], 90);
+    EXPECT_EQ(goods(2)["upper_limit"], 12);
+    EXPECT_EQ(goods(2)["batch_state"], true);
+
+    // Attributes: colours sent replace the goods' own; sizes not sent stay.
+    const Json sizesBefore = goods(2)["size"];
+    EXPECT_TRUE(batch("batch_edit_attr", with({{"color_list", {3}}})).success);
+    ASSERT_EQ(goods(2)["color"].size(), 1u);
+    EXPECT_EQ(goods(2)["color"][0]["id"], 3);
+    EXPECT_EQ(goods(2)["size"], sizesBefore);
+    EXPECT_TRUE(batch("batch_edit_attr", with({{"color_list", {99}}})).failed);
+    EXPECT_EQ(goods(2)["color"][0]["id"], 3);
+    // Attribute values by type, in the order the types came; a type sent again is replaced in place.
+    auto attrsOf = [&goods](qint64 id) {
+        QStringList out;
+        const Json g = goods(id);
+        for (const Json &type : g.value("attr", Json::array()))
+            for (const Json &a : type["attr_list"])
+                out << QString::fromStdString(type["type_name"].get<std::string>() + ":" + a["name"].get<std::string>());
+        return out;
+    };
+    const Json wool{{"id", 7}, {"name", "羊毛"}, {"sort_id", 3}, {"sys", false}, {"type_id", 2}, {"std", false}, {"select", true}};
+    const Json summer{{"id", 2}, {"name", "夏季"}, {"sort_id", 2}, {"sys", false}, {"type_id", 1}, {"std", false}, {"select", true}};
+    const Json spring{{"id", 1}, {"name", "春季"}, {"sort_id", 1}, {"sys", false}, {"type_id", 1}, {"std", false}, {"select", true}};
+    EXPECT_TRUE(batch("batch_edit_attr", with({{"goods_attr", {wool, summer}}})).success);
+    EXPECT_EQ(attrsOf(1), (QStringList{"材质:羊毛", "季节:夏季"}));
+    EXPECT_TRUE(batch("batch_edit_attr", with({{"goods_attr", {spring}}})).success);
+    EXPECT_EQ(attrsOf(1), (QStringList{"材质:羊毛", "季节:春季"}));
+    EXPECT_EQ(goods(2)["color"][0]["id"], 3);
+}
+
+// Prices: each level sent changes every packaging's price of that level, rounded to two
+// decimals; the price page reads them back per goods.
+TEST_F(DemoGoodsTest, BatchPriceChangesAreReadBackByThePriceList)
+{
+    const Outcome before = call(Method::GET, QStringLiteral("base/price/list"), Json{{"id_list", "2,1,999"}});
+    ASSERT_TRUE(before.success);
+    const Json rows = (*before.data)["data"];
+    ASSERT_EQ(rows.size(), 2u); // the unknown id is left out
+    EXPECT_EQ(rows[0]["id"], 2);
+    EXPECT_EQ(rows[0]["name"], "纯棉衬衫");
+    EXPECT_DOUBLE_EQ(rows[0]["def_price"].get<double>(), 129.0);
+
+    const Json body{{"id_list", {2}},
+                    {"edit_all", false},
+                    {"default_price_level", 1},
+                    {"price_data",
+                     {Json{{"level_id", 1}, {"calc_type", 3}, {"calc_value", 3}},
+                      Json{{"level_id", 2}, {"calc_type", 1}, {"calc_value", 1000}}}}};
+    ASSERT_TRUE(call(Method::POST, QStringLiteral("base/goods/batch_edit_price"), Json::object(), body, true, false)
+                    .success);
+    const Outcome after = call(Method::GET, QStringLiteral("base/price/list"), Json{{"id_list", "2"}});
+    ASSERT_TRUE(after.success);
+    const Json row = (*after.data)["data"][0];
+    EXPECT_DOUBLE_EQ(row["def_price"].get<double>(), 43.0);
+    for (const Json &p : row["price"]) {
+        if (p["price_level_id"] == 1 && p["spec_id"] == db->record(QStringLiteral("goods"), 2)->value("unit_default_spec_id", 0))
+            EXPECT_DOUBLE_EQ(p["price"].get<double>(), 43.0);
+        if (p["price_level_id"] == 2)
+            EXPECT_DOUBLE_EQ(p["price"].get<double>(), 0.0); // never below 0
+    }
+    EXPECT_TRUE(call(Method::POST, QStringLiteral("base/goods/batch_edit_price"), Json::object(),
+                     Json{{"id_list", {2}}, {"edit_all", false}, {"price_data", Json::array()}}, true, false)
+                    .failed);
+}
+
+} // namespace

@@ -14,4 +14,11 @@ protected:
     QWidget *title() override;
     QWidget *buildBody() override;
     void onSaveInfo() override;
+
+private:
+    bool m_stockWarn = false;
+    bool m_batchState = false;
+    bool m_expState = false;
+    bool m_snState = false;
+    QString m_upperLimit, m_lowerLimit, m_expDays, m_warnDays;
 };
