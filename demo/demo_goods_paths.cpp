@@ -86,6 +86,8 @@ QList<Json> filteredGoods(DemoCall &call)
     const bool byType = call.has("type");
     const qint64 type = call.integer("type");
     const qint64 whseId = call.integer("whse_id");
+    const bool byShelves = call.has("on_shelves");
+    const qint64 onShelves = call.integer("on_shelves");
     const bool byMin = call.has("min_stock"), byMax = call.has("max_stock");
     const double minStock = call.real("min_stock"), maxStock = call.real("max_stock");
     const QSet<qint64> classes = classId > 0 ? classAndBelow(call.db, classId) : QSet<qint64>{};
@@ -100,6 +102,8 @@ QList<Json> filteredGoods(DemoCall &call)
         if (byStatus && intOf(g, "status", 1) != status)
             continue;
         if (byType && intOf(g, "type") != type)
+            continue;
+        if (byShelves && boolOf(g, "on_shelves") != (onShelves != 0))
             continue;
         if (byMin || byMax || call.text("asc") == u"stock_qty" || call.text("desc") == u"stock_qty") {
             const double qty = stockOf(call.db, g, whseId);
@@ -243,6 +247,7 @@ Json listRowOf(DemoDb &db, const Json &g, qint64 whseId, bool withPrice)
              {"stock_qty", stockOf(db, g, whseId)},
              {"stock_price", costPrice(g)},
              {"moq", realOf(g, "moq")},
+             {"shelves_time", utf8(textOf(g, "shelves_time"))},
              {"create_time", utf8(textOf(g, "create_time"))},
              {"batch_state", boolOf(g, "batch_state")},
              {"exp_state", boolOf(g, "exp_state")},
@@ -634,6 +639,36 @@ void installBasePaths(DemoService &service)
     };
     service.route("PUT", "base/goods/top", in, setTop(true));
     service.route("DELETE", "base/goods/remove_top", in, setTop(false));
+
+    // Putting goods on the shop's shelves or taking them off: the listed ids, or with "edit_all"
+    // every goods the list query (in the URL) finds.
+    service.route("POST", "base/goods/batch_edit_mall", in, [](DemoCall &call) {
+        const Json &body = call.body();
+        const bool all = boolOf(body, "edit_all");
+        const bool on = boolOf(body, "dst_shelves");
+        QList<Json> goods;
+        if (all) {
+            goods = filteredGoods(call);
+        } else {
+            for (qint64 id : idsOf(body.value("id_list", Json())))
+                goods << goodsOrRefuse(call.db, id);
+        }
+        if (goods.isEmpty())
+            refuse(-1, QStringLiteral("没有要修改的货品"));
+        const QString levels = textOf(body, "shelves_tp");
+        for (qint64 id : DemoJson::idsOfText(levels, "shelves_tp"))
+            if (!call.db.record(QStringLiteral("price_level"), id))
+                refuse(-1, QStringLiteral("报价类型不存在"));
+        for (Json &g : goods) {
+            g.erase("stock_qty");
+            g["on_shelves"] = on;
+            g["moq"] = on ? realOf(body, "dst_moq") : 0.0;
+            g["shelves_time"] = on ? utf8(nowText()) : "";
+            g["shelves_tp"] = on ? utf8(levels) : "";
+            call.db.putRecord(kGoods, g);
+        }
+        return ok();
+    });
 
     // Another goods with the same code, barcode or name: {} when there is none.
     service.route("GET", "base/goods/duplicate_check", in, [](DemoCall &call) {

@@ -1,12 +1,16 @@
 #include "model/goods_list_drawer_data.h"
 
+#include "util/prefs.h"
+#include "util/time_utils.h"
+
+#include <algorithm>
+
 namespace {
 
-const QString kDatePattern = QStringLiteral("yyyy-MM-dd");
-
+// In the firm's date format; "" for none.
 Json dateJson(const std::optional<QDate> &date)
 {
-    return date ? Json(date->toString(kDatePattern).toStdString()) : Json(nullptr);
+    return jsonOf(timeToDate(date ? std::optional<QDateTime>(date->startOfDay()) : std::nullopt));
 }
 
 // Reads key into out when present and not null; false for a value of the wrong kind.
@@ -32,17 +36,18 @@ bool readInt(const Json &json, const char *key, qint64 &out)
     return true;
 }
 
+// An ISO date-time text first, then the firm's date format, so that a filter remembered as
+// "yyyy-MM-dd" still reads; a text in neither form is an error.
 bool readDate(const Json &json, const char *key, std::optional<QDate> &out)
 {
     QString text;
     if (!readText(json, key, text))
         return false;
-    if (text.isEmpty())
-        return true;
-    const QDate date = QDate::fromString(text, kDatePattern);
-    if (!date.isValid())
+    const Result<std::optional<QDateTime>> read = strToDate(text);
+    if (!read.ok())
         return false;
-    out = date;
+    if (*read)
+        out = (*read)->date();
     return true;
 }
 
@@ -103,6 +108,10 @@ Result<GoodsListDrawerData> GoodsListDrawerData::fromJson(const Json &json)
     if (auto it = json.find("price_map"); it != json.end() && !it->is_null()) {
         if (!it->is_object())
             return makeError(QStringLiteral("goods filter: \"price_map\" is not an object"));
+        // The panel and the query read each level as a range; anything else is not a filter.
+        for (const Json &range : *it)
+            if (!range.is_object())
+                return makeError(QStringLiteral("goods filter: a price range is not an object"));
         d.priceMap = *it;
     }
     if (!readText(json, "min_stock", d.minStock) || !readText(json, "max_stock", d.maxStock)
@@ -116,8 +125,24 @@ Result<GoodsListDrawerData> GoodsListDrawerData::fromJson(const Json &json)
             auto a = AttrPackageData::fromJson(item);
             if (!a.ok())
                 return a.error();
+            // The record reader passes over what it cannot read; a choice without its type or
+            // value ids narrows nothing the user chose.
+            const bool ids = a.value().typeId.has_value()
+                             && std::all_of(a.value().attrList.cbegin(), a.value().attrList.cend(),
+                                            [](const AttrPackageDataAttrList &v) { return v.id.isSet(); });
+            if (!ids)
+                return makeError(QStringLiteral("goods filter: an attribute choice without its ids"));
             d.attrList.append(std::move(a).value());
         }
     }
     return d;
+}
+
+GoodsListDrawerData GoodsListDrawerData::remembered(const QString &prefsKey)
+{
+    const std::optional<Json> stored = Prefs::getInstance().getObject(prefsKey);
+    if (!stored)
+        return {};
+    Result<GoodsListDrawerData> read = fromJson(*stored);
+    return read.ok() ? std::move(read).value() : GoodsListDrawerData{};
 }

@@ -25,10 +25,15 @@ struct GoodsListDrawerData
     qint64 onShelves = 2; // 0 off the shelves, 1 on the shelves, 2 all
 
     // "price_map", "min_stock", "max_stock", "status", "attr_list", "beg_date", "end_date"
-    // ("yyyy-MM-dd" or null), "on_shelves".
+    // (in the firm's date format, "" for none), "on_shelves".
     Json toJson() const;
-    // Missing keys keep the defaults; a value of the wrong kind is an error.
+    // Missing or null keys keep the defaults; a value of the wrong kind (a range that is not an
+    // object, a date in neither ISO form nor the firm's format) is an error.
     static Result<GoodsListDrawerData> fromJson(const Json &json);
+
+    // The filter remembered under prefsKey; the defaults when nothing is stored or the stored
+    // text is unreadable, which stays stored until the next remember or reset.
+    static GoodsListDrawerData remembered(const QString &prefsKey);
 
     bool operator==(const GoodsListDrawerData &) const = default;
 };

@@ -740,3 +740,54 @@ TEST_F(DemoGoodsTest, BatchPriceChangesAreReadBackByThePriceList)
 }
 
 } // namespace
+
+// The shop's shelves: the checked goods, or with the header box every goods of the list's query.
+TEST_F(DemoGoodsTest, ShelvingPutsTheCheckedOrAllQueriedGoodsOnAndTakesThemOff)
+{
+    GoodsListModel model;
+    const QList<GoodsListData> first = page(model, 1);
+    ASSERT_GE(first.size(), 3);
+    model.selectedGoods = {first[0], first[1]};
+    ASSERT_TRUE(QCoro::waitFor(model.batchEditShelves(true, QStringLiteral("2,3"), 2.0)));
+    auto row = [&](qint64 id) {
+        for (const GoodsListData &r : page(model, 1, 100))
+            if (r.id.get() == id)
+                return r;
+        return GoodsListData();
+    };
+    for (qint64 id : {first[0].id.get(), first[1].id.get()}) {
+        const GoodsListData shelved = row(id);
+        EXPECT_TRUE(shelved.onShelves);
+        EXPECT_EQ(shelved.moq, 2.0);
+        EXPECT_FALSE(shelved.shelvesTime.value_or(QString()).isEmpty());
+    }
+    EXPECT_FALSE(row(first[2].id.get()).onShelves);
+    EXPECT_EQ(QCoro::waitFor(model.getGoodsCount()), 60);
+
+    // Every shirt not yet on the shelves, through the query of the last page.
+    model.searchText = QStringLiteral("衬衫");
+    model.drawerData.onShelves = 0;
+    ASSERT_EQ(codes(page(model, 1)), (QStringList{QStringLiteral("G002")}));
+    model.selectedGoods.clear();
+    model.editAll = true;
+    ASSERT_TRUE(QCoro::waitFor(model.batchEditShelves(true, QString(), 0.0)));
+    EXPECT_TRUE(page(model, 1).isEmpty());
+    model.drawerData.onShelves = 1;
+    EXPECT_EQ(codes(page(model, 1)), (QStringList{QStringLiteral("G060"), QStringLiteral("G002")}));
+
+    // Off again: no quantity and no levels are left on the goods.
+    model.selectedGoods = {first[0]};
+    model.editAll = false;
+    ASSERT_TRUE(QCoro::waitFor(model.batchEditShelves(false)));
+    model.searchText.clear();
+    model.drawerData.onShelves = 2;
+    const GoodsListData off = row(first[0].id.get());
+    EXPECT_FALSE(off.onShelves);
+    EXPECT_EQ(off.moq, 0.0);
+    EXPECT_EQ(off.shelvesTime.value_or(QString()), QString());
+
+    // An unknown level changes nothing.
+    model.selectedGoods = {first[2]};
+    EXPECT_FALSE(QCoro::waitFor(model.batchEditShelves(true, QStringLiteral("99"), 1.0)));
+    EXPECT_FALSE(row(first[2].id.get()).onShelves);
+}

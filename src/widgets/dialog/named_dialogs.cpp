@@ -3,6 +3,7 @@
 #include "util/translate.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/goods_delete_dialogs.h"
 #include "widgets/route/dialog_registry.h"
 #include "widgets/route/routes.h"
 #include "widgets/switch/item_switch.h"
@@ -43,6 +44,8 @@ void installNamedDialogs()
 {
     DialogRegistry::add(QStringLiteral("PriceLevelInputDialog"), priceLevelInputDialog);
     DialogRegistry::add(QStringLiteral("BillForm"), billFormDialog);
+    DialogRegistry::add(QStringLiteral("GoodsDeleteFailDialog"), goodsDeleteFailDialog);
+    DialogRegistry::add(QStringLiteral("GoodsDeleteWarnDialog"), goodsDeleteWarnDialog);
 }
 
 QCoro::Task<QVariant> priceLevelInputDialog(QVariant arguments)

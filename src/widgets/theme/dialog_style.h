@@ -38,6 +38,9 @@ struct DialogStyle
     QColor chipFill = Qt::white;
     QColor chipBorder = QColor::fromRgba(0xFFE0E0E0);
     QColor pressShade = QColor::fromRgba(0x14000000); // a button or row pressed, pointed at, focused
+    // The highlighted parts of a refusal: what failed (orange) and what a warning names (green).
+    QColor failMark = QColor::fromRgba(0xFFFF9800);
+    QColor warnMark = QColor::fromRgba(0xFF4CAF50);
 
     qreal dialogRadius = 10;
     qreal fieldRadius = 5;

@@ -253,11 +253,7 @@ MultiSelectGoodsForm::MultiSelectGoodsForm(const BM &bm, Params params, QWidget 
     // the keys go on working, instead of to the window's layer, where Alt+S and Esc would not.
     setFocusPolicy(Qt::ClickFocus);
     m_classWidth = Prefs::getInstance().getDouble(kClassWidthKey, 200);
-    if (const std::optional<Json> stored = Prefs::getInstance().getObject(kFilterKey)) {
-        Result<GoodsListDrawerData> filter = GoodsListDrawerData::fromJson(*stored);
-        if (filter.ok())
-            m_model.drawerData = *filter;
-    }
+    m_model.drawerData = GoodsListDrawerData::remembered(kFilterKey);
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(10, 0, 10, 10);

@@ -100,7 +100,8 @@ GoodsListFilter::GoodsListFilter(GoodsListDrawerData *record, QString prefsKey, 
     setObjectName(QStringLiteral("goodsListFilter"));
     d->record = record;
     d->prefsKey = std::move(prefsKey);
-    // The record's values show at once; the attribute answer only adds its sections.
+    // The record's values show at once; the attribute answer copies them in again with its
+    // sections.
     copyFromRecord();
 
     const PageStyle &st = currentTheme().page;
@@ -204,8 +205,10 @@ void GoodsListFilter::loadAttrList()
         QList<AttrPackageData> attrs = co_await AttrModel::getAttrPackage();
         if (!self)
             co_return;
-        // The record's chosen values are marked; a type the record does not name keeps the marks
-        // of the answer.
+        // The opening completes with the answer: the record's values are copied in again, over
+        // what was changed meanwhile, and the record's chosen values are marked; a type the
+        // record does not name keeps the marks of the answer.
+        self->copyFromRecord();
         for (AttrPackageData &type : attrs) {
             for (const AttrPackageData &chosen : self->d->record->attrList) {
                 if (chosen.typeId != type.typeId)
@@ -217,7 +220,6 @@ void GoodsListFilter::loadAttrList()
                                                });
             }
         }
-        self->collectTexts();
         self->d->attrs = std::move(attrs);
         self->redraw();
     }(this);

@@ -112,30 +112,40 @@ protected:
     std::shared_ptr<Outcome> outcome;
 };
 
-// The panel shows the caller's filter at once; what the user types before the attribute types
-// arrive stays. Applying writes the working copy: price ranges only for levels with a bound, the
-// stock texts as typed, the choices, the chosen attribute values per type and the dates. Only
-// applying leaves the remembered filter alone.
-TEST_F(GoodsListFilterTest, ApplyingWritesTheWorkingCopyAndKeepsWhatWasTyped)
+// The panel shows the caller's filter at once; the attribute answer completes the opening by
+// copying the caller's filter in again, over what was changed before it arrived. Applying writes
+// the working copy: price ranges only for levels with a bound, the stock texts as typed, the
+// choices, the chosen attribute values per type and the dates. Only applying leaves the
+// remembered filter alone.
+TEST_F(GoodsListFilterTest, ApplyingWritesTheWorkingCopyTheAttributeAnswerStartsFrom)
 {
     server.on("GET", "base/attr/package", [](const StandinServer::Request &) {
         StandinServer::Reply r = StandinServer::Reply::json(attrAnswer());
         r.held = true;
         return r;
     });
-    open(someFilter());
+    // A level the firm no longer has and a type the server no longer knows go at the apply.
+    GoodsListDrawerData current = someFilter();
+    current.priceMap["9"] = Json{{"min", "1"}, {"max", "2"}};
+    current.attrList.append(chosen(99, "旧", 990, "旧值"));
+    open(current);
     ASSERT_NE(scope(QStringLiteral("goodsFilterStock")), nullptr);
+    EXPECT_EQ(visible(QStringLiteral("goodsFilterPrice_9")), nullptr);
     EXPECT_EQ(scope(QStringLiteral("goodsFilterStock"))->minEditor()->text(), QStringLiteral("5"));
     EXPECT_EQ(scope(QStringLiteral("goodsFilterPrice_1"))->minEditor()->text(), QStringLiteral("2"));
     EXPECT_EQ(scope(QStringLiteral("goodsFilterPrice_3"))->minEditor()->text(), QString());
     EXPECT_EQ(visible<DateSelector>(QStringLiteral("goodsFilterBegDate"))->value()->date(), QDate(2026, 1, 1));
 
-    retype(scope(QStringLiteral("goodsFilterStock"))->maxEditor(), QStringLiteral("9"));
+    retype(scope(QStringLiteral("goodsFilterStock"))->maxEditor(), QStringLiteral("7"));
+    retype(scope(QStringLiteral("goodsFilterPrice_1"))->minEditor(), QStringLiteral("8"));
+    click(visible(QStringLiteral("goodsFilterStatus0")));
     EXPECT_EVENTUALLY(server.heldCount() == 1);
     server.releaseHeld();
     EXPECT_EVENTUALLY(visible(QStringLiteral("goodsFilterAttr_0_1")) != nullptr);
-    EXPECT_EQ(scope(QStringLiteral("goodsFilterStock"))->maxEditor()->text(), QStringLiteral("9"));
+    EXPECT_EQ(scope(QStringLiteral("goodsFilterStock"))->maxEditor()->text(), QString());
+    EXPECT_EQ(scope(QStringLiteral("goodsFilterPrice_1"))->minEditor()->text(), QStringLiteral("2"));
 
+    retype(scope(QStringLiteral("goodsFilterStock"))->maxEditor(), QStringLiteral("9"));
     retype(scope(QStringLiteral("goodsFilterPrice_3"))->maxEditor(), QStringLiteral("50"));
     click(visible(QStringLiteral("goodsFilterShelves1")));
     click(visible(QStringLiteral("goodsFilterAttr_0_1")));
@@ -148,7 +158,7 @@ TEST_F(GoodsListFilterTest, ApplyingWritesTheWorkingCopyAndKeepsWhatWasTyped)
     EXPECT_EQ(r.priceMap, (Json{{"1", {{"min", "2"}, {"max", ""}}}, {"3", {{"min", ""}, {"max", "50"}}}}));
     EXPECT_EQ(r.minStock, QStringLiteral("5"));
     EXPECT_EQ(r.maxStock, QStringLiteral("9"));
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 1); // the tap on "停用" before the answer was undone by it
     EXPECT_EQ(r.onShelves, 1);
     ASSERT_EQ(r.attrList.size(), 1);
     EXPECT_EQ(r.attrList[0].typeId, 6);
@@ -175,16 +185,19 @@ TEST_F(GoodsListFilterTest, RememberResetAndCloseAnswerAndStoreAsTheyShould)
     struct Case
     {
         const char *name;
-        const char *button;
+        const char *button; // none: a tap beside the panel
         bool rightPressTitle;
         std::optional<GoodsListDrawerData> answer;
         Stored stored;
     };
+    GoodsListDrawerData stopped = someFilter();
+    stopped.status = 0;
     const Case cases[] = {
-        {"remember", "goodsFilterRemember", false, someFilter(), Stored::Current},
+        {"remember", "goodsFilterRemember", false, stopped, Stored::Current},
         {"reset", "goodsFilterReset", false, GoodsListDrawerData{}, Stored::Gone},
         {"close", "goodsFilterClose", false, std::nullopt, Stored::Kept},
         {"right_press_on_title", "goodsFilterTitle", true, std::nullopt, Stored::Kept},
+        {"tap_outside", nullptr, false, std::nullopt, Stored::Kept},
     };
     const Json before = Json{{"status", 0}};
     for (const Case &c : cases) {
@@ -192,9 +205,13 @@ TEST_F(GoodsListFilterTest, RememberResetAndCloseAnswerAndStoreAsTheyShould)
         ASSERT_TRUE(Prefs::getInstance().putObject(kKey, before));
         open(someFilter());
         EXPECT_EVENTUALLY(visible(QStringLiteral("goodsFilterAttr_0_0")) != nullptr);
-        QWidget *target = visible(QString::fromLatin1(c.button));
+        // Something was changed before the panel was left.
+        click(visible(QStringLiteral("goodsFilterStatus0")));
+        QWidget *target = c.button ? visible(QString::fromLatin1(c.button)) : root()->childAt(QPoint(20, 20));
         ASSERT_NE(target, nullptr);
-        if (c.rightPressTitle)
+        if (!c.button)
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(root(), QPoint(20, 20)));
+        else if (c.rightPressTitle)
             QTest::mouseClick(target, Qt::RightButton, {}, target->rect().center());
         else
             click(target);

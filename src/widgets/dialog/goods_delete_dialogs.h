@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QVariant>
+
+#include <qcoro/qcorotask.h>
+
+// The two dialogs of a refused goods deletion, opened by name by GoodsListModel::deleteGoods with
+// the arguments {"msg", "code"}: the server's explanation, whose parts between two "┋" are
+// highlighted, and the number of the bill that uses the goods.
+
+// "GoodsDeleteFailDialog": the goods are used by a bill and cannot be deleted. Answers "stop"
+// (stop the goods instead) or "view" (open the bill); nothing when closed, also by a tap beside it.
+QCoro::Task<QVariant> goodsDeleteFailDialog(QVariant arguments);
+
+// "GoodsDeleteWarnDialog": the goods are used by a draft and may be deleted anyway. Answers "view"
+// (open the draft), "force" (delete anyway) or "abandon"; nothing when closed by its close button.
+// A tap beside it does not close it.
+QCoro::Task<QVariant> goodsDeleteWarnDialog(QVariant arguments);
