@@ -9,6 +9,8 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
+#include <QSet>
+
 namespace {
 
 const QList<std::pair<QString, QString>> &sortTable()
@@ -91,23 +93,132 @@ void GoodsListModel::setSortType(int index)
 
 QCoro::Task<void> GoodsListModel::selectAllGoods(bool all)
 {
-    editAll = all;
     if (!all) {
+        editAll = false;
         selectedGoods.clear();
         selectedCount = 0;
         co_return;
     }
-    for (const GoodsListData &row : goodsList) {
-        const bool held = std::any_of(selectedGoods.cbegin(), selectedGoods.cend(),
-                                      [&row](const GoodsListData &s) { return s.id == row.id; });
-        if (!held)
-            selectedGoods.append(row);
-    }
+    selectLoaded();
     const Alive alive = m_life.watch();
     const qint64 count = co_await getGoodsCount();
     if (!alive)
         co_return;
     selectedCount = count;
+}
+
+void GoodsListModel::selectLoaded()
+{
+    editAll = true;
+    QSet<qint64> held;
+    held.reserve(selectedGoods.size() + goodsList.size());
+    for (const GoodsListData &s : std::as_const(selectedGoods))
+        held.insert(s.id.get());
+    if (selectedGoods.isEmpty()) {
+        // Loaded pages seldom repeat a goods: then the checked list shares the loaded one.
+        bool repeats = false;
+        for (const GoodsListData &row : std::as_const(goodsList)) {
+            if (held.contains(row.id.get())) {
+                repeats = true;
+                break;
+            }
+            held.insert(row.id.get());
+        }
+        if (!repeats) {
+            selectedGoods = goodsList;
+            return;
+        }
+        held.clear();
+    }
+    for (const GoodsListData &row : std::as_const(goodsList)) {
+        if (held.contains(row.id.get()))
+            continue;
+        held.insert(row.id.get());
+        selectedGoods.append(row);
+    }
+}
+
+void GoodsListModel::selectIds(const QList<qint64> &ids)
+{
+    editAll = false;
+    selectedGoods.clear();
+    selectedGoods.reserve(ids.size());
+    QSet<qint64> held;
+    held.reserve(ids.size());
+    for (const qint64 id : ids) {
+        if (held.contains(id))
+            continue;
+        held.insert(id);
+        if (const GoodsListData *record = loadedGoods(id))
+            selectedGoods.append(*record);
+    }
+    selectedCount = selectedGoods.size();
+}
+
+void GoodsListModel::indexLoaded() const
+{
+    m_loadedIndex.clear();
+    m_loadedIndex.reserve(goodsList.size());
+    for (qsizetype i = 0; i < goodsList.size(); ++i)
+        if (!m_loadedIndex.contains(goodsList.at(i).id.get()))
+            m_loadedIndex.insert(goodsList.at(i).id.get(), i);
+    m_indexedSize = goodsList.size();
+}
+
+const GoodsListData *GoodsListModel::loadedGoods(qint64 id) const
+{
+    if (m_indexedSize != goodsList.size())
+        indexLoaded();
+    auto it = m_loadedIndex.constFind(id);
+    if (it == m_loadedIndex.cend())
+        return nullptr;
+    if (*it >= goodsList.size() || goodsList.at(*it).id.get() != id) {
+        // The list was changed past the lookup: read it again.
+        indexLoaded();
+        it = m_loadedIndex.constFind(id);
+        if (it == m_loadedIndex.cend())
+            return nullptr;
+    }
+    return &goodsList.at(*it);
+}
+
+void GoodsListModel::appendLoaded(const QList<GoodsListData> &goods)
+{
+    const bool inStep = m_indexedSize == goodsList.size();
+    const qsizetype from = goodsList.size();
+    goodsList.append(goods);
+    if (!inStep)
+        return;
+    for (qsizetype i = from; i < goodsList.size(); ++i)
+        if (!m_loadedIndex.contains(goodsList.at(i).id.get()))
+            m_loadedIndex.insert(goodsList.at(i).id.get(), i);
+    m_indexedSize = goodsList.size();
+}
+
+void GoodsListModel::clearLoaded()
+{
+    goodsList.clear();
+    m_loadedIndex.clear();
+    m_indexedSize = 0;
+}
+
+void GoodsListModel::removeLoaded(qint64 id)
+{
+    const auto same = [id](const GoodsListData &g) { return g.id.get() == id; };
+    goodsList.removeIf(same);
+    m_indexedSize = -1;
+    // A goods that is gone is no longer among the checked ones.
+    if (selectedGoods.removeIf(same) > 0 && !editAll)
+        selectedCount = selectedGoods.size();
+}
+
+QList<qint64> GoodsListModel::loadedIds() const
+{
+    QList<qint64> ids;
+    ids.reserve(goodsList.size());
+    for (const GoodsListData &g : goodsList)
+        ids.append(g.id.get());
+    return ids;
 }
 
 void GoodsListModel::selectSingleGoods(int index)
