@@ -41,8 +41,6 @@ constexpr qint64 kMallGoodsModule = 702;
 constexpr int kFilterWidth = 400;
 constexpr int kSearchWidth = 160;
 constexpr int kSearchHeight = 32;
-constexpr int kLabelGlyph = 0xE6A5;
-constexpr int kImportGlyph = 0xE6B0;
 const QColor kGrey = QColor::fromRgb(0xA5A5A5);
 const QColor kShelvedColor = QColor::fromRgb(0xEEA300);
 // Batches and expiry dates are offered to these trades only.
@@ -426,7 +424,7 @@ QWidget *GoodsListForm::buildToolbar()
     if (!shop) {
         add(new PrintReportButton({.controller = m_gridCtrl.get(), .title = tt(QStringLiteral("货品资料"))}),
             "goodsListPrint");
-        add(toolButton(tt(QStringLiteral("打印标签")), kLabelGlyph,
+        add(toolButton(tt(QStringLiteral("打印标签")), std::nullopt,
                        [self] {
                            if (self)
                                self->printLabel(self->m_gridCtrl->stateManager
@@ -449,7 +447,7 @@ QWidget *GoodsListForm::buildToolbar()
             "goodsListDownShelves");
     }
     if (!shop) {
-        add(toolButton(tt(QStringLiteral("货品excel导入")), kImportGlyph,
+        add(toolButton(tt(QStringLiteral("货品excel导入")), std::nullopt,
                        [] {
                            FormRoutes::inst().newTab(new ExcelGoodsForm, QStringView(ExcelGoodsForm::routeName).toString());
                        }),

@@ -20,9 +20,9 @@
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/editor/click_item.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
-#include "widgets/layout/layout_builder.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/marker_text.h"
@@ -30,15 +30,17 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr double kMenuTextSize = 13;
 constexpr int kMenuEntryHeight = 40;
-constexpr int kArrowGlyph = 0xE6A3;
+constexpr int kArrowGlyph = 0xE70C;
 constexpr int kBatchPageWidth = 600;
 constexpr int kRefocusMs = 500;
 constexpr int kNoSelectionToastMs = 2000;
@@ -204,23 +206,23 @@ QCoro::Task<void> GoodsListForm::batchEdit()
             return back;
         }
         const BatchEntry &e = self->m_batchEditList.at(i);
-        using namespace Layouting;
-        QLabel *name = plainLabel(e.title, 14, theme.components.textColor, QFont::Bold);
-        QLabel *sub = plainLabel(e.subTitle, 12, theme.page.secondaryText);
-        auto *label = Row{Margins{15, 8, 15, 8},
-                          Column{name, sub},
-                          Stretch{},
-                          new ExIconButton({.icon = kArrowGlyph, .iconSize = 16, .color = theme.page.secondaryText})}
-                          .emerge();
-        p.text = label;
-        p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        p.height = 56;
-        auto *item = new ExIconButton(std::move(p));
-        item->setObjectName(QStringLiteral("batchEdit%1").arg(i));
-        item->setOnPressed([self, i, item] {
+        // The tapped row: the sheet closes through it after a save.
+        auto tapped = std::make_shared<QPointer<QWidget>>();
+        auto *item = new ClickArea([self, i, tapped] {
             if (self)
-                self->openBatchPage(i, item); // not awaited
+                self->openBatchPage(i, *tapped); // not awaited
         });
+        *tapped = item;
+        item->setObjectName(QStringLiteral("batchEdit%1").arg(i));
+        item->setCursor(Qt::PointingHandCursor);
+        auto *line = new QHBoxLayout(item);
+        line->setContentsMargins(15, 8, 15, 8);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        texts->addWidget(plainLabel(e.title, 14, theme.components.textColor, QFont::Bold));
+        texts->addWidget(plainLabel(e.subTitle, 12, theme.page.secondaryText));
+        line->addLayout(texts, 1);
+        line->addWidget(new ExIconButton({.icon = kArrowGlyph, .iconSize = 16, .color = theme.page.secondaryText}));
         return item;
     };
     (void)co_await showListSheet(SheetPosition::bottom, std::move(args));

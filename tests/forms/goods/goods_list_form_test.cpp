@@ -5,6 +5,8 @@
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/base_field.h"
 #include "model/goods_info_model.h"
+#include "pages/base/goods/batch_edit_name.h"
+#include "pages/base/goods/batch_edit_price.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "print/print_label_form.h"
@@ -723,8 +725,27 @@ TEST_F(GoodsListFormTest, BatchEditNeedsCheckedGoodsAndNamesThemInItsSheet)
     for (int i = 0; i < 6; ++i)
         EXPECT_NE(topRoute()->findChild<QWidget *>(QStringLiteral("batchEdit%1").arg(i)), nullptr) << i;
     shot(m_window.get(), QStringLiteral("goods-list-batch-sheet"));
-    click(topRoute()->findChild<QWidget *>(QStringLiteral("batchEditBack")));
+
+    // A page that answers anything but true leaves the sheet; true closes it and reloads.
+    const auto openPage = [&](int index) {
+        DialogRoute *sheet = topRoute();
+        ASSERT_NE(sheet, nullptr);
+        click(sheet->findChild<QWidget *>(QStringLiteral("batchEdit%1").arg(index)));
+        EXPECT_EVENTUALLY(qobject_cast<BatchEditPage *>(top()) != nullptr);
+    };
+    openPage(0);
+    EXPECT_NE(qobject_cast<BatchEditName *>(top()), nullptr);
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(qobject_cast<BatchEditPage *>(top()) == nullptr);
+    EXPECT_NE(topRoute(), nullptr) << "the sheet stays";
+    openPage(4);
+    EXPECT_NE(qobject_cast<BatchEditPrice *>(top()), nullptr);
+    const int loads = int(server.requestsTo("base/goods/list").size());
+    Routes::inst().back(true);
     EXPECT_EVENTUALLY(topRoute() == nullptr);
+    EXPECT_EVENTUALLY_EQ(int(server.requestsTo("base/goods/list").size()), loads + 1);
+    waitRows(form, 3);
+    EXPECT_TRUE(form->model().selectedGoods.isEmpty());
 }
 
 // Taking goods off the shelves sends even with nothing checked; with the header ticked it sends
