@@ -141,16 +141,42 @@ void GoodsListModel::selectLoaded()
 void GoodsListModel::selectIds(const QList<qint64> &ids)
 {
     editAll = false;
-    selectedGoods.clear();
-    selectedGoods.reserve(ids.size());
-    QSet<qint64> held;
-    held.reserve(ids.size());
+    QList<qint64> unique;
+    unique.reserve(ids.size());
+    QSet<qint64> seen;
+    seen.reserve(ids.size());
     for (const qint64 id : ids) {
-        if (held.contains(id))
-            continue;
-        held.insert(id);
-        if (const GoodsListData *record = loadedGoods(id))
-            selectedGoods.append(*record);
+        const qsizetype before = seen.size();
+        seen.insert(id);
+        if (seen.size() != before)
+            unique.append(id);
+    }
+    // One tick changes one row: the checked goods before and after share a head and a tail, which
+    // stay where they are; only the part between them is looked up and replaced.
+    const qsizetype oldSize = selectedGoods.size();
+    const qsizetype newSize = unique.size();
+    qsizetype head = 0;
+    while (head < oldSize && head < newSize && selectedGoods.at(head).id.get() == unique.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < oldSize - head && tail < newSize - head &&
+           selectedGoods.at(oldSize - 1 - tail).id.get() == unique.at(newSize - 1 - tail))
+        ++tail;
+    QList<GoodsListData> middle;
+    for (qsizetype i = head; i < newSize - tail; ++i)
+        if (const GoodsListData *record = loadedGoods(unique.at(i)))
+            middle.append(*record);
+    const qsizetype removed = oldSize - tail - head;
+    if (removed > 0)
+        selectedGoods.remove(head, removed);
+    if (!middle.isEmpty()) {
+        if (head == selectedGoods.size()) {
+            selectedGoods.append(std::move(middle));
+        } else {
+            selectedGoods.insert(head, middle.size(), GoodsListData{});
+            for (qsizetype i = 0; i < middle.size(); ++i)
+                selectedGoods[head + i] = std::move(middle[i]);
+        }
     }
     selectedCount = selectedGoods.size();
 }
@@ -163,11 +189,12 @@ void GoodsListModel::indexLoaded() const
         if (!m_loadedIndex.contains(goodsList.at(i).id.get()))
             m_loadedIndex.insert(goodsList.at(i).id.get(), i);
     m_indexedSize = goodsList.size();
+    m_indexedData = goodsList.constData();
 }
 
 const GoodsListData *GoodsListModel::loadedGoods(qint64 id) const
 {
-    if (m_indexedSize != goodsList.size())
+    if (m_indexedSize != goodsList.size() || m_indexedData != goodsList.constData())
         indexLoaded();
     auto it = m_loadedIndex.constFind(id);
     if (it == m_loadedIndex.cend())
@@ -184,7 +211,7 @@ const GoodsListData *GoodsListModel::loadedGoods(qint64 id) const
 
 void GoodsListModel::appendLoaded(const QList<GoodsListData> &goods)
 {
-    const bool inStep = m_indexedSize == goodsList.size();
+    const bool inStep = m_indexedSize == goodsList.size() && m_indexedData == goodsList.constData();
     const qsizetype from = goodsList.size();
     goodsList.append(goods);
     if (!inStep)
@@ -193,6 +220,7 @@ void GoodsListModel::appendLoaded(const QList<GoodsListData> &goods)
         if (!m_loadedIndex.contains(goodsList.at(i).id.get()))
             m_loadedIndex.insert(goodsList.at(i).id.get(), i);
     m_indexedSize = goodsList.size();
+    m_indexedData = goodsList.constData();
 }
 
 void GoodsListModel::clearLoaded()
@@ -200,6 +228,7 @@ void GoodsListModel::clearLoaded()
     goodsList.clear();
     m_loadedIndex.clear();
     m_indexedSize = 0;
+    m_indexedData = goodsList.constData();
 }
 
 void GoodsListModel::removeLoaded(qint64 id)

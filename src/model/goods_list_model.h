@@ -73,8 +73,9 @@ public:
     // not loaded are passed over. The select-all flag is cleared.
     void selectIds(const QList<qint64> &ids);
 
-    // The loaded record of a goods id, or none. Changes to goodsList that keep its size go through
-    // appendLoaded, clearLoaded and removeLoaded, which keep the lookup in step.
+    // The loaded record of a goods id, or none. The lookup is made again when goodsList was replaced
+    // or changed size; a record changed in place is found again by its new id only after
+    // appendLoaded, clearLoaded or removeLoaded.
     const GoodsListData *loadedGoods(qint64 id) const;
     void appendLoaded(const QList<GoodsListData> &goods);
     void clearLoaded();
@@ -123,5 +124,6 @@ private:
     // id -> position in goodsList, of the first record of each id.
     mutable QHash<qint64, qsizetype> m_loadedIndex;
     mutable qsizetype m_indexedSize = -1;
+    mutable const GoodsListData *m_indexedData = nullptr; // the list the lookup was made for
     LifeGuard m_life;
 };
