@@ -811,3 +811,49 @@ TEST_F(GoodsListFormTest, ClassWidthAndSkuRowsAreRememberedAcrossOpenings)
     EXPECT_EVENTUALLY(form->classPanel()->classWidth() == 300);
     shot(m_window.get(), QStringLiteral("goods-list-form"));
 }
+
+// 复制新增 opens the editor on a copy of the clicked goods and reloads when it closes, saved or
+// not; 批量删除 of the checked goods reloads after any outcome but nothing done, the goods the user
+// stopped instead included.
+TEST_F(GoodsListFormTest, CopyAddAndBatchDeleteReloadTheList)
+{
+    GoodsListForm *form = open(0, 3);
+    int refocused = 0;
+    form->schedule = [&refocused](int ms, std::function<void()> fn) {
+        EXPECT_EQ(ms, 500);
+        ++refocused;
+        fn();
+    };
+    server.onJson("GET", "base/goods/info", ok(Json::array({goodsRow(2)})));
+    clickCell(form, 1, QStringLiteral("name"), Qt::RightButton);
+    tapMenu(form, "copyAddEntry");
+    GoodsEditPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<GoodsEditPage *>(top())) != nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY(!server.requestsTo("base/goods/info").isEmpty());
+    EXPECT_EQ(server.requestsTo("base/goods/info").last().query.queryItemValue("id"), "2");
+    EXPECT_FALSE(form->gridCtrl().rows()[1]->checked) << "the rows are unticked first";
+    int loads = int(server.requestsTo("base/goods/list").size());
+    Routes::inst().back();
+    EXPECT_EVENTUALLY_EQ(int(server.requestsTo("base/goods/list").size()), loads + 1);
+    EXPECT_EQ(refocused, 1);
+    waitRows(form, 3);
+
+    for (int i = 0; i < 3; ++i)
+        clickCell(form, i, kCheck);
+    EXPECT_EVENTUALLY_EQ(form->model().selectedGoods.size(), 3);
+    server.onJson("DELETE", "base/goods/list",
+                  Json{{"retCode", -1}, {"msg", "used"}, {"data", Json{{"msg", "在用"}, {"code", "XS-1"}, {"ids", "1,2,3"}}}});
+    server.onJson("PUT", "base/goods/status", ok(Json()));
+    seam->answerRoute(QStringLiteral("stop"));
+    loads = int(server.requestsTo("base/goods/list").size());
+    clickCell(form, 0, QStringLiteral("name"), Qt::RightButton);
+    tapMenu(form, "batchDeleteEntry");
+    EXPECT_EVENTUALLY(dialogText().contains(QStringLiteral("确认删除3个货品吗?")));
+    confirmTop();
+    // The deletion, then the reload.
+    EXPECT_EVENTUALLY_EQ(int(server.requestsTo("base/goods/list").size()), loads + 2);
+    EXPECT_EQ(server.requestsTo("base/goods/status").last().query.queryItemValue("id_list", QUrl::FullyDecoded), "1,2,3");
+    waitRows(form, 3);
+    EXPECT_TRUE(form->model().selectedGoods.isEmpty());
+}
