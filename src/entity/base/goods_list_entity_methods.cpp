@@ -1,6 +1,8 @@
 #include "entity/base/goods_list_entity.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -12,9 +14,13 @@ void appendNew(Json &row, std::string key, Json value)
     row.get_ref<Json::object_t &>().emplace_back(std::move(key), std::move(value));
 }
 
-std::string dynamicKey(const char *prefix, qint64 id)
+// The prefix and the id in one short text, made without temporaries.
+std::string dynamicKey(std::string_view prefix, qint64 id)
 {
-    return prefix + std::to_string(id);
+    char buffer[32];
+    const size_t n = prefix.copy(buffer, sizeof(buffer));
+    const auto [end, error] = std::to_chars(buffer + n, buffer + sizeof(buffer), id);
+    return error == std::errc() ? std::string(buffer, end) : std::string(prefix) + std::to_string(id);
 }
 
 } // namespace
