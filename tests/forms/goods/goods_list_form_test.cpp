@@ -9,6 +9,7 @@
 #include "pages/base/goods/batch_edit_price.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/goods_info_page.h"
+#include "pages/base/goods/goods_list_filter.h"
 #include "print/print_label_form.h"
 #include "util/json_variant.h"
 #include "util/prefs.h"
@@ -25,6 +26,7 @@
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/grid/form_grid_test_support.h"
+#include "widgets/list/class_tree_view.h"
 #include "widgets/list/goods_class_tree_panel.h"
 #include "widgets/text/super_rich_text.h"
 
@@ -856,4 +858,33 @@ TEST_F(GoodsListFormTest, CopyAddAndBatchDeleteReloadTheList)
     EXPECT_EQ(server.requestsTo("base/goods/status").last().query.queryItemValue("id_list", QUrl::FullyDecoded), "1,2,3");
     waitRows(form, 3);
     EXPECT_TRUE(form->model().selectedGoods.isEmpty());
+}
+
+// A class chosen in the tree reloads page 1 of that class; the filter closed without an answer
+// reloads nothing.
+TEST_F(GoodsListFormTest, TheClassTreeReloadsInItsClassAndAnUnansweredFilterChangesNothing)
+{
+    server.onJson("GET", "base/goods_class/list",
+                  ok(Json::array({Json{{"id", 4}, {"name", "饮料"}, {"par_id", 0}, {"son_count", 0}}})));
+    GoodsListForm *form = open(0, 3);
+    EXPECT_EVENTUALLY(!form->classPanel()->isLoading());
+    EXPECT_EVENTUALLY(!form->classPanel()->tree()->rowRect(QStringLiteral("4")).isEmpty());
+    const QRect row = form->classPanel()->tree()->rowRect(QStringLiteral("4"));
+    QTest::mouseClick(form->classPanel()->tree()->viewport(), Qt::LeftButton, {},
+                      QPoint(row.right() - 20, row.center().y()));
+    EXPECT_EQ(form->model().classId, 4);
+    EXPECT_EVENTUALLY(server.requestsTo("base/goods/list").last().query.queryItemValue("class_id") == "4");
+    EXPECT_EQ(server.requestsTo("base/goods/list").last().query.queryItemValue("page"), "1");
+    waitRows(form, 3);
+
+    const int loads = int(server.requestsTo("base/goods/list").size());
+    pressButton(form, "goodsListFilterButton");
+    GoodsListFilter *filter = nullptr;
+    EXPECT_EVENTUALLY((filter = m_window->findChild<GoodsListFilter *>()) != nullptr);
+    ASSERT_NE(filter, nullptr);
+    popDialog(filter);
+    EXPECT_EVENTUALLY(m_window->findChild<GoodsListFilter *>() == nullptr ||
+                      !m_window->findChild<GoodsListFilter *>()->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(int(server.requestsTo("base/goods/list").size()), loads);
 }
