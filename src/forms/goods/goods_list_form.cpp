@@ -316,6 +316,7 @@ GoodsListForm::GoodsListForm(const Args &args, QWidget *parent)
                           c->field == QLatin1String("size_name")))
             c->hide = false;
     m_whseCols = warehouseColumns();
+    m_rowColumns = rowColumns(true);
 
     schedule = [this](int ms, std::function<void()> fn) { QTimer::singleShot(ms, this, std::move(fn)); };
 
@@ -576,7 +577,10 @@ QCoro::Task<FormGridPage> GoodsListForm::loadPage(int page, int pageSize, std::o
     if (!alive)
         co_return QList<Json>{};
     m_model.appendLoaded(goods);
-    co_return rowMaps(goods, rowColumns(withStock));
+    GoodsGridColumns keys = m_rowColumns;
+    if (!withStock)
+        keys.whseIds.clear();
+    co_return rowMaps(goods, keys);
 }
 
 void GoodsListForm::setSkuRows(bool on)
@@ -729,9 +733,7 @@ void GoodsListForm::updateGoodsRow(const GoodsListData &goods, const DataRowPtr 
     if (!row)
         return;
     GoodsGridColumns levels;
-    for (const PriceLevelData &level : Firm::priceLevelList)
-        if (level.id.isSet())
-            levels.priceLevelIds << level.id.get();
+    levels.priceLevelIds = m_rowColumns.priceLevelIds;
     m_gridCtrl->updateRow(jsonVariant(goods.toGridRow(levels)).toMap(), row);
     repaint();
 }

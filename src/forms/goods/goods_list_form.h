@@ -156,6 +156,8 @@ private:
     std::unique_ptr<FormGridController> m_gridCtrl;
     std::vector<DataColumnPtr> m_tabCols;
     std::vector<DataColumnPtr> m_whseCols;
+    // The dynamic keys of the rows, taken with the columns when the form opened.
+    GoodsGridColumns m_rowColumns;
     QList<BatchEntry> m_batchEditList;
     QString m_filterKey;
     bool m_skuRows = false;

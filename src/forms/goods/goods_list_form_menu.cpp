@@ -172,7 +172,6 @@ QString GoodsListForm::batchTitle() const
 
 QCoro::Task<void> GoodsListForm::batchEdit()
 {
-    const Alive alive = m_life.watch();
     if (m_model.selectedCount < 1) {
         uiToast(tt(QStringLiteral("请在左边方框列先勾选货品再批量处理")), kNoSelectionToastMs);
         co_return;
@@ -225,8 +224,8 @@ QCoro::Task<void> GoodsListForm::batchEdit()
         line->addWidget(new ExIconButton({.icon = kArrowGlyph, .iconSize = 16, .color = theme.page.secondaryText}));
         return item;
     };
+    // The sheet closes by itself, or through a saved batch edit's row.
     (void)co_await showListSheet(SheetPosition::bottom, std::move(args));
-    Q_UNUSED(alive);
 }
 
 QCoro::Task<void> GoodsListForm::openBatchPage(int index, QWidget *sheetItem)
