@@ -784,6 +784,7 @@ TEST_F(GoodsListFormTest, TakingOffTheShelvesSendsTheQueryAndUpdatesTheRows)
     EXPECT_TRUE(form->model().selectedGoods.isEmpty());
     EXPECT_FALSE(form->model().editAll);
     EXPECT_FALSE(row->checked);
+    shot(m_window.get(), QStringLiteral("goods-list-shop"));
 
     // Nothing checked: the question and the request go all the same.
     pressButton(form, "goodsListDownShelves");
