@@ -113,12 +113,39 @@ QList<Json> filteredGoods(DemoCall &call)
         }
         out << std::move(g);
     }
-    static const QStringList fields{QStringLiteral("create_time"), QStringLiteral("stock_qty"),
-                                    QStringLiteral("def_price"), QStringLiteral("name"), QStringLiteral("code")};
+    // The sort table's fields and the goods list's sortable columns; "lvl_" and a level id sorts
+    // by the default package's price at that level.
+    static const QStringList fields{
+        QStringLiteral("create_time"), QStringLiteral("stock_qty"),   QStringLiteral("def_price"),
+        QStringLiteral("name"),        QStringLiteral("code"),        QStringLiteral("barcode"),
+        QStringLiteral("class_name"),  QStringLiteral("unit_name"),   QStringLiteral("spec_name"),
+        QStringLiteral("stock_price"), QStringLiteral("comment"),     QStringLiteral("description"),
+        QStringLiteral("status"),      QStringLiteral("batch_state"), QStringLiteral("exp_state"),
+        QStringLiteral("on_shelves"),  QStringLiteral("shelves_time"), QStringLiteral("moq")};
     const bool asc = call.has("asc");
     const QString field = asc ? call.text("asc") : call.text("desc", QStringLiteral("create_time"));
-    if (!fields.contains(field))
+    bool levelSort = false;
+    const qint64 sortLevel = field.startsWith(u"lvl_") ? field.mid(4).toLongLong(&levelSort) : 0;
+    if (!fields.contains(field) && !levelSort)
         refuse(-1, QStringLiteral("参数错误：排序字段 %1").arg(field));
+    if (levelSort || field == u"stock_price" || field == u"spec_name") {
+        for (Json &g : out) {
+            const qint64 spec = intOf(g, "unit_default_spec_id");
+            if (field == u"stock_price") {
+                g["stock_price"] = costPrice(g);
+            } else if (field == u"spec_name") {
+                for (const Json &s : g.value("spec", Json::array()))
+                    if (intOf(s, "id") == spec)
+                        g["spec_name"] = utf8(textOf(s, "name"));
+            } else {
+                Json price = 0.0;
+                for (const Json &p : g.value("price", Json::array()))
+                    if (intOf(p, "spec_id") == spec && intOf(p, "price_level_id") == sortLevel)
+                        price = realOf(p, "price");
+                g[utf8(field)] = price;
+            }
+        }
+    }
     const std::string key = utf8(field);
     // An exact code (a code typed into a search) comes first.
     std::stable_sort(out.begin(), out.end(), [&](const Json &a, const Json &b) {
@@ -255,7 +282,13 @@ Json listRowOf(DemoDb &db, const Json &g, qint64 whseId, bool withPrice)
              {"exp_days", intOf(g, "exp_days")},
              {"type", intOf(g, "type")},
              {"unit_rate", 1.0},
-             {"spec_id", intOf(g, "unit_default_spec_id")}};
+             {"spec_id", intOf(g, "unit_default_spec_id")},
+             {"shelves_time", utf8(textOf(g, "shelves_time"))},
+             {"lower_limit", g.value("lower_limit", Json())},
+             {"upper_limit", g.value("upper_limit", Json())}};
+    for (const Json &s : g.value("spec", Json::array()))
+        if (intOf(s, "id") == intOf(g, "unit_default_spec_id"))
+            row["spec_name"] = utf8(textOf(s, "name"));
     if (withPrice) {
         Json prices = Json::array();
         for (const Json &p : g.value("price", Json::array()))

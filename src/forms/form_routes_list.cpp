@@ -7,6 +7,7 @@
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
 #include "forms/excel/excel_forms.h"
+#include "forms/goods/goods_list_form.h"
 #include "forms/goods/goods_list_forms.h"
 #include "forms/mall/promotion_forms.h"
 #include "forms/partner/partner_list_forms.h"

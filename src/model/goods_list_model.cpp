@@ -9,6 +9,8 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
+#include <QSet>
+
 namespace {
 
 const QList<std::pair<QString, QString>> &sortTable()
@@ -91,23 +93,161 @@ void GoodsListModel::setSortType(int index)
 
 QCoro::Task<void> GoodsListModel::selectAllGoods(bool all)
 {
-    editAll = all;
     if (!all) {
+        editAll = false;
         selectedGoods.clear();
         selectedCount = 0;
         co_return;
     }
-    for (const GoodsListData &row : goodsList) {
-        const bool held = std::any_of(selectedGoods.cbegin(), selectedGoods.cend(),
-                                      [&row](const GoodsListData &s) { return s.id == row.id; });
-        if (!held)
-            selectedGoods.append(row);
-    }
+    selectLoaded();
     const Alive alive = m_life.watch();
     const qint64 count = co_await getGoodsCount();
     if (!alive)
         co_return;
     selectedCount = count;
+}
+
+void GoodsListModel::selectLoaded()
+{
+    editAll = true;
+    QSet<qint64> held;
+    held.reserve(selectedGoods.size() + goodsList.size());
+    for (const GoodsListData &s : std::as_const(selectedGoods))
+        held.insert(s.id.get());
+    if (selectedGoods.isEmpty()) {
+        // Loaded pages seldom repeat a goods: then the checked list shares the loaded one.
+        bool repeats = false;
+        for (const GoodsListData &row : std::as_const(goodsList)) {
+            if (held.contains(row.id.get())) {
+                repeats = true;
+                break;
+            }
+            held.insert(row.id.get());
+        }
+        if (!repeats) {
+            selectedGoods = goodsList;
+            return;
+        }
+        held.clear();
+    }
+    for (const GoodsListData &row : std::as_const(goodsList)) {
+        if (held.contains(row.id.get()))
+            continue;
+        held.insert(row.id.get());
+        selectedGoods.append(row);
+    }
+}
+
+void GoodsListModel::selectIds(const QList<qint64> &ids)
+{
+    editAll = false;
+    QList<qint64> unique;
+    unique.reserve(ids.size());
+    QSet<qint64> seen;
+    seen.reserve(ids.size());
+    for (const qint64 id : ids) {
+        const qsizetype before = seen.size();
+        seen.insert(id);
+        if (seen.size() != before)
+            unique.append(id);
+    }
+    // One tick changes one row: the checked goods before and after share a head and a tail, which
+    // stay where they are; only the part between them is looked up and replaced.
+    const qsizetype oldSize = selectedGoods.size();
+    const qsizetype newSize = unique.size();
+    qsizetype head = 0;
+    while (head < oldSize && head < newSize && selectedGoods.at(head).id.get() == unique.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < oldSize - head && tail < newSize - head &&
+           selectedGoods.at(oldSize - 1 - tail).id.get() == unique.at(newSize - 1 - tail))
+        ++tail;
+    QList<GoodsListData> middle;
+    for (qsizetype i = head; i < newSize - tail; ++i)
+        if (const GoodsListData *record = loadedGoods(unique.at(i)))
+            middle.append(*record);
+    const qsizetype removed = oldSize - tail - head;
+    if (removed > 0)
+        selectedGoods.remove(head, removed);
+    if (!middle.isEmpty()) {
+        if (head == selectedGoods.size()) {
+            selectedGoods.append(std::move(middle));
+        } else {
+            selectedGoods.insert(head, middle.size(), GoodsListData{});
+            for (qsizetype i = 0; i < middle.size(); ++i)
+                selectedGoods[head + i] = std::move(middle[i]);
+        }
+    }
+    selectedCount = selectedGoods.size();
+}
+
+void GoodsListModel::indexLoaded() const
+{
+    m_loadedIndex.clear();
+    m_loadedIndex.reserve(goodsList.size());
+    for (qsizetype i = 0; i < goodsList.size(); ++i)
+        if (!m_loadedIndex.contains(goodsList.at(i).id.get()))
+            m_loadedIndex.insert(goodsList.at(i).id.get(), i);
+    m_indexedSize = goodsList.size();
+    m_indexedData = goodsList.constData();
+}
+
+const GoodsListData *GoodsListModel::loadedGoods(qint64 id) const
+{
+    if (m_indexedSize != goodsList.size() || m_indexedData != goodsList.constData())
+        indexLoaded();
+    auto it = m_loadedIndex.constFind(id);
+    if (it == m_loadedIndex.cend())
+        return nullptr;
+    if (*it >= goodsList.size() || goodsList.at(*it).id.get() != id) {
+        // The list was changed past the lookup: read it again.
+        indexLoaded();
+        it = m_loadedIndex.constFind(id);
+        if (it == m_loadedIndex.cend())
+            return nullptr;
+    }
+    return &goodsList.at(*it);
+}
+
+void GoodsListModel::appendLoaded(const QList<GoodsListData> &goods)
+{
+    const bool inStep = m_indexedSize == goodsList.size() && m_indexedData == goodsList.constData();
+    const qsizetype from = goodsList.size();
+    goodsList.append(goods);
+    if (!inStep)
+        return;
+    for (qsizetype i = from; i < goodsList.size(); ++i)
+        if (!m_loadedIndex.contains(goodsList.at(i).id.get()))
+            m_loadedIndex.insert(goodsList.at(i).id.get(), i);
+    m_indexedSize = goodsList.size();
+    m_indexedData = goodsList.constData();
+}
+
+void GoodsListModel::clearLoaded()
+{
+    goodsList.clear();
+    m_loadedIndex.clear();
+    m_indexedSize = 0;
+    m_indexedData = goodsList.constData();
+}
+
+void GoodsListModel::removeLoaded(qint64 id)
+{
+    const auto same = [id](const GoodsListData &g) { return g.id.get() == id; };
+    goodsList.removeIf(same);
+    m_indexedSize = -1;
+    // A goods that is gone is no longer among the checked ones.
+    if (selectedGoods.removeIf(same) > 0 && !editAll)
+        selectedCount = selectedGoods.size();
+}
+
+QList<qint64> GoodsListModel::loadedIds() const
+{
+    QList<qint64> ids;
+    ids.reserve(goodsList.size());
+    for (const GoodsListData &g : goodsList)
+        ids.append(g.id.get());
+    return ids;
 }
 
 void GoodsListModel::selectSingleGoods(int index)

@@ -10,6 +10,7 @@
 #include "util/json.h"
 #include "util/life_guard.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,23 @@ public:
     void setSortType(int index);
     QCoro::Task<void> selectAllGoods(bool all);
     void selectSingleGoods(int index);
+    // The part of selectAllGoods(true) that needs no answer: every loaded record not yet checked
+    // (by id) joins the checked goods, and the select-all flag is set.
+    void selectLoaded();
+    // The checked goods become the loaded records of ids, in that order, each once; ids that are
+    // not loaded are passed over. The select-all flag is cleared.
+    void selectIds(const QList<qint64> &ids);
+
+    // The loaded record of a goods id, or none. The lookup is made again when goodsList was replaced
+    // or changed size; a record changed in place is found again by its new id only after
+    // appendLoaded, clearLoaded or removeLoaded.
+    const GoodsListData *loadedGoods(qint64 id) const;
+    void appendLoaded(const QList<GoodsListData> &goods);
+    void clearLoaded();
+    // Also drops the goods from the checked ones.
+    void removeLoaded(qint64 id);
+    // The ids of the loaded records, in load order.
+    QList<qint64> loadedIds() const;
     // The number of goods matching the last query; 0 after a failure.
     QCoro::Task<qint64> getGoodsCount() const;
 
@@ -101,5 +119,11 @@ public:
     static QCoro::Task<std::optional<qint64>> removeTopGoods(qint64 id);
 
 private:
+    void indexLoaded() const;
+
+    // id -> position in goodsList, of the first record of each id.
+    mutable QHash<qint64, qsizetype> m_loadedIndex;
+    mutable qsizetype m_indexedSize = -1;
+    mutable const GoodsListData *m_indexedData = nullptr; // the list the lookup was made for
     LifeGuard m_life;
 };

@@ -142,6 +142,48 @@ TEST_F(DemoGoodsTest, TheSeededGoodsArePagedSearchedAndFilteredByClass)
     }
 }
 
+// The goods list form's page: sorted by any of its server-sorted columns, a price level's too,
+// with the default package's name, the stock of each warehouse and the attribute values.
+TEST_F(DemoGoodsTest, TheGoodsListPageSortsByItsColumnsAndCarriesStockAndAttributes)
+{
+    GoodsListModel model;
+    GoodsPageOptions options;
+    options.getPrice = true;
+    options.showStock = true;
+    options.showAttr = true;
+    options.showClass = true;
+    options.type = 0;
+    const auto load = [&](const char *field, bool asc) {
+        GoodsPageOptions o = options;
+        o.gridSortField = QString::fromLatin1(field);
+        o.gridSortAsc = asc;
+        return QCoro::waitFor(model.loadPageData(1, 100, o));
+    };
+    const QList<GoodsListData> byPrice = load("lvl_1", true);
+    // The ordinary goods only: the service goods have a type of their own.
+    ASSERT_EQ(byPrice.size(), 58);
+    const auto levelPrice = [](const GoodsListData &g) {
+        for (const GoodsListDataPrice &p : g.price.value_or(QList<GoodsListDataPrice>{}))
+            if (p.priceId == 1)
+                return p.price.value_or(0);
+        return 0.0;
+    };
+    for (qsizetype i = 1; i < byPrice.size(); ++i)
+        EXPECT_LE(levelPrice(byPrice[i - 1]), levelPrice(byPrice[i])) << i;
+    EXPECT_FALSE(byPrice.first().specName.isEmpty());
+    ASSERT_TRUE(byPrice.first().whseList.has_value());
+    EXPECT_FALSE(byPrice.first().whseList->isEmpty());
+    ASSERT_TRUE(byPrice.first().attrList.has_value());
+
+    for (const char *field : {"class_name", "barcode", "spec_name", "stock_price", "status", "on_shelves", "moq"}) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(load(field, false).size(), 58);
+    }
+    const QList<GoodsListData> byClass = load("class_name", true);
+    for (qsizetype i = 1; i < byClass.size(); ++i)
+        EXPECT_LE(byClass[i - 1].className.value_or(QString()), byClass[i].className.value_or(QString())) << i;
+}
+
 TEST_F(DemoGoodsTest, AGoodsSavedByTheEditorIsListedAndLoadedBackWithItsSkusAfterARestart)
 {
     GoodsInfoModel editor;

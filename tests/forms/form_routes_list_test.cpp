@@ -4,6 +4,7 @@
 #include "forms/bill/bill_list_form.h"
 #include "forms/excel/excel_forms.h"
 #include "forms/form_routes_list.h"
+#include "forms/goods/goods_list_form.h"
 #include "forms/goods/goods_list_forms.h"
 #include "forms/report/bill_report_forms.h"
 #include "forms/report/statement_list_forms.h"
@@ -330,8 +331,8 @@ TEST_F(FormRouteListTest, GoodsListTellsTheShopListFromThePlainOne)
     ASSERT_TRUE(shopForm && plainForm);
     EXPECT_EQ(shopForm->mall(), 1);
     EXPECT_EQ(plainForm->mall(), 0);
-    EXPECT_EQ(shopForm->titleText(), QStringLiteral("商城货品"));
-    EXPECT_EQ(plainForm->titleText(), QStringLiteral("货品列表"));
+    EXPECT_EQ(shopForm->filterKey(), QStringLiteral("mallGoodsListFilter"));
+    EXPECT_EQ(plainForm->filterKey(), QStringLiteral("goodsListFilter"));
 }
 
 // The receipt module opens a new receipt in a tab under the module's name; the same line with a

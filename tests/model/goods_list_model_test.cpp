@@ -11,6 +11,92 @@ Json listAnswer(std::initializer_list<qint64> ids)
     return Json{{"retCode", 0}, {"msg", "ok"}, {"data", rows}};
 }
 
+GoodsListData goodsOf(qint64 id, const char *name = "g")
+{
+    GoodsListData g;
+    g.id = id;
+    g.status = 1;
+    g.createTime = QStringLiteral("2026-01-01 10:00");
+    g.name = QString::fromUtf8(name);
+    return g;
+}
+
+QList<qint64> idsOf(const QList<GoodsListData> &goods)
+{
+    QList<qint64> out;
+    for (const GoodsListData &g : goods)
+        out << g.id.get();
+    return out;
+}
+
+// The checked goods follow the ticked rows in their order, each goods once, whatever the ticks
+// were before; ids that are not loaded are passed over.
+TEST(GoodsListSelectionTest, SelectIdsFollowsTheTickedRowsFromAnyEarlierSelection)
+{
+    struct Case
+    {
+        const char *name;
+        QList<qint64> before;
+        QList<qint64> ticked;
+        QList<qint64> expected;
+    };
+    const Case cases[] = {
+        {"first tick", {}, {3}, {3}},
+        {"one more in the middle", {1, 3, 5}, {1, 2, 3, 5}, {1, 2, 3, 5}},
+        {"one less in the middle", {1, 2, 3, 5}, {1, 3, 5}, {1, 3, 5}},
+        {"one more at the end", {1, 3}, {1, 3, 5}, {1, 3, 5}},
+        {"the first one off", {1, 3}, {3}, {3}},
+        {"SKU rows of one goods", {}, {2, 2, 2, 4}, {2, 4}},
+        {"a row not loaded", {1}, {1, 99, 4}, {1, 4}},
+        {"rows sorted otherwise", {1, 2, 3}, {3, 1, 2}, {3, 1, 2}},
+        {"all off", {1, 2}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GoodsListModel model;
+        for (qint64 id = 1; id <= 5; ++id)
+            model.appendLoaded({goodsOf(id, "loaded")});
+        model.selectIds(c.before);
+        EXPECT_EQ(idsOf(model.selectedGoods), c.before.contains(99) ? QList<qint64>{} : c.before);
+        model.editAll = true;
+        model.selectIds(c.ticked);
+        EXPECT_EQ(idsOf(model.selectedGoods), c.expected);
+        EXPECT_EQ(model.selectedCount, c.expected.size());
+        EXPECT_FALSE(model.editAll);
+        for (const GoodsListData &g : model.selectedGoods)
+            EXPECT_EQ(g.name, QStringLiteral("loaded")) << "the loaded record, not a stand-in";
+    }
+}
+
+// The header's tick takes every loaded goods once, after those already checked; the lookup by id
+// keeps up with appended, cleared and removed records.
+TEST(GoodsListSelectionTest, SelectLoadedTakesEachGoodsOnceAndTheLookupFollowsTheList)
+{
+    GoodsListModel model;
+    model.appendLoaded({goodsOf(1), goodsOf(2), goodsOf(2), goodsOf(3)});
+    model.selectLoaded();
+    EXPECT_TRUE(model.editAll);
+    EXPECT_EQ(idsOf(model.selectedGoods), (QList<qint64>{1, 2, 3}));
+    model.selectedGoods = {goodsOf(3)};
+    model.selectLoaded();
+    EXPECT_EQ(idsOf(model.selectedGoods), (QList<qint64>{3, 1, 2}));
+
+    ASSERT_NE(model.loadedGoods(2), nullptr);
+    EXPECT_EQ(model.loadedGoods(7), nullptr);
+    model.removeLoaded(2);
+    EXPECT_EQ(model.loadedGoods(2), nullptr);
+    EXPECT_EQ(idsOf(model.selectedGoods), (QList<qint64>{3, 1})) << "a goods that is gone is unchecked";
+    EXPECT_EQ(model.loadedIds(), (QList<qint64>{1, 3}));
+    model.clearLoaded();
+    EXPECT_EQ(model.loadedGoods(1), nullptr);
+    // A list replaced past the lookup, same size or not, is read again.
+    model.goodsList = {goodsOf(8), goodsOf(9)};
+    ASSERT_NE(model.loadedGoods(9), nullptr);
+    model.goodsList = {goodsOf(5), goodsOf(6)};
+    ASSERT_NE(model.loadedGoods(6), nullptr);
+    EXPECT_EQ(model.loadedGoods(6)->id.get(), 6);
+}
+
 class GoodsListModelTest : public GoodsModelFixture
 {
 protected:

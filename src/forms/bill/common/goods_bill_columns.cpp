@@ -872,6 +872,18 @@ QString multiSelectEventName(const QString &formId)
     return QStringLiteral("deskTopMultiGoodsSelect") + formId;
 }
 
+DataColumnPtr goodsPhotoColumn()
+{
+    DataColumnPtr c = DataColumn::make(tt(QStringLiteral("图")), QStringLiteral("photo"), DataColumnType::image());
+    c->width = 35;
+    c->cellPadding = QMarginsF(0, 0, 0, 0);
+    c->enableSorting = false;
+    c->enableDropToResize = false;
+    c->print = false;
+    c->readOnly = true;
+    return c;
+}
+
 std::vector<DataColumnPtr> attrTypeColumns()
 {
     std::vector<DataColumnPtr> cols;

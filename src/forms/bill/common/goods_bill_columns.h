@@ -36,3 +36,7 @@ std::vector<DataColumnPtr> getGoodsBillExpandColumns(qint64 typeId, const QStrin
 // One hidden, unsorted text column per goods attribute type of the firm ("attr_" and its id), in
 // the firm's order.
 std::vector<DataColumnPtr> attrTypeColumns();
+
+// The goods picture column "图" ("photo"): 35 wide, without padding, not sorted, resized, printed
+// or edited.
+DataColumnPtr goodsPhotoColumn();

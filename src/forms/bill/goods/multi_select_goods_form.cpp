@@ -74,16 +74,6 @@ DataColumnPtr column(const char *title, const char *field, DataColumnTypePtr typ
     return c;
 }
 
-DataColumnPtr photoColumn()
-{
-    DataColumnPtr c = column("图", "photo", DataColumnType::image(), 35);
-    c->cellPadding = QMarginsF(0, 0, 0, 0);
-    c->enableSorting = false;
-    c->enableDropToResize = false;
-    c->print = false;
-    return c;
-}
-
 double cellNumber(const DataRow &row, const QString &field)
 {
     const DataCell *cell = const_cast<DataRow &>(row).cell(field);
@@ -146,7 +136,7 @@ std::vector<DataColumnPtr> MultiSelectGoodsForm::goodsColumns()
         if (f.state != 1)
             continue;
         if (f.fieldKey == QStringLiteral("主图") && !has(QStringLiteral("photo"))) {
-            cols.push_back(photoColumn());
+            cols.push_back(goodsPhotoColumn());
         } else if (f.fieldKey == QStringLiteral("货号") && !has(kCode)) {
             DataColumnPtr c = column("货号", "code", DataColumnType::text(), 110);
             c->trueSort = true;
@@ -206,7 +196,7 @@ std::vector<DataColumnPtr> MultiSelectGoodsForm::goodsColumns()
 std::vector<DataColumnPtr> MultiSelectGoodsForm::comboColumns()
 {
     std::vector<DataColumnPtr> cols;
-    cols.push_back(photoColumn());
+    cols.push_back(goodsPhotoColumn());
     const auto readOnly = [](DataColumnPtr c) {
         c->readOnly = true;
         return c;
