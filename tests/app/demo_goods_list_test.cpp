@@ -2,6 +2,7 @@
 
 #include "forms/goods/goods_list_form.h"
 #include "model/base_field.h"
+#include "model/goods_info_model.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "support/eventually.h"
 #include "util/qstring_print.h"
@@ -97,8 +98,8 @@ TEST_F(DemoGoodsListTest, TheListIsSearchedShowsAGoodsAndDeletesOne)
     EXPECT_EVENTUALLY((detail = qobject_cast<GoodsInfoPage *>(Routes::inst().navigatorKey()->top())) != nullptr &&
                       detail->loaded());
     ASSERT_NE(detail, nullptr);
-    ASSERT_TRUE(detail->goods().has_value());
-    EXPECT_EQ(detail->goods()->code.value_or(QString()), QStringLiteral("G002"));
+    EXPECT_EQ(detail->goodsId(), goodsId);
+    EXPECT_EQ(detail->model().goodsInfo.code.value_or(QString()), QStringLiteral("G002"));
     shot(root.get(), QStringLiteral("demo_goods_list_detail"));
     Routes::inst().back();
     EXPECT_EVENTUALLY(qobject_cast<GoodsInfoPage *>(Routes::inst().navigatorKey()->top()) == nullptr);

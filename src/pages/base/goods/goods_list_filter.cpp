@@ -76,6 +76,9 @@ private:
 struct GoodsListFilter::Impl
 {
     GoodsListDrawerData *record = nullptr;
+    // The copy show() edits: the panel may outlive show()'s wait (its deletion is deferred, and an
+    // attribute answer may arrive in between), so the two share it.
+    std::shared_ptr<GoodsListDrawerData> ownRecord;
     QString prefsKey;
 
     // The working copy; only applying writes it into the record.
@@ -159,8 +162,9 @@ QCoro::Task<std::optional<GoodsListDrawerData>> GoodsListFilter::show(GoodsListD
                                                                      int width)
 {
     // The panel writes into this copy, which the coroutine keeps until the panel has closed.
-    GoodsListDrawerData data = std::move(current);
-    auto *panel = new GoodsListFilter(&data, std::move(prefsKey));
+    auto data = std::make_shared<GoodsListDrawerData>(std::move(current));
+    auto *panel = new GoodsListFilter(data.get(), std::move(prefsKey));
+    panel->d->ownRecord = data;
     QVariant result;
     if (ENV::desktopMode) {
         ScaffoldDialogArgs args;
@@ -171,7 +175,7 @@ QCoro::Task<std::optional<GoodsListDrawerData>> GoodsListFilter::show(GoodsListD
     }
     if (!result.toBool())
         co_return std::nullopt;
-    co_return data;
+    co_return *data;
 }
 
 void GoodsListFilter::copyFromRecord()
@@ -203,7 +207,8 @@ void GoodsListFilter::loadAttrList()
 {
     [](QPointer<GoodsListFilter> self) -> QCoro::Task<void> {
         QList<AttrPackageData> attrs = co_await AttrModel::getAttrPackage();
-        if (!self)
+        // A closed panel only waits for its deletion: nothing of it is shown or written any more.
+        if (!self || self->d->closing)
             co_return;
         // The opening completes with the answer: the record's values are copied in again, over
         // what was changed meanwhile, and the record's chosen values are marked; a type the

@@ -172,6 +172,27 @@ TEST_F(GoodsListFilterTest, ApplyingWritesTheWorkingCopyTheAttributeAnswerStarts
     EXPECT_FALSE(Prefs::getInstance().getObject(kKey).has_value());
 }
 
+// A panel closed before the attribute answer arrives only waits for its deletion: the late answer
+// touches neither the panel nor the filter it edited, which the closed wait no longer holds.
+TEST_F(GoodsListFilterTest, AnAttributeAnswerAfterTheCloseIsDropped)
+{
+    server.on("GET", "base/attr/package", [](const StandinServer::Request &) {
+        StandinServer::Reply r = StandinServer::Reply::json(attrAnswer());
+        r.held = true;
+        return r;
+    });
+    QPointer<QWidget> panel = open(someFilter());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EVENTUALLY(server.heldCount() == 1);
+    click(visible(QStringLiteral("goodsFilterClose")));
+    EXPECT_EVENTUALLY(outcome->closed);
+    EXPECT_FALSE(outcome->result.has_value());
+    server.releaseHeld();
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(visible(QStringLiteral("goodsFilterAttr_0_0")), nullptr);
+}
+
 // How the panel closes decides the answer and the remembered filter.
 TEST_F(GoodsListFilterTest, RememberResetAndCloseAnswerAndStoreAsTheyShould)
 {
