@@ -3,6 +3,7 @@
 #include "entity/other/base_field_config_entity.h"
 
 #include <QList>
+#include <QString>
 
 #include <qcoro/qcorotask.h>
 
@@ -13,6 +14,14 @@ class BaseField
 {
 public:
     BaseField() = delete;
+
+    // The keys of the built-in fields.
+    static inline const QString kImageKey = QStringLiteral("主图");
+    static inline const QString kCodeKey = QStringLiteral("货号");
+    static inline const QString kNameKey = QStringLiteral("品名");
+    static inline const QString kBarcodeKey = QStringLiteral("条码");
+    static inline const QString kCommentKey = QStringLiteral("备注");
+    static inline const QString kDescriptionKey = QStringLiteral("说明");
 
     // The six built-in fields ("主图", "货号", "品名", "条码", "备注", "说明"), titled in the
     // language current when first asked; never changes.

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr double kMenuTextSize = 13;
-constexpr int kMenuEntryHeight = 40;
 constexpr int kMergeWidth = 520;
 constexpr int kFilterWidth = 480;
 constexpr int kAddTypeWidth = 610;
@@ -122,21 +120,11 @@ QList<QWidget *> BillListForm::rightMenu(const DataRowPtr &row)
     const qint64 type = rowInt(row, QStringLiteral("type_id")).value_or(0);
     const QPointer<BillListForm> self(this);
     FormGridController *grid = m_gridCtrl.get();
-    const QColor text = currentTheme().components.textColor;
     const auto entry = [&](const QString &title, const char *name, std::function<void(BillListForm &)> action) {
-        ExIconButton::Params p;
-        p.text = buttonLabel(title, TextStyle{kMenuTextSize, QFont::Normal, text});
-        p.alignment = Qt::AlignCenter;
-        p.height = kMenuEntryHeight;
-        p.borderRadius = CornerRadii::all(0);
-        p.onPressed = [self, grid, action = std::move(action)] {
-            grid->menuSheet.close();
+        items.append(grid->formMenuEntry(title, QString::fromLatin1(name), [self, action = std::move(action)] {
             if (self)
                 action(*self);
-        };
-        auto *button = new ExIconButton(std::move(p));
-        button->setObjectName(QString::fromLatin1(name));
-        items.append(button);
+        }));
     };
     entry(tt(QStringLiteral("批量下单")), "batchPlaceEntry", [](BillListForm &f) { f.batchProcess(1); });
     if (type == 4 || type == 5)

@@ -44,7 +44,6 @@ const QString kFocusOverlayEvent = QStringLiteral("setFocusDesktopGoodsList");
 
 constexpr QRgb kGiftColor = 0xFF59B21E;
 constexpr QRgb kExchangeColor = 0xFFF13D92;
-constexpr qreal kMenuTextSize = 13;
 constexpr int kMenuEntryHeight = 34;
 constexpr int kPriceTrackWidth = 700;
 
@@ -514,19 +513,12 @@ QList<QWidget *> GoodsBillForm::rightClickMenus(const DataRowPtr &row, FormGridC
     // Each entry closes the menu first, then acts if the form is still there.
     const auto entry = [&](const QString &text, const QColor &color, const char *name,
                            std::function<void(GoodsBillForm &)> action) {
-        ExIconButton::Params p;
-        p.text = buttonLabel(text, TextStyle{kMenuTextSize, QFont::Normal, color});
-        p.alignment = Qt::AlignCenter;
-        p.height = kMenuEntryHeight;
-        p.borderRadius = CornerRadii::all(0);
-        p.onPressed = [self, grid, action = std::move(action)] {
-            grid->menuSheet.close();
-            if (self)
-                action(*self);
-        };
-        auto *button = new ExIconButton(std::move(p));
-        button->setObjectName(QString::fromLatin1(name));
-        items.append(button);
+        items.append(grid->formMenuEntry(text, QString::fromLatin1(name),
+                                         [self, action = std::move(action)] {
+                                             if (self)
+                                                 action(*self);
+                                         },
+                                         color, kMenuEntryHeight));
     };
     const QColor text = currentTheme().components.textColor;
 

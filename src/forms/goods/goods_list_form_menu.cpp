@@ -38,7 +38,6 @@
 
 namespace {
 
-constexpr double kMenuTextSize = 13;
 constexpr int kMenuEntryHeight = 40;
 constexpr int kArrowGlyph = 0xE70C;
 constexpr int kBatchPageWidth = 600;
@@ -87,21 +86,12 @@ QList<QWidget *> GoodsListForm::rightMenu(const DataRowPtr &row)
         return items;
     const QPointer<GoodsListForm> self(this);
     FormGridController *grid = m_gridCtrl.get();
-    const QColor text = currentTheme().components.textColor;
     const auto entry = [&](const char *title, const char *name, std::function<void(GoodsListForm &)> action) {
-        ExIconButton::Params p;
-        p.text = buttonLabel(tt(QString::fromUtf8(title)), TextStyle{kMenuTextSize, QFont::Normal, text});
-        p.alignment = Qt::AlignCenter;
-        p.height = kMenuEntryHeight;
-        p.borderRadius = CornerRadii::all(0);
-        p.onPressed = [self, grid, action = std::move(action)] {
-            grid->menuSheet.close();
-            if (self)
-                action(*self);
-        };
-        auto *button = new ExIconButton(std::move(p));
-        button->setObjectName(QString::fromLatin1(name));
-        items.append(button);
+        items.append(grid->formMenuEntry(tt(QString::fromUtf8(title)), QString::fromLatin1(name),
+                                         [self, action = std::move(action)] {
+                                             if (self)
+                                                 action(*self);
+                                         }));
     };
     const bool shop = mall() == 1;
     entry("复制新增", "copyAddEntry", [row](GoodsListForm &f) { f.copyAdd(row); });

@@ -10,6 +10,7 @@
 #include "widgets/list/paged_load.h"
 
 #include <QCoro/QCoroTask>
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -145,6 +146,10 @@ public:
 
     // The right-click (or long-press) menu.
     void onRightClickGrid(const DataGridOnRowSecondaryTapEvent &event);
+    // One of the form's own entries of that menu, its text centred in color (none: the theme's
+    // text colour): a press closes the menu first, then runs action.
+    QWidget *formMenuEntry(const QString &text, const QString &objectName, std::function<void()> action,
+                           QColor color = {}, int height = 40);
 
     // After a save of the column dialog: takes originColumns again as the next opening will take
     // it (the form's columns, the stored entries, the stored calculated columns) and writes a

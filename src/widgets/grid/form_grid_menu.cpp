@@ -5,11 +5,13 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/card/card_panel.h"
 #include "widgets/layout/flex_list.h"
 #include "widgets/theme/theme.h"
 
 #include <QFrame>
+#include <QLabel>
 
 namespace {
 constexpr double kMenuTextSize = 13;
@@ -132,4 +134,22 @@ void FormGridController::onRightClickGrid(const DataGridOnRowSecondaryTapEvent &
     options.width = kMenuWidth;
     options.height = double((extra.size() + 3) * kEntryHeight);
     menuSheet.show(menu, context ? context.data() : nullptr, event.offset.toPoint(), options);
+}
+
+QWidget *FormGridController::formMenuEntry(const QString &text, const QString &objectName,
+                                           std::function<void()> action, QColor color, int height)
+{
+    ExIconButton::Params p;
+    p.text = buttonLabel(text, TextStyle{kMenuTextSize, QFont::Normal,
+                                         color.isValid() ? color : currentTheme().components.textColor});
+    p.alignment = Qt::AlignCenter;
+    p.height = height;
+    p.borderRadius = CornerRadii::all(0);
+    p.onPressed = [this, action = std::move(action)] {
+        menuSheet.close();
+        action();
+    };
+    auto *button = new ExIconButton(std::move(p));
+    button->setObjectName(objectName);
+    return button;
 }

@@ -159,6 +159,15 @@ void routeArgumentsRefused(const QString &path, const Error &error);
 
 // The route table's line of Screen. Opened by name, the generic arguments become Screen::Args;
 // arguments it cannot take open nothing (toNamed then tells the user).
+// The value a screen or dialog closed with, when it holds a T; none when it was dismissed or
+// closed with something else.
+template <class T> std::optional<T> routeResult(const QVariant &result)
+{
+    if (result.metaType() != QMetaType::fromType<T>())
+        return std::nullopt;
+    return result.value<T>();
+}
+
 template <RoutedScreen Screen> RouteEntry routeOf()
 {
     return {routePath<Screen>(), [](QWidget *, const QVariant &arguments) -> QWidget * {

@@ -119,10 +119,7 @@ ComboGoodsInfoPage::~ComboGoodsInfoPage() = default;
 
 QCoro::Task<std::optional<GoodsComboData>> ComboGoodsInfoPage::edit(std::optional<GoodsComboData> combo)
 {
-    const QVariant result = co_await Routes::inst().to<ComboGoodsInfoPage>(Args{std::move(combo)});
-    if (result.metaType() != QMetaType::fromType<GoodsComboData>())
-        co_return std::nullopt;
-    co_return result.value<GoodsComboData>();
+    co_return routeResult<GoodsComboData>(co_await Routes::inst().to<ComboGoodsInfoPage>(Args{std::move(combo)}));
 }
 
 QWidget *ComboGoodsInfoPage::title()

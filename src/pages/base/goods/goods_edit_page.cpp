@@ -42,12 +42,12 @@
 
 namespace {
 
-const QString kImageKey = QStringLiteral("主图");
-const QString kCodeKey = QStringLiteral("货号");
-const QString kNameKey = QStringLiteral("品名");
-const QString kBarcodeKey = QStringLiteral("条码");
-const QString kCommentKey = QStringLiteral("备注");
-const QString kDescriptionKey = QStringLiteral("说明");
+const QString &kImageKey = BaseField::kImageKey;
+const QString &kCodeKey = BaseField::kCodeKey;
+const QString &kNameKey = BaseField::kNameKey;
+const QString &kBarcodeKey = BaseField::kBarcodeKey;
+const QString &kCommentKey = BaseField::kCommentKey;
+const QString &kDescriptionKey = BaseField::kDescriptionKey;
 const QString kMarker = QStringLiteral("┋");
 
 constexpr int kScanGlyph = 0xE645;
@@ -208,10 +208,7 @@ GoodsEditPage::~GoodsEditPage() = default;
 
 QCoro::Task<std::optional<GoodsListData>> GoodsEditPage::edit(Args args)
 {
-    const QVariant result = co_await Routes::inst().to<GoodsEditPage>(args);
-    if (result.metaType() != QMetaType::fromType<GoodsListData>())
-        co_return std::nullopt;
-    co_return result.value<GoodsListData>();
+    co_return routeResult<GoodsListData>(co_await Routes::inst().to<GoodsEditPage>(args));
 }
 
 GoodsInfoModel &GoodsEditPage::model() const

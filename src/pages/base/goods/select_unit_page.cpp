@@ -14,6 +14,7 @@
 #include "widgets/layout/retire_layout.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/mouse/desktop_keyboard_press.h"
+#include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
@@ -171,10 +172,7 @@ QCoro::Task<std::optional<UnitData>> SelectUnitPage::open(const UnitData &curren
     args.width = kWidth;
     // A stray click beside the panel would lose the marks on the desktop.
     args.barrierDismissible = !DialogEnv::desktopMode();
-    const QVariant result = co_await showScaffoldDialog(page, std::move(args));
-    if (result.metaType() != QMetaType::fromType<UnitData>())
-        co_return std::nullopt;
-    co_return result.value<UnitData>();
+    co_return routeResult<UnitData>(co_await showScaffoldDialog(page, std::move(args)));
 }
 
 QWidget *SelectUnitPage::row(int index) const

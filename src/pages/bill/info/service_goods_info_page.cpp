@@ -61,10 +61,7 @@ ServiceGoodsInfoPage::~ServiceGoodsInfoPage() = default;
 
 QCoro::Task<std::optional<GoodsListData>> ServiceGoodsInfoPage::edit(Args args)
 {
-    const QVariant result = co_await Routes::inst().to<ServiceGoodsInfoPage>(args);
-    if (result.metaType() != QMetaType::fromType<GoodsListData>())
-        co_return std::nullopt;
-    co_return result.value<GoodsListData>();
+    co_return routeResult<GoodsListData>(co_await Routes::inst().to<ServiceGoodsInfoPage>(args));
 }
 
 GoodsInfoModel &ServiceGoodsInfoPage::model() const
