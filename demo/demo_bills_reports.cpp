@@ -496,6 +496,26 @@ const std::initializer_list<const char *> kOverallSums = {
     "stock_adjust_qty", "receipt_total",   "pay_total"};
 
 // What placed, unfinished sales orders still hold of a goods (in a warehouse, of a SKU).
+// One goods' stock per SKU in one warehouse (every warehouse for 0), its quantity and its value at
+// cost, by SKU id.
+struct SkuStock
+{
+    qint64 sku = 0;
+    double qty = 0;
+    double total = 0;
+};
+
+QList<SkuStock> stockPerSku(DemoDb &db, qint64 goodsId, qint64 whse)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT sku_id, coalesce(sum(qty), 0), coalesce(sum(qty * cost), 0) FROM stock "
+                                         "WHERE goods_id = ? AND (? = 0 OR whse_id = ?) GROUP BY sku_id ORDER BY sku_id"),
+                          {goodsId, whse, whse});
+    QList<SkuStock> rows;
+    while (q.next())
+        rows.append({q.value(0).toLongLong(), q.value(1).toDouble(), money(q.value(2).toDouble())});
+    return rows;
+}
+
 double orderQty(DemoDb &db, qint64 goodsId, qint64 whse, std::optional<qint64> sku)
 {
     double qty = 0;
@@ -900,13 +920,9 @@ void installReports(DemoService &service)
         if (!goods)
             refuse(-1, QStringLiteral("货品不存在：%1").arg(goodsId));
         const qint64 whse = call.integer("whse_id");
-        QSqlQuery q = call.db.exec(
-            QStringLiteral("SELECT sku_id, coalesce(sum(qty), 0), coalesce(sum(qty * cost), 0) FROM stock WHERE "
-                           "goods_id = ? AND (? = 0 OR whse_id = ?) GROUP BY sku_id ORDER BY sku_id"),
-            {goodsId, whse, whse});
         Json rows = Json::array();
-        while (q.next()) {
-            const qint64 sku = q.value(0).toLongLong();
+        for (const SkuStock &stock : stockPerSku(call.db, goodsId, whse)) {
+            const qint64 sku = stock.sku;
             GoodsStockDetailData d;
             d.id = sku;
             d.firmId = 1;
@@ -916,8 +932,8 @@ void installReports(DemoService &service)
             d.colorId = sku / 100000;
             d.sizeId = sku % 100000;
             d.specId = whole(*goods, "unit_default_spec_id", whole(*goods, "default_spec_id"));
-            d.qty = q.value(1).toDouble();
-            d.total = money(q.value(2).toDouble());
+            d.qty = stock.qty;
+            d.total = stock.total;
             d.price = d.qty != 0 ? d.total / d.qty : 0.0;
             d.orderQty = orderQty(call.db, goodsId, whse, sku);
             rows.push_back(d.toJson());
@@ -960,13 +976,9 @@ void installReports(DemoService &service)
         if (!goods)
             refuse(-1, QStringLiteral("货品不存在：%1").arg(goodsId));
         const qint64 whse = call.integer("whse_id");
-        QSqlQuery q = call.db.exec(
-            QStringLiteral("SELECT sku_id, coalesce(sum(qty), 0), coalesce(sum(qty * cost), 0) FROM stock WHERE "
-                           "goods_id = ? AND (? = 0 OR whse_id = ?) GROUP BY sku_id ORDER BY sku_id"),
-            {goodsId, whse, whse});
         Json rows = Json::array();
-        while (q.next()) {
-            const qint64 sku = q.value(0).toLongLong();
+        for (const SkuStock &stock : stockPerSku(call.db, goodsId, whse)) {
+            const qint64 sku = stock.sku;
             ReportStockDetailData d;
             d.id = sku;
             d.firmId = 1;
@@ -976,8 +988,8 @@ void installReports(DemoService &service)
             d.sizeId = sku % 100000;
             // The stock is kept in the goods' base unit: it is its default package's.
             d.specId = whole(*goods, "unit_default_spec_id", whole(*goods, "default_spec_id"));
-            const double qty = q.value(1).toDouble();
-            const double total = money(q.value(2).toDouble());
+            const double qty = stock.qty;
+            const double total = stock.total;
             d.qty = qty;
             d.dualQty = 0.0;
             d.total = total;
