@@ -3,6 +3,7 @@
 #include "forms/goods/goods_list_form.h"
 #include "model/base_field.h"
 #include "model/goods_info_model.h"
+#include "pages/base/goods/batch_edit_status.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "support/eventually.h"
 #include "util/qstring_print.h"
@@ -118,6 +119,58 @@ TEST_F(DemoGoodsListTest, TheListIsSearchedShowsAGoodsAndDeletesOne)
     QSqlQuery kept =
         db().exec(QStringLiteral("SELECT id FROM record WHERE kind = 'goods' AND code = ?"), {QStringLiteral("G002")});
     EXPECT_FALSE(kept.next()) << "the service no longer has the goods";
+    EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
+}
+
+// The batch edits start from the list: a right click ticks the row, the row menu's "批量修改" opens
+// the sheet, "启/停" its status page; the saved change reaches the service and the list reloads
+// with the goods stopped.
+TEST_F(DemoGoodsListTest, ARightClickedGoodsIsStoppedThroughTheBatchSheet)
+{
+    ASSERT_TRUE(startProgram());
+    logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
+    waitForMainWindow();
+    ASSERT_TRUE(mainWindowShown());
+
+    (void)Routes::inst().toNamed(QStringLiteral("GoodsListForm"), QVariantMap{{QStringLiteral("mall"), 0}});
+    GoodsListForm *form = nullptr;
+    EXPECT_EVENTUALLY((form = root->findChild<GoodsListForm *>()) != nullptr && form->grid() &&
+                      form->gridCtrl().isInit && !form->gridCtrl().isLoading() && !form->gridCtrl().rows().empty());
+    ASSERT_NE(form, nullptr);
+    QWidget *search = form->searchEditor()->editor()->field();
+    clickThroughWindow(search);
+    QTest::keyClicks(search, QStringLiteral("G003"));
+    EXPECT_EVENTUALLY(form->gridCtrl().rows().size() == 1 && !form->gridCtrl().isLoading());
+    ASSERT_EQ(form->gridCtrl().rows().size(), 1u);
+    const qint64 goodsId = cellText(form, 0, "id").toLongLong();
+    EXPECT_EQ(cellText(form, 0, "status"), QStringLiteral("1"));
+
+    QTest::mouseClick(form->window()->windowHandle(), Qt::RightButton, {}, cellPoint(form, 0, QStringLiteral("name")));
+    QWidget *entry = nullptr;
+    EXPECT_EVENTUALLY((entry = root->findChild<QWidget *>(QStringLiteral("batchEditEntry"))) && entry->isVisible());
+    ASSERT_NE(entry, nullptr);
+    clickThroughWindow(entry);
+    QWidget *status = nullptr;
+    EXPECT_EVENTUALLY((status = root->findChild<QWidget *>(QStringLiteral("batchEdit1"))) && status->isVisible());
+    ASSERT_NE(status, nullptr);
+    clickThroughWindow(status);
+    BatchEditStatus *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<BatchEditStatus *>(Routes::inst().navigatorKey()->top())) != nullptr);
+    ASSERT_NE(page, nullptr);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page, Qt::Key_S, Qt::AltModifier);
+    ConfirmDialog *confirm = nullptr;
+    EXPECT_EVENTUALLY((confirm = root->findChild<ConfirmDialog *>(QStringLiteral("confirmDialog"))) &&
+                      confirm->isVisible());
+    ASSERT_NE(confirm, nullptr);
+    clickThroughWindow(confirm->confirmButton());
+
+    EXPECT_EVENTUALLY(qobject_cast<BatchEditStatus *>(Routes::inst().navigatorKey()->top()) == nullptr &&
+                      !form->gridCtrl().isLoading() && form->gridCtrl().rows().size() == 1 &&
+                      cellText(form, 0, "status") == QStringLiteral("0"));
+    const std::optional<Json> stored = db().record(QStringLiteral("goods"), goodsId);
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->value("status", Json(-1)), Json(0));
+    EXPECT_TRUE(form->model().selectedGoods.isEmpty()) << "a successful batch edit empties the selection";
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
 }
 
