@@ -86,7 +86,9 @@ public:
             co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         if (passes > 0)
             --passes;
-        co_return co_await m_real->render(index, dpi);
+        Result<QImage> image = co_await m_real->render(index, dpi);
+        ++finished;
+        co_return image;
     }
 
     // Lets n more pages through; release opens the gate for good.
@@ -96,6 +98,7 @@ public:
     bool gated = true;
     int passes = 0;
     int asked = 0;
+    int finished = 0; // renders that have answered
     QList<QByteArray> opened;
 
 private:
@@ -427,6 +430,8 @@ TEST_F(PdfPreviewTest, DroppedWithTheProgressBoxUpItTakesTheBoxAndItsPendingRequ
     EXPECT_TRUE(progressBoxes().isEmpty());
     rasteriser->release();
     ManualClock::advance(10 * PdfPreviewRaster::kDelayMs);
+    // The released render answers the dropped raster, which then ends without touching the preview.
+    EXPECT_EVENTUALLY(rasteriser->finished == 1);
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(rasteriser->asked, 1);
