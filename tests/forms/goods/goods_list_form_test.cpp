@@ -24,6 +24,7 @@
 #include "widgets/grid/data_grid/ui/data_body_columns.h"
 #include "widgets/grid/data_grid/ui/data_body_rows.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
+#include "widgets/editor/item_editor.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/grid/form_grid_test_support.h"
 #include "widgets/list/class_tree_view.h"
@@ -793,6 +794,46 @@ TEST_F(GoodsListFormTest, TakingOffTheShelvesSendsTheQueryAndUpdatesTheRows)
     body = server.requestsTo("base/goods/batch_edit_mall").last().bodyJson();
     EXPECT_EQ(body["id_list"], Json::array());
     EXPECT_EQ(body["edit_all"], false);
+}
+
+// Putting the checked goods on the shelves goes through the shelving dialog; the affected rows
+// then show the new state, time and minimum order in place, and the selection is emptied.
+TEST_F(GoodsListFormTest, PuttingOnTheShelvesUpdatesTheCheckedRowsInPlace)
+{
+    server.onJson("POST", "base/goods/batch_edit_mall", ok(Json()));
+    GoodsListForm *form = open(1, 3);
+    clickCell(form, 1, FormGridController::checkField);
+    EXPECT_EVENTUALLY(form->model().selectedCount == 1);
+    pressButton(form, "goodsListShelves");
+    ItemEditor *moq = nullptr;
+    EXPECT_EVENTUALLY((moq = m_window->findChild<ItemEditor *>(QStringLiteral("goodsShelvesMoq"))) != nullptr &&
+                      moq->isVisible());
+    ASSERT_NE(moq, nullptr);
+    QWidget *field = moq->editor()->field();
+    clickAt(field->mapTo(m_window.get(), field->rect().center()));
+    QTest::keyClicks(field, QStringLiteral("4"));
+    QWidget *confirm = m_window->findChild<QWidget *>(QStringLiteral("goodsShelvesConfirm"));
+    ASSERT_NE(confirm, nullptr);
+    clickAt(confirm->mapTo(m_window.get(), confirm->rect().center()));
+
+    EXPECT_EVENTUALLY_EQ(server.requestsTo("base/goods/batch_edit_mall").size(), 1);
+    const Json body = server.requestsTo("base/goods/batch_edit_mall").last().bodyJson();
+    EXPECT_EQ(body["edit_all"], false);
+    EXPECT_EQ(body["dst_shelves"], true);
+    EXPECT_EQ(body["dst_moq"], 4.0);
+    EXPECT_EQ(body["shelves_tp"], "");
+    const std::vector<DataRowPtr> rows = form->gridCtrl().rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(body["id_list"], Json::array({cell(rows[1], "id").toLongLong()}));
+    EXPECT_EVENTUALLY(form->model().selectedGoods.isEmpty());
+    // Every row came shelved with a minimum of 2 since 2026-03-02; only the checked one changed.
+    EXPECT_EQ(shown(form, rows[1], "on_shelves"), QStringLiteral("已上架"));
+    EXPECT_NE(cell(rows[1], "shelves_time").toString(), QStringLiteral("2026-03-02 09:00"));
+    EXPECT_FALSE(cell(rows[1], "shelves_time").toString().isEmpty());
+    EXPECT_EQ(shown(form, rows[1], "moq"), QStringLiteral("4"));
+    EXPECT_EQ(cell(rows[0], "shelves_time").toString(), QStringLiteral("2026-03-02 09:00")) << "an unchecked row stays";
+    EXPECT_EQ(shown(form, rows[0], "moq"), QStringLiteral("2"));
+    EXPECT_FALSE(rows[1]->checked);
 }
 
 // The class tree's width and the SKU-rows switch are kept when the form closes.
