@@ -12,9 +12,11 @@
 #include "util/time_utils.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/route/routes.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
 #include "support/eventually.h"
 
@@ -242,6 +244,37 @@ protected:
     {
         const auto routes = DialogRoute::openRoutes();
         return routes.isEmpty() ? nullptr : routes.last();
+    }
+
+    // Every text the top dialog shows, joined by "|".
+    QString topDialogText() const
+    {
+        DialogRoute *route = topRoute();
+        if (!route)
+            return QString();
+        QStringList texts;
+        for (const QLabel *label : route->findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        for (const SuperRichText *rich : route->findChildren<SuperRichText *>())
+            texts << rich->text();
+        return texts.join(QLatin1Char('|'));
+    }
+
+    // Presses the top dialog's confirm (or only) button.
+    void confirmTop()
+    {
+        EXPECT_EVENTUALLY(topRoute() != nullptr);
+        DialogRoute *route = topRoute();
+        ASSERT_TRUE(route);
+        DialogButton *button = nullptr;
+        if (auto *confirm = route->findChild<ConfirmDialog *>())
+            button = confirm->confirmButton();
+        else
+            button = route->findChild<DialogButton *>(QStringLiteral("tipsButton"));
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EVENTUALLY(topRoute() != route);
     }
 
     // Keeps a picture of what a test shows when ERP_SHOT_DIR names a folder.

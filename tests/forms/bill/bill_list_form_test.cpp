@@ -130,36 +130,7 @@ protected:
         QApplication::processEvents();
     }
 
-    // Every text the top dialog shows, joined by "|".
-    QString dialogText() const
-    {
-        DialogRoute *route = topRoute();
-        if (!route)
-            return QString();
-        QStringList texts;
-        for (const QLabel *label : route->findChildren<QLabel *>())
-            if (!label->text().isEmpty())
-                texts << label->text();
-        for (const SuperRichText *rich : route->findChildren<SuperRichText *>())
-            texts << rich->text();
-        return texts.join(QLatin1Char('|'));
-    }
 
-    // Presses the top dialog's confirm (or only) button.
-    void confirmTop()
-    {
-        EXPECT_EVENTUALLY(topRoute() != nullptr);
-        DialogRoute *route = topRoute();
-        ASSERT_TRUE(route);
-        DialogButton *button = nullptr;
-        if (auto *confirm = route->findChild<ConfirmDialog *>())
-            button = confirm->confirmButton();
-        else
-            button = route->findChild<DialogButton *>(QStringLiteral("tipsButton"));
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EVENTUALLY(topRoute() != route);
-    }
 
     static QString shownText(BillListForm *list, int rowIdx, const char *field)
     {
@@ -319,7 +290,7 @@ TEST_F(BillListFormTest, DeleteCellWarnsOnAPlacedBillAndDeletesADraft)
 
     clickCell(list, 0, FormGridController::delField);
     EXPECT_EVENTUALLY(topRoute() != nullptr);
-    const QString warning = dialogText();
+    const QString warning = topDialogText();
     EXPECT_TRUE(warning.contains(QStringLiteral("警告"))) << warning.toStdString();
     EXPECT_TRUE(warning.contains(QStringLiteral("单据4：XS-1 已下单或入账，不能直接删除"))) << warning.toStdString();
     confirmTop();
@@ -328,8 +299,8 @@ TEST_F(BillListFormTest, DeleteCellWarnsOnAPlacedBillAndDeletesADraft)
 
     clickCell(list, 1, FormGridController::delField);
     EXPECT_EVENTUALLY(topRoute() != nullptr);
-    EXPECT_TRUE(dialogText().contains(QStringLiteral("单据4：XS-2 \n摘要\n\n警告！单据删除后将不可恢复")))
-        << dialogText().toStdString();
+    EXPECT_TRUE(topDialogText().contains(QStringLiteral("单据4：XS-2 \n摘要\n\n警告！单据删除后将不可恢复")))
+        << topDialogText().toStdString();
     confirmTop();
     EXPECT_EVENTUALLY_EQ(list->gridCtrl().rows().size(), size_t(1));
     const auto deleted = server.requestsTo("bill/info");
@@ -407,8 +378,8 @@ TEST_F(BillListFormTest, RightClickChecksTheRowAndOffersTheActionsOfItsType)
     const int before = int(server.requestsTo("bill/list").size());
     tapMenu(ctrl, "batchShipEntry");
     EXPECT_EVENTUALLY(topRoute() != nullptr);
-    EXPECT_TRUE(dialogText().contains(QStringLiteral("你选择了1张单据，确认进行【批量发货】吗?")))
-        << dialogText().toStdString();
+    EXPECT_TRUE(topDialogText().contains(QStringLiteral("你选择了1张单据，确认进行【批量发货】吗?")))
+        << topDialogText().toStdString();
     confirmTop();
     EXPECT_EVENTUALLY_EQ(server.requestsTo("bill/batch_process").size(), 1);
     const Json body = server.requestsTo("bill/batch_process")[0].bodyJson();
@@ -429,9 +400,9 @@ TEST_F(BillListFormTest, DeletingDraftsSkipsAPlacedBillAndClearsTheSelection)
 
     clickCell(list, 1, QStringLiteral("code"), Qt::RightButton);
     tapMenu(list->gridCtrl(), "deleteDraftsEntry");
-    EXPECT_EVENTUALLY(dialogText().contains(QStringLiteral("选择了2张单据，确认删除吗？")));
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("选择了2张单据，确认删除吗？")));
     confirmTop();
-    EXPECT_EVENTUALLY(dialogText().contains(QStringLiteral("单据4：XS-2已下单或入账，不能直接删除，需要先改为草稿再删除")));
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("单据4：XS-2已下单或入账，不能直接删除，需要先改为草稿再删除")));
     EXPECT_EQ(list->gridCtrl().rows().size(), size_t(1)) << "the draft went first";
     confirmTop();
     EXPECT_EVENTUALLY_EQ(checkedCount(list), 0);

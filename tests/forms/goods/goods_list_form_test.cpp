@@ -269,34 +269,7 @@ protected:
         return out;
     }
 
-    QString dialogText() const
-    {
-        DialogRoute *route = topRoute();
-        if (!route)
-            return QString();
-        QStringList texts;
-        for (const QLabel *label : route->findChildren<QLabel *>())
-            if (!label->text().isEmpty())
-                texts << label->text();
-        for (const SuperRichText *rich : route->findChildren<SuperRichText *>())
-            texts << rich->text();
-        return texts.join(QLatin1Char('|'));
-    }
 
-    void confirmTop()
-    {
-        EXPECT_EVENTUALLY(topRoute() != nullptr);
-        DialogRoute *route = topRoute();
-        ASSERT_TRUE(route);
-        DialogButton *button = nullptr;
-        if (auto *confirm = route->findChild<ConfirmDialog *>())
-            button = confirm->confirmButton();
-        else
-            button = route->findChild<DialogButton *>(QStringLiteral("tipsButton"));
-        ASSERT_TRUE(button);
-        QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_EVENTUALLY(topRoute() != route);
-    }
 
     static QStringList fields(const std::vector<DataColumnPtr> &columns)
     {
@@ -616,7 +589,7 @@ TEST_F(GoodsListFormTest, DeleteRemovesTheRowOrStopsTheGoods)
     GoodsListForm *form = open(0, 3);
     server.onJson("DELETE", "base/goods/list", ok(Json()));
     clickCell(form, 0, FormGridController::delField);
-    EXPECT_EVENTUALLY(dialogText().contains(QStringLiteral("确认删除货品【货品1】")));
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("确认删除货品【货品1】")));
     confirmTop();
     EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), 2u);
     const auto deletes = [this] {
@@ -698,7 +671,7 @@ TEST_F(GoodsListFormTest, RowMenuItemsOpenTheirFormsForTheClickedGoods)
     server.onJson("GET", "base/goods/info", ok(Json::array()));
     clickCell(form, 2, QStringLiteral("name"), Qt::RightButton);
     tapMenu(form, "labelEntry");
-    EXPECT_EVENTUALLY(dialogText().contains(QStringLiteral("如果要选择多个商品及数量打印标签")));
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("如果要选择多个商品及数量打印标签")));
     EXPECT_EQ(qobject_cast<PrintLabelForm *>(top()), nullptr) << "the tip comes first";
     confirmTop();
     EXPECT_EVENTUALLY(qobject_cast<PrintLabelForm *>(top()) != nullptr);
@@ -765,7 +738,7 @@ TEST_F(GoodsListFormTest, TakingOffTheShelvesSendsTheQueryAndUpdatesTheRows)
     tickHeader(form);
     EXPECT_EVENTUALLY(form->model().editAll && form->model().selectedCount == 3);
     pressButton(form, "goodsListDownShelves");
-    EXPECT_EVENTUALLY(dialogText().contains(QStringLiteral("确认将选择的所有货品全部下架？")));
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("确认将选择的所有货品全部下架？")));
     confirmTop();
     EXPECT_EVENTUALLY_EQ(server.requestsTo("base/goods/batch_edit_mall").size(), 1);
     const StandinServer::Request sent = server.requestsTo("base/goods/batch_edit_mall").last();
@@ -893,7 +866,7 @@ TEST_F(GoodsListFormTest, CopyAddAndBatchDeleteReloadTheList)
     loads = int(server.requestsTo("base/goods/list").size());
     clickCell(form, 0, QStringLiteral("name"), Qt::RightButton);
     tapMenu(form, "batchDeleteEntry");
-    EXPECT_EVENTUALLY(dialogText().contains(QStringLiteral("确认删除3个货品吗?")));
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("确认删除3个货品吗?")));
     confirmTop();
     // The deletion, then the reload.
     EXPECT_EVENTUALLY_EQ(int(server.requestsTo("base/goods/list").size()), loads + 2);
