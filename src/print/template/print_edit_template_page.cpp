@@ -546,17 +546,19 @@ QCoro::Task<void> PrintEditTemplatePage::openEditor(QString rowType, PrintRow *r
             o.width = width;
         return o;
     };
-    if (rowType == QLatin1String("text"))
-        co_await Routes::inst().to<PrintEditFieldPage>({m_textGroups, row, rowOrder},
-                                                      options(PrintEditFieldPage::kDesktopWidth));
-    else if (rowType == QLatin1String("table"))
-        co_await Routes::inst().to<PrintEditTablePage>({m_tableGroups, row, rowOrder},
-                                                      options(PrintEditTablePage::kDesktopWidth));
-    else if (rowType == QLatin1String("image"))
-        co_await Routes::inst().to<PrintEditImagePage>({m_textGroups, row, rowOrder},
-                                                      options(PrintEditImagePage::kDesktopWidth));
-    else
+    PrintRowEditorArgs args{rowType == QLatin1String("table") ? m_tableGroups : m_textGroups, row, rowOrder};
+    if (rowType == QLatin1String("text")) {
+        m_lastEditor = OpenedEditor{PrintEditFieldPage::routeName.toString(), args};
+        co_await Routes::inst().to<PrintEditFieldPage>(args, options(PrintEditFieldPage::kDesktopWidth));
+    } else if (rowType == QLatin1String("table")) {
+        m_lastEditor = OpenedEditor{PrintEditTablePage::routeName.toString(), args};
+        co_await Routes::inst().to<PrintEditTablePage>(args, options(PrintEditTablePage::kDesktopWidth));
+    } else if (rowType == QLatin1String("image")) {
+        m_lastEditor = OpenedEditor{PrintEditImagePage::routeName.toString(), args};
+        co_await Routes::inst().to<PrintEditImagePage>(args, options(PrintEditImagePage::kDesktopWidth));
+    } else {
         co_return;
+    }
     if (self)
         scheduleRedraw();
 }

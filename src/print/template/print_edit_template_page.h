@@ -2,6 +2,7 @@
 
 #include "entity/other/prt_field_entity.h"
 #include "model/print_model.h"
+#include "print/template/print_row_editor_args.h"
 #include "util/result.h"
 #include "widgets/screen/info_page_state.h"
 
@@ -66,6 +67,14 @@ public:
     ExIconButton *helpButton() const { return m_helpButton; }
     QAbstractButton *saveAction() const { return m_saveAction; }
 
+    // The row editor opened last: its route name and what it was given.
+    struct OpenedEditor
+    {
+        QString route;
+        PrintRowEditorArgs args;
+    };
+    const std::optional<OpenedEditor> &lastEditor() const { return m_lastEditor; }
+
 protected:
     QCoro::Task<void> loadData() override;
     void onShow() override;
@@ -113,4 +122,5 @@ private:
     ClickItem *m_billTypeItem = nullptr;
     ExIconButton *m_helpButton = nullptr;
     QAbstractButton *m_saveAction = nullptr;
+    std::optional<OpenedEditor> m_lastEditor;
 };
