@@ -205,6 +205,7 @@ QWidget *PrintSelectTemplatePage::title()
         plainLabel(tt(QStringLiteral("请选择打印模板")), look().titleSize, currentTheme().page.text, QFont::Bold);
     label->setObjectName(QStringLiteral("galleryTitle"));
     auto *row = new QWidget;
+    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(label);
