@@ -431,6 +431,25 @@ void PrintModel::deletePrintRow(const PrintRow &printRow)
     emit changed();
 }
 
+void PrintModel::relayoutTemplateRows()
+{
+    templateMode = true;
+    for (PrintRow &printRow : templateRows) {
+        // A laid-out cell holds its first line cut to the old width; its whole text is kept
+        // beside it, so the text cells start again from that. Pictures keep what they hold.
+        for (const PrintCellPtr &cell : printRow.cells) {
+            const QString type = cell ? cell->field.type.value_or(QString()) : QString();
+            if (!cell || type == QLatin1String("image") || type == QLatin1String("qrcode"))
+                continue;
+            if (!cell->text.isEmpty())
+                cell->value = cell->text;
+            cell->lines.clear();
+        }
+        buildPrintRow(printRow.cells, printRow, printRow.rowHeight);
+    }
+    emit changed();
+}
+
 QCoro::Task<void> PrintModel::buildExampleTable(PrintRow &printRow, bool refresh)
 {
     // The example lines come with the bill's module data; before any bill was laid out in this
