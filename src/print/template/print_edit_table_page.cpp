@@ -386,7 +386,7 @@ void PrintEditTablePage::onPreviewTap(const PrintCellPtr &cell)
     const qsizetype i = isTotal(cell) ? -1 : columnIndex(cell->field);
     m_row->row.selectField = i >= 0 ? m_row->row.field.at(i) : cell->field;
     redraw();
-    if (cell->field.style.value_or(QString()) == QLatin1String("添加合计"))
+    if (cell->field.style.value_or(QString()) == QStringLiteral("添加合计"))
         totalTextTap(cell);
 }
 

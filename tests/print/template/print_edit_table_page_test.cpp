@@ -161,7 +161,8 @@ protected:
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint((first + last) / 2, y));
         QApplication::processEvents();
     }
-    // The preview row index of the total row (the last that has total cells).
+    // The preview row index of the total row (the first that has total cells; a long total text
+    // goes on in the rows under it).
     static int totalRowIndex(PrintEditTablePage *page)
     {
         int index = -1;
@@ -169,7 +170,8 @@ protected:
         for (PrintRowWidget *w : page->findChildren<PrintRowWidget *>()) {
             if (!w->isVisibleTo(page))
                 continue;
-            if (!w->row().cells.isEmpty() && w->row().cells.first()->field.type == QStringLiteral("total"))
+            if (index < 0 && !w->row().cells.isEmpty() &&
+                w->row().cells.first()->field.type == QStringLiteral("total"))
                 index = i;
             ++i;
         }
@@ -373,4 +375,308 @@ TEST_F(PrintEditTableTest, ARenamedColumnPrintsItsNameAfterSave)
     const PrtTemplateDataRowField &qty = PrintModel::instance().templateRows[1].row.field.at(1);
     EXPECT_EQ(qty.title, QStringLiteral("件数"));
     EXPECT_EQ(qty.exValue, QStringLiteral("件数"));
+}
+
+TEST_F(PrintEditTableTest, ANewTableJoinsTheTemplateAtSaveOnlyWithColumns)
+{
+    for (const bool withColumns : {true, false}) {
+        SCOPED_TRACE(withColumns);
+        useTable({"名称"});
+        PrintEditTablePage *page = open(nullptr, 1);
+        ASSERT_TRUE(page);
+        if (withColumns) {
+            tapEntry(page, "名称");
+            tapEntry(page, "数量");
+        }
+        EXPECT_EQ(PrintModel::instance().templateRows.size(), 3) << "nothing joins before save";
+        save(page);
+        EXPECT_EVENTUALLY(closed());
+        EXPECT_EQ(result(), QVariant(true));
+        const QList<PrintRow> &rows = PrintModel::instance().templateRows;
+        if (!withColumns) {
+            ASSERT_EQ(rows.size(), 3);
+            EXPECT_EQ(rows.at(1).row.rowOrder, 1) << "the rows keep their places";
+            continue;
+        }
+        ASSERT_EQ(rows.size(), 4);
+        QList<qint64> orders;
+        for (const PrintRow &r : rows)
+            orders << r.row.rowOrder.value_or(-1);
+        EXPECT_EQ(orders, QList<qint64>({0, 1, 2, 3})) << "the rows from the new one's place on move down";
+        const PrintRow &added = rows.at(1);
+        EXPECT_EQ(added.row.rowType, QStringLiteral("table"));
+        EXPECT_EQ(titles(added), QStringList({"名称", "数量"}));
+        EXPECT_EQ(added.cells.size(), 2);
+        EXPECT_EQ(titles(rows.at(2)), QStringList({"名称"})) << "the old table is below it";
+    }
+}
+
+// Every way out puts back the character scale found when the page was made; while it is open
+// the table is measured as on paper.
+TEST_F(PrintEditTableTest, TheCharacterScaleIsOneWhileOpenAndComesBackOnEveryWayOut)
+{
+    const QStringList ways{"save", "esc", "delete table", "destroyed"};
+    for (const QString &way : ways) {
+        SCOPED_TRACE(way.toStdString());
+        useTable({"名称"});
+        PrintModel::setEnglishCharScale(1.2);
+        PrintEditTablePage *page = open(tableRow(), 1);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(PrintModel::englishCharScale(), 1.0);
+        if (way == "save") {
+            save(page);
+        } else if (way == "esc") {
+            QTest::keyClick(page, Qt::Key_Escape);
+        } else if (way == "delete table") {
+            press(page, "删除选中列");
+            confirmTop();
+        } else {
+            delete page;
+            EXPECT_EQ(PrintModel::englishCharScale(), 1.2);
+            continue;
+        }
+        EXPECT_EVENTUALLY(closed());
+        EXPECT_EQ(PrintModel::englishCharScale(), 1.2);
+        EXPECT_EQ(result().isValid(), way == "save");
+    }
+}
+
+// ---- the total row -----------------------------------------------------------------------------
+
+class PrintEditTableTotalTest : public PrintEditTableTest
+{
+protected:
+    // Opens a table of the four columns 名称, 单价, 数量, 金额 with an empty total row.
+    PrintEditTablePage *openWithTotalRow(const Json &totals = Json::array())
+    {
+        useTable({"名称", "单价", "数量", "金额"}, Json{{"total", totals}});
+        return open(tableRow(), 1);
+    }
+    static QList<TmpDataRowTotal> totals() { return tableRow()->row.total.value_or(QList<TmpDataRowTotal>()); }
+    static QStringList cols()
+    {
+        QStringList out;
+        for (const TmpDataRowTotal &t : totals())
+            out << t.cols;
+        return out;
+    }
+
+    // The totals card of the empty place under column (0-based) is opened by a tap on its "+".
+    void openPlace(PrintEditTablePage *page, int column)
+    {
+        const int row = totalRowIndex(page);
+        ASSERT_GE(row, 0) << "the preview has a total row";
+        QList<PrintRowWidget *> rows;
+        for (PrintRowWidget *w : page->findChildren<PrintRowWidget *>())
+            if (w->isVisibleTo(page))
+                rows << w;
+        PrintRowWidget *w = rows.at(row);
+        const int y = w->height() / 2;
+        PrintCellPtr last;
+        for (int x = 0; x < w->width(); ++x) {
+            const PrintCellPtr cell = w->cellAt(QPointF(x, y));
+            if (cell && cell->tCols == QList<int>{column}) {
+                ASSERT_EQ(cell->field.style, QStringLiteral("添加合计")) << "column " << column << " is free";
+                QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(x + 2, y));
+                EXPECT_EVENTUALLY(topRoute() && topRoute()->findChild<QWidget *>(QStringLiteral("totalChoiceCard")));
+                return;
+            }
+        }
+        FAIL() << "no place under column " << column;
+    }
+    // Presses the card's choice whose text starts with text.
+    void choose(const QString &text)
+    {
+        ASSERT_TRUE(topRoute());
+        for (ExButton *b : topRoute()->findChildren<ExButton *>(QStringLiteral("totalChoice")))
+            if (b->text().startsWith(text)) {
+                click(b);
+                QApplication::processEvents();
+                return;
+            }
+        FAIL() << "no choice " << text.toStdString();
+    }
+    // Places a total by its choice; the card answers once it has closed.
+    void place(PrintEditTablePage *page, int column, const QString &choice)
+    {
+        const QStringList before = cols();
+        openPlace(page, column);
+        choose(choice);
+        EXPECT_EVENTUALLY(cols() != before);
+    }
+    // Taps the placed total cell standing for cols.
+    void tapTotal(PrintEditTablePage *page, const QList<int> &tCols)
+    {
+        QList<PrintRowWidget *> rows;
+        for (PrintRowWidget *w : page->findChildren<PrintRowWidget *>())
+            if (w->isVisibleTo(page))
+                rows << w;
+        PrintRowWidget *w = rows.value(totalRowIndex(page));
+        ASSERT_TRUE(w);
+        const int y = w->height() / 2;
+        for (int x = 0; x < w->width(); ++x) {
+            const PrintCellPtr cell = w->cellAt(QPointF(x, y));
+            if (cell && cell->tCols == tCols) {
+                QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(x + 2, y));
+                QApplication::processEvents();
+                return;
+            }
+        }
+        FAIL() << "no total cell";
+    }
+};
+
+TEST_F(PrintEditTableTotalTest, TheTotalButtonSwitchesTheRowAndAsksOnlyWhenEntriesWouldGo)
+{
+    useTable({"名称", "数量"});
+    PrintEditTablePage *page = open(tableRow(), 1);
+    ASSERT_TRUE(page);
+    press(page, "在表格底部添加/删除合计行");
+    ASSERT_TRUE(tableRow()->row.total);
+    EXPECT_TRUE(tableRow()->row.total->isEmpty());
+    const int row = totalRowIndex(page);
+    ASSERT_GE(row, 0);
+    QList<PrintRowWidget *> rows;
+    for (PrintRowWidget *w : page->findChildren<PrintRowWidget *>())
+        if (w->isVisibleTo(page))
+            rows << w;
+    QStringList places;
+    for (const PrintCellPtr &cell : rows.at(row)->row().cells)
+        places << cell->field.value;
+    EXPECT_EQ(places, QStringList({"+", "+"})) << "one place per column";
+
+    press(page, "在表格底部添加/删除合计行");
+    EXPECT_FALSE(tableRow()->row.total) << "an empty total row goes without a question";
+
+    press(page, "在表格底部添加/删除合计行");
+    place(page, 1, "合计数量");
+    ASSERT_EQ(totals().size(), 1);
+    for (const bool sure : {false, true}) {
+        press(page, "在表格底部添加/删除合计行");
+        EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("确认删除合计行吗？")));
+        if (sure) {
+            confirmTop();
+        } else {
+            QTest::keyClick(topRoute(), Qt::Key_Escape);
+        }
+        QApplication::processEvents();
+        EXPECT_EVENTUALLY(!topDialogText().contains(QStringLiteral("确认删除合计行吗？")));
+        EXPECT_EQ(tableRow()->row.total.has_value(), !sure);
+    }
+}
+
+TEST_F(PrintEditTableTotalTest, BillTotalsKeepTheirPrefixOnlyInTheFirstColumnAndAdjacentOnesMerge)
+{
+    PrintEditTablePage *page = openWithTotalRow();
+    ASSERT_TRUE(page);
+    place(page, 0, "合计数量");
+    ASSERT_EQ(totals().size(), 1);
+    const TmpDataRowTotal first = totals().first();
+    EXPECT_EQ(first.cols, QStringLiteral("0"));
+    EXPECT_EQ(first.exValue, QStringLiteral("合计数量："));
+    EXPECT_EQ(first.title, QStringLiteral("合计数量"));
+    EXPECT_EQ(first.entity, QStringLiteral("bill"));
+    EXPECT_EQ(first.key, QStringLiteral("sum_qty"));
+    EXPECT_EQ(first.fieldId, 6);
+    EXPECT_EQ(first.align, 1) << "the column's alignment";
+
+    place(page, 2, "合计数量");
+    place(page, 3, "合计数量");
+    ASSERT_EQ(cols(), QStringList({"0", "2,3"}));
+    EXPECT_EQ(totals().at(1).exValue, QString()) << "no prefix outside column 0";
+
+    // A different total beside it stays apart; a plain text outside column 0 keeps no text.
+    PrintEditTablePage *again = openWithTotalRow();
+    ASSERT_TRUE(again);
+    place(again, 2, "合计数量");
+    place(again, 3, "合计金额");
+    openPlace(again, 1);
+    choose("纯文本");
+    answerInput("备注", "请输入");
+    EXPECT_EVENTUALLY_EQ(cols(), QStringList({"2", "3", "1"}));
+    ASSERT_EQ(totals().size(), 3);
+    EXPECT_EQ(totals().at(1).key, QStringLiteral("sum_final_total"));
+    EXPECT_EQ(totals().at(2).fieldId, 108);
+    EXPECT_EQ(totals().at(2).exValue, QString());
+}
+
+TEST_F(PrintEditTableTotalTest, AColumnSumAsksAboutColumnsThatAreNoNumbers)
+{
+    PrtFieldDataFieldList calc = entry(117, "毛利", "goods", "", "二级明细", "item_list");
+    calc.exKey = QStringLiteral("data_column_field_calc_1");
+    m_groups->first().fieldList.append(calc);
+    useTable({"名称", "单价", "数量"}, Json{{"total", Json::array()}});
+    PrintEditTablePage *page = open(tableRow(), 1);
+    ASSERT_TRUE(page);
+    tapEntry(page, "毛利", "data_column_field_calc_1");
+
+    struct Case
+    {
+        int column;
+        const char *key;
+        bool asks;
+    };
+    for (const Case &c : {Case{1, "price", true}, Case{2, "qty", false}, Case{3, "data_column_field_calc_1", false}}) {
+        SCOPED_TRACE(c.key);
+        const qsizetype before = totals().size();
+        openPlace(page, c.column);
+        choose("当前列");
+        if (c.asks) {
+            EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("当前列不是数值型列，不能计算合计，确认继续吗?")));
+            confirmTop();
+        }
+        EXPECT_EVENTUALLY_EQ(totals().size(), before + 1);
+        ASSERT_EQ(totals().size(), before + 1);
+        const TmpDataRowTotal &t = totals().last();
+        EXPECT_EQ(t.key, QString::fromUtf8(c.key));
+        EXPECT_EQ(t.cols, QString::number(c.column));
+        // The sum reads where its column reads.
+        EXPECT_EQ(t.entity, QStringLiteral("goods"));
+    }
+    EXPECT_EQ(totals().at(2).exKey, QStringLiteral("data_column_field_calc_1"));
+    EXPECT_EQ(totals().at(2).subEntity, QStringLiteral("item_list"));
+}
+
+TEST_F(PrintEditTableTotalTest, ASelectedTotalCellTakesTheAlignWrapCapitalPrefixAndDelete)
+{
+    PrintEditTablePage *page = openWithTotalRow();
+    ASSERT_TRUE(page);
+    place(page, 2, "合计数量");
+    place(page, 3, "合计数量");
+    tapTotal(page, {2, 3});
+    EXPECT_TRUE(tool(page, "常用于金额显示为中文大写"));
+    EXPECT_EQ(offered(page, {"所选列前移", "所选列后移", "所选列变窄", "所选列变宽",
+                             "列内容放置货品上部整行显示（例如货品名称很长时）"}),
+              QStringList());
+
+    press(page, "列文字居右");
+    EXPECT_EQ(totals().first().align, 2);
+    press(page, "列文本超长截断和换行");
+    EXPECT_EQ(totals().first().wrap, 1);
+    for (const int capital : {1, 0, 1}) {
+        press(page, "常用于金额显示为中文大写");
+        EXPECT_EQ(totals().first().capital, capital);
+    }
+    press(page, "修改列头名称或字段标题");
+    answerInput("数量合计", "输入前缀名称");
+    EXPECT_EQ(totals().first().exValue, QStringLiteral("数量合计"));
+    EXPECT_EQ(tableRow()->row.field.at(2).title, QStringLiteral("数量")) << "the column keeps its name";
+
+    press(page, "删除选中列");
+    EXPECT_TRUE(totals().isEmpty());
+    EXPECT_EQ(tableRow()->row.field.size(), 4) << "the columns stay";
+}
+
+// Deleting a column takes its place out of the totals and moves the later ones up, so that each
+// total stays under the column it was placed on.
+TEST_F(PrintEditTableTotalTest, DeletingAColumnMovesTheLaterTotalsWithTheirColumns)
+{
+    PrintEditTablePage *page =
+        openWithTotalRow(Json::array({Json{{"cols", "2,3"}, {"field_id", 6}, {"entity", "bill"}, {"key", "sum_qty"}},
+                                      Json{{"cols", "1"}, {"field_id", 108}, {"ex_value", ""}}}));
+    ASSERT_TRUE(page);
+    tapCell(page, 0, "单价");
+    press(page, "删除选中列");
+    EXPECT_EQ(titles(*tableRow()), QStringList({"名称", "数量", "金额"}));
+    EXPECT_EQ(cols(), QStringList({"1,2"})) << "the total of the deleted column went";
 }
