@@ -167,8 +167,9 @@ QWidget *PrintEditTablePage::title()
 {
     const ThemeData &theme = currentTheme();
     auto *box = new QWidget;
-    Column{plainLabel(tt(QStringLiteral("打印表格编辑")), theme.components.appBarTitle.size, theme.page.text,
-                      QFont::Bold),
+    Column{align(Qt::AlignHCenter, plainLabel(tt(QStringLiteral("打印表格编辑")), theme.components.appBarTitle.size,
+                                              theme.page.text, QFont::Bold)),
+           Space{2},
            plainLabel(tt(QStringLiteral("下部点选【添加或取消】数据项, 顶部点选网格列编辑细节.")), kHintSize,
                       theme.page.secondaryText)}
         .attachTo(box);
@@ -355,6 +356,7 @@ QWidget *PrintEditTablePage::buildPreview()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const int width = int(std::ceil(model.previewWidth));
+    // The paper's column stands in the middle of the white box.
     for (const PrintRow &printRow : std::as_const(m_previewRows)) {
         PrintRow shown = printRow;
         // The preview's rows carry the row as it was laid out; the selection is the row's now.
@@ -362,7 +364,7 @@ QWidget *PrintEditTablePage::buildPreview()
             shown.row.selectField = m_row->row.selectField;
         auto *w = new PrintRowWidget(std::move(shown), [this](const PrintCellPtr &cell) { onPreviewTap(cell); });
         w->setFixedWidth(width);
-        column->addWidget(w);
+        column->addWidget(w, 0, Qt::AlignHCenter);
     }
     column->addStretch(1);
     rows->setMinimumWidth(width);

@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kCardWidth = 280;
 constexpr int kChoiceGap = 10;
+constexpr int kChoiceWidth = 110;
+constexpr int kChoiceHeight = 30;
 constexpr int kPlainTextMax = 20;
 constexpr int kPrefixMax = 100;
 
@@ -82,21 +84,26 @@ QString colsText(const QList<int> &cols)
     return parts.join(QLatin1Char(','));
 }
 
-// A choice with its hint under it.
+// A choice with its hint beside it.
 QWidget *choiceButton(const QString &text, const QString &hint, std::function<void()> onPressed)
 {
     const ThemeData &theme = currentTheme();
     ExButton::Params p;
     p.text = text;
-    p.style = TST::primary();
+    p.style = TST::smallPrimary();
     p.borderColor = theme.primary;
-    p.height = 36;
+    p.width = kChoiceWidth;
+    p.height = kChoiceHeight;
+    p.autoSize = true;
     p.onPressed = std::move(onPressed);
     auto *button = new ExButton(std::move(p));
     button->setObjectName(QStringLiteral("totalChoice"));
+    button->setMinimumHeight(kChoiceHeight);
     auto *box = new QWidget;
     QLabel *note = plainLabel(hint, 12, theme.page.secondaryText);
-    Column{button, align(Qt::AlignHCenter, note)}.attachTo(box);
+    note->setWordWrap(true);
+    Row{Spacing{kChoiceGap}, align(Qt::AlignVCenter, button), flex(1, note)}.attachTo(box);
+    box->setMinimumHeight(kChoiceHeight);
     return box;
 }
 

@@ -2,12 +2,19 @@
 // cells and the tool bar, driven with real mouse and key events.
 #include "print/template/print_edit_table_page.h"
 
+#include "print/print_bill_pdf.h"
 #include "print/print_widgets.h"
+#include "support/test_paths.h"
 #include "template_editor_fixture.h"
+#include "util/device_utils.h"
+#include "util/font_util.h"
 #include "util/seam_timer.h"
 #include "widgets/check/ex_check_box.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -679,4 +686,140 @@ TEST_F(PrintEditTableTotalTest, DeletingAColumnMovesTheLaterTotalsWithTheirColum
     press(page, "删除选中列");
     EXPECT_EQ(titles(*tableRow()), QStringList({"名称", "数量", "金额"}));
     EXPECT_EQ(cols(), QStringList({"1,2"})) << "the total of the deleted column went";
+}
+
+// ---- the table printed ---------------------------------------------------------------------------
+
+namespace {
+
+// A goods line of one SKU with its quantity, already in the bill.
+void addGoodsLine(BM &bm, qint64 goodsId, const QString &name, double qty)
+{
+    auto goods = std::make_shared<CartGoods>(&bm);
+    goods->id = goodsId;
+    goods->name = name;
+    goods->whseId = 1;
+    goods->defaultSpecId = 10;
+    auto sku = std::make_shared<GoodsSku>(goods.get());
+    sku->skuIds = {{0, 10}, {1, 0}, {2, 0}};
+    sku->price = 10;
+    sku->cartPrice = 10;
+    sku->setQty(qty);
+    goods->itemList.append(sku);
+    goods->refreshTotal();
+    bm.goodsList.append(goods);
+}
+
+QString pdfText(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"),
+                                          path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+// A table made on the page prints through the layout engine and the PDF writer: the renamed
+// header, and the sum of the column's goods lines under it.
+TEST_F(PrintEditTableTest, ATableMadeHerePrintsItsRenamedHeaderAndItsColumnSum)
+{
+    DeviceUtils::setDesktopForTest(true);
+    QCoro::waitFor(FontUtil::setFontPath());
+    ASSERT_TRUE(FontUtil::printFontBytes());
+    useTemplate(blankTemplate(80));
+    PrintEditTablePage *page = open(nullptr, 0);
+    ASSERT_TRUE(page);
+    tapEntry(page, "名称");
+    tapEntry(page, "数量");
+    press(page, "修改列头名称或字段标题");
+    answerInput("发货数", "请输入新的名称");
+    press(page, "在表格底部添加/删除合计行");
+    const int totalRow = totalRowIndex(page);
+    ASSERT_GE(totalRow, 0);
+    QList<PrintRowWidget *> rows;
+    for (PrintRowWidget *w : page->findChildren<PrintRowWidget *>())
+        if (w->isVisibleTo(page))
+            rows << w;
+    PrintRowWidget *w = rows.at(totalRow);
+    const int y = w->height() / 2;
+    for (int x = w->width() - 1; x >= 0; --x)
+        if (const PrintCellPtr cell = w->cellAt(QPointF(x, y)); cell && cell->tCols == QList<int>{1}) {
+            QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(x - 2, y));
+            break;
+        }
+    EXPECT_EVENTUALLY(topRoute() && topRoute()->findChild<QWidget *>(QStringLiteral("totalChoiceCard")));
+    shot(topRoute(), QStringLiteral("print_edit_table_totals_card"));
+    for (ExButton *b : topRoute()->findChildren<ExButton *>(QStringLiteral("totalChoice")))
+        if (b->text().startsWith(QStringLiteral("当前列"))) {
+            EXPECT_EQ(b->text(), QStringLiteral("当前列(发货数)"));
+            click(b);
+            break;
+        }
+    EXPECT_EVENTUALLY(page->printRow()->row.total && !page->printRow()->row.total->isEmpty());
+    save(page);
+    EXPECT_EVENTUALLY(closed());
+
+    PrintModel &m = PrintModel::instance();
+    PrtTemplateData tmpl = m.printTemplate();
+    tmpl.id = 1;
+    tmpl.row.clear();
+    for (const PrintRow &r : std::as_const(m.templateRows))
+        tmpl.row.append(r.row);
+    ASSERT_EQ(tmpl.row.size(), 1);
+
+    BM bill;
+    bill.id = 7;
+    bill.typeId = 4;
+    bill.code = QStringLiteral("XS-7");
+    addGoodsLine(bill, 100, QStringLiteral("螺丝"), 5);
+    addGoodsLine(bill, 101, QStringLiteral("螺母"), 3);
+    m.initTemplate(tmpl);
+    QCoro::waitFor(m.buildPrintData(bill));
+    PrintPageType &paper = PAGE_TYPES()[tmpl.pageType];
+    const QByteArray pdf = QCoro::waitFor(PrintBillPdf::buildPdfBytes(tmpl, &paper, bill.id));
+    ASSERT_FALSE(pdf.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.pdf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pdf);
+    f.close();
+    QFile::remove(artefactPath(QStringLiteral("print_edit_table.pdf")));
+    QFile::copy(path, artefactPath(QStringLiteral("print_edit_table.pdf")));
+
+    const QStringList lines = pdfText(path).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList shown;
+    for (const QString &line : lines)
+        if (!line.simplified().isEmpty())
+            shown << line.simplified();
+    const qsizetype header = shown.indexOf(QStringLiteral("名称 发货数"));
+    ASSERT_GE(header, 0) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown.mid(header + 1), QStringList({"螺丝 5", "螺母 3", "8"})) << shown.join(QLatin1Char('|')).toStdString();
+    DeviceUtils::setDesktopForTest(std::nullopt);
+}
+
+// A picture of the page with a few columns, a total row and the tool bar of a selected column.
+TEST_F(PrintEditTableTest, PictureOfThePage)
+{
+    useTable({"序号", "名称", "颜色", "数量", "金额"},
+             Json{{"total", Json::array({Json{{"cols", "0"},
+                                              {"field_id", 30},
+                                              {"entity", "bill"},
+                                              {"key", "count"},
+                                              {"title", "合计款数"},
+                                              {"ex_value", "合计款数："}},
+                                         Json{{"cols", "3,4"},
+                                              {"field_id", 12},
+                                              {"entity", "bill"},
+                                              {"key", "sum_final_total"},
+                                              {"title", "合计金额"},
+                                              {"capital", 1}}})}});
+    PrintEditTablePage *page = open(tableRow(), 1);
+    ASSERT_TRUE(page);
+    tapCell(page, 0, "颜色");
+    press(page, "网格全边框");
+    shot(m_window.get(), QStringLiteral("print_edit_table_page"));
+    m_window->grab().save(artefactPath(QStringLiteral("print_edit_table_page.png")));
 }
