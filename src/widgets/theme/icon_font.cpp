@@ -64,6 +64,29 @@ const QHash<int, char16_t> &table()
         {0xE237, 0xE237}, // text to the right: format_align_right
         {0xE24A, 0xE24A}, // a column without a formula: functions
         {0xEA5F, 0xEA5F}, // a column with a formula: calculate
+        // The print table editor's tool bar, keyed by the shipped glyph's code point (its
+        // alignment marks are the column configuration's above).
+        {0xE872, 0xE872}, // delete the selected column: delete
+        {0xE22A, 0xE22A}, // no grid lines: border_clear
+        {0xE22C, 0xE22C}, // horizontal lines: border_horizontal
+        {0xE22F, 0xE22F}, // outline and header lines: border_outer
+        {0xE228, 0xE228}, // every line: border_all
+        {0xE264, 0xE264}, // show or hide the header: title
+        {0xE040, 0xE040}, // repeat goods columns on every line: repeat
+        {0xE5C4, 0xE5C4}, // move the column towards the start: arrow_back
+        {0xE5C8, 0xE5C8}, // move it towards the end: arrow_forward
+        {0xE900, 0xE900}, // narrower: zoom_out
+        {0xE8FF, 0xE8FF}, // wider: zoom_in
+        {0xE3BE, 0xE3BE}, // a photo within the row height: crop
+        {0xE432, 0xE432}, // the whole photo: photo_size_select_actual
+        {0xE3C6, 0xE3C6}, // a square of the photo: crop_square
+        {0xE14E, 0xE14E}, // cut long text: content_cut
+        {0xE25B, 0xE25B}, // wrap long text: wrap_text
+        {0xE25A, 0xE25A}, // a whole line above the goods line: vertical_align_top
+        {0xE258, 0xE258}, // a whole line below it: vertical_align_bottom
+        {0xE8D4, 0xE8D4}, // values across as columns: swap_horiz
+        {0xE240, 0xE240}, // a double-height head line: format_line_spacing
+        {0xE3C9, 0xE3C9}, // rename the header: edit
         // The form grid's action columns and its column configuration button.
         {59065, 0xE25A}, // pin a row to the top: vertical_align_top
         {59309, 0xE8B8}, // configure the columns: settings
