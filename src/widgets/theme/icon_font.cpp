@@ -141,6 +141,13 @@ const QHash<int, char16_t> &table()
         // The goods detail page.
         {0xE5CB, 0xE5CB}, // the previous goods: chevron_left
         {0xE88F, 0xE88F}, // what a column means: info_outline
+        // The text-row editor of print templates.
+        {0xE240, 0xE240}, // double height: format_line_spacing
+        {0xE256, 0xE256}, // double width: space_bar
+        {0xE14E, 0xE14E}, // cut long text: content_cut
+        {0xE25B, 0xE25B}, // wrap long text: wrap_text
+        {0xE245, 0xE245}, // font width scale: format_size
+        {0xE262, 0xE262}, // font height scale: text_fields
     };
     return t;
 }
