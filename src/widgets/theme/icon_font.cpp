@@ -118,6 +118,11 @@ const QHash<int, char16_t> &table()
         // The goods detail page.
         {0xE5CB, 0xE5CB}, // the previous goods: chevron_left
         {0xE88F, 0xE88F}, // what a column means: info_outline
+        // The image-row editor's tool bar.
+        {0xE240, 0xE240}, // the height of the whole row: format_line_spacing
+        {0xE8FF, 0xE8FF}, // enlarge a picture: zoom_in
+        {0xE900, 0xE900}, // shrink a picture: zoom_out
+        {0xE262, 0xE262}, // a picture's bottom text: text_fields
     };
     return t;
 }
