@@ -359,6 +359,12 @@ TEST_F(PrintEditImagePageTest, ZoomWidthAndResetActOnTheSelection)
     press("zoomOutButton");
     EXPECT_DOUBLE_EQ(fields().at(0).widthScale, 1.04);
     EXPECT_DOUBLE_EQ(fields().at(0).heightScale, 1.04);
+    // Shrinking stops at one step: a scale of nothing would hide the item, below it mirror it.
+    page()->editedRow().setSelectFieldWidthScale(0.04);
+    press("zoomOutButton");
+    press("zoomOutButton");
+    EXPECT_DOUBLE_EQ(fields().at(0).widthScale, 0.02);
+    EXPECT_DOUBLE_EQ(fields().at(0).heightScale, 0.02);
 
     // Width shares stay within 1..127; the step past 127 is refused with the long toast.
     press("narrowerButton");
@@ -560,7 +566,10 @@ TEST_F(PrintEditImagePageTest, SavingRendersTheRowOnceTheSelectionIsGone)
 TEST_F(PrintEditImagePageTest, AnUnchangedRowClosesAtOnceWithoutRendering)
 {
     PrintRow &row = templateImageRow(pictureFile("a.png", Qt::red), QStringLiteral("same"));
+    // An earlier edit, not saved with the template yet, still has its picture to upload.
+    row.changed = true;
     open(&row, 3);
+    EXPECT_FALSE(row.changed);
     ManualClock::install();
     save();
     EXPECT_EVENTUALLY(result.has_value());
@@ -568,6 +577,49 @@ TEST_F(PrintEditImagePageTest, AnUnchangedRowClosesAtOnceWithoutRendering)
     EXPECT_EQ(row.row.rowImage, "template/42/old-row.png");
     EXPECT_FALSE(row.imageBytes);
     EXPECT_TRUE(QDir(ENV::tempImageDir).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(row.changed);
+}
+
+TEST_F(PrintEditImagePageTest, ARowThatCannotBeCapturedStaysAsItWasAndThePageStillCloses)
+{
+    for (const bool existing : {true, false}) {
+        SCOPED_TRACE(existing ? "existing row" : "new row");
+        PrintRow &row = templateImageRow(pictureFile("a.png", Qt::red), QStringLiteral("kept"));
+        open(existing ? &row : nullptr, 3);
+        addQrCode(QStringLiteral("https://shop.example/added"));
+        ManualClock::install();
+        save();
+        EXPECT_EVENTUALLY(visibleChild("imageCapture") != nullptr && !page()->editedRow().row.selectField);
+        // What the capture would take is gone from the screen.
+        visibleChild("imageCapture")->hide();
+        ManualClock::advance(PrintEditImagePage::kCaptureDelayMs);
+        EXPECT_EVENTUALLY(result.has_value());
+        EXPECT_EQ(*result, QVariant(true));
+        ManualClock::uninstall();
+        const QList<PrintRow> &rows = PrintModel::instance().templateRows;
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows.at(1).row.rowImage, "template/42/old-row.png");
+        EXPECT_FALSE(rows.at(1).imageBytes);
+        EXPECT_TRUE(QDir(ENV::tempImageDir).entryList(QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(PrintEditImagePageTest, APictureThatCannotBeReadIsToldAndAddsNothing)
+{
+    open(nullptr, 0);
+    const QString broken = m_dir.filePath(QStringLiteral("broken.png"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no picture in here");
+    file.close();
+    chosen = broken;
+    openAddDialog();
+    click(topRoute()->findChild<QWidget *>(QStringLiteral("templatePictureAction")));
+    EXPECT_EVENTUALLY(pickerOpened == 1 && !seam->toasts.isEmpty());
+    EXPECT_FALSE(seam->toasts.last().message.isEmpty());
+    EXPECT_TRUE(fields().isEmpty());
+    EXPECT_FALSE(page()->editedRow().changed);
+    EXPECT_TRUE(visibleChild("imagePlaceholder"));
 }
 
 TEST_F(PrintEditImagePageTest, ANewRowJoinsTheTemplateAtItsOrderAndItsPicturesAreUploaded)
