@@ -125,13 +125,13 @@ public:
         const double w = size.width() * f.widthScale;
         const double h = size.height() * f.heightScale;
         const QString source = !f.value.isEmpty() ? f.value : f.exValue;
-        auto *picture = new PrtTemplateImage(source, w, h, cell ? cell->bytes : std::nullopt,
-                                             alignment() | Qt::AlignVCenter, this);
+        auto *picture =
+            new PrtTemplateImage(source, w, h, cell ? cell->bytes : std::nullopt, alignment() | Qt::AlignVCenter, this);
         picture->setObjectName(QStringLiteral("imageItemPicture"));
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The anchor stays where it is: the picture grows from it across, and from the middle down.
         const double ax = anchorX();
-        picture->move(int(std::round(ax - (ax) * f.widthScale)),
-                      int(std::round(size.height() / 2.0 - h / 2)));
+        picture->move(int(std::round(ax * (1 - f.widthScale))), int(std::round((size.height() - h) / 2)));
     }
 
 protected:
@@ -201,15 +201,13 @@ public:
         content->move(kBorderWidth, kBorderWidth);
     }
 
-    bool selected() const { return m_selected; }
-
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         const QColor color = m_selected ? selectedBorder() : QColor(Qt::white);
-        const QRectF r = QRectF(rect()).adjusted(kBorderWidth / 2.0, kBorderWidth / 2.0, -kBorderWidth / 2.0,
-                                                 -kBorderWidth / 2.0);
+        const QRectF r =
+            QRectF(rect()).adjusted(kBorderWidth / 2.0, kBorderWidth / 2.0, -kBorderWidth / 2.0, -kBorderWidth / 2.0);
         painter.setPen(QPen(color, kBorderWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r);
@@ -357,10 +355,10 @@ QWidget *PrintEditImagePage::buildToolBar()
         m_row->changed = true;
         redraw();
     };
-    wrap->addWidget(
-        toolButton("deleteImageButton", kDeleteGlyph, tt(QStringLiteral("删除选中图片")), [this] { deleteSelected(); }));
-    wrap->addWidget(
-        toolButton("rowHeightButton", kHeightGlyph, tt(QStringLiteral("设置图片整行高度")), [this] { askRowHeight(); }));
+    wrap->addWidget(toolButton("deleteImageButton", kDeleteGlyph, tt(QStringLiteral("删除选中图片")),
+                               [this] { deleteSelected(); }));
+    wrap->addWidget(toolButton("rowHeightButton", kHeightGlyph, tt(QStringLiteral("设置图片整行高度")),
+                               [this] { askRowHeight(); }));
     wrap->addWidget(toolButton("moveForwardButton", kForwardGlyph, QString(), [this, changed] {
         if (selectedOrOnly() < 0)
             return;
@@ -403,8 +401,7 @@ QWidget *PrintEditImagePage::buildToolBar()
         m_row->setSelectFiledWide(true);
         redraw();
     }));
-    wrap->addWidget(
-        toolButton("zoomInButton", kZoomInGlyph, tt(QStringLiteral("放大图片")), [this] { zoom(true); }));
+    wrap->addWidget(toolButton("zoomInButton", kZoomInGlyph, tt(QStringLiteral("放大图片")), [this] { zoom(true); }));
     wrap->addWidget(
         toolButton("zoomOutButton", kZoomOutGlyph, tt(QStringLiteral("缩小图片")), [this] { zoom(false); }));
     wrap->addWidget(toolButton("bottomTextButton", kBottomTextGlyph, tt(QStringLiteral("设置图片底部文字")), [this] {
@@ -444,7 +441,8 @@ void PrintEditImagePage::redraw()
     rowWidget->setObjectName(QStringLiteral("imageItemRow"));
     rowWidget->setFixedSize(rowWidth, height);
     if (r.row.field.isEmpty()) {
-        new ImagePlaceholder(QSize(rowWidth, height), [this] { getImage(); }, rowWidget);
+        new ImagePlaceholder(
+            QSize(rowWidth, height), [this] { getImage(); }, rowWidget);
     } else {
         rowWidget->setAutoFillBackground(true);
         QPalette pal = rowWidget->palette();
@@ -461,12 +459,13 @@ void PrintEditImagePage::redraw()
             const int left = int(std::round(x));
             const int right = int(std::round(x + share));
             x += share;
-            PrintCellPtr cell = i < r.cells.size() ? r.cells.at(i) : nullptr;
+            // The cell of the item holds its picture's bytes, when it has some.
+            PrintCellPtr cell;
             for (const PrintCellPtr &c : r.cells)
-                if (c && c->field.colOrder == f.colOrder && c->field.type == f.type)
+                if (!cell && c && c->field.colOrder == f.colOrder && c->field.type == f.type)
                     cell = c;
-            auto *item = new ImageItemView(f, cell, QSize(right - left, height), i == selected,
-                                           [this, i] { selectItem(i); }, rowWidget);
+            auto *item = new ImageItemView(
+                f, cell, QSize(right - left, height), i == selected, [this, i] { selectItem(i); }, rowWidget);
             item->move(left, 0);
         }
     }
@@ -546,7 +545,8 @@ void PrintEditImagePage::zoom(bool larger)
         return;
     const Field &f = m_row->row.field.at(i);
     // Hundredths, so that steps add up to the numbers the user sees (1.06, not 1.0600000000000003).
-    const double z = std::round(((larger ? f.heightScale : f.widthScale) + (larger ? kZoomStep : -kZoomStep)) * 100) / 100;
+    const double z =
+        std::round(((larger ? f.heightScale : f.widthScale) + (larger ? kZoomStep : -kZoomStep)) * 100) / 100;
     // A scale of nothing or less would hide the item or draw it mirrored.
     if (z < kZoomStep)
         return;
@@ -698,7 +698,8 @@ QCoro::Task<void> PrintEditImagePage::inputText(qsizetype index)
     sizeSlider->setObjectName(QStringLiteral("bottomTextSize"));
     column->addWidget(sizeSlider);
 
-    QLabel *message = plainLabel(tt(QStringLiteral("请输入图片底部文字")) + QStringLiteral("："), kTextSize, theme.page.text);
+    QLabel *message =
+        plainLabel(tt(QStringLiteral("请输入图片底部文字")) + QStringLiteral("："), kTextSize, theme.page.text);
     const QVariant answer = co_await showConfirmContentDialog(message, body);
     if (!self || m_closed)
         co_return;

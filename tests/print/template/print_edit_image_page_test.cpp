@@ -9,11 +9,11 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QPushButton>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -116,8 +116,8 @@ protected:
     {
         result.reset();
         auto run = [](PrintEditImagePageTest *self, PrintRowEditorArgs args) -> QCoro::Task<void> {
-            self->result = co_await Routes::inst().to<PrintEditImagePage>(
-                args, {.width = PrintEditImagePage::kDesktopWidth});
+            self->result =
+                co_await Routes::inst().to<PrintEditImagePage>(args, {.width = PrintEditImagePage::kDesktopWidth});
         };
         run(this, PrintRowEditorArgs{nullptr, row, order});
         EXPECT_EVENTUALLY(page() && rowWidget() && page()->bodyWidth() > 0);
@@ -239,11 +239,22 @@ protected:
                  {"first_row_height", 0},
                  {"row_image", "template/42/old-row.png"},
                  {"field",
-                  {Json{{"type", "image"}, {"value", picture.toStdString()}, {"ex_value", picture.toStdString()},
-                        {"style", "整行图片"}, {"align", 1}, {"height", 200}, {"width", 800}, {"flex_value", 1},
+                  {Json{{"type", "image"},
+                        {"value", picture.toStdString()},
+                        {"ex_value", picture.toStdString()},
+                        {"style", "整行图片"},
+                        {"align", 1},
+                        {"height", 200},
+                        {"width", 800},
+                        {"flex_value", 1},
                         {"col_order", 0}},
-                   Json{{"type", "qrcode"}, {"value", qrText.toStdString()}, {"align", 1}, {"height", 200},
-                        {"width", 800}, {"flex_value", 1}, {"col_order", 1}}}}};
+                   Json{{"type", "qrcode"},
+                        {"value", qrText.toStdString()},
+                        {"align", 1},
+                        {"height", 200},
+                        {"width", 800},
+                        {"flex_value", 1},
+                        {"col_order", 1}}}}};
         Json rows = Json::array({Json{{"row_type", "text"}, {"row_order", 1}, {"first_row_height", 0}}, row,
                                  Json{{"row_type", "text"}, {"row_order", 5}, {"first_row_height", 0}}});
         useTemplate(templateOf(Json{{"id", 7}, {"name", "模板"}, {"page_width", 80}, {"row", rows}}));
@@ -415,7 +426,8 @@ TEST_F(PrintEditImagePageTest, MovesAndAlignsTheSelectedItem)
     EXPECT_EQ(fields().at(0).type, "qrcode");
     EXPECT_EQ(fields().at(0).colOrder, 0);
     EXPECT_EQ(fields().at(1).colOrder, 1);
-    for (const auto &[button, align] : {std::pair{"alignLeftButton", 0}, {"alignRightButton", 2}, {"alignCenterButton", 1}}) {
+    for (const auto &[button, align] :
+         {std::pair{"alignLeftButton", 0}, {"alignRightButton", 2}, {"alignCenterButton", 1}}) {
         SCOPED_TRACE(button);
         press(button);
         EXPECT_EQ(fields().at(0).align, align);
