@@ -148,6 +148,9 @@ const QHash<int, char16_t> &table()
         {0xE25B, 0xE25B}, // wrap long text: wrap_text
         {0xE245, 0xE245}, // font width scale: format_size
         {0xE262, 0xE262}, // font height scale: text_fields
+        // The image-row editor's tool bar (with the row height and the bottom text above).
+        {0xE8FF, 0xE8FF}, // enlarge a picture: zoom_in
+        {0xE900, 0xE900}, // shrink a picture: zoom_out
     };
     return t;
 }
