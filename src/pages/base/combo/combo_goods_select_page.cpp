@@ -14,7 +14,7 @@
 #include "widgets/text/price_text.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
-#include "widgets/toast/toast.h"
+#include "util/ui_seam.h"
 
 #include <QHBoxLayout>
 #include <QTimer>
@@ -254,7 +254,7 @@ void ComboGoodsSelectPage::save()
 {
     takeFocusAway();
     if (m_selectList.isEmpty()) {
-        Toast::show(tt(QStringLiteral("没有选择任何货品")));
+        uiToast(tt(QStringLiteral("没有选择任何货品")));
         return;
     }
     Routes::inst().back(QVariant::fromValue(m_selectList));
