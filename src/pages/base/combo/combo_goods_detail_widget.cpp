@@ -152,13 +152,17 @@ void ComboGoodsDetailWidget::redraw()
     }
     m_content = buildContent();
     m_layout->addWidget(m_content);
-    if (hadFocus) {
-        for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-            if (qobject_cast<ScreenState *>(w)) {
-                w->setFocus(Qt::OtherFocusReason);
-                break;
-            }
-    }
+    if (hadFocus)
+        focusScreen();
+}
+
+void ComboGoodsDetailWidget::focusScreen()
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (qobject_cast<ScreenState *>(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 QWidget *ComboGoodsDetailWidget::buildContent()
@@ -313,6 +317,8 @@ QCoro::Task<void> ComboGoodsDetailWidget::addMembers()
     if (!self)
         co_return;
     m_picking = false;
+    // Back from the selector, the editor's keys (Alt+S, Esc) work again.
+    focusScreen();
     if (!picked)
         co_return;
     applySelection(*m_lines, *picked);

@@ -44,6 +44,8 @@ private:
     QCoro::Task<void> removeLine(qsizetype line);
     QCoro::Task<void> addMembers();
     QWidget *buildContent();
+    // The screen the widget sits in takes the keyboard focus.
+    void focusScreen();
 
     QList<ComboGoodsDetailData> *m_lines;
     QVBoxLayout *m_layout = nullptr;
