@@ -26,6 +26,7 @@
 namespace {
 
 constexpr qsizetype kMaxLines = 50;
+constexpr int kBodyWidth = 600;
 const QString kFolder = QStringLiteral("goods");
 
 QLabel *fieldTitle(const QString &text)
@@ -173,8 +174,10 @@ QWidget *ComboGoodsInfoPage::buildBody()
         row({fieldTitle(tt(QStringLiteral("名称"))), plainLabel(QStringLiteral(" *"), 14.2, QColor(Qt::red))}, 1);
     ItemEditor::Params name =
         field(nameTitle, &d->name, tt(QStringLiteral("填写套件名称")), 200, false);
-    // A long name gets a second line.
-    name.maxLines = d->name.size() * 13.6 + 100 > width() ? 2 : 1;
+    // A long name gets a second line. Before the page is laid out it counts as wide as the
+    // floating window it opens in.
+    const int bodyWidth = width() > 0 ? width() : kBodyWidth;
+    name.maxLines = d->name.size() * 13.6 + 100 > bodyWidth ? 2 : 1;
 
     StatusBar::Params sp;
     sp.title = fieldTitle(tt(QStringLiteral("状态")));

@@ -13,6 +13,7 @@
 #include "widgets/text/super_rich_text.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -367,4 +368,29 @@ TEST_F(ComboGoodsInfoPageTest, PictureIsStoredOnlyAfterAnAcceptedSave)
     EXPECT_EVENTUALLY(server.requestsTo("other/cos/delete").size() == 1);
     EXPECT_EQ(server.requestsTo("other/cos/delete").first().bodyJson()["cos_name_list"].dump(),
               Json::array({"goods/42/combo.jpg"}).dump());
+}
+
+// A name too long for one line of the body opens in a field of two lines.
+TEST_F(ComboGoodsInfoPageTest, LongNameGetsTwoLines)
+{
+    server.onJson("GET", "base/goods/combo/detail", ok(Json::array()));
+    struct Case
+    {
+        QString name;
+        bool twoLines;
+    };
+    const Case cases[] = {{QStringLiteral("早餐套件"), false}, {QString(60, QChar(u'套')), true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.size());
+        GoodsComboData combo = storedCombo();
+        combo.name = c.name;
+        page = open(combo);
+        ASSERT_NE(page, nullptr);
+        TextEditor *name = field("comboName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(qobject_cast<QPlainTextEdit *>(name->field()) != nullptr, c.twoLines);
+        EXPECT_EQ(name->text(), c.name);
+        Routes::inst().back();
+        EXPECT_EVENTUALLY(outcome->closed);
+    }
 }
