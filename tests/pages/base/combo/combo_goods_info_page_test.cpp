@@ -260,6 +260,17 @@ TEST_F(ComboGoodsInfoPageTest, DeletingLinesAsksFirst)
     click(shown<ExIconButton>(QStringLiteral("comboDeleteGoods")).at(0));
     EXPECT_EVENTUALLY(shownTexts(QStringLiteral("comboSku")) == (QStringList{"个 "}));
     EXPECT_EQ(ui->confirms.last(), QStringLiteral("确认删除牛奶吗？"));
+
+    // Clearing asks once for all lines.
+    ui->answerConfirm(false);
+    click(visible<ExIconButton>(QStringLiteral("comboClear")));
+    EXPECT_EVENTUALLY(ui->confirms.last() == QStringLiteral("确认清空所有明细吗？"));
+    QApplication::processEvents();
+    EXPECT_EQ(page->lines().size(), 1);
+    ui->answerConfirm(true);
+    click(visible<ExIconButton>(QStringLiteral("comboClear")));
+    EXPECT_EVENTUALLY(page->lines().isEmpty());
+    EXPECT_EVENTUALLY(shown<QLabel>(QStringLiteral("comboSku")).isEmpty());
 }
 
 // A new combo gets its members through the selector: each line takes the record's rate and type,
