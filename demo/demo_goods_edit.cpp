@@ -194,7 +194,9 @@ void installEditPaths(DemoService &service)
             classRecordOrRefuse(call.db, parent);
         const QString name = textOf(b, "name").trimmed();
         checkClassName(call.db, name, parent, 0);
-        Json cls{{"name", utf8(name)}, {"par_id", parent}, {"sort_id", call.db.recordCount(kClass) + 1}};
+        const std::optional<qint64> currId =
+            b.contains("curr_id") && b["curr_id"].is_number() ? std::optional<qint64>(intOf(b, "curr_id")) : std::nullopt;
+        Json cls{{"name", utf8(name)}, {"par_id", parent}, {"sort_id", newClassSortId(call.db, parent, currId)}};
         cls["id"] = call.db.putRecord(kClass, cls, "name", nullptr, "par_id");
         cls["son_count"] = 0;
         return ok(Json::array({cls}));

@@ -944,10 +944,12 @@ void installBasePaths(DemoService &service)
                 rows << classRow(call.db, c);
         std::stable_sort(rows.begin(), rows.end(),
                          [](const Json &a, const Json &b) { return intOf(a, "sort_id") < intOf(b, "sort_id"); });
-        if (call.has("page"))
-            return pageOf(rows, call);
+        // The class list takes its top level in pages of 1000, more than other lists may ask.
+        const qint64 size = call.has("page") ? call.integer("page_size", 20) : 0;
+        if (call.has("page") && (size < 1 || size > 1000))
+            refuse(-1, QStringLiteral("参数错误：page_size"));
         Json out = Json::array();
-        for (const Json &r : rows)
+        for (const Json &r : call.has("page") ? pageRows(rows, call.page(), int(size)) : rows)
             out.push_back(r);
         return ok(out);
     });
