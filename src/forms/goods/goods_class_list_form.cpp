@@ -452,7 +452,9 @@ QCoro::Task<void> GoodsClassListForm::toggle(DataRowPtr row)
         m_currItem->expand = false;
         std::vector<DataRowPtr> below;
         takeShownBelow(c.id, below);
-        m_gridCtrl->updateRow({{kExpand, false}}, row);
+        // Written into the cell: the removal repaints the grid once for both.
+        if (DataCell *open = row->cell(kExpand))
+            open->setValue(false);
         m_gridCtrl->deleteRow(below);
         co_return;
     }
@@ -473,7 +475,9 @@ void GoodsClassListForm::showChildren(const DataRowPtr &parent, const QList<Good
         return;
     const QString space = rowText(*parent, kSpace) + kIndent;
     const qint64 parentId = rowInt(*parent, QStringLiteral("id"));
-    m_gridCtrl->updateRow({{kExpand, true}}, parent);
+    // Written into the cell: the insertion below repaints the grid once for both.
+    if (DataCell *open = parent->cell(kExpand))
+        open->setValue(true);
     QList<Json> records;
     records.reserve(children.size());
     for (GoodsClassData child : children) {
