@@ -1,9 +1,28 @@
-// The place of a new goods class among its siblings.
+// The goods class tree: a class's subtree, the place of a new class among its siblings.
 #include "demo/demo_goods.h"
+
+#include <QHash>
 
 #include <algorithm>
 
 namespace DemoGoods {
+
+QSet<qint64> classAndBelow(DemoDb &db, qint64 classId)
+{
+    QHash<qint64, QList<qint64>> children;
+    for (const Json &c : db.records(QStringLiteral("goods_class")))
+        children[intOf(c, "par_id")] << intOf(c, "id");
+    QSet<qint64> out{classId};
+    QList<qint64> todo{classId};
+    while (!todo.isEmpty()) {
+        for (qint64 child : children.value(todo.takeFirst()))
+            if (!out.contains(child)) {
+                out.insert(child);
+                todo << child;
+            }
+    }
+    return out;
+}
 
 qint64 newClassSortId(DemoDb &db, qint64 parent, std::optional<qint64> currId)
 {

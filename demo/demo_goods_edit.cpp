@@ -220,13 +220,13 @@ void installEditPaths(DemoService &service)
         const qint64 id = intOf(cls, "id");
         if (id == 1)
             refuse(-1, QStringLiteral("默认分类不能删除"));
-        for (const Json &c : call.db.records(kClass))
-            if (intOf(c, "par_id") == id)
-                refuse(-1, QStringLiteral("分类【%1】下还有子分类，不能删除").arg(textOf(cls, "name")));
+        // A class goes with the classes under it, unless goods are kept in any of them.
+        const QSet<qint64> below = classAndBelow(call.db, id);
         for (const Json &g : call.db.records(QStringLiteral("goods")))
-            if (intOf(g, "class_id") == id)
+            if (below.contains(intOf(g, "class_id")))
                 refuse(-1, QStringLiteral("分类【%1】下还有货品，不能删除").arg(textOf(cls, "name")));
-        call.db.removeRecord(kClass, id);
+        for (const qint64 gone : below)
+            call.db.removeRecord(kClass, gone);
         return ok();
     });
 

@@ -27,24 +27,6 @@ std::string utf8(const QString &text)
 
 using DemoJson::recordOrRefuse;
 
-// The ids of a class and of every class under it.
-QSet<qint64> classAndBelow(DemoDb &db, qint64 classId)
-{
-    QHash<qint64, QList<qint64>> children;
-    for (const Json &c : db.records(kClass))
-        children[intOf(c, "par_id")] << intOf(c, "id");
-    QSet<qint64> out{classId};
-    QList<qint64> todo{classId};
-    while (!todo.isEmpty()) {
-        for (qint64 child : children.value(todo.takeFirst()))
-            if (!out.contains(child)) {
-                out.insert(child);
-                todo << child;
-            }
-    }
-    return out;
-}
-
 } // namespace
 
 qint64 topClassOf(DemoDb &db, qint64 classId)

@@ -94,6 +94,36 @@ TEST_F(DemoGoodsClassTest, NewClassesTakeTheirPlaceBesideTheGivenClass)
     EXPECT_EQ(names(QCoro::waitFor(GoodsClassModel::loadItemList(0))).first(), QStringLiteral("日用百货"));
 }
 
+// A class goes with the classes under it when no goods are kept anywhere below it; otherwise the
+// refusal names it and nothing goes. The default class never goes.
+TEST_F(DemoGoodsClassTest, AClassIsDeletedWithItsChildrenUnlessGoodsAreBelowIt)
+{
+    const auto office = QCoro::waitFor(GoodsClassModel::addClass(0, QStringLiteral("办公")));
+    ASSERT_TRUE(office.has_value());
+    const auto paper = QCoro::waitFor(GoodsClassModel::addClass(office->id.get(), QStringLiteral("纸品")));
+    ASSERT_TRUE(paper.has_value());
+    ASSERT_TRUE(QCoro::waitFor(GoodsClassModel::addClass(paper->id.get(), QStringLiteral("复印纸"))).has_value());
+    const qint64 before = db->recordCount(QStringLiteral("goods_class"));
+
+    struct Case
+    {
+        const char *name;
+        qint64 id;
+        const char *refusal; // empty: deleted
+        qint64 gone;
+    };
+    for (const Case &c : {Case{"default class", 1, "默认分类不能删除", 0},
+                          Case{"goods in a child class", 2, "分类【服装】下还有货品，不能删除", 0},
+                          Case{"three levels without goods", office->id.get(), "", 3}}) {
+        SCOPED_TRACE(c.name);
+        const qint64 count = db->recordCount(QStringLiteral("goods_class"));
+        EXPECT_EQ(QCoro::waitFor(GoodsClassModel::delClass(c.id)), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(db->recordCount(QStringLiteral("goods_class")), count - c.gone);
+    }
+    EXPECT_EQ(db->recordCount(QStringLiteral("goods_class")), before - 3);
+    EXPECT_FALSE(names(QCoro::waitFor(GoodsClassModel::loadItemList(0))).contains(QStringLiteral("办公")));
+}
+
 // Type 1 lists the service goods only, stopped ones too; type 0 none of them.
 TEST_F(DemoGoodsClassTest, TheTypeKeepsServiceGoodsApartFromOrdinaryGoods)
 {
