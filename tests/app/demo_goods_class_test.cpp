@@ -123,8 +123,9 @@ TEST_F(DemoGoodsClassTest, TheClassTreeOpensAddsAChildAndDeletesOnlyWhatTheServi
     // A child of 数码电器, which has none: the class opens on the child the service lists.
     click(window, point(form->grid(), rowOf(form, QStringLiteral("数码电器")), QStringLiteral("column_add_child")));
     TextEditor *field = nullptr;
-    EXPECT_EVENTUALLY(!DialogRoute::openRoutes().isEmpty() &&
-                      (field = DialogRoute::openRoutes().last()->findChild<TextEditor *>(QStringLiteral("inputField"))));
+    EXPECT_EVENTUALLY(
+        !DialogRoute::openRoutes().isEmpty() &&
+        (field = DialogRoute::openRoutes().last()->findChild<TextEditor *>(QStringLiteral("inputField"))));
     ASSERT_NE(field, nullptr);
     auto *line = qobject_cast<QLineEdit *>(field->field());
     ASSERT_NE(line, nullptr);
@@ -135,8 +136,9 @@ TEST_F(DemoGoodsClassTest, TheClassTreeOpensAddsAChildAndDeletesOnlyWhatTheServi
     EXPECT_EVENTUALLY(column(form->gridCtrl().rows(), "name").endsWith(QStringLiteral("手机")) &&
                       !form->gridCtrl().isLoading());
     EXPECT_EQ(column(form->gridCtrl().rows(), "name").mid(6), (QStringList{"数码电器", "手机"}));
-    QSqlQuery stored = db().exec(
-        QStringLiteral("SELECT id FROM record WHERE kind = 'goods_class' AND name = ? AND parent = 9"), {QStringLiteral("手机")});
+    QSqlQuery stored =
+        db().exec(QStringLiteral("SELECT id FROM record WHERE kind = 'goods_class' AND name = ? AND parent = 9"),
+                  {QStringLiteral("手机")});
     EXPECT_TRUE(stored.next()) << "the service keeps the class under 数码电器";
     DialogRoute::openRoutes().last()->close(QVariant());
     EXPECT_EVENTUALLY(DialogRoute::openRoutes().isEmpty());
@@ -204,7 +206,8 @@ TEST_F(DemoGoodsClassTest, TheServiceGoodsListShowsOnlyServiceGoodsStoppedOnesTo
               QStringLiteral("停用"));
     for (size_t i = 0; i < rows.size(); ++i)
         if (int(i) != stopped)
-            EXPECT_EQ(status->formattedValueForDisplay(rows[i]->cell(QStringLiteral("status"))), QStringLiteral("启用"));
+            EXPECT_EQ(status->formattedValueForDisplay(rows[i]->cell(QStringLiteral("status"))),
+                      QStringLiteral("启用"));
     shot(root.get(), QStringLiteral("demo_service_goods_list"));
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
 }

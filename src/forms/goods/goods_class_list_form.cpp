@@ -213,11 +213,6 @@ DataColumnPtr keyColumn(const QString &field)
     return c;
 }
 
-Json rowRecord(GoodsClassData c)
-{
-    return c.toJson();
-}
-
 } // namespace
 
 GoodsClassListForm::GoodsClassListForm(QWidget *parent)
@@ -369,7 +364,7 @@ QCoro::Task<FormGridPage> GoodsClassListForm::loadPage(int page, int pageSize)
     QList<Json> rows;
     rows.reserve(classes.size());
     for (const GoodsClassData &c : classes)
-        rows.append(rowRecord(c));
+        rows.append(c.toJson());
     co_return rows;
 }
 
@@ -494,7 +489,6 @@ void GoodsClassListForm::showChildren(const DataRowPtr &parent, const QList<Good
 
 QCoro::Task<void> GoodsClassListForm::insertClass(DataRowPtr row, bool child)
 {
-    const Alive alive = m_life.watch();
     std::optional<GoodsClassData> base;
     if (row) {
         base = classOf(*row);
@@ -521,8 +515,8 @@ QCoro::Task<void> GoodsClassListForm::insertClass(DataRowPtr row, bool child)
         }
         self->addNamed(now, child, text); // not awaited
     };
+    // The names are added as they are confirmed; the dialog's end leaves nothing to do.
     co_await showInputDialog(tt(QStringLiteral("请输入分类名称")), std::move(args));
-    static_cast<void>(alive);
 }
 
 QCoro::Task<void> GoodsClassListForm::addNamed(std::optional<GoodsClassData> base, bool child, QString name)
@@ -568,7 +562,7 @@ QCoro::Task<void> GoodsClassListForm::addNamed(std::optional<GoodsClassData> bas
         while (at < rows.length() && rowText(*rows[at], kSpace).size() > depth)
             ++at;
     }
-    std::vector<DataRowPtr> inserted = m_gridCtrl->insertRows({rowRecord(added)}, at);
+    std::vector<DataRowPtr> inserted = m_gridCtrl->insertRows({added.toJson()}, at);
     if (parentId != 0 && !inserted.empty())
         m_shownChildren[parentId].push_back(inserted.front());
 }
@@ -605,8 +599,8 @@ QCoro::Task<void> GoodsClassListForm::deleteClass(DataRowPtr row)
         co_return;
     const GoodsClassData c = classOf(*row);
     if (c.id.get() == Firm::cfg().defaultClassId.optional().value_or(-1)) {
-        const bool renameIt = co_await showConfirmDialog(tt(QStringLiteral(
-            "当前分类是系统配置的默认分类，不能删除，可以修改这个分类的名称，立即修改吗？")));
+        const bool renameIt = co_await showConfirmDialog(
+            tt(QStringLiteral("当前分类是系统配置的默认分类，不能删除，可以修改这个分类的名称，立即修改吗？")));
         if (alive && renameIt)
             co_await rename(row);
         co_return;

@@ -105,17 +105,17 @@ QWidget *ServiceGoodsListForm::buildToolbar()
     title->setObjectName(QStringLiteral("serviceGoodsTitle"));
     line->addWidget(title, 1, Qt::AlignVCenter);
 
-    m_search = new SearchEditor({.onSearch =
-                                     [self](const QString &text) {
-                                         if (!self)
-                                             return;
-                                         self->m_model.searchText = text;
-                                         self->reload();
-                                     },
-                                 .width = kSearchWidth,
-                                 .height = kSearchHeight,
-                                 .hint = ttArgs(QStringLiteral("输入%s%s等找"),
-                                                {tt(QStringLiteral("编号")), tt(QStringLiteral("名称"))})});
+    m_search = new SearchEditor(
+        {.onSearch =
+             [self](const QString &text) {
+                 if (!self)
+                     return;
+                 self->m_model.searchText = text;
+                 self->reload();
+             },
+         .width = kSearchWidth,
+         .height = kSearchHeight,
+         .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("编号")), tt(QStringLiteral("名称"))})});
     add(m_search, "serviceGoodsSearch");
     add(new ExportExcelButton({.controller = m_gridCtrl.get(), .title = tt(QStringLiteral("服务商品"))}),
         "serviceGoodsExcel");
@@ -225,8 +225,9 @@ QCoro::Task<void> ServiceGoodsListForm::editGoods(DataRowPtr row)
     const DataCell *id = cellOf(row, "id");
     if (!id || id->value().isNull())
         co_return;
-    const std::optional<GoodsListData> saved = routeResult<GoodsListData>(co_await Routes::inst().to<ServiceGoodsInfoPage>(
-        {.goodsId = id->value().toLongLong()}, {.barrierDismissible = true}));
+    const std::optional<GoodsListData> saved =
+        routeResult<GoodsListData>(co_await Routes::inst().to<ServiceGoodsInfoPage>(
+            {.goodsId = id->value().toLongLong()}, {.barrierDismissible = true}));
     if (alive && saved)
         reload();
 }

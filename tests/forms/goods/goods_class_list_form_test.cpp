@@ -40,9 +40,15 @@ protected:
         addModule(102, QStringLiteral("GoodsClassListForm"), std::nullopt);
         Firm::config->defaultClassId = 1;
         // 1 默认分类, 2 服装 (3 上衣 with 6 衬衫 and 7 T恤, 4 裤子, 5 裙子), 8 食品.
-        for (const auto &[id, name, parent] : std::initializer_list<std::tuple<qint64, const char *, qint64>>{
-                 {1, "默认分类", 0}, {2, "服装", 0}, {3, "上衣", 2}, {4, "裤子", 2}, {5, "裙子", 2},
-                 {6, "衬衫", 3}, {7, "T恤", 3}, {8, "食品", 0}}) {
+        for (const auto &[id, name, parent] :
+             std::initializer_list<std::tuple<qint64, const char *, qint64>>{{1, "默认分类", 0},
+                                                                             {2, "服装", 0},
+                                                                             {3, "上衣", 2},
+                                                                             {4, "裤子", 2},
+                                                                             {5, "裙子", 2},
+                                                                             {6, "衬衫", 3},
+                                                                             {7, "T恤", 3},
+                                                                             {8, "食品", 0}}) {
             tree[id] = Node{QString::fromUtf8(name), parent};
             order.append(id);
         }
@@ -179,9 +185,8 @@ protected:
                                   return f;
                               }())
                                   .horizontalAdvance(kSix.repeated(depth));
-        click(cellPoint(form, name, QStringLiteral("name"), [indent](const QRectF &r) {
-            return QPointF(r.left() + 6 + indent + 12, r.center().y());
-        }));
+        click(cellPoint(form, name, QStringLiteral("name"),
+                        [indent](const QRectF &r) { return QPointF(r.left() + 6 + indent + 12, r.center().y()); }));
     }
 
     void toggleByMark(GoodsClassListForm *form, const QString &name, int depth, size_t rowsAfter)

@@ -232,8 +232,9 @@ TEST_F(ServiceGoodsListFormTest, DeletingRemovesTheRowAndStoppingInsteadShowsItS
     EXPECT_TRUE(deletes().isEmpty());
 
     // Used in bills and stopped instead: the row stays, "停用".
-    server.onJson("DELETE", "base/goods/list",
-                  Json{{"retCode", -1}, {"msg", "used"}, {"data", Json{{"msg", "在用"}, {"code", "XS-1"}, {"ids", "3"}}}});
+    server.onJson(
+        "DELETE", "base/goods/list",
+        Json{{"retCode", -1}, {"msg", "used"}, {"data", Json{{"msg", "在用"}, {"code", "XS-1"}, {"ids", "3"}}}});
     server.onJson("PUT", "base/goods/status", ok(Json()));
     seam->answerRoute(QStringLiteral("stop"));
     click(cellPoint(form, 2, FormGridController::delField));
