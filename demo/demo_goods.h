@@ -15,6 +15,7 @@
 #include "demo/demo_service.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -64,6 +65,11 @@ Json saveGoods(DemoDb &db, const Json &body, bool isNew);
 QList<Json> filteredGoods(DemoCall &call);
 // The top class above a class (the class itself when it is one).
 qint64 topClassOf(DemoDb &db, qint64 classId);
+// The ids of a class and of every class under it.
+QSet<qint64> classAndBelow(DemoDb &db, qint64 classId);
+// The "sort_id" of a new class under parent: right after the sibling currId when given (moving
+// the later siblings down), else after every class.
+qint64 newClassSortId(DemoDb &db, qint64 parent, std::optional<qint64> currId);
 
 // Paths of the goods area.
 void installBasePaths(DemoService &service);

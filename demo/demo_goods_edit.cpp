@@ -194,7 +194,9 @@ void installEditPaths(DemoService &service)
             classRecordOrRefuse(call.db, parent);
         const QString name = textOf(b, "name").trimmed();
         checkClassName(call.db, name, parent, 0);
-        Json cls{{"name", utf8(name)}, {"par_id", parent}, {"sort_id", call.db.recordCount(kClass) + 1}};
+        const std::optional<qint64> currId =
+            b.contains("curr_id") && b["curr_id"].is_number() ? std::optional<qint64>(intOf(b, "curr_id")) : std::nullopt;
+        Json cls{{"name", utf8(name)}, {"par_id", parent}, {"sort_id", newClassSortId(call.db, parent, currId)}};
         cls["id"] = call.db.putRecord(kClass, cls, "name", nullptr, "par_id");
         cls["son_count"] = 0;
         return ok(Json::array({cls}));
@@ -218,13 +220,13 @@ void installEditPaths(DemoService &service)
         const qint64 id = intOf(cls, "id");
         if (id == 1)
             refuse(-1, QStringLiteral("默认分类不能删除"));
-        for (const Json &c : call.db.records(kClass))
-            if (intOf(c, "par_id") == id)
-                refuse(-1, QStringLiteral("分类【%1】下还有子分类，不能删除").arg(textOf(cls, "name")));
+        // A class goes with the classes under it, unless goods are kept in any of them.
+        const QSet<qint64> below = classAndBelow(call.db, id);
         for (const Json &g : call.db.records(QStringLiteral("goods")))
-            if (intOf(g, "class_id") == id)
+            if (below.contains(intOf(g, "class_id")))
                 refuse(-1, QStringLiteral("分类【%1】下还有货品，不能删除").arg(textOf(cls, "name")));
-        call.db.removeRecord(kClass, id);
+        for (const qint64 gone : below)
+            call.db.removeRecord(kClass, gone);
         return ok();
     });
 

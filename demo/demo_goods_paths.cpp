@@ -27,24 +27,6 @@ std::string utf8(const QString &text)
 
 using DemoJson::recordOrRefuse;
 
-// The ids of a class and of every class under it.
-QSet<qint64> classAndBelow(DemoDb &db, qint64 classId)
-{
-    QHash<qint64, QList<qint64>> children;
-    for (const Json &c : db.records(kClass))
-        children[intOf(c, "par_id")] << intOf(c, "id");
-    QSet<qint64> out{classId};
-    QList<qint64> todo{classId};
-    while (!todo.isEmpty()) {
-        for (qint64 child : children.value(todo.takeFirst()))
-            if (!out.contains(child)) {
-                out.insert(child);
-                todo << child;
-            }
-    }
-    return out;
-}
-
 } // namespace
 
 qint64 topClassOf(DemoDb &db, qint64 classId)
@@ -866,10 +848,12 @@ void installBasePaths(DemoService &service)
                 rows << classRow(call.db, c);
         std::stable_sort(rows.begin(), rows.end(),
                          [](const Json &a, const Json &b) { return intOf(a, "sort_id") < intOf(b, "sort_id"); });
-        if (call.has("page"))
-            return pageOf(rows, call);
+        // The class list takes its top level in pages of 1000, more than other lists may ask.
+        const qint64 size = call.has("page") ? call.integer("page_size", 20) : 0;
+        if (call.has("page") && (size < 1 || size > 1000))
+            refuse(-1, QStringLiteral("参数错误：page_size"));
         Json out = Json::array();
-        for (const Json &r : rows)
+        for (const Json &r : call.has("page") ? pageRows(rows, call.page(), int(size)) : rows)
             out.push_back(r);
         return ok(out);
     });

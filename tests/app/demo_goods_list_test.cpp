@@ -16,6 +16,7 @@
 #include "widgets/grid/data_grid/ui/data_body_rows.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/form_grid.h"
+#include "widgets/grid/form_grid_pointer.h"
 #include "widgets/route/routes.h"
 
 #include <gtest/gtest.h>
@@ -40,20 +41,9 @@ protected:
     // The centre of a shown cell, in the coordinates of the grid's window.
     static QPoint cellPoint(GoodsListForm *form, int rowIdx, const QString &field)
     {
-        QPoint found;
-        const auto find = [&] {
-            for (DataGridStackName name : {DataGridStackName::LeftFrozenRows, DataGridStackName::BodyRows}) {
-                auto *rows = dynamic_cast<DataRowsPart *>(form->grid()->grid()->part(name));
-                DataBaseRow *r = rows ? rows->rowPart(rowIdx) : nullptr;
-                if (DataBaseCell *c = r ? r->cellByField(field) : nullptr) {
-                    found = rows->mapTo(rows->window(), c->rect().center().toPoint());
-                    return true;
-                }
-            }
-            return false;
-        };
-        EXPECT_EVENTUALLY(find()) << field.toStdString();
-        return found;
+        std::optional<QPoint> found;
+        EXPECT_EVENTUALLY((found = formGridCellPoint(form->grid(), rowIdx, field)).has_value()) << field.toStdString();
+        return found.value_or(QPoint());
     }
 
     static QString cellText(GoodsListForm *form, int rowIdx, const char *field)

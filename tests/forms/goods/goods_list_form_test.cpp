@@ -26,6 +26,7 @@
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/grid/form_grid.h"
+#include "widgets/grid/form_grid_pointer.h"
 #include "widgets/grid/form_grid_test_support.h"
 #include "widgets/list/class_tree_view.h"
 #include "widgets/list/goods_class_tree_panel.h"
@@ -198,23 +199,13 @@ protected:
 
     QPoint cellPoint(GoodsListForm *form, int rowIdx, const QString &field)
     {
-        QPoint found;
-        const auto find = [&] {
-            for (DataGridStackName name :
-                 {DataGridStackName::LeftFrozenRows, DataGridStackName::BodyRows, DataGridStackName::RightFrozenRows}) {
-                auto *rows = dynamic_cast<DataRowsPart *>(dataGrid(form)->part(name));
-                DataBaseRow *r = rows ? rows->rowPart(rowIdx) : nullptr;
-                if (DataBaseCell *c = r ? r->cellByField(field) : nullptr) {
-                    const QPointF at = field == kCheck ? QPointF(c->rect().left() + kCheckInset, c->rect().center().y())
-                                                       : c->rect().center();
-                    found = rows->mapTo(m_window.get(), at.toPoint());
-                    return true;
-                }
-            }
-            return false;
+        std::optional<QPoint> found;
+        const auto at = [&field](const QRectF &r) {
+            return field == kCheck ? QPointF(r.left() + kCheckInset, r.center().y()) : r.center();
         };
-        EXPECT_EVENTUALLY(find()) << "no cell " << field.toStdString() << " in row " << rowIdx;
-        return found;
+        EXPECT_EVENTUALLY((found = formGridCellPoint(form->grid(), rowIdx, field, at)).has_value())
+            << "no cell " << field.toStdString() << " in row " << rowIdx;
+        return found.value_or(QPoint());
     }
 
     void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton)
