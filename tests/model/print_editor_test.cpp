@@ -231,6 +231,27 @@ TEST_F(PrintEditorTest, AddedFieldGoesAfterTheSelectionAndTheColumnsAreNumberedA
     expectCellsFollow(r);
 }
 
+TEST_F(PrintEditorTest, AFieldAddedAmongFieldsOfItsKindStaysTheSelection)
+{
+    // Pictures have no catalogue id nor key: after the renumbering, the field behind the new one
+    // carries the number the new one had a moment before.
+    PrintRow r;
+    for (const char *path : {"a.png", "b.png"}) {
+        PrintRow::AddFieldOpts opts;
+        opts.value = QString::fromLatin1(path);
+        r.addField(QStringLiteral("image"), opts);
+    }
+    r.row.selectField = r.row.field[0];
+    PrintRow::AddFieldOpts opts;
+    opts.value = QStringLiteral("c.png");
+    r.addField(QStringLiteral("image"), opts);
+    ASSERT_EQ(r.row.field.size(), 3);
+    EXPECT_EQ(r.row.field[1].value, "c.png");
+    ASSERT_TRUE(r.row.selectField.has_value());
+    EXPECT_EQ(*r.row.selectField, r.row.field[1]);
+    expectCellsFollow(r);
+}
+
 TEST_F(PrintEditorTest, WideningStopsAt127AndNarrowingAt1)
 {
     const QString tooWide = QStringLiteral("本列已经超过最大宽度比，请通过减少其他列的宽度来调节");

@@ -672,6 +672,8 @@ QCoro::Task<void> PrintEditImagePage::inputText(qsizetype index)
     field.initialText = *text;
     field.textAlign = Qt::AlignCenter;
     field.maxLines = 2;
+    // Two lines at the largest size.
+    field.height = 2 * kMaxTextSize + 40;
     field.font.setPixelSize(*size);
     field.borderColor = theme.page.secondaryText;
     field.onChange = [text](const QString &t) { *text = t; };
@@ -679,7 +681,9 @@ QCoro::Task<void> PrintEditImagePage::inputText(qsizetype index)
     editor->setObjectName(QStringLiteral("bottomTextField"));
     column->addWidget(editor);
     SliderBarVert::Params slider;
-    slider.title = plainLabel(tt(QStringLiteral("字体大小")), kTextSize, theme.page.text);
+    QLabel *sizeTitle = plainLabel(tt(QStringLiteral("字体大小")), kTextSize, theme.page.text);
+    sizeTitle->setFixedWidth(72);
+    slider.title = sizeTitle;
     slider.value = *size;
     slider.min = kMinTextSize;
     slider.max = kMaxTextSize;

@@ -4,6 +4,7 @@
 #include "print/template/print_edit_image_page.h"
 #include "print/template/template_editor_fixture.h"
 #include "util/seam_timer.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/slider/slider_bar_vert.h"
 
@@ -278,6 +279,7 @@ TEST_F(PrintEditImagePageTest, AnEmptyRowIsAPlaceholderThatOpensTheAddDialog)
     EXPECT_EQ(placeholder->height(), 200);
     EXPECT_EQ(placeholder->width(), page()->bodyWidth());
     EXPECT_TRUE(items().isEmpty());
+    shot(m_window.get(), QStringLiteral("print_edit_image_empty"));
     click(placeholder);
     EXPECT_EVENTUALLY(topRoute() != pageRoute);
     EXPECT_TRUE(topDialogText().contains(QStringLiteral("直接上传本机图片"))) << topDialogText().toStdString();
@@ -506,6 +508,11 @@ TEST_F(PrintEditImagePageTest, TheBottomTextDialogSetsTheTextAndItsSize)
             EXPECT_EVENTUALLY(topRoute() == dialog);
         }
         EXPECT_DOUBLE_EQ(slider->value(), 30);
+        // The text is drawn at the chosen size.
+        auto *sized = topRoute()->findChild<TextEditor *>(QStringLiteral("bottomTextField"));
+        ASSERT_TRUE(sized && sized->field());
+        EXPECT_EQ(sized->field()->font().pixelSize(), 30);
+        shot(m_window.get(), QStringLiteral("print_edit_image_bottom_text"));
         auto *field = topRoute()->findChild<QPlainTextEdit *>();
         QWidget *typeInto = field ? static_cast<QWidget *>(field) : topRoute()->findChild<QLineEdit *>();
         ASSERT_TRUE(typeInto);
@@ -562,6 +569,8 @@ TEST_F(PrintEditImagePageTest, SavingRendersTheRowOnceTheSelectionIsGone)
     QImage png;
     ASSERT_TRUE(png.loadFromData(*row.imageBytes, "PNG"));
     EXPECT_EQ(png.size(), rowSize * 2);
+    if (!qEnvironmentVariable("ERP_SHOT_DIR").isEmpty())
+        png.save(qEnvironmentVariable("ERP_SHOT_DIR") + QStringLiteral("/print_edit_image_rendered.png"));
     // No selection border: the top edge of the left item is white.
     EXPECT_EQ(png.pixelColor(2, 1), QColor(Qt::white));
 
