@@ -49,6 +49,7 @@ struct EditorLook
     qreal sheetTextSize = 12;
     int helpGlyph = 59202;
     int addGlyph = 0xE622;
+    int pictureGlyph = 0xE3F4;
     double plusSize = 16;
     int paperPadding = 16;
     int barHeight = 36;
@@ -163,11 +164,10 @@ QWidget *imageSample()
 {
     auto icon = [] {
         ExIconButton::Params p;
-        p.icon = 0xE6A9;
+        p.icon = look().pictureGlyph;
         p.iconSize = 36;
         p.color = currentTheme().primary;
-        p.enabled = false;
-        p.disabledColor = currentTheme().primary;
+        p.disabledColor = currentTheme().primary; // a sample: no action of its own
         return new ExIconButton(std::move(p));
     };
     return Row{icon(), Space{12}, icon(), Stretch{}}.emerge();

@@ -135,6 +135,7 @@ protected:
         EXPECT_EVENTUALLY(topRoute() && topRoute()->findChild<QWidget *>(QStringLiteral("addRowSheet")));
         DialogRoute *sheet = topRoute();
         ASSERT_TRUE(sheet);
+        shot(m_window.get(), QStringLiteral("template_add_sheet"));
         const QString text = topDialogText();
         EXPECT_TRUE(text.contains(QStringLiteral("请选择添加的数据类型"))) << text.toStdString();
         for (const char *name : {"文字行", "表格体", "图片"})
