@@ -1,5 +1,6 @@
 #include "print/template/print_edit_template_page.h"
 
+#include "platform/file_opener.h"
 #include "print/print_widgets.h"
 #include "print/template/print_edit_field_page.h"
 #include "print/template/print_edit_image_page.h"
@@ -23,6 +24,16 @@
 namespace {
 
 constexpr qint64 kSales = 4;
+
+struct RecordingOpener : FileOpener
+{
+    bool open(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
 
 // A text row of one field with the given order.
 Json textRow(qint64 order, const char *label)
@@ -167,6 +178,13 @@ TEST_F(PrintEditTemplatePageTest, ShowsThePaperItsRowsAndTheTemplatesNameAndType
     EXPECT_EQ(page->paper()->width(), int(std::ceil(PrintModel::instance().previewWidth)));
     EXPECT_EQ(page->paperText(), " 纸张选择:80mm ");
     EXPECT_EQ(page->helpButton()->toolTip(), "详细说明怎么编辑打印模板，调试出你期望的效果");
+    RecordingOpener opener;
+    FileOpener::setForTest(&opener);
+    click(page->helpButton());
+    FileOpener::setForTest(nullptr);
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_TRUE(opener.opened[0].toString().endsWith(QStringLiteral("/sys/help/desktop/print_edit.mp4")))
+        << opener.opened[0].toString().toStdString();
     EXPECT_EQ(page->nameItem()->valueText()->text(), "小票");
     EXPECT_EQ(page->billTypeItem()->valueText()->text(), "单据4,单据9");
     page->window()->grab().save(artefact(QStringLiteral("template_editor_page")));
