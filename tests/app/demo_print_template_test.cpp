@@ -6,8 +6,8 @@
 #include "print/template/print_select_template_page.h"
 #include "support/eventually.h"
 #include "util/qstring_print.h"
-#include "widgets/dialog/dialog_route.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/route/routes.h"
 

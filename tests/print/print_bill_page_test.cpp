@@ -6,6 +6,7 @@
 #include "model/print_model.h"
 #include "print/phone_print_fixture.h"
 #include "print/receipt_output.h"
+#include "print/template/print_select_template_page.h"
 #include "services/image_utils.h"
 #include "services/smtp_client.h"
 #include "services/sys_email.h"
@@ -616,6 +617,49 @@ TEST_F(PrintBillPageTest, TheMenuActsOnTheTemplateOfTheTabOnShow)
     press(QStringLiteral("menuRow1"));
     EXPECT_EVENTUALLY(!server.requestsTo(QStringLiteral("other/template/prt/top")).isEmpty());
     EXPECT_EQ(server.requestsTo(QStringLiteral("other/template/prt/top")).first().bodyJson()["id"].get<qint64>(), 2);
+}
+
+TEST_F(PrintBillPageTest, TheEditorOpensAsAPageOnTheTemplateOnShowAndASaveReloadsTheList)
+{
+    server.onJson("GET", "other/template/prt/field", ok(Json::array()));
+    server.onJson("PUT", "other/template/prt/list", ok(nullptr));
+    openBill();
+    press(QStringLiteral("templateTab1"));
+    EXPECT_EVENTUALLY(page->currTemplate() && page->currTemplate()->id == 2);
+    const int before = depth();
+    press(QStringLiteral("editTemplateButton"));
+    PrintEditTemplatePage *editor = nullptr;
+    EXPECT_EVENTUALLY((editor = qobject_cast<PrintEditTemplatePage *>(top())) != nullptr && editor->saveAction());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(depth(), before + 1) << "a pushed page";
+    EXPECT_EQ(editor->args().billTypeId, kSalesType);
+    EXPECT_EQ(editor->templateName(), "小票B");
+    server.clearRequests();
+    QTest::mouseClick(editor->saveAction(), Qt::LeftButton);
+    EXPECT_EVENTUALLY(top() == page && server.requestsTo(QStringLiteral("other/template/prt/list")).size() == 2);
+    ASSERT_EQ(server.requestsTo(QStringLiteral("other/template/prt/list")).size(), 2); // the save, the reload
+    EXPECT_EQ(server.requestsTo(QStringLiteral("other/template/prt/list"))[0].bodyJson()["id"], 2);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("other/template/prt/list"))[1].method, "GET");
+}
+
+TEST_F(PrintBillPageTest, ATemplateCopiedInTheGalleryReloadsTheList)
+{
+    server.onJson("GET", "other/template/sys/list",
+                  ok(Json::array({Json{{"id", 12}, {"name", "标准小票"}, {"page_width", 58}, {"print_type", 0}}})));
+    server.onJson("POST", "other/template/sys/list", ok(Json(3)));
+    openBill();
+    press(QStringLiteral("addTemplate"));
+    PrintSelectTemplatePage *gallery = nullptr;
+    EXPECT_EVENTUALLY((gallery = qobject_cast<PrintSelectTemplatePage *>(top())) != nullptr &&
+                      gallery->cards().size() == 1);
+    ASSERT_NE(gallery, nullptr);
+    list << listEntry(3, "标准小票");
+    server.clearRequests();
+    seam->answerConfirm(true);
+    QTest::mouseClick(gallery->cards()[0], Qt::LeftButton);
+    EXPECT_EVENTUALLY(top() == page && !server.requestsTo(QStringLiteral("other/template/prt/list")).isEmpty());
+    EXPECT_EQ(server.requestsTo(QStringLiteral("other/template/sys/list")).value(0).bodyJson(),
+              (Json{{"id", 12}, {"type_id", kSalesType}}));
 }
 
 // ---- receipt output ---------------------------------------------------------------------------

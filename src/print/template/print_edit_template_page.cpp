@@ -49,6 +49,7 @@ struct EditorLook
     qreal sheetTextSize = 12;
     int helpGlyph = 59202;
     int addGlyph = 0xE622;
+    int pictureGlyph = 0xE3F4;
     double plusSize = 16;
     int paperPadding = 16;
     int barHeight = 36;
@@ -128,8 +129,7 @@ QLabel *sampleLine(const QString &text, Qt::Alignment alignment = Qt::AlignLeft,
 
 QWidget *textSample()
 {
-    return Column{Spacing{2},
-                  sampleLine(tt(QStringLiteral("销售单")), Qt::AlignHCenter, true),
+    return Column{Spacing{2}, sampleLine(tt(QStringLiteral("销售单")), Qt::AlignHCenter, true),
                   sampleLine(tt(QStringLiteral("客户：某某公司"))),
                   sampleLine(QStringLiteral("- - - - - - - - - - - - - - - -")),
                   sampleLine(tt(QStringLiteral("联系地址：xx市xx街xx号...")))}
@@ -145,10 +145,9 @@ QWidget *tableSample()
     g->setVerticalSpacing(2);
     const QStringList head{tt(QStringLiteral("品名")), tt(QStringLiteral("数量")), tt(QStringLiteral("单价")),
                            tt(QStringLiteral("金额"))};
-    const QList<QStringList> lines{{QStringLiteral("A货品"), QStringLiteral("2"), QStringLiteral("10"),
-                                    QStringLiteral("20")},
-                                   {QStringLiteral("B货品"), QStringLiteral("1"), QStringLiteral("8"),
-                                    QStringLiteral("8")}};
+    const QList<QStringList> lines{
+        {QStringLiteral("A货品"), QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("20")},
+        {QStringLiteral("B货品"), QStringLiteral("1"), QStringLiteral("8"), QStringLiteral("8")}};
     for (int c = 0; c < head.size(); ++c)
         g->addWidget(sampleLine(head[c], Qt::AlignLeft, true), 0, c);
     for (int r = 0; r < lines.size(); ++r)
@@ -163,11 +162,10 @@ QWidget *imageSample()
 {
     auto icon = [] {
         ExIconButton::Params p;
-        p.icon = 0xE6A9;
+        p.icon = look().pictureGlyph;
         p.iconSize = 36;
         p.color = currentTheme().primary;
-        p.enabled = false;
-        p.disabledColor = currentTheme().primary;
+        p.disabledColor = currentTheme().primary; // a sample: no action of its own
         return new ExIconButton(std::move(p));
     };
     return Row{icon(), Space{12}, icon(), Stretch{}}.emerge();
@@ -271,8 +269,7 @@ QCoro::Task<void> PrintEditTemplatePage::loadFieldList()
             continue;
         }
         if (!calc.isEmpty() && !group.fieldList.isEmpty() &&
-            group.fieldList.first().entity == QStringLiteral("goods") &&
-            group.fieldList.first().style != kCombined) {
+            group.fieldList.first().entity == QStringLiteral("goods") && group.fieldList.first().style != kCombined) {
             for (const Json &column : calc) {
                 PrtFieldDataFieldList f;
                 f.id = kCalcFieldId;
@@ -328,8 +325,8 @@ QWidget *PrintEditTemplatePage::buildBody()
     m_paperBarBox->setContentsMargins(0, 0, 0, 0);
     column->addWidget(barHolder);
 
-    QLabel *hint =
-        plainLabel(tt(QStringLiteral("左侧加号可插入新行，点击行可编辑内容")), look().hintSize, theme.page.secondaryText);
+    QLabel *hint = plainLabel(tt(QStringLiteral("左侧加号可插入新行，点击行可编辑内容")), look().hintSize,
+                              theme.page.secondaryText);
     hint->setObjectName(QStringLiteral("templateHint"));
     column->addWidget(hint, 0, Qt::AlignHCenter);
 
@@ -459,8 +456,7 @@ QWidget *PrintEditTemplatePage::buildRows()
         m_rowTiles << tile;
         column->addWidget(tile);
     }
-    const qint64 next =
-        model.templateRows.isEmpty() ? 0 : model.templateRows.last().row.rowOrder.value_or(0) + 1;
+    const qint64 next = model.templateRows.isEmpty() ? 0 : model.templateRows.last().row.rowOrder.value_or(0) + 1;
     column->addWidget(plus(tt(QStringLiteral("添加新行")), next), 0, Qt::AlignLeft);
     column->addStretch(1);
     m_paper = paper;
@@ -608,7 +604,8 @@ QCoro::Task<void> PrintEditTemplatePage::save()
     m_saving = true;
     if (!m_billTypeIds.isEmpty() && !m_billTypeIds.contains(m_args.billTypeId)) {
         const QString question =
-            ttArgs(QStringLiteral("打印模板没有包含当前单据类型【%s】，确认继续吗？"), {typeNameOf(m_args.billTypeId)}) +
+            ttArgs(QStringLiteral("打印模板没有包含当前单据类型【%s】，确认继续吗？"),
+                   {typeNameOf(m_args.billTypeId)}) +
             QLatin1Char('\n') +
             ttArgs(QStringLiteral("如果保存后，请到%s中去查看打印模板"), {typeNameOf(m_billTypeIds.first())});
         ConfirmDialogArgs args;

@@ -138,8 +138,8 @@ private:
     int pictureHeight(int w) const
     {
         const int inner = std::max(0, w - 2 * look().frame);
-        const double ratio = hasPicture() && m_image.width() > 0 ? double(m_image.height()) / m_image.width()
-                                                                  : look().placeholderRatio;
+        const double ratio =
+            hasPicture() && m_image.width() > 0 ? double(m_image.height()) / m_image.width() : look().placeholderRatio;
         return int(std::round(inner * ratio)) + 2 * look().frame;
     }
 
@@ -291,8 +291,7 @@ QCoro::Task<void> PrintSelectTemplatePage::pick(qint64 systemTemplateId)
         Routes::inst().back(QVariant::fromValue(*id));
 }
 
-QCoro::Task<std::optional<qint64>> PrintSelectTemplatePage::postSysTemplate(qint64 systemTemplateId,
-                                                                           qint64 billTypeId)
+QCoro::Task<std::optional<qint64>> PrintSelectTemplatePage::postSysTemplate(qint64 systemTemplateId, qint64 billTypeId)
 {
     const auto answer = co_await apiRequest<Json>(Method::POST, kGalleryPath, Json::object(),
                                                   Json{{"id", systemTemplateId}, {"type_id", billTypeId}});

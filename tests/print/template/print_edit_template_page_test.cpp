@@ -1,5 +1,6 @@
 #include "print/template/print_edit_template_page.h"
 
+#include "platform/file_opener.h"
 #include "print/print_widgets.h"
 #include "print/template/print_edit_field_page.h"
 #include "print/template/print_edit_image_page.h"
@@ -24,17 +25,25 @@ namespace {
 
 constexpr qint64 kSales = 4;
 
+struct RecordingOpener : FileOpener
+{
+    bool open(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
 // A text row of one field with the given order.
 Json textRow(qint64 order, const char *label)
 {
-    return Json{{"row_type", "text"},
-                {"row_order", order},
-                {"first_row_height", 0},
-                {"field", Json::array({Json{{"type", "text"},
-                                            {"value", label},
-                                            {"style", "普通文本"},
-                                            {"align", 0},
-                                            {"flex_value", 1}}})}};
+    return Json{
+        {"row_type", "text"},
+        {"row_order", order},
+        {"first_row_height", 0},
+        {"field", Json::array({Json{
+                      {"type", "text"}, {"value", label}, {"style", "普通文本"}, {"align", 0}, {"flex_value", 1}}})}};
 }
 
 Json tableRow(qint64 order)
@@ -61,7 +70,7 @@ Json imageRow(qint64 order)
 Json savedTemplate(const char *billTypes, Json rows, std::optional<qint64> id = 30)
 {
     Json t{{"name", "小票"}, {"bill_type_id", billTypes}, {"page_type", 1}, {"page_width", 80}, {"print_type", 0},
-           {"page_div", 1}, {"row", std::move(rows)}};
+           {"page_div", 1},  {"row", std::move(rows)}};
     if (id)
         t["id"] = *id;
     return t;
@@ -135,6 +144,7 @@ protected:
         EXPECT_EVENTUALLY(topRoute() && topRoute()->findChild<QWidget *>(QStringLiteral("addRowSheet")));
         DialogRoute *sheet = topRoute();
         ASSERT_TRUE(sheet);
+        shot(m_window.get(), QStringLiteral("template_add_sheet"));
         const QString text = topDialogText();
         EXPECT_TRUE(text.contains(QStringLiteral("请选择添加的数据类型"))) << text.toStdString();
         for (const char *name : {"文字行", "表格体", "图片"})
@@ -166,6 +176,13 @@ TEST_F(PrintEditTemplatePageTest, ShowsThePaperItsRowsAndTheTemplatesNameAndType
     EXPECT_EQ(page->paper()->width(), int(std::ceil(PrintModel::instance().previewWidth)));
     EXPECT_EQ(page->paperText(), " 纸张选择:80mm ");
     EXPECT_EQ(page->helpButton()->toolTip(), "详细说明怎么编辑打印模板，调试出你期望的效果");
+    RecordingOpener opener;
+    FileOpener::setForTest(&opener);
+    click(page->helpButton());
+    FileOpener::setForTest(nullptr);
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_TRUE(opener.opened[0].toString().endsWith(QStringLiteral("/sys/help/desktop/print_edit.mp4")))
+        << opener.opened[0].toString().toStdString();
     EXPECT_EQ(page->nameItem()->valueText()->text(), "小票");
     EXPECT_EQ(page->billTypeItem()->valueText()->text(), "单据4,单据9");
     page->window()->grab().save(artefact(QStringLiteral("template_editor_page")));
@@ -184,8 +201,8 @@ TEST_F(PrintEditTemplatePageTest, SaveAsksOnlyWhenTheChosenTypesLeaveOutTheCurre
     for (const Case &c : cases) {
         SCOPED_TRACE(c.types);
         server.clearRequests();
-        PrintEditTemplatePage *page = open(templateOf(savedTemplate(c.types, Json::array({textRow(0, "抬头")}),
-                                                                    std::nullopt)));
+        PrintEditTemplatePage *page =
+            open(templateOf(savedTemplate(c.types, Json::array({textRow(0, "抬头")}), std::nullopt)));
         ASSERT_TRUE(page);
         EXPECT_EQ(page->billTypeNames(), c.shown);
         EXPECT_EQ(page->billTypeItem()->valueText()->text(), c.shown);
@@ -219,8 +236,7 @@ TEST_F(PrintEditTemplatePageTest, TheFirstSavePostsAndKeepsTheIdTheNextPuts)
 {
     server.onJson("POST", "other/template/prt/list", ok(Json(77)));
     server.onJson("PUT", "other/template/prt/list", ok(nullptr));
-    PrintEditTemplatePage *page =
-        open(templateOf(savedTemplate("4", Json::array({textRow(0, "抬头")}), std::nullopt)));
+    PrintEditTemplatePage *page = open(templateOf(savedTemplate("4", Json::array({textRow(0, "抬头")}), std::nullopt)));
     ASSERT_TRUE(page);
     save(page);
     EXPECT_EVENTUALLY(closed->has_value());
@@ -475,10 +491,12 @@ TEST_F(PrintEditTemplatePageTest, APaperChoiceLaysOutTheSameRowsAtTheNewWidth)
 TEST_F(PrintEditTemplatePageTest, TheCatalogueFillsTheListsTheEditorsHoldWithTheCalculatedColumns)
 {
     Json combined = catalogueJson();
-    combined.push_back(Json{{"type_name", "组合"},
-                            {"tab_field", true},
-                            {"field_list", Json::array({Json{{"id", 70}, {"title", "套餐"}, {"entity", "goods"},
-                                                             {"key", "combo"}, {"style", "组合展示"}}})}});
+    combined.push_back(Json{
+        {"type_name", "组合"},
+        {"tab_field", true},
+        {"field_list",
+         Json::array(
+             {Json{{"id", 70}, {"title", "套餐"}, {"entity", "goods"}, {"key", "combo"}, {"style", "组合展示"}}})}});
     server.on("GET", "other/template/prt/field", [combined](const StandinServer::Request &) {
         StandinServer::Reply r = StandinServer::Reply::json(ok(combined));
         r.held = true;
@@ -492,8 +510,8 @@ TEST_F(PrintEditTemplatePageTest, TheCatalogueFillsTheListsTheEditorsHoldWithThe
                                                   Json{{"field", "calc_b"}, {"title", "折后"}}};
         useTemplate(templateOf(savedTemplate("4", Json::array({textRow(0, "抬头")}))));
         (void)Routes::inst().to<PrintEditTemplatePage>({.billTypeId = kSales}); // not awaited
-        EXPECT_EVENTUALLY(topScreen<PrintEditTemplatePage>() && topScreen<PrintEditTemplatePage>()->rowTiles().size() == 1 &&
-                          server.heldCount() == 1);
+        EXPECT_EVENTUALLY(topScreen<PrintEditTemplatePage>() &&
+                          topScreen<PrintEditTemplatePage>()->rowTiles().size() == 1 && server.heldCount() == 1);
         PrintEditTemplatePage *page = topScreen<PrintEditTemplatePage>();
         // An editor opened before the answer gets the lists that the answer fills.
         click(page->rowTiles()[0]);

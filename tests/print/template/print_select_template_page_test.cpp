@@ -57,8 +57,8 @@ protected:
 
 TEST_F(PrintSelectTemplatePageTest, CardsAreCaptionedByNameWidthAndPaging)
 {
-    const Json list = Json::array({sysEntry(12, "小票", 58, 0), sysEntry(13, "标准单据", 241, 1), sysEntry(14, "A4", 210, 2),
-                                   sysEntry(15, "A5", 148, 3)});
+    const Json list = Json::array({sysEntry(12, "小票", 58, 0), sysEntry(13, "标准单据", 241, 1),
+                                   sysEntry(14, "A4", 210, 2), sysEntry(15, "A5", 148, 3)});
     PrintSelectTemplatePage *gallery = open(list, 4);
     ASSERT_TRUE(gallery);
     EXPECT_EQ(queryOf(sent("GET", "other/template/sys/list")[0]), QStringList{}) << "an empty query";
