@@ -627,8 +627,6 @@ QWidget *PrintEditTablePage::getTitleButton(const PrtFieldDataFieldList &entry)
     b->setObjectName(QStringLiteral("tableEntry"));
     b->setProperty("entryId", entry.id ? QVariant(*entry.id) : QVariant());
     b->setProperty("entryExKey", entry.exKey);
-    b->setProperty("entryState", selected ? QStringLiteral("selected") : placed ? QStringLiteral("placed")
-                                                                                 : QStringLiteral("free"));
     return b;
 }
 

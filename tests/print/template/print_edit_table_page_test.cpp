@@ -107,10 +107,17 @@ protected:
         click(b);
         QApplication::processEvents();
     }
+    // How the catalogue shows an entry: the selected column's orange, a placed column's deep
+    // primary colour, or free.
     static QString entryState(PrintEditTablePage *page, const QString &title, const QString &exKey = {})
     {
         ExButton *b = entryButton(page, title, exKey);
-        return b ? b->property("entryState").toString() : QStringLiteral("<none>");
+        if (!b)
+            return QStringLiteral("<none>");
+        const QColor fill = b->shownFill().value_or(QColor());
+        if (fill == QColor::fromRgba(0xFFFB7135))
+            return QStringLiteral("selected");
+        return fill == currentTheme().deepPrimary ? QStringLiteral("placed") : QStringLiteral("free");
     }
 
     // The tool-bar button of a hint; none when it is not offered.
@@ -336,6 +343,47 @@ TEST_F(PrintEditTableTest, TheCalculatedColumnsSharingAnIdStayApartByTheirExtraK
 }
 
 // ---- deleting, renaming and saving --------------------------------------------------------------
+
+TEST_F(PrintEditTableTest, ALongPressRenamesAnEntryAndItsColumn)
+{
+    ManualClock::install();
+    useTable({"名称", "数量"});
+    PrintEditTablePage *page = open(tableRow(), 1);
+    ASSERT_TRUE(page);
+    const auto longPress = [&](const QString &title) {
+        ExButton *b = entryButton(page, title);
+        ASSERT_TRUE(b) << title.toStdString();
+        QTest::mousePress(b, Qt::LeftButton, {}, b->rect().center());
+        ManualClock::advance(ExIconButton::kLongPressMs);
+        QTest::mouseRelease(b, Qt::LeftButton, {}, b->rect().center());
+        QApplication::processEvents();
+    };
+    // An entry not in the table only takes the name; placed, its column is headed by it.
+    longPress("单价");
+    answerInput("售价", "请输入新的名称");
+    EXPECT_EVENTUALLY(entryButton(page, "售价"));
+    EXPECT_EQ(titles(*tableRow()), QStringList({"名称", "数量"}));
+    tapEntry(page, "售价");
+    EXPECT_EQ(titles(*tableRow()), QStringList({"名称", "数量", "售价"}));
+    EXPECT_EQ(tableRow()->row.field.at(2).exValue, QStringLiteral("售价"));
+
+    longPress("名称");
+    answerInput("品名", "请输入新的名称");
+    EXPECT_EVENTUALLY_EQ(titles(*tableRow()), QStringList({"品名", "数量", "售价"}));
+    EXPECT_EQ(tableRow()->row.field.at(0).exValue, QStringLiteral("品名"));
+    EXPECT_FALSE(closed());
+}
+
+TEST_F(PrintEditTableTest, RenamingAColumnTheCatalogueDoesNotHaveTellsToChooseOne)
+{
+    useTable({"名称"});
+    m_groups->clear(); // the catalogue request failed
+    PrintEditTablePage *page = open(tableRow(), 1);
+    ASSERT_TRUE(page);
+    press(page, "修改列头名称或字段标题");
+    EXPECT_EQ(toastTexts(), QStringList({"请先点选择列！"}));
+    EXPECT_FALSE(topDialogText().contains(QStringLiteral("请输入新的名称")));
+}
 
 TEST_F(PrintEditTableTest, DeletingTheOnlyColumnAfterTheQuestionRemovesTheTable)
 {
