@@ -384,8 +384,11 @@ void PrintEditTablePage::onPreviewTap(const PrintCellPtr &cell)
 {
     if (!cell || !m_row)
         return;
-    m_selectedCell = cell;
     const qsizetype i = isTotal(cell) ? -1 : columnIndex(cell->field);
+    // A grid line stands for no column.
+    if (i < 0 && !isTotal(cell))
+        return;
+    m_selectedCell = cell;
     m_row->row.selectField = i >= 0 ? m_row->row.field.at(i) : cell->field;
     redraw();
     if (cell->field.style.value_or(QString()) == QStringLiteral("添加合计"))
@@ -615,7 +618,7 @@ QWidget *PrintEditTablePage::getTitleButton(const PrtFieldDataFieldList &entry)
     } else if (placed) {
         p.color = theme.deepPrimary;
         p.borderColor = theme.deepPrimary;
-        p.style = theme.components.listTileText.withColor(Qt::white);
+        p.style = theme.components.listTileText.withColor(theme.dark ? theme.page.text : QColor(Qt::white));
     } else {
         p.color = theme.general.canvas;
         p.borderColor = theme.general.divider;

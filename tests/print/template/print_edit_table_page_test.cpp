@@ -310,6 +310,14 @@ TEST_F(PrintEditTableTest, AnEntryGoesRightAfterTheSelectedColumnAndTheOrdersRun
     tapEntry(page, "名称");
     EXPECT_EQ(titles(*page->printRow()), QStringList({"序号", "单价", "数量"})) << "a placed entry goes again";
     EXPECT_EQ(entryState(page, "名称"), "free");
+
+    // Inside a full grid the header is the second row; a grid line selects nothing.
+    press(page, "网格全边框");
+    tapCell(page, 1, "数量");
+    EXPECT_EQ(page->printRow()->row.selectField->title, QStringLiteral("数量"));
+    tapCell(page, 0, "┏");
+    EXPECT_EQ(page->printRow()->row.selectField->title, QStringLiteral("数量"));
+    EXPECT_EQ(entryState(page, "数量"), "selected");
 }
 
 TEST_F(PrintEditTableTest, TheCalculatedColumnsSharingAnIdStayApartByTheirExtraKey)
