@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -340,7 +341,7 @@ TEST_F(PrintEditTableTest, TheCalculatedColumnsSharingAnIdStayApartByTheirExtraK
 
     press(page, "修改列头名称或字段标题");
     answerInput("提成额", "请输入新的名称");
-    EXPECT_EQ(titles(*page->printRow()), QStringList({"名称", "毛利", "提成额"}));
+    EXPECT_EVENTUALLY_EQ(titles(*page->printRow()), QStringList({"名称", "毛利", "提成额"}));
     EXPECT_TRUE(entryButton(page, "提成额", "data_column_field_calc_2"));
     EXPECT_TRUE(entryButton(page, "毛利", "data_column_field_calc_1"));
 
@@ -431,7 +432,7 @@ TEST_F(PrintEditTableTest, ARenamedColumnPrintsItsNameAfterSave)
     tapCell(page, 0, "数量");
     press(page, "修改列头名称或字段标题");
     answerInput("件数", "请输入新的名称");
-    EXPECT_TRUE(entryButton(page, "件数")) << "the catalogue entry takes the name" ;
+    EXPECT_EVENTUALLY(entryButton(page, "件数")); // the catalogue entry takes the name
     save(page);
     EXPECT_EVENTUALLY(closed());
     EXPECT_EQ(result(), QVariant(true));
@@ -624,7 +625,8 @@ TEST_F(PrintEditTableTotalTest, TheTotalButtonSwitchesTheRowAndAsksOnlyWhenEntri
         }
         QApplication::processEvents();
         EXPECT_EVENTUALLY(!topDialogText().contains(QStringLiteral("确认删除合计行吗？")));
-        EXPECT_EQ(tableRow()->row.total.has_value(), !sure);
+        EXPECT_EVENTUALLY_EQ(tableRow()->row.total.has_value(), !sure);
+        EXPECT_FALSE(closed());
     }
 }
 
@@ -722,7 +724,7 @@ TEST_F(PrintEditTableTotalTest, ASelectedTotalCellTakesTheAlignWrapCapitalPrefix
     }
     press(page, "修改列头名称或字段标题");
     answerInput("数量合计", "输入前缀名称");
-    EXPECT_EQ(totals().first().exValue, QStringLiteral("数量合计"));
+    EXPECT_EVENTUALLY_EQ(totals().first().exValue, QStringLiteral("数量合计"));
     EXPECT_EQ(tableRow()->row.field.at(2).title, QStringLiteral("数量")) << "the column keeps its name";
 
     press(page, "删除选中列");
@@ -782,6 +784,7 @@ QString pdfText(const QString &path)
 TEST_F(PrintEditTableTest, ATableMadeHerePrintsItsRenamedHeaderAndItsColumnSum)
 {
     DeviceUtils::setDesktopForTest(true);
+    const auto desktopBack = qScopeGuard([] { DeviceUtils::setDesktopForTest(std::nullopt); });
     QCoro::waitFor(FontUtil::setFontPath());
     ASSERT_TRUE(FontUtil::printFontBytes());
     useTemplate(blankTemplate(80));
@@ -791,6 +794,7 @@ TEST_F(PrintEditTableTest, ATableMadeHerePrintsItsRenamedHeaderAndItsColumnSum)
     tapEntry(page, "数量");
     press(page, "修改列头名称或字段标题");
     answerInput("发货数", "请输入新的名称");
+    EXPECT_EVENTUALLY_EQ(titles(*page->printRow()), QStringList({"名称", "发货数"}));
     press(page, "在表格底部添加/删除合计行");
     const int totalRow = totalRowIndex(page);
     ASSERT_GE(totalRow, 0);
@@ -853,7 +857,6 @@ TEST_F(PrintEditTableTest, ATableMadeHerePrintsItsRenamedHeaderAndItsColumnSum)
     const qsizetype header = shown.indexOf(QStringLiteral("名称 发货数"));
     ASSERT_GE(header, 0) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(shown.mid(header + 1), QStringList({"螺丝 5", "螺母 3", "8"})) << shown.join(QLatin1Char('|')).toStdString();
-    DeviceUtils::setDesktopForTest(std::nullopt);
 }
 
 // A picture of the page with a few columns, a total row and the tool bar of a selected column.
