@@ -124,7 +124,7 @@ PrintEditTablePage::PrintEditTablePage(const Args &args, QWidget *parent) : Info
     PrintModel &model = PrintModel::instance();
     connect(&model, &PrintModel::changed, this, [this] {
         if (!m_ownBuild && !m_closing)
-            redraw();
+            redrawTable();
     });
     connect(&m_provider, &SelectFieldListProvider::changed, this, [this] {
         if (m_catalogue && !m_closing)
@@ -215,10 +215,17 @@ void PrintEditTablePage::redraw()
 {
     if (!m_column || !m_row)
         return;
+    redrawTable();
+    swapPart(m_catalogue, buildCatalogue());
+}
+
+void PrintEditTablePage::redrawTable()
+{
+    if (!m_column || !m_row)
+        return;
     swapPart(m_styles, buildStyleBoxes());
     swapPart(m_preview, buildPreview());
     swapPart(m_toolBar, buildToolBar());
-    swapPart(m_catalogue, buildCatalogue());
 }
 
 QCoro::Task<void> PrintEditTablePage::refreshPreview(bool refresh)
@@ -245,8 +252,13 @@ QCoro::Task<void> PrintEditTablePage::refreshPreview(bool refresh)
     turn.release();
     if (!m_row || m_closing)
         co_return;
-    m_provider.setFieldList(detailFields, mainFields, false);
-    redraw();
+    // A notifying build redraws the table and, through the provider, the catalogue; the others
+    // redraw the whole page.
+    m_provider.setFieldList(detailFields, mainFields, refresh);
+    if (refresh)
+        redrawTable();
+    else
+        redraw();
 }
 
 void PrintEditTablePage::settleColumns()
