@@ -37,9 +37,9 @@ const QList<Module> &modules()
     static const QList<Module> list{
         // Goods
         {101, "货品资料", "GoodsListForm", {{"mall", 0}}},
-        {108, "套餐货品", "ComboGoodsListForm", nullptr},
-        {109, "服务项目", "ServiceGoodsListForm", nullptr},
-        {110, "货品导入", "ExcelGoodsForm", nullptr},
+        {108, "货品导入", "ExcelGoodsForm", nullptr},
+        {109, "套件管理", "ComboGoodsListForm", nullptr},
+        {110, "服务项目", "ServiceGoodsListForm", nullptr},
         {102, "货品分类", "GoodsClassListForm", nullptr},
         {103, "计量单位", "UnitListForm", nullptr},
         {105, "颜色", "SkuListForm", {{"typeId", 2}}},
@@ -478,7 +478,7 @@ bool knownModule(qint64 id)
 QList<qint64> clerkDeniedModules()
 {
     // The system's settings, the imports, the cost side and the money reports.
-    return {110, 210, 312, 419, 412, 502, 503, 504, 507, 513, 601, 603, 605, 606, 609, 610, 702};
+    return {108, 210, 312, 419, 412, 502, 503, 504, 507, 513, 601, 603, 605, 606, 609, 610, 702};
 }
 
 Json moduleList(DemoDb &db, const DemoUser &user)

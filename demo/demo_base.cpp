@@ -421,6 +421,7 @@ void install(DemoService &service)
     installBillPaths(service);
     installEditPaths(service);
     installBatchPaths(service);
+    installComboPaths(service);
 }
 
 } // namespace DemoBase

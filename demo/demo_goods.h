@@ -71,6 +71,8 @@ void installBillPaths(DemoService &service);
 void installEditPaths(DemoService &service);
 // The batch changes of the desktop goods list and the prices they preview.
 void installBatchPaths(DemoService &service);
+// The combo list, a combo's parts, saving and deleting combos.
+void installComboPaths(DemoService &service);
 
 // The firm's colours (type 2) or sizes (type 1) of the trade's standard ones, taken into the
 // firm's own when it has none of that name yet.

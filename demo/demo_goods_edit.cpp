@@ -331,59 +331,6 @@ void installEditPaths(DemoService &service)
         return ok(Json{{"id", id}, {"name", utf8(name)}, {"unit_rate", rate}});
     });
 
-    // A combo: a goods of type 1 whose parts are other goods' SKUs.
-    service.route("POST", "base/goods/combo/info", in, [](DemoCall &call) {
-        const Json &b = call.body();
-        const qint64 id = intOf(b, "id");
-        const auto detail = b.find("detail");
-        if (detail == b.end() || !detail->is_array() || detail->empty())
-            refuse(-1, QStringLiteral("套件明细不能为空"));
-        if (detail->size() > 50)
-            refuse(-1, QStringLiteral("套件最多50条明细"));
-        Json goods{{"name", b.value("name", Json())},       {"code", b.value("code", Json())},
-                   {"comment", b.value("comment", Json())}, {"status", b.value("status", Json(1))},
-                   {"photo", b.value("photo", Json())},     {"type", 1}};
-        if (id > 0) {
-            const Json old = goodsOrRefuse(call.db, id);
-            if (intOf(old, "type") != 1)
-                refuse(-1, QStringLiteral("不是组合货品"));
-            goods["id"] = id;
-            goods["unit_id"] = intOf(old, "unit_id");
-            goods["class_id"] = intOf(old, "class_id");
-            goods["price"] = realOf(old, "def_price");
-        }
-        const qint64 saved = intOf(saveGoods(call.db, goods, id <= 0), "id");
-        call.db.exec(QStringLiteral("DELETE FROM record WHERE kind = 'combo_part' AND parent = ?"), {saved});
-        for (const Json &line : *detail) {
-            const Json part = goodsOrRefuse(call.db, intOf(line, "id"));
-            if (intOf(part, "type") == 1)
-                refuse(-1, QStringLiteral("套件的明细不能是套件"));
-            const double qty = realOf(line, "qty");
-            if (qty <= 0)
-                refuse(-1, QStringLiteral("【%1】的数量必须大于0").arg(textOf(part, "name")));
-            const std::pair<qint64, qint64> sku{intOf(line, "color_id"), intOf(line, "size_id")};
-            if (!skusOf(part).contains(sku))
-                refuse(-1, QStringLiteral("【%1】没有所选的颜色尺码").arg(textOf(part, "name")));
-            call.db.putRecord(QStringLiteral("combo_part"),
-                              Json{{"combo_id", saved},
-                                   {"goods_id", intOf(part, "id")},
-                                   {"color_id", sku.first},
-                                   {"size_id", sku.second},
-                                   {"spec_id", intOf(line, "spec_id", intOf(part, "unit_default_spec_id"))},
-                                   {"qty", qty}},
-                              nullptr, nullptr, "combo_id");
-        }
-        return ok(Json::array({comboRow(call.db, goodsOrRefuse(call.db, saved))}));
-    });
-    service.route("DELETE", "base/goods/combo/list", in, [](DemoCall &call) {
-        const Json combo = goodsOrRefuse(call.db, intOf(call.body(), "id"));
-        if (intOf(combo, "type") != 1)
-            refuse(-1, QStringLiteral("不是组合货品"));
-        call.db.exec(QStringLiteral("DELETE FROM record WHERE kind = 'combo_part' AND parent = ?"),
-                     {intOf(combo, "id")});
-        call.db.removeRecord(QStringLiteral("goods"), intOf(combo, "id"));
-        return ok();
-    });
 
     // The trade's standard values: groups to pick from, and the firm's own values for picks.
     service.route("GET", "base/std/sku_group", in, [](DemoCall &call) {

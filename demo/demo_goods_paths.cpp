@@ -1,4 +1,4 @@
-// The base data paths of goods: goods, units, classes, colours and sizes, attributes, combos.
+// The base data paths of goods: goods, units, classes, colours and sizes, attributes.
 #include "demo/demo_goods.h"
 #include "demo/demo_json.h"
 
@@ -221,35 +221,6 @@ Json skuInfoRow(const Json &v)
                 {"name", utf8(textOf(v, "name"))},
                 {"sort_id", intOf(v, "sort_id")}};
 }
-
-} // namespace
-
-Json comboRow(DemoDb &db, const Json &goods)
-{
-    QStringList names;
-    double qty = 0;
-    int count = 0;
-    for (const Json &part : db.records(QStringLiteral("combo_part"))) {
-        if (intOf(part, "combo_id") != intOf(goods, "id"))
-            continue;
-        ++count;
-        qty += realOf(part, "qty");
-        if (const std::optional<Json> g = db.record(kGoods, intOf(part, "goods_id")))
-            names << textOf(*g, "name");
-    }
-    return Json{{"code", utf8(textOf(goods, "code"))},
-                {"comment", utf8(textOf(goods, "comment"))},
-                {"create_time", utf8(textOf(goods, "create_time"))},
-                {"id", intOf(goods, "id")},
-                {"name", utf8(textOf(goods, "name"))},
-                {"photo", utf8(textOf(goods, "photo"))},
-                {"status", intOf(goods, "status", 1)},
-                {"combo_names", utf8(names.join(QLatin1Char(',')))},
-                {"combo_count", count},
-                {"qty", qty}};
-}
-
-namespace {
 
 } // namespace
 
@@ -824,55 +795,6 @@ void installBasePaths(DemoService &service)
         return ok();
     });
 
-    // Combos: goods of type 1 with their parts.
-    service.route("GET", "base/goods/combo/list", in, [](DemoCall &call) {
-        const QString q = call.text("q").trimmed();
-        const bool byStatus = call.has("status");
-        const qint64 status = call.integer("status");
-        QList<Json> rows;
-        for (const Json &g : call.db.records(kGoods)) {
-            if (intOf(g, "type") != 1 || (byStatus && intOf(g, "status", 1) != status))
-                continue;
-            if (!q.isEmpty() && !textOf(g, "name").contains(q, Qt::CaseInsensitive) &&
-                !textOf(g, "code").contains(q, Qt::CaseInsensitive))
-                continue;
-            rows << comboRow(call.db, g);
-        }
-        return pageOf(rows, call);
-    });
-    service.route("GET", "base/goods/combo/detail", in, [](DemoCall &call) {
-        const Json combo = goodsOrRefuse(call.db, call.integer("combo_id"));
-        if (intOf(combo, "type") != 1)
-            refuse(-1, QStringLiteral("不是组合货品"));
-        Json rows = Json::array();
-        for (const Json &part : call.db.records(QStringLiteral("combo_part"))) {
-            if (intOf(part, "combo_id") != intOf(combo, "id"))
-                continue;
-            const std::optional<Json> g = call.db.record(kGoods, intOf(part, "goods_id"));
-            if (!g)
-                continue;
-            QString specName;
-            double rate = 1;
-            for (const Json &s : g->value("spec", Json::array()))
-                if (intOf(s, "id") == intOf(part, "spec_id")) {
-                    specName = textOf(s, "name");
-                    rate = realOf(s, "unit_rate", 1);
-                }
-            rows.push_back({{"code", utf8(textOf(*g, "code"))},
-                            {"color_id", intOf(part, "color_id")},
-                            {"color_name", utf8(skuName(call.db, intOf(part, "color_id")))},
-                            {"id", intOf(*g, "id")},
-                            {"name", utf8(textOf(*g, "name"))},
-                            {"qty", realOf(part, "qty")},
-                            {"size_id", intOf(part, "size_id")},
-                            {"size_name", utf8(skuName(call.db, intOf(part, "size_id")))},
-                            {"spec_id", intOf(part, "spec_id")},
-                            {"spec_name", utf8(specName)},
-                            {"unit_rate", rate},
-                            {"type", intOf(*g, "type")}});
-        }
-        return ok(rows);
-    });
 
     // Units.
     service.route("GET", "base/unit/list", in, [](DemoCall &call) {

@@ -176,6 +176,17 @@ QList<Json> servingList(DemoDb &db, const QString &kind, qint64 typeId)
     return out;
 }
 
+QList<Json> allOf(DemoDb &db, const QString &kind)
+{
+    QList<Json> out;
+    for (const Json &t : db.records(kind))
+        out << listEntry(t);
+    std::stable_sort(out.begin(), out.end(), [](const Json &a, const Json &b) {
+        return a.value("sort_id", qint64(0)) < b.value("sort_id", qint64(0));
+    });
+    return out;
+}
+
 qint64 requiredId(const Json &object, const char *key)
 {
     const std::optional<qint64> id = integerOf(object, key);
@@ -188,6 +199,103 @@ void requireTemplateRight(const DemoCall &call)
 {
     if (!call.who().may("modify_template"))
         refuse(-1, QStringLiteral("你没有权限修改打印模板"));
+}
+
+// One printable field of the catalogue.
+Json catalogueField(qint64 id, const char *title, const char *entity, const char *key, const char *style = "普通文本",
+                    const char *subEntity = "")
+{
+    return Json{{"id", id},       {"title", title},         {"entity", entity},    {"key", key},
+                {"style", style}, {"sub_entity", subEntity}, {"pivot_key", ""},     {"ex_key", ""},
+                {"tab_field", false}};
+}
+
+Json catalogueGroup(const char *name, bool table, Json fields)
+{
+    if (table)
+        for (Json &f : fields)
+            f["tab_field"] = true;
+    return Json{{"type_name", name}, {"tab_field", table}, {"field_list", std::move(fields)}};
+}
+
+// What a template can print: the bill head, the firm, the bill's totals (with the ids the total
+// row's choices use) and the goods lines as a table, their colour and size under the SKU lines.
+Json catalogue()
+{
+    return Json::array(
+        {catalogueGroup("单据信息", false,
+                        Json::array({catalogueField(1, "单据类型", "bill", "type_name"),
+                                     catalogueField(2, "单号", "bill", "code"),
+                                     catalogueField(3, "日期", "bill", "date"),
+                                     catalogueField(4, "往来单位", "customer", "name"),
+                                     catalogueField(5, "仓库", "warehouse", "name"),
+                                     catalogueField(8, "备注", "bill", "comment"),
+                                     catalogueField(9, "制单人", "bill", "maker_name")})),
+         catalogueGroup("公司信息", false,
+                        Json::array({catalogueField(20, "公司名称", "firm", "name"),
+                                     catalogueField(21, "公司电话", "firm", "phone"),
+                                     catalogueField(22, "公司地址", "firm", "address")})),
+         catalogueGroup("合计信息", false,
+                        Json::array({catalogueField(30, "合计款数", "bill", "count"),
+                                     catalogueField(6, "合计数量", "bill", "sum_qty"),
+                                     catalogueField(102, "规格数量", "bill", "sum_spec_qty"),
+                                     catalogueField(7, "折前金额", "bill", "sum_total"),
+                                     catalogueField(11, "合计优惠", "bill", "discount_total"),
+                                     catalogueField(12, "合计金额", "bill", "sum_final_total"),
+                                     catalogueField(105, "自定义一", "bill", "sum_custom1"),
+                                     catalogueField(106, "自定义二", "bill", "sum_custom2"),
+                                     catalogueField(107, "自定义三", "bill", "sum_custom3")})),
+         catalogueGroup(
+             "货品列表", true,
+             Json::array({catalogueField(50, "序号", "goods", "row_no", "一级明细"),
+                          catalogueField(51, "编号", "goods", "code", "一级明细"),
+                          catalogueField(52, "名称", "goods", "name", "一级明细"),
+                          catalogueField(53, "规格", "goods", "spec_name", "二级明细", "item_list"),
+                          catalogueField(42, "颜色", "goods", "color_name", "二级明细", "item_list"),
+                          catalogueField(43, "尺码", "goods", "size_name", "二级明细", "item_list"),
+                          catalogueField(54, "数量", "goods", "qty", "一级明细"),
+                          catalogueField(55, "单价", "goods", "price", "一级明细"),
+                          catalogueField(56, "金额", "goods", "total", "一级明细"),
+                          catalogueField(57, "图片", "goods", "photo", "一级明细")}))});
+}
+
+// The template a save sends, checked: a name, a paper of the table, rows that are objects with a
+// kind the editor makes and a list of fields.
+Json templateOfBody(const Json &body)
+{
+    Json tmpl = Json::object();
+    for (const char *key : {"page_width", "page_div", "print_type", "page_type", "page_no"})
+        tmpl[key] = integerOf(body, key).value_or(0);
+    for (const char *key : {"margin_left", "margin_right", "margin_top", "margin_bottom"})
+        if (const std::optional<double> v = numberOf(body, key))
+            tmpl[key] = *v;
+    for (const char *key : {"name", "comment", "bill_type_id"})
+        tmpl[key] = textOf(body, key).value_or(QString()).toStdString();
+    tmpl["landscape"] = flagOf(body, "landscape").value_or(false);
+    if (tmpl["page_type"].get<qint64>() < 0 || tmpl["page_type"].get<qint64>() > 8)
+        badMember("page_type");
+    if (QString::fromStdString(tmpl["name"].get<std::string>()).trimmed().isEmpty())
+        refuse(-1, QStringLiteral("模板名称不能为空"));
+    const auto rows = body.find("row");
+    if (rows == body.end() || !rows->is_array())
+        badMember("row");
+    Json kept = Json::array();
+    for (const Json &row : *rows) {
+        if (!row.is_object())
+            badMember("row");
+        const QString type = textOf(row, "row_type").value_or(QString());
+        if (type != u"text" && type != u"table" && type != u"image")
+            badMember("row_type");
+        const auto fields = row.find("field");
+        if (fields != row.end() && !fields->is_array())
+            badMember("field");
+        Json r = row;
+        if (fields == row.end())
+            r["field"] = Json::array();
+        kept.push_back(std::move(r));
+    }
+    tmpl["row"] = std::move(kept);
+    return tmpl;
 }
 
 void seedTemplates(DemoDb &db)
@@ -248,6 +356,37 @@ void install(DemoService &service)
         call.db.putRecord(kFirm, std::move(tmpl));
         return ok();
     });
+    service.route(QStringLiteral("GET"), QStringLiteral("other/template/prt/field"), signedIn, [](DemoCall &call) {
+        call.who();
+        return ok(catalogue());
+    });
+    // The editor's save: the whole template with its rows, new (POST, answered with its id) or
+    // replacing a kept one (PUT), which keeps its place in the lists.
+    service.route(QStringLiteral("POST"), QStringLiteral("other/template/prt/list"), signedIn, [](DemoCall &call) {
+        requireTemplateRight(call);
+        Json tmpl = templateOfBody(call.body());
+        qint64 last = 0;
+        for (const Json &t : call.db.records(kFirm))
+            last = std::max(last, t.value("sort_id", qint64(0)));
+        tmpl["sort_id"] = last + 1;
+        return ok(keep(call.db, kFirm, std::move(tmpl)));
+    });
+    service.route(QStringLiteral("PUT"), QStringLiteral("other/template/prt/list"), signedIn, [](DemoCall &call) {
+        requireTemplateRight(call);
+        const Json &body = call.body();
+        const qint64 id = requiredId(body, "id");
+        const Json before = recordOrRefuse(call.db, kFirm, id, QStringLiteral("打印模板不存在"));
+        Json tmpl = templateOfBody(body);
+        tmpl["id"] = id;
+        tmpl["sort_id"] = before.value("sort_id", qint64(0));
+        for (Json &row : tmpl["row"]) {
+            row["template_id"] = id;
+            for (Json &f : row["field"])
+                f["template_id"] = id;
+        }
+        call.db.putRecord(kFirm, std::move(tmpl));
+        return ok();
+    });
     service.route(QStringLiteral("DELETE"), QStringLiteral("other/template/prt/list"), signedIn, [](DemoCall &call) {
         requireTemplateRight(call);
         const qint64 id = requiredId(call.body(), "id");
@@ -257,6 +396,9 @@ void install(DemoService &service)
     });
     service.route(QStringLiteral("GET"), QStringLiteral("other/template/sys/list"), signedIn, [](DemoCall &call) {
         call.who();
+        // The program asks for the whole gallery; a bill type narrows it.
+        if (!call.has("type_id"))
+            return ok(Json(QList<Json>(allOf(call.db, kGallery))));
         return ok(Json(servingList(call.db, kGallery, call.integer("type_id"))));
     });
     service.route(QStringLiteral("POST"), QStringLiteral("other/template/sys/list"), signedIn, [](DemoCall &call) {

@@ -170,9 +170,10 @@ void PrintRow::addField(const QString &type, AddFieldOpts opts)
     cell->fileKey = opts.fileKey.value_or(QString());
 
     const qsizetype selected = selectedIndex(*this);
+    const qsizetype at = selected >= 0 ? selected + 1 : row.field.size();
     if (selected >= 0) {
         const qsizetype c = cellIndex(cells, row.field.at(selected));
-        row.field.insert(selected + 1, f);
+        row.field.insert(at, f);
         cells.insert(c >= 0 ? c + 1 : cells.size(), cell);
     } else {
         row.field.append(f);
@@ -185,6 +186,9 @@ void PrintRow::addField(const QString &type, AddFieldOpts opts)
         row.field[i].colOrder = i;
     for (qsizetype i = 0; i < row.field.size(); ++i)
         followField(*this, i, before.at(i));
+    // Renumbered, a later field of the same kind may carry the new one's old number: the
+    // selection is the new field by its place, not by a match.
+    row.selectField = row.field.at(at);
     changed = true;
 }
 
@@ -428,6 +432,25 @@ void PrintModel::deletePrintRow(const PrintRow &printRow)
     const qsizetype i = editorRowIndex(templateRows, printRow);
     if (i >= 0)
         templateRows.removeAt(i);
+    emit changed();
+}
+
+void PrintModel::relayoutTemplateRows()
+{
+    templateMode = true;
+    for (PrintRow &printRow : templateRows) {
+        // A laid-out cell holds its first line cut to the old width; its whole text is kept
+        // beside it, so the text cells start again from that. Pictures keep what they hold.
+        for (const PrintCellPtr &cell : printRow.cells) {
+            const QString type = cell ? cell->field.type.value_or(QString()) : QString();
+            if (!cell || type == QLatin1String("image") || type == QLatin1String("qrcode"))
+                continue;
+            if (!cell->text.isEmpty())
+                cell->value = cell->text;
+            cell->lines.clear();
+        }
+        buildPrintRow(printRow.cells, printRow, printRow.rowHeight);
+    }
     emit changed();
 }
 

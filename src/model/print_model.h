@@ -334,6 +334,10 @@ public:
     // Lays an editor row out again; a row without cells goes.
     void editTemplateRow(PrintRow &printRow);
     void deletePrintRow(const PrintRow &printRow);
+    // Lays the editor's rows out again at the current line width (after a paper change), keeping
+    // the rows themselves: those added or removed since the template was loaded, their changed
+    // marks and their cells' pictures and file names. Notifies.
+    void relayoutTemplateRows();
     // tableRows for the table row printRow over the example goods lines, made first when missing.
     // printRow must outlive the call.
     QCoro::Task<void> buildExampleTable(PrintRow &printRow, bool refresh = true);

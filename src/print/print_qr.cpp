@@ -27,6 +27,9 @@ PrintQr::PrintQr(const QString &text)
         ZXing::MultiFormatWriter writer(ZXing::BarcodeFormat::QRCode);
         writer.setEncoding(ZXing::CharacterSet::UTF8);
         writer.setMargin(0);
+        // The lowest error correction: the fewest modules, so the code stays readable when a
+        // narrow receipt prints it small.
+        writer.setEccLevel(1);
         const ZXing::BitMatrix matrix = writer.encode(text.toStdWString(), 0, 0);
         const int n = matrix.width();
         if (n <= 0 || matrix.height() != n)

@@ -322,6 +322,8 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         ASSERT_FALSE(table.isEmpty());
         for (const RouteEntry &entry : table) {
             SCOPED_TRACE(entry.path.toStdString());
+            // The template editor asks for the template right itself.
+            Firm::data.modifyTemplate = true;
             if (desktop) {
                 QWidget *screen = Routes::routesList.value(entry.path)(nav, arguments.value(entry.path));
                 ASSERT_NE(screen, nullptr);
@@ -338,7 +340,7 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
             EXPECT_EQ(nav->depth(), 1);
         }
     }
-    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(events.isEmpty()) << events.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(StartupTest, DarkThemeReachesThePalette)

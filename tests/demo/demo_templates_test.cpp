@@ -181,4 +181,113 @@ TEST_F(DemoTemplatesTest, ADatabaseKeptFromBeforeTheTemplatesGetsThemOnItsNextSt
     EXPECT_EQ(templatesOf(4).size(), 2) << "seeded once";
 }
 
+TEST_F(DemoTemplatesTest, TheCatalogueNamesTheTotalsAndTheGoodsTable)
+{
+    const QList<PrtFieldData> groups = QCoro::waitFor(model().loadPrtFieldList());
+    ASSERT_FALSE(groups.isEmpty());
+    QList<qint64> textIds;
+    const PrtFieldData *goods = nullptr;
+    for (const PrtFieldData &g : groups) {
+        if (g.tabField.value_or(false))
+            goods = &g;
+        else
+            for (const PrtFieldDataFieldList &f : g.fieldList)
+                textIds << f.id.value_or(0);
+    }
+    for (const qint64 id : {30, 6, 102, 7, 11, 12, 105, 106, 107})
+        EXPECT_TRUE(textIds.contains(id)) << id;
+    ASSERT_TRUE(goods);
+    QStringList keys;
+    for (const PrtFieldDataFieldList &f : goods->fieldList) {
+        keys << f.key;
+        EXPECT_EQ(f.entity, "goods");
+        EXPECT_EQ(f.tabField, std::optional<bool>(true));
+    }
+    EXPECT_EQ(keys, (QStringList{"row_no", "code", "name", "spec_name", "color_name", "size_name", "qty", "price",
+                                 "total", "photo"}));
+    const PrtFieldDataFieldList &colour = goods->fieldList[4];
+    EXPECT_EQ(colour.id, std::optional<qint64>(42));
+    EXPECT_EQ(colour.subEntity, "item_list");
+    EXPECT_EQ(colour.style, "二级明细");
+    EXPECT_EQ(goods->fieldList[5].id, std::optional<qint64>(43));
+}
+
+TEST_F(DemoTemplatesTest, ASavedTemplateIsKeptWithItsRowsAndASecondSaveReplacesIt)
+{
+    PrtTemplateData blank;
+    blank.pageWidth = 80;
+    model().initTemplate(blank);
+    model().buildTemplateRowList();
+    PrintRow row;
+    row.row.rowOrder = 0;
+    row.row.firstRowHeight = 0;
+    row.row.rowType = QStringLiteral("text");
+    row.addField(QStringLiteral("text"), {.value = QStringLiteral("欢迎光临")});
+    model().insertTemplateRow(row.cells, row);
+
+    const std::optional<qint64> code = QCoro::waitFor(model().saveTemplate(QStringLiteral("新小票"), {4, 9}));
+    ASSERT_EQ(code, std::optional<qint64>(0));
+    ASSERT_TRUE(model().printTemplate().id);
+    const qint64 id = *model().printTemplate().id;
+    reopen();
+    EXPECT_EQ(names(templatesOf(9)).last(), "新小票");
+    PrtTemplateData kept = detail(id);
+    EXPECT_EQ(kept.billTypeId, "4,9");
+    EXPECT_EQ(kept.pageType, 1);
+    ASSERT_EQ(kept.row.size(), 1);
+    ASSERT_EQ(kept.row[0].field.size(), 1);
+    EXPECT_EQ(kept.row[0].field[0].value, "欢迎光临");
+
+    // The second save replaces the rows and keeps the template's place.
+    const qsizetype listed = templatesOf(4).size();
+    model().templateRows[0].row.field[0].value = QStringLiteral("谢谢惠顾");
+    ASSERT_EQ(QCoro::waitFor(model().saveTemplate(QStringLiteral("新小票"), {4})), std::optional<qint64>(0));
+    EXPECT_EQ(model().printTemplate().id, std::optional<qint64>(id));
+    EXPECT_EQ(templatesOf(4).size(), listed);
+    kept = detail(id);
+    ASSERT_EQ(kept.row.size(), 1);
+    EXPECT_EQ(kept.row[0].field[0].value, "谢谢惠顾");
+    EXPECT_TRUE(templatesOf(9).isEmpty() || names(templatesOf(9)).last() != "新小票");
+
+    // Refused: without the right, without a name, with a row of no known kind, for a lost id.
+    struct Case
+    {
+        const char *name;
+        const char *token;
+        Json body;
+    };
+    const Json good = Json{{"id", id}, {"name", "x"}, {"page_type", 1}, {"row", Json::array()}};
+    Json badRow = good;
+    badRow["row"] = Json::array({Json{{"row_type", "chart"}}});
+    Json noName = good;
+    noName["name"] = " ";
+    Json lost = good;
+    lost["id"] = 9999;
+    const Case refused[] = {{"no right", "t-clerk", good}, {"no name", "t-admin", noName},
+                            {"unknown row", "t-admin", badRow}, {"lost id", "t-admin", lost}};
+    for (const Case &c : refused) {
+        SCOPED_TRACE(c.name);
+        Prefs::getInstance().putString(QStringLiteral("accessToken"), QString::fromLatin1(c.token));
+        const auto answer = QCoro::waitFor(
+            apiRequest<Json>(Method::PUT, QStringLiteral("other/template/prt/list"), Json::object(), c.body));
+        EXPECT_FALSE(answer.ok);
+    }
+    Prefs::getInstance().putString(QStringLiteral("accessToken"), QStringLiteral("t-clerk"));
+    Json fresh = good;
+    fresh.erase("id");
+    EXPECT_FALSE(QCoro::waitFor(apiRequest<Json>(Method::POST, QStringLiteral("other/template/prt/list"),
+                                                 Json::object(), fresh))
+                     .ok);
+    Prefs::getInstance().putString(QStringLiteral("accessToken"), QStringLiteral("t-admin"));
+    EXPECT_EQ(detail(id).row.size(), 1) << "nothing refused was kept";
+}
+
+TEST_F(DemoTemplatesTest, TheWholeGalleryIsListedWhenNoBillTypeIsAsked)
+{
+    const auto all = QCoro::waitFor(
+        apiRequest<TemplateListEntity>(Method::GET, QStringLiteral("other/template/sys/list"), Json::object()));
+    ASSERT_TRUE(all.ok);
+    EXPECT_EQ(dataList(all).size(), 3);
+}
+
 } // namespace

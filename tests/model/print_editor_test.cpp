@@ -486,4 +486,54 @@ TEST_F(PrintEditorTest, TheExampleTableMakesTheExampleLinesWhenNoBillBroughtThem
     EXPECT_EQ(spy.count(), 1);
 }
 
+TEST_F(PrintEditorTest, ANewPaperLaysTheSameRowsOutAtItsWidthAndKeepsTheirText)
+{
+    model().initTemplate(PrtTemplateData{});
+    model().setPrintPage(1); // 80 mm
+    const int wide = model().maxCharLength;
+    model().printTemplate().row.clear();
+    model().buildTemplateRowList();
+
+    // A row the editor added since the template was loaded, with a long text, a changed mark and
+    // a picture row beside it whose cell carries the file key of a picture not yet stored.
+    Field long_ = field("", 0);
+    long_.type = QStringLiteral("text");
+    long_.title.reset();
+    long_.value = QStringLiteral("很长很长很长很长很长很长很长很长很长很长很长很长的一行字");
+    long_.style = QStringLiteral("一级明细");
+    PrintRow added;
+    added.row.rowOrder = 0;
+    added.row.firstRowHeight = 0;
+    added.row.field = {long_};
+    added.changed = true;
+    model().insertTemplateRow({std::make_shared<PrintCell>(long_.value, long_)}, added);
+    PrintRow picture;
+    picture.row.rowOrder = 1;
+    picture.row.firstRowHeight = 0;
+    picture.row.rowType = QStringLiteral("image");
+    picture.addField(QStringLiteral("image"), {.fileKey = QStringLiteral("k.png")});
+    model().insertTemplateRow(picture.cells, picture);
+    ASSERT_EQ(model().templateRows.size(), 2);
+    const QString wideLine = model().templateRows[0].cells[0]->value;
+
+    QSignalSpy spy(&model(), &PrintModel::changed);
+    model().setPrintPage(0); // 58 mm
+    model().relayoutTemplateRows();
+    EXPECT_EQ(spy.count(), 1);
+    const int narrow = model().maxCharLength;
+    ASSERT_LT(narrow, wide);
+    ASSERT_EQ(model().templateRows.size(), 2) << "the rows themselves, not the stored ones";
+    const PrintRow &text = model().templateRows[0];
+    EXPECT_TRUE(text.changed);
+    EXPECT_EQ(text.cells[0]->charWidth, narrow);
+    EXPECT_LT(text.cells[0]->value.size(), wideLine.size());
+    EXPECT_EQ(model().templateRows[1].cells[0]->fileKey, "k.png");
+
+    // Back on the wide paper the whole text is there again, not the narrow paper's first line.
+    model().setPrintPage(1);
+    model().relayoutTemplateRows();
+    EXPECT_EQ(model().templateRows[0].cells[0]->charWidth, wide);
+    EXPECT_EQ(model().templateRows[0].cells[0]->value, wideLine);
+}
+
 } // namespace

@@ -564,6 +564,8 @@ TEST_F(PrintBillFormTest, ZoomGrowsUpToTheWidestBoxAndShrinksUntilBelowAHalf)
 TEST_F(PrintBillFormTest, TheEditorNeedsTheRightAndASaveReloadsTheList)
 {
     serveTemplates({kA4});
+    server.onJson("GET", "other/template/prt/field", ok(Json::array()));
+    server.onJson("PUT", "other/template/prt/list", ok(nullptr));
     Firm::data.modifyTemplate = false;
     PrintBillForm *f = openShown();
     ASSERT_TRUE(f);
@@ -575,27 +577,39 @@ TEST_F(PrintBillFormTest, TheEditorNeedsTheRightAndASaveReloadsTheList)
     server.clearRequests();
     for (ExIconButton *button : {f->editButton(), f->changeButton()}) {
         click(button);
-        EXPECT_EVENTUALLY(topScreen<PrintEditTemplatePage>() != nullptr);
+        EXPECT_EVENTUALLY(topScreen<PrintEditTemplatePage>() != nullptr &&
+                          topScreen<PrintEditTemplatePage>()->rowTiles().size() == 1);
         PrintEditTemplatePage *editor = topScreen<PrintEditTemplatePage>();
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->args().billTypeId, kSalesType);
-        EXPECT_EQ(editor->nameEditor()->text(), "模板10");
+        EXPECT_EQ(editor->templateName(), "模板10");
+        EXPECT_EQ(editor->window()->size(), m_window->size()) << "maximised";
         if (button == f->changeButton())
             m_window->grab().save(artefact(QStringLiteral("print_template_editor")));
         if (button == f->editButton()) {
             // Left without saving: nothing is loaded again.
-            click(editor->closeButton());
+            QTest::keyClick(editor, Qt::Key_Escape);
             EXPECT_EVENTUALLY(form() == f);
             QApplication::processEvents();
             EXPECT_TRUE(sent("GET", "other/template/prt/list").isEmpty());
             continue;
         }
-        editor->nameEditor()->setText(QStringLiteral("新名字"));
+        click(editor->nameItem()->valueArea());
+        EXPECT_EVENTUALLY(topRoute() && topRoute()->findChild<QLineEdit *>());
+        QLineEdit *input = topRoute()->findChild<QLineEdit *>();
+        ASSERT_TRUE(input);
+        EXPECT_EQ(input->text(), "模板10");
+        input->setText(QStringLiteral("新名字")); // typed keys reach a line edit as ASCII only
+        QTest::keyClick(input, Qt::Key_Return);
+        EXPECT_EVENTUALLY(editor->templateName() == "新名字");
         list[0]["name"] = "新名字";
-        click(editor->saveButton());
+        click(editor->saveAction());
         EXPECT_EVENTUALLY(form() == f);
-        ASSERT_EQ(sent("PUT", "other/template/prt/update").size(), 1);
-        EXPECT_EQ(sent("PUT", "other/template/prt/update")[0].bodyJson()["name"], "新名字");
+        ASSERT_EQ(sent("PUT", "other/template/prt/list").size(), 1);
+        const Json body = sent("PUT", "other/template/prt/list")[0].bodyJson();
+        EXPECT_EQ(body["id"], 10);
+        EXPECT_EQ(body["name"], "新名字");
+        EXPECT_EQ(body["row"].size(), 1u);
         EXPECT_EVENTUALLY_EQ(int(sent("GET", "other/template/prt/list").size()), 1);
         EXPECT_EVENTUALLY(f->templateEntries().size() == 1 &&
                           f->templateEntries()[0]->findChild<QLabel *>(QStringLiteral("templateEntryText"))->text()
@@ -613,17 +627,17 @@ TEST_F(PrintBillFormTest, ATemplateAddedFromTheGalleryIsRememberedAndShown)
     PAGE_TYPES()[kA4].landscape = true;
     click(f->addButton());
     EXPECT_EVENTUALLY(topScreen<PrintSelectTemplatePage>() != nullptr &&
-                      topScreen<PrintSelectTemplatePage>()->entries().size() == 1);
+                      topScreen<PrintSelectTemplatePage>()->cards().size() == 1);
     PrintSelectTemplatePage *gallery = topScreen<PrintSelectTemplatePage>();
     ASSERT_TRUE(gallery);
-    EXPECT_EQ(queryOf(sent("GET", "other/template/sys/list").value(0)), QStringList{"type_id=4"});
+    EXPECT_EQ(queryOf(sent("GET", "other/template/sys/list").value(0)), QStringList{});
     m_window->grab().save(artefact(QStringLiteral("print_template_gallery")));
     // The new template is in the list the server answers from now on.
     list << listEntry(55, kA5, "标准单据");
     details.insert(55, templateDetail(55, kA5, "标准单据", 8, true));
     server.clearRequests();
     seam->answerConfirm(true);
-    click(gallery->entries()[0]);
+    click(gallery->cards()[0]);
     EXPECT_EVENTUALLY(form() == f && f->printTemplate().id == std::optional<qint64>(55) && f->preview() &&
                       !PrintModel::instance().layoutRunning() && f->templateEntries().size() == 2);
     EXPECT_EQ(seam->confirms.value(0), "确认添加此打印模板？");
@@ -639,7 +653,7 @@ TEST_F(PrintBillFormTest, ATemplateAddedFromTheGalleryIsRememberedAndShown)
     server.clearRequests();
     click(f->addButton());
     EXPECT_EVENTUALLY(topScreen<PrintSelectTemplatePage>() != nullptr);
-    click(topScreen<PrintSelectTemplatePage>()->closeButton());
+    QTest::keyClick(topScreen<PrintSelectTemplatePage>(), Qt::Key_Escape);
     EXPECT_EVENTUALLY(form() == f);
     QApplication::processEvents();
     EXPECT_TRUE(sent("GET", "other/template/prt/list").isEmpty());

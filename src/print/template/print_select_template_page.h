@@ -2,11 +2,18 @@
 
 #include "print/template/print_edit_template_page.h"
 
-// The gallery of the system's print templates for a bill type, in a small form until the full
-// gallery lands: a list of their names. A tap asks "确认添加此打印模板？"; once the server has
-// copied the template into the firm's, the gallery closes with the new template's id. "关闭"
-// leaves it without a value.
-class PrintSelectTemplatePage : public WindowState
+#include "entity/other/template_list_entity.h"
+
+#include <QList>
+#include <QString>
+
+class ExButton;
+
+// The gallery of the service's ready-made print templates, as preview cards two to a row. A
+// click on a card copies that template into the firm's for the page's bill type (after a
+// confirmation) and closes the gallery with the new template's id; "添加" starts a blank 80 mm
+// template in the template editor instead, and a save there closes the gallery with its id.
+class PrintSelectTemplatePage : public InfoPageState
 {
     Q_OBJECT
 public:
@@ -15,25 +22,37 @@ public:
 
     explicit PrintSelectTemplatePage(const Args &args, QWidget *parent = nullptr);
 
+    // The picture of a system template in a language: "assets/images/other/temp" + id, "e" for a
+    // language whose code does not start with "zh", ".webp".
+    static QString picturePath(qint64 templateId, const QString &languageCode);
+    // The caption of a card: the translated name, the width in mm and "连续" or "分页".
+    static QString captionOf(const TemplateListData &entry);
+
     const Args &args() const { return m_args; }
     const QList<TemplateListData> &templates() const { return m_templates; }
-    QList<ExButton *> entries() const { return m_entries; }
-    ExButton *closeButton() const { return m_close; }
-
-    void onWindowClose() override;
+    // One card per template, in list order.
+    const QList<QWidget *> &cards() const { return m_cards; }
+    ExButton *addButton() const { return m_add; }
+    // The card with the pointer's frame, or -1.
+    int hoverIndex() const { return m_hover; }
 
 protected:
-    QCoro::Task<void> initData() override;
+    QCoro::Task<void> loadData() override;
     QWidget *title() override;
-    QWidget *body() override;
+    QList<QWidget *> buildHeaderActions() override;
+    QWidget *buildBody() override;
 
 private:
+    void setHover(int index);
     QCoro::Task<void> pick(qint64 systemTemplateId);
+    // Copies a system template for a bill type; the new template's id, or none.
+    QCoro::Task<std::optional<qint64>> postSysTemplate(qint64 systemTemplateId, qint64 billTypeId);
+    QCoro::Task<void> addBlank();
 
     Args m_args;
     QList<TemplateListData> m_templates;
-    QList<ExButton *> m_entries;
-    ExButton *m_close = nullptr;
-    bool m_loaded = false;
-    bool m_adding = false;
+    QList<QWidget *> m_cards;
+    ExButton *m_add = nullptr;
+    int m_hover = -1;
+    bool m_busy = false;
 };

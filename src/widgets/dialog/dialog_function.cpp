@@ -129,9 +129,22 @@ QCoro::Task<bool> showConfirmDialog(QString message, ConfirmDialogArgs args)
                                    SuperRichText::Options{base, args.textAlign, true, true});
     text->setObjectName(QStringLiteral("confirmMessage"));
     text->setFixedWidth(qMin(text->idealWidth() + 2, 350));
+    const QVariant r = co_await showConfirmContentDialog(text, nullptr, std::move(args));
+    co_return r.isValid() && r.toBool();
+}
+
+QCoro::Task<QVariant> showConfirmContentDialog(QWidget *message, QWidget *body, ConfirmDialogArgs args)
+{
+    if (!DialogEnv::root()) {
+        delete message;
+        delete body;
+        co_return QVariant();
+    }
+    ToastHost::dismissAll();
     auto onConfirm = args.onConfirm;
     ConfirmDialog::Args dialogArgs;
-    dialogArgs.message = text;
+    dialogArgs.message = message;
+    dialogArgs.body = body;
     dialogArgs.confirmTitle = args.confirmTitle;
     dialogArgs.cancelTitle = args.cancelTitle;
     dialogArgs.defOk = args.defOk;
@@ -142,9 +155,8 @@ QCoro::Task<bool> showConfirmDialog(QString message, ConfirmDialogArgs args)
     auto *dialog = new ConfirmDialog(dialogArgs);
     DialogRoute *route = DialogRoute::open(centredPage(dialog, kDialogInsets), dialog, modal(args.barrierDismissible));
     if (!route)
-        co_return false;
-    const QVariant r = co_await route->result();
-    co_return r.isValid() && r.toBool();
+        co_return QVariant();
+    co_return co_await route->result();
 }
 
 QCoro::Task<bool> showCertainDialog(QString message)

@@ -44,6 +44,11 @@ struct ConfirmDialogArgs
 // A question ("┋" marks a highlighted part); false unless confirmed.
 QCoro::Task<bool> showConfirmDialog(QString message, ConfirmDialogArgs args = {});
 
+// A confirmation around the caller's own widgets: message above (none: an empty title area) and
+// body under it, both becoming the dialog's. Answers true after the confirm button, false after the
+// cancel button, no value when dismissed, or what a widget of the body closed it with (popDialog).
+QCoro::Task<QVariant> showConfirmContentDialog(QWidget *message, QWidget *body, ConfirmDialogArgs args = {});
+
 // A message with one button; true after the button, false when closed any other way.
 QCoro::Task<bool> showCertainDialog(QString message);
 

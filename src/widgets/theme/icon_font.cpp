@@ -64,7 +64,7 @@ const QHash<int, char16_t> &table()
         {0xE237, 0xE237}, // text to the right: format_align_right
         {0xE24A, 0xE24A}, // a column without a formula: functions
         {0xEA5F, 0xEA5F}, // a column with a formula: calculate
-        // The print table editor's tool bar, keyed by the shipped glyph's code point (its
+        // The print template editors' tool bars, keyed by the shipped glyph's code point (their
         // alignment marks are the column configuration's above).
         {0xE872, 0xE872}, // delete the selected column: delete
         {0xE22A, 0xE22A}, // no grid lines: border_clear
@@ -141,6 +141,10 @@ const QHash<int, char16_t> &table()
         // The goods detail page.
         {0xE5CB, 0xE5CB}, // the previous goods: chevron_left
         {0xE88F, 0xE88F}, // what a column means: info_outline
+        // The text-row and image-row editors of print templates (with the table editor's above).
+        {0xE256, 0xE256}, // double width: space_bar
+        {0xE245, 0xE245}, // font width scale: format_size
+        {0xE262, 0xE262}, // font height scale: text_fields
     };
     return t;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "entity/base/combo_goods_detail_entity.h"
 #include "entity/base/goods_combo_entity.h"
+#include "entity/base/img_data.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/info_page_state.h"
 
@@ -30,7 +32,12 @@ public:
     ~ComboGoodsInfoPage() override;
 
     // Opens the editor as a floating window; the saved combo, none when left unsaved.
-    static QCoro::Task<std::optional<GoodsComboData>> edit(std::optional<GoodsComboData> combo);
+    static QCoro::Task<std::optional<GoodsComboData>> edit(std::optional<GoodsComboData> combo,
+                                                           ToOptions options = {});
+
+    // The member lines and the picture slot as edited now.
+    const QList<ComboGoodsDetailData> &lines() const;
+    const ImgData &photo() const;
 
 protected:
     QWidget *title() override;
@@ -39,12 +46,6 @@ protected:
     void onSaveInfo() override;
 
 private:
-    void redraw();
-    void setQty(qsizetype line, double qty);
-    void clearLines();
-    void removeGoods(qint64 goodsId);
-    void removeLine(qsizetype line);
-
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -1,6 +1,10 @@
 #include "pages/base/combo/combo_goods_info_page.h"
 
-#include "forms/bill/common/screen_fixture.h"
+#include "pages/base/combo/combo_goods_select_page.h"
+#include "pages/base/goods/mall_fixture.h"
+#include "widgets/media/select_image.h"
+#include "widgets/switch/f_switch.h"
+#include "widgets/switch/status_bar.h"
 #include "util/qstring_print.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/item_editor.h"
@@ -9,6 +13,7 @@
 #include "widgets/text/super_rich_text.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -49,8 +54,9 @@ Json savedCombo(const char *name)
 
 } // namespace
 
-// The combo editor floating over a desktop window, against the stand-in.
-class ComboGoodsInfoPageTest : public BillScreenFixture
+// The combo editor floating over a desktop window, against the stand-in (which also plays the
+// object store).
+class ComboGoodsInfoPageTest : public MallFixture
 {
 protected:
     struct Outcome
@@ -254,4 +260,148 @@ TEST_F(ComboGoodsInfoPageTest, DeletingLinesAsksFirst)
     click(shown<ExIconButton>(QStringLiteral("comboDeleteGoods")).at(0));
     EXPECT_EVENTUALLY(shownTexts(QStringLiteral("comboSku")) == (QStringList{"个 "}));
     EXPECT_EQ(ui->confirms.last(), QStringLiteral("确认删除牛奶吗？"));
+
+    // Clearing asks once for all lines.
+    ui->answerConfirm(false);
+    click(visible<ExIconButton>(QStringLiteral("comboClear")));
+    EXPECT_EVENTUALLY(ui->confirms.last() == QStringLiteral("确认清空所有明细吗？"));
+    QApplication::processEvents();
+    EXPECT_EQ(page->lines().size(), 1);
+    ui->answerConfirm(true);
+    click(visible<ExIconButton>(QStringLiteral("comboClear")));
+    EXPECT_EVENTUALLY(page->lines().isEmpty());
+    EXPECT_EVENTUALLY(shown<QLabel>(QStringLiteral("comboSku")).isEmpty());
+}
+
+// A new combo gets its members through the selector: each line takes the record's rate and type,
+// so a dozen-pack reads "(12:1)" and counts 12 a piece; it is sent with "id" null and the status
+// of the switch.
+TEST_F(ComboGoodsInfoPageTest, NewComboTakesItsMembersFromTheSelector)
+{
+    Json dozen{{"id", 5},         {"code", "G5"},      {"name", "咖啡"},    {"spec_id", 51},    {"spec_name", "箱"},
+               {"color_id", nullptr}, {"color_name", ""}, {"size_id", nullptr}, {"size_name", ""}, {"unit_rate", 12},
+               {"type", 2},       {"def_price", 30}};
+    Json single = dozen;
+    single["spec_id"] = 50;
+    single["spec_name"] = "瓶";
+    single["unit_rate"] = 1;
+    server.onJson("GET", "base/goods/list", ok(Json::array({single, dozen})));
+    server.onJson("POST", "base/goods/combo/info", ok(savedCombo("咖啡套件")));
+    for (const bool switchOff : {false, true}) {
+        SCOPED_TRACE(switchOff);
+        server.clearRequests();
+        page = open(std::nullopt);
+        ASSERT_NE(page, nullptr);
+        click(visible(QStringLiteral("comboAdd")));
+        ComboGoodsSelectPage *select = nullptr;
+        EXPECT_EVENTUALLY((select = qobject_cast<ComboGoodsSelectPage *>(Routes::inst().navigatorKey()->top())) != nullptr);
+        EXPECT_EVENTUALLY(shown<QtyEditor>(QStringLiteral("comboSelectQty")).size() == 2);
+        for (int row : {0, 0, 1, 1}) {
+            EXPECT_EVENTUALLY(shown<QtyEditor>(QStringLiteral("comboSelectQty")).size() == 2);
+            click(shown<QtyEditor>(QStringLiteral("comboSelectQty")).at(row)->plusButton());
+        }
+        click(visible(QStringLiteral("comboSelectSave")));
+        EXPECT_EVENTUALLY(Routes::inst().navigatorKey()->top() == page);
+        EXPECT_EVENTUALLY(shownTexts(QStringLiteral("comboSku")) == (QStringList{"瓶 ", "箱 (12:1)"}));
+        EXPECT_EQ(visible<SuperRichText>(QStringLiteral("comboTotals"))->plainText(),
+                  QStringLiteral("已选择 1 款货品，数量：26"));
+        if (switchOff)
+            click(visible<StatusBar>(QStringLiteral("comboStatus"))->fswitch());
+        retype("comboName", QStringLiteral("咖啡套件"));
+        altS();
+        EXPECT_EVENTUALLY(outcome->closed);
+        ASSERT_EQ(server.requestsTo("base/goods/combo/info").size(), 1);
+        const Json body = server.requestsTo("base/goods/combo/info").first().bodyJson();
+        EXPECT_TRUE(body["id"].is_null());
+        EXPECT_EQ(body["status"], switchOff ? 0 : 1);
+        EXPECT_EQ(body["code"], "") << "the editor checks neither code nor name";
+        EXPECT_EQ(body["photo"], "");
+        ASSERT_EQ(body["detail"].size(), 2u);
+        EXPECT_EQ(body["detail"][1]["unit_rate"], 12);
+        EXPECT_EQ(body["detail"][1]["type"], 2);
+        EXPECT_EQ(body["detail"][1]["qty"], 2);
+        EXPECT_TRUE(outcome->result.has_value());
+    }
+}
+
+// "−" is offered while a quantity is not 0 and may take it below 0.
+TEST_F(ComboGoodsInfoPageTest, MinusTakesTheQuantityBelowZero)
+{
+    openWithLines(Json::array({line(1, "牛奶", 100, "瓶", 1, 0.5), line(2, "面包", 200, "个", 1, 0)}));
+    EXPECT_EVENTUALLY(shown<QtyEditor>(QStringLiteral("comboQty")).size() == 2);
+    QtyEditor *half = shown<QtyEditor>(QStringLiteral("comboQty")).at(0);
+    EXPECT_TRUE(half->minusButton()->isVisible());
+    EXPECT_FALSE(shown<QtyEditor>(QStringLiteral("comboQty")).at(1)->minusButton()->isVisible());
+    EXPECT_EQ(shown<QtyEditor>(QStringLiteral("comboQty")).at(1)->shownText(), QStringLiteral("数量"));
+    click(half->minusButton());
+    EXPECT_EVENTUALLY(page->lines().size() == 2 && page->lines().at(0).qty == -0.5);
+    EXPECT_EVENTUALLY(shown<QtyEditor>(QStringLiteral("comboQty")).size() == 2 &&
+                      shown<QtyEditor>(QStringLiteral("comboQty")).at(0)->shownText() == QStringLiteral("-0.5"));
+}
+
+// A picked picture is named under "goods/<firm>/" and sent with the combo; only an accepted save
+// deletes the old picture and uploads the new one. A refused save keeps the slot as picked.
+TEST_F(ComboGoodsInfoPageTest, PictureIsStoredOnlyAfterAnAcceptedSave)
+{
+    chosen = {pictureFile(QStringLiteral("kit.png"))};
+    openWithLines(Json::array({line(1, "牛奶", 100, "瓶", 1, 2)}));
+    auto *slot = visible<SelectImage>(QStringLiteral("comboPhoto"));
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(slot->deleteBadge(), nullptr);
+    // The stored picture goes, the new one is picked in its place.
+    click(slot->deleteBadge());
+    answerConfirm(QStringLiteral("确认删除图片吗？"), true);
+    EXPECT_EVENTUALLY(page->photo().isEmpty());
+    EXPECT_EVENTUALLY(visible<SelectImage>(QStringLiteral("comboPhoto"))->addButton() != nullptr);
+    click(visible<SelectImage>(QStringLiteral("comboPhoto"))->addButton());
+    EXPECT_EVENTUALLY(page->photo().source == ImgSource::file && page->photo().path == chosen.first());
+
+    server.onJson("POST", "base/goods/combo/info", Json{{"retCode", -1}, {"msg", "编号重复"}, {"data", nullptr}});
+    altS();
+    EXPECT_EVENTUALLY(server.requestsTo("base/goods/combo/info").size() == 1);
+    QTest::qWait(50);
+    EXPECT_EQ(startedTo("other/cos/sign_list"), 0);
+    EXPECT_EQ(startedTo("other/cos/delete"), 0);
+    EXPECT_FALSE(outcome->closed);
+    EXPECT_EQ(page->photo().path, chosen.first());
+
+    server.onJson("POST", "base/goods/combo/info", ok(savedCombo("早餐套件")));
+    altS();
+    EXPECT_EVENTUALLY(outcome->closed);
+    ASSERT_EQ(server.requestsTo("base/goods/combo/info").size(), 2);
+    const QString sent =
+        QString::fromStdString(server.requestsTo("base/goods/combo/info").last().bodyJson()["photo"].get<std::string>());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^goods/42/[0-9a-f-]{36}\\.png$")).match(sent).hasMatch()) << sent.toStdString();
+    const QString refused =
+        QString::fromStdString(server.requestsTo("base/goods/combo/info").first().bodyJson()["photo"].get<std::string>());
+    EXPECT_EQ(server.requestsTo("cos/" + sent).size(), 1);
+    EXPECT_EQ(server.requestsTo("cos/" + refused).size(), 0) << "the refused name is never stored";
+    EXPECT_EVENTUALLY(server.requestsTo("other/cos/delete").size() == 1);
+    EXPECT_EQ(server.requestsTo("other/cos/delete").first().bodyJson()["cos_name_list"].dump(),
+              Json::array({"goods/42/combo.jpg"}).dump());
+}
+
+// A name too long for one line of the body opens in a field of two lines.
+TEST_F(ComboGoodsInfoPageTest, LongNameGetsTwoLines)
+{
+    server.onJson("GET", "base/goods/combo/detail", ok(Json::array()));
+    struct Case
+    {
+        QString name;
+        bool twoLines;
+    };
+    const Case cases[] = {{QStringLiteral("早餐套件"), false}, {QString(60, QChar(u'套')), true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.size());
+        GoodsComboData combo = storedCombo();
+        combo.name = c.name;
+        page = open(combo);
+        ASSERT_NE(page, nullptr);
+        TextEditor *name = field("comboName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(qobject_cast<QPlainTextEdit *>(name->field()) != nullptr, c.twoLines);
+        EXPECT_EQ(name->text(), c.name);
+        Routes::inst().back();
+        EXPECT_EVENTUALLY(outcome->closed);
+    }
 }

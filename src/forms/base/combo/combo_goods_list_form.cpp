@@ -1,0 +1,199 @@
+#include "forms/base/combo/combo_goods_list_form.h"
+
+#include "entity/base/goods_combo_entity.h"
+#include "forms/bill/common/goods_bill_columns.h"
+#include "model/firm.h"
+#include "model/goods_list_model.h"
+#include "pages/base/combo/combo_goods_info_page.h"
+#include "print/print_report_button.h"
+#include "util/translate.h"
+#include "widgets/button/add_base_button.h"
+#include "widgets/button/export_excel_button.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/grid/form_grid.h"
+#include "widgets/module/module_title_bar.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+DataColumnPtr column(const char *title, const char *field, DataColumnTypePtr type, double width)
+{
+    DataColumnPtr c = DataColumn::make(tt(QString::fromUtf8(title)), QString::fromLatin1(field), std::move(type));
+    c->width = width;
+    return c;
+}
+
+QString cellText(const DataRow &row, const char *field)
+{
+    const DataCell *cell = const_cast<DataRow &>(row).cell(QString::fromLatin1(field));
+    return cell && !cell->value().isNull() ? cell->value().toString() : QString();
+}
+
+} // namespace
+
+std::vector<DataColumnPtr> ComboGoodsListForm::listColumns()
+{
+    const int qtyDecimals = int(Firm::cfg().decimalQty);
+    std::vector<DataColumnPtr> cols;
+    cols.push_back(goodsPhotoColumn());
+    cols.push_back(column("套件编号", "code", DataColumnType::text(), 80));
+    cols.push_back(column("套件名称", "name", DataColumnType::text(), 160));
+    cols.push_back(column("包含货品", "combo_names", DataColumnType::text(), 260));
+    cols.push_back(column("合计款数", "combo_count", DataColumnType::intType(false), 80));
+    cols.push_back(column("合计数量", "qty", DataColumnType::doubleType(qtyDecimals, true), 80));
+    cols.push_back(column("备注", "comment", DataColumnType::text(), 100));
+    DataColumnPtr status = column("状态", "status", DataColumnType::text(), 80);
+    status->print = false;
+    status->trueSort = true;
+    status->formatter = [](const DataCell &cell) -> QVariant {
+        return !cell.value().isNull() && cell.value().toLongLong() == 1 ? tt(QStringLiteral("启用"))
+                                                                         : tt(QStringLiteral("停用"));
+    };
+    cols.push_back(status);
+    DataColumnPtr created = column("创建时间", "create_time", DataColumnType::dateTime(), 130);
+    created->trueSort = true;
+    cols.push_back(created);
+    return cols;
+}
+
+ComboGoodsListForm::ComboGoodsListForm() : m_gridCtrl(std::make_unique<FormGridController>())
+{
+    setObjectName(QStringLiteral("ComboGoodsListForm"));
+    m_tabCols = listColumns();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(8);
+    column->addWidget(buildToolbar());
+}
+
+ComboGoodsListForm::~ComboGoodsListForm()
+{
+    // The grid points at the controller, which goes with the members.
+    delete m_grid;
+}
+
+QWidget *ComboGoodsListForm::buildToolbar()
+{
+    const QPointer<ComboGoodsListForm> self(this);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("comboListToolbar"));
+    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *line = new QHBoxLayout(bar);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    const auto add = [line](QWidget *w, const char *name) {
+        w->setObjectName(QString::fromLatin1(name));
+        line->addWidget(w, 0, Qt::AlignVCenter);
+    };
+    auto *titleBar = new ModuleTitleBar({.id = kModule});
+    titleBar->setObjectName(QStringLiteral("comboListTitle"));
+    line->addWidget(titleBar, 1, Qt::AlignVCenter);
+    const QString title = tt(QStringLiteral("套件管理"));
+    add(new ExportExcelButton({.controller = m_gridCtrl.get(), .title = title}), "comboListExcel");
+    add(new PrintReportButton({.controller = m_gridCtrl.get(), .title = title}), "comboListPrint");
+    add(new AddBaseButton([self] {
+            if (self)
+                self->addCombo(); // not awaited
+        }),
+        "comboListAdd");
+    return bar;
+}
+
+void ComboGoodsListForm::tabAdded()
+{
+    if (m_grid)
+        return;
+    const QPointer<ComboGoodsListForm> self(this);
+    FormGrid::Params p;
+    p.columns = std::make_shared<std::vector<DataColumnPtr>>(m_tabCols);
+    p.controller = m_gridCtrl.get();
+    p.saveConfigKey = kGridKey;
+    p.pageSize = kPageSize;
+    p.mode = DataGridMode::Select;
+    p.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+    // The server lists combos in its own order: the grid's sort is not sent.
+    p.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) {
+        return loadPage(page, size);
+    };
+    p.onRowDoubleTap = [self](const DataRowPtr &row, int) {
+        if (self)
+            self->editCombo(row); // not awaited
+    };
+    p.onModifyRow = [self](const DataRowPtr &row, int) {
+        if (self)
+            self->editCombo(row); // not awaited
+    };
+    p.onDeleteRow = [self](const DataRowPtr &row) {
+        if (self)
+            self->deleteCombo(row); // not awaited
+    };
+    m_grid = new FormGrid(std::move(p), this);
+    m_grid->setObjectName(QStringLiteral("comboListGrid"));
+    layout()->addWidget(m_grid);
+    static_cast<QVBoxLayout *>(layout())->setStretchFactor(m_grid, 1);
+}
+
+QCoro::Task<FormGridPage> ComboGoodsListForm::loadPage(int page, int pageSize)
+{
+    const QList<GoodsComboData> combos = co_await GoodsListModel::loadComboGoodsList(page, pageSize);
+    QList<Json> rows;
+    rows.reserve(combos.size());
+    for (const GoodsComboData &c : combos)
+        rows.append(c.toJson());
+    co_return rows;
+}
+
+void ComboGoodsListForm::reload()
+{
+    m_gridCtrl->buildGridData(true); // not awaited: a reload asked for during a load waits for it
+}
+
+QCoro::Task<void> ComboGoodsListForm::addCombo()
+{
+    const Alive alive = m_life.watch();
+    ToOptions options;
+    options.width = kEditorWidth;
+    const std::optional<GoodsComboData> made = co_await ComboGoodsInfoPage::edit(std::nullopt, std::move(options));
+    if (alive && made)
+        reload();
+}
+
+QCoro::Task<void> ComboGoodsListForm::editCombo(DataRowPtr row)
+{
+    const Alive alive = m_life.watch();
+    if (!row)
+        co_return;
+    Json map = gridRowMap(*row);
+    // A row without its creation time is still the combo it shows.
+    if (!map.contains("create_time") || !map["create_time"].is_string())
+        map["create_time"] = "";
+    Result<GoodsComboData> combo = GoodsComboData::fromJson(map);
+    if (!combo)
+        co_return;
+    ToOptions options;
+    options.width = kEditorWidth;
+    const std::optional<GoodsComboData> saved = co_await ComboGoodsInfoPage::edit(*combo, std::move(options));
+    if (alive && saved)
+        reload();
+}
+
+QCoro::Task<void> ComboGoodsListForm::deleteCombo(DataRowPtr row)
+{
+    const Alive alive = m_life.watch();
+    if (!row)
+        co_return;
+    const DataCell *id = row->cell(QStringLiteral("id"));
+    if (!id || id->value().isNull())
+        co_return;
+    const qint64 comboId = id->value().toLongLong();
+    const bool yes =
+        co_await showConfirmDialog(ttArgs(QStringLiteral("确认删除【%s】及其所有的明细"), {cellText(*row, "name")}));
+    if (!alive || !yes)
+        co_return;
+    const bool deleted = co_await GoodsListModel::deleteComboGoods(comboId);
+    if (alive && deleted)
+        reload();
+}
