@@ -692,7 +692,7 @@ TEST_F(PrintEditTableTotalTest, AColumnSumAsksAboutColumnsThatAreNoNumbers)
         }
         EXPECT_EVENTUALLY_EQ(totals().size(), before + 1);
         ASSERT_EQ(totals().size(), before + 1);
-        const TmpDataRowTotal &t = totals().last();
+        const TmpDataRowTotal t = totals().last();
         EXPECT_EQ(t.key, QString::fromUtf8(c.key));
         EXPECT_EQ(t.cols, QString::number(c.column));
         // The sum reads where its column reads.
