@@ -124,7 +124,7 @@ PrintEditTablePage::PrintEditTablePage(const Args &args, QWidget *parent) : Info
     PrintModel &model = PrintModel::instance();
     connect(&model, &PrintModel::changed, this, [this] {
         if (!m_ownBuild && !m_closing)
-            redraw();
+            redrawTable();
     });
     connect(&m_provider, &SelectFieldListProvider::changed, this, [this] {
         if (m_catalogue && !m_closing)
@@ -215,10 +215,17 @@ void PrintEditTablePage::redraw()
 {
     if (!m_column || !m_row)
         return;
+    redrawTable();
+    swapPart(m_catalogue, buildCatalogue());
+}
+
+void PrintEditTablePage::redrawTable()
+{
+    if (!m_column || !m_row)
+        return;
     swapPart(m_styles, buildStyleBoxes());
     swapPart(m_preview, buildPreview());
     swapPart(m_toolBar, buildToolBar());
-    swapPart(m_catalogue, buildCatalogue());
 }
 
 QCoro::Task<void> PrintEditTablePage::refreshPreview(bool refresh)
@@ -245,8 +252,13 @@ QCoro::Task<void> PrintEditTablePage::refreshPreview(bool refresh)
     turn.release();
     if (!m_row || m_closing)
         co_return;
-    m_provider.setFieldList(detailFields, mainFields, false);
-    redraw();
+    // A notifying build redraws the table and, through the provider, the catalogue; the others
+    // redraw the whole page.
+    m_provider.setFieldList(detailFields, mainFields, refresh);
+    if (refresh)
+        redrawTable();
+    else
+        redraw();
 }
 
 void PrintEditTablePage::settleColumns()
@@ -384,8 +396,11 @@ void PrintEditTablePage::onPreviewTap(const PrintCellPtr &cell)
 {
     if (!cell || !m_row)
         return;
-    m_selectedCell = cell;
     const qsizetype i = isTotal(cell) ? -1 : columnIndex(cell->field);
+    // A grid line stands for no column.
+    if (i < 0 && !isTotal(cell))
+        return;
+    m_selectedCell = cell;
     m_row->row.selectField = i >= 0 ? m_row->row.field.at(i) : cell->field;
     redraw();
     if (cell->field.style.value_or(QString()) == QStringLiteral("添加合计"))
@@ -615,7 +630,7 @@ QWidget *PrintEditTablePage::getTitleButton(const PrtFieldDataFieldList &entry)
     } else if (placed) {
         p.color = theme.deepPrimary;
         p.borderColor = theme.deepPrimary;
-        p.style = theme.components.listTileText.withColor(Qt::white);
+        p.style = theme.components.listTileText.withColor(theme.dark ? theme.page.text : QColor(Qt::white));
     } else {
         p.color = theme.general.canvas;
         p.borderColor = theme.general.divider;
@@ -627,8 +642,6 @@ QWidget *PrintEditTablePage::getTitleButton(const PrtFieldDataFieldList &entry)
     b->setObjectName(QStringLiteral("tableEntry"));
     b->setProperty("entryId", entry.id ? QVariant(*entry.id) : QVariant());
     b->setProperty("entryExKey", entry.exKey);
-    b->setProperty("entryState", selected ? QStringLiteral("selected") : placed ? QStringLiteral("placed")
-                                                                                 : QStringLiteral("free"));
     return b;
 }
 

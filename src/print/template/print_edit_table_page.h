@@ -71,7 +71,9 @@ private:
     // Lays the sample table out again over a copy of the row (the engine may wait for a photo, and
     // the row may be gone by then), then redraws; refresh also refills the provider.
     QCoro::Task<void> refreshPreview(bool refresh = true);
+    // The whole page; redrawTable leaves the catalogue as it is.
     void redraw();
+    void redrawTable();
     QWidget *buildStyleBoxes();
     QWidget *buildPreview();
     QWidget *buildToolBar();

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -107,10 +108,17 @@ protected:
         click(b);
         QApplication::processEvents();
     }
+    // How the catalogue shows an entry: the selected column's orange, a placed column's deep
+    // primary colour, or free.
     static QString entryState(PrintEditTablePage *page, const QString &title, const QString &exKey = {})
     {
         ExButton *b = entryButton(page, title, exKey);
-        return b ? b->property("entryState").toString() : QStringLiteral("<none>");
+        if (!b)
+            return QStringLiteral("<none>");
+        const QColor fill = b->shownFill().value_or(QColor());
+        if (fill == QColor::fromRgba(0xFFFB7135))
+            return QStringLiteral("selected");
+        return fill == currentTheme().deepPrimary ? QStringLiteral("placed") : QStringLiteral("free");
     }
 
     // The tool-bar button of a hint; none when it is not offered.
@@ -303,6 +311,14 @@ TEST_F(PrintEditTableTest, AnEntryGoesRightAfterTheSelectedColumnAndTheOrdersRun
     tapEntry(page, "名称");
     EXPECT_EQ(titles(*page->printRow()), QStringList({"序号", "单价", "数量"})) << "a placed entry goes again";
     EXPECT_EQ(entryState(page, "名称"), "free");
+
+    // Inside a full grid the header is the second row; a grid line selects nothing.
+    press(page, "网格全边框");
+    tapCell(page, 1, "数量");
+    EXPECT_EQ(page->printRow()->row.selectField->title, QStringLiteral("数量"));
+    tapCell(page, 0, "┏");
+    EXPECT_EQ(page->printRow()->row.selectField->title, QStringLiteral("数量"));
+    EXPECT_EQ(entryState(page, "数量"), "selected");
 }
 
 TEST_F(PrintEditTableTest, TheCalculatedColumnsSharingAnIdStayApartByTheirExtraKey)
@@ -325,7 +341,7 @@ TEST_F(PrintEditTableTest, TheCalculatedColumnsSharingAnIdStayApartByTheirExtraK
 
     press(page, "修改列头名称或字段标题");
     answerInput("提成额", "请输入新的名称");
-    EXPECT_EQ(titles(*page->printRow()), QStringList({"名称", "毛利", "提成额"}));
+    EXPECT_EVENTUALLY_EQ(titles(*page->printRow()), QStringList({"名称", "毛利", "提成额"}));
     EXPECT_TRUE(entryButton(page, "提成额", "data_column_field_calc_2"));
     EXPECT_TRUE(entryButton(page, "毛利", "data_column_field_calc_1"));
 
@@ -336,6 +352,47 @@ TEST_F(PrintEditTableTest, TheCalculatedColumnsSharingAnIdStayApartByTheirExtraK
 }
 
 // ---- deleting, renaming and saving --------------------------------------------------------------
+
+TEST_F(PrintEditTableTest, ALongPressRenamesAnEntryAndItsColumn)
+{
+    ManualClock::install();
+    useTable({"名称", "数量"});
+    PrintEditTablePage *page = open(tableRow(), 1);
+    ASSERT_TRUE(page);
+    const auto longPress = [&](const QString &title) {
+        ExButton *b = entryButton(page, title);
+        ASSERT_TRUE(b) << title.toStdString();
+        QTest::mousePress(b, Qt::LeftButton, {}, b->rect().center());
+        ManualClock::advance(ExIconButton::kLongPressMs);
+        QTest::mouseRelease(b, Qt::LeftButton, {}, b->rect().center());
+        QApplication::processEvents();
+    };
+    // An entry not in the table only takes the name; placed, its column is headed by it.
+    longPress("单价");
+    answerInput("售价", "请输入新的名称");
+    EXPECT_EVENTUALLY(entryButton(page, "售价"));
+    EXPECT_EQ(titles(*tableRow()), QStringList({"名称", "数量"}));
+    tapEntry(page, "售价");
+    EXPECT_EQ(titles(*tableRow()), QStringList({"名称", "数量", "售价"}));
+    EXPECT_EQ(tableRow()->row.field.at(2).exValue, QStringLiteral("售价"));
+
+    longPress("名称");
+    answerInput("品名", "请输入新的名称");
+    EXPECT_EVENTUALLY_EQ(titles(*tableRow()), QStringList({"品名", "数量", "售价"}));
+    EXPECT_EQ(tableRow()->row.field.at(0).exValue, QStringLiteral("品名"));
+    EXPECT_FALSE(closed());
+}
+
+TEST_F(PrintEditTableTest, RenamingAColumnTheCatalogueDoesNotHaveTellsToChooseOne)
+{
+    useTable({"名称"});
+    m_groups->clear(); // the catalogue request failed
+    PrintEditTablePage *page = open(tableRow(), 1);
+    ASSERT_TRUE(page);
+    press(page, "修改列头名称或字段标题");
+    EXPECT_EQ(toastTexts(), QStringList({"请先点选择列！"}));
+    EXPECT_FALSE(topDialogText().contains(QStringLiteral("请输入新的名称")));
+}
 
 TEST_F(PrintEditTableTest, DeletingTheOnlyColumnAfterTheQuestionRemovesTheTable)
 {
@@ -375,7 +432,7 @@ TEST_F(PrintEditTableTest, ARenamedColumnPrintsItsNameAfterSave)
     tapCell(page, 0, "数量");
     press(page, "修改列头名称或字段标题");
     answerInput("件数", "请输入新的名称");
-    EXPECT_TRUE(entryButton(page, "件数")) << "the catalogue entry takes the name" ;
+    EXPECT_EVENTUALLY(entryButton(page, "件数")); // the catalogue entry takes the name
     save(page);
     EXPECT_EVENTUALLY(closed());
     EXPECT_EQ(result(), QVariant(true));
@@ -568,7 +625,8 @@ TEST_F(PrintEditTableTotalTest, TheTotalButtonSwitchesTheRowAndAsksOnlyWhenEntri
         }
         QApplication::processEvents();
         EXPECT_EVENTUALLY(!topDialogText().contains(QStringLiteral("确认删除合计行吗？")));
-        EXPECT_EQ(tableRow()->row.total.has_value(), !sure);
+        EXPECT_EVENTUALLY_EQ(tableRow()->row.total.has_value(), !sure);
+        EXPECT_FALSE(closed());
     }
 }
 
@@ -634,7 +692,7 @@ TEST_F(PrintEditTableTotalTest, AColumnSumAsksAboutColumnsThatAreNoNumbers)
         }
         EXPECT_EVENTUALLY_EQ(totals().size(), before + 1);
         ASSERT_EQ(totals().size(), before + 1);
-        const TmpDataRowTotal &t = totals().last();
+        const TmpDataRowTotal t = totals().last();
         EXPECT_EQ(t.key, QString::fromUtf8(c.key));
         EXPECT_EQ(t.cols, QString::number(c.column));
         // The sum reads where its column reads.
@@ -666,7 +724,7 @@ TEST_F(PrintEditTableTotalTest, ASelectedTotalCellTakesTheAlignWrapCapitalPrefix
     }
     press(page, "修改列头名称或字段标题");
     answerInput("数量合计", "输入前缀名称");
-    EXPECT_EQ(totals().first().exValue, QStringLiteral("数量合计"));
+    EXPECT_EVENTUALLY_EQ(totals().first().exValue, QStringLiteral("数量合计"));
     EXPECT_EQ(tableRow()->row.field.at(2).title, QStringLiteral("数量")) << "the column keeps its name";
 
     press(page, "删除选中列");
@@ -726,6 +784,7 @@ QString pdfText(const QString &path)
 TEST_F(PrintEditTableTest, ATableMadeHerePrintsItsRenamedHeaderAndItsColumnSum)
 {
     DeviceUtils::setDesktopForTest(true);
+    const auto desktopBack = qScopeGuard([] { DeviceUtils::setDesktopForTest(std::nullopt); });
     QCoro::waitFor(FontUtil::setFontPath());
     ASSERT_TRUE(FontUtil::printFontBytes());
     useTemplate(blankTemplate(80));
@@ -735,6 +794,7 @@ TEST_F(PrintEditTableTest, ATableMadeHerePrintsItsRenamedHeaderAndItsColumnSum)
     tapEntry(page, "数量");
     press(page, "修改列头名称或字段标题");
     answerInput("发货数", "请输入新的名称");
+    EXPECT_EVENTUALLY_EQ(titles(*page->printRow()), QStringList({"名称", "发货数"}));
     press(page, "在表格底部添加/删除合计行");
     const int totalRow = totalRowIndex(page);
     ASSERT_GE(totalRow, 0);
@@ -797,7 +857,6 @@ TEST_F(PrintEditTableTest, ATableMadeHerePrintsItsRenamedHeaderAndItsColumnSum)
     const qsizetype header = shown.indexOf(QStringLiteral("名称 发货数"));
     ASSERT_GE(header, 0) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(shown.mid(header + 1), QStringList({"螺丝 5", "螺母 3", "8"})) << shown.join(QLatin1Char('|')).toStdString();
-    DeviceUtils::setDesktopForTest(std::nullopt);
 }
 
 // A picture of the page with a few columns, a total row and the tool bar of a selected column.
