@@ -259,6 +259,7 @@ QCoro::Task<void> PrintEditTablePage::refreshPreview(bool refresh)
         redrawTable();
     else
         redraw();
+    m_shownTicket = ticket;
 }
 
 void PrintEditTablePage::settleColumns()

@@ -59,6 +59,8 @@ public:
     const PrintCellPtr &selectedCell() const { return m_selectedCell; }
     // The sample table the preview shows.
     const QList<PrintRow> &previewRows() const { return m_previewRows; }
+    // True once the last change asked for has its sample table on show.
+    bool previewSettled() const { return m_shownTicket == m_buildTicket; }
 
 protected:
     QWidget *title() override;
@@ -123,6 +125,7 @@ private:
     bool m_closing = false;
     bool m_ownBuild = false;
     int m_buildTicket = 0;
+    int m_shownTicket = 0;
 
     QVBoxLayout *m_column = nullptr;
     QWidget *m_styles = nullptr;

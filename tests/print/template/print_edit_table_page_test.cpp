@@ -106,7 +106,7 @@ protected:
         ExButton *b = entryButton(page, title, exKey);
         ASSERT_TRUE(b) << title.toStdString();
         click(b);
-        QApplication::processEvents();
+        settle(page);
     }
     // How the catalogue shows an entry: the selected column's orange, a placed column's deep
     // primary colour, or free.
@@ -137,7 +137,13 @@ protected:
         ExIconButton *b = tool(page, hint);
         ASSERT_TRUE(b) << hint.toStdString();
         click(b);
+        settle(page);
+    }
+    // Waits until the sample table of the last change is on show.
+    static void settle(PrintEditTablePage *page)
+    {
         QApplication::processEvents();
+        EXPECT_EVENTUALLY(!page || page->previewSettled());
     }
     static QStringList offered(PrintEditTablePage *page, const QStringList &hints)
     {
@@ -151,6 +157,7 @@ protected:
     // Taps the preview cell of the given row (0 the header) whose text starts with text.
     void tapCell(PrintEditTablePage *page, int rowIndex, const QString &text)
     {
+        settle(page);
         QList<PrintRowWidget *> rows;
         for (PrintRowWidget *w : page->findChildren<PrintRowWidget *>())
             if (w->isVisibleTo(page))

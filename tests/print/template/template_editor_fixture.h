@@ -45,6 +45,10 @@ protected:
         m.tableRows.clear();
         m.calcColumns.clear();
         m.moduleData = Json::object();
+        // The print screens always hand the editors a template; a test starts on a blank 80 mm
+        // one, whatever an earlier test left.
+        m.initTemplate(blankTemplate());
+        m.buildTemplateRowList();
     }
 
     // A template as the server keeps it: no id for a new one.
