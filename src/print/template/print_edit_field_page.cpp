@@ -14,7 +14,7 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/media/media_picker.h"
-#include "widgets/mouse/mouse_moved_title.h"
+#include "widgets/mouse/mouse_pan_scroll.h"
 #include "widgets/paint/dashed_container.h"
 #include "widgets/route/routes.h"
 #include "widgets/slider/slider_bar_vert.h"
@@ -241,6 +241,8 @@ public:
     {
         setObjectName(QStringLiteral("floatingItem"));
         setCursor(Qt::SizeAllCursor);
+        // Its drags move the item, not the page.
+        setProperty(MousePanScroll::kOwnsDrag, true);
         const int h = std::max(1, int(field.height));
         if (typeOf(field) == QLatin1String("qrcode")) {
             m_qr = std::make_unique<PrintQr>(field.value);
@@ -259,7 +261,8 @@ public:
             auto *image = new PrtTemplateImage(field.exValue, w, h, bytes, Qt::AlignCenter, this);
             image->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
-        move(int(std::lround(field.x.value_or(0))), int(std::lround(field.y.value_or(0))));
+        m_origin = QPointF(field.x.value_or(0), field.y.value_or(0));
+        move(m_origin.toPoint());
         if (selected)
             new SelectionFrame(this);
     }
@@ -280,7 +283,8 @@ protected:
             return;
         m_pressed = true;
         m_dragging = false;
-        m_pressAt = e->globalPosition();
+        // In the preview's coordinates: the item itself moves under the pointer.
+        m_pressAt = mapToParent(e->position());
         m_start = pos();
         raise();
     }
@@ -289,7 +293,7 @@ protected:
     {
         if (!m_pressed)
             return;
-        const QPointF delta = e->globalPosition() - m_pressAt;
+        const QPointF delta = mapToParent(e->position()) - m_pressAt;
         if (!m_dragging && delta.manhattanLength() >= QApplication::startDragDistance())
             m_dragging = true;
         if (m_dragging)
@@ -301,10 +305,10 @@ protected:
         if (e->button() != Qt::LeftButton || !m_pressed)
             return;
         m_pressed = false;
-        const QPointF delta = e->globalPosition() - m_pressAt;
+        const QPointF delta = mapToParent(e->position()) - m_pressAt;
         if (m_dragging || delta.manhattanLength() >= QApplication::startDragDistance()) {
             if (m_onDrop)
-                m_onDrop(QPointF(m_start) + delta);
+                m_onDrop(m_origin + delta);
         } else if (m_onTap) {
             m_onTap();
         }
@@ -318,6 +322,7 @@ private:
     bool m_dragging = false;
     QPointF m_pressAt;
     QPoint m_start;
+    QPointF m_origin; // the item's place as stored, between whole pixels
 };
 
 // The round badge on a catalogue button: the place of the field's first copy in the row.
@@ -388,10 +393,8 @@ PrintEditFieldPage::PrintEditFieldPage(const Args &args, QWidget *parent) : Info
 
 QWidget *PrintEditFieldPage::title()
 {
-    QLabel *label = new QLabel(tt(QStringLiteral("打印文本编辑")));
-    if (!ENV::desktopMode)
-        return label;
-    return new MouseMovedTitle(label, {.alignment = Qt::AlignCenter});
+    // The frame's title strip moves the floating window when dragged.
+    return new QLabel(tt(QStringLiteral("打印文本编辑")));
 }
 
 QWidget *PrintEditFieldPage::preview() const
@@ -437,6 +440,8 @@ void PrintEditFieldPage::fill(QWidget *holder, QWidget *content)
         delete item;
     }
     holder->layout()->addWidget(content);
+    content->show();
+    holder->layout()->activate();
 }
 
 void PrintEditFieldPage::refresh()
