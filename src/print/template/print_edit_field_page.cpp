@@ -325,6 +325,28 @@ private:
     QPointF m_origin; // the item's place as stored, between whole pixels
 };
 
+// The preview line of text items with the floating items over it. The items may reach below the
+// line, so the stage is as tall as they need, the line at its top-left corner: positions on the
+// stage are positions on the line.
+class PreviewStage : public QWidget
+{
+public:
+    explicit PreviewStage(QWidget *line) : m_line(line)
+    {
+        m_line->setParent(this);
+        m_line->setFixedHeight(kItemHeight);
+        setObjectName(QStringLiteral("fieldRowStage"));
+    }
+
+    QSize sizeHint() const override { return QSize(m_line->sizeHint().width(), minimumHeight()); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { m_line->setGeometry(0, 0, width(), kItemHeight); }
+
+private:
+    QWidget *m_line;
+};
+
 // The round badge on a catalogue button: the place of the field's first copy in the row.
 class PlaceBadge : public QWidget
 {
@@ -451,21 +473,22 @@ void PrintEditFieldPage::refresh()
     const int selected = selectedIndex();
     const QList<Field> &fields = m_row->row.field;
 
-    QWidget *preview = nullptr;
+    QWidget *shown = nullptr;
     if (fields.isEmpty()) {
         QLabel *empty = plainLabel(tt(QStringLiteral("空")), 14.2, currentTheme().general.hint);
         empty->setAlignment(Qt::AlignCenter);
         empty->setFixedHeight(kItemHeight);
-        preview = new DashedContainer(empty, {.color = currentTheme().general.divider});
+        shown = new DashedContainer(empty, {.color = currentTheme().general.divider});
+        m_preview = shown;
     } else {
-        preview = new QWidget;
-        preview->setAutoFillBackground(true);
-        QPalette pal = preview->palette();
+        auto *line = new QWidget;
+        line->setAutoFillBackground(true);
+        QPalette pal = line->palette();
         pal.setColor(QPalette::Window, Qt::white);
-        preview->setPalette(pal);
-        auto *line = new QHBoxLayout(preview);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(0);
+        line->setPalette(pal);
+        auto *cells = new QHBoxLayout(line);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setSpacing(0);
         for (int i = 0; i < fields.size(); ++i) {
             const Field &f = fields.at(i);
             if (isFloating(f))
@@ -473,9 +496,10 @@ void PrintEditFieldPage::refresh()
             auto *cell = new FieldItemCell(f, i == selected, [this, i] { tapItem(i); });
             cell->setObjectName(QStringLiteral("previewCell"));
             cell->setProperty("fieldIndex", i);
-            line->addWidget(cell, int(std::max<qint64>(1, f.flexValue)));
+            cells->addWidget(cell, int(std::max<qint64>(1, f.flexValue)));
         }
-        preview->setMinimumHeight(kItemHeight);
+        auto *stage = new PreviewStage(line);
+        int bottom = kItemHeight;
         for (int i = 0; i < fields.size(); ++i) {
             const Field &f = fields.at(i);
             if (!isFloating(f))
@@ -486,14 +510,17 @@ void PrintEditFieldPage::refresh()
                     cell = c;
             auto *item = new FloatingItem(
                 f, cell, i == selected, [this, i] { tapItem(i); }, [this, i](QPointF at) { dropItem(i, at); },
-                preview);
+                stage);
             item->setProperty("fieldIndex", i);
             item->raise();
+            bottom = std::max(bottom, item->geometry().bottom() + 1);
         }
+        stage->setMinimumHeight(bottom);
+        shown = stage;
+        m_preview = line;
     }
-    preview->setObjectName(QStringLiteral("fieldRowPreview"));
-    m_preview = preview;
-    fill(m_previewHolder, preview);
+    m_preview->setObjectName(QStringLiteral("fieldRowPreview"));
+    fill(m_previewHolder, shown);
     fill(m_toolbarHolder, buildToolbar());
     fill(m_catalogueHolder, buildCatalogue());
 }

@@ -633,4 +633,72 @@ TEST_F(PrintEditFieldPageTest, SavingANewRowMakesRoomAtItsOrder)
     EXPECT_EQ(PrintModel::instance().templateRows.at(2).row.rowType, "text");
 }
 
+TEST_F(PrintEditFieldPageTest, SavingPutsEmptyNewRowsInAndTakesEmptiedRowsOut)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<int> rowIndex; // none: a new row at order 1
+        bool emptyIt;
+        QList<qint64> orders; // of the editor rows afterwards
+        QList<int> fieldCounts;
+    };
+    const Case cases[] = {
+        {"new empty row", std::nullopt, false, {0, 1, 2}, {1, 0, 1}},
+        {"existing row emptied", 0, true, {1}, {1}},
+        {"existing row widened", 0, false, {0, 1}, {2, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        useRows(Json::array({textRow(0, Json::array({textField(0, "field", "单号", 2)})),
+                             textRow(1, Json::array({textField(0, "text", "谢谢")}))}));
+        open(c.rowIndex, c.rowIndex ? *c.rowIndex : 1);
+        if (c.emptyIt)
+            press(kDelete);
+        else if (c.rowIndex)
+            click(catalogueButton(5));
+        save();
+        EXPECT_EVENTUALLY(closed);
+        QList<qint64> orders;
+        QList<int> counts;
+        for (const PrintRow &r : PrintModel::instance().templateRows) {
+            orders << r.row.rowOrder.value_or(-1);
+            counts << int(r.row.field.size());
+            EXPECT_EQ(r.row.rowType, "text");
+            EXPECT_EQ(r.cells.size(), r.row.field.size());
+        }
+        EXPECT_EQ(orders, c.orders);
+        EXPECT_EQ(counts, c.fieldCounts);
+    }
+}
+
+TEST_F(PrintEditFieldPageTest, ThePreviewSharesTheLineByFlexAndFloatsTheCode)
+{
+    useRows(Json::array({textRow(
+        0, Json::array({textField(0, "field", "客户", 4, Json{{"ex_value", "客户："}}),
+                        textField(1, "field", "日期", 3, Json{{"ex_value", ""}, {"flex_value", 2}, {"align", 2}}),
+                        textField(2, "text", "-", std::nullopt, Json{{"style", "循环字符"}, {"align", 1}}),
+                        textField(3, "qrcode", "", std::nullopt,
+                                  Json{{"style", "一级明细"}, {"height", 100}, {"flex_value", 0},
+                                       {"value", "https://shop.example/7"}, {"x", 300}, {"y", 4}})}))}));
+    open(0, 0);
+    click(cellOf(1));
+    EXPECT_EVENTUALLY(cellOf(0) && cellOf(1) && cellOf(2) && cellOf(1)->width() > 0);
+    // Three text items over the line by 1 : 2 : 1; the code is no text item.
+    EXPECT_NEAR(double(cellOf(1)->width()) / cellOf(0)->width(), 2.0, 0.05);
+    EXPECT_NEAR(double(cellOf(2)->width()) / cellOf(0)->width(), 1.0, 0.05);
+    EXPECT_EQ(cellOf(3), nullptr);
+    QWidget *qr = floatingItem(3);
+    ASSERT_TRUE(qr);
+    // Placed from the line's top-left corner and drawn whole, also where it reaches below the line.
+    EXPECT_EQ(qr->mapToGlobal(QPoint()) - page()->preview()->mapToGlobal(QPoint()), QPoint(300, 4));
+    EXPECT_EQ(qr->size(), QSize(100, 100));
+    EXPECT_EQ(page()->preview()->height(), 60);
+    EXPECT_EQ(cellOf(0)->height(), 60);
+    EXPECT_GE(qr->parentWidget()->height(), 104);
+    QTest::qWait(50);
+    shot(m_window.get(), QStringLiteral("print_edit_field_page"));
+    shot(page(), QStringLiteral("print_edit_field_page_only"));
+}
+
 } // namespace
