@@ -509,8 +509,7 @@ void PrintEditFieldPage::refresh()
                 if (c && c->field == f)
                     cell = c;
             auto *item = new FloatingItem(
-                f, cell, i == selected, [this, i] { tapItem(i); }, [this, i](QPointF at) { dropItem(i, at); },
-                stage);
+                f, cell, i == selected, [this, i] { tapItem(i); }, [this, i](QPointF at) { dropItem(i, at); }, stage);
             item->setProperty("fieldIndex", i);
             item->raise();
             bottom = std::max(bottom, item->geometry().bottom() + 1);
@@ -572,7 +571,7 @@ QWidget *PrintEditFieldPage::buildToolbar()
     const bool textTools = sel && isTextType(*sel);
     const QColor normal = currentTheme().components.textColor;
 
-    const auto tool = [&](int glyph, const char *tip, std::function<void()> action, bool lit = false,
+    const auto tool = [&](int glyph, const QString &tip, std::function<void()> action, bool lit = false,
                           QWidget *text = nullptr) {
         ExIconButton::Params p;
         if (!text)
@@ -580,77 +579,86 @@ QWidget *PrintEditFieldPage::buildToolbar()
         p.text = text;
         p.iconSize = kToolIconSize;
         p.iconColor = lit ? selectedColor() : normal;
-        p.tooltip = tt(QString::fromUtf8(tip));
+        p.tooltip = tip;
         p.onPressed = [this, action] {
             if (!m_busy)
                 action();
         };
         auto *button = new ExIconButton(std::move(p));
-        button->setToolTip(tt(QString::fromUtf8(tip)));
+        button->setToolTip(tip);
         row->addWidget(button);
     };
     const auto done = [this] { refresh(); };
 
-    tool(kDeleteGlyph, "删除上面选择的字段，最后删除整行", [this] { deleteSelected(); });
+    tool(kDeleteGlyph, tt(QStringLiteral("删除上面选择的字段，最后删除整行")), [this] { deleteSelected(); });
     if (textTools) {
-        tool(kTallGlyph, "对上面选择的字符拉高一倍", [this, done] {
+        tool(kTallGlyph, tt(QStringLiteral("对上面选择的字符拉高一倍")), [this, done] {
             m_row->toggleSelectFieldDoubleHeight();
             m_row->changed = true;
             done();
         });
-        tool(kWideGlyph, "对上面选择的字符拉宽一倍", [this, done] {
+        tool(kWideGlyph, tt(QStringLiteral("对上面选择的字符拉宽一倍")), [this, done] {
             m_row->toggleSelectFieldDoubleWidth();
             m_row->changed = true;
             done();
         });
-        tool(kLeftGlyph, "选择字符居左显示", [this, done] {
+        tool(kLeftGlyph, tt(QStringLiteral("选择字符居左显示")), [this, done] {
             m_row->setSelectFieldAlign(0);
             done();
         });
-        tool(kCentreGlyph, "选择字符居中显示", [this, done] {
+        tool(kCentreGlyph, tt(QStringLiteral("选择字符居中显示")), [this, done] {
             m_row->setSelectFieldAlign(1);
             done();
         });
-        tool(kRightGlyph, "选择字符居右显示", [this, done] {
+        tool(kRightGlyph, tt(QStringLiteral("选择字符居右显示")), [this, done] {
             m_row->setSelectFieldAlign(2);
             done();
         });
-        tool(kEarlierGlyph, "存在多个字段的情况下，将上面选择字段前移一个位置", [this, done] {
+        tool(kEarlierGlyph, tt(QStringLiteral("存在多个字段的情况下，将上面选择字段前移一个位置")), [this, done] {
             m_row->moveSelectField(true);
             done();
         });
-        tool(kLaterGlyph, "存在多个字段的情况下，将上面选择字段后移一个位置", [this, done] {
+        tool(kLaterGlyph, tt(QStringLiteral("存在多个字段的情况下，将上面选择字段后移一个位置")), [this, done] {
             m_row->moveSelectField(false);
             done();
         });
     }
-    tool(kNarrowGlyph, "存在多个字段的情况下，将选择字段宽度比减少", [this] { narrowOrWiden(false); });
-    tool(kWidenGlyph, "存在多个字段的情况下，将选择字段宽度比增加", [this] { narrowOrWiden(true); });
+    tool(kNarrowGlyph, tt(QStringLiteral("存在多个字段的情况下，将选择字段宽度比减少")),
+         [this] { narrowOrWiden(false); });
+    tool(kWidenGlyph, tt(QStringLiteral("存在多个字段的情况下，将选择字段宽度比增加")),
+         [this] { narrowOrWiden(true); });
     if (textTools) {
-        tool(kPrefixGlyph, "修改文字前导内容", [this] {
+        tool(kPrefixGlyph, tt(QStringLiteral("修改文字前导内容")), [this] {
             if (m_row->setSelectField())
                 updateExValue(selectedIndex());
         });
-        tool(kCutGlyph, "字段内容文本过长，截断处理", [this, done] {
-            m_row->setSelectFieldWrap(WrapType::cut);
-            done();
-        }, sel->wrap == 1);
-        tool(kWrapGlyph, "字段内容文本过长，自动换行处理", [this, done] {
-            m_row->setSelectFieldWrap(WrapType::wrap);
-            done();
-        }, sel->wrap == 0);
-        tool(kWidthScaleGlyph, "字体宽度比", [this] { editScale(true); });
-        tool(kHeightScaleGlyph, "字体高度比", [this] { editScale(false); });
+        tool(
+            kCutGlyph, tt(QStringLiteral("字段内容文本过长，截断处理")),
+            [this, done] {
+                m_row->setSelectFieldWrap(WrapType::cut);
+                done();
+            },
+            sel->wrap == 1);
+        tool(
+            kWrapGlyph, tt(QStringLiteral("字段内容文本过长，自动换行处理")),
+            [this, done] {
+                m_row->setSelectFieldWrap(WrapType::wrap);
+                done();
+            },
+            sel->wrap == 0);
+        tool(kWidthScaleGlyph, tt(QStringLiteral("字体宽度比")), [this] { editScale(true); });
+        tool(kHeightScaleGlyph, tt(QStringLiteral("字体高度比")), [this] { editScale(false); });
         if (ENV::desktopMode)
-            tool(kResetGlyph, "重置大小", [this] { resetSize(); });
+            tool(kResetGlyph, tt(QStringLiteral("重置大小")), [this] { resetSize(); });
         const bool capitals = sel->style.value_or(QString()) == kCapitals;
         QLabel *label = plainLabel(tt(QStringLiteral("中文")) + QLatin1Char('\n') + tt(QStringLiteral("大写")), 11,
                                    capitals ? selectedColor() : normal);
         label->setAlignment(Qt::AlignCenter);
         label->setObjectName(QStringLiteral("capitalsLabel"));
-        tool(0, "常用于金额显示为中文大写", [this] { toggleCapitals(); }, capitals, label);
+        tool(
+            0, tt(QStringLiteral("常用于金额显示为中文大写")), [this] { toggleCapitals(); }, capitals, label);
     }
-    tool(kFloatingGlyph, "添加浮动图片，可以拖拽调整任意位置", [this] { addFloatingItem(); });
+    tool(kFloatingGlyph, tt(QStringLiteral("添加浮动图片，可以拖拽调整任意位置")), [this] { addFloatingItem(); });
     row->addStretch(1);
     return bar;
 }
@@ -680,7 +688,8 @@ QWidget *PrintEditFieldPage::buildCatalogue()
     blank->setObjectName(QStringLiteral("addBlank"));
     blank->setToolTip(tt(QStringLiteral("添加一个空白占位区域")));
     special->addWidget(badged(blank, 0));
-    SelectButton *dashes = button(tt(QStringLiteral("横线---")), [this] { addSpecial(kRepeat, QStringLiteral("-"), 1); });
+    SelectButton *dashes =
+        button(tt(QStringLiteral("横线---")), [this] { addSpecial(kRepeat, QStringLiteral("-"), 1); });
     dashes->setObjectName(QStringLiteral("addDashLine"));
     special->addWidget(badged(dashes, 0));
     SelectButton *rule = button(tt(QStringLiteral("横线━━")), [this] { addSpecial(kRepeat, QStringLiteral("━"), 1); });
@@ -723,8 +732,7 @@ QWidget *PrintEditFieldPage::buildCatalogue()
 void PrintEditFieldPage::addCatalogueField(const PrtFieldDataFieldList &entry)
 {
     const QString title = entry.title.value_or(QString());
-    m_row->addField(QStringLiteral("field"),
-                    {.exValue = title + QStringLiteral("："), .field = entry, .value = title});
+    m_row->addField(QStringLiteral("field"), {.exValue = title + QStringLiteral("："), .field = entry, .value = title});
     refresh();
 }
 
@@ -861,7 +869,7 @@ QCoro::Task<void> PrintEditFieldPage::editScale(bool width)
     }
     ++m_busy;
     const std::optional<double> scale =
-        co_await scaleDialog(start, tt(width ? QStringLiteral("宽度") : QStringLiteral("高度")));
+        co_await scaleDialog(start, width ? tt(QStringLiteral("宽度")) : tt(QStringLiteral("高度")));
     if (!self)
         co_return;
     --m_busy;
@@ -915,8 +923,8 @@ QCoro::Task<void> PrintEditFieldPage::updateExValue(int index)
     QPointer<PrintEditFieldPage> self(this);
     const Field field = m_row->row.field.at(index);
     const bool prefix = typeOf(field) == QLatin1String("field");
-    const QString start = prefix ? (field.exValue.isEmpty() ? field.title.value_or(QString()) : field.exValue)
-                                 : field.value;
+    const QString start =
+        prefix ? (field.exValue.isEmpty() ? field.title.value_or(QString()) : field.exValue) : field.value;
     ++m_busy;
     const QString text = co_await inputText(start, !prefix);
     if (!self)
@@ -1025,8 +1033,8 @@ QCoro::Task<std::optional<double>> PrintEditFieldPage::scaleDialog(double start,
     panel->setFixedWidth(kScaleWidth);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(10, 16, 10, 0);
-    QLabel *message = plainLabel(ttArgs(QStringLiteral("设置字体%s缩放比例"), {axis}), 14.2,
-                                 currentTheme().components.textColor);
+    QLabel *message =
+        plainLabel(ttArgs(QStringLiteral("设置字体%s缩放比例"), {axis}), 14.2, currentTheme().components.textColor);
     message->setAlignment(Qt::AlignCenter);
     column->addWidget(message);
     auto *slider = new SliderBarVert({.title = plainLabel(axis, 13, currentTheme().components.textColor),

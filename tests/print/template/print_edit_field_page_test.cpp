@@ -65,8 +65,8 @@ protected:
     static Json textField(qint64 order, const char *type, const char *title, std::optional<qint64> fieldId = {},
                           Json extra = Json::object())
     {
-        Json f{{"type", type}, {"title", title}, {"value", title}, {"col_order", order}, {"flex_value", 1},
-               {"style", "普通文本"}, {"align", 0}};
+        Json f{{"type", type},    {"title", title},      {"value", title}, {"col_order", order},
+               {"flex_value", 1}, {"style", "普通文本"}, {"align", 0}};
         if (fieldId)
             f["field_id"] = *fieldId;
         for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -243,8 +243,9 @@ protected:
     // A row of three bill values: 单据类型, 单号, 日期.
     PrintEditFieldPage *openThreeFields()
     {
-        useRows(Json::array({textRow(0, Json::array({textField(0, "field", "单据类型", 1), textField(1, "field", "单号", 2),
-                                                       textField(2, "field", "日期", 3)}))}));
+        useRows(
+            Json::array({textRow(0, Json::array({textField(0, "field", "单据类型", 1), textField(1, "field", "单号", 2),
+                                                 textField(2, "field", "日期", 3)}))}));
         return open(0, 0);
     }
 
@@ -304,7 +305,8 @@ TEST_F(PrintEditFieldPageTest, TheSpecialButtonsAddTheirLiteralItems)
         const char *value;
         qint64 align;
     };
-    const QList<Want> want{{"空白文本", "", 0}, {"循环字符", "-", 1}, {"循环字符", "━", 1}, {"普通文本", "Thank you", 0}};
+    const QList<Want> want{
+        {"空白文本", "", 0}, {"循环字符", "-", 1}, {"循环字符", "━", 1}, {"普通文本", "Thank you", 0}};
     ASSERT_EQ(row().row.field.size(), want.size());
     for (int i = 0; i < want.size(); ++i) {
         SCOPED_TRACE(i);
@@ -323,14 +325,15 @@ TEST_F(PrintEditFieldPageTest, TheSpecialButtonsAddTheirLiteralItems)
 TEST_F(PrintEditFieldPageTest, TheToolBarShowsTextToolsOnlyForTextItems)
 {
     useRows(Json::array({textRow(
-        0, Json::array({textField(0, "field", "单号", 2), textField(1, "text", "欢迎"),
-                        textField(2, "image", "", std::nullopt,
-                                  Json{{"style", "浮动图片"}, {"height", 48}, {"flex_value", 0}, {"ex_value", "x.png"}}),
-                        textField(3, "qrcode", "", std::nullopt,
-                                  Json{{"style", "一级明细"}, {"height", 100}, {"flex_value", 0}, {"value", "q"}})}))}));
+        0,
+        Json::array({textField(0, "field", "单号", 2), textField(1, "text", "欢迎"),
+                     textField(2, "image", "", std::nullopt,
+                               Json{{"style", "浮动图片"}, {"height", 48}, {"flex_value", 0}, {"ex_value", "x.png"}}),
+                     textField(3, "qrcode", "", std::nullopt,
+                               Json{{"style", "一级明细"}, {"height", 100}, {"flex_value", 0}, {"value", "q"}})}))}));
     open(0, 0);
-    const QStringList all{kDelete, kTall,  kWide, kLeft,        kCentre,      kRight, kEarlier,    kLater,  kNarrow,
-                          kWiden,  kPrefix, kCut, kWrap, kWidthScale, kHeightScale, kReset, kCapitals, kFloating};
+    const QStringList all{kDelete, kTall,   kWide, kLeft, kCentre,     kRight,       kEarlier, kLater,    kNarrow,
+                          kWiden,  kPrefix, kCut,  kWrap, kWidthScale, kHeightScale, kReset,   kCapitals, kFloating};
     const QStringList floating{kDelete, kNarrow, kWiden, kFloating};
     struct Case
     {
@@ -429,7 +432,7 @@ TEST_F(PrintEditFieldPageTest, WithoutASelectionAmongSeveralTheToolsAskForOne)
 TEST_F(PrintEditFieldPageTest, ThePrefixAndTextDialogAnswersTheStartTextWhenDropped)
 {
     useRows(Json::array({textRow(0, Json::array({textField(0, "field", "客户", 4, Json{{"ex_value", ""}}),
-                                                   textField(1, "text", "欢迎光临")}))}));
+                                                 textField(1, "text", "欢迎光临")}))}));
     open(0, 0);
     // A tap on the selected bill value opens its prefix, starting with the title when empty.
     click(cellOf(0));
@@ -525,7 +528,8 @@ TEST_F(PrintEditFieldPageTest, FloatingPicturesAndCodesAreAddedAndDroppedWithinB
     EXPECT_EQ(picture.flexValue, 0);
     EXPECT_EQ(picture.align, 1);
     EXPECT_FALSE(picture.exValue.isEmpty());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f-]{36}\\.png$")).match(row().cells.at(1)->fileKey).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9a-f-]{36}\\.png$")).match(row().cells.at(1)->fileKey).hasMatch());
     EXPECT_EQ(QUuid::fromString(row().cells.at(1)->fileKey.chopped(4)).version(), QUuid::Random);
 
     // A picker that takes nothing adds nothing.
@@ -573,12 +577,13 @@ TEST_F(PrintEditFieldPageTest, FloatingPicturesAndCodesAreAddedAndDroppedWithinB
 
 TEST_F(PrintEditFieldPageTest, DeletingAPictureAsksAndTheLastDeleteRemovesTheRow)
 {
-    useRows(Json::array(
-        {textRow(0, Json::array({textField(0, "field", "单号", 2),
-                                 textField(1, "image", "", std::nullopt,
-                                           Json{{"style", "浮动图片"}, {"height", 48}, {"flex_value", 0},
-                                                {"ex_value", "template/42/logo.png"}})})),
-         textRow(1, Json::array({textField(0, "text", "谢谢")}))}));
+    useRows(Json::array({textRow(0, Json::array({textField(0, "field", "单号", 2),
+                                                 textField(1, "image", "", std::nullopt,
+                                                           Json{{"style", "浮动图片"},
+                                                                {"height", 48},
+                                                                {"flex_value", 0},
+                                                                {"ex_value", "template/42/logo.png"}})})),
+                         textRow(1, Json::array({textField(0, "text", "谢谢")}))}));
     open(0, 0);
     click(floatingItem(1));
     EXPECT_EQ(selected(), 1);
@@ -679,8 +684,12 @@ TEST_F(PrintEditFieldPageTest, ThePreviewSharesTheLineByFlexAndFloatsTheCode)
                         textField(1, "field", "日期", 3, Json{{"ex_value", ""}, {"flex_value", 2}, {"align", 2}}),
                         textField(2, "text", "-", std::nullopt, Json{{"style", "循环字符"}, {"align", 1}}),
                         textField(3, "qrcode", "", std::nullopt,
-                                  Json{{"style", "一级明细"}, {"height", 100}, {"flex_value", 0},
-                                       {"value", "https://shop.example/7"}, {"x", 300}, {"y", 4}})}))}));
+                                  Json{{"style", "一级明细"},
+                                       {"height", 100},
+                                       {"flex_value", 0},
+                                       {"value", "https://shop.example/7"},
+                                       {"x", 300},
+                                       {"y", 4}})}))}));
     open(0, 0);
     click(cellOf(1));
     EXPECT_EVENTUALLY(cellOf(0) && cellOf(1) && cellOf(2) && cellOf(1)->width() > 0);
