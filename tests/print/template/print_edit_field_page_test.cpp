@@ -10,6 +10,7 @@
 #include "widgets/slider/slider_bar_vert.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -540,6 +541,21 @@ TEST_F(PrintEditFieldPageTest, FloatingPicturesAndCodesAreAddedAndDroppedWithinB
     EXPECT_EVENTUALLY(pickerCalls == 2 && noDialog() && !page()->dialogOpen());
     EXPECT_EQ(row().row.field.size(), 2);
 
+    // A file that is no picture is refused with the reader's message, and nothing is added.
+    QFile broken(dir.filePath(QStringLiteral("broken.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    chosen = broken.fileName();
+    const qsizetype toastsBefore = seam->toasts.size();
+    press(kFloating);
+    EXPECT_EVENTUALLY(topRoute() && topRoute()->findChild<QWidget *>(QStringLiteral("templatePictureAction")));
+    click(topRoute()->findChild<QWidget *>(QStringLiteral("templatePictureAction")));
+    EXPECT_EVENTUALLY(pickerCalls == 3 && noDialog() && !page()->dialogOpen());
+    ASSERT_EQ(seam->toasts.size(), toastsBefore + 1);
+    EXPECT_FALSE(seam->toasts.last().message.isEmpty());
+    EXPECT_EQ(row().row.field.size(), 2);
+
     // The text makes a QR code once confirmed; the text is offered again next time.
     press(kFloating);
     EXPECT_EVENTUALLY(topRoute() && topRoute()->findChild<QLineEdit *>());
@@ -707,7 +723,10 @@ TEST_F(PrintEditFieldPageTest, ThePreviewSharesTheLineByFlexAndFloatsTheCode)
     EXPECT_GE(qr->parentWidget()->height(), 104);
     QTest::qWait(50);
     shot(m_window.get(), QStringLiteral("print_edit_field_page"));
-    shot(page(), QStringLiteral("print_edit_field_page_only"));
+    // The selected code: only the tools for floating items.
+    click(qr);
+    EXPECT_EVENTUALLY(selected() == 3 && shownTools().size() == 4);
+    shot(m_window.get(), QStringLiteral("print_edit_field_page_code"));
 }
 
 } // namespace
