@@ -50,6 +50,7 @@ constexpr double kMinScale = 0.5;
 constexpr double kMaxScale = 3.0;
 constexpr int kScaleSteps = 25;
 constexpr int kToolIconSize = 20;
+constexpr int kToolbarHeight = 48;
 constexpr int kBadgeSize = 16;
 constexpr int kCatalogueButtonHeight = 32;
 
@@ -563,6 +564,8 @@ QWidget *PrintEditFieldPage::buildToolbar()
 {
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("fieldToolbar"));
+    // One height whatever tools the selection shows, so the catalogue below stays in place.
+    bar->setFixedHeight(kToolbarHeight);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(2);

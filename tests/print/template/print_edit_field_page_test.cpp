@@ -440,6 +440,7 @@ TEST_F(PrintEditFieldPageTest, ThePrefixAndTextDialogAnswersTheStartTextWhenDrop
     QWidget *dialog = textDialog();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->width(), 600);
+    shot(m_window.get(), QStringLiteral("print_edit_field_text_dialog"));
     auto *buttons = dialog->findChild<SaveAndCancel *>();
     ASSERT_TRUE(buttons);
     EXPECT_TRUE(topDialogText().contains("放弃"));
@@ -492,6 +493,7 @@ TEST_F(PrintEditFieldPageTest, TheScaleDialogTakesTypedValuesInsideItsRange)
         ASSERT_TRUE(route);
         EXPECT_TRUE(topDialogText().contains(QString::fromUtf8(c.text)));
         auto *slider = route->findChild<SliderBarVert *>();
+        shot(m_window.get(), QStringLiteral("print_edit_field_scale_dialog"));
         EXPECT_EQ(slider->slider()->minimum(), 0);
         EXPECT_EQ(slider->slider()->maximum(), 25);
         EXPECT_EQ(slider->divisions(), 25);
