@@ -412,6 +412,12 @@ PrintEditFieldPage::PrintEditFieldPage(const Args &args, QWidget *parent) : Info
     m_row->row.rowOrder = m_args.rowOrder;
     if (!m_row->row.field.isEmpty())
         m_row->row.selectField = m_row->row.field.first();
+    // The catalogue may arrive while the page is open; the engine's notice draws it. Once the page
+    // hands its row to the engine, the row may be gone, so the notices are no longer followed.
+    connect(&PrintModel::instance(), &PrintModel::changed, this, [this] {
+        if (!m_leaving)
+            refresh();
+    });
 }
 
 QWidget *PrintEditFieldPage::title()
@@ -840,6 +846,7 @@ QCoro::Task<void> PrintEditFieldPage::deleteSelected()
     --m_busy;
     if (!yes)
         co_return;
+    m_leaving = true;
     // A new row never reached the template: there is nothing to take out of it.
     if (!isNewRow())
         PrintModel::instance().deletePrintRow(*m_row);
@@ -989,6 +996,7 @@ void PrintEditFieldPage::onSaveInfo()
     if (m_busy)
         return;
     PrintModel &model = PrintModel::instance();
+    m_leaving = true;
     if (isNewRow()) {
         m_newRow.row.rowType = QStringLiteral("text");
         const qint64 order = m_args.rowOrder;

@@ -87,5 +87,6 @@ private:
     QPointer<QWidget> m_toolbarHolder;
     QPointer<QWidget> m_catalogueHolder;
     QPointer<QWidget> m_preview;
-    int m_busy = 0; // dialogs of the page that are open
+    int m_busy = 0;         // dialogs of the page that are open
+    bool m_leaving = false; // the row went back to the engine
 };

@@ -731,4 +731,22 @@ TEST_F(PrintEditFieldPageTest, ThePreviewSharesTheLineByFlexAndFloatsTheCode)
     shot(m_window.get(), QStringLiteral("print_edit_field_page_code"));
 }
 
+TEST_F(PrintEditFieldPageTest, ACatalogueArrivingLaterIsDrawnOnTheEnginesNotice)
+{
+    useRows(Json::array());
+    groups = std::make_shared<QList<PrtFieldData>>();
+    auto run = [](std::shared_ptr<QList<PrtFieldData>> g) -> QCoro::Task<void> {
+        co_await Routes::inst().to<PrintEditFieldPage>(PrintRowEditorArgs{g, nullptr, 0},
+                                                       {.width = PrintEditFieldPage::kDesktopWidth});
+    };
+    run(groups);
+    EXPECT_EVENTUALLY(page() != nullptr && page()->isVisible());
+    EXPECT_EQ(catalogueButton(12), nullptr);
+    *groups = textGroups();
+    emit PrintModel::instance().changed();
+    ASSERT_NE(catalogueButton(12), nullptr);
+    click(catalogueButton(12));
+    EXPECT_EQ(titles(), QStringList{"合计金额"});
+}
+
 } // namespace
