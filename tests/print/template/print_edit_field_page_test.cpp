@@ -639,7 +639,7 @@ TEST_F(PrintEditFieldPageTest, SavingANewRowMakesRoomAtItsOrder)
         rows.push_back(textRow(rows.size(), Json::array({textField(0, "text", title)})));
     useRows(rows);
     open(std::nullopt, 2);
-    EXPECT_TRUE(page()->preview()->findChild<QLabel *>()->text() == "空");
+    EXPECT_EQ(page()->preview()->findChild<QLabel *>()->text(), "空");
     click(catalogueButton(3));
     EXPECT_EQ(PrintModel::instance().templateRows.size(), 4); // nothing reaches the template before the save
     save();
@@ -656,31 +656,37 @@ TEST_F(PrintEditFieldPageTest, SavingANewRowMakesRoomAtItsOrder)
     EXPECT_EQ(PrintModel::instance().templateRows.at(2).row.rowType, "text");
 }
 
-TEST_F(PrintEditFieldPageTest, SavingPutsEmptyNewRowsInAndTakesEmptiedRowsOut)
+TEST_F(PrintEditFieldPageTest, SavingPutsNewRowsInAndTakesEmptiedRowsOutLeavingKeepsOnlyInPlaceChanges)
 {
     struct Case
     {
         const char *name;
         std::optional<int> rowIndex; // none: a new row at order 1
-        bool emptyIt;
-        QList<qint64> orders; // of the editor rows afterwards
+        const char *change;          // "", "empty" (delete its field) or "add" (a catalogue field)
+        bool leave;                  // Esc instead of "保存"
+        QList<qint64> orders;        // of the editor rows afterwards
         QList<int> fieldCounts;
     };
     const Case cases[] = {
-        {"new empty row", std::nullopt, false, {0, 1, 2}, {1, 0, 1}},
-        {"existing row emptied", 0, true, {1}, {1}},
-        {"existing row widened", 0, false, {0, 1}, {2, 1}},
+        {"new empty row", std::nullopt, "", false, {0, 1, 2}, {1, 0, 1}},
+        {"new row left", std::nullopt, "add", true, {0, 1}, {1, 1}},
+        {"existing row emptied", 0, "empty", false, {1}, {1}},
+        {"existing row given a field", 0, "add", false, {0, 1}, {2, 1}},
+        {"existing row given a field and left", 0, "add", true, {0, 1}, {2, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         useRows(Json::array({textRow(0, Json::array({textField(0, "field", "单号", 2)})),
                              textRow(1, Json::array({textField(0, "text", "谢谢")}))}));
         open(c.rowIndex, c.rowIndex ? *c.rowIndex : 1);
-        if (c.emptyIt)
+        if (QByteArray(c.change) == "empty")
             press(kDelete);
-        else if (c.rowIndex)
+        else if (QByteArray(c.change) == "add")
             click(catalogueButton(5));
-        save();
+        if (c.leave)
+            QTest::keyClick(page(), Qt::Key_Escape);
+        else
+            save();
         EXPECT_EVENTUALLY(closed);
         QList<qint64> orders;
         QList<int> counts;
