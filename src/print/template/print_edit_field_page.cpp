@@ -14,7 +14,7 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/media/media_picker.h"
-#include "widgets/mouse/mouse_moved_title.h"
+#include "widgets/mouse/mouse_pan_scroll.h"
 #include "widgets/paint/dashed_container.h"
 #include "widgets/route/routes.h"
 #include "widgets/slider/slider_bar_vert.h"
@@ -50,6 +50,7 @@ constexpr double kMinScale = 0.5;
 constexpr double kMaxScale = 3.0;
 constexpr int kScaleSteps = 25;
 constexpr int kToolIconSize = 20;
+constexpr int kToolbarHeight = 48;
 constexpr int kBadgeSize = 16;
 constexpr int kCatalogueButtonHeight = 32;
 
@@ -241,6 +242,8 @@ public:
     {
         setObjectName(QStringLiteral("floatingItem"));
         setCursor(Qt::SizeAllCursor);
+        // Its drags move the item, not the page.
+        setProperty(MousePanScroll::kOwnsDrag, true);
         const int h = std::max(1, int(field.height));
         if (typeOf(field) == QLatin1String("qrcode")) {
             m_qr = std::make_unique<PrintQr>(field.value);
@@ -259,7 +262,8 @@ public:
             auto *image = new PrtTemplateImage(field.exValue, w, h, bytes, Qt::AlignCenter, this);
             image->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
-        move(int(std::lround(field.x.value_or(0))), int(std::lround(field.y.value_or(0))));
+        m_origin = QPointF(field.x.value_or(0), field.y.value_or(0));
+        move(m_origin.toPoint());
         if (selected)
             new SelectionFrame(this);
     }
@@ -280,7 +284,8 @@ protected:
             return;
         m_pressed = true;
         m_dragging = false;
-        m_pressAt = e->globalPosition();
+        // In the preview's coordinates: the item itself moves under the pointer.
+        m_pressAt = mapToParent(e->position());
         m_start = pos();
         raise();
     }
@@ -289,7 +294,7 @@ protected:
     {
         if (!m_pressed)
             return;
-        const QPointF delta = e->globalPosition() - m_pressAt;
+        const QPointF delta = mapToParent(e->position()) - m_pressAt;
         if (!m_dragging && delta.manhattanLength() >= QApplication::startDragDistance())
             m_dragging = true;
         if (m_dragging)
@@ -301,10 +306,10 @@ protected:
         if (e->button() != Qt::LeftButton || !m_pressed)
             return;
         m_pressed = false;
-        const QPointF delta = e->globalPosition() - m_pressAt;
+        const QPointF delta = mapToParent(e->position()) - m_pressAt;
         if (m_dragging || delta.manhattanLength() >= QApplication::startDragDistance()) {
             if (m_onDrop)
-                m_onDrop(QPointF(m_start) + delta);
+                m_onDrop(m_origin + delta);
         } else if (m_onTap) {
             m_onTap();
         }
@@ -318,6 +323,29 @@ private:
     bool m_dragging = false;
     QPointF m_pressAt;
     QPoint m_start;
+    QPointF m_origin; // the item's place as stored, between whole pixels
+};
+
+// The preview line of text items with the floating items over it. The items may reach below the
+// line, so the stage is as tall as they need, the line at its top-left corner: positions on the
+// stage are positions on the line.
+class PreviewStage : public QWidget
+{
+public:
+    explicit PreviewStage(QWidget *line) : m_line(line)
+    {
+        m_line->setParent(this);
+        m_line->setFixedHeight(kItemHeight);
+        setObjectName(QStringLiteral("fieldRowStage"));
+    }
+
+    QSize sizeHint() const override { return QSize(m_line->sizeHint().width(), minimumHeight()); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override { m_line->setGeometry(0, 0, width(), kItemHeight); }
+
+private:
+    QWidget *m_line;
 };
 
 // The round badge on a catalogue button: the place of the field's first copy in the row.
@@ -384,14 +412,18 @@ PrintEditFieldPage::PrintEditFieldPage(const Args &args, QWidget *parent) : Info
     m_row->row.rowOrder = m_args.rowOrder;
     if (!m_row->row.field.isEmpty())
         m_row->row.selectField = m_row->row.field.first();
+    // The catalogue may arrive while the page is open; the engine's notice draws it. Once the page
+    // hands its row to the engine, the row may be gone, so the notices are no longer followed.
+    connect(&PrintModel::instance(), &PrintModel::changed, this, [this] {
+        if (!m_leaving)
+            refresh();
+    });
 }
 
 QWidget *PrintEditFieldPage::title()
 {
-    QLabel *label = new QLabel(tt(QStringLiteral("打印文本编辑")));
-    if (!ENV::desktopMode)
-        return label;
-    return new MouseMovedTitle(label, {.alignment = Qt::AlignCenter});
+    // The frame's title strip moves the floating window when dragged.
+    return new QLabel(tt(QStringLiteral("打印文本编辑")));
 }
 
 QWidget *PrintEditFieldPage::preview() const
@@ -437,6 +469,8 @@ void PrintEditFieldPage::fill(QWidget *holder, QWidget *content)
         delete item;
     }
     holder->layout()->addWidget(content);
+    content->show();
+    holder->layout()->activate();
 }
 
 void PrintEditFieldPage::refresh()
@@ -446,21 +480,22 @@ void PrintEditFieldPage::refresh()
     const int selected = selectedIndex();
     const QList<Field> &fields = m_row->row.field;
 
-    QWidget *preview = nullptr;
+    QWidget *shown = nullptr;
     if (fields.isEmpty()) {
         QLabel *empty = plainLabel(tt(QStringLiteral("空")), 14.2, currentTheme().general.hint);
         empty->setAlignment(Qt::AlignCenter);
         empty->setFixedHeight(kItemHeight);
-        preview = new DashedContainer(empty, {.color = currentTheme().general.divider});
+        shown = new DashedContainer(empty, {.color = currentTheme().general.divider});
+        m_preview = shown;
     } else {
-        preview = new QWidget;
-        preview->setAutoFillBackground(true);
-        QPalette pal = preview->palette();
+        auto *line = new QWidget;
+        line->setAutoFillBackground(true);
+        QPalette pal = line->palette();
         pal.setColor(QPalette::Window, Qt::white);
-        preview->setPalette(pal);
-        auto *line = new QHBoxLayout(preview);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(0);
+        line->setPalette(pal);
+        auto *cells = new QHBoxLayout(line);
+        cells->setContentsMargins(0, 0, 0, 0);
+        cells->setSpacing(0);
         for (int i = 0; i < fields.size(); ++i) {
             const Field &f = fields.at(i);
             if (isFloating(f))
@@ -468,9 +503,10 @@ void PrintEditFieldPage::refresh()
             auto *cell = new FieldItemCell(f, i == selected, [this, i] { tapItem(i); });
             cell->setObjectName(QStringLiteral("previewCell"));
             cell->setProperty("fieldIndex", i);
-            line->addWidget(cell, int(std::max<qint64>(1, f.flexValue)));
+            cells->addWidget(cell, int(std::max<qint64>(1, f.flexValue)));
         }
-        preview->setMinimumHeight(kItemHeight);
+        auto *stage = new PreviewStage(line);
+        int bottom = kItemHeight;
         for (int i = 0; i < fields.size(); ++i) {
             const Field &f = fields.at(i);
             if (!isFloating(f))
@@ -480,15 +516,17 @@ void PrintEditFieldPage::refresh()
                 if (c && c->field == f)
                     cell = c;
             auto *item = new FloatingItem(
-                f, cell, i == selected, [this, i] { tapItem(i); }, [this, i](QPointF at) { dropItem(i, at); },
-                preview);
+                f, cell, i == selected, [this, i] { tapItem(i); }, [this, i](QPointF at) { dropItem(i, at); }, stage);
             item->setProperty("fieldIndex", i);
             item->raise();
+            bottom = std::max(bottom, item->geometry().bottom() + 1);
         }
+        stage->setMinimumHeight(bottom);
+        shown = stage;
+        m_preview = line;
     }
-    preview->setObjectName(QStringLiteral("fieldRowPreview"));
-    m_preview = preview;
-    fill(m_previewHolder, preview);
+    m_preview->setObjectName(QStringLiteral("fieldRowPreview"));
+    fill(m_previewHolder, shown);
     fill(m_toolbarHolder, buildToolbar());
     fill(m_catalogueHolder, buildCatalogue());
 }
@@ -532,6 +570,8 @@ QWidget *PrintEditFieldPage::buildToolbar()
 {
     auto *bar = new QWidget;
     bar->setObjectName(QStringLiteral("fieldToolbar"));
+    // One height whatever tools the selection shows, so the catalogue below stays in place.
+    bar->setFixedHeight(kToolbarHeight);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(2);
@@ -540,7 +580,7 @@ QWidget *PrintEditFieldPage::buildToolbar()
     const bool textTools = sel && isTextType(*sel);
     const QColor normal = currentTheme().components.textColor;
 
-    const auto tool = [&](int glyph, const char *tip, std::function<void()> action, bool lit = false,
+    const auto tool = [&](int glyph, const QString &tip, std::function<void()> action, bool lit = false,
                           QWidget *text = nullptr) {
         ExIconButton::Params p;
         if (!text)
@@ -548,77 +588,86 @@ QWidget *PrintEditFieldPage::buildToolbar()
         p.text = text;
         p.iconSize = kToolIconSize;
         p.iconColor = lit ? selectedColor() : normal;
-        p.tooltip = tt(QString::fromUtf8(tip));
+        p.tooltip = tip;
         p.onPressed = [this, action] {
             if (!m_busy)
                 action();
         };
         auto *button = new ExIconButton(std::move(p));
-        button->setToolTip(tt(QString::fromUtf8(tip)));
+        button->setToolTip(tip);
         row->addWidget(button);
     };
     const auto done = [this] { refresh(); };
 
-    tool(kDeleteGlyph, "删除上面选择的字段，最后删除整行", [this] { deleteSelected(); });
+    tool(kDeleteGlyph, tt(QStringLiteral("删除上面选择的字段，最后删除整行")), [this] { deleteSelected(); });
     if (textTools) {
-        tool(kTallGlyph, "对上面选择的字符拉高一倍", [this, done] {
+        tool(kTallGlyph, tt(QStringLiteral("对上面选择的字符拉高一倍")), [this, done] {
             m_row->toggleSelectFieldDoubleHeight();
             m_row->changed = true;
             done();
         });
-        tool(kWideGlyph, "对上面选择的字符拉宽一倍", [this, done] {
+        tool(kWideGlyph, tt(QStringLiteral("对上面选择的字符拉宽一倍")), [this, done] {
             m_row->toggleSelectFieldDoubleWidth();
             m_row->changed = true;
             done();
         });
-        tool(kLeftGlyph, "选择字符居左显示", [this, done] {
+        tool(kLeftGlyph, tt(QStringLiteral("选择字符居左显示")), [this, done] {
             m_row->setSelectFieldAlign(0);
             done();
         });
-        tool(kCentreGlyph, "选择字符居中显示", [this, done] {
+        tool(kCentreGlyph, tt(QStringLiteral("选择字符居中显示")), [this, done] {
             m_row->setSelectFieldAlign(1);
             done();
         });
-        tool(kRightGlyph, "选择字符居右显示", [this, done] {
+        tool(kRightGlyph, tt(QStringLiteral("选择字符居右显示")), [this, done] {
             m_row->setSelectFieldAlign(2);
             done();
         });
-        tool(kEarlierGlyph, "存在多个字段的情况下，将上面选择字段前移一个位置", [this, done] {
+        tool(kEarlierGlyph, tt(QStringLiteral("存在多个字段的情况下，将上面选择字段前移一个位置")), [this, done] {
             m_row->moveSelectField(true);
             done();
         });
-        tool(kLaterGlyph, "存在多个字段的情况下，将上面选择字段后移一个位置", [this, done] {
+        tool(kLaterGlyph, tt(QStringLiteral("存在多个字段的情况下，将上面选择字段后移一个位置")), [this, done] {
             m_row->moveSelectField(false);
             done();
         });
     }
-    tool(kNarrowGlyph, "存在多个字段的情况下，将选择字段宽度比减少", [this] { narrowOrWiden(false); });
-    tool(kWidenGlyph, "存在多个字段的情况下，将选择字段宽度比增加", [this] { narrowOrWiden(true); });
+    tool(kNarrowGlyph, tt(QStringLiteral("存在多个字段的情况下，将选择字段宽度比减少")),
+         [this] { narrowOrWiden(false); });
+    tool(kWidenGlyph, tt(QStringLiteral("存在多个字段的情况下，将选择字段宽度比增加")),
+         [this] { narrowOrWiden(true); });
     if (textTools) {
-        tool(kPrefixGlyph, "修改文字前导内容", [this] {
+        tool(kPrefixGlyph, tt(QStringLiteral("修改文字前导内容")), [this] {
             if (m_row->setSelectField())
                 updateExValue(selectedIndex());
         });
-        tool(kCutGlyph, "字段内容文本过长，截断处理", [this, done] {
-            m_row->setSelectFieldWrap(WrapType::cut);
-            done();
-        }, sel->wrap == 1);
-        tool(kWrapGlyph, "字段内容文本过长，自动换行处理", [this, done] {
-            m_row->setSelectFieldWrap(WrapType::wrap);
-            done();
-        }, sel->wrap == 0);
-        tool(kWidthScaleGlyph, "字体宽度比", [this] { editScale(true); });
-        tool(kHeightScaleGlyph, "字体高度比", [this] { editScale(false); });
+        tool(
+            kCutGlyph, tt(QStringLiteral("字段内容文本过长，截断处理")),
+            [this, done] {
+                m_row->setSelectFieldWrap(WrapType::cut);
+                done();
+            },
+            sel->wrap == 1);
+        tool(
+            kWrapGlyph, tt(QStringLiteral("字段内容文本过长，自动换行处理")),
+            [this, done] {
+                m_row->setSelectFieldWrap(WrapType::wrap);
+                done();
+            },
+            sel->wrap == 0);
+        tool(kWidthScaleGlyph, tt(QStringLiteral("字体宽度比")), [this] { editScale(true); });
+        tool(kHeightScaleGlyph, tt(QStringLiteral("字体高度比")), [this] { editScale(false); });
         if (ENV::desktopMode)
-            tool(kResetGlyph, "重置大小", [this] { resetSize(); });
+            tool(kResetGlyph, tt(QStringLiteral("重置大小")), [this] { resetSize(); });
         const bool capitals = sel->style.value_or(QString()) == kCapitals;
         QLabel *label = plainLabel(tt(QStringLiteral("中文")) + QLatin1Char('\n') + tt(QStringLiteral("大写")), 11,
                                    capitals ? selectedColor() : normal);
         label->setAlignment(Qt::AlignCenter);
         label->setObjectName(QStringLiteral("capitalsLabel"));
-        tool(0, "常用于金额显示为中文大写", [this] { toggleCapitals(); }, capitals, label);
+        tool(
+            0, tt(QStringLiteral("常用于金额显示为中文大写")), [this] { toggleCapitals(); }, capitals, label);
     }
-    tool(kFloatingGlyph, "添加浮动图片，可以拖拽调整任意位置", [this] { addFloatingItem(); });
+    tool(kFloatingGlyph, tt(QStringLiteral("添加浮动图片，可以拖拽调整任意位置")), [this] { addFloatingItem(); });
     row->addStretch(1);
     return bar;
 }
@@ -648,7 +697,8 @@ QWidget *PrintEditFieldPage::buildCatalogue()
     blank->setObjectName(QStringLiteral("addBlank"));
     blank->setToolTip(tt(QStringLiteral("添加一个空白占位区域")));
     special->addWidget(badged(blank, 0));
-    SelectButton *dashes = button(tt(QStringLiteral("横线---")), [this] { addSpecial(kRepeat, QStringLiteral("-"), 1); });
+    SelectButton *dashes =
+        button(tt(QStringLiteral("横线---")), [this] { addSpecial(kRepeat, QStringLiteral("-"), 1); });
     dashes->setObjectName(QStringLiteral("addDashLine"));
     special->addWidget(badged(dashes, 0));
     SelectButton *rule = button(tt(QStringLiteral("横线━━")), [this] { addSpecial(kRepeat, QStringLiteral("━"), 1); });
@@ -691,8 +741,7 @@ QWidget *PrintEditFieldPage::buildCatalogue()
 void PrintEditFieldPage::addCatalogueField(const PrtFieldDataFieldList &entry)
 {
     const QString title = entry.title.value_or(QString());
-    m_row->addField(QStringLiteral("field"),
-                    {.exValue = title + QStringLiteral("："), .field = entry, .value = title});
+    m_row->addField(QStringLiteral("field"), {.exValue = title + QStringLiteral("："), .field = entry, .value = title});
     refresh();
 }
 
@@ -797,6 +846,7 @@ QCoro::Task<void> PrintEditFieldPage::deleteSelected()
     --m_busy;
     if (!yes)
         co_return;
+    m_leaving = true;
     // A new row never reached the template: there is nothing to take out of it.
     if (!isNewRow())
         PrintModel::instance().deletePrintRow(*m_row);
@@ -829,7 +879,7 @@ QCoro::Task<void> PrintEditFieldPage::editScale(bool width)
     }
     ++m_busy;
     const std::optional<double> scale =
-        co_await scaleDialog(start, tt(width ? QStringLiteral("宽度") : QStringLiteral("高度")));
+        co_await scaleDialog(start, width ? tt(QStringLiteral("宽度")) : tt(QStringLiteral("高度")));
     if (!self)
         co_return;
     --m_busy;
@@ -883,8 +933,8 @@ QCoro::Task<void> PrintEditFieldPage::updateExValue(int index)
     QPointer<PrintEditFieldPage> self(this);
     const Field field = m_row->row.field.at(index);
     const bool prefix = typeOf(field) == QLatin1String("field");
-    const QString start = prefix ? (field.exValue.isEmpty() ? field.title.value_or(QString()) : field.exValue)
-                                 : field.value;
+    const QString start =
+        prefix ? (field.exValue.isEmpty() ? field.title.value_or(QString()) : field.exValue) : field.value;
     ++m_busy;
     const QString text = co_await inputText(start, !prefix);
     if (!self)
@@ -946,6 +996,7 @@ void PrintEditFieldPage::onSaveInfo()
     if (m_busy)
         return;
     PrintModel &model = PrintModel::instance();
+    m_leaving = true;
     if (isNewRow()) {
         m_newRow.row.rowType = QStringLiteral("text");
         const qint64 order = m_args.rowOrder;
@@ -993,8 +1044,8 @@ QCoro::Task<std::optional<double>> PrintEditFieldPage::scaleDialog(double start,
     panel->setFixedWidth(kScaleWidth);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(10, 16, 10, 0);
-    QLabel *message = plainLabel(ttArgs(QStringLiteral("设置字体%s缩放比例"), {axis}), 14.2,
-                                 currentTheme().components.textColor);
+    QLabel *message =
+        plainLabel(ttArgs(QStringLiteral("设置字体%s缩放比例"), {axis}), 14.2, currentTheme().components.textColor);
     message->setAlignment(Qt::AlignCenter);
     column->addWidget(message);
     auto *slider = new SliderBarVert({.title = plainLabel(axis, 13, currentTheme().components.textColor),

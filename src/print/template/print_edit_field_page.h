@@ -31,6 +31,8 @@ public:
     // The row being edited: the template's entry, or the page's own new row.
     PrintRow &row() { return *m_row; }
     bool isNewRow() const { return m_args.row == nullptr; }
+    // A dialog of the page is open or its answer not yet taken; the page ignores presses meanwhile.
+    bool dialogOpen() const { return m_busy > 0; }
     // The preview of the row; floating items are placed relative to its top-left corner.
     QWidget *preview() const;
     // Draws the preview, the tool bar and the catalogue again from the row (after the catalogue
@@ -85,5 +87,6 @@ private:
     QPointer<QWidget> m_toolbarHolder;
     QPointer<QWidget> m_catalogueHolder;
     QPointer<QWidget> m_preview;
-    int m_busy = 0; // dialogs of the page that are open
+    int m_busy = 0;         // dialogs of the page that are open
+    bool m_leaving = false; // the row went back to the engine
 };
