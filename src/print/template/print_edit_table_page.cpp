@@ -123,8 +123,9 @@ PrintEditTablePage::PrintEditTablePage(const Args &args, QWidget *parent) : Info
 
     PrintModel &model = PrintModel::instance();
     connect(&model, &PrintModel::changed, this, [this] {
+        // Another's change: the catalogue too may have been refilled.
         if (!m_ownBuild && !m_closing)
-            redrawTable();
+            redraw();
     });
     connect(&m_provider, &SelectFieldListProvider::changed, this, [this] {
         if (m_catalogue && !m_closing)

@@ -286,6 +286,8 @@ QCoro::Task<void> PrintEditTemplatePage::loadFieldList()
         }
         m_tableGroups->append(std::move(group));
     }
+    // An editor opened meanwhile draws its catalogue again from the refilled lists.
+    emit PrintModel::instance().changed();
 }
 
 QWidget *PrintEditTemplatePage::title()
