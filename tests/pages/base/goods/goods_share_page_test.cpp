@@ -5,6 +5,7 @@
 #include "sys_routes.h"
 #include "util/env.h"
 #include "widgets/button/menu_button.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/goods/goods_price_widget.h"
 #include "widgets/media/media_picker.h"
 
@@ -410,4 +411,59 @@ TEST_F(GoodsSharePageTest, ArgumentsAreRead)
     EXPECT_EQ(args->sceneId, 40);
     EXPECT_EQ(args->codeImage, QStringLiteral("mall/1/a.png"));
     EXPECT_FALSE(GoodsSharePage::Args::fromVariant(QVariantMap{{"idList", QVariantList{5}}, {"sceneId", "x"}}).ok());
+}
+
+// The prompt is typed in its dialog and shown in bold; leaving the dialog empties it. A single
+// price is typed; the packagings' dialog resets to the level prices, and an emptied field gives 0.
+TEST_F(GoodsSharePageTest, ThePromptAndThePricesAreEditedInTheirDialogs)
+{
+    GoodsSharePage *page = openLoaded({5, 7});
+    ASSERT_NE(page, nullptr);
+    const auto field = [this] {
+        auto *editor = visible<TextEditor>(QStringLiteral("inputField"));
+        return editor ? editor->field() : nullptr;
+    };
+    press("shareTipsButton");
+    EXPECT_EVENTUALLY(field() != nullptr);
+    ASSERT_NE(field(), nullptr);
+    QTest::keyClicks(field(), QStringLiteral("New"));
+    press("inputOk");
+    EXPECT_EVENTUALLY(page->tips() == QStringLiteral("New") && visible<QLabel>(QStringLiteral("shareTips")));
+    EXPECT_TRUE(visible<QLabel>(QStringLiteral("shareTips"))->font().bold());
+    press("shareTipsButton");
+    EXPECT_EVENTUALLY(field() != nullptr);
+    press("inputCancel");
+    EXPECT_EVENTUALLY(page->tips().isEmpty() && !visible<QLabel>(QStringLiteral("shareTips")));
+
+    // Goods 5 has one packaging at 15.
+    QList<QWidget *> prices = shown<QWidget>(QStringLiteral("shareGoodsPrice"));
+    ASSERT_EQ(prices.size(), 2);
+    click(prices[0]);
+    EXPECT_EVENTUALLY(field() != nullptr);
+    ASSERT_NE(field(), nullptr);
+    ASSERT_NE(visible<QLabel>(QStringLiteral("inputTitle")), nullptr);
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("inputTitle"))->text(), QStringLiteral("请输入新的 零售价"));
+    EXPECT_EQ(visible<TextEditor>(QStringLiteral("inputField"))->text(), QStringLiteral("15"));
+    visible<TextEditor>(QStringLiteral("inputField"))->setText(QString());
+    QTest::keyClicks(field(), QStringLiteral("12.5"));
+    press("inputOk");
+    EXPECT_EVENTUALLY(page->shareList()[0].price == 12.5);
+    EXPECT_EQ(page->shareList()[0].priceList.get()[0].price.get(), 12.5);
+
+    // Goods 7: 17 a piece and 204 a box; the box's field is emptied, then the piece reset.
+    prices = shown<QWidget>(QStringLiteral("shareGoodsPrice"));
+    ASSERT_EQ(prices.size(), 2);
+    click(prices[1]);
+    EXPECT_EVENTUALLY(shown<TextEditor>(QStringLiteral("specPrice")).size() == 2);
+    QList<TextEditor *> fields = shown<TextEditor>(QStringLiteral("specPrice"));
+    ASSERT_EQ(fields.size(), 2);
+    EXPECT_EQ(fields[1]->text(), QStringLiteral("204"));
+    fields[0]->setText(QStringLiteral("1"));
+    press("specPriceReset");
+    EXPECT_EQ(fields[0]->text(), QStringLiteral("17"));
+    fields[1]->setText(QString());
+    press("confirmButton");
+    EXPECT_EVENTUALLY(page->shareList()[1].priceList.get()[1].price.get() == 0);
+    EXPECT_EQ(page->shareList()[1].priceList.get()[0].price.get(), 17);
+    EXPECT_EQ(page->shareList()[1].price, 17) << "the default packaging's price";
 }
