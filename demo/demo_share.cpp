@@ -125,6 +125,8 @@ void installSharePaths(DemoService &service)
                                                  : idsOfText(call.text("goods_id_list"));
         if (ids.isEmpty())
             refuse(-1, QStringLiteral("请选择分享的货品"));
+        for (const qint64 id : ids)
+            goodsOrRefuse(call.db, id);
         qint64 sceneId = call.integer("scene_id");
         if (sceneId <= 0 || !call.db.record(kScene, sceneId)) {
             Json ids_ = Json::array();
@@ -137,18 +139,31 @@ void installSharePaths(DemoService &service)
     });
     service.route("POST", "mina/share/save", in, [](DemoCall &call) {
         const Json &body = call.body();
+        // A share is saved under the scene its code made.
         const qint64 sceneId = intOf(body, "scene_id");
         std::optional<Json> scene = sceneId > 0 ? call.db.record(kScene, sceneId) : std::nullopt;
-        Json kept = scene.value_or(Json::object());
-        if (sceneId > 0)
-            kept["id"] = sceneId;
+        if (!scene)
+            refuse(-1, QStringLiteral("分享场景不存在"));
+        const Json given = body.value("goods_list", Json::array());
+        if (!given.is_array())
+            refuse(-1, QStringLiteral("goods_list 必须是列表"));
+        Json lines = Json::array();
+        for (const Json &line : given) {
+            if (!line.is_object())
+                refuse(-1, QStringLiteral("goods_list 的每一项必须是对象"));
+            lines.push_back(Json{{"goods_id", intOf(line, "goods_id")},
+                                 {"spec_id", intOf(line, "spec_id")},
+                                 {"price", realOf(line, "price")},
+                                 {"level_price", realOf(line, "level_price")},
+                                 {"price_level_id", intOf(line, "price_level_id")}});
+        }
+        Json kept = *scene;
+        kept["id"] = sceneId;
         kept["tips"] = utf8(textOf(body, "tips"));
         kept["code_image"] = utf8(textOf(body, "code_image"));
-        kept["goods_list"] = body.value("goods_list", Json::array());
-        if (!kept["goods_list"].is_array())
-            refuse(-1, QStringLiteral("goods_list 必须是列表"));
-        const qint64 id = call.db.putRecord(kScene, std::move(kept));
-        return ok(id);
+        kept["goods_list"] = std::move(lines);
+        call.db.putRecord(kScene, std::move(kept));
+        return ok(sceneId);
     });
     service.route("POST", "mina/share/page", in, [](DemoCall &call) {
         const QString page = textOf(call.body(), "page_path");
