@@ -512,7 +512,7 @@ QCoro::Task<void> GoodsSharePage::saveFromButton()
     if (!saved)
         co_return;
     uiToast(tt(QStringLiteral("分享已成功保存到分享管理中")));
-    if (self && reopened)
+    if (self && reopened && Routes::inst().navigatorKey()->top() == self)
         Routes::inst().back();
 }
 

@@ -467,3 +467,27 @@ TEST_F(GoodsSharePageTest, ThePromptAndThePricesAreEditedInTheirDialogs)
     EXPECT_EQ(page->shareList()[1].priceList.get()[0].price.get(), 17);
     EXPECT_EQ(page->shareList()[1].price, 17) << "the default packaging's price";
 }
+
+// A firm with purchase levels only offers no level and sends no level id; a record that lacks
+// its keys shows as an unnamed goods without a price, and its save line carries defaults.
+TEST_F(GoodsSharePageTest, NoSellingLevelAndRecordsWithoutTheirKeys)
+{
+    Firm::priceLevelList = {level(3, "P", "进货价")};
+    server.onJson("GET", "mina/share/price", ok(Json::array({Json{{"id", 5}}})));
+    GoodsSharePage *page = openLoaded({5});
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->levelList().isEmpty());
+    EXPECT_FALSE(page->priceLevel().has_value());
+    ASSERT_NE(visible<MenuButton>(QStringLiteral("shareLevelMenu")), nullptr);
+    EXPECT_TRUE(visible<MenuButton>(QStringLiteral("shareLevelMenu"))->items().isEmpty());
+    const auto sent = server.requestsTo("mina/share/price");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(queryOf(sent[0], "level_id"), QStringLiteral("<none>"));
+    EXPECT_EQ(queryOf(sent[0], "scene_id"), QStringLiteral("<none>"));
+    const QList<GoodsPriceWidget *> lines = shown<GoodsPriceWidget>(QString());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0]->priceLabel()->text(), QStringLiteral("未定价"));
+    EXPECT_TRUE(QCoro::waitFor(page->saveSharePrice()));
+    EXPECT_EQ(server.requestsTo("mina/share/save").last().bodyJson().value("goods_list", Json::array()),
+              Json::array()) << "a goods without packagings has no price line";
+}
