@@ -316,6 +316,7 @@ TEST_F(GoodsSharePageTest, APriceBelowTheDefaultShowsTheDefaultStruck)
     EXPECT_TRUE(lines[0]->originLabel()->font().strikeOut());
     EXPECT_TRUE(lines[0]->priceLabel()->text().contains(QStringLiteral("8")));
     EXPECT_EQ(lines[1]->originLabel(), nullptr) << "19 above the default 10";
+    shot(QStringLiteral("goods_share_prices"));
     EXPECT_TRUE(lines[1]->priceLabel()->text().contains(QStringLiteral("19")));
 }
 
