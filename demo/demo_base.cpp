@@ -422,6 +422,7 @@ void install(DemoService &service)
     installEditPaths(service);
     installBatchPaths(service);
     installComboPaths(service);
+    installSharePaths(service);
 }
 
 } // namespace DemoBase

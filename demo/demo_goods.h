@@ -79,6 +79,8 @@ void installEditPaths(DemoService &service);
 void installBatchPaths(DemoService &service);
 // The combo list, a combo's parts, saving and deleting combos.
 void installComboPaths(DemoService &service);
+// The share prices, share scenes and mini-program codes of the goods share.
+void installSharePaths(DemoService &service);
 
 // The firm's colours (type 2) or sizes (type 1) of the trade's standard ones, taken into the
 // firm's own when it has none of that name yet.

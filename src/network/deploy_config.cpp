@@ -141,6 +141,8 @@ Result<DeployConfig> loadDeployConfig(const QString &path)
         {"cloudPrintApiKey", &c.cloudPrintApiKey, [](const QString &) { return true; }, "必须是文本"},
         {"cloudPrintShopUrl", &c.cloudPrintShopUrl, isWebPage, "必须是 https 地址"},
         {"cloudPrintTutorialUrl", &c.cloudPrintTutorialUrl, isWebPage, "必须是 https 地址"},
+        {"miniProgramUserName", &c.miniProgramUserName, [](const QString &) { return true; }, "必须是文本"},
+        {"miniProgramWebpageUrl", &c.miniProgramWebpageUrl, isWebPage, "必须是 https 地址"},
     };
     for (const auto &entry : cloudPrint) {
         auto it = j.find(entry.key);

@@ -39,6 +39,11 @@ struct DeployConfig
     // optional): where it is sold and how it is put on the network. Empty: none to open.
     QString cloudPrintShopUrl;
     QString cloudPrintTutorialUrl;
+    // The firm's companion mini-program ("miniProgramUserName", "miniProgramWebpageUrl",
+    // optional): its WeChat account id and the web page older WeChat clients open instead of a
+    // shared card. Empty: cards go without them.
+    QString miniProgramUserName;
+    QString miniProgramWebpageUrl;
 
     // The installed settings; an empty value (and a soft assert) before install.
     static const DeployConfig &current();

@@ -4,6 +4,7 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/goods_delete_dialogs.h"
+#include "widgets/dialog/mini_program_code_dialog.h"
 #include "widgets/route/dialog_registry.h"
 #include "widgets/route/routes.h"
 #include "widgets/switch/item_switch.h"
@@ -46,6 +47,7 @@ void installNamedDialogs()
     DialogRegistry::add(QStringLiteral("BillForm"), billFormDialog);
     DialogRegistry::add(QStringLiteral("GoodsDeleteFailDialog"), goodsDeleteFailDialog);
     DialogRegistry::add(QStringLiteral("GoodsDeleteWarnDialog"), goodsDeleteWarnDialog);
+    DialogRegistry::add(QStringLiteral("MiniProgramCodeDialog"), miniProgramCodeDialog);
 }
 
 QCoro::Task<QVariant> priceLevelInputDialog(QVariant arguments)

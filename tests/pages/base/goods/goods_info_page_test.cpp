@@ -596,7 +596,7 @@ TEST_F(GoodsInfoPageTest, CopyShareAndLabelActions)
     EXPECT_EVENTUALLY((share = qobject_cast<GoodsSharePage *>(top())) != nullptr);
     ASSERT_NE(share, nullptr);
     EXPECT_EQ(share->idList(), QList<qint64>{5});
-    EXPECT_EQ(cells(QStringLiteral("shareGoodsId")), QStringList{"5"});
+    EXPECT_EVENTUALLY(startedTo(QStringLiteral("mina/share/price")) == 1);
     Routes::inst().back();
     EXPECT_EVENTUALLY(top() == page);
 
