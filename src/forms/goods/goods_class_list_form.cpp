@@ -1,12 +1,10 @@
 #include "forms/goods/goods_class_list_form.h"
 
+#include "forms/list_form_toolbar.h"
 #include "model/firm.h"
 #include "model/goods_class_model.h"
-#include "print/print_report_button.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
-#include "widgets/button/add_base_button.h"
-#include "widgets/button/export_excel_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/form_grid.h"
@@ -14,7 +12,6 @@
 #include "widgets/theme/theme.h"
 
 #include <QFontMetricsF>
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -286,28 +283,16 @@ void GoodsClassListForm::buildColumns()
 QWidget *GoodsClassListForm::buildToolbar()
 {
     const QPointer<GoodsClassListForm> self(this);
-    auto *bar = new QWidget(this);
+    auto *bar = new ListFormToolbar({.id = kClassModule}, QStringLiteral("goodsClassTitle"), this);
     bar->setObjectName(QStringLiteral("goodsClassToolbar"));
-    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *line = new QHBoxLayout(bar);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    const auto add = [line](QWidget *w, const char *name) {
-        w->setObjectName(QString::fromLatin1(name));
-        line->addWidget(w, 0, Qt::AlignVCenter);
-    };
-    auto *title = new ModuleTitleBar({.id = kClassModule});
-    title->setObjectName(QStringLiteral("goodsClassTitle"));
-    line->addWidget(title, 1, Qt::AlignVCenter);
-    add(new ExportExcelButton({.controller = m_gridCtrl.get(), .title = tt(QStringLiteral("货品分类"))}),
-        "goodsClassExcel");
-    add(new PrintReportButton({.controller = m_gridCtrl.get(), .title = tt(QStringLiteral("货品分类"))}),
-        "goodsClassPrint");
-    add(new AddBaseButton([self] {
+    bar->addExport(m_gridCtrl.get(), tt(QStringLiteral("货品分类")), QStringLiteral("goodsClassExcel"));
+    bar->addPrint(m_gridCtrl.get(), tt(QStringLiteral("货品分类")), QStringLiteral("goodsClassPrint"));
+    bar->addAddButton(
+        [self] {
             if (self)
                 self->insertClass(nullptr, false); // not awaited
-        }),
-        "goodsClassAdd");
+        },
+        QStringLiteral("goodsClassAdd"));
     return bar;
 }
 

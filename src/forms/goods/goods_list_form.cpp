@@ -2,6 +2,7 @@
 
 #include "forms/bill/common/goods_bill_columns.h"
 #include "forms/excel/excel_forms.h"
+#include "forms/list_form_toolbar.h"
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "pages/base/goods/goods_edit_page.h"
@@ -346,24 +347,13 @@ QWidget *GoodsListForm::buildToolbar()
     const QPointer<GoodsListForm> self(this);
     const ThemeData &theme = currentTheme();
     const bool shop = mall() == 1;
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("goodsListToolbar"));
-    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *line = new QHBoxLayout(bar);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    const auto add = [line](QWidget *w, const char *name) {
-        w->setObjectName(QString::fromLatin1(name));
-        line->addWidget(w, 0, Qt::AlignVCenter);
-    };
-
     ModuleTitleBar::Params title;
     title.id = shop ? kMallGoodsModule : kGoodsModule;
     if (!shop)
         title.exId = 1;
-    auto *titleBar = new ModuleTitleBar(std::move(title));
-    titleBar->setObjectName(QStringLiteral("goodsListTitle"));
-    line->addWidget(titleBar, 1, Qt::AlignVCenter);
+    auto *bar = new ListFormToolbar(std::move(title), QStringLiteral("goodsListTitle"), this);
+    bar->setObjectName(QStringLiteral("goodsListToolbar"));
+    const auto add = [bar](QWidget *w, const char *name) { bar->add(w, QString::fromLatin1(name)); };
 
     m_search = new SearchEditor({.onSearch =
                                      [self](const QString &text) {

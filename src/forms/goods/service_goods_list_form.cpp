@@ -1,10 +1,8 @@
 #include "forms/goods/service_goods_list_form.h"
 
+#include "forms/list_form_toolbar.h"
 #include "pages/bill/info/service_goods_info_page.h"
-#include "print/print_report_button.h"
 #include "util/translate.h"
-#include "widgets/button/add_base_button.h"
-#include "widgets/button/export_excel_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
@@ -12,7 +10,6 @@
 #include "widgets/module/module_title_bar.h"
 #include "widgets/route/route_args.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -91,19 +88,8 @@ ServiceGoodsListForm::~ServiceGoodsListForm()
 QWidget *ServiceGoodsListForm::buildToolbar()
 {
     const QPointer<ServiceGoodsListForm> self(this);
-    auto *bar = new QWidget(this);
+    auto *bar = new ListFormToolbar({.id = kServiceModule}, QStringLiteral("serviceGoodsTitle"), this);
     bar->setObjectName(QStringLiteral("serviceGoodsToolbar"));
-    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *line = new QHBoxLayout(bar);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    const auto add = [line](QWidget *w, const char *name) {
-        w->setObjectName(QString::fromLatin1(name));
-        line->addWidget(w, 0, Qt::AlignVCenter);
-    };
-    auto *title = new ModuleTitleBar({.id = kServiceModule});
-    title->setObjectName(QStringLiteral("serviceGoodsTitle"));
-    line->addWidget(title, 1, Qt::AlignVCenter);
 
     m_search = new SearchEditor(
         {.onSearch =
@@ -116,16 +102,15 @@ QWidget *ServiceGoodsListForm::buildToolbar()
          .width = kSearchWidth,
          .height = kSearchHeight,
          .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("编号")), tt(QStringLiteral("名称"))})});
-    add(m_search, "serviceGoodsSearch");
-    add(new ExportExcelButton({.controller = m_gridCtrl.get(), .title = tt(QStringLiteral("服务商品"))}),
-        "serviceGoodsExcel");
-    add(new PrintReportButton({.controller = m_gridCtrl.get(), .title = tt(QStringLiteral("服务商品"))}),
-        "serviceGoodsPrint");
-    add(new AddBaseButton([self] {
+    bar->add(m_search, QStringLiteral("serviceGoodsSearch"));
+    bar->addExport(m_gridCtrl.get(), tt(QStringLiteral("服务商品")), QStringLiteral("serviceGoodsExcel"));
+    bar->addPrint(m_gridCtrl.get(), tt(QStringLiteral("服务商品")), QStringLiteral("serviceGoodsPrint"));
+    bar->addAddButton(
+        [self] {
             if (self)
                 self->addGoods(); // not awaited
-        }),
-        "serviceGoodsAdd");
+        },
+        QStringLiteral("serviceGoodsAdd"));
     return bar;
 }
 

@@ -1,19 +1,16 @@
 #include "forms/base/combo/combo_goods_list_form.h"
 
 #include "entity/base/goods_combo_entity.h"
+#include "forms/list_form_toolbar.h"
 #include "forms/bill/common/goods_bill_columns.h"
 #include "model/firm.h"
 #include "model/goods_list_model.h"
 #include "pages/base/combo/combo_goods_info_page.h"
-#include "print/print_report_button.h"
 #include "util/translate.h"
-#include "widgets/button/add_base_button.h"
-#include "widgets/button/export_excel_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/module/module_title_bar.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -78,27 +75,17 @@ ComboGoodsListForm::~ComboGoodsListForm()
 QWidget *ComboGoodsListForm::buildToolbar()
 {
     const QPointer<ComboGoodsListForm> self(this);
-    auto *bar = new QWidget(this);
+    auto *bar = new ListFormToolbar({.id = kModule}, QStringLiteral("comboListTitle"), this);
     bar->setObjectName(QStringLiteral("comboListToolbar"));
-    bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *line = new QHBoxLayout(bar);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
-    const auto add = [line](QWidget *w, const char *name) {
-        w->setObjectName(QString::fromLatin1(name));
-        line->addWidget(w, 0, Qt::AlignVCenter);
-    };
-    auto *titleBar = new ModuleTitleBar({.id = kModule});
-    titleBar->setObjectName(QStringLiteral("comboListTitle"));
-    line->addWidget(titleBar, 1, Qt::AlignVCenter);
     const QString title = tt(QStringLiteral("套件管理"));
-    add(new ExportExcelButton({.controller = m_gridCtrl.get(), .title = title}), "comboListExcel");
-    add(new PrintReportButton({.controller = m_gridCtrl.get(), .title = title}), "comboListPrint");
-    add(new AddBaseButton([self] {
+    bar->addExport(m_gridCtrl.get(), title, QStringLiteral("comboListExcel"));
+    bar->addPrint(m_gridCtrl.get(), title, QStringLiteral("comboListPrint"));
+    bar->addAddButton(
+        [self] {
             if (self)
                 self->addCombo(); // not awaited
-        }),
-        "comboListAdd");
+        },
+        QStringLiteral("comboListAdd"));
     return bar;
 }
 
