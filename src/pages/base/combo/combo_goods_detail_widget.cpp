@@ -13,19 +13,22 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
+#include "widgets/layout/layout_builder.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QSet>
 #include <QVBoxLayout>
+
+using namespace Layouting;
 
 namespace {
 
 constexpr int kDeleteGlyph = 59123;
 constexpr int kClearGlyph = 0xE700;
 constexpr int kQtyWidth = 60;
+constexpr int kRowGap = 6;
 const QString kMarker = QStringLiteral("┋");
 
 ExIconButton *iconButton(int glyph, std::function<void()> onPressed, const QString &name)
@@ -38,17 +41,6 @@ ExIconButton *iconButton(int glyph, std::function<void()> onPressed, const QStri
     auto *b = new ExIconButton(std::move(p));
     b->setObjectName(name);
     return b;
-}
-
-QWidget *row(const QList<QWidget *> &children, int stretchAt)
-{
-    auto *box = new QWidget;
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    for (int i = 0; i < children.size(); ++i)
-        layout->addWidget(children[i], i == stretchAt ? 1 : 0);
-    return box;
 }
 
 } // namespace
@@ -193,15 +185,14 @@ QWidget *ComboGoodsDetailWidget::buildContent()
     };
     auto *addButton = new ExButton(std::move(add));
     addButton->setObjectName(QStringLiteral("comboAdd"));
-    detail << row({iconButton(
-                       kClearGlyph,
-                       [self] {
-                           if (self)
-                               self->clearLines(); // not awaited
-                       },
-                       QStringLiteral("comboClear")),
-                   totals, addButton},
-                  1);
+    QWidget *clear = iconButton(
+        kClearGlyph,
+        [self] {
+            if (self)
+                self->clearLines(); // not awaited
+        },
+        QStringLiteral("comboClear"));
+    detail << Row{Spacing{kRowGap}, clear, flex(1, totals), addButton}.emerge();
 
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const ComboGoodsDetailData &line = lines[i];
@@ -209,15 +200,14 @@ QWidget *ComboGoodsDetailWidget::buildContent()
         if (i == 0 || goodsId != lines[i - 1].id.get()) {
             auto *heading = plainLabel(line.code + line.name, 14.2, st.text, QFont::Bold);
             heading->setObjectName(QStringLiteral("comboGoods"));
-            detail << row({iconButton(
-                               kDeleteGlyph,
-                               [self, goodsId] {
-                                   if (self)
-                                       self->removeGoods(goodsId); // not awaited
-                               },
-                               QStringLiteral("comboDeleteGoods")),
-                           heading},
-                          1);
+            QWidget *remove = iconButton(
+                kDeleteGlyph,
+                [self, goodsId] {
+                    if (self)
+                        self->removeGoods(goodsId); // not awaited
+                },
+                QStringLiteral("comboDeleteGoods"));
+            detail << Row{Spacing{kRowGap}, remove, flex(1, heading)}.emerge();
         }
         QtyEditor::Params qp;
         qp.qty = line.qty;
@@ -239,15 +229,14 @@ QWidget *ComboGoodsDetailWidget::buildContent()
         qty->setObjectName(QStringLiteral("comboQty"));
         auto *sku = plainLabel(skuText(line.specName, line.colorName, line.sizeName, line.unitRate), 13.6, st.text);
         sku->setObjectName(QStringLiteral("comboSku"));
-        detail << row({iconButton(
-                           kDeleteGlyph,
-                           [self, i] {
-                               if (self)
-                                   self->removeLine(i); // not awaited
-                           },
-                           QStringLiteral("comboDeleteLine")),
-                       sku, qty},
-                      1);
+        QWidget *remove = iconButton(
+            kDeleteGlyph,
+            [self, i] {
+                if (self)
+                    self->removeLine(i); // not awaited
+            },
+            QStringLiteral("comboDeleteLine"));
+        detail << Row{Spacing{kRowGap}, remove, flex(1, sku), qty}.emerge();
     }
     return FieldCard::column(detail);
 }

@@ -16,12 +16,14 @@
 #include "widgets/switch/status_bar.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/layout/layout_builder.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
 #include <QVBoxLayout>
+
+using namespace Layouting;
 
 namespace {
 
@@ -32,17 +34,6 @@ const QString kFolder = QStringLiteral("goods");
 QLabel *fieldTitle(const QString &text)
 {
     return plainLabel(text, 14.2, currentTheme().page.text);
-}
-
-QWidget *row(const QList<QWidget *> &children, int stretchAt)
-{
-    auto *box = new QWidget;
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    for (int i = 0; i < children.size(); ++i)
-        layout->addWidget(children[i], i == stretchAt ? 1 : 0);
-    return box;
 }
 
 } // namespace
@@ -171,7 +162,7 @@ QWidget *ComboGoodsInfoPage::buildBody()
                                     100, isNew);
     code.keyboardType = KeyboardType::text();
     auto *nameTitle =
-        row({fieldTitle(tt(QStringLiteral("名称"))), plainLabel(QStringLiteral(" *"), 14.2, QColor(Qt::red))}, 1);
+        Row{Spacing{6}, fieldTitle(tt(QStringLiteral("名称"))), flex(1, plainLabel(QStringLiteral(" *"), 14.2, QColor(Qt::red)))}.emerge();
     ItemEditor::Params name =
         field(nameTitle, &d->name, tt(QStringLiteral("填写套件名称")), 200, false);
     // A long name gets a second line. Before the page is laid out it counts as wide as the
