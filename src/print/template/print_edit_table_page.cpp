@@ -204,7 +204,7 @@ void PrintEditTablePage::swapPart(QWidget *&part, QWidget *next)
     // The old part may hold the very button whose press asked for this; it goes once the press is
     // over.
     QWidget *old = part;
-    m_column->replaceWidget(old, next);
+    delete m_column->replaceWidget(old, next);
     next->show();
     old->hide();
     old->setParent(nullptr);
