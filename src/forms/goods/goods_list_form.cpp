@@ -531,16 +531,6 @@ void GoodsListForm::reload()
     m_gridCtrl->buildGridData(true); // not awaited: a reload asked for during a load waits for it
 }
 
-void GoodsListForm::scrollToTop()
-{
-    DataGridStateManager *g = m_gridCtrl->stateManager;
-    const std::vector<DataRowPtr> rows = m_gridCtrl->rows();
-    if (!g || rows.empty())
-        return;
-    g->scrollState().moveScrollByRow(DataMoveDirection::Up, int(rows.size()));
-    g->notifyListeners();
-}
-
 void GoodsListForm::repaint()
 {
     if (DataGridStateManager *g = m_gridCtrl->stateManager)
@@ -715,7 +705,7 @@ QCoro::Task<void> GoodsListForm::reloadToTop()
     const Alive alive = m_life.watch();
     static_cast<void>(co_await m_gridCtrl->buildGridData(true));
     if (alive)
-        scrollToTop();
+        m_gridCtrl->scrollToTop();
 }
 
 void GoodsListForm::updateGoodsRow(const GoodsListData &goods, const DataRowPtr &row)

@@ -142,7 +142,6 @@ private:
     QCoro::Task<void> openFilter();
     QCoro::Task<void> openBatchPage(int index, QWidget *sheetItem);
     void toastHiddenWarehouses();
-    void scrollToTop();
     QCoro::Task<void> reloadToTop();
     // The grid row of a goods id, or none.
     DataRowPtr rowOf(qint64 id) const;

@@ -158,16 +158,6 @@ void ServiceGoodsListForm::reload()
     m_gridCtrl->buildGridData(true); // not awaited: a reload asked for during a load waits for it
 }
 
-void ServiceGoodsListForm::scrollToTop()
-{
-    DataGridStateManager *g = m_gridCtrl->stateManager;
-    const std::vector<DataRowPtr> rows = m_gridCtrl->rows();
-    if (!g || rows.empty())
-        return;
-    g->scrollState().moveScrollByRow(DataMoveDirection::Up, int(rows.size()));
-    g->notifyListeners();
-}
-
 bool ServiceGoodsListForm::isShown(const DataRowPtr &row) const
 {
     const std::vector<DataRowPtr> rows = m_gridCtrl->rows();
@@ -201,7 +191,7 @@ QCoro::Task<void> ServiceGoodsListForm::addGoods()
         co_return;
     static_cast<void>(co_await m_gridCtrl->buildGridData(true));
     if (alive)
-        scrollToTop();
+        m_gridCtrl->scrollToTop();
 }
 
 QCoro::Task<void> ServiceGoodsListForm::editGoods(DataRowPtr row)

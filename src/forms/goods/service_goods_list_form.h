@@ -55,7 +55,6 @@ private:
     QWidget *buildToolbar();
     QCoro::Task<FormGridPage> loadPage(int page, int pageSize, std::optional<QString> sortField,
                                        std::optional<bool> ascending);
-    void scrollToTop();
     bool isShown(const DataRowPtr &row) const;
 
     GoodsListModel m_model;

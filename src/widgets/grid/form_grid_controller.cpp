@@ -554,6 +554,15 @@ std::vector<DataRowPtr> FormGridController::rows() const
     return m_grid->rowState().rows();
 }
 
+void FormGridController::scrollToTop()
+{
+    const std::vector<DataRowPtr> shown = rows();
+    if (!stateManager || shown.empty())
+        return;
+    stateManager->scrollState().moveScrollByRow(DataMoveDirection::Up, int(shown.size()));
+    stateManager->notifyListeners();
+}
+
 int FormGridController::rowIndexOf(const DataRow &row) const
 {
     if (!m_grid)

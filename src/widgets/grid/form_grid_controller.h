@@ -106,6 +106,8 @@ public:
 
     // The grid's shown rows, in display order; empty while there are no columns.
     std::vector<DataRowPtr> rows() const;
+    // Scrolls the grid back to its first row.
+    void scrollToTop();
 
     // Writes values into row (the current row when none) and recomputes its formulas.
     void updateRow(const QVariantMap &values, DataRowPtr row = nullptr);

@@ -31,6 +31,7 @@
 #include "widgets/list/class_tree_view.h"
 #include "widgets/list/goods_class_tree_panel.h"
 #include "widgets/text/super_rich_text.h"
+#include "support/goods_catalogue.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -135,22 +136,7 @@ protected:
             catalogue.push_back(goodsRow(id));
         // The catalogue, searched by "q" in the code or the name, a page of "page_size" at a time.
         server.on("GET", "base/goods/list", [this](const StandinServer::Request &r) {
-            const int number = r.query.queryItemValue("page").toInt();
-            const int size = r.query.queryItemValue("page_size").toInt();
-            const QString q = r.query.queryItemValue("q");
-            Json out = Json::array();
-            int skipped = 0;
-            for (const Json &row : catalogue) {
-                const QString text =
-                    QString::fromStdString(row["code"].get<std::string>() + row["name"].get<std::string>());
-                if (!q.isEmpty() && !text.contains(q))
-                    continue;
-                if (skipped++ < (number - 1) * size)
-                    continue;
-                if (int(out.size()) < size)
-                    out.push_back(row);
-            }
-            return StandinServer::Reply::json(ok(out));
+            return StandinServer::Reply::json(ok(goodsCataloguePage(catalogue, r)));
         });
         server.on("GET", "base/goods/count", [this](const StandinServer::Request &) {
             return StandinServer::Reply::json(ok(Json{{"count", countAnswer.value_or(qint64(catalogue.size()))}}));

@@ -8,6 +8,7 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/form_grid_pointer.h"
+#include "support/goods_catalogue.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -47,22 +48,7 @@ protected:
         Firm::data.modifyGoods = true;
         catalogue = {serviceRow(1, "安装服务", 1), serviceRow(2, "维修服务", 0), serviceRow(3, "送货上门", 1)};
         server.on("GET", "base/goods/list", [this](const StandinServer::Request &r) {
-            const int number = r.query.queryItemValue("page").toInt();
-            const int size = r.query.queryItemValue("page_size").toInt();
-            const QString q = r.query.queryItemValue("q");
-            Json out = Json::array();
-            int skipped = 0;
-            for (const Json &row : catalogue) {
-                const QString text =
-                    QString::fromStdString(row["code"].get<std::string>() + row["name"].get<std::string>());
-                if (!q.isEmpty() && !text.contains(q))
-                    continue;
-                if (skipped++ < (number - 1) * size)
-                    continue;
-                if (int(out.size()) < size)
-                    out.push_back(row);
-            }
-            return StandinServer::Reply::json(ok(out));
+            return StandinServer::Reply::json(ok(goodsCataloguePage(catalogue, r)));
         });
         server.onJson("GET", "base/goods/info", ok(Json::array({serviceRow(1, "安装服务", 1)})));
     }

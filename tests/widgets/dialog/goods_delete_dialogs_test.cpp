@@ -2,13 +2,9 @@
 
 #include "model/firm.h"
 #include "model/goods_list_model.h"
-#include "network/http_fixture.h"
 #include "util/qstring_print.h"
 #include "util/ui_seam.h"
-#include "widgets/dialog/dialog_env.h"
-#include "widgets/dialog/dialog_route.h"
-#include "widgets/dialog/dialog_seam.h"
-#include "widgets/dialog/named_dialogs.h"
+#include "widgets/dialog/named_dialog_fixture.h"
 #include "widgets/picture_test_support.h"
 #include "widgets/route/dialog_registry.h"
 #include "widgets/text/super_rich_text.h"
@@ -28,42 +24,20 @@ const QString kWarn = QStringLiteral("GoodsDeleteWarnDialog");
 
 // The dialogs opened by name through the real seam over a shown window; the model's requests go
 // to the stand-in.
-class GoodsDeleteDialogsTest : public HttpFixture
+class GoodsDeleteDialogsTest : public NamedDialogFixture
 {
 protected:
     void SetUp() override
     {
-        HttpFixture::SetUp();
-        m_root = std::make_unique<QWidget>();
-        m_root->resize(900, 700);
-        m_root->show();
-        m_root->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_root.get()));
-        installDialogSeam(m_root.get());
-        installNamedDialogs();
-        DialogEnv::setDesktopMode(true);
+        NamedDialogFixture::SetUp();
         m_modifyGoods = Firm::data.modifyGoods;
         Firm::data.modifyGoods = true;
     }
 
     void TearDown() override
     {
-        ToastHost::dismissAll();
-        for (auto *route : DialogRoute::openRoutes())
-            route->close();
-        QApplication::processEvents();
-        DialogEnv::setRoot(nullptr);
-        m_root.reset();
+        NamedDialogFixture::TearDown();
         Firm::data.modifyGoods = m_modifyGoods;
-        HttpFixture::TearDown();
-    }
-
-    template <class T = QWidget> T *find(const QString &name) const
-    {
-        for (T *w : m_root->findChildren<T *>(name))
-            if (w->isVisible())
-                return w;
-        return nullptr;
     }
 
     static QString labelOf(QWidget *button)
@@ -104,7 +78,6 @@ protected:
         return {};
     }
 
-    std::unique_ptr<QWidget> m_root;
     decltype(Firm::data.modifyGoods) m_modifyGoods;
 };
 

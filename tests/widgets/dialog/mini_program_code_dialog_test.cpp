@@ -1,12 +1,8 @@
 #include "widgets/dialog/mini_program_code_dialog.h"
 
-#include "network/http_fixture.h"
 #include "support/eventually.h"
 #include "util/ui_seam.h"
-#include "widgets/dialog/dialog_env.h"
-#include "widgets/dialog/dialog_route.h"
-#include "widgets/dialog/dialog_seam.h"
-#include "widgets/dialog/named_dialogs.h"
+#include "widgets/dialog/named_dialog_fixture.h"
 #include "widgets/media/load_image.h"
 #include "widgets/picture_test_support.h"
 #include "widgets/toast/toast.h"
@@ -21,42 +17,8 @@ namespace {
 
 // The dialog opened by name through the real seam over a shown window; its picture comes from
 // the stand-in as the picture host.
-class MiniProgramCodeDialogTest : public HttpFixture
+class MiniProgramCodeDialogTest : public NamedDialogFixture
 {
-protected:
-    void SetUp() override
-    {
-        HttpFixture::SetUp();
-        m_root = std::make_unique<QWidget>();
-        m_root->resize(900, 700);
-        m_root->show();
-        m_root->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_root.get()));
-        installDialogSeam(m_root.get());
-        installNamedDialogs();
-        DialogEnv::setDesktopMode(true);
-    }
-
-    void TearDown() override
-    {
-        ToastHost::dismissAll();
-        for (auto *route : DialogRoute::openRoutes())
-            route->close();
-        QApplication::processEvents();
-        DialogEnv::setRoot(nullptr);
-        m_root.reset();
-        HttpFixture::TearDown();
-    }
-
-    template <class T = QWidget> T *find(const QString &name) const
-    {
-        for (T *w : m_root->findChildren<T *>(name))
-            if (w->isVisible())
-                return w;
-        return nullptr;
-    }
-
-    std::unique_ptr<QWidget> m_root;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "widgets/list/list_footer.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/text/super_rich_text.h"
+#include "support/goods_catalogue.h"
 
 #include <QKeySequence>
 #include <QLineEdit>
@@ -53,20 +54,7 @@ protected:
         server.on("GET", "bill/goods/list", [this](const StandinServer::Request &r) {
             if (badReply)
                 return *badReply;
-            const int number = r.query.queryItemValue("page").toInt();
-            const int size = r.query.queryItemValue("page_size").toInt();
-            const QString q = r.query.queryItemValue("q").toUpper();
-            std::vector<Json> found;
-            for (const Json &row : catalogue) {
-                const QString text =
-                    QString::fromStdString(row["code"].get<std::string>() + row["name"].get<std::string>());
-                if (q.isEmpty() || text.toUpper().contains(q))
-                    found.push_back(row);
-            }
-            Json out = Json::array();
-            for (int i = (number - 1) * size; i < int(found.size()) && i < number * size; ++i)
-                out.push_back(found[size_t(i)]);
-            StandinServer::Reply reply = StandinServer::Reply::json(ok(out));
+            StandinServer::Reply reply = StandinServer::Reply::json(ok(goodsCataloguePage(catalogue, r, true)));
             reply.held = hold;
             return reply;
         });

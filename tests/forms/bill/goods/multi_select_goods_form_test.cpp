@@ -20,6 +20,7 @@
 #include "widgets/list/class_tree_view.h"
 #include "widgets/list/goods_class_tree_panel.h"
 #include "widgets/tab_bar/text_tab_bar.h"
+#include "support/goods_catalogue.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -113,20 +114,7 @@ protected:
 
     static Json page(const std::vector<Json> &all, const StandinServer::Request &r)
     {
-        const int number = r.query.queryItemValue("page").toInt();
-        const int size = r.query.queryItemValue("page_size").toInt();
-        const QString q = r.query.queryItemValue("q");
-        std::vector<Json> found;
-        for (const Json &row : all) {
-            const QString text =
-                QString::fromStdString(row["code"].get<std::string>() + row["name"].get<std::string>());
-            if (q.isEmpty() || text.contains(q))
-                found.push_back(row);
-        }
-        Json out = Json::array();
-        for (int i = (number - 1) * size; i < int(found.size()) && i < number * size; ++i)
-            out.push_back(found[size_t(i)]);
-        return out;
+        return goodsCataloguePage(all, r);
     }
 
     // Opens the form through its opener and waits for the first page of goods.

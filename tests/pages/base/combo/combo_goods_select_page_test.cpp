@@ -7,6 +7,7 @@
 #include "widgets/editor/qty_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/text/super_rich_text.h"
+#include "support/goods_catalogue.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,21 +59,7 @@ protected:
         BillScreenFixture::SetUp();
         // The catalogue a page of "page_size" at a time, searched by "q" in the code or the name.
         server.on("GET", "base/goods/list", [this](const StandinServer::Request &r) {
-            const int number = r.query.queryItemValue("page").toInt();
-            const int size = r.query.queryItemValue("page_size").toInt();
-            const QString q = r.query.queryItemValue("q");
-            Json out = Json::array();
-            int skipped = 0;
-            for (const Json &row : catalogue) {
-                const QString text = QString::fromStdString(row["code"].get<std::string>() + row["name"].get<std::string>());
-                if (!q.isEmpty() && !text.contains(q))
-                    continue;
-                if (skipped++ < (number - 1) * size)
-                    continue;
-                if (int(out.size()) < size)
-                    out.push_back(row);
-            }
-            return StandinServer::Reply::json(ok(out));
+            return StandinServer::Reply::json(ok(goodsCataloguePage(catalogue, r)));
         });
     }
 
