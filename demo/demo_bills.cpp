@@ -1466,6 +1466,7 @@ void install(DemoService &service)
         return ok(std::move(rows));
     });
     installReports(service);
+    installPriceTrackPaths(service);
 }
 
 namespace {

@@ -75,5 +75,7 @@ AccountEffect accountEffect(const Saved &bill);
 
 // The report paths: bill centre, statements, the desktop home's totals and warnings.
 void installReports(DemoService &service);
+// The prices last given to each partner for each goods.
+void installPriceTrackPaths(DemoService &service);
 
 } // namespace DemoBills

@@ -30,6 +30,9 @@ void install(DemoService &service)
 {
     installBase(service);
     installPartners(service);
+    installBatchPaths(service);
+    installLabelPaths(service);
+    installApplyPaths(service);
 }
 
 void sortRows(QList<Json> &rows, const DemoCall &call, const QStringList &allowed)

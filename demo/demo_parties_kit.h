@@ -153,5 +153,11 @@ void installPartners(DemoService &service);
 void schemaBase(DemoDb &db);
 void seedBase(DemoDb &db);
 void installBase(DemoService &service);
+// Batch edits of customers and suppliers.
+void installBatchPaths(DemoService &service);
+// Who uses a label, address recognition and customer points.
+void installLabelPaths(DemoService &service);
+// The online shop's visitors asking to become customers.
+void installApplyPaths(DemoService &service);
 
 } // namespace DemoParties

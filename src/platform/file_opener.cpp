@@ -1,6 +1,7 @@
 #include "platform/file_opener.h"
 
 #include <QDesktopServices>
+#include <QUrlQuery>
 
 namespace {
 
@@ -29,4 +30,20 @@ FileOpener &FileOpener::instance()
 void FileOpener::setForTest(FileOpener *opener)
 {
     testOpener() = opener;
+}
+
+QUrl telUrl(const QString &phone)
+{
+    QString digits = phone;
+    digits.remove(QLatin1Char(' '));
+    return QUrl(QStringLiteral("tel:") + digits);
+}
+
+QUrl mapSearchUrl(const QString &address)
+{
+    QUrl url(QStringLiteral("https://www.openstreetmap.org/search"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("query"), address.trimmed());
+    url.setQuery(query);
+    return url;
 }

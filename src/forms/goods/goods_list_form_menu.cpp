@@ -4,7 +4,7 @@
 #include "forms/goods/goods_list_form.h"
 
 #include "forms/goods/goods_shelves_form.h"
-#include "forms/report/bill_report_forms.h"
+#include "forms/report/price/price_track_form.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/firm.h"
 #include "model/print_label_model.h"

@@ -10,33 +10,6 @@
 
 // The bill, finance, customer, staff and price reports. Each shows its title until its own work lands.
 
-// The price tracking of one goods; a small form that names the goods until the full report lands.
-class PriceTrackForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"PriceTrackForm";
-    struct Args
-    {
-        qint64 goodsId = 0; // 0: no goods chosen yet
-        // Reads "goodsId", an optional integer.
-        static Result<Args> fromVariant(const QVariant &arguments);
-    };
-    explicit PriceTrackForm(const Args &args);
-
-    qint64 goodsId() const { return m_args.goodsId; }
-    // The goods' name once its record has come; empty before.
-    const QString &goodsName() const { return m_goodsName; }
-
-protected:
-    QWidget *buildBody() override;
-    QCoro::Task<void> loadData() override;
-
-private:
-    Args m_args;
-    QString m_goodsName;
-};
-
 class FinanceCashForm : public PendingScreen
 {
     Q_OBJECT

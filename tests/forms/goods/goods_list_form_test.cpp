@@ -1,7 +1,7 @@
 #include "forms/bill/bill_form_fixture.h"
 
 #include "forms/goods/goods_list_form.h"
-#include "forms/report/bill_report_forms.h"
+#include "forms/report/price/price_track_form.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/base_field.h"
 #include "model/goods_info_model.h"

@@ -6,7 +6,7 @@
 #include "model/bill/bm.h"
 #include "model/common_model.h"
 #include "model/firm.h"
-#include "pages/base/info_address_page.h"
+#include "pages/base/customer/info_address_page.h"
 #include "pages/bill/courier_info_page.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"

@@ -14,9 +14,9 @@
 #include "model/supplier_list_model.h"
 #include "model/tp_model.h"
 #include "model/warehouse_model.h"
-#include "pages/base/customer_info_page.h"
+#include "pages/base/customer/customer_info_page.h"
 #include "pages/base/owner_page.h"
-#include "pages/base/supplier_info_page.h"
+#include "pages/base/supplier/supplier_info_page.h"
 #include "pages/base/warehouse_info_page.h"
 #include "pages/bill/import_bill_page.h"
 #include "util/translate.h"
@@ -243,7 +243,7 @@ QCoro::Task<void> ComboCustomer::addPartner(QString name)
     const Alive alive = m_life.watch();
     const TpChange onChange = m_onChange;
     CustomerInfoPage::Args args;
-    args.name = std::move(name);
+    args.initialName = std::move(name);
     const QVariant result = co_await FormRoutes::inst().to<CustomerInfoPage>(args);
     if (!alive || !result.canConvert<CustomerData>())
         co_return;
@@ -282,7 +282,7 @@ QCoro::Task<void> ComboSupplier::addPartner(QString name)
     BM *bm = &m_bm;
     const Alive bmAlive = m_bm.alive();
     SupplierInfoPage::Args args;
-    args.name = std::move(name);
+    args.initialName = std::move(name);
     const QVariant result = co_await FormRoutes::inst().to<SupplierInfoPage>(args);
     if (!bmAlive || !result.canConvert<SupplierData>())
         co_return;

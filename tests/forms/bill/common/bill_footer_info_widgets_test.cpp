@@ -1,7 +1,7 @@
 #include "forms/bill/common/bill_footer_info_widgets.h"
 
 #include "forms/bill/common/screen_fixture.h"
-#include "pages/base/info_address_page.h"
+#include "pages/base/customer/info_address_page.h"
 #include "pages/bill/courier_info_page.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"

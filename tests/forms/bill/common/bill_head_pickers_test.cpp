@@ -1,6 +1,6 @@
 #include "forms/bill/common/bill_head_pickers.h"
 
-#include "pages/base/customer_info_page.h"
+#include "pages/base/customer/customer_info_page.h"
 #include "pages/base/warehouse_info_page.h"
 #include "pages/bill/import_bill_page.h"
 

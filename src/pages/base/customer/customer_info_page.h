@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/base/customer_entity.h"
+#include "entity/base/customer_label_entity.h"
 #include "pages/base/record_edit_page.h"
 #include "util/result.h"
 
@@ -23,8 +24,14 @@ public:
     struct Args
     {
         std::optional<CustomerData> customer; // none: a new customer
-        QString name;                         // a new customer's name
-        bool edit = false;                    // an existing customer shown for editing
+        // After a new customer is saved, offer to clear the page for the next one.
+        bool continueAdding = false;
+        QString initialName;                        // put into the name field after loading
+        std::optional<CustomerLabelData> initialLabel; // a new customer's one preselected label
+        QString initialPhone;                       // put into the phone field before loading
+        QString presetName;                         // put into the name field before loading
+        // Reads "customer" (a customer record), "continueAdding", "initialName", "initialPhone"
+        // and "presetName".
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 

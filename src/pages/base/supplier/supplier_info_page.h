@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entity/base/customer_label_entity.h"
 #include "entity/base/supplier_entity.h"
 #include "pages/base/record_edit_page.h"
 #include "util/result.h"
@@ -23,8 +24,14 @@ public:
     struct Args
     {
         std::optional<SupplierData> supplier; // none: a new supplier
-        QString name;                         // a new supplier's name
-        bool edit = false;                    // an existing supplier shown for editing
+        // After a new supplier is saved, offer to clear the page for the next one.
+        bool continueAdding = false;
+        QString initialName;                        // put into the name field after loading
+        std::optional<CustomerLabelData> initialLabel; // a new supplier's one preselected label
+        QString initialPhone;                       // put into the phone field before loading
+        QString presetName;                         // put into the name field before loading
+        // Reads "supplier" (a supplier record), "continueAdding", "initialName", "initialPhone"
+        // and "presetName".
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 

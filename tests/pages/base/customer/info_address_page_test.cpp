@@ -1,4 +1,4 @@
-#include "pages/base/info_address_page.h"
+#include "pages/base/customer/info_address_page.h"
 
 #include "forms/bill/common/screen_fixture.h"
 #include "util/qstring_print.h"

@@ -1,4 +1,4 @@
-#include "pages/base/customer_info_page.h"
+#include "pages/base/customer/customer_info_page.h"
 
 #include "model/cust_info_model.h"
 #include "util/translate.h"
@@ -13,8 +13,10 @@ Result<CustomerInfoPage::Args> CustomerInfoPage::Args::fromVariant(const QVarian
             return Error{QStringLiteral("customer is no customer record")};
         args.customer = customer.value<CustomerData>();
     }
-    args.name = map.value(QStringLiteral("name")).toString();
-    args.edit = map.value(QStringLiteral("edit")).toBool();
+    args.continueAdding = map.value(QStringLiteral("continueAdding")).toBool();
+    args.initialName = map.value(QStringLiteral("initialName")).toString();
+    args.initialPhone = map.value(QStringLiteral("initialPhone")).toString();
+    args.presetName = map.value(QStringLiteral("presetName")).toString();
     return args;
 }
 
@@ -23,7 +25,7 @@ CustomerInfoPage::CustomerInfoPage(const Args &args)
                      args.customer ? tt(QStringLiteral("客户详情")) : tt(QStringLiteral("新增客户"))),
       m_args(args), m_model(std::make_unique<CustInfoModel>())
 {
-    m_model->nameText = args.customer ? args.customer->name : args.name;
+    m_model->nameText = args.customer ? args.customer->name : args.initialName;
     if (args.customer)
         m_model->telText = args.customer->tel;
 }

@@ -1,4 +1,4 @@
-#include "pages/base/info_address_page.h"
+#include "pages/base/customer/info_address_page.h"
 
 #include "model/cust_address_model.h"
 #include "model/firm.h"

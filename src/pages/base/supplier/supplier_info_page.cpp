@@ -1,4 +1,4 @@
-#include "pages/base/supplier_info_page.h"
+#include "pages/base/supplier/supplier_info_page.h"
 
 #include "model/supplier_info_model.h"
 #include "util/translate.h"
@@ -13,8 +13,10 @@ Result<SupplierInfoPage::Args> SupplierInfoPage::Args::fromVariant(const QVarian
             return Error{QStringLiteral("supplier is no supplier record")};
         args.supplier = supplier.value<SupplierData>();
     }
-    args.name = map.value(QStringLiteral("name")).toString();
-    args.edit = map.value(QStringLiteral("edit")).toBool();
+    args.continueAdding = map.value(QStringLiteral("continueAdding")).toBool();
+    args.initialName = map.value(QStringLiteral("initialName")).toString();
+    args.initialPhone = map.value(QStringLiteral("initialPhone")).toString();
+    args.presetName = map.value(QStringLiteral("presetName")).toString();
     return args;
 }
 
@@ -23,7 +25,7 @@ SupplierInfoPage::SupplierInfoPage(const Args &args)
                      args.supplier ? tt(QStringLiteral("供应商详情")) : tt(QStringLiteral("新增供应商"))),
       m_args(args), m_model(std::make_unique<SupplierInfoModel>())
 {
-    m_model->nameText = args.supplier ? args.supplier->name : args.name;
+    m_model->nameText = args.supplier ? args.supplier->name : args.initialName;
     if (args.supplier)
         m_model->telText = args.supplier->tel;
 }
