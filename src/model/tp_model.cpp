@@ -153,6 +153,11 @@ QCoro::Task<std::optional<Json>> TpModel::mergeTpSelect(QString name)
 
 QCoro::Task<bool> TpModel::mergeTp(qint64 srcId, qint64 dstId)
 {
+    // The merge deletes the source partner: it takes the right to change and delete partners.
+    if (!Firm::data.modifyTp.optional().value_or(false)) {
+        uiToast(tt(QStringLiteral("你没有权限删除往来单位")));
+        co_return false;
+    }
     if (srcId == dstId) {
         uiTips(tt(QStringLiteral("合并客户相同！无需合并。"))); // not awaited
         co_return false;

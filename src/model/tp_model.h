@@ -39,6 +39,8 @@ public:
     static QCoro::Task<QString> updateTpEmail(qint64 id, QString name);
     // The customer chosen to take over `name`'s data, once the user confirmed; else none.
     static QCoro::Task<std::optional<Json>> mergeTpSelect(QString name);
+    // POST "base/tp/merge"; false without the right to change and delete partners (toast), and for
+    // a partner merged into itself (tips); nothing is sent then.
     static QCoro::Task<bool> mergeTp(qint64 srcId, qint64 dstId);
     // DELETE "base/tp/list" with every id, customers and suppliers alike; false without the right
     // (shown in a toast) and, with nothing sent, for an empty list.

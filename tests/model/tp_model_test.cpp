@@ -161,6 +161,17 @@ TEST_F(TpModelTest, MergeChoosesTheTargetAndAsks)
     EXPECT_FALSE(QCoro::waitFor(TpModel::mergeTp(6, 6)));
     EXPECT_EQ(ui->tips, QStringList{"合并客户相同！无需合并。"});
     EXPECT_TRUE(server.requests().isEmpty());
+
+    // The right is checked before anything else: neither the same-partner tips nor a request.
+    Firm::data.modifyTp = false;
+    for (const auto &[src, dst] : {std::pair{5, 6}, std::pair{6, 6}}) {
+        EXPECT_FALSE(QCoro::waitFor(TpModel::mergeTp(src, dst)));
+        ASSERT_FALSE(ui->toasts.isEmpty());
+        EXPECT_EQ(ui->toasts.last().message, QStringLiteral("你没有权限删除往来单位"));
+    }
+    EXPECT_EQ(ui->toasts.size(), 2);
+    EXPECT_EQ(ui->tips.size(), 1);
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 TEST_F(TpModelTest, MergeRowMarksTheSearchAndShowsOnlyADebt)

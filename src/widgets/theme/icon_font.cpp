@@ -116,6 +116,10 @@ const QHash<int, char16_t> &table()
         {0xE65A, 0xE850}, // money: account_balance_wallet
         {0xE6DB, 0xE26B}, // statistics: bar_chart
         {0xE77F, 0xEA12}, // online shop: storefront
+        {0xE799, 0xEA12}, // a customer from the online shop: storefront
+        {0xE7E6, 0xEF6B}, // a customer who signed up by scanning a code: qr_code
+        {0xE7AE, 0xE7FD}, // a customer entered by hand: person
+        {0xE6A6, 0xE2C6}, // import from a spreadsheet: file_upload
         {0xE769, 0xEF6E}, // bills: receipt_long
         // The main window's title bar, status bar and tab strip.
         {0xE311, 0xE311}, // online support: headset_mic
