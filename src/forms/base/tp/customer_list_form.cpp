@@ -165,11 +165,16 @@ QCoro::Task<FormGridPage> CustomerListForm::loadRows(int page, int pageSize, std
     const QList<CustomerData> customers = co_await m_model.loadCustomerList(page, pageSize, searchText(), args);
     if (!alive)
         co_return QList<Json>{};
+    co_return rowMaps(customers);
+}
+
+QList<Json> CustomerListForm::rowMaps(const QList<CustomerData> &customers)
+{
     QList<Json> rows;
     rows.reserve(customers.size());
     for (const CustomerData &c : customers)
         rows.append(c.toJson());
-    co_return rows;
+    return rows;
 }
 
 std::optional<DataTextStyle> CustomerListForm::rowStyle(const DataRow &row) const

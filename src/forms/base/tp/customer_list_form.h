@@ -27,6 +27,8 @@ public:
     CustListModel &model() { return m_model; }
     // The columns after the action columns, from the firm's configuration now.
     static std::vector<DataColumnPtr> listColumns();
+    // The grid rows of a page: each record's JSON.
+    static QList<Json> rowMaps(const QList<CustomerData> &customers);
 
     QCoro::Task<void> openFilter();
     // Merges the row's customer into one the user picks.

@@ -1,0 +1,153 @@
+// The customer list's paging with many customers loaded, measured in the same run: one page of
+// 40 records mapped into rows (`CustomerListForm::rowMaps`) and loaded by the grid's controller,
+// as page 1 into an empty grid and as page 251 after 10,000 customers; target: page 251 at most
+// 1.5 times page 1. The ratio is printed after the benchmarks.
+#include "entity/base/customer_entity.h"
+#include "forms/base/tp/customer_list_form.h"
+#include "model/firm.h"
+#include "widgets/grid/data_grid/helper/grid_scheduler.h"
+#include "widgets/grid/data_grid/manager/data_grid_element.h"
+#include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
+#include "widgets/grid/data_grid/model/data_focus_node.h"
+#include "widgets/grid/form_grid.h"
+#include "widgets/grid/form_grid_controller.h"
+
+#include "offscreen_bench_main.h"
+
+#include <benchmark/benchmark.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kPageSize = CustomerListForm::kPageSize;
+constexpr int kLoadedPages = 250;
+
+CustomerData customer(qint64 id)
+{
+    const Json row{{"id", id},
+                   {"name", "客户" + std::to_string(id)},
+                   {"tel", "139" + std::to_string(10000000 + id)},
+                   {"email", "c" + std::to_string(id) + "@example.cn"},
+                   {"type", 1},
+                   {"status", id % 7 == 0 ? 0 : 1},
+                   {"source", id % 3},
+                   {"create_time", "2026-03-01 10:00:00"},
+                   {"level_id", 2},
+                   {"level_name", "批发价"},
+                   {"ini_debt", 10.5},
+                   {"debt", id % 5 == 0 ? 0.0 : 120.25},
+                   {"discount", id % 2 == 0 ? 1.0 : 0.85},
+                   {"birthday", "1990-05-01"},
+                   {"labels", "大客户,华东"},
+                   {"owner_id", 3},
+                   {"owner_name", "张三"},
+                   {"settle_days", id % 4 == 0 ? 0 : 30},
+                   {"comment", "备注"}};
+    return *CustomerData::fromJson(row);
+}
+
+const QList<CustomerData> &page()
+{
+    static const QList<CustomerData> p = [] {
+        QList<CustomerData> out;
+        for (int i = 0; i < kPageSize; ++i)
+            out.append(customer(i + 1));
+        return out;
+    }();
+    return p;
+}
+
+void setUpFirm()
+{
+    FirmDataConfig cfg;
+    cfg.decimalTotal = 2;
+    cfg.decimalDiscount = 2;
+    Firm::config = cfg;
+}
+
+// The customer list's grid without a view, its controller bound as the form grid binds it, the
+// loader mapping the page as the form's does.
+struct CustomerGrid
+{
+    ManualGridScheduler clock;
+    DataFocusNode focus;
+    DataGridSettings settings;
+    std::unique_ptr<DataGridElement> element;
+    FormGridController controller;
+
+    CustomerGrid()
+    {
+        std::vector<DataColumnPtr> columns = CustomerListForm::listColumns();
+        FormGrid::addActionColumns(columns, {ActionColumn::number, ActionColumn::modify, ActionColumn::del,
+                                             ActionColumn::check});
+        settings.columns = std::make_shared<std::vector<DataColumnPtr>>(std::move(columns));
+        settings.rows = std::make_shared<std::vector<DataRowPtr>>();
+        settings.columnGroups = std::make_shared<std::vector<DataColumnGroupPtr>>();
+        element = std::make_unique<DataGridElement>(settings, &focus, &clock);
+        element->start();
+        FormGridBinding b;
+        b.columns = settings.columns;
+        b.pageSize = kPageSize;
+        b.saveConfigKey = QStringLiteral("bench_customer_list");
+        b.stateManager = element->stateManager();
+        b.loadGridData = [](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<FormGridPage> {
+            co_return CustomerListForm::rowMaps(page());
+        };
+        controller.init(std::move(b));
+    }
+    ~CustomerGrid() { element->dispose(); }
+
+    void load(bool refresh) { (void)QCoro::waitFor(controller.buildGridData(refresh)); }
+    size_t rows() const { return size_t(element->stateManager()->rowState().refRows().length()); }
+};
+
+void BM_FirstPage(benchmark::State &state)
+{
+    CustomerGrid grid;
+    for (auto _ : state)
+        grid.load(true);
+    if (grid.rows() != size_t(kPageSize))
+        state.SkipWithError("the first page did not load");
+}
+BENCHMARK(BM_FirstPage)->Unit(benchmark::kMicrosecond);
+
+void BM_Page251(benchmark::State &state)
+{
+    CustomerGrid grid;
+    grid.load(true);
+    for (int p = 1; p < kLoadedPages; ++p)
+        grid.load(false);
+    const size_t held = grid.rows();
+    if (held != size_t(kLoadedPages * kPageSize)) {
+        state.SkipWithError("the 10,000 customers did not load");
+        return;
+    }
+    RowState &rows = grid.element->stateManager()->rowState();
+    for (auto _ : state) {
+        grid.load(false);
+        state.PauseTiming();
+        const std::vector<DataRowPtr> all = rows.rows();
+        rows.removeRows(std::vector<DataRowPtr>(all.end() - kPageSize, all.end()), false);
+        state.ResumeTiming();
+    }
+    if (grid.rows() != held)
+        state.SkipWithError("the appended page was not removed");
+}
+BENCHMARK(BM_Page251)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runOffscreenBenchmarks(
+        argc, argv,
+        [](RatioReporter &reporter) {
+            reporter.ratio("a page of 40 customers after 10,000", "BM_Page251 / BM_FirstPage", "BM_Page251",
+                           "BM_FirstPage", 1.5);
+        },
+        setUpFirm);
+}
