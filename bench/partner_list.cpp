@@ -1,7 +1,8 @@
 // The customer list's paging with many customers loaded, measured in the same run: one page of
 // 40 records mapped into rows (`CustomerListForm::rowMaps`) and loaded by the grid's controller,
 // as page 1 into an empty grid and as page 251 after 10,000 customers; target: page 251 at most
-// 1.5 times page 1. The ratio is printed after the benchmarks.
+// 1.5 times page 1. BM_MapAndBuildRows shows the share of the mapping and the rows themselves.
+// The ratio is printed after the benchmarks.
 #include "entity/base/customer_entity.h"
 #include "forms/base/tp/customer_list_form.h"
 #include "model/firm.h"
@@ -114,6 +115,18 @@ void BM_FirstPage(benchmark::State &state)
         state.SkipWithError("the first page did not load");
 }
 BENCHMARK(BM_FirstPage)->Unit(benchmark::kMicrosecond);
+
+// The mapping and the rows alone, without the grid: the share of the load that does not depend on
+// the rows held.
+void BM_MapAndBuildRows(benchmark::State &state)
+{
+    CustomerGrid grid;
+    for (auto _ : state) {
+        std::vector<DataRowPtr> rows = grid.controller.buildRows(CustomerListForm::rowMaps(page()));
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_MapAndBuildRows)->Unit(benchmark::kMicrosecond);
 
 void BM_Page251(benchmark::State &state)
 {
