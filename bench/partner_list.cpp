@@ -83,8 +83,8 @@ struct CustomerGrid
     CustomerGrid()
     {
         std::vector<DataColumnPtr> columns = CustomerListForm::listColumns();
-        FormGrid::addActionColumns(columns, {ActionColumn::number, ActionColumn::modify, ActionColumn::del,
-                                             ActionColumn::check});
+        FormGrid::addActionColumns(
+            columns, {ActionColumn::number, ActionColumn::modify, ActionColumn::del, ActionColumn::check});
         settings.columns = std::make_shared<std::vector<DataColumnPtr>>(std::move(columns));
         settings.rows = std::make_shared<std::vector<DataRowPtr>>();
         settings.columnGroups = std::make_shared<std::vector<DataColumnGroupPtr>>();

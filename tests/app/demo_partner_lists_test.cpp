@@ -102,12 +102,13 @@ protected:
     static void pressTopDialog()
     {
         QWidget *button = nullptr;
-        EXPECT_EVENTUALLY(!DialogRoute::openRoutes().isEmpty() &&
-                          ((button = DialogRoute::openRoutes().last()->findChild<ConfirmDialog *>()
-                                         ? static_cast<QWidget *>(
-                                               DialogRoute::openRoutes().last()->findChild<ConfirmDialog *>()->confirmButton())
-                                         : DialogRoute::openRoutes().last()->findChild<DialogButton *>(
-                                               QStringLiteral("tipsButton"))) != nullptr));
+        EXPECT_EVENTUALLY(
+            !DialogRoute::openRoutes().isEmpty() &&
+            ((button = DialogRoute::openRoutes().last()->findChild<ConfirmDialog *>()
+                           ? static_cast<QWidget *>(
+                                 DialogRoute::openRoutes().last()->findChild<ConfirmDialog *>()->confirmButton())
+                           : DialogRoute::openRoutes().last()->findChild<DialogButton *>(
+                                 QStringLiteral("tipsButton"))) != nullptr));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
         QApplication::processEvents();
@@ -161,7 +162,8 @@ TEST_F(DemoPartnerListsTest, TheDefaultSupplierStaysAndAnotherGoesThroughTheRowM
             EXPECT_EQ(c->formattedValueForDisplay(form->gridCtrl().rows()[size_t(row)]->cell(c->field)),
                       QStringLiteral("√"));
     click(form, row, FormGridController::delField);
-    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("为默认供应商，不能删除"))) << topDialogText().toStdString();
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("为默认供应商，不能删除")))
+        << topDialogText().toStdString();
     EXPECT_EQ(DialogRoute::openRoutes().last()->findChild<ConfirmDialog *>(), nullptr) << "nothing to confirm";
     pressTopDialog();
     EXPECT_TRUE(db().record(QStringLiteral("tp"), kDefaultSupplierId).has_value());

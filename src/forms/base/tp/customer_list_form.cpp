@@ -230,7 +230,8 @@ QCoro::Task<void> CustomerListForm::addNew()
 
 QCoro::Task<bool> CustomerListForm::openBatchEdit(QList<qint64> ids)
 {
-    const QVariant saved = co_await FormRoutes::inst().to<BatchEditCustomerPage>({.ids = std::move(ids), .editAll = false});
+    const QVariant saved =
+        co_await FormRoutes::inst().to<BatchEditCustomerPage>({.ids = std::move(ids), .editAll = false});
     co_return saved.toBool();
 }
 
@@ -264,5 +265,6 @@ QCoro::Task<void> CustomerListForm::merge(DataRowPtr row)
     if (!alive || !merged)
         co_return;
     reload();
-    showTipsDialog({.content = ttArgs(QStringLiteral("已将【%s】的资料合并到【%s】！"), {srcName, dstName})}); // not awaited
+    showTipsDialog(
+        {.content = ttArgs(QStringLiteral("已将【%s】的资料合并到【%s】！"), {srcName, dstName})}); // not awaited
 }

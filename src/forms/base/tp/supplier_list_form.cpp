@@ -142,6 +142,7 @@ QCoro::Task<void> SupplierListForm::addNew()
 
 QCoro::Task<bool> SupplierListForm::openBatchEdit(QList<qint64> ids)
 {
-    const QVariant saved = co_await FormRoutes::inst().to<BatchEditSupplierPage>({.ids = std::move(ids), .editAll = false});
+    const QVariant saved =
+        co_await FormRoutes::inst().to<BatchEditSupplierPage>({.ids = std::move(ids), .editAll = false});
     co_return saved.toBool();
 }

@@ -10,7 +10,6 @@
 #include "util/prefs.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
-#include "widgets/button/add_base_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/toolbar_colors.h"
 #include "widgets/dialog/dialog_function.h"
@@ -102,7 +101,8 @@ void TpListForm::buildToolbar(const std::function<void(ListFormToolbar &)> &ownT
 {
     const QPointer<TpListForm> self(this);
     const QString &prefix = m_kind.prefix;
-    m_toolbar = new ListFormToolbar(ModuleTitleBar::Params{.id = m_kind.module}, prefix + QStringLiteral("Title"), this);
+    m_toolbar =
+        new ListFormToolbar(ModuleTitleBar::Params{.id = m_kind.module}, prefix + QStringLiteral("Title"), this);
     m_toolbar->setObjectName(prefix + QStringLiteral("Toolbar"));
     m_search = m_toolbar->add(new SearchEditor({.onSearch =
                                                     [self](const QString &searched) {

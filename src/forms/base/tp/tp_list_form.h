@@ -40,19 +40,19 @@ public:
         qint64 module = 0;
         QString gridKey;
         int pageSize = 40;
-        QString prefix;          // of the object names: "customerList", "supplierList"
-        QString title;           // print and export title: "客户资料"
-        QString importArgument;  // the import's route argument "title", untranslated: "客户"
-        QString importTabTitle;  // the import tab's title: "客户"
-        QString importTooltip;   // "客户导入"
+        QString prefix;         // of the object names: "customerList", "supplierList"
+        QString title;          // print and export title: "客户资料"
+        QString importArgument; // the import's route argument "title", untranslated: "客户"
+        QString importTabTitle; // the import tab's title: "客户"
+        QString importTooltip;  // "客户导入"
         qint64 goodsBillType = 0;
         qint64 moneyBillType = 0;
-        QString goodsBillEntry;  // "去销售"
-        QString moneyBillEntry;  // "去收款"
-        QString noTickToast;     // "请选择客户后修改"
-        std::function<QString(qsizetype)> batchDeleteQuestion; // "确认删除%s个客户吗?"
+        QString goodsBillEntry;                                 // "去销售"
+        QString moneyBillEntry;                                 // "去收款"
+        QString noTickToast;                                    // "请选择客户后修改"
+        std::function<QString(qsizetype)> batchDeleteQuestion;  // "确认删除%s个客户吗?"
         std::function<QString(const QString &)> deleteQuestion; // "确认删除【%s】"
-        qint64 partnerType = 1;  // of the statement: 1 customer, 0 supplier
+        qint64 partnerType = 1;                                 // of the statement: 1 customer, 0 supplier
     };
 
     ~TpListForm() override;

@@ -1,12 +1,12 @@
 #include "tp_list_fixture.h"
 
 #include "forms/excel/excel_forms.h"
+#include "forms/list_form_toolbar.h"
 #include "forms/report/price/price_track_form.h"
 #include "forms/report/statement_detail_form.h"
 #include "pages/base/customer/batch_edit_customer_page.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/customer/customer_list_filter.h"
-#include "forms/list_form_toolbar.h"
 #include "util/env.h"
 #include "util/json_variant.h"
 #include "util/qstring_print.h"
@@ -51,9 +51,8 @@ TEST_F(CustomerListFormTest, TheFirstRequestAsksForTheNewestCustomersOnly)
     for (QWidget *w : form->toolbar()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (w->objectName().startsWith(QLatin1String("customerList")))
             tools << w->objectName();
-    EXPECT_EQ(tools, (QStringList{"customerListTitle", "customerListSearch", "customerListFilter",
-                                  "customerListPrint", "customerListImport", "customerListExcel",
-                                  "customerListAdd"}));
+    EXPECT_EQ(tools, (QStringList{"customerListTitle", "customerListSearch", "customerListFilter", "customerListPrint",
+                                  "customerListImport", "customerListExcel", "customerListAdd"}));
     shot(m_window.get(), QStringLiteral("customer-list-form"));
 }
 
@@ -70,7 +69,8 @@ TEST_F(CustomerListFormTest, TitleClicksSortOnTheServerByTheMappedField)
     for (const Case c : {Case{"level_name", "level_id"}, Case{"owner_name", "owner_id"}, Case{"tel", "tel"}}) {
         SCOPED_TRACE(c.title);
         const QStringList expected{QStringLiteral("desc=%1").arg(QLatin1String(c.sent)),
-                                   QStringLiteral("asc=%1").arg(QLatin1String(c.sent)), QStringLiteral("desc=create_time")};
+                                   QStringLiteral("asc=%1").arg(QLatin1String(c.sent)),
+                                   QStringLiteral("desc=create_time")};
         for (const QString &sort : expected) {
             const qsizetype before = lists().size();
             clickTitle(form, DataGridStackName::BodyColumns, QString::fromLatin1(c.title));
@@ -278,11 +278,13 @@ TEST_F(CustomerListFormTest, MergeAsksForTheTargetAndPostsBothIds)
     rowMenu(form, 0, "mergeEntry");
     EXPECT_EVENTUALLY_EQ(sent("POST", "base/tp/merge").size(), 1);
     EXPECT_EQ(sent("POST", "base/tp/merge").last().bodyJson(), (Json{{"src_id", 1}, {"dst_id", 3}}));
-    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("已将【客户1】的资料合并到【客户3】！"))) << topDialogText().toStdString();
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("已将【客户1】的资料合并到【客户3】！")))
+        << topDialogText().toStdString();
     EXPECT_EVENTUALLY_EQ(lists().size(), loads + 1);
     ASSERT_EQ(seam->selects.size(), 2);
-    EXPECT_EQ(seam->confirms.last(), QStringLiteral("确认将┋【客户1】的资料删除？┋\n同时将其资料和业务数据并入到┋【客户3】┋？\n"
-                                                    "此操作不可逆，请谨慎进行！"));
+    EXPECT_EQ(seam->confirms.last(),
+              QStringLiteral("确认将┋【客户1】的资料删除？┋\n同时将其资料和业务数据并入到┋【客户3】┋？\n"
+                             "此操作不可逆，请谨慎进行！"));
 }
 
 // 删 asks about the name and removes that row only, renumbering the rest; the ticks stay.

@@ -74,8 +74,8 @@ TEST_F(SupplierListFormTest, TheDefaultSupplierCannotBeDeletedFromItsRow)
 {
     SupplierListForm *form = openList();
     clickCell(form, 1, FormGridController::delField);
-    EXPECT_EVENTUALLY(topDialogText().contains(
-        QStringLiteral("系统设置模块中，指定了【供应商102】为默认供应商，不能删除，你可以先调整系统设置中的默认供应商，再删除")))
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral(
+        "系统设置模块中，指定了【供应商102】为默认供应商，不能删除，你可以先调整系统设置中的默认供应商，再删除")))
         << topDialogText().toStdString();
     confirmTop();
     QApplication::processEvents();
@@ -83,7 +83,8 @@ TEST_F(SupplierListFormTest, TheDefaultSupplierCannotBeDeletedFromItsRow)
     EXPECT_EQ(form->gridCtrl().rows().size(), 3u);
 
     clickCell(form, 2, FormGridController::delField);
-    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("确认删除供应商【供应商103】"))) << topDialogText().toStdString();
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("确认删除供应商【供应商103】")))
+        << topDialogText().toStdString();
     confirmTop();
     EXPECT_EVENTUALLY_EQ(names(form), (QStringList{"供应商101", "供应商102"}));
     EXPECT_EQ(sent("DELETE", "base/tp/list").last().bodyJson(), (Json{{"id_list", Json::array({103})}}));
@@ -152,5 +153,6 @@ TEST_F(SupplierListFormTest, RowMenuOpensTheSupplierScreens)
     EXPECT_TRUE(form->tickedIds().isEmpty());
 
     rowMenu(form, 1, "batchDeleteEntry");
-    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("确认删除1个供应商吗?"))) << topDialogText().toStdString();
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("确认删除1个供应商吗?")))
+        << topDialogText().toStdString();
 }

@@ -41,9 +41,9 @@ protected:
         Firm::config->decimalTotal = 2;
         Firm::config->decimalDiscount = 2;
         int module = 3000;
-        for (const char *route : {"CustomerListForm", "SupplierListForm", "StatementDetailForm", "PriceTrackForm",
-                                  "CustomerInfoPage", "SupplierInfoPage", "BatchEditCustomerPage",
-                                  "BatchEditSupplierPage"})
+        for (const char *route :
+             {"CustomerListForm", "SupplierListForm", "StatementDetailForm", "PriceTrackForm", "CustomerInfoPage",
+              "SupplierInfoPage", "BatchEditCustomerPage", "BatchEditSupplierPage"})
             addModule(module++, QString::fromLatin1(route), std::nullopt);
         for (const char *title : {"客户", "供应商"})
             addModule(module++, QStringLiteral("ExcelTpForm"), Json{{"title", title}});
@@ -80,9 +80,9 @@ protected:
 
     static void clearPrefs()
     {
-        for (const QString &key : {TpListForm::kClassWidthKey, CustomerListForm::kFilterKey, CustomerListForm::kGridKey,
-                                   SupplierListForm::kGridKey, QStringLiteral("custListQuery"),
-                                   QStringLiteral("splListQuery")})
+        for (const QString &key :
+             {TpListForm::kClassWidthKey, CustomerListForm::kFilterKey, CustomerListForm::kGridKey,
+              SupplierListForm::kGridKey, QStringLiteral("custListQuery"), QStringLiteral("splListQuery")})
             Prefs::getInstance().remove(key);
     }
 
@@ -113,12 +113,9 @@ protected:
 
     static Json supplier(qint64 id)
     {
-        return Json{{"id", id},
-                    {"name", QStringLiteral("供应商%1").arg(id).toStdString()},
-                    {"tel", "021-1"},
-                    {"type", 0},
-                    {"status", 1},
-                    {"create_time", "2026-03-01 10:00:00"}};
+        return Json{{"id", id},       {"name", QStringLiteral("供应商%1").arg(id).toStdString()},
+                    {"tel", "021-1"}, {"type", 0},
+                    {"status", 1},    {"create_time", "2026-03-01 10:00:00"}};
     }
 
     // One page of rows whose name or phone holds "q".
