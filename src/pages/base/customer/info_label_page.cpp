@@ -4,7 +4,7 @@
 #include "util/json.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
-#include "widgets/card/field_card.h"
+#include "widgets/layout/box_decoration.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/list/list_sheet.h"
@@ -15,6 +15,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -36,6 +37,21 @@ QColor chipBorder(bool chosen)
 {
     return chosen ? currentTheme().primary : QColor::fromRgba(0xFFDDDDDD);
 }
+
+// The card of one group, painted rather than filled: Qt takes a filled widget for opaque and, at
+// every repaint of a chip, works through all the opaque cards stacked after its own, so a tap
+// would cost more the longer the catalogue.
+class GroupCard : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paintBoxDecoration(painter, QRectF(rect()),
+                           BoxDecoration{.color = currentTheme().page.card, .radius = CornerRadii::all(8)});
+    }
+};
 
 // The label whose chip holds the widget, walking up to the chip.
 std::optional<qint64> labelUnder(QObject *target)
@@ -157,7 +173,7 @@ QWidget *InfoLabelPage::buildGroupCard(int group)
 {
     const ThemeData &theme = currentTheme();
     const LabelGroupData &data = m_groups[group];
-    auto *card = new FieldCard;
+    auto *card = new GroupCard;
     card->setObjectName(QStringLiteral("labelGroup"));
     card->setProperty("typeName", data.typeName);
     auto *rows = new QVBoxLayout(card);
@@ -217,10 +233,11 @@ void InfoLabelPage::tapLabel(qint64 labelId)
     if (it != m_selection.end()) {
         m_selection.erase(it);
     } else {
-        const Found at = find(labelId);
-        if (at.group < 0)
+        // The chip shows the label's name; looking it up in the catalogue would cost a walk of it.
+        const ExButton *chip = m_chips.value(labelId);
+        if (!chip)
             return;
-        m_selection << PubSelectItem{labelId, m_groups[at.group].labelList[at.label].name};
+        m_selection << PubSelectItem{labelId, chip->text()};
     }
     markChip(labelId);
 }
