@@ -27,8 +27,9 @@ DemoAnswer labelUser(DemoCall &call)
         const Json &labels = tp.contains("label_ids") ? tp["label_ids"] : Json();
         if (!labels.is_array())
             continue;
-        const bool carries = std::any_of(labels.begin(), labels.end(),
-                                         [id](const Json &l) { return l.is_number_integer() && l.get<qint64>() == id; });
+        const bool carries = std::any_of(labels.begin(), labels.end(), [id](const Json &l) {
+            return l.is_number_integer() && l.get<qint64>() == id;
+        });
         if (carries)
             return ok(Json{{"tp_name", tp.value("name", std::string())}, {"type", sideOf(tp)}});
     }
@@ -46,8 +47,8 @@ DemoAnswer recogniseAddress(DemoCall &call)
         refuse(-1, QStringLiteral("参数错误：address 过长"));
 
     static const QRegularExpression phone(QStringLiteral(R"((?<!\d)(1[3-9]\d{9}|0\d{2,3}-?\d{7,8})(?!\d))"));
-    static const QRegularExpression fieldWord(
-        QStringLiteral("(收货人|收件人|联系人|姓名|联系电话|手机号码|手机号|手机|电话|收货地址|详细地址|所在地区|地址)[:：]?"));
+    static const QRegularExpression fieldWord(QStringLiteral(
+        "(收货人|收件人|联系人|姓名|联系电话|手机号码|手机号|手机|电话|收货地址|详细地址|所在地区|地址)[:：]?"));
     static const QRegularExpression separators(QStringLiteral(R"([\s,，;；、|]+)"));
     static const QRegularExpression nameWord(QStringLiteral(R"(^[\p{L}·]{2,4}$)"));
     static const QRegularExpression placeChar(QStringLiteral("[省市区县镇乡村路街道巷弄号楼栋室幢座层]"));

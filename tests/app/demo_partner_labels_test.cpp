@@ -124,7 +124,8 @@ TEST_F(DemoPartnerLabelsTest, ACopiedAddressIsRecognisedAndSaved)
     EXPECT_EVENTUALLY((page = top<InfoAddressPage>()) && page->recognitionBox() && page->recognitionBox()->isVisible());
     ASSERT_NE(page, nullptr);
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("收货人：赵敏 手机：13911112222 上海市浦东新区世纪大道 100 号"));
+    QGuiApplication::clipboard()->setText(
+        QStringLiteral("收货人：赵敏 手机：13911112222 上海市浦东新区世纪大道 100 号"));
     ExIconButton *box = page->recognitionBox();
     ManualClock::install();
     QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());

@@ -75,11 +75,21 @@ TEST_F(DemoPartnerLabelsTest, AddressTextsAreSplitIntoNamesPhonesAndAddress)
         const char *address;
     };
     const Case cases[] = {
-        {"plain", "张三 13800001111 上海市黄浦区南京东路 318 号", {"张三"}, {"13800001111"}, "上海市黄浦区南京东路 318 号"},
-        {"fields", "收货人：李四，电话：021-63581234，地址：杭州市西湖区文三路90号", {"李四"}, {"021-63581234"},
+        {"plain",
+         "张三 13800001111 上海市黄浦区南京东路 318 号",
+         {"张三"},
+         {"13800001111"},
+         "上海市黄浦区南京东路 318 号"},
+        {"fields",
+         "收货人：李四，电话：021-63581234，地址：杭州市西湖区文三路90号",
+         {"李四"},
+         {"021-63581234"},
          "杭州市西湖区文三路90号"},
-        {"two people", "王丽、陈静 13912345601 13912345605\n南京市鼓楼区湖南路16号", {"王丽", "陈静"},
-         {"13912345601", "13912345605"}, "南京市鼓楼区湖南路16号"},
+        {"two people",
+         "王丽、陈静 13912345601 13912345605\n南京市鼓楼区湖南路16号",
+         {"王丽", "陈静"},
+         {"13912345601", "13912345605"},
+         "南京市鼓楼区湖南路16号"},
         {"address only", "深圳市福田区华强北路1002号", {}, {}, "深圳市福田区华强北路1002号"},
     };
     for (const Case &c : cases) {
@@ -120,7 +130,7 @@ TEST_F(DemoPartnerLabelsTest, PointsFollowSalesAndReturns)
     EXPECT_EQ(chain[0].createPoints.get() - chain[0].points.get(), returned[0]);
 
     EXPECT_TRUE(QCoro::waitFor(MallModel::getPointsList(1, 20, 10)).isEmpty());
-    const auto supplier = QCoro::waitFor(
-        apiRequest<Json>(Method::GET, QStringLiteral("mall/points/list"), Json{{"page", 1}, {"page_size", 20}, {"tp_id", 21}}));
+    const auto supplier = QCoro::waitFor(apiRequest<Json>(Method::GET, QStringLiteral("mall/points/list"),
+                                                          Json{{"page", 1}, {"page_size", 20}, {"tp_id", 21}}));
     EXPECT_FALSE(supplier.ok);
 }

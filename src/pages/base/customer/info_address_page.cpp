@@ -145,11 +145,10 @@ QWidget *InfoAddressPage::buildRecognitionBox()
     SuperRichText::Options idle;
     idle.style = RichTextStyle{12, 400, theme.page.secondaryText};
     idle.textAlign = Qt::AlignHCenter;
-    m_recogIdle = new SuperRichText(
-        {MarkerText(QStringLiteral("┋"), RichTextStyle{14, 700, theme.primary})},
-        QStringLiteral("┋") + tt(QStringLiteral("长按智能识别")) + QStringLiteral("┋\n\n") +
-            tt(QStringLiteral("可先在微信长按复制客户地址，后在此识别")),
-        idle);
+    m_recogIdle = new SuperRichText({MarkerText(QStringLiteral("┋"), RichTextStyle{14, 700, theme.primary})},
+                                    QStringLiteral("┋") + tt(QStringLiteral("长按智能识别")) + QStringLiteral("┋\n\n") +
+                                        tt(QStringLiteral("可先在微信长按复制客户地址，后在此识别")),
+                                    idle);
     m_recogIdle->setObjectName(QStringLiteral("recognitionIdle"));
     // The box takes the press: the text under it must not start a selection.
     m_recogIdle->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -215,7 +214,8 @@ QCoro::Task<void> InfoAddressPage::recognize()
     if (!found) {
         uiToast(tt(QStringLiteral("地址识别失败！")));
     } else {
-        const bool filled = std::any_of(m_values.cbegin(), m_values.cend(), [](const QString &v) { return !v.isEmpty(); });
+        const bool filled =
+            std::any_of(m_values.cbegin(), m_values.cend(), [](const QString &v) { return !v.isEmpty(); });
         bool overwrite = true;
         if (filled) {
             overwrite = co_await showConfirmDialog(tt(QStringLiteral("确认覆盖原有地址？")));

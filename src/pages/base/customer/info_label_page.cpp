@@ -4,8 +4,8 @@
 #include "util/json.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
-#include "widgets/layout/box_decoration.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/layout/box_decoration.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/mouse/pointer_watch.h"
@@ -131,11 +131,12 @@ QWidget *InfoLabelPage::buildBody()
     column->setContentsMargins(15, 12, 15, 15);
     column->setSpacing(12);
 
-    auto *note = plainLabel(
-        QStringLiteral("    ") +
-            tt(QStringLiteral("属性（标签）可按你的需求任意设置，例如根据客户/供应商的个性，地域，消费特点进行设置，一个"
-                              "往来单位可选择多个属性.")),
-        13, theme.page.secondaryText);
+    auto *note =
+        plainLabel(QStringLiteral("    ") +
+                       tt(QStringLiteral(
+                           "属性（标签）可按你的需求任意设置，例如根据客户/供应商的个性，地域，消费特点进行设置，一个"
+                           "往来单位可选择多个属性.")),
+                   13, theme.page.secondaryText);
     note->setWordWrap(true);
     note->setObjectName(QStringLiteral("labelNote"));
     column->addWidget(note);
@@ -313,10 +314,10 @@ QCoro::Task<void> InfoLabelPage::deleteLabel(qint64 labelId)
         const QString name = m_groups[at.group].labelList[at.label].name;
         const Json &type = (*user)["type"];
         const bool supplier = type.is_number() && type.get<double>() == 0;
-        const bool confirmed = co_await showConfirmDialog(
-            ttArgs(QStringLiteral("要删除的属性%s已经被【%s】等%s使用，确认继续删除吗？"),
-                   {name, jsonMemberText(*user, "tp_name"),
-                    supplier ? tt(QStringLiteral("供应商")) : tt(QStringLiteral("客户"))}));
+        const bool confirmed =
+            co_await showConfirmDialog(ttArgs(QStringLiteral("要删除的属性%s已经被【%s】等%s使用，确认继续删除吗？"),
+                                              {name, jsonMemberText(*user, "tp_name"),
+                                               supplier ? tt(QStringLiteral("供应商")) : tt(QStringLiteral("客户"))}));
         if (!self || !confirmed)
             co_return;
         at = find(labelId);

@@ -74,13 +74,13 @@ QWidget *PointsListPage::buildListItem(int, const PointsListData &row)
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(
-        plainLabel(row.billTypeName.get() + QStringLiteral(" ") + row.billCode.get(), 14.2, theme.page.text, QFont::Bold));
+    texts->addWidget(plainLabel(row.billTypeName.get() + QStringLiteral(" ") + row.billCode.get(), 14.2,
+                                theme.page.text, QFont::Bold));
     auto *grant = plainLabel(grantLine(row), 13, theme.page.text);
     grant->setObjectName(QStringLiteral("pointsGrant"));
     texts->addWidget(grant);
-    texts->addWidget(plainLabel(timeStrToTime(row.createTime.get()).valueOr(row.createTime.get()), 12,
-                                theme.page.secondaryText));
+    texts->addWidget(
+        plainLabel(timeStrToTime(row.createTime.get()).valueOr(row.createTime.get()), 12, theme.page.secondaryText));
     line->addLayout(texts, 1);
 
     auto *left = new QHBoxLayout;
@@ -121,8 +121,7 @@ void PointsListPage::onPressedItem(const PointsListData &row)
     QVariantList next;
     for (const BillListItem &b : following)
         next << QVariantMap{{QStringLiteral("billId"), b.id}, {QStringLiteral("typeId"), b.typeId}};
-    const QVariantMap arguments{{QStringLiteral("typeId"), type},
-                                {QStringLiteral("billId"), billId},
-                                {QStringLiteral("nextBillList"), next}};
+    const QVariantMap arguments{
+        {QStringLiteral("typeId"), type}, {QStringLiteral("billId"), billId}, {QStringLiteral("nextBillList"), next}};
     Routes::inst().toNamed(QStringLiteral("BillInfoPage"), arguments); // not awaited
 }

@@ -266,8 +266,9 @@ TEST_F(InfoAddressPageTest, RecognitionFillsTheFieldsAskingOnlyOverTypedOnes)
     longPress(box);
     EXPECT_EVENTUALLY(texts(page) == recognised);
     EXPECT_EQ(visible(QStringLiteral("confirmMessage")), nullptr);
-    EXPECT_EQ(server.requestsTo(QStringLiteral("base/cloud/address")).last().query.queryItemValue(QStringLiteral("address")),
-              QStringLiteral("张三 李四 13800000000 上海市南京路1号"));
+    EXPECT_EQ(
+        server.requestsTo(QStringLiteral("base/cloud/address")).last().query.queryItemValue(QStringLiteral("address")),
+        QStringLiteral("张三 李四 13800000000 上海市南京路1号"));
     EXPECT_EVENTUALLY(page->recognizing().isEmpty());
 
     // One typed field: the question comes; declined, the fields stay.

@@ -45,9 +45,10 @@ protected:
     {
         BillScreenFixture::SetUp();
         Json groups = Json::array();
-        groups.push_back(Json{{"type_name", "客户类型"},
-                              {"label_list", Json::array({label(1, "批发商", "客户类型"), label(2, "零售店", "客户类型"),
-                                                          label(3, "连锁超市", "客户类型")})}});
+        groups.push_back(
+            Json{{"type_name", "客户类型"},
+                 {"label_list", Json::array({label(1, "批发商", "客户类型"), label(2, "零售店", "客户类型"),
+                                             label(3, "连锁超市", "客户类型")})}});
         groups.push_back(Json{{"type_name", "区域"}, {"label_list", Json::array({label(4, "华东", "区域")})}});
         server.onJson("GET", "base/customer/label_group", ok(groups));
         server.on("POST", "base/customer/label", [this](const StandinServer::Request &) {
