@@ -159,12 +159,13 @@ QWidget *InfoAddressPage::buildRecognitionBox()
     auto *busy = new QVBoxLayout(m_recogBusy);
     busy->setContentsMargins(0, 0, 0, 0);
     busy->setSpacing(6);
-    m_recogText = new ElidedLabel;
+    SuperRichText::Options copied;
+    copied.style = RichTextStyle{12, 400, theme.page.text};
+    copied.textAlign = Qt::AlignHCenter;
+    copied.maxLines = 2;
+    copied.overflow = TextOverflow::Ellipsis;
+    m_recogText = new SuperRichText({}, QString(), copied);
     m_recogText->setObjectName(QStringLiteral("recognitionText"));
-    m_recogText->setFont(sysFont(12));
-    m_recogText->setWordWrap(true);
-    // Two lines at most; the elided label cuts the rest with an ellipsis.
-    m_recogText->setMaximumHeight(QFontMetrics(m_recogText->font()).lineSpacing() * 2);
     busy->addWidget(m_recogText);
     auto *running = plainLabel(tt(QStringLiteral("正在识别...")), 12, theme.primary);
     running->setAlignment(Qt::AlignCenter);

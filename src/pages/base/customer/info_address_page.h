@@ -11,7 +11,6 @@
 #include <optional>
 
 class ExIconButton;
-class QLabel;
 class StatusBar;
 class SuperRichText;
 class TextEditor;
@@ -81,5 +80,5 @@ private:
     ExIconButton *m_recogBox = nullptr;
     SuperRichText *m_recogIdle = nullptr;
     QWidget *m_recogBusy = nullptr;
-    QLabel *m_recogText = nullptr;
+    SuperRichText *m_recogText = nullptr;
 };

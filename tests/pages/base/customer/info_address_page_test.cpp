@@ -282,6 +282,8 @@ TEST_F(InfoAddressPageTest, RecognitionFillsTheFieldsAskingOnlyOverTypedOnes)
         EXPECT_EQ(visible<SuperRichText>(QStringLiteral("confirmMessage"))->plainText(),
                   QStringLiteral("确认覆盖原有地址？"));
         EXPECT_FALSE(page->recognizing().isEmpty());
+        EXPECT_EQ(visible<SuperRichText>(QStringLiteral("recognitionText"))->plainText(),
+                  QStringLiteral("张三 李四 13800000000 上海市南京路1号"));
         if (!confirm)
             shot(QStringLiteral("erp-info-address-recognising"));
         click(visible(confirm ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton")));
