@@ -236,6 +236,12 @@ void ExIconButton::setBackgroundColor(std::optional<QColor> color)
     update();
 }
 
+void ExIconButton::setBorderColor(std::optional<QColor> color)
+{
+    m_params.borderColor = color;
+    update();
+}
+
 void ExIconButton::setIconColor(std::optional<QColor> color)
 {
     m_params.iconColor = color;

@@ -86,6 +86,7 @@ public:
     void setOnLongPress(std::function<void()> onLongPress);
     void setButtonEnabled(bool enabled);
     void setBackgroundColor(std::optional<QColor> color);
+    void setBorderColor(std::optional<QColor> color);
     void setIconColor(std::optional<QColor> color);
     void setIconSize(double size);
 

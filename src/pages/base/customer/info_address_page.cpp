@@ -4,14 +4,19 @@
 #include "model/firm.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/card/field_card.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/focus_keeper.h"
 #include "widgets/route/routes.h"
 #include "widgets/switch/status_bar.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -108,6 +113,9 @@ QWidget *InfoAddressPage::buildBody()
         rows->addSpacing(6);
         rows->addWidget(editor);
     }
+    rows->addSpacing(12);
+    rows->addWidget(buildRecognitionBox());
+
     StatusBar::Params sp;
     sp.title = plainLabel(tt(QStringLiteral("默认地址")), 14.2, st.text, QFont::Bold);
     sp.titleWidth = 100;
@@ -125,6 +133,107 @@ QWidget *InfoAddressPage::buildBody()
     column->addWidget(card);
     column->addStretch(1);
     return body;
+}
+
+QWidget *InfoAddressPage::buildRecognitionBox()
+{
+    const ThemeData &theme = currentTheme();
+    auto *content = new QWidget;
+    auto *stack = new QVBoxLayout(content);
+    stack->setContentsMargins(10, 10, 10, 10);
+
+    SuperRichText::Options idle;
+    idle.style = RichTextStyle{12, 400, theme.page.secondaryText};
+    idle.textAlign = Qt::AlignHCenter;
+    m_recogIdle = new SuperRichText({MarkerText(QStringLiteral("┋"), RichTextStyle{14, 700, theme.primary})},
+                                    QStringLiteral("┋") + tt(QStringLiteral("长按智能识别")) + QStringLiteral("┋\n\n") +
+                                        tt(QStringLiteral("可先在微信长按复制客户地址，后在此识别")),
+                                    idle);
+    m_recogIdle->setObjectName(QStringLiteral("recognitionIdle"));
+    // The box takes the press: the text under it must not start a selection.
+    m_recogIdle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    stack->addWidget(m_recogIdle);
+
+    m_recogBusy = new QWidget;
+    m_recogBusy->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *busy = new QVBoxLayout(m_recogBusy);
+    busy->setContentsMargins(0, 0, 0, 0);
+    busy->setSpacing(6);
+    SuperRichText::Options copied;
+    copied.style = RichTextStyle{12, 400, theme.page.text};
+    copied.textAlign = Qt::AlignHCenter;
+    copied.maxLines = 2;
+    copied.overflow = TextOverflow::Ellipsis;
+    m_recogText = new SuperRichText({}, QString(), copied);
+    m_recogText->setObjectName(QStringLiteral("recognitionText"));
+    busy->addWidget(m_recogText);
+    auto *running = plainLabel(tt(QStringLiteral("正在识别...")), 12, theme.primary);
+    running->setAlignment(Qt::AlignCenter);
+    busy->addWidget(running);
+    stack->addWidget(m_recogBusy);
+
+    ExIconButton::Params p;
+    p.text = content;
+    p.borderColor = QColor::fromRgba(0xFFDDDDDD);
+    p.borderRadius = CornerRadii::all(6);
+    p.padding = QMargins();
+    p.onLongPress = [this] {
+        recognize(); // not awaited
+    };
+    m_recogBox = new ExIconButton(p);
+    m_recogBox->setObjectName(QStringLiteral("recognitionBox"));
+    showRecognition();
+    return m_recogBox;
+}
+
+void InfoAddressPage::showRecognition()
+{
+    if (!m_recogBox)
+        return;
+    const bool running = !m_recognition.isEmpty();
+    m_recogIdle->setVisible(!running);
+    m_recogBusy->setVisible(running);
+    m_recogText->setText(m_recognition);
+}
+
+QCoro::Task<void> InfoAddressPage::recognize()
+{
+    if (!m_recognition.isEmpty())
+        co_return;
+    takeFocusAway();
+    const QString copied = QGuiApplication::clipboard()->text();
+    if (copied.trimmed().isEmpty()) {
+        uiToast(tt(QStringLiteral("你没有复制任何地址信息，无法识别！")));
+        co_return;
+    }
+    QPointer<InfoAddressPage> self(this);
+    m_recognition = copied;
+    showRecognition();
+    const std::optional<AnalysisAddressData> found = co_await CustAddressModel::analysisAddress(copied);
+    if (!self)
+        co_return;
+    if (!found) {
+        uiToast(tt(QStringLiteral("地址识别失败！")));
+    } else {
+        const bool filled =
+            std::any_of(m_values.cbegin(), m_values.cend(), [](const QString &v) { return !v.isEmpty(); });
+        bool overwrite = true;
+        if (filled) {
+            overwrite = co_await showConfirmDialog(tt(QStringLiteral("确认覆盖原有地址？")));
+            if (!self)
+                co_return;
+        }
+        if (overwrite) {
+            m_values[Linkman] = found->names.value_or(QStringList()).join(u',');
+            m_values[Tel] = found->tels.value_or(QStringList()).join(u',');
+            m_values[Address] = found->address.value_or(QString());
+            for (int i = 0; i < 3; ++i)
+                if (m_fields[size_t(i)])
+                    m_fields[size_t(i)]->setText(m_values[size_t(i)]);
+        }
+    }
+    m_recognition.clear();
+    showRecognition();
 }
 
 void InfoAddressPage::onSaveInfo()

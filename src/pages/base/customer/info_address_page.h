@@ -10,13 +10,16 @@
 #include <array>
 #include <optional>
 
+class ExIconButton;
 class StatusBar;
+class SuperRichText;
 class TextEditor;
 
 // One delivery address of a customer: receiver, phone, detailed address and whether it is the
 // customer's default. For a stored customer a save sends the address and the page closes with
 // the id the server gives it; for a customer not stored yet nothing is sent and the page closes
-// without a result. Left without saving, it closes without a result.
+// without a result. Left without saving, it closes without a result. A long press on the
+// recognition box fills the fields from an address text copied elsewhere.
 class InfoAddressPage : public InfoPageState
 {
     Q_OBJECT
@@ -46,6 +49,9 @@ public:
     TextEditor *field(Field f) const { return m_fields[f]; }
     StatusBar *defaultSwitch() const { return m_default; }
     bool saving() const { return m_saving; }
+    // The recognition box, and the copied text while a recognition runs (empty when idle).
+    ExIconButton *recognitionBox() const { return m_recogBox; }
+    const QString &recognizing() const { return m_recognition; }
 
 protected:
     QWidget *title() override;
@@ -57,6 +63,10 @@ private:
     QCoro::Task<void> save();
     QCoro::Task<void> cancel();
     bool changed() const;
+    QWidget *buildRecognitionBox();
+    QCoro::Task<void> recognize();
+    // Shows the box idle or with the copied text.
+    void showRecognition();
 
     Args m_args;
     // The typed values, kept apart from the fields so that a rebuild keeps them.
@@ -66,4 +76,9 @@ private:
     StatusBar *m_default = nullptr;
     bool m_saving = false;
     bool m_asking = false;
+    QString m_recognition;
+    ExIconButton *m_recogBox = nullptr;
+    SuperRichText *m_recogIdle = nullptr;
+    QWidget *m_recogBusy = nullptr;
+    SuperRichText *m_recogText = nullptr;
 };

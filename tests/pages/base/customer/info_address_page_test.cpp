@@ -2,10 +2,13 @@
 
 #include "forms/bill/common/screen_fixture.h"
 #include "util/qstring_print.h"
+#include "util/seam_timer.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/switch/status_bar.h"
 #include "widgets/text/super_rich_text.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -50,6 +53,29 @@ protected:
         typeText(field, text);
     }
 
+    void TearDown() override
+    {
+        if (ManualClock::installed())
+            ManualClock::uninstall();
+        BillScreenFixture::TearDown();
+    }
+
+    static void longPress(QWidget *w)
+    {
+        ManualClock::install();
+        QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
+        ManualClock::advance(ExIconButton::kLongPressMs);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, w->rect().center());
+        ManualClock::uninstall();
+        QApplication::processEvents();
+    }
+
+    static QStringList texts(InfoAddressPage *page)
+    {
+        return {page->field(Field::Linkman)->text(), page->field(Field::Tel)->text(),
+                page->field(Field::Address)->text()};
+    }
+
     static void altS() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier); }
 
     static InfoAddressPage::Args newAddress(std::optional<qint64> tpId = 7)
@@ -76,7 +102,7 @@ TEST_F(InfoAddressPageTest, ChecksStopTheSaveInOrder)
     };
     const QString longText(101, QLatin1Char('1'));
     const std::vector<Row> rows{
-        {"no_right", false, {}, {}, QStringLiteral("路1号"), "你没有权限修改"},
+        {"no_right", false, longText, longText, {}, "你没有权限修改"},
         {"empty_address", true, longText, longText, {}, "详细地址不能为空"},
         {"long_phone", true, longText, longText, QStringLiteral("路1号"), "电话输入太长"},
         {"long_receiver", true, longText, QStringLiteral("139"), QStringLiteral("路1号"), "收货人名称太长"},
@@ -170,4 +196,104 @@ TEST_F(InfoAddressPageTest, UnstoredCustomerSendsNothingAndLeavingAsks)
     page->requestBack();
     EXPECT_EVENTUALLY(outcome->closed);
     EXPECT_TRUE(DialogRoute::openRoutes().isEmpty());
+}
+
+// The limits hold at their edges: 100 characters of receiver and phone and 250 of address save;
+// an address of 251 (kept from before; the field takes no more than 250) is refused.
+TEST_F(InfoAddressPageTest, LimitsHoldAtTheirEdges)
+{
+    server.onJson("POST", "base/customer/address", ok(Json{{"address_id", 40}}));
+    InfoAddressPage::Args stored = newAddress();
+    stored.address.id = 40;
+    stored.address.address = QString(251, QLatin1Char('x'));
+    InfoAddressPage *page = open(stored);
+    ASSERT_NE(page, nullptr);
+    type(page, Field::Linkman, QString(100, QLatin1Char('n')));
+    type(page, Field::Tel, QString(100, QLatin1Char('1')));
+    altS();
+    EXPECT_EVENTUALLY(!ui->toasts.isEmpty());
+    EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("详细地址文字太长")});
+    EXPECT_TRUE(started.isEmpty());
+
+    QWidget *address = page->field(Field::Address)->field();
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(address, Qt::Key_Backspace);
+    altS();
+    EXPECT_EVENTUALLY(outcome->closed);
+    EXPECT_EQ(outcome->result.toLongLong(), 40);
+    const Json sent = server.requestsTo(QStringLiteral("base/customer/address")).last().bodyJson()["address"];
+    EXPECT_EQ(QString::fromStdString(sent["address"].get<std::string>()).size(), 250);
+    EXPECT_EQ(QString::fromStdString(sent["linkman"].get<std::string>()).size(), 100);
+    EXPECT_EQ(QString::fromStdString(sent["tel"].get<std::string>()).size(), 100);
+}
+
+// A long press on the box reads the clipboard: nothing copied or a failed recognition leaves the
+// fields; an empty form fills at once; a filled one asks before overwriting.
+TEST_F(InfoAddressPageTest, RecognitionFillsTheFieldsAskingOnlyOverTypedOnes)
+{
+    server.on("GET", "base/cloud/address", [](const StandinServer::Request &r) {
+        if (r.query.queryItemValue(QStringLiteral("address")) == QStringLiteral("坏"))
+            return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "无法识别"}});
+        return StandinServer::Reply::json(ok(Json{{"names", Json::array({"张三", "李四"})},
+                                                  {"tels", Json::array({"13800000000"})},
+                                                  {"address", "上海市南京路1号"}}));
+    });
+    const QStringList recognised{QStringLiteral("张三,李四"), QStringLiteral("13800000000"),
+                                 QStringLiteral("上海市南京路1号")};
+    InfoAddressPage *page = open(newAddress());
+    ASSERT_NE(page, nullptr);
+    ExIconButton *box = page->recognitionBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(visible<SuperRichText>(QStringLiteral("recognitionIdle"))->plainText(),
+              QStringLiteral("长按智能识别\n\n可先在微信长按复制客户地址，后在此识别"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("  "));
+    longPress(box);
+    EXPECT_EVENTUALLY(!ui->toasts.isEmpty());
+    EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("你没有复制任何地址信息，无法识别！")});
+    EXPECT_TRUE(started.isEmpty());
+
+    ui->toasts.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("坏"));
+    longPress(box);
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("地址识别失败！")));
+    EXPECT_EVENTUALLY(page->recognizing().isEmpty());
+    EXPECT_EQ(texts(page), (QStringList{{}, {}, {}}));
+
+    // Empty form: filled without a question.
+    QGuiApplication::clipboard()->setText(QStringLiteral("张三 李四 13800000000 上海市南京路1号"));
+    longPress(box);
+    EXPECT_EVENTUALLY(texts(page) == recognised);
+    EXPECT_EQ(visible(QStringLiteral("confirmMessage")), nullptr);
+    EXPECT_EQ(
+        server.requestsTo(QStringLiteral("base/cloud/address")).last().query.queryItemValue(QStringLiteral("address")),
+        QStringLiteral("张三 李四 13800000000 上海市南京路1号"));
+    EXPECT_EVENTUALLY(page->recognizing().isEmpty());
+
+    // One typed field: the question comes; declined, the fields stay.
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "declined");
+        type(page, Field::Linkman, {});
+        type(page, Field::Tel, {});
+        type(page, Field::Address, QStringLiteral("北京路"));
+        longPress(box);
+        EXPECT_EVENTUALLY(visible<SuperRichText>(QStringLiteral("confirmMessage")) != nullptr);
+        EXPECT_EQ(visible<SuperRichText>(QStringLiteral("confirmMessage"))->plainText(),
+                  QStringLiteral("确认覆盖原有地址？"));
+        EXPECT_FALSE(page->recognizing().isEmpty());
+        EXPECT_EQ(visible<SuperRichText>(QStringLiteral("recognitionText"))->plainText(),
+                  QStringLiteral("张三 李四 13800000000 上海市南京路1号"));
+        if (!confirm)
+            shot(QStringLiteral("erp-info-address-recognising"));
+        click(visible(confirm ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton")));
+        EXPECT_EVENTUALLY(page->recognizing().isEmpty());
+        EXPECT_EQ(texts(page), confirm ? recognised : (QStringList{{}, {}, QStringLiteral("北京路")}));
+    }
+    // What was recognised is saved as shown.
+    server.onJson("POST", "base/customer/address", ok(Json{{"address_id", 5}}));
+    QTest::keyClick(page, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EVENTUALLY(outcome->closed);
+    const Json sent = server.requestsTo(QStringLiteral("base/customer/address")).last().bodyJson()["address"];
+    EXPECT_EQ(sent["linkman"], Json("张三,李四"));
 }
