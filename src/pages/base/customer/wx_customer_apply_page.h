@@ -18,10 +18,7 @@ class WxCustomerApplyPage : public ListPageState<CustomerApplyData>
 public:
     static constexpr QStringView routeName = u"WxCustomerApplyPage";
     // The shop dashboard passes {"apply": true} or nothing; the page reads no arguments.
-    struct Args
-    {
-        static Result<Args> fromVariant(const QVariant &) { return Args{}; }
-    };
+    using Args = NoRouteArgs;
 
     // The states of an application, which are the tabs' too.
     static constexpr qint64 kNew = 1;
@@ -29,7 +26,6 @@ public:
     static constexpr qint64 kRefused = 3;
 
     WxCustomerApplyPage();
-    explicit WxCustomerApplyPage(const Args &) : WxCustomerApplyPage() {}
 
     // The state the shown tab lists.
     qint64 shownState() const;
