@@ -7,6 +7,7 @@
 #include "widgets/dialog/dialog_seam.h"
 #include "widgets/dialog/named_dialogs.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/switch/f_switch.h"
 
 namespace {
 
@@ -204,13 +205,7 @@ TEST_F(PriceLevelFormTest, AddAndChangeGoThroughTheLevelDialog)
         if (flipTrack) {
             QWidget *track = topRoute()->findChild<QWidget *>(QStringLiteral("priceLevelTrack"));
             ASSERT_NE(track, nullptr);
-            auto *sw = track->findChild<QWidget *>(QStringLiteral("FSwitch"));
-            if (!sw) {
-                const auto all = track->findChildren<QWidget *>();
-                for (QWidget *w : all)
-                    if (QString::fromLatin1(w->metaObject()->className()) == u"FSwitch")
-                        sw = w;
-            }
+            auto *sw = track->findChild<FSwitch *>();
             ASSERT_NE(sw, nullptr);
             QTest::mouseClick(sw, Qt::LeftButton, {}, sw->rect().center());
         }
@@ -221,6 +216,7 @@ TEST_F(PriceLevelFormTest, AddAndChangeGoThroughTheLevelDialog)
                                                               ->mapToGlobal(QPoint(10, 10))));
     EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("请输入新的报价类型名称：")));
     EXPECT_TRUE(topDialogText().contains(QStringLiteral("开启后能记忆客户上一次价格，下次开单自动带入")));
+    QTest::qWait(400);
     m_window->grab().save(QDir::temp().filePath(QStringLiteral("erp-price-level-dialog.png")));
     answer(QStringLiteral("零售价二"), true);
     waitRows(form, 5);
