@@ -24,6 +24,8 @@ void seed(DemoDb &db)
     // Price levels and staff first: the partners name them.
     seedBase(db);
     seedPartners(db);
+    // The shop's visitors name customers.
+    seedApplies(db);
 }
 
 void install(DemoService &service)

@@ -158,6 +158,7 @@ void installBatchPaths(DemoService &service);
 // Who uses a label, address recognition and customer points.
 void installLabelPaths(DemoService &service);
 // The online shop's visitors asking to become customers.
+void seedApplies(DemoDb &db);
 void installApplyPaths(DemoService &service);
 
 } // namespace DemoParties

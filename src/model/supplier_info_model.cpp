@@ -1,6 +1,7 @@
 #include "model/supplier_info_model.h"
 
 #include "model/cust_label_model.h"
+#include "model/firm.h"
 #include "model/tp_model.h"
 #include "network/api_request.h"
 #include "util/pub_function.h"
@@ -47,6 +48,11 @@ QCoro::Task<void> SupplierInfoModel::loadSupplierInfo(std::optional<SupplierData
 
 QCoro::Task<std::optional<SupplierData>> SupplierInfoModel::saveSupplierInfo(std::optional<qint64> id)
 {
+    // Only a user who may change trading partners saves one; nothing is sent otherwise.
+    if (!Firm::data.modifyTp) {
+        uiToast(tt(QStringLiteral("你没有权限修改往来单位")));
+        co_return std::nullopt;
+    }
     if (std::fabs(strToDouble(iniDebtText)) > kMaxIniPayable) {
         uiToast(tt(QStringLiteral("期初应付 金额过大，无法保存！")));
         co_return std::nullopt;

@@ -32,7 +32,8 @@ public:
 
     // Fills the model from the record and, when it has an id, its totals and labels.
     QCoro::Task<void> loadSupplierInfo(std::optional<SupplierData> supplier);
-    // Saves (id none for a new supplier); the saved supplier, or none.
+    // Saves (id none for a new supplier) when the user may change trading partners and the opening
+    // payable is within 999999999; the saved supplier, or none (the reason shown).
     QCoro::Task<std::optional<SupplierData>> saveSupplierInfo(std::optional<qint64> id);
 
 Q_SIGNALS:

@@ -23,6 +23,7 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/number_progress.h"
 #include "widgets/dialog/upgrade_dialog.h"
+#include "entity/report/statement_list_entity.h"
 #include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/keyboard_dismiss_tap.h"
@@ -305,6 +306,7 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/PrintEditTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/PrintSelectTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/GoodsVideoPage"), QVariant::fromValue(VideoData{})},
+        {QStringLiteral("/StatementDetailForm"), QVariant::fromValue(StatementListData{})},
         {QStringLiteral("/PriceTrackEditPage"),
          QVariantMap{{QStringLiteral("trackData"), QVariant::fromValue(PriceTrackDetailData{})},
                      {QStringLiteral("tpData"), QVariant::fromValue(partner)},

@@ -256,4 +256,20 @@ TEST_F(CustInfoModelTest, SupplierFillsAndSavesItsTextsAsTyped)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+// Without the right to change trading partners the supplier save says so and sends nothing, before
+// any other check.
+TEST_F(CustInfoModelTest, SupplierSaveNeedsTheRightToChangePartners)
+{
+    Firm::data.modifyTp = false;
+    SupplierInfoModel m;
+    m.nameText = QStringLiteral("丙");
+    m.iniDebtText = QStringLiteral("1000000000");
+    server.clearRequests();
+    EXPECT_EQ(QCoro::waitFor(m.saveSupplierInfo(4)), std::nullopt);
+    ASSERT_FALSE(ui->toasts.isEmpty());
+    EXPECT_EQ(ui->toasts.last().message, QStringLiteral("你没有权限修改往来单位"));
+    EXPECT_EQ(ui->toasts.size(), 1);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 } // namespace
