@@ -45,7 +45,6 @@ const QList<Module> &modules()
         {105, "颜色", "SkuListForm", {{"typeId", 2}}},
         {106, "尺码", "SkuListForm", {{"typeId", 1}}},
         {107, "货品属性", "AttrListForm", nullptr},
-        {104, "价格等级", "PriceLevelForm", nullptr},
         {111, "仓库", "WarehouseListForm", nullptr},
         // Purchases
         {202, "进货单", "GoodsBillForm", {{"typeId", 1}}},
@@ -57,7 +56,6 @@ const QList<Module> &modules()
         {205, "进货统计", "BillTotalForm", {{"typeId", 1}}},
         {207, "进货订单统计", "OrderTotalForm", {{"typeId", 3}}},
         {208, "进货退货统计", "BillTotalForm", {{"typeId", 2}}},
-        {209, "价格跟踪", "PriceTrackForm", nullptr},
         {210, "供应商导入", "ExcelTpForm", {{"title", "供应商"}}},
         // Sales
         {303, "销售单", "GoodsBillForm", {{"typeId", 4}}},
@@ -65,7 +63,8 @@ const QList<Module> &modules()
         {318, "销售订单", "GoodsBillForm", {{"typeId", 6}}},
         {305, "收款单", "MoneyBillForm", {{"typeId", 14}}},
         {301, "客户", "CustomerListForm", nullptr},
-        {302, "客户对账", "StatementListForm", {{"tpType", 1}}},
+        {302, "报价类型", "PriceLevelForm", nullptr},
+        {320, "客户对账", "StatementListForm", {{"tpType", 1}}},
         {312, "客户导入", "ExcelTpForm", {{"title", "客户"}}},
         {306, "销售统计", "BillTotalForm", {{"typeId", 4}}},
         {307, "销售订单统计", "OrderTotalForm", {{"typeId", 6}}},
@@ -74,7 +73,8 @@ const QList<Module> &modules()
         {316, "销售趋势", "SaleTrendForm", nullptr},
         {315, "客户趋势", "CustomerTrendForm", nullptr},
         {319, "业绩统计", "PerformanceForm", nullptr},
-        {308, "到期对账", "ExpireStatementListForm", nullptr},
+        {308, "价格跟踪", "PriceTrackForm", nullptr},
+        {321, "到期对账", "ExpireStatementListForm", nullptr},
         // Stock
         {406, "调拨单", "GoodsBillForm", {{"typeId", 7}}},
         {404, "其他入库单", "GoodsBillForm", {{"typeId", 8}}},
