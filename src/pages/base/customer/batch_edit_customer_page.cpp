@@ -171,10 +171,9 @@ QWidget *BatchEditCustomerPage::buildBody()
     };
     auto field = [&](const QString &title, const QString &value, std::optional<QString> hint, KeyboardType keyboard,
                      std::optional<int> decimal, int maxLength, QString *into, const QString &name,
-                     QWidget *suffix = nullptr, QWidget *subTitle = nullptr) {
+                     QWidget *suffix = nullptr) {
         ItemEditor::Params p;
         p.title = plainLabel(title, titleStyle.size, st.text);
-        p.subTitle = subTitle;
         p.hint = std::move(hint);
         p.keyboardType = keyboard;
         p.decimal = decimal;
@@ -215,8 +214,8 @@ QWidget *BatchEditCustomerPage::buildBody()
 
     auto *settle = field(tt(QStringLiteral("结算期限")), m_settleDays, tt(QStringLiteral("不限期")),
                          KeyboardType::number(true), BillMath::totalDecimals(), 7, &m_settleDays,
-                         QStringLiteral("batchCustSettleDays"), plainLabel(tt(QStringLiteral("天")), 13.6, st.text),
-                         plainLabel(tt(QStringLiteral("多少天内需要结清未付款单据")), 11, st.secondaryText));
+                         QStringLiteral("batchCustSettleDays"), plainLabel(tt(QStringLiteral("天")), 13.6, st.text));
+    QLabel *settleNote = plainLabel(tt(QStringLiteral("多少天内需要结清未付款单据")), 11, st.secondaryText);
     auto *birthday = clickRow(tt(QStringLiteral("生日")),
                               m_birthday.isEmpty() ? std::nullopt : std::optional<QString>(m_birthday),
                               [this] { pickBirthday(); }, QStringLiteral("batchCustBirthday"));
@@ -234,6 +233,7 @@ QWidget *BatchEditCustomerPage::buildBody()
                   labels,
                   Row{Margins{15, 0, 15, 8}, chips},
                   settle,
+                  Row{Margins{15, 0, 15, 6}, settleNote},
                   birthday,
                   owner,
                   comment,
