@@ -81,6 +81,18 @@ TEST_F(DemoPartnerBatchTest, SuppliersNamedTakeCommentLabelsAndStatus)
     EXPECT_EQ(kept(21).value("status", -1), 1);
     EXPECT_EQ(kept(21)["label_ids"], Json::array({7}));
     EXPECT_EQ(kept(21).value("comment", std::string()), "月结");
+
+    // With "edit_all" every supplier changes, and no customer.
+    ASSERT_TRUE(post("base/supplier/batch_edit", Json{{"edit_all", true}, {"id_list", Json::array()}, {"status", 0}}).ok);
+    qint64 suppliers = 0;
+    for (const Json &tp : db().records(QStringLiteral("tp"))) {
+        if (tp.value("type", -1) == 0) {
+            ++suppliers;
+            EXPECT_EQ(tp.value("status", -1), 0) << tp.dump();
+        }
+    }
+    EXPECT_GT(suppliers, 2);
+    EXPECT_EQ(kept(2).value("status", -1), 1);
 }
 
 // A batch that names a partner of the other kind, an unknown one, an unknown level, employee or

@@ -56,9 +56,6 @@ public:
     };
     explicit BatchEditCustomerPage(const Args &args);
 
-    // The body a save sends now: "edit_all", "id_list", then only the filled fields.
-    Json saveBody() const;
-
 protected:
     QWidget *title() override;
     QList<QWidget *> buildHeaderActions() override;
@@ -66,6 +63,8 @@ protected:
     void onSaveInfo() override;
 
 private:
+    // The body a save sends now: "edit_all", "id_list", then only the filled fields.
+    Json saveBody() const;
     QCoro::Task<void> save();
     QCoro::Task<void> pickLevel();
     QCoro::Task<void> pickLabels();

@@ -5,21 +5,19 @@
 #include "util/prefs.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
-#include "widgets/button/ex_button.h"
-#include "widgets/button/ex_icon_button.h"
 #include "widgets/button/select_button.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/scope_editor.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/list/filter_panel_title.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
@@ -29,9 +27,6 @@
 
 namespace {
 
-constexpr int kCloseGlyph = 0xE620;
-constexpr int kRememberGlyph = 0xE6E0;
-constexpr int kSearchGlyph = 0xE77C;
 constexpr int kSidePadding = 15;
 
 QLabel *heading(const QString &text)
@@ -60,40 +55,11 @@ CustomerListFilter::CustomerListFilter(CustomerListDrawerData &drawerData, QStri
     // The record shows at once; the label groups join it when they arrive.
     copyFromRecord();
 
-    const PageStyle &st = currentTheme().page;
-    auto *strip = new QWidget;
-    strip->setObjectName(QStringLiteral("custFilterTitle"));
-    makeScaffoldDragHandle(strip);
-    auto *bar = new QHBoxLayout(strip);
-    bar->setContentsMargins(8, 6, 8, 6);
-    bar->setSpacing(6);
-    auto iconButton = [&st](int glyph, const QString &tip, std::function<void()> onPressed, const QString &name) {
-        ExIconButton::Params p;
-        p.icon = glyph;
-        p.iconSize = 22;
-        p.color = st.text;
-        p.tooltip = tip;
-        p.onPressed = std::move(onPressed);
-        auto *b = new ExIconButton(std::move(p));
-        b->setObjectName(name);
-        return b;
-    };
-    bar->addWidget(iconButton(kCloseGlyph, QString(), [this] { finish(false); }, QStringLiteral("custFilterClose")));
-    bar->addStretch(1);
-    ExButton::Params reset;
-    reset.text = tt(QStringLiteral("重置"));
-    reset.style = TextStyle{14.2, QFont::Normal, st.text};
-    reset.padding = QMargins(10, 4, 10, 4);
-    reset.borderColor = currentTheme().components.dividerLine;
-    reset.onPressed = [this] { this->reset(); };
-    auto *resetButton = new ExButton(std::move(reset));
-    resetButton->setObjectName(QStringLiteral("custFilterReset"));
-    resetButton->setToolTip(tt(QStringLiteral("清除筛选条件到默认情况")));
-    bar->addWidget(resetButton);
-    bar->addWidget(iconButton(kRememberGlyph, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
-                              [this] { remember(); }, QStringLiteral("custFilterRemember")));
-    bar->addWidget(iconButton(kSearchGlyph, tt(QStringLiteral("使用筛选条件进行查询")), [this] { doFilter(); },
-                              QStringLiteral("custFilterApply")));
+    QWidget *strip = filterPanelTitle({.namePrefix = QStringLiteral("custFilter"),
+                                       .onClose = [this] { finish(false); },
+                                       .onReset = [this] { reset(); },
+                                       .onRemember = [this] { remember(); },
+                                       .onApply = [this] { doFilter(); }});
 
     auto *holder = new QWidget;
     m_holder = new QVBoxLayout(holder);

@@ -27,15 +27,14 @@ public:
     };
     explicit BatchEditSupplierPage(const Args &args);
 
-    // The body a save sends now: "edit_all", "id_list", then only the filled fields.
-    Json saveBody() const;
-
 protected:
     QWidget *title() override;
     QWidget *buildBody() override;
     void onSaveInfo() override;
 
 private:
+    // The body a save sends now: "edit_all", "id_list", then only the filled fields.
+    Json saveBody() const;
     QCoro::Task<void> save();
     QCoro::Task<void> pickLabels();
 
