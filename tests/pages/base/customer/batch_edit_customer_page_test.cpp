@@ -156,8 +156,10 @@ TEST_F(BatchEditCustomerPageTest, ARefusalKeepsThePageAndUnchangedFieldsStayOut)
     saveAndWait(saveButton(), kPath);
     EXPECT_EQ(lastBody(kPath),
               QStringLiteral(R"({"edit_all":false,"id_list":[3,5],"status":0,"label_list":[7],"settle_days":"30"})"));
+    // The client tells the refusal with the server's message once the answer is in.
+    EXPECT_EVENTUALLY(toastTexts() == QStringList{QStringLiteral("客户不存在：5")});
+    settle();
     EXPECT_FALSE(outcome->closed);
-    EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("客户不存在：5")});
 
     choose(QStringLiteral("batchCustStatus"), 0);
     retype(QStringLiteral("batchCustSettleDays"), QString());

@@ -38,6 +38,9 @@ TEST_F(BatchEditSupplierPageTest, TheBodyCarriesOnlyTheFilledFieldsInOrder)
     server.onJson("POST", kPath, Json{{"retCode", -1}, {"msg", "供应商不存在：22"}});
     saveAndWait(saveButton(), kPath);
     EXPECT_EQ(lastBody(kPath), QStringLiteral(R"({"edit_all":false,"id_list":[21,22]})"));
+    // The client tells the refusal with the server's message once the answer is in.
+    EXPECT_EVENTUALLY(toastTexts() == QStringList{QStringLiteral("供应商不存在：22")});
+    settle();
     EXPECT_FALSE(outcome->closed);
 
     server.onJson("POST", kPath, ok());
