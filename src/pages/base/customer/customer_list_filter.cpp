@@ -20,6 +20,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -167,7 +168,8 @@ void CustomerListFilter::redraw()
     }
 
     // The choice buttons fill rows of equal cells at most kCellMaxWidth wide.
-    const int room = kWidth - 2 * kSidePadding;
+    // The scroll bar takes its room beside the body.
+    const int room = kWidth - 2 * kSidePadding - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int columns = qMax(1, int(std::ceil(double(room + kCellGap) / (kCellMaxWidth + kCellGap))));
     const int cellWidth = (room - (columns - 1) * kCellGap) / columns;
     const int cellHeight = int(std::lround(cellWidth / kCellRatio));
