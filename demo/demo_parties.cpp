@@ -74,13 +74,17 @@ QString kindName(int type)
     return type == kCustomer ? QStringLiteral("客户") : QStringLiteral("供应商");
 }
 
-Json partnerOrRefuse(DemoDb &db, qint64 id, std::optional<int> type = std::nullopt)
+} // namespace
+
+Json partnerOrRefuse(DemoDb &db, qint64 id, std::optional<int> type)
 {
     const std::optional<Json> tp = id > 0 ? db.record(kTp, id) : std::nullopt;
     if (!tp || (type && idOf(*tp, "type") != *type))
         refuse(-1, QStringLiteral("%1不存在：%2").arg(type ? kindName(*type) : QStringLiteral("往来单位")).arg(id));
     return *tp;
 }
+
+namespace {
 
 // A name is one partner's of its kind: a second customer (or supplier) of that name is refused.
 void refuseTakenName(DemoDb &db, const QString &name, int type, qint64 ownId)
@@ -227,7 +231,8 @@ QList<Json> partnersFound(DemoCall &call, std::optional<int> type, const QList<q
     return out;
 }
 
-// Checks that the named level, salesperson and labels exist.
+} // namespace
+
 void refuseUnknownRefs(DemoDb &db, const Json &tp)
 {
     if (const qint64 level = idOf(tp, "level_id"); level && !db.record(QStringLiteral("price_level"), level))
@@ -239,6 +244,8 @@ void refuseUnknownRefs(DemoDb &db, const Json &tp)
             refuse(-1, QStringLiteral("属性不存在：%1").arg(label));
     }
 }
+
+namespace {
 
 // The record a save starts from: the kept one for an id, a new one of the kind otherwise.
 Json startOfSave(DemoDb &db, const Json &body, int type)

@@ -153,6 +153,10 @@ void installPartners(DemoService &service);
 void schemaBase(DemoDb &db);
 void seedBase(DemoDb &db);
 void installBase(DemoService &service);
+// The kept partner of the id (of the kind, when given); refuses the request when there is none.
+Json partnerOrRefuse(DemoDb &db, qint64 id, std::optional<int> type = std::nullopt);
+// Refuses a partner that names a price level, salesperson or label the firm does not have.
+void refuseUnknownRefs(DemoDb &db, const Json &tp);
 // Batch edits of customers and suppliers.
 void installBatchPaths(DemoService &service);
 // Who uses a label, address recognition and customer points.

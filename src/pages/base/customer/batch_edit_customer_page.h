@@ -1,17 +1,49 @@
 #pragma once
 
-#include <QList>
-
+#include "entity/base/customer_label_entity.h"
+#include "entity/base/owner_entity.h"
+#include "entity/base/price_level_entity.h"
+#include "util/json.h"
 #include "util/result.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/pending_screen.h"
+#include "widgets/screen/info_page_state.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+// What the customer and supplier batch pages share: the status choice, the labels and the one
+// request that changes the partners.
+namespace BatchEditTp {
+
+// "不变", "启用", "停用", translated; a choice's position is what the pages keep.
+QStringList statusChoices();
+// The "status" a choice sends: 1 for "启用", 0 for "停用", none for "不变".
+std::optional<qint64> statusOfChoice(int choice);
+// The picked labels under the labels row: amber-outlined chips in wrapping rows.
+QWidget *labelChips(const QList<CustomerLabelData> &labels);
+// The label page titled title over the current labels: the list it answers, none when it was
+// left without one.
+QCoro::Task<std::optional<QList<CustomerLabelData>>> pickLabels(QString title, QList<CustomerLabelData> current);
+// The label ids as the body carries them.
+Json labelIds(const QList<CustomerLabelData> &labels);
+// Only a user who may change trading partners sends a batch edit; the others are told so.
+bool mayModifyTp();
+// POSTs body to path; on an answer code of 0 shows successToast and answers true. A refusal or a
+// failure has been told by the client; another code is told with the server's message.
+QCoro::Task<bool> sendBatch(QString path, Json body, QString successToast);
+
+} // namespace BatchEditTp
+
 // Changes the ticked customers in one request; closes with true after a save.
-class BatchEditCustomerPage : public PendingScreen
+class BatchEditCustomerPage : public InfoPageState
 {
     Q_OBJECT
 public:
@@ -24,6 +56,30 @@ public:
     };
     explicit BatchEditCustomerPage(const Args &args);
 
+protected:
+    QWidget *title() override;
+    QList<QWidget *> buildHeaderActions() override;
+    QWidget *buildBody() override;
+    void onSaveInfo() override;
+
 private:
+    // The body a save sends now: "edit_all", "id_list", then only the filled fields.
+    Json saveBody() const;
+    QCoro::Task<void> save();
+    QCoro::Task<void> pickLevel();
+    QCoro::Task<void> pickLabels();
+    QCoro::Task<void> pickBirthday();
+    void pickOwner();
+
     Args m_args;
+    std::optional<PriceLevelData> m_level;
+    QString m_discount;
+    int m_status = 0; // position among "不变", "启用", "停用"
+    QList<CustomerLabelData> m_labels;
+    QString m_settleDays = QStringLiteral("30");
+    std::optional<QDate> m_birthdayDate;
+    QString m_birthday;
+    std::optional<OwnerData> m_owner;
+    QString m_comment;
+    bool m_saving = false;
 };

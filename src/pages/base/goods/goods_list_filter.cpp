@@ -15,6 +15,7 @@
 #include "widgets/editor/scope_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/wrap_layout.h"
+#include "widgets/list/filter_panel_title.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
@@ -28,10 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kCloseGlyph = 0xE620;
-constexpr int kRememberGlyph = 0xE6E0;
-constexpr int kSearchGlyph = 0xE77C;
 
 struct PriceRow
 {
@@ -107,41 +104,12 @@ GoodsListFilter::GoodsListFilter(GoodsListDrawerData *record, QString prefsKey, 
     // sections.
     copyFromRecord();
 
-    const PageStyle &st = currentTheme().page;
-    auto *strip = new QWidget;
-    strip->setObjectName(QStringLiteral("goodsFilterTitle"));
-    makeScaffoldDragHandle(strip);
+    QWidget *strip = filterPanelTitle({.namePrefix = QStringLiteral("goodsFilter"),
+                                       .onClose = [this] { finish(false); },
+                                       .onReset = [this] { clearFilter(); },
+                                       .onRemember = [this] { remember(); },
+                                       .onApply = [this] { doFilter(); }});
     new RightPressCloser(strip, [this] { finish(false); });
-    auto *bar = new QHBoxLayout(strip);
-    bar->setContentsMargins(8, 6, 8, 6);
-
-    auto iconButton = [&st](int glyph, const QString &tip, std::function<void()> onPressed, const QString &name) {
-        ExIconButton::Params p;
-        p.icon = glyph;
-        p.iconSize = 22;
-        p.color = st.text;
-        p.tooltip = tip;
-        p.onPressed = std::move(onPressed);
-        auto *b = new ExIconButton(std::move(p));
-        b->setObjectName(name);
-        return b;
-    };
-    bar->addWidget(iconButton(kCloseGlyph, QString(), [this] { finish(false); }, QStringLiteral("goodsFilterClose")));
-    bar->addStretch(1);
-    ExButton::Params reset;
-    reset.text = tt(QStringLiteral("重置"));
-    reset.style = TextStyle{14.2, QFont::Normal, st.text};
-    reset.padding = QMargins(10, 4, 10, 4);
-    reset.borderColor = currentTheme().components.dividerLine;
-    reset.onPressed = [this] { clearFilter(); };
-    auto *resetButton = new ExButton(std::move(reset));
-    resetButton->setObjectName(QStringLiteral("goodsFilterReset"));
-    resetButton->setToolTip(tt(QStringLiteral("清除筛选条件到默认情况")));
-    bar->addWidget(resetButton);
-    bar->addWidget(iconButton(kRememberGlyph, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
-                              [this] { remember(); }, QStringLiteral("goodsFilterRemember")));
-    bar->addWidget(iconButton(kSearchGlyph, tt(QStringLiteral("使用筛选条件进行查询")), [this] { doFilter(); },
-                              QStringLiteral("goodsFilterApply")));
 
     d->area = new QScrollArea;
     d->area->setWidgetResizable(true);
