@@ -36,6 +36,12 @@ protected:
         Firm::data.modifyTp = true;
         for (const char *path : {"base/customer/batch_edit", "base/supplier/batch_edit"})
             server.onJson("POST", QString::fromLatin1(path), ok());
+        // The label page loads the catalogue when it opens.
+        server.onJson("GET", "base/customer/label_group",
+                      Json{{"retCode", 0},
+                           {"data", Json::array({Json{{"type_name", "客户类型"},
+                                                      {"label_list", Json::array({Json{{"id", 7}, {"name", "批发"}},
+                                                                                  Json{{"id", 9}, {"name", "VIP"}}})}}})}});
     }
 
     template <class Page> Page *open(typename Page::Args args)
