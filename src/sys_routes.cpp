@@ -47,6 +47,7 @@
 #include "forms/form_routes_list.h"
 #include "forms/home/main_form.h"
 #include "forms/login/login_form.h"
+#include "forms/report/statement_detail_form.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "forms/report/stock/stock_query_info_page.h"
 #include "network/http_utils.h"
@@ -255,6 +256,8 @@ QList<RouteEntry> appRouteTable()
           << routeOf<PrintSelectTemplatePage>();
     table << routeOf<UnitInfoPage>();
     table << routeOf<AttrInfoPage>();
+    // A partner's statement, which the partner editors show in a dialog.
+    table << routeOf<StatementDetailForm>();
     table << routeOf<SkuInfoPage>();
     table << routeOf<GoodsFieldConfigPage>();
     table << routeOf<GoodsSharePage>() << routeOf<StockQueryInfoPage>() << routeOf<PrintLabelForm>()

@@ -19,6 +19,7 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/field_card.h"
+#include "widgets/card/label_card.h"
 #include "widgets/card/grey_divider.h"
 #include "widgets/date/date_selector.h"
 #include "widgets/dialog/custom_dialog.h"
@@ -51,9 +52,9 @@
 namespace {
 
 constexpr int kTitleWidth = 90;
-constexpr int kPasteGlyph = 0xE61C;
-constexpr int kCallGlyph = 0xE64D;
-constexpr int kMapGlyph = 0xE651;
+constexpr int kPasteGlyph = 0xE14F;
+constexpr int kCallGlyph = 0xE0B0;
+constexpr int kMapGlyph = 0xE55F;
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QLabel *fieldTitle(const QString &text)
@@ -393,14 +394,16 @@ QWidget *CustomerInfoPage::buildDebtRow()
     bp.style = TextStyle{13, QFont::Normal, currentTheme().general.primary};
     bp.borderColor = currentTheme().general.primary;
     bp.padding = QMargins(10, 4, 10, 4);
+    bp.height = 30;
     bp.onPressed = [this] { goReceipt(); };
     auto *receipt = new ExButton(std::move(bp));
     receipt->setObjectName(QStringLiteral("customerReceipt"));
+    receipt->setFixedHeight(30);
 
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("customerDebt"));
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(15, 0, 15, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto *titleBox = fieldTitle(tt(QStringLiteral("累计欠款")));
     titleBox->setFixedWidth(kTitleWidth);
     layout->addWidget(titleBox);
@@ -412,19 +415,22 @@ QWidget *CustomerInfoPage::buildDebtRow()
 
 QWidget *CustomerInfoPage::buildLabelChips()
 {
-    auto *box = new QWidget;
+    // A tap on the chips opens the chooser as the row does.
+    auto *box = new ClickArea([this] { pickLabels(); });
     box->setObjectName(QStringLiteral("customerLabelChips"));
+    box->setCursor(Qt::PointingHandCursor);
     auto *wrap = new WrapLayout(8, 8, box);
     wrap->setContentsMargins(15, 0, 15, 10);
+    const QColor primary = currentTheme().general.primary;
     for (const CustomerLabelData &label : m_model->labelList) {
-        ExButton::Params p;
+        LabelCard::Params p;
         p.text = label.name.value_or(QString());
-        p.style = TextStyle{12, QFont::Normal, currentTheme().general.primary};
-        p.borderColor = currentTheme().general.primary;
-        p.radius = 12;
+        p.fontSize = 12;
         p.padding = QMargins(10, 3, 10, 3);
-        p.onPressed = [this] { pickLabels(); };
-        auto *chip = new ExButton(std::move(p));
+        p.borderRadius = 12;
+        p.color = primary;
+        p.borderColor = primary;
+        auto *chip = new LabelCard(std::move(p));
         chip->setObjectName(QStringLiteral("customerLabelChip"));
         wrap->addWidget(chip);
     }
@@ -520,7 +526,6 @@ QWidget *CustomerInfoPage::buildOtherRows()
         sp.titleWidth = kTitleWidth;
         sp.captions = QStringList{QStringLiteral("停用"), QStringLiteral("启用")};
         sp.status = m.status;
-        sp.padding = QMargins(15, 0, 15, 0);
         sp.onChanged = [this](bool on) { m_model->status = on; };
         auto *status = new StatusBar(std::move(sp));
         status->setObjectName(QStringLiteral("customerStatus"));
@@ -544,6 +549,7 @@ QWidget *CustomerInfoPage::buildAddressRows()
     ap.text = tt(QStringLiteral("添加"));
     ap.style = TextStyle{13, QFont::Normal, currentTheme().general.primary};
     ap.padding = QMargins(10, 4, 10, 4);
+    ap.borderColor = currentTheme().general.primary;
     ap.onPressed = [this] { addAddress(); };
     auto *add = new ExButton(std::move(ap));
     add->setObjectName(QStringLiteral("customerAddAddress"));
@@ -586,10 +592,15 @@ QWidget *CustomerInfoPage::buildAddressRow(int index)
     textColumn->addWidget(where);
     row->addWidget(texts, 1);
     if (a.defAddress.value_or(false)) {
-        QLabel *tag = plainLabel(tt(QStringLiteral("默认")), 11, currentTheme().general.primary);
+        LabelCard::Params p;
+        p.text = tt(QStringLiteral("默认"));
+        p.fontSize = 11;
+        p.padding = QMargins(5, 1, 5, 1);
+        p.borderRadius = 4;
+        p.color = currentTheme().general.primary;
+        p.borderColor = currentTheme().general.primary;
+        auto *tag = new LabelCard(std::move(p));
         tag->setObjectName(QStringLiteral("customerAddressDefault"));
-        tag->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 4px; padding: 1px 4px;")
-                               .arg(currentTheme().general.primary.name()));
         row->addWidget(tag);
     } else {
         ExIconButton::Params arrow;
