@@ -159,5 +159,7 @@ void installBatchPaths(DemoService &service);
 void installLabelPaths(DemoService &service);
 // The online shop's visitors asking to become customers.
 void installApplyPaths(DemoService &service);
+// What the customer editor reads beside the partner paths (the points a customer holds).
+void installCustomerInfoPaths(DemoService &service);
 
 } // namespace DemoParties
