@@ -876,6 +876,11 @@ QCoro::Task<void> CustomerInfoPage::askDeleteAddress(int index)
 {
     if (m_busy || index < 0 || index >= m_model->addrList.size())
         co_return;
+    // Deleting an address changes the partner: it needs the same right as its other changes.
+    if (!Firm::data.modifyTp.optional().value_or(false)) {
+        uiToast(tt(QStringLiteral("你没有权限修改")));
+        co_return;
+    }
     const QPointer<CustomerInfoPage> self(this);
     const CustomerAddressData address = m_model->addrList.at(index);
     auto *sheet = new QWidget;

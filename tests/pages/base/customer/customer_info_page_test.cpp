@@ -236,6 +236,14 @@ protected:
         EXPECT_EVENTUALLY(Routes::inst().navigatorKey()->top() == page);
     }
 
+    void chooseTile(int index)
+    {
+        EXPECT_EVENTUALLY(shown<QWidget>(QStringLiteral("sheetTile")).size() > index);
+        const auto tiles = shown<QWidget>(QStringLiteral("sheetTile"));
+        ASSERT_GT(tiles.size(), index);
+        click(tiles.at(index));
+    }
+
     SuperRichText *question() const { return visible<SuperRichText>(QStringLiteral("confirmMessage")); }
 
     void answer(bool yes)
@@ -748,7 +756,7 @@ TEST_F(CustomerInfoPageTest, AddressesOfANewCustomerAreKeptForItsSave)
 }
 
 // A stored customer's new address is saved by the address page and the list is read again; a
-// deleted one is deleted on the server at once.
+// deleted one is deleted on the server at once, and only with the right to change partners.
 TEST_F(CustomerInfoPageTest, AddressesOfAStoredCustomerGoToTheServer)
 {
     CustomerInfoPage *page = open({.customer = stored()});
@@ -770,7 +778,16 @@ TEST_F(CustomerInfoPageTest, AddressesOfAStoredCustomerGoToTheServer)
     EXPECT_EQ(posted.first()["address"]["tp_id"], 7);
     EXPECT_EQ(posted.first()["address"]["address"], "新路5号");
 
+    // Without the right to change partners the long press only says so.
+    Firm::data.modifyTp = false;
     QWidget *row = shown<QWidget>(QStringLiteral("customerAddress")).last();
+    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+    EXPECT_EVENTUALLY(!ui->toasts.isEmpty());
+    QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
+    EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("你没有权限修改")});
+    EXPECT_EQ(visible(QStringLiteral("customerAddressDelete")), nullptr);
+    Firm::data.modifyTp = true;
+
     QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
     QWidget *remove = nullptr;
     EXPECT_EVENTUALLY((remove = visible(QStringLiteral("customerAddressDelete"))) != nullptr);
@@ -791,7 +808,7 @@ TEST_F(CustomerInfoPageTest, AddressesOfAStoredCustomerGoToTheServer)
 }
 
 // The pickers of the page: labels from the label chooser, the birthday from the calendar, the
-// points history; a system retail customer's level change asks first.
+// level (a system retail customer's change asks first), the salesperson, the points history.
 TEST_F(CustomerInfoPageTest, PickersChangeWhatTheySay)
 {
     CustomerData c = stored();
@@ -826,6 +843,19 @@ TEST_F(CustomerInfoPageTest, PickersChangeWhatTheySay)
     EXPECT_EQ(question()->plainText(), QStringLiteral("确认修改系统默认零售客户的报价类型？"));
     answer(false);
     EXPECT_EQ(valueOf("customerLevel"), QStringLiteral("零售价"));
+    EXPECT_EQ(find<QWidget>(QStringLiteral("bottomDataSheet")), nullptr);
+    tap("customerLevel");
+    answer(true);
+    chooseTile(1);
+    EXPECT_EVENTUALLY(valueOf("customerLevel") == QStringLiteral("批发价"));
+
+    server.onJson("GET", "base/owner/list",
+                  ok(Json::array({Json{{"id", 4}, {"name", "小王"}}, Json{{"id", 5}, {"name", "小李"}}})));
+    tap("customerOwner");
+    EXPECT_EVENTUALLY(visible<QLabel>(QStringLiteral("sheetTitle")) != nullptr);
+    EXPECT_EQ(visible<QLabel>(QStringLiteral("sheetTitle"))->text(), QStringLiteral("请选择员工"));
+    chooseTile(1);
+    EXPECT_EVENTUALLY(valueOf("customerOwner") == QStringLiteral("小李"));
 
     tap("customerPoints");
     EXPECT_EVENTUALLY(qobject_cast<PointsListPage *>(Routes::inst().navigatorKey()->top()) != nullptr);
@@ -838,6 +868,8 @@ TEST_F(CustomerInfoPageTest, PickersChangeWhatTheySay)
     ASSERT_EQ(saves().size(), 1);
     EXPECT_EQ(saves().first()["label_list"], Json::array({5, 6}));
     EXPECT_EQ(saves().first()["birthday"], "1990-03-05");
+    EXPECT_EQ(saves().first()["level_id"], 2);
+    EXPECT_EQ(saves().first()["owner_id"], 5);
     EXPECT_EQ(outcome->result.value<CustomerData>().labels, std::optional<QString>(QStringLiteral("老客户,近客户")));
 }
 
