@@ -19,8 +19,8 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/field_card.h"
-#include "widgets/card/label_card.h"
 #include "widgets/card/grey_divider.h"
+#include "widgets/card/label_card.h"
 #include "widgets/date/date_selector.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_function.h"
@@ -968,7 +968,6 @@ QCoro::Task<void> CustomerInfoPage::save()
         co_return;
     if (!m_model->priceLevel && !m_unlistedLevelName.isEmpty() && !saved->levelName)
         saved->levelName = m_unlistedLevelName;
-    m_lastSaved = saved;
     uiToast(saved->name + tt(QStringLiteral("保存成功!")), 1000);
     if (!m_customerId && m_args.continueAdding) {
         if (!m_continueChosen) {

@@ -103,7 +103,6 @@ private:
     bool m_loaded = false;
     bool m_saving = false;
     bool m_busy = false; // a question or picker of the page is open
-    std::optional<CustomerData> m_lastSaved;
     QPointer<TextEditor> m_name;
     QPointer<TextEditor> m_tel;
     QPointer<QWidget> m_callButton;
