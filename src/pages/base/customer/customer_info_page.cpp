@@ -503,10 +503,9 @@ QWidget *CustomerInfoPage::buildOtherRows()
     {
         ItemEditor::Params p;
         p.title = fieldTitle(tt(QStringLiteral("结算期限")));
-        QLabel *caption = plainLabel(tt(QStringLiteral("多少天内需要结清未付款单据")), 11, currentTheme().page.secondaryText);
-        caption->setWordWrap(true);
-        p.subTitle = caption;
-        p.titleWidth = kTitleWidth;
+        // The caption is kept on one line: the title column is as wide as it.
+        p.subTitle = plainLabel(tt(QStringLiteral("多少天内需要结清未付款单据")), 11, currentTheme().page.secondaryText);
+        p.titleWidth = 160;
         p.iniValue = m.settleDaysText;
         p.maxLength = kMaxSettleDays;
         p.keyboardType = KeyboardType::number();
