@@ -35,6 +35,7 @@ void install(DemoService &service)
     installBatchPaths(service);
     installLabelPaths(service);
     installApplyPaths(service);
+    installCustomerInfoPaths(service);
 }
 
 void sortRows(QList<Json> &rows, const DemoCall &call, const QStringList &allowed)

@@ -164,5 +164,7 @@ void installLabelPaths(DemoService &service);
 // The online shop's visitors asking to become customers.
 void seedApplies(DemoDb &db);
 void installApplyPaths(DemoService &service);
+// What the customer editor reads beside the partner paths (the points a customer holds).
+void installCustomerInfoPaths(DemoService &service);
 
 } // namespace DemoParties

@@ -1,5 +1,6 @@
 #include "entity/base/tp_entity.h"
 #include "entity/report/price_track_detail_entity.h"
+#include "entity/report/statement_list_entity.h"
 #include "model/bill/bill_math.h"
 #include "model/firm.h"
 #include "model/print_label_model.h"
@@ -287,6 +288,7 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/ExpenseBillForm"), QVariantMap{{QStringLiteral("typeId"), 16}}},
         {QStringLiteral("/AccountBillForm"), QVariantMap{{QStringLiteral("typeId"), 17}}},
         {QStringLiteral("/StatementListForm"), QVariantMap{{QStringLiteral("tpType"), 1}}},
+        {QStringLiteral("/StatementDetailForm"), QVariant::fromValue(StatementListData{})},
         {QStringLiteral("/GoodsTotalListForm"), QVariantMap{{QStringLiteral("totalType"), QStringLiteral("sale")}}},
         {QStringLiteral("/GoodsTotalClassForm"), QVariantMap{{QStringLiteral("totalType"), QStringLiteral("sale")}}},
         {QStringLiteral("/FinanceForm"), QVariantMap{{QStringLiteral("title"), QStringLiteral("利润表")}}},
@@ -306,7 +308,6 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/PrintEditTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/PrintSelectTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/GoodsVideoPage"), QVariant::fromValue(VideoData{})},
-        {QStringLiteral("/StatementDetailForm"), QVariant::fromValue(StatementListData{})},
         {QStringLiteral("/PriceTrackEditPage"),
          QVariantMap{{QStringLiteral("trackData"), QVariant::fromValue(PriceTrackDetailData{})},
                      {QStringLiteral("tpData"), QVariant::fromValue(partner)},

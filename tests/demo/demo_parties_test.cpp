@@ -592,4 +592,19 @@ TEST_F(DemoPartiesTest, TheSystemListsAreServed)
     EXPECT_EQ(ads.data->at("data"), Json::array());
 }
 
+// A customer's points are the sum of its movements; a supplier, an unknown partner or a missing
+// id is refused.
+TEST_F(DemoPartiesTest, PointsTotalAddsACustomersMovements)
+{
+    EXPECT_EQ(QCoro::waitFor(TpModel::getPoints(1)), 0);
+    db->putRecord(QStringLiteral("points"), Json{{"tp_id", 1}, {"points", 30}});
+    db->putRecord(QStringLiteral("points"), Json{{"tp_id", 1}, {"points", -12}});
+    db->putRecord(QStringLiteral("points"), Json{{"tp_id", 2}, {"points", 7}});
+    EXPECT_EQ(QCoro::waitFor(TpModel::getPoints(1)), 18);
+    for (const Json &query : {Json{{"tp_id", 21}}, Json{{"tp_id", 999}}, Json::object()}) {
+        const Outcome o = send(Method::GET, QStringLiteral("mall/points/total"), query);
+        EXPECT_TRUE(o.failed) << query.dump();
+    }
+}
+
 } // namespace

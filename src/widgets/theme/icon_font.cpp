@@ -93,6 +93,10 @@ const QHash<int, char16_t> &table()
         // A bill's parcel: follow it, copy its tracking number.
         {0xE7A3, 0xE558}, // follow a parcel: local_shipping
         {0xE61C, 0xE14D}, // copy a number: content_copy
+        // The customer editor.
+        {0xE0B0, 0xE0B0}, // call the phone number: call
+        {0xE55F, 0xE55F}, // find the address on a map: place
+        {0xE14F, 0xE14F}, // fill the fields from copied text: content_paste
         // The cash panel of a goods bill: a line not chosen, and the settlement accounts.
         {0xE638, 0xE836}, // a line not chosen: radio_button_unchecked
         {0xE784, 0xEF63}, // the cash account: payments
