@@ -35,6 +35,7 @@ constexpr qreal kTextSize = 13;
 constexpr int kMinHeight = 460;
 constexpr int kEditGlyph = 58945;
 constexpr int kCloseGlyph = 0xE620;
+constexpr int kDropGlyph = 58951;
 constexpr int kDialogWidth = 360;
 
 // One line of labels sharing the width in the given proportions; the first one starts, the
@@ -136,6 +137,10 @@ PriceTrackEditPage::PriceTrackEditPage(const Args &args, QWidget *parent) : QWid
     MenuButton::Params menu;
     menu.items = {tt(QStringLiteral("按日期排序")), tt(QStringLiteral("按价格排序"))};
     menu.selectedIndex = 0;
+    menu.icon = kDropGlyph;
+    menu.iconSize = 14;
+    menu.iconColor = currentTheme().primary;
+    menu.style = ButtonInfoStyle::RTI;
     menu.menuTextStyle = TextStyle{14.2, QFont::Normal, st.text};
     menu.selectedTextStyle = TST::primary();
     const QPointer<PriceTrackEditPage> self(this);
@@ -305,6 +310,7 @@ QCoro::Task<void> PriceTrackEditPage::editPrices()
         e.autofocus = i == 0;
         e.textInputAction = TextInputAction::Next;
         e.height = 34;
+        e.fillColor = st.pageBackground;
         e.onChange = [self, i](const QString &text) {
             if (self && i < self->m_args.trackData.detail.size())
                 applyTypedPrice(self->m_args.trackData.detail[i], text);
@@ -319,6 +325,7 @@ QCoro::Task<void> PriceTrackEditPage::editPrices()
     save.text = tt(QStringLiteral("保存"));
     save.style = TextStyle{14, QFont::Normal, QColor(Qt::white)};
     save.color = currentTheme().primary;
+    save.borderColor = currentTheme().primary;
     save.height = 38;
     save.onPressed = [content] { popDialog(content, true); };
     auto *saveButton = new ExButton(std::move(save));

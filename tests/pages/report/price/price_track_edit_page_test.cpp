@@ -79,6 +79,7 @@ protected:
     {
         ScaffoldDialogArgs dialog;
         dialog.title = QStringLiteral("价格跟踪");
+        dialog.width = 500;
         showScaffoldDialog(new PriceTrackEditPage(a), std::move(dialog)); // not awaited
         PriceTrackEditPage *page = nullptr;
         EXPECT_EVENTUALLY((page = visible<PriceTrackEditPage>(QStringLiteral("PriceTrackEditPage"))) != nullptr);
