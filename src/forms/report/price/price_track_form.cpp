@@ -207,7 +207,9 @@ QWidget *PriceTrackForm::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto *title = new ModuleTitleBar({.id = kModule});
+    // The firm's module of this form; the module table names it 308.
+    const ModuleData module = Firm::findModule(QStringView(routeName).toString(), std::nullopt);
+    auto *title = new ModuleTitleBar({.id = module.id ? qint64(*module.id) : kModule});
     title->setObjectName(QStringLiteral("priceTrackTitle"));
     row->addWidget(title, 1);
 
@@ -292,14 +294,15 @@ FormGrid *PriceTrackForm::buildGrid(bool detail)
                 self->editTrack(row); // not awaited
         };
         p.onRowDoubleTap = [edit](const DataRowPtr &row, int) { edit(row); };
-        p.onModifyRow = [edit](const DataRowPtr &row, int) { edit(row); };
         p.onDeleteRow = [self](const DataRowPtr &row) {
             if (self)
                 self->deleteTrack(row); // not awaited
         };
+        // The modify action and the "修改" column both open the editor, also on the grid's first
+        // tap, before it has a current cell.
         p.onCellTap = [edit](const DataGridOnCellTapEvent &event) {
             DataColumn *c = event.cell ? event.cell->column() : nullptr;
-            if (c && c->field == kEditField && event.cell->row())
+            if (c && (c->field == kEditField || c->field == FormGridController::modifyField) && event.cell->row())
                 edit(event.cell->row()->shared_from_this());
         };
         p.onKeyPressed = [self](const DataKeyManagerEvent &event) -> QCoro::Task<bool> {
