@@ -273,7 +273,7 @@ FormGrid *PriceTrackForm::buildGrid(bool detail)
     p.saveConfigKey = kGridKey;
     p.pageSize = kPageSize;
     p.mode = DataGridMode::Select;
-    p.cellTextStyle = DataTextStyle{13};
+    // Cells keep the grid's text size 13.
     // The server keeps its own order: the grid's sort is not sent.
     if (!detail) {
         p.actionColumns = {ActionColumn::number};
@@ -376,6 +376,7 @@ QCoro::Task<void> PriceTrackForm::choosePartner()
     o.pageSize = kSelectorPageSize;
     o.recentKey = QStringLiteral("SearchTp");
     o.maxRecent = 9;
+    o.showRecent = true;
     o.idKey = QStringLiteral("id");
     o.nameKey = QStringLiteral("name");
     o.stateKey = QStringLiteral("status");
@@ -406,6 +407,7 @@ QCoro::Task<void> PriceTrackForm::chooseGoods()
     o.pageSize = kSelectorPageSize;
     o.recentKey = QStringLiteral("SearchGoods");
     o.maxRecent = 9;
+    o.showRecent = true;
     o.idKey = QStringLiteral("id");
     o.nameKey = QStringLiteral("name");
     o.stateKey = QStringLiteral("status");
