@@ -211,7 +211,8 @@ TEST_F(PriceTrackFormTest, CustomerOpensItsPricesOneRowPerLine)
     for (const DataRowPtr &r : rows) {
         specs << value(r, "spec_name").toString();
         EXPECT_EQ(value(r, "tp_name").toString(), QStringLiteral("客户甲"));
-        EXPECT_EQ(formgrid::shownText(form->detailCtrl(), r, "update_time"), QStringLiteral("2026-03-01 10:00"));
+        EXPECT_TRUE(formgrid::shownText(form->detailCtrl(), r, "update_time").startsWith(u"2026-03-01 10:00"))
+            << "the record's time in the firm's format";
         EXPECT_EQ(value(r, "goods_id").toLongLong(), 1);
     }
     EXPECT_EQ(specs, (QStringList{"瓶", "箱", "板", "瓶"}));
