@@ -7,6 +7,8 @@
 #include "util/prefs.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/grid/form_grid.h"
+#include "support/goods_catalogue.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/list/super_selector.h"
 
 namespace {
@@ -418,4 +420,49 @@ TEST_F(PriceTrackFormTest, PartnerIsChosenAndCleared)
     EXPECT_FALSE(detailAsks().last().query.hasQueryItem("tp_id"));
     EXPECT_TRUE(form->goodsGrid()->isVisible());
     EXPECT_EQ(form->partnerItem()->clearButton(), nullptr);
+}
+
+// The goods item opens the paged selector of goods at the firm's default level, each shown by its
+// code and name with the search text in orange; the choice lists the goods' prices.
+TEST_F(PriceTrackFormTest, GoodsIsChosenWithTheSearchMarked)
+{
+    const std::vector<Json> catalogue{goodsInfo(1), Json{{"id", 2}, {"name", "面包"}, {"code", "G2"}, {"unit_id", 1},
+                                                         {"unit_default_spec_id", 10}, {"status", 1}}};
+    server.on("GET", "base/goods/list", [catalogue](const StandinServer::Request &r) {
+        return StandinServer::Reply::json(ok(goodsCataloguePage(catalogue, r)));
+    });
+    Firm::config->defaultPriceLevelId = 2;
+    PriceTrackForm *form = open();
+    waitRows(form->gridCtrl(), 2);
+    click(form->goodsItem()->valueArea());
+    SuperSelector *selector = nullptr;
+    EXPECT_EVENTUALLY((selector = qobject_cast<SuperSelector *>(Routes::inst().navigatorKey()->top())) != nullptr &&
+                      selector->list()->rowCount() == 2);
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->windowTitle(), QStringLiteral("商品列表"));
+    const auto first = server.requestsTo("base/goods/list").first().query;
+    EXPECT_EQ(first.queryItemValue("default_lvl_id"), QStringLiteral("2"));
+    EXPECT_EQ(first.queryItemValue("page_size"), QStringLiteral("20"));
+    EXPECT_EQ(selector->list()->rowText(1), QStringLiteral("G2面包"));
+
+    selector->searchBox()->field()->setFocus();
+    QTest::sendKeyEvent(QTest::Click, selector->searchBox()->field(), Qt::Key_unknown, QStringLiteral("面"),
+                        Qt::NoModifier);
+    EXPECT_EVENTUALLY(selector->list()->rowCount() == 1 && !selector->paging().loading);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QImage shown = selector->list()->viewport()->grab().toImage();
+    bool orange = false;
+    for (int y = 0; y < shown.height() && !orange; ++y)
+        for (int x = 0; x < shown.width() && !orange; ++x)
+            orange = shown.pixelColor(x, y).rgb() == QColor::fromRgba(PriceTrackForm::kHitColor).rgb();
+    EXPECT_TRUE(orange) << "the search text is drawn in orange";
+
+    SuperSelectorList *list = selector->list();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(0).center());
+    EXPECT_EVENTUALLY(form->goods().has_value());
+    EXPECT_EQ(form->goods()->id, 2);
+    EXPECT_EVENTUALLY(detailAsks().size() == 2 && form->detailGrid()->isVisible());
+    EXPECT_EQ(detailAsks().last().query.queryItemValue("goods_id"), QStringLiteral("2"));
+    EXPECT_EQ(form->goodsItem()->params().value, std::optional<QString>(QStringLiteral("面包")));
 }
