@@ -130,10 +130,17 @@ QMap<Key, Tracked> trackedPrices(DemoDb &db)
 // Keeps a change of one tracked price in place of an earlier change of the same one.
 void keep(DemoDb &db, const Tracked &t, bool deleted)
 {
-    Json record{{"goods_id", t.goods},   {"tp_id", t.tp},          {"tp_type", t.side},
-                {"level_id", t.level},   {"spec_id", t.spec},      {"price", t.price},
-                {"discount", t.discount}, {"final_price", t.finalPrice}, {"update_time", utf8(DemoJson::nowText())},
-                {"deleted", deleted},    {"name", ""}};
+    Json record{{"goods_id", t.goods},
+                {"tp_id", t.tp},
+                {"tp_type", t.side},
+                {"level_id", t.level},
+                {"spec_id", t.spec},
+                {"price", t.price},
+                {"discount", t.discount},
+                {"final_price", t.finalPrice},
+                {"update_time", utf8(DemoJson::nowText())},
+                {"deleted", deleted},
+                {"name", ""}};
     for (const Json &kept : db.records(kKind))
         if (Key{whole(kept, "goods_id"), whole(kept, "tp_id"), whole(kept, "level_id"), whole(kept, "spec_id")} ==
             t.key())

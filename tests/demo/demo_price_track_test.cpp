@@ -59,7 +59,8 @@ TEST_F(DemoPriceTrackTest, SeededBillsGiveTheLastPrices)
         EXPECT_GE(all[i - 1].updateTime.value_or(QString()), all[i].updateTime.value_or(QString()))
             << "newest change first";
 
-    const QList<PriceTrackListData> goods = QCoro::waitFor(PriceTrackModel::loadListData(1, 50, QString("update_time")));
+    const QList<PriceTrackListData> goods =
+        QCoro::waitFor(PriceTrackModel::loadListData(1, 50, QString("update_time")));
     ASSERT_FALSE(goods.isEmpty());
     EXPECT_TRUE(std::any_of(goods.begin(), goods.end(),
                             [](const PriceTrackListData &g) { return g.purPrice.value_or(0) > 0; }));
@@ -87,7 +88,9 @@ TEST_F(DemoPriceTrackTest, SavedPricesShowAtTheNextLoadAndDeletedOnesGo)
     lines.first().price = 12.5;
     lines.first().discount = 0.9;
     lines.first().finalPrice = 11.25;
-    Json query{{"tp_id", jsonOf(tp.id)}, {"tp_type", jsonOf(tp.type)}, {"goods_id", jsonOf(target.goodsId)},
+    Json query{{"tp_id", jsonOf(tp.id)},
+               {"tp_type", jsonOf(tp.type)},
+               {"goods_id", jsonOf(target.goodsId)},
                {"level_id", jsonOf(target.levelId)}};
     ASSERT_TRUE(QCoro::waitFor(PriceTrackModel::updateTrackPrice(lines, query)));
     QList<PriceTrackDetailData> now = detail(std::nullopt);

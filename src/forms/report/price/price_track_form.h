@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entity/base/tp_entity.h"
 #include "entity/base/goods_info_entity.h"
+#include "entity/base/tp_entity.h"
 #include "entity/report/price_track_detail_entity.h"
 #include "util/life_guard.h"
 #include "util/result.h"

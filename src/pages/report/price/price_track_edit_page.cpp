@@ -202,8 +202,7 @@ QWidget *PriceTrackEditPage::buildPrices()
         button->setObjectName(QStringLiteral("priceTrackPrice"));
         row->addWidget(button, stretch[1], Qt::AlignRight | Qt::AlignVCenter);
 
-        QLabel *discount =
-            plainLabel(plainNumber(roundTo(detail.discount, discountDecimals)), kTextSize, st.text);
+        QLabel *discount = plainLabel(plainNumber(roundTo(detail.discount, discountDecimals)), kTextSize, st.text);
         discount->setObjectName(QStringLiteral("priceTrackCell"));
         discount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(discount, stretch[2]);
@@ -275,9 +274,9 @@ QCoro::Task<void> PriceTrackEditPage::editPrices()
     auto *header = new QWidget;
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    QLabel *title = plainLabel(tt(QStringLiteral("请输入新的")) + QLatin1Char(' ') +
-                                   m_args.trackData.levelName.value_or(QString()),
-                               14, st.text, QFont::Bold);
+    QLabel *title =
+        plainLabel(tt(QStringLiteral("请输入新的")) + QLatin1Char(' ') + m_args.trackData.levelName.value_or(QString()),
+                   14, st.text, QFont::Bold);
     title->setObjectName(QStringLiteral("priceTrackPriceTitle"));
     headerRow->addWidget(title, 1);
     ExIconButton::Params close;

@@ -4,11 +4,11 @@
 #include "forms/form_grid_clicks.h"
 #include "model/base_field.h"
 #include "pages/report/price/price_track_edit_page.h"
+#include "support/goods_catalogue.h"
 #include "util/prefs.h"
 #include "widgets/editor/click_item.h"
-#include "widgets/grid/form_grid.h"
-#include "support/goods_catalogue.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/grid/form_grid.h"
 #include "widgets/list/super_selector.h"
 
 namespace {
@@ -25,7 +25,10 @@ Json listRow(qint64 goods, const char *name, double pur, double sale)
 
 Json line(qint64 spec, const char *name, double price, double discount)
 {
-    return Json{{"spec_id", spec}, {"spec_name", name}, {"price", price}, {"discount", discount},
+    return Json{{"spec_id", spec},
+                {"spec_name", name},
+                {"price", price},
+                {"discount", discount},
                 {"final_price", price * discount}};
 }
 
@@ -49,8 +52,8 @@ Json track(qint64 goods, qint64 tp, qint64 level, const char *levelType, Json li
 
 Json goodsInfo(qint64 id)
 {
-    return Json{{"id", id}, {"name", "牛奶"}, {"code", "G" + std::to_string(id)}, {"unit_id", 1},
-                {"unit_default_spec_id", 10}};
+    return Json{
+        {"id", id}, {"name", "牛奶"}, {"code", "G" + std::to_string(id)}, {"unit_id", 1}, {"unit_default_spec_id", 10}};
 }
 
 Json partner(qint64 id)
@@ -73,9 +76,9 @@ protected:
         addModule(PriceTrackForm::kModule, QStringLiteral("PriceTrackForm"), std::nullopt);
         server.onJson("GET", "report/price_track/list",
                       ok(Json::array({listRow(1, "牛奶", 3.5, 0), listRow(2, "面包", 0, 6)})));
-        records = Json::array({track(1, 3, 2, "S",
-                                     Json::array({line(10, "瓶", 4, 1), line(11, "箱", 45, 0.9), line(12, "板", 80, 1)})),
-                               track(1, 3, 0, "P", Json::array({line(10, "瓶", 3.5, 1)}))});
+        records = Json::array(
+            {track(1, 3, 2, "S", Json::array({line(10, "瓶", 4, 1), line(11, "箱", 45, 0.9), line(12, "板", 80, 1)})),
+             track(1, 3, 0, "P", Json::array({line(10, "瓶", 3.5, 1)}))});
         server.on("GET", "report/price_track/detail",
                   [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(records)); });
         server.on("GET", "base/goods/info", [](const StandinServer::Request &r) {
@@ -85,13 +88,13 @@ protected:
             if (!knownPartner)
                 return StandinServer::Reply::json(ok(Json::array()));
             if (r.query.hasQueryItem("id")) {
-                auto reply = StandinServer::Reply::json(ok(Json::array({partner(r.query.queryItemValue("id").toLongLong())})));
+                auto reply =
+                    StandinServer::Reply::json(ok(Json::array({partner(r.query.queryItemValue("id").toLongLong())})));
                 reply.delayMs = partnerDelayMs;
                 return reply;
             }
-            return StandinServer::Reply::json(ok(Json::array({partner(3), Json{{"id", 4}, {"name", "客户乙"},
-                                                                                 {"tel", "139"}, {"type", 1},
-                                                                                 {"status", 1}}})));
+            return StandinServer::Reply::json(ok(Json::array(
+                {partner(3), Json{{"id", 4}, {"name", "客户乙"}, {"tel", "139"}, {"type", 1}, {"status", 1}}})));
         });
         server.onJson("GET", "report/price_track/bill", ok(Json::array()));
     }
@@ -262,7 +265,8 @@ TEST_F(PriceTrackFormTest, DeleteSendsTheFourKeysAndRemovesTheRow)
     formgrid::clickCell(form->detailGrid(), m_window.get(), 1, FormGridController::delField);
     confirmTop();
     EXPECT_EVENTUALLY(detailAsks("DELETE").size() == 1);
-    EXPECT_EQ(detailAsks("DELETE")[0].bodyJson(), (Json{{"goods_id", 1}, {"tp_id", 3}, {"level_id", 2}, {"spec_id", 11}}));
+    EXPECT_EQ(detailAsks("DELETE")[0].bodyJson(),
+              (Json{{"goods_id", 1}, {"tp_id", 3}, {"level_id", 2}, {"spec_id", 11}}));
     waitRows(form->detailCtrl(), 3);
     QStringList specs;
     for (const DataRowPtr &r : form->detailCtrl().rows())
@@ -426,8 +430,9 @@ TEST_F(PriceTrackFormTest, PartnerIsChosenAndCleared)
 // code and name with the search text in orange; the choice lists the goods' prices.
 TEST_F(PriceTrackFormTest, GoodsIsChosenWithTheSearchMarked)
 {
-    const std::vector<Json> catalogue{goodsInfo(1), Json{{"id", 2}, {"name", "面包"}, {"code", "G2"}, {"unit_id", 1},
-                                                         {"unit_default_spec_id", 10}, {"status", 1}}};
+    const std::vector<Json> catalogue{
+        goodsInfo(1),
+        Json{{"id", 2}, {"name", "面包"}, {"code", "G2"}, {"unit_id", 1}, {"unit_default_spec_id", 10}, {"status", 1}}};
     server.on("GET", "base/goods/list", [catalogue](const StandinServer::Request &r) {
         return StandinServer::Reply::json(ok(goodsCataloguePage(catalogue, r)));
     });

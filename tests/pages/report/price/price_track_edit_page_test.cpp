@@ -206,8 +206,11 @@ TEST_F(PriceTrackEditPageTest, TypedPriceDrivesTheFinalPrice)
         double price;
         double finalPrice;
     };
-    const Case cases[] = {{"12.5", 0.9, 12.5, 11.25}, {"9.99", 0.85, 9.99, 8.49}, {"", 0.9, 0, 0},
-                          {"7.1234", 1.0, 7.1234, 7.12}, {"5", std::nullopt, 5, 5}};
+    const Case cases[] = {{"12.5", 0.9, 12.5, 11.25},
+                          {"9.99", 0.85, 9.99, 8.49},
+                          {"", 0.9, 0, 0},
+                          {"7.1234", 1.0, 7.1234, 7.12},
+                          {"5", std::nullopt, 5, 5}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         PriceTrackDetailDataDetail line;
@@ -261,10 +264,11 @@ TEST_F(PriceTrackEditPageTest, NewPricesAreTypedAndSaved)
     EXPECT_EQ(post.query.queryItemValue("tp_type"), QStringLiteral("1"));
     EXPECT_EQ(post.query.queryItemValue("goods_id"), QStringLiteral("1"));
     EXPECT_EQ(post.query.queryItemValue("level_id"), QStringLiteral("2"));
-    EXPECT_EQ(post.bodyJson(), (Json{{"track_data", Json::array({Json{{"spec_id", 10}, {"price", 12.5}, {"discount", 0.9},
-                                                                     {"final_price", 11.25}},
-                                                                Json{{"spec_id", 11}, {"price", 9.99}, {"discount", 1.0},
-                                                                     {"final_price", 9.99}}})}}));
+    EXPECT_EQ(
+        post.bodyJson(),
+        (Json{{"track_data",
+               Json::array({Json{{"spec_id", 10}, {"price", 12.5}, {"discount", 0.9}, {"final_price", 11.25}},
+                            Json{{"spec_id", 11}, {"price", 9.99}, {"discount", 1.0}, {"final_price", 9.99}}})}}));
     EXPECT_EVENTUALLY(told == 1);
     EXPECT_TRUE(page->hasSaved());
     QStringList toasts;
