@@ -69,6 +69,8 @@ struct UiSelectorOptions
     Json extraParams = Json::object();        // query entries sent with every request of the page
     // Draws a record given the record and the search text that found it; unset: its nameKey field.
     std::function<UiSelectorRow(const Json &record, const QString &search)> itemBuilder;
+    // The colour (ARGB) of the search text the builder marked in a row; none: orange 0xFFFF9800.
+    std::optional<quint32> hitColor;
     // Called on a choice instead of closing the page (the caller closes it when it wants).
     std::function<void(const Json &record, const QList<Json> &loaded)> onSelect;
     std::function<void(const Json &record)> onItemLongPress;

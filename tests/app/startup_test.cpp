@@ -24,7 +24,6 @@
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/number_progress.h"
 #include "widgets/dialog/upgrade_dialog.h"
-#include "entity/report/statement_list_entity.h"
 #include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/keyboard_dismiss_tap.h"

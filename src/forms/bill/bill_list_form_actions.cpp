@@ -64,21 +64,6 @@ qint64 jsonInt(const Json &object, const char *key)
     return it != object.end() && it->is_number_integer() ? it->get<qint64>() : 0;
 }
 
-// Every occurrence of the search text between highlight marks.
-QString markHits(const QString &text, const QString &search)
-{
-    if (search.isEmpty())
-        return text;
-    QString out;
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(search, 0, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(search, from, Qt::CaseInsensitive)) {
-        out += text.mid(from, at - from) + QStringLiteral("┋") + text.mid(at, search.size()) + QStringLiteral("┋");
-        from = at + search.size();
-    }
-    return out + text.mid(from);
-}
-
 } // namespace
 
 QCoro::Task<void> BillListForm::deleteOne(DataRowPtr row)
@@ -282,7 +267,7 @@ QCoro::Task<void> BillListForm::searchByLines()
         const auto bill = item.is_object() ? item.find("bill") : item.end();
         const Json record = bill != item.end() ? *bill : Json::object();
         UiSelectorRow row;
-        row.text = jsonText(item, "bill_info") + QLatin1Char('\n') + markHits(jsonText(item, "search_str"), search);
+        row.text = jsonText(item, "bill_info") + QLatin1Char('\n') + SuperSelector::markHits(jsonText(item, "search_str"), search);
         row.trailing =
             BS::getText(jsonInt(record, "type_id"), jsonInt(record, "source"), int(jsonInt(record, "status")));
         return row;

@@ -378,6 +378,20 @@ void SuperSelectorList::keyPressEvent(QKeyEvent *event)
 
 // The page.
 
+QString SuperSelector::markHits(const QString &text, const QString &search)
+{
+    if (search.isEmpty())
+        return text;
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(search, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(search, from, Qt::CaseInsensitive)) {
+        out += text.mid(from, at - from) + QStringLiteral("┋") + text.mid(at, search.size()) + QStringLiteral("┋");
+        from = at + search.size();
+    }
+    return out + text.mid(from);
+}
+
 SuperSelector::SuperSelector(UiSelectorOptions options, QWidget *parent)
     : QWidget(parent), m_options(std::move(options)), m_style(SuperSelectorStyle::fromTheme()),
       m_paging(qMax(1, m_options.pageSize))
@@ -388,6 +402,8 @@ SuperSelector::SuperSelector(UiSelectorOptions options, QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, m_style.card);
     setPalette(pal);
+    if (m_options.hitColor)
+        m_style.hit = QColor::fromRgba(*m_options.hitColor);
     if (m_options.selectedItems)
         m_selectItemList = *m_options.selectedItems;
 

@@ -139,6 +139,8 @@ public:
     // Opens a selector as a page; answers the chosen record, the new list of chosen records at a
     // multiple choice's confirm, and none when the page was left in any other way.
     static QCoro::Task<std::optional<Json>> select(UiSelectorOptions options);
+    // Every occurrence of the search text, in any case, between the rows' highlight marks "┋".
+    static QString markHits(const QString &text, const QString &search);
 
     // The pause after a text change before it searches.
     static constexpr int kSearchPauseMs = 200;

@@ -1,14 +1,94 @@
 #include "forms/report/price/price_track_form.h"
 
+#include "model/base_field.h"
+#include "model/firm.h"
 #include "model/goods_list_model.h"
+#include "model/price_track_model.h"
+#include "model/tp_model.h"
+#include "pages/report/price/price_track_edit_page.h"
 #include "util/translate.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/editor/click_item.h"
+#include "widgets/grid/data_grid/manager/data_grid_key_manager.h"
+#include "widgets/grid/form_grid.h"
+#include "widgets/list/super_selector.h"
+#include "widgets/module/module_title_bar.h"
 #include "widgets/route/route_args.h"
-#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
-#include <QLabel>
+#include <QHBoxLayout>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kGap = 20;
+constexpr int kSelectorPageSize = 20;
+const QColor kPurchaseLevel = QColor::fromRgba(0xFF2C9CFE);
+const QColor kSaleLevel = QColor::fromRgba(0xFFFF719F);
+const QString kEditField = QStringLiteral("edit_track_price");
+
+DataColumnPtr column(const char *title, const char *field, DataColumnTypePtr type, double width, bool sortable = true)
+{
+    DataColumnPtr c = DataColumn::make(tt(QString::fromUtf8(title)), QString::fromLatin1(field), std::move(type));
+    c->width = width;
+    c->readOnly = true;
+    c->enableSorting = sortable;
+    return c;
+}
+
+// The firm's goods fields the views show, in the firm's order.
+std::vector<DataColumnPtr> goodsFieldColumns(bool detail)
+{
+    std::vector<DataColumnPtr> cols;
+    for (const BaseFieldConfigData &field : BaseField::goodsFieldList()) {
+        if (field.state != 1)
+            continue;
+        if (field.fieldKey == BaseField::kImageKey) {
+            DataColumnPtr c = column("图", "goods_photo", DataColumnType::image(), 35, false);
+            c->cellPadding = QMarginsF(0, 0, 0, 0);
+            c->enableColumnDrag = false;
+            c->print = false;
+            cols.push_back(c);
+        } else if (field.fieldKey == BaseField::kCodeKey) {
+            cols.push_back(column("货号", "goods_code", DataColumnType::text(), detail ? 100 : 120, detail));
+        } else if (field.fieldKey == BaseField::kNameKey) {
+            cols.push_back(column("品名", "goods_name", DataColumnType::text(), detail ? 200 : 360, detail));
+        }
+    }
+    return cols;
+}
+
+const DataCell *cellOf(const DataRow &row, const QString &field)
+{
+    return const_cast<DataRow &>(row).cell(field);
+}
+
+std::optional<qint64> rowInt(const DataRow &row, const char *field)
+{
+    const DataCell *cell = cellOf(row, QString::fromLatin1(field));
+    if (!cell || cell->value().isNull() || !cell->value().isValid())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = cell->value().toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+QString rowText(const DataRow &row, const char *field)
+{
+    const DataCell *cell = cellOf(row, QString::fromLatin1(field));
+    return cell && !cell->value().isNull() ? cell->value().toString() : QString();
+}
+
+QString jsonField(const Json &record, const char *key)
+{
+    const auto it = record.is_object() ? record.find(key) : record.end();
+    return it == record.end() || it->is_null() ? QString() : jsonValueText(*it);
+}
+
+} // namespace
 
 Result<PriceTrackForm::Args> PriceTrackForm::Args::fromVariant(const QVariant &arguments)
 {
@@ -25,33 +105,440 @@ Result<PriceTrackForm::Args> PriceTrackForm::Args::fromVariant(const QVariant &a
     return args;
 }
 
-PriceTrackForm::PriceTrackForm(const Args &args) : PendingScreen(tt(QStringLiteral("价格跟踪"))), m_args(args)
+PriceTrackForm::PriceTrackForm(const Args &args)
+    : m_args(args), m_openGoodsPending(args.goodsId > 0), m_openTpPending(args.tpId > 0),
+      m_gridCtrl(std::make_unique<FormGridController>()), m_detailCtrl(std::make_unique<FormGridController>())
 {
+    setObjectName(QStringLiteral("PriceTrackForm"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(8);
+    column->addWidget(buildHeader());
+    m_views = new QStackedWidget;
+    m_views->setObjectName(QStringLiteral("priceTrackViews"));
+    column->addWidget(m_views, 1);
 }
 
-QCoro::Task<void> PriceTrackForm::loadData()
+PriceTrackForm::~PriceTrackForm()
 {
-    if (m_args.goodsId <= 0)
-        co_return;
+    // The grids point at the controllers, which go with the members.
+    delete m_goodsGrid;
+    delete m_detailGrid;
+}
+
+QString PriceTrackForm::goodsName() const
+{
+    return m_goods ? m_goods->name.value_or(QString()) : QString();
+}
+
+bool PriceTrackForm::detailShown() const
+{
+    return m_partner || m_goods || m_openGoodsPending || m_openTpPending;
+}
+
+std::vector<DataColumnPtr> PriceTrackForm::listColumns()
+{
+    const int decimals = int(Firm::cfg().decimalPrice);
+    std::vector<DataColumnPtr> cols = goodsFieldColumns(false);
+    cols.push_back(column("最近进价", "pur_price", DataColumnType::doubleType(decimals, true), 120, false));
+    cols.push_back(column("最近售价", "sale_price", DataColumnType::doubleType(decimals, true), 120, false));
+    return cols;
+}
+
+std::vector<DataColumnPtr> PriceTrackForm::detailColumns()
+{
+    const int decimals = int(Firm::cfg().decimalPrice);
+    std::vector<DataColumnPtr> cols = goodsFieldColumns(true);
+    cols.push_back(column("往来单位", "tp_name", DataColumnType::text(), 200));
+    cols.push_back(column("规格", "spec_name", DataColumnType::text(), 120));
+    DataColumnPtr level = column("报价类型", "level_name", DataColumnType::text(), 80);
+    level->renderer = [](const DataColumnRendererContext &ctx) {
+        DataCellView view;
+        if (!ctx.row)
+            return view;
+        view.text = rowText(*ctx.row, "level_name");
+        view.bold = true;
+        view.color = rowText(*ctx.row, "level_type") == u"P" ? kPurchaseLevel : kSaleLevel;
+        return view;
+    };
+    cols.push_back(level);
+    cols.push_back(column("最近价格", "price", DataColumnType::doubleType(decimals, false), 100));
+    cols.push_back(column("最近折扣", "discount", DataColumnType::doubleType(decimals, false), 100));
+    cols.push_back(column("最近成交价", "final_price", DataColumnType::doubleType(decimals, false), 100));
+    DataColumnPtr edit = column("修改", "edit_track_price", DataColumnType::text(), 100, false);
+    edit->print = false;
+    edit->enableEditingMode = false;
+    edit->renderer = [](const DataColumnRendererContext &) {
+        const TextStyle &style = TST::smallPrimary();
+        DataCellView view;
+        view.text = tt(QStringLiteral("修改跟踪价"));
+        view.color = style.color;
+        view.fontSize = style.size;
+        return view;
+    };
+    cols.push_back(edit);
+    cols.push_back(column("时间", "update_time", DataColumnType::dateTime(), 80));
+    return cols;
+}
+
+QList<Json> PriceTrackForm::detailRows(const QList<PriceTrackDetailData> &records)
+{
+    QList<Json> rows;
+    for (const PriceTrackDetailData &record : records) {
+        const Json map = record.toJson();
+        for (const PriceTrackDetailDataDetail &line : record.detail) {
+            Json row = map;
+            row["spec_id"] = jsonOf(line.specId);
+            row["spec_name"] = jsonOf(line.specName);
+            row["price"] = jsonOf(line.price);
+            row["final_price"] = jsonOf(line.finalPrice);
+            row["discount"] = jsonOf(line.discount);
+            rows.append(std::move(row));
+        }
+    }
+    return rows;
+}
+
+QWidget *PriceTrackForm::buildHeader()
+{
     const QPointer<PriceTrackForm> self(this);
-    const std::optional<GoodsInfoData> goods = co_await GoodsListModel::getGoodsInfo(m_args.goodsId);
-    if (!self || !goods)
-        co_return;
-    m_goodsName = goods->name.value_or(QString());
-    rebuild();
+    auto *header = new QWidget;
+    header->setObjectName(QStringLiteral("priceTrackHeader"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    // The firm's module of this form; the module table names it 308.
+    const ModuleData module = Firm::findModule(QStringView(routeName).toString(), std::nullopt);
+    auto *title = new ModuleTitleBar({.id = module.id ? qint64(*module.id) : kModule});
+    title->setObjectName(QStringLiteral("priceTrackTitle"));
+    row->addWidget(title, 1);
+
+    const auto item = [&](const char *caption, const char *name, std::function<void()> onTap,
+                          std::function<void()> onClear) {
+        ClickItem::Params p;
+        p.title = tt(QString::fromUtf8(caption)) + QStringLiteral("：");
+        p.titleWidth = 80;
+        p.canClear = true;
+        p.onTap = std::move(onTap);
+        p.onClear = std::move(onClear);
+        auto *w = new ClickItem(std::move(p));
+        w->setObjectName(QString::fromLatin1(name));
+        w->setFixedWidth(kItemWidth);
+        return w;
+    };
+    m_partnerItem = item(
+        "往来单位", "priceTrackPartner",
+        [self] {
+            if (self)
+                self->choosePartner(); // not awaited
+        },
+        [self] {
+            if (self)
+                self->clearPartner();
+        });
+    m_goodsItem = item(
+        "货品", "priceTrackGoods",
+        [self] {
+            if (self)
+                self->chooseGoods(); // not awaited
+        },
+        [self] {
+            if (self)
+                self->clearGoods();
+        });
+    row->addSpacing(kGap);
+    row->addWidget(m_partnerItem);
+    row->addSpacing(kGap);
+    row->addWidget(m_goodsItem);
+    return header;
 }
 
-QWidget *PriceTrackForm::buildBody()
+void PriceTrackForm::tabAdded()
 {
-    QWidget *body = PendingScreen::buildBody();
-    if (m_args.goodsId <= 0)
-        return body;
-    QString text = tt(QStringLiteral("货品")) + QStringLiteral("：") + QString::number(m_args.goodsId);
-    if (!m_goodsName.isEmpty())
-        text += QLatin1Char(' ') + m_goodsName;
-    QLabel *goods = plainLabel(text, 14, currentTheme().page.text);
-    goods->setObjectName(QStringLiteral("priceTrackGoods"));
-    goods->setAlignment(Qt::AlignCenter);
-    static_cast<QVBoxLayout *>(body->layout())->insertWidget(0, goods);
-    return body;
+    if (m_goodsGrid)
+        return;
+    m_goodsGrid = buildGrid(false);
+    m_detailGrid = buildGrid(true);
+    m_views->addWidget(m_goodsGrid);
+    m_views->addWidget(m_detailGrid);
+    redraw();
+}
+
+FormGrid *PriceTrackForm::buildGrid(bool detail)
+{
+    const QPointer<PriceTrackForm> self(this);
+    FormGrid::Params p;
+    p.columns = std::make_shared<std::vector<DataColumnPtr>>(detail ? detailColumns() : listColumns());
+    p.controller = detail ? m_detailCtrl.get() : m_gridCtrl.get();
+    p.saveConfigKey = kGridKey;
+    p.pageSize = kPageSize;
+    p.mode = DataGridMode::Select;
+    // Cells keep the grid's text size 13.
+    // The server keeps its own order: the grid's sort is not sent.
+    if (!detail) {
+        p.actionColumns = {ActionColumn::number};
+        p.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) {
+            return loadListPage(page, size);
+        };
+        p.onRowDoubleTap = [self](const DataRowPtr &row, int) {
+            if (self)
+                self->openGoodsRow(row); // not awaited
+        };
+    } else {
+        p.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
+        p.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) {
+            return loadDetailPage(page, size);
+        };
+        const auto edit = [self](const DataRowPtr &row) {
+            if (self)
+                self->editTrack(row); // not awaited
+        };
+        p.onRowDoubleTap = [edit](const DataRowPtr &row, int) { edit(row); };
+        p.onDeleteRow = [self](const DataRowPtr &row) {
+            if (self)
+                self->deleteTrack(row); // not awaited
+        };
+        // The modify action and the "修改" column both open the editor, also on the grid's first
+        // tap, before it has a current cell.
+        p.onCellTap = [edit](const DataGridOnCellTapEvent &event) {
+            DataColumn *c = event.cell ? event.cell->column() : nullptr;
+            if (c && (c->field == kEditField || c->field == FormGridController::modifyField) && event.cell->row())
+                edit(event.cell->row()->shared_from_this());
+        };
+        p.onKeyPressed = [self](const DataKeyManagerEvent &event) -> QCoro::Task<bool> {
+            if (!self || event.kind != DataKeyManagerEvent::Press)
+                co_return false;
+            co_return co_await self->onDetailKey(event.key);
+        };
+    }
+    auto *grid = new FormGrid(std::move(p));
+    grid->setObjectName(detail ? QStringLiteral("priceTrackDetailGrid") : QStringLiteral("priceTrackGoodsGrid"));
+    return grid;
+}
+
+QCoro::Task<FormGridPage> PriceTrackForm::loadListPage(int page, int pageSize)
+{
+    const QList<PriceTrackListData> records =
+        co_await PriceTrackModel::loadListData(page, pageSize, QStringLiteral("update_time"));
+    QList<Json> rows;
+    rows.reserve(records.size());
+    for (const PriceTrackListData &r : records)
+        rows.append(r.toJson());
+    co_return rows;
+}
+
+QCoro::Task<FormGridPage> PriceTrackForm::loadDetailPage(int page, int pageSize)
+{
+    const Alive alive = m_life.watch();
+    if (m_openGoodsPending && !m_goods) {
+        m_openGoodsPending = false;
+        std::optional<GoodsInfoData> goods = co_await GoodsListModel::getGoodsInfo(m_args.goodsId);
+        if (!alive)
+            co_return QList<Json>();
+        if (goods && !m_goods)
+            m_goods = std::move(goods);
+        redraw();
+    }
+    if (m_openTpPending && !m_partner) {
+        m_openTpPending = false;
+        std::optional<TpData> partner = co_await TpModel::loadTp(m_args.tpId);
+        if (!alive)
+            co_return QList<Json>();
+        if (partner && !m_partner)
+            m_partner = std::move(partner);
+        redraw();
+    }
+    const std::optional<qint64> goodsId = m_goods ? m_goods->id : std::nullopt;
+    const QList<PriceTrackDetailData> records =
+        co_await PriceTrackModel::loadDetailData(goodsId, page, pageSize, m_partner);
+    co_return detailRows(records);
+}
+
+void PriceTrackForm::reloadDetail()
+{
+    m_detailCtrl->buildGridData(true); // not awaited: a reload asked for during a load waits for it
+}
+
+void PriceTrackForm::redraw()
+{
+    m_partnerItem->setValue(m_partner ? m_partner->name : std::nullopt);
+    m_goodsItem->setValue(m_goods ? m_goods->name : std::nullopt);
+    if (m_goodsGrid && m_detailGrid)
+        m_views->setCurrentWidget(detailShown() ? m_detailGrid : m_goodsGrid);
+}
+
+QCoro::Task<void> PriceTrackForm::choosePartner()
+{
+    const Alive alive = m_life.watch();
+    UiSelectorOptions o;
+    o.title = tt(QStringLiteral("往来单位"));
+    o.apiPath = QStringLiteral("base/tp/list");
+    o.pageSize = kSelectorPageSize;
+    o.recentKey = QStringLiteral("SearchTp");
+    o.maxRecent = 9;
+    o.showRecent = true;
+    o.idKey = QStringLiteral("id");
+    o.nameKey = QStringLiteral("name");
+    o.stateKey = QStringLiteral("status");
+    o.hitColor = kHitColor;
+    o.itemBuilder = [](const Json &record, const QString &search) {
+        UiSelectorRow row;
+        row.text = SuperSelector::markHits(jsonField(record, "tel"), search) +
+                   SuperSelector::markHits(jsonField(record, "name"), search);
+        return row;
+    };
+    const std::optional<Json> chosen = co_await SuperSelector::select(std::move(o));
+    if (!alive || !chosen)
+        co_return;
+    Result<TpData> tp = TpData::fromJson(*chosen);
+    if (!tp)
+        co_return;
+    m_partner = std::move(*tp);
+    reloadDetail();
+    redraw();
+}
+
+QCoro::Task<void> PriceTrackForm::chooseGoods()
+{
+    const Alive alive = m_life.watch();
+    UiSelectorOptions o;
+    o.title = tt(QStringLiteral("商品列表"));
+    o.apiPath = QStringLiteral("base/goods/list");
+    o.pageSize = kSelectorPageSize;
+    o.recentKey = QStringLiteral("SearchGoods");
+    o.maxRecent = 9;
+    o.showRecent = true;
+    o.idKey = QStringLiteral("id");
+    o.nameKey = QStringLiteral("name");
+    o.stateKey = QStringLiteral("status");
+    o.hitColor = kHitColor;
+    o.extraParams = Json::object();
+    o.extraParams["default_lvl_id"] = jsonOf(Firm::cfg().defaultPriceLevelId.optional());
+    o.itemBuilder = [](const Json &record, const QString &search) {
+        UiSelectorRow row;
+        row.text = SuperSelector::markHits(jsonField(record, "code"), search) +
+                   SuperSelector::markHits(jsonField(record, "name"), search);
+        return row;
+    };
+    const std::optional<Json> chosen = co_await SuperSelector::select(std::move(o));
+    if (!alive || !chosen)
+        co_return;
+    Result<GoodsInfoData> goods = GoodsInfoData::fromJson(*chosen);
+    if (!goods)
+        co_return;
+    m_goods = std::move(*goods);
+    reloadDetail();
+    redraw();
+}
+
+void PriceTrackForm::clearPartner()
+{
+    m_partner.reset();
+    m_openTpPending = false;
+    reloadDetail();
+    redraw();
+}
+
+void PriceTrackForm::clearGoods()
+{
+    m_goods.reset();
+    m_openGoodsPending = false;
+    reloadDetail();
+    redraw();
+}
+
+QCoro::Task<bool> PriceTrackForm::onDetailKey(int key)
+{
+    if (key != Qt::Key_Escape)
+        co_return false;
+    if (m_goods) {
+        m_goods.reset();
+        m_openGoodsPending = false;
+    } else if (m_partner) {
+        m_partner.reset();
+        m_openTpPending = false;
+    } else {
+        co_return false;
+    }
+    // The rows follow the choice the header shows.
+    reloadDetail();
+    redraw();
+    co_return false; // the grid handles the key as usual
+}
+
+QCoro::Task<void> PriceTrackForm::openGoodsRow(DataRowPtr row)
+{
+    const Alive alive = m_life.watch();
+    if (!row)
+        co_return;
+    const std::optional<qint64> id = rowInt(*row, "goods_id");
+    if (!id)
+        co_return;
+    std::optional<GoodsInfoData> goods = co_await GoodsListModel::getGoodsInfo(*id);
+    if (!alive || !goods)
+        co_return;
+    m_goods = std::move(goods);
+    reloadDetail();
+    redraw();
+    const QPointer<PriceTrackForm> self(this);
+    QTimer::singleShot(kFocusDelayMs, this, [self] {
+        if (self && self->detailShown())
+            self->m_detailCtrl->setFocus();
+    });
+}
+
+QCoro::Task<void> PriceTrackForm::deleteTrack(DataRowPtr row)
+{
+    const Alive alive = m_life.watch();
+    if (!row)
+        co_return;
+    const std::optional<qint64> goodsId = rowInt(*row, "goods_id");
+    const std::optional<qint64> tpId = rowInt(*row, "tp_id");
+    const std::optional<qint64> levelId = rowInt(*row, "level_id");
+    const std::optional<qint64> specId = rowInt(*row, "spec_id");
+    if (!goodsId || !tpId || !levelId || !specId)
+        co_return;
+    const bool yes = co_await showConfirmDialog(tt(QStringLiteral("确认删除当前跟踪价吗?")));
+    if (!alive || !yes)
+        co_return;
+    const bool deleted = co_await PriceTrackModel::deleteTrackPrice(goodsId, levelId, specId, tpId);
+    if (alive && deleted)
+        m_detailCtrl->deleteRow({row});
+}
+
+QCoro::Task<void> PriceTrackForm::editTrack(DataRowPtr row)
+{
+    const Alive alive = m_life.watch();
+    if (!row)
+        co_return;
+    const std::optional<qint64> goodsId = rowInt(*row, "goods_id");
+    const std::optional<qint64> tpId = rowInt(*row, "tp_id");
+    if (!goodsId || !tpId)
+        co_return;
+    std::optional<TpData> partner = co_await TpModel::loadTp(*tpId);
+    // Without its partner the editor cannot save: nothing opens.
+    if (!alive || !partner || !partner->id)
+        co_return;
+    Result<PriceTrackDetailData> track = PriceTrackDetailData::fromJson(gridRowMap(*row));
+    if (!track)
+        co_return;
+    m_partner = partner;
+    redraw();
+
+    PriceTrackEditPage::Args args;
+    args.trackData = std::move(*track);
+    args.tpData = std::move(*partner);
+    args.goodsId = *goodsId;
+    args.canOpenBill = true;
+    auto *page = new PriceTrackEditPage(args);
+    // The page gives no result; it tells of a save, and the rows are listed again after the
+    // dialog closes.
+    auto saved = std::make_shared<bool>(false);
+    QObject::connect(page, &PriceTrackEditPage::saved, page, [saved] { *saved = true; });
+    ScaffoldDialogArgs dialog;
+    dialog.title = tt(QStringLiteral("修改跟踪价"));
+    dialog.width = kEditorWidth;
+    const QVariant answer = co_await showScaffoldDialog(page, std::move(dialog));
+    if (alive && (*saved || answer.toBool()))
+        reloadDetail();
 }

@@ -1,20 +1,29 @@
 #include "pages/report/price/price_track_edit_page.h"
 
 #include "model/firm.h"
-#include "model/price_track_model.h"
+#include "util/env.h"
+#include "util/json.h"
 #include "util/pub_function.h"
+#include "util/real_text.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/button/menu_button.h"
 #include "widgets/card/field_card.h"
+#include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/layout/box_decoration.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/toast/toast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -24,6 +33,10 @@ namespace {
 constexpr qreal kTextSize = 13;
 // Room for the prices and a few bills: the dialog takes the page's size when it opens.
 constexpr int kMinHeight = 460;
+constexpr int kEditGlyph = 58945;
+constexpr int kCloseGlyph = 0xE620;
+constexpr int kDropGlyph = 58951;
+constexpr int kDialogWidth = 360;
 
 // One line of labels sharing the width in the given proportions; the first one starts, the
 // others end at the right.
@@ -49,6 +62,35 @@ QString billTypeName(qint64 type)
 {
     const auto config = Firm::billConfigList.constFind(type);
     return config == Firm::billConfigList.constEnd() ? QString() : config->typeName.value_or(QString());
+}
+
+// A small bordered box around one package line of a bill.
+class OutlinedBox : public QWidget
+{
+public:
+    explicit OutlinedBox(QWidget *child)
+    {
+        auto *box = new QVBoxLayout(this);
+        box->setContentsMargins(1, 1, 1, 1);
+        box->addWidget(child);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        BoxDecoration d;
+        d.border = BoxBorder::all(currentTheme().components.dividerLine);
+        d.radius = CornerRadii::all(4);
+        paintBoxDecoration(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), d);
+    }
+};
+
+// A price or discount as the number it is: a whole one keeps its ".0".
+QString plainNumber(std::optional<double> value)
+{
+    return realToQString(value.value_or(0));
 }
 
 } // namespace
@@ -80,25 +122,36 @@ PriceTrackEditPage::PriceTrackEditPage(const Args &args, QWidget *parent) : QWid
     setObjectName(QStringLiteral("PriceTrackEditPage"));
     setMinimumHeight(kMinHeight);
     const PageStyle &st = currentTheme().page;
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 8, 12, 12);
-    column->setSpacing(8);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(12, 8, 12, 12);
+    m_column->setSpacing(8);
 
-    const QList<int> stretch{2, 1, 1};
-    QList<QWidget *> prices;
-    prices << textLine({tt(QStringLiteral("规格")),
-                        tt(QStringLiteral("最近")) + QLatin1Char(' ') + m_args.trackData.levelName.value_or(QString()),
-                        tt(QStringLiteral("最近折扣"))},
-                       stretch, st.secondaryText, st.secondaryText, QStringLiteral("priceTrackHead"));
-    for (const PriceTrackDetailDataDetail &detail : m_args.trackData.detail)
-        prices << textLine(
-            {detail.specName.value_or(QString()), roundToPrice(detail.price), roundToDiscount(detail.discount)},
-            stretch, st.secondaryText, st.text, QStringLiteral("priceTrackLine"));
-    column->addWidget(FieldCard::column(prices));
+    m_prices = buildPrices();
+    m_column->addWidget(m_prices);
 
+    auto *historyLine = new QHBoxLayout;
+    historyLine->setContentsMargins(0, 0, 0, 0);
     QLabel *history = plainLabel(tt(QStringLiteral("最近价格历史")), kTextSize, st.secondaryText);
     history->setObjectName(QStringLiteral("priceTrackHistory"));
-    column->addWidget(history);
+    historyLine->addWidget(history, 1);
+    MenuButton::Params menu;
+    menu.items = {tt(QStringLiteral("按日期排序")), tt(QStringLiteral("按价格排序"))};
+    menu.selectedIndex = 0;
+    menu.icon = kDropGlyph;
+    menu.iconSize = 14;
+    menu.iconColor = currentTheme().primary;
+    menu.style = ButtonInfoStyle::RTI;
+    menu.menuTextStyle = TextStyle{14.2, QFont::Normal, st.text};
+    menu.selectedTextStyle = TST::primary();
+    const QPointer<PriceTrackEditPage> self(this);
+    menu.onSelected = [self](int index) {
+        if (self)
+            self->pickSort(index);
+    };
+    m_sortMenu = new MenuButton(std::move(menu));
+    m_sortMenu->setObjectName(QStringLiteral("priceTrackSort"));
+    historyLine->addWidget(m_sortMenu);
+    m_column->addLayout(historyLine);
 
     m_billBox = new QWidget;
     m_billLayout = new QVBoxLayout(m_billBox);
@@ -106,8 +159,67 @@ PriceTrackEditPage::PriceTrackEditPage(const Args &args, QWidget *parent) : QWid
     m_billLayout->setSpacing(8);
     auto *scroll = new MousePanScrollView(m_billBox);
     scroll->setObjectName(QStringLiteral("priceTrackBills"));
-    column->addWidget(scroll, 1);
+    m_column->addWidget(scroll, 1);
     rebuildBills();
+}
+
+QWidget *PriceTrackEditPage::buildPrices()
+{
+    const PageStyle &st = currentTheme().page;
+    const QList<int> stretch{2, 1, 1};
+    const int discountDecimals = int(Firm::cfg().decimalDiscount);
+    QList<QWidget *> prices;
+    prices << textLine({tt(QStringLiteral("规格")),
+                        tt(QStringLiteral("最近")) + QLatin1Char(' ') + m_args.trackData.levelName.value_or(QString()),
+                        tt(QStringLiteral("最近折扣"))},
+                       stretch, st.secondaryText, st.secondaryText, QStringLiteral("priceTrackHead"));
+    const QPointer<PriceTrackEditPage> self(this);
+    for (const PriceTrackDetailDataDetail &detail : std::as_const(m_args.trackData.detail)) {
+        auto *line = new QWidget;
+        line->setObjectName(QStringLiteral("priceTrackLine"));
+        auto *row = new QHBoxLayout(line);
+        row->setContentsMargins(12, 6, 12, 6);
+        row->setSpacing(8);
+        QLabel *spec = plainLabel(detail.specName.value_or(QString()), kTextSize, st.secondaryText);
+        spec->setObjectName(QStringLiteral("priceTrackCell"));
+        row->addWidget(spec, stretch[0]);
+
+        // The price is the way into the dialog of new prices.
+        QLabel *price = plainLabel(plainNumber(detail.price), kTextSize, st.text);
+        price->setObjectName(QStringLiteral("priceTrackCell"));
+        ExIconButton::Params b;
+        b.text = price;
+        b.icon = kEditGlyph;
+        b.iconSize = 14;
+        b.color = currentTheme().primary;
+        b.infoStyle = ButtonInfoStyle::RTI;
+        b.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        b.onPressed = [self] {
+            if (self)
+                self->editPrices(); // not awaited
+        };
+        auto *button = new ExIconButton(std::move(b));
+        button->setObjectName(QStringLiteral("priceTrackPrice"));
+        row->addWidget(button, stretch[1], Qt::AlignRight | Qt::AlignVCenter);
+
+        QLabel *discount = plainLabel(plainNumber(roundTo(detail.discount, discountDecimals)), kTextSize, st.text);
+        discount->setObjectName(QStringLiteral("priceTrackCell"));
+        discount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(discount, stretch[2]);
+        prices << line;
+    }
+    return FieldCard::column(prices);
+}
+
+void PriceTrackEditPage::rebuildPrices()
+{
+    QWidget *fresh = buildPrices();
+    if (QLayoutItem *old = m_column->replaceWidget(m_prices, fresh)) {
+        delete old;
+        m_prices->hide();
+        m_prices->deleteLater();
+    }
+    m_prices = fresh;
 }
 
 void PriceTrackEditPage::showEvent(QShowEvent *event)
@@ -119,16 +231,125 @@ void PriceTrackEditPage::showEvent(QShowEvent *event)
     loadBillList(); // not awaited: the page shows the bills when they come
 }
 
+void PriceTrackEditPage::pickSort(int option)
+{
+    m_sort.pick(option);
+    loadBillList(); // not awaited
+}
+
 QCoro::Task<void> PriceTrackEditPage::loadBillList()
 {
     const Alive alive = m_life.watch();
-    // Newest first: by date, descending.
-    QList<PriceTrackBillData> bills = co_await PriceTrackModel::trackBillList(0, m_args.goodsId, 0, m_args.tpData.id);
-    if (!alive)
+    const PriceTrackBillSort sort = m_sort;
+    QList<PriceTrackBillData> bills =
+        co_await PriceTrackModel::trackBillList(sort.asc, m_args.goodsId, sort.sortPrice, m_args.tpData.id);
+    // An answer overtaken by a later pick is not shown.
+    if (!alive || sort.asc != m_sort.asc || sort.sortPrice != m_sort.sortPrice)
         co_return;
     m_bills = std::move(bills);
     m_loaded = true;
     rebuildBills();
+}
+
+void PriceTrackEditPage::applyTypedPrice(PriceTrackDetailDataDetail &line, const QString &text)
+{
+    const double price = text.trimmed().isEmpty() ? 0.0 : strToDouble(text);
+    line.price = price;
+    // The price drives the final price; the discount stays as it was (none counts as none given).
+    line.finalPrice = roundTo(price * line.discount.value_or(1.0), int(Firm::cfg().decimalPrice));
+}
+
+QCoro::Task<void> PriceTrackEditPage::editPrices()
+{
+    const Alive alive = m_life.watch();
+    const PageStyle &st = currentTheme().page;
+    const QPointer<PriceTrackEditPage> self(this);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("priceTrackPriceDialog"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 12, 16, 16);
+    column->setSpacing(10);
+
+    auto *header = new QWidget;
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    QLabel *title =
+        plainLabel(tt(QStringLiteral("请输入新的")) + QLatin1Char(' ') + m_args.trackData.levelName.value_or(QString()),
+                   14, st.text, QFont::Bold);
+    title->setObjectName(QStringLiteral("priceTrackPriceTitle"));
+    headerRow->addWidget(title, 1);
+    ExIconButton::Params close;
+    close.icon = kCloseGlyph;
+    close.iconSize = 18;
+    close.color = st.secondaryText;
+    close.onPressed = [content] { popDialog(content); };
+    auto *closeButton = new ExIconButton(std::move(close));
+    closeButton->setObjectName(QStringLiteral("priceTrackPriceClose"));
+    headerRow->addWidget(closeButton);
+    makeScaffoldDragHandle(header);
+    column->addWidget(header);
+
+    const qsizetype count = m_args.trackData.detail.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const PriceTrackDetailDataDetail &line = m_args.trackData.detail[i];
+        auto *row = new QHBoxLayout;
+        row->setSpacing(10);
+        QLabel *spec = plainLabel(line.specName.value_or(QString()), kTextSize, st.text, QFont::Bold);
+        row->addWidget(spec, 1);
+        TextEditor::Params e;
+        e.initialText = roundToPrice(line.price);
+        e.hintText = tt(QStringLiteral("无"));
+        e.keyboardType = KeyboardType::number(true);
+        e.decimalLength = kPriceDecimals;
+        e.maxLength = kPriceMaxLength;
+        e.maxLines = 1;
+        e.textAlign = Qt::AlignRight | Qt::AlignVCenter;
+        e.selectAllOnFocus = true;
+        e.autofocus = i == 0;
+        e.textInputAction = TextInputAction::Next;
+        e.height = 34;
+        e.fillColor = st.pageBackground;
+        e.onChange = [self, i](const QString &text) {
+            if (self && i < self->m_args.trackData.detail.size())
+                applyTypedPrice(self->m_args.trackData.detail[i], text);
+        };
+        auto *editor = new TextEditor(std::move(e));
+        editor->setObjectName(QStringLiteral("priceTrackPriceEditor"));
+        row->addWidget(editor, 2);
+        column->addLayout(row);
+    }
+
+    ExButton::Params save;
+    save.text = tt(QStringLiteral("保存"));
+    save.style = TextStyle{14, QFont::Normal, QColor(Qt::white)};
+    save.color = currentTheme().primary;
+    save.borderColor = currentTheme().primary;
+    save.height = 38;
+    save.onPressed = [content] { popDialog(content, true); };
+    auto *saveButton = new ExButton(std::move(save));
+    saveButton->setObjectName(QStringLiteral("priceTrackPriceSave"));
+    column->addWidget(saveButton);
+
+    ScaffoldDialogArgs dialog;
+    dialog.footFlex = 2;
+    dialog.width = kDialogWidth;
+    const QVariant answer = co_await showScaffoldDialog(content, std::move(dialog));
+    if (!alive || !answer.toBool())
+        co_return;
+
+    Json query = Json::object();
+    query["tp_id"] = jsonOf(m_args.tpData.id);
+    query["tp_type"] = jsonOf(m_args.tpData.type);
+    query["goods_id"] = m_args.goodsId;
+    query["level_id"] = jsonOf(m_args.trackData.levelId);
+    const bool done = co_await PriceTrackModel::updateTrackPrice(m_args.trackData.detail, std::move(query));
+    if (!alive || !done)
+        co_return;
+    Toast::show(tt(QStringLiteral("修改成功！")));
+    m_saved = true;
+    rebuildPrices();
+    Q_EMIT saved();
 }
 
 void PriceTrackEditPage::rebuildBills()
@@ -172,11 +393,13 @@ void PriceTrackEditPage::rebuildBills()
         top->addWidget(when, 0, Qt::AlignRight | Qt::AlignTop);
         lines->addLayout(top);
         for (const PriceTrackBillDataSpecPrice &spec :
-             bill.specPrice.optional().value_or(QList<PriceTrackBillDataSpecPrice>()))
-            lines->addWidget(
+             bill.specPrice.optional().value_or(QList<PriceTrackBillDataSpecPrice>())) {
+            QWidget *specLine =
                 textLine({spec.name.optional().value_or(QString()), roundToPrice(spec.price.optional().value_or(0)),
                           roundToPrice(spec.discount.optional().value_or(0))},
-                         stretch, st.text, st.text, QStringLiteral("priceTrackBillSpec"), QMargins(8, 2, 8, 2)));
+                         stretch, st.text, st.text, QStringLiteral("priceTrackBillSpec"), QMargins(8, 2, 8, 2));
+            lines->addWidget(new OutlinedBox(specLine));
+        }
 
         ExIconButton::Params p;
         p.text = content;
@@ -187,8 +410,8 @@ void PriceTrackEditPage::rebuildBills()
         p.padding = QMargins(8, 6, 8, 6);
         p.backgroundColor = st.card;
         p.borderRadius = CornerRadii::all(8);
-        // Without the right to open bills the cards only show.
-        if (m_args.canOpenBill)
+        // In the phone layout, without the right to open bills the cards only show.
+        if (ENV::desktopMode || m_args.canOpenBill)
             p.onPressed = [this, i] { openBill(i); };
         auto *card = new ExIconButton(std::move(p));
         card->setObjectName(QStringLiteral("priceTrackBill"));
@@ -199,7 +422,7 @@ void PriceTrackEditPage::rebuildBills()
 
 void PriceTrackEditPage::openBill(int index)
 {
-    if (!m_args.canOpenBill || index < 0 || index >= m_bills.size())
+    if ((!ENV::desktopMode && !m_args.canOpenBill) || index < 0 || index >= m_bills.size())
         return;
     const qint64 type = m_bills[index].typeId.optional().value_or(0);
     GoBillFormArgs args;
