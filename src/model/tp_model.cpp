@@ -137,14 +137,15 @@ QCoro::Task<std::optional<Json>> TpModel::mergeTpSelect(QString name)
     const std::optional<Json> chosen = co_await uiSelect(mergeSelectorOptions());
     if (!chosen || !chosen->is_object())
         co_return std::nullopt;
-    QString question = ttArgs(QStringLiteral("确认将┋【%s】的资料删除？┋\n同时将其资料和业务数据并入到‡【%s】‡？\n"
-                                             "此操作不可逆，请谨慎进行！"),
-                              {name, jsonMemberText(*chosen, "name")});
-    // The question dialog emphasises "┋" parts; the target's name is emphasised the same way.
-    question.replace(QStringLiteral("‡"), QStringLiteral("┋"));
+    const QString question = ttArgs(QStringLiteral("确认将┋【%s】的资料删除？┋\n同时将其资料和业务数据并入到‡【%s】‡？\n"
+                                                   "此操作不可逆，请谨慎进行！"),
+                                    {name, jsonMemberText(*chosen, "name")});
     UiConfirmOptions options;
     options.confirmTitle = tt(QStringLiteral("确定"));
     options.cancelTitle = tt(QStringLiteral("放弃"));
+    options.title = tt(QStringLiteral("客户资料合并"));
+    // The customer that goes in pink, the one that takes its data in amber.
+    options.marks = {UiTextMark{QStringLiteral("┋"), 0xFFFF719F}, UiTextMark{QStringLiteral("‡"), 0xFFEEA300}};
     const bool confirmed = co_await uiConfirm(question, options);
     if (!confirmed)
         co_return std::nullopt;

@@ -11,13 +11,22 @@
 #include <functional>
 #include <optional>
 
-// What a confirmation asks for; an empty title means the dialog's own ("确定", "放弃").
+// A marker of a question's emphasised parts and their colour (0xAARRGGBB); the parts are bold.
+struct UiTextMark
+{
+    QString marker;
+    quint32 argb = 0;
+};
+
+// What a confirmation asks for; an empty button title means the dialog's own ("确定", "放弃").
 struct UiConfirmOptions
 {
     QString confirmTitle;
     QString cancelTitle;
     bool defOk = true;
     bool barrierDismissible = true;
+    QString title;           // a bold heading over the question; none when empty
+    QList<UiTextMark> marks; // none: "┋" parts in the dialog's own small style
 };
 
 // What a text input asks for.

@@ -153,10 +153,16 @@ TEST_F(TpModelTest, MergeChoosesTheTargetAndAsks)
     ui->answerConfirm(true);
     EXPECT_EQ(QCoro::waitFor(TpModel::mergeTpSelect(QStringLiteral("甲"))), row);
     ASSERT_EQ(ui->confirms.size(), 2);
-    EXPECT_EQ(ui->confirms[1], QStringLiteral("确认将┋【甲】的资料删除？┋\n同时将其资料和业务数据并入到┋【乙】┋？\n"
+    EXPECT_EQ(ui->confirms[1], QStringLiteral("确认将┋【甲】的资料删除？┋\n同时将其资料和业务数据并入到‡【乙】‡？\n"
                                               "此操作不可逆，请谨慎进行！"));
     EXPECT_EQ(ui->confirmOptions[1].confirmTitle, QStringLiteral("确定"));
     EXPECT_EQ(ui->confirmOptions[1].cancelTitle, QStringLiteral("放弃"));
+    EXPECT_EQ(ui->confirmOptions[1].title, QStringLiteral("客户资料合并"));
+    ASSERT_EQ(ui->confirmOptions[1].marks.size(), 2);
+    EXPECT_EQ(ui->confirmOptions[1].marks[0].marker, QStringLiteral("┋"));
+    EXPECT_EQ(ui->confirmOptions[1].marks[0].argb, 0xFFFF719Fu);
+    EXPECT_EQ(ui->confirmOptions[1].marks[1].marker, QStringLiteral("‡"));
+    EXPECT_EQ(ui->confirmOptions[1].marks[1].argb, 0xFFEEA300u);
 
     EXPECT_FALSE(QCoro::waitFor(TpModel::mergeTp(6, 6)));
     EXPECT_EQ(ui->tips, QStringList{"合并客户相同！无需合并。"});

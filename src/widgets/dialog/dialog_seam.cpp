@@ -16,6 +16,9 @@
 #include "widgets/theme/theme.h"
 #include "widgets/toast/toast.h"
 
+#include <QLabel>
+#include <QVBoxLayout>
+
 namespace {
 
 // The seam's members take their texts by reference; each coroutine below copies them into its
@@ -54,6 +57,36 @@ QCoro::Task<void> tipsThroughSeam(QString message, UiTipsOptions options)
     co_await showTipsDialog(std::move(args));
 }
 
+// A question under a heading, or with parts in colours of their own: the plain question dialog
+// has neither, so its message is built here.
+QWidget *headedQuestion(const QString &message, const UiConfirmOptions &options)
+{
+    const auto &s = currentTheme().dialog;
+    QList<MarkerText> markers;
+    for (const UiTextMark &mark : options.marks)
+        markers.append(MarkerText(mark.marker, RichTextStyle{std::nullopt, 700, QColor::fromRgba(mark.argb)}));
+    if (markers.isEmpty())
+        markers.append(MarkerText(QStringLiteral("┋"), RichTextStyle{12, std::nullopt, std::nullopt}));
+    SuperRichText::Options textOptions;
+    textOptions.style.size = 14.2;
+    textOptions.textAlign = Qt::AlignHCenter;
+    auto *text = new SuperRichText(markers, message, textOptions);
+    text->setObjectName(QStringLiteral("confirmMessage"));
+    text->setFixedWidth(qMin(text->idealWidth() + 2, 350));
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    if (!options.title.isEmpty()) {
+        QLabel *title = plainLabel(options.title, 16, s.text, QFont::Bold);
+        title->setObjectName(QStringLiteral("confirmTitle"));
+        title->setAlignment(Qt::AlignCenter);
+        column->addWidget(title);
+    }
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    return box;
+}
+
 QCoro::Task<bool> confirmThroughSeam(QString message, UiConfirmOptions options)
 {
     ConfirmDialogArgs args;
@@ -63,7 +96,10 @@ QCoro::Task<bool> confirmThroughSeam(QString message, UiConfirmOptions options)
         args.cancelTitle = options.cancelTitle;
     args.defOk = options.defOk;
     args.barrierDismissible = options.barrierDismissible;
-    co_return co_await showConfirmDialog(std::move(message), std::move(args));
+    if (options.title.isEmpty() && options.marks.isEmpty())
+        co_return co_await showConfirmDialog(std::move(message), std::move(args));
+    const QVariant answer = co_await showConfirmContentDialog(headedQuestion(message, options), nullptr, std::move(args));
+    co_return answer.isValid() && answer.toBool();
 }
 
 QCoro::Task<bool> certainThroughSeam(QString message)

@@ -69,6 +69,33 @@ TEST_F(DialogSeam, LowerLayersReachTheRealDialogs)
     EXPECT_EQ(m_toLogin, 1);
 }
 
+// A question with a heading and parts in two colours of their own (the merge of two partners):
+// the heading above, each marker's parts apart, the marks not shown, Enter confirming.
+TEST_F(DialogSeam, AHeadedQuestionKeepsItsTwoHighlights)
+{
+    UiConfirmOptions options;
+    options.title = QStringLiteral("客户资料合并");
+    options.marks = {UiTextMark{QStringLiteral("┋"), 0xFFFF719F}, UiTextMark{QStringLiteral("‡"), 0xFFEEA300}};
+    auto confirm = uiConfirm(QStringLiteral("确认将┋【甲】的资料删除？┋\n同时将其资料并入到‡【乙】‡？"), options);
+    ASSERT_NE(find<QLabel>("confirmTitle"), nullptr);
+    EXPECT_EQ(find<QLabel>("confirmTitle")->text(), QStringLiteral("客户资料合并"));
+    auto *text = find<SuperRichText>("confirmMessage");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->plainText(), QStringLiteral("确认将【甲】的资料删除？\n同时将其资料并入到【乙】？"));
+    QStringList first, second;
+    for (const MarkedSpan &span : text->spans()) {
+        if (span.marker == 0)
+            first << span.text;
+        if (span.marker == 1)
+            second << span.text;
+    }
+    EXPECT_EQ(first, QStringList{QStringLiteral("【甲】的资料删除？")});
+    EXPECT_EQ(second, QStringList{QStringLiteral("【乙】")});
+    shot(QStringLiteral("confirm_headed"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(finish(confirm));
+}
+
 TEST_F(DialogSeam, TipsShowTheirTitleAndMarkedText)
 {
     UiTipsOptions titled;

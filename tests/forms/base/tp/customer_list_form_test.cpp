@@ -283,7 +283,7 @@ TEST_F(CustomerListFormTest, MergeAsksForTheTargetAndPostsBothIds)
     EXPECT_EVENTUALLY_EQ(lists().size(), loads + 1);
     ASSERT_EQ(seam->selects.size(), 2);
     EXPECT_EQ(seam->confirms.last(),
-              QStringLiteral("确认将┋【客户1】的资料删除？┋\n同时将其资料和业务数据并入到┋【客户3】┋？\n"
+              QStringLiteral("确认将┋【客户1】的资料删除？┋\n同时将其资料和业务数据并入到‡【客户3】‡？\n"
                              "此操作不可逆，请谨慎进行！"));
 }
 
