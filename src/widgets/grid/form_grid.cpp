@@ -356,17 +356,20 @@ void FormGrid::listenScroll()
         m_controller->buildGridData(false);
 }
 
+int FormGrid::shownIndex(const DataRowPtr &row) const
+{
+    if (!m_controller)
+        return -1;
+    const std::vector<DataRowPtr> shown = m_controller->rows();
+    const auto it = std::find(shown.begin(), shown.end(), row);
+    return it == shown.end() ? -1 : int(it - shown.begin());
+}
+
 void FormGrid::onDoubleTap(const DataGridOnRowDoubleTapEvent &event)
 {
     if (!event.cell || !event.cell->column() || event.cell->column()->sys || !event.row)
         return;
-    int index = -1;
-    if (m_controller) {
-        const std::vector<DataRowPtr> shown = m_controller->rows();
-        const auto it = std::find(shown.begin(), shown.end(), event.row);
-        if (it != shown.end())
-            index = int(it - shown.begin());
-    }
+    const int index = shownIndex(event.row);
     if (m_params.onRowDoubleTap)
         m_params.onRowDoubleTap(event.row, index);
     else if (m_params.onRowDoubleTapColumn)
@@ -382,17 +385,15 @@ void FormGrid::onCellTap(const DataGridOnCellTapEvent &event)
             if (m_params.onDeleteRow)
                 m_params.onDeleteRow(row);
         } else if (column->field == FormGridController::modifyField) {
-            // The tap comes before the grid moves its current cell: the index is that of the
-            // position the grid had, and without one nothing is called.
-            CellState &cs = m_stateManager->cellState();
-            const std::optional<DataGridCellPosition> &position = cs.currentCellPosition();
-            if (position) {
-                const int rowIdx = position->rowIdx;
+            // The tap comes before the grid moves its current cell, so the index is the tapped
+            // row's own: a first tap on a fresh grid opens its row too, and an owner writing the
+            // answer back by index writes it into the row that was opened.
+            const int rowIdx = shownIndex(row);
+            if (rowIdx >= 0) {
                 if (m_params.onModifyRow) {
                     m_params.onModifyRow(row, rowIdx);
                 } else if (m_params.onRowDoubleTapColumn) {
-                    DataColumnPtr current = cs.currentColumn();
-                    m_params.onRowDoubleTapColumn(row, rowIdx, current);
+                    m_params.onRowDoubleTapColumn(row, rowIdx, column->shared_from_this());
                 }
             }
         }

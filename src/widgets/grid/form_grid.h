@@ -110,6 +110,8 @@ private:
     QCoro::Task<void> onGear();
     QCoro::Task<void> afterConfigSaved();
     void listenScroll();
+    // The row's index among the rows shown, -1 when it is not among them.
+    int shownIndex(const DataRowPtr &row) const;
     void onDoubleTap(const DataGridOnRowDoubleTapEvent &event);
     void onCellTap(const DataGridOnCellTapEvent &event);
     void placeCorner();

@@ -212,15 +212,18 @@ TEST_F(FormGridTest, TapsAndDoubleTapsReachTheFormByTheirRules)
     ASSERT_EQ(deleted.size(), 1u);
     EXPECT_EQ(deleted[0], row(0));
 
-    // The modify column passes the index of the current position the grid had before the tap.
+    // The modify column passes the tapped row and its own index, also before any cell is current
+    // and whatever row was current before the tap.
     sm()->cellState().clearCurrentCell();
     click(leftRows(), cellCentre(leftRows(), 1, FormGridController::modifyField));
-    EXPECT_TRUE(modified.empty());
+    ASSERT_EQ(modified.size(), 1u);
+    EXPECT_EQ(modified[0].first, row(1));
+    EXPECT_EQ(modified[0].second, 1);
     click(body(), cellCentre(body(), 2, "qty"));
     click(leftRows(), cellCentre(leftRows(), 0, FormGridController::modifyField));
-    ASSERT_EQ(modified.size(), 1u);
-    EXPECT_EQ(modified[0].first, row(0));
-    EXPECT_EQ(modified[0].second, 2);
+    ASSERT_EQ(modified.size(), 2u);
+    EXPECT_EQ(modified[1].first, row(0));
+    EXPECT_EQ(modified[1].second, 0);
     saveShot(*window, "form_grid_actions");
 }
 

@@ -298,11 +298,11 @@ FormGrid *PriceTrackForm::buildGrid(bool detail)
             if (self)
                 self->deleteTrack(row); // not awaited
         };
-        // The modify action and the "修改" column both open the editor, also on the grid's first
-        // tap, before it has a current cell.
+        p.onModifyRow = [edit](const DataRowPtr &row, int) { edit(row); };
+        // The "修改" column opens the editor as the modify action does.
         p.onCellTap = [edit](const DataGridOnCellTapEvent &event) {
             DataColumn *c = event.cell ? event.cell->column() : nullptr;
-            if (c && (c->field == kEditField || c->field == FormGridController::modifyField) && event.cell->row())
+            if (c && c->field == kEditField && event.cell->row())
                 edit(event.cell->row()->shared_from_this());
         };
         p.onKeyPressed = [self](const DataKeyManagerEvent &event) -> QCoro::Task<bool> {
