@@ -79,8 +79,9 @@ QWidget *PointsListPage::buildListItem(int, const PointsListData &row)
     auto *grant = plainLabel(grantLine(row), 13, theme.page.text);
     grant->setObjectName(QStringLiteral("pointsGrant"));
     texts->addWidget(grant);
+    // With its day: grants of many days stand in one list.
     texts->addWidget(
-        plainLabel(timeStrToTime(row.createTime.get()).valueOr(row.createTime.get()), 12, theme.page.secondaryText));
+        plainLabel(timeStrToDateTime(row.createTime.get()).valueOr(row.createTime.get()), 12, theme.page.secondaryText));
     line->addLayout(texts, 1);
 
     auto *left = new QHBoxLayout;

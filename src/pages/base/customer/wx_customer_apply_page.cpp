@@ -156,7 +156,8 @@ QWidget *WxCustomerApplyPage::buildListItem(int, const CustomerApplyData &row)
     auto *phone = plainLabel(tel, 13, st.text);
     phone->setObjectName(QStringLiteral("applyTel"));
     info->addWidget(phone);
-    const Result<QString> time = timeStrToTime(row.replyTime.value_or(QString()));
+    // With its day: a reply time of the day alone says nothing in a queue that spans days.
+    const Result<QString> time = timeStrToDateTime(row.replyTime.value_or(QString()));
     auto *when = plainLabel(time ? time.value() : QString(), 12, grey());
     when->setObjectName(QStringLiteral("applyTime"));
     info->addWidget(when);

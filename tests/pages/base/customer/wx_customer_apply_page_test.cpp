@@ -8,6 +8,8 @@
 #include "widgets/tab_bar/text_tab_bar.h"
 #include "widgets/text/super_rich_text.h"
 
+#include "util/time_utils.h"
+
 #include <QLabel>
 
 namespace {
@@ -186,6 +188,8 @@ TEST_F(WxCustomerApplyPageTest, CardsOfferWhatTheirApplicationAllows)
         EXPECT_EQ(inCard(r.card, "applyRefuse") != nullptr, r.buttons);
         EXPECT_EQ(inCard(r.card, "applyCall") != nullptr, r.call);
         EXPECT_EQ(inCard(r.card, "applyDetail"), nullptr);
+        // The reply time with its day, in the firm's patterns.
+        EXPECT_EQ(inCard<QLabel>(r.card, "applyTime")->text(), timeStrToDateTime(QStringLiteral("2026-01-05 12:00:00")).value());
     }
     press(0, "applyCall");
     EXPECT_EQ(opener.opened, QList<QUrl>{telUrl(QStringLiteral("13700000001"))});
