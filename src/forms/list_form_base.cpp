@@ -2,6 +2,7 @@
 
 #include "forms/list_form_toolbar.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -25,6 +26,17 @@ ListFormToolbar *ListFormBase::addToolbar(ModuleTitleBar::Params title)
     m_toolbar->setObjectName(m_setup.prefix + QStringLiteral("Toolbar"));
     layout()->addWidget(m_toolbar);
     return m_toolbar;
+}
+
+QWidget *ListFormBase::addBody()
+{
+    m_body = new QWidget(this);
+    m_body->setObjectName(m_setup.prefix + QStringLiteral("Body"));
+    auto *line = new QHBoxLayout(m_body);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_body, 1);
+    return m_body;
 }
 
 void ListFormBase::addExportAndPrint(const QString &title)
@@ -73,7 +85,8 @@ void ListFormBase::tabAdded()
     p.mode = DataGridMode::Select;
     p.actionColumns = m_setup.actionColumns;
     setUpGrid(p);
-    m_grid = new FormGrid(std::move(p), this);
+    QWidget *holder = m_body ? m_body : this;
+    m_grid = new FormGrid(std::move(p), holder);
     m_grid->setObjectName(m_setup.prefix + QStringLiteral("Grid"));
-    static_cast<QVBoxLayout *>(layout())->addWidget(m_grid, 1);
+    static_cast<QBoxLayout *>(holder->layout())->addWidget(m_grid, 1);
 }

@@ -20,7 +20,7 @@ class ListFormToolbar;
 // takes the free height, the grid built when the form's tab was added, and the row actions that
 // outlive nothing. Each widget is named from the form's prefix ("<prefix>Toolbar",
 // "<prefix>Title", "<prefix>Add", "<prefix>Excel", "<prefix>Print", "<prefix>Grid"), the names
-// tests find them by.
+// tests find them by. The grid stands below the tool bar, or in the body row when the form has one.
 class ListFormBase : public QWidget, public TabForm
 {
     Q_OBJECT
@@ -40,6 +40,8 @@ public:
     // None until the form's tab was added.
     FormGrid *grid() const { return m_grid; }
     const std::vector<DataColumnPtr> &tabCols() const { return m_tabCols; }
+    // None until the form added it.
+    ListFormToolbar *toolbar() const { return m_toolbar; }
 
     // Builds the grid, once.
     void tabAdded() override;
@@ -49,6 +51,9 @@ protected:
 
     // Puts the tool bar under the module's title at the top of the form; the form then adds its tools.
     ListFormToolbar *addToolbar(ModuleTitleBar::Params title);
+    // A row under the tool bar taking the free height ("<prefix>Body"): a side panel the form
+    // puts in it while setting up the grid stands left of the grid.
+    QWidget *addBody();
     // The spreadsheet export and the print preview of the grid, both under title.
     void addExportAndPrint(const QString &title);
     // The "新增" button, running onAdd while the form lives.
@@ -70,5 +75,6 @@ protected:
 private:
     Setup m_setup;
     ListFormToolbar *m_toolbar = nullptr;
+    QWidget *m_body = nullptr;
     FormGrid *m_grid = nullptr;
 };

@@ -102,7 +102,7 @@ inline void tapMenu(FormGridController &ctrl, const char *name)
     QWidget *panel = ctrl.menuSheet.panel();
     auto *button = panel ? panel->findChild<ExIconButton *>(QString::fromLatin1(name)) : nullptr;
     ASSERT_NE(button, nullptr) << name;
-    QTest::qWaitFor([&ctrl] { return !ctrl.menuSheet.growAnimation(); }, 2000);
+    static_cast<void>(QTest::qWaitFor([&ctrl] { return !ctrl.menuSheet.growAnimation(); }, 2000));
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     QApplication::processEvents();
 }
