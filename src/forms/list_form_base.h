@@ -1,7 +1,6 @@
 #pragma once
 
 #include "util/json.h"
-#include "util/life_guard.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/grid/form_grid_controller.h"
 #include "widgets/module/module_title_bar.h"
@@ -70,7 +69,6 @@ protected:
 
     std::unique_ptr<FormGridController> m_gridCtrl;
     std::vector<DataColumnPtr> m_tabCols;
-    LifeGuard m_life;
 
 private:
     Setup m_setup;

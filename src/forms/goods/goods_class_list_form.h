@@ -2,6 +2,7 @@
 
 #include "entity/base/goods_class_entity.h"
 #include "forms/list_form_base.h"
+#include "util/life_guard.h"
 #include "widgets/route/routes.h"
 
 #include <QHash>
@@ -67,4 +68,5 @@ private:
     // The rows shown as children of each open class, by the class's id: closing a class takes
     // exactly these and theirs, without looking through the other rows.
     QHash<qint64, std::vector<DataRowPtr>> m_shownChildren;
+    LifeGuard m_life;
 };

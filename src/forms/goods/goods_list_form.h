@@ -2,6 +2,7 @@
 
 #include "entity/base/goods_list_entity.h"
 #include "forms/list_form_base.h"
+#include "util/life_guard.h"
 #include "model/goods_list_model.h"
 #include "util/result.h"
 #include "widgets/route/routes.h"
@@ -156,4 +157,5 @@ private:
     SearchEditor *m_search = nullptr;
     ExCheckBox *m_skuBox = nullptr;
     ExCheckBox *m_stockBox = nullptr;
+    LifeGuard m_life;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/list_form_base.h"
+#include "util/life_guard.h"
 #include "model/goods_list_model.h"
 #include "widgets/route/routes.h"
 
@@ -47,4 +48,5 @@ private:
 
     GoodsListModel m_model;
     SearchEditor *m_search = nullptr;
+    LifeGuard m_life;
 };

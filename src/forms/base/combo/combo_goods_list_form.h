@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/list_form_base.h"
+#include "util/life_guard.h"
 #include "widgets/route/routes.h"
 
 #include <QStringView>
@@ -35,4 +36,6 @@ private:
     void setUpGrid(FormGrid::Params &p) override;
     QCoro::Task<FormGridPage> loadPage(int page, int pageSize);
     void reload();
+
+    LifeGuard m_life;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/list_form_base.h"
+#include "util/life_guard.h"
 #include "widgets/route/routes.h"
 
 #include <QStringView>
@@ -33,4 +34,6 @@ public:
 private:
     void setUpGrid(FormGrid::Params &p) override;
     QCoro::Task<FormGridPage> loadPage(int page);
+
+    LifeGuard m_life;
 };

@@ -2,6 +2,7 @@
 
 #include "entity/base/customer_label_entity.h"
 #include "forms/list_form_base.h"
+#include "util/life_guard.h"
 #include "widgets/grid/data_grid/model/data_grid_configuration.h"
 #include "widgets/list/tp_label_tree_panel.h"
 
@@ -101,6 +102,8 @@ protected:
     QWidget *menuEntry(const QString &title, const char *name, std::function<void(TpListForm &)> action);
     QCoro::Task<void> reloadToTop();
     void repaint();
+
+    LifeGuard m_life;
 
 private:
     // Puts the label tree left of the grid and fills in the grid's loader and actions.
