@@ -1,6 +1,5 @@
 #include "forms/goods/goods_class_list_form.h"
 
-#include "forms/list_form_toolbar.h"
 #include "model/firm.h"
 #include "model/goods_class_model.h"
 #include "util/translate.h"
@@ -8,7 +7,6 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/form_grid.h"
-#include "widgets/module/module_title_bar.h"
 #include "widgets/theme/theme.h"
 
 #include <QFontMetricsF>
@@ -16,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -213,21 +210,20 @@ DataColumnPtr keyColumn(const QString &field)
 } // namespace
 
 GoodsClassListForm::GoodsClassListForm(QWidget *parent)
-    : QWidget(parent), m_gridCtrl(std::make_unique<FormGridController>())
+    : ListFormBase({.prefix = QStringLiteral("goodsClass"),
+                    .gridKey = kGridKey,
+                    .pageSize = kPageSize,
+                    .actionColumns = {ActionColumn::number}},
+                   parent)
 {
     setObjectName(QStringLiteral("GoodsClassListForm"));
     buildColumns();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(8);
-    column->addWidget(buildToolbar());
+    addToolbar({.id = kClassModule});
+    addExportAndPrint(tt(QStringLiteral("货品分类")));
+    addAddButton([this] { insertClass(nullptr, false); }); // not awaited
 }
 
-GoodsClassListForm::~GoodsClassListForm()
-{
-    // The grid points at the controller, which goes with the members.
-    delete m_grid;
-}
+GoodsClassListForm::~GoodsClassListForm() = default;
 
 void GoodsClassListForm::buildColumns()
 {
@@ -280,34 +276,9 @@ void GoodsClassListForm::buildColumns()
         m_tabCols.push_back(keyColumn(QString::fromLatin1(field)));
 }
 
-QWidget *GoodsClassListForm::buildToolbar()
+void GoodsClassListForm::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<GoodsClassListForm> self(this);
-    auto *bar = new ListFormToolbar({.id = kClassModule}, QStringLiteral("goodsClassTitle"), this);
-    bar->setObjectName(QStringLiteral("goodsClassToolbar"));
-    bar->addExport(m_gridCtrl.get(), tt(QStringLiteral("货品分类")), QStringLiteral("goodsClassExcel"));
-    bar->addPrint(m_gridCtrl.get(), tt(QStringLiteral("货品分类")), QStringLiteral("goodsClassPrint"));
-    bar->addAddButton(
-        [self] {
-            if (self)
-                self->insertClass(nullptr, false); // not awaited
-        },
-        QStringLiteral("goodsClassAdd"));
-    return bar;
-}
-
-void GoodsClassListForm::tabAdded()
-{
-    if (m_grid)
-        return;
-    const QPointer<GoodsClassListForm> self(this);
-    FormGrid::Params p;
-    p.columns = std::make_shared<std::vector<DataColumnPtr>>(m_tabCols);
-    p.controller = m_gridCtrl.get();
-    p.saveConfigKey = kGridKey;
-    p.pageSize = kPageSize;
-    p.mode = DataGridMode::Select;
-    p.actionColumns = {ActionColumn::number};
     p.cellTextStyle = DataTextStyle{currentTheme().components.textColor, kTextSize, 400};
     p.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) {
         return loadPage(page, size);
@@ -320,10 +291,6 @@ void GoodsClassListForm::tabAdded()
         if (self)
             self->onCellTap(event);
     };
-    m_grid = new FormGrid(std::move(p), this);
-    m_grid->setObjectName(QStringLiteral("goodsClassGrid"));
-    layout()->addWidget(m_grid);
-    static_cast<QVBoxLayout *>(layout())->setStretchFactor(m_grid, 1);
 }
 
 void GoodsClassListForm::reload()

@@ -1,29 +1,23 @@
 #pragma once
 
 #include "entity/base/goods_class_entity.h"
-#include "util/json.h"
+#include "forms/list_form_base.h"
 #include "util/life_guard.h"
-#include "widgets/grid/form_grid_controller.h"
-#include "widgets/route/form_tab_controller.h"
 #include "widgets/route/routes.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringView>
-#include <QWidget>
 
-#include <memory>
 #include <optional>
 #include <vector>
-
-class FormGrid;
 
 // The firm's tree of goods classes in a flat grid: the top level a page at a time, a class's
 // children fetched when it is opened and put right below it one indent deeper, taken out again
 // when it is closed. Each row inserts a sibling or a child, renames, deletes or moves its class to
 // the top of its level. The open state lives in the rows only; any reload shows the top level
 // closed again.
-class GoodsClassListForm : public QWidget, public TabForm
+class GoodsClassListForm : public ListFormBase
 {
     Q_OBJECT
 public:
@@ -38,10 +32,6 @@ public:
     explicit GoodsClassListForm(QWidget *parent = nullptr);
     ~GoodsClassListForm() override;
 
-    FormGridController &gridCtrl() { return *m_gridCtrl; }
-    // None until the form's tab was added.
-    FormGrid *grid() const { return m_grid; }
-    const std::vector<DataColumnPtr> &tabCols() const { return m_tabCols; }
     // The class last opened or closed.
     const std::optional<GoodsClassData> &currItem() const { return m_currItem; }
 
@@ -60,10 +50,8 @@ public:
     // below it one indent deeper.
     void showChildren(const DataRowPtr &parent, const QList<GoodsClassData> &children);
 
-    void tabAdded() override;
-
 private:
-    QWidget *buildToolbar();
+    void setUpGrid(FormGrid::Params &p) override;
     void buildColumns();
     QCoro::Task<FormGridPage> loadPage(int page, int pageSize);
     void onCellTap(const DataGridOnCellTapEvent &event);
@@ -76,12 +64,9 @@ private:
     int indexOfId(qint64 id) const;
     void repaint();
 
-    std::unique_ptr<FormGridController> m_gridCtrl;
-    std::vector<DataColumnPtr> m_tabCols;
     std::optional<GoodsClassData> m_currItem;
     // The rows shown as children of each open class, by the class's id: closing a class takes
     // exactly these and theirs, without looking through the other rows.
     QHash<qint64, std::vector<DataRowPtr>> m_shownChildren;
-    FormGrid *m_grid = nullptr;
     LifeGuard m_life;
 };

@@ -296,7 +296,13 @@ QList<Json> GoodsListForm::rowMaps(const QList<GoodsListData> &goods, const Good
 }
 
 GoodsListForm::GoodsListForm(const Args &args, QWidget *parent)
-    : QWidget(parent), m_args(args), m_gridCtrl(std::make_unique<FormGridController>())
+    : ListFormBase({.prefix = QStringLiteral("goodsList"),
+                    .gridKey = kGridKey,
+                    .pageSize = kPageSize,
+                    .actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify,
+                                      ActionColumn::check}},
+                   parent),
+      m_args(args)
 {
     setObjectName(QStringLiteral("GoodsListForm"));
     Prefs &prefs = Prefs::getInstance();
@@ -321,16 +327,8 @@ GoodsListForm::GoodsListForm(const Args &args, QWidget *parent)
 
     schedule = [this](int ms, std::function<void()> fn) { QTimer::singleShot(ms, this, std::move(fn)); };
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(8);
-    column->addWidget(buildToolbar());
-    m_body = new QWidget(this);
-    m_body->setObjectName(QStringLiteral("goodsListBody"));
-    auto *line = new QHBoxLayout(m_body);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(0);
-    column->addWidget(m_body, 1);
+    buildToolbar();
+    m_body = addBody();
 }
 
 GoodsListForm::~GoodsListForm()
@@ -338,11 +336,9 @@ GoodsListForm::~GoodsListForm()
     Prefs &prefs = Prefs::getInstance();
     prefs.putDouble(kClassWidthKey, m_classWidth);
     prefs.putBool(kCheckMapKey, m_skuRows);
-    // The grid points at the controller, which goes with the members.
-    delete m_grid;
 }
 
-QWidget *GoodsListForm::buildToolbar()
+void GoodsListForm::buildToolbar()
 {
     const QPointer<GoodsListForm> self(this);
     const ThemeData &theme = currentTheme();
@@ -351,8 +347,7 @@ QWidget *GoodsListForm::buildToolbar()
     title.id = shop ? kMallGoodsModule : kGoodsModule;
     if (!shop)
         title.exId = 1;
-    auto *bar = new ListFormToolbar(std::move(title), QStringLiteral("goodsListTitle"), this);
-    bar->setObjectName(QStringLiteral("goodsListToolbar"));
+    ListFormToolbar *bar = addToolbar(std::move(title));
     const auto add = [bar](QWidget *w, const char *name) { bar->add(w, QString::fromLatin1(name)); };
 
     m_search = new SearchEditor({.onSearch =
@@ -446,18 +441,11 @@ QWidget *GoodsListForm::buildToolbar()
         add(new ExportExcelButton({.controller = m_gridCtrl.get(), .title = tt(QStringLiteral("货品资料"))}),
             "goodsListExcel");
     }
-    add(new AddBaseButton([self] {
-            if (self)
-                self->addGoods(); // not awaited
-        }),
-        "goodsListAdd");
-    return bar;
+    addAddButton([this] { addGoods(); }); // not awaited
 }
 
-void GoodsListForm::tabAdded()
+void GoodsListForm::setUpGrid(FormGrid::Params &p)
 {
-    if (m_grid)
-        return;
     const QPointer<GoodsListForm> self(this);
 
     const RouteNavigator *navigator = Routes::inst().navigatorKey();
@@ -481,13 +469,6 @@ void GoodsListForm::tabAdded()
     m_classPanel->setObjectName(QStringLiteral("goodsListClasses"));
     m_body->layout()->addWidget(m_classPanel);
 
-    FormGrid::Params p;
-    p.columns = std::make_shared<std::vector<DataColumnPtr>>(m_tabCols);
-    p.controller = m_gridCtrl.get();
-    p.saveConfigKey = kGridKey;
-    p.pageSize = kPageSize;
-    p.mode = DataGridMode::Select;
-    p.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify, ActionColumn::check};
     p.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
         return loadPage(page, size, std::move(field), asc);
     };
@@ -520,10 +501,6 @@ void GoodsListForm::tabAdded()
             return std::nullopt;
         return DataTextStyle{kGrey, 13, 400};
     };
-    m_grid = new FormGrid(std::move(p), m_body);
-    m_grid->setObjectName(QStringLiteral("goodsListGrid"));
-    m_body->layout()->addWidget(m_grid);
-    static_cast<QHBoxLayout *>(m_body->layout())->setStretchFactor(m_grid, 1);
 }
 
 void GoodsListForm::reload()

@@ -1,27 +1,22 @@
 #pragma once
 
 #include "entity/base/goods_list_entity.h"
-#include "model/goods_list_model.h"
-#include "util/json.h"
+#include "forms/list_form_base.h"
 #include "util/life_guard.h"
+#include "model/goods_list_model.h"
 #include "util/result.h"
-#include "widgets/grid/form_grid_controller.h"
-#include "widgets/route/form_tab_controller.h"
 #include "widgets/route/routes.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
-#include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
 class ExCheckBox;
-class FormGrid;
 class GoodsClassTreePanel;
 class SearchEditor;
 
@@ -32,7 +27,7 @@ class SearchEditor;
 // and off the shelves instead of printing, importing and exporting. The list state, the checked
 // goods and the requests are its goods list model's; the columns are built once per opening from
 // the firm's configuration and the user's rights of that moment.
-class GoodsListForm : public QWidget, public TabForm
+class GoodsListForm : public ListFormBase
 {
     Q_OBJECT
 public:
@@ -70,9 +65,6 @@ public:
 
     qint64 mall() const { return m_args.mall; }
     GoodsListModel &model() { return m_model; }
-    FormGridController &gridCtrl() { return *m_gridCtrl; }
-    // None until the form's tab was added.
-    FormGrid *grid() const { return m_grid; }
     GoodsClassTreePanel *classPanel() const { return m_classPanel; }
     SearchEditor *searchEditor() const { return m_search; }
     ExCheckBox *skuRowsBox() const { return m_skuBox; }
@@ -81,7 +73,6 @@ public:
     bool stockShown() const { return m_stockShown; }
     double classWidth() const { return m_classWidth; }
     const QString &filterKey() const { return m_filterKey; }
-    const std::vector<DataColumnPtr> &tabCols() const { return m_tabCols; }
     const std::vector<DataColumnPtr> &whseColumns() const { return m_whseCols; }
     const QList<BatchEntry> &batchEditList() const { return m_batchEditList; }
 
@@ -129,10 +120,10 @@ public:
     // timer unless replaced.
     std::function<void(int ms, std::function<void()> fn)> schedule;
 
-    void tabAdded() override;
-
 private:
-    QWidget *buildToolbar();
+    void buildToolbar();
+    // Puts the class tree left of the grid and fills in the grid's loader, actions and styles.
+    void setUpGrid(FormGrid::Params &p) override;
     QCoro::Task<FormGridPage> loadPage(int page, int pageSize, std::optional<QString> sortField,
                                        std::optional<bool> ascending);
     void buildBatchEditList();
@@ -152,8 +143,6 @@ private:
 
     Args m_args;
     GoodsListModel m_model;
-    std::unique_ptr<FormGridController> m_gridCtrl;
-    std::vector<DataColumnPtr> m_tabCols;
     std::vector<DataColumnPtr> m_whseCols;
     // The dynamic keys of the rows, taken with the columns when the form opened.
     GoodsGridColumns m_rowColumns;
@@ -163,7 +152,6 @@ private:
     bool m_stockShown = false;
     double m_classWidth = kDefaultClassWidth;
 
-    FormGrid *m_grid = nullptr;
     QWidget *m_body = nullptr;
     GoodsClassTreePanel *m_classPanel = nullptr;
     SearchEditor *m_search = nullptr;

@@ -6,12 +6,9 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
-#include "widgets/grid/form_grid.h"
-#include "widgets/module/module_title_bar.h"
 #include "widgets/route/route_args.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -69,28 +66,16 @@ std::vector<DataColumnPtr> ServiceGoodsListForm::listColumns()
 }
 
 ServiceGoodsListForm::ServiceGoodsListForm(QWidget *parent)
-    : QWidget(parent), m_gridCtrl(std::make_unique<FormGridController>())
+    : ListFormBase({.prefix = QStringLiteral("serviceGoods"),
+                    .gridKey = kGridKey,
+                    .pageSize = kPageSize,
+                    .actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify}},
+                   parent)
 {
     setObjectName(QStringLiteral("ServiceGoodsListForm"));
     m_tabCols = listColumns();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(8);
-    column->addWidget(buildToolbar());
-}
-
-ServiceGoodsListForm::~ServiceGoodsListForm()
-{
-    // The grid points at the controller, which goes with the members.
-    delete m_grid;
-}
-
-QWidget *ServiceGoodsListForm::buildToolbar()
-{
+    ListFormToolbar *bar = addToolbar({.id = kServiceModule});
     const QPointer<ServiceGoodsListForm> self(this);
-    auto *bar = new ListFormToolbar({.id = kServiceModule}, QStringLiteral("serviceGoodsTitle"), this);
-    bar->setObjectName(QStringLiteral("serviceGoodsToolbar"));
-
     m_search = new SearchEditor(
         {.onSearch =
              [self](const QString &text) {
@@ -103,54 +88,26 @@ QWidget *ServiceGoodsListForm::buildToolbar()
          .height = kSearchHeight,
          .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("编号")), tt(QStringLiteral("名称"))})});
     bar->add(m_search, QStringLiteral("serviceGoodsSearch"));
-    bar->addExport(m_gridCtrl.get(), tt(QStringLiteral("服务商品")), QStringLiteral("serviceGoodsExcel"));
-    bar->addPrint(m_gridCtrl.get(), tt(QStringLiteral("服务商品")), QStringLiteral("serviceGoodsPrint"));
-    bar->addAddButton(
-        [self] {
-            if (self)
-                self->addGoods(); // not awaited
-        },
-        QStringLiteral("serviceGoodsAdd"));
-    return bar;
+    addExportAndPrint(tt(QStringLiteral("服务商品")));
+    addAddButton([this] { addGoods(); }); // not awaited
 }
 
-void ServiceGoodsListForm::tabAdded()
+ServiceGoodsListForm::~ServiceGoodsListForm() = default;
+
+void ServiceGoodsListForm::setUpGrid(FormGrid::Params &p)
 {
-    if (m_grid)
-        return;
-    const QPointer<ServiceGoodsListForm> self(this);
-    FormGrid::Params p;
-    p.columns = std::make_shared<std::vector<DataColumnPtr>>(m_tabCols);
-    p.controller = m_gridCtrl.get();
-    p.saveConfigKey = kGridKey;
-    p.pageSize = kPageSize;
-    p.mode = DataGridMode::Select;
-    p.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
     p.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
         return loadPage(page, size, std::move(field), asc);
     };
-    p.onRowDoubleTap = [self](const DataRowPtr &row, int) {
-        if (self)
-            self->editGoods(row); // not awaited
-    };
-    p.onModifyRow = [self](const DataRowPtr &row, int) {
-        if (self)
-            self->editGoods(row); // not awaited
-    };
-    p.onDeleteRow = [self](const DataRowPtr &row) {
-        if (self)
-            self->deleteGoods(row); // not awaited
-    };
+    setRowActions(
+        p, [this](DataRowPtr row) { editGoods(std::move(row)); }, // not awaited
+        [this](DataRowPtr row) { deleteGoods(std::move(row)); }); // not awaited
     // Stopped goods are drawn in grey, as in every goods list.
     p.rowTextStyleCallback = [](const DataRow &row) -> std::optional<DataTextStyle> {
         if (!stopped(row))
             return std::nullopt;
         return DataTextStyle{kGrey, 13, 400};
     };
-    m_grid = new FormGrid(std::move(p), this);
-    m_grid->setObjectName(QStringLiteral("serviceGoodsGrid"));
-    layout()->addWidget(m_grid);
-    static_cast<QVBoxLayout *>(layout())->setStretchFactor(m_grid, 1);
 }
 
 void ServiceGoodsListForm::reload()

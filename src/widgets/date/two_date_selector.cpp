@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QTime>
 
 namespace {
@@ -78,4 +79,34 @@ void TwoDateSelector::setRange(const std::optional<QDateTime> &start, const std:
     m_params.end = end;
     m_start->setValue(start);
     m_end->setValue(end);
+}
+
+TwoDateSelector *TwoDateSelector::overRange(QObject *owner, std::optional<QDateTime> *from,
+                                            std::optional<QDateTime> *to, bool wholeDays, std::function<void()> before,
+                                            std::function<void()> after)
+{
+    const QPointer<QObject> alive(owner);
+    Params p;
+    p.start = *from;
+    p.end = *to;
+    p.onChanged = [alive, from, to, wholeDays, before, after](std::optional<QDateTime> start,
+                                                              std::optional<QDateTime> end) {
+        if (!alive)
+            return;
+        before();
+        if (start)
+            *from = wholeDays ? start->date().startOfDay() : *start;
+        if (end)
+            *to = wholeDays ? QDateTime(end->date(), QTime(23, 59, 59)) : *end;
+        after();
+    };
+    p.onClear = [alive, from, to, before, after] {
+        if (!alive)
+            return;
+        before();
+        from->reset();
+        to->reset();
+        after();
+    };
+    return new TwoDateSelector(std::move(p));
 }

@@ -37,6 +37,12 @@ public:
 
     explicit TwoDateSelector(Params params, QWidget *parent = nullptr);
 
+    // A selector over an owner's stored range [*from, *to]: a pick writes its bound (moved to
+    // its day's edge when wholeDays), the clear button empties both; each change runs between
+    // before and after, and nothing runs once owner went.
+    static TwoDateSelector *overRange(QObject *owner, std::optional<QDateTime> *from, std::optional<QDateTime> *to,
+                                      bool wholeDays, std::function<void()> before, std::function<void()> after);
+
     // The owner's rebuild with the dates it stores.
     void setRange(const std::optional<QDateTime> &start, const std::optional<QDateTime> &end);
     DateSelector *startSelector() const { return m_start; }

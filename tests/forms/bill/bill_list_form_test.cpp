@@ -1,6 +1,7 @@
 #include "forms/bill/bill_form_fixture.h"
 
 #include "forms/bill/bill_list_form.h"
+#include "forms/form_grid_clicks.h"
 #include "model/bill_list_model.h"
 #include "util/prefs.h"
 #include "widgets/editor/search_editor.h"
@@ -83,12 +84,7 @@ protected:
         return found;
     }
 
-    void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mousePress(m_window->windowHandle(), button, {}, p);
-        QTest::mouseRelease(m_window->windowHandle(), button, {}, p);
-        QApplication::processEvents();
-    }
+    void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton) { clickInWindow(m_window.get(), p, button); }
 
     void clickCell(BillListForm *list, int rowIdx, const QString &field, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -97,14 +93,7 @@ protected:
 
     void clickTitle(BillListForm *list, DataGridStackName part, const QString &field)
     {
-        auto *strip = dynamic_cast<DataColumnsStrip *>(dataGrid(list)->part(part));
-        ASSERT_TRUE(strip);
-        EXPECT_EVENTUALLY(!strip->titleRect(field).isEmpty());
-        const QRect title = strip->titleRect(field);
-        const QPoint at = field == FormGridController::checkField
-                              ? QPoint(title.left() + kCheckInset, title.center().y())
-                              : title.center();
-        clickAt(strip->mapTo(m_window.get(), at));
+        formgrid::clickTitle(list->grid(), m_window.get(), part, field);
     }
 
     static QStringList menuEntries(FormGridController &ctrl)
@@ -118,17 +107,7 @@ protected:
         return out;
     }
 
-    void tapMenu(FormGridController &ctrl, const char *name)
-    {
-        EXPECT_EVENTUALLY(ctrl.menuSheet.panel() &&
-                          ctrl.menuSheet.panel()->findChild<ExIconButton *>(QString::fromLatin1(name)));
-        QWidget *panel = ctrl.menuSheet.panel();
-        auto *button = panel ? panel->findChild<ExIconButton *>(QString::fromLatin1(name)) : nullptr;
-        ASSERT_NE(button, nullptr) << name;
-        QTest::qWaitFor([&ctrl] { return !ctrl.menuSheet.growAnimation(); }, 2000);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        QApplication::processEvents();
-    }
+    void tapMenu(FormGridController &ctrl, const char *name) { formgrid::tapMenu(ctrl, name); }
 
 
 

@@ -2,6 +2,7 @@
 
 #include "forms/bill/bill_form_fixture.h"
 #include "forms/bill/goods/bill_select_sku_form.h"
+#include "forms/form_grid_clicks.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
@@ -300,17 +301,7 @@ protected:
         return out;
     }
 
-    void tapMenu(FormGridController &ctrl, const char *name)
-    {
-        EXPECT_EVENTUALLY(ctrl.menuSheet.panel() &&
-                          ctrl.menuSheet.panel()->findChild<ExIconButton *>(QString::fromLatin1(name)));
-        QWidget *panel = ctrl.menuSheet.panel();
-        auto *button = panel ? panel->findChild<ExIconButton *>(QString::fromLatin1(name)) : nullptr;
-        ASSERT_NE(button, nullptr) << name;
-        QTest::qWaitFor([&ctrl] { return !ctrl.menuSheet.growAnimation(); }, 2000);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        QApplication::processEvents();
-    }
+    void tapMenu(FormGridController &ctrl, const char *name) { formgrid::tapMenu(ctrl, name); }
 
     bool m_shiftDown = false;
 };

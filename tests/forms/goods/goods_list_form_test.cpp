@@ -28,6 +28,7 @@
 #include "widgets/grid/form_grid.h"
 #include "widgets/grid/form_grid_pointer.h"
 #include "widgets/grid/form_grid_test_support.h"
+#include "forms/form_grid_clicks.h"
 #include "widgets/list/class_tree_view.h"
 #include "widgets/list/goods_class_tree_panel.h"
 #include "widgets/text/super_rich_text.h"
@@ -185,21 +186,10 @@ protected:
 
     QPoint cellPoint(GoodsListForm *form, int rowIdx, const QString &field)
     {
-        std::optional<QPoint> found;
-        const auto at = [&field](const QRectF &r) {
-            return field == kCheck ? QPointF(r.left() + kCheckInset, r.center().y()) : r.center();
-        };
-        EXPECT_EVENTUALLY((found = formGridCellPoint(form->grid(), rowIdx, field, at)).has_value())
-            << "no cell " << field.toStdString() << " in row " << rowIdx;
-        return found.value_or(QPoint());
+        return formgrid::cellOrCheckPoint(form->grid(), rowIdx, field);
     }
 
-    void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mousePress(m_window->windowHandle(), button, {}, p);
-        QTest::mouseRelease(m_window->windowHandle(), button, {}, p);
-        QApplication::processEvents();
-    }
+    void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton) { clickInWindow(m_window.get(), p, button); }
 
     void clickCell(GoodsListForm *form, int rowIdx, const QString &field, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -208,9 +198,7 @@ protected:
 
     void doubleClickCell(GoodsListForm *form, int rowIdx, const QString &field)
     {
-        const QPoint p = cellPoint(form, rowIdx, field);
-        QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, p);
-        QApplication::processEvents();
+        doubleClickInWindow(m_window.get(), cellPoint(form, rowIdx, field));
     }
 
     void tickHeader(GoodsListForm *form)
@@ -224,15 +212,7 @@ protected:
 
     void tapMenu(GoodsListForm *form, const char *name)
     {
-        FormGridController &ctrl = form->gridCtrl();
-        EXPECT_EVENTUALLY(ctrl.menuSheet.panel() &&
-                          ctrl.menuSheet.panel()->findChild<ExIconButton *>(QString::fromLatin1(name)));
-        QWidget *panel = ctrl.menuSheet.panel();
-        auto *button = panel ? panel->findChild<ExIconButton *>(QString::fromLatin1(name)) : nullptr;
-        ASSERT_NE(button, nullptr) << name;
-        QTest::qWaitFor([&ctrl] { return !ctrl.menuSheet.growAnimation(); }, 2000);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        QApplication::processEvents();
+        formgrid::tapMenu(form->gridCtrl(), name);
     }
 
     QStringList menuEntries(GoodsListForm *form)

@@ -8,6 +8,24 @@
 #include <QCalendarWidget>
 #include <QTableView>
 
+// Presses the first cell from the top that shows the day in the calendar's month view.
+inline void clickCalendarDay(QCalendarWidget *cal, int day)
+{
+    auto *view = cal->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(view, nullptr);
+    QAbstractItemModel *model = view->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(r, c);
+            if (model->data(index).toString() == QString::number(day)) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+                QApplication::processEvents();
+                return;
+            }
+        }
+    FAIL() << "day " << day << " is not shown";
+}
+
 // A root window on a fixed clock, with the calendar dialog's days within reach of the mouse.
 class DateFixture : public UiRootFixture
 {
@@ -62,18 +80,6 @@ protected:
     {
         QCalendarWidget *cal = calendar();
         ASSERT_NE(cal, nullptr) << "no calendar is open";
-        auto *view = cal->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
-        ASSERT_NE(view, nullptr);
-        QAbstractItemModel *model = view->model();
-        for (int r = 0; r < model->rowCount(); ++r)
-            for (int c = 0; c < model->columnCount(); ++c) {
-                const QModelIndex index = model->index(r, c);
-                if (model->data(index).toString() == QString::number(day)) {
-                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-                    QApplication::processEvents();
-                    return;
-                }
-            }
-        FAIL() << "day " << day << " is not shown";
+        clickCalendarDay(cal, day);
     }
 };

@@ -1,18 +1,12 @@
 #include "forms/base/combo/combo_goods_list_form.h"
 
 #include "entity/base/goods_combo_entity.h"
-#include "forms/list_form_toolbar.h"
 #include "forms/bill/common/goods_bill_columns.h"
 #include "model/firm.h"
 #include "model/goods_list_model.h"
 #include "pages/base/combo/combo_goods_info_page.h"
 #include "util/translate.h"
 #include "widgets/dialog/dialog_function.h"
-#include "widgets/grid/form_grid.h"
-#include "widgets/module/module_title_bar.h"
-
-#include <QPointer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -56,71 +50,30 @@ std::vector<DataColumnPtr> ComboGoodsListForm::listColumns()
     return cols;
 }
 
-ComboGoodsListForm::ComboGoodsListForm() : m_gridCtrl(std::make_unique<FormGridController>())
+ComboGoodsListForm::ComboGoodsListForm()
+    : ListFormBase({.prefix = QStringLiteral("comboList"),
+                    .gridKey = kGridKey,
+                    .pageSize = kPageSize,
+                    .actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify}})
 {
     setObjectName(QStringLiteral("ComboGoodsListForm"));
     m_tabCols = listColumns();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(8);
-    column->addWidget(buildToolbar());
+    addToolbar({.id = kModule});
+    addExportAndPrint(tt(QStringLiteral("套件管理")));
+    addAddButton([this] { addCombo(); }); // not awaited
 }
 
-ComboGoodsListForm::~ComboGoodsListForm()
-{
-    // The grid points at the controller, which goes with the members.
-    delete m_grid;
-}
+ComboGoodsListForm::~ComboGoodsListForm() = default;
 
-QWidget *ComboGoodsListForm::buildToolbar()
+void ComboGoodsListForm::setUpGrid(FormGrid::Params &p)
 {
-    const QPointer<ComboGoodsListForm> self(this);
-    auto *bar = new ListFormToolbar({.id = kModule}, QStringLiteral("comboListTitle"), this);
-    bar->setObjectName(QStringLiteral("comboListToolbar"));
-    const QString title = tt(QStringLiteral("套件管理"));
-    bar->addExport(m_gridCtrl.get(), title, QStringLiteral("comboListExcel"));
-    bar->addPrint(m_gridCtrl.get(), title, QStringLiteral("comboListPrint"));
-    bar->addAddButton(
-        [self] {
-            if (self)
-                self->addCombo(); // not awaited
-        },
-        QStringLiteral("comboListAdd"));
-    return bar;
-}
-
-void ComboGoodsListForm::tabAdded()
-{
-    if (m_grid)
-        return;
-    const QPointer<ComboGoodsListForm> self(this);
-    FormGrid::Params p;
-    p.columns = std::make_shared<std::vector<DataColumnPtr>>(m_tabCols);
-    p.controller = m_gridCtrl.get();
-    p.saveConfigKey = kGridKey;
-    p.pageSize = kPageSize;
-    p.mode = DataGridMode::Select;
-    p.actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify};
     // The server lists combos in its own order: the grid's sort is not sent.
     p.loadGridData = [this](int page, int size, std::optional<QString>, std::optional<bool>) {
         return loadPage(page, size);
     };
-    p.onRowDoubleTap = [self](const DataRowPtr &row, int) {
-        if (self)
-            self->editCombo(row); // not awaited
-    };
-    p.onModifyRow = [self](const DataRowPtr &row, int) {
-        if (self)
-            self->editCombo(row); // not awaited
-    };
-    p.onDeleteRow = [self](const DataRowPtr &row) {
-        if (self)
-            self->deleteCombo(row); // not awaited
-    };
-    m_grid = new FormGrid(std::move(p), this);
-    m_grid->setObjectName(QStringLiteral("comboListGrid"));
-    layout()->addWidget(m_grid);
-    static_cast<QVBoxLayout *>(layout())->setStretchFactor(m_grid, 1);
+    setRowActions(
+        p, [this](DataRowPtr row) { editCombo(std::move(row)); }, // not awaited
+        [this](DataRowPtr row) { deleteCombo(std::move(row)); }); // not awaited
 }
 
 QCoro::Task<FormGridPage> ComboGoodsListForm::loadPage(int page, int pageSize)

@@ -1,24 +1,17 @@
 #pragma once
 
-#include "util/json.h"
+#include "forms/list_form_base.h"
 #include "util/life_guard.h"
-#include "widgets/grid/form_grid_controller.h"
-#include "widgets/route/form_tab_controller.h"
 #include "widgets/route/routes.h"
 
 #include <QStringView>
-#include <QWidget>
 
-#include <memory>
-#include <optional>
 #include <vector>
-
-class FormGrid;
 
 // The firm's combo goods in a form grid, 50 a page in the server's order: adding, changing and
 // deleting them through the combo editor, exporting and printing the list. Every change that
 // succeeded lists them again from the first page.
-class ComboGoodsListForm : public QWidget, public TabForm
+class ComboGoodsListForm : public ListFormBase
 {
     Q_OBJECT
 public:
@@ -35,24 +28,14 @@ public:
     // The grid's columns after the action columns.
     static std::vector<DataColumnPtr> listColumns();
 
-    FormGridController &gridCtrl() { return *m_gridCtrl; }
-    // None until the form's tab was added.
-    FormGrid *grid() const { return m_grid; }
-    const std::vector<DataColumnPtr> &tabCols() const { return m_tabCols; }
-
-    void tabAdded() override;
-
     QCoro::Task<void> addCombo();
     QCoro::Task<void> editCombo(DataRowPtr row);
     QCoro::Task<void> deleteCombo(DataRowPtr row);
 
 private:
-    QWidget *buildToolbar();
+    void setUpGrid(FormGrid::Params &p) override;
     QCoro::Task<FormGridPage> loadPage(int page, int pageSize);
     void reload();
 
-    std::unique_ptr<FormGridController> m_gridCtrl;
-    std::vector<DataColumnPtr> m_tabCols;
-    FormGrid *m_grid = nullptr;
     LifeGuard m_life;
 };

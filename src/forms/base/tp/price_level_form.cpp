@@ -1,15 +1,10 @@
 #include "forms/base/tp/price_level_form.h"
 
-#include "forms/list_form_toolbar.h"
 #include "model/firm.h"
 #include "model/price_level_model.h"
 #include "util/json_variant.h"
 #include "util/translate.h"
 #include "widgets/dialog/dialog_function.h"
-#include "widgets/grid/form_grid.h"
-
-#include <QPointer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -58,66 +53,27 @@ std::vector<DataColumnPtr> PriceLevelForm::listColumns()
     return cols;
 }
 
-PriceLevelForm::PriceLevelForm() : m_gridCtrl(std::make_unique<FormGridController>())
+PriceLevelForm::PriceLevelForm()
+    : ListFormBase({.prefix = QStringLiteral("priceLevel"),
+                    .gridKey = kGridKey,
+                    .pageSize = kPageSize,
+                    .actionColumns = {ActionColumn::number, ActionColumn::modify, ActionColumn::del}})
 {
     setObjectName(QStringLiteral("PriceLevelForm"));
     m_tabCols = listColumns();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(8);
-    column->addWidget(buildToolbar());
+    addToolbar({.id = kModule});
+    addAddButton([this] { addLevel(); }); // not awaited
 }
 
-PriceLevelForm::~PriceLevelForm()
-{
-    // The grid points at the controller, which goes with the members.
-    delete m_grid;
-}
+PriceLevelForm::~PriceLevelForm() = default;
 
-QWidget *PriceLevelForm::buildToolbar()
+void PriceLevelForm::setUpGrid(FormGrid::Params &p)
 {
-    const QPointer<PriceLevelForm> self(this);
-    auto *bar = new ListFormToolbar({.id = kModule}, QStringLiteral("priceLevelTitle"), this);
-    bar->setObjectName(QStringLiteral("priceLevelToolbar"));
-    bar->addAddButton(
-        [self] {
-            if (self)
-                self->addLevel(); // not awaited
-        },
-        QStringLiteral("priceLevelAdd"));
-    return bar;
-}
-
-void PriceLevelForm::tabAdded()
-{
-    if (m_grid)
-        return;
-    const QPointer<PriceLevelForm> self(this);
-    FormGrid::Params p;
-    p.columns = std::make_shared<std::vector<DataColumnPtr>>(m_tabCols);
-    p.controller = m_gridCtrl.get();
-    p.saveConfigKey = kGridKey;
-    p.pageSize = kPageSize;
-    p.mode = DataGridMode::Select;
-    p.actionColumns = {ActionColumn::number, ActionColumn::modify, ActionColumn::del};
     // The whole list comes as page 1; columns sort the loaded rows in the grid.
     p.loadGridData = [this](int page, int, std::optional<QString>, std::optional<bool>) { return loadPage(page); };
-    p.onRowDoubleTap = [self](const DataRowPtr &row, int) {
-        if (self)
-            self->editLevel(row); // not awaited
-    };
-    p.onModifyRow = [self](const DataRowPtr &row, int) {
-        if (self)
-            self->editLevel(row); // not awaited
-    };
-    p.onDeleteRow = [self](const DataRowPtr &row) {
-        if (self)
-            self->deleteLevel(row); // not awaited
-    };
-    m_grid = new FormGrid(std::move(p), this);
-    m_grid->setObjectName(QStringLiteral("priceLevelGrid"));
-    layout()->addWidget(m_grid);
-    static_cast<QVBoxLayout *>(layout())->setStretchFactor(m_grid, 1);
+    setRowActions(
+        p, [this](DataRowPtr row) { editLevel(std::move(row)); }, // not awaited
+        [this](DataRowPtr row) { deleteLevel(std::move(row)); }); // not awaited
 }
 
 QCoro::Task<FormGridPage> PriceLevelForm::loadPage(int page)

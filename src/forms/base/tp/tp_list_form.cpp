@@ -82,29 +82,28 @@ using tp_list::rowInt;
 using tp_list::rowText;
 
 TpListForm::TpListForm(Kind kind, QWidget *parent)
-    : QWidget(parent), m_kind(std::move(kind)), m_gridCtrl(std::make_unique<FormGridController>())
+    : ListFormBase({.prefix = kind.prefix,
+                    .gridKey = kind.gridKey,
+                    .pageSize = kind.pageSize,
+                    .actionColumns = {ActionColumn::number, ActionColumn::modify, ActionColumn::del,
+                                      ActionColumn::check}},
+                   parent),
+      m_kind(std::move(kind))
 {
     m_classWidth = Prefs::getInstance().getDouble(kClassWidthKey, kDefaultClassWidth);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 8, 10, 8);
-    column->setSpacing(8);
 }
 
 TpListForm::~TpListForm()
 {
     Prefs::getInstance().putDouble(kClassWidthKey, m_classWidth);
-    // The grid points at the controller, which goes with the members.
-    delete m_grid;
 }
 
 void TpListForm::buildToolbar(const std::function<void(ListFormToolbar &)> &ownTools)
 {
     const QPointer<TpListForm> self(this);
     const QString &prefix = m_kind.prefix;
-    m_toolbar =
-        new ListFormToolbar(ModuleTitleBar::Params{.id = m_kind.module}, prefix + QStringLiteral("Title"), this);
-    m_toolbar->setObjectName(prefix + QStringLiteral("Toolbar"));
-    m_search = m_toolbar->add(new SearchEditor({.onSearch =
+    ListFormToolbar *bar = addToolbar(ModuleTitleBar::Params{.id = m_kind.module});
+    m_search = bar->add(new SearchEditor({.onSearch =
                                                     [self](const QString &searched) {
                                                         if (!self)
                                                             return;
@@ -115,8 +114,8 @@ void TpListForm::buildToolbar(const std::function<void(ListFormToolbar &)> &ownT
                                                 .height = kSearchHeight}),
                               prefix + QStringLiteral("Search"));
     if (ownTools)
-        ownTools(*m_toolbar);
-    m_toolbar->addPrint(m_gridCtrl.get(), m_kind.title, prefix + QStringLiteral("Print"));
+        ownTools(*bar);
+    bar->addPrint(m_gridCtrl.get(), m_kind.title, prefix + QStringLiteral("Print"));
 
     ExIconButton::Params p;
     p.icon = kImportGlyph;
@@ -130,28 +129,14 @@ void TpListForm::buildToolbar(const std::function<void(ListFormToolbar &)> &ownT
         FormRoutes::inst().newTab(new ExcelTpForm({.title = argument}), QStringView(ExcelTpForm::routeName).toString(),
                                   QVariantMap{{QStringLiteral("title"), argument}}, title);
     };
-    m_toolbar->add(new ExIconButton(std::move(p)), prefix + QStringLiteral("Import"));
-    m_toolbar->addExport(m_gridCtrl.get(), m_kind.title, prefix + QStringLiteral("Excel"));
-    m_toolbar->addAddButton(
-        [self] {
-            if (self)
-                self->addNew(); // not awaited
-        },
-        prefix + QStringLiteral("Add"));
-    layout()->addWidget(m_toolbar);
-
-    m_body = new QWidget(this);
-    m_body->setObjectName(prefix + QStringLiteral("Body"));
-    auto *line = new QHBoxLayout(m_body);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(0);
-    static_cast<QVBoxLayout *>(layout())->addWidget(m_body, 1);
+    bar->add(new ExIconButton(std::move(p)), prefix + QStringLiteral("Import"));
+    bar->addExport(m_gridCtrl.get(), m_kind.title, prefix + QStringLiteral("Excel"));
+    addAddButton([this] { addNew(); }); // not awaited
+    m_body = addBody();
 }
 
-void TpListForm::tabAdded()
+void TpListForm::setUpGrid(FormGrid::Params &p)
 {
-    if (m_grid)
-        return;
     const QPointer<TpListForm> self(this);
     const QString &prefix = m_kind.prefix;
 
@@ -175,26 +160,12 @@ void TpListForm::tabAdded()
     m_labelPanel->setObjectName(prefix + QStringLiteral("Labels"));
     m_body->layout()->addWidget(m_labelPanel);
 
-    FormGrid::Params p;
-    p.columns = std::make_shared<std::vector<DataColumnPtr>>(m_tabCols);
-    p.controller = m_gridCtrl.get();
-    p.saveConfigKey = m_kind.gridKey;
-    p.pageSize = m_kind.pageSize;
-    p.mode = DataGridMode::Select;
-    p.actionColumns = {ActionColumn::number, ActionColumn::modify, ActionColumn::del, ActionColumn::check};
     p.loadGridData = [this](int page, int size, std::optional<QString> field, std::optional<bool> asc) {
         return loadRows(page, size, std::move(field), asc);
     };
-    const auto open = [self](const DataRowPtr &row, int) {
-        if (self)
-            self->openRow(row); // not awaited
-    };
-    p.onRowDoubleTap = open;
-    p.onModifyRow = open;
-    p.onDeleteRow = [self](const DataRowPtr &row) {
-        if (self)
-            self->deleteOne(row); // not awaited
-    };
+    setRowActions(
+        p, [this](DataRowPtr row) { openRow(std::move(row)); }, // not awaited
+        [this](DataRowPtr row) { deleteOne(std::move(row)); }); // not awaited
     p.onRowChecked = [self](const DataGridOnRowCheckedEvent &event) {
         if (self)
             self->onRowChecked(event.row, event.isChecked);
@@ -203,10 +174,6 @@ void TpListForm::tabAdded()
     p.rowTextStyleCallback = [self](const DataRow &row) -> std::optional<DataTextStyle> {
         return self ? self->rowStyle(row) : std::nullopt;
     };
-    m_grid = new FormGrid(std::move(p), m_body);
-    m_grid->setObjectName(prefix + QStringLiteral("Grid"));
-    m_body->layout()->addWidget(m_grid);
-    static_cast<QHBoxLayout *>(m_body->layout())->setStretchFactor(m_grid, 1);
 }
 
 std::optional<qint64> TpListForm::labelId() const

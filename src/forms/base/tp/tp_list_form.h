@@ -1,30 +1,24 @@
 #pragma once
 
 #include "entity/base/customer_label_entity.h"
-#include "util/json.h"
+#include "forms/list_form_base.h"
 #include "util/life_guard.h"
 #include "widgets/grid/data_grid/model/data_grid_configuration.h"
-#include "widgets/grid/form_grid_controller.h"
 #include "widgets/list/tp_label_tree_panel.h"
-#include "widgets/route/form_tab_controller.h"
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
-class FormGrid;
-class ListFormToolbar;
 class SearchEditor;
 
 // What the customer and the supplier list share: the toolbar, the label tree beside the grid
 // with its remembered width, the search, the ticked ids, the row menu, the sort mapping, and the
 // "删" / "改" / "新增" flows. Each list names its kind and fills in the steps that differ.
-class TpListForm : public QWidget, public TabForm
+class TpListForm : public ListFormBase
 {
     Q_OBJECT
 public:
@@ -57,17 +51,12 @@ public:
 
     ~TpListForm() override;
 
-    FormGridController &gridCtrl() { return *m_gridCtrl; }
-    // None until the form's tab was added.
-    FormGrid *grid() const { return m_grid; }
     TpLabelTreePanel *labelPanel() const { return m_labelPanel; }
     SearchEditor *searchEditor() const { return m_search; }
-    ListFormToolbar *toolbar() const { return m_toolbar; }
     double classWidth() const { return m_classWidth; }
     const QString &searchText() const { return m_searchText; }
     // The ticked rows' ids, in tick order, each once.
     const QList<qint64> &tickedIds() const { return m_tickedIds; }
-    const std::vector<DataColumnPtr> &tabCols() const { return m_tabCols; }
     const Kind &kind() const { return m_kind; }
 
     // The label id the list is filtered by: the selected node's key when it has no children (0
@@ -82,8 +71,6 @@ public:
     void reload();
     // The grid row's values as the record's JSON (the action columns left out).
     static Json rowJson(const DataRow &row);
-
-    void tabAdded() override;
 
 protected:
     TpListForm(Kind kind, QWidget *parent = nullptr);
@@ -119,6 +106,8 @@ protected:
     LifeGuard m_life;
 
 private:
+    // Puts the label tree left of the grid and fills in the grid's loader and actions.
+    void setUpGrid(FormGrid::Params &p) override;
     void onRowChecked(const DataRowPtr &row, bool checked);
     QList<QWidget *> rowMenu(const DataRowPtr &row);
     void openStatement(const DataRowPtr &row);
@@ -129,16 +118,12 @@ private:
     QCoro::Task<void> deleteOne(DataRowPtr row);
 
     Kind m_kind;
-    std::unique_ptr<FormGridController> m_gridCtrl;
-    std::vector<DataColumnPtr> m_tabCols;
     double m_classWidth = kDefaultClassWidth;
     QString m_searchText;
     std::optional<TpLabelNode> m_selectedNode;
     QList<qint64> m_tickedIds;
 
-    FormGrid *m_grid = nullptr;
     QWidget *m_body = nullptr;
-    ListFormToolbar *m_toolbar = nullptr;
     TpLabelTreePanel *m_labelPanel = nullptr;
     SearchEditor *m_search = nullptr;
 };

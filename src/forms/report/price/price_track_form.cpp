@@ -88,6 +88,56 @@ QString jsonField(const Json &record, const char *key)
     return it == record.end() || it->is_null() ? QString() : jsonValueText(*it);
 }
 
+// The selector of partners or of goods over the list at path: each row shows the hits in its
+// firstKey member, then in its name.
+UiSelectorOptions pickerOptions(const char *title, const char *path, const char *recentKey, const char *firstKey,
+                                Json extraParams)
+{
+    UiSelectorOptions o;
+    o.title = tt(QString::fromUtf8(title));
+    o.apiPath = QString::fromLatin1(path);
+    o.pageSize = kSelectorPageSize;
+    o.recentKey = QString::fromLatin1(recentKey);
+    o.maxRecent = 9;
+    o.showRecent = true;
+    o.idKey = QStringLiteral("id");
+    o.nameKey = QStringLiteral("name");
+    o.stateKey = QStringLiteral("status");
+    o.hitColor = PriceTrackForm::kHitColor;
+    o.extraParams = std::move(extraParams);
+    o.itemBuilder = [firstKey](const Json &record, const QString &search) {
+        UiSelectorRow row;
+        row.text = SuperSelector::markHits(jsonField(record, firstKey), search) +
+                   SuperSelector::markHits(jsonField(record, "name"), search);
+        return row;
+    };
+    return o;
+}
+
+// The record chosen in the selector, when one was chosen and reads as a T.
+template <class T> QCoro::Task<std::optional<T>> pick(UiSelectorOptions options)
+{
+    const std::optional<Json> chosen = co_await SuperSelector::select(std::move(options));
+    if (!chosen)
+        co_return std::nullopt;
+    Result<T> record = T::fromJson(*chosen);
+    if (!record)
+        co_return std::nullopt;
+    co_return std::move(*record);
+}
+
+// Awaits the record the form was opened with and keeps it unless one was chosen meanwhile;
+// false when the form went during the wait.
+template <class T> QCoro::Task<bool> takeOpening(QCoro::Task<std::optional<T>> fetch, std::optional<T> &slot, Alive alive)
+{
+    std::optional<T> record = co_await std::move(fetch);
+    if (!alive)
+        co_return false;
+    if (record && !slot)
+        slot = std::move(record);
+    co_return true;
+}
+
 } // namespace
 
 Result<PriceTrackForm::Args> PriceTrackForm::Args::fromVariant(const QVariant &arguments)
@@ -213,39 +263,27 @@ QWidget *PriceTrackForm::buildHeader()
     title->setObjectName(QStringLiteral("priceTrackTitle"));
     row->addWidget(title, 1);
 
-    const auto item = [&](const char *caption, const char *name, std::function<void()> onTap,
-                          std::function<void()> onClear) {
+    // A picker's tap chooses (not awaited), its clear mark clears.
+    const auto item = [&](const char *caption, const char *name, auto choose, auto clear) {
         ClickItem::Params p;
         p.title = tt(QString::fromUtf8(caption)) + QStringLiteral("：");
         p.titleWidth = 80;
         p.canClear = true;
-        p.onTap = std::move(onTap);
-        p.onClear = std::move(onClear);
+        p.onTap = [self, choose] {
+            if (self)
+                (self.data()->*choose)();
+        };
+        p.onClear = [self, clear] {
+            if (self)
+                (self.data()->*clear)();
+        };
         auto *w = new ClickItem(std::move(p));
         w->setObjectName(QString::fromLatin1(name));
         w->setFixedWidth(kItemWidth);
         return w;
     };
-    m_partnerItem = item(
-        "往来单位", "priceTrackPartner",
-        [self] {
-            if (self)
-                self->choosePartner(); // not awaited
-        },
-        [self] {
-            if (self)
-                self->clearPartner();
-        });
-    m_goodsItem = item(
-        "货品", "priceTrackGoods",
-        [self] {
-            if (self)
-                self->chooseGoods(); // not awaited
-        },
-        [self] {
-            if (self)
-                self->clearGoods();
-        });
+    m_partnerItem = item("往来单位", "priceTrackPartner", &PriceTrackForm::choosePartner, &PriceTrackForm::clearPartner);
+    m_goodsItem = item("货品", "priceTrackGoods", &PriceTrackForm::chooseGoods, &PriceTrackForm::clearGoods);
     row->addSpacing(kGap);
     row->addWidget(m_partnerItem);
     row->addSpacing(kGap);
@@ -332,20 +370,14 @@ QCoro::Task<FormGridPage> PriceTrackForm::loadDetailPage(int page, int pageSize)
     const Alive alive = m_life.watch();
     if (m_openGoodsPending && !m_goods) {
         m_openGoodsPending = false;
-        std::optional<GoodsInfoData> goods = co_await GoodsListModel::getGoodsInfo(m_args.goodsId);
-        if (!alive)
+        if (!co_await takeOpening(GoodsListModel::getGoodsInfo(m_args.goodsId), m_goods, alive))
             co_return QList<Json>();
-        if (goods && !m_goods)
-            m_goods = std::move(goods);
         redraw();
     }
     if (m_openTpPending && !m_partner) {
         m_openTpPending = false;
-        std::optional<TpData> partner = co_await TpModel::loadTp(m_args.tpId);
-        if (!alive)
+        if (!co_await takeOpening(TpModel::loadTp(m_args.tpId), m_partner, alive))
             co_return QList<Json>();
-        if (partner && !m_partner)
-            m_partner = std::move(partner);
         redraw();
     }
     const std::optional<qint64> goodsId = m_goods ? m_goods->id : std::nullopt;
@@ -367,84 +399,48 @@ void PriceTrackForm::redraw()
         m_views->setCurrentWidget(detailShown() ? m_detailGrid : m_goodsGrid);
 }
 
+void PriceTrackForm::choiceChanged()
+{
+    reloadDetail();
+    redraw();
+}
+
 QCoro::Task<void> PriceTrackForm::choosePartner()
 {
     const Alive alive = m_life.watch();
-    UiSelectorOptions o;
-    o.title = tt(QStringLiteral("往来单位"));
-    o.apiPath = QStringLiteral("base/tp/list");
-    o.pageSize = kSelectorPageSize;
-    o.recentKey = QStringLiteral("SearchTp");
-    o.maxRecent = 9;
-    o.showRecent = true;
-    o.idKey = QStringLiteral("id");
-    o.nameKey = QStringLiteral("name");
-    o.stateKey = QStringLiteral("status");
-    o.hitColor = kHitColor;
-    o.itemBuilder = [](const Json &record, const QString &search) {
-        UiSelectorRow row;
-        row.text = SuperSelector::markHits(jsonField(record, "tel"), search) +
-                   SuperSelector::markHits(jsonField(record, "name"), search);
-        return row;
-    };
-    const std::optional<Json> chosen = co_await SuperSelector::select(std::move(o));
-    if (!alive || !chosen)
+    std::optional<TpData> tp =
+        co_await pick<TpData>(pickerOptions("往来单位", "base/tp/list", "SearchTp", "tel", Json::object()));
+    if (!alive || !tp)
         co_return;
-    Result<TpData> tp = TpData::fromJson(*chosen);
-    if (!tp)
-        co_return;
-    m_partner = std::move(*tp);
-    reloadDetail();
-    redraw();
+    m_partner = std::move(tp);
+    choiceChanged();
 }
 
 QCoro::Task<void> PriceTrackForm::chooseGoods()
 {
     const Alive alive = m_life.watch();
-    UiSelectorOptions o;
-    o.title = tt(QStringLiteral("商品列表"));
-    o.apiPath = QStringLiteral("base/goods/list");
-    o.pageSize = kSelectorPageSize;
-    o.recentKey = QStringLiteral("SearchGoods");
-    o.maxRecent = 9;
-    o.showRecent = true;
-    o.idKey = QStringLiteral("id");
-    o.nameKey = QStringLiteral("name");
-    o.stateKey = QStringLiteral("status");
-    o.hitColor = kHitColor;
-    o.extraParams = Json::object();
-    o.extraParams["default_lvl_id"] = jsonOf(Firm::cfg().defaultPriceLevelId.optional());
-    o.itemBuilder = [](const Json &record, const QString &search) {
-        UiSelectorRow row;
-        row.text = SuperSelector::markHits(jsonField(record, "code"), search) +
-                   SuperSelector::markHits(jsonField(record, "name"), search);
-        return row;
-    };
-    const std::optional<Json> chosen = co_await SuperSelector::select(std::move(o));
-    if (!alive || !chosen)
+    Json extra = Json::object();
+    extra["default_lvl_id"] = jsonOf(Firm::cfg().defaultPriceLevelId.optional());
+    std::optional<GoodsInfoData> goods =
+        co_await pick<GoodsInfoData>(pickerOptions("商品列表", "base/goods/list", "SearchGoods", "code", std::move(extra)));
+    if (!alive || !goods)
         co_return;
-    Result<GoodsInfoData> goods = GoodsInfoData::fromJson(*chosen);
-    if (!goods)
-        co_return;
-    m_goods = std::move(*goods);
-    reloadDetail();
-    redraw();
+    m_goods = std::move(goods);
+    choiceChanged();
 }
 
 void PriceTrackForm::clearPartner()
 {
     m_partner.reset();
     m_openTpPending = false;
-    reloadDetail();
-    redraw();
+    choiceChanged();
 }
 
 void PriceTrackForm::clearGoods()
 {
     m_goods.reset();
     m_openGoodsPending = false;
-    reloadDetail();
-    redraw();
+    choiceChanged();
 }
 
 QCoro::Task<bool> PriceTrackForm::onDetailKey(int key)
@@ -461,8 +457,7 @@ QCoro::Task<bool> PriceTrackForm::onDetailKey(int key)
         co_return false;
     }
     // The rows follow the choice the header shows.
-    reloadDetail();
-    redraw();
+    choiceChanged();
     co_return false; // the grid handles the key as usual
 }
 

@@ -95,6 +95,8 @@ private:
     QCoro::Task<bool> onDetailKey(int key);
     void reloadDetail();
     void redraw();
+    // The detail rows and the header follow a new choice of partner or goods.
+    void choiceChanged();
 
     Args m_args;
     // An opening id is fetched once: clearing what it brought sticks.

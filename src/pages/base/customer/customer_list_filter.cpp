@@ -236,32 +236,12 @@ void CustomerListFilter::redraw()
         grid(buttons);
     }
 
-    const QPointer<CustomerListFilter> self(this);
+    // The customer list asks for whole days.
     auto dateRange = [&](const QString &title, std::optional<QDateTime> *from, std::optional<QDateTime> *to,
                          const QString &name) {
         column->addWidget(heading(title));
-        TwoDateSelector::Params p;
-        p.start = *from;
-        p.end = *to;
-        p.onChanged = [self, from, to](std::optional<QDateTime> start, std::optional<QDateTime> end) {
-            if (!self)
-                return;
-            self->collectTexts();
-            if (start)
-                *from = start->date().startOfDay();
-            if (end)
-                *to = QDateTime(end->date(), QTime(23, 59, 59));
-            self->redraw();
-        };
-        p.onClear = [self, from, to] {
-            if (!self)
-                return;
-            self->collectTexts();
-            from->reset();
-            to->reset();
-            self->redraw();
-        };
-        auto *dates = new TwoDateSelector(std::move(p));
+        auto *dates = TwoDateSelector::overRange(
+            this, from, to, true, [this] { collectTexts(); }, [this] { redraw(); });
         dates->setObjectName(name);
         column->addWidget(dates);
     };

@@ -550,28 +550,8 @@ void BillListFilter::redraw()
     auto dateRange = [&](const QString &title, std::optional<QDateTime> *from, std::optional<QDateTime> *to,
                          const QString &name) {
         column->addWidget(heading(title, look));
-        TwoDateSelector::Params p;
-        p.start = *from;
-        p.end = *to;
-        p.onChanged = [self, from, to](std::optional<QDateTime> start, std::optional<QDateTime> end) {
-            if (!self)
-                return;
-            self->collectTexts();
-            if (start)
-                *from = start;
-            if (end)
-                *to = end;
-            self->redraw();
-        };
-        p.onClear = [self, from, to] {
-            if (!self)
-                return;
-            self->collectTexts();
-            from->reset();
-            to->reset();
-            self->redraw();
-        };
-        auto *dates = new TwoDateSelector(std::move(p));
+        auto *dates = TwoDateSelector::overRange(
+            this, from, to, false, [this] { collectTexts(); }, [this] { redraw(); });
         dates->setObjectName(name);
         column->addWidget(dates);
     };

@@ -12,6 +12,7 @@
 #include "widgets/grid/form_grid.h"
 #include "widgets/grid/form_grid_pointer.h"
 #include "widgets/grid/form_grid_test_support.h"
+#include "forms/form_grid_clicks.h"
 #include "widgets/list/class_tree_view.h"
 #include "widgets/list/tp_label_tree_panel.h"
 
@@ -179,22 +180,10 @@ protected:
 
     QPoint cellPoint(TpListForm *form, int rowIdx, const QString &field)
     {
-        std::optional<QPoint> found;
-        const auto at = [&field](const QRectF &r) {
-            return field == FormGridController::checkField ? QPointF(r.left() + kCheckInset, r.center().y())
-                                                           : r.center();
-        };
-        EXPECT_EVENTUALLY((found = formGridCellPoint(form->grid(), rowIdx, field, at)).has_value())
-            << "no cell " << field.toStdString() << " in row " << rowIdx;
-        return found.value_or(QPoint());
+        return formgrid::cellOrCheckPoint(form->grid(), rowIdx, field);
     }
 
-    void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton)
-    {
-        QTest::mousePress(m_window->windowHandle(), button, {}, p);
-        QTest::mouseRelease(m_window->windowHandle(), button, {}, p);
-        QApplication::processEvents();
-    }
+    void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton) { clickInWindow(m_window.get(), p, button); }
 
     void clickCell(TpListForm *form, int rowIdx, const QString &field, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -203,9 +192,7 @@ protected:
 
     void doubleClick(TpListForm *form, int rowIdx)
     {
-        const QPoint p = cellPoint(form, rowIdx, QStringLiteral("name"));
-        QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, p);
-        QApplication::processEvents();
+        doubleClickInWindow(m_window.get(), cellPoint(form, rowIdx, QStringLiteral("name")));
     }
 
     // Types into the search box, each character as the key event an input method sends.
@@ -226,14 +213,7 @@ protected:
 
     void clickTitle(TpListForm *form, DataGridStackName part, const QString &field)
     {
-        auto *strip = dynamic_cast<DataColumnsStrip *>(form->grid()->grid()->part(part));
-        ASSERT_TRUE(strip);
-        EXPECT_EVENTUALLY(!strip->titleRect(field).isEmpty()) << field.toStdString();
-        const QRect title = strip->titleRect(field);
-        const QPoint at = field == FormGridController::checkField
-                              ? QPoint(title.left() + kCheckInset, title.center().y())
-                              : title.center();
-        clickAt(strip->mapTo(m_window.get(), at));
+        formgrid::clickTitle(form->grid(), m_window.get(), part, field);
     }
 
     void pressButton(QWidget *form, const QString &name)
@@ -245,15 +225,7 @@ protected:
 
     void tapMenu(TpListForm *form, const char *name)
     {
-        FormGridController &ctrl = form->gridCtrl();
-        EXPECT_EVENTUALLY(ctrl.menuSheet.panel() &&
-                          ctrl.menuSheet.panel()->findChild<ExIconButton *>(QString::fromLatin1(name)));
-        QWidget *panel = ctrl.menuSheet.panel();
-        auto *button = panel ? panel->findChild<ExIconButton *>(QString::fromLatin1(name)) : nullptr;
-        ASSERT_NE(button, nullptr) << name;
-        QTest::qWaitFor([&ctrl] { return !ctrl.menuSheet.growAnimation(); }, 2000);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        QApplication::processEvents();
+        formgrid::tapMenu(form->gridCtrl(), name);
     }
 
     // Right-clicks the row's name and taps the menu entry.

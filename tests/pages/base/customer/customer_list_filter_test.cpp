@@ -8,6 +8,7 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/button/select_button.h"
 #include "widgets/date/date_selector.h"
+#include "widgets/date/date_test_support.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/editor/scope_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -150,19 +151,7 @@ protected:
         QCalendarWidget *cal = nullptr;
         EXPECT_EVENTUALLY((cal = visible<QCalendarWidget>(QStringLiteral("dateSelectorCalendar"))) != nullptr);
         ASSERT_NE(cal, nullptr);
-        auto *view = cal->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
-        ASSERT_NE(view, nullptr);
-        QAbstractItemModel *days = view->model();
-        for (int r = 0; r < days->rowCount(); ++r)
-            for (int c = 0; c < days->columnCount(); ++c) {
-                const QModelIndex index = days->index(r, c);
-                if (days->data(index).toString() == QString::number(day)) {
-                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-                    QApplication::processEvents();
-                    return;
-                }
-            }
-        FAIL() << "day " << day << " is not shown";
+        clickCalendarDay(cal, day);
     }
 
     // The query the customer list sends with the record as it stands.

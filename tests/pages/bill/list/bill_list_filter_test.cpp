@@ -6,6 +6,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/select_button.h"
 #include "widgets/date/date_selector.h"
+#include "widgets/date/date_test_support.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/scope_editor.h"
@@ -164,19 +165,7 @@ protected:
         QCalendarWidget *cal = nullptr;
         EXPECT_EVENTUALLY((cal = visible<QCalendarWidget>(QStringLiteral("dateSelectorCalendar"))) != nullptr);
         ASSERT_NE(cal, nullptr);
-        auto *view = cal->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
-        ASSERT_NE(view, nullptr);
-        QAbstractItemModel *model = view->model();
-        for (int r = 0; r < model->rowCount(); ++r)
-            for (int c = 0; c < model->columnCount(); ++c) {
-                const QModelIndex index = model->index(r, c);
-                if (model->data(index).toString() == QString::number(day)) {
-                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-                    QApplication::processEvents();
-                    return;
-                }
-            }
-        FAIL() << "day " << day << " is not shown";
+        clickCalendarDay(cal, day);
     }
 
     BillListFilter::Record slot;

@@ -1,0 +1,92 @@
+#include "forms/list_form_base.h"
+
+#include "forms/list_form_toolbar.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+ListFormBase::ListFormBase(Setup setup, QWidget *parent)
+    : QWidget(parent), m_gridCtrl(std::make_unique<FormGridController>()), m_setup(std::move(setup))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 8, 10, 8);
+    column->setSpacing(8);
+}
+
+ListFormBase::~ListFormBase()
+{
+    // The grid points at the controller, which goes with the members.
+    delete m_grid;
+}
+
+ListFormToolbar *ListFormBase::addToolbar(ModuleTitleBar::Params title)
+{
+    m_toolbar = new ListFormToolbar(std::move(title), m_setup.prefix + QStringLiteral("Title"), this);
+    m_toolbar->setObjectName(m_setup.prefix + QStringLiteral("Toolbar"));
+    layout()->addWidget(m_toolbar);
+    return m_toolbar;
+}
+
+QWidget *ListFormBase::addBody()
+{
+    m_body = new QWidget(this);
+    m_body->setObjectName(m_setup.prefix + QStringLiteral("Body"));
+    auto *line = new QHBoxLayout(m_body);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_body, 1);
+    return m_body;
+}
+
+void ListFormBase::addExportAndPrint(const QString &title)
+{
+    m_toolbar->addExport(m_gridCtrl.get(), title, m_setup.prefix + QStringLiteral("Excel"));
+    m_toolbar->addPrint(m_gridCtrl.get(), title, m_setup.prefix + QStringLiteral("Print"));
+}
+
+void ListFormBase::addAddButton(std::function<void()> onAdd)
+{
+    const QPointer<ListFormBase> self(this);
+    m_toolbar->addAddButton(
+        [self, onAdd = std::move(onAdd)] {
+            if (self)
+                onAdd();
+        },
+        m_setup.prefix + QStringLiteral("Add"));
+}
+
+void ListFormBase::setRowActions(FormGrid::Params &p, std::function<void(DataRowPtr)> open,
+                                 std::function<void(DataRowPtr)> remove)
+{
+    const QPointer<ListFormBase> self(this);
+    const auto openRow = [self, open = std::move(open)](const DataRowPtr &row, int) {
+        if (self)
+            open(row);
+    };
+    p.onRowDoubleTap = openRow;
+    p.onModifyRow = openRow;
+    if (remove)
+        p.onDeleteRow = [self, remove = std::move(remove)](const DataRowPtr &row) {
+            if (self)
+                remove(row);
+        };
+}
+
+void ListFormBase::tabAdded()
+{
+    if (m_grid)
+        return;
+    FormGrid::Params p;
+    p.columns = std::make_shared<std::vector<DataColumnPtr>>(m_tabCols);
+    p.controller = m_gridCtrl.get();
+    p.saveConfigKey = m_setup.gridKey;
+    p.pageSize = m_setup.pageSize;
+    p.mode = DataGridMode::Select;
+    p.actionColumns = m_setup.actionColumns;
+    setUpGrid(p);
+    QWidget *holder = m_body ? m_body : this;
+    m_grid = new FormGrid(std::move(p), holder);
+    m_grid->setObjectName(m_setup.prefix + QStringLiteral("Grid"));
+    static_cast<QBoxLayout *>(holder->layout())->addWidget(m_grid, 1);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "util/json.h"
+#include "widgets/grid/form_grid.h"
+#include "widgets/grid/form_grid_controller.h"
+#include "widgets/module/module_title_bar.h"
+#include "widgets/route/form_tab_controller.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ListFormToolbar;
+
+// What every small desktop list form shares: a column of the tool bar over one form grid that
+// takes the free height, the grid built when the form's tab was added, and the row actions that
+// outlive nothing. Each widget is named from the form's prefix ("<prefix>Toolbar",
+// "<prefix>Title", "<prefix>Add", "<prefix>Excel", "<prefix>Print", "<prefix>Grid"), the names
+// tests find them by. The grid stands below the tool bar, or in the body row when the form has one.
+class ListFormBase : public QWidget, public TabForm
+{
+    Q_OBJECT
+public:
+    // How a form sets up its grid.
+    struct Setup
+    {
+        QString prefix;
+        QString gridKey;
+        int pageSize = 50;
+        QList<ActionColumn> actionColumns;
+    };
+
+    ~ListFormBase() override;
+
+    FormGridController &gridCtrl() { return *m_gridCtrl; }
+    // None until the form's tab was added.
+    FormGrid *grid() const { return m_grid; }
+    const std::vector<DataColumnPtr> &tabCols() const { return m_tabCols; }
+    // None until the form added it.
+    ListFormToolbar *toolbar() const { return m_toolbar; }
+
+    // Builds the grid, once.
+    void tabAdded() override;
+
+protected:
+    ListFormBase(Setup setup, QWidget *parent = nullptr);
+
+    // Puts the tool bar under the module's title at the top of the form; the form then adds its tools.
+    ListFormToolbar *addToolbar(ModuleTitleBar::Params title);
+    // A row under the tool bar taking the free height ("<prefix>Body"): a side panel the form
+    // puts in it while setting up the grid stands left of the grid.
+    QWidget *addBody();
+    // The spreadsheet export and the print preview of the grid, both under title.
+    void addExportAndPrint(const QString &title);
+    // The "新增" button, running onAdd while the form lives.
+    void addAddButton(std::function<void()> onAdd);
+
+    // Fills the form's own part of the grid's params: the loader, the actions, the styles. The
+    // columns, the controller, the layout key, the page size, the select mode and the action
+    // columns are set already.
+    virtual void setUpGrid(FormGrid::Params &p) = 0;
+    // A double tap and the modify column open the row, the delete column (when remove is given)
+    // deletes it; neither is awaited, and neither runs once the form went.
+    void setRowActions(FormGrid::Params &p, std::function<void(DataRowPtr)> open,
+                       std::function<void(DataRowPtr)> remove = {});
+
+    std::unique_ptr<FormGridController> m_gridCtrl;
+    std::vector<DataColumnPtr> m_tabCols;
+
+private:
+    Setup m_setup;
+    ListFormToolbar *m_toolbar = nullptr;
+    QWidget *m_body = nullptr;
+    FormGrid *m_grid = nullptr;
+};
