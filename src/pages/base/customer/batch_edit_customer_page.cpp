@@ -71,11 +71,11 @@ QWidget *labelChips(const QList<CustomerLabelData> &labels)
     return box;
 }
 
-QCoro::Task<std::optional<QList<CustomerLabelData>>> pickLabels(QString title, QList<CustomerLabelData> current)
+QCoro::Task<std::optional<QList<CustomerLabelData>>> pickLabels(QString title, QList<CustomerLabelData> current,
+                                                               ToOptions options)
 {
-    const QVariant answer =
-        co_await Routes::inst().to<InfoLabelPage>({.title = std::move(title), .labels = std::move(current)},
-                                                  {.height = 640, .width = 520});
+    const QVariant answer = co_await Routes::inst().to<InfoLabelPage>(
+        {.title = std::move(title), .labels = std::move(current)}, std::move(options));
     const std::optional<QList<PubSelectItem>> picked = routeResult<QList<PubSelectItem>>(answer);
     if (!picked)
         co_return std::nullopt;
@@ -87,6 +87,15 @@ QCoro::Task<std::optional<QList<CustomerLabelData>>> pickLabels(QString title, Q
         labels << label;
     }
     co_return labels;
+}
+
+void pickOwner(const std::optional<OwnerData> &current, std::function<void(const OwnerData &)> onPicked)
+{
+    selectBottomList<OwnerData>(
+        [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<OwnerData>>> {
+            co_return co_await OwnerModel::loadList({.page = page, .pageSize = pageSize, .q = q});
+        },
+        std::move(onPicked), current, tt(QStringLiteral("请选择员工")), {.isAdd = false, .isEdit = false});
 }
 
 Json labelIds(const QList<CustomerLabelData> &labels)
@@ -322,15 +331,10 @@ QCoro::Task<void> BatchEditCustomerPage::pickBirthday()
 void BatchEditCustomerPage::pickOwner()
 {
     const QPointer<BatchEditCustomerPage> self(this);
-    selectBottomList<OwnerData>(
-        [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<OwnerData>>> {
-            co_return co_await OwnerModel::loadList({.page = page, .pageSize = pageSize, .q = q});
-        },
-        [self](const OwnerData &owner) {
-            if (!self)
-                return;
-            self->m_owner = owner;
-            self->rebuild();
-        },
-        m_owner, tt(QStringLiteral("请选择员工")), {.isAdd = false, .isEdit = false});
+    BatchEditTp::pickOwner(m_owner, [self](const OwnerData &owner) {
+        if (!self)
+            return;
+        self->m_owner = owner;
+        self->rebuild();
+    });
 }

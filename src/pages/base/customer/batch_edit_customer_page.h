@@ -17,6 +17,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 // What the customer and supplier batch pages share: the status choice, the labels and the one
@@ -30,8 +31,11 @@ std::optional<qint64> statusOfChoice(int choice);
 // The picked labels under the labels row: amber-outlined chips in wrapping rows.
 QWidget *labelChips(const QList<CustomerLabelData> &labels);
 // The label page titled title over the current labels: the list it answers, none when it was
-// left without one.
-QCoro::Task<std::optional<QList<CustomerLabelData>>> pickLabels(QString title, QList<CustomerLabelData> current);
+// left without one. The batch pages open it in a window of their own size.
+QCoro::Task<std::optional<QList<CustomerLabelData>>> pickLabels(QString title, QList<CustomerLabelData> current,
+                                                               ToOptions options = {.height = 640, .width = 520});
+// The salesperson sheet over the firm's staff, current ticked; onPicked gets the one chosen.
+void pickOwner(const std::optional<OwnerData> &current, std::function<void(const OwnerData &)> onPicked);
 // The label ids as the body carries them.
 Json labelIds(const QList<CustomerLabelData> &labels);
 // Only a user who may change trading partners sends a batch edit; the others are told so.
