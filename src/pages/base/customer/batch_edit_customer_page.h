@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 
+struct TextStyle;
+
 // What the customer and supplier batch pages share: the status choice, the labels and the one
 // request that changes the partners.
 namespace BatchEditTp {
@@ -46,8 +48,34 @@ QCoro::Task<bool> sendBatch(QString path, Json body, QString successToast);
 
 } // namespace BatchEditTp
 
+// The base of the customer and supplier batch pages: the ticked partners, the comment, status and
+// labels both change, the label page and the one save request.
+class BatchEditTpPage : public InfoPageState
+{
+    Q_OBJECT
+protected:
+    BatchEditTpPage(QList<qint64> ids, bool editAll);
+
+    // The status choice among "不变", "启用", "停用" titled title, kept in m_status.
+    QWidget *statusChoice(const QString &title, const TextStyle &style, const QString &name);
+    // The body a save sends now: "edit_all", "id_list", then only the filled fields.
+    virtual Json saveBody() const = 0;
+    // "edit_all" and "id_list", with which every body starts.
+    Json bodyHead() const;
+    // Sends saveBody() to path and closes with true after a save.
+    QCoro::Task<void> saveBatch(QString path, QString successToast);
+    QCoro::Task<void> pickLabels(QString title);
+
+    QList<qint64> m_ids;
+    bool m_editAll = false;
+    QString m_comment;
+    int m_status = 0; // position among "不变", "启用", "停用"
+    QList<CustomerLabelData> m_labels;
+    bool m_saving = false;
+};
+
 // Changes the ticked customers in one request; closes with true after a save.
-class BatchEditCustomerPage : public InfoPageState
+class BatchEditCustomerPage : public BatchEditTpPage
 {
     Q_OBJECT
 public:
@@ -67,23 +95,15 @@ protected:
     void onSaveInfo() override;
 
 private:
-    // The body a save sends now: "edit_all", "id_list", then only the filled fields.
-    Json saveBody() const;
-    QCoro::Task<void> save();
+    Json saveBody() const override;
     QCoro::Task<void> pickLevel();
-    QCoro::Task<void> pickLabels();
     QCoro::Task<void> pickBirthday();
     void pickOwner();
 
-    Args m_args;
     std::optional<PriceLevelData> m_level;
     QString m_discount;
-    int m_status = 0; // position among "不变", "启用", "停用"
-    QList<CustomerLabelData> m_labels;
     QString m_settleDays = QStringLiteral("30");
     std::optional<QDate> m_birthdayDate;
     QString m_birthday;
     std::optional<OwnerData> m_owner;
-    QString m_comment;
-    bool m_saving = false;
 };

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "entity/base/customer_label_entity.h"
+#include "pages/base/customer/batch_edit_customer_page.h"
 #include "util/json.h"
 #include "util/result.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/info_page_state.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 // Changes the ticked suppliers in one request; closes with true after a save.
-class BatchEditSupplierPage : public InfoPageState
+class BatchEditSupplierPage : public BatchEditTpPage
 {
     Q_OBJECT
 public:
@@ -33,14 +32,5 @@ protected:
     void onSaveInfo() override;
 
 private:
-    // The body a save sends now: "edit_all", "id_list", then only the filled fields.
-    Json saveBody() const;
-    QCoro::Task<void> save();
-    QCoro::Task<void> pickLabels();
-
-    Args m_args;
-    QString m_comment;
-    int m_status = 0; // position among "不变", "启用", "停用"
-    QList<CustomerLabelData> m_labels;
-    bool m_saving = false;
+    Json saveBody() const override;
 };
