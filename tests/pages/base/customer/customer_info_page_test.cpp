@@ -8,6 +8,7 @@
 #include "pages/base/customer/info_label_page.h"
 #include "pages/base/customer/points_list_page.h"
 #include "platform/file_opener.h"
+#include "support/recording_opener.h"
 #include "network/server_area.h"
 #include "support/signature_check.h"
 #include "support/test_paths.h"
@@ -36,17 +37,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class RecordingOpener : public FileOpener
-{
-public:
-    bool open(const QUrl &url) override
-    {
-        urls << url;
-        return true;
-    }
-    QList<QUrl> urls;
-};
 
 class CustomerInfoPageTest : public BillScreenFixture
 {
@@ -708,8 +698,8 @@ TEST_F(CustomerInfoPageTest, AddressesOfANewCustomerAreKeptForItsSave)
     type("customerTel", QStringLiteral("139 0000"));
     ASSERT_NE(visible(QStringLiteral("customerCall")), nullptr);
     click(visible(QStringLiteral("customerCall")));
-    ASSERT_EQ(opener.urls.size(), 1);
-    EXPECT_EQ(opener.urls.last(), telUrl(QStringLiteral("139 0000")));
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.last(), telUrl(QStringLiteral("139 0000")));
 
     click(visible(QStringLiteral("customerAddAddress")));
     fillAddress(page, QStringLiteral("张三"), QStringLiteral("一路1号"));
@@ -726,7 +716,7 @@ TEST_F(CustomerInfoPageTest, AddressesOfANewCustomerAreKeptForItsSave)
     EXPECT_EQ(shown<QLabel>(QStringLiteral("customerAddressText")).first()->text(), QStringLiteral("三路3号"));
 
     click(shown<QWidget>(QStringLiteral("customerAddressMap")).last());
-    EXPECT_EQ(opener.urls.last(), mapSearchUrl(QStringLiteral("二路2号")));
+    EXPECT_EQ(opener.opened.last(), mapSearchUrl(QStringLiteral("二路2号")));
 
     // A long press offers the delete; an address without id goes without a request.
     QWidget *second = shown<QWidget>(QStringLiteral("customerAddress")).last();
