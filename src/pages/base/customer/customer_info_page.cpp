@@ -826,16 +826,7 @@ QCoro::Task<void> CustomerInfoPage::save()
     if (!m_model->priceLevel && !m_unlistedLevelName.isEmpty() && !saved->levelName)
         saved->levelName = m_unlistedLevelName;
     uiToast(saved->name + tt(QStringLiteral("保存成功!")), 1000);
-    if (!m_customerId && m_args.continueAdding) {
-        const bool more = co_await goOnAdding(tt(QStringLiteral("客户保存成功！是否继续添加？")));
-        if (!self)
-            co_return;
-        if (more) {
-            clearForNext();
-            co_return;
-        }
-    }
-    Routes::inst().back(QVariant::fromValue(*saved));
+    co_await closeSaved(!m_customerId && m_args.continueAdding, QVariant::fromValue(*saved), tt(QStringLiteral("客户保存成功！是否继续添加？")));
 }
 
 void CustomerInfoPage::clearForNext()

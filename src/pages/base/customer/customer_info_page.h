@@ -82,7 +82,7 @@ private:
     QCoro::Task<void> addAddress();
     QCoro::Task<void> editAddress(int index);
     QCoro::Task<void> askDeleteAddress(int index);
-    void clearForNext();
+    void clearForNext() override;
 
     Args m_args;
     std::unique_ptr<CustInfoModel> m_model;

@@ -83,21 +83,27 @@ QCoro::Task<std::optional<QList<CustomerLabelData>>> PartnerInfoPage::chooseLabe
     co_return co_await BatchEditTp::pickLabels(std::move(title), std::move(labels), {});
 }
 
-QCoro::Task<bool> PartnerInfoPage::goOnAdding(QString question)
+QCoro::Task<void> PartnerInfoPage::closeSaved(bool mayGoOn, QVariant saved, QString question)
 {
-    if (!m_continueChosen) {
-        const QPointer<PartnerInfoPage> self(this);
-        ConfirmDialogArgs ask;
-        ask.confirmTitle = tt(QStringLiteral("继续添加"));
-        ask.cancelTitle = tt(QStringLiteral("不用"));
-        m_busy = true;
-        const bool more = co_await showConfirmDialog(question, std::move(ask));
-        if (!self)
-            co_return false;
-        m_busy = false;
-        m_continueChosen = more;
+    if (mayGoOn) {
+        if (!m_continueChosen) {
+            const QPointer<PartnerInfoPage> self(this);
+            ConfirmDialogArgs ask;
+            ask.confirmTitle = tt(QStringLiteral("继续添加"));
+            ask.cancelTitle = tt(QStringLiteral("不用"));
+            m_busy = true;
+            const bool more = co_await showConfirmDialog(question, std::move(ask));
+            if (!self)
+                co_return;
+            m_busy = false;
+            m_continueChosen = more;
+        }
+        if (m_continueChosen) {
+            clearForNext();
+            co_return;
+        }
     }
-    co_return m_continueChosen;
+    Routes::inst().back(std::move(saved));
 }
 
 QCoro::Task<void> PartnerInfoPage::leave(bool ask)

@@ -86,10 +86,12 @@ protected:
     static QCoro::Task<std::optional<QList<CustomerLabelData>>> chooseLabels(QString title,
                                                                            QList<CustomerLabelData> labels);
 
-    // After a new record is saved from a list that allows it: asked once (question), then the
-    // answer stands. True when the page is to be cleared for the next record; false as well
-    // when the page went meanwhile.
-    QCoro::Task<bool> goOnAdding(QString question);
+    // Ends a successful save: a new record saved from a list that allows going on asks once
+    // (question) whether to, and while the answer stands the page is cleared for the next
+    // record; otherwise the page closes with saved.
+    QCoro::Task<void> closeSaved(bool mayGoOn, QVariant saved, QString question);
+    // Empties what belongs to one record, for the next.
+    virtual void clearForNext() = 0;
     // Leaves the page; a new record's page asks first when ask is set.
     QCoro::Task<void> leave(bool ask);
 

@@ -272,16 +272,7 @@ QCoro::Task<void> SupplierInfoPage::save()
     // A refusal or a failed check has been told; the page stays with what was typed.
     if (!saved)
         co_return;
-    if (!m_supplierId && m_args.continueAdding) {
-        const bool more = co_await goOnAdding(tt(QStringLiteral("供应商保存成功！是否继续添加？")));
-        if (!self)
-            co_return;
-        if (more) {
-            clearForNext();
-            co_return;
-        }
-    }
-    Routes::inst().back(QVariant::fromValue(*saved));
+    co_await closeSaved(!m_supplierId && m_args.continueAdding, QVariant::fromValue(*saved), tt(QStringLiteral("供应商保存成功！是否继续添加？")));
 }
 
 void SupplierInfoPage::clearForNext()

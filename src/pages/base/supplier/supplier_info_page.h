@@ -71,7 +71,7 @@ protected:
 private:
     QCoro::Task<void> save();
     QCoro::Task<void> pickLabels();
-    void clearForNext();
+    void clearForNext() override;
     QWidget *payableRow();
 
     Args m_args;
