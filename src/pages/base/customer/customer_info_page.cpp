@@ -26,7 +26,6 @@
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
-#include "widgets/layout/wrap_layout.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/media/select_image.h"
 #include "widgets/route/bill_form_args.h"
@@ -693,20 +692,31 @@ QCoro::Task<void> CustomerInfoPage::reloadAddresses()
     redraw();
 }
 
-QCoro::Task<void> CustomerInfoPage::addAddress()
+QCoro::Task<std::optional<QVariant>> CustomerInfoPage::openAddressPage(CustomerAddressData address)
 {
-    if (m_busy)
-        co_return;
     dropFocus();
     const QPointer<CustomerInfoPage> self(this);
     InfoAddressPage::Args args;
-    args.address.tpId = m_customerId;
+    args.address = std::move(address);
     args.tpId = m_customerId;
     m_busy = true;
     const QVariant answer = co_await Routes::inst().to<InfoAddressPage>(std::move(args));
     if (!self)
-        co_return;
+        co_return std::nullopt;
     m_busy = false;
+    co_return answer;
+}
+
+QCoro::Task<void> CustomerInfoPage::addAddress()
+{
+    if (m_busy)
+        co_return;
+    CustomerAddressData fresh;
+    fresh.tpId = m_customerId;
+    const std::optional<QVariant> closed = co_await openAddressPage(std::move(fresh));
+    if (!closed)
+        co_return;
+    const QVariant &answer = *closed;
     if (m_customerId) {
         if (answer.isValid() && m_args.customer)
             co_await reloadAddresses();
@@ -723,16 +733,10 @@ QCoro::Task<void> CustomerInfoPage::editAddress(int index)
 {
     if (m_busy || index < 0 || index >= m_model->addrList.size())
         co_return;
-    dropFocus();
-    const QPointer<CustomerInfoPage> self(this);
-    InfoAddressPage::Args args;
-    args.address = m_model->addrList.at(index);
-    args.tpId = m_customerId;
-    m_busy = true;
-    const QVariant answer = co_await Routes::inst().to<InfoAddressPage>(std::move(args));
-    if (!self)
+    const std::optional<QVariant> closed = co_await openAddressPage(m_model->addrList.at(index));
+    if (!closed)
         co_return;
-    m_busy = false;
+    const QVariant &answer = *closed;
     if (m_customerId) {
         // The page stored the change and answers the id: the list is read again as it stands.
         if (answer.isValid())

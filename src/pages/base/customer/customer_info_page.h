@@ -79,6 +79,8 @@ private:
     void goReceipt();
     // The stored customer's addresses as the server has them now.
     QCoro::Task<void> reloadAddresses();
+    // The address page over address; answers what it closed with, none when this page went.
+    QCoro::Task<std::optional<QVariant>> openAddressPage(CustomerAddressData address);
     QCoro::Task<void> addAddress();
     QCoro::Task<void> editAddress(int index);
     QCoro::Task<void> askDeleteAddress(int index);
