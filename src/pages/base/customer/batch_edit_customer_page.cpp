@@ -129,12 +129,12 @@ QCoro::Task<bool> sendBatch(QString path, Json body, QString successToast)
 
 } // namespace BatchEditTp
 
-Result<BatchEditCustomerPage::Args> BatchEditCustomerPage::Args::fromVariant(const QVariant &)
+Result<BatchEditTpArgs> BatchEditTpArgs::fromVariant(const QVariant &)
 {
     return Error{QStringLiteral("opened typed only")};
 }
 
-BatchEditTpPage::BatchEditTpPage(QList<qint64> ids, bool editAll) : m_ids(std::move(ids)), m_editAll(editAll) {}
+BatchEditTpPage::BatchEditTpPage(const BatchEditTpArgs &args) : m_ids(args.ids), m_editAll(args.editAll) {}
 
 QWidget *BatchEditTpPage::statusChoice(const QString &title, const TextStyle &style, const QString &name)
 {
@@ -184,7 +184,7 @@ QCoro::Task<void> BatchEditTpPage::pickLabels(QString title)
     rebuild();
 }
 
-BatchEditCustomerPage::BatchEditCustomerPage(const Args &args) : BatchEditTpPage(args.ids, args.editAll)
+BatchEditCustomerPage::BatchEditCustomerPage(const Args &args) : BatchEditTpPage(args)
 {
     setObjectName(QStringLiteral("BatchEditCustomerPage"));
 }

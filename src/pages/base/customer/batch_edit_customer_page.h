@@ -48,13 +48,21 @@ QCoro::Task<bool> sendBatch(QString path, Json body, QString successToast);
 
 } // namespace BatchEditTp
 
+// What a batch page is opened with: the ticked partners. Opened typed only.
+struct BatchEditTpArgs
+{
+    QList<qint64> ids;    // the partners to change, sent as "id_list"
+    bool editAll = false; // sent as "edit_all"; the lists pass false
+    static Result<BatchEditTpArgs> fromVariant(const QVariant &arguments);
+};
+
 // The base of the customer and supplier batch pages: the ticked partners, the comment, status and
 // labels both change, the label page and the one save request.
 class BatchEditTpPage : public InfoPageState
 {
     Q_OBJECT
 protected:
-    BatchEditTpPage(QList<qint64> ids, bool editAll);
+    explicit BatchEditTpPage(const BatchEditTpArgs &args);
 
     // The status choice among "不变", "启用", "停用" titled title, kept in m_status.
     QWidget *statusChoice(const QString &title, const TextStyle &style, const QString &name);
@@ -80,12 +88,7 @@ class BatchEditCustomerPage : public BatchEditTpPage
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"BatchEditCustomerPage";
-    struct Args
-    {
-        QList<qint64> ids;    // the partners to change, sent as "id_list"
-        bool editAll = false; // sent as "edit_all"; the lists pass false
-        static Result<Args> fromVariant(const QVariant &arguments);
-    };
+    using Args = BatchEditTpArgs;
     explicit BatchEditCustomerPage(const Args &args);
 
 protected:

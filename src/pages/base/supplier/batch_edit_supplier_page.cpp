@@ -12,12 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 
-Result<BatchEditSupplierPage::Args> BatchEditSupplierPage::Args::fromVariant(const QVariant &)
-{
-    return Error{QStringLiteral("opened typed only")};
-}
-
-BatchEditSupplierPage::BatchEditSupplierPage(const Args &args) : BatchEditTpPage(args.ids, args.editAll)
+BatchEditSupplierPage::BatchEditSupplierPage(const Args &args) : BatchEditTpPage(args)
 {
     setObjectName(QStringLiteral("BatchEditSupplierPage"));
 }

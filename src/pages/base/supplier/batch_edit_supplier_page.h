@@ -18,12 +18,7 @@ class BatchEditSupplierPage : public BatchEditTpPage
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"BatchEditSupplierPage";
-    struct Args
-    {
-        QList<qint64> ids;    // the partners to change, sent as "id_list"
-        bool editAll = false; // sent as "edit_all"; the lists pass false
-        static Result<Args> fromVariant(const QVariant &arguments);
-    };
+    using Args = BatchEditTpArgs;
     explicit BatchEditSupplierPage(const Args &args);
 
 protected:
