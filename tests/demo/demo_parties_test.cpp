@@ -1,9 +1,7 @@
 // The demo service's partners, warehouses, staff, institutions and account subjects, through the
 // client's own models and over HTTP to the service on 127.0.0.1.
 
-#include "../model/partner_fixture.h"
-#include "demo/demo_db.h"
-#include "demo/demo_service.h"
+#include "demo_partner_fixture.h"
 #include "model/cust_address_model.h"
 #include "model/cust_info_model.h"
 #include "model/cust_label_model.h"
@@ -27,47 +25,15 @@ namespace {
 
 const QString kToken = QStringLiteral("parties-test-token");
 
-class DemoPartiesTest : public PartnerFixture
+class DemoPartiesTest : public DemoPartnerFixture
 {
 protected:
-    void SetUp() override
-    {
-        PartnerFixture::SetUp();
-        openService(QStringLiteral(":memory:"));
-        Session s = session();
-        s.accessToken = kToken;
-        setSession(std::move(s));
-    }
+    DemoPartiesTest() : DemoPartnerFixture(kToken) {}
 
     void TearDown() override
     {
-        server.setFallback({});
-        service.reset();
-        db.reset();
         Firm::warehouseList.clear();
-        PartnerFixture::TearDown();
-    }
-
-    void openService(const QString &file)
-    {
-        server.setFallback({});
-        service.reset();
-        db.reset();
-        auto opened = DemoDb::open(file);
-        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
-        db = std::move(opened).value();
-        service = std::make_unique<DemoService>(*db, m_signKey, QByteArray(), QByteArray());
-        service->userOfToken = [](DemoDb &, const QString &token) -> std::optional<DemoUser> {
-            if (token != kToken)
-                return std::nullopt;
-            DemoUser u;
-            u.userId = 1;
-            u.firmId = 1;
-            u.name = QStringLiteral("管理员");
-            u.admin = true;
-            return u;
-        };
-        service->install(server);
+        DemoPartnerFixture::TearDown();
     }
 
     Outcome send(Method method, const QString &path, Json query, std::optional<Json> body = std::nullopt)
@@ -84,9 +50,6 @@ protected:
             out << r.name.value_or(QString());
         return out;
     }
-
-    std::unique_ptr<DemoDb> db;
-    std::unique_ptr<DemoService> service;
 };
 
 TEST_F(DemoPartiesTest, ACustomerSavedIsListedAndLoadedBackWithItsLevelLabelsAndAddress)

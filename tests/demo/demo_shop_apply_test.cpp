@@ -1,10 +1,8 @@
 // The demo service's shop visitors: their applications listed by state, admitted, bound and
 // refused through the real client over HTTP to the service on 127.0.0.1.
 
-#include "../model/partner_fixture.h"
-#include "demo/demo_db.h"
+#include "demo_partner_fixture.h"
 #include "demo/demo_parties.h"
-#include "demo/demo_service.h"
 #include "entity/base/customer_apply_entity.h"
 #include "model/cust_info_model.h"
 #include "model/tp_model.h"
@@ -16,39 +14,10 @@ namespace {
 
 const QString kToken = QStringLiteral("apply-test-token");
 
-class DemoShopApplyTest : public PartnerFixture
+class DemoShopApplyTest : public DemoPartnerFixture
 {
 protected:
-    void SetUp() override
-    {
-        PartnerFixture::SetUp();
-        auto opened = DemoDb::open(QStringLiteral(":memory:"));
-        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
-        db = std::move(opened).value();
-        service = std::make_unique<DemoService>(*db, m_signKey, QByteArray(), QByteArray());
-        service->userOfToken = [](DemoDb &, const QString &token) -> std::optional<DemoUser> {
-            if (token != kToken)
-                return std::nullopt;
-            DemoUser u;
-            u.userId = 1;
-            u.firmId = 1;
-            u.name = QStringLiteral("管理员");
-            u.admin = true;
-            return u;
-        };
-        service->install(server);
-        Session s = session();
-        s.accessToken = kToken;
-        setSession(std::move(s));
-    }
-
-    void TearDown() override
-    {
-        server.setFallback({});
-        service.reset();
-        db.reset();
-        PartnerFixture::TearDown();
-    }
+    DemoShopApplyTest() : DemoPartnerFixture(kToken) {}
 
     QList<CustomerApplyData> listed(qint64 reply)
     {
@@ -78,9 +47,6 @@ protected:
     Outcome put(const char *path, Json body) { return call(Method::PUT, QString::fromLatin1(path), {}, std::move(body)); }
 
     qint64 customers() { return qint64(DemoParties::partnersOf(*db, DemoParties::kCustomerSide).size()); }
-
-    std::unique_ptr<DemoDb> db;
-    std::unique_ptr<DemoService> service;
 };
 
 // The seeded applications by state, the latest first; the search finds the customer that already

@@ -1,6 +1,7 @@
 #include "print/print_scan_page.h"
 
 #include "platform/file_opener.h"
+#include "support/recording_opener.h"
 #include "print/phone_print_fixture.h"
 #include "widgets/media/load_image.h"
 #include "widgets/tab_bar/text_tab_bar.h"
@@ -104,18 +105,6 @@ TEST_F(PrintScanPageTest, ABoundCloudPrinterOpensTheCloudTabWithItsMark)
     EXPECT_EQ(result(), QVariant(true));
     EXPECT_EQ(MobilePrinter::inst().cloudPrinter, boundRow());
 }
-
-namespace {
-struct RecordingOpener : FileOpener
-{
-    bool open(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
-} // namespace
 
 // The guide's picture comes from the picture host; it and the tutorial link open the box's pages
 // of the deployment in the browser.

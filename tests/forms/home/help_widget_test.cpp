@@ -3,21 +3,11 @@
 #include "forms/home/home_widget_fixture.h"
 #include "network/server_area.h"
 #include "platform/file_opener.h"
+#include "support/recording_opener.h"
 #include "widgets/media/load_image.h"
 #include "widgets/text/super_rich_text.h"
 
 namespace {
-
-class RecordingOpener : public FileOpener
-{
-public:
-    bool open(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 HelpDataItems topic(qint64 id, const QString &title)
 {

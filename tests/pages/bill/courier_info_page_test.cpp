@@ -2,6 +2,7 @@
 
 #include "forms/bill/common/screen_fixture.h"
 #include "platform/file_opener.h"
+#include "support/recording_opener.h"
 #include "util/qstring_print.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/click_item.h"
@@ -9,18 +10,6 @@
 #include <QClipboard>
 
 namespace {
-// Records the links handed to the system instead of opening them.
-class RecordingOpener : public FileOpener
-{
-public:
-    bool open(const QUrl &url) override
-    {
-        urls << url;
-        return true;
-    }
-    QList<QUrl> urls;
-};
-
 Json trackingRecord(const char *status)
 {
     Json r{{"expName", "顺丰速运"},
@@ -132,8 +121,8 @@ TEST_F(CourierInfoPageTest, CopiesTheNumberAndDialsTheCourier)
     EXPECT_TRUE(toastTexts().contains(QStringLiteral("已复制到剪贴板")));
 
     click(shown<ClickArea>(QStringLiteral("courierContact")).value(0));
-    ASSERT_EQ(opener.urls.size(), 1);
-    EXPECT_EQ(opener.urls.first().toString(), QStringLiteral("tel:13912345678"));
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.first().toString(), QStringLiteral("tel:13912345678"));
     EXPECT_TRUE(server.requests().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "print/template/print_edit_template_page.h"
 
 #include "platform/file_opener.h"
+#include "support/recording_opener.h"
 #include "print/print_widgets.h"
 #include "print/template/print_edit_field_page.h"
 #include "print/template/print_edit_image_page.h"
@@ -24,16 +25,6 @@
 namespace {
 
 constexpr qint64 kSales = 4;
-
-struct RecordingOpener : FileOpener
-{
-    bool open(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 // A text row of one field with the given order.
 Json textRow(qint64 order, const char *label)

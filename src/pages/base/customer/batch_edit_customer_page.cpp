@@ -71,11 +71,11 @@ QWidget *labelChips(const QList<CustomerLabelData> &labels)
     return box;
 }
 
-QCoro::Task<std::optional<QList<CustomerLabelData>>> pickLabels(QString title, QList<CustomerLabelData> current)
+QCoro::Task<std::optional<QList<CustomerLabelData>>> pickLabels(QString title, QList<CustomerLabelData> current,
+                                                               ToOptions options)
 {
-    const QVariant answer =
-        co_await Routes::inst().to<InfoLabelPage>({.title = std::move(title), .labels = std::move(current)},
-                                                  {.height = 640, .width = 520});
+    const QVariant answer = co_await Routes::inst().to<InfoLabelPage>(
+        {.title = std::move(title), .labels = std::move(current)}, std::move(options));
     const std::optional<QList<PubSelectItem>> picked = routeResult<QList<PubSelectItem>>(answer);
     if (!picked)
         co_return std::nullopt;
@@ -87,6 +87,15 @@ QCoro::Task<std::optional<QList<CustomerLabelData>>> pickLabels(QString title, Q
         labels << label;
     }
     co_return labels;
+}
+
+void pickOwner(const std::optional<OwnerData> &current, std::function<void(const OwnerData &)> onPicked)
+{
+    selectBottomList<OwnerData>(
+        [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<OwnerData>>> {
+            co_return co_await OwnerModel::loadList({.page = page, .pageSize = pageSize, .q = q});
+        },
+        std::move(onPicked), current, tt(QStringLiteral("请选择员工")), {.isAdd = false, .isEdit = false});
 }
 
 Json labelIds(const QList<CustomerLabelData> &labels)
@@ -120,12 +129,62 @@ QCoro::Task<bool> sendBatch(QString path, Json body, QString successToast)
 
 } // namespace BatchEditTp
 
-Result<BatchEditCustomerPage::Args> BatchEditCustomerPage::Args::fromVariant(const QVariant &)
+Result<BatchEditTpArgs> BatchEditTpArgs::fromVariant(const QVariant &)
 {
     return Error{QStringLiteral("opened typed only")};
 }
 
-BatchEditCustomerPage::BatchEditCustomerPage(const Args &args) : m_args(args)
+BatchEditTpPage::BatchEditTpPage(const BatchEditTpArgs &args) : m_ids(args.ids), m_editAll(args.editAll) {}
+
+QWidget *BatchEditTpPage::statusChoice(const QString &title, const TextStyle &style, const QString &name)
+{
+    CheckBoxList::Params cp;
+    cp.items = BatchEditTp::statusChoices();
+    cp.initialIndex = m_status;
+    cp.title = plainLabel(title, style.size, currentTheme().page.text);
+    cp.titleWidth = 100;
+    cp.height = 44;
+    cp.textStyle = style;
+    cp.onChanged = [this](const QList<int> &chosen) {
+        if (!chosen.isEmpty())
+            m_status = chosen.first();
+    };
+    auto *status = new CheckBoxList(std::move(cp));
+    status->setObjectName(name);
+    return status;
+}
+
+Json BatchEditTpPage::bodyHead() const
+{
+    return Json{{"edit_all", m_editAll}, {"id_list", jsonOf(m_ids)}};
+}
+
+QCoro::Task<void> BatchEditTpPage::saveBatch(QString path, QString successToast)
+{
+    // The same change asked twice while the first is on its way is sent once.
+    if (m_saving || !BatchEditTp::mayModifyTp())
+        co_return;
+    m_saving = true;
+    const QPointer<BatchEditTpPage> self(this);
+    const bool saved = co_await BatchEditTp::sendBatch(std::move(path), saveBody(), std::move(successToast));
+    if (!self)
+        co_return;
+    m_saving = false;
+    if (saved)
+        Routes::inst().back(true);
+}
+
+QCoro::Task<void> BatchEditTpPage::pickLabels(QString title)
+{
+    const QPointer<BatchEditTpPage> self(this);
+    auto picked = co_await BatchEditTp::pickLabels(std::move(title), m_labels);
+    if (!self || !picked)
+        co_return;
+    m_labels = std::move(*picked);
+    rebuild();
+}
+
+BatchEditCustomerPage::BatchEditCustomerPage(const Args &args) : BatchEditTpPage(args)
 {
     setObjectName(QStringLiteral("BatchEditCustomerPage"));
 }
@@ -194,21 +253,9 @@ QWidget *BatchEditCustomerPage::buildBody()
         field(tt(QStringLiteral("享受折扣")), m_discount, tt(QStringLiteral("例：输入0.85，可享受85折优惠")),
               KeyboardType::number(true), BillMath::discountDecimals(), -1, &m_discount, QStringLiteral("batchCustDiscount"));
 
-    CheckBoxList::Params cp;
-    cp.items = BatchEditTp::statusChoices();
-    cp.initialIndex = m_status;
-    cp.title = plainLabel(tt(QStringLiteral("客户状态")), titleStyle.size, st.text);
-    cp.titleWidth = 100;
-    cp.height = 44;
-    cp.textStyle = titleStyle;
-    cp.onChanged = [this](const QList<int> &chosen) {
-        if (!chosen.isEmpty())
-            m_status = chosen.first();
-    };
-    auto *status = new CheckBoxList(std::move(cp));
-    status->setObjectName(QStringLiteral("batchCustStatus"));
+    QWidget *status = statusChoice(tt(QStringLiteral("客户状态")), titleStyle, QStringLiteral("batchCustStatus"));
 
-    auto *labels = clickRow(tt(QStringLiteral("客户属性")), std::nullopt, [this] { pickLabels(); },
+    auto *labels = clickRow(tt(QStringLiteral("客户属性")), std::nullopt, [this] { pickLabels(tt(QStringLiteral("客户属性"))); },
                             QStringLiteral("batchCustLabels"));
     auto *chips = BatchEditTp::labelChips(m_labels);
 
@@ -243,7 +290,7 @@ QWidget *BatchEditCustomerPage::buildBody()
 
 Json BatchEditCustomerPage::saveBody() const
 {
-    Json body{{"edit_all", m_args.editAll}, {"id_list", jsonOf(m_args.ids)}};
+    Json body = bodyHead();
     if (!m_discount.isEmpty())
         body["discount"] = jsonOf(m_discount);
     if (!m_comment.isEmpty())
@@ -265,23 +312,7 @@ Json BatchEditCustomerPage::saveBody() const
 
 void BatchEditCustomerPage::onSaveInfo()
 {
-    save();
-}
-
-QCoro::Task<void> BatchEditCustomerPage::save()
-{
-    // The same change asked twice while the first is on its way is sent once.
-    if (m_saving || !BatchEditTp::mayModifyTp())
-        co_return;
-    m_saving = true;
-    const QPointer<BatchEditCustomerPage> self(this);
-    const bool saved = co_await BatchEditTp::sendBatch(QStringLiteral("base/customer/batch_edit"), saveBody(),
-                                                       tt(QStringLiteral("客户资料批量修改成功！")));
-    if (!self)
-        co_return;
-    m_saving = false;
-    if (saved)
-        Routes::inst().back(true);
+    saveBatch(QStringLiteral("base/customer/batch_edit"), tt(QStringLiteral("客户资料批量修改成功！"))); // not awaited
 }
 
 QCoro::Task<void> BatchEditCustomerPage::pickLevel()
@@ -295,16 +326,6 @@ QCoro::Task<void> BatchEditCustomerPage::pickLevel()
     if (!self || picked.isEmpty())
         co_return;
     m_level = picked.first();
-    rebuild();
-}
-
-QCoro::Task<void> BatchEditCustomerPage::pickLabels()
-{
-    const QPointer<BatchEditCustomerPage> self(this);
-    auto picked = co_await BatchEditTp::pickLabels(tt(QStringLiteral("客户属性")), m_labels);
-    if (!self || !picked)
-        co_return;
-    m_labels = std::move(*picked);
     rebuild();
 }
 
@@ -322,15 +343,10 @@ QCoro::Task<void> BatchEditCustomerPage::pickBirthday()
 void BatchEditCustomerPage::pickOwner()
 {
     const QPointer<BatchEditCustomerPage> self(this);
-    selectBottomList<OwnerData>(
-        [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<OwnerData>>> {
-            co_return co_await OwnerModel::loadList({.page = page, .pageSize = pageSize, .q = q});
-        },
-        [self](const OwnerData &owner) {
-            if (!self)
-                return;
-            self->m_owner = owner;
-            self->rebuild();
-        },
-        m_owner, tt(QStringLiteral("请选择员工")), {.isAdd = false, .isEdit = false});
+    BatchEditTp::pickOwner(m_owner, [self](const OwnerData &owner) {
+        if (!self)
+            return;
+        self->m_owner = owner;
+        self->rebuild();
+    });
 }

@@ -1,14 +1,11 @@
 #include "pages/base/customer/customer_info_page.h"
 
 #include "entity/base/owner_entity.h"
-#include "entity/base/pub_select_item.h"
-#include "entity/report/statement_list_entity.h"
 #include "model/cust_address_model.h"
 #include "model/cust_info_model.h"
 #include "model/firm.h"
-#include "model/owner_model.h"
+#include "pages/base/customer/batch_edit_customer_page.h"
 #include "pages/base/customer/info_address_page.h"
-#include "pages/base/customer/info_label_page.h"
 #include "pages/base/customer/points_list_page.h"
 #include "platform/file_opener.h"
 #include "util/env.h"
@@ -29,7 +26,6 @@
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
-#include "widgets/layout/wrap_layout.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/media/select_image.h"
 #include "widgets/route/bill_form_args.h"
@@ -100,75 +96,11 @@ int discountDecimals()
     return int(Firm::cfg().decimalDiscount);
 }
 
-// The address page as this editor opens it: the values a save was asked with are kept, since a
-// customer not stored yet gets no result from the page and keeps the address itself.
-class AddressEditor final : public InfoAddressPage
-{
-public:
-    struct Outcome
-    {
-        std::optional<CustomerAddressData> asked; // the values of the last save asked for
-        bool lastWasSave = false;
-    };
-
-    AddressEditor(const Args &args, std::shared_ptr<Outcome> outcome)
-        : InfoAddressPage(args), m_address(args.address), m_outcome(std::move(outcome))
-    {
-    }
-
-protected:
-    void onSaveInfo() override
-    {
-        CustomerAddressData a = m_address;
-        a.linkman = field(Linkman) ? field(Linkman)->text() : a.linkman.value_or(QString());
-        a.tel = field(Tel) ? field(Tel)->text() : a.tel.value_or(QString());
-        a.address = field(Address) ? field(Address)->text() : a.address.value_or(QString());
-        if (defaultSwitch())
-            a.defAddress = defaultSwitch()->status();
-        m_outcome->asked = a;
-        m_outcome->lastWasSave = true;
-        InfoAddressPage::onSaveInfo();
-    }
-    void onCancelInfo() override
-    {
-        m_outcome->lastWasSave = false;
-        InfoAddressPage::onCancelInfo();
-    }
-
-private:
-    CustomerAddressData m_address;
-    std::shared_ptr<Outcome> m_outcome;
-};
-
-// The address a closed address page leaves for a customer not stored yet: the one a save was
-// asked with, when that save could pass the page's checks.
-std::optional<CustomerAddressData> savedLocally(const AddressEditor::Outcome &o)
-{
-    if (!o.lastWasSave || !o.asked || !Firm::data.modifyTp.optional().value_or(false))
-        return std::nullopt;
-    // The page saves nothing without a detailed address.
-    if (o.asked->address.value_or(QString()).isEmpty())
-        return std::nullopt;
-    return o.asked;
-}
-
 } // namespace
 
 Result<CustomerInfoPage::Args> CustomerInfoPage::Args::fromVariant(const QVariant &arguments)
 {
-    Args args;
-    const QVariantMap map = arguments.toMap();
-    if (map.contains(QStringLiteral("customer"))) {
-        const QVariant customer = map.value(QStringLiteral("customer"));
-        if (!customer.canConvert<CustomerData>())
-            return Error{QStringLiteral("customer is no customer record")};
-        args.customer = customer.value<CustomerData>();
-    }
-    args.continueAdding = map.value(QStringLiteral("continueAdding")).toBool();
-    args.initialName = map.value(QStringLiteral("initialName")).toString();
-    args.initialPhone = map.value(QStringLiteral("initialPhone")).toString();
-    args.presetName = map.value(QStringLiteral("presetName")).toString();
-    return args;
+    return readArgs(arguments, QStringLiteral("customer"), &Args::customer);
 }
 
 CustomerInfoPage::CustomerInfoPage(const Args &args) : m_args(args), m_model(std::make_unique<CustInfoModel>())
@@ -176,21 +108,14 @@ CustomerInfoPage::CustomerInfoPage(const Args &args) : m_args(args), m_model(std
     setObjectName(QStringLiteral("CustomerInfoPage"));
     if (m_args.customer)
         m_customerId = m_args.customer->id.optional();
-    if (m_args.initialLabel && !m_args.customer)
-        m_model->labelList = {*m_args.initialLabel};
-    if (!m_args.initialPhone.isEmpty())
-        m_model->telText = m_args.initialPhone;
-    if (!m_args.presetName.isEmpty())
-        m_model->nameText = m_args.presetName;
+    presetModel(*m_model, m_args, !m_args.customer);
 }
 
 CustomerInfoPage::~CustomerInfoPage() = default;
 
 QWidget *CustomerInfoPage::title()
 {
-    auto *t = new QLabel(tt(QStringLiteral("客户详情")));
-    t->setAlignment(Qt::AlignCenter);
-    return t;
+    return centredTitle(tt(QStringLiteral("客户详情")));
 }
 
 QCoro::Task<void> CustomerInfoPage::loadData()
@@ -301,11 +226,8 @@ QWidget *CustomerInfoPage::buildBasicRows()
     }
     {
         ItemEditor::Params p = textRow(tt(QStringLiteral("电话")), &m.telText, kMaxTel, {}, KeyboardType::number());
-        auto *call = glyphButton(kCallGlyph, QString(), QStringLiteral("customerCall"), [this] {
-            const QString phone = m_model->telText.trimmed();
-            if (!phone.isEmpty())
-                FileOpener::instance().open(telUrl(phone));
-        });
+        auto *call = glyphButton(kCallGlyph, QString(), QStringLiteral("customerCall"),
+                                 [this] { callPhone(m_model->telText.trimmed()); });
         call->setVisible(!m.telText.trimmed().isEmpty());
         m_callButton = call;
         p.suffix = call;
@@ -337,7 +259,7 @@ QWidget *CustomerInfoPage::buildBasicRows()
         p.value = ttArgs(QStringLiteral("交易%s单%s，收款%s笔%s"),
                          {QString::number(total.billCount), roundToTotal(NumArg(total.billTotal)),
                           QString::number(total.acntCount), roundToTotal(NumArg(total.acntTotal))});
-        p.onTap = [this] { openStatement(); };
+        p.onTap = [this] { showStatement(); };
         auto *item = new ClickItem(std::move(p));
         item->setObjectName(QStringLiteral("customerTrade"));
         rows << item;
@@ -413,30 +335,6 @@ QWidget *CustomerInfoPage::buildDebtRow()
     return row;
 }
 
-QWidget *CustomerInfoPage::buildLabelChips()
-{
-    // A tap on the chips opens the chooser as the row does.
-    auto *box = new ClickArea([this] { pickLabels(); });
-    box->setObjectName(QStringLiteral("customerLabelChips"));
-    box->setCursor(Qt::PointingHandCursor);
-    auto *wrap = new WrapLayout(8, 8, box);
-    wrap->setContentsMargins(15, 0, 15, 10);
-    const QColor primary = currentTheme().general.primary;
-    for (const CustomerLabelData &label : m_model->labelList) {
-        LabelCard::Params p;
-        p.text = label.name.value_or(QString());
-        p.fontSize = 12;
-        p.padding = QMargins(10, 3, 10, 3);
-        p.borderRadius = 12;
-        p.color = primary;
-        p.borderColor = primary;
-        auto *chip = new LabelCard(std::move(p));
-        chip->setObjectName(QStringLiteral("customerLabelChip"));
-        wrap->addWidget(chip);
-    }
-    return box;
-}
-
 QWidget *CustomerInfoPage::buildOtherRows()
 {
     CustInfoModel &m = *m_model;
@@ -486,8 +384,11 @@ QWidget *CustomerInfoPage::buildOtherRows()
         auto *item = new ClickItem(std::move(p));
         item->setObjectName(QStringLiteral("customerLabelRow"));
         column->addWidget(item);
+        // A tap on the chips opens the chooser as the row does.
         if (!m.labelList.isEmpty())
-            column->addWidget(buildLabelChips());
+            column->addWidget(labelChips(m.labelList, currentTheme().general.primary, 8,
+                                         QStringLiteral("customerLabelChips"), QStringLiteral("customerLabelChip"),
+                                         [this] { pickLabels(); }));
         rows << labels;
         divider();
     }
@@ -617,28 +518,13 @@ QWidget *CustomerInfoPage::buildAddressRow(int index)
 
 // --- actions -------------------------------------------------------------------------------
 
-void CustomerInfoPage::openStatement()
+void CustomerInfoPage::showStatement()
 {
     if (!m_customerId) {
         uiToast(tt(QStringLiteral("目前无任何交易信息")));
         return;
     }
-    StatementListData data;
-    data.id = *m_customerId;
-    data.name = m_model->nameText;
-    data.type = 1;
-    const QVariant arguments = QVariant::fromValue(data);
-    if (!ENV::desktopMode) {
-        Routes::inst().toNamed(QStringLiteral("StatementDetailPage"), arguments); // not awaited
-        return;
-    }
-    // The statement is a desktop form, which this layer may not include: it is built by name.
-    if (QWidget *form = Routes::inst().buildNamed(QStringLiteral("StatementDetailForm"), arguments)) {
-        ScaffoldDialogArgs args;
-        args.title = tt(QStringLiteral("交易明细"));
-        args.width = 1200;
-        showScaffoldDialog(form, std::move(args)); // not awaited
-    }
+    openStatement(*m_customerId, m_model->nameText, 1);
 }
 
 void CustomerInfoPage::goReceipt()
@@ -748,21 +634,13 @@ QCoro::Task<void> CustomerInfoPage::pickLabels()
         co_return;
     const QPointer<CustomerInfoPage> self(this);
     m_busy = true;
-    const QVariant answer =
-        co_await Routes::inst().to<InfoLabelPage>({.title = tt(QStringLiteral("客户属性")), .labels = m_model->labelList});
+    auto picked = co_await chooseLabels(tt(QStringLiteral("客户属性")), m_model->labelList);
     if (!self)
         co_return;
     m_busy = false;
-    if (!answer.canConvert<QList<PubSelectItem>>())
+    if (!picked)
         co_return;
-    QList<CustomerLabelData> labels;
-    for (const PubSelectItem &item : answer.value<QList<PubSelectItem>>()) {
-        CustomerLabelData label;
-        label.id = item.id.get();
-        label.name = item.name.get();
-        labels << label;
-    }
-    m_model->labelList = std::move(labels);
+    m_model->labelList = std::move(*picked);
     redraw();
 }
 
@@ -795,46 +673,57 @@ void CustomerInfoPage::pickOwner()
         current = o;
     }
     const QPointer<CustomerInfoPage> self(this);
-    selectBottomList<OwnerData>(
-        [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<OwnerData>>> {
-            co_return co_await OwnerModel::loadList({.page = page, .pageSize = pageSize, .q = q});
-        },
-        [self](const OwnerData &owner) {
-            if (!self)
-                return;
-            self->m_model->ownerId = owner.id;
-            self->m_model->ownerName = owner.name.value_or(QString());
-            self->redraw();
-        },
-        current, tt(QStringLiteral("请选择员工")), {.isAdd = false, .isEdit = false});
+    BatchEditTp::pickOwner(current, [self](const OwnerData &owner) {
+        if (!self)
+            return;
+        self->m_model->ownerId = owner.id;
+        self->m_model->ownerName = owner.name.value_or(QString());
+        self->redraw();
+    });
+}
+
+QCoro::Task<void> CustomerInfoPage::reloadAddresses()
+{
+    const QPointer<CustomerInfoPage> self(this);
+    auto list = co_await CustAddressModel::loadAddressList(*m_customerId);
+    if (!self)
+        co_return;
+    m_model->addrList = std::move(list);
+    redraw();
+}
+
+QCoro::Task<std::optional<QVariant>> CustomerInfoPage::openAddressPage(CustomerAddressData address)
+{
+    dropFocus();
+    const QPointer<CustomerInfoPage> self(this);
+    InfoAddressPage::Args args;
+    args.address = std::move(address);
+    args.tpId = m_customerId;
+    m_busy = true;
+    const QVariant answer = co_await Routes::inst().to<InfoAddressPage>(std::move(args));
+    if (!self)
+        co_return std::nullopt;
+    m_busy = false;
+    co_return answer;
 }
 
 QCoro::Task<void> CustomerInfoPage::addAddress()
 {
     if (m_busy)
         co_return;
-    dropFocus();
-    const QPointer<CustomerInfoPage> self(this);
-    InfoAddressPage::Args args;
-    args.address.tpId = m_customerId;
-    args.tpId = m_customerId;
-    auto outcome = std::make_shared<AddressEditor::Outcome>();
-    m_busy = true;
-    const QVariant answer = co_await Routes::inst().to(new AddressEditor(args, outcome));
-    if (!self)
+    CustomerAddressData fresh;
+    fresh.tpId = m_customerId;
+    const std::optional<QVariant> closed = co_await openAddressPage(std::move(fresh));
+    if (!closed)
         co_return;
-    m_busy = false;
+    const QVariant &answer = *closed;
     if (m_customerId) {
-        if (!answer.isValid() || !m_args.customer)
-            co_return;
-        auto list = co_await CustAddressModel::loadAddressList(*m_customerId);
-        if (!self)
-            co_return;
-        m_model->addrList = std::move(list);
-        redraw();
+        if (answer.isValid() && m_args.customer)
+            co_await reloadAddresses();
         co_return;
     }
-    if (const std::optional<CustomerAddressData> a = savedLocally(*outcome)) {
+    // A customer not stored yet keeps the address the page closes with until its own save.
+    if (const std::optional<CustomerAddressData> a = routeResult<CustomerAddressData>(answer)) {
         m_model->addrList.append(*a);
         redraw();
     }
@@ -844,28 +733,19 @@ QCoro::Task<void> CustomerInfoPage::editAddress(int index)
 {
     if (m_busy || index < 0 || index >= m_model->addrList.size())
         co_return;
-    dropFocus();
-    const QPointer<CustomerInfoPage> self(this);
-    InfoAddressPage::Args args;
-    args.address = m_model->addrList.at(index);
-    args.tpId = m_customerId;
-    auto outcome = std::make_shared<AddressEditor::Outcome>();
-    m_busy = true;
-    const QVariant answer = co_await Routes::inst().to(new AddressEditor(args, outcome));
-    if (!self)
+    const std::optional<QVariant> closed = co_await openAddressPage(m_model->addrList.at(index));
+    if (!closed)
         co_return;
-    m_busy = false;
-    // The list may have changed meanwhile only through this page, which was waiting.
-    if (index >= m_model->addrList.size())
-        co_return;
-    std::optional<CustomerAddressData> changed;
+    const QVariant &answer = *closed;
     if (m_customerId) {
-        if (answer.isValid() && outcome->asked)
-            changed = outcome->asked;
-    } else {
-        changed = savedLocally(*outcome);
+        // The page stored the change and answers the id: the list is read again as it stands.
+        if (answer.isValid())
+            co_await reloadAddresses();
+        co_return;
     }
-    if (!changed)
+    // The list may have changed meanwhile only through this page, which was waiting.
+    const std::optional<CustomerAddressData> changed = routeResult<CustomerAddressData>(answer);
+    if (!changed || index >= m_model->addrList.size())
         co_return;
     m_model->addrList[index] = *changed;
     redraw();
@@ -928,25 +808,7 @@ void CustomerInfoPage::onSaveInfo()
 
 void CustomerInfoPage::onCancelInfo()
 {
-    cancel(); // not awaited
-}
-
-QCoro::Task<void> CustomerInfoPage::cancel()
-{
-    if (m_busy || m_saving)
-        co_return;
-    if (m_args.customer) {
-        Routes::inst().back();
-        co_return;
-    }
-    const QPointer<CustomerInfoPage> self(this);
-    m_busy = true;
-    const bool leave = co_await showConfirmDialog(tt(QStringLiteral("确认放弃输入的内容吗？")));
-    if (!self)
-        co_return;
-    m_busy = false;
-    if (leave)
-        Routes::inst().back();
+    leave(!m_args.customer); // not awaited
 }
 
 QCoro::Task<void> CustomerInfoPage::save()
@@ -968,24 +830,7 @@ QCoro::Task<void> CustomerInfoPage::save()
     if (!m_model->priceLevel && !m_unlistedLevelName.isEmpty() && !saved->levelName)
         saved->levelName = m_unlistedLevelName;
     uiToast(saved->name + tt(QStringLiteral("保存成功!")), 1000);
-    if (!m_customerId && m_args.continueAdding) {
-        if (!m_continueChosen) {
-            ConfirmDialogArgs args;
-            args.confirmTitle = tt(QStringLiteral("继续添加"));
-            args.cancelTitle = tt(QStringLiteral("不用"));
-            m_busy = true;
-            const bool more = co_await showConfirmDialog(tt(QStringLiteral("客户保存成功！是否继续添加？")), args);
-            if (!self)
-                co_return;
-            m_busy = false;
-            m_continueChosen = more;
-        }
-        if (m_continueChosen) {
-            clearForNext();
-            co_return;
-        }
-    }
-    Routes::inst().back(QVariant::fromValue(*saved));
+    co_await closeSaved(!m_customerId && m_args.continueAdding, QVariant::fromValue(*saved), tt(QStringLiteral("客户保存成功！是否继续添加？")));
 }
 
 void CustomerInfoPage::clearForNext()

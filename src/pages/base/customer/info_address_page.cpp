@@ -304,8 +304,9 @@ QCoro::Task<void> InfoAddressPage::save()
     record.address = m_values[Address];
     record.defAddress = m_defAddress;
     m_args.address = record;
+    // A customer not stored yet keeps the address with its own save.
     if (!m_args.tpId) {
-        Routes::inst().back();
+        Routes::inst().back(QVariant::fromValue(record));
         co_return;
     }
     QPointer<InfoAddressPage> self(this);

@@ -18,7 +18,7 @@ class TextEditor;
 // One delivery address of a customer: receiver, phone, detailed address and whether it is the
 // customer's default. For a stored customer a save sends the address and the page closes with
 // the id the server gives it; for a customer not stored yet nothing is sent and the page closes
-// without a result. Left without saving, it closes without a result. A long press on the
+// with the edited CustomerAddressData. Left without saving, it closes without a result. A long press on the
 // recognition box fills the fields from an address text copied elsewhere.
 class InfoAddressPage : public InfoPageState
 {

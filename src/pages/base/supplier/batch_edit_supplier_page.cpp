@@ -1,9 +1,7 @@
 #include "pages/base/supplier/batch_edit_supplier_page.h"
 
-#include "pages/base/customer/batch_edit_customer_page.h"
 #include "util/translate.h"
 #include "widgets/card/card_panel.h"
-#include "widgets/check/check_box_list.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -14,12 +12,7 @@
 #include <QLabel>
 #include <QPointer>
 
-Result<BatchEditSupplierPage::Args> BatchEditSupplierPage::Args::fromVariant(const QVariant &)
-{
-    return Error{QStringLiteral("opened typed only")};
-}
-
-BatchEditSupplierPage::BatchEditSupplierPage(const Args &args) : m_args(args)
+BatchEditSupplierPage::BatchEditSupplierPage(const Args &args) : BatchEditTpPage(args)
 {
     setObjectName(QStringLiteral("BatchEditSupplierPage"));
 }
@@ -46,24 +39,12 @@ QWidget *BatchEditSupplierPage::buildBody()
     auto *comment = new ItemEditor(std::move(ep));
     comment->setObjectName(QStringLiteral("batchSplComment"));
 
-    CheckBoxList::Params cp;
-    cp.items = BatchEditTp::statusChoices();
-    cp.initialIndex = m_status;
-    cp.title = plainLabel(tt(QStringLiteral("状态")), titleStyle.size, st.text);
-    cp.titleWidth = 100;
-    cp.height = 44;
-    cp.textStyle = titleStyle;
-    cp.onChanged = [this](const QList<int> &chosen) {
-        if (!chosen.isEmpty())
-            m_status = chosen.first();
-    };
-    auto *status = new CheckBoxList(std::move(cp));
-    status->setObjectName(QStringLiteral("batchSplStatus"));
+    QWidget *status = statusChoice(tt(QStringLiteral("状态")), titleStyle, QStringLiteral("batchSplStatus"));
 
     ClickItem::Params lp;
     lp.title = tt(QStringLiteral("属性"));
     lp.titleStyle = titleStyle;
-    lp.onTap = [this] { pickLabels(); };
+    lp.onTap = [this] { pickLabels(tt(QStringLiteral("供应商属性"))); };
     auto *labels = new ClickItem(std::move(lp));
     labels->setObjectName(QStringLiteral("batchSplLabels"));
 
@@ -77,7 +58,7 @@ QWidget *BatchEditSupplierPage::buildBody()
 
 Json BatchEditSupplierPage::saveBody() const
 {
-    Json body{{"edit_all", m_args.editAll}, {"id_list", jsonOf(m_args.ids)}};
+    Json body = bodyHead();
     if (!m_comment.isEmpty())
         body["comment"] = jsonOf(m_comment);
     if (!m_labels.isEmpty())
@@ -89,31 +70,5 @@ Json BatchEditSupplierPage::saveBody() const
 
 void BatchEditSupplierPage::onSaveInfo()
 {
-    save();
-}
-
-QCoro::Task<void> BatchEditSupplierPage::save()
-{
-    // The same change asked twice while the first is on its way is sent once.
-    if (m_saving || !BatchEditTp::mayModifyTp())
-        co_return;
-    m_saving = true;
-    const QPointer<BatchEditSupplierPage> self(this);
-    const bool saved = co_await BatchEditTp::sendBatch(QStringLiteral("base/supplier/batch_edit"), saveBody(),
-                                                       tt(QStringLiteral("供应商资料批量修改成功！")));
-    if (!self)
-        co_return;
-    m_saving = false;
-    if (saved)
-        Routes::inst().back(true);
-}
-
-QCoro::Task<void> BatchEditSupplierPage::pickLabels()
-{
-    const QPointer<BatchEditSupplierPage> self(this);
-    auto picked = co_await BatchEditTp::pickLabels(tt(QStringLiteral("供应商属性")), m_labels);
-    if (!self || !picked)
-        co_return;
-    m_labels = std::move(*picked);
-    rebuild();
+    saveBatch(QStringLiteral("base/supplier/batch_edit"), tt(QStringLiteral("供应商资料批量修改成功！"))); // not awaited
 }

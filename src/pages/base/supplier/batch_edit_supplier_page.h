@@ -1,10 +1,9 @@
 #pragma once
 
-#include "entity/base/customer_label_entity.h"
+#include "pages/base/customer/batch_edit_customer_page.h"
 #include "util/json.h"
 #include "util/result.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/info_page_state.h"
 
 #include <QList>
 #include <QString>
@@ -14,17 +13,12 @@
 #include <qcoro/qcorotask.h>
 
 // Changes the ticked suppliers in one request; closes with true after a save.
-class BatchEditSupplierPage : public InfoPageState
+class BatchEditSupplierPage : public BatchEditTpPage
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"BatchEditSupplierPage";
-    struct Args
-    {
-        QList<qint64> ids;    // the partners to change, sent as "id_list"
-        bool editAll = false; // sent as "edit_all"; the lists pass false
-        static Result<Args> fromVariant(const QVariant &arguments);
-    };
+    using Args = BatchEditTpArgs;
     explicit BatchEditSupplierPage(const Args &args);
 
 protected:
@@ -33,14 +27,5 @@ protected:
     void onSaveInfo() override;
 
 private:
-    // The body a save sends now: "edit_all", "id_list", then only the filled fields.
-    Json saveBody() const;
-    QCoro::Task<void> save();
-    QCoro::Task<void> pickLabels();
-
-    Args m_args;
-    QString m_comment;
-    int m_status = 0; // position among "不变", "启用", "停用"
-    QList<CustomerLabelData> m_labels;
-    bool m_saving = false;
+    Json saveBody() const override;
 };

@@ -1,23 +1,16 @@
 #include "pages/base/supplier/supplier_info_page.h"
 
-#include "entity/base/pub_select_item.h"
-#include "entity/report/statement_list_entity.h"
 #include "model/supplier_info_model.h"
-#include "pages/base/customer/info_label_page.h"
-#include "platform/file_opener.h"
-#include "util/env.h"
 #include "util/pub_function.h"
 #include "model/firm.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/field_card.h"
-#include "widgets/card/label_card.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
-#include "widgets/layout/wrap_layout.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/switch/status_bar.h"
 #include "widgets/text/plain_label.h"
@@ -53,39 +46,20 @@ QWidget *sectionBand(const QString &text, const QString &name)
 
 Result<SupplierInfoPage::Args> SupplierInfoPage::Args::fromVariant(const QVariant &arguments)
 {
-    Args args;
-    const QVariantMap map = arguments.toMap();
-    if (map.contains(QStringLiteral("supplier"))) {
-        const QVariant supplier = map.value(QStringLiteral("supplier"));
-        if (!supplier.canConvert<SupplierData>())
-            return Error{QStringLiteral("supplier is no supplier record")};
-        args.supplier = supplier.value<SupplierData>();
-    }
-    args.continueAdding = map.value(QStringLiteral("continueAdding")).toBool();
-    args.initialName = map.value(QStringLiteral("initialName")).toString();
-    args.initialPhone = map.value(QStringLiteral("initialPhone")).toString();
-    args.presetName = map.value(QStringLiteral("presetName")).toString();
-    return args;
+    return readArgs(arguments, QStringLiteral("supplier"), &Args::supplier);
 }
 
 SupplierInfoPage::SupplierInfoPage(const Args &args) : m_args(args), m_model(std::make_unique<SupplierInfoModel>())
 {
     setObjectName(QStringLiteral("SupplierInfoPage"));
-    if (m_args.initialLabel && !m_args.supplier)
-        m_model->labelList = {*m_args.initialLabel};
-    if (!m_args.initialPhone.isEmpty())
-        m_model->telText = m_args.initialPhone;
-    if (!m_args.presetName.isEmpty())
-        m_model->nameText = m_args.presetName;
+    presetModel(*m_model, m_args, !m_args.supplier);
 }
 
 SupplierInfoPage::~SupplierInfoPage() = default;
 
 QWidget *SupplierInfoPage::title()
 {
-    auto *t = new QLabel(tt(QStringLiteral("供应商详情")));
-    t->setAlignment(Qt::AlignCenter);
-    return t;
+    return centredTitle(tt(QStringLiteral("供应商详情")));
 }
 
 QCoro::Task<void> SupplierInfoPage::loadData()
@@ -136,7 +110,7 @@ QWidget *SupplierInfoPage::buildBody()
     cp.text = plainLabel(tt(QStringLiteral("拨打")), 13, currentTheme().primary);
     cp.onPressed = [self] {
         if (self)
-            self->call();
+            callPhone(self->m_model->telText);
     };
     m_call = new ExIconButton(std::move(cp));
     m_call->setObjectName(QStringLiteral("supplierCall"));
@@ -176,13 +150,13 @@ QWidget *SupplierInfoPage::buildBody()
     lp.padding = QMargins(15, 0, 0, 0);
     lp.onTap = [self] {
         if (self)
-            self->chooseLabels(); // not awaited
+            self->pickLabels(); // not awaited
     };
     m_labelRow = new ClickItem(std::move(lp));
     m_labelRow->setObjectName(QStringLiteral("supplierLabels"));
     other << m_labelRow;
     if (!m.labelList.isEmpty())
-        other << labelChips();
+        other << labelChips(m.labelList, currentTheme().primary, 6, QStringLiteral("supplierLabelChips"));
 
     StatusBar::Params sp;
     sp.title = plainLabel(tt(QStringLiteral("状态")), kTextSize, st.text, QFont::Bold);
@@ -253,84 +227,21 @@ QWidget *SupplierInfoPage::payableRow()
     cp.trailing = trailing;
     cp.padding = QMargins(15, 0, 0, 0);
     cp.onTap = [self] {
-        if (self)
-            self->openStatement();
+        if (self && self->m_supplierId)
+            openStatement(*self->m_supplierId, self->m_model->nameText, 0, kStatementHeight);
     };
     m_total = new ClickItem(std::move(cp));
     m_total->setObjectName(QStringLiteral("supplierTotal"));
     return m_total;
 }
 
-QWidget *SupplierInfoPage::labelChips() const
-{
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("supplierLabelChips"));
-    auto *wrap = new WrapLayout(8, 6, box);
-    wrap->setContentsMargins(15, 0, 15, 10);
-    const QColor primary = currentTheme().primary;
-    for (const CustomerLabelData &label : m_model->labelList) {
-        LabelCard::Params p;
-        p.text = label.name.value_or(QString());
-        p.fontSize = 12;
-        p.padding = QMargins(10, 3, 10, 3);
-        p.borderRadius = 12;
-        p.color = primary;
-        p.borderColor = primary;
-        wrap->addWidget(new LabelCard(std::move(p)));
-    }
-    return box;
-}
-
-void SupplierInfoPage::call()
-{
-    const QString phone = m_model->telText;
-    if (phone.isEmpty())
-        return;
-    // The system's dialler, where the system has one for "tel:" links; nothing otherwise.
-    FileOpener::instance().open(telUrl(phone));
-}
-
-void SupplierInfoPage::openStatement()
-{
-    if (!m_supplierId)
-        return;
-    StatementListData row;
-    row.id = *m_supplierId;
-    row.name = m_model->nameText;
-    row.type = 0;
-    const QVariant arguments = QVariant::fromValue(row);
-    if (!ENV::desktopMode) {
-        Routes::inst().toNamed(QStringLiteral("StatementDetailPage"), arguments); // not awaited
-        return;
-    }
-    QWidget *form = Routes::inst().buildNamed(QStringLiteral("StatementDetailForm"), arguments);
-    if (!form)
-        return;
-    ScaffoldDialogArgs args;
-    args.title = tt(QStringLiteral("交易明细"));
-    args.width = kStatementWidth;
-    // A statement is a tall table: as much of the window as the dialog may take.
-    args.height = kStatementHeight;
-    showScaffoldDialog(form, std::move(args)); // not awaited
-}
-
-QCoro::Task<void> SupplierInfoPage::chooseLabels()
+QCoro::Task<void> SupplierInfoPage::pickLabels()
 {
     QPointer<SupplierInfoPage> self(this);
-    InfoLabelPage::Args args;
-    args.title = tt(QStringLiteral("供应商属性"));
-    args.labels = m_model->labelList;
-    const QVariant picked = co_await Routes::inst().to<InfoLabelPage>(std::move(args));
-    if (!self || !picked.canConvert<QList<PubSelectItem>>())
+    auto picked = co_await chooseLabels(tt(QStringLiteral("供应商属性")), m_model->labelList);
+    if (!self || !picked)
         co_return;
-    QList<CustomerLabelData> labels;
-    for (const PubSelectItem &item : picked.value<QList<PubSelectItem>>()) {
-        CustomerLabelData label;
-        label.id = item.id.get();
-        label.name = item.name.get();
-        labels << label;
-    }
-    m_model->labelList = std::move(labels);
+    m_model->labelList = std::move(*picked);
     rebuild();
 }
 
@@ -341,12 +252,12 @@ void SupplierInfoPage::onSaveInfo()
 
 void SupplierInfoPage::onCancelInfo()
 {
-    cancel(); // not awaited
+    leave(!m_args.supplier || !m_args.supplier->id); // not awaited
 }
 
 QCoro::Task<void> SupplierInfoPage::save()
 {
-    if (m_saving || m_asking)
+    if (m_saving || m_busy)
         co_return;
     if (m_model->nameText.trimmed().isEmpty()) {
         uiToast(tt(QStringLiteral("必须输入供应商名")));
@@ -361,24 +272,7 @@ QCoro::Task<void> SupplierInfoPage::save()
     // A refusal or a failed check has been told; the page stays with what was typed.
     if (!saved)
         co_return;
-    if (!m_supplierId && m_args.continueAdding) {
-        if (!m_continueChosen) {
-            ConfirmDialogArgs ask;
-            ask.confirmTitle = tt(QStringLiteral("继续添加"));
-            ask.cancelTitle = tt(QStringLiteral("不用"));
-            m_asking = true;
-            const bool more = co_await showConfirmDialog(tt(QStringLiteral("供应商保存成功！是否继续添加？")), std::move(ask));
-            if (!self)
-                co_return;
-            m_asking = false;
-            m_continueChosen = more;
-        }
-        if (m_continueChosen) {
-            clearForNext();
-            co_return;
-        }
-    }
-    Routes::inst().back(QVariant::fromValue(*saved));
+    co_await closeSaved(!m_supplierId && m_args.continueAdding, QVariant::fromValue(*saved), tt(QStringLiteral("供应商保存成功！是否继续添加？")));
 }
 
 void SupplierInfoPage::clearForNext()
@@ -393,21 +287,4 @@ void SupplierInfoPage::clearForNext()
     rebuild();
     if (m_name)
         m_name->focusField();
-}
-
-QCoro::Task<void> SupplierInfoPage::cancel()
-{
-    if (m_asking || m_saving)
-        co_return;
-    if (!m_args.supplier || !m_args.supplier->id) {
-        QPointer<SupplierInfoPage> self(this);
-        m_asking = true;
-        const bool leave = co_await showConfirmDialog(tt(QStringLiteral("确认放弃输入的内容吗？")));
-        if (!self)
-            co_return;
-        m_asking = false;
-        if (!leave)
-            co_return;
-    }
-    Routes::inst().back();
 }

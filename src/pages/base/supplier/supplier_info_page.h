@@ -4,7 +4,7 @@
 #include "entity/base/supplier_entity.h"
 #include "util/result.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/info_page_state.h"
+#include "pages/base/customer/partner_info_page.h"
 
 #include <QPointer>
 #include <QString>
@@ -22,7 +22,7 @@ class TextEditor;
 // The supplier editor: adds a supplier, shows one and changes it. It closes with the saved
 // SupplierData (its labels filled in), or with nothing when left. Opened by a list that allows it,
 // a new supplier's page offers once to go on adding the next one.
-class SupplierInfoPage : public InfoPageState
+class SupplierInfoPage : public PartnerInfoPage
 {
     Q_OBJECT
 public:
@@ -41,10 +41,6 @@ public:
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 
-    static constexpr int kMaxName = 200;
-    static constexpr int kMaxTel = 100;
-    static constexpr int kMaxEmail = 100;
-    static constexpr int kMaxComment = 200;
     static constexpr int kMaxPayable = 10;
     // The statement dialog of the desktop layout.
     static constexpr int kStatementWidth = 1200;
@@ -53,8 +49,6 @@ public:
     explicit SupplierInfoPage(const Args &args);
     ~SupplierInfoPage() override;
 
-    TextEditor *nameField() const { return m_name; }
-    TextEditor *telField() const { return m_tel; }
     TextEditor *emailField() const { return m_email; }
     TextEditor *commentField() const { return m_comment; }
     // The opening payable; none while the supplier has bills or payments.
@@ -66,8 +60,6 @@ public:
     // Shown while the phone is not empty.
     ExIconButton *callButton() const { return m_call; }
     const SupplierInfoModel &model() const { return *m_model; }
-    // The first load has ended.
-    bool loaded() const { return m_loaded; }
 
 protected:
     QWidget *title() override;
@@ -78,23 +70,13 @@ protected:
 
 private:
     QCoro::Task<void> save();
-    QCoro::Task<void> cancel();
-    QCoro::Task<void> chooseLabels();
-    void openStatement();
-    void call();
-    void clearForNext();
+    QCoro::Task<void> pickLabels();
+    void clearForNext() override;
     QWidget *payableRow();
-    QWidget *labelChips() const;
 
     Args m_args;
     std::unique_ptr<SupplierInfoModel> m_model;
     std::optional<qint64> m_supplierId;
-    bool m_continueChosen = false;
-    bool m_loaded = false;
-    bool m_saving = false;
-    bool m_asking = false;
-    TextEditor *m_name = nullptr;
-    TextEditor *m_tel = nullptr;
     TextEditor *m_email = nullptr;
     TextEditor *m_comment = nullptr;
     TextEditor *m_payable = nullptr;

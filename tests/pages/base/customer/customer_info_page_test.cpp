@@ -8,6 +8,8 @@
 #include "pages/base/customer/info_label_page.h"
 #include "pages/base/customer/points_list_page.h"
 #include "platform/file_opener.h"
+#include "support/recording_opener.h"
+#include "partner_editor_fixture.h"
 #include "network/server_area.h"
 #include "support/signature_check.h"
 #include "support/test_paths.h"
@@ -37,32 +39,12 @@
 
 namespace {
 
-class RecordingOpener : public FileOpener
-{
-public:
-    bool open(const QUrl &url) override
-    {
-        urls << url;
-        return true;
-    }
-    QList<QUrl> urls;
-};
-
-class CustomerInfoPageTest : public BillScreenFixture
+class CustomerInfoPageTest : public PartnerEditorFixture<CustomerInfoPage>
 {
 protected:
-    struct Outcome
-    {
-        bool closed = false;
-        QVariant result;
-    };
-
     void SetUp() override
     {
-        BillScreenFixture::SetUp();
-        // The statement form is built by name.
-        Routes::setRoutes(appRouteTable());
-        Firm::data.modifyTp = true;
+        PartnerEditorFixture::SetUp();
         Firm::priceLevelList = {level(1, "零售价", "R"), level(2, "批发价", "S")};
         Firm::defaultPriceLevel = Firm::priceLevelList.first();
         Session s = session();
@@ -162,24 +144,6 @@ protected:
         return c;
     }
 
-    // Opens the page as its openers do and keeps what it closes with. The outcome is shared with
-    // the awaiting coroutine, which a page left open at a test's end resumes after the fixture.
-    CustomerInfoPage *open(CustomerInfoPage::Args args)
-    {
-        outcome = std::make_shared<Outcome>();
-        run(std::move(args), outcome); // not awaited
-        CustomerInfoPage *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<CustomerInfoPage *>(Routes::inst().navigatorKey()->top())) &&
-                          page->loaded() && page->nameField());
-        return page;
-    }
-
-    static QCoro::Task<void> run(CustomerInfoPage::Args args, std::shared_ptr<Outcome> out)
-    {
-        out->result = co_await Routes::inst().to<CustomerInfoPage>(std::move(args));
-        out->closed = true;
-    }
-
     TextEditor *editor(const char *name) const
     {
         auto *item = visible<ItemEditor>(QString::fromLatin1(name));
@@ -272,7 +236,6 @@ protected:
     }
 
     RecordingOpener opener;
-    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };
 
 // A new customer sends the body's fifteen keys in order; the numbers are read from the texts as
@@ -708,8 +671,8 @@ TEST_F(CustomerInfoPageTest, AddressesOfANewCustomerAreKeptForItsSave)
     type("customerTel", QStringLiteral("139 0000"));
     ASSERT_NE(visible(QStringLiteral("customerCall")), nullptr);
     click(visible(QStringLiteral("customerCall")));
-    ASSERT_EQ(opener.urls.size(), 1);
-    EXPECT_EQ(opener.urls.last(), telUrl(QStringLiteral("139 0000")));
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_EQ(opener.opened.last(), telUrl(QStringLiteral("139 0000")));
 
     click(visible(QStringLiteral("customerAddAddress")));
     fillAddress(page, QStringLiteral("张三"), QStringLiteral("一路1号"));
@@ -726,7 +689,7 @@ TEST_F(CustomerInfoPageTest, AddressesOfANewCustomerAreKeptForItsSave)
     EXPECT_EQ(shown<QLabel>(QStringLiteral("customerAddressText")).first()->text(), QStringLiteral("三路3号"));
 
     click(shown<QWidget>(QStringLiteral("customerAddressMap")).last());
-    EXPECT_EQ(opener.urls.last(), mapSearchUrl(QStringLiteral("二路2号")));
+    EXPECT_EQ(opener.opened.last(), mapSearchUrl(QStringLiteral("二路2号")));
 
     // A long press offers the delete; an address without id goes without a request.
     QWidget *second = shown<QWidget>(QStringLiteral("customerAddress")).last();
@@ -777,6 +740,31 @@ TEST_F(CustomerInfoPageTest, AddressesOfAStoredCustomerGoToTheServer)
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted.first()["address"]["tp_id"], 7);
     EXPECT_EQ(posted.first()["address"]["address"], "新路5号");
+
+    // A changed stored address is posted with its id, and the list is read again as it stands.
+    const auto requests = [&](const char *method) {
+        QList<Json> out;
+        for (const auto &r : server.requestsTo(QStringLiteral("base/customer/address")))
+            if (r.method == method)
+                out << r.bodyJson();
+        return out;
+    };
+    server.onJson("GET", "base/customer/address",
+                  ok(Json::array({Json{{"id", 9}, {"address", "一路11号"}, {"tp_id", 7}},
+                                  Json{{"id", 12}, {"address", "新路5号"}, {"linkman", "赵六"}, {"tp_id", 7}}})));
+    const qsizetype reads = requests("GET").size();
+    click(shown<QWidget>(QStringLiteral("customerAddress")).first());
+    fillAddress(page, QStringLiteral("张三"), QStringLiteral("一路11号"));
+    const auto firstAddress = [&] {
+        const auto texts = shown<QLabel>(QStringLiteral("customerAddressText"));
+        return texts.isEmpty() ? QString() : texts.first()->text();
+    };
+    EXPECT_EVENTUALLY(firstAddress() == QStringLiteral("一路11号"));
+    EXPECT_EQ(requests("GET").size(), reads + 1);
+    ASSERT_EQ(requests("POST").size(), 2);
+    EXPECT_EQ(requests("POST").last()["address"]["id"], 9);
+    EXPECT_EQ(requests("POST").last()["address"]["address"], "一路11号");
+    EXPECT_EQ(shown<QWidget>(QStringLiteral("customerAddress")).size(), 2);
 
     // Without the right to change partners the long press only says so.
     Firm::data.modifyTp = false;

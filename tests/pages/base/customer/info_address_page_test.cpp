@@ -155,16 +155,23 @@ TEST_F(InfoAddressPageTest, SaveSendsTheAddressAndClosesWithItsId)
         R"({"address":"广州路9号","def_address":true,"firm_id":null,"id":null,"linkman":"赵六","shop_name":null,"tel":"13900000000","tp_id":7})");
 }
 
-// A customer not stored yet: nothing is sent and the page closes without a result. Leaving a page
-// whose values differ from the record asks first; a new record always differs.
+// A customer not stored yet: nothing is sent and the page closes with the edited address. Leaving
+// a page whose values differ from the record asks first; a new record always differs.
 TEST_F(InfoAddressPageTest, UnstoredCustomerSendsNothingAndLeavingAsks)
 {
     InfoAddressPage *page = open(newAddress(std::nullopt));
     ASSERT_NE(page, nullptr);
+    type(page, Field::Linkman, QStringLiteral("钱七"));
     type(page, Field::Address, QStringLiteral("深圳路1号"));
     altS();
     EXPECT_EVENTUALLY(outcome->closed);
-    EXPECT_FALSE(outcome->result.isValid());
+    const std::optional<CustomerAddressData> kept = routeResult<CustomerAddressData>(outcome->result);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->linkman, std::optional<QString>(QStringLiteral("钱七")));
+    EXPECT_EQ(kept->tel, std::optional<QString>(QString()));
+    EXPECT_EQ(kept->address, std::optional<QString>(QStringLiteral("深圳路1号")));
+    EXPECT_EQ(kept->defAddress, std::optional<bool>(true));
+    EXPECT_FALSE(kept->id.has_value());
     EXPECT_TRUE(started.isEmpty());
 
     page = open(newAddress());

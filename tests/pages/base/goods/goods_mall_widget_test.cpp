@@ -4,6 +4,7 @@
 #include "pages/base/goods/mall_fixture.h"
 #include "pages/base/goods/mall_panel_widget.h"
 #include "platform/file_opener.h"
+#include "support/recording_opener.h"
 #include "util/device_utils.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/item_editor.h"
@@ -30,17 +31,6 @@ QStringList keysOf(const QList<ImgData> &list)
         out << img.fileKey;
     return out;
 }
-
-class RecordingOpener : public FileOpener
-{
-public:
-    bool open(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 QStringList textsOf(const Json &names)
 {

@@ -5,6 +5,7 @@
 #include "forms/report/statement_detail_form.h"
 #include "model/supplier_info_model.h"
 #include "pages/base/customer/info_label_page.h"
+#include "../customer/partner_editor_fixture.h"
 #include "support/recording_opener.h"
 #include "sys_routes.h"
 #include "util/qstring_print.h"
@@ -27,43 +28,19 @@ Json savedSupplier(qint64 id, const QString &name)
 
 } // namespace
 
-class SupplierInfoPageTest : public BillScreenFixture
+class SupplierInfoPageTest : public PartnerEditorFixture<SupplierInfoPage>
 {
 protected:
-    struct Outcome
-    {
-        bool closed = false;
-        QVariant result;
-    };
-
     void SetUp() override
     {
-        BillScreenFixture::SetUp();
-        Routes::setRoutes(appRouteTable());
+        PartnerEditorFixture::SetUp();
         root()->resize(1400, 800);
-        Firm::data.modifyTp = true;
         server.on("POST", "base/supplier/list", [this](const StandinServer::Request &r) {
             const Json body = r.bodyJson();
             return StandinServer::Reply::json(ok(Json::array({savedSupplier(++m_nextId, jsonMemberText(body, "name"))})));
         });
         server.onJson("GET", "report/account/total", ok(Json{{"bill_count", 0}, {"acnt_count", 0}}));
         server.onJson("GET", "base/customer/label", ok(Json::array()));
-    }
-
-    SupplierInfoPage *open(SupplierInfoPage::Args args)
-    {
-        outcome = std::make_shared<Outcome>();
-        run(std::move(args), outcome); // not awaited
-        SupplierInfoPage *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<SupplierInfoPage *>(Routes::inst().navigatorKey()->top())) &&
-                          page->loaded() && page->nameField());
-        return page;
-    }
-
-    static QCoro::Task<void> run(SupplierInfoPage::Args args, std::shared_ptr<Outcome> out)
-    {
-        out->result = co_await Routes::inst().to<SupplierInfoPage>(std::move(args));
-        out->closed = true;
     }
 
     static void type(TextEditor *editor, const QString &text)
@@ -102,7 +79,6 @@ protected:
         return s;
     }
 
-    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
     qint64 m_nextId = 40;
 };
 
