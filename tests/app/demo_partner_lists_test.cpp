@@ -178,7 +178,7 @@ TEST_F(DemoPartnerListsTest, TheDefaultSupplierStaysAndAnotherGoesThroughTheRowM
     QWidget *entry = nullptr;
     EXPECT_EVENTUALLY((entry = root->findChild<QWidget *>(QStringLiteral("batchDeleteEntry"))) && entry->isVisible());
     ASSERT_NE(entry, nullptr);
-    QTest::qWaitFor([form] { return !form->gridCtrl().menuSheet.growAnimation(); }, 2000);
+    EXPECT_EVENTUALLY(!form->gridCtrl().menuSheet.growAnimation());
     clickThroughWindow(entry);
     pressTopDialog();
     EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && rowOf(form, id) < 0 &&

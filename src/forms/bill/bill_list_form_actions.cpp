@@ -18,6 +18,7 @@
 #include "widgets/list/super_selector.h"
 #include "widgets/route/routes.h"
 #include "widgets/theme/theme.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -42,16 +43,6 @@ bool isGoodsType(qint64 type)
     return goods.contains(type);
 }
 
-std::optional<qint64> rowInt(const DataRowPtr &row, const QString &field)
-{
-    const DataCell *cell = row ? row->cell(field) : nullptr;
-    if (!cell)
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = cell->value().toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
 QString jsonText(const Json &object, const char *key)
 {
     const auto it = object.is_object() ? object.find(key) : object.end();
@@ -69,12 +60,12 @@ qint64 jsonInt(const Json &object, const char *key)
 QCoro::Task<void> BillListForm::deleteOne(DataRowPtr row)
 {
     const Alive alive = m_life.watch();
-    const std::optional<qint64> id = rowInt(row, QStringLiteral("id"));
+    const std::optional<qint64> id = gridRowInt(row, QStringLiteral("id"));
     if (!id)
         co_return;
     const qint64 billId = *id;
-    const qint64 status = rowInt(row, QStringLiteral("status")).value_or(0);
-    const QString name = typeNameOf(rowInt(row, QStringLiteral("type_id")).value_or(0));
+    const qint64 status = gridRowInt(row, QStringLiteral("status")).value_or(0);
+    const QString name = typeNameOf(gridRowInt(row, QStringLiteral("type_id")).value_or(0));
     const DataCell *codeCell = row->cell(QStringLiteral("code"));
     const QString code = codeCell ? codeCell->value().toString() : QString();
     if (status != 0) {
@@ -102,7 +93,7 @@ QList<QWidget *> BillListForm::rightMenu(const DataRowPtr &row)
     QList<QWidget *> items;
     if (!row)
         return items;
-    const qint64 type = rowInt(row, QStringLiteral("type_id")).value_or(0);
+    const qint64 type = gridRowInt(row, QStringLiteral("type_id")).value_or(0);
     const QPointer<BillListForm> self(this);
     FormGridController *grid = m_gridCtrl.get();
     const auto entry = [&](const QString &title, const char *name, std::function<void(BillListForm &)> action) {

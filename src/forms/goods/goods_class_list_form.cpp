@@ -8,6 +8,7 @@
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/theme/theme.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -48,12 +49,6 @@ qint64 rowInt(const DataRow &row, const QString &field)
     return cellValue(row, field).toLongLong();
 }
 
-QString rowText(const DataRow &row, const QString &field)
-{
-    const QVariant v = cellValue(row, field);
-    return v.isNull() ? QString() : v.toString();
-}
-
 bool rowFlag(const DataRow &row, const QString &field)
 {
     const QVariant v = cellValue(row, field);
@@ -67,8 +62,8 @@ GoodsClassData classOf(const DataRow &row)
 {
     GoodsClassData c;
     c.id = rowInt(row, QStringLiteral("id"));
-    c.name = rowText(row, kName);
-    c.space = rowText(row, kSpace);
+    c.name = gridRowText(row, kName);
+    c.space = gridRowText(row, kSpace);
     c.expand = rowFlag(row, kExpand);
     const QVariant parent = cellValue(row, kParId);
     c.parId = parent.isNull() ? std::optional<qint64>(0) : std::optional<qint64>(parent.toLongLong());
@@ -149,7 +144,7 @@ private:
         const DataRowPtr row = m_row.lock();
         if (!row || rowInt(*row, kSonCount) <= 0)
             return {};
-        const double x = kNamePad + indentWidth(rowText(*row, kSpace));
+        const double x = kNamePad + indentWidth(gridRowText(*row, kSpace));
         return QRectF(x, 0, kMarkWidth, height()).toAlignedRect();
     }
     void placeMark()
@@ -239,10 +234,10 @@ void GoodsClassListForm::buildColumns()
         DataCellView view;
         if (!ctx.row)
             return view;
-        const QString space = rowText(*ctx.row, kSpace);
+        const QString space = gridRowText(*ctx.row, kSpace);
         const bool hasChildren = rowInt(*ctx.row, kSonCount) > 0;
         const bool open = rowFlag(*ctx.row, kExpand);
-        const QString text = rowText(*ctx.row, kName);
+        const QString text = gridRowText(*ctx.row, kName);
         view.toolTip = text;
         view.paint = [space, hasChildren, open, text](QPainter &p, const QRectF &box) {
             const double x = box.left() + indentWidth(space);
@@ -420,7 +415,7 @@ void GoodsClassListForm::showChildren(const DataRowPtr &parent, const QList<Good
     const int at = indexOfRow(parent);
     if (at < 0)
         return;
-    const QString space = rowText(*parent, kSpace) + kIndent;
+    const QString space = gridRowText(*parent, kSpace) + kIndent;
     const qint64 parentId = rowInt(*parent, QStringLiteral("id"));
     // Written into the cell: the insertion below repaints the grid once for both.
     if (DataCell *open = parent->cell(kExpand))
@@ -511,7 +506,7 @@ QCoro::Task<void> GoodsClassListForm::addNamed(std::optional<GoodsClassData> bas
         const FilteredList<DataRowPtr> &rows = m_gridCtrl->stateManager->rowState().refRows();
         const qsizetype depth = base->space.size();
         at = k + 1;
-        while (at < rows.length() && rowText(*rows[at], kSpace).size() > depth)
+        while (at < rows.length() && gridRowText(*rows[at], kSpace).size() > depth)
             ++at;
     }
     std::vector<DataRowPtr> inserted = m_gridCtrl->insertRows({added.toJson()}, at);

@@ -29,6 +29,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -44,22 +45,6 @@ constexpr int kBatchPageWidth = 600;
 constexpr int kRefocusMs = 500;
 constexpr int kNoSelectionToastMs = 2000;
 const QColor kMarkColor = QColor::fromRgb(0xFB7135);
-
-std::optional<qint64> rowInt(const DataRowPtr &row, const char *field)
-{
-    const DataCell *cell = row ? row->cell(QString::fromLatin1(field)) : nullptr;
-    if (!cell || cell->value().isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = cell->value().toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-QString rowText(const DataRowPtr &row, const char *field)
-{
-    const DataCell *cell = row ? row->cell(QString::fromLatin1(field)) : nullptr;
-    return cell ? cell->value().toString() : QString();
-}
 
 } // namespace
 
@@ -123,7 +108,7 @@ QCoro::Task<void> GoodsListForm::onRowChecked(DataRowPtr row, bool checked)
         co_return;
     QList<qint64> ids;
     for (const DataRowPtr &r : g->rowState().checkedRows())
-        if (const std::optional<qint64> id = rowInt(r, "id"))
+        if (const std::optional<qint64> id = gridRowInt(r, "id"))
             ids.append(*id);
     m_model.selectIds(ids);
 }
@@ -149,7 +134,7 @@ QString GoodsListForm::batchTitle() const
     if (DataGridStateManager *g = m_gridCtrl->stateManager) {
         const std::vector<DataRowPtr> checked = g->rowState().checkedRows();
         if (!checked.empty())
-            name = rowText(checked.front(), "name");
+            name = gridRowText(checked.front(), "name");
     }
     if (name.isEmpty() && !m_model.selectedGoods.isEmpty())
         name = m_model.selectedGoods.first().name;
@@ -244,7 +229,7 @@ QCoro::Task<void> GoodsListForm::printLabel(DataRowPtr row)
         if (!alive)
             co_return;
     }
-    const std::optional<qint64> id = rowInt(row, "id");
+    const std::optional<qint64> id = gridRowInt(row, "id");
     if (!id)
         co_return;
     const QList<LabelGoods> labels = co_await PrintLabelModel::buildGoodsLabel(*id);
@@ -258,7 +243,7 @@ void GoodsListForm::stockDetail(const DataRowPtr &row)
     DataGridStateManager *g = m_gridCtrl->stateManager;
     const DataRowPtr current = g ? g->cellState().currentRow() : nullptr;
     const DataCell *qty = current ? current->cell(QStringLiteral("stock_qty")) : nullptr;
-    const std::optional<qint64> id = rowInt(row, "id");
+    const std::optional<qint64> id = gridRowInt(row, "id");
     if (!qty || qty->value().isNull() || qty->value().toDouble() == 0 || !id) {
         uiToast(tt(QStringLiteral("当前货品在默认仓库没有库存")));
         return;
@@ -271,7 +256,7 @@ void GoodsListForm::stockDetail(const DataRowPtr &row)
 
 void GoodsListForm::priceTrack(const DataRowPtr &row)
 {
-    const std::optional<qint64> id = rowInt(row, "id");
+    const std::optional<qint64> id = gridRowInt(row, "id");
     if (!id)
         return;
     FormRoutes::inst().newTab(new PriceTrackForm(PriceTrackForm::Args{.goodsId = *id}),
@@ -281,7 +266,7 @@ void GoodsListForm::priceTrack(const DataRowPtr &row)
 QCoro::Task<void> GoodsListForm::copyAdd(DataRowPtr row)
 {
     const Alive alive = m_life.watch();
-    const std::optional<qint64> id = rowInt(row, "id");
+    const std::optional<qint64> id = gridRowInt(row, "id");
     if (!id)
         co_return;
     uncheckAll();
@@ -300,10 +285,10 @@ QCoro::Task<void> GoodsListForm::copyAdd(DataRowPtr row)
 QCoro::Task<void> GoodsListForm::deleteOne(DataRowPtr row)
 {
     const Alive alive = m_life.watch();
-    const std::optional<qint64> id = rowInt(row, "id");
+    const std::optional<qint64> id = gridRowInt(row, "id");
     if (!id)
         co_return;
-    const bool yes = co_await showConfirmDialog(ttArgs(QStringLiteral("确认删除货品【%s】"), {rowText(row, "name")}));
+    const bool yes = co_await showConfirmDialog(ttArgs(QStringLiteral("确认删除货品【%s】"), {gridRowText(row, "name")}));
     if (!alive || !yes)
         co_return;
     const int outcome = co_await GoodsListModel::deleteGoods({*id});
@@ -349,7 +334,7 @@ void GoodsListForm::updateShelvesCells(bool downShelves)
     const QString timeKey = QStringLiteral("shelves_time");
     const QString moqKey = QStringLiteral("moq");
     for (const DataRowPtr &row : m_gridCtrl->rows()) {
-        const std::optional<qint64> id = rowInt(row, "id");
+        const std::optional<qint64> id = gridRowInt(row, "id");
         const GoodsListData *record = id ? checked.value(*id) : nullptr;
         if (!record)
             continue;

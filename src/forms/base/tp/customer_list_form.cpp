@@ -14,6 +14,7 @@
 #include "widgets/button/add_base_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/theme/icon_font.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -245,7 +246,7 @@ void CustomerListForm::addMenuEntries(const DataRowPtr &row, QList<QWidget *> &i
 QCoro::Task<void> CustomerListForm::merge(DataRowPtr row)
 {
     const Alive alive = m_life.watch();
-    const std::optional<qint64> srcId = tp_list::rowInt(row, "id");
+    const std::optional<qint64> srcId = gridRowInt(row, "id");
     if (!srcId)
         co_return;
     // The merge deletes this customer: without the right nothing is asked or sent.
@@ -253,7 +254,7 @@ QCoro::Task<void> CustomerListForm::merge(DataRowPtr row)
         uiToast(tt(QStringLiteral("你没有权限删除往来单位")));
         co_return;
     }
-    const QString srcName = tp_list::rowText(row, "name");
+    const QString srcName = gridRowText(row, "name");
     const std::optional<Json> target = co_await TpModel::mergeTpSelect(srcName);
     if (!alive || !target)
         co_return;

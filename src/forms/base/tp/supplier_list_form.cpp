@@ -6,6 +6,7 @@
 #include "util/json_variant.h"
 #include "util/translate.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 
 namespace {
 
@@ -96,13 +97,13 @@ QCoro::Task<FormGridPage> SupplierListForm::loadRows(int page, int pageSize, std
 
 QCoro::Task<bool> SupplierListForm::mayDelete(DataRowPtr row)
 {
-    const std::optional<qint64> id = tp_list::rowInt(row, "id");
+    const std::optional<qint64> id = gridRowInt(row, "id");
     const std::optional<TpData> &byDefault = Firm::defaultSupplier;
     if (!id || !byDefault || !byDefault->id || *byDefault->id != *id)
         co_return true;
     co_await showTipsDialog({.content = ttArgs(QStringLiteral("系统设置模块中，指定了【%s】为默认供应商，不能删除，"
                                                               "你可以先调整系统设置中的默认供应商，再删除"),
-                                               {tp_list::rowText(row, "name")})});
+                                               {gridRowText(row, "name")})});
     co_return false;
 }
 

@@ -18,6 +18,7 @@
 #include "widgets/grid/form_grid.h"
 #include "widgets/route/routes.h"
 #include "widgets/theme/theme.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -60,26 +61,7 @@ DataColumnPtr moneyColumn(const char *title, const char *field, double width)
     return column(title, field, DataColumnType::doubleType(int(Firm::cfg().decimalTotal), true), width);
 }
 
-std::optional<qint64> rowInt(const DataRowPtr &row, const char *field)
-{
-    const DataCell *cell = row ? row->cell(QString::fromLatin1(field)) : nullptr;
-    if (!cell || cell->value().isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = cell->value().toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-QString rowText(const DataRowPtr &row, const char *field)
-{
-    const DataCell *cell = row ? row->cell(QString::fromLatin1(field)) : nullptr;
-    return cell && !cell->value().isNull() ? cell->value().toString() : QString();
-}
-
 } // namespace tp_list
-
-using tp_list::rowInt;
-using tp_list::rowText;
 
 TpListForm::TpListForm(Kind kind, QWidget *parent)
     : ListFormBase({.prefix = kind.prefix,
@@ -240,11 +222,11 @@ void TpListForm::onRowChecked(const DataRowPtr &row, bool checked)
         m_tickedIds.clear();
         if (checked)
             for (const DataRowPtr &r : m_gridCtrl->rows())
-                if (const std::optional<qint64> id = rowInt(r, "id"); id && !m_tickedIds.contains(*id))
+                if (const std::optional<qint64> id = gridRowInt(r, "id"); id && !m_tickedIds.contains(*id))
                     m_tickedIds.append(*id);
         return;
     }
-    const std::optional<qint64> id = rowInt(row, "id");
+    const std::optional<qint64> id = gridRowInt(row, "id");
     if (!id)
         return;
     if (!checked)
@@ -293,7 +275,7 @@ std::optional<DataTextStyle> TpListForm::rowStyle(const DataRow &) const
 
 void TpListForm::openBill(const DataRowPtr &row, qint64 type)
 {
-    const std::optional<qint64> id = rowInt(row, "id");
+    const std::optional<qint64> id = gridRowInt(row, "id");
     if (!id)
         return;
     FormRoutes::inst().goBillForm(type, {.tpId = *id});
@@ -301,20 +283,20 @@ void TpListForm::openBill(const DataRowPtr &row, qint64 type)
 
 void TpListForm::openStatement(const DataRowPtr &row)
 {
-    const std::optional<qint64> id = rowInt(row, "id");
+    const std::optional<qint64> id = gridRowInt(row, "id");
     if (!id)
         return;
     StatementDetailForm::Args args;
     args.data.id = *id;
-    args.data.name = rowText(row, "name");
-    args.data.type = rowInt(row, "type").value_or(m_kind.partnerType);
+    args.data.name = gridRowText(row, "name");
+    args.data.type = gridRowInt(row, "type").value_or(m_kind.partnerType);
     FormRoutes::inst().newTab(new StatementDetailForm(args), QStringView(StatementDetailForm::routeName).toString(),
-                              QVariant(), rowText(row, "name") + tt(QStringLiteral("对账明细")));
+                              QVariant(), gridRowText(row, "name") + tt(QStringLiteral("对账明细")));
 }
 
 void TpListForm::openPriceTrack(const DataRowPtr &row)
 {
-    const std::optional<qint64> id = rowInt(row, "id");
+    const std::optional<qint64> id = gridRowInt(row, "id");
     if (!id)
         return;
     FormRoutes::inst().newTab(new PriceTrackForm(PriceTrackForm::Args{.tpId = *id}),
@@ -359,13 +341,13 @@ QCoro::Task<bool> TpListForm::mayDelete(DataRowPtr)
 QCoro::Task<void> TpListForm::deleteOne(DataRowPtr row)
 {
     const Alive alive = m_life.watch();
-    const std::optional<qint64> id = rowInt(row, "id");
+    const std::optional<qint64> id = gridRowInt(row, "id");
     if (!id)
         co_return;
     const bool allowed = co_await mayDelete(row);
     if (!alive || !allowed)
         co_return;
-    const bool yes = co_await showConfirmDialog(m_kind.deleteQuestion(rowText(row, "name")));
+    const bool yes = co_await showConfirmDialog(m_kind.deleteQuestion(gridRowText(row, "name")));
     if (!alive || !yes)
         co_return;
     const bool deleted = co_await TpModel::deleteTpList({*id});

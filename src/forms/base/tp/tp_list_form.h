@@ -136,7 +136,4 @@ DataColumnPtr column(const char *title, const char *field, DataColumnTypePtr typ
 DataColumnPtr statusColumn();
 // A money column with the firm's total decimals, zero shown empty.
 DataColumnPtr moneyColumn(const char *title, const char *field, double width);
-// The integer of a row's field, or none.
-std::optional<qint64> rowInt(const DataRowPtr &row, const char *field);
-QString rowText(const DataRowPtr &row, const char *field);
 } // namespace tp_list

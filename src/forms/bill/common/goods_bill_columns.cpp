@@ -15,6 +15,7 @@
 #include "widgets/route/routes.h"
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,29 +78,15 @@ const BillConfigData *billConfig(qint64 type)
 }
 
 // Row values as the row builder wrote them; an absent key reads as nothing.
-QVariant rowValue(const DataRow *row, const char *field)
-{
-    if (!row)
-        return {};
-    const DataCell *cell = row->cellById(dataFieldId(QString::fromLatin1(field)));
-    return cell ? cell->value() : QVariant();
-}
-
 double rowNumber(const DataRow *row, const char *field)
 {
-    const QVariant v = rowValue(row, field);
+    const QVariant v = gridRowValue(row, field);
     return v.isValid() && !v.isNull() ? DataColumnTypeDouble::toDouble(v) : 0;
-}
-
-QString rowText(const DataRow *row, const char *field)
-{
-    const QVariant v = rowValue(row, field);
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
 std::optional<bool> rowFlagIf(const DataRow *row, const char *field)
 {
-    const QVariant v = rowValue(row, field);
+    const QVariant v = gridRowValue(row, field);
     if (!v.isValid() || v.isNull())
         return std::nullopt;
     return v.toBool();
@@ -281,7 +268,7 @@ std::function<QVariant(const DataCell &)> packageFormatter(bool showRateSpec, QS
         const double rate = rowNumber(row, "sku_unit_rate");
         if (rate == 1 || rate == 0 || !showRateSpec)
             return value;
-        return value + open + roundToQty(rate) + rowText(row, "unit_name") + close;
+        return value + open + roundToQty(rate) + gridRowText(row, "unit_name") + close;
     };
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/route/window_provider.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -176,16 +177,6 @@ std::optional<qint64> rowId(const DataRowPtr &row, const char *field)
     return ok ? std::optional<qint64>(id) : std::nullopt;
 }
 
-QString rowText(const DataRowPtr &row, const char *field)
-{
-    if (!row)
-        return {};
-    const DataCell *cell = row->cellById(dataFieldId(QString::fromLatin1(field)));
-    if (!cell || cell->value().isNull())
-        return {};
-    return cell->value().toString();
-}
-
 // The larger of a loaded list's length and the count known before the list was loaded.
 qint64 dimensionSize(qsizetype listLength, qint64 count)
 {
@@ -233,11 +224,11 @@ BillSelectSkuForm::BillSelectSkuForm(Params params, QWidget *parent)
 
     const DataRowPtr &row = params.row;
     m_confirmItem.specId = rowId(row, "spec_id");
-    m_confirmItem.specName = rowText(row, "spec_name");
+    m_confirmItem.specName = gridRowText(row, "spec_name");
     m_confirmItem.colorId = rowId(row, "color_id");
-    m_confirmItem.colorName = rowText(row, "color_name");
+    m_confirmItem.colorName = gridRowText(row, "color_name");
     m_confirmItem.sizeId = rowId(row, "size_id");
-    m_confirmItem.sizeName = rowText(row, "size_name");
+    m_confirmItem.sizeName = gridRowText(row, "size_name");
     m_confirmItem.nullId();
     if (dimensionSize(goods.specList.size(), goods.specCount) == 1) {
         m_confirmItem.specId = goods.defaultSpecId;

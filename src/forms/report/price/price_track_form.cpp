@@ -15,6 +15,7 @@
 #include "widgets/module/module_title_bar.h"
 #include "widgets/route/route_args.h"
 #include "widgets/theme/theme.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -59,27 +60,6 @@ std::vector<DataColumnPtr> goodsFieldColumns(bool detail)
         }
     }
     return cols;
-}
-
-const DataCell *cellOf(const DataRow &row, const QString &field)
-{
-    return const_cast<DataRow &>(row).cell(field);
-}
-
-std::optional<qint64> rowInt(const DataRow &row, const char *field)
-{
-    const DataCell *cell = cellOf(row, QString::fromLatin1(field));
-    if (!cell || cell->value().isNull() || !cell->value().isValid())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = cell->value().toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-QString rowText(const DataRow &row, const char *field)
-{
-    const DataCell *cell = cellOf(row, QString::fromLatin1(field));
-    return cell && !cell->value().isNull() ? cell->value().toString() : QString();
 }
 
 QString jsonField(const Json &record, const char *key)
@@ -206,9 +186,9 @@ std::vector<DataColumnPtr> PriceTrackForm::detailColumns()
         DataCellView view;
         if (!ctx.row)
             return view;
-        view.text = rowText(*ctx.row, "level_name");
+        view.text = gridRowText(*ctx.row, "level_name");
         view.bold = true;
-        view.color = rowText(*ctx.row, "level_type") == u"P" ? kPurchaseLevel : kSaleLevel;
+        view.color = gridRowText(*ctx.row, "level_type") == u"P" ? kPurchaseLevel : kSaleLevel;
         return view;
     };
     cols.push_back(level);
@@ -466,7 +446,7 @@ QCoro::Task<void> PriceTrackForm::openGoodsRow(DataRowPtr row)
     const Alive alive = m_life.watch();
     if (!row)
         co_return;
-    const std::optional<qint64> id = rowInt(*row, "goods_id");
+    const std::optional<qint64> id = gridRowInt(*row, "goods_id");
     if (!id)
         co_return;
     std::optional<GoodsInfoData> goods = co_await GoodsListModel::getGoodsInfo(*id);
@@ -487,10 +467,10 @@ QCoro::Task<void> PriceTrackForm::deleteTrack(DataRowPtr row)
     const Alive alive = m_life.watch();
     if (!row)
         co_return;
-    const std::optional<qint64> goodsId = rowInt(*row, "goods_id");
-    const std::optional<qint64> tpId = rowInt(*row, "tp_id");
-    const std::optional<qint64> levelId = rowInt(*row, "level_id");
-    const std::optional<qint64> specId = rowInt(*row, "spec_id");
+    const std::optional<qint64> goodsId = gridRowInt(*row, "goods_id");
+    const std::optional<qint64> tpId = gridRowInt(*row, "tp_id");
+    const std::optional<qint64> levelId = gridRowInt(*row, "level_id");
+    const std::optional<qint64> specId = gridRowInt(*row, "spec_id");
     if (!goodsId || !tpId || !levelId || !specId)
         co_return;
     const bool yes = co_await showConfirmDialog(tt(QStringLiteral("确认删除当前跟踪价吗?")));
@@ -506,8 +486,8 @@ QCoro::Task<void> PriceTrackForm::editTrack(DataRowPtr row)
     const Alive alive = m_life.watch();
     if (!row)
         co_return;
-    const std::optional<qint64> goodsId = rowInt(*row, "goods_id");
-    const std::optional<qint64> tpId = rowInt(*row, "tp_id");
+    const std::optional<qint64> goodsId = gridRowInt(*row, "goods_id");
+    const std::optional<qint64> tpId = gridRowInt(*row, "tp_id");
     if (!goodsId || !tpId)
         co_return;
     std::optional<TpData> partner = co_await TpModel::loadTp(*tpId);
