@@ -7,6 +7,7 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/slider/slider_bar_vert.h"
+#include "support/object_store_standin.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -54,33 +55,12 @@ protected:
             ++pickerOpened;
             co_return chosen.isEmpty() ? QStringList() : QStringList{chosen};
         };
-        auto apiGate = SignatureCheck::gate(m_signKey);
-        server.setGate([apiGate](const StandinServer::Request &r) -> std::optional<StandinServer::Reply> {
-            if (r.path.startsWith(QLatin1String("cos/")))
-                return std::nullopt;
-            return apiGate(r);
-        });
+        serveObjectStore(server, m_signKey);
         m_cosUrl = ServerArea::list()[0].cosUrl;
         ServerArea::list()[0].cosUrl = server.root(QStringLiteral("cos"));
         ServerArea::changeArea(ServerArea::list()[0]);
         // Changing the area points the client at the area's server; the stand-in stays it.
         http().setBaseUrl(server.root(QStringLiteral("globle_zone/v1/")));
-        server.on("GET", "other/cos/sign_list", [](const StandinServer::Request &r) {
-            Json signs = Json::object();
-            for (const QString &name : r.query.queryItemValue("cos_name_list", QUrl::FullyDecoded).split(','))
-                signs[name.toStdString()] = ("sig-" + name).toStdString();
-            return StandinServer::Reply::json(ok(Json{{"sign", signs}}));
-        });
-        server.on("GET", "other/cos/sign", [](const StandinServer::Request &r) {
-            const QString name = r.query.queryItemValue("cos_name", QUrl::FullyDecoded);
-            return StandinServer::Reply::json(ok(Json{{"sign", ("sig-" + name).toStdString()}}));
-        });
-        server.onJson("DELETE", "other/cos/delete", ok());
-        server.setFallback([](const StandinServer::Request &r) {
-            if (r.method == "PUT" && r.path.startsWith(QLatin1String("cos/")))
-                return StandinServer::Reply::raw({}, 200);
-            return StandinServer::Reply::json(Json{{"retCode", -404}, {"msg", "none"}}, 404);
-        });
         Session s = session();
         s.firmId = 42;
         setSession(std::move(s));

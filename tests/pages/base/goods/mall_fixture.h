@@ -9,6 +9,7 @@
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/text/super_rich_text.h"
+#include "support/object_store_standin.h"
 
 #include <QFile>
 #include <QImage>
@@ -27,30 +28,13 @@ protected:
     {
         BillScreenFixture::SetUp();
         ASSERT_TRUE(m_dir.isValid());
-        auto apiGate = SignatureCheck::gate(m_signKey);
-        server.setGate([apiGate](const StandinServer::Request &r) -> std::optional<StandinServer::Reply> {
-            // The store and the picture host take no API signature.
-            if (r.path.startsWith(QLatin1String("cos/")) || r.path.startsWith(QLatin1String("goods/")))
-                return std::nullopt;
-            return apiGate(r);
-        });
+        // The store and the picture host take no API signature.
+        serveObjectStore(server, m_signKey, {QStringLiteral("cos/"), QStringLiteral("goods/")});
         ServerArea::list()[0].cosUrl = server.root(QStringLiteral("cos"));
         servePicturesFromStandin();
         // Changing the area points the client at the area's server; the stand-in stays it.
         http().setBaseUrl(server.root(QStringLiteral("globle_zone/v1/")));
-        server.on("GET", "other/cos/sign_list", [](const StandinServer::Request &r) {
-            Json signs = Json::object();
-            for (const QString &name : r.query.queryItemValue("cos_name_list", QUrl::FullyDecoded).split(','))
-                signs[name.toStdString()] = ("sig-" + name).toStdString();
-            return StandinServer::Reply::json(Json{{"retCode", 0}, {"msg", "ok"}, {"data", {{"sign", signs}}}});
-        });
-        server.onJson("DELETE", "other/cos/delete", Json{{"retCode", 0}, {"msg", "ok"}});
         server.onJson("GET", "base/goods/duplicate_check", Json{{"retCode", 0}, {"msg", "ok"}});
-        server.setFallback([](const StandinServer::Request &r) {
-            if (r.method == "PUT" && r.path.startsWith(QLatin1String("cos/")))
-                return StandinServer::Reply::raw({}, 200);
-            return StandinServer::Reply::json(Json{{"retCode", -404}, {"msg", "none"}}, 404);
-        });
         Session s = session();
         s.firmId = 42;
         setSession(std::move(s));
