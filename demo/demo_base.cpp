@@ -423,6 +423,9 @@ void install(DemoService &service)
     installBatchPaths(service);
     installComboPaths(service);
     installSharePaths(service);
+    installUnitPaths(service);
+    installSkuPaths(service);
+    installAttrPaths(service);
 }
 
 } // namespace DemoBase

@@ -81,6 +81,12 @@ void installBatchPaths(DemoService &service);
 void installComboPaths(DemoService &service);
 // The share prices, share scenes and mini-program codes of the goods share.
 void installSharePaths(DemoService &service);
+// The unit list's and the unit editor's paths.
+void installUnitPaths(DemoService &service);
+// The SKU group list's and editor's paths.
+void installSkuPaths(DemoService &service);
+// The attribute list's and editor's paths.
+void installAttrPaths(DemoService &service);
 
 // The firm's colours (type 2) or sizes (type 1) of the trade's standard ones, taken into the
 // firm's own when it has none of that name yet.

@@ -4,9 +4,12 @@
 #include "model/firm.h"
 #include "network/api_request.h"
 #include "network/http_utils.h"
-#include "pages/base/attr/attr_info_page.h"
+#include "pages/base/attribute/attr_info_page.h"
 #include "pages/base/combo/combo_goods_info_page.h"
 #include "pages/base/goods/goods_edit_page.h"
+#include "pages/base/owner/owner_info_page.h"
+#include "pages/base/owner/owner_list_page.h"
+#include "pages/base/owner/owner_module_page.h"
 #include "pages/base/sku/sku_info_page.h"
 #include "pages/base/goods/goods_video_page.h"
 #include "pages/base/subject/subject_info_page.h"
@@ -259,6 +262,8 @@ QList<RouteEntry> appRouteTable()
     // A partner's statement, which the partner editors show in a dialog.
     table << routeOf<StatementDetailForm>();
     table << routeOf<SkuInfoPage>();
+    // Staff: the editor with its module checklist, and the phone list.
+    table << routeOf<OwnerInfoPage>() << routeOf<OwnerModulePage>() << routeOf<OwnerListPage>();
     table << routeOf<GoodsFieldConfigPage>();
     table << routeOf<GoodsSharePage>() << routeOf<StockQueryInfoPage>() << routeOf<PrintLabelForm>()
           << routeOf<PrintLabelPage>();

@@ -1,6 +1,10 @@
 #include "forms/form_routes_list.h"
 
+#include "forms/base/attr/attr_list_form.h"
 #include "forms/base/base_list_forms.h"
+#include "forms/base/owner/owner_list_form.h"
+#include "forms/base/sku/sku_list_form.h"
+#include "forms/base/sku/unit_list_form.h"
 #include "forms/bill/account_bill_form.h"
 #include "forms/bill/bill_list_form.h"
 #include "forms/bill/expense_bill_form.h"

@@ -1,6 +1,10 @@
 #include "bill/bill_form_fixture.h"
 
+#include "forms/base/attr/attr_list_form.h"
 #include "forms/base/base_list_forms.h"
+#include "forms/base/owner/owner_list_form.h"
+#include "forms/base/sku/sku_list_form.h"
+#include "forms/base/sku/unit_list_form.h"
 #include "forms/bill/bill_list_form.h"
 #include "forms/excel/excel_forms.h"
 #include "forms/form_routes_list.h"

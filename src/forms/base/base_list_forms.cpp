@@ -7,29 +7,6 @@ WarehouseListForm::WarehouseListForm() : PendingScreen(tt(QStringLiteral("仓库
 {
 }
 
-UnitListForm::UnitListForm() : PendingScreen(tt(QStringLiteral("计量单位")))
-{
-}
-
-Result<SkuListForm::Args> SkuListForm::Args::fromVariant(const QVariant &arguments)
-{
-    const QVariantMap map = routeArgMap(arguments);
-    Args args;
-    const Result<qint64> typeId = routeRequiredInt(map, QStringLiteral("typeId"));
-    if (!typeId)
-        return typeId.error();
-    args.typeId = *typeId;
-    return args;
-}
-
-SkuListForm::SkuListForm(const Args &args) : PendingScreen(tt(QStringLiteral("规格列表"))), m_args(args)
-{
-}
-
-AttrListForm::AttrListForm() : PendingScreen(tt(QStringLiteral("辅助属性")))
-{
-}
-
 ShopListForm::ShopListForm() : PendingScreen(tt(QStringLiteral("机构列表")))
 {
 }
@@ -50,9 +27,5 @@ Result<SubjectListForm::Args> SubjectListForm::Args::fromVariant(const QVariant 
 }
 
 SubjectListForm::SubjectListForm(const Args &args) : PendingScreen(tt(args.title)), m_args(args)
-{
-}
-
-OwnerListForm::OwnerListForm() : PendingScreen(tt(QStringLiteral("员工列表")))
 {
 }

@@ -8,8 +8,7 @@
 #include <QStringView>
 #include <QVariant>
 
-// The lists of warehouses, units, SKU values, attributes, institutions, account subjects and staff. Each shows its
-// title until its own work lands.
+// The lists of warehouses, institutions and account subjects. Each shows its title until its own work lands.
 
 class WarehouseListForm : public PendingScreen
 {
@@ -18,43 +17,6 @@ public:
     static constexpr QStringView routeName = u"WarehouseListForm";
     using Args = NoRouteArgs;
     WarehouseListForm();
-};
-
-class UnitListForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"UnitListForm";
-    using Args = NoRouteArgs;
-    UnitListForm();
-};
-
-class SkuListForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"SkuListForm";
-    struct Args
-    {
-        qint64 typeId = 0;
-        // Reads "typeId", a required integer.
-        static Result<Args> fromVariant(const QVariant &arguments);
-    };
-    explicit SkuListForm(const Args &args);
-
-    qint64 typeId() const { return m_args.typeId; }
-
-private:
-    Args m_args;
-};
-
-class AttrListForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"AttrListForm";
-    using Args = NoRouteArgs;
-    AttrListForm();
 };
 
 class ShopListForm : public PendingScreen
@@ -87,11 +49,3 @@ private:
     Args m_args;
 };
 
-class OwnerListForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"OwnerListForm";
-    using Args = NoRouteArgs;
-    OwnerListForm();
-};

@@ -15,7 +15,7 @@
 #include "model/tp_model.h"
 #include "model/warehouse_model.h"
 #include "pages/base/customer/customer_info_page.h"
-#include "pages/base/owner_page.h"
+#include "pages/base/owner/owner_page.h"
 #include "pages/base/supplier/supplier_info_page.h"
 #include "pages/base/warehouse_info_page.h"
 #include "pages/bill/import_bill_page.h"

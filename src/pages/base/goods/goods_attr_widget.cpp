@@ -2,7 +2,7 @@
 
 #include "model/attr_model.h"
 #include "model/firm.h"
-#include "pages/base/attr/attr_info_page.h"
+#include "pages/base/attribute/attr_info_page.h"
 #include "pages/base/goods/select_attr_sheet_page.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"

@@ -1,7 +1,7 @@
 #include "pages/base/goods/goods_attr_widget.h"
 
 #include "forms/bill/common/screen_fixture.h"
-#include "pages/base/attr/attr_info_page.h"
+#include "pages/base/attribute/attr_info_page.h"
 #include "pages/base/goods/goods_class_widget.h"
 #include "pages/base/goods/select_attr_sheet_page.h"
 #include "support/default_goods_setup.h"

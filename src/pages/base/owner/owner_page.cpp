@@ -1,4 +1,4 @@
-#include "pages/base/owner_page.h"
+#include "pages/base/owner/owner_page.h"
 
 #include "model/owner_model.h"
 #include "util/translate.h"

@@ -1,4 +1,4 @@
-#include "pages/base/attr/attr_info_page.h"
+#include "pages/base/attribute/attr_info_page.h"
 
 #include "model/attr_model.h"
 #include "util/translate.h"

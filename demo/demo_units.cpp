@@ -1,0 +1,11 @@
+#include "demo/demo_goods.h"
+#include "demo/demo_service.h"
+
+namespace DemoGoods {
+
+void installUnitPaths(DemoService &service)
+{
+    (void)service;
+}
+
+} // namespace DemoGoods
