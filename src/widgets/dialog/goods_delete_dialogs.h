@@ -12,6 +12,11 @@
 // (stop the goods instead) or "view" (open the bill); nothing when closed, also by a tap beside it.
 QCoro::Task<QVariant> goodsDeleteFailDialog(QVariant arguments);
 
+// "DeleteFailDialog": a colour or size value is used by a bill, so its group or the value cannot
+// be deleted ({"msg"} only). Answers "view" (open the bill); nothing when closed, also by a tap
+// beside it.
+QCoro::Task<QVariant> deleteFailDialog(QVariant arguments);
+
 // "GoodsDeleteWarnDialog": the goods are used by a draft and may be deleted anyway. Answers "view"
 // (open the draft), "force" (delete anyway) or "abandon"; nothing when closed by its close button.
 // A tap beside it does not close it.
