@@ -172,6 +172,7 @@ QWidget *SkuInfoPage::buildBody()
     np.font = sysFont(14.2 * ENV::fontScale);
     np.height = 38;
     np.selectAllOnFocus = true;
+    np.fillColor = st.card;
     np.onChange = [this](const QString &text) {
         m_args.group.groupName = text;
         m_changed = true;
@@ -196,6 +197,7 @@ QWidget *SkuInfoPage::buildCell(Field *field)
     p.initialText = field->value.text;
     p.font = sysFont(14.2 * ENV::fontScale);
     p.selectAllOnFocus = true;
+    p.fillColor = st.card;
     // A keystroke touches only its own field: no redraw, no walk of the others.
     p.onChange = [this, field](const QString &text) {
         field->value.text = text;
