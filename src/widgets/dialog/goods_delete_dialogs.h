@@ -4,9 +4,10 @@
 
 #include <qcoro/qcorotask.h>
 
-// The two dialogs of a refused goods deletion, opened by name by GoodsListModel::deleteGoods with
-// the arguments {"msg", "code"}: the server's explanation, whose parts between two "┋" are
-// highlighted, and the number of the bill that uses the goods.
+// The dialogs of a refused deletion, opened by name: the two of the goods by
+// GoodsListModel::deleteGoods with the arguments {"msg", "code"} (the server's explanation, whose
+// parts between two "┋" are highlighted, and the number of the bill that uses the goods), and the
+// one of colour and size values by SkuModel::deleteSkuGroup and the SKU group editor.
 
 // "GoodsDeleteFailDialog": the goods are used by a bill and cannot be deleted. Answers "stop"
 // (stop the goods instead) or "view" (open the bill); nothing when closed, also by a tap beside it.
