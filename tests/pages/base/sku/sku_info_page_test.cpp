@@ -4,6 +4,7 @@
 #include "model/firm.h"
 #include "support/test_paths.h"
 #include "sys_routes.h"
+#include "util/env.h"
 #include "util/qstring_print.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/route/routes.h"
@@ -346,10 +347,12 @@ TEST_F(SkuInfoPageTest, ARefusalNamingABillOffersToOpenIt)
         Json answer;
         const char *button; // of the dialog that shows
         bool closes;
+        bool phone = false; // the phone layout opens the bill above the editor
     };
     const Json inUse{{"retCode", -1}, {"msg", "【红】已被┋XS-001┋使用"}, {"data", {{"id", 70}, {"type_id", 4}}}};
     const Case cases[] = {
         {"view the bill", inUse, "deleteFailView", true},
+        {"view the bill on the phone", inUse, "deleteFailView", false, true},
         {"close the dialog", inUse, "deleteFailClose", false},
         {"another refusal", Json{{"retCode", -5}, {"msg", "分组名称太长"}}, "tipsButton", false},
     };
@@ -372,9 +375,18 @@ TEST_F(SkuInfoPageTest, ARefusalNamingABillOffersToOpenIt)
             EXPECT_EQ(visible<QLabel>(QStringLiteral("tipsContent"))->text(), QStringLiteral("分组名称太长"));
             EXPECT_EQ(visible(QStringLiteral("deleteFailView")), nullptr);
         }
+        ENV::desktopMode = !c.phone;
         click(button);
         settle();
-        if (c.closes) {
+        ENV::desktopMode = true;
+        if (c.phone) {
+            EXPECT_FALSE(outcome->closed);
+            ASSERT_EQ(ui->routes.size(), 1);
+            EXPECT_EQ(ui->routes[0].name, QStringLiteral("BillInfoPage"));
+            EXPECT_EQ(ui->routes[0].arguments.toMap(), (QVariantMap{{"typeId", 4}, {"billId", 70}}));
+            Routes::inst().back();
+            EXPECT_EVENTUALLY(outcome->closed);
+        } else if (c.closes) {
             EXPECT_EVENTUALLY(outcome->closed);
             EXPECT_FALSE(outcome->result.isValid());
             ASSERT_EQ(ui->routes.size(), 1);
