@@ -71,6 +71,12 @@ QSet<qint64> classAndBelow(DemoDb &db, qint64 classId);
 // the later siblings down), else after every class.
 qint64 newClassSortId(DemoDb &db, qint64 parent, std::optional<qint64> currId);
 
+// Refuses a SKU type other than 2 (colours) and 1 (sizes).
+void checkSkuType(qint64 type);
+// A new colour or size in a group (the type's first group when none is given), after the group's
+// other values; refuses an empty or long name and one the group has already.
+Json addSku(DemoDb &db, qint64 type, qint64 group, const QString &name, std::optional<qint64> stdId);
+
 // Paths of the goods area.
 void installBasePaths(DemoService &service);
 void installBillPaths(DemoService &service);

@@ -37,39 +37,6 @@ const QList<StdValue> &stdValues(qint64 type)
     return type == 2 ? colors : sizes;
 }
 
-void checkSkuType(qint64 type)
-{
-    if (type != 1 && type != 2)
-        refuse(-1, QStringLiteral("参数错误：type_id"));
-}
-
-// A new colour or size in a group (the type's first group when none is given).
-Json addSku(DemoDb &db, qint64 type, qint64 group, const QString &name, std::optional<qint64> stdId)
-{
-    if (name.isEmpty() || name.size() > 50)
-        refuse(-1, QStringLiteral("名称不正确"));
-    if (group <= 0) {
-        for (const Json &g : db.records(QStringLiteral("sku_group")))
-            if (intOf(g, "type_id") == type) {
-                group = intOf(g, "group_id");
-                break;
-            }
-    } else {
-        const std::optional<Json> g = db.record(QStringLiteral("sku_group"), group);
-        if (!g || intOf(*g, "type_id") != type)
-            refuse(-1, QStringLiteral("分组不存在"));
-    }
-    for (const Json &v : db.records(kSku))
-        if (intOf(v, "type_id") == type && intOf(v, "group_id") == group &&
-            textOf(v, "name").compare(name, Qt::CaseInsensitive) == 0)
-            refuse(-1, QStringLiteral("【%1】已存在").arg(name));
-    Json value{{"type_id", type}, {"group_id", group}, {"name", utf8(name)}, {"sort_id", 0}, {"firm_id", 1}};
-    if (stdId)
-        value["std_id"] = *stdId;
-    value["id"] = db.putRecord(kSku, value);
-    return value;
-}
-
 Json classRecordOrRefuse(DemoDb &db, qint64 id)
 {
     const std::optional<Json> c = id > 0 ? db.record(kClass, id) : std::nullopt;
@@ -150,6 +117,45 @@ Json saveUnit(DemoDb &db, const Json &body, bool isNew)
 }
 
 } // namespace
+
+void checkSkuType(qint64 type)
+{
+    if (type != 1 && type != 2)
+        refuse(-1, QStringLiteral("参数错误：type_id"));
+}
+
+// A new colour or size in a group (the type's first group when none is given).
+Json addSku(DemoDb &db, qint64 type, qint64 group, const QString &name, std::optional<qint64> stdId)
+{
+    if (name.isEmpty() || name.size() > 50)
+        refuse(-1, QStringLiteral("名称不正确"));
+    if (group <= 0) {
+        for (const Json &g : db.records(QStringLiteral("sku_group")))
+            if (intOf(g, "type_id") == type) {
+                group = intOf(g, "group_id");
+                break;
+            }
+    } else {
+        const std::optional<Json> g = db.record(QStringLiteral("sku_group"), group);
+        if (!g || intOf(*g, "type_id") != type)
+            refuse(-1, QStringLiteral("分组不存在"));
+    }
+    for (const Json &v : db.records(kSku))
+        if (intOf(v, "type_id") == type && intOf(v, "group_id") == group &&
+            textOf(v, "name").compare(name, Qt::CaseInsensitive) == 0)
+            refuse(-1, QStringLiteral("【%1】已存在").arg(name));
+    // A new value comes after the group's others.
+    qint64 sort = 0;
+    for (const Json &v : db.records(kSku))
+        if (intOf(v, "group_id") == group)
+            sort = std::max(sort, intOf(v, "sort_id"));
+    Json value{{"type_id", type}, {"group_id", group}, {"name", utf8(name)}, {"sort_id", sort + 1}, {"firm_id", 1}};
+    if (stdId)
+        value["std_id"] = *stdId;
+    value["id"] = db.putRecord(kSku, value);
+    return value;
+}
+
 
 QList<qint64> firmSkusOfStd(DemoDb &db, qint64 type, const QList<qint64> &stdIds)
 {
@@ -269,11 +275,12 @@ void installEditPaths(DemoService &service)
         const Json &b = call.body();
         const qint64 type = intOf(b, "type_id");
         checkSkuType(type);
+        // The editor lets the name be left empty.
         const QString name = textOf(b, "group_name").trimmed();
-        if (name.isEmpty() || name.size() > 50)
-            refuse(-1, QStringLiteral("请输入分组名称"));
+        if (name.size() > 50)
+            refuse(-1, QStringLiteral("分组名称太长"));
         for (const Json &g : call.db.records(QStringLiteral("sku_group")))
-            if (intOf(g, "type_id") == type && textOf(g, "group_name") == name)
+            if (!name.isEmpty() && intOf(g, "type_id") == type && textOf(g, "group_name") == name)
                 refuse(-1, QStringLiteral("分组【%1】已存在").arg(name));
         Json group{{"group_name", utf8(name)}, {"type_id", type}, {"sku_ids", Json::array()}};
         const qint64 id = call.db.putRecord(QStringLiteral("sku_group"), group, "group_name", nullptr);

@@ -920,13 +920,20 @@ void installBasePaths(DemoService &service)
         for (const Json &g : call.db.records(QStringLiteral("sku_group"))) {
             if (intOf(g, "type_id") != type || (byGroup && intOf(g, "group_id") != group))
                 continue;
+            // A group's values in their order ("sort_id", then as added).
+            QList<Json> values;
+            for (const Json &v : call.db.records(kSku))
+                if (intOf(v, "group_id") == intOf(g, "group_id"))
+                    values << v;
+            std::stable_sort(values.begin(), values.end(), [](const Json &a, const Json &b) {
+                return intOf(a, "sort_id") < intOf(b, "sort_id");
+            });
             Json list = Json::array();
             QStringList names;
-            for (const Json &v : call.db.records(kSku))
-                if (intOf(v, "group_id") == intOf(g, "group_id")) {
-                    list.push_back({{"id", intOf(v, "id")}, {"name", utf8(textOf(v, "name"))}});
-                    names << textOf(v, "name");
-                }
+            for (const Json &v : values) {
+                list.push_back({{"id", intOf(v, "id")}, {"name", utf8(textOf(v, "name"))}});
+                names << textOf(v, "name");
+            }
             rows << Json{{"group_id", intOf(g, "group_id")},
                          {"group_name", utf8(textOf(g, "group_name"))},
                          {"sku_list", list},

@@ -43,15 +43,19 @@ QCoro::Task<void> SkuModel::deleteSkuGroup(qint64 typeId, qint64 groupId)
                                        std::move(payload), {.failure = FailureShown::ByCaller});
     if (a.ok)
         co_return;
+    // Only a refusal that names the bill using a value can offer to open it; any other one is
+    // just told.
     const Json refusal = refusalObject(a);
-    const qint64 billId = refusal.value("id", Json()).is_number_integer() ? refusal["id"].get<qint64>() : 0;
-    const qint64 billType =
-        refusal.value("type_id", Json()).is_number_integer() ? refusal["type_id"].get<qint64>() : 0;
+    const Json billId = refusal.value("id", Json());
+    const Json billType = refusal.value("type_id", Json());
+    if (!billId.is_number_integer() || !billType.is_number_integer()) {
+        uiToast(a.msg.value_or(QString()));
+        co_return;
+    }
     const QVariantMap arguments = QVariantMap{{QStringLiteral("msg"), a.msg.value_or(QString())}};
-    const QVariant closed = co_await uiOpenRoute(
-        QStringLiteral("DeleteFailDialog"), arguments);
+    const QVariant closed = co_await uiOpenRoute(QStringLiteral("DeleteFailDialog"), arguments);
     if (dialogChoice(closed) == QLatin1String("view"))
-        openBlockingBill(billType, billId);
+        openBlockingBill(billType.get<qint64>(), billId.get<qint64>());
 }
 
 QCoro::Task<void> SkuModel::updateSkuTypeName(qint64 typeId, QString typeName)

@@ -22,8 +22,9 @@ public:
     // data map with the server's "msg" and the "code" added.
     static QCoro::Task<Json> saveData(InfoAction action, std::optional<qint64> groupId,
                                       std::optional<QString> groupName, Json skuList, qint64 typeId, QString typeName);
-    // A refusal opens the dialog "DeleteFailDialog" ({"msg"}); its choice "view" opens the bill
-    // that uses the group.
+    // A refusal naming the bill that uses a value ("id", "type_id") opens the dialog
+    // "DeleteFailDialog" ({"msg"}), whose choice "view" opens that bill; any other refusal is a
+    // toast of its message.
     static QCoro::Task<void> deleteSkuGroup(qint64 typeId, qint64 groupId);
     static QCoro::Task<void> updateSkuTypeName(qint64 typeId, QString typeName);
     static QCoro::Task<std::optional<SkuInfoData>> searchAddSkuName(qint64 typeId, QString skuName,

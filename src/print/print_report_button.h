@@ -34,6 +34,8 @@ public:
     explicit PrintReportButton(Params params, QWidget *parent = nullptr);
 
     const Params &reportParams() const { return m_report; }
+    // Read at the next press.
+    void setTitle(const QString &title) { m_report.title = title; }
 
 private:
     QCoro::Task<void> open();

@@ -620,6 +620,71 @@ TEST_F(DemoGoodsTest, ANewSkuGroupIsListedWithItsValuesAndItsNameIsTakenOnce)
     EXPECT_EQ(QCoro::waitFor(SkuModel::loadGroupList(1, 100, 2)).size(), groups.size());
 }
 
+// A changed group keeps the values in the order sent and drops those left out; a value moves to
+// the front at once; a value a bill uses is never deleted, by a change or with its group, and the
+// refusal names that bill.
+TEST_F(DemoGoodsTest, AChangedSkuGroupKeepsItsOrderAndAValueABillUsesStays)
+{
+    const Json values = Json::array({Json{{"id", nullptr}, {"name", "橙"}}, Json{{"id", nullptr}, {"name", "青"}},
+                                     Json{{"id", nullptr}, {"name", "紫"}}});
+    ASSERT_TRUE(QCoro::waitFor(SkuModel::saveData(InfoAction::ADD, std::nullopt, QStringLiteral("测试色"), values, 2,
+                                                  QStringLiteral("颜色")))
+                    .empty());
+    const auto group = [](qint64 id) -> SkuGroupData {
+        const QList<SkuGroupData> found = QCoro::waitFor(SkuModel::loadGroupList(1, 1, 2, id));
+        return found.isEmpty() ? SkuGroupData() : found.first();
+    };
+    const auto names = [](const SkuGroupData &g) {
+        QStringList out;
+        for (const auto &v : g.skuList)
+            out << v.name;
+        return out;
+    };
+    const qint64 id = QCoro::waitFor(SkuModel::loadGroupList(1, 100, 2)).last().groupId.value_or(0);
+    ASSERT_GT(id, 0);
+    SkuGroupData g = group(id);
+    ASSERT_EQ(names(g), (QStringList{"橙", "青", "紫"}));
+
+    QCoro::waitFor(SkuModel::topSku(*g.skuList[2].id, 2, id));
+    g = group(id);
+    EXPECT_EQ(names(g), (QStringList{"紫", "橙", "青"}));
+    const qint64 purple = *g.skuList[0].id;
+
+    const Json changed = Json::array({Json{{"id", purple}, {"name", "深紫"}}, Json{{"id", nullptr}, {"name", "金"}}});
+    EXPECT_TRUE(QCoro::waitFor(SkuModel::saveData(InfoAction::EDIT, id, QStringLiteral("深色"), changed, 2,
+                                                  QStringLiteral("颜色")))
+                    .empty());
+    g = group(id);
+    EXPECT_EQ(g.groupName, QStringLiteral("深色"));
+    EXPECT_EQ(names(g), (QStringList{"深紫", "金"}));
+    EXPECT_EQ(g.skuList[0].id, purple);
+
+    db->exec(QStringLiteral("INSERT INTO bill (id, type_id, code, date, json) VALUES (9001, 4, 'XS-T01', '2026-01-01', '{}')"));
+    db->exec(QStringLiteral("INSERT INTO bill_line (bill_id, line_no, detail_no, goods_id, sku_id, json) "
+                            "VALUES (9001, 1, 1, 1, ?, '{}')"),
+             {purple * 100000 + 3});
+    const Json refused = QCoro::waitFor(SkuModel::saveData(
+        InfoAction::EDIT, id, QStringLiteral("深色"), Json::array({Json{{"id", nullptr}, {"name", "金"}}}), 2,
+        QStringLiteral("颜色")));
+    EXPECT_EQ(refused.value("code", Json()), -1);
+    EXPECT_EQ(refused.value("id", Json()), 9001);
+    EXPECT_EQ(refused.value("type_id", Json()), 4);
+    EXPECT_TRUE(jsonValueText(refused.value("msg", Json())).contains(QStringLiteral("┋XS-T01┋")));
+    EXPECT_EQ(names(group(id)), (QStringList{"深紫", "金"})) << "nothing changed";
+
+    QCoro::waitFor(SkuModel::deleteSkuGroup(2, id));
+    ASSERT_EQ(seam->routes.size(), 1);
+    EXPECT_EQ(seam->routes[0].name, QStringLiteral("DeleteFailDialog"));
+    EXPECT_EQ(names(group(id)), (QStringList{"深紫", "金"}));
+
+    db->exec(QStringLiteral("DELETE FROM bill WHERE id = 9001"));
+    db->exec(QStringLiteral("DELETE FROM bill_line WHERE bill_id = 9001"));
+    QCoro::waitFor(SkuModel::deleteSkuGroup(2, id));
+    EXPECT_EQ(seam->routes.size(), 1);
+    EXPECT_FALSE(group(id).groupId.has_value());
+    EXPECT_FALSE(db->record(QStringLiteral("sku"), purple).has_value());
+}
+
 namespace {
 
 // The goods field settings the settings page saves are what the login reads from then on, also

@@ -141,6 +141,14 @@ TEST_F(GoodsBaseDataModelsTest, SkuRefusalsGoBackOrOpenTheBlockingBill)
     EXPECT_EQ(ui->routes[1].name, QStringLiteral("BillForm"));
     EXPECT_EQ(ui->routes[1].arguments.toMap(), (QVariantMap{{"typeId", 4}, {"billId", 70}}));
 
+    // A refusal that names no bill has nothing to open: its message is told, no dialog opens.
+    ui->routes.clear();
+    server.onJson("DELETE", "base/sku/list", Json{{"retCode", -3}, {"msg", "没有权限"}, {"data", Json::object()}});
+    QCoro::waitFor(SkuModel::deleteSkuGroup(2, 3));
+    EXPECT_TRUE(ui->routes.isEmpty());
+    ASSERT_FALSE(ui->toasts.isEmpty());
+    EXPECT_EQ(ui->toasts.last().message, QStringLiteral("没有权限"));
+
     server.onJson("GET", "base/std/sku_group", ok(Json::array()));
     QCoro::waitFor(StdModel::loadColorGroupList(2));
     EXPECT_EQ(queryOf(only("base/std/sku_group")), (Json{{"type_id", "2"}, {"trade_id", "7"}}));

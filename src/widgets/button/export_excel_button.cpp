@@ -16,18 +16,19 @@ ExIconButton::Params excelParams(const ExportExcelButton::Params &p)
     if (p.showBorder)
         b.borderColor = ToolbarColors::outline();
     b.tooltip = tt(QStringLiteral("导出excel"));
-    ExcelExporter *controller = p.controller;
-    const QString title = p.title;
-    const bool uuid = p.uuid;
-    b.onPressed = [controller, title, uuid] {
-        if (controller)
-            controller->exportExcel(title, uuid);
-    };
     return b;
 }
 
 } // namespace
 
-ExportExcelButton::ExportExcelButton(Params params, QWidget *parent) : ExIconButton(excelParams(params), parent)
+ExportExcelButton::ExportExcelButton(Params params, QWidget *parent)
+    : ExIconButton(excelParams(params), parent), m_title(params.title)
 {
+    // The title is read at the press: a form may rename what it lists meanwhile.
+    ExcelExporter *controller = params.controller;
+    const bool uuid = params.uuid;
+    setOnPressed([this, controller, uuid] {
+        if (controller)
+            controller->exportExcel(m_title, uuid);
+    });
 }

@@ -31,4 +31,10 @@ public:
     static constexpr QRgb kGlyphColor = 0xFF59B21E;
 
     explicit ExportExcelButton(Params params, QWidget *parent = nullptr);
+
+    const QString &title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+
+private:
+    QString m_title;
 };

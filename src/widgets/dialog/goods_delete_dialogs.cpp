@@ -123,6 +123,16 @@ QCoro::Task<QVariant> goodsDeleteFailDialog(QVariant arguments)
     co_return co_await showCustomDialog(content.widget(), {.barrierDismissible = true});
 }
 
+QCoro::Task<QVariant> deleteFailDialog(QVariant arguments)
+{
+    const Given g = given(arguments);
+    const DialogStyle &s = currentTheme().dialog;
+    DeleteDialogContent content(QStringLiteral("deleteFail"), tt(QStringLiteral("删除失败")), g.msg,
+                                MarkerText(kMark, RichTextStyle{std::nullopt, QFont::Bold, s.failMark}));
+    content.addChoice(QStringLiteral("deleteFailView"), tt(QStringLiteral("查看单据")), QStringLiteral("view"), true);
+    co_return co_await showCustomDialog(content.widget(), {.barrierDismissible = true});
+}
+
 QCoro::Task<QVariant> goodsDeleteWarnDialog(QVariant arguments)
 {
     const Given g = given(arguments);

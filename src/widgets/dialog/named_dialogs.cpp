@@ -46,6 +46,7 @@ void installNamedDialogs()
     DialogRegistry::add(QStringLiteral("PriceLevelInputDialog"), priceLevelInputDialog);
     DialogRegistry::add(QStringLiteral("BillForm"), billFormDialog);
     DialogRegistry::add(QStringLiteral("GoodsDeleteFailDialog"), goodsDeleteFailDialog);
+    DialogRegistry::add(QStringLiteral("DeleteFailDialog"), deleteFailDialog);
     DialogRegistry::add(QStringLiteral("GoodsDeleteWarnDialog"), goodsDeleteWarnDialog);
     DialogRegistry::add(QStringLiteral("MiniProgramCodeDialog"), miniProgramCodeDialog);
 }

@@ -21,6 +21,7 @@ namespace {
 
 const QString kFail = QStringLiteral("GoodsDeleteFailDialog");
 const QString kWarn = QStringLiteral("GoodsDeleteWarnDialog");
+const QString kSkuFail = QStringLiteral("DeleteFailDialog");
 
 // The dialogs opened by name through the real seam over a shown window; the model's requests go
 // to the stand-in.
@@ -104,6 +105,8 @@ TEST_F(GoodsDeleteDialogsTest, TheMessageIsMarkedAndTheBillNumberLabelsItsButton
          QStringLiteral("查看单据 XS-001"), s.failMark, 14.2},
         {kWarn, QStringLiteral("goodsDeleteWarn"), QStringLiteral("警示"), QStringLiteral("goodsDeleteWarnView"),
          QStringLiteral("查看草稿 XS-001"), s.warnMark, 15.6},
+        {kSkuFail, QStringLiteral("deleteFail"), QStringLiteral("删除失败"), QStringLiteral("deleteFailView"),
+         QStringLiteral("查看单据"), s.failMark, 14.2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.dialog.toStdString());
@@ -148,6 +151,9 @@ TEST_F(GoodsDeleteDialogsTest, EachWayOutAnswersItsChoice)
         {kWarn, "goodsDeleteWarnForce", QStringLiteral("force")},
         {kWarn, "goodsDeleteWarnAbandon", QStringLiteral("abandon")},
         {kWarn, "goodsDeleteWarnClose", QVariant()},
+        {kSkuFail, "deleteFailView", QStringLiteral("view")},
+        {kSkuFail, "deleteFailClose", QVariant()},
+        {kSkuFail, nullptr, QVariant()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.dialog.toStdString() + " " + (c.button ? c.button : "barrier"));

@@ -12,6 +12,7 @@
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/sku_type_rename.h"
 #include "widgets/focus_keeper.h"
 #include "widgets/layout/layout_builder.h"
 #include "widgets/layout/retire_layout.h"
@@ -217,35 +218,11 @@ QCoro::Task<void> GoodsSkuWidget::addDirect(QString name)
 QCoro::Task<void> GoodsSkuWidget::renameType()
 {
     QPointer<GoodsSkuWidget> self(this);
-    takeFocusAway();
-    const QString current = skuType().name;
-    InputDialogArgs args;
-    args.iniValue = current;
-    args.maxLength = 20;
-    const std::optional<QString> typed = co_await showInputDialog(tt(QStringLiteral("请修改SKU类型名称")), std::move(args));
-    if (!self || !typed)
-        co_return;
-    const QString name = typed->trimmed();
-    if (name.isEmpty() || name == current)
-        co_return;
-    const bool go =
-        co_await uiConfirm(ttArgs(QStringLiteral("系统所有涉及该SKU的类型名称都将改为【%s】，确认进行吗？"), {name}));
-    if (!self || !go)
+    const std::optional<QString> name = co_await renameSkuType(m_type, skuType().name);
+    if (!self || !name)
         co_return;
     for (SkuType &t : m_model.skuTypeList)
         if (t.id == m_type)
-            t.name = name;
-    if (Firm::config) {
-        if (m_type == 2)
-            Firm::config->colorTypeName = name;
-        else
-            Firm::config->sizeTypeName = name;
-    }
-    const qint64 type = m_type;
-    co_await SkuModel::updateSkuTypeName(type, name);
-    // The colour and size modules are named after the types; a failed reload keeps the old map.
-    if (std::optional<ModuleMap> modules = co_await ModuleModel::tryModuleList())
-        Firm::moduleList = std::move(*modules);
-    if (self)
-        refresh();
+            t.name = *name;
+    refresh();
 }

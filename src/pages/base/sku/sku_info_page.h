@@ -1,22 +1,31 @@
 #pragma once
 
 #include "entity/base/sku_group_entity.h"
-#include "pages/base/record_edit_page.h"
 #include "util/enums.h"
 #include "util/result.h"
+#include "widgets/route/routes.h"
+#include "widgets/screen/info_page_state.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QVariant>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QGridLayout;
 class TextEditor;
 
-// The editor of one colour or size group, in a small form until the full screen lands: the
-// group's name and its values, typed one after the other separated by commas. Opened with the
-// group (a new one in add mode), the mode, the SKU type number and the type name; a save the
-// server accepts stores the group and closes the page with true, a refused one keeps it open
-// with the server's message. Opened by name it reads a map with "group" (SkuGroupData),
-// "action" ("ADD" or "EDIT"), "type_id" and "type_name".
-class SkuInfoPage : public RecordEditPage
+// The editor of one colour or size group: its values in a two-column grid of fields that grows
+// as the user types, and its name. A value is deleted by emptying it; "置顶" moves it to the front
+// at once on the server. The whole group is saved in one request; the page closes with true once
+// the server took it, and with nothing when left. A save the server refuses because a bill still
+// uses a value offers to open that bill. Opened by name it reads a map with "group"
+// (SkuGroupData), "action" ("ADD" or "EDIT"), "type_id" and "type_name".
+class SkuInfoPage : public InfoPageState
 {
     Q_OBJECT
 public:
@@ -30,18 +39,68 @@ public:
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 
+    // One value as it is being edited: its id (none for a value not saved yet) and its text.
+    struct SkuNameEditField
+    {
+        std::optional<qint64> id;
+        QString text;
+    };
+
+    // The fields of a new group.
+    static constexpr int kNewFields = 4;
+    // From a tap on the dashed "+" to the focus on the first of the two fields it added.
+    static constexpr int kAddFocusDelayMs = 200;
+
     explicit SkuInfoPage(const Args &args);
+    ~SkuInfoPage() override;
 
     const Args &args() const { return m_args; }
+    QList<SkuNameEditField> fields() const;
+    int fieldCount() const { return int(m_fields.size()); }
+    // The text field of value i, none while the body is not built.
+    TextEditor *valueField(int i) const;
     TextEditor *nameField() const { return m_name; }
-    TextEditor *valuesField() const { return m_values; }
+    bool changed() const { return m_changed; }
+    // The pending focus after "+"; tests check its delay and may fire it.
+    QTimer *addFocusTimer() { return &m_addFocus; }
 
 protected:
-    void buildFields() override;
-    QCoro::Task<std::optional<QVariant>> saveRecord() override;
+    QWidget *title() override;
+    QWidget *buildBody() override;
+    void onShow() override;
+    void onSaveInfo() override;
+    void onCancelInfo() override;
 
 private:
+    struct Field
+    {
+        SkuNameEditField value;
+        QPointer<TextEditor> editor;
+        QPointer<QWidget> cell;
+    };
+
+    int indexOf(const Field *field) const;
+    Field *addField();
+    QWidget *buildCell(Field *field);
+    // Puts the cells in the grid in the order of the fields.
+    void placeCells();
+    void sizeCells();
+    void submitted(Field *field);
+    QCoro::Task<void> openActions(Field *field);
+    void moveToTop(Field *field);
+    QCoro::Task<void> save();
+    QCoro::Task<void> leave();
+    QCoro::Task<void> showRefusal(Json refusal);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     Args m_args;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    bool m_changed = false;
+    bool m_busy = false;
+    QPointer<QWidget> m_gridBox;
+    QGridLayout *m_grid = nullptr;
     TextEditor *m_name = nullptr;
-    TextEditor *m_values = nullptr;
+    QTimer m_addFocus;
+    Field *m_focusAfterAdd = nullptr;
 };

@@ -341,8 +341,11 @@ TEST_F(SelectSkuSheetTest, ANewGroupIsStoredByTheGroupEditorAndTheGroupsLoadAgai
     saveShot(QStringLiteral("erp-sku-group-editor"));
 
     answerGroups(Json::array({group(1, "常用", {{1, "红"}}), group(5, "新组", {{8, "绿"}, {9, "紫"}})}));
-    editor->nameField()->setText(QStringLiteral("新组"));
-    editor->valuesField()->setText(QStringLiteral("绿，紫"));
+    EXPECT_EVENTUALLY(editor->valueField(1) != nullptr);
+    editor->nameField()->selectAll();
+    typeText(editor->nameField()->field(), QStringLiteral("新组"));
+    typeText(editor->valueField(0)->field(), QStringLiteral("绿"));
+    typeText(editor->valueField(1)->field(), QStringLiteral("紫"));
     QTest::keyClick(editor->nameField()->field(), Qt::Key_S, Qt::AltModifier);
     EXPECT_EVENTUALLY(qobject_cast<SkuInfoPage *>(Routes::inst().navigatorKey()->top()) == nullptr);
     const auto posted = sent("POST", "base/sku/list");
