@@ -84,8 +84,9 @@ QList<QWidget *> OwnerListPage::buildHeaderActions()
 
     ExButton::Params ap;
     ap.text = tt(QStringLiteral("新增"));
-    ap.style = TextStyle{14.2, QFont::Normal, currentTheme().page.text};
-    ap.padding = QMargins(8, 0, 8, 0);
+    ap.style = TST::normalPrimaryBold();
+    ap.padding = QMargins(8, 4, 8, 4);
+    ap.borderColor = QColor(Qt::transparent);
     ap.onPressed = [self] {
         if (self)
             self->addOwner(); // not awaited
