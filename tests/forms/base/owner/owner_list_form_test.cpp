@@ -243,6 +243,7 @@ TEST_F(OwnerListFormTest, SearchAndEditorAnswersReloadFromTheFirstPage)
     Routes::inst().back(QVariant(true));
     EXPECT_EVENTUALLY(sent("GET").size() == 4);
     EXPECT_TRUE(items(sent("GET").last()).contains(QStringLiteral("q=店")));
+    waitRows(form, 1);
 }
 
 // Deleting asks with the name first: declined sends nothing; confirmed deletes by id and lists

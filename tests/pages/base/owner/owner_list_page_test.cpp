@@ -252,4 +252,5 @@ TEST_F(OwnerListPageTest, OnlyASavedEditorListsAgain)
     EXPECT_FALSE(editor->args().owner.has_value());
     Routes::inst().back(QVariant(true));
     EXPECT_EVENTUALLY(sent("GET", "base/owner/list").size() == 2);
+    EXPECT_EVENTUALLY(!page->loading && page->listData.size() == 4);
 }

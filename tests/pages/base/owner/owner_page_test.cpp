@@ -137,5 +137,7 @@ TEST_F(OwnerPageTest, ARefusedSaveKeepsThePage)
     EXPECT_FALSE(outcome->closed);
     EXPECT_EQ(page->nameField()->text(), QStringLiteral("abc"));
     save();
-    EXPECT_EVENTUALLY(sent("POST", "base/owner/list").size() == 2);
+    EXPECT_EVENTUALLY(toastTexts().count(QStringLiteral("业务员名称重复")) == 2);
+    EXPECT_EQ(sent("POST", "base/owner/list").size(), 2);
+    EXPECT_FALSE(outcome->closed);
 }
