@@ -55,11 +55,15 @@ protected:
         rows[1]["place_bill"] = true;
         server.on("GET", "base/owner/list", [this](const StandinServer::Request &r) {
             const QString q = r.query.queryItemValue(QStringLiteral("q"));
+            const int page = std::max(1, r.query.queryItemValue(QStringLiteral("page")).toInt());
+            const int size = std::max(1, r.query.queryItemValue(QStringLiteral("page_size")).toInt());
+            std::vector<Json> hits;
+            for (const Json &row : rows)
+                if (q.isEmpty() || QString::fromStdString(row.value("name", std::string())).contains(q))
+                    hits.push_back(row);
             Json out = Json::array();
-            if (r.query.queryItemValue(QStringLiteral("page")) == QStringLiteral("1"))
-                for (const Json &row : rows)
-                    if (q.isEmpty() || QString::fromStdString(row.value("name", std::string())).contains(q))
-                        out.push_back(row);
+            for (size_t i = size_t((page - 1) * size); i < hits.size() && i < size_t(page * size); ++i)
+                out.push_back(hits[i]);
             return StandinServer::Reply::json(ok(out));
         });
     }
@@ -202,6 +206,8 @@ TEST_F(OwnerListFormTest, ASalesmanWithoutLoginShowsNoRights)
         EXPECT_EQ(cell(form, 1, field), operatorHas ? QStringLiteral("√") : QString());
         EXPECT_EQ(cell(form, 2, field), QString());
     }
+    for (const char *tool : {"ownerListSearch", "ownerListExcel", "ownerListPrint", "ownerListAdd"})
+        EXPECT_NE(form->findChild<QWidget *>(QString::fromLatin1(tool)), nullptr) << tool;
     m_window->grab().save(QDir::temp().filePath(QStringLiteral("erp-owner-list-form.png")));
 }
 
@@ -240,10 +246,18 @@ TEST_F(OwnerListFormTest, SearchAndEditorAnswersReloadFromTheFirstPage)
 
     formgrid::clickCell(form->grid(), m_window.get(), 0, FormGridController::modifyField);
     ASSERT_NE(editor(), nullptr);
+    for (qint64 id = 10; id < 50; ++id)
+        rows.push_back(staff(id, "门店店员", std::nullopt, false, false, false));
     Routes::inst().back(QVariant(true));
     EXPECT_EVENTUALLY(sent("GET").size() == 4);
     EXPECT_TRUE(items(sent("GET").last()).contains(QStringLiteral("q=店")));
-    waitRows(form, 1);
+    waitRows(form, 40);
+
+    // The next page keeps the search.
+    QCoro::waitFor(form->gridCtrl().buildGridData(false));
+    waitRows(form, 41);
+    EXPECT_EQ(items(sent("GET").last()),
+              (QStringList{QStringLiteral("page=2"), QStringLiteral("page_size=40"), QStringLiteral("q=店")}));
 }
 
 // Deleting asks with the name first: declined sends nothing; confirmed deletes by id and lists
