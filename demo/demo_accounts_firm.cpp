@@ -481,6 +481,15 @@ QList<qint64> clerkDeniedModules()
     return {108, 210, 312, 419, 412, 502, 503, 504, 507, 513, 601, 603, 605, 606, 609, 610, 702};
 }
 
+// The group a module is listed under (the staff rights checklist groups by it): the area its
+// id's hundreds name.
+static const char *moduleGroup(qint64 id)
+{
+    static const char *const groups[] = {"", "货品", "进货", "销售", "库存", "资金", "系统", "商城"};
+    const qint64 area = id / 100;
+    return area > 0 && area < qint64(std::size(groups)) ? groups[area] : "";
+}
+
 Json moduleList(DemoDb &db, const DemoUser &user)
 {
     const QList<qint64> denied = user.admin ? QList<qint64>() : deniedOf(db, user.userId);
@@ -499,7 +508,8 @@ Json moduleList(DemoDb &db, const DemoUser &user)
                  {"named_routes", false},
                  {"power", !denied.contains(m.id)},
                  {"modol", false},
-                 {"tips", ""}};
+                 {"tips", ""},
+                 {"type_name", moduleGroup(m.id)}};
         if (!m.arguments.is_null())
             row["formArguments"] = m.arguments;
         if (often.contains(m.id))

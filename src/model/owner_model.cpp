@@ -71,7 +71,7 @@ QCoro::Task<std::optional<OwnerData>> OwnerModel::saveOwnerInfo(QString name, Ow
     body["name"] = jsonOf(name);
     body["tel"] = jsonOf(args.tel);
     body["shop_id"] = jsonOf(Firm::defaultOwner ? Firm::defaultOwner->shopId : std::nullopt);
-    body["status"] = args.status;
+    body["status"] = args.status ? 1 : 0;
     const auto answer = co_await apiRequest<OwnerEntity>(Method::POST, QStringLiteral("base/owner/list"),
                                                          Json::object(), std::move(body));
     const QList<OwnerData> saved = dataList(answer);

@@ -16,6 +16,10 @@ public:
     {
         return makeError(QStringLiteral("WeChat is not available on this system"));
     }
+    Result<void> shareText(const WeChatTextShare &) override
+    {
+        return makeError(QStringLiteral("WeChat is not available on this system"));
+    }
 };
 
 } // namespace

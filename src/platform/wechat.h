@@ -21,9 +21,17 @@ struct WeChatMiniProgramCard
     bool compressThumb = true;
 };
 
+// A plain text handed to WeChat for the user to send to a chat.
+struct WeChatTextShare
+{
+    QString title;
+    QString description;
+    QString content;
+};
+
 // The WeChat SDK's calls this program makes: opening the operator's WeChat Work customer-service
-// chat and sharing a mini-program card. No SDK exists for the desktop systems, so their backend
-// does neither; a test installs its own.
+// chat, sharing a mini-program card and sharing a plain text to a chat. No SDK exists for the
+// desktop systems, so their backend does none of them; a test installs its own.
 class WeChat
 {
 public:
@@ -32,6 +40,8 @@ public:
     virtual QCoro::Task<bool> openCustomerServiceChat(QString corpId, QString chatUrl) = 0;
     // Hands the card over without waiting for the user; an error when WeChat cannot take it.
     virtual Result<void> shareMiniProgram(const WeChatMiniProgramCard &card) = 0;
+    // Hands the text over to be sent to a chat; an error when WeChat cannot take it.
+    virtual Result<void> shareText(const WeChatTextShare &text) = 0;
 
     static WeChat &instance();
     // Tests only: use this backend (not owned) until called again with nullptr.

@@ -172,7 +172,7 @@ TEST_F(BaseDataModelsTest, StaffRequestsCarryTheirKeysInOrder)
     ASSERT_TRUE(owner);
     EXPECT_EQ(owner->id, 8);
     EXPECT_EQ(onlyRequest("base/owner/list").bodyJson().dump(),
-              R"({"id":null,"name":"李四","tel":"","shop_id":3,"status":true})");
+              R"({"id":null,"name":"李四","tel":"","shop_id":3,"status":1})");
 
     server.onJson("GET", "report/performance/list", ok(Json::array()));
     const QDateTime start(QDate(2026, 1, 2), QTime(0, 0));

@@ -375,6 +375,7 @@ TEST_F(BillListModelTest, PrintPagesAndImportListCarryTheirQuery)
 class RecordingWeChat : public WeChat
 {
 public:
+    Result<void> shareText(const WeChatTextShare &) override { return makeError(QStringLiteral("no text share here")); }
     QCoro::Task<bool> openCustomerServiceChat(QString, QString) override { co_return false; }
     Result<void> shareMiniProgram(const WeChatMiniProgramCard &card) override
     {

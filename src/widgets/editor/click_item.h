@@ -163,6 +163,7 @@ public:
         int titleWidth = 100;
         std::optional<TextStyle> subtitleStyle;
         std::optional<QString> value; // the text of the current choice
+        std::optional<QString> hint;  // shown without a value; none: "请选择"
         QWidget *valueWidget = nullptr;
         QList<T> items;
         std::optional<int> selectedIndex;
@@ -226,6 +227,7 @@ private:
         out.titleWidth = p.titleWidth;
         out.subtitleStyle = p.subtitleStyle;
         out.value = p.value;
+        out.hint = p.hint;
         out.valueWidget = p.valueWidget;
         out.valueStyle = TextStyle{kValueSize, QFont::Bold, currentTheme().general.indicator};
         out.canClear = false;

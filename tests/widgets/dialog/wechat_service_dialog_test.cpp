@@ -16,6 +16,7 @@ namespace {
 class OpeningWeChat : public WeChat
 {
 public:
+    Result<void> shareText(const WeChatTextShare &) override { return {}; }
     QCoro::Task<bool> openCustomerServiceChat(QString, QString) override
     {
         ++calls;

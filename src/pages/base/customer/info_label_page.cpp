@@ -4,8 +4,8 @@
 #include "util/json.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/card/painted_card.h"
 #include "widgets/dialog/dialog_function.h"
-#include "widgets/layout/box_decoration.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/mouse/pointer_watch.h"
@@ -15,7 +15,6 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -37,21 +36,6 @@ QColor chipBorder(bool chosen)
 {
     return chosen ? currentTheme().primary : QColor::fromRgba(0xFFDDDDDD);
 }
-
-// The card of one group, painted rather than filled: Qt takes a filled widget for opaque and, at
-// every repaint of a chip, works through all the opaque cards stacked after its own, so a tap
-// would cost more the longer the catalogue.
-class GroupCard : public QWidget
-{
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintBoxDecoration(painter, QRectF(rect()),
-                           BoxDecoration{.color = currentTheme().page.card, .radius = CornerRadii::all(8)});
-    }
-};
 
 // The label whose chip holds the widget, walking up to the chip.
 std::optional<qint64> labelUnder(QObject *target)
@@ -174,7 +158,7 @@ QWidget *InfoLabelPage::buildGroupCard(int group)
 {
     const ThemeData &theme = currentTheme();
     const LabelGroupData &data = m_groups[group];
-    auto *card = new GroupCard;
+    auto *card = new PaintedCard;
     card->setObjectName(QStringLiteral("labelGroup"));
     card->setProperty("typeName", data.typeName);
     auto *rows = new QVBoxLayout(card);

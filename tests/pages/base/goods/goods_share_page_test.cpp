@@ -68,6 +68,7 @@ std::string readQr(const QImage &image)
 class RecordingWeChat : public WeChat
 {
 public:
+    Result<void> shareText(const WeChatTextShare &) override { return makeError(QStringLiteral("no WeChat")); }
     QCoro::Task<bool> openCustomerServiceChat(QString, QString) override { co_return false; }
     Result<void> shareMiniProgram(const WeChatMiniProgramCard &card) override
     {
