@@ -206,6 +206,7 @@ QWidget *AttrInfoPage::buildBody()
     np.text = m_type.name.value_or(QString());
     np.style = TextStyle{15, QFont::Bold, theme.page.text};
     np.borderColor = theme.components.dividerLine;
+    np.color = theme.page.card;
     np.height = 40;
     np.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     np.padding = QMargins(10, 0, 10, 0);
@@ -291,6 +292,7 @@ ExButton *AttrInfoPage::buildCell(const AttrData &value)
     p.text = value.name.value_or(QString());
     p.style = TextStyle{14.2, QFont::Normal, theme.page.text};
     p.borderColor = theme.components.dividerLine;
+    p.color = theme.page.card;
     p.radius = 6;
     p.padding = QMargins(6, 0, 6, 0);
     p.autoSize = true;
