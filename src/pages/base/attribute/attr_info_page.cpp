@@ -1,6 +1,7 @@
 #include "pages/base/attribute/attr_info_page.h"
 
 #include "model/attr_model.h"
+#include "util/device_utils.h"
 #include "util/env.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -365,6 +367,15 @@ void AttrInfoPage::onShow()
 {
     if (m_action == InfoAction::ADD)
         nameType(); // not awaited
+    else
+        focusValues();
+}
+
+void AttrInfoPage::focusValues()
+{
+    // The Page keys scroll the grid that has the focus; the page's own keys still reach the page.
+    if (DeviceUtils::isDesktop() && m_valuesView)
+        m_valuesView->scrollArea()->setFocus(Qt::OtherFocusReason);
 }
 
 void AttrInfoPage::onSaveInfo()
@@ -434,6 +445,7 @@ QCoro::Task<void> AttrInfoPage::nameType()
         m_type.id = id;
     m_type.name = *text;
     rebuild();
+    focusValues();
 }
 
 QCoro::Task<void> AttrInfoPage::addValues()

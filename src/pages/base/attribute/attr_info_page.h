@@ -79,6 +79,7 @@ private:
     QCoro::Task<void> deleteValue(qint64 id);
     void topValue(qint64 id);
     void setMulti(bool on);
+    void focusValues();
     int indexOf(qint64 id) const;
 
     // The cells are built again from the values, keeping the scroll position.

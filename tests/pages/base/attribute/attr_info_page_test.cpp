@@ -340,9 +340,10 @@ TEST_F(AttrInfoPageTest, ValuesLoadPageByPageAtTheEndOfTheGrid)
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
     EXPECT_EQ(bar->value(), 50);
-    QAbstractScrollArea *area = page->valuesView()->scrollArea();
+    // The grid has the focus, so the keys go to it.
+    EXPECT_EQ(QApplication::focusWidget(), page->valuesView()->scrollArea());
     for (int i = 0; i < 200 && sent("GET", "base/attr/list").size() < 2; ++i) {
-        QTest::keyClick(area, Qt::Key_PageDown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
         EXPECT_EVENTUALLY(!page->valuesView()->animation() ||
                           page->valuesView()->animation()->state() != QAbstractAnimation::Running);
     }
