@@ -304,6 +304,12 @@ TEST_F(AttrInfoPageTest, ValuesAreAddedInOneDialogAndTheTitleOffersAddingAboveTe
     EXPECT_EQ(cellTexts(page).mid(9), (QStringList{QStringLiteral("产地A"), QStringLiteral("产地B"),
                                                    QStringLiteral("产地C")}));
     EXPECT_EQ(page->values().last().id.get(), 511);
+    // Two columns of cells five times as wide as high, 10 apart.
+    const QRect first = page->valueCells()[0]->geometry();
+    const QRect second = page->valueCells()[1]->geometry();
+    EXPECT_NEAR(double(first.width()) / first.height(), 5.0, 0.15);
+    EXPECT_EQ(second.left() - first.right() - 1, 10);
+    EXPECT_EQ(page->valueCells()[2]->geometry().top() - first.bottom() - 1, 10);
     EXPECT_TRUE(toastTexts().contains(QStringLiteral("【重复】已存在"))) << toastTexts().join(u',').toStdString();
     shot(QStringLiteral("erp-attr-info-page-values"));
 
@@ -313,8 +319,8 @@ TEST_F(AttrInfoPageTest, ValuesAreAddedInOneDialogAndTheTitleOffersAddingAboveTe
     cancelInput();
 }
 
-// 250 values come as 100, 100 and 50 as the grid reaches its end (by the Page key and by the
-// scroll bar), one page at a time; after the short page nothing more is asked.
+// The grid scrolls by drag, wheel and Page keys. 250 values come as 100, 100 and 50 as the grid
+// reaches its end (by the Page key and by the scroll bar), one page at a time; after the short page nothing more is asked.
 TEST_F(AttrInfoPageTest, ValuesLoadPageByPageAtTheEndOfTheGrid)
 {
     seedValues(250);
@@ -333,13 +339,32 @@ TEST_F(AttrInfoPageTest, ValuesLoadPageByPageAtTheEndOfTheGrid)
     QScrollBar *bar = page->valuesView()->verticalScrollBar();
     EXPECT_EVENTUALLY(bar->maximum() > 0);
 
-    // The wheel moves the grid but stops short of its end; the Page key then reaches it.
+    // A slow drag over the cells pans the grid and renames nothing.
+    ExButton *cell = page->valueCells().value(10);
+    ASSERT_NE(cell, nullptr);
+    // Points on the screen: the cell moves up under the pointer as the grid pans.
+    const QPoint from = cell->mapToGlobal(cell->rect().center());
+    const auto drag = [cell](QEvent::Type type, QPoint global, quint64 at, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, cell->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        e.setTimestamp(at);
+        QApplication::sendEvent(cell, &e);
+    };
+    drag(QEvent::MouseButtonPress, from, 1000, Qt::LeftButton);
+    for (int step = 1; step <= 15; ++step)
+        drag(QEvent::MouseMove, from - QPoint(0, step * 10), 1000 + quint64(step) * 100, Qt::LeftButton);
+    drag(QEvent::MouseButtonRelease, from - QPoint(0, 150), 3000, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_NEAR(bar->value(), 150, 12);
+    EXPECT_EQ(visible(QStringLiteral("inputField")), nullptr);
+
+    // The wheel moves the grid by its step but stops short of the end; the Page key then reaches it.
     QWidget *viewport = page->valuesView()->viewport();
     const QPoint at = viewport->rect().center();
+    const int dragged = bar->value();
     QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
-    EXPECT_EQ(bar->value(), 50);
+    EXPECT_EQ(bar->value(), dragged + 50);
     // The grid has the focus, so the keys go to it.
     EXPECT_EQ(QApplication::focusWidget(), page->valuesView()->scrollArea());
     for (int i = 0; i < 200 && sent("GET", "base/attr/list").size() < 2; ++i) {
