@@ -115,6 +115,7 @@ ExButton *sheetEntry(const QString &text, const QString &name, QWidget *sheet, i
     ExButton::Params p;
     p.text = text;
     p.style = TextStyle{15, QFont::Normal, currentTheme().page.text};
+    p.borderColor = Qt::transparent;
     p.height = 48;
     const QPointer<QWidget> sheetRef(sheet);
     p.onPressed = [sheetRef, answer] {
@@ -521,8 +522,21 @@ QCoro::Task<void> AttrInfoPage::valueMenu(qint64 id)
     chosen->setContentsMargins(0, 6, 0, 6);
     chosen->setObjectName(QStringLiteral("attrValueChosen"));
     column->addWidget(chosen);
+    const QColor divider = currentTheme().components.dividerLine;
+    const auto line = [divider] {
+        auto *w = new QWidget;
+        w->setFixedHeight(1);
+        w->setAutoFillBackground(true);
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, divider);
+        w->setPalette(pal);
+        return w;
+    };
+    column->addWidget(line());
     column->addWidget(sheetEntry(tt(QStringLiteral("删除")), QStringLiteral("attrValueDelete"), sheet, 1));
+    column->addWidget(line());
     column->addWidget(sheetEntry(tt(QStringLiteral("置顶")), QStringLiteral("attrValueTop"), sheet, 2));
+    column->addWidget(line());
     column->addWidget(sheetEntry(tt(QStringLiteral("返回")), QStringLiteral("attrValueBack"), sheet, 0));
     const QVariant answer = co_await showBottomWidget(sheet);
     if (!self)

@@ -170,6 +170,7 @@ protected:
         EXPECT_EVENTUALLY(visible<QLabel>(QStringLiteral("attrValueChosen")) != nullptr);
         ASSERT_NE(visible<QLabel>(QStringLiteral("attrValueChosen")), nullptr);
         EXPECT_EQ(visible<QLabel>(QStringLiteral("attrValueChosen"))->text(), QStringLiteral("你选择了：") + cellName);
+        shot(QStringLiteral("erp-attr-value-sheet"));
         click(visible(QString::fromLatin1(entry)));
         EXPECT_EVENTUALLY(visible(QStringLiteral("attrValueChosen")) == nullptr);
     }
