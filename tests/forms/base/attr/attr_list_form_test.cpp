@@ -3,6 +3,7 @@
 #include "forms/bill/bill_form_fixture.h"
 #include "forms/form_grid_clicks.h"
 #include "pages/base/attribute/attr_info_page.h"
+#include "support/shown_toasts.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
 #include "widgets/dialog/dialog_seam.h"
@@ -128,7 +129,7 @@ protected:
 };
 
 // The columns as the list shows them: the choice mode in words, the values as the server joins
-// them; the page asked is 1 of 50, with no sort.
+// them; the page asked is 1 of 50, with no sort. A failed load is told.
 TEST_F(AttrListFormTest, RowsShowTheChoiceModeAndTheValues)
 {
     AttrListForm *form = open(3);
@@ -149,6 +150,12 @@ TEST_F(AttrListFormTest, RowsShowTheChoiceModeAndTheValues)
     ASSERT_NE(form->findChild<QWidget *>(QStringLiteral("attrListExcel")), nullptr);
     ASSERT_NE(form->findChild<QWidget *>(QStringLiteral("attrListPrint")), nullptr);
     m_window->grab().save(QDir::temp().filePath(QStringLiteral("erp-attr-list-form.png")));
+
+    // A failed load adds no rows and tells the server's message.
+    server.onJson("GET", "base/attr/type", Json{{"retCode", -1}, {"msg", "服务暂不可用"}});
+    form->gridCtrl().buildGridData(true); // not awaited
+    waitRows(form, 0);
+    EXPECT_EVENTUALLY(shownToasts().contains(QStringLiteral("服务暂不可用"))) << shownToasts().join(u',').toStdString();
 }
 
 // Deleting: an unused type after one question; a type goods use after a second one, which
@@ -197,7 +204,7 @@ TEST_F(AttrListFormTest, DeletingAsksOnceOrTwiceWhenGoodsUseTheType)
     EXPECT_EVENTUALLY(loads() == before + 1);
     waitRows(form, 1);
     EXPECT_EQ(topRoute(), nullptr);
-    EXPECT_TRUE(seam->toasts.isEmpty());
+    EXPECT_TRUE(shownToasts().isEmpty()) << shownToasts().join(u',').toStdString();
 }
 
 // Adding opens a new type's editor 600 wide and reloads only after "保存"; an existing type's
