@@ -1,6 +1,9 @@
 #include "app/demo_fixture.h"
 
+#include "forms/home/left_menu_widget.h"
 #include "network/deploy_config.h"
+#include "support/eventually.h"
+#include "widgets/button/ex_icon_button.h"
 #include "util/session.h"
 #include "support/test_paths.h"
 
@@ -71,4 +74,33 @@ void DemoFixture::logIn(const QString &account, const QString &password)
 {
     if (typeLogin(account, password))
         click(part("loginMain"));
+}
+
+LeftMenuWidget *DemoFixture::leftMenu() const
+{
+    return part<LeftMenuWidget>("leftMenu");
+}
+
+QWidget *DemoFixture::openMenuGroup(int group)
+{
+    LeftMenuWidget *menu = leftMenu();
+    EXPECT_TRUE(menu);
+    if (!menu)
+        return nullptr;
+    for (auto *button : menu->findChildren<ExIconButton *>(QStringLiteral("menuGroup")))
+        if (button->isVisible() && button->property("group").toInt() == group) {
+            click(button);
+            break;
+        }
+    EXPECT_EVENTUALLY(menu->shownPanel() != nullptr);
+    return menu->shownPanel();
+}
+
+void DemoFixture::pressMenuEntry(int group, const QString &entry)
+{
+    QWidget *panel = openMenuGroup(group);
+    ASSERT_TRUE(panel);
+    auto *button = panel->findChild<ExIconButton *>(entry);
+    ASSERT_TRUE(button) << entry.toStdString() << " is not in the pop-out";
+    click(button);
 }

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+class LeftMenuWidget;
+
 // The desktop program from its start against the demo service on a fresh database in a
 // temporary folder: real screens, real dialogs, the real client, signatures checked. Every
 // request the service has no path for is kept in `unanswered`.
@@ -31,6 +33,13 @@ protected:
     // Keeps a picture of w as a test artefact: in $ERP_SHOT_DIR when set, else in the build
     // folder's "artefacts". Returns the file written (empty when none could be).
     static QString shot(QWidget *w, const QString &name);
+
+    // The left menu of the main window.
+    LeftMenuWidget *leftMenu() const;
+    // Opens a group of the left menu with its button and answers its pop-out.
+    QWidget *openMenuGroup(int group);
+    // Presses an entry of a pop-out of the left menu ("module_<id>" for a module).
+    void pressMenuEntry(int group, const QString &entry);
 
     // Requests the service had no path for, as "METHOD path".
     QStringList unansweredPaths() const { return unanswered; }

@@ -110,34 +110,6 @@ protected:
         return number ? value : -1;
     }
 
-    LeftMenuWidget *leftMenu() const { return part<LeftMenuWidget>("leftMenu"); }
-
-    // Opens a group of the left menu with its button and answers its pop-out.
-    QWidget *openMenuGroup(int group)
-    {
-        LeftMenuWidget *menu = leftMenu();
-        EXPECT_TRUE(menu);
-        if (!menu)
-            return nullptr;
-        for (auto *button : menu->findChildren<ExIconButton *>(QStringLiteral("menuGroup")))
-            if (button->isVisible() && button->property("group").toInt() == group) {
-                click(button);
-                break;
-            }
-        EXPECT_EVENTUALLY(menu->shownPanel() != nullptr);
-        return menu->shownPanel();
-    }
-
-    // Presses an entry of a pop-out of the left menu.
-    void pressMenuEntry(int group, const QString &entry)
-    {
-        QWidget *panel = openMenuGroup(group);
-        ASSERT_TRUE(panel);
-        auto *button = panel->findChild<ExIconButton *>(entry);
-        ASSERT_TRUE(button) << entry.toStdString() << " is not in the pop-out";
-        click(button);
-    }
-
     template <class Form> static Form *selectedForm()
     {
         return dynamic_cast<Form *>(FormRoutes::formTabController().selectedContent());

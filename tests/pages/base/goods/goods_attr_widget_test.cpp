@@ -341,24 +341,27 @@ TEST_F(GoodsAttrSectionsTest, TheAddButtonOpensTheTypeEditorAndTheSectionShowsTh
     server.onJson("POST", "base/attr/type", ok(Json{{"id", 9}}));
     GoodsAttrWidget *section = placeAttrs();
 
-    // Left without a save: the same rows.
+    // Left without a name: the same rows. The editor asks for the name by itself.
     click(section->addButton());
     AttrInfoPage *page = nullptr;
     EXPECT_EVENTUALLY((page = qobject_cast<AttrInfoPage *>(Routes::inst().navigatorKey()->top())) != nullptr);
     ASSERT_NE(page, nullptr);
-    EXPECT_EVENTUALLY(page->nameField() != nullptr);
-    EXPECT_FALSE(page->multiSwitch()->fswitch()->value());
+    EXPECT_EVENTUALLY(visible(QStringLiteral("inputField")) != nullptr);
+    click(visible(QStringLiteral("inputCancel")));
+    EXPECT_EVENTUALLY(visible(QStringLiteral("inputField")) == nullptr);
+    EXPECT_EQ(page->multiSwitch(), nullptr);
     Routes::inst().back();
     EXPECT_EVENTUALLY(qobject_cast<AttrInfoPage *>(Routes::inst().navigatorKey()->top()) == nullptr);
     EXPECT_EVENTUALLY_EQ(section->nameButtons().size(), 2);
 
+    // Named in the editor: the type is saved there, and the section shows it once the editor closed.
     click(section->addButton());
-    EXPECT_EVENTUALLY((page = qobject_cast<AttrInfoPage *>(Routes::inst().navigatorKey()->top())) != nullptr &&
-                      page->nameField() != nullptr);
+    EXPECT_EVENTUALLY((page = qobject_cast<AttrInfoPage *>(Routes::inst().navigatorKey()->top())) != nullptr);
     ASSERT_NE(page, nullptr);
-    click(page->nameField()->field());
-    typeText(page->nameField()->field(), QStringLiteral("产地"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(answerInput(QStringLiteral("产地")).first, QStringLiteral("请输入类型名称"));
+    EXPECT_EVENTUALLY(page->multiSwitch() != nullptr);
+    EXPECT_FALSE(page->multiSwitch()->fswitch()->value());
+    QTest::keyClick(page, Qt::Key_S, Qt::AltModifier);
     EXPECT_EVENTUALLY(qobject_cast<AttrInfoPage *>(Routes::inst().navigatorKey()->top()) == nullptr);
     const auto sent = server.requestsTo(QStringLiteral("base/attr/type"));
     ASSERT_EQ(sent.size(), 1);
