@@ -20,8 +20,8 @@ public:
     {
         int spacing = 0;
         QColor indicatorColor;
-        std::function<bool(int row)> canDrag;  // none: every row
-        std::function<bool(int gap)> canDrop;  // none: every gap
+        std::function<bool(int row)> canDrag; // none: every row
+        std::function<bool(int gap)> canDrop; // none: every gap
         std::function<void(int from, int gap)> onDrop;
     };
 

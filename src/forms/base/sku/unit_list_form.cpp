@@ -20,7 +20,8 @@ namespace {
 
 DataColumnPtr column(const char *title, const char *field, double width, bool serverSort)
 {
-    DataColumnPtr c = DataColumn::make(tt(QString::fromUtf8(title)), QString::fromLatin1(field), DataColumnType::text());
+    DataColumnPtr c =
+        DataColumn::make(tt(QString::fromUtf8(title)), QString::fromLatin1(field), DataColumnType::text());
     c->width = width;
     c->trueSort = serverSort;
     return c;
@@ -69,11 +70,11 @@ std::vector<DataColumnPtr> UnitListForm::listColumns()
 }
 
 UnitListForm::UnitListForm()
-    : ListFormBase({.prefix = QStringLiteral("unitList"),
-                    .gridKey = kGridKey,
-                    .pageSize = kPageSize,
-                    .actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify,
-                                      ActionColumn::check}})
+    : ListFormBase(
+          {.prefix = QStringLiteral("unitList"),
+           .gridKey = kGridKey,
+           .pageSize = kPageSize,
+           .actionColumns = {ActionColumn::number, ActionColumn::del, ActionColumn::modify, ActionColumn::check}})
 {
     setObjectName(QStringLiteral("UnitListForm"));
     m_tabCols = listColumns();
@@ -180,9 +181,10 @@ QCoro::Task<void> UnitListForm::deleteOne(DataRowPtr row)
         co_return;
     const QString name = gridRowText(row, "name");
     if (Firm::defaultUnit && Firm::defaultUnit->id.optional() == id) {
-        co_await uiTips(ttArgs(
-            QStringLiteral("系统设置模块中，指定了【%s】为默认单位，不能删除，你可以先调整系统设置中的默认单位，再删除"),
-            {name}));
+        co_await uiTips(
+            ttArgs(QStringLiteral(
+                       "系统设置模块中，指定了【%s】为默认单位，不能删除，你可以先调整系统设置中的默认单位，再删除"),
+                   {name}));
         co_return;
     }
     const bool yes = co_await uiConfirm(ttArgs(QStringLiteral("确认删除当前单位【%s】及其所有的规格明细"), {name}));
@@ -199,8 +201,8 @@ QCoro::Task<void> UnitListForm::batchDelete()
     if (m_ticked.isEmpty())
         co_return;
     const QList<qint64> asked = m_ticked.ids();
-    const bool yes =
-        co_await uiConfirm(ttArgs(QStringLiteral("确认删除%s个单位及其所有的规格吗?"), {QString::number(asked.size())}));
+    const bool yes = co_await uiConfirm(
+        ttArgs(QStringLiteral("确认删除%s个单位及其所有的规格吗?"), {QString::number(asked.size())}));
     if (!alive || !yes)
         co_return;
     // Only rows still ticked go: a reload while the question was open unticked the others.

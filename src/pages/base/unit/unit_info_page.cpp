@@ -4,14 +4,14 @@
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
+#include "widgets/button/dashed_button.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/drag_sort_column.h"
-#include "widgets/button/dashed_button.h"
-#include "widgets/theme/icon_font.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -46,7 +46,9 @@ struct Kind
 };
 
 // In the order the buttons stand.
-constexpr Kind kKinds[] = {{0, "普通", "规格名称"}, {1, "主副单位", "副单位"}, {2, "多规格", "多价格规格列表"},
+constexpr Kind kKinds[] = {{0, "普通", "规格名称"},
+                           {1, "主副单位", "副单位"},
+                           {2, "多规格", "多价格规格列表"},
                            {3, "多包装", "多包装规格列表"}};
 
 QString description(qint64 kind)
@@ -58,9 +60,11 @@ QString description(qint64 kind)
         return tt(QStringLiteral("货品可同时按两种单位出入库及查询，无固定换算比，例如（根，公斤），（米，匹）")) +
                QLatin1Char('\n') + tt(QStringLiteral("注意：系统设置需要开启主副单位才能生效。"));
     case 2:
-        return tt(QStringLiteral("同一货品可划分不同规格及其价格，例如尺寸300mm, 600mm, 800mm；容量10ml, 20ml, 50ml等"));
+        return tt(
+            QStringLiteral("同一货品可划分不同规格及其价格，例如尺寸300mm, 600mm, 800mm；容量10ml, 20ml, 50ml等"));
     default:
-        return tt(QStringLiteral("货品有不同包装规格，其他规格是基本单位的固定倍数，如某食品最小规格是包，大规格【1盒=20包】，【1件=120包】"));
+        return tt(QStringLiteral("货品有不同包装规格，其他规格是基本单位的固定倍数，如某食品最小规格是包，大规格【1盒="
+                                 "20包】，【1件=120包】"));
     }
 }
 
@@ -138,7 +142,7 @@ struct UnitInfoPage::Impl
 
     QPointer<TextEditor> nameField;
     QPointer<TextEditor> dualField;
-    QPointer<QWidget> holder;  // holds the part below the name, built again on every change
+    QPointer<QWidget> holder; // holds the part below the name, built again on every change
     QPointer<QWidget> content;
     QPointer<QLabel> band;
     QPointer<QWidget> addBox;
@@ -364,9 +368,8 @@ QWidget *UnitInfoPage::buildPanel()
     textLine->addWidget(plainLabel(QStringLiteral("+ "), kTextSize, currentTheme().primary));
     textLine->addWidget(plainLabel(tt(QStringLiteral("增加")), kTextSize, currentTheme().primary));
     textLine->addStretch(1);
-    auto *box = new DashedButton({.onPressed = [this] { appendRow(false, d->kind() == 3); },
-                                  .height = kAddBoxHeight,
-                                  .title = text});
+    auto *box = new DashedButton(
+        {.onPressed = [this] { appendRow(false, d->kind() == 3); }, .height = kAddBoxHeight, .title = text});
     box->setObjectName(QStringLiteral("unitSpecAdd"));
     d->addBox = box->button();
     column->addWidget(box);
@@ -665,8 +668,11 @@ QCoro::Task<void> UnitInfoPage::save()
             UiConfirmOptions options;
             options.leftAligned = true;
             const bool yes = co_await uiConfirm(
-                ttArgs(QStringLiteral("有【%s】等【%s】个货品引用了此单位，修改单位类型，可能导致货品的规格及价格信息丢失，确认继续吗？"),
-                       {used->names.optional().value_or(QString()), QString::number(used->count.optional().value_or(0))}),
+                ttArgs(
+                    QStringLiteral(
+                        "有【%s】等【%"
+                        "s】个货品引用了此单位，修改单位类型，可能导致货品的规格及价格信息丢失，确认继续吗？"),
+                    {used->names.optional().value_or(QString()), QString::number(used->count.optional().value_or(0))}),
                 options);
             if (!self)
                 co_return;
@@ -708,9 +714,10 @@ QCoro::Task<void> UnitInfoPage::save()
                     options.confirmTitle = tt(QStringLiteral("是"));
                     options.defOk = false;
                     const bool yes = co_await uiConfirm(
-                        ttArgs(QStringLiteral("有【%s】等【%s】个货品引用了【%s】，是否将这些货品的【规格名称】或【换算比】比都进行修改？"),
-                               {used->names.optional().value_or(QString()), QString::number(used->count.optional().value_or(0)), old.name,
-                                name}),
+                        ttArgs(QStringLiteral("有【%s】等【%s】个货品引用了【%"
+                                              "s】，是否将这些货品的【规格名称】或【换算比】比都进行修改？"),
+                               {used->names.optional().value_or(QString()),
+                                QString::number(used->count.optional().value_or(0)), old.name}),
                         options);
                     if (!self)
                         co_return;
@@ -722,8 +729,8 @@ QCoro::Task<void> UnitInfoPage::save()
         }
     }
     // 7. The save.
-    const std::optional<UnitData> saved = co_await UnitModel::saveUnit(d->action, d->unitId, d->baseName, dualName,
-                                                                       std::move(specList), kind, update);
+    const std::optional<UnitData> saved =
+        co_await UnitModel::saveUnit(d->action, d->unitId, d->baseName, dualName, std::move(specList), kind, update);
     if (!self)
         co_return;
     done();

@@ -154,8 +154,9 @@ TEST_F(UnitListFormTest, RowsShowTheKindsAndTheFirstPageAsksPlainly)
     const char *kinds[] = {"基本单位", "主副单位", "多规格", "多包装", ""};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(formgrid::shownText(form->gridCtrl(), form->gridCtrl().rows()[size_t(i)], QStringLiteral("unit_type")),
-                  QString::fromUtf8(kinds[i]));
+        EXPECT_EQ(
+            formgrid::shownText(form->gridCtrl(), form->gridCtrl().rows()[size_t(i)], QStringLiteral("unit_type")),
+            QString::fromUtf8(kinds[i]));
     }
     EXPECT_EQ(formgrid::shownText(form->gridCtrl(), form->gridCtrl().rows()[3], QStringLiteral("spec_names")),
               QStringLiteral("包,盒(20包)"));
@@ -212,14 +213,17 @@ TEST_F(UnitListFormTest, TheEditorAddsAndChangesRows)
         return StandinServer::Reply::json(ok(Json::array({u})));
     });
     UnitListForm *form = open();
-    clickInWindow(m_window.get(), form->findChild<QWidget *>(QStringLiteral("unitListAdd"))
-                                      ->mapTo(m_window.get(), form->findChild<QWidget *>(QStringLiteral("unitListAdd"))->rect().center()));
+    clickInWindow(
+        m_window.get(),
+        form->findChild<QWidget *>(QStringLiteral("unitListAdd"))
+            ->mapTo(m_window.get(), form->findChild<QWidget *>(QStringLiteral("unitListAdd"))->rect().center()));
     EXPECT_EVENTUALLY(editor() && editor()->nameField() && editor()->isVisible());
     UnitInfoPage *page = editor();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->unitType(), 0);
     page->nameField()->focusField();
-    QTest::sendKeyEvent(QTest::Click, page->nameField()->field(), Qt::Key_unknown, QStringLiteral("箱"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, page->nameField()->field(), Qt::Key_unknown, QStringLiteral("箱"),
+                        Qt::NoModifier);
     QTest::keyClick(page->nameField()->field(), Qt::Key_S, Qt::AltModifier);
     EXPECT_EVENTUALLY(!editor());
     EXPECT_EVENTUALLY_EQ(names(form), (QStringList{"箱", "个", "公斤", "件", "包", "旧"}));
@@ -235,7 +239,8 @@ TEST_F(UnitListFormTest, TheEditorAddsAndChangesRows)
     EXPECT_EQ(page->unitType(), 1);
     page->nameField()->focusField();
     QTest::keyClick(page->nameField()->field(), Qt::Key_A, Qt::ControlModifier);
-    QTest::sendKeyEvent(QTest::Click, page->nameField()->field(), Qt::Key_unknown, QStringLiteral("千"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, page->nameField()->field(), Qt::Key_unknown, QStringLiteral("千"),
+                        Qt::NoModifier);
     QTest::keyClick(page->nameField()->field(), Qt::Key_S, Qt::AltModifier);
     EXPECT_EVENTUALLY(!editor());
     EXPECT_EVENTUALLY_EQ(names(form), (QStringList{"箱", "个", "千", "件", "包", "旧"}));
@@ -255,8 +260,9 @@ TEST_F(UnitListFormTest, DeletingAsksAndSparesTheDefaultUnit)
     UnitListForm *form = open();
     clickCell(form, 0, FormGridController::delField);
     EXPECT_EVENTUALLY_EQ(seam->tips.size(), 1);
-    EXPECT_EQ(seam->tips.first(),
-              QStringLiteral("系统设置模块中，指定了【个】为默认单位，不能删除，你可以先调整系统设置中的默认单位，再删除"));
+    EXPECT_EQ(
+        seam->tips.first(),
+        QStringLiteral("系统设置模块中，指定了【个】为默认单位，不能删除，你可以先调整系统设置中的默认单位，再删除"));
     EXPECT_TRUE(seam->confirms.isEmpty());
     EXPECT_TRUE(sent("DELETE").isEmpty());
 

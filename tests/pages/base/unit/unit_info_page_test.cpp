@@ -69,11 +69,11 @@ protected:
                 Json specs = Json::array();
                 qint64 next = 900;
                 for (const Json &s : body["spec_list"])
-                    specs.push_back(Json{{"id", s["id"].is_number_integer() && s["id"].get<qint64>() > 0
-                                                    ? s["id"].get<qint64>()
-                                                    : ++next},
-                                         {"name", s["name"]},
-                                         {"unit_rate", s["rate"]}});
+                    specs.push_back(
+                        Json{{"id", s["id"].is_number_integer() && s["id"].get<qint64>() > 0 ? s["id"].get<qint64>()
+                                                                                             : ++next},
+                             {"name", s["name"]},
+                             {"unit_rate", s["rate"]}});
                 Json unit{{"id", body["base_unit_id"].is_number_integer() ? body["base_unit_id"].get<qint64>() : 77},
                           {"name", body["base_unit_name"]},
                           {"unit_type", body["unit_type"]},
@@ -231,7 +231,9 @@ TEST_F(UnitEditorTest, EachKindShowsItsBandAndPanel)
         const char *shot;
     };
     const Case cases[] = {
-        {1, "货品可同时按两种单位出入库及查询，无固定换算比，例如（根，公斤），（米，匹）\n注意：系统设置需要开启主副单位才能生效。",
+        {1,
+         "货品可同时按两种单位出入库及查询，无固定换算比，例如（根，公斤），（米，匹）\n注意：系统设置需要开启主副单位"
+         "才能生效。",
          true, false, "erp-unit-editor-dual"},
         {2, "同一货品可划分不同规格及其价格，例如尺寸300mm, 600mm, 800mm；容量10ml, 20ml, 50ml等", false, false,
          "erp-unit-editor-specs"},
@@ -478,8 +480,8 @@ TEST_F(UnitEditorTest, OnlyALoweredKindAsksAboutLosingGoodsData)
         save(page);
         EXPECT_EQ(ui->confirms.size(), c.asked);
         if (c.asked) {
-            EXPECT_EQ(ui->confirms.first(),
-                      QStringLiteral("有【毛巾】等【3】个货品引用了此单位，修改单位类型，可能导致货品的规格及价格信息丢失，确认继续吗？"));
+            EXPECT_EQ(ui->confirms.first(), QStringLiteral("有【毛巾】等【3】个货品引用了此单位，修改单位类型，可能导致"
+                                                           "货品的规格及价格信息丢失，确认继续吗？"));
             EXPECT_TRUE(ui->confirmOptions.last().leftAligned);
         }
         EXPECT_EQ(int(server.requestsTo("base/unit/goods_use_unit").size()), c.from > c.to ? 1 : 0);
@@ -511,7 +513,8 @@ TEST_F(UnitEditorTest, AChangedSpecInUseAsksOnce)
         save(page);
         EXPECT_EVENTUALLY(outcome->closed);
         EXPECT_EQ(ui->confirms,
-                  QStringList{QStringLiteral("有【T恤】等【5】个货品引用了【红】，是否将这些货品的【规格名称】或【换算比】比都进行修改？")});
+                  QStringList{QStringLiteral(
+                      "有【T恤】等【5】个货品引用了【红】，是否将这些货品的【规格名称】或【换算比】比都进行修改？")});
         ASSERT_FALSE(ui->confirmOptions.isEmpty());
         EXPECT_EQ(ui->confirmOptions.last().cancelTitle, QStringLiteral("否"));
         EXPECT_EQ(ui->confirmOptions.last().confirmTitle, QStringLiteral("是"));
