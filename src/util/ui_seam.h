@@ -27,6 +27,7 @@ struct UiConfirmOptions
     bool barrierDismissible = true;
     QString title;           // a bold heading over the question; none when empty
     QList<UiTextMark> marks; // none: "┋" parts in the dialog's own small style
+    bool leftAligned = false; // a long question reads better from the left
 };
 
 // What a text input asks for.

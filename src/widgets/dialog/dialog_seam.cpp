@@ -96,6 +96,8 @@ QCoro::Task<bool> confirmThroughSeam(QString message, UiConfirmOptions options)
         args.cancelTitle = options.cancelTitle;
     args.defOk = options.defOk;
     args.barrierDismissible = options.barrierDismissible;
+    if (options.leftAligned)
+        args.textAlign = Qt::AlignLeft;
     if (options.title.isEmpty() && options.marks.isEmpty())
         co_return co_await showConfirmDialog(std::move(message), std::move(args));
     const QVariant answer = co_await showConfirmContentDialog(headedQuestion(message, options), nullptr, std::move(args));

@@ -218,21 +218,7 @@ Json TpListForm::rowJson(const DataRow &row)
 
 void TpListForm::onRowChecked(const DataRowPtr &row, bool checked)
 {
-    if (!row) {
-        m_tickedIds.clear();
-        if (checked)
-            for (const DataRowPtr &r : m_gridCtrl->rows())
-                if (const std::optional<qint64> id = gridRowInt(r, "id"); id && !m_tickedIds.contains(*id))
-                    m_tickedIds.append(*id);
-        return;
-    }
-    const std::optional<qint64> id = gridRowInt(row, "id");
-    if (!id)
-        return;
-    if (!checked)
-        m_tickedIds.removeAll(*id);
-    else if (!m_tickedIds.contains(*id))
-        m_tickedIds.append(*id);
+    m_tickedIds.onRowChecked(row, checked, m_gridCtrl->rows());
 }
 
 QWidget *TpListForm::menuEntry(const QString &title, const char *name, std::function<void(TpListForm &)> action)
@@ -310,7 +296,7 @@ QCoro::Task<void> TpListForm::batchEdit()
         uiToast(m_kind.noTickToast, kNoTickToastMs);
         co_return;
     }
-    const bool saved = co_await openBatchEdit(m_tickedIds);
+    const bool saved = co_await openBatchEdit(m_tickedIds.ids());
     if (!alive || !saved)
         co_return;
     m_tickedIds.clear();
@@ -322,7 +308,7 @@ QCoro::Task<void> TpListForm::batchDelete()
     const Alive alive = m_life.watch();
     if (m_tickedIds.isEmpty())
         co_return;
-    const QList<qint64> ids = m_tickedIds;
+    const QList<qint64> ids = m_tickedIds.ids();
     const bool yes = co_await showConfirmDialog(m_kind.batchDeleteQuestion(ids.size()));
     if (!alive || !yes)
         co_return;

@@ -2,6 +2,7 @@
 
 #include "entity/base/customer_label_entity.h"
 #include "forms/list_form_base.h"
+#include "forms/ticked_ids.h"
 #include "util/life_guard.h"
 #include "widgets/grid/data_grid/model/data_grid_configuration.h"
 #include "widgets/list/tp_label_tree_panel.h"
@@ -56,7 +57,7 @@ public:
     double classWidth() const { return m_classWidth; }
     const QString &searchText() const { return m_searchText; }
     // The ticked rows' ids, in tick order, each once.
-    const QList<qint64> &tickedIds() const { return m_tickedIds; }
+    const QList<qint64> &tickedIds() const { return m_tickedIds.ids(); }
     const Kind &kind() const { return m_kind; }
 
     // The label id the list is filtered by: the selected node's key when it has no children (0
@@ -121,7 +122,7 @@ private:
     double m_classWidth = kDefaultClassWidth;
     QString m_searchText;
     std::optional<TpLabelNode> m_selectedNode;
-    QList<qint64> m_tickedIds;
+    TickedIds m_tickedIds;
 
     QWidget *m_body = nullptr;
     TpLabelTreePanel *m_labelPanel = nullptr;

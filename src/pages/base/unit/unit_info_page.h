@@ -5,6 +5,8 @@
 #include "util/result.h"
 #include "widgets/screen/info_page_state.h"
 
+#include <QList>
+#include <QString>
 #include <QVariant>
 
 #include <qcoro/qcorotask.h>
@@ -12,17 +14,21 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class TextEditor;
 
-// The unit editor, in a small form until the full editor lands: the unit's name and, per
-// package, its name and (for a several-package unit) its rate. A save the server accepts closes
-// the screen with the saved unit; leaving without a save closes it with nothing. A new unit is a
-// plain unit of one package named as the unit.
+// The editor of one goods unit with its specs. The kind decides the specs: a plain unit has one
+// spec, a unit with a second unit names it, a several-spec unit lists its specs, a several-package
+// unit lists its packages as multiples of the base package. A save the server accepts closes the
+// screen with the saved unit; leaving closes it with nothing.
 class UnitInfoPage : public InfoPageState
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"UnitInfoPage";
+    static constexpr int kNameLength = 20;
+    static constexpr int kRateLength = 6;
+    static constexpr int kRateDecimals = 4;
     struct Args
     {
         InfoAction action = InfoAction::ADD;
@@ -31,13 +37,39 @@ public:
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 
+    // One spec as typed; no id for a spec not saved yet.
+    struct SpecRow
+    {
+        std::optional<qint64> id;
+        QString name;
+        QString rate;
+    };
+
     explicit UnitInfoPage(const Args &args);
     ~UnitInfoPage() override;
 
+    qint64 unitType() const;
+    const QList<SpecRow> &specRows() const;
+    bool saving() const;
+
     TextEditor *nameField() const;
-    // The name and rate fields of the package at `index` (the rate field only where it is edited).
+    // The second unit's field (kind 1 only).
+    TextEditor *dualField() const;
+    // The button of a kind, 0 to 3.
+    QWidget *kindButton(qint64 kind) const;
+    QLabel *descriptionLabel() const;
+    // The fields of the spec at `index`: the name field (kind 0: the spec name of row 0), the rate
+    // field of a package (kind 3).
     TextEditor *specNameField(int index) const;
     TextEditor *specRateField(int index) const;
+    QWidget *specHandle(int index) const;
+    QWidget *specDeleteButton(int index) const;
+    // The base unit's name beside a package's rate.
+    QLabel *specBaseLabel(int index) const;
+    QWidget *addRowButton() const;
+
+    // Moves the row taken from `from` to the gap `gap` of the list as a drop there does.
+    void dropRow(int from, int gap);
 
 protected:
     QWidget *title() override;
@@ -46,6 +78,15 @@ protected:
 
 private:
     QCoro::Task<void> save();
+    QCoro::Task<void> deleteRow(int index);
+    void setKind(qint64 kind);
+    void baseNameChanged(const QString &text);
+    void appendRow(bool focus, bool scroll);
+    void refresh();
+    QWidget *buildKindPart();
+    QWidget *buildPanel();
+    QWidget *buildSpecList();
+    QString shownBaseName() const;
 
     struct Impl;
     std::unique_ptr<Impl> d;

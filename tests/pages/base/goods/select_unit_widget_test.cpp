@@ -638,8 +638,8 @@ TEST_F(SelectUnitWidgetTest, UnitPickerEditsAndAddsThroughTheUnitEditor)
     EXPECT_EQ(stockEvents, 1);
 }
 
-// The unit editor's stand-in: opened by name with a unit, it saves the names typed and closes
-// with the unit the server answers.
+// The unit editor as the goods editor opens it: by name with a unit; it saves what was typed and
+// closes with the unit the server answers.
 class UnitInfoPageTest : public BillScreenFixture
 {
 protected:
@@ -664,6 +664,11 @@ TEST_F(UnitInfoPageTest, EditedUnitIsPutAndAnswered)
     UnitData saved = kBox;
     saved.name = QStringLiteral("支");
     server.onJson("PUT", "base/unit/list", ok(Json::array({saved.toJson()})));
+    server.on("GET", "base/unit/goods_use_spec", [](const StandinServer::Request &r) {
+        const bool used = r.query.queryItemValue(QStringLiteral("spec_id")) == QStringLiteral("203");
+        return StandinServer::Reply::json(ok(Json{{"count", used ? 2 : 0}, {"names", used ? "白酒" : ""}}));
+    });
+    ui->answerConfirm(true);
     auto out = std::make_shared<QVariant>();
     auto done = std::make_shared<bool>(false);
     run({{"action", "EDIT"}, {"unit", QVariant::fromValue(kBox)}}, out, done);
@@ -671,7 +676,7 @@ TEST_F(UnitInfoPageTest, EditedUnitIsPutAndAnswered)
     EXPECT_EVENTUALLY((page = visible<UnitInfoPage>(QStringLiteral("UnitInfoPage"))) != nullptr);
     ASSERT_NE(page, nullptr);
     EXPECT_EVENTUALLY(page->nameField() != nullptr && page->specRateField(2) != nullptr);
-    EXPECT_EQ(page->specRateField(0), nullptr); // the default package keeps its rate 1
+    EXPECT_FALSE(page->specRateField(0)->isEnabled()); // the base package keeps its rate 1
     QTest::keyClick(page->nameField()->field(), Qt::Key_A, Qt::ControlModifier);
     typeText(page->nameField()->field(), QStringLiteral("支"));
     QTest::keyClick(page->specRateField(2)->field(), Qt::Key_A, Qt::ControlModifier);
@@ -683,7 +688,7 @@ TEST_F(UnitInfoPageTest, EditedUnitIsPutAndAnswered)
     EXPECT_EQ(body["base_unit_id"], 20);
     EXPECT_EQ(body["base_unit_name"], "支");
     EXPECT_EQ(body["unit_type"], 3);
-    EXPECT_EQ(body["spec_list"][2]["unit_rate"], 12.0);
+    EXPECT_EQ(body["spec_list"][2]["rate"], 12.0);
     EXPECT_EQ(body["update_goods_spec_id_list"], Json::array({203}));
     ASSERT_EQ(out->metaType(), QMetaType::fromType<UnitData>());
     EXPECT_EQ(out->value<UnitData>().name, QStringLiteral("支"));
