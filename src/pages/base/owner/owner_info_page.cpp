@@ -53,8 +53,9 @@ OwnerModel::UserInfo userInfo(const OwnerEditState &s, const std::optional<Owner
     const auto right = [&s](const char *key) {
         if (s.admin)
             return true;
+        const auto table = ownerRights();
         for (int i = 0; i < kOwnerRightCount; ++i)
-            if (qstrcmp(ownerRights()[i].key, key) == 0)
+            if (qstrcmp(table[i].key, key) == 0)
                 return s.rights[i];
         return false;
     };

@@ -167,38 +167,46 @@ QLabel *heading(const QString &text)
 
 } // namespace
 
-const std::array<OwnerRight, kOwnerRightCount> &ownerRights()
+std::array<OwnerRight, kOwnerRightCount> ownerRights()
 {
-    static const std::array<OwnerRight, kOwnerRightCount> rights{{
-        {"modify_goods", "删改商品", "可修改和删除货品资料", &OwnerData::modifyGoods},
-        {"modify_tp", "删改往来单位", "可修改和删除客户资料和供应商资料", &OwnerData::modifyTp},
-        {"modify_template", "删改打印模板", "可修改和删除单据和标签打印模板", &OwnerData::modifyTemplate},
-        {"view_cost_price", "成本查看权限", "无权限则所有涉及商品成本价显示为※", &OwnerData::viewCostPrice},
-        {"modify_sale_price", "销售单改价", "默认是按商品价格跟踪取价，控制能否再修改", &OwnerData::modifySalePrice},
-        {"receipt_bill", "单据收付款", "可在单据中进行收款付款", &OwnerData::receiptBill},
-        {"place_bill", "单据下单入账", "可对单据中进行确认下单、出入库或入账操作", &OwnerData::placeBill},
-        {"modify_bill", "回溯单据", "可回溯单据流程，将单据改为草稿", &OwnerData::modifyBill},
-        {"delete_bill", "删除单据", "可将单据删除", &OwnerData::deleteBill},
-        {"view_other_bill", "查看修改他人单据", "可查看或修改其他制单人的单据", &OwnerData::viewOtherBill},
+    return {{
+        {"modify_goods", tt(QStringLiteral("删改商品")), tt(QStringLiteral("可修改和删除货品资料")),
+         &OwnerData::modifyGoods},
+        {"modify_tp", tt(QStringLiteral("删改往来单位")), tt(QStringLiteral("可修改和删除客户资料和供应商资料")),
+         &OwnerData::modifyTp},
+        {"modify_template", tt(QStringLiteral("删改打印模板")), tt(QStringLiteral("可修改和删除单据和标签打印模板")),
+         &OwnerData::modifyTemplate},
+        {"view_cost_price", tt(QStringLiteral("成本查看权限")),
+         tt(QStringLiteral("无权限则所有涉及商品成本价显示为※")), &OwnerData::viewCostPrice},
+        {"modify_sale_price", tt(QStringLiteral("销售单改价")),
+         tt(QStringLiteral("默认是按商品价格跟踪取价，控制能否再修改")), &OwnerData::modifySalePrice},
+        {"receipt_bill", tt(QStringLiteral("单据收付款")), tt(QStringLiteral("可在单据中进行收款付款")),
+         &OwnerData::receiptBill},
+        {"place_bill", tt(QStringLiteral("单据下单入账")),
+         tt(QStringLiteral("可对单据中进行确认下单、出入库或入账操作")), &OwnerData::placeBill},
+        {"modify_bill", tt(QStringLiteral("回溯单据")), tt(QStringLiteral("可回溯单据流程，将单据改为草稿")),
+         &OwnerData::modifyBill},
+        {"delete_bill", tt(QStringLiteral("删除单据")), tt(QStringLiteral("可将单据删除")), &OwnerData::deleteBill},
+        {"view_other_bill", tt(QStringLiteral("查看修改他人单据")), tt(QStringLiteral("可查看或修改其他制单人的单据")),
+         &OwnerData::viewOtherBill},
     }};
-    return rights;
 }
 
 QList<BlockData> OwnerEditState::defaultBlocks()
 {
-    const std::pair<qint64, const char *> blocks[] = {
-        {101, "今日销售"}, {102, "常用模块"}, {105, "新手上路"}, {104, "软件学习"}, {103, "软件特色"}};
-    QList<BlockData> out;
-    qint64 sort = 0;
-    for (const auto &[id, title] : blocks) {
+    const auto make = [](qint64 id, QString source, QString title, qint64 sort) {
         BlockData b;
         b.id = id;
-        b.sourceTitle = QString::fromUtf8(title);
-        b.title = tt(b.sourceTitle);
-        b.sortId = sort++;
-        out << b;
-    }
-    return out;
+        b.sourceTitle = std::move(source);
+        b.title = std::move(title);
+        b.sortId = sort;
+        return b;
+    };
+    return {make(101, QStringLiteral("今日销售"), tt(QStringLiteral("今日销售")), 0),
+            make(102, QStringLiteral("常用模块"), tt(QStringLiteral("常用模块")), 1),
+            make(105, QStringLiteral("新手上路"), tt(QStringLiteral("新手上路")), 2),
+            make(104, QStringLiteral("软件学习"), tt(QStringLiteral("软件学习")), 3),
+            make(103, QStringLiteral("软件特色"), tt(QStringLiteral("软件特色")), 4)};
 }
 
 std::optional<ShopListData> OwnerEditState::ownShop() const
@@ -228,8 +236,9 @@ void OwnerEditState::take(const OwnerData &record)
         return;
     login = true;
     admin = record.admin.value_or(false);
+    const auto table = ownerRights();
     for (int i = 0; i < kOwnerRightCount; ++i)
-        rights[i] = (record.*(ownerRights()[i].field)).value_or(false);
+        rights[i] = (record.*(table[i].field)).value_or(false);
     blocks = pick(Firm::blockList, record.blockList);
     QList<ModuleData> firmModules;
     for (const auto &[id, module] : Firm::moduleList)
@@ -310,27 +319,28 @@ QString OwnerPowerWidget::tileName(Tile tile)
 
 QString OwnerPowerWidget::tileText(const OwnerEditState &s, Tile tile)
 {
-    const auto grant = [](const QString &joined, const char *empty) {
-        return joined.isEmpty() ? tt(QString::fromUtf8(empty)) + QStringLiteral("....") : joined;
+    // Grants invite adding; an empty scope is no limit.
+    const auto grant = [](const QString &joined, const QString &empty) {
+        return joined.isEmpty() ? empty + QStringLiteral("....") : joined;
     };
-    const auto scope = [](const QString &joined, const char *all) {
-        return joined.isEmpty() ? tt(QString::fromUtf8(all)) + QStringLiteral("...") : joined;
+    const auto scope = [](const QString &joined, const QString &all) {
+        return joined.isEmpty() ? all + QStringLiteral("...") : joined;
     };
     switch (tile) {
     case Tile::Modules:
-        return grant(joinedNames(s.modules), "添加模块");
+        return grant(joinedNames(s.modules), tt(QStringLiteral("添加模块")));
     case Tile::Blocks:
-        return grant(joinedNames(s.blocks), "添加区块");
+        return grant(joinedNames(s.blocks), tt(QStringLiteral("添加区块")));
     case Tile::Attrs:
-        return scope(joinedNames(s.attrs), "全部货品");
+        return scope(joinedNames(s.attrs), tt(QStringLiteral("全部货品")));
     case Tile::Suppliers:
-        return scope(joinedNames(s.splLabels), "全部供应商");
+        return scope(joinedNames(s.splLabels), tt(QStringLiteral("全部供应商")));
     case Tile::Customers:
-        return scope(joinedNames(s.tpLabels), "全部客户");
+        return scope(joinedNames(s.tpLabels), tt(QStringLiteral("全部客户")));
     case Tile::Warehouses:
-        return scope(joinedNames(s.whses), "全部仓库");
+        return scope(joinedNames(s.whses), tt(QStringLiteral("全部仓库")));
     case Tile::Shops:
-        return scope(joinedNames(s.visibleShops), "全部机构");
+        return scope(joinedNames(s.visibleShops), tt(QStringLiteral("全部机构")));
     }
     return {};
 }
@@ -340,15 +350,16 @@ OwnerPowerWidget::OwnerPowerWidget(QObject *owner, OwnerEditState *state, std::f
     : QWidget(parent), m_owner(owner), m_state(state), m_redraw(std::move(redraw))
 {
     setObjectName(QStringLiteral("ownerPowerWidget"));
-    static const char *const headings[] = {"添加有权限的功能模块",         "选择可查看的首页栏目区块",
-                                           "选择可查看及操控的货品属性",   "选择可查看及操控的供应商属性",
-                                           "选择可查看及操控的客户属性",   "选择可查看及操控的仓库",
-                                           "选择可查看的机构数据"};
+    const QString headings[kTileCount] = {
+        tt(QStringLiteral("添加有权限的功能模块")),       tt(QStringLiteral("选择可查看的首页栏目区块")),
+        tt(QStringLiteral("选择可查看及操控的货品属性")), tt(QStringLiteral("选择可查看及操控的供应商属性")),
+        tt(QStringLiteral("选择可查看及操控的客户属性")), tt(QStringLiteral("选择可查看及操控的仓库")),
+        tt(QStringLiteral("选择可查看的机构数据"))};
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (int i = 0; i < kTileCount; ++i) {
-        column->addWidget(heading(tt(QString::fromUtf8(headings[i]))));
+        column->addWidget(heading(headings[i]));
         column->addWidget(tileRow(Tile(i)));
     }
     column->addWidget(heading(tt(QStringLiteral("其他权限"))));
@@ -386,13 +397,13 @@ QWidget *OwnerPowerWidget::tileRow(Tile tile)
 QWidget *OwnerPowerWidget::rightsCard()
 {
     QList<QWidget *> rows;
+    const auto table = ownerRights();
     for (int i = 0; i < kOwnerRightCount; ++i) {
-        const OwnerRight &right = ownerRights()[i];
+        const OwnerRight &right = table[i];
         if (i > 0)
             rows << makeDivider(Qt::Horizontal);
         OwnerEditState *state = m_state;
-        auto *row = new OwnerCheckRow(tt(QString::fromUtf8(right.label)), tt(QString::fromUtf8(right.hint)),
-                                      state->rights[i], [state, i](bool on) { state->rights[i] = on; });
+        auto *row = new OwnerCheckRow(right.label, right.hint, state->rights[i], [state, i](bool on) { state->rights[i] = on; });
         row->setObjectName(QStringLiteral("ownerRight_") + QString::fromLatin1(right.key));
         rows << row;
     }

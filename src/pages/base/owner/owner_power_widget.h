@@ -26,12 +26,12 @@ class CustomCheckBox;
 struct OwnerRight
 {
     const char *key;
-    const char *label;
-    const char *hint;
+    QString label; // translated
+    QString hint;  // translated
     std::optional<bool> OwnerData::*field;
 };
 inline constexpr int kOwnerRightCount = 10;
-const std::array<OwnerRight, kOwnerRightCount> &ownerRights();
+std::array<OwnerRight, kOwnerRightCount> ownerRights();
 
 // What the staff editor edits, shared with its rights section. The five scopes are limits (an
 // empty list is all of the pool); modules and blocks are grants (empty is none).
