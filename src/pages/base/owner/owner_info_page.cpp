@@ -20,6 +20,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -160,6 +161,9 @@ void OwnerInfoPage::redraw()
     if (m_focusAccount && m_account) {
         m_focusAccount = false;
         m_account->focusField();
+    } else if (!isAncestorOf(QApplication::focusWidget())) {
+        // A closed picker hands the focus back to the window; Alt+S and Esc need it here.
+        setFocus(Qt::OtherFocusReason);
     }
 }
 
