@@ -251,7 +251,8 @@ QWidget *OwnerInfoPage::buildBody()
             ClickSelectItem<QString>::Params p;
             p.title = tt(QStringLiteral("机构"));
             p.subtitle = tt(QStringLiteral("设置员工做单数据归属机构"));
-            p.titleWidth = kTitleWidth;
+            // The hint under the title stays on one line.
+            p.titleWidth = 150;
             for (const ShopListData &shop : s.shops)
                 p.items << shop.name;
             const std::optional<ShopListData> own = s.ownShop();
