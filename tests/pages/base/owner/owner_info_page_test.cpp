@@ -118,8 +118,14 @@ protected:
         typeText(field, text);
     }
 
-    void tapRow(const char *name) { click(visible<OwnerCheckRow>(QString::fromLatin1(name))); }
-    void tapTile(OwnerPowerWidget::Tile tile) { click(visible<QWidget>(OwnerPowerWidget::tileName(tile))); }
+    // A tap on the shown widget of the name, once a rebuilt body is laid out.
+    void tapOn(const QString &name)
+    {
+        QApplication::processEvents();
+        click(visible<QWidget>(name));
+    }
+    void tapRow(const char *name) { tapOn(QString::fromLatin1(name)); }
+    void tapTile(OwnerPowerWidget::Tile tile) { tapOn(OwnerPowerWidget::tileName(tile)); }
 
     QString tileText(OwnerPowerWidget::Tile tile) const
     {
@@ -256,22 +262,28 @@ TEST_F(OwnerInfoPageTest, RefusesANameOrAccountItCannotTake)
         const char *what;
         QString name;
         std::optional<QString> account; // none: no login
-        bool registered;
+        Json lookup;                    // the answer to the account's lookup
+        bool looked;                    // the account was looked up
         QString toast;
         QString tips;
     };
+    const Json unknown = ok(Json());
     const QList<Case> cases = {
-        {"a name of spaces", QStringLiteral("   "), std::nullopt, false, QStringLiteral("名称不能为空!"), {}},
-        {"no account", QStringLiteral("小张"), QStringLiteral("  "), false, QStringLiteral("登录账号不能为空!"), {}},
-        {"an account with a leading blank", QStringLiteral("小张"), QStringLiteral(" 13900000002"), false, {},
+        {"a name of spaces", QStringLiteral("   "), std::nullopt, unknown, false, QStringLiteral("名称不能为空!"), {}},
+        {"no account", QStringLiteral("小张"), QStringLiteral("  "), unknown, false, QStringLiteral("登录账号不能为空!"),
+         {}},
+        {"an account with a leading blank", QStringLiteral("小张"), QStringLiteral(" 13900000002"), unknown, false, {},
          QStringLiteral("员工登录账号必须输入正确的手机号或邮箱地址！因为需要接收系统验证码。")},
-        {"a registered account", QStringLiteral("小张"), QStringLiteral("a@b.cn"), true, {},
+        {"a registered account", QStringLiteral("小张"), QStringLiteral("a@b.cn"),
+         ok(Json{{"id", 70}, {"firm_id", 2}, {"sys", false}}), true, {},
          QStringLiteral("员工登录账号【a@b.cn】在系统中已经注册，不能使用！")},
+        // The client's toast is the only word of a failed lookup.
+        {"a failed lookup", QStringLiteral("小张"), QStringLiteral("a@b.cn"), Json{{"retCode", -1}, {"msg", "查询失败"}},
+         true, QStringLiteral("查询失败"), {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        server.onJson("GET", "sys/login/search_code",
-                      c.registered ? ok(Json{{"id", 70}, {"firm_id", 2}, {"sys", false}}) : ok(Json()));
+        server.onJson("GET", "sys/login/search_code", c.lookup);
         ui->toasts.clear();
         ui->tips.clear();
         OwnerInfoPage *page = open({});
@@ -286,11 +298,13 @@ TEST_F(OwnerInfoPageTest, RefusesANameOrAccountItCannotTake)
             EXPECT_EVENTUALLY(toastTexts().contains(c.toast));
         else
             EXPECT_EVENTUALLY(ui->tips == QStringList{c.tips});
-        QTest::qWait(20);
+        EXPECT_EVENTUALLY(!page->saving());
         EXPECT_TRUE(saves().isEmpty());
         EXPECT_TRUE(ui->confirms.isEmpty());
         EXPECT_FALSE(outcome->closed);
-        EXPECT_EQ(startedTo(QStringLiteral("sys/login/search_code")) > 0, c.registered);
+        if (!c.toast.isEmpty())
+            EXPECT_TRUE(ui->tips.isEmpty());
+        EXPECT_EQ(startedTo(QStringLiteral("sys/login/search_code")) > 0, c.looked);
         Routes::inst().back();
         EXPECT_EVENTUALLY(outcome->closed);
         started.clear();
@@ -301,9 +315,16 @@ TEST_F(OwnerInfoPageTest, AnAdministratorIsSentWithEveryRightAndNoSection)
 {
     OwnerInfoPage *page = newOperator();
     ASSERT_NE(page, nullptr);
-    click(visible<OwnerCheckRow>(QStringLiteral("ownerRight_delete_bill")));
+    tapRow("ownerRight_delete_bill");
+    tapTile(OwnerPowerWidget::Tile::Warehouses);
+    chooseInSheet({1});
     tapRow("ownerAdmin");
     EXPECT_EQ(visible<QWidget>(QStringLiteral("ownerPowerWidget")), nullptr);
+    // Unticking shows the section again with the earlier choices.
+    tapRow("ownerAdmin");
+    EXPECT_EQ(tileText(OwnerPowerWidget::Tile::Warehouses), QStringLiteral("副仓"));
+    EXPECT_FALSE(visible<OwnerCheckRow>(QStringLiteral("ownerRight_delete_bill"))->value());
+    tapRow("ownerAdmin");
     const Json body = saveSent(page, 1);
     EXPECT_EQ(ui->confirms, QStringList{QStringLiteral("确认保存吗？")});
     QStringList keys;
@@ -318,6 +339,7 @@ TEST_F(OwnerInfoPageTest, AnAdministratorIsSentWithEveryRightAndNoSection)
     EXPECT_TRUE(body["id"].is_null());
     EXPECT_TRUE(body["user_id"].is_null());
     EXPECT_EQ(body["shop_id"], 1);
+    EXPECT_EQ(body["whse_list"], "2") << "an administrator's lists go as they stand";
     EXPECT_EQ(outcome->result, QVariant(true));
 }
 
@@ -388,7 +410,7 @@ TEST_F(OwnerInfoPageTest, FullScopesAreSentEmptyAndNoBlockIsNone)
     chooseInSheet({0});
     EXPECT_EQ(tileText(OwnerPowerWidget::Tile::Customers), QStringLiteral("小客户"));
     EXPECT_EQ(tileText(OwnerPowerWidget::Tile::Suppliers), QStringLiteral("大客户"));
-    click(visible<OwnerCheckRow>(QStringLiteral("ownerRight_view_cost_price")));
+    tapRow("ownerRight_view_cost_price");
     shot(QStringLiteral("owner_info_rights"));
     const Json body = saveSent(page, 2);
     EXPECT_EQ(ui->confirms.first(), QStringLiteral("没有给员工设定任何可用模块，确认保存吗？"));
