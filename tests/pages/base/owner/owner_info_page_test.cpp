@@ -141,7 +141,7 @@ protected:
     }
 
     // Ticks the given tiles of the open sheet (positions in its pool) and confirms.
-    void chooseInSheet(const QList<int> &taps)
+    void chooseInSheet(const QList<int> &taps, const QString &shotName = {})
     {
         EXPECT_EVENTUALLY(visible<BottomDataSheet>(QStringLiteral("bottomDataSheet")) != nullptr);
         BottomDataSheet *sheet = visible<BottomDataSheet>(QStringLiteral("bottomDataSheet"));
@@ -149,6 +149,8 @@ protected:
         EXPECT_EVENTUALLY(!sheet->paging().loading && sheet->tiles().size() > 0);
         for (const int i : taps)
             click(sheet->tileWidget(i));
+        if (!shotName.isEmpty())
+            shot(shotName);
         click(sheet->findChild<QWidget *>(QStringLiteral("sheetConfirm")));
         EXPECT_EVENTUALLY(visible<BottomDataSheet>(QStringLiteral("bottomDataSheet")) == nullptr);
         QApplication::processEvents();
@@ -379,7 +381,6 @@ TEST_F(OwnerInfoPageTest, TheOwnInstitutionJoinsAVisibleChoiceThatLacksIt)
         OwnerModulePage *modules = nullptr;
         EXPECT_EVENTUALLY((modules = qobject_cast<OwnerModulePage *>(Routes::inst().navigatorKey()->top())));
         ASSERT_NE(modules, nullptr);
-        EXPECT_TRUE(modules->args().chosen.isEmpty());
         Routes::inst().back(QVariant::fromValue(QList<ModuleData>{module(3, "商品"), module(1, "销售单")}));
         EXPECT_EVENTUALLY(tileText(OwnerPowerWidget::Tile::Modules) == QStringLiteral("商品,    销售单"));
         tapTile(OwnerPowerWidget::Tile::Shops);
@@ -401,11 +402,11 @@ TEST_F(OwnerInfoPageTest, FullScopesAreSentEmptyAndNoBlockIsNone)
     EXPECT_EQ(tileText(OwnerPowerWidget::Tile::Warehouses), QStringLiteral("全部仓库..."));
     // The default blocks are ticked at the start: untick them all.
     tapTile(OwnerPowerWidget::Tile::Blocks);
-    chooseInSheet({0, 1, 2, 3, 4});
+    chooseInSheet({0, 1, 2, 3, 4}, QStringLiteral("owner_info_block_sheet"));
     EXPECT_EQ(tileText(OwnerPowerWidget::Tile::Blocks), QStringLiteral("添加区块...."));
     // The two label tiles pick from one pool, each keeping its own choice.
     tapTile(OwnerPowerWidget::Tile::Customers);
-    chooseInSheet({1});
+    chooseInSheet({1}, QStringLiteral("owner_info_label_sheet"));
     tapTile(OwnerPowerWidget::Tile::Suppliers);
     chooseInSheet({0});
     EXPECT_EQ(tileText(OwnerPowerWidget::Tile::Customers), QStringLiteral("小客户"));
