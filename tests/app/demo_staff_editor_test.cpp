@@ -151,6 +151,9 @@ TEST_F(DemoStaffEditorTest, AnOperatorAddedWithRightsAndScopesIsKeptAndShownAgai
     const QString whseText = tileText(page, OwnerPowerWidget::Tile::Warehouses);
     const QString customerText = tileText(page, OwnerPowerWidget::Tile::Customers);
     shot(page, QStringLiteral("demo_staff_editor_new"));
+    // Taken while the page stands: saving closes it.
+    const QString labelList =
+        page->state().labelPool.size() > 1 ? QString::number(page->state().labelPool.first().id.get()) : QString();
 
     // The sheets that closed leave the window inactive; the keys need it active.
     page->window()->activateWindow();
@@ -175,8 +178,6 @@ TEST_F(DemoStaffEditorTest, AnOperatorAddedWithRightsAndScopesIsKeptAndShownAgai
     EXPECT_EQ(record["module_list"], "");
     const QString whseList = Firm::warehouseList.size() > 1 ? QString::number(*Firm::warehouseList.first().id) : QString();
     EXPECT_EQ(QString::fromStdString(record["whse_list"].get<std::string>()), whseList);
-    const QString labelList =
-        page->state().labelPool.size() > 1 ? QString::number(page->state().labelPool.first().id.get()) : QString();
     EXPECT_EQ(QString::fromStdString(record["tp_label_list"].get<std::string>()), labelList);
     EXPECT_EQ(record["spl_label_list"], "");
 

@@ -548,6 +548,11 @@ void BottomDataSheet::tapTile(int index)
 void BottomDataSheet::toggleAll()
 {
     m_selectAll = !m_selectAll;
+    // A local list is known whole: "all" means every record of it, also those on pages the user
+    // has not scrolled to.
+    if (m_args.dataList)
+        for (const Record &record : std::as_const(m_local))
+            keepChoice({record, m_selectAll});
     for (int i = 0; i < m_tiles.size(); ++i) {
         m_tiles[i].checked = m_selectAll;
         keepChoice(m_tiles[i]);
@@ -574,6 +579,20 @@ void BottomDataSheet::clearChoice()
 
 void BottomDataSheet::confirm()
 {
+    if (m_args.dataList) {
+        // The choice is kept as the user ticks (keepChoice), so a record on a page never loaded
+        // keeps the state it was opened with instead of being dropped unseen; the answer follows
+        // the list's order.
+        Records chosen;
+        if (m_args.defaultData && m_args.compare(m_selection, *m_args.defaultData) >= 0)
+            chosen.append(*m_args.defaultData);
+        for (const Record &record : std::as_const(m_local))
+            if (m_args.compare(m_selection, record) >= 0 && m_args.compare(chosen, record) < 0)
+                chosen.append(record);
+        m_selection = chosen;
+        closeWith(m_selection);
+        return;
+    }
     m_selection.clear();
     for (const auto &tile : std::as_const(m_tiles)) {
         const int at = m_args.compare(m_selection, tile.data);

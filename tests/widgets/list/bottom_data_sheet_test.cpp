@@ -447,6 +447,32 @@ TEST_F(DataListSheet, SelectAllFirstClearsAnInitialSelectionAndConfirmWalksTheTi
     EXPECT_EQ(ids(*finish(empty)), (QList<int>{1, 2, 3, 4, 5, 6}));
 }
 
+TEST_F(DataListSheet, ALocalListIsChosenWholeAlsoOnPagesNotLoaded)
+{
+    SheetStyle style;
+    style.multiSelect = true;
+    DataListSheetArgs<Json> args;
+    args.dataList = recs(1, 40); // two pages: 31 to 40 are never loaded here
+    auto kept = open(style, args, {rec(35), rec(2)});
+    EXPECT_EQ(checks().size(), 30);
+    tapTile(0);
+    click("sheetConfirm");
+    EXPECT_EQ(ids(*finish(kept)), (QList<int>{1, 2, 35}));
+
+    auto all = open(style, args);
+    click("sheetSelectAll");
+    click("sheetConfirm");
+    QList<int> every;
+    for (int i = 1; i <= 40; ++i)
+        every << i;
+    EXPECT_EQ(ids(*finish(all)), every);
+
+    auto none = open(style, args, {rec(35), rec(2)});
+    click("sheetSelectAll");
+    click("sheetConfirm");
+    EXPECT_EQ(ids(*finish(none)), QList<int>{});
+}
+
 TEST_F(DataListSheet, AddKeepsTheLocalListAndChoosesTheNewRecord)
 {
     int nextId = 100;

@@ -198,7 +198,9 @@ TEST_F(OwnerInfoPageTest, LoadsInOrderAndTakesRightsOnlyFromALoginRecord)
     const QStringList loads = started.filter(QRegularExpression(QStringLiteral("^base/(shop|attr|customer)")));
     EXPECT_EQ(loads, (QStringList{"base/shop/list", "base/attr/package", "base/customer/label_group"}));
     QStringList query;
-    for (const auto &[key, value] : server.requestsTo(QStringLiteral("base/shop/list")).first().queryItems)
+    const auto shopLoads = server.requestsTo(QStringLiteral("base/shop/list"));
+    ASSERT_FALSE(shopLoads.isEmpty());
+    for (const auto &[key, value] : shopLoads.first().queryItems)
         if (key != QLatin1String("timestamp") && key != QLatin1String("sign"))
             query << key + u'=' + value;
     EXPECT_EQ(query, (QStringList{"page=1", "page_size=40"}));
