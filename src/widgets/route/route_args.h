@@ -22,3 +22,10 @@ Result<std::optional<qint64>> routeOptionalInt(const QVariantMap &map, const QSt
 Result<qint64> routeRequiredInt(const QVariantMap &map, const QString &key);
 // A required text: an error when absent or not a text.
 Result<QString> routeRequiredText(const QVariantMap &map, const QString &key);
+
+// The arguments of a screen that shows one record or bill type: "typeId", a required integer.
+struct TypeIdRouteArgs
+{
+    qint64 typeId = 0;
+    static Result<TypeIdRouteArgs> fromVariant(const QVariant &arguments);
+};
