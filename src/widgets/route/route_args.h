@@ -23,6 +23,18 @@ Result<qint64> routeRequiredInt(const QVariantMap &map, const QString &key);
 // A required text: an error when absent or not a text.
 Result<QString> routeRequiredText(const QVariantMap &map, const QString &key);
 
+// A value handed over whole as the arguments (a record to edit): none when absent or null, an
+// error naming what when of another kind.
+template <class T>
+Result<std::optional<T>> routeOptionalValue(const QVariant &arguments, const char *what)
+{
+    if (!arguments.isValid() || arguments.isNull())
+        return std::optional<T>();
+    if (!arguments.canConvert<T>())
+        return Error{QStringLiteral("the argument is no ") + QLatin1String(what)};
+    return std::optional<T>(arguments.value<T>());
+}
+
 // The arguments of a screen that shows one record or bill type: "typeId", a required integer.
 struct TypeIdRouteArgs
 {
