@@ -154,18 +154,9 @@ QWidget *AttrInfoPage::title()
 
 QList<QWidget *> AttrInfoPage::buildHeaderActions()
 {
-    const ThemeData &theme = currentTheme();
-    ExIconButton::Params p;
-    p.icon = kAddGlyph;
-    p.iconSize = 18;
-    p.color = theme.page.text;
-    p.text = buttonLabel(tt(QStringLiteral("新增")), TextStyle{14.2, QFont::Normal, theme.page.text});
-    p.padding = QMargins(6, 3, 10, 3);
-    p.onPressed = [this] {
+    m_titleAdd = headerGlyphButton(kAddGlyph, tt(QStringLiteral("新增")), QStringLiteral("attrTitleAdd"), [this] {
         addValues(); // not awaited
-    };
-    m_titleAdd = new ExIconButton(std::move(p));
-    m_titleAdd->setObjectName(QStringLiteral("attrTitleAdd"));
+    });
     showTitleAdd();
     return QList<QWidget *>{m_titleAdd.data(), saveButton()};
 }

@@ -258,17 +258,7 @@ QWidget *GoodsInfoPage::title()
 
 QList<QWidget *> GoodsInfoPage::buildHeaderActions()
 {
-    const ThemeData &theme = currentTheme();
-    ExIconButton::Params p;
-    p.icon = kEditGlyph;
-    p.iconSize = 18;
-    p.color = theme.page.text;
-    p.text = buttonLabel(tt(QStringLiteral("修改")), TextStyle{14.2, QFont::Normal, theme.page.text});
-    p.padding = QMargins(6, 3, 10, 3);
-    p.onPressed = [this] { edit(); };
-    auto *button = new ExIconButton(std::move(p));
-    button->setObjectName(QStringLiteral("goodsInfoEdit"));
-    return {button};
+    return {headerGlyphButton(kEditGlyph, tt(QStringLiteral("修改")), QStringLiteral("goodsInfoEdit"), [this] { edit(); })};
 }
 
 QCoro::Task<void> GoodsInfoPage::loadData()
