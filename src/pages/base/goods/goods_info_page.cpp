@@ -243,17 +243,8 @@ double GoodsInfoPage::priceCellWidth() const
 
 QWidget *GoodsInfoPage::title()
 {
-    auto *box = new QWidget;
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addStretch(1);
-    auto *t = new QLabel(tt(QStringLiteral("货品详情")));
-    t->setObjectName(QStringLiteral("goodsInfoTitle"));
-    row->addWidget(t);
-    row->addWidget(new ModuleVideoIcon({.id = 101, .exId = ENV::desktopMode ? 4 : 10, .size = 20}));
-    row->addStretch(1);
-    return box;
+    return videoTitle(tt(QStringLiteral("货品详情")), {.id = 101, .exId = ENV::desktopMode ? 4 : 10, .size = 20}, 0,
+                      QStringLiteral("goodsInfoTitle"));
 }
 
 QList<QWidget *> GoodsInfoPage::buildHeaderActions()

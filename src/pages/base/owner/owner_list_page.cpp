@@ -56,17 +56,7 @@ QString OwnerListPage::accountLine(const OwnerData &owner)
 
 QWidget *OwnerListPage::title()
 {
-    auto *box = new QWidget;
-    auto *line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(2);
-    line->addStretch(1);
-    line->addWidget(new QLabel(tt(QStringLiteral("员工管理"))));
-    auto *video = new ModuleVideoIcon({.id = kModule});
-    video->setObjectName(QStringLiteral("ownerListVideo"));
-    line->addWidget(video);
-    line->addStretch(1);
-    return box;
+    return videoTitle(tt(QStringLiteral("员工管理")), {.id = kModule}, 2, {}, QStringLiteral("ownerListVideo"));
 }
 
 QList<QWidget *> OwnerListPage::buildHeaderActions()
