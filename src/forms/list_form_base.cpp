@@ -39,6 +39,18 @@ QWidget *ListFormBase::addBody()
     return m_body;
 }
 
+void ListFormBase::addSearch(SearchEditor::Params params, std::function<void()> onSearch)
+{
+    const QPointer<ListFormBase> self(this);
+    params.onSearch = [self, onSearch = std::move(onSearch)](const QString &searched) {
+        if (!self)
+            return;
+        self->m_searchText = searched;
+        onSearch();
+    };
+    m_search = m_toolbar->add(new SearchEditor(std::move(params)), m_setup.prefix + QStringLiteral("Search"));
+}
+
 void ListFormBase::addExportAndPrint(const QString &title)
 {
     m_toolbar->addExport(m_gridCtrl.get(), title, m_setup.prefix + QStringLiteral("Excel"));

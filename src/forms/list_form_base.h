@@ -2,6 +2,7 @@
 
 #include "util/json.h"
 #include "widgets/grid/form_grid.h"
+#include "widgets/editor/search_editor.h"
 #include "widgets/grid/form_grid_controller.h"
 #include "widgets/module/module_title_bar.h"
 #include "widgets/route/form_tab_controller.h"
@@ -18,7 +19,7 @@ class ListFormToolbar;
 // What every small desktop list form shares: a column of the tool bar over one form grid that
 // takes the free height, the grid built when the form's tab was added, and the row actions that
 // outlive nothing. Each widget is named from the form's prefix ("<prefix>Toolbar",
-// "<prefix>Title", "<prefix>Add", "<prefix>Excel", "<prefix>Print", "<prefix>Grid"), the names
+// "<prefix>Title", "<prefix>Search", "<prefix>Add", "<prefix>Excel", "<prefix>Print", "<prefix>Grid"), the names
 // tests find them by. The grid stands below the tool bar, or in the body row when the form has one.
 class ListFormBase : public QWidget, public TabForm
 {
@@ -41,6 +42,10 @@ public:
     const std::vector<DataColumnPtr> &tabCols() const { return m_tabCols; }
     // None until the form added it.
     ListFormToolbar *toolbar() const { return m_toolbar; }
+    // None until the form added it.
+    SearchEditor *searchEditor() const { return m_search; }
+    // What the last search asked for.
+    const QString &searchText() const { return m_searchText; }
 
     // Builds the grid, once.
     void tabAdded() override;
@@ -53,6 +58,9 @@ protected:
     // A row under the tool bar taking the free height ("<prefix>Body"): a side panel the form
     // puts in it while setting up the grid stands left of the grid.
     QWidget *addBody();
+    // The search field in the tool bar ("<prefix>Search"): a search keeps its text (searchText),
+    // then runs onSearch while the form lives.
+    void addSearch(SearchEditor::Params params, std::function<void()> onSearch);
     // The spreadsheet export and the print preview of the grid, both under title.
     void addExportAndPrint(const QString &title);
     // The "新增" button, running onAdd while the form lives.
@@ -73,6 +81,8 @@ protected:
 private:
     Setup m_setup;
     ListFormToolbar *m_toolbar = nullptr;
+    SearchEditor *m_search = nullptr;
+    QString m_searchText;
     QWidget *m_body = nullptr;
     FormGrid *m_grid = nullptr;
 };

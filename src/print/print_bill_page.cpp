@@ -22,6 +22,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/layout/layout_builder.h"
 #include "widgets/list/list_sheet.h"
+#include "widgets/list/value_sheet.h"
 #include "widgets/media/image_capture.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/paint/spinner.h"
@@ -939,8 +940,8 @@ QCoro::Task<void> PrintBillPage::showLongPressMenu()
     if (!m_currTemplate || !m_currTemplate->id)
         co_return;
     const PrtTemplateData &current = *m_currTemplate;
-    const QString chosen = tt(QStringLiteral("你选择了")) + QStringLiteral("：") + QString::number(current.pageWidth) +
-                           QStringLiteral("mm") + current.name + tt(QStringLiteral("模板"));
+    const QString chosen =
+        chosenHeading(QString::number(current.pageWidth) + QStringLiteral("mm") + current.name + tt(QStringLiteral("模板")));
     const QStringList texts = {chosen, tt(QStringLiteral("设为首选打印模板")), tt(QStringLiteral("删除模板")),
                                tt(QStringLiteral("蓝牙打印设置"))};
     ListSheetArgs args;

@@ -39,17 +39,6 @@ AccountDetailTotalForm::AccountDetailTotalForm() : PendingScreen(tt(QStringLiter
 {
 }
 
-Result<BillTotalForm::Args> BillTotalForm::Args::fromVariant(const QVariant &arguments)
-{
-    const QVariantMap map = routeArgMap(arguments);
-    Args args;
-    const Result<qint64> typeId = routeRequiredInt(map, QStringLiteral("typeId"));
-    if (!typeId)
-        return typeId.error();
-    args.typeId = *typeId;
-    return args;
-}
-
 BillTotalForm::BillTotalForm(const Args &args) : PendingScreen(tt(QStringLiteral("单据汇总"))), m_args(args)
 {
 }
@@ -67,17 +56,6 @@ Result<FinanceForm::Args> FinanceForm::Args::fromVariant(const QVariant &argumen
 
 FinanceForm::FinanceForm(const Args &args) : PendingScreen(tt(args.title)), m_args(args)
 {
-}
-
-Result<OrderTotalForm::Args> OrderTotalForm::Args::fromVariant(const QVariant &arguments)
-{
-    const QVariantMap map = routeArgMap(arguments);
-    Args args;
-    const Result<qint64> typeId = routeRequiredInt(map, QStringLiteral("typeId"));
-    if (!typeId)
-        return typeId.error();
-    args.typeId = *typeId;
-    return args;
 }
 
 OrderTotalForm::OrderTotalForm(const Args &args) : PendingScreen(tt(QStringLiteral("订单汇总"))), m_args(args)

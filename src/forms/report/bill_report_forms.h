@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/result.h"
+#include "widgets/route/route_args.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/pending_screen.h"
 
@@ -96,12 +97,7 @@ class BillTotalForm : public PendingScreen
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"BillTotalForm";
-    struct Args
-    {
-        qint64 typeId = 0;
-        // Reads "typeId", a required integer.
-        static Result<Args> fromVariant(const QVariant &arguments);
-    };
+    using Args = TypeIdRouteArgs;
     explicit BillTotalForm(const Args &args);
 
     qint64 typeId() const { return m_args.typeId; }
@@ -134,12 +130,7 @@ class OrderTotalForm : public PendingScreen
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"OrderTotalForm";
-    struct Args
-    {
-        qint64 typeId = 0;
-        // Reads "typeId", a required integer.
-        static Result<Args> fromVariant(const QVariant &arguments);
-    };
+    using Args = TypeIdRouteArgs;
     explicit OrderTotalForm(const Args &args);
 
     qint64 typeId() const { return m_args.typeId; }

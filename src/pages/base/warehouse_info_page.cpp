@@ -3,16 +3,14 @@
 #include "model/warehouse_model.h"
 #include "util/translate.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/route/route_args.h"
 
 Result<WarehouseInfoPage::Args> WarehouseInfoPage::Args::fromVariant(const QVariant &arguments)
 {
-    Args args;
-    if (!arguments.isValid() || arguments.isNull())
-        return args;
-    if (!arguments.canConvert<WhseData>())
-        return Error{QStringLiteral("the argument is no warehouse record")};
-    args.whse = arguments.value<WhseData>();
-    return args;
+    const Result<std::optional<WhseData>> whse = routeOptionalValue<WhseData>(arguments, "warehouse record");
+    if (!whse)
+        return whse.error();
+    return Args{.whse = *whse};
 }
 
 WarehouseInfoPage::WarehouseInfoPage(const Args &args)

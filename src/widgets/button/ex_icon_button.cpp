@@ -34,6 +34,33 @@ QLabel *buttonLabel(const QString &text, const std::optional<TextStyle> &style)
     return label;
 }
 
+ExIconButton *secondaryGlyphButton(int glyph, double size, const QString &name, std::function<void()> onPressed)
+{
+    ExIconButton::Params p;
+    p.icon = glyph;
+    p.iconSize = size;
+    p.color = currentTheme().page.secondaryText;
+    p.onPressed = std::move(onPressed);
+    auto *b = new ExIconButton(std::move(p));
+    b->setObjectName(name);
+    return b;
+}
+
+ExIconButton *headerGlyphButton(int glyph, const QString &text, const QString &name, std::function<void()> onPressed)
+{
+    const ThemeData &theme = currentTheme();
+    ExIconButton::Params p;
+    p.icon = glyph;
+    p.iconSize = 18;
+    p.color = theme.page.text;
+    p.text = buttonLabel(text, TextStyle{14.2, QFont::Normal, theme.page.text});
+    p.padding = QMargins(6, 3, 10, 3);
+    p.onPressed = std::move(onPressed);
+    auto *b = new ExIconButton(std::move(p));
+    b->setObjectName(name);
+    return b;
+}
+
 namespace {
 
 bool isRow(ButtonInfoStyle s)

@@ -125,3 +125,8 @@ private:
     bool m_longPressed = false;
     bool m_hovered = false;
 };
+
+// A glyph alone in the secondary text colour, named name: the small actions beside a row.
+ExIconButton *secondaryGlyphButton(int glyph, double size, const QString &name, std::function<void()> onPressed);
+// A glyph and a word in the text colour, named name: an action of a page header.
+ExIconButton *headerGlyphButton(int glyph, const QString &text, const QString &name, std::function<void()> onPressed);

@@ -18,6 +18,7 @@
 #include "widgets/text/size_text.h"
 #include "widgets/theme/theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -347,4 +348,24 @@ ModuleVideoIcon::ModuleVideoIcon(Params params, QWidget *parent) : QWidget(paren
     p.onPressed = [item] { openHelpVideo(item, DeviceUtils::isDesktop()); };
     m_button = fillWith(this, new ExIconButton(p));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QWidget *videoTitle(const QString &text, ModuleVideoIcon::Params video, int spacing, const QString &titleName,
+                    const QString &videoName)
+{
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    row->addStretch(1);
+    auto *title = new QLabel(text);
+    if (!titleName.isEmpty())
+        title->setObjectName(titleName);
+    row->addWidget(title);
+    auto *icon = new ModuleVideoIcon(std::move(video));
+    if (!videoName.isEmpty())
+        icon->setObjectName(videoName);
+    row->addWidget(icon);
+    row->addStretch(1);
+    return box;
 }

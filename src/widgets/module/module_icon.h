@@ -173,3 +173,8 @@ private:
     ExIconButton *m_button = nullptr;
     std::optional<HelpDataItems> m_item;
 };
+
+// A page header's title: the text and the module's help-video button, centred together, spacing
+// apart; the title label is named titleName and the button videoName where they are given.
+QWidget *videoTitle(const QString &text, ModuleVideoIcon::Params video, int spacing = 0,
+                    const QString &titleName = {}, const QString &videoName = {});

@@ -82,3 +82,11 @@ Result<QString> routeRequiredText(const QVariantMap &map, const QString &key)
         return makeError(QStringLiteral("%1 is no text").arg(key));
     return value.toString();
 }
+
+Result<TypeIdRouteArgs> TypeIdRouteArgs::fromVariant(const QVariant &arguments)
+{
+    const Result<qint64> typeId = routeRequiredInt(routeArgMap(arguments), QStringLiteral("typeId"));
+    if (!typeId)
+        return typeId.error();
+    return TypeIdRouteArgs{.typeId = *typeId};
+}

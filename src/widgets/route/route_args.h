@@ -22,3 +22,22 @@ Result<std::optional<qint64>> routeOptionalInt(const QVariantMap &map, const QSt
 Result<qint64> routeRequiredInt(const QVariantMap &map, const QString &key);
 // A required text: an error when absent or not a text.
 Result<QString> routeRequiredText(const QVariantMap &map, const QString &key);
+
+// A value handed over whole as the arguments (a record to edit): none when absent or null, an
+// error naming what when of another kind.
+template <class T>
+Result<std::optional<T>> routeOptionalValue(const QVariant &arguments, const char *what)
+{
+    if (!arguments.isValid() || arguments.isNull())
+        return std::optional<T>();
+    if (!arguments.canConvert<T>())
+        return Error{QStringLiteral("the argument is no ") + QLatin1String(what)};
+    return std::optional<T>(arguments.value<T>());
+}
+
+// The arguments of a screen that shows one record or bill type: "typeId", a required integer.
+struct TypeIdRouteArgs
+{
+    qint64 typeId = 0;
+    static Result<TypeIdRouteArgs> fromVariant(const QVariant &arguments);
+};

@@ -44,20 +44,11 @@ OwnerListForm::OwnerListForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("OwnerListForm"));
     m_tabCols = listColumns();
-    ListFormToolbar *bar = addToolbar({.id = kModule});
-    const QPointer<OwnerListForm> self(this);
-    m_search = bar->add(new SearchEditor({.onSearch =
-                                              [self](const QString &text) {
-                                                  if (!self)
-                                                      return;
-                                                  self->m_searchText = text;
-                                                  self->reload();
-                                              },
-                                          .width = kSearchWidth,
-                                          .height = kSearchHeight,
-                                          .hint = ttArgs(QStringLiteral("输入%s%s等找"),
-                                                         {tt(QStringLiteral("姓名")), tt(QStringLiteral("账号"))})}),
-                        QStringLiteral("ownerListSearch"));
+    addToolbar({.id = kModule});
+    addSearch({.width = kSearchWidth,
+               .height = kSearchHeight,
+               .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("姓名")), tt(QStringLiteral("账号"))})},
+              [this] { reload(); });
     addExportAndPrint(tt(QStringLiteral("员工资料")));
     addAddButton([this] { addOwner(); }); // not awaited
 }
@@ -123,7 +114,7 @@ QCoro::Task<FormGridPage> OwnerListForm::loadPage(int page, int pageSize)
     OwnerModel::ListArgs args;
     args.page = page;
     args.pageSize = pageSize;
-    args.q = m_searchText;
+    args.q = searchText();
     const QList<OwnerData> owners = co_await OwnerModel::loadList(args);
     QList<Json> rows;
     rows.reserve(owners.size());

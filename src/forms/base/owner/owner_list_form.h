@@ -11,7 +11,6 @@
 
 #include <vector>
 
-class SearchEditor;
 
 // The desktop list of the firm's staff with their kind, institution and rights, searched by name
 // and account; adding and changing go through the staff editor, deleting asks first. The rows
@@ -34,8 +33,6 @@ public:
     // A staff member as a row: one without login shows none of the ten action rights.
     static Json rowOf(OwnerData owner);
 
-    SearchEditor *searchEditor() const { return m_search; }
-    const QString &searchText() const { return m_searchText; }
 
     QCoro::Task<void> addOwner();
     QCoro::Task<void> editOwner(DataRowPtr row);
@@ -47,6 +44,4 @@ private:
     void reload();
 
     LifeGuard m_life;
-    QString m_searchText;
-    SearchEditor *m_search = nullptr;
 };

@@ -29,17 +29,6 @@ QString printTitle(const QString &typeName)
 
 } // namespace
 
-Result<SkuListForm::Args> SkuListForm::Args::fromVariant(const QVariant &arguments)
-{
-    const QVariantMap map = routeArgMap(arguments);
-    Args args;
-    const Result<qint64> typeId = routeRequiredInt(map, QStringLiteral("typeId"));
-    if (!typeId)
-        return typeId.error();
-    args.typeId = *typeId;
-    return args;
-}
-
 std::vector<DataColumnPtr> SkuListForm::listColumns(const QString &typeName)
 {
     std::vector<DataColumnPtr> cols;

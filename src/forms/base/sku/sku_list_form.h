@@ -3,6 +3,7 @@
 #include "forms/list_form_base.h"
 #include "util/life_guard.h"
 #include "util/result.h"
+#include "widgets/route/route_args.h"
 #include "widgets/route/routes.h"
 
 #include <QString>
@@ -21,12 +22,7 @@ class SkuListForm : public ListFormBase
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"SkuListForm";
-    struct Args
-    {
-        qint64 typeId = 0;
-        // Reads "typeId", a required integer.
-        static Result<Args> fromVariant(const QVariant &arguments);
-    };
+    using Args = TypeIdRouteArgs;
     static constexpr int kPageSize = 50;
     static constexpr int kEditorHeight = 640;
     static inline const QString kGridKey = QStringLiteral("sku_list_form");

@@ -78,18 +78,8 @@ UnitListForm::UnitListForm()
 {
     setObjectName(QStringLiteral("UnitListForm"));
     m_tabCols = listColumns();
-    ListFormToolbar *bar = addToolbar({.id = kModule});
-    const QPointer<UnitListForm> self(this);
-    m_search = bar->add(new SearchEditor({.onSearch =
-                                              [self](const QString &searched) {
-                                                  if (!self)
-                                                      return;
-                                                  self->m_searchText = searched;
-                                                  self->reload();
-                                              },
-                                          .width = kSearchWidth,
-                                          .height = kSearchHeight}),
-                        QStringLiteral("unitListSearch"));
+    addToolbar({.id = kModule});
+    addSearch({.width = kSearchWidth, .height = kSearchHeight}, [this] { reload(); });
     addExportAndPrint(tt(QStringLiteral("规格资料")));
     addAddButton([this] { addUnit(); }); // not awaited
 }
@@ -121,7 +111,7 @@ QCoro::Task<FormGridPage> UnitListForm::loadRows(int page, int pageSize, std::op
         m_ticked.clear();
     UnitModel::ListOptions options;
     options.pageSize = pageSize;
-    options.q = m_searchText;
+    options.q = searchText();
     options.sortAsc = ascending;
     options.sortField = std::move(sortField);
     const QList<UnitData> units = co_await UnitModel::loadList(page, std::move(options));

@@ -12,7 +12,6 @@
 #include <optional>
 #include <vector>
 
-class SearchEditor;
 
 // The desktop list of the firm's goods units with their kinds and specs: searched by name, added
 // and changed through the unit editor, deleted one by one or the ticked ones at once.
@@ -35,8 +34,6 @@ public:
 
     static std::vector<DataColumnPtr> listColumns();
 
-    SearchEditor *searchEditor() const { return m_search; }
-    const QString &searchText() const { return m_searchText; }
     // The ticked rows' ids, in tick order, each once.
     const QList<qint64> &tickedIds() const { return m_ticked.ids(); }
 
@@ -54,7 +51,5 @@ private:
     void repaint();
 
     LifeGuard m_life;
-    SearchEditor *m_search = nullptr;
-    QString m_searchText;
     TickedIds m_ticked;
 };

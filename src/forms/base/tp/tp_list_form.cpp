@@ -85,16 +85,7 @@ void TpListForm::buildToolbar(const std::function<void(ListFormToolbar &)> &ownT
     const QPointer<TpListForm> self(this);
     const QString &prefix = m_kind.prefix;
     ListFormToolbar *bar = addToolbar(ModuleTitleBar::Params{.id = m_kind.module});
-    m_search = bar->add(new SearchEditor({.onSearch =
-                                                    [self](const QString &searched) {
-                                                        if (!self)
-                                                            return;
-                                                        self->m_searchText = searched;
-                                                        self->reload();
-                                                    },
-                                                .width = kSearchWidth,
-                                                .height = kSearchHeight}),
-                              prefix + QStringLiteral("Search"));
+    addSearch({.width = kSearchWidth, .height = kSearchHeight}, [this] { reload(); });
     if (ownTools)
         ownTools(*bar);
     bar->addPrint(m_gridCtrl.get(), m_kind.title, prefix + QStringLiteral("Print"));

@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-class SearchEditor;
 
 // What the customer and the supplier list share: the toolbar, the label tree beside the grid
 // with its remembered width, the search, the ticked ids, the row menu, the sort mapping, and the
@@ -53,9 +52,7 @@ public:
     ~TpListForm() override;
 
     TpLabelTreePanel *labelPanel() const { return m_labelPanel; }
-    SearchEditor *searchEditor() const { return m_search; }
     double classWidth() const { return m_classWidth; }
-    const QString &searchText() const { return m_searchText; }
     // The ticked rows' ids, in tick order, each once.
     const QList<qint64> &tickedIds() const { return m_tickedIds.ids(); }
     const Kind &kind() const { return m_kind; }
@@ -120,13 +117,11 @@ private:
 
     Kind m_kind;
     double m_classWidth = kDefaultClassWidth;
-    QString m_searchText;
     std::optional<TpLabelNode> m_selectedNode;
     TickedIds m_tickedIds;
 
     QWidget *m_body = nullptr;
     TpLabelTreePanel *m_labelPanel = nullptr;
-    SearchEditor *m_search = nullptr;
 };
 
 // Helpers of the two lists' column tables.

@@ -9,6 +9,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/list/bottom_data_sheet.h"
+#include "widgets/list/value_sheet.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/paint/dashed_container.h"
 #include "widgets/route/routes.h"
@@ -110,23 +111,6 @@ CellGridLayout *gridOf(QWidget *cells)
     return cells ? static_cast<CellGridLayout *>(cells->layout()) : nullptr;
 }
 
-ExButton *sheetEntry(const QString &text, const QString &name, QWidget *sheet, int answer)
-{
-    ExButton::Params p;
-    p.text = text;
-    p.style = TextStyle{15, QFont::Normal, currentTheme().page.text};
-    p.borderColor = Qt::transparent;
-    p.height = 48;
-    const QPointer<QWidget> sheetRef(sheet);
-    p.onPressed = [sheetRef, answer] {
-        if (sheetRef)
-            popDialog(sheetRef, answer);
-    };
-    auto *entry = new ExButton(std::move(p));
-    entry->setObjectName(name);
-    return entry;
-}
-
 } // namespace
 
 Result<AttrInfoPage::Args> AttrInfoPage::Args::fromVariant(const QVariant &arguments)
@@ -170,18 +154,9 @@ QWidget *AttrInfoPage::title()
 
 QList<QWidget *> AttrInfoPage::buildHeaderActions()
 {
-    const ThemeData &theme = currentTheme();
-    ExIconButton::Params p;
-    p.icon = kAddGlyph;
-    p.iconSize = 18;
-    p.color = theme.page.text;
-    p.text = buttonLabel(tt(QStringLiteral("新增")), TextStyle{14.2, QFont::Normal, theme.page.text});
-    p.padding = QMargins(6, 3, 10, 3);
-    p.onPressed = [this] {
+    m_titleAdd = headerGlyphButton(kAddGlyph, tt(QStringLiteral("新增")), QStringLiteral("attrTitleAdd"), [this] {
         addValues(); // not awaited
-    };
-    m_titleAdd = new ExIconButton(std::move(p));
-    m_titleAdd->setObjectName(QStringLiteral("attrTitleAdd"));
+    });
     showTitleAdd();
     return QList<QWidget *>{m_titleAdd.data(), saveButton()};
 }
@@ -511,34 +486,15 @@ QCoro::Task<void> AttrInfoPage::valueMenu(qint64 id)
     if (at < 0)
         co_return;
     const QPointer<AttrInfoPage> self(this);
-    auto *sheet = new QWidget;
-    sheet->setObjectName(QStringLiteral("attrValueSheet"));
-    auto *column = new QVBoxLayout(sheet);
-    column->setContentsMargins(15, 10, 15, 10);
-    column->setSpacing(0);
-    QLabel *chosen = plainLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") + m_values[at].name.value_or(QString()),
-                                13, currentTheme().page.secondaryText);
-    chosen->setAlignment(Qt::AlignCenter);
-    chosen->setContentsMargins(0, 6, 0, 6);
-    chosen->setObjectName(QStringLiteral("attrValueChosen"));
-    column->addWidget(chosen);
-    const QColor divider = currentTheme().components.dividerLine;
-    const auto line = [divider] {
-        auto *w = new QWidget;
-        w->setFixedHeight(1);
-        w->setAutoFillBackground(true);
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, divider);
-        w->setPalette(pal);
-        return w;
-    };
-    column->addWidget(line());
-    column->addWidget(sheetEntry(tt(QStringLiteral("删除")), QStringLiteral("attrValueDelete"), sheet, 1));
-    column->addWidget(line());
-    column->addWidget(sheetEntry(tt(QStringLiteral("置顶")), QStringLiteral("attrValueTop"), sheet, 2));
-    column->addWidget(line());
-    column->addWidget(sheetEntry(tt(QStringLiteral("返回")), QStringLiteral("attrValueBack"), sheet, 0));
-    const QVariant answer = co_await showBottomWidget(sheet);
+    ValueSheetArgs args;
+    args.heading = chosenHeading(m_values[at].name.value_or(QString()));
+    args.sheetName = QStringLiteral("attrValueSheet");
+    args.headingName = QStringLiteral("attrValueChosen");
+    args.look = ValueSheetLook::divided;
+    args.entries = {{tt(QStringLiteral("删除")), QStringLiteral("attrValueDelete"), 1},
+                    {tt(QStringLiteral("置顶")), QStringLiteral("attrValueTop"), 2},
+                    {tt(QStringLiteral("返回")), QStringLiteral("attrValueBack"), 0}};
+    const QVariant answer = co_await showValueSheet(std::move(args));
     if (!self)
         co_return;
     const int picked = answer.isValid() ? answer.toInt() : 0;

@@ -31,18 +31,6 @@ constexpr int kQtyWidth = 60;
 constexpr int kRowGap = 6;
 const QString kMarker = QStringLiteral("┋");
 
-ExIconButton *iconButton(int glyph, std::function<void()> onPressed, const QString &name)
-{
-    ExIconButton::Params p;
-    p.icon = glyph;
-    p.iconSize = 18;
-    p.color = currentTheme().page.secondaryText;
-    p.onPressed = std::move(onPressed);
-    auto *b = new ExIconButton(std::move(p));
-    b->setObjectName(name);
-    return b;
-}
-
 } // namespace
 
 ComboGoodsDetailWidget::ComboGoodsDetailWidget(QList<ComboGoodsDetailData> *lines, QWidget *parent)
@@ -185,13 +173,12 @@ QWidget *ComboGoodsDetailWidget::buildContent()
     };
     auto *addButton = new ExButton(std::move(add));
     addButton->setObjectName(QStringLiteral("comboAdd"));
-    QWidget *clear = iconButton(
-        kClearGlyph,
+    QWidget *clear = secondaryGlyphButton(
+        kClearGlyph, 18, QStringLiteral("comboClear"),
         [self] {
             if (self)
                 self->clearLines(); // not awaited
-        },
-        QStringLiteral("comboClear"));
+        });
     detail << Row{Spacing{kRowGap}, clear, flex(1, totals), addButton}.emerge();
 
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -200,13 +187,12 @@ QWidget *ComboGoodsDetailWidget::buildContent()
         if (i == 0 || goodsId != lines[i - 1].id.get()) {
             auto *heading = plainLabel(line.code + line.name, 14.2, st.text, QFont::Bold);
             heading->setObjectName(QStringLiteral("comboGoods"));
-            QWidget *remove = iconButton(
-                kDeleteGlyph,
+            QWidget *remove = secondaryGlyphButton(
+                kDeleteGlyph, 18, QStringLiteral("comboDeleteGoods"),
                 [self, goodsId] {
                     if (self)
                         self->removeGoods(goodsId); // not awaited
-                },
-                QStringLiteral("comboDeleteGoods"));
+                });
             detail << Row{Spacing{kRowGap}, remove, flex(1, heading)}.emerge();
         }
         QtyEditor::Params qp;
@@ -229,13 +215,12 @@ QWidget *ComboGoodsDetailWidget::buildContent()
         qty->setObjectName(QStringLiteral("comboQty"));
         auto *sku = plainLabel(skuText(line.specName, line.colorName, line.sizeName, line.unitRate), 13.6, st.text);
         sku->setObjectName(QStringLiteral("comboSku"));
-        QWidget *remove = iconButton(
-            kDeleteGlyph,
+        QWidget *remove = secondaryGlyphButton(
+            kDeleteGlyph, 18, QStringLiteral("comboDeleteLine"),
             [self, i] {
                 if (self)
                     self->removeLine(i); // not awaited
-            },
-            QStringLiteral("comboDeleteLine"));
+            });
         detail << Row{Spacing{kRowGap}, remove, flex(1, sku), qty}.emerge();
     }
     return FieldCard::column(detail);

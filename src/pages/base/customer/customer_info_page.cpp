@@ -27,6 +27,7 @@
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/bottom_data_sheet.h"
+#include "widgets/list/value_sheet.h"
 #include "widgets/media/select_image.h"
 #include "widgets/route/bill_form_args.h"
 #include "widgets/screen/page_parts.h"
@@ -762,28 +763,12 @@ QCoro::Task<void> CustomerInfoPage::askDeleteAddress(int index)
     }
     const QPointer<CustomerInfoPage> self(this);
     const CustomerAddressData address = m_model->addrList.at(index);
-    auto *sheet = new QWidget;
-    auto *column = new QVBoxLayout(sheet);
-    column->setContentsMargins(15, 10, 15, 10);
-    QLabel *chosen = plainLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") +
-                                    address.linkman.value_or(QString()) + QStringLiteral("..."),
-                                13, currentTheme().page.secondaryText);
-    chosen->setObjectName(QStringLiteral("customerAddressChosen"));
-    column->addWidget(chosen);
-    ExButton::Params dp;
-    dp.text = tt(QStringLiteral("删除此地址"));
-    dp.style = TextStyle{14.2, QFont::Normal, currentTheme().page.text};
-    dp.height = 44;
-    const QPointer<QWidget> sheetRef(sheet);
-    dp.onPressed = [sheetRef] {
-        if (sheetRef)
-            popDialog(sheetRef, true);
-    };
-    auto *remove = new ExButton(std::move(dp));
-    remove->setObjectName(QStringLiteral("customerAddressDelete"));
-    column->addWidget(remove);
+    ValueSheetArgs args;
+    args.heading = chosenHeading(address.linkman.value_or(QString()), true);
+    args.headingName = QStringLiteral("customerAddressChosen");
+    args.entries = {{tt(QStringLiteral("删除此地址")), QStringLiteral("customerAddressDelete"), true}};
     m_busy = true;
-    const QVariant answer = co_await showBottomScrollSheet(sheet);
+    const QVariant answer = co_await showValueSheet(std::move(args));
     if (!self)
         co_return;
     m_busy = false;

@@ -233,17 +233,8 @@ std::optional<qint64> GoodsEditPage::currentGoodsId() const
 
 QWidget *GoodsEditPage::title()
 {
-    auto *box = new QWidget;
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addStretch(1);
-    auto *t = new QLabel(d->currentId ? tt(QStringLiteral("货品详情")) : tt(QStringLiteral("添加货品")));
-    t->setObjectName(QStringLiteral("goodsEditTitle"));
-    row->addWidget(t);
-    row->addWidget(new ModuleVideoIcon({.id = 101, .exId = 2, .size = 20}));
-    row->addStretch(1);
-    return box;
+    return videoTitle(d->currentId ? tt(QStringLiteral("货品详情")) : tt(QStringLiteral("添加货品")),
+                      {.id = 101, .exId = 2, .size = 20}, 0, QStringLiteral("goodsEditTitle"));
 }
 
 QCoro::Task<void> GoodsEditPage::loadData()

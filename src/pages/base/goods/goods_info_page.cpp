@@ -243,32 +243,13 @@ double GoodsInfoPage::priceCellWidth() const
 
 QWidget *GoodsInfoPage::title()
 {
-    auto *box = new QWidget;
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addStretch(1);
-    auto *t = new QLabel(tt(QStringLiteral("货品详情")));
-    t->setObjectName(QStringLiteral("goodsInfoTitle"));
-    row->addWidget(t);
-    row->addWidget(new ModuleVideoIcon({.id = 101, .exId = ENV::desktopMode ? 4 : 10, .size = 20}));
-    row->addStretch(1);
-    return box;
+    return videoTitle(tt(QStringLiteral("货品详情")), {.id = 101, .exId = ENV::desktopMode ? 4 : 10, .size = 20}, 0,
+                      QStringLiteral("goodsInfoTitle"));
 }
 
 QList<QWidget *> GoodsInfoPage::buildHeaderActions()
 {
-    const ThemeData &theme = currentTheme();
-    ExIconButton::Params p;
-    p.icon = kEditGlyph;
-    p.iconSize = 18;
-    p.color = theme.page.text;
-    p.text = buttonLabel(tt(QStringLiteral("修改")), TextStyle{14.2, QFont::Normal, theme.page.text});
-    p.padding = QMargins(6, 3, 10, 3);
-    p.onPressed = [this] { edit(); };
-    auto *button = new ExIconButton(std::move(p));
-    button->setObjectName(QStringLiteral("goodsInfoEdit"));
-    return {button};
+    return {headerGlyphButton(kEditGlyph, tt(QStringLiteral("修改")), QStringLiteral("goodsInfoEdit"), [this] { edit(); })};
 }
 
 QCoro::Task<void> GoodsInfoPage::loadData()

@@ -22,6 +22,7 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/goods/goods_price_widget.h"
 #include "widgets/list/bottom_data_sheet.h"
+#include "widgets/list/value_sheet.h"
 #include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/mouse/mouse_moved_title.h"
@@ -460,28 +461,17 @@ QCoro::Task<void> GoodsSharePage::openOrderSheet(int index)
     if (index < 0 || index >= m_shareList.size())
         co_return;
     const qint64 goodsId = valueOf(m_shareList.at(index).id);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(15, 10, 15, 0);
-    column->addWidget(wrappedLabel(tt(QStringLiteral("你选择了")) + tt(QStringLiteral("：")) +
-                                       valueOf(m_shareList.at(index).name) + QStringLiteral("..."),
-                                   TextStyle{14.2, QFont::Normal, currentTheme().page.text}));
-    const struct
-    {
-        const char *text;
-        const char *name;
-    } choices[] = {{"置顶", "shareToFront"}, {"置尾", "shareToEnd"}, {"删除", "shareRemove"}};
-    for (const auto &choice : choices) {
-        auto *button = textButton(tt(QString::fromUtf8(choice.text)), QString::fromLatin1(choice.name), false, {});
-        const QString key = QString::fromLatin1(choice.name);
-        QPointer<ExButton> self(button);
-        button->setOnPressed([self, key] {
-            if (self)
-                popDialog(self, key);
-        });
-        column->addWidget(button);
-    }
-    const QVariant chosen = co_await showBottomScrollSheet(content);
+    ValueSheetArgs args;
+    // This heading takes its colon from the locale.
+    args.heading = chosenHeading(valueOf(m_shareList.at(index).name), true, tt(QStringLiteral("：")));
+    args.look = ValueSheetLook::outlined;
+    args.bottomMargin = 0;
+    // Each entry answers its own name.
+    const auto entry = [](const QString &text, const QString &name) { return ValueSheetEntry{text, name, name}; };
+    args.entries = {entry(tt(QStringLiteral("置顶")), QStringLiteral("shareToFront")),
+                    entry(tt(QStringLiteral("置尾")), QStringLiteral("shareToEnd")),
+                    entry(tt(QStringLiteral("删除")), QStringLiteral("shareRemove"))};
+    const QVariant chosen = co_await showValueSheet(std::move(args));
     if (!alive || !chosen.isValid())
         co_return;
     const int at = [&] {

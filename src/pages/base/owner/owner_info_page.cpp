@@ -14,6 +14,7 @@
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/route/route_args.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/marker_text.h"
 #include "widgets/text/plain_label.h"
@@ -98,13 +99,10 @@ bool accountShape(const QString &text)
 
 Result<OwnerInfoPage::Args> OwnerInfoPage::Args::fromVariant(const QVariant &arguments)
 {
-    Args args;
-    if (!arguments.isValid() || arguments.isNull())
-        return args;
-    if (!arguments.canConvert<OwnerData>())
-        return Error{QStringLiteral("the argument is no staff record")};
-    args.owner = arguments.value<OwnerData>();
-    return args;
+    const Result<std::optional<OwnerData>> owner = routeOptionalValue<OwnerData>(arguments, "staff record");
+    if (!owner)
+        return owner.error();
+    return Args{.owner = *owner};
 }
 
 OwnerInfoPage::OwnerInfoPage(const Args &args) : m_args(args)

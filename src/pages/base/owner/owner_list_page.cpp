@@ -8,7 +8,7 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
-#include "widgets/list/list_sheet.h"
+#include "widgets/list/value_sheet.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/icon_font.h"
@@ -56,17 +56,7 @@ QString OwnerListPage::accountLine(const OwnerData &owner)
 
 QWidget *OwnerListPage::title()
 {
-    auto *box = new QWidget;
-    auto *line = new QHBoxLayout(box);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(2);
-    line->addStretch(1);
-    line->addWidget(new QLabel(tt(QStringLiteral("员工管理"))));
-    auto *video = new ModuleVideoIcon({.id = kModule});
-    video->setObjectName(QStringLiteral("ownerListVideo"));
-    line->addWidget(video);
-    line->addStretch(1);
-    return box;
+    return videoTitle(tt(QStringLiteral("员工管理")), {.id = kModule}, 2, {}, QStringLiteral("ownerListVideo"));
 }
 
 QList<QWidget *> OwnerListPage::buildHeaderActions()
@@ -184,29 +174,21 @@ QCoro::Task<void> OwnerListPage::onLongPressItem(const OwnerData &row)
     if (row.sys.value_or(false))
         co_return;
     const QPointer<OwnerListPage> self(this);
-    const PageStyle &st = currentTheme().page;
-    QStringList texts{tt(QStringLiteral("你选择了")) + QStringLiteral("：") + row.name.value_or(QString()) +
-                          QStringLiteral("..."),
-                      tt(QStringLiteral("删除此员工"))};
+    ValueSheetArgs args;
+    args.heading = chosenHeading(row.name.value_or(QString()), true);
+    args.headingName = QStringLiteral("ownerMenu%1").arg(kHeading);
+    args.look = ValueSheetLook::listed;
+    args.entries = {{tt(QStringLiteral("删除此员工")), QStringLiteral("ownerMenu%1").arg(kDelete), kDelete}};
     if (row.login.value_or(false))
-        texts << tt(QStringLiteral("发微信告知账号开通"));
-    const QColor titleColor = st.secondaryText;
-    const QColor textColor = st.text;
-    ListSheetArgs args;
-    args.itemCount = int(texts.size());
-    args.builder = [texts, titleColor, textColor](int i) -> QWidget * {
-        auto *label = plainLabel(texts[i], i == kHeading ? 13 : 15, i == kHeading ? titleColor : textColor);
-        label->setAlignment(Qt::AlignCenter);
-        label->setContentsMargins(15, 12, 15, 12);
-        label->setObjectName(QStringLiteral("ownerMenu%1").arg(i));
-        return label;
-    };
-    const std::optional<int> picked = co_await showListSheet(SheetPosition::bottom, std::move(args));
-    if (!self || !picked)
+        args.entries << ValueSheetEntry{tt(QStringLiteral("发微信告知账号开通")), QStringLiteral("ownerMenu%1").arg(kNotice),
+                                        kNotice};
+    const QVariant answer = co_await showValueSheet(std::move(args));
+    if (!self || !answer.isValid())
         co_return;
-    if (*picked == kDelete)
+    const int picked = answer.toInt();
+    if (picked == kDelete)
         co_await deleteOwner(row);
-    else if (*picked == kNotice)
+    else if (picked == kNotice)
         shareNotice(row);
 }
 

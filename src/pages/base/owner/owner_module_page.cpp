@@ -10,6 +10,7 @@
 #include "widgets/check/ex_check_box.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/layout/wrap_layout.h"
+#include "widgets/route/route_args.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
@@ -59,13 +60,11 @@ void styleLabel(QLabel *label, const TextStyle &style)
 
 Result<OwnerModulePage::Args> OwnerModulePage::Args::fromVariant(const QVariant &arguments)
 {
-    Args args;
-    if (!arguments.isValid() || arguments.isNull())
-        return args;
-    if (!arguments.canConvert<QList<ModuleData>>())
-        return Error{QStringLiteral("the argument is no list of modules")};
-    args.chosen = arguments.value<QList<ModuleData>>();
-    return args;
+    const Result<std::optional<QList<ModuleData>>> chosen =
+        routeOptionalValue<QList<ModuleData>>(arguments, "list of modules");
+    if (!chosen)
+        return chosen.error();
+    return Args{.chosen = chosen->value_or(QList<ModuleData>())};
 }
 
 OwnerModulePage::OwnerModulePage(const Args &args, QWidget *parent) : InfoPageState(parent), m_args(args)

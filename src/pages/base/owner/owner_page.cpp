@@ -7,6 +7,7 @@
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/route/route_args.h"
 #include "widgets/switch/f_switch.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
@@ -29,13 +30,10 @@ QString statusWord(bool on)
 
 Result<OwnerPage::Args> OwnerPage::Args::fromVariant(const QVariant &arguments)
 {
-    Args args;
-    if (!arguments.isValid() || arguments.isNull())
-        return args;
-    if (!arguments.canConvert<OwnerData>())
-        return Error{QStringLiteral("the argument is no staff record")};
-    args.owner = arguments.value<OwnerData>();
-    return args;
+    const Result<std::optional<OwnerData>> owner = routeOptionalValue<OwnerData>(arguments, "staff record");
+    if (!owner)
+        return owner.error();
+    return Args{.owner = *owner};
 }
 
 OwnerPage::OwnerPage(const Args &args, QWidget *parent) : InfoPageState(parent), m_args(args)

@@ -11,6 +11,7 @@
 #include "widgets/dialog/goods_delete_dialogs.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/bottom_data_sheet.h"
+#include "widgets/list/value_sheet.h"
 #include "widgets/paint/dashed_container.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
@@ -295,37 +296,18 @@ QCoro::Task<void> SkuInfoPage::openActions(Field *field)
     if (m_busy)
         co_return;
     const QPointer<SkuInfoPage> self(this);
-    const PageStyle &st = currentTheme().page;
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("skuValueSheet"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(15, 10, 15, 0);
-    QLabel *chosen = plainLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") + field->value.text, 13,
-                                st.secondaryText);
-    chosen->setObjectName(QStringLiteral("skuValueChosen"));
-    column->addWidget(chosen);
-    const struct
-    {
-        const char *text;
-        const char *name;
-    } choices[] = {{"删除", "skuValueDelete"}, {"置顶", "skuValueTop"}, {"返回", "skuValueBack"}};
-    const QPointer<QWidget> sheet(content);
-    for (const auto &choice : choices) {
-        ExButton::Params bp;
-        bp.text = tt(QString::fromUtf8(choice.text));
-        bp.style = TextStyle{14.2, QFont::Normal, st.text};
-        bp.height = 44;
-        const QString key = QString::fromLatin1(choice.name);
-        bp.onPressed = [sheet, key] {
-            if (sheet)
-                popDialog(sheet, key);
-        };
-        auto *button = new ExButton(std::move(bp));
-        button->setObjectName(key);
-        column->addWidget(button);
-    }
+    ValueSheetArgs args;
+    args.heading = chosenHeading(field->value.text);
+    args.sheetName = QStringLiteral("skuValueSheet");
+    args.headingName = QStringLiteral("skuValueChosen");
+    args.bottomMargin = 0;
+    // Each entry answers its own name.
+    const auto entry = [](const QString &text, const QString &name) { return ValueSheetEntry{text, name, name}; };
+    args.entries = {entry(tt(QStringLiteral("删除")), QStringLiteral("skuValueDelete")),
+                    entry(tt(QStringLiteral("置顶")), QStringLiteral("skuValueTop")),
+                    entry(tt(QStringLiteral("返回")), QStringLiteral("skuValueBack"))};
     m_busy = true;
-    const QVariant answer = co_await showBottomScrollSheet(content);
+    const QVariant answer = co_await showValueSheet(std::move(args));
     if (!self)
         co_return;
     m_busy = false;

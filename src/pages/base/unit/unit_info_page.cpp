@@ -102,18 +102,6 @@ TextEditor::Params fieldParams(const QString &text, const QString &hint)
     return p;
 }
 
-ExIconButton *rowIcon(int glyph, const QString &name, std::function<void()> onPressed)
-{
-    ExIconButton::Params p;
-    p.icon = glyph;
-    p.iconSize = 20;
-    p.color = currentTheme().page.secondaryText;
-    p.onPressed = std::move(onPressed);
-    auto *b = new ExIconButton(std::move(p));
-    b->setObjectName(name);
-    return b;
-}
-
 // The drag handle: a glyph that takes the press itself, so that the column sees the drag.
 QLabel *dragHandle()
 {
@@ -461,7 +449,7 @@ QWidget *UnitInfoPage::buildSpecList()
         QLabel *handle = dragHandle();
         layout->addWidget(handle);
         d->handles.append(handle);
-        ExIconButton *del = rowIcon(kDeleteGlyph, QStringLiteral("unitSpecDelete"), [this, i] {
+        ExIconButton *del = secondaryGlyphButton(kDeleteGlyph, 20, QStringLiteral("unitSpecDelete"), [this, i] {
             deleteRow(i); // not awaited
         });
         layout->addWidget(del);
