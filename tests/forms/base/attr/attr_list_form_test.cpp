@@ -1,7 +1,7 @@
 #include "forms/base/attr/attr_list_form.h"
 
-#include "forms/bill/bill_form_fixture.h"
 #include "forms/form_grid_clicks.h"
+#include "forms/list_form_fixture.h"
 #include "pages/base/attribute/attr_info_page.h"
 #include "support/shown_toasts.h"
 #include "util/prefs.h"
@@ -21,12 +21,12 @@ Json typeJson(qint64 id, const char *name, bool multi, const char *values)
 // The attribute list in the work area against the stand-in, which keeps the firm's types: 1 "季节"
 // (single choice), 2 "材质" (several values) and 3 "产地", which goods use, so that it goes only
 // when forced.
-class AttrListFormTest : public BillFormFixture
+class AttrListFormTest : public ListFormFixture
 {
 protected:
     void SetUp() override
     {
-        BillFormFixture::SetUp();
+        ListFormFixture::SetUp();
         placeWorkAreaInNavigator();
         m_window->resize(1400, 800);
         installDialogSeam(m_window.get());
@@ -59,30 +59,12 @@ protected:
 
     void TearDown() override
     {
-        BillFormFixture::TearDown();
+        ListFormFixture::TearDown();
         Prefs::getInstance().remove(AttrListForm::kGridKey);
         Firm::attrTypeList.clear();
     }
 
-    AttrListForm *open(size_t rows)
-    {
-        auto *form = new AttrListForm;
-        FormRoutes::inst().newTab(form, QStringLiteral("AttrListForm"));
-        waitRows(form, rows);
-        return form;
-    }
-
-    static void waitRows(AttrListForm *form, size_t rows)
-    {
-        EXPECT_EVENTUALLY(form->grid() && form->gridCtrl().isInit && !form->gridCtrl().isLoading() &&
-                          form->gridCtrl().rows().size() == rows);
-        QApplication::processEvents();
-    }
-
-    QString cell(AttrListForm *form, int row, const char *field)
-    {
-        return formgrid::shownText(form->gridCtrl(), form->gridCtrl().rows()[size_t(row)], QString::fromLatin1(field));
-    }
+    AttrListForm *open(size_t rows) { return openTab<AttrListForm>(QStringLiteral("AttrListForm"), rows); }
 
     QStringList names(AttrListForm *form)
     {
@@ -92,27 +74,7 @@ protected:
         return out;
     }
 
-    QList<StandinServer::Request> sent(const char *method, const char *path) const
-    {
-        QList<StandinServer::Request> out;
-        for (const auto &r : server.requestsTo(QString::fromLatin1(path)))
-            if (r.method == QLatin1String(method))
-                out << r;
-        return out;
-    }
-
     qsizetype loads() const { return sent("GET", "base/attr/type").size(); }
-
-    void cancelTop()
-    {
-        EXPECT_EVENTUALLY(topRoute() != nullptr);
-        DialogRoute *route = topRoute();
-        ASSERT_TRUE(route);
-        auto *confirm = route->findChild<ConfirmDialog *>();
-        ASSERT_TRUE(confirm);
-        QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
-        EXPECT_EVENTUALLY(topRoute() != route);
-    }
 
     // The input dialog on top, if one is.
     TextEditor *inputField() const

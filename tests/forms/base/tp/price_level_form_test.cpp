@@ -1,7 +1,7 @@
 #include "forms/base/tp/price_level_form.h"
 
-#include "forms/bill/bill_form_fixture.h"
 #include "forms/form_grid_clicks.h"
+#include "forms/list_form_fixture.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
 #include "widgets/dialog/dialog_seam.h"
@@ -21,12 +21,12 @@ Json levelJson(qint64 id, const char *name, const char *type, std::optional<bool
 
 } // namespace
 
-class PriceLevelFormTest : public BillFormFixture
+class PriceLevelFormTest : public ListFormFixture
 {
 protected:
     void SetUp() override
     {
-        BillFormFixture::SetUp();
+        ListFormFixture::SetUp();
         placeWorkAreaInNavigator();
         m_window->resize(1400, 800);
         // The real dialogs, the named ones too, over the window.
@@ -55,40 +55,18 @@ protected:
 
     void TearDown() override
     {
-        BillFormFixture::TearDown();
+        ListFormFixture::TearDown();
         Prefs::getInstance().remove(PriceLevelForm::kGridKey);
         Firm::priceLevelList.clear();
         Firm::defaultPriceLevel.reset();
         Firm::config = m_savedConfig;
     }
 
-    PriceLevelForm *open(size_t rows)
-    {
-        auto *form = new PriceLevelForm;
-        FormRoutes::inst().newTab(form, QStringLiteral("PriceLevelForm"));
-        waitRows(form, rows);
-        return form;
-    }
-
-    static void waitRows(PriceLevelForm *form, size_t rows)
-    {
-        EXPECT_EVENTUALLY(form->grid() && form->gridCtrl().isInit && !form->gridCtrl().isLoading() &&
-                          form->gridCtrl().rows().size() == rows);
-        QApplication::processEvents();
-    }
-
-    QString cell(PriceLevelForm *form, int row, const char *field)
-    {
-        return formgrid::shownText(form->gridCtrl(), form->gridCtrl().rows()[size_t(row)], QString::fromLatin1(field));
-    }
+    PriceLevelForm *open(size_t rows) { return openTab<PriceLevelForm>(QStringLiteral("PriceLevelForm"), rows); }
 
     QList<StandinServer::Request> sentTo(const char *method) const
     {
-        QList<StandinServer::Request> out;
-        for (const auto &r : server.requestsTo("base/price/level"))
-            if (r.method == QLatin1String(method))
-                out << r;
-        return out;
+        return sent(method, QStringLiteral("base/price/level"));
     }
 
     std::vector<Json> levels;
