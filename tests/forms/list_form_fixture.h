@@ -40,6 +40,22 @@ protected:
         return formgrid::shownText(form->gridCtrl(), form->gridCtrl().rows()[size_t(row)], QString::fromLatin1(field));
     }
 
+    // What a cell is expected to show.
+    struct ShownCell
+    {
+        int row;
+        const char *field;
+        const char *text;
+    };
+    // Expects each cell to show its text, each failure naming the cell.
+    template <class Form> static void expectCells(Form *form, std::initializer_list<ShownCell> cells)
+    {
+        for (const ShownCell &c : cells) {
+            SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.row));
+            EXPECT_EQ(cell(form, c.row, c.field), QString::fromUtf8(c.text));
+        }
+    }
+
     QList<StandinServer::Request> sent(const char *method, const QString &path) const
     {
         return sentTo(server, method, path);

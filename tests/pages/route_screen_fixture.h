@@ -2,8 +2,10 @@
 
 #include "forms/bill/common/screen_fixture.h"
 #include "model/sent_request.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/route/routes.h"
 
+#include <QTest>
 #include <QVariant>
 
 #include <memory>
@@ -65,6 +67,18 @@ protected:
 
     // The query of a request as "key=value" items in their order, without the signature's.
     static QStringList items(const StandinServer::Request &r) { return sentItems(r); }
+
+    // Types the text into the shown input dialog in place of what it holds, and confirms it.
+    void enter(const QString &text)
+    {
+        auto *field = visible<TextEditor>(QStringLiteral("inputField"));
+        ASSERT_NE(field, nullptr);
+        field->field()->setFocus();
+        QTest::keyClick(field->field(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field->field(), Qt::Key_Backspace);
+        typeText(field->field(), text);
+        click(visible(QStringLiteral("inputOk")));
+    }
 
     QWidget *top() const { return Routes::inst().navigatorKey()->top(); }
 

@@ -95,17 +95,11 @@ protected:
 TEST_F(AttrListFormTest, RowsShowTheChoiceModeAndTheValues)
 {
     AttrListForm *form = open(3);
-    struct Case
-    {
-        int row;
-        const char *field;
-        const char *text;
-    };
-    for (const Case &c : {Case{0, "multi", "单选"}, Case{1, "multi", "多选"}, Case{2, "multi", "单选"},
-                          Case{1, "attr_names", "纯棉,涤纶"}, Case{0, "name", "季节"}}) {
-        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.row));
-        EXPECT_EQ(cell(form, c.row, c.field), QString::fromUtf8(c.text));
-    }
+    expectCells(form, {{0, "multi", "单选"},
+                       {1, "multi", "多选"},
+                       {2, "multi", "单选"},
+                       {1, "attr_names", "纯棉,涤纶"},
+                       {0, "name", "季节"}});
     const auto first = sent("GET", "base/attr/type").value(0);
     EXPECT_EQ(first.query.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
     EXPECT_EQ(first.query.queryItemValue(QStringLiteral("page_size")), QStringLiteral("50"));

@@ -78,19 +78,15 @@ protected:
 TEST_F(PriceLevelFormTest, RowsAreTheFirmsLevelsEachOnce)
 {
     PriceLevelForm *form = open(4);
-    struct Case
-    {
-        int row;
-        const char *field;
-        const char *text;
-    };
-    const Case cases[] = {{0, "type", "零售价"}, {1, "type", "批发价"}, {2, "type", "进货价"},
-                          {0, "track", "√"},     {1, "track", ""},      {0, "sys", "√"},
-                          {1, "sys", ""},        {2, "sys", ""},        {3, "name", "会员价"}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.row));
-        EXPECT_EQ(cell(form, c.row, c.field), QString::fromUtf8(c.text));
-    }
+    expectCells(form, {{0, "type", "零售价"},
+                       {1, "type", "批发价"},
+                       {2, "type", "进货价"},
+                       {0, "track", "√"},
+                       {1, "track", ""},
+                       {0, "sys", "√"},
+                       {1, "sys", ""},
+                       {2, "sys", ""},
+                       {3, "name", "会员价"}});
     EXPECT_EQ(Firm::priceLevelList.size(), 4);
     ASSERT_TRUE(Firm::defaultPriceLevel);
     EXPECT_EQ(Firm::defaultPriceLevel->id.get(), 2);

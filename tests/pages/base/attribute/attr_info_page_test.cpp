@@ -100,17 +100,6 @@ protected:
         return title ? title->text() : QString();
     }
 
-    void enter(const QString &text)
-    {
-        auto *field = visible<TextEditor>(QStringLiteral("inputField"));
-        ASSERT_NE(field, nullptr);
-        field->field()->setFocus();
-        QTest::keyClick(field->field(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field->field(), Qt::Key_Backspace);
-        typeText(field->field(), text);
-        click(visible(QStringLiteral("inputOk")));
-    }
-
     void cancelInput()
     {
         click(visible(QStringLiteral("inputCancel")));

@@ -108,17 +108,6 @@ protected:
         EXPECT_EVENTUALLY(visible<QLabel>(QStringLiteral("labelMenu0")) == nullptr);
     }
 
-    void enter(const QString &text)
-    {
-        auto *field = visible<TextEditor>(QStringLiteral("inputField"));
-        ASSERT_NE(field, nullptr);
-        field->field()->setFocus();
-        QTest::keyClick(field->field(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field->field(), Qt::Key_Backspace);
-        typeText(field->field(), text);
-        click(visible(QStringLiteral("inputOk")));
-    }
-
     QStringList groupNames() const
     {
         QStringList out;
