@@ -3,6 +3,7 @@
 #include "forms/bill/bill_form_fixture.h"
 #include "forms/form_grid_clicks.h"
 #include "model/sent_request.h"
+#include "util/prefs.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid_pointer.h"
@@ -17,6 +18,23 @@
 class ListFormFixture : public BillFormFixture
 {
 protected:
+    void TearDown() override
+    {
+        BillFormFixture::TearDown();
+        if (!m_gridKey.isEmpty())
+            Prefs::getInstance().remove(m_gridKey);
+    }
+
+    // Puts the work area in the navigator over a window of the width, and forgets the layout the
+    // grid keeps under gridKey, now and when the test ends.
+    void placeList(int width, const QString &gridKey)
+    {
+        placeWorkAreaInNavigator();
+        m_window->resize(width, 800);
+        m_gridKey = gridKey;
+        Prefs::getInstance().remove(gridKey);
+    }
+
     // Opens a new form as a tab named after the route and waits until it shows the rows.
     template <class Form> Form *openTab(const QString &route, size_t rows)
     {
@@ -101,4 +119,7 @@ protected:
         }
         QApplication::processEvents();
     }
+
+private:
+    QString m_gridKey;
 };

@@ -27,10 +27,8 @@ protected:
     void SetUp() override
     {
         ListFormFixture::SetUp();
-        placeWorkAreaInNavigator();
-        m_window->resize(1400, 800);
+        placeList(1400, AttrListForm::kGridKey);
         installDialogSeam(m_window.get());
-        Prefs::getInstance().remove(AttrListForm::kGridKey);
         addModule(AttrListForm::kModule, QStringLiteral("AttrListForm"), std::nullopt);
         types = {typeJson(1, "季节", false, "春季,夏季"), typeJson(2, "材质", true, "纯棉,涤纶"),
                  typeJson(3, "产地", false, "义乌")};
@@ -60,7 +58,6 @@ protected:
     void TearDown() override
     {
         ListFormFixture::TearDown();
-        Prefs::getInstance().remove(AttrListForm::kGridKey);
         Firm::attrTypeList.clear();
     }
 

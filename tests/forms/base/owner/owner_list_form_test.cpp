@@ -41,10 +41,8 @@ protected:
     void SetUp() override
     {
         ListFormFixture::SetUp();
-        placeWorkAreaInNavigator();
-        m_window->resize(1800, 800);
+        placeList(1800, OwnerListForm::kGridKey);
         installDialogSeam(m_window.get());
-        Prefs::getInstance().remove(OwnerListForm::kGridKey);
         addModule(OwnerListForm::kModule, QStringLiteral("OwnerListForm"), std::nullopt);
         addModule(6020, QStringLiteral("OwnerInfoPage"), std::nullopt);
         for (const char *path : {"base/attr/package", "base/customer/label_group"})
@@ -66,12 +64,6 @@ protected:
                 out.push_back(hits[i]);
             return StandinServer::Reply::json(ok(out));
         });
-    }
-
-    void TearDown() override
-    {
-        ListFormFixture::TearDown();
-        Prefs::getInstance().remove(OwnerListForm::kGridKey);
     }
 
     OwnerListForm *open(size_t count) { return openTab<OwnerListForm>(QStringLiteral("OwnerListForm"), count); }

@@ -38,12 +38,10 @@ protected:
     void SetUp() override
     {
         ListFormFixture::SetUp();
-        placeWorkAreaInNavigator();
-        m_window->resize(1400, 800);
+        placeList(1400, SkuListForm::kGridKey);
         Routes::setRoutes(appRouteTable());
         installDialogSeam(m_window.get());
         installNamedDialogs();
-        Prefs::getInstance().remove(SkuListForm::kGridKey);
         Firm::config->colorTypeName = QStringLiteral("颜色");
         Firm::config->sizeTypeName = QStringLiteral("尺码");
         addModule(105, QStringLiteral("SkuListForm"), Json{{"typeId", 2}});
@@ -57,12 +55,6 @@ protected:
                 out.push_back(g);
             return StandinServer::Reply::json(ok(out));
         });
-    }
-
-    void TearDown() override
-    {
-        ListFormFixture::TearDown();
-        Prefs::getInstance().remove(SkuListForm::kGridKey);
     }
 
     SkuListForm *open(qint64 typeId, size_t rows)

@@ -40,9 +40,7 @@ protected:
     void SetUp() override
     {
         ListFormFixture::SetUp();
-        placeWorkAreaInNavigator();
-        m_window->resize(1400, 800);
-        Prefs::getInstance().remove(UnitListForm::kGridKey);
+        placeList(1400, UnitListForm::kGridKey);
         addModule(UnitListForm::kModule, QStringLiteral("UnitListForm"), std::nullopt);
         addModule(9103, QStringLiteral("UnitInfoPage"), std::nullopt);
         units = {unitJson(1, "个", 0, "个"), unitJson(2, "公斤", 1, "公斤"), unitJson(3, "件", 2, "红,蓝"),
@@ -64,7 +62,6 @@ protected:
     void TearDown() override
     {
         ListFormFixture::TearDown();
-        Prefs::getInstance().remove(UnitListForm::kGridKey);
         Firm::defaultUnit.reset();
     }
 

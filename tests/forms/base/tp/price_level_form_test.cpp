@@ -27,12 +27,10 @@ protected:
     void SetUp() override
     {
         ListFormFixture::SetUp();
-        placeWorkAreaInNavigator();
-        m_window->resize(1400, 800);
+        placeList(1400, PriceLevelForm::kGridKey);
         // The real dialogs, the named ones too, over the window.
         installDialogSeam(m_window.get());
         installNamedDialogs();
-        Prefs::getInstance().remove(PriceLevelForm::kGridKey);
         addModule(302, QStringLiteral("PriceLevelForm"), std::nullopt);
         levels = {levelJson(1, "零售价", "R", true, true), levelJson(2, "批发价", "S", false),
                   levelJson(3, "进货价", "P", std::nullopt), levelJson(4, "会员价", "S", false)};
@@ -56,7 +54,6 @@ protected:
     void TearDown() override
     {
         ListFormFixture::TearDown();
-        Prefs::getInstance().remove(PriceLevelForm::kGridKey);
         Firm::priceLevelList.clear();
         Firm::defaultPriceLevel.reset();
         Firm::config = m_savedConfig;
