@@ -28,16 +28,9 @@ class DemoAttrsTest : public DemoFixture
 protected:
     AttrListForm *openList()
     {
-        EXPECT_TRUE(startProgram());
-        logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-        waitForMainWindow();
-        EXPECT_TRUE(mainWindowShown());
+        startAsAdmin();
         pressMenuEntry(0, QStringLiteral("module_%1").arg(AttrListForm::kModule));
-        AttrListForm *form = nullptr;
-        EXPECT_EVENTUALLY((form = root->findChild<AttrListForm *>()) != nullptr && form->grid() &&
-                          form->gridCtrl().isInit && !form->gridCtrl().isLoading() &&
-                          !form->gridCtrl().rows().empty());
-        return form;
+        return waitList<AttrListForm>();
     }
 
     static QString rowText(AttrListForm *form, int row, const char *field)
@@ -56,10 +49,7 @@ protected:
 
     static void clickCell(AttrListForm *form, int row, const QString &field)
     {
-        std::optional<QPoint> at;
-        EXPECT_EVENTUALLY((at = formGridCellPoint(form->grid(), row, field)).has_value()) << field.toStdString();
-        QTest::mouseClick(form->window()->windowHandle(), Qt::LeftButton, {}, at.value_or(QPoint()));
-        QApplication::processEvents();
+        clickGridCell(form->grid(), row, field);
     }
 
     static TextEditor *inputField()
@@ -74,25 +64,9 @@ protected:
         TextEditor *field = nullptr;
         EXPECT_EVENTUALLY((field = inputField()) != nullptr);
         ASSERT_NE(field, nullptr);
-        clickThroughWindow(field->field());
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field->field(), &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field->field(), &release);
-        }
+        typeAsInputMethod(field->field(), text);
         QTest::keyClick(field->field(), Qt::Key_Return);
         QApplication::processEvents();
-    }
-
-    static QString topDialogText()
-    {
-        if (DialogRoute::openRoutes().isEmpty())
-            return QString();
-        QStringList texts;
-        for (const SuperRichText *rich : DialogRoute::openRoutes().last()->findChildren<SuperRichText *>())
-            texts << rich->text();
-        return texts.join(u'|');
     }
 
     static void confirmTop()

@@ -24,53 +24,12 @@ namespace {
 class DemoCustomerInfoTest : public DemoFixture
 {
 protected:
-    struct Outcome
-    {
-        bool closed = false;
-        QVariant result;
-    };
-
-    CustomerInfoPage *open(CustomerInfoPage::Args args)
-    {
-        outcome = std::make_shared<Outcome>();
-        [](CustomerInfoPage::Args args, std::shared_ptr<Outcome> out) -> QCoro::Task<void> {
-            out->result = co_await Routes::inst().to<CustomerInfoPage>(std::move(args));
-            out->closed = true;
-        }(std::move(args), outcome);
-        CustomerInfoPage *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<CustomerInfoPage *>(Routes::inst().navigatorKey()->top())) &&
-                          page->loaded() && page->nameField());
-        // A floating window that closed before leaves the offscreen window inactive; keys and
-        // shortcuts need it active.
-        if (page) {
-            page->window()->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(page->window()));
-        }
-        return page;
-    }
-
     TextEditor *field(CustomerInfoPage *page, const char *name) const
     {
         for (auto *item : page->findChildren<ItemEditor *>(QString::fromLatin1(name)))
             if (item->isVisible())
                 return item->editor();
         return nullptr;
-    }
-
-    void typeInto(CustomerInfoPage *page, TextEditor *editor, const QString &text) const
-    {
-        ASSERT_NE(editor, nullptr);
-        page->scrollController->scrollArea()->ensureWidgetVisible(editor);
-        QApplication::processEvents();
-        clickThroughWindow(editor->field());
-        QTest::keyClick(editor->field(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor->field(), Qt::Key_Backspace);
-        for (const QChar ch : text) {
-            if (ch.unicode() < 0x80)
-                QTest::keyClick(editor->field(), char(ch.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, editor->field(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
     }
 
     Json kept(qint64 id)
@@ -80,19 +39,14 @@ protected:
             return Json();
         return Json::parse(q.value(0).toString().toStdString());
     }
-
-    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };
 
 TEST_F(DemoCustomerInfoTest, ACustomerAddedAndOneChangedAreKeptByTheService)
 {
-    ASSERT_TRUE(startProgram());
-    logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-    waitForMainWindow();
-    ASSERT_TRUE(mainWindowShown());
+    ASSERT_NO_FATAL_FAILURE(startAsAdmin());
 
     // As the bill-head picker opens it: the typed name, no continue adding.
-    CustomerInfoPage *page = open({.initialName = QStringLiteral("端到端客户")});
+    CustomerInfoPage *page = openEditor<CustomerInfoPage>({.initialName = QStringLiteral("端到端客户")});
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->nameField()->text(), QStringLiteral("端到端客户"));
     typeInto(page, page->telField(), QStringLiteral("13912345678"));
@@ -123,7 +77,7 @@ TEST_F(DemoCustomerInfoTest, ACustomerAddedAndOneChangedAreKeptByTheService)
     }(added.id.get(), loaded);
     EXPECT_EVENTUALLY(loaded->has_value());
     ASSERT_TRUE(loaded->has_value());
-    page = open({.customer = **loaded, .continueAdding = true});
+    page = openEditor<CustomerInfoPage>({.customer = **loaded, .continueAdding = true});
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(field(page, "customerDiscount")->text(), QStringLiteral("0.85"));
     auto *points = page->findChild<ClickItem *>(QStringLiteral("customerPoints"));

@@ -3,12 +3,20 @@
 #include "forms/home/left_menu_widget.h"
 #include "network/deploy_config.h"
 #include "support/eventually.h"
-#include "widgets/button/ex_icon_button.h"
-#include "util/session.h"
 #include "support/test_paths.h"
+#include "util/session.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/custom_dialog.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/grid/form_grid.h"
+#include "widgets/grid/form_grid_pointer.h"
+#include "widgets/text/super_rich_text.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 #include <QWindow>
 
@@ -74,6 +82,96 @@ void DemoFixture::logIn(const QString &account, const QString &password)
 {
     if (typeLogin(account, password))
         click(part("loginMain"));
+}
+
+void DemoFixture::startAsAdmin()
+{
+    ASSERT_TRUE(startProgram());
+    logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
+    waitForMainWindow();
+    ASSERT_TRUE(mainWindowShown());
+}
+
+void DemoFixture::activate(QWidget *w)
+{
+    w->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+}
+
+int DemoFixture::rowWithId(const std::vector<DataRowPtr> &rows, qint64 id)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (const DataCell *c = rows[i]->cell(QStringLiteral("id")); c && c->value().toLongLong() == id)
+            return int(i);
+    return -1;
+}
+
+std::optional<QPoint> DemoFixture::gridCellPoint(FormGrid *grid, int row, const QString &field)
+{
+    std::optional<QPoint> found;
+    EXPECT_EVENTUALLY((found = formGridCellPoint(grid, row, field)).has_value()) << field.toStdString();
+    return found;
+}
+
+void DemoFixture::clickGridCell(FormGrid *grid, int row, const QString &field, Qt::MouseButton button, bool twice)
+{
+    const std::optional<QPoint> at = gridCellPoint(grid, row, field);
+    if (!at)
+        return;
+    if (twice)
+        QTest::mouseDClick(grid->window()->windowHandle(), button, {}, *at);
+    else
+        QTest::mouseClick(grid->window()->windowHandle(), button, {}, *at);
+    QApplication::processEvents();
+}
+
+void DemoFixture::typeAsInputMethod(QWidget *field, const QString &text, bool replacing)
+{
+    clickThroughWindow(field);
+    if (replacing)
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &release);
+    }
+}
+
+void DemoFixture::retype(TextEditor *editor, const QString &text, Ascii ascii)
+{
+    ASSERT_NE(editor, nullptr);
+    clickThroughWindow(editor->field());
+    QTest::keyClick(editor->field(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor->field(), Qt::Key_Backspace);
+    for (const QChar ch : text) {
+        if (ascii == Ascii::AsKeys && ch.unicode() < 0x80)
+            QTest::keyClick(editor->field(), char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, editor->field(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+QString DemoFixture::topDialogText()
+{
+    if (DialogRoute::openRoutes().isEmpty())
+        return QString();
+    QStringList texts;
+    for (const QLabel *label : DialogRoute::openRoutes().last()->findChildren<QLabel *>())
+        texts << label->text();
+    for (const SuperRichText *rich : DialogRoute::openRoutes().last()->findChildren<SuperRichText *>())
+        texts << rich->text();
+    return texts.join(u'|');
+}
+
+void DemoFixture::pressConfirm()
+{
+    ConfirmDialog *dialog = nullptr;
+    EXPECT_EVENTUALLY(!DialogRoute::openRoutes().isEmpty() &&
+                      (dialog = DialogRoute::openRoutes().last()->findChild<ConfirmDialog *>()) != nullptr);
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    QApplication::processEvents();
 }
 
 LeftMenuWidget *DemoFixture::leftMenu() const

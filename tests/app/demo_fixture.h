@@ -2,10 +2,22 @@
 
 #include "app/program_fixture.h"
 #include "demo/demo_service.h"
+#include "support/eventually.h"
+#include "widgets/grid/data_grid/model/data_row.h"
+#include "widgets/route/routes.h"
 
+#include <QApplication>
+#include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
+class FormGrid;
 class LeftMenuWidget;
+class TextEditor;
 
 // The desktop program from its start against the demo service on a fresh database in a
 // temporary folder: real screens, real dialogs, the real client, signatures checked. Every
@@ -23,6 +35,8 @@ protected:
 
     // Types the account and the password into the login form and presses its main button.
     void logIn(const QString &account, const QString &password);
+    // Starts the program and logs the demo firm's admin in, up to the shown main window.
+    void startAsAdmin();
     // Closes the program and forgets the login, so that the next start is a first login again.
     void closeProgram();
 
@@ -40,6 +54,85 @@ protected:
     QWidget *openMenuGroup(int group);
     // Presses an entry of a pop-out of the left menu ("module_<id>" for a module).
     void pressMenuEntry(int group, const QString &entry);
+
+    // What a screen opened through the routes answered, once it closed.
+    struct RouteOutcome
+    {
+        bool closed = false;
+        QVariant result;
+    };
+    std::shared_ptr<RouteOutcome> outcome = std::make_shared<RouteOutcome>();
+
+    // Opens an editor through the routes and waits until it has loaded, with its window active
+    // (a floating window that closed before leaves the offscreen window inactive; keys and
+    // shortcuts need it active). What it answers lands in `outcome`.
+    template <class Page> Page *openEditor(typename Page::Args args)
+    {
+        outcome = std::make_shared<RouteOutcome>();
+        [](typename Page::Args args, std::shared_ptr<RouteOutcome> out) -> QCoro::Task<void> {
+            out->result = co_await Routes::inst().to<Page>(std::move(args));
+            out->closed = true;
+        }(std::move(args), outcome);
+        Page *page = nullptr;
+        EXPECT_EVENTUALLY((page = qobject_cast<Page *>(Routes::inst().navigatorKey()->top())) && page->loaded() &&
+                          page->nameField());
+        if (page)
+            activate(page);
+        return page;
+    }
+    // Makes the window of w the active one and waits for it.
+    static void activate(QWidget *w);
+
+    // Opens the list form of the route and waits until its grid has loaded: with `rows` rows when
+    // given, else with some.
+    template <class Form>
+    Form *openList(const QString &route, const QVariant &arguments = QVariant(), std::optional<size_t> rows = {})
+    {
+        (void)Routes::inst().toNamed(route, arguments);
+        return waitList<Form>(rows);
+    }
+    template <class Form> Form *waitList(std::optional<size_t> rows = {})
+    {
+        Form *form = nullptr;
+        EXPECT_EVENTUALLY((form = root->template findChild<Form *>()) != nullptr && form->grid() &&
+                          form->gridCtrl().isInit && !form->gridCtrl().isLoading() &&
+                          (rows ? form->gridCtrl().rows().size() == *rows : !form->gridCtrl().rows().empty()));
+        return form;
+    }
+
+    // The index of the row whose "id" is id, or -1.
+    static int rowWithId(const std::vector<DataRowPtr> &rows, qint64 id);
+    // Where the cell of the row and field is on the grid's window, waiting for it to be shown.
+    static std::optional<QPoint> gridCellPoint(FormGrid *grid, int row, const QString &field);
+    // Clicks (or double-clicks) the cell through the grid's window, as the mouse does.
+    static void clickGridCell(FormGrid *grid, int row, const QString &field, Qt::MouseButton button = Qt::LeftButton,
+                              bool twice = false);
+
+    // Clicks the field and hands the text over as an input method does, a press and a release of
+    // each character; when replacing, what the field holds is selected first, so the text takes
+    // its place.
+    static void typeAsInputMethod(QWidget *field, const QString &text, bool replacing = false);
+    // How retype() sends the characters of ASCII: as keys of their own, or as text like the rest.
+    enum class Ascii
+    {
+        AsKeys,
+        AsText
+    };
+    // Clicks the editor's field, clears it with select-all and backspace, and types the text.
+    static void retype(TextEditor *editor, const QString &text, Ascii ascii);
+    // retype() after scrolling the editor into the view of the page's scroll area.
+    template <class Page> static void typeInto(Page *page, TextEditor *editor, const QString &text)
+    {
+        ASSERT_NE(editor, nullptr);
+        page->scrollController->scrollArea()->ensureWidgetVisible(editor);
+        QApplication::processEvents();
+        retype(editor, text, Ascii::AsKeys);
+    }
+
+    // Every text of the dialog on top, joined by "|".
+    static QString topDialogText();
+    // Presses the confirmation's main button in the dialog on top.
+    static void pressConfirm();
 
     // Requests the service had no path for, as "METHOD path".
     QStringList unansweredPaths() const { return unanswered; }

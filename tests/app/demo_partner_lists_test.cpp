@@ -34,34 +34,15 @@ class DemoPartnerListsTest : public DemoFixture
 protected:
     template <class Form> Form *openList()
     {
-        (void)Routes::inst().toNamed(QStringView(Form::routeName).toString());
-        Form *form = nullptr;
-        EXPECT_EVENTUALLY((form = root->findChild<Form *>()) != nullptr && form->grid() && form->gridCtrl().isInit &&
-                          !form->gridCtrl().isLoading() && !form->gridCtrl().rows().empty());
-        return form;
-    }
-
-    static QPoint cellPoint(TpListForm *form, int rowIdx, const QString &field)
-    {
-        std::optional<QPoint> found;
-        EXPECT_EVENTUALLY((found = formGridCellPoint(form->grid(), rowIdx, field)).has_value()) << field.toStdString();
-        return found.value_or(QPoint());
+        return DemoFixture::openList<Form>(QStringView(Form::routeName).toString());
     }
 
     static void click(TpListForm *form, int rowIdx, const QString &field, Qt::MouseButton button = Qt::LeftButton)
     {
-        QTest::mouseClick(form->window()->windowHandle(), button, {}, cellPoint(form, rowIdx, field));
-        QApplication::processEvents();
+        clickGridCell(form->grid(), rowIdx, field, button);
     }
 
-    static int rowOf(TpListForm *form, qint64 id)
-    {
-        const std::vector<DataRowPtr> rows = form->gridCtrl().rows();
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (const DataCell *c = rows[i]->cell(QStringLiteral("id")); c && c->value().toLongLong() == id)
-                return int(i);
-        return -1;
-    }
+    static int rowOf(TpListForm *form, qint64 id) { return rowWithId(form->gridCtrl().rows(), id); }
 
     // A partner of the kind that no bill names, so that the service lets it go.
     qint64 partnerWithoutBills(qint64 type)
@@ -75,27 +56,7 @@ protected:
 
     static void typeSearch(TpListForm *form, const QString &text)
     {
-        QWidget *field = form->searchEditor()->editor()->field();
-        clickThroughWindow(field);
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &release);
-        }
-    }
-
-    // Every text of the dialog on top, joined by "|".
-    static QString topDialogText()
-    {
-        if (DialogRoute::openRoutes().isEmpty())
-            return QString();
-        QStringList texts;
-        for (const QLabel *label : DialogRoute::openRoutes().last()->findChildren<QLabel *>())
-            texts << label->text();
-        for (const SuperRichText *rich : DialogRoute::openRoutes().last()->findChildren<SuperRichText *>())
-            texts << rich->text();
-        return texts.join(u'|');
+        typeAsInputMethod(form->searchEditor()->editor()->field(), text);
     }
 
     // Presses the main button of the dialog on top (the confirmation's or the tips').
@@ -117,10 +78,7 @@ protected:
 
 TEST_F(DemoPartnerListsTest, ACustomerIsSearchedAndDeletedFromItsRow)
 {
-    ASSERT_TRUE(startProgram());
-    logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-    waitForMainWindow();
-    ASSERT_TRUE(mainWindowShown());
+    ASSERT_NO_FATAL_FAILURE(startAsAdmin());
 
     CustomerListForm *form = openList<CustomerListForm>();
     ASSERT_NE(form, nullptr);
@@ -147,10 +105,7 @@ TEST_F(DemoPartnerListsTest, ACustomerIsSearchedAndDeletedFromItsRow)
 
 TEST_F(DemoPartnerListsTest, TheDefaultSupplierStaysAndAnotherGoesThroughTheRowMenu)
 {
-    ASSERT_TRUE(startProgram());
-    logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-    waitForMainWindow();
-    ASSERT_TRUE(mainWindowShown());
+    ASSERT_NO_FATAL_FAILURE(startAsAdmin());
 
     SupplierListForm *form = openList<SupplierListForm>();
     ASSERT_NE(form, nullptr);

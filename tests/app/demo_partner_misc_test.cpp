@@ -55,14 +55,7 @@ protected:
         return confirm;
     }
 
-    static void typeInto(TextEditor *editor, const QString &text)
-    {
-        clickThroughWindow(editor->field());
-        QTest::keyClick(editor->field(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor->field(), Qt::Key_Backspace);
-        for (const QChar ch : text)
-            QTest::sendKeyEvent(QTest::Click, editor->field(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
+    static void typeInto(TextEditor *editor, const QString &text) { retype(editor, text, Ascii::AsText); }
 };
 
 // A new supplier typed into the editor is kept by the service with its opening payable, and the

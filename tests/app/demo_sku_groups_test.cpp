@@ -31,11 +31,7 @@ class DemoSkuGroupsTest : public DemoFixture
 protected:
     SkuListForm *openColours()
     {
-        (void)Routes::inst().toNamed(QStringLiteral("SkuListForm"), QVariantMap{{QStringLiteral("typeId"), 2}});
-        SkuListForm *form = nullptr;
-        EXPECT_EVENTUALLY((form = root->findChild<SkuListForm *>()) != nullptr && form->grid() &&
-                          form->gridCtrl().isInit && !form->gridCtrl().isLoading() && !form->gridCtrl().rows().empty());
-        return form;
+        return openList<SkuListForm>(QStringLiteral("SkuListForm"), QVariantMap{{QStringLiteral("typeId"), 2}});
     }
 
     static int rowOf(SkuListForm *form, const QString &name)
@@ -54,15 +50,7 @@ protected:
 
     static void clickCell(SkuListForm *form, int row, const QString &field, bool twice = false)
     {
-        std::optional<QPoint> at;
-        EXPECT_EVENTUALLY((at = formGridCellPoint(form->grid(), row, field)).has_value());
-        if (!at)
-            return;
-        if (twice)
-            QTest::mouseDClick(form->window()->windowHandle(), Qt::LeftButton, {}, *at);
-        else
-            QTest::mouseClick(form->window()->windowHandle(), Qt::LeftButton, {}, *at);
-        QApplication::processEvents();
+        clickGridCell(form->grid(), row, field, Qt::LeftButton, twice);
     }
 
     SkuInfoPage *editor() const
@@ -74,48 +62,18 @@ protected:
     {
         SkuInfoPage *page = nullptr;
         EXPECT_EVENTUALLY((page = editor()) != nullptr);
-        if (page) {
-            page->window()->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(page->window()));
-        }
+        if (page)
+            activate(page);
         return page;
     }
 
-    static void type(TextEditor *editor, const QString &text)
-    {
-        clickThroughWindow(editor->field());
-        QTest::keyClick(editor->field(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor->field(), Qt::Key_Backspace);
-        for (const QChar ch : text)
-            QTest::sendKeyEvent(QTest::Click, editor->field(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
+    static void type(TextEditor *editor, const QString &text) { retype(editor, text, Ascii::AsText); }
 
     static QWidget *topDialogChild(const QString &name)
     {
         if (DialogRoute::openRoutes().isEmpty())
             return nullptr;
         return DialogRoute::openRoutes().last()->findChild<QWidget *>(name);
-    }
-    static QString topDialogText()
-    {
-        if (DialogRoute::openRoutes().isEmpty())
-            return QString();
-        QStringList texts;
-        for (const QLabel *label : DialogRoute::openRoutes().last()->findChildren<QLabel *>())
-            texts << label->text();
-        for (const SuperRichText *rich : DialogRoute::openRoutes().last()->findChildren<SuperRichText *>())
-            texts << rich->text();
-        return texts.join(u'|');
-    }
-    static void pressConfirm()
-    {
-        QWidget *button = nullptr;
-        EXPECT_EVENTUALLY(!DialogRoute::openRoutes().isEmpty() &&
-                          DialogRoute::openRoutes().last()->findChild<ConfirmDialog *>() &&
-                          (button = DialogRoute::openRoutes().last()->findChild<ConfirmDialog *>()->confirmButton()));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QApplication::processEvents();
     }
     static void pressIn(const QString &name)
     {
@@ -129,10 +87,7 @@ protected:
 
 TEST_F(DemoSkuGroupsTest, AColourGroupIsAddedChangedAndDeletedAndTheTypeRenamed)
 {
-    ASSERT_TRUE(startProgram());
-    logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-    waitForMainWindow();
-    ASSERT_TRUE(mainWindowShown());
+    ASSERT_NO_FATAL_FAILURE(startAsAdmin());
 
     SkuListForm *form = openColours();
     ASSERT_NE(form, nullptr);

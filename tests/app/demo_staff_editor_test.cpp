@@ -28,45 +28,6 @@ namespace {
 class DemoStaffEditorTest : public DemoFixture
 {
 protected:
-    struct Outcome
-    {
-        bool closed = false;
-        QVariant result;
-    };
-
-    OwnerInfoPage *open(OwnerInfoPage::Args args)
-    {
-        outcome = std::make_shared<Outcome>();
-        [](OwnerInfoPage::Args args, std::shared_ptr<Outcome> out) -> QCoro::Task<void> {
-            out->result = co_await Routes::inst().to<OwnerInfoPage>(std::move(args));
-            out->closed = true;
-        }(std::move(args), outcome);
-        OwnerInfoPage *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<OwnerInfoPage *>(Routes::inst().navigatorKey()->top())) &&
-                          page->loaded() && page->nameField());
-        if (page) {
-            page->window()->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(page->window()));
-        }
-        return page;
-    }
-
-    static void typeInto(OwnerInfoPage *page, TextEditor *editor, const QString &text)
-    {
-        ASSERT_NE(editor, nullptr);
-        page->scrollController->scrollArea()->ensureWidgetVisible(editor);
-        QApplication::processEvents();
-        clickThroughWindow(editor->field());
-        QTest::keyClick(editor->field(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor->field(), Qt::Key_Backspace);
-        for (const QChar ch : text) {
-            if (ch.unicode() < 0x80)
-                QTest::keyClick(editor->field(), char(ch.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, editor->field(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-        }
-    }
-
     // The last shown widget of the name in any window (the dialogs stand over the main window).
     template <class T = QWidget> static T *shownOn(QWidget *, const QString &name)
     {
@@ -124,19 +85,14 @@ protected:
             return Json();
         return Json::parse(q.value(0).toString().toStdString());
     }
-
-    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };
 
 TEST_F(DemoStaffEditorTest, AnOperatorAddedWithRightsAndScopesIsKeptAndShownAgain)
 {
-    ASSERT_TRUE(startProgram());
-    logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-    waitForMainWindow();
-    ASSERT_TRUE(mainWindowShown());
+    ASSERT_NO_FATAL_FAILURE(startAsAdmin());
     ASSERT_FALSE(Firm::warehouseList.isEmpty());
 
-    OwnerInfoPage *page = open({});
+    OwnerInfoPage *page = openEditor<OwnerInfoPage>({});
     ASSERT_NE(page, nullptr);
     ASSERT_FALSE(page->state().labelPool.isEmpty()) << "the demo firm has partner labels";
     const QString name = QStringLiteral("端到端员工");
@@ -190,7 +146,7 @@ TEST_F(DemoStaffEditorTest, AnOperatorAddedWithRightsAndScopesIsKeptAndShownAgai
     }(name, loaded, done);
     EXPECT_EVENTUALLY(*done);
     ASSERT_EQ(loaded->size(), 1);
-    page = open({.owner = loaded->first()});
+    page = openEditor<OwnerInfoPage>({.owner = loaded->first()});
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->accountField()->text(), QStringLiteral("13900000123"));
     EXPECT_EQ(tileText(page, OwnerPowerWidget::Tile::Warehouses), whseText);

@@ -34,73 +34,21 @@ namespace {
 class DemoStaffListsTest : public DemoFixture
 {
 protected:
-    void start()
-    {
-        ASSERT_TRUE(startProgram());
-        logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-        waitForMainWindow();
-        ASSERT_TRUE(mainWindowShown());
-    }
-
     OwnerListForm *openList(size_t rows)
     {
-        (void)Routes::inst().toNamed(QStringLiteral("OwnerListForm"));
-        OwnerListForm *form = nullptr;
-        EXPECT_EVENTUALLY((form = root->findChild<OwnerListForm *>()) != nullptr && form->grid() &&
-                          form->gridCtrl().isInit && !form->gridCtrl().isLoading() &&
-                          form->gridCtrl().rows().size() == rows);
-        return form;
+        return DemoFixture::openList<OwnerListForm>(QStringLiteral("OwnerListForm"), {}, rows);
     }
 
-    static int rowOf(OwnerListForm *form, qint64 id)
-    {
-        const std::vector<DataRowPtr> rows = form->gridCtrl().rows();
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (const DataCell *c = rows[i]->cell(QStringLiteral("id")); c && c->value().toLongLong() == id)
-                return int(i);
-        return -1;
-    }
+    static int rowOf(OwnerListForm *form, qint64 id) { return rowWithId(form->gridCtrl().rows(), id); }
 
     static void clickCell(OwnerListForm *form, int rowIdx, const QString &field)
     {
-        std::optional<QPoint> at;
-        EXPECT_EVENTUALLY((at = formGridCellPoint(form->grid(), rowIdx, field)).has_value()) << field.toStdString();
-        QTest::mouseClick(form->window()->windowHandle(), Qt::LeftButton, {}, at.value_or(QPoint()));
-        QApplication::processEvents();
+        clickGridCell(form->grid(), rowIdx, field);
     }
 
     static void typeSearch(OwnerListForm *form, const QString &text)
     {
-        QWidget *field = form->searchEditor()->editor()->field();
-        clickThroughWindow(field);
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &release);
-        }
-    }
-
-    static QString topDialogText()
-    {
-        if (DialogRoute::openRoutes().isEmpty())
-            return QString();
-        QStringList texts;
-        for (const QLabel *label : DialogRoute::openRoutes().last()->findChildren<QLabel *>())
-            texts << label->text();
-        for (const SuperRichText *rich : DialogRoute::openRoutes().last()->findChildren<SuperRichText *>())
-            texts << rich->text();
-        return texts.join(u'|');
-    }
-
-    static void confirmTop()
-    {
-        ConfirmDialog *dialog = nullptr;
-        EXPECT_EVENTUALLY(!DialogRoute::openRoutes().isEmpty() &&
-                          (dialog = DialogRoute::openRoutes().last()->findChild<ConfirmDialog *>()) != nullptr);
-        ASSERT_NE(dialog, nullptr);
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        QApplication::processEvents();
+        typeAsInputMethod(form->searchEditor()->editor()->field(), text);
     }
 
     static bool toastShown(const QString &text)
@@ -125,7 +73,7 @@ TEST_F(DemoStaffListsTest, TheStaffAreSearchedAndASalesmanIsDeleted)
                                                                    {"view_cost_price", true},
                                                                    {"shop_id", 1},
                                                                    {"shop_name", "总店"}});
-    start();
+    ASSERT_NO_FATAL_FAILURE(startAsAdmin());
     OwnerListForm *form = openList(3);
     ASSERT_NE(form, nullptr);
     shot(root.get(), QStringLiteral("demo_staff_list"));
@@ -146,14 +94,14 @@ TEST_F(DemoStaffListsTest, TheStaffAreSearchedAndASalesmanIsDeleted)
     EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && form->gridCtrl().rows().size() == 1 && rowOf(form, id) == 0);
     clickCell(form, 0, FormGridController::delField);
     EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("确认删除员工【跑街小李】"))) << topDialogText().toStdString();
-    confirmTop();
+    pressConfirm();
     EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && form->gridCtrl().rows().empty());
     EXPECT_FALSE(db().record(DemoParties::kStaffKind, id).has_value());
 
     typeSearch(form, QStringLiteral("管理员"));
     EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && form->gridCtrl().rows().size() == 1 && rowOf(form, 1) == 0);
     clickCell(form, 0, FormGridController::delField);
-    confirmTop();
+    pressConfirm();
     EXPECT_EVENTUALLY(toastShown(QStringLiteral("管理员【管理员】不能删除")));
     EXPECT_TRUE(db().record(DemoParties::kStaffKind, 1).has_value());
     EXPECT_EQ(form->gridCtrl().rows().size(), 1u);
@@ -165,7 +113,7 @@ TEST_F(DemoStaffListsTest, TheStaffAreSearchedAndASalesmanIsDeleted)
 // what "保存" answers.
 TEST_F(DemoStaffListsTest, TheChecklistTakesTheClerksRole)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(startAsAdmin());
     auto outcome = std::make_shared<QVariant>();
     auto closed = std::make_shared<bool>(false);
     [](std::shared_ptr<QVariant> out, std::shared_ptr<bool> done) -> QCoro::Task<void> {

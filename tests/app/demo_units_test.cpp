@@ -26,12 +26,7 @@ class DemoUnitsTest : public DemoFixture
 protected:
     UnitListForm *openList()
     {
-        (void)Routes::inst().toNamed(QStringView(UnitListForm::routeName).toString());
-        UnitListForm *form = nullptr;
-        EXPECT_EVENTUALLY((form = root->findChild<UnitListForm *>()) != nullptr && form->grid() &&
-                          form->gridCtrl().isInit && !form->gridCtrl().isLoading() &&
-                          !form->gridCtrl().rows().empty());
-        return form;
+        return DemoFixture::openList<UnitListForm>(QStringView(UnitListForm::routeName).toString());
     }
 
     static UnitInfoPage *editor()
@@ -43,22 +38,8 @@ protected:
     static void type(TextEditor *field, const QString &text)
     {
         ASSERT_NE(field, nullptr);
-        clickThroughWindow(field->field());
-        QTest::keyClick(field->field(), Qt::Key_A, Qt::ControlModifier);
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field->field(), &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field->field(), &release);
-        }
+        typeAsInputMethod(field->field(), text, true);
         QApplication::processEvents();
-    }
-
-    static QPoint cellPoint(UnitListForm *form, int rowIdx, const QString &field)
-    {
-        std::optional<QPoint> found;
-        EXPECT_EVENTUALLY((found = formGridCellPoint(form->grid(), rowIdx, field)).has_value()) << field.toStdString();
-        return found.value_or(QPoint());
     }
 
     static QString cell(UnitListForm *form, int rowIdx, const char *field)
@@ -77,24 +58,11 @@ protected:
                 return u;
         return std::nullopt;
     }
-
-    static void pressTopDialog()
-    {
-        ConfirmDialog *confirm = nullptr;
-        EXPECT_EVENTUALLY(!DialogRoute::openRoutes().isEmpty() &&
-                          (confirm = DialogRoute::openRoutes().last()->findChild<ConfirmDialog *>()) != nullptr);
-        ASSERT_NE(confirm, nullptr);
-        QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
-        QApplication::processEvents();
-    }
 };
 
 TEST_F(DemoUnitsTest, APackageUnitIsAddedChangedAndDeleted)
 {
-    ASSERT_TRUE(startProgram());
-    logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-    waitForMainWindow();
-    ASSERT_TRUE(mainWindowShown());
+    ASSERT_NO_FATAL_FAILURE(startAsAdmin());
 
     UnitListForm *form = openList();
     ASSERT_NE(form, nullptr);
@@ -123,7 +91,7 @@ TEST_F(DemoUnitsTest, APackageUnitIsAddedChangedAndDeleted)
     EXPECT_EQ((*stored)["spec_list"][1]["unit_rate"], 12.0);
     const qint64 id = (*stored)["id"].get<qint64>();
 
-    QTest::mouseDClick(form->window()->windowHandle(), Qt::LeftButton, {}, cellPoint(form, 0, QStringLiteral("name")));
+    clickGridCell(form->grid(), 0, QStringLiteral("name"), Qt::LeftButton, true);
     EXPECT_EVENTUALLY(editor() != nullptr);
     page = editor();
     ASSERT_NE(page, nullptr);
@@ -135,9 +103,8 @@ TEST_F(DemoUnitsTest, APackageUnitIsAddedChangedAndDeleted)
     EXPECT_EVENTUALLY(cell(form, 0, "spec_names").contains(QStringLiteral("24")));
     EXPECT_EQ(unitNamed(QStringLiteral("坛")).value_or(Json())["spec_list"][1]["unit_rate"], 24.0);
 
-    QTest::mouseClick(form->window()->windowHandle(), Qt::LeftButton, {},
-                      cellPoint(form, 0, FormGridController::delField));
-    pressTopDialog();
+    clickGridCell(form->grid(), 0, FormGridController::delField);
+    pressConfirm();
     EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && form->gridCtrl().rows().size() == before &&
                       cell(form, 0, "name") != QStringLiteral("坛"));
     EXPECT_FALSE(db().record(QStringLiteral("unit"), id).has_value()) << "the service no longer has the unit";

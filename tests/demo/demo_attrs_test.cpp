@@ -1,47 +1,16 @@
 // The attribute paths of the demo service, as the attribute editor and list ask for them,
 // through the real client.
+#include "demo/demo_admin_fixture.h"
 #include "demo/demo_goods.h"
 #include "model/attr_model.h"
-#include "model/model_fixture.h"
 
 #include <QTemporaryDir>
 
 namespace {
 
-class DemoAttrsTest : public ModelFixture
+class DemoAttrsTest : public DemoAdminFixture
 {
 protected:
-    void SetUp() override
-    {
-        ModelFixture::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        auto opened = DemoDb::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
-        db = std::move(opened).value();
-        service = std::make_unique<DemoService>(*db, m_signKey, QByteArray(), QByteArray());
-        service->userOfToken = [](DemoDb &, const QString &token) -> std::optional<DemoUser> {
-            if (token != u"demo-token")
-                return std::nullopt;
-            DemoUser u;
-            u.userId = 1;
-            u.firmId = 1;
-            u.admin = true;
-            return u;
-        };
-        service->install(server);
-        Session s = session();
-        s.accessToken = QStringLiteral("demo-token");
-        s.firmId = 1;
-        setSession(std::move(s));
-    }
-
-    void TearDown() override
-    {
-        service.reset();
-        db.reset();
-        ModelFixture::TearDown();
-    }
-
     QStringList valueNames(qint64 typeId)
     {
         QStringList out;
@@ -63,10 +32,6 @@ protected:
     }
 
     Json goodsAttr(qint64 id) { return db->record(QStringLiteral("goods"), id)->value("attr", Json::array()); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<DemoDb> db;
-    std::unique_ptr<DemoService> service;
 };
 
 // A value moved to the top lists first; a deleted value leaves the list and the goods carrying

@@ -1,50 +1,29 @@
 // The class tree and the service goods of the demo service, as the class list and the service
 // goods list ask for them, through the real client.
+#include "demo/demo_admin_fixture.h"
 #include "demo/demo_goods.h"
 #include "model/goods_class_model.h"
 #include "model/goods_list_model.h"
-#include "model/model_fixture.h"
 #include "util/prefs.h"
 
 #include <QTemporaryDir>
 
 namespace {
 
-class DemoGoodsClassTest : public ModelFixture
+class DemoGoodsClassTest : public DemoAdminFixture
 {
 protected:
     void SetUp() override
     {
-        ModelFixture::SetUp();
-        ASSERT_TRUE(dir.isValid());
+        DemoAdminFixture::SetUp();
         Prefs::getInstance().remove(GoodsListModel::kSortKey);
-        auto opened = DemoDb::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
-        db = std::move(opened).value();
-        service = std::make_unique<DemoService>(*db, m_signKey, QByteArray(), QByteArray());
-        service->userOfToken = [](DemoDb &, const QString &token) -> std::optional<DemoUser> {
-            if (token != u"demo-token")
-                return std::nullopt;
-            DemoUser u;
-            u.userId = 1;
-            u.firmId = 1;
-            u.admin = true;
-            return u;
-        };
-        service->install(server);
-        Session s = session();
-        s.accessToken = QStringLiteral("demo-token");
-        s.firmId = 1;
-        setSession(std::move(s));
         Firm::data.modifyGoods = true;
     }
 
     void TearDown() override
     {
-        service.reset();
-        db.reset();
+        DemoAdminFixture::TearDown();
         Prefs::getInstance().remove(GoodsListModel::kSortKey);
-        ModelFixture::TearDown();
     }
 
     static QStringList names(const QList<GoodsClassData> &classes)
@@ -54,10 +33,6 @@ protected:
             out << c.name;
         return out;
     }
-
-    QTemporaryDir dir;
-    std::unique_ptr<DemoDb> db;
-    std::unique_ptr<DemoService> service;
 };
 
 // A sibling goes right after the class it was added beside, a class without one after its

@@ -1,4 +1,5 @@
 // The goods area of the demo service, through the real client's goods models and HTTP stack.
+#include "demo/demo_admin_fixture.h"
 #include "demo/demo_goods.h"
 #include "entity/bill/bill_goods_stock_price_entity.h"
 #include "model/attr_model.h"
@@ -7,7 +8,6 @@
 #include "model/goods_class_model.h"
 #include "model/goods_info_model.h"
 #include "model/goods_list_model.h"
-#include "model/model_fixture.h"
 #include "model/sku_model.h"
 #include "model/std_model.h"
 #include "model/unit_model.h"
@@ -18,19 +18,13 @@
 
 namespace {
 
-class DemoGoodsTest : public ModelFixture
+class DemoGoodsTest : public DemoAdminFixture
 {
 protected:
     void SetUp() override
     {
-        ModelFixture::SetUp();
-        ASSERT_TRUE(dir.isValid());
+        DemoAdminFixture::SetUp();
         Prefs::getInstance().remove(GoodsListModel::kSortKey);
-        openService();
-        Session s = session();
-        s.accessToken = QStringLiteral("demo-token");
-        s.firmId = 1;
-        setSession(std::move(s));
 
         FirmDataConfig cfg;
         cfg.defaultPriceLevelId = 1;
@@ -52,31 +46,8 @@ protected:
 
     void TearDown() override
     {
-        service.reset();
-        db.reset();
+        DemoAdminFixture::TearDown();
         Prefs::getInstance().remove(GoodsListModel::kSortKey);
-        ModelFixture::TearDown();
-    }
-
-    // Opens the database file (seeding it the first time) and puts the service behind the server.
-    void openService()
-    {
-        service.reset();
-        db.reset();
-        auto opened = DemoDb::open(dir.filePath(QStringLiteral("demo.sqlite")));
-        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
-        db = std::move(opened).value();
-        service = std::make_unique<DemoService>(*db, m_signKey, QByteArray(), QByteArray());
-        service->userOfToken = [](DemoDb &, const QString &token) -> std::optional<DemoUser> {
-            if (token != u"demo-token")
-                return std::nullopt;
-            DemoUser u;
-            u.userId = 1;
-            u.firmId = 1;
-            u.admin = true;
-            return u;
-        };
-        service->install(server);
     }
 
     QList<GoodsListData> page(GoodsListModel &model, int number, int size = 20, GoodsListModel::PageOptions o = {})
@@ -93,10 +64,6 @@ protected:
     }
 
     qint64 stockRows() { return db->scalar(QStringLiteral("SELECT count(*) FROM stock")).toLongLong(); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<DemoDb> db;
-    std::unique_ptr<DemoService> service;
 };
 
 SkuGroupDataSkuList skuValue(qint64 id, const char *name)

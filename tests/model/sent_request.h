@@ -52,3 +52,24 @@ inline QStringList sentLines(const StandinServer &server)
         lines << sentLine(r);
     return lines;
 }
+
+// The recorded requests of the method to the path, in the order sent.
+inline QList<StandinServer::Request> sentTo(const StandinServer &server, const char *method, const QString &path)
+{
+    QList<StandinServer::Request> out;
+    for (const auto &r : server.requestsTo(path))
+        if (r.method == QLatin1String(method))
+            out << r;
+    return out;
+}
+
+// The query of a recorded request as "key=value" items in their order, decoded, without the
+// signing keys the client adds.
+inline QStringList sentItems(const StandinServer::Request &request)
+{
+    QStringList out;
+    for (const auto &[key, value] : request.query.queryItems(QUrl::FullyDecoded))
+        if (key != QLatin1String("timestamp") && key != QLatin1String("sign"))
+            out << key + QLatin1Char('=') + value;
+    return out;
+}

@@ -277,6 +277,18 @@ protected:
         EXPECT_EVENTUALLY(topRoute() != route);
     }
 
+    // Presses the top dialog's cancel button.
+    void cancelTop()
+    {
+        EXPECT_EVENTUALLY(topRoute() != nullptr);
+        DialogRoute *route = topRoute();
+        ASSERT_TRUE(route);
+        auto *confirm = route->findChild<ConfirmDialog *>();
+        ASSERT_TRUE(confirm);
+        QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
+        EXPECT_EVENTUALLY(topRoute() != route);
+    }
+
     // Keeps a picture of what a test shows when ERP_SHOT_DIR names a folder.
     void shot(QWidget *w, const QString &name) const
     {

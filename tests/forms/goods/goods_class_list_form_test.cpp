@@ -227,18 +227,6 @@ protected:
         EXPECT_EVENTUALLY(topRoute() != route);
     }
 
-    // Presses the top dialog's cancel button.
-    void cancelTop()
-    {
-        EXPECT_EVENTUALLY(topRoute() != nullptr);
-        DialogRoute *route = topRoute();
-        ASSERT_TRUE(route);
-        auto *confirm = route->findChild<ConfirmDialog *>();
-        ASSERT_TRUE(confirm);
-        QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
-        EXPECT_EVENTUALLY(topRoute() != route);
-    }
-
     QList<StandinServer::Request> sent(const char *method, const char *path = "base/goods_class/list")
     {
         QList<StandinServer::Request> out;

@@ -107,18 +107,6 @@ protected:
         return false;
     }
 
-    // Presses the top dialog's cancel button.
-    void cancelTop()
-    {
-        EXPECT_EVENTUALLY(topRoute() != nullptr);
-        DialogRoute *route = topRoute();
-        ASSERT_TRUE(route);
-        auto *confirm = route->findChild<ConfirmDialog *>();
-        ASSERT_TRUE(confirm);
-        QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
-        EXPECT_EVENTUALLY(topRoute() != route);
-    }
-
     // The width of the floating window that holds screen.
     static int floatingWidth(QWidget *screen)
     {

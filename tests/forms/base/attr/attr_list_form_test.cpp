@@ -1,7 +1,7 @@
 #include "forms/base/attr/attr_list_form.h"
 
-#include "forms/bill/bill_form_fixture.h"
 #include "forms/form_grid_clicks.h"
+#include "forms/list_form_fixture.h"
 #include "pages/base/attribute/attr_info_page.h"
 #include "support/shown_toasts.h"
 #include "util/prefs.h"
@@ -21,16 +21,14 @@ Json typeJson(qint64 id, const char *name, bool multi, const char *values)
 // The attribute list in the work area against the stand-in, which keeps the firm's types: 1 "季节"
 // (single choice), 2 "材质" (several values) and 3 "产地", which goods use, so that it goes only
 // when forced.
-class AttrListFormTest : public BillFormFixture
+class AttrListFormTest : public ListFormFixture
 {
 protected:
     void SetUp() override
     {
-        BillFormFixture::SetUp();
-        placeWorkAreaInNavigator();
-        m_window->resize(1400, 800);
+        ListFormFixture::SetUp();
+        placeList(1400, AttrListForm::kGridKey);
         installDialogSeam(m_window.get());
-        Prefs::getInstance().remove(AttrListForm::kGridKey);
         addModule(AttrListForm::kModule, QStringLiteral("AttrListForm"), std::nullopt);
         types = {typeJson(1, "季节", false, "春季,夏季"), typeJson(2, "材质", true, "纯棉,涤纶"),
                  typeJson(3, "产地", false, "义乌")};
@@ -59,30 +57,11 @@ protected:
 
     void TearDown() override
     {
-        BillFormFixture::TearDown();
-        Prefs::getInstance().remove(AttrListForm::kGridKey);
+        ListFormFixture::TearDown();
         Firm::attrTypeList.clear();
     }
 
-    AttrListForm *open(size_t rows)
-    {
-        auto *form = new AttrListForm;
-        FormRoutes::inst().newTab(form, QStringLiteral("AttrListForm"));
-        waitRows(form, rows);
-        return form;
-    }
-
-    static void waitRows(AttrListForm *form, size_t rows)
-    {
-        EXPECT_EVENTUALLY(form->grid() && form->gridCtrl().isInit && !form->gridCtrl().isLoading() &&
-                          form->gridCtrl().rows().size() == rows);
-        QApplication::processEvents();
-    }
-
-    QString cell(AttrListForm *form, int row, const char *field)
-    {
-        return formgrid::shownText(form->gridCtrl(), form->gridCtrl().rows()[size_t(row)], QString::fromLatin1(field));
-    }
+    AttrListForm *open(size_t rows) { return openTab<AttrListForm>(QStringLiteral("AttrListForm"), rows); }
 
     QStringList names(AttrListForm *form)
     {
@@ -92,27 +71,7 @@ protected:
         return out;
     }
 
-    QList<StandinServer::Request> sent(const char *method, const char *path) const
-    {
-        QList<StandinServer::Request> out;
-        for (const auto &r : server.requestsTo(QString::fromLatin1(path)))
-            if (r.method == QLatin1String(method))
-                out << r;
-        return out;
-    }
-
     qsizetype loads() const { return sent("GET", "base/attr/type").size(); }
-
-    void cancelTop()
-    {
-        EXPECT_EVENTUALLY(topRoute() != nullptr);
-        DialogRoute *route = topRoute();
-        ASSERT_TRUE(route);
-        auto *confirm = route->findChild<ConfirmDialog *>();
-        ASSERT_TRUE(confirm);
-        QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
-        EXPECT_EVENTUALLY(topRoute() != route);
-    }
 
     // The input dialog on top, if one is.
     TextEditor *inputField() const
@@ -133,17 +92,11 @@ protected:
 TEST_F(AttrListFormTest, RowsShowTheChoiceModeAndTheValues)
 {
     AttrListForm *form = open(3);
-    struct Case
-    {
-        int row;
-        const char *field;
-        const char *text;
-    };
-    for (const Case &c : {Case{0, "multi", "单选"}, Case{1, "multi", "多选"}, Case{2, "multi", "单选"},
-                          Case{1, "attr_names", "纯棉,涤纶"}, Case{0, "name", "季节"}}) {
-        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.row));
-        EXPECT_EQ(cell(form, c.row, c.field), QString::fromUtf8(c.text));
-    }
+    expectCells(form, {{0, "multi", "单选"},
+                       {1, "multi", "多选"},
+                       {2, "multi", "单选"},
+                       {1, "attr_names", "纯棉,涤纶"},
+                       {0, "name", "季节"}});
     const auto first = sent("GET", "base/attr/type").value(0);
     EXPECT_EQ(first.query.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
     EXPECT_EQ(first.query.queryItemValue(QStringLiteral("page_size")), QStringLiteral("50"));

@@ -1,7 +1,7 @@
 #include "forms/base/owner/owner_list_form.h"
 
-#include "forms/bill/bill_form_fixture.h"
 #include "forms/form_grid_clicks.h"
+#include "forms/list_form_fixture.h"
 #include "pages/base/owner/owner_info_page.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
@@ -35,16 +35,14 @@ Json staff(qint64 id, const char *name, std::optional<const char *> code, bool l
 
 // The staff list as a tab of the work area against the stand-in, which lists its staff by "q" a
 // page at a time; the staff editor it opens is answered by the test.
-class OwnerListFormTest : public BillFormFixture
+class OwnerListFormTest : public ListFormFixture
 {
 protected:
     void SetUp() override
     {
-        BillFormFixture::SetUp();
-        placeWorkAreaInNavigator();
-        m_window->resize(1800, 800);
+        ListFormFixture::SetUp();
+        placeList(1800, OwnerListForm::kGridKey);
         installDialogSeam(m_window.get());
-        Prefs::getInstance().remove(OwnerListForm::kGridKey);
         addModule(OwnerListForm::kModule, QStringLiteral("OwnerListForm"), std::nullopt);
         addModule(6020, QStringLiteral("OwnerInfoPage"), std::nullopt);
         for (const char *path : {"base/attr/package", "base/customer/label_group"})
@@ -68,61 +66,11 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        BillFormFixture::TearDown();
-        Prefs::getInstance().remove(OwnerListForm::kGridKey);
-    }
-
-    OwnerListForm *open(size_t count)
-    {
-        auto *form = new OwnerListForm;
-        FormRoutes::inst().newTab(form, QStringLiteral("OwnerListForm"));
-        waitRows(form, count);
-        return form;
-    }
-
-    static void waitRows(OwnerListForm *form, size_t count)
-    {
-        EXPECT_EVENTUALLY(form->grid() && form->gridCtrl().isInit && !form->gridCtrl().isLoading() &&
-                          form->gridCtrl().rows().size() == count);
-        QApplication::processEvents();
-    }
-
-    QString cell(OwnerListForm *form, int row, const char *field)
-    {
-        return formgrid::shownText(form->gridCtrl(), form->gridCtrl().rows()[size_t(row)], QString::fromLatin1(field));
-    }
+    OwnerListForm *open(size_t count) { return openTab<OwnerListForm>(QStringLiteral("OwnerListForm"), count); }
 
     QList<StandinServer::Request> sent(const char *method) const
     {
-        QList<StandinServer::Request> out;
-        for (const auto &r : server.requestsTo("base/owner/list"))
-            if (r.method == QLatin1String(method))
-                out << r;
-        return out;
-    }
-
-    static QStringList items(const StandinServer::Request &r)
-    {
-        QStringList out;
-        for (const auto &[key, value] : r.query.queryItems(QUrl::FullyDecoded))
-            if (key != QLatin1String("timestamp") && key != QLatin1String("sign"))
-                out << key + QLatin1Char('=') + value;
-        return out;
-    }
-
-    static void search(OwnerListForm *form, const QString &text)
-    {
-        QWidget *field = form->searchEditor()->editor()->field();
-        field->setFocus();
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &release);
-        }
-        QApplication::processEvents();
+        return ListFormFixture::sent(method, QStringLiteral("base/owner/list"));
     }
 
     // The staff editor on top, once it is there.
@@ -133,12 +81,7 @@ protected:
         return page;
     }
 
-    void press(OwnerListForm *form, const char *name)
-    {
-        auto *button = form->findChild<QWidget *>(QString::fromLatin1(name));
-        ASSERT_NE(button, nullptr) << name;
-        formgrid::clickAt(m_window.get(), button->mapTo(m_window.get(), button->rect().center()));
-    }
+    void press(OwnerListForm *form, const char *name) { pressButton(form, QString::fromLatin1(name)); }
 
     static bool toastShown(const QString &text)
     {

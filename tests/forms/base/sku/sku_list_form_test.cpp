@@ -1,7 +1,7 @@
 #include "forms/base/sku/sku_list_form.h"
 
-#include "forms/bill/bill_form_fixture.h"
 #include "forms/form_grid_clicks.h"
+#include "forms/list_form_fixture.h"
 #include "forms/list_form_toolbar.h"
 #include "pages/base/sku/sku_info_page.h"
 #include "print/print_report_button.h"
@@ -32,18 +32,16 @@ Json groupJson(qint64 id, const char *name, std::vector<std::pair<qint64, const 
 
 // The list as the route opens it in the work area, its editor floating over it, the real dialogs
 // (the named ones too) over the window, against the stand-in.
-class SkuListFormTest : public BillFormFixture
+class SkuListFormTest : public ListFormFixture
 {
 protected:
     void SetUp() override
     {
-        BillFormFixture::SetUp();
-        placeWorkAreaInNavigator();
-        m_window->resize(1400, 800);
+        ListFormFixture::SetUp();
+        placeList(1400, SkuListForm::kGridKey);
         Routes::setRoutes(appRouteTable());
         installDialogSeam(m_window.get());
         installNamedDialogs();
-        Prefs::getInstance().remove(SkuListForm::kGridKey);
         Firm::config->colorTypeName = QStringLiteral("颜色");
         Firm::config->sizeTypeName = QStringLiteral("尺码");
         addModule(105, QStringLiteral("SkuListForm"), Json{{"typeId", 2}});
@@ -59,12 +57,6 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        BillFormFixture::TearDown();
-        Prefs::getInstance().remove(SkuListForm::kGridKey);
-    }
-
     SkuListForm *open(qint64 typeId, size_t rows)
     {
         FormRoutes::inst().toNamed(QStringLiteral("SkuListForm"), QVariantMap{{QStringLiteral("typeId"), typeId}});
@@ -73,13 +65,6 @@ protected:
         if (form)
             waitRows(form, rows);
         return form;
-    }
-
-    static void waitRows(SkuListForm *form, size_t rows)
-    {
-        EXPECT_EVENTUALLY(form->grid() && form->gridCtrl().isInit && !form->gridCtrl().isLoading() &&
-                          form->gridCtrl().rows().size() == rows);
-        QApplication::processEvents();
     }
 
     int loads() const { return int(server.requestsTo(QStringLiteral("base/sku/list")).size()) - int(saves()); }
@@ -92,11 +77,7 @@ protected:
     }
     QList<StandinServer::Request> sentTo(const char *method, const char *path) const
     {
-        QList<StandinServer::Request> out;
-        for (const auto &r : server.requestsTo(QString::fromLatin1(path)))
-            if (r.method == QLatin1String(method))
-                out << r;
-        return out;
+        return sent(method, QString::fromLatin1(path));
     }
 
     SkuInfoPage *editor() const { return qobject_cast<SkuInfoPage *>(Routes::inst().navigatorKey()->top()); }
@@ -134,17 +115,6 @@ protected:
         }
         EXPECT_EVENTUALLY(topRoute() == nullptr || !topRoute()->findChild<TextEditor *>(QStringLiteral("inputField")));
     }
-    void cancelTop()
-    {
-        EXPECT_EVENTUALLY(topRoute() != nullptr);
-        DialogRoute *route = topRoute();
-        ASSERT_TRUE(route);
-        auto *confirm = route->findChild<ConfirmDialog *>();
-        ASSERT_TRUE(confirm);
-        QTest::mouseClick(confirm->cancelButton(), Qt::LeftButton);
-        EXPECT_EVENTUALLY(topRoute() != route);
-    }
-
     void keepShot(const QString &name) const
     {
         for (int i = 0; i < 5; ++i)

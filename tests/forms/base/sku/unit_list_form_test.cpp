@@ -1,7 +1,7 @@
 #include "forms/base/sku/unit_list_form.h"
 
-#include "forms/bill/bill_form_fixture.h"
 #include "forms/form_grid_clicks.h"
+#include "forms/list_form_fixture.h"
 #include "forms/list_form_toolbar.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "util/prefs.h"
@@ -34,15 +34,13 @@ Json unitJson(qint64 id, const char *name, qint64 kind, const char *specs)
 
 // The unit list as a tab of the work area against the stand-in: the list path serves the units
 // whose name holds "q", a page at a time; deletes are recorded and accepted unless refused.
-class UnitListFormTest : public BillFormFixture
+class UnitListFormTest : public ListFormFixture
 {
 protected:
     void SetUp() override
     {
-        BillFormFixture::SetUp();
-        placeWorkAreaInNavigator();
-        m_window->resize(1400, 800);
-        Prefs::getInstance().remove(UnitListForm::kGridKey);
+        ListFormFixture::SetUp();
+        placeList(1400, UnitListForm::kGridKey);
         addModule(UnitListForm::kModule, QStringLiteral("UnitListForm"), std::nullopt);
         addModule(9103, QStringLiteral("UnitInfoPage"), std::nullopt);
         units = {unitJson(1, "个", 0, "个"), unitJson(2, "公斤", 1, "公斤"), unitJson(3, "件", 2, "红,蓝"),
@@ -63,69 +61,25 @@ protected:
 
     void TearDown() override
     {
-        BillFormFixture::TearDown();
-        Prefs::getInstance().remove(UnitListForm::kGridKey);
+        ListFormFixture::TearDown();
         Firm::defaultUnit.reset();
     }
 
-    UnitListForm *open(size_t rows = 5)
-    {
-        auto *form = new UnitListForm;
-        FormRoutes::inst().newTab(form, QStringLiteral("UnitListForm"));
-        waitRows(form, rows);
-        return form;
-    }
-
-    static void waitRows(UnitListForm *form, size_t rows)
-    {
-        EXPECT_EVENTUALLY(form->grid() && form->gridCtrl().isInit && !form->gridCtrl().isLoading() &&
-                          form->gridCtrl().rows().size() == rows);
-        QApplication::processEvents();
-    }
+    UnitListForm *open(size_t rows = 5) { return openTab<UnitListForm>(QStringLiteral("UnitListForm"), rows); }
 
     QList<StandinServer::Request> sent(const char *method) const
     {
-        QList<StandinServer::Request> out;
-        for (const auto &r : server.requestsTo(QStringLiteral("base/unit/list")))
-            if (r.method == QLatin1String(method))
-                out << r;
-        return out;
+        return ListFormFixture::sent(method, QStringLiteral("base/unit/list"));
     }
 
-    static QStringList items(const StandinServer::Request &r)
-    {
-        QStringList out;
-        for (const auto &[key, value] : r.query.queryItems(QUrl::FullyDecoded))
-            if (key != QLatin1String("timestamp") && key != QLatin1String("sign"))
-                out << key + QLatin1Char('=') + value;
-        return out;
-    }
-
-    void clickCell(UnitListForm *form, int row, const QString &field, Qt::MouseButton button = Qt::LeftButton)
-    {
-        clickInWindow(m_window.get(), formgrid::cellOrCheckPoint(form->grid(), row, field), button);
-    }
-
-    void tick(UnitListForm *form, int row) { clickCell(form, row, kCheck); }
-
-    void rowMenu(UnitListForm *form, int row, const char *entry)
-    {
-        clickCell(form, row, QStringLiteral("name"), Qt::RightButton);
-        formgrid::tapMenu(form->gridCtrl(), entry);
-    }
-
+    // Clears the search box, types the text into it and presses Enter.
     static void search(UnitListForm *form, const QString &text)
     {
         QWidget *field = form->searchEditor()->editor()->field();
         field->setFocus();
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_Backspace);
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &release);
-        }
+        ListFormFixture::search(form, text);
         QTest::keyClick(field, Qt::Key_Return);
         QApplication::processEvents();
     }

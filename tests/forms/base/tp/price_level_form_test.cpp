@@ -1,7 +1,7 @@
 #include "forms/base/tp/price_level_form.h"
 
-#include "forms/bill/bill_form_fixture.h"
 #include "forms/form_grid_clicks.h"
+#include "forms/list_form_fixture.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
 #include "widgets/dialog/dialog_seam.h"
@@ -21,18 +21,16 @@ Json levelJson(qint64 id, const char *name, const char *type, std::optional<bool
 
 } // namespace
 
-class PriceLevelFormTest : public BillFormFixture
+class PriceLevelFormTest : public ListFormFixture
 {
 protected:
     void SetUp() override
     {
-        BillFormFixture::SetUp();
-        placeWorkAreaInNavigator();
-        m_window->resize(1400, 800);
+        ListFormFixture::SetUp();
+        placeList(1400, PriceLevelForm::kGridKey);
         // The real dialogs, the named ones too, over the window.
         installDialogSeam(m_window.get());
         installNamedDialogs();
-        Prefs::getInstance().remove(PriceLevelForm::kGridKey);
         addModule(302, QStringLiteral("PriceLevelForm"), std::nullopt);
         levels = {levelJson(1, "零售价", "R", true, true), levelJson(2, "批发价", "S", false),
                   levelJson(3, "进货价", "P", std::nullopt), levelJson(4, "会员价", "S", false)};
@@ -55,40 +53,17 @@ protected:
 
     void TearDown() override
     {
-        BillFormFixture::TearDown();
-        Prefs::getInstance().remove(PriceLevelForm::kGridKey);
+        ListFormFixture::TearDown();
         Firm::priceLevelList.clear();
         Firm::defaultPriceLevel.reset();
         Firm::config = m_savedConfig;
     }
 
-    PriceLevelForm *open(size_t rows)
-    {
-        auto *form = new PriceLevelForm;
-        FormRoutes::inst().newTab(form, QStringLiteral("PriceLevelForm"));
-        waitRows(form, rows);
-        return form;
-    }
-
-    static void waitRows(PriceLevelForm *form, size_t rows)
-    {
-        EXPECT_EVENTUALLY(form->grid() && form->gridCtrl().isInit && !form->gridCtrl().isLoading() &&
-                          form->gridCtrl().rows().size() == rows);
-        QApplication::processEvents();
-    }
-
-    QString cell(PriceLevelForm *form, int row, const char *field)
-    {
-        return formgrid::shownText(form->gridCtrl(), form->gridCtrl().rows()[size_t(row)], QString::fromLatin1(field));
-    }
+    PriceLevelForm *open(size_t rows) { return openTab<PriceLevelForm>(QStringLiteral("PriceLevelForm"), rows); }
 
     QList<StandinServer::Request> sentTo(const char *method) const
     {
-        QList<StandinServer::Request> out;
-        for (const auto &r : server.requestsTo("base/price/level"))
-            if (r.method == QLatin1String(method))
-                out << r;
-        return out;
+        return sent(method, QStringLiteral("base/price/level"));
     }
 
     std::vector<Json> levels;
@@ -100,19 +75,15 @@ protected:
 TEST_F(PriceLevelFormTest, RowsAreTheFirmsLevelsEachOnce)
 {
     PriceLevelForm *form = open(4);
-    struct Case
-    {
-        int row;
-        const char *field;
-        const char *text;
-    };
-    const Case cases[] = {{0, "type", "零售价"}, {1, "type", "批发价"}, {2, "type", "进货价"},
-                          {0, "track", "√"},     {1, "track", ""},      {0, "sys", "√"},
-                          {1, "sys", ""},        {2, "sys", ""},        {3, "name", "会员价"}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.row));
-        EXPECT_EQ(cell(form, c.row, c.field), QString::fromUtf8(c.text));
-    }
+    expectCells(form, {{0, "type", "零售价"},
+                       {1, "type", "批发价"},
+                       {2, "type", "进货价"},
+                       {0, "track", "√"},
+                       {1, "track", ""},
+                       {0, "sys", "√"},
+                       {1, "sys", ""},
+                       {2, "sys", ""},
+                       {3, "name", "会员价"}});
     EXPECT_EQ(Firm::priceLevelList.size(), 4);
     ASSERT_TRUE(Firm::defaultPriceLevel);
     EXPECT_EQ(Firm::defaultPriceLevel->id.get(), 2);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/bill/bill_form_fixture.h"
+#include "forms/list_form_fixture.h"
 
 #include "forms/base/tp/customer_list_form.h"
 #include "forms/base/tp/supplier_list_form.h"
@@ -27,14 +27,14 @@
 // The customer and supplier lists as tabs of the work area against the stand-in: each partner
 // path serves its own catalogue, searched by "q", a page of "page_size" at a time. The bill
 // forms are recorded as they are asked for; everything else is the real screen.
-class TpListFixture : public BillFormFixture
+class TpListFixture : public ListFormFixture
 {
 protected:
     static constexpr int kCheckInset = 9;
 
     void SetUp() override
     {
-        BillFormFixture::SetUp();
+        ListFormFixture::SetUp();
         placeWorkAreaInNavigator();
         m_window->resize(2600, 800);
         clearPrefs();
@@ -75,7 +75,7 @@ protected:
 
     void TearDown() override
     {
-        BillFormFixture::TearDown();
+        ListFormFixture::TearDown();
         clearPrefs();
     }
 
@@ -138,18 +138,7 @@ protected:
 
     template <class Form> Form *open(size_t rows)
     {
-        auto *form = new Form;
-        FormRoutes::inst().newTab(form, QStringView(Form::routeName).toString());
-        EXPECT_EQ(tabs().selectedContent(), form);
-        waitRows(form, rows);
-        return form;
-    }
-
-    static void waitRows(TpListForm *form, size_t rows)
-    {
-        EXPECT_EVENTUALLY(form->gridCtrl().isInit && !form->gridCtrl().isLoading() &&
-                          form->gridCtrl().rows().size() == rows);
-        QApplication::processEvents();
+        return openTab<Form>(QStringView(Form::routeName).toString(), rows);
     }
 
     void closeForm(TpListForm *form)
@@ -159,25 +148,6 @@ protected:
         QApplication::processEvents();
     }
 
-    QList<StandinServer::Request> sent(const char *method, const char *path) const
-    {
-        QList<StandinServer::Request> out;
-        for (const auto &r : server.requestsTo(QString::fromLatin1(path)))
-            if (r.method == QLatin1String(method))
-                out << r;
-        return out;
-    }
-
-    // The query of a request, as "key=value" items in their order, without the signature's.
-    static QStringList items(const StandinServer::Request &r)
-    {
-        QStringList out;
-        for (const auto &[key, value] : r.query.queryItems(QUrl::FullyDecoded))
-            if (key != QLatin1String("timestamp") && key != QLatin1String("sign"))
-                out << key + QLatin1Char('=') + value;
-        return out;
-    }
-
     QPoint cellPoint(TpListForm *form, int rowIdx, const QString &field)
     {
         return formgrid::cellOrCheckPoint(form->grid(), rowIdx, field);
@@ -185,54 +155,19 @@ protected:
 
     void clickAt(QPoint p, Qt::MouseButton button = Qt::LeftButton) { clickInWindow(m_window.get(), p, button); }
 
-    void clickCell(TpListForm *form, int rowIdx, const QString &field, Qt::MouseButton button = Qt::LeftButton)
-    {
-        clickAt(cellPoint(form, rowIdx, field), button);
-    }
-
     void doubleClick(TpListForm *form, int rowIdx)
     {
         doubleClickInWindow(m_window.get(), cellPoint(form, rowIdx, QStringLiteral("name")));
     }
-
-    // Types into the search box, each character as the key event an input method sends.
-    static void search(TpListForm *form, const QString &text)
-    {
-        QWidget *field = form->searchEditor()->editor()->field();
-        field->setFocus();
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &release);
-        }
-        QApplication::processEvents();
-    }
-
-    void tick(TpListForm *form, int rowIdx) { clickCell(form, rowIdx, FormGridController::checkField); }
 
     void clickTitle(TpListForm *form, DataGridStackName part, const QString &field)
     {
         formgrid::clickTitle(form->grid(), m_window.get(), part, field);
     }
 
-    void pressButton(QWidget *form, const QString &name)
-    {
-        auto *button = form->findChild<QWidget *>(name);
-        ASSERT_NE(button, nullptr) << name.toStdString();
-        clickAt(button->mapTo(m_window.get(), button->rect().center()));
-    }
-
     void tapMenu(TpListForm *form, const char *name)
     {
         formgrid::tapMenu(form->gridCtrl(), name);
-    }
-
-    // Right-clicks the row's name and taps the menu entry.
-    void rowMenu(TpListForm *form, int rowIdx, const char *entry)
-    {
-        clickCell(form, rowIdx, QStringLiteral("name"), Qt::RightButton);
-        tapMenu(form, entry);
     }
 
     // The form's own entries of a row's menu, in their order.

@@ -1,7 +1,7 @@
 #include "pages/base/attribute/attr_info_page.h"
 
-#include "forms/bill/common/screen_fixture.h"
 #include "model/firm.h"
+#include "pages/route_screen_fixture.h"
 #include "util/qstring_print.h"
 #include "util/seam_timer.h"
 #include "widgets/card/grey_divider.h"
@@ -18,18 +18,12 @@
 
 // The attribute type editor over a desktop window against the stand-in, which keeps the values
 // of one type (id 7) as the real server does: pages in their order, new values with ids from 500.
-class AttrInfoPageTest : public BillScreenFixture
+class AttrInfoPageTest : public RouteScreenFixture
 {
 protected:
-    struct Outcome
-    {
-        bool closed = false;
-        QVariant result;
-    };
-
     void SetUp() override
     {
-        BillScreenFixture::SetUp();
+        RouteScreenFixture::SetUp();
         Firm::attrTypeList.clear();
         server.on("POST", "base/attr/type", [this](const StandinServer::Request &r) {
             const Json body = r.bodyJson();
@@ -67,7 +61,7 @@ protected:
     {
         if (ManualClock::installed())
             ManualClock::uninstall();
-        BillScreenFixture::TearDown();
+        RouteScreenFixture::TearDown();
         Firm::attrTypeList.clear();
     }
 
@@ -93,27 +87,9 @@ protected:
 
     AttrInfoPage *open(InfoAction action, AttrTypeData type = {})
     {
-        outcome = std::make_shared<Outcome>();
-        run({.action = action, .type = std::move(type)}, outcome); // not awaited
-        AttrInfoPage *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<AttrInfoPage *>(Routes::inst().navigatorKey()->top())) &&
-                          page->nameButton() && !page->loading());
-        return page;
-    }
-
-    static QCoro::Task<void> run(AttrInfoPage::Args args, std::shared_ptr<Outcome> out)
-    {
-        out->result = co_await Routes::inst().to<AttrInfoPage>(std::move(args));
-        out->closed = true;
-    }
-
-    QList<StandinServer::Request> sent(const char *method, const char *path) const
-    {
-        QList<StandinServer::Request> out;
-        for (const auto &r : server.requestsTo(QString::fromLatin1(path)))
-            if (r.method == QLatin1String(method))
-                out << r;
-        return out;
+        return RouteScreenFixture::open<AttrInfoPage>(
+            {.action = action, .type = std::move(type)},
+            [](AttrInfoPage *page) { return page->nameButton() && !page->loading(); });
     }
 
     // The input dialog open now: its title, after waiting for it.
@@ -122,17 +98,6 @@ protected:
         EXPECT_EVENTUALLY(visible<TextEditor>(QStringLiteral("inputField")) != nullptr);
         auto *title = visible<QLabel>(QStringLiteral("inputTitle"));
         return title ? title->text() : QString();
-    }
-
-    void enter(const QString &text)
-    {
-        auto *field = visible<TextEditor>(QStringLiteral("inputField"));
-        ASSERT_NE(field, nullptr);
-        field->field()->setFocus();
-        QTest::keyClick(field->field(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field->field(), Qt::Key_Backspace);
-        typeText(field->field(), text);
-        click(visible(QStringLiteral("inputOk")));
     }
 
     void cancelInput()
@@ -177,7 +142,6 @@ protected:
 
     std::vector<Json> values;
     bool refuseType = false;
-    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };
 
 // A new type asks its name at once; without one the page offers only the name button. Named

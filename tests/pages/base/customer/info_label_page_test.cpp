@@ -1,6 +1,6 @@
 #include "pages/base/customer/info_label_page.h"
 
-#include "forms/bill/common/screen_fixture.h"
+#include "pages/route_screen_fixture.h"
 #include "util/qstring_print.h"
 #include "util/seam_timer.h"
 #include "widgets/button/ex_button.h"
@@ -32,18 +32,12 @@ QList<qint64> idsOf(const QList<PubSelectItem> &items)
 
 // The chooser over a desktop window. The stand-in serves two groups, adds labels with ids from
 // 900 and says that label 4 is used by the supplier "义乌商城".
-class InfoLabelPageTest : public BillScreenFixture
+class InfoLabelPageTest : public RouteScreenFixture
 {
 protected:
-    struct Outcome
-    {
-        bool closed = false;
-        QVariant result;
-    };
-
     void SetUp() override
     {
-        BillScreenFixture::SetUp();
+        RouteScreenFixture::SetUp();
         Json groups = Json::array();
         groups.push_back(
             Json{{"type_name", "客户类型"},
@@ -66,7 +60,7 @@ protected:
     {
         if (ManualClock::installed())
             ManualClock::uninstall();
-        BillScreenFixture::TearDown();
+        RouteScreenFixture::TearDown();
     }
 
     static Json label(qint64 id, const char *name, const char *group)
@@ -76,18 +70,9 @@ protected:
 
     InfoLabelPage *open(QList<CustomerLabelData> labels)
     {
-        outcome = std::make_shared<Outcome>();
-        run(InfoLabelPage::Args{QStringLiteral("客户属性"), std::move(labels)}, outcome); // not awaited
-        InfoLabelPage *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<InfoLabelPage *>(Routes::inst().navigatorKey()->top())) &&
-                          page->loaded() && page->chip(1));
-        return page;
-    }
-
-    static QCoro::Task<void> run(InfoLabelPage::Args args, std::shared_ptr<Outcome> out)
-    {
-        out->result = co_await Routes::inst().to<InfoLabelPage>(std::move(args));
-        out->closed = true;
+        return RouteScreenFixture::open<InfoLabelPage>(
+            InfoLabelPage::Args{QStringLiteral("客户属性"), std::move(labels)},
+            [](InfoLabelPage *page) { return page->loaded() && page->chip(1); });
     }
 
     static bool marked(ExButton *chip)
@@ -123,17 +108,6 @@ protected:
         EXPECT_EVENTUALLY(visible<QLabel>(QStringLiteral("labelMenu0")) == nullptr);
     }
 
-    void enter(const QString &text)
-    {
-        auto *field = visible<TextEditor>(QStringLiteral("inputField"));
-        ASSERT_NE(field, nullptr);
-        field->field()->setFocus();
-        QTest::keyClick(field->field(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(field->field(), Qt::Key_Backspace);
-        typeText(field->field(), text);
-        click(visible(QStringLiteral("inputOk")));
-    }
-
     QStringList groupNames() const
     {
         QStringList out;
@@ -143,7 +117,6 @@ protected:
     }
 
     int added = 0;
-    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };
 
 // The labels chosen at opening are marked and come back unchanged; taps pick and drop in tap

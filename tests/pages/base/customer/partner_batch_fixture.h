@@ -1,8 +1,8 @@
 #pragma once
 
 #include "entity/base/pub_select_item.h"
-#include "forms/bill/common/screen_fixture.h"
 #include "pages/base/customer/info_label_page.h"
+#include "pages/route_screen_fixture.h"
 #include "util/qstring_print.h"
 #include "util/time_utils.h"
 #include "widgets/check/check_box_list.h"
@@ -20,18 +20,12 @@
 
 // A batch page of the partner lists floating over a desktop window, opened typed as the lists open
 // it, for a user who may change partners; the stand-in answers both batch paths.
-class PartnerBatchFixture : public BillScreenFixture
+class PartnerBatchFixture : public RouteScreenFixture
 {
 protected:
-    struct Outcome
-    {
-        bool closed = false;
-        QVariant result;
-    };
-
     void SetUp() override
     {
-        BillScreenFixture::SetUp();
+        RouteScreenFixture::SetUp();
         TimeUtils::init(); // the birthday format follows the firm's date format
         Firm::data.modifyTp = true;
         for (const char *path : {"base/customer/batch_edit", "base/supplier/batch_edit"})
@@ -46,18 +40,10 @@ protected:
 
     template <class Page> Page *open(typename Page::Args args)
     {
-        outcome = std::make_shared<Outcome>();
-        run<Page>(std::move(args), outcome);
-        Page *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<Page *>(Routes::inst().navigatorKey()->top())) != nullptr);
+        Page *page =
+            RouteScreenFixture::open<Page>(std::move(args), [](Page *) { return true; }, {.height = 660, .width = 520});
         settle();
         return page;
-    }
-
-    template <class Page> static QCoro::Task<void> run(typename Page::Args args, std::shared_ptr<Outcome> out)
-    {
-        out->result = co_await Routes::inst().to<Page>(std::move(args), {.height = 660, .width = 520});
-        out->closed = true;
     }
 
     static void settle()
@@ -134,6 +120,4 @@ protected:
                 out << l->text();
         return out;
     }
-
-    std::shared_ptr<Outcome> outcome;
 };

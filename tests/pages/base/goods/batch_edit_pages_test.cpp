@@ -4,8 +4,8 @@
 #include "pages/base/goods/batch_edit_status.h"
 #include "pages/base/goods/batch_edit_trade_state.h"
 
-#include "forms/bill/common/screen_fixture.h"
 #include "model/goods_list_model.h"
+#include "pages/route_screen_fixture.h"
 #include "util/qstring_print.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/check/check_box_list.h"
@@ -74,18 +74,12 @@ protected:
 
 // A batch page floating as a window over a desktop window, opened as the goods list opens it, on
 // the list model's selection and query; the stand-in answers the batch requests.
-class BatchEditPagesTest : public BillScreenFixture
+class BatchEditPagesTest : public RouteScreenFixture
 {
 protected:
-    struct Outcome
-    {
-        bool closed = false;
-        QVariant result;
-    };
-
     void SetUp() override
     {
-        BillScreenFixture::SetUp();
+        RouteScreenFixture::SetUp();
         Firm::priceLevelList = {level(1, "零售价"), level(2, "批发价"), level(3, "会员价")};
         Firm::config->defaultPriceLevelId = 2;
         model.searchText = QStringLiteral("杯");
@@ -108,18 +102,9 @@ protected:
 
     template <class Page> Page *open()
     {
-        outcome = std::make_shared<Outcome>();
-        run(new Page(model), outcome);
-        Page *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<Page *>(Routes::inst().navigatorKey()->top())) != nullptr);
+        Page *page = openScreen(new Page(model), {.height = 660, .width = 720});
         settle();
         return page;
-    }
-
-    static QCoro::Task<void> run(QWidget *page, std::shared_ptr<Outcome> out)
-    {
-        out->result = co_await Routes::inst().to(page, {.height = 660, .width = 720});
-        out->closed = true;
     }
 
     static void settle()
@@ -271,7 +256,6 @@ protected:
     static QString text(const Json &value) { return QString::fromStdString(value.get<std::string>()); }
 
     GoodsListModel model;
-    std::shared_ptr<Outcome> outcome;
 };
 
 // The question names the count and warns from 101 goods on; "放弃" sends nothing and leaves the page.
@@ -353,7 +337,7 @@ TEST_F(BatchEditPagesTest, ATipsDialogTellsTheFailureWhereThePageAsksForIt)
 {
     server.onJson("POST", "base/goods/batch_edit_attr", answer(-1, "颜色不存在"));
     outcome = std::make_shared<Outcome>();
-    run(new TipsBatchPage(model), outcome);
+    run(new TipsBatchPage(model), {.height = 660, .width = 720}, outcome);
     QPointer<TipsBatchPage> page;
     EXPECT_EVENTUALLY((page = dynamic_cast<TipsBatchPage *>(Routes::inst().navigatorKey()->top())) != nullptr);
     settle();

@@ -197,13 +197,9 @@ TEST_F(OwnerInfoPageTest, LoadsInOrderAndTakesRightsOnlyFromALoginRecord)
     ASSERT_NE(page, nullptr);
     const QStringList loads = started.filter(QRegularExpression(QStringLiteral("^base/(shop|attr|customer)")));
     EXPECT_EQ(loads, (QStringList{"base/shop/list", "base/attr/package", "base/customer/label_group"}));
-    QStringList query;
     const auto shopLoads = server.requestsTo(QStringLiteral("base/shop/list"));
     ASSERT_FALSE(shopLoads.isEmpty());
-    for (const auto &[key, value] : shopLoads.first().queryItems)
-        if (key != QLatin1String("timestamp") && key != QLatin1String("sign"))
-            query << key + u'=' + value;
-    EXPECT_EQ(query, (QStringList{"page=1", "page_size=40"}));
+    EXPECT_EQ(items(shopLoads.first()), (QStringList{"page=1", "page_size=40"}));
 
     const OwnerEditState &s = page->state();
     EXPECT_EQ(s.shopIndex, 1);

@@ -4,8 +4,8 @@
 // stand-in: what a screen closes with is kept, and the staff editor the lists open is answered by
 // the test itself (its own loads find empty lists).
 
-#include "forms/bill/common/screen_fixture.h"
 #include "model/firm.h"
+#include "pages/route_screen_fixture.h"
 #include "sys_routes.h"
 #include "widgets/route/routes.h"
 
@@ -13,38 +13,15 @@
 
 #include <memory>
 
-class OwnerScreenFixture : public BillScreenFixture
+class OwnerScreenFixture : public RouteScreenFixture
 {
 protected:
-    struct Outcome
-    {
-        bool closed = false;
-        QVariant result;
-    };
-
     void SetUp() override
     {
-        BillScreenFixture::SetUp();
+        RouteScreenFixture::SetUp();
         Routes::setRoutes(appRouteTable());
         for (const char *path : {"base/shop/list", "base/attr/package", "base/customer/label_group"})
             server.onJson("GET", path, ok(Json::array()));
-    }
-
-    // Opens the page and keeps what it closes with; ready tells when it is loaded. The outcome is
-    // shared with the awaiting coroutine, which a page left open at a test's end resumes later.
-    template <class Page, class Ready> Page *open(typename Page::Args args, Ready ready)
-    {
-        outcome = std::make_shared<Outcome>();
-        run<Page>(std::move(args), outcome); // not awaited
-        Page *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<Page *>(Routes::inst().navigatorKey()->top())) && ready(page));
-        return page;
-    }
-
-    template <class Page> static QCoro::Task<void> run(typename Page::Args args, std::shared_ptr<Outcome> out)
-    {
-        out->result = co_await Routes::inst().to<Page>(std::move(args));
-        out->closed = true;
     }
 
     // A staff member as the server lists it.
@@ -81,27 +58,5 @@ protected:
         });
     }
 
-    QList<StandinServer::Request> sent(const char *method, const char *path) const
-    {
-        QList<StandinServer::Request> out;
-        for (const auto &r : server.requestsTo(QString::fromLatin1(path)))
-            if (r.method == QLatin1String(method))
-                out << r;
-        return out;
-    }
-
-    // The query of a request as "key=value" items in their order, without the signature's.
-    static QStringList items(const StandinServer::Request &r)
-    {
-        QStringList out;
-        for (const auto &[key, value] : r.query.queryItems(QUrl::FullyDecoded))
-            if (key != QLatin1String("timestamp") && key != QLatin1String("sign"))
-                out << key + QLatin1Char('=') + value;
-        return out;
-    }
-
-    QWidget *top() const { return Routes::inst().navigatorKey()->top(); }
-
     std::vector<Json> staffRows;
-    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };

@@ -1,7 +1,7 @@
 #include "pages/base/sku/sku_info_page.h"
 
-#include "forms/bill/common/screen_fixture.h"
 #include "model/firm.h"
+#include "pages/route_screen_fixture.h"
 #include "support/test_paths.h"
 #include "sys_routes.h"
 #include "util/env.h"
@@ -41,30 +41,20 @@ SkuGroupData groupOf(std::optional<qint64> id, const char *name, std::vector<std
 
 // The group editor floating over a desktop window, opened as the lists open it, against the
 // stand-in; the dialogs it asks are the real ones.
-class SkuInfoPageTest : public BillScreenFixture
+class SkuInfoPageTest : public RouteScreenFixture
 {
 protected:
-    struct Outcome
-    {
-        bool closed = false;
-        QVariant result;
-    };
-
     void SetUp() override
     {
-        BillScreenFixture::SetUp();
+        RouteScreenFixture::SetUp();
         Routes::setRoutes(appRouteTable());
         Firm::config->colorTypeName = QStringLiteral("颜色");
     }
 
     SkuInfoPage *open(SkuInfoPage::Args args)
     {
-        outcome = std::make_shared<Outcome>();
-        run(std::move(args), outcome); // not awaited
-        SkuInfoPage *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<SkuInfoPage *>(Routes::inst().navigatorKey()->top())) &&
-                          page->valueField(0));
-        return page;
+        return RouteScreenFixture::open<SkuInfoPage>(std::move(args),
+                                                     [](SkuInfoPage *page) { return page->valueField(0); });
     }
     SkuInfoPage *openNew() { return open({.group = groupOf(std::nullopt, "未命名", {}), .typeId = 2, .typeName = QStringLiteral("颜色")}); }
     SkuInfoPage *openSaved()
@@ -73,12 +63,6 @@ protected:
                      .action = InfoAction::EDIT,
                      .typeId = 2,
                      .typeName = QStringLiteral("颜色")});
-    }
-
-    static QCoro::Task<void> run(SkuInfoPage::Args args, std::shared_ptr<Outcome> out)
-    {
-        out->result = co_await Routes::inst().to<SkuInfoPage>(std::move(args));
-        out->closed = true;
     }
 
     static QStringList texts(const SkuInfoPage *page)
@@ -129,15 +113,6 @@ protected:
         QTest::keyClick(target, Qt::Key_S, Qt::AltModifier);
     }
 
-    QList<StandinServer::Request> sent(const char *method, const char *path) const
-    {
-        QList<StandinServer::Request> out;
-        for (const auto &r : server.requestsTo(QString::fromLatin1(path)))
-            if (r.method == QLatin1String(method))
-                out << r;
-        return out;
-    }
-
     void keepShot(const QString &name) const
     {
         settle();
@@ -145,8 +120,6 @@ protected:
         if (QWidget *top = Routes::inst().navigatorKey()->top(); top && top->window() != root())
             top->window()->grab().save(artefactPath(name + QStringLiteral("-window.png")));
     }
-
-    std::shared_ptr<Outcome> outcome = std::make_shared<Outcome>();
 };
 
 // A new group starts with four empty fields and its given name, the focus in the first field;

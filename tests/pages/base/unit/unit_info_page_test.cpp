@@ -1,6 +1,6 @@
 #include "pages/base/unit/unit_info_page.h"
 
-#include "forms/bill/common/screen_fixture.h"
+#include "pages/route_screen_fixture.h"
 #include "util/qstring_print.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/drag_sort_column.h"
@@ -51,18 +51,12 @@ QStringList rowNames(const UnitInfoPage *page)
 // The editor as the unit list and the goods editor open it: a floating window over the desktop,
 // talking to the stand-in through the real client. The stand-in saves whatever it is sent and
 // answers the unit back with ids from 900.
-class UnitEditorTest : public BillScreenFixture
+class UnitEditorTest : public RouteScreenFixture
 {
 protected:
-    struct Outcome
-    {
-        bool closed = false;
-        QVariant result;
-    };
-
     void SetUp() override
     {
-        BillScreenFixture::SetUp();
+        RouteScreenFixture::SetUp();
         for (const char *method : {"POST", "PUT"})
             server.on(method, "base/unit/list", [](const StandinServer::Request &r) {
                 const Json body = r.bodyJson();
@@ -86,19 +80,11 @@ protected:
 
     UnitInfoPage *open(InfoAction action, std::optional<UnitData> unit)
     {
-        outcome = std::make_shared<Outcome>();
-        run({.action = action, .unit = std::move(unit)}, outcome); // not awaited
-        UnitInfoPage *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<UnitInfoPage *>(Routes::inst().navigatorKey()->top())) &&
-                          page->nameField() && page->isVisible());
+        UnitInfoPage *page = RouteScreenFixture::open<UnitInfoPage>(
+            {.action = action, .unit = std::move(unit)},
+            [](UnitInfoPage *p) { return p->nameField() && p->isVisible(); }, {.height = 640, .width = 560});
         QApplication::processEvents();
         return page;
-    }
-
-    static QCoro::Task<void> run(UnitInfoPage::Args args, std::shared_ptr<Outcome> out)
-    {
-        out->result = co_await Routes::inst().to<UnitInfoPage>(std::move(args), {.height = 640, .width = 560});
-        out->closed = true;
     }
 
     static void type(TextEditor *field, const QString &text)
@@ -175,8 +161,6 @@ protected:
         QTest::mouseRelease(handle, Qt::LeftButton, {}, local.toPoint());
         QApplication::processEvents();
     }
-
-    std::shared_ptr<Outcome> outcome;
 };
 
 // A new plain unit names its one spec after itself as it is typed; the spec name may still be
