@@ -227,6 +227,10 @@ TEST_F(ReportFilterTest, ApplyWritesTheWorkingCopyAndAnEntryForEveryAttributeTyp
     EXPECT_EQ(visible<ScopeEditor>(QStringLiteral("reportFilterQty"))->maxEditor()->text(), QStringLiteral("12"));
     EXPECT_EQ(writeJsonText(record->toJson()), writeJsonText(someFilter().toJson())) << "a copy until apply";
     shot(QStringLiteral("erp-report-filter"));
+    if (auto *scroll = visible<MousePanScrollView>(QStringLiteral("reportFilterScroll"))) {
+        scroll->scrollArea()->ensureWidgetVisible(visible(QStringLiteral("reportFilterType_1")), 0, 10);
+        shot(QStringLiteral("erp-report-filter-bottom"));
+    }
 
     closeWith(QStringLiteral("reportFilterApply"));
     EXPECT_TRUE(outcome->answer);
@@ -461,4 +465,43 @@ TEST_F(ReportFilterTest, PickersFillTheWorkingCopy)
     EXPECT_EQ(r.deliveryName, QStringLiteral("顺丰"));
     EXPECT_EQ(r.begDate, QDateTime(QDate(2026, 3, 10), QTime(0, 0, 0)));
     EXPECT_EQ(r.endDate, QDateTime(QDate(2026, 3, 12), QTime(23, 59, 59)));
+}
+
+// On the phone the panel is a drawer from the right: a tap on the dimmed strip beside it answers
+// nothing and leaves the record; apply answers true from inside the page.
+TEST_F(ReportFilterTest, OnThePhoneTheDrawerAnswersFromItsPage)
+{
+    ENV::desktopMode = false;
+    DialogEnv::setDesktopMode(false);
+    struct Restore
+    {
+        ~Restore()
+        {
+            ENV::desktopMode = true;
+            DialogEnv::setDesktopMode(true);
+        }
+    } restore;
+    RouteNavigator *pages = PageRoutes::inst().navigatorKey();
+    pages->setParent(root());
+    pages->setGeometry(root()->rect());
+    pages->show();
+    PageRoutes::inst().removeUntil(new QLabel(QStringLiteral("phone home"))); // not awaited
+    for (const bool apply : {false, true}) {
+        SCOPED_TRACE(apply ? "apply" : "strip");
+        *record = someFilter();
+        open();
+        tap(QStringLiteral("reportFilterStatus0"));
+        if (apply) {
+            tap(QStringLiteral("reportFilterApply"));
+        } else {
+            QWidget *strip = visible(QStringLiteral("drawerStrip"));
+            ASSERT_NE(strip, nullptr);
+            QWidget *page = strip->parentWidget();
+            QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(strip->width() / 2, page->height() / 2));
+        }
+        EXPECT_EVENTUALLY(outcome->closed);
+        EXPECT_EQ(outcome->answer, apply);
+        EXPECT_EQ(record->status, apply ? 0 : 1);
+        QApplication::processEvents();
+    }
 }
