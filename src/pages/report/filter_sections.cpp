@@ -36,13 +36,17 @@ QString marked(QString text, const QString &search)
     return text;
 }
 
-UiSelectorRow goodsRow(const Json &goods, const QString &search)
+// The code leads only while a search text is entered, unless `codeAlways`; then it is followed
+// by "，" only while searching.
+UiSelectorRow goodsRow(const Json &goods, const QString &search, bool codeAlways)
 {
     const QString code = jsonMemberText(goods, "code");
     const QString barcode = jsonMemberText(goods, "barcode");
     QString text;
     if (!search.isEmpty() && !code.isEmpty())
         text += marked(code, search) + QStringLiteral("，");
+    else if (search.isEmpty() && codeAlways)
+        text += code;
     text += marked(jsonMemberText(goods, "name"), search) + QStringLiteral("，");
     if (!barcode.isEmpty())
         text += tt(QStringLiteral("条码")) + QStringLiteral("：") + marked(barcode, search);
@@ -275,7 +279,8 @@ QString joinedNames(const QList<TpData> &list)
     return namesOf(list);
 }
 
-QCoro::Task<std::optional<QList<GoodsListData>>> pickGoods(QList<GoodsListData> current, int pageSize)
+QCoro::Task<std::optional<QList<GoodsListData>>> pickGoods(QList<GoodsListData> current, int pageSize,
+                                                           bool codeAlways)
 {
     UiSelectorOptions o;
     o.title = tt(QStringLiteral("货品列表"));
@@ -283,7 +288,9 @@ QCoro::Task<std::optional<QList<GoodsListData>>> pickGoods(QList<GoodsListData> 
     o.apiPath = QStringLiteral("base/goods/list");
     o.pageSize = pageSize;
     o.extraParams = Json{{"default_lvl_id", jsonOf(Firm::cfg().defaultPriceLevelId.optional())}};
-    o.itemBuilder = &goodsRow;
+    o.itemBuilder = [codeAlways](const Json &goods, const QString &search) {
+        return goodsRow(goods, search, codeAlways);
+    };
     co_return co_await pickRecords(std::move(o), std::move(current), &GoodsListDataToJson);
 }
 

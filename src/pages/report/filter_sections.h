@@ -93,7 +93,10 @@ QString joinedNames(const QList<GoodsListData> &list);
 QString joinedNames(const QList<TpData> &list);
 
 // The pickers behind the rows. None when the user left without an answer.
-QCoro::Task<std::optional<QList<GoodsListData>>> pickGoods(QList<GoodsListData> current, int pageSize);
+// Goods rows show the code, the name and the barcode; `codeAlways` puts the code first even
+// while nothing is searched.
+QCoro::Task<std::optional<QList<GoodsListData>>> pickGoods(QList<GoodsListData> current, int pageSize,
+                                                           bool codeAlways = false);
 QCoro::Task<std::optional<QList<TpData>>> pickPartners(QList<TpData> current);
 QCoro::Task<std::optional<GoodsClassData>> pickGoodsClass();
 void chooseOwner(std::optional<OwnerData> current, std::function<void(const OwnerData &)> chosen);

@@ -303,7 +303,7 @@ void ReportFilter::redraw()
 QCoro::Task<void> ReportFilter::pickGoods()
 {
     const QPointer<ReportFilter> self(this);
-    std::optional<QList<GoodsListData>> goods = co_await FilterSections::pickGoods(d->work.goodsList, kGoodsPageSize);
+    std::optional<QList<GoodsListData>> goods = co_await FilterSections::pickGoods(d->work.goodsList, kGoodsPageSize, true);
     if (!self || !goods)
         co_return;
     collectTexts();

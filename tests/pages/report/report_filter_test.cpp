@@ -411,6 +411,8 @@ TEST_F(ReportFilterTest, PickersFillTheWorkingCopy)
     EXPECT_EQ(asked.first().query.queryItemValue(QStringLiteral("page_size")), QStringLiteral("50"));
     EXPECT_TRUE(asked.first().query.hasQueryItem(QStringLiteral("default_lvl_id")));
     EXPECT_EQ(selector->selection().size(), 2) << "the record's goods are chosen at first";
+    EXPECT_EQ(selector->list()->rowText(0), QStringLiteral("A1雪碧，条码：690"));
+    EXPECT_EQ(selector->list()->rowText(1), QStringLiteral("A3橙汁，"));
     // Untick 雪碧, tick 橙汁; 可乐 (not on this page) stays chosen.
     for (int row : {0, 1}) {
         SuperSelectorList *list = selector->list();
