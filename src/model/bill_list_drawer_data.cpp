@@ -1,108 +1,21 @@
 #include "model/bill_list_drawer_data.h"
 
-#include "util/time_utils.h"
+#include "model/filter_record_json.h"
+
+using namespace FilterJson;
 
 namespace {
 
+const QString kWhat = QStringLiteral("bill filter");
+
 Error wrongKind(const char *key)
 {
-    return makeError(QStringLiteral("bill filter: \"%1\" is missing or of the wrong kind").arg(QLatin1String(key)));
+    return FilterJson::wrongKind(kWhat, key);
 }
 
-template <class R> Json recordsJson(const QList<R> &records)
-{
-    Json list = Json::array();
-    for (const R &r : records)
-        list.push_back(r.toJson());
-    return list;
-}
-
-template <class R> Json recordJson(const std::optional<R> &record)
-{
-    return record ? record->toJson() : Json(nullptr);
-}
-
-Json textJson(const QString &text)
-{
-    return Json(text.toStdString());
-}
-
-// A list of records; missing or null is the empty list.
 template <class R> Result<QList<R>> readRecords(const Json &json, const char *key)
 {
-    QList<R> out;
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null())
-        return out;
-    if (!it->is_array())
-        return wrongKind(key);
-    for (const Json &item : *it) {
-        auto r = R::fromJson(item);
-        if (!r.ok())
-            return r.error();
-        out.append(std::move(r).value());
-    }
-    return out;
-}
-
-// One record; missing or null is none.
-template <class R> Result<std::optional<R>> readRecord(const Json &json, const char *key)
-{
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null())
-        return std::optional<R>();
-    auto r = R::fromJson(*it);
-    if (!r.ok())
-        return r.error();
-    return std::optional<R>(std::move(r).value());
-}
-
-bool readInt(const Json &json, const char *key, qint64 &out)
-{
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_number_integer())
-        return false;
-    out = it->get<qint64>();
-    return true;
-}
-
-bool readText(const Json &json, const char *key, QString &out)
-{
-    const auto it = json.find(key);
-    if (it == json.end() || !it->is_string())
-        return false;
-    out = QString::fromStdString(it->get<std::string>());
-    return true;
-}
-
-// A date text or null, read as ISO first and then in the firm's pattern; missing is none.
-bool readDate(const Json &json, const char *key, bool withTime, std::optional<QDateTime> &out)
-{
-    const auto it = json.find(key);
-    if (it == json.end() || it->is_null())
-        return true;
-    if (!it->is_string())
-        return false;
-    const QString text = QString::fromStdString(it->get<std::string>());
-    if (text.isEmpty())
-        return true;
-    auto read = withTime ? strToTime(text) : strToDate(text);
-    if (!read.ok())
-        return false;
-    out = read.value();
-    return true;
-}
-
-bool readIntList(const Json &value, QList<qint64> &out)
-{
-    if (!value.is_array())
-        return false;
-    for (const Json &item : value) {
-        if (!item.is_number_integer())
-            return false;
-        out.append(item.get<qint64>());
-    }
-    return true;
+    return FilterJson::readRecords<R>(json, key, kWhat);
 }
 
 } // namespace
@@ -204,19 +117,8 @@ Result<BillListDrawerData> BillListDrawerData::fromJson(const Json &json)
     if (labels == json.end() || !readIntList(*labels, d.labelIdList))
         return wrongKind("label_id_list");
 
-    if (const auto attrs = json.find("attr_dict"); attrs != json.end() && !attrs->is_null()) {
-        if (!attrs->is_object())
-            return wrongKind("attr_dict");
-        for (auto it = attrs->begin(); it != attrs->end(); ++it) {
-            QList<qint64> ids;
-            if (!readIntList(it.value(), ids))
-                return wrongKind("attr_dict");
-            Json list = Json::array();
-            for (qint64 id : ids)
-                list.push_back(id);
-            d.attrDict[it.key()] = std::move(list);
-        }
-    }
+    if (!readAttrDict(json, d.attrDict))
+        return wrongKind("attr_dict");
 
     for (auto [key, out] : {std::pair{"min_qty", &d.minQty},
                             {"max_qty", &d.maxQty},

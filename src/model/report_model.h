@@ -5,8 +5,11 @@
 #include "entity/base/owner_entity.h"
 #include "entity/base/shop_list_entity.h"
 #include "entity/base/tp_entity.h"
+#include "entity/base/user_entity.h"
 #include "entity/base/whse_entity.h"
+#include "model/bill_list_drawer_data.h"
 #include "util/json.h"
+#include "util/result.h"
 
 #include <QDateTime>
 #include <QList>
@@ -38,6 +41,19 @@ struct ReportDrawerData
     QString deliveryName;
     std::optional<QDateTime> begDate;
     std::optional<QDateTime> endDate;
+    std::optional<qint64> specId;   // one SKU; set only when a report row opens the bill list
+    std::optional<UserData> placer; // used only by the bill list; never stored
+    std::optional<UserData> sender; // used only by the bill list; never stored
+
+    // The remembered form: the stored keys in their fixed order, the period as the date alone in
+    // the firm's date format (an empty text for none). specId, placer and sender are left out.
+    Json toJson() const;
+    // The whole record or an error: a missing required key, a value of the wrong kind or a date
+    // text that is neither ISO nor in the firm's current format drops the record.
+    static Result<ReportDrawerData> fromJson(const Json &json);
+    // The bill list's filter for a report row: every shared condition and the SKU; the user
+    // fields and the bill list's own conditions keep their defaults.
+    BillListDrawerData clone() const;
 };
 
 // Query helpers shared by the report and statement models.
@@ -64,4 +80,8 @@ public:
     Json &buildCommonParams(Json &params, const QString &searchStr = {}) const;
     // The filter's range becomes the last 30 days: that day's 00:00:00.000 to today's 23:59:59.000.
     void init30DayRange();
+    // How a report form opens: the filter remembered under `prefsKey` when one can be read
+    // (else a fresh one, without a message), then the last 30 days. The filter object itself
+    // is kept, so models sharing it see the change.
+    void openFilter(const QString &prefsKey);
 };

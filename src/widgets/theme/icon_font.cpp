@@ -153,6 +153,9 @@ const QHash<int, char16_t> &table()
         {0xE256, 0xE256}, // double width: space_bar
         {0xE245, 0xE245}, // font width scale: format_size
         {0xE262, 0xE262}, // font height scale: text_fields
+        // The report filter's top bar.
+        {59212, 0xE8BA}, // reset the filter: settings_backup_restore
+        {59616, 0xE161}, // apply and remember the filter: save
     };
     return t;
 }

@@ -3,32 +3,26 @@
 #include "model/attr_model.h"
 #include "model/bill/bm.h"
 #include "model/cust_label_model.h"
-#include "model/firm.h"
 #include "model/owner_model.h"
-#include "model/shop_model.h"
-#include "model/warehouse_model.h"
+#include "pages/report/filter_sections.h"
 #include "util/env.h"
 #include "util/prefs.h"
 #include "util/pub_value.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
-#include "widgets/button/select_button.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/select_dialogs.h"
-#include "widgets/editor/click_item.h"
 #include "widgets/editor/scope_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/list/bottom_data_sheet.h"
-#include "widgets/list/super_selector.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
-#include "widgets/toast/toast.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,71 +37,9 @@ constexpr int kCloseGlyph = 0xE620;
 constexpr int kResetGlyph = 0xE8BA;
 constexpr int kRememberGlyph = 0xE161;
 constexpr int kApplyGlyph = 59260;
-constexpr int kPickerPageSize = 30;
-constexpr int kTextMaxLength = 50;
-
-// Sizes of the panel in one place.
-struct FilterLook
-{
-    int sidePadding = 15;
-    qreal headingSize = 14.2;
-    int choiceWidth = 100;
-    int choiceHeight = 36;
-    int tagWidth = 90;
-    int tagHeight = 35;
-    int gap = 10;
-    int endSpace = 50;
-    QColor text;
-
-    static FilterLook fromTheme()
-    {
-        FilterLook l;
-        l.text = currentTheme().page.text;
-        return l;
-    }
-};
-
-QLabel *heading(const QString &text, const FilterLook &look)
-{
-    auto *l = plainLabel(text, look.headingSize, look.text, QFont::Bold);
-    l->setContentsMargins(0, 10, 0, 6);
-    return l;
-}
-
-// Every occurrence of the searched text set apart for the selector's highlight.
-QString marked(QString text, const QString &search)
-{
-    if (!search.isEmpty())
-        text.replace(search, QStringLiteral("┋") + search + QStringLiteral("┋"));
-    return text;
-}
-
-UiSelectorRow goodsRow(const Json &goods, const QString &search)
-{
-    const QString code = jsonMemberText(goods, "code");
-    const QString barcode = jsonMemberText(goods, "barcode");
-    QString text;
-    if (!search.isEmpty() && !code.isEmpty())
-        text += marked(code, search) + QStringLiteral("，");
-    text += marked(jsonMemberText(goods, "name"), search) + QStringLiteral("，");
-    if (!barcode.isEmpty())
-        text += tt(QStringLiteral("条码")) + QStringLiteral("：") + marked(barcode, search);
-    return UiSelectorRow{text, QString()};
-}
-
-UiSelectorRow partnerRow(const Json &tp, const QString &search)
-{
-    return UiSelectorRow{marked(jsonMemberText(tp, "tel"), search) + marked(jsonMemberText(tp, "name"), search),
-                         QString()};
-}
-
-template <class T> QString joinedNames(const QList<T> &list)
-{
-    QStringList names;
-    for (const T &item : list)
-        names << sheet_detail::recordName(item);
-    return names.join(QLatin1Char(','));
-}
+constexpr int kGoodsPageSize = 30;
+constexpr QSize kChoiceSize(100, 36);
+constexpr QSize kTagSize(90, 35);
 
 // A one-page loader over a list the server gives whole.
 template <class T> SheetPageLoader<T> wholeList(std::function<QCoro::Task<QList<T>>()> load)
@@ -278,22 +210,7 @@ QCoro::Task<void> BillListFilter::loadAttrList()
             co_return;
         d->attrs = std::move(attrs);
     }
-    const Json &dict = record().attrDict;
-    d->attrChoices.clear();
-    for (const AttrPackageData &type : std::as_const(d->attrs)) {
-        if (!type.typeId)
-            continue;
-        const QString key = QString::number(*type.typeId);
-        QList<qint64> &chosen = d->attrChoices[key];
-        if (!dict.is_object())
-            continue;
-        const auto it = dict.find(key.toStdString());
-        if (it == dict.end() || !it->is_array())
-            continue;
-        for (const Json &id : *it)
-            if (id.is_number_integer())
-                chosen.append(id.get<qint64>());
-    }
+    d->attrChoices = FilterSections::attrChoicesFrom(d->attrs, record().attrDict);
 }
 
 void BillListFilter::copyFromRecord()
@@ -343,7 +260,8 @@ void BillListFilter::collectTexts()
 void BillListFilter::redraw()
 {
     collectTexts();
-    const FilterLook look = FilterLook::fromTheme();
+    using namespace FilterSections;
+    const Look look = Look::fromTheme();
     BillListDrawerData &r = record();
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -351,38 +269,16 @@ void BillListFilter::redraw()
     column->setSpacing(0);
     // Every change rebuilds the content; the changed control should stay where it was.
     const int scrolled = d->scroll->verticalScrollBar() ? d->scroll->verticalScrollBar()->value() : 0;
+    const Change change = [this](const std::function<void()> &f) {
+        collectTexts();
+        f();
+        redraw();
+    };
 
-    auto buttons = [&] {
-        auto *box = new QWidget;
-        auto *wrap = new WrapLayout(look.gap, look.gap, box);
-        wrap->setContentsMargins(0, 0, 0, 0);
-        return std::make_pair(box, wrap);
-    };
-    auto choiceButton = [this](const QString &text, bool selected, int width, int height, std::function<void()> tap,
-                               const QString &name) {
-        SelectButton::Params p;
-        p.text = text;
-        p.selected = selected;
-        p.width = width;
-        p.height = height;
-        p.onTap = [this, tap = std::move(tap)] {
-            collectTexts();
-            tap();
-            redraw();
-        };
-        auto *b = new SelectButton(std::move(p));
-        b->setObjectName(name);
-        return b;
-    };
     auto single = [&](const QString &title, const QStringList &labels, std::optional<qint64> *value,
                       qint64 recordValue, const QString &name) {
-        column->addWidget(heading(title, look));
-        auto [box, wrap] = buttons();
-        const qint64 current = value->value_or(recordValue);
-        for (int i = 0; i < labels.size(); ++i)
-            wrap->addWidget(choiceButton(labels[i], current == i, look.choiceWidth, look.choiceHeight,
-                                         [value, i] { *value = i; }, name + QString::number(i)));
-        column->addWidget(box);
+        addSingleChoice(column, look, title, labels, value->value_or(recordValue), [value](qint64 i) { *value = i; },
+                        kChoiceSize, change, name);
     };
     single(tt(QStringLiteral("状态")), BS::stateList(), &d->statusIndex, r.status, QStringLiteral("billFilterStatus"));
     single(tt(QStringLiteral("结算")), SETT_LIST(), &d->settleIndex, r.settle, QStringLiteral("billFilterSettle"));
@@ -390,7 +286,7 @@ void BillListFilter::redraw()
 
     column->addWidget(heading(tt(QStringLiteral("开票状态")), look));
     {
-        auto [box, wrap] = buttons();
+        auto [box, wrap] = wrapBox(look);
         const QList<std::pair<QString, std::optional<qint64>>> invoices{
             {tt(QStringLiteral("全部")), std::nullopt},
             {tt(QStringLiteral("未开票")), 0},
@@ -398,8 +294,8 @@ void BillListFilter::redraw()
             {tt(QStringLiteral("无需票")), 2}};
         for (int i = 0; i < invoices.size(); ++i) {
             const std::optional<qint64> value = invoices[i].second;
-            wrap->addWidget(choiceButton(invoices[i].first, d->invoice == value, look.choiceWidth, look.choiceHeight,
-                                         [this, value] { d->invoice = value; },
+            wrap->addWidget(choiceButton(invoices[i].first, d->invoice == value, kChoiceSize,
+                                         [this, value] { d->invoice = value; }, change,
                                          value ? QStringLiteral("billFilterInvoice%1").arg(*value)
                                                : QStringLiteral("billFilterInvoiceAll")));
         }
@@ -409,20 +305,8 @@ void BillListFilter::redraw()
 
     auto picker = [&](const QString &title, std::optional<QString> value, std::function<void()> onTap,
                       std::function<void()> onClear, const QString &name, std::optional<QString> hint = {}) {
-        ClickItem::Params p;
-        p.title = title;
-        p.value = value && !value->isEmpty() ? value : std::nullopt;
-        p.hint = std::move(hint);
-        p.canClear = true;
-        p.onTap = std::move(onTap);
-        p.onClear = [this, onClear = std::move(onClear)] {
-            collectTexts();
-            onClear();
-            redraw();
-        };
-        auto *item = new ClickItem(std::move(p));
-        item->setObjectName(name);
-        column->addWidget(item);
+        addTapRow(column, title, std::move(value), std::move(onTap), std::move(onClear), change, name,
+                  std::move(hint));
     };
     const QPointer<BillListFilter> self(this);
     // A bottom list's choice, taken only while the panel is still open.
@@ -435,9 +319,6 @@ void BillListFilter::redraw()
             self->redraw();
         };
     };
-    const SelectBottomListArgs<OwnerData> noOwnerButtons{.isAdd = false, .isEdit = false};
-    const SelectBottomListArgs<WhseData> noWhseButtons{.isAdd = false, .isEdit = false};
-    const SelectBottomListArgs<ShopListData> noShopButtons{.isAdd = false, .isEdit = false};
     const SelectBottomListArgs<UserData> noUserButtons{.isAdd = false, .isEdit = false};
 
     const QList<GoodsListData> &goods = d->pickedGoods ? *d->pickedGoods : r.goodsList;
@@ -459,38 +340,17 @@ void BillListFilter::redraw()
            },
            QStringLiteral("billFilterTp"));
     picker(tt(QStringLiteral("业务员")), d->owner ? std::optional(sheet_detail::recordName(*d->owner)) : std::nullopt,
-           [this, chooseInto, noOwnerButtons] {
-               selectBottomList<OwnerData>(
-                   [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<OwnerData>>> {
-                       co_return co_await OwnerModel::loadList({.page = page, .pageSize = pageSize, .q = q});
-                   },
-                   chooseInto(&d->owner), d->owner, tt(QStringLiteral("请选择员工")), noOwnerButtons);
-           },
-           [this] { d->owner.reset(); }, QStringLiteral("billFilterOwner"));
-    auto whseLoader = [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<WhseData>>> {
-        co_return co_await WarehouseModel::loadList({.page = page, .pageSize = pageSize, .q = q});
-    };
+           [this, chooseInto] { chooseOwner(d->owner, chooseInto(&d->owner)); }, [this] { d->owner.reset(); },
+           QStringLiteral("billFilterOwner"));
     picker(tt(QStringLiteral("仓库")), d->warehouse ? std::optional(d->warehouse->name) : std::nullopt,
-           [this, chooseInto, noWhseButtons, whseLoader] {
-               selectBottomList<WhseData>(whseLoader, chooseInto(&d->warehouse), d->warehouse,
-                                          tt(QStringLiteral("请选择仓库")), noWhseButtons);
-           },
+           [this, chooseInto] { chooseWarehouse(d->warehouse, chooseInto(&d->warehouse)); },
            [this] { d->warehouse.reset(); }, QStringLiteral("billFilterWarehouse"));
     picker(tt(QStringLiteral("扩展仓库")), d->warehouseEx ? std::optional(d->warehouseEx->name) : std::nullopt,
-           [this, chooseInto, noWhseButtons, whseLoader] {
-               selectBottomList<WhseData>(whseLoader, chooseInto(&d->warehouseEx), d->warehouseEx,
-                                          tt(QStringLiteral("请选择仓库")), noWhseButtons);
-           },
+           [this, chooseInto] { chooseWarehouse(d->warehouseEx, chooseInto(&d->warehouseEx)); },
            [this] { d->warehouseEx.reset(); }, QStringLiteral("billFilterWarehouseEx"));
     picker(tt(QStringLiteral("机构")), d->shop ? std::optional(d->shop->name) : std::nullopt,
-           [this, chooseInto, noShopButtons] {
-               selectBottomList<ShopListData>(
-                   [](int page, int pageSize, QString q) -> QCoro::Task<std::optional<QList<ShopListData>>> {
-                       co_return co_await ShopModel::loadList(page, pageSize, q);
-                   },
-                   chooseInto(&d->shop), d->shop, tt(QStringLiteral("请选择机构")), noShopButtons);
-           },
-           [this] { d->shop.reset(); }, QStringLiteral("billFilterShop"));
+           [this, chooseInto] { chooseShop(d->shop, chooseInto(&d->shop)); }, [this] { d->shop.reset(); },
+           QStringLiteral("billFilterShop"));
 
     struct TextRow
     {
@@ -526,26 +386,15 @@ void BillListFilter::redraw()
            },
            [this] { d->sender.reset(); }, QStringLiteral("billFilterSender"));
 
-    column->addWidget(heading(tt(QStringLiteral("单据类型")), look));
-    {
-        auto [box, wrap] = buttons();
-        box->setObjectName(QStringLiteral("billFilterTypes"));
-        for (auto it = Firm::billConfigList.cbegin(); it != Firm::billConfigList.cend(); ++it) {
-            const qint64 type = it.key();
-            if (type == 0)
-                continue;
-            wrap->addWidget(choiceButton(it->typeName.value_or(QString()), d->typeIds.contains(type),
-                                         look.choiceWidth, look.choiceHeight,
-                                         [this, type] {
-                                             if (d->typeIds.contains(type))
-                                                 d->typeIds.removeAll(type);
-                                             else
-                                                 d->typeIds.append(type);
-                                         },
-                                         QStringLiteral("billFilterType_%1").arg(type)));
-        }
-        column->addWidget(box);
-    }
+    addBillTypes(
+        column, look, [this](qint64 type) { return d->typeIds.contains(type); },
+        [this](qint64 type) {
+            if (d->typeIds.contains(type))
+                d->typeIds.removeAll(type);
+            else
+                d->typeIds.append(type);
+        },
+        kChoiceSize, change, QStringLiteral("billFilterType"));
 
     auto dateRange = [&](const QString &title, std::optional<QDateTime> *from, std::optional<QDateTime> *to,
                          const QString &name) {
@@ -574,47 +423,8 @@ void BillListFilter::redraw()
     d->totalEditor = scope(tt(QStringLiteral("金额范围")), d->minTotal, d->maxTotal, QStringLiteral("billFilterTotal"));
     d->qtyEditor = scope(tt(QStringLiteral("数量范围")), d->minQty, d->maxQty, QStringLiteral("billFilterQty"));
 
-    for (const AttrPackageData &type : std::as_const(d->attrs)) {
-        if (!type.typeId)
-            continue;
-        const QString key = QString::number(*type.typeId);
-        column->addWidget(heading(tt(QStringLiteral("货品")) + QLatin1Char(' ') + type.typeName.value_or(QString()), look));
-        auto [box, wrap] = buttons();
-        for (const AttrPackageDataAttrList &value : type.attrList) {
-            const qint64 id = value.id.get();
-            wrap->addWidget(choiceButton(value.name.value_or(QString()), d->attrChoices.value(key).contains(id),
-                                         look.tagWidth, look.tagHeight,
-                                         [this, key, id] {
-                                             QList<qint64> &chosen = d->attrChoices[key];
-                                             if (chosen.contains(id))
-                                                 chosen.removeAll(id);
-                                             else if (chosen.size() < kMaxChoices)
-                                                 chosen.append(id);
-                                             else
-                                                 Toast::show(tt(QStringLiteral("属性筛选项最多选择10个")));
-                                         },
-                                         QStringLiteral("billFilterAttr_%1_%2").arg(key).arg(id)));
-        }
-        column->addWidget(box);
-    }
-    for (const LabelGroupData &group : std::as_const(d->labelGroups)) {
-        column->addWidget(heading(tt(QStringLiteral("客户")) + QLatin1Char(' ') + group.typeName, look));
-        auto [box, wrap] = buttons();
-        for (const LabelGroupDataLabelList &label : group.labelList) {
-            const qint64 id = label.id.get();
-            wrap->addWidget(choiceButton(label.name, d->labelIds.contains(id), look.tagWidth, look.tagHeight,
-                                         [this, id] {
-                                             if (d->labelIds.contains(id))
-                                                 d->labelIds.removeAll(id);
-                                             else if (d->labelIds.size() < kMaxChoices)
-                                                 d->labelIds.append(id);
-                                             else
-                                                 Toast::show(tt(QStringLiteral("标签筛选项最多选择10个")));
-                                         },
-                                         QStringLiteral("billFilterLabel_%1").arg(id)));
-        }
-        column->addWidget(box);
-    }
+    addAttrBlocks(column, look, d->attrs, d->attrChoices, kTagSize, change, QStringLiteral("billFilterAttr_"));
+    addLabelBlocks(column, look, d->labelGroups, d->labelIds, kTagSize, change, QStringLiteral("billFilterLabel_"));
     column->addSpacing(look.endSpace);
     column->addStretch(1);
 
@@ -634,45 +444,11 @@ void BillListFilter::redraw()
     });
 }
 
-namespace {
-// A multiple choice of records over the ones picked so far; none when it closed without an answer.
-template <class T>
-QCoro::Task<std::optional<QList<T>>> pickRecords(UiSelectorOptions o, QList<T> current, Json (*toJson)(const T &))
-{
-    o.maxRecent = 9;
-    o.pageSize = kPickerPageSize;
-    o.autoLoad = true;
-    o.showRecent = true;
-    o.multiple = true;
-    o.idKey = QStringLiteral("id");
-    o.nameKey = QStringLiteral("name");
-    o.stateKey = QStringLiteral("status");
-    QList<Json> selected;
-    for (const T &record : current)
-        selected << toJson(record);
-    o.selectedItems = std::move(selected);
-    const std::optional<Json> answer = co_await SuperSelector::select(std::move(o));
-    if (!answer || !answer->is_array())
-        co_return std::nullopt;
-    QList<T> picked;
-    for (const Json &item : *answer)
-        if (Result<T> record = T::fromJson(item))
-            picked << *record;
-    co_return picked;
-}
-} // namespace
-
 QCoro::Task<void> BillListFilter::pickGoods()
 {
     const QPointer<BillListFilter> self(this);
-    UiSelectorOptions o;
-    o.title = tt(QStringLiteral("货品列表"));
-    o.recentKey = QStringLiteral("SearchGoods");
-    o.apiPath = QStringLiteral("base/goods/list");
-    o.extraParams = Json{{"default_lvl_id", jsonOf(Firm::cfg().defaultPriceLevelId.optional())}};
-    o.itemBuilder = &goodsRow;
-    std::optional<QList<GoodsListData>> goods =
-        co_await pickRecords(std::move(o), d->pickedGoods ? *d->pickedGoods : record().goodsList, &GoodsListDataToJson);
+    std::optional<QList<GoodsListData>> goods = co_await FilterSections::pickGoods(
+        d->pickedGoods ? *d->pickedGoods : record().goodsList, kGoodsPageSize);
     if (!self || !goods)
         co_return;
     collectTexts();
@@ -683,14 +459,8 @@ QCoro::Task<void> BillListFilter::pickGoods()
 QCoro::Task<void> BillListFilter::pickPartners()
 {
     const QPointer<BillListFilter> self(this);
-    UiSelectorOptions o;
-    o.title = tt(QStringLiteral("客户/供应商"));
-    o.hint = tt(QStringLiteral("输入电话，名称查找"));
-    o.recentKey = QStringLiteral("SearchTp");
-    o.apiPath = QStringLiteral("base/tp/list");
-    o.itemBuilder = &partnerRow;
     std::optional<QList<TpData>> tps =
-        co_await pickRecords(std::move(o), d->pickedTps ? *d->pickedTps : record().tpList, &TpDataToJson);
+        co_await FilterSections::pickPartners(d->pickedTps ? *d->pickedTps : record().tpList);
     if (!self || !tps)
         co_return;
     collectTexts();
@@ -701,10 +471,7 @@ QCoro::Task<void> BillListFilter::pickPartners()
 QCoro::Task<void> BillListFilter::editText(QString *value, QString title)
 {
     const QPointer<BillListFilter> self(this);
-    InputDialogArgs args;
-    args.iniValue = *value;
-    args.maxLength = kTextMaxLength;
-    const std::optional<QString> typed = co_await showInputDialog(std::move(title), std::move(args));
+    const std::optional<QString> typed = co_await FilterSections::editText(std::move(title), *value);
     if (!self || !typed)
         co_return;
     collectTexts();
@@ -752,19 +519,9 @@ void BillListFilter::apply()
         if (type)
             types << type;
     r.typeIdList = types;
-    if (!r.attrDict.is_object())
-        r.attrDict = Json::object();
     // Every loaded attribute type is written, an empty list when nothing of it is chosen, so the
     // list request carries the map; types the panel did not load stay as they were.
-    for (const AttrPackageData &type : std::as_const(d->attrs)) {
-        if (!type.typeId)
-            continue;
-        const QString key = QString::number(*type.typeId);
-        Json ids = Json::array();
-        for (qint64 id : d->attrChoices.value(key))
-            ids.push_back(id);
-        r.attrDict[key.toStdString()] = std::move(ids);
-    }
+    FilterSections::writeAttrChoices(r.attrDict, d->attrs, d->attrChoices);
     r.labelIdList = d->labelIds;
 }
 

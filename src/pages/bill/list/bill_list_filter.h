@@ -30,9 +30,6 @@ public:
     // closed any other way.
     static QCoro::Task<bool> show(Record &record, QString prefsKey, int width = 480);
 
-    // Most attribute values of one type, and most customer labels in all, that can be chosen.
-    static constexpr int kMaxChoices = 10;
-
     // Applies the working copy to the record and closes with true.
     void doFilter();
     // Puts a new default record in the slot, closes with true and forgets the remembered one.
