@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -158,9 +159,22 @@ bool Prefs::setAside()
 {
     const QString base = m_path + QLatin1String(kDamagedInfix)
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    // Several set aside within one millisecond get a counter after the stamp that is higher than
+    // any there, so that a name freed by the pruning below is never taken again by a newer file
+    // (which would then sort as the oldest and go first).
+    const QFileInfo baseInfo(base);
+    int last = -1;
+    for (const QString &name : baseInfo.absoluteDir().entryList({baseInfo.fileName() + u'*'},
+                                                                  QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString rest = name.mid(baseInfo.fileName().size());
+        bool number = false;
+        const int n = rest.isEmpty() ? 0 : rest.mid(1).toInt(&number);
+        if (rest.isEmpty() || (rest.startsWith(u'-') && number))
+            last = std::max(last, n);
+    }
     QString aside = base;
-    for (int n = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = base + QLatin1Char('-') + QString::number(n);
+    for (int n = last + 1; n > 0 && (aside == base || QFileInfo::exists(aside) || QFileInfo(aside).isSymLink()); ++n)
+        aside = base + QLatin1Char('-') + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
     if (!QFile::rename(m_path, aside))
         return false;
     // It may have been written by a version that left the file open to others.
