@@ -140,4 +140,84 @@ inline bool readAttrDict(const Json &json, Json &out)
     return true;
 }
 
+// The keys both filter records store, in their order; typeIds is the record's own bill-type list
+// as JSON (the bill list's may hold empty entries). A record adds its own keys after these.
+template <class D> Json commonJson(const D &d, Json typeIds)
+{
+    return Json{
+        {"status", d.status},
+        {"settle", d.settle},
+        {"source", d.source},
+        {"goods_list", recordsJson(d.goodsList)},
+        {"tp_list", recordsJson(d.tpList)},
+        {"warehouse", recordJson(d.warehouse)},
+        {"shop_data", recordJson(d.shopData)},
+        {"owner", recordJson(d.owner)},
+        {"goods_class", recordJson(d.goodsClass)},
+        {"type_id_list", std::move(typeIds)},
+        {"attr_dict", d.attrDict.is_object() ? d.attrDict : Json::object()},
+        {"label_id_list", idsJson(d.labelIdList)},
+        {"min_qty", textJson(d.minQty)},
+        {"max_qty", textJson(d.maxQty)},
+        {"min_total", textJson(d.minTotal)},
+        {"max_total", textJson(d.maxTotal)},
+        {"beg_date", textJson(timeToDate(d.begDate))},
+        {"end_date", textJson(timeToDate(d.endDate))},
+        {"comment", textJson(d.comment)},
+        {"delivery_name", textJson(d.deliveryName)},
+    };
+}
+
+// Reads the keys of commonJson but "type_id_list" into d; an error names what (the record) and the
+// key that is missing or of the wrong kind.
+template <class D> std::optional<Error> readCommon(const Json &json, D &d, const QString &what)
+{
+    for (auto [key, out] : {std::pair{"status", &d.status}, {"settle", &d.settle}, {"source", &d.source}}) {
+        if (!readInt(json, key, *out))
+            return wrongKind(what, key);
+    }
+    auto goods = readRecords<typename decltype(d.goodsList)::value_type>(json, "goods_list", what);
+    if (!goods.ok())
+        return goods.error();
+    d.goodsList = std::move(goods).value();
+    auto partners = readRecords<typename decltype(d.tpList)::value_type>(json, "tp_list", what);
+    if (!partners.ok())
+        return partners.error();
+    d.tpList = std::move(partners).value();
+    auto warehouse = readRecord<typename decltype(d.warehouse)::value_type>(json, "warehouse");
+    if (!warehouse.ok())
+        return warehouse.error();
+    auto shop = readRecord<typename decltype(d.shopData)::value_type>(json, "shop_data");
+    if (!shop.ok())
+        return shop.error();
+    auto owner = readRecord<typename decltype(d.owner)::value_type>(json, "owner");
+    if (!owner.ok())
+        return owner.error();
+    auto goodsClass = readRecord<typename decltype(d.goodsClass)::value_type>(json, "goods_class");
+    if (!goodsClass.ok())
+        return goodsClass.error();
+    d.warehouse = std::move(warehouse).value();
+    d.shopData = std::move(shop).value();
+    d.owner = std::move(owner).value();
+    d.goodsClass = std::move(goodsClass).value();
+
+    const auto labels = json.find("label_id_list");
+    if (labels == json.end() || !readIntList(*labels, d.labelIdList))
+        return wrongKind(what, "label_id_list");
+    if (!readAttrDict(json, d.attrDict))
+        return wrongKind(what, "attr_dict");
+    for (auto [key, out] : {std::pair{"min_qty", &d.minQty},
+                            {"max_qty", &d.maxQty},
+                            {"min_total", &d.minTotal},
+                            {"max_total", &d.maxTotal},
+                            {"comment", &d.comment},
+                            {"delivery_name", &d.deliveryName}}) {
+        if (!readText(json, key, *out))
+            return wrongKind(what, key);
+    }
+    if (!readDate(json, "beg_date", false, d.begDate) || !readDate(json, "end_date", false, d.endDate))
+        return makeError(what + QStringLiteral(": a business date of the wrong form"));
+    return std::nullopt;
+}
+
 } // namespace FilterJson

@@ -27,29 +27,7 @@ const QString kWhat = QStringLiteral("report filter");
 
 Json ReportDrawerData::toJson() const
 {
-    using namespace FilterJson;
-    return Json{
-        {"status", status},
-        {"settle", settle},
-        {"source", source},
-        {"goods_list", recordsJson(goodsList)},
-        {"tp_list", recordsJson(tpList)},
-        {"warehouse", recordJson(warehouse)},
-        {"shop_data", recordJson(shopData)},
-        {"owner", recordJson(owner)},
-        {"goods_class", recordJson(goodsClass)},
-        {"type_id_list", idsJson(typeIdList)},
-        {"attr_dict", attrDict.is_object() ? attrDict : Json::object()},
-        {"label_id_list", idsJson(labelIdList)},
-        {"min_qty", textJson(minQty)},
-        {"max_qty", textJson(maxQty)},
-        {"min_total", textJson(minTotal)},
-        {"max_total", textJson(maxTotal)},
-        {"beg_date", textJson(timeToDate(begDate))},
-        {"end_date", textJson(timeToDate(endDate))},
-        {"comment", textJson(comment)},
-        {"delivery_name", textJson(deliveryName)},
-    };
+    return FilterJson::commonJson(*this, FilterJson::idsJson(typeIdList));
 }
 
 Result<ReportDrawerData> ReportDrawerData::fromJson(const Json &json)
@@ -58,56 +36,11 @@ Result<ReportDrawerData> ReportDrawerData::fromJson(const Json &json)
     if (!json.is_object())
         return makeError(QStringLiteral("report filter is not an object"));
     ReportDrawerData d;
-    for (auto [key, out] : {std::pair{"status", &d.status}, {"settle", &d.settle}, {"source", &d.source}}) {
-        if (!readInt(json, key, *out))
-            return wrongKind(kWhat, key);
-    }
-
-    auto goods = readRecords<GoodsListData>(json, "goods_list", kWhat);
-    if (!goods.ok())
-        return goods.error();
-    d.goodsList = std::move(goods).value();
-    auto partners = readRecords<TpData>(json, "tp_list", kWhat);
-    if (!partners.ok())
-        return partners.error();
-    d.tpList = std::move(partners).value();
-
-    auto warehouse = readRecord<WhseData>(json, "warehouse");
-    if (!warehouse.ok())
-        return warehouse.error();
-    auto shop = readRecord<ShopListData>(json, "shop_data");
-    if (!shop.ok())
-        return shop.error();
-    auto owner = readRecord<OwnerData>(json, "owner");
-    if (!owner.ok())
-        return owner.error();
-    auto goodsClass = readRecord<GoodsClassData>(json, "goods_class");
-    if (!goodsClass.ok())
-        return goodsClass.error();
-    d.warehouse = std::move(warehouse).value();
-    d.shopData = std::move(shop).value();
-    d.owner = std::move(owner).value();
-    d.goodsClass = std::move(goodsClass).value();
-
-    for (auto [key, out] : {std::pair{"type_id_list", &d.typeIdList}, {"label_id_list", &d.labelIdList}}) {
-        const auto it = json.find(key);
-        if (it == json.end() || !readIntList(*it, *out))
-            return wrongKind(kWhat, key);
-    }
-    if (!readAttrDict(json, d.attrDict))
-        return wrongKind(kWhat, "attr_dict");
-
-    for (auto [key, out] : {std::pair{"min_qty", &d.minQty},
-                            {"max_qty", &d.maxQty},
-                            {"min_total", &d.minTotal},
-                            {"max_total", &d.maxTotal},
-                            {"comment", &d.comment},
-                            {"delivery_name", &d.deliveryName}}) {
-        if (!readText(json, key, *out))
-            return wrongKind(kWhat, key);
-    }
-    if (!readDate(json, "beg_date", false, d.begDate) || !readDate(json, "end_date", false, d.endDate))
-        return makeError(QStringLiteral("report filter: a date of the wrong form"));
+    if (std::optional<Error> wrong = readCommon(json, d, kWhat))
+        return *wrong;
+    const auto types = json.find("type_id_list");
+    if (types == json.end() || !readIntList(*types, d.typeIdList))
+        return wrongKind(kWhat, "type_id_list");
     return d;
 }
 

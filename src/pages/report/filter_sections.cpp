@@ -5,18 +5,24 @@
 #include "model/shop_model.h"
 #include "model/warehouse_model.h"
 #include "util/translate.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/button/select_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/select_dialogs.h"
 #include "widgets/editor/click_item.h"
+#include "widgets/editor/scope_editor.h"
 #include "widgets/layout/wrap_layout.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/toast/toast.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace FilterSections {
@@ -358,6 +364,72 @@ QCoro::Task<std::optional<QString>> editText(QString title, QString current)
     args.iniValue = std::move(current);
     args.maxLength = kTextMaxLength;
     co_return co_await showInputDialog(std::move(title), std::move(args));
+}
+
+void addTopBarButtons(QHBoxLayout *row, const TopBar &bar)
+{
+    const PageStyle &st = currentTheme().page;
+    auto iconButton = [&st](int glyph, const QString &tip, std::function<void()> onPressed, const QString &name) {
+        ExIconButton::Params p;
+        p.icon = glyph;
+        p.iconSize = 22;
+        p.color = st.text;
+        p.tooltip = tip;
+        p.onPressed = std::move(onPressed);
+        auto *b = new ExIconButton(std::move(p));
+        b->setObjectName(name);
+        return b;
+    };
+    row->addWidget(iconButton(bar.closeGlyph, QString(), bar.onClose, bar.prefix + QStringLiteral("Close")));
+    row->addStretch(1);
+    ExIconButton::Params reset;
+    reset.icon = bar.resetGlyph;
+    reset.iconSize = 18;
+    reset.color = st.text;
+    reset.text = plainLabel(tt(QStringLiteral("重置")), 14.2, st.text);
+    reset.infoStyle = ButtonInfoStyle::RIT;
+    reset.padding = QMargins(6, 3, 6, 3);
+    reset.borderColor = currentTheme().components.dividerLine;
+    reset.tooltip = tt(QStringLiteral("清除筛选条件到默认情况"));
+    reset.onPressed = bar.onReset;
+    auto *resetButton = new ExIconButton(std::move(reset));
+    resetButton->setObjectName(bar.prefix + QStringLiteral("Reset"));
+    row->addWidget(resetButton);
+    if (bar.onRemember)
+        row->addWidget(iconButton(bar.rememberGlyph, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
+                                  bar.onRemember, bar.prefix + QStringLiteral("Remember")));
+    row->addWidget(iconButton(bar.applyGlyph, tt(QStringLiteral("使用筛选条件进行查询")), bar.onApply,
+                              bar.prefix + QStringLiteral("Apply")));
+}
+
+ScopeEditor *addScope(QVBoxLayout *column, const Look &look, const QString &title, const QString &from,
+                      const QString &to, const QString &objectName)
+{
+    ScopeEditor::Params p;
+    p.title = plainLabel(title, ScopeEditor::kTextSize, look.text);
+    p.minText = from;
+    p.maxText = to;
+    auto *e = new ScopeEditor(std::move(p));
+    e->setObjectName(objectName);
+    column->addWidget(e);
+    return e;
+}
+
+void replaceContent(QVBoxLayout *holder, QPointer<QWidget> &current, QWidget *content, MousePanScrollView *scroll,
+                    int scrolled)
+{
+    if (current) {
+        holder->removeWidget(current);
+        current->hide();
+        current->deleteLater();
+    }
+    current = content;
+    holder->addWidget(content);
+    content->show();
+    QTimer::singleShot(0, content, [scroll = QPointer<MousePanScrollView>(scroll), scrolled] {
+        if (QScrollBar *bar = scroll ? scroll->verticalScrollBar() : nullptr)
+            bar->setValue(scrolled);
+    });
 }
 
 } // namespace FilterSections

@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -22,9 +23,12 @@
 #include <functional>
 #include <optional>
 
+class MousePanScrollView;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
+class ScopeEditor;
 class WrapLayout;
 
 // The sections the bill list filter and the report filter are built from: headings, tap rows,
@@ -104,5 +108,31 @@ void chooseWarehouse(std::optional<WhseData> current, std::function<void(const W
 void chooseShop(std::optional<ShopListData> current, std::function<void(const ShopListData &)> chosen);
 // The input dialog for a searched text, at most 50 characters.
 QCoro::Task<std::optional<QString>> editText(QString title, QString current);
+
+// The buttons of a panel's top bar: close at the left, then "重置", remember (only with
+// onRemember) and apply, each named prefix + "Close", "Reset", "Remember", "Apply".
+struct TopBar
+{
+    QString prefix;
+    int closeGlyph = 0;
+    int resetGlyph = 0;
+    int rememberGlyph = 0;
+    int applyGlyph = 0;
+    std::function<void()> onClose;
+    std::function<void()> onReset;
+    std::function<void()> onRemember; // none: no remember button
+    std::function<void()> onApply;
+};
+void addTopBarButtons(QHBoxLayout *row, const TopBar &bar);
+
+// A range editor of two texts under its title, named objectName.
+ScopeEditor *addScope(QVBoxLayout *column, const Look &look, const QString &title, const QString &from,
+                      const QString &to, const QString &objectName);
+
+// Puts freshly built content in the panel's scrolled holder in place of current, keeping the
+// scroll position. The old content goes later: the button whose tap asked for the new content is
+// in it and still handling its event.
+void replaceContent(QVBoxLayout *holder, QPointer<QWidget> &current, QWidget *content, MousePanScrollView *scroll,
+                    int scrolled);
 
 } // namespace FilterSections

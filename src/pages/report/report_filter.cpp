@@ -70,41 +70,19 @@ ReportFilter::ReportFilter(Record record, QString prefsKey, QWidget *parent)
     // The record shows at once, so that applying before the lists arrive writes it back as it was.
     d->work = *d->record;
 
-    const PageStyle &st = currentTheme().page;
     auto *bar = new QWidget;
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto iconButton = [&st](int glyph, const QString &tip, std::function<void()> onPressed, const QString &name) {
-        ExIconButton::Params p;
-        p.icon = glyph;
-        p.iconSize = 22;
-        p.color = st.text;
-        p.tooltip = tip;
-        p.onPressed = std::move(onPressed);
-        auto *b = new ExIconButton(std::move(p));
-        b->setObjectName(name);
-        return b;
-    };
-    row->addWidget(iconButton(kCloseGlyph, QString(), [this] { finish(false); }, QStringLiteral("reportFilterClose")));
-    row->addStretch(1);
-    ExIconButton::Params reset;
-    reset.icon = kResetGlyph;
-    reset.iconSize = 18;
-    reset.color = st.text;
-    reset.text = plainLabel(tt(QStringLiteral("重置")), 14.2, st.text);
-    reset.infoStyle = ButtonInfoStyle::RIT;
-    reset.padding = QMargins(6, 3, 6, 3);
-    reset.borderColor = currentTheme().components.dividerLine;
-    reset.tooltip = tt(QStringLiteral("清除筛选条件到默认情况"));
-    reset.onPressed = [this] { clearFilter(); };
-    auto *resetButton = new ExIconButton(std::move(reset));
-    resetButton->setObjectName(QStringLiteral("reportFilterReset"));
-    row->addWidget(resetButton);
-    row->addWidget(iconButton(kRememberGlyph, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
-                              [this] { rememberFilter(); }, QStringLiteral("reportFilterRemember")));
-    row->addWidget(iconButton(kApplyGlyph, tt(QStringLiteral("使用筛选条件进行查询")), [this] { doFilter(); },
-                              QStringLiteral("reportFilterApply")));
+    FilterSections::addTopBarButtons(row, {.prefix = QStringLiteral("reportFilter"),
+                                           .closeGlyph = kCloseGlyph,
+                                           .resetGlyph = kResetGlyph,
+                                           .rememberGlyph = kRememberGlyph,
+                                           .applyGlyph = kApplyGlyph,
+                                           .onClose = [this] { finish(false); },
+                                           .onReset = [this] { clearFilter(); },
+                                           .onRemember = [this] { rememberFilter(); },
+                                           .onApply = [this] { doFilter(); }});
     // The window is dragged by its top bar.
     auto *title = new MouseMovedTitle(bar, MouseMovedTitleOptions{.padding = QMargins(8, 6, 8, 6)});
     title->setObjectName(QStringLiteral("reportFilterTitle"));
@@ -258,18 +236,10 @@ void ReportFilter::redraw()
     column->addWidget(dates);
     column->addSpacing(8);
 
-    auto scope = [&](const QString &title, const QString &from, const QString &to, const QString &objectName) {
-        ScopeEditor::Params p;
-        p.title = plainLabel(title, ScopeEditor::kTextSize, look.text);
-        p.minText = from;
-        p.maxText = to;
-        auto *e = new ScopeEditor(std::move(p));
-        e->setObjectName(objectName);
-        column->addWidget(e);
-        return e;
-    };
-    d->qtyEditor = scope(tt(QStringLiteral("数量范围")), w.minQty, w.maxQty, QStringLiteral("reportFilterQty"));
-    d->totalEditor = scope(tt(QStringLiteral("金额范围")), w.minTotal, w.maxTotal, QStringLiteral("reportFilterTotal"));
+    d->qtyEditor = addScope(column, look, tt(QStringLiteral("数量范围")), w.minQty, w.maxQty,
+                            QStringLiteral("reportFilterQty"));
+    d->totalEditor = addScope(column, look, tt(QStringLiteral("金额范围")), w.minTotal, w.maxTotal,
+                              QStringLiteral("reportFilterTotal"));
 
     addBillTypes(
         column, look, [this](qint64 type) { return d->work.typeIdList.contains(type); },
@@ -284,20 +254,8 @@ void ReportFilter::redraw()
     column->addSpacing(look.endSpace);
     column->addStretch(1);
 
-    // The old content goes with its fields, whose texts were collected above; the button whose
-    // tap asked for this is in it and still handling its event, so it is deleted later.
-    if (d->content) {
-        d->holder->removeWidget(d->content);
-        d->content->hide();
-        d->content->deleteLater();
-    }
-    d->content = content;
-    d->holder->addWidget(content);
-    content->show();
-    QTimer::singleShot(0, this, [this, scrolled] {
-        if (QScrollBar *bar = d->scroll->verticalScrollBar())
-            bar->setValue(scrolled);
-    });
+    // The old content goes with its fields, whose texts were collected above.
+    replaceContent(d->holder, d->content, content, d->scroll, scrolled);
 }
 
 QCoro::Task<void> ReportFilter::pickGoods()

@@ -100,45 +100,23 @@ BillListFilter::BillListFilter(Record &record, QString prefsKey, QWidget *parent
     // The record shows at once, so that applying before the answers below arrive keeps it.
     copyFromRecord();
 
-    const PageStyle &st = currentTheme().page;
     auto *strip = new QWidget;
     strip->setObjectName(QStringLiteral("billFilterTitle"));
     makeScaffoldDragHandle(strip);
     auto *bar = new QHBoxLayout(strip);
     bar->setContentsMargins(8, 6, 8, 6);
     bar->setSpacing(6);
-    auto iconButton = [&st](int glyph, const QString &tip, std::function<void()> onPressed, const QString &name) {
-        ExIconButton::Params p;
-        p.icon = glyph;
-        p.iconSize = 22;
-        p.color = st.text;
-        p.tooltip = tip;
-        p.onPressed = std::move(onPressed);
-        auto *b = new ExIconButton(std::move(p));
-        b->setObjectName(name);
-        return b;
-    };
-    bar->addWidget(iconButton(kCloseGlyph, QString(), [this] { finish(false); }, QStringLiteral("billFilterClose")));
-    bar->addStretch(1);
-
-    ExIconButton::Params reset;
-    reset.icon = kResetGlyph;
-    reset.iconSize = 18;
-    reset.color = st.text;
-    reset.text = plainLabel(tt(QStringLiteral("重置")), 14.2, st.text);
-    reset.infoStyle = ButtonInfoStyle::RIT;
-    reset.padding = QMargins(6, 3, 6, 3);
-    reset.borderColor = currentTheme().components.dividerLine;
-    reset.tooltip = tt(QStringLiteral("清除筛选条件到默认情况"));
-    reset.onPressed = [this] { clearFilter(); };
-    auto *resetButton = new ExIconButton(std::move(reset));
-    resetButton->setObjectName(QStringLiteral("billFilterReset"));
-    bar->addWidget(resetButton);
+    FilterSections::TopBar top{.prefix = QStringLiteral("billFilter"),
+                               .closeGlyph = kCloseGlyph,
+                               .resetGlyph = kResetGlyph,
+                               .rememberGlyph = kRememberGlyph,
+                               .applyGlyph = kApplyGlyph,
+                               .onClose = [this] { finish(false); },
+                               .onReset = [this] { clearFilter(); },
+                               .onApply = [this] { doFilter(); }};
     if (!d->prefsKey.isEmpty())
-        bar->addWidget(iconButton(kRememberGlyph, tt(QStringLiteral("使用并记住筛选条件，下次自动使用")),
-                                  [this] { rememberFilter(); }, QStringLiteral("billFilterRemember")));
-    bar->addWidget(iconButton(kApplyGlyph, tt(QStringLiteral("使用筛选条件进行查询")), [this] { doFilter(); },
-                              QStringLiteral("billFilterApply")));
+        top.onRemember = [this] { rememberFilter(); };
+    FilterSections::addTopBarButtons(bar, top);
 
     auto *holder = new QWidget;
     d->holder = new QVBoxLayout(holder);
@@ -410,38 +388,18 @@ void BillListFilter::redraw()
     dateRange(tt(QStringLiteral("发货时间")), &d->begSendTime, &d->endSendTime, QStringLiteral("billFilterSendTime"));
     column->addSpacing(8);
 
-    auto scope = [&](const QString &title, const QString &from, const QString &to, const QString &name) {
-        ScopeEditor::Params p;
-        p.title = plainLabel(title, ScopeEditor::kTextSize, look.text);
-        p.minText = from;
-        p.maxText = to;
-        auto *e = new ScopeEditor(std::move(p));
-        e->setObjectName(name);
-        column->addWidget(e);
-        return e;
-    };
-    d->totalEditor = scope(tt(QStringLiteral("金额范围")), d->minTotal, d->maxTotal, QStringLiteral("billFilterTotal"));
-    d->qtyEditor = scope(tt(QStringLiteral("数量范围")), d->minQty, d->maxQty, QStringLiteral("billFilterQty"));
+    d->totalEditor = addScope(column, look, tt(QStringLiteral("金额范围")), d->minTotal, d->maxTotal,
+                              QStringLiteral("billFilterTotal"));
+    d->qtyEditor = addScope(column, look, tt(QStringLiteral("数量范围")), d->minQty, d->maxQty,
+                            QStringLiteral("billFilterQty"));
 
     addAttrBlocks(column, look, d->attrs, d->attrChoices, kTagSize, change, QStringLiteral("billFilterAttr_"));
     addLabelBlocks(column, look, d->labelGroups, d->labelIds, kTagSize, change, QStringLiteral("billFilterLabel_"));
     column->addSpacing(look.endSpace);
     column->addStretch(1);
 
-    // The old content goes with its fields, whose texts were collected above; the button whose
-    // tap asked for this is in it and still handling its event, so it is deleted later.
-    if (d->content) {
-        d->holder->removeWidget(d->content);
-        d->content->hide();
-        d->content->deleteLater();
-    }
-    d->content = content;
-    d->holder->addWidget(content);
-    content->show();
-    QTimer::singleShot(0, this, [this, scrolled] {
-        if (QScrollBar *bar = d->scroll->verticalScrollBar())
-            bar->setValue(scrolled);
-    });
+    // The old content goes with its fields, whose texts were collected above.
+    replaceContent(d->holder, d->content, content, d->scroll, scrolled);
 }
 
 QCoro::Task<void> BillListFilter::pickGoods()
