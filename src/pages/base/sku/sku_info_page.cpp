@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kSpacing = 10;
 constexpr int kPlusHeight = 41;
+// Cells per block of the values grid (an even number: two to a row).
+constexpr int kBlockCells = 32;
 constexpr int kActionGlyph = 58916; // more_vert
 constexpr int kPlusGlyph = 59104;
 
@@ -130,11 +132,10 @@ QWidget *SkuInfoPage::buildBody()
     // The grid grows with the page; the page scrolls, never the grid.
     m_gridBox = new QWidget;
     m_gridBox->setObjectName(QStringLiteral("skuValueGrid"));
-    m_grid = new QGridLayout(m_gridBox);
+    m_grid = new QVBoxLayout(m_gridBox);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(kSpacing);
-    m_grid->setColumnStretch(0, 1);
-    m_grid->setColumnStretch(1, 1);
+    m_blocks.clear();
     m_gridBox->installEventFilter(this);
     for (auto &f : m_fields)
         buildCell(f.get());
@@ -229,6 +230,29 @@ QWidget *SkuInfoPage::buildCell(Field *field)
     return cell;
 }
 
+QGridLayout *SkuInfoPage::blockOf(int index)
+{
+    const size_t at = size_t(index / kBlockCells);
+    while (m_blocks.size() <= at) {
+        auto *block = new QWidget;
+        block->setObjectName(QStringLiteral("skuValueBlock"));
+        auto *grid = new QGridLayout(block);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(kSpacing);
+        grid->setColumnStretch(0, 1);
+        grid->setColumnStretch(1, 1);
+        m_grid->addWidget(block);
+        m_blocks.push_back(grid);
+    }
+    return m_blocks[at];
+}
+
+void SkuInfoPage::putCell(QWidget *cell, int index)
+{
+    const int inBlock = index % kBlockCells;
+    blockOf(index)->addWidget(cell, inBlock / 2, inBlock % 2);
+}
+
 void SkuInfoPage::placeCells()
 {
     if (!m_grid)
@@ -237,8 +261,9 @@ void SkuInfoPage::placeCells()
         QWidget *cell = m_fields[i]->cell;
         if (!cell)
             continue;
-        m_grid->removeWidget(cell);
-        m_grid->addWidget(cell, int(i / 2), int(i % 2));
+        if (QWidget *holder = cell->parentWidget(); holder && holder->layout())
+            holder->layout()->removeWidget(cell);
+        putCell(cell, int(i));
     }
     sizeCells();
 }
@@ -267,8 +292,7 @@ SkuInfoPage::Field *SkuInfoPage::addField()
     m_fields.push_back(std::make_unique<Field>());
     Field *field = m_fields.back().get();
     if (m_grid) {
-        const int at = fieldCount() - 1;
-        m_grid->addWidget(buildCell(field), at / 2, at % 2);
+        putCell(buildCell(field), fieldCount() - 1);
         sizeCells();
     }
     return field;

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QGridLayout;
+class QVBoxLayout;
 class TextEditor;
 
 // The editor of one colour or size group: its values in a two-column grid of fields that grows
@@ -84,6 +85,9 @@ private:
     QWidget *buildCell(Field *field);
     // Puts the cells in the grid in the order of the fields.
     void placeCells();
+    // The block grid that holds the cell at index, made when missing, and the cell put there.
+    QGridLayout *blockOf(int index);
+    void putCell(QWidget *cell, int index);
     void sizeCells();
     void submitted(Field *field);
     QCoro::Task<void> openActions(Field *field);
@@ -99,7 +103,10 @@ private:
     bool m_changed = false;
     bool m_busy = false;
     QPointer<QWidget> m_gridBox;
-    QGridLayout *m_grid = nullptr;
+    // The cells stand in blocks of a few rows each: painting one field then walks the cells of
+    // its own block only, not every cell of a long group.
+    QVBoxLayout *m_grid = nullptr;
+    std::vector<QGridLayout *> m_blocks;
     TextEditor *m_name = nullptr;
     QTimer m_addFocus;
     Field *m_focusAfterAdd = nullptr;

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QScrollArea>
 #include <QLabel>
 #include <QTest>
 #include <QVariantMap>
@@ -262,6 +263,48 @@ TEST_F(SkuInfoPageTest, TheActionSheetMovesToTheTopOrEmptiesAValue)
         EXPECT_EVENTUALLY(outcome->closed);
     }
     EXPECT_TRUE(sent("POST", "base/sku/top").isEmpty());
+}
+
+// A long group: the cells of a value moved to the top move across the grid's blocks and all
+// stay shown, in the new order.
+TEST_F(SkuInfoPageTest, AValueOfALongGroupMovesToTheTopOverEveryCell)
+{
+    server.onJson("POST", "base/sku/top", ok());
+    std::vector<std::pair<qint64, const char *>> values;
+    std::vector<std::string> names;
+    names.reserve(40);
+    for (int i = 1; i <= 40; ++i)
+        names.push_back("色" + std::to_string(i));
+    for (int i = 0; i < 40; ++i)
+        values.emplace_back(i + 1, names[size_t(i)].c_str());
+    SkuInfoPage *page = open({.group = groupOf(7, "长", values), .action = InfoAction::EDIT, .typeId = 2,
+                              .typeName = QStringLiteral("颜色")});
+    ASSERT_NE(page, nullptr);
+    page->scrollController->scrollArea()->ensureWidgetVisible(page->valueField(39));
+    act(page, 39, "skuValueTop");
+    EXPECT_EVENTUALLY_EQ(sent("POST", "base/sku/top").size(), 1);
+    settle();
+    QStringList expected{QStringLiteral("色40")};
+    for (int i = 1; i <= 39; ++i)
+        expected << QStringLiteral("色%1").arg(i);
+    EXPECT_EQ(texts(page), expected);
+    QStringList shown;
+    for (int i = 0; i < 40; ++i) {
+        TextEditor *field = page->valueField(i);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->isVisibleTo(page)) << i;
+        shown << field->text();
+    }
+    EXPECT_EQ(shown, expected);
+    // Row by row, two to a row, as a short group.
+    const QPoint first = page->valueField(0)->mapTo(page, QPoint());
+    const QPoint second = page->valueField(1)->mapTo(page, QPoint());
+    const QPoint below = page->valueField(32)->mapTo(page, QPoint());
+    const QPoint above = page->valueField(30)->mapTo(page, QPoint());
+    EXPECT_EQ(first.y(), second.y());
+    EXPECT_GT(second.x(), first.x());
+    EXPECT_EQ(below.x(), first.x());
+    EXPECT_GT(below.y(), above.y());
 }
 
 // Each value that another field repeats is asked about, so a pair is asked about twice; a "no"
