@@ -66,7 +66,7 @@ Json specsOf(DemoDb &db, const Json &body, const Json &old)
     int sort = 0;
     for (const Json &s : *it) {
         const QString name = textOf(s, "name").trimmed();
-        // The unit editor sends a spec's multiple as "rate".
+        // The unit editor sends a variant's multiple as "rate".
         const double rate = s.contains("rate") ? realOf(s, "rate", 1) : realOf(s, "unit_rate", 1);
         if (name.isEmpty() || rate <= 0)
             refuse(-1, QStringLiteral("规格名称或换算率不正确"));

@@ -13,7 +13,7 @@
 #include <vector>
 
 
-// The desktop list of the firm's goods units with their kinds and specs: searched by name, added
+// The desktop list of the firm's goods units with their kinds and variants: searched by name, added
 // and changed through the unit editor, deleted one by one or the ticked ones at once.
 class UnitListForm : public ListFormBase
 {

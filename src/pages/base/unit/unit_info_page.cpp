@@ -601,7 +601,7 @@ QCoro::Task<void> UnitInfoPage::save()
             refresh();
         }
     }
-    // 3. The specs to send.
+    // 3. The variants to send.
     const std::optional<qint64> firstSpecId =
         d->unit.specList.isEmpty() ? std::optional<qint64>(0) : d->unit.specList.first().id.optional();
     QString dualName;
@@ -647,7 +647,7 @@ QCoro::Task<void> UnitInfoPage::save()
         if (self)
             self->d->saving = false;
     };
-    // 4. A lower kind may lose the goods' specs and prices.
+    // 4. A lower kind may lose the goods' variants and prices.
     if (d->action == InfoAction::EDIT && d->unitId && *d->unitId != 0 && kind < d->loadedKind) {
         const std::optional<GoodsUseUnitData> used = co_await UnitModel::goodsUseUnit(*d->unitId);
         if (!self)
@@ -681,7 +681,7 @@ QCoro::Task<void> UnitInfoPage::save()
         }
         seen.insert(name);
     }
-    // 6. Goods using a changed spec may follow the change.
+    // 6. Goods using a changed variant may follow the change.
     QList<qint64> update;
     if (d->action == InfoAction::EDIT && d->passed) {
         for (const Json &entry : specList) {

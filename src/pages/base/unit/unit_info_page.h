@@ -17,8 +17,8 @@
 class QLabel;
 class TextEditor;
 
-// The editor of one goods unit with its specs. The kind decides the specs: a plain unit has one
-// spec, a unit with a second unit names it, a several-spec unit lists its specs, a several-package
+// The editor of one goods unit with its variants. The kind decides the variants: a plain unit has one
+// variant, a unit with a second unit names it, a several-variant unit lists its variants, a several-package
 // unit lists its packages as multiples of the base package. A save the server accepts closes the
 // screen with the saved unit; leaving closes it with nothing.
 class UnitInfoPage : public InfoPageState
@@ -37,7 +37,7 @@ public:
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 
-    // One spec as typed; no id for a spec not saved yet.
+    // One variant as typed; no id for a variant not saved yet.
     struct SpecRow
     {
         std::optional<qint64> id;
@@ -58,7 +58,7 @@ public:
     // The button of a kind, 0 to 3.
     QWidget *kindButton(qint64 kind) const;
     QLabel *descriptionLabel() const;
-    // The fields of the spec at `index`: the name field (kind 0: the spec name of row 0), the rate
+    // The fields of the variant at `index`: the name field (kind 0: the variant name of row 0), the rate
     // field of a package (kind 3).
     TextEditor *specNameField(int index) const;
     TextEditor *specRateField(int index) const;

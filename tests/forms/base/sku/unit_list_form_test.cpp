@@ -125,7 +125,7 @@ TEST_F(UnitListFormTest, RowsShowTheKindsAndTheFirstPageAsksPlainly)
 }
 
 // A search reloads page 1 with "q", an empty one without; the name and the kind sort on the
-// server, the specs only the loaded rows.
+// server, the variants only the loaded rows.
 TEST_F(UnitListFormTest, SearchAndSortReloadFromTheServer)
 {
     UnitListForm *form = open();

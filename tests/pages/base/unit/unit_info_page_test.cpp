@@ -163,9 +163,9 @@ protected:
     }
 };
 
-// A new plain unit names its one spec after itself as it is typed; the spec name may still be
-// changed, and the save sends that one spec with rate 1 and id 0, then closes with the saved unit.
-TEST_F(UnitEditorTest, ANewPlainUnitSavesItsOneSpec)
+// A new plain unit names its one variant after itself as it is typed; the variant name may still be
+// changed, and the save sends that one variant with rate 1 and id 0, then closes with the saved unit.
+TEST_F(UnitEditorTest, ANewPlainUnitSavesItsOneVariant)
 {
     UnitInfoPage *page = open(InfoAction::ADD, std::nullopt);
     ASSERT_NE(page, nullptr);
@@ -188,7 +188,7 @@ TEST_F(UnitEditorTest, ANewPlainUnitSavesItsOneSpec)
     ASSERT_EQ(outcome->result.metaType(), QMetaType::fromType<UnitData>());
     EXPECT_EQ(outcome->result.value<UnitData>().name, QStringLiteral("包"));
 
-    // The spec's own name wins over the unit's.
+    // The variant's own name wins over the unit's.
     page = open(InfoAction::ADD, std::nullopt);
     ASSERT_NE(page, nullptr);
     typeText(page->nameField()->field(), QStringLiteral("包"));
@@ -305,9 +305,9 @@ TEST_F(UnitEditorTest, TheBasePackageGoesFirst)
     EXPECT_EQ(server.requestsTo("base/unit/list").first().method, QStringLiteral("PUT"));
 }
 
-// Several specs: blank rows leave the page and the save; the others go in order with rate 1.0;
+// Several variants: blank rows leave the page and the save; the others go in order with rate 1.0;
 // two rows of one name stop with the dialog naming it.
-TEST_F(UnitEditorTest, SeveralSpecsDropBlankRowsAndRefuseDuplicates)
+TEST_F(UnitEditorTest, SeveralVariantsDropBlankRowsAndRefuseDuplicates)
 {
     UnitInfoPage *page = open(InfoAction::ADD, std::nullopt);
     ASSERT_NE(page, nullptr);
@@ -333,7 +333,7 @@ TEST_F(UnitEditorTest, SeveralSpecsDropBlankRowsAndRefuseDuplicates)
                             Json{{"id", nullptr}, {"name", "600mm"}, {"rate", 1.0}, {"sort_id", 2}}})));
 }
 
-// Enter in the last spec's name adds a row and moves there; in a package's rate it adds one only
+// Enter in the last variant's name adds a row and moves there; in a package's rate it adds one only
 // from the last two rows.
 TEST_F(UnitEditorTest, NextActionGrowsTheLists)
 {
@@ -394,8 +394,8 @@ TEST_F(UnitEditorTest, DraggedRowsLandByTheDropRule)
     }
 }
 
-// Several specs delete without asking down to one row; packages keep their base package and the
-// unit's default spec, and ask before any other goes.
+// Several variants delete without asking down to one row; packages keep their base package and the
+// unit's default variant, and ask before any other goes.
 TEST_F(UnitEditorTest, DeletesKeepWhatTheUnitNeeds)
 {
     UnitInfoPage *page = open(InfoAction::EDIT, unitOf(5, "件", 2, {{1, "红", 1}, {2, "蓝", 1}}));
@@ -477,9 +477,9 @@ TEST_F(UnitEditorTest, OnlyALoweredKindAsksAboutLosingGoodsData)
     }
 }
 
-// A changed spec used by goods asks once whether the goods follow, "否" by default: either answer
-// saves, "是" with the spec in the update list.
-TEST_F(UnitEditorTest, AChangedSpecInUseAsksOnce)
+// A changed variant used by goods asks once whether the goods follow, "否" by default: either answer
+// saves, "是" with the variant in the update list.
+TEST_F(UnitEditorTest, AChangedVariantInUseAsksOnce)
 {
     server.on("GET", "base/unit/goods_use_spec", [](const StandinServer::Request &r) {
         const bool used = r.query.queryItemValue(QStringLiteral("spec_id")) == QStringLiteral("301");
@@ -509,7 +509,7 @@ TEST_F(UnitEditorTest, AChangedSpecInUseAsksOnce)
     }
 }
 
-// The second unit's name is asked for and sent; the one spec bears the base unit's name.
+// The second unit's name is asked for and sent; the one variant bears the base unit's name.
 TEST_F(UnitEditorTest, ASecondUnitIsNeededAndSent)
 {
     UnitInfoPage *page = open(InfoAction::ADD, std::nullopt);
