@@ -367,13 +367,5 @@ void ReportFilter::clearFilter()
 
 void ReportFilter::finish(bool applied)
 {
-    // The first close wins: a second one would close what lies beneath the panel.
-    if (d->closing)
-        return;
-    d->closing = true;
-    const QVariant result = applied ? QVariant(true) : QVariant();
-    if (DialogRoute::of(this))
-        popDialog(this, result);
-    else
-        Routes::inst().back(result);
+    closeScreenOnce(this, d->closing, applied ? QVariant(true) : QVariant());
 }

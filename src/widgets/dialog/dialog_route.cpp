@@ -1,6 +1,7 @@
 #include "widgets/dialog/dialog_route.h"
 
 #include "widgets/dialog/dialog_env.h"
+#include "widgets/route/routes.h"
 #include "widgets/toast/toast.h"
 
 #include <QApplication>
@@ -257,4 +258,15 @@ void refitDialog(const QWidget *content)
     const int before = panel->height();
     panel->resize(panel->width(), qMin(panel->sizeHint().height(), panel->maximumHeight()));
     panel->move(panel->x(), panel->y() - (panel->height() - before) / 2);
+}
+
+void closeScreenOnce(QWidget *screen, bool &closing, const QVariant &result)
+{
+    if (closing)
+        return;
+    closing = true;
+    if (DialogRoute::of(screen))
+        popDialog(screen, result);
+    else
+        Routes::inst().back(result);
 }

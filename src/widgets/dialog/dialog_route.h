@@ -99,6 +99,9 @@ private:
 
 // Closes the route that holds `inside` with `result` (the dialogs' way back).
 void popDialog(const QWidget *inside, const QVariant &result = {});
+// Closes screen with result from the dialog layer it stands in, else from the route stack, only
+// the first time: closing is set then, and a later call would close what lies beneath.
+void closeScreenOnce(QWidget *screen, bool &closing, const QVariant &result);
 
 // A dialog is sized for its content when it opens. For content that shows rows later (a form whose
 // rows appear once a code was accepted or a list arrived): gives the panel holding `content` the

@@ -327,13 +327,5 @@ void CustomerListFilter::reset()
 
 void CustomerListFilter::finish(bool applied)
 {
-    // The first close wins: a second one would close what lies beneath the panel.
-    if (m_closing)
-        return;
-    m_closing = true;
-    const QVariant result = applied ? QVariant(true) : QVariant();
-    if (DialogRoute::of(this))
-        popDialog(this, result);
-    else
-        Routes::inst().back(result);
+    closeScreenOnce(this, m_closing, applied ? QVariant(true) : QVariant());
 }

@@ -236,13 +236,5 @@ void BillBatchMergePage::paintEvent(QPaintEvent *)
 
 void BillBatchMergePage::finish(std::optional<qint64> answer)
 {
-    // The first answer wins: a second close would go back from the screen beneath.
-    if (m_closing)
-        return;
-    m_closing = true;
-    const QVariant result = answer ? QVariant(*answer) : QVariant();
-    if (DialogRoute::of(this))
-        popDialog(this, result);
-    else
-        Routes::inst().back(result);
+    closeScreenOnce(this, m_closing, answer ? QVariant(*answer) : QVariant());
 }
