@@ -1467,6 +1467,9 @@ void install(DemoService &service)
     });
     installReports(service);
     installPriceTrackPaths(service);
+    installOrderTotalPaths(service);
+    installCustSalePaths(service);
+    installTrendPaths(service);
 }
 
 namespace {

@@ -77,5 +77,11 @@ AccountEffect accountEffect(const Saved &bill);
 void installReports(DemoService &service);
 // The prices last given to each partner for each goods.
 void installPriceTrackPaths(DemoService &service);
+// The order totals of purchase and sales orders.
+void installOrderTotalPaths(DemoService &service);
+// Customers' sales: totals per customer, one customer's figures and bills.
+void installCustSalePaths(DemoService &service);
+// The customer trend, the customer count per level and the staff performance.
+void installTrendPaths(DemoService &service);
 
 } // namespace DemoBills

@@ -22,7 +22,17 @@ ListFormBase::~ListFormBase()
 
 ListFormToolbar *ListFormBase::addToolbar(ModuleTitleBar::Params title)
 {
-    m_toolbar = new ListFormToolbar(std::move(title), m_setup.prefix + QStringLiteral("Title"), this);
+    return placeToolbar(new ListFormToolbar(std::move(title), m_setup.prefix + QStringLiteral("Title"), this));
+}
+
+ListFormToolbar *ListFormBase::addToolbar(QWidget *title)
+{
+    return placeToolbar(new ListFormToolbar(title, m_setup.prefix + QStringLiteral("Title"), this));
+}
+
+ListFormToolbar *ListFormBase::placeToolbar(ListFormToolbar *toolbar)
+{
+    m_toolbar = toolbar;
     m_toolbar->setObjectName(m_setup.prefix + QStringLiteral("Toolbar"));
     layout()->addWidget(m_toolbar);
     return m_toolbar;
@@ -51,10 +61,10 @@ void ListFormBase::addSearch(SearchEditor::Params params, std::function<void()> 
     m_search = m_toolbar->add(new SearchEditor(std::move(params)), m_setup.prefix + QStringLiteral("Search"));
 }
 
-void ListFormBase::addExportAndPrint(const QString &title)
+PrintReportButton *ListFormBase::addExportAndPrint(const QString &title)
 {
     m_toolbar->addExport(m_gridCtrl.get(), title, m_setup.prefix + QStringLiteral("Excel"));
-    m_toolbar->addPrint(m_gridCtrl.get(), title, m_setup.prefix + QStringLiteral("Print"));
+    return m_toolbar->addPrint(m_gridCtrl.get(), title, m_setup.prefix + QStringLiteral("Print"));
 }
 
 void ListFormBase::addAddButton(std::function<void()> onAdd)

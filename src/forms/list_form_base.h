@@ -15,6 +15,7 @@
 #include <vector>
 
 class ListFormToolbar;
+class PrintReportButton;
 
 // What every small desktop list form shares: a column of the tool bar over one form grid that
 // takes the free height, the grid built when the form's tab was added, and the row actions that
@@ -53,8 +54,13 @@ public:
 protected:
     ListFormBase(Setup setup, QWidget *parent = nullptr);
 
+    // The form's prefix of widget names.
+    const QString &objectNamePrefix() const { return m_setup.prefix; }
+
     // Puts the tool bar under the module's title at the top of the form; the form then adds its tools.
     ListFormToolbar *addToolbar(ModuleTitleBar::Params title);
+    // The same with the form's own title (taken over) in place of the module's title bar.
+    ListFormToolbar *addToolbar(QWidget *title);
     // A row under the tool bar taking the free height ("<prefix>Body"): a side panel the form
     // puts in it while setting up the grid stands left of the grid.
     QWidget *addBody();
@@ -62,7 +68,7 @@ protected:
     // then runs onSearch while the form lives.
     void addSearch(SearchEditor::Params params, std::function<void()> onSearch);
     // The spreadsheet export and the print preview of the grid, both under title.
-    void addExportAndPrint(const QString &title);
+    PrintReportButton *addExportAndPrint(const QString &title);
     // The "新增" button, running onAdd while the form lives.
     void addAddButton(std::function<void()> onAdd);
 
@@ -79,6 +85,8 @@ protected:
     std::vector<DataColumnPtr> m_tabCols;
 
 private:
+    ListFormToolbar *placeToolbar(ListFormToolbar *toolbar);
+
     Setup m_setup;
     ListFormToolbar *m_toolbar = nullptr;
     SearchEditor *m_search = nullptr;

@@ -8,15 +8,19 @@
 #include <QHBoxLayout>
 
 ListFormToolbar::ListFormToolbar(ModuleTitleBar::Params title, const QString &titleName, QWidget *parent)
-    : QWidget(parent)
+    : ListFormToolbar(static_cast<QWidget *>(new ModuleTitleBar(std::move(title))), titleName, parent)
+{
+    m_title = static_cast<ModuleTitleBar *>(m_line->itemAt(0)->widget());
+}
+
+ListFormToolbar::ListFormToolbar(QWidget *title, const QString &titleName, QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_line = new QHBoxLayout(this);
     m_line->setContentsMargins(0, 0, 0, 0);
     m_line->setSpacing(8);
-    m_title = new ModuleTitleBar(std::move(title));
-    m_title->setObjectName(titleName);
-    m_line->addWidget(m_title, 1, Qt::AlignVCenter);
+    title->setObjectName(titleName);
+    m_line->addWidget(title, 1, Qt::AlignVCenter);
 }
 
 void ListFormToolbar::addTool(QWidget *w, const QString &name)
@@ -30,9 +34,12 @@ void ListFormToolbar::addExport(FormGridController *controller, const QString &t
     addTool(new ExportExcelButton({.controller = controller, .title = title}), name);
 }
 
-void ListFormToolbar::addPrint(FormGridController *controller, const QString &title, const QString &name)
+PrintReportButton *ListFormToolbar::addPrint(FormGridController *controller, const QString &title,
+                                             const QString &name)
 {
-    addTool(new PrintReportButton({.controller = controller, .title = title}), name);
+    auto *print = new PrintReportButton({.controller = controller, .title = title});
+    addTool(print, name);
+    return print;
 }
 
 void ListFormToolbar::addAddButton(std::function<void()> onAdd, const QString &name)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class FormGridController;
+class PrintReportButton;
 class QHBoxLayout;
 
 // The tool bar over a desktop list form's grid: the module's title bar taking the free width,
@@ -17,7 +18,10 @@ class ListFormToolbar : public QWidget
     Q_OBJECT
 public:
     ListFormToolbar(ModuleTitleBar::Params title, const QString &titleName, QWidget *parent = nullptr);
+    // A form's own title (taken over) in place of the module's title bar.
+    ListFormToolbar(QWidget *title, const QString &titleName, QWidget *parent = nullptr);
 
+    // None when the form gave its own title.
     ModuleTitleBar *titleBar() const { return m_title; }
 
     // Appends w, named name; answers w.
@@ -28,7 +32,7 @@ public:
     }
     // The spreadsheet export and the print preview of the grid, both under title.
     void addExport(FormGridController *controller, const QString &title, const QString &name);
-    void addPrint(FormGridController *controller, const QString &title, const QString &name);
+    PrintReportButton *addPrint(FormGridController *controller, const QString &title, const QString &name);
     // The "新增" button.
     void addAddButton(std::function<void()> onAdd, const QString &name);
 

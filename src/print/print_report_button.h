@@ -36,6 +36,7 @@ public:
     const Params &reportParams() const { return m_report; }
     // Read at the next press.
     void setTitle(const QString &title) { m_report.title = title; }
+    void setHeaderLines(std::optional<QStringList> lines) { m_report.headerLines = std::move(lines); }
 
 private:
     QCoro::Task<void> open();

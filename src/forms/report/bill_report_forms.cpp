@@ -7,39 +7,11 @@ FinanceCashForm::FinanceCashForm() : PendingScreen(tt(QStringLiteral("资金收�
 {
 }
 
-CustTotalListForm::CustTotalListForm() : PendingScreen(tt(QStringLiteral("客户汇总")))
-{
-}
-
 SaleTrendForm::SaleTrendForm() : PendingScreen(tt(QStringLiteral("销售趋势")))
 {
 }
 
-CustomerTrendForm::CustomerTrendForm() : PendingScreen(tt(QStringLiteral("客户趋势")))
-{
-}
-
-PerformanceForm::PerformanceForm() : PendingScreen(tt(QStringLiteral("员工业绩")))
-{
-}
-
-OverallTotalForm::OverallTotalForm() : PendingScreen(tt(QStringLiteral("综合汇总")))
-{
-}
-
 AccountBalanceForm::AccountBalanceForm() : PendingScreen(tt(QStringLiteral("账户余额")))
-{
-}
-
-JxcDetailTotalForm::JxcDetailTotalForm() : PendingScreen(tt(QStringLiteral("进销存明细")))
-{
-}
-
-AccountDetailTotalForm::AccountDetailTotalForm() : PendingScreen(tt(QStringLiteral("账户明细")))
-{
-}
-
-BillTotalForm::BillTotalForm(const Args &args) : PendingScreen(tt(QStringLiteral("单据汇总"))), m_args(args)
 {
 }
 
@@ -58,6 +30,3 @@ FinanceForm::FinanceForm(const Args &args) : PendingScreen(tt(args.title)), m_ar
 {
 }
 
-OrderTotalForm::OrderTotalForm(const Args &args) : PendingScreen(tt(QStringLiteral("订单汇总"))), m_args(args)
-{
-}

@@ -9,7 +9,7 @@
 #include <QStringView>
 #include <QVariant>
 
-// The bill, finance, customer, staff and price reports. Each shows its title until its own work lands.
+// The finance reports. Each shows its title until its own work lands.
 
 class FinanceCashForm : public PendingScreen
 {
@@ -18,15 +18,6 @@ public:
     static constexpr QStringView routeName = u"FinanceCashForm";
     using Args = NoRouteArgs;
     FinanceCashForm();
-};
-
-class CustTotalListForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"CustTotalListForm";
-    using Args = NoRouteArgs;
-    CustTotalListForm();
 };
 
 class SaleTrendForm : public PendingScreen
@@ -38,33 +29,6 @@ public:
     SaleTrendForm();
 };
 
-class CustomerTrendForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"CustomerTrendForm";
-    using Args = NoRouteArgs;
-    CustomerTrendForm();
-};
-
-class PerformanceForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"PerformanceForm";
-    using Args = NoRouteArgs;
-    PerformanceForm();
-};
-
-class OverallTotalForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"OverallTotalForm";
-    using Args = NoRouteArgs;
-    OverallTotalForm();
-};
-
 class AccountBalanceForm : public PendingScreen
 {
     Q_OBJECT
@@ -72,38 +36,6 @@ public:
     static constexpr QStringView routeName = u"AccountBalanceForm";
     using Args = NoRouteArgs;
     AccountBalanceForm();
-};
-
-class JxcDetailTotalForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"JxcDetailTotalForm";
-    using Args = NoRouteArgs;
-    JxcDetailTotalForm();
-};
-
-class AccountDetailTotalForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"AccountDetailTotalForm";
-    using Args = NoRouteArgs;
-    AccountDetailTotalForm();
-};
-
-class BillTotalForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"BillTotalForm";
-    using Args = TypeIdRouteArgs;
-    explicit BillTotalForm(const Args &args);
-
-    qint64 typeId() const { return m_args.typeId; }
-
-private:
-    Args m_args;
 };
 
 class FinanceForm : public PendingScreen
@@ -125,16 +57,3 @@ private:
     Args m_args;
 };
 
-class OrderTotalForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"OrderTotalForm";
-    using Args = TypeIdRouteArgs;
-    explicit OrderTotalForm(const Args &args);
-
-    qint64 typeId() const { return m_args.typeId; }
-
-private:
-    Args m_args;
-};

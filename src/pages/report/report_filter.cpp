@@ -108,7 +108,8 @@ QCoro::Task<bool> ReportFilter::show(Record record, QString prefsKey, int width)
     auto *panel = new ReportFilter(std::move(record), std::move(prefsKey));
     QVariant result;
     if (ENV::desktopMode)
-        result = co_await Routes::inst().to(panel, ToOptions{.width = width});
+        result = co_await Routes::inst().to(
+            panel, ToOptions{.width = width > 0 ? std::optional<qreal>(width) : std::nullopt});
     else
         result = co_await showDrawerDialog(panel);
     co_return result.toBool();

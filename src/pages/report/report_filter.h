@@ -23,7 +23,8 @@ public:
     ReportFilter(Record record, QString prefsKey, QWidget *parent = nullptr);
     ~ReportFilter() override;
 
-    // Opens the panel: a floating window `width` wide on the desktop, a drawer on the phone. True
+    // Opens the panel: a floating window `width` wide on the desktop (0: the window's own width),
+    // a drawer on the phone. True
     // after a search button or reset (the report reloads), false when it was closed without an
     // answer.
     static QCoro::Task<bool> show(Record record, QString prefsKey, int width = 420);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "ratio_reporter.h"
+
+inline void prepareStepListBench() {}
+inline void stepListRatios(RatioReporter &) {}

@@ -1,0 +1,143 @@
+#include "forms/report/report_columns.h"
+
+#include "model/base_field.h"
+#include "model/firm.h"
+#include "util/translate.h"
+#include "widgets/grid/data_grid/model/data_row.h"
+
+#include <QColor>
+
+#include <cmath>
+
+namespace ReportColumns {
+
+namespace {
+const QString kMasked = QStringLiteral("***");
+constexpr QRgb kPercentColor = 0xFF888888;
+} // namespace
+
+bool costRight()
+{
+    return Firm::data.viewCostPrice.optional().value_or(false);
+}
+
+DataColumnPtr make(const QString &title, const QString &field, DataColumnTypePtr type, double width, bool serverSort)
+{
+    DataColumnPtr c = DataColumn::make(tt(title), field, std::move(type));
+    c->width = width;
+    c->readOnly = true;
+    c->trueSort = serverSort;
+    return c;
+}
+
+DataColumnPtr text(const QString &title, const QString &field, double width, bool serverSort)
+{
+    return make(title, field, DataColumnType::text(), width, serverSort);
+}
+
+DataColumnPtr decimal(const QString &title, const QString &field, int decimals, double width, bool total,
+                      bool serverSort)
+{
+    DataColumnPtr c = make(title, field, DataColumnType::doubleType(decimals, true), width, serverSort);
+    c->showTotal = total;
+    c->textAlign = DataColumnTextAlign::End;
+    return c;
+}
+
+DataColumnPtr percent(const QString &title, const QString &field, double width, bool total, bool serverSort)
+{
+    DataColumnPtr c = decimal(title, field, 2, width, total, serverSort);
+    c->formatter = [](const DataCell &cell) -> QVariant {
+        bool ok = false;
+        const double v = cell.value().toDouble(&ok);
+        return ok ? percentText(v) : QString();
+    };
+    c->renderer = [](const DataColumnRendererContext &ctx) {
+        DataCellView view;
+        if (!ctx.column || !ctx.cell)
+            return view;
+        view.text = ctx.column->formattedValueForDisplay(ctx.cell);
+        view.italic = true;
+        view.fontSize = 13;
+        view.color = QColor::fromRgba(kPercentColor);
+        return view;
+    };
+    return c;
+}
+
+DataColumnPtr image(const QString &title, const QString &field, double width)
+{
+    DataColumnPtr c = make(title, field, DataColumnType::image(), width, false);
+    c->enableSorting = false;
+    c->enableDropToResize = false;
+    c->print = false;
+    c->cellPadding = QMarginsF(0, 0, 0, 0);
+    return c;
+}
+
+void maskCost(DataColumn &column)
+{
+    column.hideCost = true;
+    column.showTotal = false;
+    column.formatter = [](const DataCell &) -> QVariant { return kMasked; };
+    column.renderer = nullptr;
+}
+
+double share(double value, std::optional<double> total)
+{
+    if (!total || *total == 0 || !std::isfinite(*total))
+        return 1;
+    return value / *total;
+}
+
+QString percentText(double fraction)
+{
+    const double v = std::round(fraction * 100);
+    return std::isfinite(v) ? QString::number(qint64(v)) + QLatin1Char('%') : QString();
+}
+
+std::optional<double> numberOf(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return std::nullopt;
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number())
+        return std::nullopt;
+    return it->get<double>();
+}
+
+std::optional<double> numberOf(const Json &object, const QString &key)
+{
+    return numberOf(object, key.toStdString().c_str());
+}
+
+double footerTotal(const Json &totals, const QString &field)
+{
+    return numberOf(totals, field).value_or(0);
+}
+
+std::vector<DataColumnPtr> goodsFieldColumns(const GoodsFields &fields)
+{
+    std::vector<DataColumnPtr> cols;
+    for (const BaseFieldConfigData &f : BaseField::goodsFieldList()) {
+        if (f.state != 1)
+            continue;
+        DataColumnPtr c;
+        if (f.fieldKey == BaseField::kImageKey) {
+            c = image(QStringLiteral("图"), fields.photoField);
+            c->hide = fields.photoHidden;
+        } else if (f.fieldKey == BaseField::kCodeKey) {
+            c = text(QStringLiteral("货号"), QStringLiteral("goods_code"), 80);
+            c->hide = fields.hidden;
+        } else if (f.fieldKey == BaseField::kNameKey) {
+            c = text(fields.nameTitle, QStringLiteral("goods_name"), 180);
+            c->hide = fields.hidden;
+        } else {
+            continue;
+        }
+        cols.push_back(std::move(c));
+    }
+    return cols;
+}
+
+} // namespace ReportColumns

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "util/json.h"
+#include "widgets/grid/data_grid/model/data_column.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The column kinds and the figures the desktop reports share.
+namespace ReportColumns {
+
+// The user may see cost prices and profits.
+bool costRight();
+
+// A read-only column titled tt(title); serverSort: a title click reloads page 1 sorted on the
+// server, else the grid sorts the loaded rows.
+DataColumnPtr make(const QString &title, const QString &field, DataColumnTypePtr type, double width,
+                   bool serverSort = true);
+DataColumnPtr text(const QString &title, const QString &field, double width, bool serverSort = true);
+// A number with decimals, zero shown empty, set to the right; total: the footer shows a total.
+DataColumnPtr decimal(const QString &title, const QString &field, int decimals, double width, bool total,
+                      bool serverSort = true);
+// A share: its value times 100 to a whole number and "%", in grey italics of size 13.
+DataColumnPtr percent(const QString &title, const QString &field, double width, bool total = true,
+                      bool serverSort = true);
+// A picture column: no sorting, no resizing, not printed.
+DataColumnPtr image(const QString &title, const QString &field, double width = 35);
+
+// Masks a cost column for a user without the cost right: "***" in every cell, no footer total.
+void maskCost(DataColumn &column);
+
+// value ÷ total, 1 when the total is 0 or missing.
+double share(double value, std::optional<double> total);
+// The share text: the fraction times 100 to a whole number, then "%".
+QString percentText(double fraction);
+
+// A number of a JSON object by key: none when missing, null or not a number.
+std::optional<double> numberOf(const Json &object, const char *key);
+std::optional<double> numberOf(const Json &object, const QString &key);
+// A footer total from a totals answer: the value under field, 0 when missing.
+double footerTotal(const Json &totals, const QString &field);
+
+// The goods columns of a report: one per switched-on entry "主图", "货号", "品名" of the firm's
+// goods fields, in their configured order.
+struct GoodsFields
+{
+    QString photoField = QStringLiteral("photo");
+    QString nameTitle = QStringLiteral("品名");
+    bool hidden = true;      // the three start hidden
+    bool photoHidden = true; // the picture's own start
+};
+std::vector<DataColumnPtr> goodsFieldColumns(const GoodsFields &fields);
+
+} // namespace ReportColumns

@@ -1,0 +1,81 @@
+#include "widgets/module/bill_type_column.h"
+
+#include "model/firm.h"
+#include "widgets/grid/data_grid/model/data_row.h"
+#include "widgets/module/module_icon.h"
+
+#include <QHash>
+#include <QPainter>
+
+namespace {
+
+constexpr double kIconGap = 4;
+
+std::optional<qint64> typeOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = value.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+} // namespace
+
+QString billTypeName(qint64 typeId)
+{
+    const auto it = Firm::billConfigList.constFind(typeId);
+    return it == Firm::billConfigList.cend() ? QString() : it->typeName.value_or(QString());
+}
+
+QPixmap billTypePicture(qint64 typeId)
+{
+    // Keyed by the module's picture too: a firm logged in later may name another module.
+    static QHash<QString, QPixmap> cache;
+    const auto config = Firm::billConfigList.constFind(typeId);
+    const ModuleData *module =
+        config == Firm::billConfigList.cend() || !config->modId ? nullptr : Firm::moduleList.find(*config->modId);
+    if (!module)
+        return {};
+    const QString source = newModuleIcon(*module);
+    const auto found = cache.constFind(source);
+    if (found != cache.cend())
+        return *found;
+    const QPixmap picture = ModulePicture::load(source);
+    cache.insert(source, picture);
+    return picture;
+}
+
+DataColumnPtr billTypeColumn(const BillTypeColumnParams &params)
+{
+    DataColumnPtr c = DataColumn::make(params.title, params.field, DataColumnType::text());
+    c->width = params.width;
+    c->readOnly = true;
+    c->formatter = [](const DataCell &cell) -> QVariant {
+        const std::optional<qint64> id = typeOf(cell.value());
+        return id ? billTypeName(*id) : QString();
+    };
+    const double icon = params.iconSize;
+    // The padding before the name keeps the picture's place.
+    c->cellPadding = QMarginsF(4 + icon + kIconGap, 0, 4, 0);
+    c->renderer = [icon, textSize = params.textSize](const DataColumnRendererContext &ctx) {
+        DataCellView view;
+        const std::optional<qint64> id = ctx.cell ? typeOf(ctx.cell->value()) : std::nullopt;
+        if (!id)
+            return view;
+        view.text = billTypeName(*id);
+        view.fontSize = textSize;
+        const QPixmap picture = billTypePicture(*id);
+        if (!picture.isNull() && picture.width() > 0)
+            view.paint = [picture, icon](QPainter &p, const QRectF &box) {
+                const double h = icon * picture.height() / picture.width();
+                const QRectF at(box.left() - kIconGap - icon, box.center().y() - h / 2, icon, h);
+                p.save();
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawPixmap(at, picture, picture.rect());
+                p.restore();
+            };
+        return view;
+    };
+    return c;
+}
