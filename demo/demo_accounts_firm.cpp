@@ -126,6 +126,7 @@ const QList<Module> &modules()
         {601, "系统配置", "SysConfigPage", nullptr},
         {602, "职员", "OwnerListForm", nullptr},
         {607, "机构", "ShopListForm", nullptr},
+        {608, "经营综合统计", "OverallTotalForm", nullptr},
         {603, "单据配置", "BillConfigPage", nullptr},
         {609, "邮箱设置", "EmailConfigPage", nullptr},
         {610, "功能模块", "ModuleListPage", nullptr},

@@ -384,6 +384,10 @@ QList<Json> overallRows(DemoDb &db, const DemoCall &call)
     const bool byDate = group("grp_date"), byShop = group("grp_shop"), byWhse = group("grp_whse"),
                byTp = group("grp_tp"), byOwner = group("grp_owner"), byGoods = group("grp_goods"),
                byClass = group("grp_class");
+    // The kinds of figure asked for; a query that names none counts them all.
+    const bool anyShown = call.has("show_pur") || call.has("show_sale") || call.has("show_adjust") ||
+                          call.has("show_trans") || call.has("show_package") || call.has("show_cash");
+    const auto shown = [&](const char *key) { return !anyShown || group(key); };
     QMap<std::string, ReportOverallTotalData> rows;
     QList<std::string> order;
     const auto rowOf = [&](const Saved &b, const Json &g) -> ReportOverallTotalData & {
@@ -402,8 +406,10 @@ QList<Json> overallRows(DemoDb &db, const DemoCall &call)
             key.tpId = b.tpId;
             key.tpName = partnerName(db, b.typeId, b.tpId);
         }
-        if (byOwner)
+        if (byOwner) {
+            key.ownerId = b.ownerId;
             key.ownerName = DemoParties::staffName(db, b.ownerId);
+        }
         if (byGoods) {
             key.goodsId = whole(g, "id");
             key.goodsCode = text(g, "code");
@@ -424,7 +430,27 @@ QList<Json> overallRows(DemoDb &db, const DemoCall &call)
     };
     const auto add = [](std::optional<double> &into, double v) { into = into.value_or(0) + v; };
     const QList<Saved> bills = reportBills(db, call, false);
+    const auto counted = [&](qint64 type) {
+        switch (type) {
+        case 1:
+        case 2:
+            return shown("show_pur");
+        case 4:
+        case 5:
+            return shown("show_sale");
+        case 7:
+            return shown("show_trans");
+        case 10:
+            return shown("show_adjust");
+        case 11:
+            return shown("show_package");
+        default:
+            return false;
+        }
+    };
     eachLine(bills, [&](const Saved &b, const Json &g, const Json &item) {
+        if (!counted(b.typeId))
+            return;
         ReportOverallTotalData &r = rowOf(b, g);
         const double qty = baseQty(item), amount = num(item, "cart_total", num(item, "total"));
         switch (b.typeId) {
@@ -458,12 +484,13 @@ QList<Json> overallRows(DemoDb &db, const DemoCall &call)
             break;
         case 10:
             add(r.stockAdjustQty, num(item, "diff_qty"));
+            add(r.stockAdjustTotal, num(item, "diff_qty") * lineCost(db, g, item));
             break;
         default:
             break;
         }
     });
-    if (!byGoods && !byClass && !byWhse)
+    if (!byGoods && !byClass && !byWhse && shown("show_cash"))
         for (const Saved &b : bills) {
             if (partnerSide(b.typeId) < 0 || b.cashMoney == 0)
                 continue;
@@ -493,7 +520,7 @@ const std::initializer_list<const char *> kOverallSums = {
     "pur_qty",          "pur_total",       "pur_back_qty",      "pur_back_total",    "pur_round_total",
     "sale_qty",         "sale_total",      "sale_back_qty",     "sale_back_total",   "sale_round_total",
     "sale_profit",      "stock_trans_qty", "stock_trans_total", "stock_package_qty", "stock_package_total",
-    "stock_adjust_qty", "receipt_total",   "pay_total"};
+    "stock_adjust_qty", "stock_adjust_total", "receipt_total", "pay_total"};
 
 // What placed, unfinished sales orders still hold of a goods (in a warehouse, of a SKU).
 // One goods' stock per SKU in one warehouse (every warehouse for 0), its quantity and its value at
