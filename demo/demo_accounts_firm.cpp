@@ -104,7 +104,6 @@ const QList<Module> &modules()
         {503, "账户余额", "AccountBalanceForm", nullptr},
         {504, "收支明细", "FinanceForm", {{"title", "收支明细"}}},
         {507, "资金明细汇总", "AccountDetailTotalForm", nullptr},
-        {513, "经营概况", "OverallTotalForm", nullptr},
         {422, "单据中心", "BillListForm", nullptr},
         // Shop
         {701, "商城", "", nullptr},
@@ -479,7 +478,7 @@ bool knownModule(qint64 id)
 QList<qint64> clerkDeniedModules()
 {
     // The system's settings, the imports, the cost side and the money reports.
-    return {108, 210, 312, 419, 412, 502, 503, 504, 507, 513, 601, 603, 605, 606, 609, 610, 702};
+    return {108, 210, 312, 419, 412, 502, 503, 504, 507, 608, 601, 603, 605, 606, 609, 610, 702};
 }
 
 // The group a module is listed under (the staff rights checklist groups by it): the area its

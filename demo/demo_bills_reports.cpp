@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QSqlQuery>
 
+#include <array>
 #include <cmath>
 
 namespace DemoBills {
@@ -860,7 +861,19 @@ void installReports(DemoService &service)
     service.route(QStringLiteral("GET"), QStringLiteral("report/center/overall"), signedIn,
                   [](DemoCall &call) { return sortedPage(overallRows(call.db, call), call); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/center/overall/sum"), signedIn,
-                  [](DemoCall &call) { return ok(sumOf(overallRows(call.db, call), kOverallSums)); });
+                  [](DemoCall &call) {
+                      Json sum = sumOf(overallRows(call.db, call), kOverallSums);
+                      // The average prices of the whole period: amount over quantity.
+                      for (const auto &[price, total, qty] :
+                           {std::array<const char *, 3>{"pur_price", "pur_total", "pur_qty"},
+                            {"pur_back_price", "pur_back_total", "pur_back_qty"},
+                            {"sale_price", "sale_total", "sale_qty"},
+                            {"sale_back_price", "sale_back_total", "sale_back_qty"}}) {
+                          const double q = num(sum, qty);
+                          sum[price] = q == 0 ? 0.0 : money(num(sum, total) / q);
+                      }
+                      return ok(sum);
+                  });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list"), signedIn,
                   [](DemoCall &call) { return pageOf(statementRows(call.db, call), call, 20); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list/sum"), signedIn, [](DemoCall &call) {

@@ -241,6 +241,8 @@ QWidget *OverallTotalForm::buildDimensionRow()
     };
     m_dimensions = new CheckBoxList(std::move(p));
     m_dimensions->setObjectName(QStringLiteral("overallTotalDimensions"));
+    // The attribute types follow the boxes, not the row's far end.
+    m_dimensions->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     line->addWidget(m_dimensions);
 
     for (const AttrTypeData &type : std::as_const(Firm::attrTypeList)) {
