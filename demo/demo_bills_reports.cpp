@@ -260,6 +260,8 @@ QList<BillDetailTotalData> detailRows(DemoDb &db, const DemoCall &call)
                   batchSearch = call.text("batch_code"), snSearch = call.text("sn_code");
     const std::optional<qint64> cartState =
         call.has("cart_state") ? std::optional(call.integer("cart_state")) : std::nullopt;
+    const std::optional<qint64> goodsType =
+        call.has("goods_type") ? std::optional(call.integer("goods_type")) : std::nullopt;
     QList<BillDetailTotalData> rows;
     eachLine(reportBills(db, call), [&](const Saved &b, const Json &g, const Json &item) {
         const QString tpName = partnerName(db, b.typeId, b.tpId);
@@ -276,7 +278,8 @@ QList<BillDetailTotalData> detailRows(DemoDb &db, const DemoCall &call)
         if (!contains(text(g, "code") + u' ' + text(g, "name"), q) ||
             !contains(b.code + u' ' + text(b.doc, "comment") + u' ' + tpName, billSearch) ||
             !contains(spec, skuSearch) || !contains(batches.join(u' '), batchSearch) ||
-            !contains(sns.join(u' '), snSearch) || (cartState && whole(item, "cart_state") != *cartState))
+            !contains(sns.join(u' '), snSearch) || (cartState && whole(item, "cart_state") != *cartState) ||
+            (goodsType && whole(g, "type") != *goodsType))
             return;
         BillDetailTotalData d;
         d.billId = b.id;
