@@ -42,6 +42,17 @@ QList<Saved> reportBills(DemoDb &db, const DemoCall &call, bool byType = true)
     return bills;
 }
 
+// The bills of a line report, whose "q" searches the lines (their goods or subjects), not the
+// bills.
+QList<Saved> lineReportBills(DemoDb &db, const DemoCall &call)
+{
+    StandinServer::Request request = call.request;
+    request.query.removeAllQueryItems(QStringLiteral("q"));
+    DemoCall bills(request, db);
+    bills.user = call.user;
+    return reportBills(db, bills);
+}
+
 // Sorts rows by the member the query's "asc" or "desc" names.
 void sortRows(QList<Json> &rows, const DemoCall &call)
 {
@@ -263,7 +274,7 @@ QList<BillDetailTotalData> detailRows(DemoDb &db, const DemoCall &call)
     const std::optional<qint64> goodsType =
         call.has("goods_type") ? std::optional(call.integer("goods_type")) : std::nullopt;
     QList<BillDetailTotalData> rows;
-    eachLine(reportBills(db, call), [&](const Saved &b, const Json &g, const Json &item) {
+    eachLine(lineReportBills(db, call), [&](const Saved &b, const Json &g, const Json &item) {
         const QString tpName = partnerName(db, b.typeId, b.tpId);
         QStringList batches, sns;
         for (const Json &batch : list(item, "batchs"))
@@ -345,7 +356,7 @@ QList<AccountDetailTotalData> accountRows(DemoDb &db, const DemoCall &call)
 {
     const QString billSearch = call.text("search_bill"), codeSearch = call.text("search_code");
     QList<AccountDetailTotalData> rows;
-    for (const Saved &b : reportBills(db, call)) {
+    for (const Saved &b : lineReportBills(db, call)) {
         const QString tpName = partnerName(db, b.typeId, b.tpId);
         if (!contains(b.code + u' ' + text(b.doc, "comment") + u' ' + tpName, billSearch))
             continue;
