@@ -93,7 +93,7 @@ const QList<Module> &modules()
         {411, "货品汇总", "GoodsTotalListForm", {{"totalType", "goods"}}},
         {413, "货品分类汇总", "GoodsTotalClassForm", {{"totalType", "goods"}}},
         {414, "库存分类汇总", "StockTotalClassForm", nullptr},
-        {415, "单据中心", "BillListForm", nullptr},
+        {422, "进销存明细", "JxcDetailTotalForm", nullptr},
         // Money
         {505, "其他收入单", "ExpenseBillForm", {{"typeId", 16}}},
         {506, "费用支出单", "ExpenseBillForm", {{"typeId", 15}}},
@@ -104,8 +104,7 @@ const QList<Module> &modules()
         {503, "账户余额", "AccountBalanceForm", nullptr},
         {504, "收支明细", "FinanceForm", {{"title", "收支明细"}}},
         {513, "科目明细", "AccountDetailTotalForm", nullptr},
-        {608, "经营概况", "OverallTotalForm", nullptr},
-        {422, "进销存明细", "JxcDetailTotalForm", nullptr},
+        {415, "单据中心", "BillListForm", nullptr},
         // Shop
         {701, "商城", "", nullptr},
         {704, "商城货品", "GoodsListForm", {{"mall", 1}}},
@@ -126,6 +125,7 @@ const QList<Module> &modules()
         {601, "系统配置", "SysConfigPage", nullptr},
         {602, "职员", "OwnerListForm", nullptr},
         {607, "机构", "ShopListForm", nullptr},
+        {608, "经营概况", "OverallTotalForm", nullptr},
         {603, "单据配置", "BillConfigPage", nullptr},
         {609, "邮箱设置", "EmailConfigPage", nullptr},
         {610, "功能模块", "ModuleListPage", nullptr},
