@@ -1,9 +1,9 @@
 #include "app/demo_fixture.h"
 
 #include "forms/bill/bill_form_state.h"
+#include "forms/list_form_toolbar.h"
 #include "forms/report/bill/account_detail_total_form.h"
 #include "forms/report/bill/jxc_detail_total_form.h"
-#include "forms/list_form_toolbar.h"
 #include "forms/report/report_columns.h"
 #include "support/eventually.h"
 #include "widgets/check/check_box_list.h"
@@ -56,7 +56,10 @@ protected:
         QApplication::processEvents();
     }
 
-    static BillFormState *openedBill() { return dynamic_cast<BillFormState *>(FormRoutes::formTabController().selectedContent()); }
+    static BillFormState *openedBill()
+    {
+        return dynamic_cast<BillFormState *>(FormRoutes::formTabController().selectedContent());
+    }
 };
 
 TEST_F(DemoDetailReportsTest, GoodsLinesAreNarrowedAndALineOpensItsBill)

@@ -30,8 +30,8 @@ double amountOf(const QVariant &value)
 
 DataColumnPtr amountColumn()
 {
-    DataColumnPtr c = ReportColumns::decimal(QStringLiteral("金额"), QStringLiteral("total"),
-                                             BillMath::totalDecimals(), 100, true);
+    DataColumnPtr c =
+        ReportColumns::decimal(QStringLiteral("金额"), QStringLiteral("total"), BillMath::totalDecimals(), 100, true);
     // Export and print take the amount as a number; the cell writes it signed.
     c->renderer = [](const DataColumnRendererContext &ctx) {
         DataCellView view;
@@ -72,7 +72,9 @@ DataColumnPtr hidden(DataColumnPtr c)
 
 } // namespace
 
-AccountDetailTotalForm::AccountDetailTotalForm() : AccountDetailTotalForm(std::make_shared<BillTotalModel>()) {}
+AccountDetailTotalForm::AccountDetailTotalForm() : AccountDetailTotalForm(std::make_shared<BillTotalModel>())
+{
+}
 
 AccountDetailTotalForm::AccountDetailTotalForm(std::shared_ptr<BillTotalModel> model)
     : ReportFormBase(ReportSetup{.grid = {.prefix = QStringLiteral("accountDetail"), .gridKey = kGridKey},
@@ -105,8 +107,8 @@ std::vector<DataColumnPtr> AccountDetailTotalForm::columns()
         });
     DataColumnPtr partner = text(QStringLiteral("往来单位"), QStringLiteral("tp_name"), 140);
     partner->toolTip = tt(QStringLiteral("客户/供应商"));
-    DataColumnPtr init = DetailReport::wordColumn(
-        QStringLiteral("期初"), QStringLiteral("init"), 60, [](const DataRow &, qint64 value) {
+    DataColumnPtr init =
+        DetailReport::wordColumn(QStringLiteral("期初"), QStringLiteral("init"), 60, [](const DataRow &, qint64 value) {
             return DetailReport::Word{value == 1 ? QStringLiteral("√") : QString(), std::nullopt};
         });
     return {

@@ -71,7 +71,9 @@ std::optional<int> unlessAll(int choice, int all)
 
 } // namespace
 
-JxcDetailTotalForm::JxcDetailTotalForm() : JxcDetailTotalForm(std::make_shared<BillTotalModel>()) {}
+JxcDetailTotalForm::JxcDetailTotalForm() : JxcDetailTotalForm(std::make_shared<BillTotalModel>())
+{
+}
 
 JxcDetailTotalForm::JxcDetailTotalForm(std::shared_ptr<BillTotalModel> model)
     : ReportFormBase(ReportSetup{.grid = {.prefix = QStringLiteral("jxcDetail"), .gridKey = kGridKey},
@@ -163,7 +165,8 @@ std::vector<DataColumnPtr> JxcDetailTotalForm::columns()
         c->hide = !atStart;
         return c;
     };
-    DataColumnPtr cost = shown(decimal(QStringLiteral("成本价"), QStringLiteral("bill_cost_price"), price, 80, true), false);
+    DataColumnPtr cost =
+        shown(decimal(QStringLiteral("成本价"), QStringLiteral("bill_cost_price"), price, 80, true), false);
     DataColumnPtr profit = shown(decimal(QStringLiteral("毛利"), QStringLiteral("profit"), total, 80, true), false);
     if (!costRight()) {
         maskCost(*cost);
@@ -226,9 +229,10 @@ void JxcDetailTotalForm::addSwitchRow()
         line->addSpacing(20);
         return list;
     };
-    m_cartStateList = addChoice(QStringLiteral("类型"), {QStringLiteral("普通"), QStringLiteral("赠送"),
-                                                       QStringLiteral("退换"), QStringLiteral("全部")},
-                                kAllCartStates, &JxcDetailTotalForm::m_cartState, QStringLiteral("jxcDetailCartState"));
+    m_cartStateList =
+        addChoice(QStringLiteral("类型"),
+                  {QStringLiteral("普通"), QStringLiteral("赠送"), QStringLiteral("退换"), QStringLiteral("全部")},
+                  kAllCartStates, &JxcDetailTotalForm::m_cartState, QStringLiteral("jxcDetailCartState"));
     m_goodsTypeList = addChoice(QStringLiteral("性质"),
                                 {QStringLiteral("货品"), QStringLiteral("服务"), QStringLiteral("套件"),
                                  QStringLiteral("调入"), QStringLiteral("全部")},
@@ -277,17 +281,16 @@ void JxcDetailTotalForm::addSearchRow()
     };
     for (const Box &b : boxes) {
         const size_t at = size_t(b.which);
-        SearchEditor *box = DetailReport::addSearch(
-            line, b.label, QStringLiteral(":"),
-            {.onSearch =
-                 [self, at](const QString &text) {
-                     if (!self)
-                         return;
-                     self->m_searches[at] = text;
-                     self->reload();
-                 },
-             .width = b.width,
-             .hint = b.hint});
+        SearchEditor *box = DetailReport::addSearch(line, b.label, QStringLiteral(":"),
+                                                    {.onSearch =
+                                                         [self, at](const QString &text) {
+                                                             if (!self)
+                                                                 return;
+                                                             self->m_searches[at] = text;
+                                                             self->reload();
+                                                         },
+                                                     .width = b.width,
+                                                     .hint = b.hint});
         box->setObjectName(b.name);
         m_searchBoxes[at] = box;
         line->addSpacing(10);
@@ -317,10 +320,9 @@ QCoro::Task<Json> JxcDetailTotalForm::loadTotals()
 {
     const std::shared_ptr<BillTotalModel> model = m_billModel;
     const auto &s = m_searches;
-    co_return co_await model->jxcDetailTotalSum(s[size_t(Search::batch)], unlessAll(m_cartState, kAllCartStates),
-                                                unlessAll(m_goodsType, kAllGoodsTypes), s[size_t(Search::bill)],
-                                                s[size_t(Search::goods)], s[size_t(Search::sku)],
-                                                s[size_t(Search::sn)]);
+    co_return co_await model->jxcDetailTotalSum(
+        s[size_t(Search::batch)], unlessAll(m_cartState, kAllCartStates), unlessAll(m_goodsType, kAllGoodsTypes),
+        s[size_t(Search::bill)], s[size_t(Search::goods)], s[size_t(Search::sku)], s[size_t(Search::sn)]);
 }
 
 BillList JxcDetailTotalForm::stepList() const

@@ -17,10 +17,9 @@ namespace {
 
 Json subjectLine(qint64 bill, const char *code, qint64 type, Json total)
 {
-    Json j{{"bill_id", bill},       {"bill_code", code},      {"bill_type_id", type}, {"type_id", 4},
-           {"status", 1},           {"source", 0},            {"bill_date", "2026-03-01"},
-           {"code", "100101"},      {"name", "现金"},         {"tp_name", "客户甲"},  {"shop_name", "总店"},
-           {"comment", "找零"}};
+    Json j{{"bill_id", bill}, {"bill_code", code},   {"bill_type_id", type},      {"type_id", 4},
+           {"status", 1},     {"source", 0},         {"bill_date", "2026-03-01"}, {"code", "100101"},
+           {"name", "现金"},  {"tp_name", "客户甲"}, {"shop_name", "总店"},       {"comment", "找零"}};
     if (!total.is_null())
         j["total"] = std::move(total);
     return j;

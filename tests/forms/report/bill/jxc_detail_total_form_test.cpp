@@ -2,9 +2,9 @@
 
 #include "forms/bill/bill_form_state.h"
 #include "forms/list_form_fixture.h"
+#include "forms/list_form_toolbar.h"
 #include "model/base_field.h"
 #include "model/bill/bm.h"
-#include "forms/list_form_toolbar.h"
 #include "util/prefs.h"
 #include "widgets/check/check_box_list.h"
 #include "widgets/check/ex_check_box.h"
@@ -22,11 +22,25 @@ using Search = JxcDetailTotalForm::Search;
 
 Json line(qint64 bill, const char *code, qint64 goods, double qty, double total)
 {
-    return Json{{"bill_id", bill},      {"bill_code", code},       {"type_id", 4},          {"status", 1},
-                {"source", 0},          {"date", "2026-03-01"},    {"goods_id", goods},     {"goods_code", "G1"},
-                {"goods_name", "牛奶"}, {"unit_name", "盒"},       {"spec_name", "瓶"},     {"size_name", "大"},
-                {"whse_name", "南仓"},  {"qty", qty},              {"cart_price", 6},       {"discount", 1},
-                {"cart_total", total},  {"bill_cost_price", 2.5},  {"profit", total - qty * 2.5}};
+    return Json{{"bill_id", bill},
+                {"bill_code", code},
+                {"type_id", 4},
+                {"status", 1},
+                {"source", 0},
+                {"date", "2026-03-01"},
+                {"goods_id", goods},
+                {"goods_code", "G1"},
+                {"goods_name", "牛奶"},
+                {"unit_name", "盒"},
+                {"spec_name", "瓶"},
+                {"size_name", "大"},
+                {"whse_name", "南仓"},
+                {"qty", qty},
+                {"cart_price", 6},
+                {"discount", 1},
+                {"cart_total", total},
+                {"bill_cost_price", 2.5},
+                {"profit", total - qty * 2.5}};
 }
 
 } // namespace
@@ -52,8 +66,9 @@ protected:
         lines = Json::array({line(7, "XS-7", 1, 2, 12), line(7, "XS-7", 2, 1, 6), line(8, "XS-8", 1, 3, 18)});
         server.on("GET", "report/center/detail",
                   [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(lines)); });
-        server.onJson("GET", "report/center/detail/sum",
-                      ok(Json{{"qty", 6}, {"cart_total", 36}, {"round", 0}, {"profit", 21}, {"bill_cost_price", 9}}));
+        server.onJson(
+            "GET", "report/center/detail/sum",
+            ok(Json{{"qty", 6}, {"cart_total", 36}, {"round", nullptr}, {"profit", 21}, {"bill_cost_price", 9}}));
     }
 
     void TearDown() override
@@ -159,9 +174,10 @@ TEST_F(JxcDetailTotalFormTest, OpensOnAllLinesAndShowsTheirCellsAndSums)
     EXPECT_EQ(columnOf(form, "spec_name")->title, "规格");
     EXPECT_EQ(columnOf(form, "size_name")->title, "尺码");
     EXPECT_EQ(form->toolbar()->titleBar()->titleLabel()->text(), QStringLiteral("模块422"));
-    EXPECT_EQ(form->searchBox(Search::sku)->editor()->hintText(), std::optional<QString>(QStringLiteral("规格颜色尺码")));
+    EXPECT_EQ(form->searchBox(Search::sku)->editor()->hintText(),
+              std::optional<QString>(QStringLiteral("规格颜色尺码")));
     EXPECT_EVENTUALLY(columnOf(form, "qty")->totalValue == 6 && columnOf(form, "cart_total")->totalValue == 36);
-    EXPECT_EQ(columnOf(form, "round")->totalValue, 0) << "a missing or zero total is 0";
+    EXPECT_EQ(columnOf(form, "round")->totalValue, 0) << "a null total is 0";
 
     const QString artefacts = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
     QDir().mkpath(artefacts);
