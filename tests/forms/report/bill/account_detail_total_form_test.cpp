@@ -4,6 +4,7 @@
 #include "forms/list_form_fixture.h"
 #include "forms/list_form_toolbar.h"
 #include "model/bill/bm.h"
+#include "print/print_report_button.h"
 #include "util/prefs.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -134,6 +135,8 @@ TEST_F(AccountDetailTotalFormTest, ShowsSignedAmountsStatesAndOpeningLines)
     EXPECT_EQ(cell(form, 0, "status"), BS::getText(13, 0, 1));
     EXPECT_NE(cell(form, 0, "status"), BS::getText(4, 0, 1)) << "the state is the bill type's, not the line's";
 
+    EXPECT_EQ(form->printButton()->reportParams().title, QStringLiteral("科目明细表"));
+    EXPECT_FALSE(form->printButton()->reportParams().headerLines) << "the print has no subtitle";
     const AccountDetailTotalForm::AmountColors colors;
     EXPECT_EQ(view(form, 0, "total").color, std::optional<QColor>(colors.positive));
     EXPECT_EQ(view(form, 1, "total").color, std::optional<QColor>(colors.negative));

@@ -5,6 +5,7 @@
 #include "forms/list_form_toolbar.h"
 #include "model/base_field.h"
 #include "model/bill/bm.h"
+#include "print/print_report_button.h"
 #include "util/prefs.h"
 #include "widgets/check/check_box_list.h"
 #include "widgets/check/ex_check_box.h"
@@ -171,6 +172,8 @@ TEST_F(JxcDetailTotalFormTest, OpensOnAllLinesAndShowsTheirCellsAndSums)
     EXPECT_EQ(cell(form, 0, "status"), BS::getText(4, 0, 1));
     EXPECT_EQ(cell(form, 2, "status"), BS::getText(4, 0, 0));
     EXPECT_NE(cell(form, 0, "status"), cell(form, 2, "status"));
+    EXPECT_EQ(form->printButton()->reportParams().title, QStringLiteral("进销存明细表"));
+    EXPECT_FALSE(form->printButton()->reportParams().headerLines) << "the print has no subtitle";
     EXPECT_EQ(columnOf(form, "spec_name")->title, "规格");
     EXPECT_EQ(columnOf(form, "size_name")->title, "尺码");
     EXPECT_EQ(form->toolbar()->titleBar()->titleLabel()->text(), QStringLiteral("模块422"));
