@@ -43,6 +43,17 @@ QList<Saved> reportBills(DemoDb &db, const DemoCall &call, bool byType = true)
     return bills;
 }
 
+// The bills of a line report, whose "q" searches the lines (their goods or subjects), not the
+// bills.
+QList<Saved> lineReportBills(DemoDb &db, const DemoCall &call)
+{
+    StandinServer::Request request = call.request;
+    request.query.removeAllQueryItems(QStringLiteral("q"));
+    DemoCall bills(request, db);
+    bills.user = call.user;
+    return reportBills(db, bills);
+}
+
 // Sorts rows by the member the query's "asc" or "desc" names.
 void sortRows(QList<Json> &rows, const DemoCall &call)
 {
@@ -261,8 +272,10 @@ QList<BillDetailTotalData> detailRows(DemoDb &db, const DemoCall &call)
                   batchSearch = call.text("batch_code"), snSearch = call.text("sn_code");
     const std::optional<qint64> cartState =
         call.has("cart_state") ? std::optional(call.integer("cart_state")) : std::nullopt;
+    const std::optional<qint64> goodsType =
+        call.has("goods_type") ? std::optional(call.integer("goods_type")) : std::nullopt;
     QList<BillDetailTotalData> rows;
-    eachLine(reportBills(db, call), [&](const Saved &b, const Json &g, const Json &item) {
+    eachLine(lineReportBills(db, call), [&](const Saved &b, const Json &g, const Json &item) {
         const QString tpName = partnerName(db, b.typeId, b.tpId);
         QStringList batches, sns;
         for (const Json &batch : list(item, "batchs"))
@@ -277,7 +290,8 @@ QList<BillDetailTotalData> detailRows(DemoDb &db, const DemoCall &call)
         if (!contains(text(g, "code") + u' ' + text(g, "name"), q) ||
             !contains(b.code + u' ' + text(b.doc, "comment") + u' ' + tpName, billSearch) ||
             !contains(spec, skuSearch) || !contains(batches.join(u' '), batchSearch) ||
-            !contains(sns.join(u' '), snSearch) || (cartState && whole(item, "cart_state") != *cartState))
+            !contains(sns.join(u' '), snSearch) || (cartState && whole(item, "cart_state") != *cartState) ||
+            (goodsType && whole(g, "type") != *goodsType))
             return;
         BillDetailTotalData d;
         d.billId = b.id;
@@ -343,7 +357,7 @@ QList<AccountDetailTotalData> accountRows(DemoDb &db, const DemoCall &call)
 {
     const QString billSearch = call.text("search_bill"), codeSearch = call.text("search_code");
     QList<AccountDetailTotalData> rows;
-    for (const Saved &b : reportBills(db, call)) {
+    for (const Saved &b : lineReportBills(db, call)) {
         const QString tpName = partnerName(db, b.typeId, b.tpId);
         if (!contains(b.code + u' ' + text(b.doc, "comment") + u' ' + tpName, billSearch))
             continue;

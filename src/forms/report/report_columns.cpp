@@ -80,7 +80,12 @@ void maskCost(DataColumn &column)
     column.hideCost = true;
     column.showTotal = false;
     column.formatter = [](const DataCell &) -> QVariant { return kMasked; };
-    column.renderer = nullptr;
+    // Drawn as given: a number column's type would read the mask as a number and show nothing.
+    column.renderer = [](const DataColumnRendererContext &) {
+        DataCellView view;
+        view.text = kMasked;
+        return view;
+    };
 }
 
 double share(double value, std::optional<double> total)
