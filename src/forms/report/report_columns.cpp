@@ -80,7 +80,12 @@ void maskCost(DataColumn &column)
     column.hideCost = true;
     column.showTotal = false;
     column.formatter = [](const DataCell &) -> QVariant { return kMasked; };
-    column.renderer = nullptr;
+    // A number column would write the mask's text as a number (empty): it is drawn as it is.
+    column.renderer = [](const DataColumnRendererContext &) {
+        DataCellView view;
+        view.text = kMasked;
+        return view;
+    };
 }
 
 double share(double value, std::optional<double> total)
