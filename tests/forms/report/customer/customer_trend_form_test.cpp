@@ -2,6 +2,7 @@
 
 #include "forms/list_form_fixture.h"
 #include "widgets/chart/doughnut_chart.h"
+#include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 
@@ -12,6 +13,7 @@
 #include <QChartView>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QWheelEvent>
 
 namespace {
 
@@ -281,4 +283,28 @@ TEST_F(CustomerTrendFormTest, LevelAnswerAfterClosingIsNotDrawn)
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     EXPECT_TRUE(form.isNull());
+}
+
+TEST_F(CustomerTrendFormTest, AFurtherPageShowsNothingAndAsksNothing)
+{
+    quarters = Json::array();
+    for (int i = 0; i < CustomerTrendForm::kPageSize; ++i)
+        quarters.push_back(period("Q" + std::to_string(i + 1), 10, 1, 1, 1, 1));
+    CustomerTrendForm *form = open(6);
+    QTest::mouseClick(form->periodTabs()->tab(1), Qt::LeftButton);
+    waitRows(form, size_t(CustomerTrendForm::kPageSize));
+    QWidget *body = form->grid()->grid()->part(DataGridStackName::BodyRows);
+    ASSERT_NE(body, nullptr);
+    for (int i = 0; i < 100 && !form->gridCtrl().isLastPage(); ++i) {
+        const QPoint at(body->width() / 2, body->height() / 2);
+        QWheelEvent e(QPointF(at), QPointF(body->mapToGlobal(at)), QPoint(), QPoint(0, -360), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(body, &e);
+        QApplication::processEvents();
+    }
+    EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && form->gridCtrl().isLastPage());
+    EXPECT_EQ(form->gridCtrl().page(), 2);
+    EXPECT_EQ(form->gridCtrl().rows().size(), size_t(CustomerTrendForm::kPageSize));
+    EXPECT_EQ(sent("GET", QStringLiteral("home/block/cust_trend")).size(), 2);
+    EXPECT_EQ(form->trendList().size(), CustomerTrendForm::kPageSize);
 }

@@ -4,10 +4,14 @@
 #include "pages/report/performance_info_page.h"
 #include "widgets/chart/doughnut_chart.h"
 #include "widgets/date/date_scope_combo.h"
+#include "widgets/grid/data_grid/ui/data_grid.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/list/list_sheet.h"
 
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QVariantAnimation>
+#include <QWheelEvent>
 
 namespace {
 
@@ -238,4 +242,67 @@ TEST_F(PerformanceFormTest, DoubleClickOpensTheStaffMembersPerformanceForTheForm
               (QStringList{"page=1", "page_size=10", "start_time=", "end_time=", "owner_id=2"}));
     EXPECT_EVENTUALLY(!page->loading() && page->noMore());
     chartShot(page->window(), QStringLiteral("performance_info_page"));
+}
+
+TEST_F(PerformanceFormTest, APeriodTravelsToTheListAndTheDetail)
+{
+    PerformanceForm *form = open(3);
+    DateScopeCombo *combo = form->periodCombo();
+    QTest::mouseClick(combo->pickerButton(), Qt::LeftButton);
+    ASSERT_NE(combo->menuSheet().panel(), nullptr);
+    if (QVariantAnimation *grow = combo->menuSheet().growAnimation())
+        grow->setCurrentTime(grow->duration());
+    QApplication::processEvents();
+    ExButton *month = nullptr;
+    for (ExButton *entry : combo->menuEntries())
+        if (qobject_cast<QLabel *>(entry->label())->text() == u"本月")
+            month = entry;
+    ASSERT_NE(month, nullptr);
+    QTest::mouseClick(month, Qt::LeftButton);
+    EXPECT_EVENTUALLY(sent("GET", QStringLiteral("report/performance/list")).size() == 2 &&
+                      !form->gridCtrl().isLoading());
+    ASSERT_TRUE(form->start() && form->end());
+    EXPECT_EQ(form->start()->date().day(), 1);
+    EXPECT_EQ(lastQuery(), (QStringList{"start_time=" + jsonValueText(queryTime(*form->start())),
+                                        "end_time=" + jsonValueText(queryTime(*form->end())), "desc=sale_total"}));
+
+    formgrid::doubleClickCell(form->grid(), m_window.get(), 0, QStringLiteral("sale_total"));
+    PerformanceInfoPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = findShown<PerformanceInfoPage>()) != nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->args().startTime, form->start());
+    EXPECT_EQ(page->args().endTime, form->end());
+    EXPECT_EQ(page->args().data.id, 1);
+}
+
+TEST_F(PerformanceFormTest, AFurtherPageShowsNothingAndAsksNothing)
+{
+    rows = Json::array();
+    for (int i = 0; i < PerformanceForm::kPageSize; ++i)
+        rows.push_back(staff(i + 1, "员工" + std::to_string(i + 1), 10));
+    PerformanceForm *form = open(size_t(PerformanceForm::kPageSize));
+    // The wheel over the rows to the end, where a paged grid asks for the next page.
+    QWidget *body = form->grid()->grid()->part(DataGridStackName::BodyRows);
+    ASSERT_NE(body, nullptr);
+    for (int i = 0; i < 100 && !form->gridCtrl().isLastPage(); ++i) {
+        const QPoint at(body->width() / 2, body->height() / 2);
+        QWheelEvent e(QPointF(at), QPointF(body->mapToGlobal(at)), QPoint(), QPoint(0, -360), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(body, &e);
+        QApplication::processEvents();
+    }
+    EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && form->gridCtrl().isLastPage());
+    EXPECT_EQ(form->gridCtrl().page(), 2);
+    EXPECT_EQ(form->gridCtrl().rows().size(), size_t(PerformanceForm::kPageSize));
+    EXPECT_EQ(sent("GET", QStringLiteral("report/performance/list")).size(), 1);
+}
+
+TEST_F(PerformanceFormTest, AFailedListShowsNobody)
+{
+    server.onJson("GET", "report/performance/list", Json{{"retCode", -1}, {"msg", "坏了"}});
+    PerformanceForm *form = open(0);
+    EXPECT_EQ(form->countText()->plainText(), QStringLiteral("统计人数 \n0"));
+    EXPECT_EQ(form->sumText()->plainText(), QStringLiteral("销售金额\n¥0"));
+    EXPECT_TRUE(form->legendItems().isEmpty());
+    EXPECT_EQ(form->doughnut()->series()->count(), 0);
 }
