@@ -1,6 +1,7 @@
 #include "forms/report/owner/performance_form.h"
 
 #include "forms/list_form_fixture.h"
+#include "widgets/grid/form_grid_test_support.h"
 #include "pages/report/performance_info_page.h"
 #include "widgets/chart/doughnut_chart.h"
 #include "widgets/date/date_scope_combo.h"
@@ -8,7 +9,9 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/list/list_sheet.h"
 
+#include <QFileInfo>
 #include <QPieSeries>
+#include <QTemporaryDir>
 #include <QPieSlice>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -305,4 +308,32 @@ TEST_F(PerformanceFormTest, AFailedListShowsNobody)
     EXPECT_EQ(form->sumText()->plainText(), QStringLiteral("销售金额\n¥0"));
     EXPECT_TRUE(form->legendItems().isEmpty());
     EXPECT_EQ(form->doughnut()->series()->count(), 0);
+}
+
+TEST_F(PerformanceFormTest, ExportWritesTheShownRowsWithProfitsMaskedWithoutTheRight)
+{
+    Firm::data.viewCostPrice = false;
+    PerformanceForm *form = open(3);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("performance.xlsx"));
+    seam->answerRoute(path);
+    pressButton(form, QStringLiteral("performanceExcel"));
+    EXPECT_EVENTUALLY(QFileInfo(path).size() > 0 && !form->gridCtrl().isLoading());
+    std::optional<std::vector<std::vector<std::optional<QString>>>> sheet;
+    EXPECT_EVENTUALLY((sheet = readXlsxWithOpenpyxl(path)).has_value() && sheet->size() >= 4);
+    ASSERT_TRUE(sheet.has_value());
+    ASSERT_GE(sheet->size(), 4u);
+    const auto &titles = (*sheet)[0];
+    const auto column = [&](const char *title) {
+        for (size_t i = 0; i < titles.size(); ++i)
+            if (titles[i] == QString::fromUtf8(title))
+                return int(i);
+        ADD_FAILURE() << "no column " << title;
+        return 0;
+    };
+    EXPECT_EQ((*sheet)[1][size_t(column("员工"))].value_or(QString()), QStringLiteral("张三"));
+    EXPECT_EQ((*sheet)[3][size_t(column("员工"))].value_or(QString()), QStringLiteral("王五"));
+    EXPECT_EQ((*sheet)[1][size_t(column("销售利润"))].value_or(QString()), QStringLiteral("***"));
+    EXPECT_EQ((*sheet)[1][size_t(column("销售金额"))].value_or(QString()).toDouble(), 50);
 }
