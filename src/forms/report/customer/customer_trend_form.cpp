@@ -201,9 +201,12 @@ void CustomerTrendForm::showTooltip(bool on, int index)
         return;
     const QStringList lines = tooltipLines(index);
     if (!on || lines.isEmpty()) {
-        m_tooltip->hide();
+        // Leaving a group after the next one was entered keeps the next one's tooltip.
+        if (index == m_tooltipIndex || lines.isEmpty())
+            m_tooltip->hide();
         return;
     }
+    m_tooltipIndex = index;
     m_tooltip->setText(lines.join(QLatin1Char('\n')));
     m_tooltip->adjustSize();
     QPoint at = m_barView->mapFromGlobal(QCursor::pos()) + QPoint(12, 12);
@@ -225,6 +228,7 @@ void CustomerTrendForm::redraw()
     m_barView = nullptr;
     m_bars = nullptr;
     m_tooltip = nullptr;
+    m_tooltipIndex = -1;
     m_levelColumn = nullptr;
     m_doughnut = nullptr;
 

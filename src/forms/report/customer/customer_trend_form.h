@@ -104,6 +104,7 @@ private:
     QChartView *m_barView = nullptr;
     QBarSeries *m_bars = nullptr;
     QLabel *m_tooltip = nullptr;
+    int m_tooltipIndex = -1;
     QWidget *m_levelColumn = nullptr;
     DoughnutChart *m_doughnut = nullptr;
 };

@@ -195,7 +195,7 @@ QWidget *PerformanceForm::buildSheetItem(int index) const
     title->setObjectName(QStringLiteral("performanceSortItemTitle"));
     texts->addStretch(1);
     texts->addWidget(title);
-    texts->addWidget(plainLabel(entry.hint, 11, QColor(Qt::gray)));
+    texts->addWidget(plainLabel(entry.hint, 11, currentTheme().page.secondaryText));
     texts->addStretch(1);
     line->addLayout(texts, 1);
     if (chosen) {
@@ -281,10 +281,7 @@ QCoro::Task<void> PerformanceForm::openRow(DataRowPtr row)
     Result<PerformanceData> data = PerformanceData::fromJson(gridRowMap(*row));
     if (!data)
         co_return;
-    ToOptions options;
-    options.barrierDismissible = true;
-    co_await Routes::inst().to<PerformanceInfoPage>({.data = std::move(*data), .startTime = m_start, .endTime = m_end},
-                                                    std::move(options));
+    co_await Routes::inst().to<PerformanceInfoPage>({.data = std::move(*data), .startTime = m_start, .endTime = m_end});
 }
 
 void PerformanceForm::redraw()

@@ -11,6 +11,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QWheelEvent>
@@ -251,19 +252,28 @@ TEST_F(CustomerTrendFormTest, FailedAnswersDrawNothing)
 
 TEST_F(CustomerTrendFormTest, TooltipOfAGroupOnHover)
 {
+    // The pointer goes back where it was, so that no later test finds it over its widgets.
+    struct PointerBack
+    {
+        QPoint at = QCursor::pos();
+        ~PointerBack() { QCursor::setPos(at); }
+    } pointerBack;
     CustomerTrendForm *form = open(6);
     QChartView *view = form->barChart();
     ASSERT_TRUE(view);
     EXPECT_EQ(form->tooltipLines(5), (QStringList{QStringLiteral("新增：6"), QStringLiteral("新增交易：5"),
                                                   QStringLiteral("活跃：16"), QStringLiteral("沉寂：12")}));
-    // The mouse over the last group's first bar.
+    // The mouse over the last group's bars. The bars grow and the plot settles for the animation's
+    // length first: the mouse keeps moving there until the group's tooltip shows.
     QChart *chart = view->chart();
-    const QPointF bar = chart->mapToPosition(QPointF(5, 3), form->barSeries());
-    const QPoint at = view->mapFromScene(chart->mapToScene(bar));
-    // The bars grow for the animation's length first: the mouse keeps moving until one is under it.
+    const auto groupPoint = [&] {
+        const QPointF bar = chart->mapToPosition(QPointF(5, 3), form->barSeries());
+        return view->mapFromScene(chart->mapToScene(bar));
+    };
     int step = 0;
-    EXPECT_EVENTUALLY((QTest::mouseMove(view->viewport(), at + QPoint(0, ++step % 2)),
-                       form->tooltip() && form->tooltip()->isVisible()));
+    const QString expected = form->tooltipLines(5).join(QLatin1Char('\n'));
+    EXPECT_EVENTUALLY((QTest::mouseMove(view->viewport(), groupPoint() + QPoint(0, ++step % 2)),
+                       form->tooltip() && form->tooltip()->isVisible() && form->tooltip()->text() == expected));
     ASSERT_TRUE(form->tooltip());
     EXPECT_EQ(form->tooltip()->text(), form->tooltipLines(5).join(QLatin1Char('\n')));
 }
