@@ -71,8 +71,8 @@ const QList<Module> &modules()
         {313, "销售退货统计", "BillTotalForm", {{"typeId", 5}}},
         {314, "客户统计", "CustTotalListForm", nullptr},
         {316, "销售趋势", "SaleTrendForm", nullptr},
-        {315, "客户趋势", "CustomerTrendForm", nullptr},
-        {319, "业绩统计", "PerformanceForm", nullptr},
+        {311, "客户趋势", "CustomerTrendForm", nullptr},
+        {309, "业绩统计", "PerformanceForm", nullptr},
         {308, "价格跟踪", "PriceTrackForm", nullptr},
         {321, "到期对账", "ExpireStatementListForm", nullptr},
         // Stock
