@@ -189,8 +189,10 @@ QWidget *PerformanceForm::buildSheetItem(int index) const
     const TextStyle &small = TST::smallPrimary();
     const RichTextStyle marked = chosen ? RichTextStyle{small.size, int(small.weight), small.color}
                                         : RichTextStyle{13, std::nullopt, std::nullopt};
-    auto *title = new SuperRichText({MarkerText(kMark, marked)},
-                                    kMark + tt(QStringLiteral("销售")) + entry.title + kMark,
+    // "销售" leads every item; a title that begins with it already is not given it twice.
+    const QString sale = tt(QStringLiteral("销售"));
+    const QString caption = entry.title.startsWith(sale) ? entry.title : sale + entry.title;
+    auto *title = new SuperRichText({MarkerText(kMark, marked)}, kMark + caption + kMark,
                                     SuperRichText::Options{.style = RichTextStyle{13, std::nullopt, std::nullopt}});
     title->setObjectName(QStringLiteral("performanceSortItemTitle"));
     texts->addStretch(1);

@@ -173,7 +173,8 @@ TEST_F(PerformanceFormTest, SortSheetMarksTheChosenEntry)
         EXPECT_EQ(item->height(), PerformanceForm::kSheetItemHeight);
         titles << item->findChild<SuperRichText *>(QStringLiteral("performanceSortItemTitle"))->plainText();
     }
-    EXPECT_EQ(titles, (QStringList{"销售销售金额", "销售销售数量", "销售销售毛利", "销售销售笔数", "销售退货金额"}));
+    // "销售" leads each item once.
+    EXPECT_EQ(titles, (QStringList{"销售金额", "销售数量", "销售毛利", "销售笔数", "销售退货金额"}));
     EXPECT_NE(sheet->items()[0]->findChild<QLabel *>(QStringLiteral("performanceSortReverse")), nullptr);
     EXPECT_EQ(sheet->items()[1]->findChild<QLabel *>(QStringLiteral("performanceSortReverse")), nullptr);
     // Closing without a choice changes nothing.
