@@ -56,7 +56,9 @@ DataColumnPtr percent(const QString &title, const QString &field, double width, 
         DataCellView view;
         if (!ctx.column || !ctx.cell)
             return view;
-        view.text = ctx.column->formattedValueForDisplay(ctx.cell);
+        // The share's own text: the number column's display would read "40%" as no number.
+        view.text = ctx.column->formatter ? ctx.column->formatter(*ctx.cell).toString()
+                                          : ctx.column->formattedValueForDisplay(ctx.cell);
         view.italic = true;
         view.fontSize = 13;
         view.color = QColor::fromRgba(kPercentColor);
@@ -80,7 +82,12 @@ void maskCost(DataColumn &column)
     column.hideCost = true;
     column.showTotal = false;
     column.formatter = [](const DataCell &) -> QVariant { return kMasked; };
-    column.renderer = nullptr;
+    // Drawn as the mask itself: a number column's display would read "***" as no number.
+    column.renderer = [](const DataColumnRendererContext &) {
+        DataCellView view;
+        view.text = kMasked;
+        return view;
+    };
 }
 
 double share(double value, std::optional<double> total)

@@ -47,16 +47,11 @@ QString partnerTitle(qint64 type)
     return type == 4 || type == 5 || type == 6 ? QStringLiteral("客户") : QStringLiteral("供应商");
 }
 
+// The firm's decimals of quantities ('q'), prices ('p') or amounts; 2 before a configuration loaded.
 int decimalsOf(const FirmDataConfig &cfg, char kind)
 {
-    switch (kind) {
-    case 'q':
-        return int(cfg.decimalQty);
-    case 'p':
-        return int(cfg.decimalPrice);
-    default:
-        return int(cfg.decimalTotal);
-    }
+    const auto &field = kind == 'q' ? cfg.decimalQty : kind == 'p' ? cfg.decimalPrice : cfg.decimalTotal;
+    return int(field.optional().value_or(2));
 }
 
 DataColumnPtr hidden(DataColumnPtr c, bool hide = true)

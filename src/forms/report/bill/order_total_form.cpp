@@ -86,7 +86,10 @@ std::vector<DataColumnPtr> OrderTotalForm::columns(qint64 type)
 {
     using namespace ReportColumns;
     const FirmDataConfig &cfg = Firm::cfg();
-    const int qtyDec = int(cfg.decimalQty), priceDec = int(cfg.decimalPrice), totalDec = int(cfg.decimalTotal);
+    // 2 before a configuration loaded.
+    const int qtyDec = int(cfg.decimalQty.optional().value_or(2));
+    const int priceDec = int(cfg.decimalPrice.optional().value_or(2));
+    const int totalDec = int(cfg.decimalTotal.optional().value_or(2));
     const bool dual = cfg.dualUnit;
     const bool sale = type == 6;
 
@@ -110,13 +113,13 @@ std::vector<DataColumnPtr> OrderTotalForm::columns(qint64 type)
     cols.push_back(hidden(unsorted(text(QStringLiteral("单位"), QStringLiteral("unit_name"), 65, false))));
     cols.push_back(hidden(unsorted(text(QStringLiteral("规格"), QStringLiteral("spec_name"), 70, false))));
     if (cfg.colorTypeOpen) {
-        DataColumnPtr c = DataColumn::make(cfg.colorTypeName, QStringLiteral("color_name"), DataColumnType::text());
+        DataColumnPtr c = DataColumn::make(cfg.colorTypeName.optional().value_or(QString()), QStringLiteral("color_name"), DataColumnType::text());
         c->width = 70;
         c->readOnly = true;
         cols.push_back(hidden(unsorted(c)));
     }
     if (cfg.sizeTypeOpen) {
-        DataColumnPtr c = DataColumn::make(cfg.sizeTypeName, QStringLiteral("size_name"), DataColumnType::text());
+        DataColumnPtr c = DataColumn::make(cfg.sizeTypeName.optional().value_or(QString()), QStringLiteral("size_name"), DataColumnType::text());
         c->width = 70;
         c->readOnly = true;
         cols.push_back(hidden(unsorted(c)));
