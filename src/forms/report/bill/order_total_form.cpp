@@ -54,7 +54,12 @@ OrderTotalForm::OrderTotalForm(const Args &args)
     refreshGroupValue();
     m_tabCols = columns(m_args.typeId);
 
-    addToolbar(ModuleTitleBar::Params{.id = m_args.typeId == 6 ? kSaleModule : kPurchaseModule});
+    // The module's own name; a firm without the module still sees what the report is.
+    const qint64 module = m_args.typeId == 6 ? kSaleModule : kPurchaseModule;
+    ModuleTitleBar::Params title{.id = module};
+    if (!Firm::moduleList.find(module))
+        title.title = titleOf(m_args.typeId);
+    addToolbar(std::move(title));
     addPeriodCombo({.width = 300});
     addFilterButton();
     addReportExportAndPrint(titleOf(m_args.typeId));
