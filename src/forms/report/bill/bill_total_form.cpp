@@ -252,6 +252,8 @@ QCoro::Task<FormGridPage> BillTotalForm::loadReportPage(int page, int pageSize, 
 
 QCoro::Task<Json> BillTotalForm::loadTotals()
 {
+    if (m_totalsSource)
+        co_return m_totalsSource();
     co_return co_await model().billTotalSum(m_args.typeId);
 }
 

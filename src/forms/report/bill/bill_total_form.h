@@ -71,9 +71,15 @@ public:
     // the cost figures zeroed for a user who may not see them.
     static void prepareRows(QList<Json> &rows, const Json &totals, bool costRight);
 
-    // Where pages come from instead of the server (measurements); the row work stays the form's.
+    // Where pages and totals come from instead of the server (measurements); the row work stays
+    // the form's.
     using RowSource = std::function<QCoro::Task<QList<Json>>(int page, int pageSize)>;
-    void setRowSource(RowSource source) { m_rowSource = std::move(source); }
+    using TotalsSource = std::function<Json()>;
+    void setSource(RowSource rows, TotalsSource totals)
+    {
+        m_rowSource = std::move(rows);
+        m_totalsSource = std::move(totals);
+    }
 
 protected:
     QCoro::Task<FormGridPage> loadReportPage(int page, int pageSize, std::optional<QString> sortField,
@@ -92,4 +98,5 @@ private:
     QList<int> m_groupList;
     CheckBoxList *m_groupBoxes = nullptr;
     RowSource m_rowSource;
+    TotalsSource m_totalsSource;
 };
