@@ -89,15 +89,14 @@ BillTotalForm::BillTotalForm(const Args &args)
                      std::make_shared<BillTotalModel>()),
       m_args(args)
 {
-    // An empty stored text is a form closed with nothing ticked: it opens so again.
+    // An empty stored text is a form closed with nothing ticked: it opens so again. An index
+    // past the boxes (the order totals of the type share the key) ticks nothing.
     const qsizetype labels = groupLabels(m_args.typeId).size();
-    if (const std::optional<QList<int>> stored = storedGroups(m_args.typeId)) {
-        const std::optional<QString> text = Prefs::getInstance().getString(groupKey(m_args.typeId));
-        if (text && !text->isEmpty()) {
-            for (int g : *stored)
-                if (g >= 0 && g < labels && !m_groupList.contains(g))
-                    m_groupList << g;
-        }
+    const std::optional<QString> stored = Prefs::getInstance().getString(groupKey(m_args.typeId));
+    if (stored && !stored->isEmpty()) {
+        for (int g : storedGroups(m_args.typeId).value_or(QList<int>()))
+            if (g >= 0 && g < labels && !m_groupList.contains(g))
+                m_groupList << g;
     }
     m_tabCols = columns(m_args.typeId);
 
