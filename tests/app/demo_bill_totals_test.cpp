@@ -13,6 +13,9 @@
 #include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/route/routes.h"
+#include "forms/list_form_toolbar.h"
+#include "widgets/module/module_title_bar.h"
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,8 @@ TEST_F(DemoBillTotalsTest, SalesOrderTotalsByDeliveryDateThenByOrder)
     auto *form = openList<OrderTotalForm>(QStringLiteral("OrderTotalForm"), QVariantMap{{QStringLiteral("typeId"), 6}});
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->groupList(), QList<int>{0});
+    ASSERT_NE(form->toolbar()->titleBar(), nullptr);
+    EXPECT_EQ(form->toolbar()->titleBar()->titleLabel()->text(), QStringLiteral("销售订货统计"));
     QSet<QString> days;
     double ordered = 0;
     for (const DemoBills::Saved &b : orders) {

@@ -77,6 +77,13 @@ DataColumnPtr image(const QString &title, const QString &field, double width)
     return c;
 }
 
+void keepOffPrint(const std::vector<DataColumnPtr> &columns, const QString &field)
+{
+    for (const DataColumnPtr &c : columns)
+        if (c->field == field)
+            c->print = false;
+}
+
 void maskCost(DataColumn &column)
 {
     column.hideCost = true;

@@ -278,6 +278,7 @@ void BillTotalForm::showGroupColumns()
     show("comment", on(byBill) && on(byGoods));
     for (qsizetype i = 0; i < Firm::attrTypeList.size(); ++i)
         m_gridCtrl->showOrHideColumn(attrField(Firm::attrTypeList[i]), on(firstAttr + int(i)));
+    ReportColumns::keepOffPrint(m_tabCols, QStringLiteral("photo"));
 }
 
 void BillTotalForm::openRow(const DataRowPtr &row, const DataColumnPtr &)

@@ -54,10 +54,12 @@ OrderTotalForm::OrderTotalForm(const Args &args)
     refreshGroupValue();
     m_tabCols = columns(m_args.typeId);
 
-    // The module's own name; a firm without the module still sees what the report is.
+    // The module's own name; a firm whose module of that id is missing, or is another form,
+    // still sees what the report is.
     const qint64 module = m_args.typeId == 6 ? kSaleModule : kPurchaseModule;
     ModuleTitleBar::Params title{.id = module};
-    if (!Firm::moduleList.find(module))
+    const ModuleData *found = Firm::moduleList.find(module);
+    if (!found || !found->formNames.split(u',').contains(routeName.toString()))
         title.title = titleOf(m_args.typeId);
     addToolbar(std::move(title));
     addPeriodCombo({.width = 300});
@@ -198,6 +200,7 @@ void OrderTotalForm::showGroupColumns()
     show("type_id", m_groups.bill);
     for (const char *f : {"spec_name", "color_name", "size_name"})
         show(f, m_groups.sku);
+    ReportColumns::keepOffPrint(m_tabCols, QStringLiteral("goods_photo"));
 }
 
 void OrderTotalForm::openRow(const DataRowPtr &row, const DataColumnPtr &)

@@ -270,6 +270,9 @@ TEST_F(BillTotalFormTest, TickedGroupsAskAndShowTheirColumns)
     EXPECT_FALSE(shown(form, "comment")) << "grouped by bill alone";
     tickGroup(form, BillTotalForm::byGoods, 1);
     EXPECT_TRUE(shown(form, "comment") && shown(form, "goods_name") && shown(form, "unit_name"));
+    EXPECT_TRUE(shown(form, "photo"));
+    EXPECT_FALSE(column(form, "photo")->print) << "the picture is shown, never printed";
+    EXPECT_TRUE(column(form, "goods_name")->print);
     tickGroup(form, 9, 1);
     EXPECT_TRUE(shown(form, "attr_type_31"));
     EXPECT_EQ(form->groupList(), (QList<int>{8, 5, 9}));
