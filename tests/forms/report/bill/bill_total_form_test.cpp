@@ -531,3 +531,20 @@ TEST_F(BillTotalFormTest, SalesOrderNamesAndSkuColumns)
         closeTabs();
     }
 }
+
+// Failed answers lose nothing and crash nothing: refused totals leave the footer at 0 and every
+// share at 100%; a refused page is an empty last page.
+TEST_F(BillTotalFormTest, FailedAnswersGiveNoTotalsAndNoRows)
+{
+    const Json refused{{"retCode", -1}, {"msg", "服务繁忙"}, {"data", nullptr}};
+    server.onJson("GET", "report/center/bill/sum", refused);
+    server.onJson("GET", "report/center/bill", page({centreRow({{"qty", 4}, {"cart_total", 100}, {"profit", 20}})}));
+    auto *form = openForm<BillTotalForm>(4, 1);
+    EXPECT_TRUE(form->totals().is_object() && form->totals().empty());
+    expectCells(form, {{0, "qty_pct", "100%"}, {0, "total_pct", "100%"}, {0, "profit_pct", "100%"}});
+    EXPECT_EQ(column(form, "qty")->totalValue, 0);
+
+    server.onJson("GET", "report/center/bill", refused);
+    tickGroup(form, BillTotalForm::byDate, 0);
+    EXPECT_TRUE(form->gridCtrl().isLastPage());
+}
