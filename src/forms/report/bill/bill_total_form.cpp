@@ -124,17 +124,17 @@ std::optional<QList<int>> BillTotalForm::storedGroups(qint64 typeId)
     if (!text)
         return std::nullopt;
     QList<int> groups;
-    for (const QString &piece : text->split(u','))
-        groups << int(strToInt(piece));
+    for (const QString &part : text->split(u','))
+        groups << int(strToInt(part));
     return groups;
 }
 
 void BillTotalForm::storeGroups(qint64 typeId, const QList<int> &groups)
 {
-    QStringList pieces;
+    QStringList parts;
     for (int g : groups)
-        pieces << QString::number(g);
-    Prefs::getInstance().putString(groupKey(typeId), pieces.join(u','));
+        parts << QString::number(g);
+    Prefs::getInstance().putString(groupKey(typeId), parts.join(u','));
 }
 
 QString BillTotalForm::gridKey(qint64 typeId)

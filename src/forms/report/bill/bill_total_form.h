@@ -57,7 +57,7 @@ public:
 
     // Where a bill type's grouping is kept; the order totals of the same type keep theirs there too.
     static QString groupKey(qint64 typeId);
-    // The stored grouping read piece by piece as integers; none when nothing is stored.
+    // The stored grouping split at "," and read as integers; none when nothing is stored.
     static std::optional<QList<int>> storedGroups(qint64 typeId);
     static void storeGroups(qint64 typeId, const QList<int> &groups);
     // The column layout's key, shared with the order totals of the same type.

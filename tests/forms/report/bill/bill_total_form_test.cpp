@@ -368,8 +368,8 @@ TEST_F(BillTotalFormTest, PurchaseAndTransferColumns)
     EXPECT_EQ(list->args().drawerData->warehouse->id, 2);
 }
 
-// The stored grouping, read piece by piece as integers: an empty text opens the bill totals with no
-// group, and the order totals of the same type with the delivery date; a piece that is no number
+// The stored grouping, split at "," and read as integers: an empty text opens the bill totals with no
+// group, and the order totals of the same type with the delivery date; an entry that is no number
 // reads as 0; indexes past the boxes are dropped.
 TEST_F(BillTotalFormTest, StoredGroupingIsReadPerForm)
 {
