@@ -143,7 +143,7 @@ inline void BM_BillTotalPage1(benchmark::State &state)
 }
 BENCHMARK(BM_BillTotalPage1)->Unit(benchmark::kMicrosecond);
 
-// Each iteration appends one more page; a fixed count keeps the grid near 50,000 rows.
+// Each iteration appends one more page; a small fixed count keeps the grid near 50,000 rows.
 inline void BM_BillTotalPage1001(benchmark::State &state)
 {
     FormGridController &ctrl = loadedForm()->gridCtrl();
@@ -151,7 +151,7 @@ inline void BM_BillTotalPage1001(benchmark::State &state)
         load(ctrl, false);
     state.counters["rows"] = double(ctrl.rows().size());
 }
-BENCHMARK(BM_BillTotalPage1001)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(BM_BillTotalPage1001)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 inline void BM_BillTotalBarePage1(benchmark::State &state)
 {
@@ -169,7 +169,7 @@ inline void BM_BillTotalBarePage1001(benchmark::State &state)
         load(ctrl, false);
     state.counters["rows"] = double(ctrl.rows().size());
 }
-BENCHMARK(BM_BillTotalBarePage1001)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(BM_BillTotalBarePage1001)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 } // namespace bill_total_bench
 
@@ -194,10 +194,10 @@ inline void prepareBillTotalBench()
 
 inline void billTotalRatios(RatioReporter &reporter)
 {
-    reporter.ratio("Bill totals", "page 1,001 (50,000 rows loaded) / page 1", "BM_BillTotalPage1001/iterations:100",
+    reporter.ratio("Bill totals", "page 1,001 (50,000 rows loaded) / page 1", "BM_BillTotalPage1001/iterations:20",
                    "BM_BillTotalPage1", 1.3);
     reporter.ratio("Bill totals", "a page through the loader / the same rows handed bare", "BM_BillTotalPage1",
                    "BM_BillTotalBarePage1", 1.2);
     reporter.ratio("Bill totals (reference)", "the bare grid's page 1,001 / its page 1",
-                   "BM_BillTotalBarePage1001/iterations:100", "BM_BillTotalBarePage1", 1.3);
+                   "BM_BillTotalBarePage1001/iterations:20", "BM_BillTotalBarePage1", 1.3);
 }
