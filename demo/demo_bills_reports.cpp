@@ -850,9 +850,17 @@ void installReports(DemoService &service)
 {
     const auto signedIn = DemoAccess::SignedIn;
     service.route(QStringLiteral("GET"), QStringLiteral("report/center/bill"), signedIn, [](DemoCall &call) {
+        // Every row names every id, null where it is not grouped by it, as the real service's do:
+        // a client reads the ids of any later grouping from the keys of the first row it got.
         QList<Json> rows;
-        for (const CentreRow &r : centreRows(call.db, call))
-            rows << centreJson(r);
+        for (const CentreRow &r : centreRows(call.db, call)) {
+            Json row = centreJson(r);
+            for (const char *id : {"whse_id", "tp_id", "goods_id", "spec_id", "shop_id", "owner_id", "class_id",
+                                   "bill_id", "type_id"})
+                if (!row.contains(id))
+                    row[id] = nullptr;
+            rows << std::move(row);
+        }
         return sortedPage(std::move(rows), call);
     });
     service.route(QStringLiteral("GET"), QStringLiteral("report/center/bill/sum"), signedIn, [](DemoCall &call) {

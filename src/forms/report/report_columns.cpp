@@ -56,7 +56,9 @@ DataColumnPtr percent(const QString &title, const QString &field, double width, 
         DataCellView view;
         if (!ctx.column || !ctx.cell)
             return view;
-        view.text = ctx.column->formattedValueForDisplay(ctx.cell);
+        // The share's own text: the number column's display would read "40%" as no number.
+        view.text = ctx.column->formatter ? ctx.column->formatter(*ctx.cell).toString()
+                                          : ctx.column->formattedValueForDisplay(ctx.cell);
         view.italic = true;
         view.fontSize = 13;
         view.color = QColor::fromRgba(kPercentColor);
@@ -73,6 +75,13 @@ DataColumnPtr image(const QString &title, const QString &field, double width)
     c->print = false;
     c->cellPadding = QMarginsF(0, 0, 0, 0);
     return c;
+}
+
+void keepOffPrint(const std::vector<DataColumnPtr> &columns, const QString &field)
+{
+    for (const DataColumnPtr &c : columns)
+        if (c->field == field)
+            c->print = false;
 }
 
 void maskCost(DataColumn &column)

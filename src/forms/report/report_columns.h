@@ -28,6 +28,9 @@ DataColumnPtr percent(const QString &title, const QString &field, double width, 
 // A picture column: no sorting, no resizing, not printed.
 DataColumnPtr image(const QString &title, const QString &field, double width = 35);
 
+// Showing a column marks it printed; a picture column is never printed, shown or not.
+void keepOffPrint(const std::vector<DataColumnPtr> &columns, const QString &field);
+
 // Masks a cost column for a user without the cost right: "***" in every cell, no footer total.
 void maskCost(DataColumn &column);
 

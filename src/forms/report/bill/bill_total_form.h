@@ -1,22 +1,102 @@
 #pragma once
 
+#include "forms/report/report_form_base.h"
+#include "model/bill_total_model.h"
 #include "widgets/route/route_args.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/pending_screen.h"
 
+#include <QList>
+#include <QString>
 #include <QStringView>
 
-// Shows its title until its own work lands.
-class BillTotalForm : public PendingScreen
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CheckBoxList;
+
+// The totals of one bill type over the filter's period: quantities, average prices and amounts
+// (for sales also costs, profits and returns) summed by the grouping columns the user ticks, each
+// row's share of the totals, and a footer of totals asked before the first page, so that the
+// first page's shares use them. A double click opens the bills behind a row in the bill list, or
+// the bill itself when grouped by bill.
+class BillTotalForm : public ReportFormBase
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"BillTotalForm";
     using Args = TypeIdRouteArgs;
+
+    static constexpr qint64 kVideoModule = 208;
+    static constexpr int kPageSize = 50;
+
+    // The grouping indexes; 9 + i is the firm's i-th attribute type.
+    enum Group
+    {
+        byDate = 0,
+        byShop = 1,
+        byWhse = 2,
+        byPartner = 3,
+        byOwner = 4,
+        byGoods = 5,
+        bySku = 6,
+        byClass = 7,
+        byBill = 8,
+        firstAttr = 9
+    };
+
     explicit BillTotalForm(const Args &args);
+    // Remembers the grouping.
+    ~BillTotalForm() override;
 
     qint64 typeId() const { return m_args.typeId; }
+    // The ticked groupings in tick order.
+    const QList<int> &groupList() const { return m_groupList; }
+    CheckBoxList *groupBoxes() const { return m_groupBoxes; }
+
+    // Where a bill type's grouping is kept; the order totals of the same type keep theirs there too.
+    static QString groupKey(qint64 typeId);
+    // The stored grouping split at "," and read as integers; none when nothing is stored.
+    static std::optional<QList<int>> storedGroups(qint64 typeId);
+    static void storeGroups(qint64 typeId, const QList<int> &groups);
+    // The column layout's key, shared with the order totals of the same type.
+    static QString gridKey(qint64 typeId);
+
+    // The columns of a bill type, in display order, as they stand before the first page.
+    static std::vector<DataColumnPtr> columns(qint64 typeId);
+    // The grouping labels of a bill type, then one per attribute type of the firm.
+    static QStringList groupLabels(qint64 typeId);
+    // The loader's work on a page's rows: average price, shares of the totals, return rate, and
+    // the cost figures zeroed for a user who may not see them.
+    static void prepareRows(QList<Json> &rows, const Json &totals, bool costRight);
+
+    // Where pages and totals come from instead of the server (measurements); the row work stays
+    // the form's.
+    using RowSource = std::function<QCoro::Task<QList<Json>>(int page, int pageSize)>;
+    using TotalsSource = std::function<Json()>;
+    void setSource(RowSource rows, TotalsSource totals)
+    {
+        m_rowSource = std::move(rows);
+        m_totalsSource = std::move(totals);
+    }
+
+protected:
+    QCoro::Task<FormGridPage> loadReportPage(int page, int pageSize, std::optional<QString> sortField,
+                                             std::optional<bool> ascending) override;
+    QCoro::Task<Json> loadTotals() override;
+    void openRow(const DataRowPtr &row, const DataColumnPtr &column) override;
 
 private:
+    BillTotalModel &model() const { return static_cast<BillTotalModel &>(reportModel()); }
+    QWidget *buildTitle();
+    QWidget *buildGroupRow();
+    // Shows the grouping columns of the ticked groups; what the user hid stays hidden.
+    void showGroupColumns();
+
     Args m_args;
+    QList<int> m_groupList;
+    CheckBoxList *m_groupBoxes = nullptr;
+    RowSource m_rowSource;
+    TotalsSource m_totalsSource;
 };

@@ -1,22 +1,80 @@
 #pragma once
 
+#include "forms/report/report_form_base.h"
+#include "model/bill_total_model.h"
 #include "widgets/route/route_args.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/pending_screen.h"
 
+#include <QList>
+#include <QString>
 #include <QStringView>
 
-// Shows its title until its own work lands.
-class OrderTotalForm : public PendingScreen
+#include <vector>
+
+class CheckBoxList;
+
+// The totals of purchase orders (type 3) or sales orders (type 6) over the filter's period: the
+// ordered quantity, what arrived or was shipped, what was closed by force and what is still
+// missing, the order price and the amount, summed by the ticked grouping columns, with a footer of
+// totals asked right after the first page. A double click opens the orders behind a row in the
+// bill list, or the order itself when grouped by bill.
+class OrderTotalForm : public ReportFormBase
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"OrderTotalForm";
     using Args = TypeIdRouteArgs;
+
+    static constexpr qint64 kPurchaseModule = 212;
+    static constexpr qint64 kSaleModule = 319;
+    static constexpr int kPageSize = 50;
+
+    // The grouping indexes. They share the stored key of the bill totals of the same type, where
+    // the same numbers mean other groupings.
+    enum Group
+    {
+        byDate = 0,
+        byShop = 1,
+        byWhse = 2,
+        byPartner = 3,
+        byOwner = 4,
+        byClass = 5,
+        byBill = 6,
+        byGoods = 7,
+        bySku = 8,
+        groupCount = 9
+    };
+
     explicit OrderTotalForm(const Args &args);
+    // Remembers the grouping.
+    ~OrderTotalForm() override;
 
     qint64 typeId() const { return m_args.typeId; }
+    const QList<int> &groupList() const { return m_groupList; }
+    // The switches the ticked groups make.
+    const OrderTotalGroups &groups() const { return m_groups; }
+    CheckBoxList *groupBoxes() const { return m_groupBoxes; }
+
+    static std::vector<DataColumnPtr> columns(qint64 typeId);
+    static QStringList groupLabels(qint64 typeId);
+    // "进货订货统计" or "销售订货统计".
+    static QString titleOf(qint64 typeId);
+
+protected:
+    QCoro::Task<FormGridPage> loadReportPage(int page, int pageSize, std::optional<QString> sortField,
+                                             std::optional<bool> ascending) override;
+    QCoro::Task<Json> loadTotals() override;
+    void openRow(const DataRowPtr &row, const DataColumnPtr &column) override;
 
 private:
+    BillTotalModel &model() const { return static_cast<BillTotalModel &>(reportModel()); }
+    QWidget *buildGroupRow();
+    // The nine switches follow the group list.
+    void refreshGroupValue();
+    void showGroupColumns();
+
     Args m_args;
+    QList<int> m_groupList{byDate};
+    OrderTotalGroups m_groups;
+    CheckBoxList *m_groupBoxes = nullptr;
 };

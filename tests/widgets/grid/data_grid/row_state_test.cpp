@@ -29,6 +29,25 @@ TEST_F(RowStateTest, AppendNumbersAfterTheLastShownRowAndShiftsLaterOnes)
     EXPECT_EQ(notifications, 1);
 }
 
+// Appended rows are numbered after the last shown row; rows a filter hides beyond it move up,
+// and with nothing hidden or sorted the numbering stays in list order.
+TEST_F(RowStateTest, AppendAfterFilteredAndAfterPlainRowsKeepsTheNumberingInOrder)
+{
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "filtered" : "plain");
+        buildText(2, 4);
+        if (filtered)
+            filterA(QStringLiteral("a0"));
+        sm->rowState().appendRows(fresh(2));
+        EXPECT_EQ(sortIdx(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        std::vector<QString> order;
+        for (const auto &r : *settings.rows)
+            order.push_back(r->cell(QStringLiteral("a"))->value().toString());
+        EXPECT_EQ(order, filtered ? (std::vector<QString>{"a0", "a100", "a101", "a1", "a2", "a3"})
+                                  : (std::vector<QString>{"a0", "a1", "a2", "a3", "a100", "a101"}));
+    }
+}
+
 TEST_F(RowStateTest, PrependNumbersNegativeKeepsTheCurrentCellAndScrolls)
 {
     buildText(2, 4);

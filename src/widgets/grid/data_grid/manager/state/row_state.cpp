@@ -43,9 +43,15 @@ void RowState::appendRows(std::vector<DataRowPtr> rows, bool notify)
         return;
     const int s = appendStart();
     const int n = int(rows.size());
-    for (const DataRowPtr &r : m_rows.originalList()) {
-        if (r->sortIdx && *r->sortIdx >= s)
-            *r->sortIdx += n;
+    // Unsorted and unfiltered, the rows stand in their numbering's order and the last shown is the
+    // last of all: no row's number is at or past the new rows' start, and a long list is not walked
+    // for every page appended to it.
+    const bool inOrder = !m_g.columnState().hasSortedColumn() && !m_rows.hasFilter() && !m_rows.hasRange();
+    if (!inOrder) {
+        for (const DataRowPtr &r : m_rows.originalList()) {
+            if (r->sortIdx && *r->sortIdx >= s)
+                *r->sortIdx += n;
+        }
     }
     DataGridStateManager::initializeRows(m_g.columnState().refColumns().originalList(), rows, true, s);
     insertionStep(m_rows.length(), rows);
