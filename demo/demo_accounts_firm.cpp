@@ -54,7 +54,7 @@ const QList<Module> &modules()
         {201, "供应商", "SupplierListForm", nullptr},
         {206, "供应商对账", "StatementListForm", {{"tpType", 0}}},
         {205, "进货统计", "BillTotalForm", {{"typeId", 1}}},
-        {207, "进货订单统计", "OrderTotalForm", {{"typeId", 3}}},
+        {212, "进货订货统计", "OrderTotalForm", {{"typeId", 3}}},
         {208, "进货退货统计", "BillTotalForm", {{"typeId", 2}}},
         {210, "供应商导入", "ExcelTpForm", {{"title", "供应商"}}},
         // Sales
@@ -67,7 +67,7 @@ const QList<Module> &modules()
         {320, "客户对账", "StatementListForm", {{"tpType", 1}}},
         {312, "客户导入", "ExcelTpForm", {{"title", "客户"}}},
         {306, "销售统计", "BillTotalForm", {{"typeId", 4}}},
-        {307, "销售订单统计", "OrderTotalForm", {{"typeId", 6}}},
+        {319, "销售订货统计", "OrderTotalForm", {{"typeId", 6}}},
         {313, "销售退货统计", "BillTotalForm", {{"typeId", 5}}},
         {314, "客户统计", "CustTotalListForm", nullptr},
         {316, "销售趋势", "SaleTrendForm", nullptr},
