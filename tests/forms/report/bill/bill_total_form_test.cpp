@@ -11,6 +11,8 @@
 #include "widgets/check/check_box_list.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
+#include "widgets/grid/data_grid/ui/data_grid.h"
+#include "widgets/grid/data_grid/ui/data_sum_footer.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/grid/form_grid_test_support.h"
 #include "widgets/module/module_title_bar.h"
@@ -180,7 +182,8 @@ protected:
 // shows the totals; a title click sorts on the server and asks no totals.
 TEST_F(BillTotalFormTest, SalesTotalsComeFirstAndTheRowsShareThem)
 {
-    server.onJson("GET", "report/center/bill/sum", ok(Json{{"qty", 10}, {"cart_total", 0}, {"profit", 50}}));
+    server.onJson("GET", "report/center/bill/sum",
+                  ok(Json{{"qty", 10}, {"cart_total", 0}, {"profit", 50}, {"qty_pct", 1}}));
     server.onJson("GET", "report/center/bill",
                   page({centreRow({{"qty", 4}, {"cart_total", 100}, {"profit", 20}}),
                         centreRow({{"qty", 0}, {"cart_total", 30}, {"profit", 30}, {"back_rate", 0.25}})}));
@@ -207,6 +210,11 @@ TEST_F(BillTotalFormTest, SalesTotalsComeFirstAndTheRowsShareThem)
     EXPECT_EVENTUALLY_EQ(column(form, "qty")->totalValue, 10);
     EXPECT_EQ(column(form, "profit")->totalValue, 50);
     EXPECT_EQ(column(form, "sum_round")->totalValue, 0) << "a total the answer lacks is 0";
+    // A share's total reads as its cells do.
+    auto *footer = dynamic_cast<DataSumFooter *>(form->grid()->grid()->part(DataGridStackName::Footer));
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EVENTUALLY_EQ(footer->cell(QStringLiteral("qty_pct"))->text(), QStringLiteral("100%"));
+    EXPECT_EQ(footer->cell(QStringLiteral("qty"))->text(), QStringLiteral("10"));
 
     server.clearRequests();
     formgrid::clickTitle(form->grid(), m_window.get(), DataGridStackName::BodyColumns, QStringLiteral("qty"));

@@ -106,6 +106,8 @@ struct DataColumn : std::enable_shared_from_this<DataColumn>
     DataColumnTextAlign titleTextAlign = DataColumnTextAlign::Start;
     DataColumnFrozen frozen = DataColumnFrozen::None;
     std::function<QVariant(const DataCell &)> formatter;
+    // The footer's text of the column's total; none: the total written as the column's type writes it.
+    std::function<QString(double)> totalFormatter;
     bool applyFormatterInEditing = false;
     bool enableColumnDrag = true;
     bool enableRowChecked = false;

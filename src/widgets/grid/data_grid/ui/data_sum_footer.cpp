@@ -111,7 +111,10 @@ void DataSumColumn::updateState()
     m_showTotal = update(m_showTotal, c.showTotal);
     m_endLine = update(m_endLine, nextEndLine());
     m_align = update(m_align, c.textAlign);
-    m_text = update(m_text, c.showTotal ? c.formattedValueForType(QVariant(m_total)) : QString());
+    const QString text = !c.showTotal      ? QString()
+                         : c.totalFormatter ? c.totalFormatter(m_total)
+                                            : c.formattedValueForType(QVariant(m_total));
+    m_text = update(m_text, text);
 }
 
 void DataSumColumn::rebuild()
