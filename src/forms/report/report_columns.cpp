@@ -52,8 +52,8 @@ DataColumnPtr percent(const QString &title, const QString &field, double width, 
         const double v = cell.value().toDouble(&ok);
         return ok ? percentText(v) : QString();
     };
-    // The footer's share reads as the cells do.
-    c->totalFormatter = [](double total) { return percentText(total); };
+    // The footer's share reads as the cells do; zero stays empty, as in every number column.
+    c->totalFormatter = [](double total) { return total == 0 ? QString() : percentText(total); };
     c->renderer = [](const DataColumnRendererContext &ctx) {
         DataCellView view;
         if (!ctx.column || !ctx.cell)
