@@ -81,6 +81,8 @@ void maskCost(DataColumn &column)
     column.showTotal = false;
     column.formatter = [](const DataCell &) -> QVariant { return kMasked; };
     column.renderer = nullptr;
+    // A number column would read the mask as no number and show nothing, on screen and on paper.
+    column.type = DataColumnType::text();
 }
 
 double share(double value, std::optional<double> total)

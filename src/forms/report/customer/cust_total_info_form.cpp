@@ -111,7 +111,7 @@ QWidget *CustTotalInfoForm::buildHeader()
     whoColumn->setSpacing(4);
     whoColumn->addStretch(1);
     if (!m_args.tel.isEmpty()) {
-        QLabel *tel = plainLabel(m_args.tel, 13, theme.general.hint);
+        QLabel *tel = plainLabel(m_args.tel, 13, theme.dialog.grey);
         tel->setObjectName(QStringLiteral("custTotalInfoTel"));
         whoColumn->addWidget(tel);
     }
@@ -129,7 +129,7 @@ QWidget *CustTotalInfoForm::buildHeader()
         f.text = new SuperRichText(markers, figureText(key, f.label, m_summary),
                                    SuperRichText::Options{.style = RichTextStyle{kFigureSize, std::nullopt, std::nullopt},
                                                           .textAlign = Qt::AlignHCenter,
-                                                          .softWrap = false},
+                                                          .softWrap = true},
                                    header);
         f.text->setObjectName(QStringLiteral("custTotalInfoFigure_") + key);
         f.text->setProperty("figureKey", key);
