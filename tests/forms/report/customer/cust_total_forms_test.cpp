@@ -462,3 +462,35 @@ TEST_F(CustTotalFormsTest, ASummaryThatComesAfterTheTabClosedIsNotApplied)
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
 }
+
+TEST_F(CustTotalFormsTest, TheFilterPanelReloadsOnlyWhenItApplies)
+{
+    server.onJson("GET", "base/attr/package", ok(Json::array()));
+    server.onJson("GET", "base/customer/label_group", ok(Json::array()));
+    CustTotalListForm *form = openList();
+    ASSERT_NE(form, nullptr);
+    struct Case
+    {
+        const char *button;
+        qsizetype requests;
+    };
+    for (const Case &c : {Case{"reportFilterClose", 1}, Case{"reportFilterApply", 2}}) {
+        SCOPED_TRACE(c.button);
+        pressButton(form, QStringLiteral("custTotalListFilter"));
+        QWidget *panel = nullptr;
+        EXPECT_EVENTUALLY((panel = m_window->findChild<QWidget *>(QStringLiteral("reportFilter"))) != nullptr &&
+                          panel->isVisible());
+        QWidget *button = nullptr;
+        EXPECT_EVENTUALLY((button = m_window->findChild<QWidget *>(QString::fromLatin1(c.button))) != nullptr &&
+                          button->isVisible());
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        EXPECT_EVENTUALLY(m_window->findChild<QWidget *>(QStringLiteral("reportFilter")) == nullptr ||
+                          !m_window->findChild<QWidget *>(QStringLiteral("reportFilter"))->isVisible());
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EVENTUALLY(!form->gridCtrl().isLoading());
+        EXPECT_EQ(sent("GET", "report/cust_sale/list").size(), c.requests);
+    }
+    EXPECT_TRUE(hasItem(sent("GET", "report/cust_sale/list").back(), QStringLiteral("page=1")));
+}
