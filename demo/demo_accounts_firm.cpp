@@ -72,8 +72,8 @@ const QList<Module> &modules()
         {313, "客户统计", "CustTotalListForm,CustTotalInfoForm", nullptr},
         {314, "销售退货统计", "BillTotalForm", {{"typeId", 5}}},
         {316, "销售趋势", "SaleTrendForm", nullptr},
-        {315, "客户趋势", "CustomerTrendForm", nullptr},
-        {319, "业绩统计", "PerformanceForm", nullptr},
+        {311, "客户趋势", "CustomerTrendForm", nullptr},
+        {309, "业绩统计", "PerformanceForm", nullptr},
         {308, "价格跟踪", "PriceTrackForm", nullptr},
         {321, "到期对账", "ExpireStatementListForm", nullptr},
         // Stock
@@ -94,7 +94,7 @@ const QList<Module> &modules()
         {411, "货品汇总", "GoodsTotalListForm", {{"totalType", "goods"}}},
         {413, "货品分类汇总", "GoodsTotalClassForm", {{"totalType", "goods"}}},
         {414, "库存分类汇总", "StockTotalClassForm", nullptr},
-        {415, "进销存明细", "JxcDetailTotalForm", nullptr},
+        {422, "进销存明细", "JxcDetailTotalForm", nullptr},
         // Money
         {505, "其他收入单", "ExpenseBillForm", {{"typeId", 16}}},
         {506, "费用支出单", "ExpenseBillForm", {{"typeId", 15}}},
@@ -104,9 +104,8 @@ const QList<Module> &modules()
         {502, "资金流水", "FinanceCashForm", nullptr},
         {503, "账户余额", "AccountBalanceForm", nullptr},
         {504, "收支明细", "FinanceForm", {{"title", "收支明细"}}},
-        {507, "资金明细汇总", "AccountDetailTotalForm", nullptr},
-        {513, "经营概况", "OverallTotalForm", nullptr},
-        {422, "单据中心", "BillListForm", nullptr},
+        {513, "科目明细", "AccountDetailTotalForm", nullptr},
+        {415, "单据中心", "BillListForm", nullptr},
         // Shop
         {701, "商城", "", nullptr},
         {704, "商城货品", "GoodsListForm", {{"mall", 1}}},
@@ -127,6 +126,7 @@ const QList<Module> &modules()
         {601, "系统配置", "SysConfigPage", nullptr},
         {602, "职员", "OwnerListForm", nullptr},
         {607, "机构", "ShopListForm", nullptr},
+        {608, "经营综合统计", "OverallTotalForm", nullptr},
         {603, "单据配置", "BillConfigPage", nullptr},
         {609, "邮箱设置", "EmailConfigPage", nullptr},
         {610, "功能模块", "ModuleListPage", nullptr},
@@ -479,7 +479,7 @@ bool knownModule(qint64 id)
 QList<qint64> clerkDeniedModules()
 {
     // The system's settings, the imports, the cost side and the money reports.
-    return {108, 210, 312, 419, 412, 502, 503, 504, 507, 513, 601, 603, 605, 606, 609, 610, 702};
+    return {108, 210, 312, 419, 412, 502, 503, 504, 513, 608, 601, 603, 605, 606, 609, 610, 702};
 }
 
 // The group a module is listed under (the staff rights checklist groups by it): the area its
@@ -568,7 +568,7 @@ void firmSeed(DemoDb &db)
     // Both users start with the same frequently used modules and home blocks.
     for (const qint64 user : {kAdminId, kClerkId}) {
         qint64 sort = 0;
-        for (const qint64 id : {303, 202, 305, 401, 101, 301, 422})
+        for (const qint64 id : {303, 202, 305, 401, 101, 301, 415})
             db.exec(QStringLiteral("INSERT INTO often_module (user_id, module_id, sort_id) VALUES (?, ?, ?)"),
                     {user, id, ++sort});
         sort = 0;

@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QSqlQuery>
 
+#include <array>
 #include <cmath>
 
 namespace DemoBills {
@@ -40,6 +41,17 @@ QList<Saved> reportBills(DemoDb &db, const DemoCall &call, bool byType = true)
     if (!call.has("status"))
         bills.removeIf([](const Saved &b) { return b.status < 1; });
     return bills;
+}
+
+// The bills of a line report, whose "q" searches the lines (their goods or subjects), not the
+// bills.
+QList<Saved> lineReportBills(DemoDb &db, const DemoCall &call)
+{
+    StandinServer::Request request = call.request;
+    request.query.removeAllQueryItems(QStringLiteral("q"));
+    DemoCall bills(request, db);
+    bills.user = call.user;
+    return reportBills(db, bills);
 }
 
 // Sorts rows by the member the query's "asc" or "desc" names.
@@ -260,8 +272,10 @@ QList<BillDetailTotalData> detailRows(DemoDb &db, const DemoCall &call)
                   batchSearch = call.text("batch_code"), snSearch = call.text("sn_code");
     const std::optional<qint64> cartState =
         call.has("cart_state") ? std::optional(call.integer("cart_state")) : std::nullopt;
+    const std::optional<qint64> goodsType =
+        call.has("goods_type") ? std::optional(call.integer("goods_type")) : std::nullopt;
     QList<BillDetailTotalData> rows;
-    eachLine(reportBills(db, call), [&](const Saved &b, const Json &g, const Json &item) {
+    eachLine(lineReportBills(db, call), [&](const Saved &b, const Json &g, const Json &item) {
         const QString tpName = partnerName(db, b.typeId, b.tpId);
         QStringList batches, sns;
         for (const Json &batch : list(item, "batchs"))
@@ -276,7 +290,8 @@ QList<BillDetailTotalData> detailRows(DemoDb &db, const DemoCall &call)
         if (!contains(text(g, "code") + u' ' + text(g, "name"), q) ||
             !contains(b.code + u' ' + text(b.doc, "comment") + u' ' + tpName, billSearch) ||
             !contains(spec, skuSearch) || !contains(batches.join(u' '), batchSearch) ||
-            !contains(sns.join(u' '), snSearch) || (cartState && whole(item, "cart_state") != *cartState))
+            !contains(sns.join(u' '), snSearch) || (cartState && whole(item, "cart_state") != *cartState) ||
+            (goodsType && whole(g, "type") != *goodsType))
             return;
         BillDetailTotalData d;
         d.billId = b.id;
@@ -342,7 +357,7 @@ QList<AccountDetailTotalData> accountRows(DemoDb &db, const DemoCall &call)
 {
     const QString billSearch = call.text("search_bill"), codeSearch = call.text("search_code");
     QList<AccountDetailTotalData> rows;
-    for (const Saved &b : reportBills(db, call)) {
+    for (const Saved &b : lineReportBills(db, call)) {
         const QString tpName = partnerName(db, b.typeId, b.tpId);
         if (!contains(b.code + u' ' + text(b.doc, "comment") + u' ' + tpName, billSearch))
             continue;
@@ -384,6 +399,10 @@ QList<Json> overallRows(DemoDb &db, const DemoCall &call)
     const bool byDate = group("grp_date"), byShop = group("grp_shop"), byWhse = group("grp_whse"),
                byTp = group("grp_tp"), byOwner = group("grp_owner"), byGoods = group("grp_goods"),
                byClass = group("grp_class");
+    // The kinds of figure asked for; a query that names none counts them all.
+    const bool anyShown = call.has("show_pur") || call.has("show_sale") || call.has("show_adjust") ||
+                          call.has("show_trans") || call.has("show_package") || call.has("show_cash");
+    const auto shown = [&](const char *key) { return !anyShown || group(key); };
     QMap<std::string, ReportOverallTotalData> rows;
     QList<std::string> order;
     const auto rowOf = [&](const Saved &b, const Json &g) -> ReportOverallTotalData & {
@@ -402,8 +421,10 @@ QList<Json> overallRows(DemoDb &db, const DemoCall &call)
             key.tpId = b.tpId;
             key.tpName = partnerName(db, b.typeId, b.tpId);
         }
-        if (byOwner)
+        if (byOwner) {
+            key.ownerId = b.ownerId;
             key.ownerName = DemoParties::staffName(db, b.ownerId);
+        }
         if (byGoods) {
             key.goodsId = whole(g, "id");
             key.goodsCode = text(g, "code");
@@ -424,7 +445,27 @@ QList<Json> overallRows(DemoDb &db, const DemoCall &call)
     };
     const auto add = [](std::optional<double> &into, double v) { into = into.value_or(0) + v; };
     const QList<Saved> bills = reportBills(db, call, false);
+    const auto counted = [&](qint64 type) {
+        switch (type) {
+        case 1:
+        case 2:
+            return shown("show_pur");
+        case 4:
+        case 5:
+            return shown("show_sale");
+        case 7:
+            return shown("show_trans");
+        case 10:
+            return shown("show_adjust");
+        case 11:
+            return shown("show_package");
+        default:
+            return false;
+        }
+    };
     eachLine(bills, [&](const Saved &b, const Json &g, const Json &item) {
+        if (!counted(b.typeId))
+            return;
         ReportOverallTotalData &r = rowOf(b, g);
         const double qty = baseQty(item), amount = num(item, "cart_total", num(item, "total"));
         switch (b.typeId) {
@@ -458,12 +499,13 @@ QList<Json> overallRows(DemoDb &db, const DemoCall &call)
             break;
         case 10:
             add(r.stockAdjustQty, num(item, "diff_qty"));
+            add(r.stockAdjustTotal, num(item, "diff_qty") * lineCost(db, g, item));
             break;
         default:
             break;
         }
     });
-    if (!byGoods && !byClass && !byWhse)
+    if (!byGoods && !byClass && !byWhse && shown("show_cash"))
         for (const Saved &b : bills) {
             if (partnerSide(b.typeId) < 0 || b.cashMoney == 0)
                 continue;
@@ -493,7 +535,7 @@ const std::initializer_list<const char *> kOverallSums = {
     "pur_qty",          "pur_total",       "pur_back_qty",      "pur_back_total",    "pur_round_total",
     "sale_qty",         "sale_total",      "sale_back_qty",     "sale_back_total",   "sale_round_total",
     "sale_profit",      "stock_trans_qty", "stock_trans_total", "stock_package_qty", "stock_package_total",
-    "stock_adjust_qty", "receipt_total",   "pay_total"};
+    "stock_adjust_qty", "stock_adjust_total", "receipt_total", "pay_total"};
 
 // What placed, unfinished sales orders still hold of a goods (in a warehouse, of a SKU).
 // One goods' stock per SKU in one warehouse (every warehouse for 0), its quantity and its value at
@@ -833,7 +875,19 @@ void installReports(DemoService &service)
     service.route(QStringLiteral("GET"), QStringLiteral("report/center/overall"), signedIn,
                   [](DemoCall &call) { return sortedPage(overallRows(call.db, call), call); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/center/overall/sum"), signedIn,
-                  [](DemoCall &call) { return ok(sumOf(overallRows(call.db, call), kOverallSums)); });
+                  [](DemoCall &call) {
+                      Json sum = sumOf(overallRows(call.db, call), kOverallSums);
+                      // The average prices of the whole period: amount over quantity.
+                      for (const auto &[price, total, qty] :
+                           {std::array<const char *, 3>{"pur_price", "pur_total", "pur_qty"},
+                            {"pur_back_price", "pur_back_total", "pur_back_qty"},
+                            {"sale_price", "sale_total", "sale_qty"},
+                            {"sale_back_price", "sale_back_total", "sale_back_qty"}}) {
+                          const double q = num(sum, qty);
+                          sum[price] = q == 0 ? 0.0 : money(num(sum, total) / q);
+                      }
+                      return ok(sum);
+                  });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list"), signedIn,
                   [](DemoCall &call) { return pageOf(statementRows(call.db, call), call, 20); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list/sum"), signedIn, [](DemoCall &call) {

@@ -38,6 +38,20 @@ QCoro::Task<QList<PerformanceData>> OwnerModel::performanceList(std::optional<QD
     co_return dataList(answer);
 }
 
+QCoro::Task<std::optional<PerformanceInfoData>> OwnerModel::performanceInfo(int page, int pageSize,
+                                                                            std::optional<QDateTime> startTime,
+                                                                            std::optional<QDateTime> endTime,
+                                                                            std::optional<qint64> ownerId)
+{
+    Json query{{"page", page}, {"page_size", pageSize}};
+    query["start_time"] = startTime ? Json(queryTime(*startTime)) : Json();
+    query["end_time"] = endTime ? Json(queryTime(*endTime)) : Json();
+    query["owner_id"] = ownerId ? Json(*ownerId) : Json();
+    const auto answer =
+        co_await apiRequest<PerformanceInfoEntity>(Method::GET, QStringLiteral("report/performance/info"), query);
+    co_return dataRecord(answer);
+}
+
 QCoro::Task<QList<UserData>> OwnerModel::loadUserList()
 {
     const auto answer = co_await apiRequest<UserEntity>(Method::GET, QStringLiteral("base/owner/user_list"));

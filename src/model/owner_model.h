@@ -3,6 +3,7 @@
 #include "entity/base/owner_entity.h"
 #include "entity/base/user_entity.h"
 #include "entity/report/performance_entity.h"
+#include "entity/report/performance_info_entity.h"
 
 #include <QDateTime>
 #include <QList>
@@ -32,6 +33,12 @@ public:
                                                                std::optional<QDateTime> startTime,
                                                                std::optional<qint64> ownerId = std::nullopt,
                                                                bool sortASC = false);
+    // One page of an employee's bills with his top goods and customers; none on failure. An
+    // absent end of the period travels as its key alone.
+    static QCoro::Task<std::optional<PerformanceInfoData>> performanceInfo(int page, int pageSize,
+                                                                         std::optional<QDateTime> startTime,
+                                                                         std::optional<QDateTime> endTime,
+                                                                         std::optional<qint64> ownerId);
     static QCoro::Task<QList<UserData>> loadUserList();
     static QCoro::Task<QList<UserData>> updatePushMsg(qint64 userId, bool pushMsg);
     static QCoro::Task<bool> deleteData(qint64 id);

@@ -94,7 +94,7 @@ TEST_F(DemoAccountsTest, TheClerkHasFewerRightsThanTheAdministrator)
         const ModuleMap modules = QCoro::waitFor(ModuleModel::loadModuleList());
         ASSERT_TRUE(modules.find(303));
         EXPECT_TRUE(modules.find(303)->power.get());        // the sales bill
-        EXPECT_TRUE(modules.find(422)->power.get());        // the bill centre
+        EXPECT_TRUE(modules.find(415)->power.get());        // the bill centre
         EXPECT_EQ(modules.find(601)->power.get(), c.admin); // the system settings
         EXPECT_EQ(modules.find(419)->power.get(), c.admin); // cost adjustments
         int denied = 0;

@@ -1,5 +1,6 @@
 #include "forms/bill/bill_list_form.h"
 
+#include "forms/report/report_drill.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bm.h"
 #include "model/bill_list_model.h"
@@ -16,15 +17,14 @@
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/module/bill_type_column.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/route/route_args.h"
 
-#include <QHash>
 #include <QLabel>
-#include <QPainter>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -50,8 +50,6 @@ struct ListHeaderStyle
 };
 
 // The type column's icon: the picture of the bill type's module, before the name.
-constexpr double kTypeIconSize = 19;
-constexpr double kTypeIconGap = 4;
 
 std::optional<qint64> cellInt(const DataRow &row, const QString &field)
 {
@@ -67,29 +65,6 @@ std::optional<qint64> cellInt(const DataRow &row, const QString &field)
 std::optional<qint64> cellInt(const DataRowPtr &row, const QString &field)
 {
     return row ? cellInt(*row, field) : std::nullopt;
-}
-
-QString typeNameOf(qint64 typeId)
-{
-    const auto it = Firm::billConfigList.constFind(typeId);
-    return it == Firm::billConfigList.cend() ? QString() : it->typeName.value_or(QString());
-}
-
-// The module picture of a bill type, made once per type and size.
-QPixmap typePicture(qint64 typeId)
-{
-    static QHash<qint64, QPixmap> cache;
-    const auto found = cache.constFind(typeId);
-    if (found != cache.cend())
-        return *found;
-    QPixmap picture;
-    const auto config = Firm::billConfigList.constFind(typeId);
-    const ModuleData *module =
-        config == Firm::billConfigList.cend() || !config->modId ? nullptr : Firm::moduleList.find(*config->modId);
-    if (module)
-        picture = ModulePicture::load(newModuleIcon(*module));
-    cache.insert(typeId, picture);
-    return picture;
 }
 
 // Amounts after the discount mean something for sales and purchases only.
@@ -155,32 +130,9 @@ std::vector<DataColumnPtr> BillListForm::listColumns()
     const int qtyDecimals = BillMath::qtyDecimals();
     const int totalDecimals = BillMath::totalDecimals();
 
-    auto type = column("类型", "type_id", DataColumnType::text(), 110);
-    type->formatter = [](const DataCell &cell) -> QVariant {
-        const std::optional<qint64> id = intOf(cell.value());
-        return id ? typeNameOf(*id) : QString();
-    };
-    type->cellPadding = QMarginsF(4 + kTypeIconSize + kTypeIconGap, 0, 4, 0);
-    type->renderer = [](const DataColumnRendererContext &ctx) {
-        DataCellView view;
-        const std::optional<qint64> id = ctx.cell ? intOf(ctx.cell->value()) : std::nullopt;
-        if (!id)
-            return view;
-        view.text = typeNameOf(*id);
-        view.fontSize = 13;
-        const QPixmap picture = typePicture(*id);
-        if (!picture.isNull())
-            view.paint = [picture](QPainter &p, const QRectF &box) {
-                const double h = picture.width() > 0 ? kTypeIconSize * picture.height() / picture.width() : kTypeIconSize;
-                // The padding before the value keeps the icon's place.
-                const QRectF at(box.left() - kTypeIconGap - kTypeIconSize, box.center().y() - h / 2, kTypeIconSize, h);
-                p.save();
-                p.setRenderHint(QPainter::SmoothPixmapTransform);
-                p.drawPixmap(at, picture, picture.rect());
-                p.restore();
-            };
-        return view;
-    };
+    auto type = billTypeColumn({.title = tt(QStringLiteral("类型")), .field = QStringLiteral("type_id"), .width = 110});
+    // Every column sorts on the server.
+    type->trueSort = true;
 
     auto status = column("业务状态", "status", DataColumnType::text(), 70);
     status->formatter = [](const DataCell &cell) -> QVariant {
@@ -286,7 +238,7 @@ BillListForm::BillListForm(Args args, QWidget *parent)
         m_model->drawerData = std::make_shared<BillListDrawerData>(stored.value_or(BillListDrawerData{}));
     }
     if (m_args.typeIdList.size() == 1)
-        m_typeName = typeNameOf(m_args.typeIdList.first());
+        m_typeName = billTypeName(m_args.typeIdList.first());
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 8, 10, 8);
@@ -490,14 +442,7 @@ QCoro::Task<void> BillListForm::loadSums()
 
 BillList BillListForm::billList() const
 {
-    BillList list;
-    for (const DataRowPtr &row : m_gridCtrl->rows()) {
-        const std::optional<qint64> id = cellInt(row, QStringLiteral("id"));
-        const std::optional<qint64> type = cellInt(row, QStringLiteral("type_id"));
-        if (id && type)
-            list.append(BillListItem{*id, *type});
-    }
-    return list;
+    return ReportDrill::stepList(m_gridCtrl->rows(), QStringLiteral("id"), QStringLiteral("type_id"), false);
 }
 
 void BillListForm::openBill(const DataRowPtr &row)

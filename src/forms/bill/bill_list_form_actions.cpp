@@ -16,6 +16,7 @@
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/list/super_selector.h"
+#include "widgets/module/bill_type_column.h"
 #include "widgets/route/routes.h"
 #include "widgets/theme/theme.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
@@ -30,12 +31,6 @@ constexpr int kFilterWidth = 480;
 constexpr int kAddTypeWidth = 610;
 constexpr int kAddTypeHeight = 260;
 constexpr qint64 kCostAdjustType = 12;
-
-QString typeNameOf(qint64 typeId)
-{
-    const auto it = Firm::billConfigList.constFind(typeId);
-    return it == Firm::billConfigList.cend() ? QString() : it->typeName.value_or(QString());
-}
 
 bool isGoodsType(qint64 type)
 {
@@ -65,7 +60,7 @@ QCoro::Task<void> BillListForm::deleteOne(DataRowPtr row)
         co_return;
     const qint64 billId = *id;
     const qint64 status = gridRowInt(row, QStringLiteral("status")).value_or(0);
-    const QString name = typeNameOf(gridRowInt(row, QStringLiteral("type_id")).value_or(0));
+    const QString name = billTypeName(gridRowInt(row, QStringLiteral("type_id")).value_or(0));
     const DataCell *codeCell = row->cell(QStringLiteral("code"));
     const QString code = codeCell ? codeCell->value().toString() : QString();
     if (status != 0) {
@@ -165,7 +160,7 @@ QCoro::Task<void> BillListForm::deleteDrafts()
     for (const BillListData &bill : std::as_const(chosen)) {
         if (bill.status.get() != 0) {
             co_await showTipsDialog(
-                {.content = typeNameOf(bill.typeId.get()) + QStringLiteral("：") + bill.code.value_or(QString()) +
+                {.content = billTypeName(bill.typeId.get()) + QStringLiteral("：") + bill.code.value_or(QString()) +
                             tt(QStringLiteral("已下单或入账，不能直接删除，需要先改为草稿再删除")) + QStringLiteral("。\n") +
                             tt(QStringLiteral("为了谨慎起见，请打开单据进行确认，然后在底部功能按钮找到【改为草稿】进行处理后再删除。")),
                  .title = tt(QStringLiteral("提示"))});

@@ -24,7 +24,7 @@
 #include "widgets/grid/data_grid/model/data_row.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/layout/retire_layout.h"
-#include "widgets/module/module_icon.h"
+#include "widgets/module/bill_type_column.h"
 #include "widgets/mouse/mouse_resize_widget.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/marker_text.h"
@@ -49,8 +49,6 @@ constexpr int kHeaderButtonHeight = 26;
 constexpr double kMinMoneyPanel = 200;
 // What the write-off side keeps at least, taken from the body's width.
 constexpr double kWriteOffRoom = 560;
-constexpr double kTypeIconWidth = 19;
-constexpr double kTypeTextSize = 13;
 const QString kAccountParent = QStringLiteral("10");
 
 const QString kCode = QStringLiteral("code");
@@ -114,22 +112,6 @@ QVariantMap rowValues(const Json &json)
     for (auto it = json.begin(); it != json.end(); ++it)
         values.insert(QString::fromStdString(it.key()), jsonVariant(it.value()));
     return values;
-}
-
-QString typeName(qint64 typeId)
-{
-    const auto it = Firm::billConfigList.constFind(typeId);
-    return it == Firm::billConfigList.cend() ? QString() : it->typeName.value_or(QString());
-}
-
-// The module picture of a bill type, none when the firm's settings name no module for it.
-QPixmap typePicture(qint64 typeId)
-{
-    const auto it = Firm::billConfigList.constFind(typeId);
-    if (it == Firm::billConfigList.cend() || !it->modId)
-        return {};
-    const ModuleData *module = Firm::moduleList.find(*it->modId);
-    return module ? ModulePicture::load(newModuleIcon(*module)) : QPixmap();
 }
 
 void drawGlyph(QPainter &p, const QRectF &box, int glyph, double size, const QColor &color)
@@ -257,31 +239,7 @@ QList<Json> MoneyBillForm::lineRecords() const
 std::vector<DataColumnPtr> MoneyBillForm::writeOffColumns()
 {
     const int decimals = BillMath::totalDecimals();
-    DataColumnPtr type = column(tt(QStringLiteral("类型")), kTypeId, DataColumnType::text(), 100);
-    type->formatter = [](const DataCell &cell) -> QVariant {
-        return typeName(cell.value().isNull() ? 0 : DataColumnTypeInt::toInt(cell.value()));
-    };
-    type->renderer = [](const DataColumnRendererContext &ctx) {
-        DataCellView view;
-        const qint64 id = ctx.row ? cellInt(*ctx.row, kTypeId) : 0;
-        view.paint = [id](QPainter &p, const QRectF &box) {
-            const QPixmap picture = typePicture(id);
-            double x = box.left();
-            if (!picture.isNull() && picture.width() > 0) {
-                const double h = kTypeIconWidth * picture.height() / picture.width();
-                p.drawPixmap(QRectF(x, box.center().y() - h / 2, kTypeIconWidth, h), picture, picture.rect());
-                x += kTypeIconWidth + 5;
-            }
-            p.save();
-            QFont font = sysFont(kTypeTextSize);
-            p.setFont(font);
-            p.setPen(currentTheme().components.textColor);
-            p.drawText(QRectF(x, box.top(), box.right() - x, box.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                       typeName(id));
-            p.restore();
-        };
-        return view;
-    };
+    DataColumnPtr type = billTypeColumn({.title = tt(QStringLiteral("类型")), .field = kTypeId, .width = 100});
     DataColumnPtr settle = column(tt(QStringLiteral("结算")), QStringLiteral("settle"), DataColumnType::text(), 110);
     settle->renderer = [](const DataColumnRendererContext &ctx) {
         DataCellView view;

@@ -80,8 +80,13 @@ void maskCost(DataColumn &column)
     column.hideCost = true;
     column.showTotal = false;
     column.formatter = [](const DataCell &) -> QVariant { return kMasked; };
-    column.renderer = nullptr;
-    // A number column would read the mask as no number and show nothing, on screen and on paper.
+    // Drawn as given: a number column's type would read the mask as a number and show nothing.
+    column.renderer = [](const DataColumnRendererContext &) {
+        DataCellView view;
+        view.text = kMasked;
+        return view;
+    };
+    // The print reads the formatter through the column's type: as text the mask stays on paper.
     column.type = DataColumnType::text();
 }
 

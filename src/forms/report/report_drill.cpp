@@ -110,7 +110,8 @@ BillList stepList(const std::vector<DataRowPtr> &rows, const QString &idField, c
         seen.reserve(qsizetype(rows.size()));
     for (const DataRowPtr &row : rows) {
         const std::optional<qint64> id = gridRowInt(row, idField);
-        if (!id)
+        // Records read with a default give a line without its bill the id 0: no bill.
+        if (!id || *id <= 0)
             continue;
         if (eachBillOnce) {
             if (seen.contains(*id))

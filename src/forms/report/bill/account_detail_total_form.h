@@ -1,16 +1,64 @@
 #pragma once
 
+#include "entity/bill/bill_list_item.h"
+#include "forms/report/report_form_base.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/pending_screen.h"
 
+#include <QString>
 #include <QStringView>
 
-// Shows its title until its own work lands.
-class AccountDetailTotalForm : public PendingScreen
+#include <memory>
+
+class BillTotalModel;
+class SearchEditor;
+
+// The account detail report: one row per subject line of the bills in the period and filter,
+// searchable by subject and by bill, with the sum of the signed amounts in the footer. A double
+// click opens the line's bill, able to step through the grid's other bills.
+class AccountDetailTotalForm : public ReportFormBase
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"AccountDetailTotalForm";
     using Args = NoRouteArgs;
+
+    static constexpr qint64 kModule = 513;
+    static inline const QString kFilterKey = QStringLiteral("accountDetailTotalFilter");
+    static inline const QString kGridKey = QStringLiteral("account_detail_total_form");
+
+    // The colours of a signed amount.
+    struct AmountColors
+    {
+        QColor positive = QColor::fromRgba(0xFFFFA000); // amber
+        QColor negative = QColor::fromRgba(0xFF43A047); // green
+    };
+
     AccountDetailTotalForm();
+    ~AccountDetailTotalForm() override;
+
+    SearchEditor *subjectSearchBox() const { return m_subjectBox; }
+    SearchEditor *billSearchBox() const { return m_billBox; }
+    const QString &subjectSearch() const { return m_subjectSearch; }
+    const QString &billSearch() const { return m_billSearch; }
+
+    // The bills a bill form opened from here steps through: each bill of the grid once, at its
+    // first line, in row order.
+    BillList stepList() const;
+
+protected:
+    QCoro::Task<FormGridPage> loadReportPage(int page, int pageSize, std::optional<QString> sortField,
+                                             std::optional<bool> ascending) override;
+    QCoro::Task<Json> loadTotals() override;
+    void openRow(const DataRowPtr &row, const DataColumnPtr &column) override;
+
+private:
+    explicit AccountDetailTotalForm(std::shared_ptr<BillTotalModel> model);
+    static std::vector<DataColumnPtr> columns();
+    void addSearchRow();
+
+    std::shared_ptr<BillTotalModel> m_billModel;
+    QString m_subjectSearch;
+    QString m_billSearch;
+    SearchEditor *m_subjectBox = nullptr;
+    SearchEditor *m_billBox = nullptr;
 };
