@@ -30,22 +30,26 @@ constexpr int kFigureWidth = 110;
 struct FigureSpec
 {
     const char *key;
-    const char *label;
+    QString label;
 };
-constexpr FigureSpec kSaleQty{"sale_qty", "销售数量"};
-constexpr FigureSpec kSaleDualQty{"sale_dual_qty", "副单位数"};
-constexpr FigureSpec kPrice{"price", "销售均价"};
-constexpr FigureSpec kSaleTotal{"sale_total", "销售总额"};
-constexpr FigureSpec kBackQty{"back_qty", "退货数量"};
-constexpr FigureSpec kBackTotal{"back_total", "退货金额"};
-constexpr FigureSpec kProfit{"profit", "销售利润"};
+constexpr const char *kSaleQty = "sale_qty";
+constexpr const char *kSaleDualQty = "sale_dual_qty";
+constexpr const char *kPrice = "price";
+constexpr const char *kSaleTotal = "sale_total";
+constexpr const char *kBackQty = "back_qty";
+constexpr const char *kBackTotal = "back_total";
+constexpr const char *kProfit = "profit";
 
 QList<FigureSpec> figureSpecs()
 {
-    QList<FigureSpec> specs{kSaleQty};
+    QList<FigureSpec> specs{{kSaleQty, tt(QStringLiteral("销售数量"))}};
     if (Firm::cfg().dualUnit)
-        specs.append(kSaleDualQty);
-    specs.append({kPrice, kSaleTotal, kBackQty, kBackTotal, kProfit});
+        specs.append({kSaleDualQty, tt(QStringLiteral("副单位数"))});
+    specs.append({{kPrice, tt(QStringLiteral("销售均价"))},
+                  {kSaleTotal, tt(QStringLiteral("销售总额"))},
+                  {kBackQty, tt(QStringLiteral("退货数量"))},
+                  {kBackTotal, tt(QStringLiteral("退货金额"))},
+                  {kProfit, tt(QStringLiteral("销售利润"))}});
     return specs;
 }
 
@@ -53,17 +57,17 @@ QList<FigureSpec> figureSpecs()
 QString figureValue(const QString &key, const std::optional<CustSaleInfoData> &s)
 {
     const auto v = [&s](double CustSaleInfoData::*member) { return s ? (*s).*member : 0.0; };
-    if (key == QLatin1String(kSaleQty.key))
+    if (key == QLatin1String(kSaleQty))
         return roundToQty(v(&CustSaleInfoData::saleQty));
-    if (key == QLatin1String(kSaleDualQty.key))
+    if (key == QLatin1String(kSaleDualQty))
         return roundToQty(v(&CustSaleInfoData::saleDualQty));
-    if (key == QLatin1String(kPrice.key))
+    if (key == QLatin1String(kPrice))
         return roundToPrice(v(&CustSaleInfoData::price));
-    if (key == QLatin1String(kSaleTotal.key))
+    if (key == QLatin1String(kSaleTotal))
         return roundToTotal(v(&CustSaleInfoData::saleTotal));
-    if (key == QLatin1String(kBackQty.key))
+    if (key == QLatin1String(kBackQty))
         return roundToQty(v(&CustSaleInfoData::backQty));
-    if (key == QLatin1String(kBackTotal.key))
+    if (key == QLatin1String(kBackTotal))
         return roundToTotal(v(&CustSaleInfoData::backTotal));
     return roundToTotal(v(&CustSaleInfoData::profit), {.mask = !ReportColumns::costRight()});
 }
@@ -125,7 +129,7 @@ QWidget *CustTotalInfoForm::buildHeader()
     const QList<MarkerText> markers{MarkerText(kMark, RichTextStyle{kValueSize, QFont::Bold, std::nullopt})};
     for (const FigureSpec &spec : figureSpecs()) {
         const QString key = QString::fromLatin1(spec.key);
-        Figure f{tt(QString::fromUtf8(spec.label)), nullptr};
+        Figure f{spec.label, nullptr};
         f.text = new SuperRichText(markers, figureText(key, f.label, m_summary),
                                    SuperRichText::Options{.style = RichTextStyle{kFigureSize, std::nullopt, std::nullopt},
                                                           .textAlign = Qt::AlignHCenter,

@@ -37,7 +37,7 @@ CustTotalListForm::CustTotalListForm(std::shared_ptr<CustTotalModel> model)
     addPeriodCombo({.count = 10});
     addSearch({.width = 200, .hint = tt(QStringLiteral("输入电话，名称查找"))}, [this] { reload(); });
     addFilterButton();
-    addReportExportAndPrint(tt(kTitle));
+    addReportExportAndPrint(tt(QStringLiteral("客户销售统计")));
 }
 
 CustTotalListForm::~CustTotalListForm() = default;

@@ -26,7 +26,6 @@ public:
     static constexpr qint64 kModule = 313;
     static inline const QString kFilterKey = QStringLiteral("custTotalFilter");
     static inline const QString kGridKey = QStringLiteral("cust_total_list_form");
-    static inline const QString kTitle = QStringLiteral("客户销售统计");
 
     CustTotalListForm();
     ~CustTotalListForm() override;
