@@ -68,8 +68,9 @@ const QList<Module> &modules()
         {312, "客户导入", "ExcelTpForm", {{"title", "客户"}}},
         {306, "销售统计", "BillTotalForm", {{"typeId", 4}}},
         {319, "销售订货统计", "OrderTotalForm", {{"typeId", 6}}},
-        {313, "销售退货统计", "BillTotalForm", {{"typeId", 5}}},
-        {314, "客户统计", "CustTotalListForm", nullptr},
+        // The customer sales report's module also names its detail tabs.
+        {313, "客户统计", "CustTotalListForm,CustTotalInfoForm", nullptr},
+        {314, "销售退货统计", "BillTotalForm", {{"typeId", 5}}},
         {316, "销售趋势", "SaleTrendForm", nullptr},
         {311, "客户趋势", "CustomerTrendForm", nullptr},
         {309, "业绩统计", "PerformanceForm", nullptr},

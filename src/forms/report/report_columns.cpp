@@ -97,6 +97,8 @@ void maskCost(DataColumn &column)
         view.text = kMasked;
         return view;
     };
+    // The print reads the formatter through the column's type: as text the mask stays on paper.
+    column.type = DataColumnType::text();
 }
 
 double share(double value, std::optional<double> total)
