@@ -3,6 +3,7 @@
 #include "forms/report/report_form_fixture.h"
 #include "widgets/grid/form_grid_test_support.h"
 #include "pages/report/performance_info_page.h"
+#include "support/shown_widget.h"
 #include "widgets/chart/doughnut_chart.h"
 #include "widgets/date/date_scope_combo.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
@@ -39,14 +40,6 @@ QList<double> sections(PerformanceForm *form)
     for (QPieSlice *s : form->doughnut()->series()->slices())
         values << s->value();
     return values;
-}
-
-template <class W> W *findShown()
-{
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *found = qobject_cast<W *>(w); found && found->isVisible())
-            return found;
-    return nullptr;
 }
 
 } // namespace
