@@ -6,7 +6,6 @@
 #include "widgets/grid/data_grid/ui/data_sum_footer.h"
 #include "widgets/grid/form_grid.h"
 
-#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -82,13 +81,7 @@ protected:
             QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(field, Qt::Key_Backspace);
         }
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &release);
-        }
-        QApplication::processEvents();
+        typeAsInputMethod(field, text);
     }
 
     // Clicks the widget's centre through the window.
