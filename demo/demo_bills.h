@@ -73,6 +73,28 @@ struct AccountEffect
 };
 AccountEffect accountEffect(const Saved &bill);
 
+// A SKU line's quantity in base units (a unit rate of 0 counts as 1).
+double baseQty(const Json &item);
+// The cost of a SKU line per base unit: the one the bill kept, else the stock's of its goods (g).
+double lineCost(DemoDb &db, const Json &g, const Json &item);
+// Sorts report rows by the member the query's "asc" or "desc" names, numbers as numbers.
+void sortRows(QList<Json> &rows, const DemoCall &call);
+
+// Whether a report query groups by a key: its switch is there and not "false".
+bool groupedBy(const DemoCall &call, const char *key);
+// The groupings a report query asks for (its "grp_*" switches).
+struct ReportGroups
+{
+    explicit ReportGroups(const DemoCall &call);
+    bool date, shop, whse, tp, owner, goods, goodsClass, bill;
+    // The keys a grouped row takes from its bill, in the order the rows carry them: date, shop,
+    // warehouse (whseId, with the other one of a transfer when given), partner, staff.
+    void addBillKeys(Json &keys, DemoDb &db, const Saved &b, qint64 whseId,
+                     std::optional<qint64> whseExId = std::nullopt) const;
+    // The goods class of the goods record, when grouped by class.
+    void addClassKeys(Json &keys, DemoDb &db, const Json &goodsRecord) const;
+};
+
 // The report paths: bill centre, statements, the desktop home's totals and warnings.
 void installReports(DemoService &service);
 // The prices last given to each partner for each goods.

@@ -54,22 +54,6 @@ QList<Saved> lineReportBills(DemoDb &db, const DemoCall &call)
     return reportBills(db, bills);
 }
 
-// Sorts rows by the member the query's "asc" or "desc" names.
-void sortRows(QList<Json> &rows, const DemoCall &call)
-{
-    const bool asc = call.has("asc");
-    const std::string key = (asc ? call.text("asc") : call.text("desc")).toStdString();
-    if (key.empty())
-        return;
-    std::stable_sort(rows.begin(), rows.end(), [&](const Json &x, const Json &y) {
-        const Json a = x.value(key, Json()), b = y.value(key, Json());
-        if (a.is_number() && b.is_number())
-            return asc ? a.get<double>() < b.get<double>() : a.get<double>() > b.get<double>();
-        const QString sa = a.is_null() ? QString() : jsonValueText(a), sb = b.is_null() ? QString() : jsonValueText(b);
-        return asc ? sa < sb : sa > sb;
-    });
-}
-
 // The bill centre: one row per group of SKU lines of the bills of one type.
 struct CentreRow
 {
@@ -91,10 +75,8 @@ int centreRole(qint64 reportType, qint64 billType)
 QList<CentreRow> centreRows(DemoDb &db, const DemoCall &call)
 {
     const qint64 reportType = call.integer("type_id");
-    const auto group = [&call](const char *key) { return call.has(key) && call.text(key) != u"false"; };
-    const bool byDate = group("grp_date"), byShop = group("grp_shop"), byWhse = group("grp_whse"),
-               byTp = group("grp_tp"), byOwner = group("grp_owner"), byGoods = group("grp_goods"),
-               bySpec = group("grp_spec"), byClass = group("grp_class"), byBill = group("grp_bill");
+    const ReportGroups by(call);
+    const bool bySpec = groupedBy(call, "grp_spec");
     const QList<qint64> goodsIds = [&call] {
         QList<qint64> ids;
         for (const QString &part : call.text("goods_id_list").split(u',', Qt::SkipEmptyParts))
@@ -124,34 +106,14 @@ QList<CentreRow> centreRows(DemoDb &db, const DemoCall &call)
             const Json goodsRec =
                 goodsId > 0 ? db.record(QStringLiteral("goods"), goodsId).value_or(Json::object()) : Json::object();
             Json keys = Json::object();
-            const qint64 whse = whole(g, "whse_id", b.whseId);
-            if (byDate)
-                keys["date"] = b.date.toStdString();
-            if (byShop) {
-                keys["shop_id"] = b.shopId;
-                keys["shop_name"] = recordName(db, QStringLiteral("shop"), b.shopId).toStdString();
-            }
-            if (byWhse) {
-                keys["whse_id"] = whse;
-                keys["whse_name"] = recordName(db, QStringLiteral("warehouse"), whse).toStdString();
-                const qint64 ex = whole(g, "whse_ex_id", b.whseExId);
-                keys["whse_ex_name"] = recordName(db, QStringLiteral("warehouse"), ex).toStdString();
-            }
-            if (byTp) {
-                keys["tp_id"] = b.tpId;
-                keys["tp_name"] = partnerName(db, b.typeId, b.tpId).toStdString();
-            }
-            if (byOwner) {
-                keys["owner_id"] = b.ownerId;
-                keys["owner_name"] = DemoParties::staffName(db, b.ownerId).toStdString();
-            }
-            if (byBill) {
+            by.addBillKeys(keys, db, b, whole(g, "whse_id", b.whseId), whole(g, "whse_ex_id", b.whseExId));
+            if (by.bill) {
                 keys["type_id"] = b.typeId;
                 keys["bill_id"] = b.id;
                 keys["bill_code"] = b.code.toStdString();
                 keys["comment"] = text(b.doc, "comment").toStdString();
             }
-            if (byGoods || bySpec) {
+            if (by.goods || bySpec) {
                 keys["goods_id"] = goodsId;
                 keys["goods_code"] = text(g, "code").toStdString();
                 keys["goods_name"] = text(g, "name").toStdString();
@@ -166,19 +128,14 @@ QList<CentreRow> centreRows(DemoDb &db, const DemoCall &call)
                         .join(u' ');
                 keys["spec_name"] = name.toStdString();
             }
-            if (byClass) {
-                const qint64 classId = whole(goodsRec, "class_id");
-                keys["class_id"] = classId;
-                keys["class_name"] = recordName(db, QStringLiteral("goods_class"), classId).toStdString();
-            }
+            by.addClassKeys(keys, db, goodsRec);
             const std::string id = keys.dump();
             if (!rows.contains(id)) {
                 rows.insert(id, CentreRow{keys});
                 order << id;
             }
             CentreRow &row = rows[id];
-            const double rate = num(item, "unit_rate", 1) == 0 ? 1 : num(item, "unit_rate", 1);
-            const double qty = num(item, "qty") * rate;
+            const double qty = baseQty(item);
             const double amount = num(item, "cart_total", num(item, "total"));
             if (role < 0) {
                 row.backTotal += amount;
@@ -188,12 +145,7 @@ QList<CentreRow> centreRows(DemoDb &db, const DemoCall &call)
             row.dualQty += num(item, "dual_qty");
             row.round += num(item, "round");
             row.cartTotal += amount;
-            double cost = num(item, "bill_cost_price");
-            if (cost == 0 && goodsId > 0)
-                cost =
-                    db.scalar(QStringLiteral("SELECT coalesce(max(cost), 0) FROM stock WHERE goods_id = ?"), {goodsId})
-                        .toDouble();
-            row.costTotal += qty * cost;
+            row.costTotal += qty * lineCost(db, g, item);
         }
     }
     QList<CentreRow> out;
@@ -242,22 +194,6 @@ template <class Fn> void eachLine(const QList<Saved> &bills, Fn fn)
         for (const Json &g : list(b.doc, "goods"))
             for (const Json &item : list(g, "item_list"))
                 fn(b, g, item);
-}
-
-double baseQty(const Json &item)
-{
-    const double rate = num(item, "unit_rate", 1);
-    return num(item, "qty") * (rate == 0 ? 1 : rate);
-}
-
-// The cost of a SKU line per base unit: the one the bill kept, else the stock's.
-double lineCost(DemoDb &db, const Json &g, const Json &item)
-{
-    const double kept = num(item, "bill_cost_price");
-    if (kept != 0)
-        return kept;
-    return db.scalar(QStringLiteral("SELECT coalesce(max(cost), 0) FROM stock WHERE goods_id = ?"), {whole(g, "id")})
-        .toDouble();
 }
 
 bool contains(const QString &hay, const QString &needle)
@@ -395,44 +331,41 @@ QList<AccountDetailTotalData> accountRows(DemoDb &db, const DemoCall &call)
 // The business overview: purchase, sale, movement and money figures per group.
 QList<Json> overallRows(DemoDb &db, const DemoCall &call)
 {
-    const auto group = [&call](const char *key) { return call.has(key) && call.text(key) != u"false"; };
-    const bool byDate = group("grp_date"), byShop = group("grp_shop"), byWhse = group("grp_whse"),
-               byTp = group("grp_tp"), byOwner = group("grp_owner"), byGoods = group("grp_goods"),
-               byClass = group("grp_class");
+    const ReportGroups by(call);
     // The kinds of figure asked for; a query that names none counts them all.
     const bool anyShown = call.has("show_pur") || call.has("show_sale") || call.has("show_adjust") ||
                           call.has("show_trans") || call.has("show_package") || call.has("show_cash");
-    const auto shown = [&](const char *key) { return !anyShown || group(key); };
+    const auto shown = [&](const char *key) { return !anyShown || groupedBy(call, key); };
     QMap<std::string, ReportOverallTotalData> rows;
     QList<std::string> order;
     const auto rowOf = [&](const Saved &b, const Json &g) -> ReportOverallTotalData & {
         ReportOverallTotalData key;
-        if (byDate)
+        if (by.date)
             key.date = b.date;
-        if (byShop) {
+        if (by.shop) {
             key.shopId = b.shopId;
             key.shopName = recordName(db, QStringLiteral("shop"), b.shopId);
         }
-        if (byWhse) {
+        if (by.whse) {
             key.whseId = whole(g, "whse_id", b.whseId);
             key.whseName = recordName(db, QStringLiteral("warehouse"), *key.whseId);
         }
-        if (byTp) {
+        if (by.tp) {
             key.tpId = b.tpId;
             key.tpName = partnerName(db, b.typeId, b.tpId);
         }
-        if (byOwner) {
+        if (by.owner) {
             key.ownerId = b.ownerId;
             key.ownerName = DemoParties::staffName(db, b.ownerId);
         }
-        if (byGoods) {
+        if (by.goods) {
             key.goodsId = whole(g, "id");
             key.goodsCode = text(g, "code");
             key.goodsName = text(g, "name");
             key.photo = text(g, "photo");
             key.unitName = text(g, "unit_name");
         }
-        if (byClass) {
+        if (by.goodsClass) {
             const Json rec = db.record(QStringLiteral("goods"), whole(g, "id")).value_or(Json::object());
             key.className = recordName(db, QStringLiteral("goods_class"), whole(rec, "class_id"));
         }
@@ -505,7 +438,7 @@ QList<Json> overallRows(DemoDb &db, const DemoCall &call)
             break;
         }
     });
-    if (!byGoods && !byClass && !byWhse && shown("show_cash"))
+    if (!by.goods && !by.goodsClass && !by.whse && shown("show_cash"))
         for (const Saved &b : bills) {
             if (partnerSide(b.typeId) < 0 || b.cashMoney == 0)
                 continue;
@@ -571,7 +504,7 @@ double orderQty(DemoDb &db, qint64 goodsId, qint64 whse, std::optional<qint64> s
                 const qint64 itemSku =
                     std::max<qint64>(whole(item, "color_id"), 0) * 100000 + std::max<qint64>(whole(item, "size_id"), 0);
                 if (!sku || *sku == itemSku)
-                    qty += num(item, "qty") * (num(item, "unit_rate", 1) == 0 ? 1 : num(item, "unit_rate", 1));
+                    qty += baseQty(item);
             }
         }
     }

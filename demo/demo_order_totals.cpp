@@ -1,10 +1,6 @@
 #include "demo/demo_bills.h"
-#include "demo/demo_parties.h"
 
 #include <QMap>
-#include <QSqlQuery>
-
-#include <algorithm>
 
 namespace DemoBills {
 
@@ -16,12 +12,6 @@ struct OrderRow
     Json keys = Json::object();
     double qty = 0, dualQty = 0, arrived = 0, ended = 0, cartTotal = 0;
 };
-
-double lineQty(const Json &item)
-{
-    const double rate = num(item, "unit_rate", 1) == 0 ? 1 : num(item, "unit_rate", 1);
-    return num(item, "qty") * rate;
-}
 
 // A SKU line's identity within its goods: its package and its colour and size.
 QString skuOf(const Json &item)
@@ -44,7 +34,7 @@ QMap<QString, double> takenFromOrders(DemoDb &db, qint64 orderType)
             for (const Json &g : list(b.doc, "goods"))
                 for (const Json &item : list(g, "item_list"))
                     taken[QStringLiteral("%1|%2|%3").arg(order.get<qint64>()).arg(whole(g, "id")).arg(skuOf(item))] +=
-                        lineQty(item);
+                        baseQty(item);
         }
     }
     return taken;
@@ -56,10 +46,8 @@ QMap<QString, double> takenFromOrders(DemoDb &db, qint64 orderType)
 QList<OrderRow> orderRows(DemoDb &db, const DemoCall &call)
 {
     const qint64 type = call.integer("type_id");
-    const auto group = [&call](const char *key) { return call.has(key) && call.text(key) != u"false"; };
-    const bool byDate = group("grp_date"), byShop = group("grp_shop"), byWhse = group("grp_whse"),
-               byTp = group("grp_tp"), byOwner = group("grp_owner"), byGoods = group("grp_goods"),
-               bySku = group("grp_sku"), byClass = group("grp_class"), byBill = group("grp_bill");
+    const ReportGroups by(call);
+    const bool bySku = groupedBy(call, "grp_sku");
     const QMap<QString, double> taken = takenFromOrders(db, type);
     QMap<std::string, OrderRow> rows;
     QList<std::string> order;
@@ -74,29 +62,12 @@ QList<OrderRow> orderRows(DemoDb &db, const DemoCall &call)
             for (const Json &item : list(g, "item_list")) {
                 Json keys{{"type_id", type}, {"bill_id", 0}, {"goods_id", 0}, {"owner_id", 0},
                           {"shop_id", 0},    {"tp_id", 0},   {"whse_id", 0}};
-                if (byDate)
-                    keys["date"] = b.date.toStdString();
-                if (byShop) {
-                    keys["shop_id"] = b.shopId;
-                    keys["shop_name"] = recordName(db, QStringLiteral("shop"), b.shopId).toStdString();
-                }
-                if (byWhse) {
-                    keys["whse_id"] = whse;
-                    keys["whse_name"] = recordName(db, QStringLiteral("warehouse"), whse).toStdString();
-                }
-                if (byTp) {
-                    keys["tp_id"] = b.tpId;
-                    keys["tp_name"] = partnerName(db, b.typeId, b.tpId).toStdString();
-                }
-                if (byOwner) {
-                    keys["owner_id"] = b.ownerId;
-                    keys["owner_name"] = DemoParties::staffName(db, b.ownerId).toStdString();
-                }
-                if (byBill) {
+                by.addBillKeys(keys, db, b, whse);
+                if (by.bill) {
                     keys["bill_id"] = b.id;
                     keys["bill_code"] = b.code.toStdString();
                 }
-                if (byGoods || bySku) {
+                if (by.goods || bySku) {
                     keys["goods_id"] = goodsId;
                     keys["goods_code"] = text(g, "code").toStdString();
                     keys["goods_name"] = text(g, "name").toStdString();
@@ -109,18 +80,14 @@ QList<OrderRow> orderRows(DemoDb &db, const DemoCall &call)
                     keys["color_name"] = text(item, "color_name").toStdString();
                     keys["size_name"] = text(item, "size_name").toStdString();
                 }
-                if (byClass) {
-                    const qint64 classId = whole(goodsRec, "class_id");
-                    keys["class_id"] = classId;
-                    keys["class_name"] = recordName(db, QStringLiteral("goods_class"), classId).toStdString();
-                }
+                by.addClassKeys(keys, db, goodsRec);
                 const std::string id = keys.dump();
                 if (!rows.contains(id)) {
                     rows.insert(id, OrderRow{keys});
                     order << id;
                 }
                 OrderRow &row = rows[id];
-                row.qty += lineQty(item);
+                row.qty += baseQty(item);
                 row.dualQty += num(item, "dual_qty");
                 row.arrived += taken.value(QStringLiteral("%1|%2|%3").arg(b.id).arg(goodsId).arg(skuOf(item)));
                 row.ended += num(item, "end_qty");
@@ -146,22 +113,6 @@ Json orderJson(const OrderRow &r)
     j["price"] = r.qty != 0 ? DemoJson::roundMoney(r.cartTotal / r.qty) : 0.0;
     j["cart_total"] = DemoJson::roundMoney(r.cartTotal);
     return j;
-}
-
-// Sorts rows by the member the query's "asc" or "desc" names.
-void sortRows(QList<Json> &rows, const DemoCall &call)
-{
-    const bool asc = call.has("asc");
-    const std::string key = (asc ? call.text("asc") : call.text("desc")).toStdString();
-    if (key.empty())
-        return;
-    std::stable_sort(rows.begin(), rows.end(), [&](const Json &x, const Json &y) {
-        const Json a = x.value(key, Json()), b = y.value(key, Json());
-        if (a.is_number() && b.is_number())
-            return asc ? a.get<double>() < b.get<double>() : a.get<double>() > b.get<double>();
-        const QString sa = a.is_null() ? QString() : jsonValueText(a), sb = b.is_null() ? QString() : jsonValueText(b);
-        return asc ? sa < sb : sa > sb;
-    });
 }
 
 } // namespace

@@ -101,22 +101,6 @@ DemoAnswer customerTrend(DemoCall &call)
     return ok(out);
 }
 
-// The cost of a SKU line per base unit: the one the bill kept, else the stock's.
-double lineCost(DemoDb &db, const Json &g, const Json &item)
-{
-    const double kept = num(item, "bill_cost_price");
-    if (kept != 0)
-        return kept;
-    return db.scalar(QStringLiteral("SELECT coalesce(max(cost), 0) FROM stock WHERE goods_id = ?"), {whole(g, "id")})
-        .toDouble();
-}
-
-double baseQty(const Json &item)
-{
-    const double rate = num(item, "unit_rate", 1);
-    return num(item, "qty") * (rate == 0 ? 1 : rate);
-}
-
 // A placed sale or sales return in the query's period (and of its staff member when named).
 QList<Saved> salesBills(DemoCall &call)
 {
@@ -144,21 +128,6 @@ BillFigures figuresOf(DemoDb &db, const Saved &b)
     if (b.typeId == 5)
         f.profit = -f.profit;
     return f;
-}
-
-void sortRows(QList<Json> &rows, const DemoCall &call)
-{
-    const bool asc = call.has("asc");
-    const std::string key = (asc ? call.text("asc") : call.text("desc")).toStdString();
-    if (key.empty())
-        return;
-    std::stable_sort(rows.begin(), rows.end(), [&](const Json &x, const Json &y) {
-        const Json a = x.value(key, Json()), b = y.value(key, Json());
-        if (a.is_number() && b.is_number())
-            return asc ? a.get<double>() < b.get<double>() : a.get<double>() > b.get<double>();
-        const QString sa = a.is_null() ? QString() : jsonValueText(a), sb = b.is_null() ? QString() : jsonValueText(b);
-        return asc ? sa < sb : sa > sb;
-    });
 }
 
 DemoAnswer performanceList(DemoCall &call)

@@ -57,6 +57,21 @@ protected:
         QApplication::processEvents();
     }
 
+    // Double-clicks the first row, which names a bill, and waits for that bill to open.
+    template <class Form> static GoodsBillForm *openFirstRowsBill(Form *form)
+    {
+        const std::optional<qint64> billId = gridRowInt(form->gridCtrl().rows()[0], QStringLiteral("bill_id"));
+        EXPECT_TRUE(billId.has_value());
+        if (!billId)
+            return nullptr;
+        clickGridCell(form->grid(), 0, QStringLiteral("qty"), Qt::LeftButton, true);
+        GoodsBillForm *bill = nullptr;
+        EXPECT_EVENTUALLY((bill = dynamic_cast<GoodsBillForm *>(tabs().selectedContent())) != nullptr);
+        if (bill)
+            EXPECT_EQ(bill->args().billId, billId);
+        return bill;
+    }
+
     static double number(const DataRowPtr &row, const char *field)
     {
         return gridRowValue(row, QString::fromLatin1(field)).toDouble();
@@ -119,13 +134,8 @@ TEST_F(DemoBillTotalsTest, SalesTotalsGroupedByCustomerOpenTheirBills)
     selectTab(form);
     tick(form, BillTotalForm::byBill);
     EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(placed(4).size() + placed(5).size()));
-    const std::optional<qint64> billId = gridRowInt(form->gridCtrl().rows()[0], QStringLiteral("bill_id"));
-    ASSERT_TRUE(billId.has_value());
-    clickGridCell(form->grid(), 0, QStringLiteral("qty"), Qt::LeftButton, true);
-    GoodsBillForm *bill = nullptr;
-    EXPECT_EVENTUALLY((bill = dynamic_cast<GoodsBillForm *>(tabs().selectedContent())) != nullptr);
+    GoodsBillForm *bill = openFirstRowsBill(form);
     ASSERT_NE(bill, nullptr);
-    EXPECT_EQ(bill->args().billId, billId);
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u' ').toStdString();
 }
 
@@ -153,13 +163,8 @@ TEST_F(DemoBillTotalsTest, SalesOrderTotalsByDeliveryDateThenByOrder)
 
     tick(form, OrderTotalForm::byBill);
     EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(orders.size()));
-    const std::optional<qint64> billId = gridRowInt(form->gridCtrl().rows()[0], QStringLiteral("bill_id"));
-    ASSERT_TRUE(billId.has_value());
-    clickGridCell(form->grid(), 0, QStringLiteral("qty"), Qt::LeftButton, true);
-    GoodsBillForm *bill = nullptr;
-    EXPECT_EVENTUALLY((bill = dynamic_cast<GoodsBillForm *>(tabs().selectedContent())) != nullptr);
+    GoodsBillForm *bill = openFirstRowsBill(form);
     ASSERT_NE(bill, nullptr);
-    EXPECT_EQ(bill->args().billId, billId);
     EXPECT_EQ(bill->args().typeId, 6);
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u' ').toStdString();
 }

@@ -22,12 +22,6 @@ constexpr int kSalesGroup = 2;
 class DemoCustomerTrendTest : public DemoFixture
 {
 protected:
-    static double cellNumber(CustomerTrendForm *form, size_t row, const char *field)
-    {
-        const DataCell *c = form->gridCtrl().rows()[row]->cell(QString::fromLatin1(field));
-        return c ? c->value().toDouble() : -1;
-    }
-
     static QString labelText(QWidget *w, const char *name)
     {
         auto *l = w->findChild<QLabel *>(QString::fromLatin1(name));

@@ -100,6 +100,17 @@ protected:
         return form;
     }
 
+    // The number the row's cell of the field holds, -1 without a row or a cell.
+    static double cellNumber(const DataRowPtr &row, const char *field)
+    {
+        const DataCell *cell = row ? row->cell(QString::fromLatin1(field)) : nullptr;
+        return cell ? cell->value().toDouble() : -1;
+    }
+    template <class Form> static double cellNumber(Form *form, size_t row, const char *field)
+    {
+        return cellNumber(form->gridCtrl().rows()[row], field);
+    }
+
     // The index of the row whose "id" is id, or -1.
     static int rowWithId(const std::vector<DataRowPtr> &rows, qint64 id);
     // Where the cell of the row and field is on the grid's window, waiting for it to be shown.

@@ -4,6 +4,7 @@
 #include "forms/report/owner/performance_form.h"
 #include "pages/report/performance_info_page.h"
 #include "support/eventually.h"
+#include "support/shown_widget.h"
 #include "util/pub_function.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/route/routes.h"
@@ -21,23 +22,7 @@ constexpr int kSalesGroup = 2;
 // The demo firm's admin ranks the staff by their sales from the left menu, sorts them by quantity
 // and opens the seller's detail: the demo service totals the placed sales and returns per staff
 // member.
-class DemoPerformanceTest : public DemoFixture
-{
-protected:
-    static double cellNumber(PerformanceForm *form, size_t row, const char *field)
-    {
-        const DataCell *c = form->gridCtrl().rows()[row]->cell(QString::fromLatin1(field));
-        return c ? c->value().toDouble() : -1;
-    }
-
-    template <class W> static W *findShown()
-    {
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *found = qobject_cast<W *>(w); found && found->isVisible())
-                return found;
-        return nullptr;
-    }
-};
+using DemoPerformanceTest = DemoFixture;
 
 TEST_F(DemoPerformanceTest, StaffRankedBySalesSortedAndOpened)
 {

@@ -52,12 +52,6 @@ QString cellText(const DataRowPtr &row, const char *field)
     return cell ? cell->value().toString() : QString();
 }
 
-double cellNumber(const DataRowPtr &row, const char *field)
-{
-    const DataCell *cell = row ? row->cell(QString::fromLatin1(field)) : nullptr;
-    return cell ? cell->value().toDouble() : -999;
-}
-
 // Stock on hand of one goods per SKU, summed over warehouses and batches.
 std::map<qint64, double> stockBySku(DemoDb &db, qint64 goodsId)
 {

@@ -111,6 +111,12 @@ protected:
     {
         QWidget *field = form->searchEditor()->editor()->field();
         field->setFocus();
+        typeAsInputMethod(field, text);
+    }
+
+    // Sends each character to the field as the key event an input method sends.
+    static void typeAsInputMethod(QWidget *field, const QString &text)
+    {
         for (const QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QApplication::sendEvent(field, &press);

@@ -1,16 +1,13 @@
 #include "forms/report/bill/account_detail_total_form.h"
 
 #include "forms/bill/bill_form_state.h"
-#include "forms/list_form_fixture.h"
+#include "forms/report/report_form_fixture.h"
 #include "forms/list_form_toolbar.h"
 #include "model/bill/bm.h"
 #include "print/print_report_button.h"
 #include "util/prefs.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
-
-#include <QDir>
-#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -30,12 +27,13 @@ Json subjectLine(qint64 bill, const char *code, qint64 type, Json total)
 
 // The subject-line report as a tab of the work area against the stand-in: the account path
 // answers the test's lines, its sums path the test's totals; every request is recorded.
-class AccountDetailTotalFormTest : public ListFormFixture
+class AccountDetailTotalFormTest : public ReportFormFixture
 {
 protected:
     void SetUp() override
     {
-        ListFormFixture::SetUp();
+        ReportFormFixture::SetUp();
+        setReportPath(QStringLiteral("report/center/account"));
         placeList(1500, AccountDetailTotalForm::kGridKey);
         Prefs::getInstance().remove(AccountDetailTotalForm::kFilterKey);
         addModule(AccountDetailTotalForm::kModule, QStringLiteral("AccountDetailTotalForm"), std::nullopt);
@@ -47,63 +45,19 @@ protected:
                              subjectLine(22, "SK-22", 17, 0), subjectLine(23, "SK-23", 13, nullptr)});
         lines[0]["init"] = 1;
         lines[1]["init"] = 0;
-        server.on("GET", "report/center/account",
-                  [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(lines)); });
+        serveRows(lines);
         server.onJson("GET", "report/center/account/sum", ok(Json{{"total", 1231.5}}));
     }
 
     void TearDown() override
     {
-        ListFormFixture::TearDown();
+        ReportFormFixture::TearDown();
         Prefs::getInstance().remove(AccountDetailTotalForm::kFilterKey);
     }
 
     AccountDetailTotalForm *open(size_t rows = 4)
     {
         return openTab<AccountDetailTotalForm>(QStringLiteral("AccountDetailTotalForm"), rows);
-    }
-
-    QList<StandinServer::Request> pages() const { return sent("GET", QStringLiteral("report/center/account")); }
-    QList<StandinServer::Request> sums() const { return sent("GET", QStringLiteral("report/center/account/sum")); }
-
-    static void typeInto(SearchEditor *box, const QString &text)
-    {
-        QWidget *field = box->editor()->field();
-        field->setFocus();
-        if (text.isEmpty()) {
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(field, Qt::Key_Backspace);
-        }
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &release);
-        }
-        QApplication::processEvents();
-    }
-
-    static QString value(const StandinServer::Request &r, const char *key)
-    {
-        return r.query.queryItemValue(QString::fromLatin1(key));
-    }
-    static bool has(const StandinServer::Request &r, const char *key)
-    {
-        return r.query.hasQueryItem(QString::fromLatin1(key));
-    }
-
-    static DataCellView view(AccountDetailTotalForm *form, int row, const char *field)
-    {
-        for (const DataColumnPtr &c : form->gridCtrl().stateManager->columnState().columns())
-            if (c->field == QLatin1String(field) && c->renderer) {
-                const DataRowPtr r = form->gridCtrl().rows()[size_t(row)];
-                DataColumnRendererContext ctx;
-                ctx.cell = r->cell(c->field);
-                ctx.row = r.get();
-                ctx.column = c.get();
-                return c->renderer(ctx);
-            }
-        return {};
     }
 
     Json lines;
@@ -143,10 +97,7 @@ TEST_F(AccountDetailTotalFormTest, ShowsSignedAmountsStatesAndOpeningLines)
     EXPECT_TRUE(view(form, 0, "total").bold);
     EXPECT_TRUE(view(form, 0, "name").bold);
 
-    DataColumnPtr total;
-    for (const DataColumnPtr &c : *form->gridCtrl().columns)
-        if (c->field == QLatin1String("total"))
-            total = c;
+    const DataColumnPtr total = column(form, "total");
     ASSERT_TRUE(total);
     EXPECT_EVENTUALLY_EQ(total->totalValue, 1231.5);
     // The export takes the amounts as numbers.
@@ -155,9 +106,7 @@ TEST_F(AccountDetailTotalFormTest, ShowsSignedAmountsStatesAndOpeningLines)
     ASSERT_GE(at, 0);
     EXPECT_EQ(exported.value(2).value(at).toDouble(), -3);
 
-    const QString artefacts = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
-    QDir().mkpath(artefacts);
-    m_window->grab().save(artefacts + QStringLiteral("/account_detail_total_form.png"));
+    artefactShot(m_window.get(), QStringLiteral("account_detail_total_form"));
 }
 
 // The subject search goes out as "q" and as "search_code", the bill search as "search_bill";

@@ -1,5 +1,5 @@
-#include "forms/list_form_fixture.h"
 #include "forms/list_form_toolbar.h"
+#include "forms/report/report_form_fixture.h"
 
 #include "forms/bill/bill_list_form.h"
 #include "forms/bill/goods_bill_form.h"
@@ -11,12 +11,8 @@
 #include "widgets/check/check_box_list.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
-#include "widgets/grid/data_grid/ui/data_grid.h"
-#include "widgets/grid/data_grid/ui/data_sum_footer.h"
-#include "widgets/grid/form_grid.h"
 #include "widgets/grid/form_grid_test_support.h"
 #include "widgets/module/module_title_bar.h"
-#include "support/test_paths.h"
 
 #include <QLabel>
 #include <QTemporaryDir>
@@ -51,12 +47,12 @@ Json page(std::initializer_list<Json> rows)
 
 // The bill and order totals against the stand-in: real tabs, real clicks on the grouping boxes
 // and the grid, the real client.
-class BillTotalFormTest : public ListFormFixture
+class BillTotalFormTest : public ReportFormFixture
 {
 protected:
     void SetUp() override
     {
-        ListFormFixture::SetUp();
+        ReportFormFixture::SetUp();
         for (const qint64 type : {1, 2, 3, 5, 6, 7}) {
             addBillConfig(type);
         }
@@ -86,7 +82,7 @@ protected:
             Firm::data.viewCostPrice = *m_costRight;
         Firm::attrTypeList = m_attrs;
         Firm::config = m_config;
-        ListFormFixture::TearDown();
+        ReportFormFixture::TearDown();
     }
 
     // Closes every tab, as the user does; the forms go at once.
@@ -112,9 +108,7 @@ protected:
     // Ticks or unticks a grouping box with the mouse and waits for the reload.
     template <class Form> void tickGroup(Form *form, int index, size_t rows)
     {
-        ExCheckBox *box = form->groupBoxes()->item(index);
-        ASSERT_NE(box, nullptr);
-        clickInWindow(m_window.get(), box->mapTo(m_window.get(), box->rect().center()));
+        clickCentre(form->groupBoxes()->item(index));
         waitRows(form, rows);
     }
 
@@ -140,15 +134,6 @@ protected:
                 return !c->hide;
         return false;
     }
-    // The form's own column of the field (not one the grid made from the rows' keys).
-    template <class Form> static DataColumnPtr column(Form *form, const char *field)
-    {
-        for (const DataColumnPtr &c : *form->gridCtrl().columns)
-            if (!c->sys && c->field == QString::fromLatin1(field))
-                return c;
-        return nullptr;
-    }
-
     static QVariant value(FormGridController &ctrl, int row, const char *field)
     {
         return gridRowValue(ctrl.rows()[size_t(row)], QString::fromLatin1(field));
@@ -162,13 +147,6 @@ protected:
             if (r.path.startsWith(QLatin1String("report/")))
                 out << r.path;
         return out;
-    }
-
-    // Keeps a picture of the form as a test artefact.
-    static void shot(QWidget *w, const QString &name)
-    {
-        QApplication::processEvents();
-        EXPECT_TRUE(w->grab().save(artefactPath(name + QStringLiteral(".png"))));
     }
 
     bool m_placed = false;
@@ -211,10 +189,8 @@ TEST_F(BillTotalFormTest, SalesTotalsComeFirstAndTheRowsShareThem)
     EXPECT_EQ(column(form, "profit")->totalValue, 50);
     EXPECT_EQ(column(form, "sum_round")->totalValue, 0) << "a total the answer lacks is 0";
     // A share's total reads as its cells do.
-    auto *footer = dynamic_cast<DataSumFooter *>(form->grid()->grid()->part(DataGridStackName::Footer));
-    ASSERT_NE(footer, nullptr);
-    EXPECT_EVENTUALLY_EQ(footer->cell(QStringLiteral("qty_pct"))->text(), QStringLiteral("100%"));
-    EXPECT_EQ(footer->cell(QStringLiteral("qty"))->text(), QStringLiteral("10"));
+    EXPECT_EVENTUALLY_EQ(footer(form, "qty_pct"), QStringLiteral("100%"));
+    EXPECT_EQ(footer(form, "qty"), QStringLiteral("10"));
 
     server.clearRequests();
     formgrid::clickTitle(form->grid(), m_window.get(), DataGridStackName::BodyColumns, QStringLiteral("qty"));
@@ -225,7 +201,7 @@ TEST_F(BillTotalFormTest, SalesTotalsComeFirstAndTheRowsShareThem)
         << items(sorted).join(u' ').toStdString();
     EXPECT_TRUE(sent("GET", "report/center/bill/sum").isEmpty());
     EXPECT_EQ(column(form, "qty")->totalValue, 10);
-    shot(form, QStringLiteral("bill_total_sales"));
+    artefactShot(form, QStringLiteral("bill_total_sales"));
 }
 
 // Without the cost right the cost columns show "***" and no total, and the rows carry 0 in the
@@ -290,7 +266,7 @@ TEST_F(BillTotalFormTest, TickedGroupsAskAndShowTheirColumns)
     EXPECT_EQ(last.query.queryItemValue("grp_attr_types"), "31");
     EXPECT_FALSE(last.query.hasQueryItem("grp_tp"));
     EXPECT_FALSE(shown(form, "tp_name"));
-    shot(form, QStringLiteral("bill_total_grouped"));
+    artefactShot(form, QStringLiteral("bill_total_grouped"));
 
     closeTabs();
     EXPECT_EQ(Prefs::getInstance().getString(BillTotalForm::groupKey(4)), QStringLiteral("8,5,9"));
@@ -471,7 +447,7 @@ TEST_F(BillTotalFormTest, OrderTotalsGroupByDeliveryDateAtFirst)
     EXPECT_EVENTUALLY_EQ(column(form, "lack_qty")->totalValue, 5);
     expectCells(form, {{0, "date", "2026-03-09"}, {0, "lack_qty", "5"}, {0, "arrive_total", "4"}});
     ASSERT_NE(form->toolbar()->titleBar(), nullptr);
-    shot(form, QStringLiteral("order_total_purchase"));
+    artefactShot(form, QStringLiteral("order_total_purchase"));
 
     // A drill-down by delivery date narrows the list of purchase orders to that day.
     doubleClick(form, 0, "qty");

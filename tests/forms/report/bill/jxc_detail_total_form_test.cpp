@@ -1,7 +1,7 @@
 #include "forms/report/bill/jxc_detail_total_form.h"
 
 #include "forms/bill/bill_form_state.h"
-#include "forms/list_form_fixture.h"
+#include "forms/report/report_form_fixture.h"
 #include "forms/list_form_toolbar.h"
 #include "model/base_field.h"
 #include "model/bill/bm.h"
@@ -11,9 +11,6 @@
 #include "widgets/check/ex_check_box.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/editor/text_editor.h"
-
-#include <QDir>
-#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -48,12 +45,13 @@ Json line(qint64 bill, const char *code, qint64 goods, double qty, double total)
 
 // The goods-line report as a tab of the work area against the stand-in: the detail path answers
 // the test's lines, its sums path the test's totals; every request is recorded.
-class JxcDetailTotalFormTest : public ListFormFixture
+class JxcDetailTotalFormTest : public ReportFormFixture
 {
 protected:
     void SetUp() override
     {
-        ListFormFixture::SetUp();
+        ReportFormFixture::SetUp();
+        setReportPath(QStringLiteral("report/center/detail"));
         placeList(1600, JxcDetailTotalForm::kGridKey);
         Prefs::getInstance().remove(JxcDetailTotalForm::kFilterKey);
         BaseField::resetForTest();
@@ -65,8 +63,7 @@ protected:
         sales.typeName = QStringLiteral("销售单");
         Firm::billConfigList.insert(4, sales);
         lines = Json::array({line(7, "XS-7", 1, 2, 12), line(7, "XS-7", 2, 1, 6), line(8, "XS-8", 1, 3, 18)});
-        server.on("GET", "report/center/detail",
-                  [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(lines)); });
+        serveRows(lines);
         server.onJson(
             "GET", "report/center/detail/sum",
             ok(Json{{"qty", 6}, {"cart_total", 36}, {"round", nullptr}, {"profit", 21}, {"bill_cost_price", 9}}));
@@ -74,7 +71,7 @@ protected:
 
     void TearDown() override
     {
-        ListFormFixture::TearDown();
+        ReportFormFixture::TearDown();
         Prefs::getInstance().remove(JxcDetailTotalForm::kFilterKey);
         BaseField::resetForTest();
     }
@@ -84,53 +81,12 @@ protected:
         return openTab<JxcDetailTotalForm>(QStringLiteral("JxcDetailTotalForm"), rows);
     }
 
-    QList<StandinServer::Request> pages() const { return sent("GET", QStringLiteral("report/center/detail")); }
-    QList<StandinServer::Request> sums() const { return sent("GET", QStringLiteral("report/center/detail/sum")); }
-
     // Clicks the box of the switch's item through the window.
     void choose(CheckBoxList *list, int index)
     {
         ASSERT_NE(list, nullptr);
-        QWidget *box = list->item(index);
-        ASSERT_NE(box, nullptr);
-        clickInWindow(m_window.get(), box->mapTo(m_window.get(), box->rect().center()));
+        clickCentre(list->item(index));
         QApplication::processEvents();
-    }
-
-    // Types into the box as an input method does; an empty text clears it with select-all and
-    // backspace.
-    static void typeInto(SearchEditor *box, const QString &text)
-    {
-        QWidget *field = box->editor()->field();
-        field->setFocus();
-        if (text.isEmpty()) {
-            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(field, Qt::Key_Backspace);
-        }
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(field, &release);
-        }
-        QApplication::processEvents();
-    }
-
-    static bool has(const StandinServer::Request &r, const char *key)
-    {
-        return r.query.hasQueryItem(QString::fromLatin1(key));
-    }
-    static QString value(const StandinServer::Request &r, const char *key)
-    {
-        return r.query.queryItemValue(QString::fromLatin1(key));
-    }
-
-    static DataColumnPtr columnOf(JxcDetailTotalForm *form, const char *field)
-    {
-        for (const DataColumnPtr &c : *form->gridCtrl().columns)
-            if (c->field == QLatin1String(field))
-                return c;
-        return nullptr;
     }
 
     Json lines;
@@ -174,17 +130,15 @@ TEST_F(JxcDetailTotalFormTest, OpensOnAllLinesAndShowsTheirCellsAndSums)
     EXPECT_NE(cell(form, 0, "status"), cell(form, 2, "status"));
     EXPECT_EQ(form->printButton()->reportParams().title, QStringLiteral("进销存明细表"));
     EXPECT_FALSE(form->printButton()->reportParams().headerLines) << "the print has no subtitle";
-    EXPECT_EQ(columnOf(form, "spec_name")->title, "规格");
-    EXPECT_EQ(columnOf(form, "size_name")->title, "尺码");
+    EXPECT_EQ(column(form, "spec_name")->title, "规格");
+    EXPECT_EQ(column(form, "size_name")->title, "尺码");
     EXPECT_EQ(form->toolbar()->titleBar()->titleLabel()->text(), QStringLiteral("模块422"));
     EXPECT_EQ(form->searchBox(Search::sku)->editor()->hintText(),
               std::optional<QString>(QStringLiteral("规格颜色尺码")));
-    EXPECT_EVENTUALLY(columnOf(form, "qty")->totalValue == 6 && columnOf(form, "cart_total")->totalValue == 36);
-    EXPECT_EQ(columnOf(form, "round")->totalValue, 0) << "a null total is 0";
+    EXPECT_EVENTUALLY(column(form, "qty")->totalValue == 6 && column(form, "cart_total")->totalValue == 36);
+    EXPECT_EQ(column(form, "round")->totalValue, 0) << "a null total is 0";
 
-    const QString artefacts = QCoreApplication::applicationDirPath() + QStringLiteral("/../artefacts");
-    QDir().mkpath(artefacts);
-    m_window->grab().save(artefacts + QStringLiteral("/jxc_detail_total_form.png"));
+    artefactShot(m_window.get(), QStringLiteral("jxc_detail_total_form"));
 }
 
 // "普通" sends "cart_state" 0 and "调入" "goods_type" 3; the ticked item chosen again asks
@@ -281,11 +235,11 @@ TEST_P(JxcDetailCostTest, CostColumnsAreMaskedWithoutTheCostRight)
     EXPECT_EQ(cell(form, 0, "bill_cost_price"), right ? QStringLiteral("2.5") : QStringLiteral("***"));
     EXPECT_EQ(cell(form, 0, "profit"), right ? QStringLiteral("7") : QStringLiteral("***"));
     EXPECT_EQ(cell(form, 0, "cart_total"), QStringLiteral("12")) << "other amounts stay";
-    EXPECT_EQ(columnOf(form, "bill_cost_price")->showTotal, right);
-    EXPECT_EQ(columnOf(form, "profit")->showTotal, right);
-    EXPECT_EQ(columnOf(form, "bill_cost_price")->hideCost, !right);
+    EXPECT_EQ(column(form, "bill_cost_price")->showTotal, right);
+    EXPECT_EQ(column(form, "profit")->showTotal, right);
+    EXPECT_EQ(column(form, "bill_cost_price")->hideCost, !right);
     if (right)
-        EXPECT_EVENTUALLY_EQ(columnOf(form, "profit")->totalValue, 21.0);
+        EXPECT_EVENTUALLY_EQ(column(form, "profit")->totalValue, 21.0);
     const QList<QVariantList> exported = QCoro::waitFor(form->gridCtrl().buildDataRows());
     ASSERT_GE(exported.size(), 2);
     const qsizetype at = exported[0].indexOf(QStringLiteral("成本价"));

@@ -1,7 +1,7 @@
 #include "forms/report/bill/overall_total_form.h"
 
 #include "forms/bill/bill_list_form.h"
-#include "forms/list_form_fixture.h"
+#include "forms/report/report_form_fixture.h"
 #include "model/base_field.h"
 #include "print/print_report_button.h"
 #include "util/json.h"
@@ -9,9 +9,6 @@
 #include "widgets/check/check_box_list.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/date/date_scope_combo.h"
-#include "widgets/grid/data_grid/ui/data_grid.h"
-#include "widgets/grid/data_grid/ui/data_sum_footer.h"
-#include "widgets/grid/form_grid.h"
 
 #include <QDir>
 #include <QLabel>
@@ -71,12 +68,13 @@ QStringList withPrefix(const QStringList &keys, const char *prefix)
 
 } // namespace
 
-class OverallTotalFormTest : public ListFormFixture
+class OverallTotalFormTest : public ReportFormFixture
 {
 protected:
     void SetUp() override
     {
-        ListFormFixture::SetUp();
+        ReportFormFixture::SetUp();
+        setReportPath(QStringLiteral("report/center/overall"));
         placeList(2600, OverallTotalForm::kGridKey);
         Prefs::getInstance().remove(OverallTotalForm::kFilterKey);
         BaseField::resetForTest();
@@ -89,8 +87,7 @@ protected:
         origin.name = QStringLiteral("产地");
         Firm::attrTypeList = {material, origin};
         rows = Json::array({overallRow("2024-03-05", 4, 10), overallRow("2024-03-06", 0, 0)});
-        server.on("GET", "report/center/overall",
-                  [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(rows)); });
+        serveRows(rows);
         server.on("GET", "report/center/overall/sum",
                   [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(totals)); });
         server.onJson("GET", "bill/list", ok(Json::array()));
@@ -99,16 +96,13 @@ protected:
 
     void TearDown() override
     {
-        ListFormFixture::TearDown();
+        ReportFormFixture::TearDown();
         Firm::attrTypeList.clear();
         Prefs::getInstance().remove(OverallTotalForm::kFilterKey);
         BaseField::resetForTest();
     }
 
     OverallTotalForm *open() { return openTab<OverallTotalForm>(QStringLiteral("OverallTotalForm"), 2); }
-
-    QList<StandinServer::Request> pages() const { return sent("GET", QStringLiteral("report/center/overall")); }
-    QList<StandinServer::Request> sums() const { return sent("GET", QStringLiteral("report/center/overall/sum")); }
 
     // Waits for the reload a switch started: one page and one totals request more.
     void waitReload(OverallTotalForm *form, qsizetype pagesBefore, qsizetype sumsBefore)
@@ -126,21 +120,6 @@ protected:
             if (!c->hide && !c->sys && !c->field.startsWith(u"grid_form_column_"))
                 out << c->field;
         return out;
-    }
-
-    static const DataColumnPtr column(OverallTotalForm *form, const QString &field)
-    {
-        for (const DataColumnPtr &c : *form->gridCtrl().columns)
-            if (c->field == field)
-                return c;
-        return nullptr;
-    }
-
-    static QString footer(OverallTotalForm *form, const char *field)
-    {
-        auto *f = dynamic_cast<DataSumFooter *>(form->grid()->grid()->part(DataGridStackName::Footer));
-        const DataSumColumn *c = f ? f->cell(QString::fromLatin1(field)) : nullptr;
-        return c ? c->text() : QStringLiteral("<none>");
     }
 
     // Presses a box of a check-box row with the mouse, then lets the reload run.

@@ -1,6 +1,6 @@
 #include "forms/report/customer/customer_trend_form.h"
 
-#include "forms/list_form_fixture.h"
+#include "forms/report/report_form_fixture.h"
 #include "widgets/chart/doughnut_chart.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
@@ -14,7 +14,6 @@
 #include <QCursor>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QWheelEvent>
 
 namespace {
 
@@ -48,12 +47,12 @@ QStringList labelTexts(QWidget *w, const QString &name)
 
 } // namespace
 
-class CustomerTrendFormTest : public ListFormFixture
+class CustomerTrendFormTest : public ReportFormFixture
 {
 protected:
     void SetUp() override
     {
-        ListFormFixture::SetUp();
+        ReportFormFixture::SetUp();
         placeList(1400, CustomerTrendForm::kGridKey);
         addModule(CustomerTrendForm::kModule, QStringLiteral("CustomerTrendForm"), std::nullopt);
         levels = Json::array({level(1, "零售价", 30), level(2, "批发价", 60), level(3, "VIP", 30)});
@@ -303,15 +302,7 @@ TEST_F(CustomerTrendFormTest, AFurtherPageShowsNothingAndAsksNothing)
     CustomerTrendForm *form = open(6);
     QTest::mouseClick(form->periodTabs()->tab(1), Qt::LeftButton);
     waitRows(form, size_t(CustomerTrendForm::kPageSize));
-    QWidget *body = form->grid()->grid()->part(DataGridStackName::BodyRows);
-    ASSERT_NE(body, nullptr);
-    for (int i = 0; i < 100 && !form->gridCtrl().isLastPage(); ++i) {
-        const QPoint at(body->width() / 2, body->height() / 2);
-        QWheelEvent e(QPointF(at), QPointF(body->mapToGlobal(at)), QPoint(), QPoint(0, -360), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(body, &e);
-        QApplication::processEvents();
-    }
+    wheelToLastPage(form);
     EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && form->gridCtrl().isLastPage());
     EXPECT_EQ(form->gridCtrl().page(), 2);
     EXPECT_EQ(form->gridCtrl().rows().size(), size_t(CustomerTrendForm::kPageSize));

@@ -1,8 +1,9 @@
 #include "forms/report/owner/performance_form.h"
 
-#include "forms/list_form_fixture.h"
+#include "forms/report/report_form_fixture.h"
 #include "widgets/grid/form_grid_test_support.h"
 #include "pages/report/performance_info_page.h"
+#include "support/shown_widget.h"
 #include "widgets/chart/doughnut_chart.h"
 #include "widgets/date/date_scope_combo.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
@@ -14,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QPieSlice>
 #include <QVariantAnimation>
-#include <QWheelEvent>
 
 namespace {
 
@@ -42,28 +42,20 @@ QList<double> sections(PerformanceForm *form)
     return values;
 }
 
-template <class W> W *findShown()
-{
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *found = qobject_cast<W *>(w); found && found->isVisible())
-            return found;
-    return nullptr;
-}
-
 } // namespace
 
-class PerformanceFormTest : public ListFormFixture
+class PerformanceFormTest : public ReportFormFixture
 {
 protected:
     void SetUp() override
     {
-        ListFormFixture::SetUp();
+        ReportFormFixture::SetUp();
+        setReportPath(QStringLiteral("report/performance/list"));
         placeList(1400, PerformanceForm::kGridKey);
         addModule(PerformanceForm::kModule, QStringLiteral("PerformanceForm"), std::nullopt);
         m_configScope->change([](FirmConfigValues &v) { v.currency = QStringLiteral("¥"); });
         rows = Json::array({staff(1, "张三", 50, 12.5), staff(2, "李四", 30, -4), staff(3, "王五", 20, 0)});
-        server.on("GET", "report/performance/list",
-                  [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(rows)); });
+        serveRows(rows);
         server.onJson("GET", "report/performance/info",
                       ok(Json{{"bill_list", Json::array()},
                               {"goods_list", Json::array({{{"id", 1}, {"name", "牛奶"}, {"total", 40}}})},
@@ -77,7 +69,7 @@ protected:
 
     QStringList lastQuery() const
     {
-        const auto list = sent("GET", QStringLiteral("report/performance/list"));
+        const auto list = pages();
         return list.isEmpty() ? QStringList() : items(list.back());
     }
 
@@ -92,12 +84,12 @@ protected:
     // Chooses the sort entry of the index in the sheet and waits for the new list.
     void choose(PerformanceForm *form, int index)
     {
-        const qsizetype before = sent("GET", QStringLiteral("report/performance/list")).size();
+        const qsizetype before = pages().size();
         ShowListWidget *sheet = openSheet(form);
         ASSERT_NE(sheet, nullptr);
         QWidget *item = sheet->items().value(index);
         clickInWindow(item->window(), item->mapTo(item->window(), item->rect().center()));
-        EXPECT_EVENTUALLY(sent("GET", QStringLiteral("report/performance/list")).size() == before + 1 &&
+        EXPECT_EVENTUALLY(pages().size() == before + 1 &&
                           !form->gridCtrl().isLoading());
         EXPECT_EVENTUALLY(findShown<ShowListWidget>() == nullptr);
     }
@@ -180,7 +172,7 @@ TEST_F(PerformanceFormTest, SortSheetMarksTheChosenEntry)
     // Closing without a choice changes nothing.
     clickInWindow(sheet->window(), QPoint(sheet->width() / 2, sheet->height() - 5));
     EXPECT_EVENTUALLY(findShown<ShowListWidget>() == nullptr);
-    EXPECT_EQ(sent("GET", QStringLiteral("report/performance/list")).size(), 1);
+    EXPECT_EQ(pages().size(), 1);
     EXPECT_FALSE(form->ascending());
 }
 
@@ -263,7 +255,7 @@ TEST_F(PerformanceFormTest, APeriodTravelsToTheListAndTheDetail)
             month = entry;
     ASSERT_NE(month, nullptr);
     QTest::mouseClick(month, Qt::LeftButton);
-    EXPECT_EVENTUALLY(sent("GET", QStringLiteral("report/performance/list")).size() == 2 &&
+    EXPECT_EVENTUALLY(pages().size() == 2 &&
                       !form->gridCtrl().isLoading());
     ASSERT_TRUE(form->start() && form->end());
     EXPECT_EQ(form->start()->date().day(), 1);
@@ -286,19 +278,11 @@ TEST_F(PerformanceFormTest, AFurtherPageShowsNothingAndAsksNothing)
         rows.push_back(staff(i + 1, "员工" + std::to_string(i + 1), 10));
     PerformanceForm *form = open(size_t(PerformanceForm::kPageSize));
     // The wheel over the rows to the end, where a paged grid asks for the next page.
-    QWidget *body = form->grid()->grid()->part(DataGridStackName::BodyRows);
-    ASSERT_NE(body, nullptr);
-    for (int i = 0; i < 100 && !form->gridCtrl().isLastPage(); ++i) {
-        const QPoint at(body->width() / 2, body->height() / 2);
-        QWheelEvent e(QPointF(at), QPointF(body->mapToGlobal(at)), QPoint(), QPoint(0, -360), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(body, &e);
-        QApplication::processEvents();
-    }
+    wheelToLastPage(form);
     EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && form->gridCtrl().isLastPage());
     EXPECT_EQ(form->gridCtrl().page(), 2);
     EXPECT_EQ(form->gridCtrl().rows().size(), size_t(PerformanceForm::kPageSize));
-    EXPECT_EQ(sent("GET", QStringLiteral("report/performance/list")).size(), 1);
+    EXPECT_EQ(pages().size(), 1);
 }
 
 TEST_F(PerformanceFormTest, AFailedListShowsNobody)
