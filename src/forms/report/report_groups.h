@@ -22,7 +22,7 @@ struct RowParams
     QString prefix;
     QStringList labels;
     QList<int> ticked;
-    // The new ticked groups in tick order; not called once the form is gone.
+    // Called with the ticked groups in tick order.
     std::function<void(const QList<int> &)> onChanged;
 };
 

@@ -101,7 +101,7 @@ BillTotalForm::BillTotalForm(const Args &args)
     addFilterButton();
     const BillConfigData config = Firm::billConfigList.value(m_args.typeId);
     addReportExportAndPrint(config.shortName.value_or(QString()) + QLatin1Char(' ') + tt(QStringLiteral("汇总统计")));
-    layout()->addWidget(buildGroupRow());
+    m_groupBoxes = addGroupRow(groupLabels(m_args.typeId), m_groupList);
 }
 
 BillTotalForm::~BillTotalForm()
@@ -328,20 +328,4 @@ QWidget *BillTotalForm::buildTitle()
     line->addWidget(video);
     line->addStretch(1);
     return title;
-}
-
-QWidget *BillTotalForm::buildGroupRow()
-{
-    const QPointer<BillTotalForm> self(this);
-    return ReportGroups::groupRow({.prefix = QStringLiteral("billTotal"),
-                                   .labels = groupLabels(m_args.typeId),
-                                   .ticked = m_groupList,
-                                   .onChanged =
-                                       [self](const QList<int> &ticked) {
-                                           if (!self)
-                                               return;
-                                           self->m_groupList = ticked;
-                                           self->reload();
-                                       }},
-                                  m_groupBoxes);
 }

@@ -90,7 +90,6 @@ protected:
 private:
     BillTotalModel &model() const { return static_cast<BillTotalModel &>(reportModel()); }
     QWidget *buildTitle();
-    QWidget *buildGroupRow();
     // Shows the grouping columns of the ticked groups; what the user hid stays hidden.
     void showGroupColumns();
 

@@ -9,7 +9,6 @@
 #include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/module/bill_type_column.h"
 
-#include <QLayout>
 #include <QPointer>
 
 namespace {
@@ -58,7 +57,7 @@ OrderTotalForm::OrderTotalForm(const Args &args)
     addPeriodCombo({.width = 300});
     addFilterButton();
     addReportExportAndPrint(titleOf(m_args.typeId));
-    layout()->addWidget(buildGroupRow());
+    m_groupBoxes = addGroupRow(groupLabels(m_args.typeId), m_groupList, [this] { refreshGroupValue(); });
 }
 
 OrderTotalForm::~OrderTotalForm()
@@ -215,21 +214,4 @@ void OrderTotalForm::openRow(const DataRowPtr &row, const DataColumnPtr &)
     std::optional<BillListDrawerData> narrowed = ReportDrill::rowFilter(filter(), *row, groups);
     if (narrowed)
         ReportDrill::openBillList({m_args.typeId}, std::move(*narrowed));
-}
-
-QWidget *OrderTotalForm::buildGroupRow()
-{
-    const QPointer<OrderTotalForm> self(this);
-    return ReportGroups::groupRow({.prefix = QStringLiteral("orderTotal"),
-                                   .labels = groupLabels(m_args.typeId),
-                                   .ticked = m_groupList,
-                                   .onChanged =
-                                       [self](const QList<int> &ticked) {
-                                           if (!self)
-                                               return;
-                                           self->m_groupList = ticked;
-                                           self->refreshGroupValue();
-                                           self->reload();
-                                       }},
-                                  m_groupBoxes);
 }

@@ -68,7 +68,6 @@ protected:
 
 private:
     BillTotalModel &model() const { return static_cast<BillTotalModel &>(reportModel()); }
-    QWidget *buildGroupRow();
     // The nine switches follow the group list.
     void refreshGroupValue();
     void showGroupColumns();
