@@ -82,11 +82,10 @@ double numberIn(const Json &row, const char *key)
 } // namespace
 
 BillTotalForm::BillTotalForm(const Args &args)
-    : ReportFormBase({.grid = {.prefix = QStringLiteral("billTotal"), .gridKey = gridKey(args.typeId), .pageSize = kPageSize},
+    : GroupedTotalForm({.grid = {.prefix = QStringLiteral("billTotal"), .gridKey = gridKey(args.typeId), .pageSize = kPageSize},
                       .filterKey = kFilterKey + QString::number(args.typeId),
                       .totals = Totals::beforeFirstPage},
-                     std::make_shared<BillTotalModel>()),
-      m_args(args)
+                     args)
 {
     // An empty stored text is a form closed with nothing ticked: it opens so again. An index
     // past the boxes (the order totals of the type share the key) ticks nothing.
@@ -101,7 +100,7 @@ BillTotalForm::BillTotalForm(const Args &args)
     addFilterButton();
     const BillConfigData config = Firm::billConfigList.value(m_args.typeId);
     addReportExportAndPrint(config.shortName.value_or(QString()) + QLatin1Char(' ') + tt(QStringLiteral("汇总统计")));
-    m_groupBoxes = addGroupRow(groupLabels(m_args.typeId), m_groupList);
+    addGroupBoxes(groupLabels(m_args.typeId));
 }
 
 BillTotalForm::~BillTotalForm()

@@ -32,13 +32,12 @@ DataColumnPtr unsorted(DataColumnPtr c)
 } // namespace
 
 OrderTotalForm::OrderTotalForm(const Args &args)
-    : ReportFormBase({.grid = {.prefix = QStringLiteral("orderTotal"),
+    : GroupedTotalForm({.grid = {.prefix = QStringLiteral("orderTotal"),
                                .gridKey = BillTotalForm::gridKey(args.typeId),
                                .pageSize = kPageSize},
                       .filterKey = kFilterKey + QString::number(args.typeId),
                       .totals = Totals::afterFirstPage},
-                     std::make_shared<BillTotalModel>()),
-      m_args(args)
+                     args, {byDate})
 {
     // Read as the bill totals of the type stored them: "" reads as the single index 0.
     if (const std::optional<QList<int>> stored = BillTotalForm::storedGroups(m_args.typeId))
@@ -57,7 +56,7 @@ OrderTotalForm::OrderTotalForm(const Args &args)
     addPeriodCombo({.width = 300});
     addFilterButton();
     addReportExportAndPrint(titleOf(m_args.typeId));
-    m_groupBoxes = addGroupRow(groupLabels(m_args.typeId), m_groupList, [this] { refreshGroupValue(); });
+    addGroupBoxes(groupLabels(m_args.typeId), [this] { refreshGroupValue(); });
 }
 
 OrderTotalForm::~OrderTotalForm()
