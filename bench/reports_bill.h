@@ -84,18 +84,6 @@ inline void load(FormGridController &ctrl, bool refresh)
     QApplication::processEvents();
 }
 
-// Made once and kept to the end of the program, after the application: never deleted.
-inline BillTotalForm *&loadedForm()
-{
-    static BillTotalForm *form = nullptr;
-    return form;
-}
-inline BillTotalForm *&freshForm()
-{
-    static BillTotalForm *form = nullptr;
-    return form;
-}
-
 // A grid with the form's columns whose loader hands the raw rows over as they are.
 struct BareGrid
 {
@@ -123,51 +111,50 @@ struct BareGrid
         QApplication::processEvents();
     }
 };
-inline BareGrid *&bareGrid()
+// Made once and kept to the end of the program, after the application: never deleted.
+inline BillTotalForm *freshForm = nullptr;
+inline BillTotalForm *loadedForm = nullptr;
+inline BareGrid *bareGrid = nullptr;
+inline BareGrid *loadedBareGrid = nullptr;
+
+// Page 1 again (refresh), or one more page, per iteration.
+inline void loadEach(benchmark::State &state, FormGridController &ctrl, bool refresh)
 {
-    static BareGrid *grid = nullptr;
-    return grid;
+    for (auto _ : state)
+        load(ctrl, refresh);
+    state.counters["rows"] = double(ctrl.rows().size());
 }
-inline BareGrid *&loadedBareGrid()
+
+// Page 1, then up to page kLoadedPages when loaded.
+inline void loadPages(FormGridController &ctrl, bool loaded)
 {
-    static BareGrid *grid = nullptr;
-    return grid;
+    load(ctrl, true);
+    for (int page = 2; loaded && page <= kLoadedPages; ++page)
+        load(ctrl, false);
 }
 
 inline void BM_BillTotalPage1(benchmark::State &state)
 {
-    FormGridController &ctrl = freshForm()->gridCtrl();
-    for (auto _ : state)
-        load(ctrl, true);
-    state.counters["rows"] = double(ctrl.rows().size());
+    loadEach(state, freshForm->gridCtrl(), true);
 }
 BENCHMARK(BM_BillTotalPage1)->Unit(benchmark::kMicrosecond);
 
 // Each iteration appends one more page; a small fixed count keeps the grid near 50,000 rows.
 inline void BM_BillTotalPage1001(benchmark::State &state)
 {
-    FormGridController &ctrl = loadedForm()->gridCtrl();
-    for (auto _ : state)
-        load(ctrl, false);
-    state.counters["rows"] = double(ctrl.rows().size());
+    loadEach(state, loadedForm->gridCtrl(), false);
 }
 BENCHMARK(BM_BillTotalPage1001)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 inline void BM_BillTotalBarePage1(benchmark::State &state)
 {
-    FormGridController &ctrl = bareGrid()->ctrl;
-    for (auto _ : state)
-        load(ctrl, true);
-    state.counters["rows"] = double(ctrl.rows().size());
+    loadEach(state, bareGrid->ctrl, true);
 }
 BENCHMARK(BM_BillTotalBarePage1)->Unit(benchmark::kMicrosecond);
 
 inline void BM_BillTotalBarePage1001(benchmark::State &state)
 {
-    FormGridController &ctrl = loadedBareGrid()->ctrl;
-    for (auto _ : state)
-        load(ctrl, false);
-    state.counters["rows"] = double(ctrl.rows().size());
+    loadEach(state, loadedBareGrid->ctrl, false);
 }
 BENCHMARK(BM_BillTotalBarePage1001)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
@@ -177,19 +164,15 @@ inline void prepareBillTotalBench()
 {
     using namespace bill_total_bench;
     Firm::data.viewCostPrice = true;
-    freshForm() = makeForm();
-    load(freshForm()->gridCtrl(), true);
-    loadedForm() = makeForm();
-    load(loadedForm()->gridCtrl(), true);
-    for (int page = 2; page <= kLoadedPages; ++page)
-        load(loadedForm()->gridCtrl(), false);
-    const QSize size = freshForm()->grid()->size();
-    bareGrid() = new BareGrid(size);
-    load(bareGrid()->ctrl, true);
-    loadedBareGrid() = new BareGrid(size);
-    load(loadedBareGrid()->ctrl, true);
-    for (int page = 2; page <= kLoadedPages; ++page)
-        load(loadedBareGrid()->ctrl, false);
+    freshForm = makeForm();
+    loadPages(freshForm->gridCtrl(), false);
+    loadedForm = makeForm();
+    loadPages(loadedForm->gridCtrl(), true);
+    const QSize size = freshForm->grid()->size();
+    bareGrid = new BareGrid(size);
+    loadPages(bareGrid->ctrl, false);
+    loadedBareGrid = new BareGrid(size);
+    loadPages(loadedBareGrid->ctrl, true);
 }
 
 inline void billTotalRatios(RatioReporter &reporter)

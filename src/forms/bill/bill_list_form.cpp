@@ -15,6 +15,7 @@
 #include "widgets/button/toolbar_colors.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/layout/layout_builder.h"
 #include "widgets/module/bill_type_column.h"
@@ -100,15 +101,6 @@ DataColumnPtr codedColumn(const char *title, const char *field, double width,
     return c;
 }
 
-std::optional<qint64> intOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = value.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
 } // namespace
 
 Result<BillListForm::Args> BillListForm::Args::fromVariant(const QVariant &arguments)
@@ -137,7 +129,7 @@ std::vector<DataColumnPtr> BillListForm::listColumns()
     auto status = column("业务状态", "status", DataColumnType::text(), 70);
     status->formatter = [](const DataCell &cell) -> QVariant {
         const DataRow *row = cell.row();
-        const std::optional<qint64> value = intOf(cell.value());
+        const std::optional<qint64> value = gridValueInt(cell.value());
         if (!row || !value)
             return QString();
         return BS::getText(cellInt(*row, QStringLiteral("type_id")).value_or(0),
@@ -149,7 +141,7 @@ std::vector<DataColumnPtr> BillListForm::listColumns()
             return view;
         view.text = ctx.column->formattedValueForDisplay(ctx.cell);
         view.bold = true;
-        view.color = QColor::fromRgba(BS::stateColor(intOf(ctx.cell->value()).value_or(-1),
+        view.color = QColor::fromRgba(BS::stateColor(gridValueInt(ctx.cell->value()).value_or(-1),
                                                      cellInt(*ctx.row, QStringLiteral("source")).value_or(0)));
         return view;
     };
@@ -176,7 +168,7 @@ std::vector<DataColumnPtr> BillListForm::listColumns()
         status,
         codedColumn("结算状态", "settle", 65,
                     [](const QVariant &v) {
-                        const std::optional<qint64> n = intOf(v);
+                        const std::optional<qint64> n = gridValueInt(v);
                         return n == 1 ? tt(QStringLiteral("部分付款")) : n == 2 ? tt(QStringLiteral("已结清")) : QString();
                     }),
         column("往来单位", "tp_name", DataColumnType::text(), 160),
@@ -192,7 +184,7 @@ std::vector<DataColumnPtr> BillListForm::listColumns()
         orderMoney,
         codedColumn("开票状态", "invoice", 80,
                     [](const QVariant &v) {
-                        const std::optional<qint64> n = intOf(v);
+                        const std::optional<qint64> n = gridValueInt(v);
                         if (!n)
                             return QString();
                         return *n == 0 ? tt(QStringLiteral("未开票"))
@@ -208,7 +200,7 @@ std::vector<DataColumnPtr> BillListForm::listColumns()
         column("物流公司", "delivery_name", DataColumnType::text(), 80),
         codedColumn("来源", "source", 80,
                     [](const QVariant &v) {
-                        const std::optional<qint64> n = intOf(v);
+                        const std::optional<qint64> n = gridValueInt(v);
                         return n == 1 ? tt(QStringLiteral("线下")) : n == 2 ? tt(QStringLiteral("微商")) : QString();
                     }),
         column("创建时间", "create_time", DataColumnType::dateTime(), 130),

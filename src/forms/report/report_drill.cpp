@@ -12,14 +12,30 @@ namespace ReportDrill {
 
 namespace {
 const QString kBillListRoute = QStringLiteral("BillListForm");
+
+// Narrows by one grouping when it is on: the row's id (idField) and name (nameField) make the
+// record put stores. False when the row lacks the id: the row then stands for no bills.
+template <class Record, class Put>
+bool narrowBy(bool on, const DataRow &row, const char *idField, const char *nameField, Put put)
+{
+    if (!on)
+        return true;
+    const std::optional<qint64> id = gridRowInt(row, QString::fromLatin1(idField));
+    if (!id)
+        return false;
+    Record r;
+    r.id = *id;
+    r.name = gridRowText(row, QString::fromLatin1(nameField));
+    put(std::move(r));
+    return true;
+}
+
 } // namespace
 
 std::optional<BillListDrawerData> rowFilter(const ReportDrawerData &filter, const DataRow &row, const Groups &groups)
 {
     BillListDrawerData out = filter.clone();
     out.status = 3;
-    const auto idOf = [&row](const char *field) { return gridRowInt(row, QString::fromLatin1(field)); };
-    const auto nameOf = [&row](const char *field) { return gridRowText(row, QString::fromLatin1(field)); };
 
     if (groups.date) {
         const Result<std::optional<QDateTime>> day = strToDate(gridRowText(row, QStringLiteral("date")));
@@ -29,66 +45,27 @@ std::optional<BillListDrawerData> rowFilter(const ReportDrawerData &filter, cons
             out.endDate = QDateTime(d, QTime(23, 59, 59));
         }
     }
-    if (groups.warehouse) {
-        const std::optional<qint64> id = idOf("whse_id");
-        if (!id)
-            return std::nullopt;
-        WhseData w;
-        w.id = *id;
-        w.name = nameOf("whse_name");
-        out.warehouse = w;
-    }
-    if (groups.partner) {
-        const std::optional<qint64> id = idOf("tp_id");
-        if (!id)
-            return std::nullopt;
-        TpData tp;
-        tp.id = *id;
-        tp.name = nameOf("tp_name");
-        out.tpList = {tp};
-    }
-    if (groups.goods) {
-        const std::optional<qint64> id = idOf("goods_id");
-        if (!id)
-            return std::nullopt;
-        GoodsListData g;
-        g.id = *id;
-        g.name = nameOf("goods_name");
-        out.goodsList = {g};
-    }
     if (groups.sku) {
-        const std::optional<qint64> id = idOf("spec_id");
+        const std::optional<qint64> id = gridRowInt(row, QStringLiteral("spec_id"));
         if (!id)
             return std::nullopt;
         out.specId = *id;
     }
-    if (groups.shop) {
-        const std::optional<qint64> id = idOf("shop_id");
-        if (!id)
-            return std::nullopt;
-        ShopListData s;
-        s.id = *id;
-        s.name = nameOf("shop_name");
-        out.shopData = s;
-    }
-    if (groups.owner) {
-        const std::optional<qint64> id = idOf("owner_id");
-        if (!id)
-            return std::nullopt;
-        OwnerData o;
-        o.id = *id;
-        o.name = nameOf("owner_name");
-        out.owner = o;
-    }
-    if (groups.goodsClass) {
-        const std::optional<qint64> id = idOf("class_id");
-        if (!id)
-            return std::nullopt;
-        GoodsClassData c;
-        c.id = *id;
-        c.name = nameOf("class_name");
-        out.goodsClass = c;
-    }
+    const bool whole =
+        narrowBy<WhseData>(groups.warehouse, row, "whse_id", "whse_name",
+                           [&out](WhseData w) { out.warehouse = std::move(w); })
+        && narrowBy<TpData>(groups.partner, row, "tp_id", "tp_name",
+                            [&out](TpData tp) { out.tpList = {std::move(tp)}; })
+        && narrowBy<GoodsListData>(groups.goods, row, "goods_id", "goods_name",
+                                   [&out](GoodsListData g) { out.goodsList = {std::move(g)}; })
+        && narrowBy<ShopListData>(groups.shop, row, "shop_id", "shop_name",
+                                  [&out](ShopListData s) { out.shopData = std::move(s); })
+        && narrowBy<OwnerData>(groups.owner, row, "owner_id", "owner_name",
+                               [&out](OwnerData o) { out.owner = std::move(o); })
+        && narrowBy<GoodsClassData>(groups.goodsClass, row, "class_id", "class_name",
+                                    [&out](GoodsClassData c) { out.goodsClass = std::move(c); });
+    if (!whole)
+        return std::nullopt;
     return out;
 }
 

@@ -2,11 +2,13 @@
 
 #include "forms/list_form_toolbar.h"
 #include "forms/report/report_columns.h"
+#include "forms/report/report_groups.h"
 #include "pages/report/report_filter.h"
 #include "print/print_report_button.h"
 #include "widgets/button/add_base_button.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 
+#include <QLayout>
 #include <QPointer>
 
 namespace {
@@ -28,6 +30,27 @@ ReportFormBase::ReportFormBase(ReportSetup setup, std::shared_ptr<ReportModel> m
 }
 
 ReportFormBase::~ReportFormBase() = default;
+
+CheckBoxList *ReportFormBase::addGroupRow(QStringList labels, QList<int> &groups, std::function<void()> changed)
+{
+    const QPointer<ReportFormBase> self(this);
+    CheckBoxList *boxes = nullptr;
+    // groups is the form's own: it lives as long as self.
+    layout()->addWidget(ReportGroups::groupRow({.prefix = objectNamePrefix(),
+                                                .labels = std::move(labels),
+                                                .ticked = groups,
+                                                .onChanged =
+                                                    [self, &groups, changed = std::move(changed)](const QList<int> &ticked) {
+                                                        if (!self)
+                                                            return;
+                                                        groups = ticked;
+                                                        if (changed)
+                                                            changed();
+                                                        self->reload();
+                                                    }},
+                                               boxes));
+    return boxes;
+}
 
 void ReportFormBase::addPeriodCombo(DateScopeCombo::Params params)
 {

@@ -10,9 +10,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class CheckBoxList;
 class FilterButton;
 class PrintReportButton;
 
@@ -72,6 +74,11 @@ protected:
     void addFilterButton();
     // Export and print under title; the print's lines under the title, when given.
     void addReportExportAndPrint(const QString &title, std::optional<QStringList> headerLines = std::nullopt);
+
+    // The row of grouping boxes under the tool bar ("<prefix>GroupRow", the boxes "<prefix>Groups"),
+    // ticked as groups; a tick writes the ticked groups there in tick order, calls changed (when
+    // given) and reloads. Answers the boxes.
+    CheckBoxList *addGroupRow(QStringList labels, QList<int> &groups, std::function<void()> changed = {});
 
     // One page of rows: the form's request and its work on the rows.
     virtual QCoro::Task<FormGridPage> loadReportPage(int page, int pageSize, std::optional<QString> sortField,

@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "widgets/grid/data_grid/model/data_row.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/module/module_icon.h"
 
 #include <QHash>
@@ -10,15 +11,6 @@
 namespace {
 
 constexpr double kIconGap = 4;
-
-std::optional<qint64> typeOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 n = value.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
 
 } // namespace
 
@@ -52,7 +44,7 @@ DataColumnPtr billTypeColumn(const BillTypeColumnParams &params)
     c->width = params.width;
     c->readOnly = true;
     c->formatter = [](const DataCell &cell) -> QVariant {
-        const std::optional<qint64> id = typeOf(cell.value());
+        const std::optional<qint64> id = gridValueInt(cell.value());
         return id ? billTypeName(*id) : QString();
     };
     const double icon = params.iconSize;
@@ -60,7 +52,7 @@ DataColumnPtr billTypeColumn(const BillTypeColumnParams &params)
     c->cellPadding = QMarginsF(4 + icon + kIconGap, 0, 4, 0);
     c->renderer = [icon, textSize = params.textSize](const DataColumnRendererContext &ctx) {
         DataCellView view;
-        const std::optional<qint64> id = ctx.cell ? typeOf(ctx.cell->value()) : std::nullopt;
+        const std::optional<qint64> id = ctx.cell ? gridValueInt(ctx.cell->value()) : std::nullopt;
         if (!id)
             return view;
         view.text = billTypeName(*id);

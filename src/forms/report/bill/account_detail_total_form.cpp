@@ -77,18 +77,16 @@ AccountDetailTotalForm::AccountDetailTotalForm() : AccountDetailTotalForm(std::m
 }
 
 AccountDetailTotalForm::AccountDetailTotalForm(std::shared_ptr<BillTotalModel> model)
-    : ReportFormBase(ReportSetup{.grid = {.prefix = QStringLiteral("accountDetail"), .gridKey = kGridKey},
-                                 .filterKey = kFilterKey,
-                                 .totals = Totals::afterFirstPage},
-                     model),
-      m_billModel(std::move(model))
+    : BillLineReportForm({.prefix = QStringLiteral("accountDetail"),
+                          .gridKey = kGridKey,
+                          .filterKey = kFilterKey,
+                          .module = kModule,
+                          .title = kTitle,
+                          .typeField = kTypeField,
+                          .columns = columns()},
+                         std::move(model))
 {
     setObjectName(QStringLiteral("AccountDetailTotalForm"));
-    m_tabCols = columns();
-    addToolbar(ModuleTitleBar::Params{.id = kModule});
-    addPeriodCombo();
-    addFilterButton();
-    addReportExportAndPrint(tt(kTitle));
     addSearchRow();
 }
 
@@ -179,14 +177,4 @@ QCoro::Task<Json> AccountDetailTotalForm::loadTotals()
 {
     const std::shared_ptr<BillTotalModel> model = m_billModel;
     co_return co_await model->accountDetailTotalSum(m_billSearch, m_subjectSearch);
-}
-
-BillList AccountDetailTotalForm::stepList() const
-{
-    return ReportDrill::stepList(m_gridCtrl->rows(), QStringLiteral("bill_id"), kTypeField, true);
-}
-
-void AccountDetailTotalForm::openRow(const DataRowPtr &row, const DataColumnPtr &)
-{
-    DetailReport::openLineBill(row, m_gridCtrl->rows(), kTypeField);
 }

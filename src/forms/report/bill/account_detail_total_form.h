@@ -1,7 +1,6 @@
 #pragma once
 
-#include "entity/bill/bill_list_item.h"
-#include "forms/report/report_form_base.h"
+#include "forms/report/bill/detail_report_parts.h"
 #include "widgets/route/routes.h"
 
 #include <QString>
@@ -9,13 +8,12 @@
 
 #include <memory>
 
-class BillTotalModel;
 class SearchEditor;
 
 // The account detail report: one row per subject line of the bills in the period and filter,
 // searchable by subject and by bill, with the sum of the signed amounts in the footer. A double
 // click opens the line's bill, able to step through the grid's other bills.
-class AccountDetailTotalForm : public ReportFormBase
+class AccountDetailTotalForm : public BillLineReportForm
 {
     Q_OBJECT
 public:
@@ -41,22 +39,16 @@ public:
     const QString &subjectSearch() const { return m_subjectSearch; }
     const QString &billSearch() const { return m_billSearch; }
 
-    // The bills a bill form opened from here steps through: each bill of the grid once, at its
-    // first line, in row order.
-    BillList stepList() const;
-
 protected:
     QCoro::Task<FormGridPage> loadReportPage(int page, int pageSize, std::optional<QString> sortField,
                                              std::optional<bool> ascending) override;
     QCoro::Task<Json> loadTotals() override;
-    void openRow(const DataRowPtr &row, const DataColumnPtr &column) override;
 
 private:
     explicit AccountDetailTotalForm(std::shared_ptr<BillTotalModel> model);
     static std::vector<DataColumnPtr> columns();
     void addSearchRow();
 
-    std::shared_ptr<BillTotalModel> m_billModel;
     QString m_subjectSearch;
     QString m_billSearch;
     SearchEditor *m_subjectBox = nullptr;

@@ -2,11 +2,11 @@
 
 #include "forms/report/report_columns.h"
 #include "forms/report/report_drill.h"
+#include "forms/report/report_groups.h"
 #include "model/firm.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
-#include "widgets/check/check_box_list.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/module/bill_type_column.h"
 #include "widgets/module/bill_type_icon.h"
@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,21 +82,17 @@ double numberIn(const Json &row, const char *key)
 } // namespace
 
 BillTotalForm::BillTotalForm(const Args &args)
-    : ReportFormBase({.grid = {.prefix = QStringLiteral("billTotal"), .gridKey = gridKey(args.typeId), .pageSize = kPageSize},
+    : GroupedTotalForm({.grid = {.prefix = QStringLiteral("billTotal"), .gridKey = gridKey(args.typeId), .pageSize = kPageSize},
                       .filterKey = kFilterKey + QString::number(args.typeId),
                       .totals = Totals::beforeFirstPage},
-                     std::make_shared<BillTotalModel>()),
-      m_args(args)
+                     args)
 {
     // An empty stored text is a form closed with nothing ticked: it opens so again. An index
     // past the boxes (the order totals of the type share the key) ticks nothing.
-    const qsizetype labels = groupLabels(m_args.typeId).size();
     const std::optional<QString> stored = Prefs::getInstance().getString(groupKey(m_args.typeId));
-    if (stored && !stored->isEmpty()) {
-        for (int g : storedGroups(m_args.typeId).value_or(QList<int>()))
-            if (g >= 0 && g < labels && !m_groupList.contains(g))
-                m_groupList << g;
-    }
+    if (stored && !stored->isEmpty())
+        m_groupList = ReportGroups::valid(storedGroups(m_args.typeId).value_or(QList<int>()),
+                                          groupLabels(m_args.typeId).size());
     m_tabCols = columns(m_args.typeId);
 
     addToolbar(buildTitle());
@@ -105,7 +100,7 @@ BillTotalForm::BillTotalForm(const Args &args)
     addFilterButton();
     const BillConfigData config = Firm::billConfigList.value(m_args.typeId);
     addReportExportAndPrint(config.shortName.value_or(QString()) + QLatin1Char(' ') + tt(QStringLiteral("汇总统计")));
-    layout()->addWidget(buildGroupRow());
+    addGroupBoxes(groupLabels(m_args.typeId));
 }
 
 BillTotalForm::~BillTotalForm()
@@ -332,44 +327,4 @@ QWidget *BillTotalForm::buildTitle()
     line->addWidget(video);
     line->addStretch(1);
     return title;
-}
-
-QWidget *BillTotalForm::buildGroupRow()
-{
-    const ThemeData &theme = currentTheme();
-    const QPointer<BillTotalForm> self(this);
-    auto *row = new QWidget;
-    row->setObjectName(QStringLiteral("billTotalGroupRow"));
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(10, 0, 10, 0);
-    line->setSpacing(4);
-    line->addWidget(plainLabel(tt(QStringLiteral("请勾选分组汇总的列：")), 13, theme.components.textColor));
-
-    CheckBoxList::Params p;
-    p.items = groupLabels(m_args.typeId);
-    p.selectedIndexes = m_groupList;
-    p.multiple = true;
-    p.textStyle = TextStyle{13, QFont::Bold, theme.components.textColor};
-    p.height = 36;
-    p.itemPadding = QMargins(0, 0, 12, 0);
-    p.onChanged = [self](const QList<int> &ticked) {
-        if (!self)
-            return;
-        self->m_groupList = ticked;
-        self->reload();
-    };
-    m_groupBoxes = new CheckBoxList(std::move(p));
-    m_groupBoxes->setObjectName(QStringLiteral("billTotalGroups"));
-
-    // The boxes scroll sideways when the firm has more attribute types than the width holds.
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("billTotalGroupScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setFixedHeight(44);
-    scroll->setWidget(m_groupBoxes);
-    line->addWidget(scroll, 1);
-    return row;
 }

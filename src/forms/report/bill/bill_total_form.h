@@ -1,8 +1,6 @@
 #pragma once
 
-#include "forms/report/report_form_base.h"
-#include "model/bill_total_model.h"
-#include "widgets/route/route_args.h"
+#include "forms/report/bill/grouped_total_form.h"
 #include "widgets/route/routes.h"
 
 #include <QList>
@@ -14,19 +12,16 @@
 #include <optional>
 #include <vector>
 
-class CheckBoxList;
-
 // The totals of one bill type over the filter's period: quantities, average prices and amounts
 // (for sales also costs, profits and returns) summed by the grouping columns the user ticks, each
 // row's share of the totals, and a footer of totals asked before the first page, so that the
 // first page's shares use them. A double click opens the bills behind a row in the bill list, or
 // the bill itself when grouped by bill.
-class BillTotalForm : public ReportFormBase
+class BillTotalForm : public GroupedTotalForm
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"BillTotalForm";
-    using Args = TypeIdRouteArgs;
 
     static constexpr qint64 kVideoModule = 208;
     static constexpr int kPageSize = 50;
@@ -49,11 +44,6 @@ public:
     explicit BillTotalForm(const Args &args);
     // Remembers the grouping.
     ~BillTotalForm() override;
-
-    qint64 typeId() const { return m_args.typeId; }
-    // The ticked groupings in tick order.
-    const QList<int> &groupList() const { return m_groupList; }
-    CheckBoxList *groupBoxes() const { return m_groupBoxes; }
 
     // Where a bill type's grouping is kept; the order totals of the same type keep theirs there too.
     static QString groupKey(qint64 typeId);
@@ -88,15 +78,10 @@ protected:
     void openRow(const DataRowPtr &row, const DataColumnPtr &column) override;
 
 private:
-    BillTotalModel &model() const { return static_cast<BillTotalModel &>(reportModel()); }
     QWidget *buildTitle();
-    QWidget *buildGroupRow();
     // Shows the grouping columns of the ticked groups; what the user hid stays hidden.
     void showGroupColumns();
 
-    Args m_args;
-    QList<int> m_groupList;
-    CheckBoxList *m_groupBoxes = nullptr;
     RowSource m_rowSource;
     TotalsSource m_totalsSource;
 };

@@ -1,6 +1,7 @@
 #include "forms/report/bill/detail_report_parts.h"
 
 #include "forms/report/report_drill.h"
+#include "model/bill_total_model.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/route/routes.h"
@@ -60,3 +61,30 @@ void openLineBill(const DataRowPtr &row, const std::vector<DataRowPtr> &rows, co
 }
 
 } // namespace DetailReport
+
+BillLineReportForm::BillLineReportForm(LineSetup setup, std::shared_ptr<BillTotalModel> model)
+    : ReportFormBase(ReportSetup{.grid = {.prefix = setup.prefix, .gridKey = setup.gridKey},
+                                 .filterKey = setup.filterKey,
+                                 .totals = Totals::afterFirstPage},
+                     model),
+      m_billModel(std::move(model)),
+      m_typeField(setup.typeField)
+{
+    m_tabCols = std::move(setup.columns);
+    addToolbar(ModuleTitleBar::Params{.id = setup.module});
+    addPeriodCombo();
+    addFilterButton();
+    addReportExportAndPrint(tt(setup.title));
+}
+
+BillLineReportForm::~BillLineReportForm() = default;
+
+BillList BillLineReportForm::stepList() const
+{
+    return ReportDrill::stepList(m_gridCtrl->rows(), QStringLiteral("bill_id"), m_typeField, true);
+}
+
+void BillLineReportForm::openRow(const DataRowPtr &row, const DataColumnPtr &)
+{
+    DetailReport::openLineBill(row, m_gridCtrl->rows(), m_typeField);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entity/bill/bill_list_item.h"
+#include "forms/report/report_form_base.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/grid/data_grid/model/data_column.h"
 #include "widgets/grid/data_grid/model/data_row.h"
@@ -8,8 +10,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class BillTotalModel;
 class QBoxLayout;
 class QWidget;
 
@@ -38,3 +42,38 @@ DataColumnPtr wordColumn(const QString &title, const QString &field, double widt
 void openLineBill(const DataRowPtr &row, const std::vector<DataRowPtr> &rows, const QString &typeField);
 
 } // namespace DetailReport
+
+// The frame of the two line reports: the module's title bar, the period, the filter, export and
+// print under the report's title, the lines' model, and a double click opening the line's bill.
+class BillLineReportForm : public ReportFormBase
+{
+    Q_OBJECT
+public:
+    // The bills a bill form opened from here steps through: each bill of the grid once, at its
+    // first line, in row order.
+    BillList stepList() const;
+
+protected:
+    struct LineSetup
+    {
+        QString prefix;
+        QString gridKey;
+        QString filterKey;
+        qint64 module = 0;
+        QString title;     // translated for export and print
+        QString typeField; // a line's bill type
+        std::vector<DataColumnPtr> columns;
+    };
+
+    // The form's own rows come after the tool bar.
+    BillLineReportForm(LineSetup setup, std::shared_ptr<BillTotalModel> model);
+    ~BillLineReportForm() override;
+
+    void openRow(const DataRowPtr &row, const DataColumnPtr &column) override;
+
+    // Kept by a request even when the form goes meanwhile.
+    std::shared_ptr<BillTotalModel> m_billModel;
+
+private:
+    QString m_typeField;
+};

@@ -76,18 +76,16 @@ JxcDetailTotalForm::JxcDetailTotalForm() : JxcDetailTotalForm(std::make_shared<B
 }
 
 JxcDetailTotalForm::JxcDetailTotalForm(std::shared_ptr<BillTotalModel> model)
-    : ReportFormBase(ReportSetup{.grid = {.prefix = QStringLiteral("jxcDetail"), .gridKey = kGridKey},
-                                 .filterKey = kFilterKey,
-                                 .totals = Totals::afterFirstPage},
-                     model),
-      m_billModel(std::move(model))
+    : BillLineReportForm({.prefix = QStringLiteral("jxcDetail"),
+                          .gridKey = kGridKey,
+                          .filterKey = kFilterKey,
+                          .module = kModule,
+                          .title = kTitle,
+                          .typeField = QStringLiteral("type_id"),
+                          .columns = columns()},
+                         std::move(model))
 {
     setObjectName(QStringLiteral("JxcDetailTotalForm"));
-    m_tabCols = columns();
-    addToolbar(ModuleTitleBar::Params{.id = kModule});
-    addPeriodCombo();
-    addFilterButton();
-    addReportExportAndPrint(tt(kTitle));
     addSwitchRow();
     addSearchRow();
 }
@@ -323,14 +321,4 @@ QCoro::Task<Json> JxcDetailTotalForm::loadTotals()
     co_return co_await model->jxcDetailTotalSum(
         s[size_t(Search::batch)], unlessAll(m_cartState, kAllCartStates), unlessAll(m_goodsType, kAllGoodsTypes),
         s[size_t(Search::bill)], s[size_t(Search::goods)], s[size_t(Search::sku)], s[size_t(Search::sn)]);
-}
-
-BillList JxcDetailTotalForm::stepList() const
-{
-    return ReportDrill::stepList(m_gridCtrl->rows(), QStringLiteral("bill_id"), QStringLiteral("type_id"), true);
-}
-
-void JxcDetailTotalForm::openRow(const DataRowPtr &row, const DataColumnPtr &)
-{
-    DetailReport::openLineBill(row, m_gridCtrl->rows(), QStringLiteral("type_id"));
 }

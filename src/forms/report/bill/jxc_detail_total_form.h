@@ -1,7 +1,6 @@
 #pragma once
 
-#include "entity/bill/bill_list_item.h"
-#include "forms/report/report_form_base.h"
+#include "forms/report/bill/detail_report_parts.h"
 #include "widgets/route/routes.h"
 
 #include <QString>
@@ -10,14 +9,13 @@
 #include <array>
 #include <memory>
 
-class BillTotalModel;
 class CheckBoxList;
 class SearchEditor;
 
 // The purchase-sale-stock detail report: one row per goods line of the bills in the period and
 // filter, narrowed by the line kind, the goods kind and five searches, with the lines' sums in
 // the footer. A double click opens the line's bill, able to step through the grid's other bills.
-class JxcDetailTotalForm : public ReportFormBase
+class JxcDetailTotalForm : public BillLineReportForm
 {
     Q_OBJECT
 public:
@@ -53,15 +51,10 @@ public:
     SearchEditor *searchBox(Search which) const { return m_searchBoxes[size_t(which)]; }
     const QString &searchText(Search which) const { return m_searches[size_t(which)]; }
 
-    // The bills a bill form opened from here steps through: each bill of the grid once, at its
-    // first line, in row order.
-    BillList stepList() const;
-
 protected:
     QCoro::Task<FormGridPage> loadReportPage(int page, int pageSize, std::optional<QString> sortField,
                                              std::optional<bool> ascending) override;
     QCoro::Task<Json> loadTotals() override;
-    void openRow(const DataRowPtr &row, const DataColumnPtr &column) override;
 
 private:
     explicit JxcDetailTotalForm(std::shared_ptr<BillTotalModel> model);
@@ -70,7 +63,6 @@ private:
     void addSearchRow();
     void choose(int &choice, int chosen);
 
-    std::shared_ptr<BillTotalModel> m_billModel;
     int m_cartState = kAllCartStates;
     int m_goodsType = kAllGoodsTypes;
     std::array<QString, 5> m_searches;

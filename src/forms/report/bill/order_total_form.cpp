@@ -3,17 +3,13 @@
 #include "forms/report/bill/bill_total_form.h"
 #include "forms/report/report_columns.h"
 #include "forms/report/report_drill.h"
+#include "forms/report/report_groups.h"
 #include "model/firm.h"
 #include "util/translate.h"
-#include "widgets/check/check_box_list.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/module/bill_type_column.h"
-#include "widgets/text/plain_label.h"
-#include "widgets/theme/theme.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
 
 namespace {
 
@@ -36,21 +32,16 @@ DataColumnPtr unsorted(DataColumnPtr c)
 } // namespace
 
 OrderTotalForm::OrderTotalForm(const Args &args)
-    : ReportFormBase({.grid = {.prefix = QStringLiteral("orderTotal"),
+    : GroupedTotalForm({.grid = {.prefix = QStringLiteral("orderTotal"),
                                .gridKey = BillTotalForm::gridKey(args.typeId),
                                .pageSize = kPageSize},
                       .filterKey = kFilterKey + QString::number(args.typeId),
                       .totals = Totals::afterFirstPage},
-                     std::make_shared<BillTotalModel>()),
-      m_args(args)
+                     args, {byDate})
 {
     // Read as the bill totals of the type stored them: "" reads as the single index 0.
-    if (const std::optional<QList<int>> stored = BillTotalForm::storedGroups(m_args.typeId)) {
-        m_groupList.clear();
-        for (int g : *stored)
-            if (g >= 0 && g < groupCount && !m_groupList.contains(g))
-                m_groupList << g;
-    }
+    if (const std::optional<QList<int>> stored = BillTotalForm::storedGroups(m_args.typeId))
+        m_groupList = ReportGroups::valid(*stored, groupCount);
     refreshGroupValue();
     m_tabCols = columns(m_args.typeId);
 
@@ -65,7 +56,7 @@ OrderTotalForm::OrderTotalForm(const Args &args)
     addPeriodCombo({.width = 300});
     addFilterButton();
     addReportExportAndPrint(titleOf(m_args.typeId));
-    layout()->addWidget(buildGroupRow());
+    addGroupBoxes(groupLabels(m_args.typeId), [this] { refreshGroupValue(); });
 }
 
 OrderTotalForm::~OrderTotalForm()
@@ -222,43 +213,4 @@ void OrderTotalForm::openRow(const DataRowPtr &row, const DataColumnPtr &)
     std::optional<BillListDrawerData> narrowed = ReportDrill::rowFilter(filter(), *row, groups);
     if (narrowed)
         ReportDrill::openBillList({m_args.typeId}, std::move(*narrowed));
-}
-
-QWidget *OrderTotalForm::buildGroupRow()
-{
-    const ThemeData &theme = currentTheme();
-    const QPointer<OrderTotalForm> self(this);
-    auto *row = new QWidget;
-    row->setObjectName(QStringLiteral("orderTotalGroupRow"));
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(10, 0, 10, 0);
-    line->setSpacing(4);
-    line->addWidget(plainLabel(tt(QStringLiteral("请勾选分组汇总的列：")), 13, theme.components.textColor));
-
-    CheckBoxList::Params p;
-    p.items = groupLabels(m_args.typeId);
-    p.selectedIndexes = m_groupList;
-    p.multiple = true;
-    p.textStyle = TextStyle{13, QFont::Bold, theme.components.textColor};
-    p.height = 36;
-    p.itemPadding = QMargins(0, 0, 12, 0);
-    p.onChanged = [self](const QList<int> &ticked) {
-        if (!self)
-            return;
-        self->m_groupList = ticked;
-        self->refreshGroupValue();
-        self->reload();
-    };
-    m_groupBoxes = new CheckBoxList(std::move(p));
-    m_groupBoxes->setObjectName(QStringLiteral("orderTotalGroups"));
-
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setFixedHeight(44);
-    scroll->setWidget(m_groupBoxes);
-    line->addWidget(scroll, 1);
-    return row;
 }

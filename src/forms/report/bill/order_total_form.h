@@ -1,8 +1,6 @@
 #pragma once
 
-#include "forms/report/report_form_base.h"
-#include "model/bill_total_model.h"
-#include "widgets/route/route_args.h"
+#include "forms/report/bill/grouped_total_form.h"
 #include "widgets/route/routes.h"
 
 #include <QList>
@@ -11,19 +9,16 @@
 
 #include <vector>
 
-class CheckBoxList;
-
 // The totals of purchase orders (type 3) or sales orders (type 6) over the filter's period: the
 // ordered quantity, what arrived or was shipped, what was closed by force and what is still
 // missing, the order price and the amount, summed by the ticked grouping columns, with a footer of
 // totals asked right after the first page. A double click opens the orders behind a row in the
 // bill list, or the order itself when grouped by bill.
-class OrderTotalForm : public ReportFormBase
+class OrderTotalForm : public GroupedTotalForm
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"OrderTotalForm";
-    using Args = TypeIdRouteArgs;
 
     static constexpr qint64 kPurchaseModule = 212;
     static constexpr qint64 kSaleModule = 319;
@@ -49,11 +44,8 @@ public:
     // Remembers the grouping.
     ~OrderTotalForm() override;
 
-    qint64 typeId() const { return m_args.typeId; }
-    const QList<int> &groupList() const { return m_groupList; }
     // The switches the ticked groups make.
     const OrderTotalGroups &groups() const { return m_groups; }
-    CheckBoxList *groupBoxes() const { return m_groupBoxes; }
 
     static std::vector<DataColumnPtr> columns(qint64 typeId);
     static QStringList groupLabels(qint64 typeId);
@@ -67,14 +59,9 @@ protected:
     void openRow(const DataRowPtr &row, const DataColumnPtr &column) override;
 
 private:
-    BillTotalModel &model() const { return static_cast<BillTotalModel &>(reportModel()); }
-    QWidget *buildGroupRow();
     // The nine switches follow the group list.
     void refreshGroupValue();
     void showGroupColumns();
 
-    Args m_args;
-    QList<int> m_groupList{byDate};
     OrderTotalGroups m_groups;
-    CheckBoxList *m_groupBoxes = nullptr;
 };

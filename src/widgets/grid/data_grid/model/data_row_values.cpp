@@ -6,14 +6,18 @@ QVariant gridRowValue(const DataRow *row, const QString &field)
     return cell ? cell->value() : QVariant();
 }
 
-std::optional<qint64> gridRowInt(const DataRow *row, const QString &field)
+std::optional<qint64> gridValueInt(const QVariant &value)
 {
-    const QVariant v = gridRowValue(row, field);
-    if (!v.isValid() || v.isNull())
+    if (!value.isValid() || value.isNull())
         return std::nullopt;
     bool ok = false;
-    const qint64 value = v.toLongLong(&ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    const qint64 n = value.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<qint64> gridRowInt(const DataRow *row, const QString &field)
+{
+    return gridValueInt(gridRowValue(row, field));
 }
 
 QString gridRowText(const DataRow *row, const QString &field)

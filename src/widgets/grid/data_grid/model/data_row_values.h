@@ -10,6 +10,8 @@
 // A cell of a grid row read back by the form that wrote the row: a missing row, cell or value
 // reads as nothing.
 QVariant gridRowValue(const DataRow *row, const QString &field);
+// A cell's value as an integer: none when the value is missing, null or no integer.
+std::optional<qint64> gridValueInt(const QVariant &value);
 // None also when the value is no integer.
 std::optional<qint64> gridRowInt(const DataRow *row, const QString &field);
 QString gridRowText(const DataRow *row, const QString &field);

@@ -1,0 +1,55 @@
+#include "forms/report/report_groups.h"
+
+#include "util/translate.h"
+#include "widgets/check/check_box_list.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+
+namespace ReportGroups {
+
+QList<int> valid(const QList<int> &stored, qsizetype count)
+{
+    QList<int> groups;
+    for (int g : stored)
+        if (g >= 0 && g < count && !groups.contains(g))
+            groups << g;
+    return groups;
+}
+
+QWidget *groupRow(RowParams params, CheckBoxList *&boxes)
+{
+    const ThemeData &theme = currentTheme();
+    auto *row = new QWidget;
+    row->setObjectName(params.prefix + QStringLiteral("GroupRow"));
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(10, 0, 10, 0);
+    line->setSpacing(4);
+    line->addWidget(plainLabel(tt(QStringLiteral("请勾选分组汇总的列：")), 13, theme.components.textColor));
+
+    CheckBoxList::Params p;
+    p.items = std::move(params.labels);
+    p.selectedIndexes = std::move(params.ticked);
+    p.multiple = true;
+    p.textStyle = TextStyle{13, QFont::Bold, theme.components.textColor};
+    p.height = 36;
+    p.itemPadding = QMargins(0, 0, 12, 0);
+    p.onChanged = std::move(params.onChanged);
+    boxes = new CheckBoxList(std::move(p));
+    boxes->setObjectName(params.prefix + QStringLiteral("Groups"));
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(params.prefix + QStringLiteral("GroupScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setFixedHeight(44);
+    scroll->setWidget(boxes);
+    line->addWidget(scroll, 1);
+    return row;
+}
+
+} // namespace ReportGroups
