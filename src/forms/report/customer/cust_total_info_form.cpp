@@ -27,7 +27,7 @@ constexpr double kValueSize = 15;
 constexpr int kFigureWidth = 110;
 
 // The figures of the header, in their order: the summary's key and its label.
-struct FigureSpec
+struct FigureEntry
 {
     const char *key;
     QString label;
@@ -40,17 +40,17 @@ constexpr const char *kBackQty = "back_qty";
 constexpr const char *kBackTotal = "back_total";
 constexpr const char *kProfit = "profit";
 
-QList<FigureSpec> figureSpecs()
+QList<FigureEntry> figureEntries()
 {
-    QList<FigureSpec> specs{{kSaleQty, tt(QStringLiteral("销售数量"))}};
+    QList<FigureEntry> entries{{kSaleQty, tt(QStringLiteral("销售数量"))}};
     if (Firm::cfg().dualUnit)
-        specs.append({kSaleDualQty, tt(QStringLiteral("副单位数"))});
-    specs.append({{kPrice, tt(QStringLiteral("销售均价"))},
+        entries.append({kSaleDualQty, tt(QStringLiteral("副单位数"))});
+    entries.append({{kPrice, tt(QStringLiteral("销售均价"))},
                   {kSaleTotal, tt(QStringLiteral("销售总额"))},
                   {kBackQty, tt(QStringLiteral("退货数量"))},
                   {kBackTotal, tt(QStringLiteral("退货金额"))},
                   {kProfit, tt(QStringLiteral("销售利润"))}});
-    return specs;
+    return entries;
 }
 
 // A figure's value as the header writes it; every value is 0 while there is no summary.
@@ -127,9 +127,9 @@ QWidget *CustTotalInfoForm::buildHeader()
     row->addSpacing(20);
 
     const QList<MarkerText> markers{MarkerText(kMark, RichTextStyle{kValueSize, QFont::Bold, std::nullopt})};
-    for (const FigureSpec &spec : figureSpecs()) {
-        const QString key = QString::fromLatin1(spec.key);
-        Figure f{spec.label, nullptr};
+    for (const FigureEntry &entry : figureEntries()) {
+        const QString key = QString::fromLatin1(entry.key);
+        Figure f{entry.label, nullptr};
         f.text = new SuperRichText(markers, figureText(key, f.label, m_summary),
                                    SuperRichText::Options{.style = RichTextStyle{kFigureSize, std::nullopt, std::nullopt},
                                                           .textAlign = Qt::AlignHCenter,
