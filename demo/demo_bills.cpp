@@ -1470,6 +1470,7 @@ void install(DemoService &service)
     installOrderTotalPaths(service);
     installCustSalePaths(service);
     installTrendPaths(service);
+    installLedgerPaths(service);
 }
 
 namespace {

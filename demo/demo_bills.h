@@ -105,5 +105,7 @@ void installOrderTotalPaths(DemoService &service);
 void installCustSalePaths(DemoService &service);
 // The customer trend, the customer count per level and the staff performance.
 void installTrendPaths(DemoService &service);
+// The ledger of one account subject: the bills that moved it.
+void installLedgerPaths(DemoService &service);
 
 } // namespace DemoBills

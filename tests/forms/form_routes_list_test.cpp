@@ -2,6 +2,8 @@
 
 #include "forms/base/attr/attr_list_form.h"
 #include "forms/base/base_list_forms.h"
+#include "forms/base/subject/shop_list_form.h"
+#include "forms/base/warehouse/warehouse_list_form.h"
 #include "forms/base/owner/owner_list_form.h"
 #include "forms/base/sku/sku_list_form.h"
 #include "forms/base/sku/unit_list_form.h"

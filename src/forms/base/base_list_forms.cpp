@@ -3,14 +3,6 @@
 #include "util/translate.h"
 #include "widgets/route/route_args.h"
 
-WarehouseListForm::WarehouseListForm() : PendingScreen(tt(QStringLiteral("仓库列表")))
-{
-}
-
-ShopListForm::ShopListForm() : PendingScreen(tt(QStringLiteral("机构列表")))
-{
-}
-
 Result<SubjectListForm::Args> SubjectListForm::Args::fromVariant(const QVariant &arguments)
 {
     const QVariantMap map = routeArgMap(arguments);

@@ -8,25 +8,7 @@
 #include <QStringView>
 #include <QVariant>
 
-// The lists of warehouses, institutions and account subjects. Each shows its title until its own work lands.
-
-class WarehouseListForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"WarehouseListForm";
-    using Args = NoRouteArgs;
-    WarehouseListForm();
-};
-
-class ShopListForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"ShopListForm";
-    using Args = NoRouteArgs;
-    ShopListForm();
-};
+// The list of account subjects. It shows its title until its own work lands.
 
 class SubjectListForm : public PendingScreen
 {

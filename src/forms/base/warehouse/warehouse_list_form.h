@@ -1,0 +1,16 @@
+#pragma once
+
+#include "widgets/route/routes.h"
+#include "widgets/screen/pending_screen.h"
+
+#include <QStringView>
+
+// Shows its title until its own work lands.
+class WarehouseListForm : public PendingScreen
+{
+    Q_OBJECT
+public:
+    static constexpr QStringView routeName = u"WarehouseListForm";
+    using Args = NoRouteArgs;
+    WarehouseListForm();
+};
