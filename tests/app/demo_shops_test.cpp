@@ -82,6 +82,7 @@ TEST_F(DemoShopsTest, AnInstitutionIsAddedRenamedAndDeleted)
     QLineEdit *line = inputLine();
     ASSERT_NE(line, nullptr);
     typeAsInputMethod(line, QStringLiteral("东区分店"));
+    QTest::qWait(400); // the dialog fades in
     shot(root.get(), QStringLiteral("demo_shop_name_dialog"));
     pressInput("inputOk");
     EXPECT_EVENTUALLY(names(form) == (QStringList{QStringLiteral("总店"), QStringLiteral("东区分店")}));
