@@ -100,7 +100,7 @@ const QList<Module> &modules()
         {506, "费用支出单", "ExpenseBillForm", {{"typeId", 15}}},
         {510, "账户调整单", "AccountBillForm", {{"typeId", 17}}},
         {511, "账户转账单", "AccountBillForm", {{"typeId", 18}}},
-        {501, "资金账户", "SubjectListForm", {{"parCode", "1001"}, {"title", "资金账户"}}},
+        {501, "机构", "ShopListForm", nullptr},
         {502, "资金流水", "FinanceCashForm", nullptr},
         {503, "账户余额", "AccountBalanceForm", nullptr},
         {504, "收支明细", "FinanceForm", {{"title", "收支明细"}}},
@@ -125,7 +125,7 @@ const QList<Module> &modules()
         // System
         {601, "系统配置", "SysConfigPage", nullptr},
         {602, "职员", "OwnerListForm", nullptr},
-        {607, "机构", "ShopListForm", nullptr},
+        {607, "资金账户", "SubjectListForm", {{"parCode", "1001"}, {"title", "资金账户"}}},
         {608, "经营综合统计", "OverallTotalForm", nullptr},
         {603, "单据配置", "BillConfigPage", nullptr},
         {609, "邮箱设置", "EmailConfigPage", nullptr},

@@ -20,7 +20,7 @@ public:
     static constexpr QStringView routeName = u"ShopListForm";
     using Args = NoRouteArgs;
     // The module the institution list is routed from: its title heads the tool bar.
-    static constexpr qint64 kModule = 607;
+    static constexpr qint64 kModule = 501;
     static inline const QString kGridKey = QStringLiteral("shop_list_form");
     static constexpr int kPageSize = 50;
     static constexpr int kNameLength = 20;
