@@ -103,7 +103,8 @@ const QList<Module> &modules()
         {501, "机构", "ShopListForm", nullptr},
         {502, "资金流水", "FinanceCashForm", nullptr},
         {503, "账户余额", "AccountBalanceForm", nullptr},
-        {504, "收支明细", "FinanceForm", {{"title", "收支明细"}}},
+        // The subject statement's module also names the ledger the finance forms open as a tab.
+        {504, "收支明细", "FinanceForm,FinanceDetailForm", {{"title", "收支明细"}}},
         {513, "科目明细", "AccountDetailTotalForm", nullptr},
         {415, "单据中心", "BillListForm", nullptr},
         // Shop

@@ -390,7 +390,8 @@ void shiftPartnerDebt(DemoDb &db, const Saved &b, double sign)
     DemoParties::addDebt(db, b.tpId, sign * accountEffect(b).debt());
 }
 
-// Money in (+) or out (-) on the accounts of the bill's money lines.
+} // namespace
+
 double moneySign(qint64 t)
 {
     switch (t) {
@@ -406,6 +407,8 @@ double moneySign(qint64 t)
         return -1;
     }
 }
+
+namespace {
 
 void applyMoney(DemoDb &db, const Saved &b)
 {

@@ -72,6 +72,8 @@ struct AccountEffect
     double debt() const { return total - cash - expense; }
 };
 AccountEffect accountEffect(const Saved &bill);
+// Money in (+1) or out (-1) on the accounts of the money lines of a bill of the type.
+double moneySign(qint64 typeId);
 
 // A SKU line's quantity in base units (a unit rate of 0 counts as 1).
 double baseQty(const Json &item);

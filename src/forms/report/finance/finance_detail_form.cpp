@@ -1,7 +1,167 @@
 #include "forms/report/finance/finance_detail_form.h"
 
+#include "forms/list_form_toolbar.h"
+#include "forms/report/report_columns.h"
+#include "forms/report/report_drill.h"
+#include "model/finance_model.h"
+#include "model/firm.h"
+#include "util/pub_function.h"
 #include "util/translate.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
+#include "widgets/module/bill_type_column.h"
+#include "widgets/route/routes.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/text/total_text.h"
+#include "widgets/theme/theme.h"
 
-FinanceDetailForm::FinanceDetailForm(Args args) : PendingScreen(tt(QStringLiteral("明细账"))), m_args(std::move(args))
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kBillId = QStringLiteral("bill_id");
+const QString kBillType = QStringLiteral("bill_type_id");
+constexpr double kTitleSize = 17;
+constexpr double kNoteSize = 12;
+constexpr double kTotalSize = 15.6;
+constexpr double kAmountSize = 13;
+
+// A missing or unreadable amount counts as 0.
+double amountOf(const QVariant &value)
 {
+    bool ok = false;
+    const double v = value.toDouble(&ok);
+    return ok && value.isValid() && !value.isNull() ? v : 0;
+}
+
+// Export and print take the amount as a number; the cell writes it signed and coloured.
+DataColumnPtr amountColumn()
+{
+    DataColumnPtr c = ReportColumns::decimal(QStringLiteral("金额"), QStringLiteral("total"),
+                                             int(Firm::cfg().decimalTotal), 100, true, false);
+    c->renderer = [](const DataColumnRendererContext &ctx) {
+        DataCellView view;
+        if (!ctx.cell)
+            return view;
+        const double v = amountOf(ctx.cell->value());
+        view.text = roundToTotal(v, {.sign = true});
+        view.bold = true;
+        view.fontSize = kAmountSize;
+        const FinanceDetailForm::AmountColors colors;
+        if (v > 0)
+            view.color = colors.positive;
+        else if (v < 0)
+            view.color = colors.negative;
+        return view;
+    };
+    return c;
+}
+
+} // namespace
+
+FinanceDetailForm::FinanceDetailForm(Args args, QWidget *parent)
+    : ListFormBase(Setup{.prefix = QStringLiteral("financeDetail"),
+                         .gridKey = kGridKey,
+                         .pageSize = kPageSize,
+                         .actionColumns = {ActionColumn::number}},
+                   parent),
+      m_args(std::move(args))
+{
+    setObjectName(QStringLiteral("financeDetailForm"));
+    m_tabCols = columns();
+    ListFormToolbar *bar = addToolbar(buildTitle());
+    bar->add(buildTotal(), QStringLiteral("financeDetailTotal"));
+    addExportAndPrint(headerTitle());
+}
+
+FinanceDetailForm::~FinanceDetailForm() = default;
+
+QString FinanceDetailForm::headerTitle() const
+{
+    // Without a name the title is the word alone.
+    return (m_args.line.subjectName.value_or(QString()) + QLatin1Char(' ') + tt(QStringLiteral("明细账"))).trimmed();
+}
+
+QWidget *FinanceDetailForm::buildTitle()
+{
+    auto *title = new QWidget(this);
+    auto *column = new QVBoxLayout(title);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    QLabel *name = plainLabel(headerTitle(), kTitleSize, QColor(), QFont::Bold);
+    name->setObjectName(QStringLiteral("financeDetailHeading"));
+    column->addWidget(name);
+    QLabel *note = plainLabel(tt(QStringLiteral("显示对应科目的业务单据明细")), kNoteSize, currentTheme().dialog.grey);
+    note->setObjectName(QStringLiteral("financeDetailNote"));
+    column->addWidget(note);
+    return title;
+}
+
+QWidget *FinanceDetailForm::buildTotal()
+{
+    const TextStyle style{kTotalSize, QFont::Bold, QColor()};
+    // The opener's amount, never a sum of the lines and never masked.
+    return new TotalText({.title = m_args.line.subjectName.value_or(QString()) + QStringLiteral("："),
+                          .titleStyle = style,
+                          .total = m_args.line.total,
+                          .totalStyle = style});
+}
+
+std::vector<DataColumnPtr> FinanceDetailForm::columns()
+{
+    using namespace ReportColumns;
+    // The server sorts nothing: a title click sorts the loaded rows.
+    constexpr bool local = false;
+    std::vector<DataColumnPtr> cols;
+    cols.push_back(text(QStringLiteral("机构"), QStringLiteral("shop_name"), 160, local));
+    DataColumnPtr type = billTypeColumn({tt(QStringLiteral("单据")), kBillType, 120, 19, 13});
+    type->readOnly = true;
+    type->trueSort = local;
+    cols.push_back(type);
+    cols.push_back(text(QStringLiteral("单据号"), QStringLiteral("bill_code"), 120, local));
+    cols.push_back(make(QStringLiteral("业务日期"), QStringLiteral("bill_date"), DataColumnType::date(), 100, local));
+    cols.push_back(amountColumn());
+    cols.push_back(text(QStringLiteral("备注"), QStringLiteral("comment"), 260, local));
+    cols.push_back(text(QStringLiteral("入账时间"), QStringLiteral("create_time"), 160, local));
+    return cols;
+}
+
+void FinanceDetailForm::setUpGrid(FormGrid::Params &p)
+{
+    const QPointer<FinanceDetailForm> self(this);
+    p.showSumFooter = true;
+    p.loadGridData = [self](int page, int size, std::optional<QString>,
+                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
+        if (!self)
+            co_return FormGridPage(QList<Json>());
+        co_return co_await self->loadPage(page, size);
+    };
+    setRowActions(p, [self](const DataRowPtr &row) {
+        if (self)
+            self->openBill(row);
+    });
+}
+
+QCoro::Task<FormGridPage> FinanceDetailForm::loadPage(int page, int pageSize)
+{
+    const Args args = m_args; // the form may go while the page is on its way
+    const QList<FinanceDetailData> records = co_await FinanceModel::getFinanceDetail(
+        page, pageSize, args.line.subjectCode.value_or(QString()), args.start, args.end, args.shopId);
+    QList<Json> rows;
+    rows.reserve(records.size());
+    for (const FinanceDetailData &r : records)
+        rows.append(r.toJson());
+    co_return FormGridPage(std::move(rows));
+}
+
+void FinanceDetailForm::openBill(const DataRowPtr &row)
+{
+    const std::optional<qint64> billId = gridRowInt(row, kBillId);
+    if (!billId)
+        return;
+    const qint64 type = gridRowInt(row, kBillType).value_or(0);
+    // Every line with a bill, in grid order, so that the bill form steps through them all.
+    BillList list = ReportDrill::stepList(m_gridCtrl->rows(), kBillId, kBillType, false);
+    FormRoutes::inst().goBillForm(type, {.billId = *billId, .nextBillList = std::move(list)});
 }

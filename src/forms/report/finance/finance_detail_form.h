@@ -1,19 +1,31 @@
 #pragma once
 
 #include "entity/report/finance_total_entity.h"
-#include "widgets/screen/pending_screen.h"
+#include "forms/list_form_base.h"
 
+#include <qcoro/qcorotask.h>
+
+#include <QColor>
 #include <QDateTime>
+#include <QString>
+#include <QStringView>
 
 #include <optional>
+#include <vector>
 
-// The ledger of one account subject, opened as a work-area tab by the finance forms. Shows its
-// title until its own work lands.
-class FinanceDetailForm : public PendingScreen
+// The ledger of one account subject: the bills that moved it, one line each with its amount, for
+// an optional period and institution. The finance forms open it as a work-area tab; it has no
+// route of its own. The header shows the amount the opener handed over, the footer the sum of
+// the loaded lines.
+class FinanceDetailForm : public ListFormBase
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"FinanceDetailForm";
+    // Shared with the overdue receivables detail of the customer statements: one column layout.
+    static inline const QString kGridKey = QStringLiteral("finance_detail_form");
+    static constexpr int kPageSize = 50;
+
     struct Args
     {
         FinanceTotalData line;           // the subject asked for, its name and its amount
@@ -21,10 +33,29 @@ public:
         std::optional<QDateTime> end;    // none: no end
         std::optional<qint64> shopId;    // none: every institution; 0 is sent as 0
     };
-    explicit FinanceDetailForm(Args args);
+
+    // The colours of a signed amount; zero keeps the grid's text colour.
+    struct AmountColors
+    {
+        QColor positive = QColor::fromRgba(0xFFFFA000); // amber
+        QColor negative = QColor::fromRgba(0xFF43A047); // green
+    };
+
+    explicit FinanceDetailForm(Args args, QWidget *parent = nullptr);
+    ~FinanceDetailForm() override;
 
     const Args &args() const { return m_args; }
+    // The header's title, also the export's and the print's: the subject's name and "明细账".
+    QString headerTitle() const;
+
+    static std::vector<DataColumnPtr> columns();
 
 private:
+    void setUpGrid(FormGrid::Params &p) override;
+    QWidget *buildTitle();
+    QWidget *buildTotal();
+    QCoro::Task<FormGridPage> loadPage(int page, int pageSize);
+    void openBill(const DataRowPtr &row);
+
     Args m_args;
 };
