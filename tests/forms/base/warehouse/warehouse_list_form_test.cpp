@@ -173,6 +173,7 @@ TEST_F(WarehouseListFormTest, DeletingSparesTheUsersDefaultAndSendsOneId)
     WarehouseListForm *form = open();
     clickCell(form, 1, FormGridController::delField);
     EXPECT_EVENTUALLY_EQ(seam->tips.size(), 1);
+    ASSERT_EQ(seam->tips.size(), 1);
     EXPECT_EQ(seam->tips.first(), QStringLiteral("系统设置模块中，指定了【北仓】为默认仓库，不能删除，你可以先调整系统"
                                                  "设置中的默认仓库，再删除"));
     EXPECT_TRUE(seam->confirms.isEmpty());
@@ -182,8 +183,10 @@ TEST_F(WarehouseListFormTest, DeletingSparesTheUsersDefaultAndSendsOneId)
     seam->answerConfirm(true);
     clickCell(form, 2, FormGridController::delField);
     EXPECT_EVENTUALLY_EQ(sent("DELETE").size(), 1);
+    ASSERT_FALSE(seam->confirms.isEmpty());
     EXPECT_EQ(seam->confirms.last(), QStringLiteral("确认删除仓库【南仓】"));
     EXPECT_EVENTUALLY_EQ(seam->tips.size(), 2);
+    ASSERT_EQ(seam->tips.size(), 2);
     EXPECT_EQ(seam->tips.last(), QStringLiteral("仓库【南仓】已有单据，不能删除"));
     EXPECT_EQ(column(form, "name"), (QStringList{"总仓", "北仓", "南仓"}));
     EXPECT_EQ(firmReloads(), 0);
@@ -193,6 +196,7 @@ TEST_F(WarehouseListFormTest, DeletingSparesTheUsersDefaultAndSendsOneId)
     seam->answerConfirm(true);
     clickCell(form, 0, FormGridController::delField);
     EXPECT_EVENTUALLY_EQ(sent("DELETE").size(), 2);
+    ASSERT_EQ(sent("DELETE").size(), 2);
     EXPECT_EQ(seam->confirms.last(), QStringLiteral("确认删除仓库【总仓】"));
     EXPECT_EQ(sent("DELETE").last().bodyJson(), (Json{{"id_list", Json::array({1})}}));
     waitRows(form, 2);
@@ -260,6 +264,7 @@ TEST_F(WarehouseListFormTest, ChangingARowKeepsItsPlaceAndAnEmptyNameIsRefused)
     retype(page->nameField(), QString());
     saveByKeys(page);
     EXPECT_EVENTUALLY_EQ(seam->toasts.size(), 1);
+    ASSERT_EQ(seam->toasts.size(), 1);
     EXPECT_EQ(seam->toasts.first().message, QStringLiteral("仓库名称不能为空!"));
     EXPECT_EQ(editor(), page);
 
