@@ -613,7 +613,7 @@ void installBase(DemoService &service)
 {
     const auto in = DemoAccess::SignedIn;
     service.route(QStringLiteral("GET"), QStringLiteral("base/warehouse/list"), in, [](DemoCall &call) {
-        return pageUpTo(shapedAll<WhseData>(found(call, kWhse, "address")), call, 40, 1000);
+        return pageUpTo(shapedAll<WhseData>(found(call, kWhse, "tel")), call, 40, 1000);
     });
     service.route(QStringLiteral("POST"), QStringLiteral("base/warehouse/list"), in, saveWarehouse);
     service.route(QStringLiteral("DELETE"), QStringLiteral("base/warehouse/list"), in, deleteWarehouses);

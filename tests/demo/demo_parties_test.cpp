@@ -305,6 +305,20 @@ TEST_F(DemoPartiesTest, WarehousesStaffAndSubjectsAreKept)
     const QList<WhseData> whses = QCoro::waitFor(WarehouseModel::loadList());
     ASSERT_EQ(whses.size(), 3);
     EXPECT_EQ(whses[0].name, QStringLiteral("总仓"));
+    // The list's search finds a warehouse by its name or its phone, not by its address.
+    const struct
+    {
+        const char *q;
+        QStringList expected;
+    } searches[] = {{"门店", {QStringLiteral("门店仓")}}, {"55550003", {QStringLiteral("备用仓")}}, {"漕溪", {}}};
+    for (const auto &c : searches) {
+        WarehouseModel::ListArgs query;
+        query.q = QString::fromUtf8(c.q);
+        QStringList found;
+        for (const WhseData &w : QCoro::waitFor(WarehouseModel::loadList(query)))
+            found << w.name;
+        EXPECT_EQ(found, c.expected) << c.q;
+    }
     WarehouseModel::SaveArgs args;
     args.address = QStringLiteral("上海市宝山区");
     const std::optional<WhseData> saved = QCoro::waitFor(WarehouseModel::saveWhseInfo(QStringLiteral("新仓"), args));

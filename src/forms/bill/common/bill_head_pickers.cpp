@@ -17,7 +17,7 @@
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/owner/owner_page.h"
 #include "pages/base/supplier/supplier_info_page.h"
-#include "pages/base/warehouse_info_page.h"
+#include "pages/base/warehouse/warehouse_info_page.h"
 #include "pages/bill/import_bill_page.h"
 #include "util/translate.h"
 #include "widgets/bill/bill_head_style.h"

@@ -1,7 +1,7 @@
 #include "forms/bill/common/bill_head_pickers.h"
 
 #include "pages/base/customer/customer_info_page.h"
-#include "pages/base/warehouse_info_page.h"
+#include "pages/base/warehouse/warehouse_info_page.h"
 #include "pages/bill/import_bill_page.h"
 
 #include "entity/bill/bill_import_entity.h"
