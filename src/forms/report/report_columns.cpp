@@ -2,6 +2,7 @@
 
 #include "model/base_field.h"
 #include "model/firm.h"
+#include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row.h"
 
@@ -64,6 +65,31 @@ DataColumnPtr percent(const QString &title, const QString &field, double width, 
         view.italic = true;
         view.fontSize = 13;
         view.color = QColor::fromRgba(kPercentColor);
+        return view;
+    };
+    return c;
+}
+
+DataColumnPtr signedAmount(const QString &title, const QString &field, const SignedAmount &options)
+{
+    DataColumnPtr c = decimal(title, field, options.decimals, options.width, true, options.serverSort);
+    c->renderer = [emptyZero = options.emptyZero, size = options.fontSize](const DataColumnRendererContext &ctx) {
+        DataCellView view;
+        if (!ctx.cell)
+            return view;
+        const QVariant &value = ctx.cell->value();
+        bool ok = false;
+        double v = value.toDouble(&ok);
+        if (!ok || !value.isValid() || value.isNull())
+            v = 0;
+        view.text = roundToTotal(v, {.emptyZero = emptyZero, .sign = true});
+        view.bold = true;
+        view.fontSize = size;
+        const AmountColors colors;
+        if (v > 0)
+            view.color = colors.positive;
+        else if (v < 0)
+            view.color = colors.negative;
         return view;
     };
     return c;

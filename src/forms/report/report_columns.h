@@ -3,6 +3,7 @@
 #include "util/json.h"
 #include "widgets/grid/data_grid/model/data_column.h"
 
+#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -25,6 +26,24 @@ DataColumnPtr decimal(const QString &title, const QString &field, int decimals, 
 // A share: its value times 100 to a whole number and "%", in grey italics of size 13.
 DataColumnPtr percent(const QString &title, const QString &field, double width, bool total = true,
                       bool serverSort = true);
+// The colours of a signed amount: amber above 0, green below it.
+struct AmountColors
+{
+    QColor positive = QColor::fromRgba(0xFFFFA000);
+    QColor negative = QColor::fromRgba(0xFF43A047);
+};
+// A money amount drawn bold with "+" before a positive value, in AmountColors' colours (a missing
+// amount counts 0); export and print take it as a number, with a footer total.
+struct SignedAmount
+{
+    int decimals = 2;
+    double width = 100;
+    bool serverSort = true;
+    bool emptyZero = false;                // 0 shows an empty cell
+    std::optional<double> fontSize;        // none: the grid's
+};
+DataColumnPtr signedAmount(const QString &title, const QString &field, const SignedAmount &options);
+
 // A picture column: no sorting, no resizing, not printed.
 DataColumnPtr image(const QString &title, const QString &field, double width = 35);
 

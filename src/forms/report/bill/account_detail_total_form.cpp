@@ -20,34 +20,10 @@ const QString kTitle = QStringLiteral("科目明细表");
 const QString kTypeField = QStringLiteral("bill_type_id");
 constexpr int kSearchWidth = 260;
 
-// A missing or unreadable amount counts as 0.
-double amountOf(const QVariant &value)
-{
-    bool ok = false;
-    const double v = value.toDouble(&ok);
-    return ok && value.isValid() && !value.isNull() ? v : 0;
-}
-
 DataColumnPtr amountColumn()
 {
-    DataColumnPtr c =
-        ReportColumns::decimal(QStringLiteral("金额"), QStringLiteral("total"), BillMath::totalDecimals(), 100, true);
-    // Export and print take the amount as a number; the cell writes it signed.
-    c->renderer = [](const DataColumnRendererContext &ctx) {
-        DataCellView view;
-        if (!ctx.cell || !ctx.column)
-            return view;
-        const double v = amountOf(ctx.cell->value());
-        view.text = roundToTotal(v, {.emptyZero = true, .sign = true});
-        view.bold = true;
-        const AccountDetailTotalForm::AmountColors colors;
-        if (v > 0)
-            view.color = colors.positive;
-        else if (v < 0)
-            view.color = colors.negative;
-        return view;
-    };
-    return c;
+    return ReportColumns::signedAmount(QStringLiteral("金额"), QStringLiteral("total"),
+                                       {.decimals = BillMath::totalDecimals(), .emptyZero = true});
 }
 
 DataColumnPtr boldText(const QString &title, const QString &field, double width)

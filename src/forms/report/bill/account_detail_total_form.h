@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/report/bill/detail_report_parts.h"
+#include "forms/report/report_columns.h"
 #include "widgets/route/routes.h"
 
 #include <QString>
@@ -25,11 +26,7 @@ public:
     static inline const QString kGridKey = QStringLiteral("account_detail_total_form");
 
     // The colours of a signed amount.
-    struct AmountColors
-    {
-        QColor positive = QColor::fromRgba(0xFFFFA000); // amber
-        QColor negative = QColor::fromRgba(0xFF43A047); // green
-    };
+    using AmountColors = ReportColumns::AmountColors;
 
     AccountDetailTotalForm();
     ~AccountDetailTotalForm() override;

@@ -27,35 +27,11 @@ constexpr double kNoteSize = 12;
 constexpr double kTotalSize = 15.6;
 constexpr double kAmountSize = 13;
 
-// A missing or unreadable amount counts as 0.
-double amountOf(const QVariant &value)
-{
-    bool ok = false;
-    const double v = value.toDouble(&ok);
-    return ok && value.isValid() && !value.isNull() ? v : 0;
-}
-
-// Export and print take the amount as a number; the cell writes it signed and coloured.
 DataColumnPtr amountColumn()
 {
-    DataColumnPtr c = ReportColumns::decimal(QStringLiteral("金额"), QStringLiteral("total"),
-                                             int(Firm::cfg().decimalTotal), 100, true, false);
-    c->renderer = [](const DataColumnRendererContext &ctx) {
-        DataCellView view;
-        if (!ctx.cell)
-            return view;
-        const double v = amountOf(ctx.cell->value());
-        view.text = roundToTotal(v, {.sign = true});
-        view.bold = true;
-        view.fontSize = kAmountSize;
-        const FinanceDetailForm::AmountColors colors;
-        if (v > 0)
-            view.color = colors.positive;
-        else if (v < 0)
-            view.color = colors.negative;
-        return view;
-    };
-    return c;
+    return ReportColumns::signedAmount(QStringLiteral("金额"), QStringLiteral("total"),
+                                       {.decimals = int(Firm::cfg().decimalTotal), .serverSort = false,
+                                        .fontSize = kAmountSize});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "entity/report/finance_total_entity.h"
 #include "forms/list_form_base.h"
+#include "forms/report/report_columns.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -35,11 +36,7 @@ public:
     };
 
     // The colours of a signed amount; zero keeps the grid's text colour.
-    struct AmountColors
-    {
-        QColor positive = QColor::fromRgba(0xFFFFA000); // amber
-        QColor negative = QColor::fromRgba(0xFF43A047); // green
-    };
+    using AmountColors = ReportColumns::AmountColors;
 
     explicit FinanceDetailForm(Args args, QWidget *parent = nullptr);
     ~FinanceDetailForm() override;
