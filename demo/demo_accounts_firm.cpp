@@ -70,7 +70,7 @@ const QList<Module> &modules()
         // The customer sales report's module also names its detail tabs.
         {313, "客户统计", "CustTotalListForm,CustTotalInfoForm", nullptr},
         {314, "销售退货统计", "BillTotalForm", {{"typeId", 5}}},
-        {316, "销售趋势", "SaleTrendForm", nullptr},
+        {310, "销售趋势", "SaleTrendForm", nullptr},
         {311, "客户趋势", "CustomerTrendForm", nullptr},
         {309, "业绩统计", "PerformanceForm", nullptr},
         {308, "价格跟踪", "PriceTrackForm", nullptr},
@@ -101,10 +101,14 @@ const QList<Module> &modules()
         {510, "账户调整单", "AccountBillForm", {{"typeId", 17}}},
         {511, "账户转账单", "AccountBillForm", {{"typeId", 18}}},
         {501, "机构", "ShopListForm", nullptr},
-        {502, "资金流水", "FinanceCashForm", nullptr},
-        {503, "账户余额", "AccountBalanceForm", nullptr},
-        // The subject statement's module also names the ledger the finance forms open as a tab.
-        {504, "收支明细", "FinanceForm,FinanceDetailForm", {{"title", "收支明细"}}},
+        {502, "费用科目", "SubjectListForm", {{"parCode", "6403"}, {"title", "费用科目"}}},
+        {503, "收入科目", "SubjectListForm", {{"parCode", "6003"}, {"title", "收入科目"}}},
+        {504, "资金账户", "SubjectListForm", {{"parCode", "10"}, {"title", "资金账户"}}},
+        {507, "账户收支统计", "FinanceCashForm", nullptr},
+        // The profit statement's module also names the ledger the finance forms open as a tab.
+        {508, "利润表", "FinanceForm,FinanceDetailForm", {{"title", "利润表"}}},
+        {509, "资产负债表", "FinanceForm", {{"title", "资产负债表"}}},
+        {512, "科目余额表", "AccountBalanceForm", nullptr},
         {513, "科目明细", "AccountDetailTotalForm", nullptr},
         {415, "单据中心", "BillListForm", nullptr},
         // Shop
@@ -126,7 +130,6 @@ const QList<Module> &modules()
         // System
         {601, "系统配置", "SysConfigPage", nullptr},
         {602, "职员", "OwnerListForm", nullptr},
-        {607, "资金账户", "SubjectListForm", {{"parCode", "1001"}, {"title", "资金账户"}}},
         {608, "经营综合统计", "OverallTotalForm", nullptr},
         {603, "单据配置", "BillConfigPage", nullptr},
         {609, "邮箱设置", "EmailConfigPage", nullptr},
@@ -480,7 +483,7 @@ bool knownModule(qint64 id)
 QList<qint64> clerkDeniedModules()
 {
     // The system's settings, the imports, the cost side and the money reports.
-    return {108, 210, 312, 419, 412, 502, 503, 504, 513, 608, 601, 603, 605, 606, 609, 610, 702};
+    return {108, 210, 312, 419, 412, 507, 508, 509, 512, 513, 608, 601, 603, 605, 606, 609, 610, 702};
 }
 
 // The group a module is listed under (the staff rights checklist groups by it): the area its

@@ -1474,6 +1474,10 @@ void install(DemoService &service)
     installCustSalePaths(service);
     installTrendPaths(service);
     installLedgerPaths(service);
+    installFinanceTotalPaths(service);
+    installFinanceCashPaths(service);
+    installFinanceBalancePaths(service);
+    installSaleTrendPaths(service);
 }
 
 namespace {

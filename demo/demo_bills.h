@@ -109,5 +109,13 @@ void installCustSalePaths(DemoService &service);
 void installTrendPaths(DemoService &service);
 // The ledger of one account subject: the bills that moved it.
 void installLedgerPaths(DemoService &service);
+// The subject totals behind the profit statement and the balance sheet.
+void installFinanceTotalPaths(DemoService &service);
+// The settlement accounts' receipts and payments.
+void installFinanceCashPaths(DemoService &service);
+// The subject balances of a period.
+void installFinanceBalancePaths(DemoService &service);
+// Sales and receipts by day or month, and the bills of one of them.
+void installSaleTrendPaths(DemoService &service);
 
 } // namespace DemoBills

@@ -9,34 +9,7 @@
 #include <QStringView>
 #include <QVariant>
 
-// The finance reports. Each shows its title until its own work lands.
-
-class FinanceCashForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"FinanceCashForm";
-    using Args = NoRouteArgs;
-    FinanceCashForm();
-};
-
-class SaleTrendForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"SaleTrendForm";
-    using Args = NoRouteArgs;
-    SaleTrendForm();
-};
-
-class AccountBalanceForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"AccountBalanceForm";
-    using Args = NoRouteArgs;
-    AccountBalanceForm();
-};
+// The profit statement and the balance sheet. It shows its title until its own work lands.
 
 class FinanceForm : public PendingScreen
 {

@@ -1,19 +1,7 @@
-#include "forms/report/bill_report_forms.h"
+#include "forms/report/finance/finance_form.h"
 
 #include "util/translate.h"
 #include "widgets/route/route_args.h"
-
-FinanceCashForm::FinanceCashForm() : PendingScreen(tt(QStringLiteral("资金收支")))
-{
-}
-
-SaleTrendForm::SaleTrendForm() : PendingScreen(tt(QStringLiteral("销售趋势")))
-{
-}
-
-AccountBalanceForm::AccountBalanceForm() : PendingScreen(tt(QStringLiteral("账户余额")))
-{
-}
 
 Result<FinanceForm::Args> FinanceForm::Args::fromVariant(const QVariant &arguments)
 {

@@ -1,4 +1,4 @@
-#include "forms/base/base_list_forms.h"
+#include "forms/base/subject/subject_list_form.h"
 
 #include "util/translate.h"
 #include "widgets/route/route_args.h"
