@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("账户收支统计");
 const QString kBillId = QStringLiteral("bill_id");
 const QString kBillType = QStringLiteral("bill_type_id");
 const QString kShopId = QStringLiteral("shop_id");
@@ -104,7 +103,7 @@ FinanceCashForm::FinanceCashForm()
     addSwitchBox(swAccount, QStringLiteral("账户"));
     addSwitchBox(swDate, QStringLiteral("日期"));
     addSwitchBox(swDetail, QStringLiteral("明细"));
-    addReportExportAndPrint(tt(kTitle));
+    addReportExportAndPrint(tt(QStringLiteral("账户收支统计")));
     loadLists(); // not awaited: the grid loads beside it
 }
 
