@@ -40,8 +40,9 @@ protected:
     double bookedToday(int sign)
     {
         return db()
-            .scalar(QStringLiteral("SELECT coalesce(sum(abs(m.amount)), 0) FROM bill_money m JOIN bill b ON b.id = "
-                                   "m.bill_id WHERE b.date = ? AND b.status >= 1 AND m.code LIKE '10%' AND m.amount * ? > 0"),
+            .scalar(QStringLiteral(
+                        "SELECT coalesce(sum(abs(m.amount)), 0) FROM bill_money m JOIN bill b ON b.id = "
+                        "m.bill_id WHERE b.date = ? AND b.status >= 1 AND m.code LIKE '10%' AND m.amount * ? > 0"),
                     {QDate::currentDate().toString(Qt::ISODate), sign})
             .toDouble();
     }

@@ -176,9 +176,9 @@ MenuButton *FinanceCashForm::addMenu(const QString &name, const QString &first, 
 
 void FinanceCashForm::addSwitchBox(Switch s, const QString &label)
 {
-    static const QString names[switchCount] = {QStringLiteral("financeCashGrpShop"), QStringLiteral("financeCashGrpSub"),
-                                               QStringLiteral("financeCashGrpDate"),
-                                               QStringLiteral("financeCashGrpDetail")};
+    static const QString names[switchCount] = {
+        QStringLiteral("financeCashGrpShop"), QStringLiteral("financeCashGrpSub"), QStringLiteral("financeCashGrpDate"),
+        QStringLiteral("financeCashGrpDetail")};
     const QPointer<FinanceCashForm> self(this);
     ExCheckBox::Params box;
     box.title = plainLabel(tt(label), kTextSize, currentTheme().components.textColor);
@@ -291,13 +291,13 @@ QCoro::Task<FormGridPage> FinanceCashForm::loadReportPage(int page, int pageSize
     q.grpSub = m_switches.account;
     q.grpDate = m_switches.date;
     q.grpDetail = m_switches.detail;
-    if (m_shopIndex > 0)
+    if (m_shopIndex > 0 && m_shopIndex < m_shops.size())
         q.shopId = m_shops[m_shopIndex].id.value_or(0);
     if (sortField) {
         q.sortKey = std::move(sortField);
         q.sortAsc = ascending.value_or(true);
     }
-    if (m_accountIndex > 0)
+    if (m_accountIndex > 0 && m_accountIndex < m_accounts.size())
         q.subjectCode = m_accounts[m_accountIndex].code;
     const QList<CashListData> records = co_await FinanceModel::getCashList(std::move(q));
     QList<Json> rows;
@@ -362,10 +362,8 @@ void FinanceCashForm::openLedger(const DataRowPtr &row)
     line.total = NumUtil::subtract(receipt, pay).valueOr(receipt - pay);
     line.shopId = rowShop;
     const QString name = *line.subjectName;
-    FinanceDetailForm::Args args{.line = std::move(line),
-                                 .start = start,
-                                 .end = end,
-                                 .shopId = m_switches.shop ? rowShop : std::nullopt};
+    FinanceDetailForm::Args args{
+        .line = std::move(line), .start = start, .end = end, .shopId = m_switches.shop ? rowShop : std::nullopt};
     FormRoutes::inst().newTab(new FinanceDetailForm(std::move(args)), QStringLiteral("FinanceDetailForm"), {},
                               name + tt(QStringLiteral("明细账")));
 }

@@ -20,10 +20,10 @@ const QDate kToday(2026, 12, 20);
 Json cashRow(std::optional<qint64> bill, std::optional<qint64> type, double receipt, double pay,
              const char *date = "2024-03-05")
 {
-    Json j{{"balance", receipt - pay},     {"bill_date", date},          {"pay_total", pay},
-           {"receipt_total", receipt},     {"shop_id", 2},               {"shop_name", "总店"},
-           {"subject_code", "1001"},       {"subject_name", "现金"},     {"create_time", "2024-03-05 09:30:00"},
-           {"comment", "找零"},            {"tp_name", "客户甲"},        {"bill_code", "XS-1"}};
+    Json j{{"balance", receipt - pay}, {"bill_date", date},      {"pay_total", pay},
+           {"receipt_total", receipt}, {"shop_id", 2},           {"shop_name", "总店"},
+           {"subject_code", "1001"},   {"subject_name", "现金"}, {"create_time", "2024-03-05 09:30:00"},
+           {"comment", "找零"},        {"tp_name", "客户甲"},    {"bill_code", "XS-1"}};
     if (bill)
         j["bill_id"] = *bill;
     if (type)
@@ -62,7 +62,7 @@ protected:
         placeList(2200, FinanceCashForm::kGridKey);
         addModule(FinanceCashForm::kModule, QStringLiteral("FinanceCashForm"), std::nullopt);
         addModule(508, QStringLiteral("FinanceDetailForm"), std::nullopt);
-        rows = Json::array({cashRow(21, 4, 50, 80), cashRow(std::nullopt, 4, 0, 0), cashRow(22, std::nullopt, 10, 0),
+        rows = Json::array({cashRow(21, 4, 50, 80), cashRow(std::nullopt, 4, 0, 0), cashRow(22, std::nullopt, 0.3, 0.1),
                             cashRow(21, 4, 5, 0)});
         serveRows(rows);
         server.on("GET", "report/cash/list/sum",
@@ -176,15 +176,15 @@ TEST_F(FinanceCashFormTest, OpensOnTodayByInstitutionAndAccount)
     EXPECT_EQ(form->shopMenu()->items(), (QStringList{"全部机构", "总店", "西区店"}));
     EXPECT_EQ(form->accountMenu()->label(), QStringLiteral("全部"));
     EXPECT_EQ(form->shopMenu()->label(), QStringLiteral("全部机构"));
-    for (auto s : {FinanceCashForm::swShop, FinanceCashForm::swAccount, FinanceCashForm::swDate,
-                   FinanceCashForm::swDetail})
+    for (auto s :
+         {FinanceCashForm::swShop, FinanceCashForm::swAccount, FinanceCashForm::swDate, FinanceCashForm::swDetail})
         EXPECT_EQ(form->switchBox(s)->value(), s == FinanceCashForm::swShop || s == FinanceCashForm::swAccount);
     EXPECT_EQ(form->periodCombo()->start(), start);
     EXPECT_EQ(form->periodCombo()->end(), end);
     EXPECT_EQ(form->periodCombo()->width(), 300);
 
-    EXPECT_EQ(shownFields(form), (QStringList{"shop_name", "subject_code", "subject_name", "receipt_total",
-                                              "pay_total", "balance"}));
+    EXPECT_EQ(shownFields(form),
+              (QStringList{"shop_name", "subject_code", "subject_name", "receipt_total", "pay_total", "balance"}));
     expectCells(form, {{0, "receipt_total", "50"},
                        {0, "pay_total", "80"},
                        {0, "balance", "-30"},
@@ -248,19 +248,24 @@ TEST_F(FinanceCashFormTest, SwitchesSetTheGroupingKeysAndTheColumns)
     };
     const QStringList amounts{"receipt_total", "pay_total", "balance"};
     const Step steps[] = {
-        {F::swDate, {"grp_shop", "grp_sub", "grp_date"},
+        {F::swDate,
+         {"grp_shop", "grp_sub", "grp_date"},
          QStringList{"shop_name", "bill_date", "subject_code", "subject_name"} + amounts},
-        {F::swDetail, {"grp_shop", "grp_sub", "grp_date", "grp_detail"},
+        {F::swDetail,
+         {"grp_shop", "grp_sub", "grp_date", "grp_detail"},
          QStringList{"shop_name", "bill_type_id", "bill_date", "bill_code", "tp_name", "create_time", "comment",
                      "subject_code", "subject_name"} +
              amounts},
-        {F::swShop, {"grp_sub", "grp_date", "grp_detail"},
+        {F::swShop,
+         {"grp_sub", "grp_date", "grp_detail"},
          QStringList{"bill_type_id", "bill_date", "bill_code", "tp_name", "create_time", "comment", "subject_code",
                      "subject_name"} +
              amounts},
-        {F::swAccount, {"grp_date", "grp_detail"},
+        {F::swAccount,
+         {"grp_date", "grp_detail"},
          QStringList{"bill_type_id", "bill_date", "bill_code", "tp_name", "create_time", "comment"} + amounts},
-        {F::swDate, {"grp_detail"},
+        {F::swDate,
+         {"grp_detail"},
          QStringList{"bill_type_id", "bill_code", "tp_name", "create_time", "comment"} + amounts},
         {F::swDetail, {}, amounts},
         {F::swShop, {"grp_shop"}, QStringList{"shop_name"} + amounts},
@@ -315,7 +320,7 @@ TEST_F(FinanceCashFormTest, ADoubleClickOpensTheBillTheLedgerOrTellsWhy)
     ASSERT_NE(ledger(), nullptr);
     {
         const FinanceDetailForm::Args &a = ledger()->args();
-        EXPECT_EQ(a.line.total, 10.0);
+        EXPECT_EQ(a.line.total, 0.2) << "the exact difference, not the binary one";
         EXPECT_EQ(a.start, QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)));
         EXPECT_EQ(a.end, QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59)));
         EXPECT_FALSE(a.shopId.has_value());
