@@ -6,6 +6,7 @@
 #include "print/print_report_button.h"
 #include "util/json.h"
 #include "util/time_utils.h"
+#include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/date/date_scope_combo.h"
@@ -58,6 +59,8 @@ protected:
     {
         ReportFormFixture::SetUp();
         TimeUtils::setClock([] { return QDateTime(kToday, QTime(10, 0)); });
+        // The grid's formats as the test firm has them, whatever firm a test before started.
+        gridFormats() = GridFormats();
         setReportPath(QStringLiteral("report/cash/list"));
         placeList(2200, FinanceCashForm::kGridKey);
         addModule(FinanceCashForm::kModule, QStringLiteral("FinanceCashForm"), std::nullopt);
