@@ -79,7 +79,7 @@ Json rowOf(const QString &code, const Figures &f)
 {
     return Json{{"curr_total", DemoJson::roundMoney(f.curr)}, {"end_total", DemoJson::roundMoney(f.end)},
                 {"init_total", DemoJson::roundMoney(f.init)}, {"subject_code", code.toStdString()},
-                {"subject_name", f.name.toStdString()},     {"year_total", DemoJson::roundMoney(f.year)}};
+                {"subject_name", f.name.toStdString()},       {"year_total", DemoJson::roundMoney(f.year)}};
 }
 
 // The balances of every subject for the query's period ("start_time", "end_time", either may be

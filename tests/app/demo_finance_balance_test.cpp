@@ -55,8 +55,7 @@ TEST_F(DemoFinanceBalanceTest, CashClosesOnItsKeptBalanceAndOpensItsLedger)
     EXPECT_EVENTUALLY(form->shopMenu()->items().size() > 1);
 
     form->setPeriod(std::nullopt, std::nullopt);
-    EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && rowOf(form, QStringLiteral("640301")) > 0 &&
-                      !form->start());
+    EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && rowOf(form, QStringLiteral("640301")) > 0 && !form->start());
     QApplication::processEvents();
     const int cash = rowOf(form, QStringLiteral("1001"));
     ASSERT_GT(cash, 0);

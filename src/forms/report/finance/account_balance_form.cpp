@@ -245,7 +245,7 @@ QCoro::Task<FormGridPage> AccountBalanceForm::loadPage(int page, std::optional<Q
 }
 
 std::optional<AccountBalanceForm::Ledger> AccountBalanceForm::ledgerFor(const DataRowPtr &row,
-                                                                         const QString &field) const
+                                                                        const QString &field) const
 {
     const QString code = gridRowText(row, kCode);
     if (isBandCode(code) || !isAmountField(field))

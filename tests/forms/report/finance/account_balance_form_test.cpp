@@ -8,8 +8,8 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/date/date_scope_combo.h"
-#include "widgets/grid/data_grid/ui/data_base_row.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
+#include "widgets/grid/data_grid/ui/data_base_row.h"
 #include "widgets/grid/data_grid/ui/data_body_rows.h"
 #include "widgets/list/overlay_sheet.h"
 #include "widgets/theme/theme.h"
@@ -23,7 +23,7 @@ namespace {
 
 Json balance(const char *code, const char *name, double init = 0, double curr = 0, double end = 0, double year = 0)
 {
-    return Json{{"curr_total", curr}, {"end_total", end},   {"init_total", init},
+    return Json{{"curr_total", curr},   {"end_total", end},     {"init_total", init},
                 {"subject_code", code}, {"subject_name", name}, {"year_total", year}};
 }
 
@@ -133,7 +133,8 @@ TEST_F(AccountBalanceFormTest, OpensOnTheCurrentMonthForAllInstitutionsAndFollow
     AccountBalanceForm *form = open(10);
     ASSERT_EQ(pages().size(), 1);
     const QDateTime start = TimeUtils::monthStart(), end = TimeUtils::monthEnd();
-    EXPECT_EQ(items(pages().first()), (QStringList{timeItem("start_time", start), timeItem("end_time", end), "shop_id=0"}));
+    EXPECT_EQ(items(pages().first()),
+              (QStringList{timeItem("start_time", start), timeItem("end_time", end), "shop_id=0"}));
     EXPECT_EQ(start.time(), QTime(0, 0, 0));
     EXPECT_EQ(end.time(), QTime(23, 59, 59));
     EXPECT_EQ(end.date().month(), start.date().month());
@@ -156,7 +157,8 @@ TEST_F(AccountBalanceFormTest, OpensOnTheCurrentMonthForAllInstitutionsAndFollow
     waitLoaded(form, 1);
     EXPECT_EQ(form->shopId(), 2);
     EXPECT_EQ(form->shopMenu()->label(), std::optional<QString>(QStringLiteral("分店")));
-    EXPECT_EQ(items(pages().last()), (QStringList{timeItem("start_time", start), timeItem("end_time", end), "shop_id=2"}));
+    EXPECT_EQ(items(pages().last()),
+              (QStringList{timeItem("start_time", start), timeItem("end_time", end), "shop_id=2"}));
 
     // All time: no dates at all.
     const qsizetype n = pages().size();
@@ -184,8 +186,8 @@ TEST_F(AccountBalanceFormTest, OpensOnTheCurrentMonthForAllInstitutionsAndFollow
 TEST_F(AccountBalanceFormTest, TheHeadRowLeadsAndSubAccountsAreIndented)
 {
     AccountBalanceForm *form = open(10);
-    EXPECT_EQ(codes(form), (QStringList{"10", "1001", "1002", "6003", "600301", "6401", "6403", "640300", "640301",
-                                        "AB01"}));
+    EXPECT_EQ(codes(form),
+              (QStringList{"10", "1001", "1002", "6003", "600301", "6401", "6403", "640300", "640301", "AB01"}));
     expectCells(form, {{0, "subject_name", "现金银行"},
                        {0, "init_total", ""},
                        {0, "curr_total", ""},
@@ -239,10 +241,8 @@ TEST_F(AccountBalanceFormTest, TheSearchKeepsCodesAsTypedAndNamesInAnyCase)
         QStringList codes;
     };
     const Case cases[] = {
-        {"ab", {"10", "640301"}},
-        {"AB", {"10", "640301", "AB01"}},
-        {"现金", {"10", "1001"}},
-        {" 6003", {"10", "6003", "600301"}},
+        {"ab", {"10", "640301"}}, {"AB", {"10", "640301", "AB01"}},
+        {"现金", {"10", "1001"}}, {" 6003", {"10", "6003", "600301"}},
         {"没有", {"10"}},
     };
     for (const Case &c : cases) {
@@ -330,8 +330,8 @@ TEST_F(AccountBalanceFormTest, AFigureOpensTheLedgerOfItsSpanAndBandRowsOpenNoth
             QApplication::processEvents();
             EXPECT_EQ(tabs().count(), tabsBefore);
         }
-    for (const QString &field : {QStringLiteral("subject_code"), QStringLiteral("subject_name"),
-                                 FormGridController::rowNumberField}) {
+    for (const QString &field :
+         {QStringLiteral("subject_code"), QStringLiteral("subject_name"), FormGridController::rowNumberField}) {
         SCOPED_TRACE(field.toStdString());
         formgrid::doubleClickCell(form->grid(), m_window.get(), 6, field);
         QApplication::processEvents();
