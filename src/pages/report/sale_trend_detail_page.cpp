@@ -98,6 +98,7 @@ QWidget *SaleTrendDetailPage::buildListItem(int, const SaleTrendDetailData &row)
     cash->setObjectName(QStringLiteral("saleTrendDetailCash"));
     figures->addWidget(total);
     figures->addWidget(cash);
+    figures->addStretch(1);
     line->addLayout(figures);
     return item;
 }

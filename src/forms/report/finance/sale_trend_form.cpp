@@ -341,7 +341,8 @@ QWidget *SaleTrendForm::buildChart()
     auto *chart = new QChart;
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
+    // Room above for the top label, beside for the last bottom one.
+    chart->setMargins(QMargins(0, 8, 8, 0));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     chart->setAnimationOptions(QChart::SeriesAnimations);
     chart->setAnimationDuration(kAnimationMs);
