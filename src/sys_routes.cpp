@@ -60,6 +60,7 @@
 #include "pages/config/goods_field_config_page.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "pages/report/price/price_track_edit_page.h"
+#include "pages/report/sale_trend_detail_page.h"
 #include "print/template/print_edit_template_page.h"
 #include "print/template/print_select_template_page.h"
 #include "print/print_bill_page.h"
@@ -265,6 +266,8 @@ QList<RouteEntry> appRouteTable()
     // Staff: the editor with its module checklist, and the phone list.
     table << routeOf<OwnerInfoPage>() << routeOf<OwnerModulePage>() << routeOf<OwnerListPage>();
     table << routeOf<GoodsFieldConfigPage>();
+    // The bills behind one day or month of the sales trend.
+    table << routeOf<SaleTrendDetailPage>();
     table << routeOf<GoodsSharePage>() << routeOf<StockQueryInfoPage>() << routeOf<PrintLabelForm>()
           << routeOf<PrintLabelPage>();
     // The phone layout's login and home.

@@ -199,3 +199,15 @@ QCoro::Task<QList<SaleTrendData>> FinanceModel::getSaleTrend(QString dateType, q
     co_return dataList(
         co_await apiRequest<SaleTrendEntity>(Method::GET, QStringLiteral("home/block/sale_trend"), query));
 }
+
+QCoro::Task<QList<SaleTrendDetailData>> FinanceModel::getSaleTrendDetail(int page, int pageSize, QDateTime start,
+                                                                         QDateTime end, QString type)
+{
+    const Json query{{"page", page},
+                     {"page_size", pageSize},
+                     {"start_time", queryTime(start)},
+                     {"end_time", queryTime(end)},
+                     {"type", type.toStdString()}};
+    co_return dataList(co_await apiRequest<SaleTrendDetailEntity>(Method::GET,
+                                                                  QStringLiteral("report/sale_trend/detail"), query));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/home/sale_trend_entity.h"
+#include "entity/report/sale_trend_detail_entity.h"
 #include "entity/report/cash_account_entity.h"
 #include "entity/report/cash_list_entity.h"
 #include "entity/report/cash_total_entity.h"
@@ -91,6 +92,9 @@ public:
     static QCoro::Task<QList<SaleTrendData>> getSaleTrend(QString dateType, qint64 page, qint64 pageSize,
                                                           std::optional<QDateTime> start = std::nullopt,
                                                           std::optional<QDateTime> end = std::nullopt);
+    // The bills behind one day or month of the trend (type "day" or "month"), a page at a time.
+    static QCoro::Task<QList<SaleTrendDetailData>> getSaleTrendDetail(int page, int pageSize, QDateTime start,
+                                                                      QDateTime end, QString type);
 
 Q_SIGNALS:
     void changed();
