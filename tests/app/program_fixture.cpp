@@ -11,6 +11,7 @@
 #include "util/session.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/route/routes.h"
 #include "widgets/toast/toast.h"
 
@@ -78,6 +79,8 @@ void ProgramFixture::resetFirm()
     Firm::config.reset();
     Firm::tradeList.clear();
     Firm::moduleList = ModuleMap();
+    // A signed-in firm sets the grids' number and date formats; the next test starts on the defaults.
+    gridFormats() = GridFormats();
 }
 
 void ProgramFixture::closeWindows()
