@@ -27,6 +27,7 @@ protected:
     {
         BillScreenFixture::SetUp();
         m_modules = Firm::moduleList;
+        server.onJson("GET", "base/subject/shop_init_acnt", ok(Json::array()));
     }
 
     void TearDown() override
@@ -82,7 +83,8 @@ private:
 };
 
 // An empty name is refused with the kind of subject the parent code holds, and nothing is sent; a
-// saved name closes the editor with the new money line.
+// saved name (sent as typed, blanks and all) closes the editor with the new money line. A new
+// subject goes with order 0 and, for a settlement account, the institutions' openings.
 TEST_F(SubjectInfoPageTest, ASavedNameAnswersTheLine)
 {
     struct Case
@@ -90,12 +92,16 @@ TEST_F(SubjectInfoPageTest, ASavedNameAnswersTheLine)
         const char *parCode;
         const char *message;
         const char *code;
+        const char *body;
     };
     const std::vector<Case> cases{
-        {"10", "必须输入结算账户名称!", "1009"},
-        {"6003", "必须输入收入名称!", "600309"},
-        {"6403", "必须输入费用名称!", "640309"},
+        {"10", "必须输入结算账户名称!", "1009",
+         R"({"par_code":"10","name":"微信 ","sort_id":0,"init_totals":[{"id":1,"total":0.0,"name":"总店"}]})"},
+        {"6003", "必须输入收入名称!", "600309", R"({"par_code":"6003","name":"微信 ","sort_id":0,"init_totals":[]})"},
+        {"6403", "必须输入费用名称!", "640309", R"({"par_code":"6403","name":"微信 ","sort_id":0,"init_totals":[]})"},
     };
+    server.onJson("GET", "base/subject/shop_init_acnt",
+                  ok(Json::array({Json{{"id", 1}, {"total", 0}, {"name", "总店"}}})));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.parCode);
         server.onJson("POST", "base/subject/list", ok(Json{{"code", c.code}}));
@@ -103,7 +109,9 @@ TEST_F(SubjectInfoPageTest, ASavedNameAnswersTheLine)
         ui->toasts.clear();
         SubjectInfoPage *page = open(QString::fromLatin1(c.parCode));
         ASSERT_NE(page, nullptr);
-        type(page, QStringLiteral("  "));
+        if (QString::fromLatin1(c.parCode) == QLatin1String("10"))
+            EXPECT_EVENTUALLY(page->openingsLoaded());
+        type(page, QString());
         altS();
         EXPECT_EVENTUALLY(!ui->toasts.isEmpty());
         EXPECT_EQ(toastTexts(), QStringList{QString::fromUtf8(c.message)});
@@ -116,10 +124,10 @@ TEST_F(SubjectInfoPageTest, ASavedNameAnswersTheLine)
         EXPECT_EVENTUALLY(outcome->closed);
         ASSERT_EQ(int(server.requestsTo("base/subject/list").size()), before + 1);
         const Json body = server.requestsTo("base/subject/list").last().bodyJson();
-        EXPECT_EQ(BillFixture::text(body), QStringLiteral(R"({"par_code":"%1","name":"微信"})").arg(c.parCode));
+        EXPECT_EQ(BillFixture::text(body), QString::fromUtf8(c.body));
         ASSERT_NE(outcome->line, nullptr);
         EXPECT_EQ(outcome->line->code, QString::fromLatin1(c.code));
-        EXPECT_EQ(outcome->line->name, QStringLiteral("微信"));
+        EXPECT_EQ(outcome->line->name, QStringLiteral("微信 "));
         EXPECT_EQ(outcome->line->money, 0);
         EXPECT_FALSE(outcome->line->isSelect);
     }
