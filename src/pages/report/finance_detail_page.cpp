@@ -1,10 +1,13 @@
 #include "pages/report/finance_detail_page.h"
 
+#include "entity/bill/bill_list_item.h"
 #include "model/finance_model.h"
+#include "util/env.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/module/bill_type_column.h"
 #include "widgets/module/bill_type_icon.h"
+#include "widgets/route/bill_form_args.h"
 #include "widgets/route/route_args.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
@@ -87,13 +90,24 @@ void FinanceDetailPage::onPressedItem(const FinanceDetailData &row)
     if (!row.billId)
         return;
     // The lines with a bill, in load order, so that the bill steps through them all.
-    QVariantList next;
+    BillList following;
     for (const FinanceDetailData &r : std::as_const(listData))
         if (r.billId)
-            next << QVariantMap{{QStringLiteral("billId"), *r.billId},
-                                {QStringLiteral("typeId"), r.billTypeId.value_or(0)}};
-    const QVariantMap arguments{{QStringLiteral("typeId"), row.billTypeId.value_or(0)},
-                                {QStringLiteral("billId"), *row.billId},
-                                {QStringLiteral("nextBillList"), next}};
+            following.append(BillListItem{*r.billId, r.billTypeId.value_or(0)});
+    const qint64 type = row.billTypeId.value_or(0);
+    if (ENV::desktopMode) {
+        // Over a desktop window the ledger gives way to the bill form.
+        GoBillFormArgs args;
+        args.billId = *row.billId;
+        args.nextBillList = following;
+        Routes::inst().back();
+        FormRoutes::inst().goBillForm(type, std::move(args));
+        return;
+    }
+    QVariantList next;
+    for (const BillListItem &b : std::as_const(following))
+        next << QVariantMap{{QStringLiteral("billId"), b.id}, {QStringLiteral("typeId"), b.typeId}};
+    const QVariantMap arguments{
+        {QStringLiteral("typeId"), type}, {QStringLiteral("billId"), *row.billId}, {QStringLiteral("nextBillList"), next}};
     Routes::inst().toNamed(QStringLiteral("BillInfoPage"), arguments); // not awaited
 }
