@@ -224,6 +224,7 @@ TEST_F(SubjectListFormTest, TheAmountOpensTheLedgerOfTheRowsInstitution)
         double total;
     };
     const std::vector<Case> cases{{0, "运费明细账", "640301", 1, 0}, {1, "房租明细账", "640302", 2, 300}};
+    server.onJson("GET", "report/finance/detail", ok(Json::array()));
     SubjectListForm *form = open();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
@@ -241,6 +242,9 @@ TEST_F(SubjectListFormTest, TheAmountOpensTheLedgerOfTheRowsInstitution)
         EXPECT_EQ(ledger->args().start, std::nullopt);
         EXPECT_EQ(ledger->args().end, std::nullopt);
         EXPECT_EQ(editor(), nullptr);
+        EXPECT_EVENTUALLY(ledger->grid() && ledger->gridCtrl().isInit && !ledger->gridCtrl().isLoading());
+        EXPECT_EQ(sentItems(sent("GET", QStringLiteral("report/finance/detail")).last()).filter(QStringLiteral("shop_id")),
+                  QStringList{QStringLiteral("shop_id=%1").arg(c.shopId)});
     }
 }
 
