@@ -70,10 +70,10 @@ qint64 SubjectListForm::moduleOf(const QString &parCode)
 QString SubjectListForm::amountTitle(const QString &parCode)
 {
     if (parCode == QLatin1String("6403"))
-        return QStringLiteral("费用总额");
+        return tt(QStringLiteral("费用总额"));
     if (parCode == QLatin1String("6003"))
-        return QStringLiteral("收入总额");
-    return QStringLiteral("账户余额");
+        return tt(QStringLiteral("收入总额"));
+    return tt(QStringLiteral("账户余额"));
 }
 
 std::vector<DataColumnPtr> SubjectListForm::listColumns(const QString &parCode)
@@ -86,7 +86,8 @@ std::vector<DataColumnPtr> SubjectListForm::listColumns(const QString &parCode)
     cols.push_back(code);
     cols.push_back(text(QStringLiteral("科目名称"), QStringLiteral("name"), 160, false));
 
-    DataColumnPtr total = decimal(amountTitle(parCode), kTotalField, totalDecimals(), 120, true, false);
+    DataColumnPtr total = decimal(QString(), kTotalField, totalDecimals(), 120, true, false);
+    total->title = amountTitle(parCode);
     total->renderer = [](const DataColumnRendererContext &ctx) {
         DataCellView view;
         if (!ctx.cell)

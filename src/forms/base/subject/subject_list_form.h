@@ -43,7 +43,7 @@ public:
     // The module a parent code is listed under: 502 expenses ("6403"), 503 income ("6003"), else
     // 504 settlement accounts.
     static qint64 moduleOf(const QString &parCode);
-    // The amount column's title for a parent code.
+    // The amount column's title for a parent code, translated.
     static QString amountTitle(const QString &parCode);
     // The grid's columns after the action columns.
     static std::vector<DataColumnPtr> listColumns(const QString &parCode);

@@ -32,9 +32,9 @@ const QColor kAmountColor = QColor::fromRgba(0xFFFFA000);
 
 const QString kAccountParent = QStringLiteral("10");
 
-QString colon(const char *label)
+QString colon(const QString &label)
 {
-    return tt(QString::fromUtf8(label)) + QStringLiteral("：");
+    return label + QStringLiteral("：");
 }
 
 // The order field as the server takes it: a whole number, 0 when empty or unreadable.
@@ -144,7 +144,7 @@ QWidget *SubjectInfoPage::buildMainCard()
 
     const bool isNew = !m_args.subject;
     auto [codeRow, codeLine] = labelled(
-        colon("科目代码"), plainLabel(isNew ? QStringLiteral("---") : m_args.subject->code, kCodeSize, st.secondaryText));
+        colon(tt(QStringLiteral("科目代码"))), plainLabel(isNew ? QStringLiteral("---") : m_args.subject->code, kCodeSize, st.secondaryText));
     codeRow->setObjectName(QStringLiteral("subjectCodeRow"));
 
     ItemEditor::Params np;
@@ -176,7 +176,7 @@ QWidget *SubjectInfoPage::buildMainCard()
     totalText->setObjectName(QStringLiteral("subjectTotal"));
     amountLine->addWidget(totalText);
     amountLine->addStretch(1);
-    auto [amountRow, amountRowLine] = labelled(colon(account ? "余额" : "总额"), amount);
+    auto [amountRow, amountRowLine] = labelled(colon(account ? tt(QStringLiteral("余额")) : tt(QStringLiteral("总额"))), amount);
     amountRow->setObjectName(QStringLiteral("subjectAmountRow"));
     if (!ENV::desktopMode) {
         // The phone layout opens the subject's ledger from here.
@@ -191,7 +191,7 @@ QWidget *SubjectInfoPage::buildMainCard()
     m_amountRow = amountRow;
 
     ItemEditor::Params op;
-    op.title = plainLabel(colon("序号"), kTextSize, st.text);
+    op.title = plainLabel(colon(tt(QStringLiteral("序号"))), kTextSize, st.text);
     op.titleWidth = kTitleWidth;
     op.iniValue = m_orderText;
     op.keyboardType = KeyboardType::number();
