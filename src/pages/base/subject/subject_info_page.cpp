@@ -238,7 +238,6 @@ QWidget *SubjectInfoPage::buildBody()
     column->setContentsMargins(0, 10, 0, 15);
     column->setSpacing(10);
     column->addWidget(buildMainCard());
-    m_openingFields.clear();
     if (m_args.parCode == kAccountParent) {
         QLabel *note =
             plainLabel(QStringLiteral("    ") + tt(QStringLiteral("期初余额指你正式启用软件前，你机构此账户上有多少钱。")),
