@@ -462,7 +462,14 @@ DemoAnswer subjectAccounts(DemoCall &call)
                                                     {"inputTotal", 0}});
         }
     }
-    return pageOf(rows, call, 40);
+    // The subject lists ask for all of a parent's subjects in one page of up to 1000.
+    const qint64 size = call.integer("page_size", 40);
+    if (size < 1 || size > 1000)
+        refuse(-1, QStringLiteral("参数错误：page_size"));
+    Json out = Json::array();
+    for (const Json &row : pageRows(rows, call.page(), int(size)))
+        out.push_back(row);
+    return ok(std::move(out));
 }
 
 DemoAnswer shopOpenings(DemoCall &call)

@@ -59,6 +59,7 @@
 #include "pages/base/goods/goods_share_page.h"
 #include "pages/config/goods_field_config_page.h"
 #include "pages/bill/info/service_goods_info_page.h"
+#include "pages/report/finance_detail_page.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "pages/report/sale_trend_detail_page.h"
 #include "print/template/print_edit_template_page.h"
@@ -263,6 +264,8 @@ QList<RouteEntry> appRouteTable()
     // A partner's statement, which the partner editors show in a dialog.
     table << routeOf<StatementDetailForm>();
     table << routeOf<SkuInfoPage>();
+    // The phone layout's ledger of one subject, which the subject editor opens.
+    table << routeOf<FinanceDetailPage>();
     // Staff: the editor with its module checklist, and the phone list.
     table << routeOf<OwnerInfoPage>() << routeOf<OwnerModulePage>() << routeOf<OwnerListPage>();
     table << routeOf<GoodsFieldConfigPage>();

@@ -7,6 +7,7 @@
 #include "network/http_fixture.h"
 #include "pages/config/email_config_page.h"
 #include "pages/login/login_page.h"
+#include "pages/report/finance_detail_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
 #include "services/upgrade_util.h"
@@ -311,6 +312,7 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/PrintEditTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/PrintSelectTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/GoodsVideoPage"), QVariant::fromValue(VideoData{})},
+        {QStringLiteral("/FinanceDetailPage"), QVariant::fromValue(FinanceDetailPage::Args{})},
         {QStringLiteral("/PriceTrackEditPage"),
          QVariantMap{{QStringLiteral("trackData"), QVariant::fromValue(PriceTrackDetailData{})},
                      {QStringLiteral("tpData"), QVariant::fromValue(partner)},

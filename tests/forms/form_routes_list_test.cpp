@@ -88,7 +88,8 @@ QList<Line> tableLines()
          holds<SubjectListForm>([](const SubjectListForm &f) {
              EXPECT_EQ(f.parCode(), QStringLiteral("6003"));
              EXPECT_EQ(f.pageTitle(), QStringLiteral("收入科目"));
-             EXPECT_EQ(f.titleText(), QStringLiteral("收入科目"));
+             ASSERT_EQ(f.tabCols().size(), 6u);
+             EXPECT_EQ(f.tabCols()[3]->title, QStringLiteral("收入总额"));
          })},
         {"/StockQueryForm", {}, {}},
         {"/ExcelGoodsForm", {}, {}},
