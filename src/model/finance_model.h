@@ -40,6 +40,9 @@ public:
     const QList<FinanceTotalData> &expenseList() const { return m_expenseList; }
     const QList<FinanceTotalData> &assetList() const { return m_assetList; }
     const QList<FinanceTotalData> &liabilityList() const { return m_liabilityList; }
+    // How many lines the last sorted answer held, the dropped codes included: a full page means
+    // the server may have held back more.
+    qsizetype lineCount() const { return m_lineCount; }
     qint64 shopId() const { return m_shopId; }
     const std::optional<QDateTime> &startTime() const { return m_startTime; }
     const std::optional<QDateTime> &endTime() const { return m_endTime; }
@@ -107,6 +110,7 @@ private:
     QList<FinanceTotalData> m_assetList;
     double m_liabilityTotal = 0;
     QList<FinanceTotalData> m_liabilityList;
+    qsizetype m_lineCount = 0;
     qint64 m_shopId = 0;
     std::optional<QDateTime> m_startTime;
     std::optional<QDateTime> m_endTime;

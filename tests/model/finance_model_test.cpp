@@ -47,6 +47,7 @@ TEST_F(FinanceModelTest, TotalsAreSortedByCodeRoundedAndDifferencedExactly)
     QCoro::waitFor(model.getFinanceTotal());
 
     EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(model.lineCount(), 8) << "the dropped codes count too";
     EXPECT_DOUBLE_EQ(model.incomeTotal(), 100.01);
     EXPECT_DOUBLE_EQ(model.expenseTotal(), 0);
     EXPECT_DOUBLE_EQ(model.profit(), 100.004);
@@ -91,6 +92,7 @@ TEST_F(FinanceModelTest, AFailedTotalsRequestKeepsTheFiguresAndNotifiesNobody)
     EXPECT_EQ(spy.count(), 0);
     EXPECT_DOUBLE_EQ(model.incomeTotal(), 5.0);
     EXPECT_EQ(model.incomeList().size(), 1);
+    EXPECT_EQ(model.lineCount(), 1);
     EXPECT_EQ(events, QStringList{"toast:失败:8000"});
 }
 
