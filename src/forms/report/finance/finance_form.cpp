@@ -327,6 +327,7 @@ QCoro::Task<void> FinanceForm::opening()
     if (!alive)
         co_return;
     reloadGrids();
+    redraw(); // the figures need not wait for the institutions
     const QList<ShopListData> shops = co_await ShopModel::loadList();
     if (!alive)
         co_return;
