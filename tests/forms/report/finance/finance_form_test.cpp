@@ -8,6 +8,7 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/date/date_scope_combo.h"
+#include "widgets/dialog/custom_dialog.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/text/total_text.h"
 #include "widgets/toast/toast.h"
@@ -384,4 +385,64 @@ TEST_F(FinanceFormTest, ARefusedAnswerKeepsTheShownGroups)
     EXPECT_EVENTUALLY(!seam->toasts.isEmpty());
     EXPECT_EQ(codes(form->leftCtrl()), QStringList{"1002"});
     EXPECT_EQ(form->topFigure()->amountText(), QStringLiteral("50.5"));
+}
+
+// A new period or institution shows its loading box until the statement answered; every toast
+// goes then, and the rows of the answer show.
+TEST_F(FinanceFormTest, ALoadingBoxStaysUntilTheStatementAnswered)
+{
+    FinanceForm *form = open(QStringLiteral("利润表"), 2, 1);
+    server.on("GET", "report/finance/total", [&](const StandinServer::Request &) {
+        StandinServer::Reply r = StandinServer::Reply::json(ok(lines));
+        r.held = true;
+        return r;
+    });
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {"period", [&] { choosePeriod(form, QStringLiteral("本月")); }, "正在汇总财务数据..."},
+        {"institution", [&] { chooseShop(form, 2); }, "正在加载单据信息..."},
+    };
+    lines = Json::array({line("6001", "主营业务收入", 1), line("6002", "其他业务收入", 2),
+                         line("6003", "租金", 3), line("6401", "主营业务成本", 1)});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype asked = pages().size();
+        const QStringList shownBefore = codes(form->leftCtrl());
+        c.change();
+        EXPECT_EVENTUALLY_EQ(server.heldCount(), 1);
+        const QList<QWidget *> shownToasts = ToastHost::toasts();
+        ASSERT_EQ(shownToasts.size(), 1);
+        auto *box = shownToasts.first()->findChild<LoadingDialog *>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(ToastHost::durationOf(shownToasts.first()), 1000 * 1000);
+        EXPECT_EQ(codes(form->leftCtrl()), shownBefore) << "the old rows stay while the answer is out";
+        server.releaseHeld();
+        waitFetch(form, asked, size_t(shownBefore.size()) + 1, 1);
+        lines = Json::array({line("6001", "主营业务收入", 1), line("6002", "其他业务收入", 2),
+                             line("6003", "租金", 3), line("6004", "利息", 4), line("6401", "主营业务成本", 1)});
+    }
+    EXPECT_EQ(value(pages().last(), "shop_id"), QStringLiteral("9"));
+}
+
+// The route's title: absent reads as the balance sheet's empty title, a text is taken, anything
+// else refused.
+TEST(FinanceFormArgs, TheTitleIsAnOptionalText)
+{
+    const Result<FinanceForm::Args> given =
+        FinanceForm::Args::fromVariant(QVariantMap{{QStringLiteral("title"), QStringLiteral("利润表")}});
+    ASSERT_TRUE(given.ok());
+    EXPECT_EQ(given->title, QStringLiteral("利润表"));
+    for (const QVariant &absent : {QVariant(), QVariant(QVariantMap{}),
+                                   QVariant(QVariantMap{{QStringLiteral("title"), QVariant()}})}) {
+        const Result<FinanceForm::Args> args = FinanceForm::Args::fromVariant(absent);
+        ASSERT_TRUE(args.ok());
+        EXPECT_TRUE(args->title.isEmpty());
+    }
+    EXPECT_FALSE(FinanceForm::Args::fromVariant(QVariantMap{{QStringLiteral("title"), 1}}).ok());
 }
