@@ -53,6 +53,13 @@ public:
     QCoro::Task<void> getFinanceTotal(bool noDate = false, std::optional<QDateTime> end = std::nullopt,
                                       std::optional<qint64> shopId = std::nullopt,
                                       std::optional<QDateTime> start = std::nullopt);
+    // Replaces both stored dates, none included: a period with one open side must not keep the
+    // other side of an earlier one, as a none given to getFinanceTotal does.
+    void setPeriod(std::optional<QDateTime> start, std::optional<QDateTime> end)
+    {
+        m_startTime = std::move(start);
+        m_endTime = std::move(end);
+    }
     // The sorting step of an answer's rows (public for the grid forms that reuse an answer).
     void sortTotals(QList<FinanceTotalData> rows);
 

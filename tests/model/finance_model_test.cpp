@@ -79,6 +79,12 @@ TEST_F(FinanceModelTest, TotalsQueryKeepsGivenValuesAndTheFlagDropsTheDates)
                            "GET report/finance/total?type=balance&page=1&page_size=40"
                            "&start_time=2026-03-01 08:30:00.000&end_time=2026-03-31 17:00:05.000"}));
     EXPECT_EQ(model.shopId(), 0);
+
+    // A period with an open end drops the stored end.
+    model.setPeriod(start, std::nullopt);
+    QCoro::waitFor(model.getFinanceTotal());
+    EXPECT_EQ(sentLines(server).last(),
+              "GET report/finance/total?type=balance&page=1&page_size=40&start_time=2026-03-01 08:30:00.000");
 }
 
 TEST_F(FinanceModelTest, AFailedTotalsRequestKeepsTheFiguresAndNotifiesNobody)

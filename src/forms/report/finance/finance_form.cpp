@@ -338,6 +338,7 @@ QCoro::Task<void> FinanceForm::opening()
 QCoro::Task<void> FinanceForm::fetch()
 {
     const Alive alive = m_life.watch();
+    m_model->setPeriod(m_start, m_end);
     co_await m_model->getFinanceTotal(!m_start && !m_end, m_end, shopId(), m_start);
     if (!alive)
         co_return;

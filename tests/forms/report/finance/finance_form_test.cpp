@@ -446,3 +446,19 @@ TEST(FinanceFormArgs, TheTitleIsAnOptionalText)
     }
     EXPECT_FALSE(FinanceForm::Args::fromVariant(QVariantMap{{QStringLiteral("title"), 1}}).ok());
 }
+
+// A period open at one side after a whole one sends only the side it has: the earlier end is
+// not kept.
+TEST_F(FinanceFormTest, APeriodOpenAtTheEndSendsNoEnd)
+{
+    FinanceForm *form = open(QStringLiteral("利润表"), 2, 1);
+    qsizetype asked = pages().size();
+    choosePeriod(form, QStringLiteral("本月"));
+    waitFetch(form, asked, 2, 1);
+    ASSERT_TRUE(form->start() && form->end());
+    asked = pages().size();
+    QCoro::waitFor(form->changePeriod(form->start(), std::nullopt));
+    waitFetch(form, asked, 2, 1);
+    EXPECT_TRUE(has(pages().last(), "start_time"));
+    EXPECT_FALSE(has(pages().last(), "end_time"));
+}
