@@ -73,6 +73,7 @@ void FinanceModel::sortTotals(QList<FinanceTotalData> rows)
     m_expenseList.clear();
     m_assetList.clear();
     m_liabilityList.clear();
+    m_lineCount = rows.size();
     double income = 0;
     double expense = 0;
     double asset = 0;

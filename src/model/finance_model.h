@@ -41,6 +41,9 @@ public:
     const QList<FinanceTotalData> &expenseList() const { return m_expenseList; }
     const QList<FinanceTotalData> &assetList() const { return m_assetList; }
     const QList<FinanceTotalData> &liabilityList() const { return m_liabilityList; }
+    // How many lines the last sorted answer held, the dropped codes included: a full page means
+    // the server may have held back more.
+    qsizetype lineCount() const { return m_lineCount; }
     qint64 shopId() const { return m_shopId; }
     const std::optional<QDateTime> &startTime() const { return m_startTime; }
     const std::optional<QDateTime> &endTime() const { return m_endTime; }
@@ -51,6 +54,13 @@ public:
     QCoro::Task<void> getFinanceTotal(bool noDate = false, std::optional<QDateTime> end = std::nullopt,
                                       std::optional<qint64> shopId = std::nullopt,
                                       std::optional<QDateTime> start = std::nullopt);
+    // Replaces both stored dates, none included: a period with one open side must not keep the
+    // other side of an earlier one, as a none given to getFinanceTotal does.
+    void setPeriod(std::optional<QDateTime> start, std::optional<QDateTime> end)
+    {
+        m_startTime = std::move(start);
+        m_endTime = std::move(end);
+    }
     // The sorting step of an answer's rows (public for the grid forms that reuse an answer).
     void sortTotals(QList<FinanceTotalData> rows);
 
@@ -111,6 +121,7 @@ private:
     QList<FinanceTotalData> m_assetList;
     double m_liabilityTotal = 0;
     QList<FinanceTotalData> m_liabilityList;
+    qsizetype m_lineCount = 0;
     qint64 m_shopId = 0;
     std::optional<QDateTime> m_startTime;
     std::optional<QDateTime> m_endTime;

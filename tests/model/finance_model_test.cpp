@@ -47,6 +47,7 @@ TEST_F(FinanceModelTest, TotalsAreSortedByCodeRoundedAndDifferencedExactly)
     QCoro::waitFor(model.getFinanceTotal());
 
     EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(model.lineCount(), 8) << "the dropped codes count too";
     EXPECT_DOUBLE_EQ(model.incomeTotal(), 100.01);
     EXPECT_DOUBLE_EQ(model.expenseTotal(), 0);
     EXPECT_DOUBLE_EQ(model.profit(), 100.004);
@@ -78,6 +79,12 @@ TEST_F(FinanceModelTest, TotalsQueryKeepsGivenValuesAndTheFlagDropsTheDates)
                            "GET report/finance/total?type=balance&page=1&page_size=40"
                            "&start_time=2026-03-01 08:30:00.000&end_time=2026-03-31 17:00:05.000"}));
     EXPECT_EQ(model.shopId(), 0);
+
+    // A period with an open end drops the stored end.
+    model.setPeriod(start, std::nullopt);
+    QCoro::waitFor(model.getFinanceTotal());
+    EXPECT_EQ(sentLines(server).last(),
+              "GET report/finance/total?type=balance&page=1&page_size=40&start_time=2026-03-01 08:30:00.000");
 }
 
 TEST_F(FinanceModelTest, AFailedTotalsRequestKeepsTheFiguresAndNotifiesNobody)
@@ -91,6 +98,7 @@ TEST_F(FinanceModelTest, AFailedTotalsRequestKeepsTheFiguresAndNotifiesNobody)
     EXPECT_EQ(spy.count(), 0);
     EXPECT_DOUBLE_EQ(model.incomeTotal(), 5.0);
     EXPECT_EQ(model.incomeList().size(), 1);
+    EXPECT_EQ(model.lineCount(), 1);
     EXPECT_EQ(events, QStringList{"toast:失败:8000"});
 }
 
