@@ -101,6 +101,6 @@ TEST_F(HelpVideoPageTest, NoVideoNamedOpensNothing)
                                        QVariantMap{{QStringLiteral("title"), QStringLiteral("打印帮助")}});
     QApplication::processEvents();
     EXPECT_EQ(Routes::inst().navigatorKey()->depth(), 1);
-    EXPECT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("模块没有找到或不支持在此处使用")});
     EXPECT_FALSE(QCoro::waitFor(std::move(none)).isValid());
 }

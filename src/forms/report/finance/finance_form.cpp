@@ -335,15 +335,16 @@ QCoro::Task<void> FinanceForm::opening()
     redraw();
 }
 
-QCoro::Task<void> FinanceForm::fetch()
+QCoro::Task<void> FinanceForm::fetch(ToastHandle loading)
 {
     const Alive alive = m_life.watch();
     m_model->setPeriod(m_start, m_end);
     co_await m_model->getFinanceTotal(!m_start && !m_end, m_end, shopId(), m_start);
     if (!alive)
         co_return;
-    // The loading box goes with every other toast, whatever the answer was.
-    ToastHost::dismissAll();
+    // Only the form's own loading box goes: a refusal's toast, shown by the client meanwhile,
+    // stays for the user to read.
+    loading.dismiss();
 }
 
 QCoro::Task<void> FinanceForm::changePeriod(std::optional<QDateTime> start, std::optional<QDateTime> end)
@@ -351,9 +352,8 @@ QCoro::Task<void> FinanceForm::changePeriod(std::optional<QDateTime> start, std:
     const Alive alive = m_life.watch();
     m_start = std::move(start);
     m_end = std::move(end);
-    ToastHost::showWidget(new LoadingDialog(tt(QStringLiteral("正在汇总财务数据..."))), ToastPosition::Center,
-                          kLoadingMs, true, ToastAnimation::Fade);
-    co_await fetch();
+    co_await fetch(ToastHost::showWidget(new LoadingDialog(tt(QStringLiteral("正在汇总财务数据..."))),
+                                         ToastPosition::Center, kLoadingMs, true, ToastAnimation::Fade));
     if (!alive)
         co_return;
     reloadGrids();
@@ -364,8 +364,7 @@ QCoro::Task<void> FinanceForm::changeShop(int index)
 {
     const Alive alive = m_life.watch();
     m_shopIndex = index;
-    showLoadingBill();
-    co_await fetch();
+    co_await fetch(showLoadingBill());
     if (!alive)
         co_return;
     reloadGrids();

@@ -10,6 +10,7 @@
 #include "widgets/route/form_tab_controller.h"
 #include "widgets/route/route_args.h"
 #include "widgets/route/routes.h"
+#include "widgets/toast/toast.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -112,7 +113,8 @@ private:
     QWidget *buildSide(bool left);
     FormGrid *buildGrid(bool left);
     QCoro::Task<void> opening();
-    QCoro::Task<void> fetch();
+    // Asks for the statement; `loading` is the box shown for it, gone once the answer came.
+    QCoro::Task<void> fetch(ToastHandle loading = {});
     void reloadGrids();
     void redraw();
     void rebuildShopMenu();

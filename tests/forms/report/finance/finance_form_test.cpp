@@ -89,9 +89,18 @@ protected:
     }
 
     // Waits for the answer to the request after `before` statement requests and the reload after it.
+    // The loading boxes on screen.
+    static int loadingBoxes()
+    {
+        int n = 0;
+        for (QWidget *t : ToastHost::toasts())
+            n += t->findChild<LoadingDialog *>() != nullptr;
+        return n;
+    }
+
     void waitFetch(FinanceForm *form, qsizetype before, size_t left, size_t right)
     {
-        EXPECT_EVENTUALLY(pages().size() == before + 1 && ToastHost::toasts().isEmpty());
+        EXPECT_EVENTUALLY(pages().size() == before + 1 && loadingBoxes() == 0);
         waitGrids(form, left, right);
     }
 
@@ -374,21 +383,31 @@ TEST_F(FinanceFormTest, ANonZeroLineOpensItsLedger)
     EXPECT_EQ(detail->args().shopId, std::optional<qint64>(0));
 }
 
-// A refused statement is the client's toast; the groups keep what they held, the loading box goes.
+// A refused statement is the client's toast, which stays; the groups keep what they held, the
+// loading box goes.
 TEST_F(FinanceFormTest, ARefusedAnswerKeepsTheShownGroups)
 {
     FinanceForm *form = open(QStringLiteral("资产负债表"), 1, 1);
-    server.onJson("GET", "report/finance/total", Json{{"retCode", -1}, {"msg", "服务器忙"}});
+    server.on("GET", "report/finance/total", [&](const StandinServer::Request &) {
+        StandinServer::Reply r = StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "服务器忙"}});
+        r.held = true;
+        return r;
+    });
     const qsizetype asked = pages().size();
     choosePeriod(form, QStringLiteral("本月"));
+    EXPECT_EVENTUALLY_EQ(server.heldCount(), 1);
+    // A toast that comes up while the statement is out, as the client's refusal toast does.
+    ToastHost::showWidget(new QLabel(QStringLiteral("服务器忙")), ToastPosition::Center, 60 * 1000, false);
+    server.releaseHeld();
     waitFetch(form, asked, 1, 1);
     EXPECT_EVENTUALLY(!seam->toasts.isEmpty());
+    EXPECT_EQ(ToastHost::toasts().size(), 1) << "the refusal stays for the user to read";
     EXPECT_EQ(codes(form->leftCtrl()), QStringList{"1002"});
     EXPECT_EQ(form->topFigure()->amountText(), QStringLiteral("50.5"));
 }
 
-// A new period or institution shows its loading box until the statement answered; every toast
-// goes then, and the rows of the answer show.
+// A new period or institution shows its loading box until the statement answered; the box goes
+// then, and the rows of the answer show.
 TEST_F(FinanceFormTest, ALoadingBoxStaysUntilTheStatementAnswered)
 {
     FinanceForm *form = open(QStringLiteral("利润表"), 2, 1);
