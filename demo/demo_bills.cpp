@@ -1478,6 +1478,11 @@ void install(DemoService &service)
     installFinanceCashPaths(service);
     installFinanceBalancePaths(service);
     installSaleTrendPaths(service);
+    installStockQueryPaths(service);
+    installStockInfoPaths(service);
+    installStockWarnPaths(service);
+    installBatchExpPaths(service);
+    installStockTrendPaths(service);
 }
 
 namespace {

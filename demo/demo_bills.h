@@ -117,5 +117,15 @@ void installFinanceCashPaths(DemoService &service);
 void installFinanceBalancePaths(DemoService &service);
 // Sales and receipts by day or month, and the bills of one of them.
 void installSaleTrendPaths(DemoService &service);
+// The stock of every goods and the totals of that list.
+void installStockQueryPaths(DemoService &service);
+// One goods' stock, its movements and the forced cost adjustment.
+void installStockInfoPaths(DemoService &service);
+// Goods outside their stock limits, and the bills of one serial number.
+void installStockWarnPaths(DemoService &service);
+// Batches near or past their expiry.
+void installBatchExpPaths(DemoService &service);
+// Stock projected over the coming days.
+void installStockTrendPaths(DemoService &service);
 
 } // namespace DemoBills

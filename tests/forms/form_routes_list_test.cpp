@@ -28,6 +28,11 @@
 #include "forms/report/owner/performance_form.h"
 #include "forms/report/statement_list_forms.h"
 #include "forms/report/stock_report_forms.h"
+#include "forms/report/stock/batch_exp_query_form.h"
+#include "forms/report/stock/sn_track_form.h"
+#include "forms/report/stock/stock_query_form.h"
+#include "forms/report/stock/stock_trend_form.h"
+#include "forms/report/stock/stock_warn_list_form.h"
 #include "sys_routes.h"
 
 #include <gtest/gtest.h>

@@ -3,19 +3,7 @@
 #include "util/translate.h"
 #include "widgets/route/route_args.h"
 
-StockQueryForm::StockQueryForm() : PendingScreen(tt(QStringLiteral("库存查询")))
-{
-}
-
-StockWarnListForm::StockWarnListForm() : PendingScreen(tt(QStringLiteral("库存预警")))
-{
-}
-
 GoodsJxcListForm::GoodsJxcListForm() : PendingScreen(tt(QStringLiteral("进销存汇总")))
-{
-}
-
-SnTrackForm::SnTrackForm() : PendingScreen(tt(QStringLiteral("序列号跟踪")))
 {
 }
 
@@ -23,16 +11,7 @@ StockTotalClassForm::StockTotalClassForm() : PendingScreen(tt(QStringLiteral("�
 {
 }
 
-StockTrendForm::StockTrendForm() : PendingScreen(tt(QStringLiteral("库存趋势")))
-{
-}
-
 StockAnalysisForm::StockAnalysisForm() : PendingScreen(tt(QStringLiteral("库存分析")))
-{
-}
-
-BatchExpQueryForm::BatchExpQueryForm(int expState)
-    : PendingScreen(tt(QStringLiteral("批次保质期查询"))), m_expState(expState)
 {
 }
 

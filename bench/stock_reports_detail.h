@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ratio_reporter.h"
+
+inline void prepareStockDetailBench()
+{
+}
+
+inline void stockDetailRatios(RatioReporter &reporter)
+{
+    (void)reporter;
+}
