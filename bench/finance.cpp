@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QSet>
 #include <QStandardPaths>
 
 #include <memory>
@@ -191,21 +190,7 @@ inline void build()
 {
     auto *s = new Scene;
     *s->ctrl.columns = FinanceDetailForm::columns();
-    const Json first = line(0);
-    QSet<QString> known;
-    for (const DataColumnPtr &c : *s->ctrl.columns)
-        known.insert(c->field);
-    for (auto it = first.begin(); it != first.end(); ++it) {
-        const QString field = QString::fromStdString(it.key());
-        if (known.contains(field))
-            continue;
-        DataColumnPtr c = DataColumn::make(QString(), field, DataColumnType::dynamic());
-        c->width = 0;
-        c->hide = true;
-        c->readOnly = true;
-        c->sys = true;
-        s->ctrl.columns->push_back(std::move(c));
-    }
+    s->ctrl.addRecordColumns(line(0));
     constexpr int page = FinanceDetailForm::kPageSize;
     s->rows.reserve(kRows);
     for (int p = 0; p * page < kRows; ++p) {

@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QSet>
 #include <QStandardPaths>
 
 #include <memory>
@@ -68,21 +67,7 @@ inline void build()
         JxcDetailTotalForm form;
         *s->ctrl.columns = form.tabCols();
     }
-    const Json first = lineRecord(0);
-    QSet<QString> known;
-    for (const DataColumnPtr &c : *s->ctrl.columns)
-        known.insert(c->field);
-    for (auto it = first.begin(); it != first.end(); ++it) {
-        const QString field = QString::fromStdString(it.key());
-        if (known.contains(field))
-            continue;
-        DataColumnPtr c = DataColumn::make(QString(), field, DataColumnType::dynamic());
-        c->width = 0;
-        c->hide = true;
-        c->readOnly = true;
-        c->sys = true;
-        s->ctrl.columns->push_back(std::move(c));
-    }
+    s->ctrl.addRecordColumns(lineRecord(0));
     s->rows.reserve(kRows);
     for (int page = 0; page * 50 < kRows; ++page) {
         QList<Json> records;

@@ -94,20 +94,5 @@ void FinanceDetailPage::onPressedItem(const FinanceDetailData &row)
     for (const FinanceDetailData &r : std::as_const(listData))
         if (r.billId)
             following.append(BillListItem{*r.billId, r.billTypeId.value_or(0)});
-    const qint64 type = row.billTypeId.value_or(0);
-    if (ENV::desktopMode) {
-        // Over a desktop window the ledger gives way to the bill form.
-        GoBillFormArgs args;
-        args.billId = *row.billId;
-        args.nextBillList = following;
-        Routes::inst().back();
-        FormRoutes::inst().goBillForm(type, std::move(args));
-        return;
-    }
-    QVariantList next;
-    for (const BillListItem &b : std::as_const(following))
-        next << QVariantMap{{QStringLiteral("billId"), b.id}, {QStringLiteral("typeId"), b.typeId}};
-    const QVariantMap arguments{
-        {QStringLiteral("typeId"), type}, {QStringLiteral("billId"), *row.billId}, {QStringLiteral("nextBillList"), next}};
-    Routes::inst().toNamed(QStringLiteral("BillInfoPage"), arguments); // not awaited
+    openBillFromPage(row.billTypeId.value_or(0), *row.billId, following);
 }

@@ -108,21 +108,5 @@ void SaleTrendDetailPage::onPressedItem(const SaleTrendDetailData &row)
     BillList following;
     for (const SaleTrendDetailData &r : std::as_const(listData))
         following.append(BillListItem{r.id.get(), r.typeId.get()});
-    if (ENV::desktopMode) {
-        GoBillFormArgs args;
-        args.billId = row.id.get();
-        args.nextBillList = following;
-        // The window goes first: the bill opens in a tab beneath it.
-        Routes::inst().back();
-        FormRoutes::inst().goBillForm(row.typeId.get(), std::move(args));
-        return;
-    }
-    showLoadingBill();
-    QVariantList next;
-    for (const BillListItem &b : following)
-        next << QVariantMap{{QStringLiteral("billId"), b.id}, {QStringLiteral("typeId"), b.typeId}};
-    const QVariantMap arguments{{QStringLiteral("typeId"), row.typeId.get()},
-                                {QStringLiteral("billId"), row.id.get()},
-                                {QStringLiteral("nextBillList"), next}};
-    Routes::inst().toNamed(QStringLiteral("BillInfoPage"), arguments); // not awaited
+    openBillFromPage(row.typeId.get(), row.id.get(), following);
 }

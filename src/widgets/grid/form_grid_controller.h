@@ -126,6 +126,9 @@ public:
     void showOrHideColumn(const QString &field, bool show);
     void forceCurrentCellSubmit();
     void appendColumns(const std::vector<DataColumnPtr> &columns);
+    // Adds a hidden, inert column for each key of record that no column holds, as the first page
+    // of a load does, so that the rows keep every key the server sent.
+    void addRecordColumns(const Json &record);
 
     // Opens the column configuration dialog: 0 closed, 1 saved, 2 defaults restored.
     QCoro::Task<int> configGridColumnData(bool onlyPrintConfig = false);
@@ -187,7 +190,6 @@ private:
     QCoro::Task<Result<void>> loadPage(bool refresh, bool gaveSortField);
     void takeSort(const std::optional<QString> &field, const std::optional<DataColumnSort> &sort);
     void clearAllRows();
-    void addRecordColumns(const Json &record);
     void sortLoadedRows();
     void evaluateFormulas(DataRow &row);
     void renumberFrom(int index);

@@ -580,3 +580,23 @@ void FormRoutes::goBillForm(qint64 type, GoBillFormArgs args)
     if (tabs.count() == before)
         loading.dismiss();
 }
+
+void openBillFromPage(qint64 typeId, qint64 billId, const BillList &following)
+{
+    showLoadingBill();
+    if (ENV::desktopMode) {
+        GoBillFormArgs args;
+        args.billId = billId;
+        args.nextBillList = following;
+        // The window goes first: the bill opens in a tab beneath it.
+        Routes::inst().back();
+        FormRoutes::inst().goBillForm(typeId, std::move(args));
+        return;
+    }
+    QVariantList next;
+    for (const BillListItem &b : following)
+        next << QVariantMap{{QStringLiteral("billId"), b.id}, {QStringLiteral("typeId"), b.typeId}};
+    const QVariantMap arguments{
+        {QStringLiteral("typeId"), typeId}, {QStringLiteral("billId"), billId}, {QStringLiteral("nextBillList"), next}};
+    Routes::inst().toNamed(QStringLiteral("BillInfoPage"), arguments); // not awaited
+}

@@ -300,6 +300,12 @@ private:
     FormRoutes() = default;
 };
 
+// Opens a bill from a list page, with `following` as the bills to step through, not waiting for
+// it: over a desktop window the page gives way and the bill form opens in a tab beneath it; in the
+// phone layout the bill page ("BillInfoPage") opens over the list. The loading box shows until the
+// bill is up.
+void openBillFromPage(qint64 typeId, qint64 billId, const BillList &following);
+
 // Phone navigation: a plain stack of screens; keeps the names of the routes it has pushed ("/" +
 // screen type or route name).
 class PageRoutes final : public Routes

@@ -103,26 +103,8 @@ QWidget *PointsListPage::buildListItem(int, const PointsListData &row)
 
 void PointsListPage::onPressedItem(const PointsListData &row)
 {
-    const qint64 type = row.typeId.get();
-    const qint64 billId = row.billId.get();
     BillList following;
     for (const PointsListData &r : std::as_const(listData))
         following.append(BillListItem{r.billId.get(), r.typeId.get()});
-    if (ENV::desktopMode) {
-        // The bill form that opens next dismisses the loading box.
-        showLoadingBill();
-        GoBillFormArgs args;
-        args.billId = billId;
-        args.nextBillList = following;
-        Routes::inst().back();
-        FormRoutes::inst().goBillForm(type, std::move(args));
-        return;
-    }
-    showLoadingBill();
-    QVariantList next;
-    for (const BillListItem &b : following)
-        next << QVariantMap{{QStringLiteral("billId"), b.id}, {QStringLiteral("typeId"), b.typeId}};
-    const QVariantMap arguments{
-        {QStringLiteral("typeId"), type}, {QStringLiteral("billId"), billId}, {QStringLiteral("nextBillList"), next}};
-    Routes::inst().toNamed(QStringLiteral("BillInfoPage"), arguments); // not awaited
+    openBillFromPage(row.typeId.get(), row.billId.get(), following);
 }
