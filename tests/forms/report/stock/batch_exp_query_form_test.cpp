@@ -270,3 +270,29 @@ TEST_F(BatchExpQueryFormTest, ARefusalShowsItsMessageAndNoRows)
     ASSERT_FALSE(seam->toasts.isEmpty());
     EXPECT_EQ(seam->toasts.last().message, QStringLiteral("服务器忙"));
 }
+
+// A production date the ISO form cannot read is read in the firm's date pattern; one neither reads
+// gives no count, so the row keeps the server's days.
+TEST_F(BatchExpQueryFormTest, ProductionDateFallsBackToTheFirmsDatePattern)
+{
+    m_configScope->change([](FirmConfigValues &v) { v.dateFormat = QStringLiteral("yyyy年MM月dd日"); });
+    const QDateTime today = TimeUtils::dayStart();
+    struct Case
+    {
+        const char *prodDate;
+        std::optional<qint64> expDays;
+        std::optional<qint64> left;
+    };
+    const Case cases[] = {
+        {"2026-05-10", 7, -3},           {"2026-05-10T12:00:00", 7, -2}, {"2026年05月10日", 7, -3},
+        {"2026年05月20日", std::nullopt, 0}, {"05/10/2026", 7, std::nullopt}, {"", 7, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.prodDate);
+        EXPECT_EQ(BatchExpQueryForm::daysLeft(QString::fromUtf8(c.prodDate), c.expDays, today), c.left);
+    }
+    StockBatchExpData unread;
+    unread.prodDate = QStringLiteral("05/10/2026");
+    unread.validDays = 9;
+    EXPECT_EQ(BatchExpQueryForm::rowOf(unread, today).value("valid_days", 0), 9);
+}
