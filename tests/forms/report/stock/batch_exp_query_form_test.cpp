@@ -10,8 +10,10 @@
 #include "widgets/check/check_box_list.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
+#include "widgets/grid/form_grid_test_support.h"
 
 #include <QLabel>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -295,4 +297,30 @@ TEST_F(BatchExpQueryFormTest, ProductionDateFallsBackToTheFirmsDatePattern)
     unread.prodDate = QStringLiteral("05/10/2026");
     unread.validDays = 9;
     EXPECT_EQ(BatchExpQueryForm::rowOf(unread, today).value("valid_days", 0), 9);
+}
+
+// The export, read back with openpyxl: price and amount are no cost price, so a user without the
+// cost right gets them as figures; the state column carries its days.
+TEST_F(BatchExpQueryFormTest, ExportKeepsPriceAndAmountWithoutTheCostRight)
+{
+    BatchExpQueryForm *form = open(1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    seam->answerRoute(dir.filePath(QStringLiteral("batches.xlsx")));
+    QCoro::waitFor(form->gridCtrl().exportExcelTask(QStringLiteral("批次保质期"), false));
+    const auto sheet = readXlsxWithOpenpyxl(dir.filePath(QStringLiteral("batches.xlsx")));
+    ASSERT_TRUE(sheet.has_value());
+    ASSERT_GE(sheet->size(), size_t(2));
+    const std::vector<std::optional<QString>> &titles = (*sheet)[0];
+    const auto at = [&titles](const char *title) {
+        for (size_t i = 0; i < titles.size(); ++i)
+            if (titles[i] == QString::fromUtf8(title))
+                return int(i);
+        return -1;
+    };
+    const int price = at("单价"), amount = at("金额"), state = at("状态");
+    ASSERT_TRUE(price >= 0 && amount >= 0 && state >= 0);
+    EXPECT_EQ((*sheet)[1][size_t(price)].value_or(QString()).toDouble(), 3.25);
+    EXPECT_EQ((*sheet)[1][size_t(amount)].value_or(QString()).toDouble(), 40.63);
+    EXPECT_EQ((*sheet)[1][size_t(state)].value_or(QString()).toDouble(), -3);
 }
