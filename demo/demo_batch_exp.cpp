@@ -1,10 +1,154 @@
 #include "demo/demo_bills.h"
 
+#include "entity/report/stock_batch_exp_entity.h"
+
+#include <QDate>
+#include <QMap>
+#include <QSqlQuery>
+
+#include <algorithm>
+
 namespace DemoBills {
+
+namespace {
+
+using DemoJson::flagOf;
+using DemoJson::roundMoney;
+
+// The production date a saved bill gave the batch of the goods, else the date its code ends with
+// ("B20261101"), else none.
+QString prodDateOf(const QMap<QPair<qint64, QString>, QString> &fromBills, qint64 goodsId, const QString &batch)
+{
+    const QString saved = fromBills.value({goodsId, batch});
+    if (!saved.isEmpty())
+        return saved.left(10);
+    const QString digits = batch.right(8);
+    const QDate d = QDate::fromString(digits, QStringLiteral("yyyyMMdd"));
+    return d.isValid() ? d.toString(Qt::ISODate) : QString();
+}
+
+QMap<QPair<qint64, QString>, QString> billProdDates(DemoDb &db)
+{
+    QMap<QPair<qint64, QString>, QString> dates;
+    for (const Saved &b : savedBills(db))
+        for (const Json &g : list(b.doc, "goods"))
+            for (const Json &item : list(g, "item_list"))
+                for (const Json &batch : list(item, "batchs")) {
+                    const QString prod = text(batch, "prod_date");
+                    if (!prod.isEmpty())
+                        dates[{whole(g, "id"), text(batch, "code")}] = prod;
+                }
+    return dates;
+}
+
+bool matches(const QString &hay, const QString &needle)
+{
+    return needle.isEmpty() || hay.contains(needle, Qt::CaseInsensitive);
+}
+
+// 1 expired or near expiry, 2 expired (today included), 3 near expiry; anything else all.
+bool inState(qint64 state, qint64 validDays, qint64 warnDays)
+{
+    switch (state) {
+    case 1:
+        return validDays <= warnDays;
+    case 2:
+        return validDays <= 0;
+    case 3:
+        return validDays > 0 && validDays <= warnDays;
+    default:
+        return true;
+    }
+}
+
+// The order of two rows under the sort key; rows without it keep the stock's order.
+int compareBy(const Json &a, const Json &b, const std::string &key)
+{
+    const Json va = a.value(key, Json()), vb = b.value(key, Json());
+    if (va.is_number() && vb.is_number()) {
+        const double x = va.get<double>(), y = vb.get<double>();
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    const QString x = va.is_string() ? QString::fromStdString(va.get<std::string>()) : QString();
+    const QString y = vb.is_string() ? QString::fromStdString(vb.get<std::string>()) : QString();
+    return x.compare(y);
+}
+
+} // namespace
 
 void installBatchExpPaths(DemoService &service)
 {
-    Q_UNUSED(service);
+    // The batches on hand of the goods kept with a shelf life, one row per goods, warehouse and
+    // batch, with the days left counted from today.
+    service.route(QStringLiteral("GET"), QStringLiteral("report/stock/batch_exp"), DemoAccess::SignedIn,
+                  [](DemoCall &call) {
+                      const qint64 state = call.integer("exp_state");
+                      const qint64 whse = call.integer("whse_id");
+                      const QString goodsStr = call.text("goods_str"), batchStr = call.text("batch_str");
+                      const int page = call.page(), pageSize = call.pageSize();
+                      const QMap<QPair<qint64, QString>, QString> saved = billProdDates(call.db);
+                      const QDate today = QDate::currentDate();
+                      QSqlQuery q = call.db.exec(
+                          QStringLiteral("SELECT goods_id, whse_id, batch, sum(qty), max(cost) FROM stock "
+                                         "WHERE batch <> '' AND (? = 0 OR whse_id = ?) GROUP BY goods_id, whse_id, "
+                                         "batch HAVING sum(qty) <> 0 ORDER BY goods_id, whse_id, batch"),
+                          {whse, whse});
+                      QList<Json> rows;
+                      while (q.next()) {
+                          const qint64 goodsId = q.value(0).toLongLong();
+                          const std::optional<Json> g = call.db.record(QStringLiteral("goods"), goodsId);
+                          if (!g || !flagOf(*g, "exp_state").value_or(false))
+                              continue;
+                          const QString batch = q.value(2).toString();
+                          StockBatchExpData d;
+                          d.goodsId = goodsId;
+                          d.goodsCode = text(*g, "code");
+                          d.goodsName = text(*g, "name");
+                          d.goodsPhoto = text(*g, "photo");
+                          d.whseId = q.value(1).toLongLong();
+                          d.whseName = recordName(call.db, QStringLiteral("warehouse"), *d.whseId);
+                          d.batchCode = batch;
+                          d.expDays = whole(*g, "exp_days");
+                          d.warnDays = whole(*g, "warn_days");
+                          const QString prod = prodDateOf(saved, goodsId, batch);
+                          const QDate prodDate = QDate::fromString(prod, Qt::ISODate);
+                          if (prodDate.isValid()) {
+                              const QDate exp = prodDate.addDays(*d.expDays);
+                              d.prodDate = prod;
+                              d.expDate = exp.toString(Qt::ISODate);
+                              d.validDays = today.daysTo(exp);
+                          }
+                          if (!inState(state, d.validDays, d.warnDays) ||
+                              !matches(*d.goodsCode + u' ' + *d.goodsName, goodsStr) || !matches(batch, batchStr))
+                              continue;
+                          const double qty = q.value(3).toDouble(), cost = q.value(4).toDouble();
+                          d.qty = qty;
+                          d.price = cost;
+                          d.total = roundMoney(qty * cost);
+                          rows << d.toJson();
+                      }
+                      const bool asc = call.has("asc");
+                      const std::string key = (asc ? call.text("asc") : call.text("desc")).toStdString();
+                      if (!key.empty())
+                          std::stable_sort(rows.begin(), rows.end(), [&](const Json &a, const Json &b) {
+                              const int c = compareBy(a, b, key);
+                              return asc ? c < 0 : c > 0;
+                          });
+                      double sumQty = 0, sumTotal = 0;
+                      for (const Json &r : rows) {
+                          sumQty += r.value("qty", 0.0);
+                          sumTotal += r.value("total", 0.0);
+                      }
+                      Json out = Json::array();
+                      for (qsizetype i = qsizetype(page - 1) * pageSize; i < rows.size() && i < qsizetype(page) * pageSize;
+                           ++i) {
+                          Json r = rows[i];
+                          r["sum_qty"] = sumQty;
+                          r["sum_total"] = roundMoney(sumTotal);
+                          out.push_back(std::move(r));
+                      }
+                      return ok(std::move(out));
+                  });
 }
 
 } // namespace DemoBills
