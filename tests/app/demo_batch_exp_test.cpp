@@ -61,7 +61,7 @@ TEST_F(DemoBatchExpTest, TheMenuShowsEveryBatchAndExpiredKeepsTheOverdueOne)
     db().moveStock(goods, 0, 1, batch, 3, 5);
 
     ASSERT_NO_FATAL_FAILURE(startAsAdmin());
-    pressMenuEntry(kStockGroup, QStringLiteral("module_408"));
+    pressMenuEntry(kStockGroup, QStringLiteral("module_409"));
     BatchExpQueryForm *form = waitList<BatchExpQueryForm>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->expState(), 0);

@@ -34,7 +34,7 @@ public:
     static constexpr QStringView routeName = u"BatchExpQueryForm";
     using Args = NoRouteArgs;
 
-    static constexpr qint64 kModule = 408;
+    static constexpr qint64 kModule = 409;
     static constexpr int kPageSize = 40;
     static inline const QString kGridKey = QStringLiteral("batch_exp_query_form");
     // A batch this many days or fewer from its expiry, and one expiring today.
