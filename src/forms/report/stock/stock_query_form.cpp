@@ -397,23 +397,47 @@ QList<Json> StockQueryForm::rowMaps(const QList<StockListData> &records, const Q
 {
     QList<Json> rows;
     rows.reserve(records.size());
-    QHash<qint64, double> quantities;
+    // Each warehouse's place in the firm's order and its key, worked out once for the page.
+    QHash<qint64, int> place;
+    std::vector<std::string> keyOf;
+    if (whse) {
+        place.reserve(whseIds.size());
+        keyOf.reserve(size_t(whseIds.size()));
+        for (const qint64 id : whseIds) {
+            place.insert(id, int(keyOf.size()));
+            keyOf.push_back(std::to_string(id));
+        }
+    }
+    std::vector<double> qty(keyOf.size());
+    std::vector<char> found(keyOf.size());
     for (const StockListData &r : records) {
         Json row = r.toJson();
         if (whse && !r.whseList.isEmpty()) {
+            std::fill(found.begin(), found.end(), 0);
             // The first entry of each warehouse counts.
-            quantities.clear();
-            quantities.reserve(r.whseList.size());
-            for (const StockListDataWhseList &w : r.whseList)
-                if (w.whseId.isSet() && !quantities.contains(w.whseId.get()))
-                    quantities.insert(w.whseId.get(), w.whseQty);
+            for (const StockListDataWhseList &w : r.whseList) {
+                if (!w.whseId.isSet())
+                    continue;
+                const auto at = place.constFind(w.whseId.get());
+                if (at != place.constEnd() && !found[size_t(*at)]) {
+                    found[size_t(*at)] = 1;
+                    qty[size_t(*at)] = w.whseQty;
+                }
+            }
             // The ids are distinct numbers and the record's own keys are words: appending needs no
             // search for a key already there, which would cost a scan of the row per warehouse.
-            auto &keys = static_cast<Json::object_t::Container &>(row.get_ref<Json::object_t &>());
-            keys.reserve(keys.size() + size_t(whseIds.size()) + 1);
-            for (const qint64 id : whseIds)
-                if (const auto it = quantities.constFind(id); it != quantities.constEnd())
-                    keys.emplace_back(std::to_string(id), *it);
+            // The row's entries move into room for them all (and the package text): growing the
+            // row in place would copy each value, the whole warehouse list among them.
+            using Entries = Json::object_t::Container;
+            auto &entries = static_cast<Entries &>(row.get_ref<Json::object_t &>());
+            Entries grown;
+            grown.reserve(entries.size() + keyOf.size() + 1);
+            for (auto &entry : entries)
+                grown.emplace_back(entry.first, std::move(entry.second));
+            for (size_t i = 0; i < keyOf.size(); ++i)
+                if (found[i])
+                    grown.emplace_back(keyOf[i], qty[i]);
+            entries.swap(grown);
         }
         if (packages && !r.specList.isEmpty()) {
             QList<Json> units;
