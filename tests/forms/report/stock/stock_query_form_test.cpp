@@ -370,8 +370,13 @@ TEST_F(StockQueryFormTest, RowsOpenTheStockDetail)
 {
     StockQueryForm *form = open();
     form->chooseWarehouse(2);
-    EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && form->gridCtrl().rows().size() == 2);
+    EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && totalsSent().size() == 2);
+    form->chooseClass(7);
+    EXPECT_EVENTUALLY(!form->gridCtrl().isLoading() && totalsSent().size() == 3 &&
+                      form->gridCtrl().rows().size() == 2);
     EXPECT_EQ(value(pages().last(), "whse_id"), QStringLiteral("2"));
+    EXPECT_EQ(value(pages().last(), "class_id"), QStringLiteral("7"));
+    EXPECT_EQ(items(totalsSent().last()), (QStringList{"whse_id=2", "class_id=7", "show_zero=true"}));
     const int before = tabs().count();
     clickCell(form, 1, QStringLiteral("name"));
     QApplication::processEvents();
@@ -409,4 +414,46 @@ TEST_F(StockQueryFormTest, FailedTotalsKeepTheFooter)
     QApplication::processEvents();
     EXPECT_EQ(footer(form, "stock_qty"), QStringLiteral("120.5"));
     EXPECT_EQ(footer(form, "stock_total"), QStringLiteral("800"));
+}
+
+// The remembered goods filter goes with the list and the totals; one that does not read gives
+// the default filter, which sends nothing.
+TEST_F(StockQueryFormTest, RememberedFilterIsSent)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<Json> stored;
+        QStringList filterItems;
+    };
+    const Case cases[] = {
+        {"in use, stock from 5", [] {
+             GoodsListDrawerData f;
+             f.minStock = QStringLiteral("5");
+             f.status = 1;
+             return std::optional<Json>(f.toJson());
+         }(),
+         {"min_stock=5", "status=1"}},
+        {"unreadable", Json{{"status", "many"}, {"attr_list", 3}}, {}},
+        {"absent", std::nullopt, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored)
+            Prefs::getInstance().putObject(StockQueryForm::kFilterKey, *c.stored);
+        else
+            Prefs::getInstance().remove(StockQueryForm::kFilterKey);
+        server.clearRequests();
+        StockQueryForm *form = open();
+        const auto filterOf = [](const StandinServer::Request &r) {
+            QStringList out;
+            for (const QString &item : items(r))
+                if (item.startsWith(u"min_stock") || item.startsWith(u"status") || item.startsWith(u"attr_dict"))
+                    out << item;
+            return out;
+        };
+        EXPECT_EQ(filterOf(pages()[0]), c.filterItems);
+        EXPECT_EQ(filterOf(totalsSent()[0]), c.filterItems);
+        close(form);
+    }
 }
