@@ -84,7 +84,8 @@ const QList<Module> &modules()
         {419, "成本调整单", "GoodsBillForm", {{"typeId", 12}}},
         {412, "库存调整单", "GoodsBillForm", {{"typeId", 19}}},
         {401, "仓库", "WarehouseListForm", nullptr},
-        {402, "库存查询", "StockQueryForm", nullptr},
+        // The stock query opens the stock detail as its own tab.
+        {402, "库存查询", "StockQueryForm,StockQueryInfoForm", nullptr},
         {408, "库存预警", "StockWarnListForm", nullptr},
         {409, "批次保质期", "BatchExpQueryForm", nullptr},
         {411, "进销存统计", "GoodsJxcListForm", nullptr},
