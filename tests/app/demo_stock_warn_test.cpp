@@ -74,10 +74,12 @@ TEST_F(DemoStockWarnTest, LimitsOfTheDemoGoodsGiveShortageAndOverstock)
     QTest::mouseClick(form->kindBoxes()->item(1)->box(), Qt::LeftButton);
     QTest::mouseClick(form->kindBoxes()->item(0)->box(), Qt::LeftButton);
     EXPECT_EVENTUALLY(form->warnType() == u"upper" && !form->gridCtrl().isLoading() &&
-                      !form->gridCtrl().rows().empty() && rowText(form->gridCtrl().rows()[0], "id").toLongLong() == over);
+                      !form->gridCtrl().rows().empty() &&
+                      rowText(form->gridCtrl().rows()[0], "id").toLongLong() == over);
     for (const DataRowPtr &row : form->gridCtrl().rows()) {
         EXPECT_EQ(rowText(row, "id").toLongLong(), over);
-        EXPECT_TRUE(rowText(row, "warn_info").startsWith(QStringLiteral("积压："))) << rowText(row, "warn_info").toStdString();
+        EXPECT_TRUE(rowText(row, "warn_info").startsWith(QStringLiteral("积压：")))
+            << rowText(row, "warn_info").toStdString();
     }
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u", ").toStdString();
 }
@@ -97,8 +99,7 @@ TEST_F(DemoStockWarnTest, SerialNumberOfTwoSavedBillsIsTracked)
         if (!items.is_array() || items.empty())
             continue;
         items[0]["sn_list"] = Json::array({"DEMO-SN-0001"});
-        db().exec(QStringLiteral("UPDATE bill SET json = ? WHERE id = ?"),
-                  {QString::fromStdString(doc.dump()), b.id});
+        db().exec(QStringLiteral("UPDATE bill SET json = ? WHERE id = ?"), {QString::fromStdString(doc.dump()), b.id});
         marked << b;
     }
     ASSERT_EQ(marked.size(), 2);
@@ -106,8 +107,8 @@ TEST_F(DemoStockWarnTest, SerialNumberOfTwoSavedBillsIsTracked)
     startAsAdmin();
     (void)Routes::inst().toNamed(QStringLiteral("SnTrackForm"));
     SnTrackForm *form = nullptr;
-    EXPECT_EVENTUALLY((form = root->findChild<SnTrackForm *>()) != nullptr && form->grid() &&
-                      form->gridCtrl().isInit && !form->gridCtrl().isLoading());
+    EXPECT_EVENTUALLY((form = root->findChild<SnTrackForm *>()) != nullptr && form->grid() && form->gridCtrl().isInit &&
+                      !form->gridCtrl().isLoading());
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->gridCtrl().rows().empty());
     typeAsInputMethod(form->searchEditor()->editor()->field(), QStringLiteral("DEMO-SN-0001"));

@@ -28,10 +28,11 @@ SnTrackForm::SnTrackForm()
     const QPointer<SnTrackForm> self(this);
 
     addToolbar(ModuleTitleBar::Params{.id = kModule});
-    addSearch({.width = 260, .hint = tt(QStringLiteral("此处输入或扫码序列号查询")), .maxLength = kMaxSnLength}, [self] {
-        if (self)
-            self->m_gridCtrl->buildGridData(true); // not awaited
-    });
+    addSearch({.width = 260, .hint = tt(QStringLiteral("此处输入或扫码序列号查询")), .maxLength = kMaxSnLength},
+              [self] {
+                  if (self)
+                      self->m_gridCtrl->buildGridData(true); // not awaited
+              });
     addExportAndPrint(tt(QStringLiteral("序列号跟踪")));
 }
 

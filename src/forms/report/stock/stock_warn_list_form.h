@@ -56,8 +56,8 @@ public:
     };
     // Stock plus ordered stock against the limits (a missing value counts 0); the upper test
     // comes first, so anything above an upper limit of 0 reads as overstock.
-    static Warning warningOf(std::optional<double> qty, std::optional<double> orderQty,
-                             std::optional<double> lower, std::optional<double> upper);
+    static Warning warningOf(std::optional<double> qty, std::optional<double> orderQty, std::optional<double> lower,
+                             std::optional<double> upper);
     static Warning warningOf(const Json &row);
     // "积压" or "缺货", "：", the gap with the quantity decimals and the unit; empty without a warning.
     static QString warningText(const Warning &warning, const QString &unitName);

@@ -15,9 +15,15 @@ namespace {
 
 Json warnRow(qint64 id, const char *name, double qty, qint64 ordered, qint64 lower, qint64 upper, qint64 whse = 3)
 {
-    return Json{{"id", id},         {"code", "HH-" + std::to_string(id)}, {"name", name},
-                {"unit_name", "个"}, {"whse_id", whse},                     {"whse_name", "总仓"},
-                {"qty", qty},       {"order_qty", ordered},               {"lower_limit", lower},
+    return Json{{"id", id},
+                {"code", "HH-" + std::to_string(id)},
+                {"name", name},
+                {"unit_name", "个"},
+                {"whse_id", whse},
+                {"whse_name", "总仓"},
+                {"qty", qty},
+                {"order_qty", ordered},
+                {"lower_limit", lower},
                 {"upper_limit", upper}};
 }
 
@@ -84,7 +90,10 @@ protected:
         QApplication::processEvents();
     }
 
-    QString lastWarnType() const { return pages().isEmpty() ? QStringLiteral("<none>") : value(pages().back(), "warn_type"); }
+    QString lastWarnType() const
+    {
+        return pages().isEmpty() ? QStringLiteral("<none>") : value(pages().back(), "warn_type");
+    }
 
     Json rows;
     QList<BaseFieldConfigData> m_fields;
@@ -102,12 +111,18 @@ TEST_F(StockWarnListFormTest, ListsBothKindsWithTheGapAndTheWarningOfEachRow)
     EXPECT_FALSE(form->kindBoxes()->item(0)->value());
     EXPECT_FALSE(form->kindBoxes()->item(1)->value());
 
-    expectCells(form, {{0, "diff_qty", ""},  {0, "warn_info", ""},
-                       {1, "diff_qty", "7"}, {1, "warn_info", "缺货：7个"},
-                       {2, "diff_qty", "3"}, {2, "warn_info", "积压：3个"},
+    expectCells(form, {{0, "diff_qty", ""},
+                       {0, "warn_info", ""},
+                       {1, "diff_qty", "7"},
+                       {1, "warn_info", "缺货：7个"},
+                       {2, "diff_qty", "3"},
+                       {2, "warn_info", "积压：3个"},
                        // Above an upper limit of 0 (none set) reads as overstock.
-                       {3, "diff_qty", "2.5"}, {3, "warn_info", "积压：2.5个"},
-                       {1, "qty", "3"}, {1, "order_qty", ""}, {2, "upper_limit", "20"}});
+                       {3, "diff_qty", "2.5"},
+                       {3, "warn_info", "积压：2.5个"},
+                       {1, "qty", "3"},
+                       {1, "order_qty", ""},
+                       {2, "upper_limit", "20"}});
     const DataCellView none = view(form, 0, "warn_info"), shortage = view(form, 1, "warn_info"),
                        overstock = view(form, 2, "warn_info");
     EXPECT_FALSE(none.bold);
