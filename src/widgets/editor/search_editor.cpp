@@ -31,6 +31,7 @@ SearchEditor::SearchEditor(Params params, QWidget *parent) : QWidget(parent), m_
     p.hintStyle = TextStyle{kHintSize, QFont::Normal, s.hint};
     p.font = sysFont(13);
     p.selectAllOnFocus = true;
+    p.maxLength = m_params.maxLength;
     p.showClear = true;
     p.textInputAction = TextInputAction::Next;
     p.maxLength = kMaxLength;
