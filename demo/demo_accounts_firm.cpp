@@ -84,7 +84,8 @@ const QList<Module> &modules()
         {419, "成本调整单", "GoodsBillForm", {{"typeId", 12}}},
         {412, "库存调整单", "GoodsBillForm", {{"typeId", 19}}},
         {401, "仓库", "WarehouseListForm", nullptr},
-        {402, "库存查询", "StockQueryForm", nullptr},
+        // The stock query's module also names the stock detail tab it opens.
+        {402, "库存查询", "StockQueryForm,StockQueryInfoForm", nullptr},
         {416, "库存预警", "StockWarnListForm", nullptr},
         {408, "批次保质期", "BatchExpQueryForm", nullptr},
         {409, "进销存统计", "GoodsJxcListForm", nullptr},
