@@ -21,6 +21,7 @@
 #include "widgets/theme/theme.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -58,6 +59,17 @@ bool readId(const QVariantMap &map, const char *key, std::optional<qint64> &out)
 int decimals(const auto &configured, int fallback)
 {
     return int(configured.optional().value_or(fallback));
+}
+
+// A copy of a row with room for more members, so that adding them moves nothing.
+Json copyWithRoom(const Json::object_t &from, size_t more)
+{
+    Json row = Json::object();
+    auto &members = static_cast<std::vector<Json::object_t::value_type> &>(row.get_ref<Json::object_t &>());
+    members.reserve(from.size() + more);
+    for (const auto &member : from)
+        members.emplace_back(member);
+    return row;
 }
 
 int qtyDecimals() { return decimals(Firm::cfg().decimalQty, 2); }
@@ -168,62 +180,101 @@ double StockQueryInfoForm::headerCostPrice(const StockInfoData &info, qint64 whs
 StockQueryInfoForm::StockRows StockQueryInfoForm::buildStockRows(const StockInfoData &info, qint64 whseId,
                                                                   const QDateTime &today)
 {
+    // A goods may hold thousands of batches: each row is a copy of its line's row whose members
+    // are set by their place, and the expiry days are worked out once per date text.
+    enum Place
+    {
+        kQty = 6,
+        kPrice = 5,
+        kTotal = 9,
+        kSpecQty = 13,
+        kUnitRate = 14
+    };
+    const auto text = [](const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(); };
     StockRows out;
-    const std::string dualName = info.dualName.value_or(QString()).toStdString();
+    const Json dualName = text(info.dualName);
+    // Batches share few dates: each date's text and expiry days are made once.
+    struct Dated
+    {
+        Json text;
+        Json days;
+    };
+    QHash<QString, Dated> dates;
+    const auto dated = [&](const std::optional<QString> &date) -> const Dated & {
+        static const Dated none{Json(), Json(0)};
+        if (!date)
+            return none;
+        auto it = dates.constFind(*date);
+        if (it == dates.constEnd()) {
+            const std::optional<qint64> days = expiryDays(date, today);
+            it = dates.insert(*date, {Json(date->toStdString()), days ? Json(*days) : Json()});
+        }
+        return *it;
+    };
+    qsizetype count = 0;
+    for (const StockInfoDataWhseList &whse : info.whseList)
+        for (const StockInfoDataWhseListDetail &d : whse.detail)
+            count += std::max<qsizetype>({1, d.batchList.size(), d.snList.size()});
+    out.rows.reserve(count);
     for (const StockInfoDataWhseList &whse : info.whseList) {
         if (whseId != 0 && whse.whseId.value_or(0) != whseId)
             continue;
-        const std::string whseName = whse.whseName.value_or(QString()).toStdString();
+        const Json whseName = whse.whseName.value_or(QString()).toStdString();
         for (const StockInfoDataWhseListDetail &d : whse.detail) {
             Json base = Json::object();
-            base["whse_name"] = whseName;
-            base["unit_name"] = jsonOf(d.unitName);
-            base["spec_name"] = jsonOf(d.specName);
-            base["spec_id"] = jsonOf(d.specId.optional());
-            base["color_id"] = jsonOf(d.colorId.optional());
-            base["size_id"] = jsonOf(d.sizeId.optional());
-            base["price"] = d.price;
-            base["qty"] = d.qty;
-            base["dual_qty"] = d.dualQty.value_or(0);
-            base["order_qty"] = d.orderQty;
-            base["total"] = d.total;
-            base["sum_qty"] = d.qty + d.orderQty;
-            base["dual_name"] = dualName;
-            base["batch_state"] = info.batchState;
-            base["spec_qty"] = jsonOf(d.specQtyStr);
-            base["unit_rate"] = jsonOf(d.specRateStr);
+            Json::object_t &b = base.get_ref<Json::object_t &>();
+            b.reserve(24);
+            b.emplace_back("whse_name", whseName);                     // 0
+            b.emplace_back("unit_name", text(d.unitName));             // 1
+            b.emplace_back("spec_name", text(d.specName));             // 2
+            b.emplace_back("spec_id", jsonOf(d.specId.optional()));    // 3
+            b.emplace_back("color_id", jsonOf(d.colorId.optional()));  // 4
+            b.emplace_back("price", d.price);                          // 5
+            b.emplace_back("qty", d.qty);                              // 6
+            b.emplace_back("dual_qty", d.dualQty.value_or(0));         // 7
+            b.emplace_back("order_qty", d.orderQty);                   // 8
+            b.emplace_back("total", d.total);                          // 9
+            b.emplace_back("sum_qty", d.qty + d.orderQty);             // 10
+            b.emplace_back("dual_name", dualName);                     // 11
+            b.emplace_back("batch_state", info.batchState);            // 12
+            b.emplace_back("spec_qty", text(d.specQtyStr));            // 13
+            b.emplace_back("unit_rate", text(d.specRateStr));          // 14
+            b.emplace_back("size_id", jsonOf(d.sizeId.optional()));    // 15
             if (d.colorId.optional().value_or(0) != 0) {
                 out.color = true;
-                base["color_name"] = d.colorName.toStdString();
+                b.emplace_back("color_name", d.colorName.toStdString());
             }
             if (d.sizeId.optional().value_or(0) != 0) {
                 out.size = true;
-                base["size_name"] = jsonOf(d.sizeName);
+                b.emplace_back("size_name", text(d.sizeName));
             }
             if (!d.batchList.isEmpty()) {
                 out.batchCode = info.batchState;
                 out.expiry = info.expState;
-                for (const StockInfoDataWhseListDetailBatchList &b : d.batchList) {
-                    Json row = base;
-                    row["qty"] = b.qty.value_or(0);
-                    row["price"] = b.price.value_or(0);
-                    row["total"] = b.total.value_or(0);
-                    row["batch_code"] = jsonOf(b.code);
-                    row["prod_date"] = jsonOf(b.prodDate);
-                    row["exp_date"] = jsonOf(b.expDate);
-                    row["exp_days"] = jsonOf(expiryDays(b.expDate, today));
-                    row["spec_qty"] = jsonOf(b.specQtyStr);
-                    row["unit_rate"] = jsonOf(b.specRateStr);
+                for (const StockInfoDataWhseListDetailBatchList &batch : d.batchList) {
+                    Json row = copyWithRoom(b, 4);
+                    Json::object_t &r = row.get_ref<Json::object_t &>();
+                    r.begin()[kQty].second = batch.qty.value_or(0);
+                    r.begin()[kPrice].second = batch.price.value_or(0);
+                    r.begin()[kTotal].second = batch.total.value_or(0);
+                    r.begin()[kSpecQty].second = text(batch.specQtyStr);
+                    r.begin()[kUnitRate].second = text(batch.specRateStr);
+                    // New members, which the line's row does not hold.
+                    r.emplace_back("batch_code", text(batch.code));
+                    r.emplace_back("prod_date", dated(batch.prodDate).text);
+                    const Dated &expiry = dated(batch.expDate);
+                    r.emplace_back("exp_date", expiry.text);
+                    r.emplace_back("exp_days", expiry.days);
                     out.rows.append(std::move(row));
                 }
             } else if (!d.snList.isEmpty()) {
                 out.serial = true;
-                for (const StockInfoDataWhseListDetailSnList &s : d.snList) {
-                    Json row = base;
-                    row["qty"] = 1;
-                    row["sn"] = jsonOf(s.snCode);
-                    row["price"] = d.price;
-                    row["total"] = d.price;
+                for (const StockInfoDataWhseListDetailSnList &sn : d.snList) {
+                    Json row = copyWithRoom(b, 1);
+                    Json::object_t &r = row.get_ref<Json::object_t &>();
+                    r.begin()[kQty].second = 1;
+                    r.begin()[kTotal].second = d.price;
+                    r.emplace_back("sn", text(sn.snCode));
                     out.rows.append(std::move(row));
                 }
             } else {
