@@ -18,13 +18,16 @@
 #include "widgets/mouse/mouse_resize_widget.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/layout/box_decoration.h"
+#include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
 #include <QCloseEvent>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,6 +41,7 @@ constexpr double kCellTextSize = 13;
 const QColor kOrange = QColor::fromRgba(0xFFFF9800);
 const QColor kPurple = QColor::fromRgba(0xFF9C27B0);
 const QColor kGrey = QColor::fromRgba(0xFF888888);
+constexpr double kPenSize = 11;
 const QColor kHighlight = QColor::fromRgba(0xFFFF5722);
 // The card backgrounds, by card index.
 const QRgb kCardColors[] = {0xFFE3F2FD, 0xFFE8F5E9, 0xFFFFF3E0, 0xFFF3E5F5, 0xFFE0F7FA, 0xFFFCE4EC};
@@ -498,6 +502,18 @@ std::vector<DataColumnPtr> StockQueryInfoForm::stockColumns()
                 view.bold = true;
             } else {
                 view.color = RGB::primary;
+                // A small grey pen after the price: a double click adjusts it.
+                const QString shown = view.text;
+                view.align = DataColumnTextAlign::Start;
+                view.paint = [shown](QPainter &p, const QRectF &box) {
+                    p.save();
+                    const double x = box.left() + QFontMetricsF(sysFont(kCellTextSize)).horizontalAdvance(shown) + 3;
+                    p.setFont(IconFont::font(kPenSize));
+                    p.setPen(kGrey);
+                    p.drawText(QRectF(x, box.top(), kPenSize + 2, box.height()), Qt::AlignCenter,
+                               IconFont::glyph(FormGrid::kModifyGlyph));
+                    p.restore();
+                };
             }
             return view;
         };
