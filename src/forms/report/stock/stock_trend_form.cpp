@@ -215,7 +215,8 @@ DataColumnPtr StockTrendForm::dayColumn(int day, bool appended) const
     DataColumnPtr c = ReportColumns::decimal(QString(), dayField(day), total, appended ? kAppendedDayWidth : kDayWidth,
                                              false);
     // A date is no text to translate.
-    c->title = formatDate(date, TimeUtils::birthdayFormat());
+    const QString monthDay = TimeUtils::birthdayFormat();
+    c->title = formatDate(date, monthDay.isEmpty() ? QStringLiteral("MM-dd") : monthDay);
     if (appended)
         return c;
     c->renderer = [](const DataColumnRendererContext &ctx) {
