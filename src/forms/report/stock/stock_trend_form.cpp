@@ -142,6 +142,16 @@ StockTrendForm::StockTrendForm()
     MenuButton::Params ref;
     ref.items = {tt(QStringLiteral("零库存")), tt(QStringLiteral("库存下限")), tt(QStringLiteral("库存上限"))};
     ref.selectedIndex = 0;
+    ref.icon = SelectStockMenu::glyph; // the drop-down arrow after the chosen line
+    ref.iconSize = 22;
+    ref.style = ButtonInfoStyle::RIT;
+    ref.showSelected = true;
+    ref.selectedTextStyle = TextStyle{14, QFont::Normal, currentTheme().components.textColor};
+    ref.menuTextStyle = TextStyle{14, QFont::Normal, Qt::white};
+    ref.menuColor = QColor::fromRgba(0xAA000000);
+    ref.menuShape = CornerRadii::all(10);
+    ref.padding = QMargins(5, 5, 0, 5);
+    ref.iconPadding = QMargins(0, 0, 5, 0);
     ref.onSelected = [self](int index) {
         if (!self || index < 0 || index > 2)
             return;

@@ -229,6 +229,7 @@ TEST_F(StockTrendFormTest, LoadsProjectsAndChartsTheFirstRow)
     EXPECT_DOUBLE_EQ(form->chartLow(), -157.5);
     EXPECT_DOUBLE_EQ(form->chartHigh(), 55) << "the upper limit 500 does not raise the top";
     ASSERT_NE(form->chart(), nullptr);
+    artefactShot(form, QStringLiteral("stock_trend_form_crossing"));
 
     // The second goods never falls below its lower limit of 0 … its line starts at 0 and falls.
     clickCell(form, 1, QStringLiteral("code"));
