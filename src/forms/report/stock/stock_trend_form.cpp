@@ -55,6 +55,7 @@ constexpr QRgb kAboveBottom = 0xFF94D2F8;
 constexpr QRgb kBelowTop = 0xFFEEA300;
 constexpr QRgb kBelowBottom = 0xFFFBCE53;
 constexpr double kBandOpacity = 0.3;
+constexpr int kDropGlyph = 0xE649; // the down chevron after the chosen line
 constexpr QRgb kBorderColor = 0xFFDDDDDD;
 constexpr QRgb kGridLineColor = 0xFFEEEEEE;
 
@@ -142,16 +143,16 @@ StockTrendForm::StockTrendForm()
     MenuButton::Params ref;
     ref.items = {tt(QStringLiteral("零库存")), tt(QStringLiteral("库存下限")), tt(QStringLiteral("库存上限"))};
     ref.selectedIndex = 0;
-    ref.icon = SelectStockMenu::glyph; // the drop-down arrow after the chosen line
-    ref.iconSize = 22;
-    ref.style = ButtonInfoStyle::RIT;
+    ref.icon = kDropGlyph;
+    ref.iconSize = 14;
+    ref.style = ButtonInfoStyle::RTI;
     ref.showSelected = true;
     ref.selectedTextStyle = TextStyle{14, QFont::Normal, currentTheme().components.textColor};
     ref.menuTextStyle = TextStyle{14, QFont::Normal, Qt::white};
     ref.menuColor = QColor::fromRgba(0xAA000000);
     ref.menuShape = CornerRadii::all(10);
-    ref.padding = QMargins(5, 5, 0, 5);
-    ref.iconPadding = QMargins(0, 0, 5, 0);
+    ref.padding = QMargins(5, 5, 5, 5);
+    ref.iconPadding = QMargins(5, 0, 0, 0);
     ref.onSelected = [self](int index) {
         if (!self || index < 0 || index > 2)
             return;

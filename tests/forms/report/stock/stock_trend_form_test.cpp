@@ -6,6 +6,7 @@
 #include "util/prefs.h"
 #include "util/time_utils.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/button/menu_button.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/editor/qty_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -247,6 +248,21 @@ TEST_F(StockTrendFormTest, LowerLimitBelowTheLinePullsTheFloorDown)
     EXPECT_EVENTUALLY(form->chartRow() != nullptr);
     EXPECT_DOUBLE_EQ(form->chartLow(), 20);
     EXPECT_DOUBLE_EQ(form->chartHigh(), 100);
+
+    // Choosing the reference line redraws the chart and asks nothing.
+    MenuButton *menu = form->referenceMenu();
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton);
+    EXPECT_EVENTUALLY(menu->menu() && menu->menu()->isVisible());
+    ASSERT_NE(menu->menu(), nullptr);
+    const auto entries = menu->menu()->findChildren<QWidget *>(QStringLiteral("menuEntry"));
+    ASSERT_EQ(entries.size(), 3);
+    QChartView *before = form->chart();
+    QTest::mouseClick(entries[1], Qt::LeftButton);
+    EXPECT_EVENTUALLY(form->reference() == StockTrendForm::Reference::lower);
+    EXPECT_EQ(menu->label(), QStringLiteral("库存下限"));
+    EXPECT_NE(form->chart(), before);
+    EXPECT_EQ(pages().size(), 1);
 }
 
 // Plus and minus re-project the kept records without a request, within 10 to 40 days; minus takes
