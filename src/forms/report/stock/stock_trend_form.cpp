@@ -20,6 +20,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/qty_editor.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
+#include "widgets/grid/data_grid/model/data_grid_scroll_controller.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/grid/form_grid_controller.h"
 #include "widgets/text/plain_label.h"
@@ -374,7 +375,7 @@ void StockTrendForm::lessDays()
     --m_days;
     m_fetchDue = false;
     m_dayEditor->setQty(m_days);
-    m_gridCtrl->buildGridData(true); // not awaited
+    reprojectFromTop(); // not awaited
 }
 
 void StockTrendForm::moreDays()
@@ -386,7 +387,19 @@ void StockTrendForm::moreDays()
     ++m_days;
     m_fetchDue = false;
     m_dayEditor->setQty(m_days);
-    m_gridCtrl->buildGridData(true); // not awaited
+    reprojectFromTop(); // not awaited
+}
+
+QCoro::Task<void> StockTrendForm::reprojectFromTop()
+{
+    const QPointer<StockTrendForm> self(this);
+    static_cast<void>(co_await m_gridCtrl->buildGridData(true));
+    // Back at the first row, as after any reload from page 1: left at the bottom of the first
+    // page, the view would never reach the end again to ask for the next one.
+    if (!self || !m_gridCtrl->stateManager)
+        co_return;
+    if (DataGridScrollController *scroll = m_gridCtrl->stateManager->scrollState().scroll())
+        scroll->vertical.jumpTo(0);
 }
 
 QList<QWidget *> StockTrendForm::rowMenu(const DataRowPtr &row)

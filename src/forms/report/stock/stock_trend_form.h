@@ -97,6 +97,8 @@ private:
     void goodsDetail(const DataRowPtr &row);
     void goOrderBill(const QString &field, const DataRowPtr &row);
     void refilter();
+    // Rebuilds the rows from page 1 after a change of the day count.
+    QCoro::Task<void> reprojectFromTop();
     void chooseRow(const DataRowPtr &row);
     void refreshTrendLine();
     void redraw();

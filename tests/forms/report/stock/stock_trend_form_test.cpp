@@ -288,6 +288,13 @@ TEST_F(StockTrendFormTest, DayCountStaysWithinItsRangeAndAsksNothing)
         EXPECT_EQ(pages().size(), before) << "a day change sends nothing";
         EXPECT_TRUE(hasColumn(form, QStringLiteral("date_%1").arg(c.after - 1))) << c.stored;
         EXPECT_FALSE(hasColumn(form, QStringLiteral("date_%1").arg(c.after))) << c.stored;
+        // The export and the print read the controller's list: it holds each day once.
+        for (int day : {c.after - 1, c.after}) {
+            const QString field = QStringLiteral("date_%1").arg(day);
+            const auto n = std::count_if(form->gridCtrl().columns->begin(), form->gridCtrl().columns->end(),
+                                         [&field](const DataColumnPtr &col) { return col->field == field; });
+            EXPECT_EQ(n, day < c.after ? 1 : 0) << c.stored << " " << field.toStdString();
+        }
         EXPECT_DOUBLE_EQ(number(form, 0, QStringLiteral("date_2")), 55);
         if (c.after == 11) {
             const DataColumnPtr added = shownColumn(form, QStringLiteral("date_10"));
@@ -389,4 +396,44 @@ TEST_F(StockTrendFormTest, StockDetailOfAGoodsWithoutStockToasts)
     formgrid::tapMenu(form->gridCtrl(), "stockDetailEntry");
     EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("当前货品在默认仓库没有库存")));
     EXPECT_EQ(tabs().selectedContent(), form);
+}
+
+// Each page's records are kept: a day change after scrolling re-projects every loaded page without a
+// request, a further page and a new server sort ask again.
+TEST_F(StockTrendFormTest, KeptPagesAreReprojectedAndASortAsksAgain)
+{
+    Json all = Json::array();
+    for (int i = 1; i <= 35; ++i)
+        all.push_back(trendRow(i, 10 * i, 1, Json::array()));
+    server.on("GET", "report/stock/trend", [all](const StandinServer::Request &r) {
+        const int page = r.query.queryItemValue(QStringLiteral("page")).toInt();
+        Json slice = Json::array();
+        for (int i = (page - 1) * 30; i < std::min(35, page * 30); ++i)
+            slice.push_back(all[size_t(i)]);
+        return StandinServer::Reply::json(ok(slice));
+    });
+    auto *form = open(30);
+    wheelToLastPage(form);
+    EXPECT_EVENTUALLY(form->gridCtrl().rows().size() == 35 && !form->gridCtrl().isLoading())
+;
+    ASSERT_EQ(form->gridCtrl().rows().size(), 35u);
+    ASSERT_EQ(pages().size(), 2);
+    EXPECT_EQ(value(pages()[1], "page"), QStringLiteral("2"));
+
+    press(form->dayEditor()->minusButton());
+    EXPECT_EVENTUALLY(form->days() == 19 && !form->gridCtrl().isLoading() && form->gridCtrl().rows().size() >= 30);
+    EXPECT_EQ(pages().size(), 2) << "the day change sends nothing";
+    EXPECT_DOUBLE_EQ(number(form, 29, QStringLiteral("date_18")), 300 - 18);
+    wheelToLastPage(form);
+    EXPECT_EVENTUALLY(form->gridCtrl().rows().size() == 35 && !form->gridCtrl().isLoading());
+    ASSERT_EQ(form->gridCtrl().rows().size(), 35u);
+    EXPECT_EQ(pages().size(), 2) << "the kept second page is projected again";
+    EXPECT_DOUBLE_EQ(number(form, 34, QStringLiteral("date_18")), 350 - 18);
+    EXPECT_FALSE(hasColumn(form, QStringLiteral("date_19")));
+
+    formgrid::clickTitle(form->grid(), m_window.get(), DataGridStackName::BodyColumns, QStringLiteral("avg_sale"));
+    EXPECT_EVENTUALLY(pages().size() == 3 && !form->gridCtrl().isLoading());
+    EXPECT_EQ(value(pages().last(), "desc"), QStringLiteral("avg_sale"));
+    EXPECT_EQ(value(pages().last(), "page"), QStringLiteral("1"));
+    EXPECT_EQ(value(pages().last(), "only_order"), QStringLiteral("true"));
 }
