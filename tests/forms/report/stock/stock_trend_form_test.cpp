@@ -1,6 +1,8 @@
 #include "forms/report/stock/stock_trend_form.h"
 
 #include "forms/bill/bill_list_form.h"
+#include "forms/report/stock/stock_query_info_form.h"
+#include "pages/base/goods/goods_info_page.h"
 #include "forms/report/report_form_fixture.h"
 #include "model/firm.h"
 #include "util/prefs.h"
@@ -109,6 +111,8 @@ protected:
         placeList(2600, StockTrendForm::kGridKey);
         addModule(StockTrendForm::kModule, QStringLiteral("StockTrendForm"), std::nullopt);
         addModule(601, QStringLiteral("BillListForm"), std::nullopt);
+        addModule(402, QStringLiteral("StockQueryInfoForm"), std::nullopt);
+        addModule(101, QStringLiteral("GoodsInfoPage"), std::nullopt);
         rows = Json::array({trendRow(1, 50, 12.5, Json::array({order(dayText(2), 30)}), 60, 500),
                             trendRow(2, 0, 1, Json::array())});
         serveRows(rows);
@@ -436,4 +440,29 @@ TEST_F(StockTrendFormTest, KeptPagesAreReprojectedAndASortAsksAgain)
     EXPECT_EQ(value(pages().last(), "desc"), QStringLiteral("avg_sale"));
     EXPECT_EQ(value(pages().last(), "page"), QStringLiteral("1"));
     EXPECT_EQ(value(pages().last(), "only_order"), QStringLiteral("true"));
+}
+
+// A goods with stock opens its stock detail in the default warehouse, and its goods page floats.
+TEST_F(StockTrendFormTest, DetailsOfAGoodsWithStock)
+{
+    Firm::defaultWarehouse = WhseData{};
+    Firm::defaultWarehouse->id = 4;
+    server.onJson("GET", "report/stock/info", ok(Json::object()));
+    server.onJson("GET", "base/goods/info", ok(Json::array()));
+    auto *form = open();
+    clickCell(form, 0, QStringLiteral("name"), Qt::RightButton);
+    formgrid::tapMenu(form->gridCtrl(), "stockDetailEntry");
+    auto *detail = dynamic_cast<StockQueryInfoForm *>(tabs().selectedContent());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->args().goodsId, 1);
+    EXPECT_EQ(detail->args().whseId, 4);
+    ASSERT_TRUE(tabs().selectedIndex().has_value());
+    EXPECT_EQ(tabs().tabs()[*tabs().selectedIndex()].title, QStringLiteral("库存详情"));
+    Firm::defaultWarehouse.reset();
+
+    selectTab(form);
+    clickCell(form, 0, QStringLiteral("name"), Qt::RightButton);
+    formgrid::tapMenu(form->gridCtrl(), "goodsDetailEntry");
+    EXPECT_EVENTUALLY(qobject_cast<GoodsInfoPage *>(Routes::inst().navigatorKey()->top()) != nullptr);
+    Routes::inst().back();
 }
