@@ -381,8 +381,7 @@ QCoro::Task<void> GoodsBillForm::selectSingleSkuType(qint64 goodsAutoId, int typ
 void GoodsBillForm::openStockTab(qint64 goodsId, qint64 whseId)
 {
     // The tab opens only where the user's modules allow it; a refused form is deleted.
-    FormRoutes::inst().newTab(new StockQueryInfoForm(StockQueryInfoForm::Args{goodsId, whseId}),
-                              QStringView(StockQueryInfoForm::routeName).toString());
+    StockQueryInfoForm::openTab({goodsId, whseId});
 }
 
 QCoro::Task<void> GoodsBillForm::openArrivalBills(qint64 goodsId)

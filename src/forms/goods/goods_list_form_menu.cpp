@@ -249,9 +249,7 @@ void GoodsListForm::stockDetail(const DataRowPtr &row)
         return;
     }
     const qint64 whseId = Firm::defaultWarehouse && Firm::defaultWarehouse->id ? *Firm::defaultWarehouse->id : 0;
-    FormRoutes::inst().newTab(new StockQueryInfoForm(StockQueryInfoForm::Args{*id, whseId}),
-                              QStringView(StockQueryInfoForm::routeName).toString(), QVariant(),
-                              tt(QStringLiteral("库存详情")));
+    StockQueryInfoForm::openTab({*id, whseId});
 }
 
 void GoodsListForm::priceTrack(const DataRowPtr &row)

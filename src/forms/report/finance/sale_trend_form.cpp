@@ -8,6 +8,7 @@
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
+#include "widgets/chart/line_value_tip.h"
 #include "widgets/date/date_selector.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
@@ -21,7 +22,6 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QCursor>
 #include <QEasingCurve>
 #include <QFrame>
 #include <QGraphicsLayout>
@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPointer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -379,7 +378,6 @@ QWidget *SaleTrendForm::buildChart()
     left->setMinorGridLineVisible(false);
     chart->addAxis(left, Qt::AlignLeft);
 
-    const QPointer<SaleTrendForm> self(this);
     const auto addLine = [&](const QList<QPointF> &points, const QColor &colour, const QString &name) {
         // The blurred shadow beneath the line: wide, faint strokes of the theme's shadow colour.
         for (int w = kShadowBlur; w > kLineWidth; w -= 4) {
@@ -400,22 +398,14 @@ QWidget *SaleTrendForm::buildChart()
         chart->addSeries(line);
         line->attachAxis(bottom);
         line->attachAxis(left);
-        connect(line, &QLineSeries::hovered, line, [self, line](const QPointF &at, bool state) {
-            if (!self)
-                return;
-            if (!state) {
-                QToolTip::hideText();
-                return;
-            }
-            const int index = std::clamp(int(std::lround(at.x())), 0, int(line->count()) - 1);
-            QToolTip::showText(QCursor::pos(), roundToTotal(line->at(index).y()), self->m_chartView);
-        });
         return line;
     };
     m_saleSeries = addLine(m_salePoints, theme.primary, QStringLiteral("saleTrendSaleLine"));
     m_cashSeries = addLine(m_cashPoints, QColor::fromRgba(kAmber), QStringLiteral("saleTrendCashLine"));
 
     m_chartView = new QChartView(chart);
+    showLineValueTips(m_saleSeries, m_chartView);
+    showLineValueTips(m_cashSeries, m_chartView);
     m_chartView->setObjectName(QStringLiteral("saleTrendChart"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setFrameShape(QFrame::NoFrame);

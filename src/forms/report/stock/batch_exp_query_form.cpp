@@ -246,7 +246,5 @@ void BatchExpQueryForm::openStock(const DataRowPtr &row)
     if (!goodsId)
         return;
     const qint64 whseId = gridRowInt(row, QStringLiteral("whse_id")).value_or(0);
-    FormRoutes::inst().newTab(new StockQueryInfoForm(StockQueryInfoForm::Args{*goodsId, whseId}),
-                              QStringView(StockQueryInfoForm::routeName).toString(), QVariant(),
-                              gridRowText(row, kGoodsName) + u' ' + tt(QStringLiteral("库存详情")));
+    StockQueryInfoForm::openTab({*goodsId, whseId}, gridRowText(row, kGoodsName));
 }

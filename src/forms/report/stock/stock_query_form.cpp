@@ -498,8 +498,5 @@ void StockQueryForm::openDetail(const DataRowPtr &row)
     const std::optional<qint64> id = row ? gridRowInt(row, kId) : std::nullopt;
     if (!id)
         return;
-    FormRoutes::inst().newTab(new StockQueryInfoForm({.goodsId = *id, .whseId = m_whseId}),
-                              QStringLiteral("StockQueryInfoForm"), {},
-                              gridRowText(row, QStringLiteral("name")) + QLatin1Char(' ') +
-                                  tt(QStringLiteral("库存详情")));
+    StockQueryInfoForm::openTab({.goodsId = *id, .whseId = m_whseId}, gridRowText(row, QStringLiteral("name")));
 }

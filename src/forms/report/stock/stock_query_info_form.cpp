@@ -299,6 +299,13 @@ StockQueryInfoForm::StockQueryInfoForm(const Args &args)
         m_leftWidth = width;
 }
 
+void StockQueryInfoForm::openTab(const Args &args, const QString &goodsName)
+{
+    const QString title = tt(QStringLiteral("库存详情"));
+    FormRoutes::inst().newTab(new StockQueryInfoForm(args), QStringView(routeName).toString(), QVariant(),
+                              goodsName.isEmpty() ? title : goodsName + QLatin1Char(' ') + title);
+}
+
 StockQueryInfoForm::~StockQueryInfoForm()
 {
     saveWidth();

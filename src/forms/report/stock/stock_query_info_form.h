@@ -68,6 +68,10 @@ public:
     explicit StockQueryInfoForm(const Args &args);
     ~StockQueryInfoForm() override;
 
+    // Opens the stock of one goods as a work-area tab, under the rights of its route; the tab is
+    // titled goodsName followed by "库存详情", or "库存详情" alone for an empty name.
+    static void openTab(const Args &args, const QString &goodsName = QString());
+
     const Args &args() const { return m_args; }
     // The stock as the server last answered it; an empty record before and after a failure.
     const std::optional<StockInfoData> &stockInfo() const { return m_info; }

@@ -14,6 +14,7 @@
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
+#include "widgets/chart/line_value_tip.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/button/select_stock_menu.h"
 #include "widgets/check/ex_check_box.h"
@@ -30,14 +31,12 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
-#include <QCursor>
 #include <QFrame>
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QPointer>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -473,9 +472,7 @@ void StockTrendForm::stockDetail(const DataRowPtr &row)
         return;
     }
     const qint64 whseId = Firm::defaultWarehouse && Firm::defaultWarehouse->id ? *Firm::defaultWarehouse->id : 0;
-    FormRoutes::inst().newTab(new StockQueryInfoForm(StockQueryInfoForm::Args{*id, whseId}),
-                              QStringView(StockQueryInfoForm::routeName).toString(), QVariant(),
-                              tt(QStringLiteral("库存详情")));
+    StockQueryInfoForm::openTab({*id, whseId});
 }
 
 void StockTrendForm::goodsDetail(const DataRowPtr &row)
@@ -628,19 +625,8 @@ QChartView *StockTrendForm::buildChart()
     chart->addSeries(line);
     line->attachAxis(bottom);
     line->attachAxis(left);
-    const QPointer<StockTrendForm> self(this);
-    connect(line, &QLineSeries::hovered, line, [self, line](const QPointF &at, bool state) {
-        if (!self)
-            return;
-        if (!state) {
-            QToolTip::hideText();
-            return;
-        }
-        const int index = std::clamp(int(std::lround(at.x())), 0, int(line->count()) - 1);
-        QToolTip::showText(QCursor::pos(), roundToTotal(line->at(index).y()), self->m_chartView);
-    });
-
     m_chartView = new QChartView(chart);
+    showLineValueTips(line, m_chartView);
     m_chartView->setObjectName(QStringLiteral("stockTrendChart"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setFrameShape(QFrame::NoFrame);

@@ -229,8 +229,5 @@ void StockWarnListForm::openRow(const DataRowPtr &row)
     if (!row || !goodsId)
         return;
     const qint64 whseId = gridRowInt(row, QStringLiteral("whse_id")).value_or(0);
-    FormRoutes::inst().newTab(new StockQueryInfoForm(StockQueryInfoForm::Args{*goodsId, whseId}),
-                              QStringView(StockQueryInfoForm::routeName).toString(), QVariant(),
-                              gridRowText(row, QStringLiteral("name")) + QStringLiteral(" ") +
-                                  tt(QStringLiteral("库存详情")));
+    StockQueryInfoForm::openTab({*goodsId, whseId}, gridRowText(row, QStringLiteral("name")));
 }
