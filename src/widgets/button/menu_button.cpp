@@ -98,6 +98,9 @@ MenuButton::~MenuButton()
 void MenuButton::setItems(QStringList items)
 {
     m_params.items = std::move(items);
+    // Without a loader the menu offers the items, so the next opening lists the new ones.
+    if (!m_params.onLoadItems)
+        m_menuTextList.reset();
 }
 
 const QStringList &MenuButton::menuTextList() const

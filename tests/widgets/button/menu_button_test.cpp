@@ -133,6 +133,21 @@ TEST_F(MenuButtons, LoadedEntriesBecomeTheItemsAndAShorterListKeepsTheLabel)
     EXPECT_EQ(button->label(), QString("门店")) << "an index past the items keeps the label";
 }
 
+// Items handed again replace what the next opening offers, also after the menu was opened once.
+TEST_F(MenuButtons, NewItemsAreOfferedAtTheNextOpening)
+{
+    auto *button = make({.items = {"全部机构"}, .selectedIndex = 0});
+    QWidget *menu = open(button);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu), QStringList{"全部机构"});
+    choose(menu, 0);
+    button->setItems({"全部机构", "总店", "分店"});
+    menu = open(button);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(entries(menu), (QStringList{"全部机构", "总店", "分店"}));
+    EXPECT_EQ(button->menuTextList().size(), 3);
+}
+
 TEST_F(MenuButtons, EmptyItemsLeaveNoLabelAfterAChoice)
 {
     QList<int> chosen;

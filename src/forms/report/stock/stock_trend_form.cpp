@@ -608,6 +608,9 @@ QChartView *StockTrendForm::buildChart()
         for (const QPointF &p : edge)
             lower->append(p.x(), reference);
         auto *area = new QAreaSeries(upper, lower);
+        // The area does not own its edges; they go with it, or every redraw would leave two behind.
+        upper->setParent(area);
+        lower->setParent(area);
         area->setObjectName(name);
         area->setBrush(band(top, bottomColour));
         area->setPen(Qt::NoPen);

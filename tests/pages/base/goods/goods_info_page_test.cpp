@@ -385,6 +385,8 @@ TEST_F(GoodsInfoPageTest, WithoutTheCostRightCostsAndPurchasePricesShowStars)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->args().goodsId, 5);
     EXPECT_EQ(form->args().whseId, 0);
+    // The tab's own requests are answered before the test ends.
+    EXPECT_EVENTUALLY(form->loaded());
 }
 
 // Previous and next step through the opener's goods, repeats dropped; at the ends, and from a
