@@ -2,10 +2,16 @@
 
 #include "forms/list_form_fixture.h"
 #include "support/test_paths.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/date/date_scope_combo.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/data_grid/ui/data_sum_footer.h"
 #include "widgets/grid/form_grid.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -29,6 +35,25 @@ protected:
 
     QList<StandinServer::Request> pages() const { return sent("GET", m_reportPath); }
     QList<StandinServer::Request> sums() const { return sent("GET", m_reportPath + QStringLiteral("/sum")); }
+
+    // Opens the period picker's menu with a click, its growth finished, and gives its entry
+    // showing text; none when the menu did not open or has no such entry.
+    static ExButton *periodEntry(DateScopeCombo *combo, const QString &text)
+    {
+        QTest::mouseClick(combo->pickerButton(), Qt::LeftButton);
+        if (!combo->menuSheet().panel()) {
+            ADD_FAILURE() << "the period menu did not open";
+            return nullptr;
+        }
+        if (QVariantAnimation *grow = combo->menuSheet().growAnimation())
+            grow->setCurrentTime(grow->duration());
+        QApplication::processEvents();
+        ExButton *found = nullptr;
+        for (ExButton *entry : combo->menuEntries())
+            if (qobject_cast<QLabel *>(entry->label())->text() == text)
+                found = entry;
+        return found;
+    }
 
     static QString value(const StandinServer::Request &r, const char *key)
     {

@@ -152,6 +152,15 @@ struct FormGridHarness
     int afterRefreshCalls = 0;
 };
 
+// The index of the column titled `title` in a sheet's title row, -1 when there is none.
+inline int sheetColumn(const std::vector<std::optional<QString>> &titles, const char *title)
+{
+    for (size_t i = 0; i < titles.size(); ++i)
+        if (titles[i] == QString::fromUtf8(title))
+            return int(i);
+    return -1;
+}
+
 // The first sheet of an xlsx file as openpyxl reads it: each row's cell values as texts (None for
 // an empty cell), or none when the file cannot be read.
 inline std::optional<std::vector<std::vector<std::optional<QString>>>> readXlsxWithOpenpyxl(const QString &path)

@@ -408,12 +408,7 @@ TEST_F(BillTotalFormTest, ExportWritesTheShownColumns)
     ASSERT_TRUE(sheet.has_value());
     ASSERT_GE(sheet->size(), size_t(3));
     const std::vector<std::optional<QString>> &titles = (*sheet)[0];
-    const auto at = [&titles](const char *title) {
-        for (size_t i = 0; i < titles.size(); ++i)
-            if (titles[i] == QString::fromUtf8(title))
-                return int(i);
-        return -1;
-    };
+    const auto at = [&titles](const char *title) { return sheetColumn(titles, title); };
     const int partner = at("客户"), qty = at("数量"), amount = at("金额");
     ASSERT_TRUE(partner >= 0 && qty >= 0 && amount >= 0) << "titles: " << titles.size();
     EXPECT_EQ(at("业务日期"), -1) << "a hidden grouping column is not exported";

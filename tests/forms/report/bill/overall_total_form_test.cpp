@@ -421,15 +421,7 @@ TEST_F(OverallTotalFormTest, AllTimeSendsNoPeriodAndATitleClickNoTotals)
     EXPECT_EVENTUALLY_EQ(sums().size(), 1);
     DateScopeCombo *combo = form->periodCombo();
     ASSERT_NE(combo, nullptr);
-    QTest::mouseClick(combo->pickerButton(), Qt::LeftButton);
-    ASSERT_NE(combo->menuSheet().panel(), nullptr);
-    if (QVariantAnimation *grow = combo->menuSheet().growAnimation())
-        grow->setCurrentTime(grow->duration());
-    QApplication::processEvents();
-    ExButton *all = nullptr;
-    for (ExButton *entry : combo->menuEntries())
-        if (qobject_cast<QLabel *>(entry->label())->text() == QStringLiteral("全部时间"))
-            all = entry;
+    ExButton *all = periodEntry(combo, QStringLiteral("全部时间"));
     ASSERT_NE(all, nullptr);
     const qsizetype p = pages().size(), s = sums().size();
     QTest::mouseClick(all, Qt::LeftButton);

@@ -108,16 +108,7 @@ protected:
     // Opens the period picker's menu and taps the entry of the text.
     void pickPeriod(AccountBalanceForm *form, const QString &entryText)
     {
-        DateScopeCombo *combo = form->periodCombo();
-        QTest::mouseClick(combo->pickerButton(), Qt::LeftButton);
-        ASSERT_NE(combo->menuSheet().panel(), nullptr);
-        if (QVariantAnimation *grow = combo->menuSheet().growAnimation())
-            grow->setCurrentTime(grow->duration());
-        QApplication::processEvents();
-        ExButton *entry = nullptr;
-        for (ExButton *e : combo->menuEntries())
-            if (qobject_cast<QLabel *>(e->label())->text() == entryText)
-                entry = e;
+        ExButton *entry = periodEntry(form->periodCombo(), entryText);
         ASSERT_NE(entry, nullptr) << entryText.toStdString();
         QTest::mouseClick(entry, Qt::LeftButton);
     }

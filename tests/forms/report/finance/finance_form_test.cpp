@@ -157,16 +157,7 @@ protected:
     // Chooses the period picker's menu entry of the text.
     static void choosePeriod(FinanceForm *form, const QString &text)
     {
-        DateScopeCombo *combo = form->periodCombo();
-        QTest::mouseClick(combo->pickerButton(), Qt::LeftButton);
-        ASSERT_NE(combo->menuSheet().panel(), nullptr);
-        if (QVariantAnimation *grow = combo->menuSheet().growAnimation())
-            grow->setCurrentTime(grow->duration());
-        QApplication::processEvents();
-        ExButton *chosen = nullptr;
-        for (ExButton *entry : combo->menuEntries())
-            if (qobject_cast<QLabel *>(entry->label())->text() == text)
-                chosen = entry;
+        ExButton *chosen = periodEntry(form->periodCombo(), text);
         ASSERT_NE(chosen, nullptr) << text.toStdString();
         QTest::mouseClick(chosen, Qt::LeftButton);
         QApplication::processEvents();

@@ -243,16 +243,7 @@ TEST_F(PerformanceFormTest, DoubleClickOpensTheStaffMembersPerformanceForTheForm
 TEST_F(PerformanceFormTest, APeriodTravelsToTheListAndTheDetail)
 {
     PerformanceForm *form = open(3);
-    DateScopeCombo *combo = form->periodCombo();
-    QTest::mouseClick(combo->pickerButton(), Qt::LeftButton);
-    ASSERT_NE(combo->menuSheet().panel(), nullptr);
-    if (QVariantAnimation *grow = combo->menuSheet().growAnimation())
-        grow->setCurrentTime(grow->duration());
-    QApplication::processEvents();
-    ExButton *month = nullptr;
-    for (ExButton *entry : combo->menuEntries())
-        if (qobject_cast<QLabel *>(entry->label())->text() == u"本月")
-            month = entry;
+    ExButton *month = periodEntry(form->periodCombo(), QStringLiteral("本月"));
     ASSERT_NE(month, nullptr);
     QTest::mouseClick(month, Qt::LeftButton);
     EXPECT_EVENTUALLY(pages().size() == 2 &&

@@ -312,12 +312,7 @@ TEST_F(BatchExpQueryFormTest, ExportKeepsPriceAndAmountWithoutTheCostRight)
     ASSERT_TRUE(sheet.has_value());
     ASSERT_GE(sheet->size(), size_t(2));
     const std::vector<std::optional<QString>> &titles = (*sheet)[0];
-    const auto at = [&titles](const char *title) {
-        for (size_t i = 0; i < titles.size(); ++i)
-            if (titles[i] == QString::fromUtf8(title))
-                return int(i);
-        return -1;
-    };
+    const auto at = [&titles](const char *title) { return sheetColumn(titles, title); };
     const int price = at("单价"), amount = at("金额"), state = at("状态");
     ASSERT_TRUE(price >= 0 && amount >= 0 && state >= 0);
     EXPECT_EQ((*sheet)[1][size_t(price)].value_or(QString()).toDouble(), 3.25);

@@ -349,12 +349,7 @@ TEST_F(StockQueryFormTest, CostsAreMaskedWithoutTheRight)
     ASSERT_TRUE(sheet.has_value());
     ASSERT_GE(sheet->size(), size_t(3));
     const std::vector<std::optional<QString>> &titles = (*sheet)[0];
-    const auto at = [&titles](const char *title) {
-        for (size_t i = 0; i < titles.size(); ++i)
-            if (titles[i] == QString::fromUtf8(title))
-                return int(i);
-        return -1;
-    };
+    const auto at = [&titles](const char *title) { return sheetColumn(titles, title); };
     const int price = at("成本均价"), amount = at("成本金额"), qty = at("实物库存");
     ASSERT_TRUE(price >= 0 && amount >= 0 && qty >= 0);
     for (size_t r = 1; r <= 2; ++r) {
