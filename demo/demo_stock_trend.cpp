@@ -58,16 +58,6 @@ QMap<qint64, Trend> trendsOf(DemoDb &db, qint64 whseId)
     return out;
 }
 
-double stockOf(DemoDb &db, qint64 goodsId, qint64 whseId)
-{
-    const QString sql = QStringLiteral("SELECT coalesce(sum(qty), 0) FROM stock WHERE goods_id = ?") +
-                        (whseId != 0 ? QStringLiteral(" AND whse_id = ?") : QString());
-    QVariantList binds{goodsId};
-    if (whseId != 0)
-        binds << whseId;
-    return db.scalar(sql, binds).toDouble();
-}
-
 } // namespace
 
 void installStockTrendPaths(DemoService &service)
@@ -95,7 +85,7 @@ void installStockTrendPaths(DemoService &service)
                                        {"code", text(g, "code").toStdString()},
                                        {"name", text(g, "name").toStdString()},
                                        {"unit_name", text(g, "unit_name").toStdString()},
-                                       {"stock_qty", stockOf(call.db, id, whseId)},
+                                       {"stock_qty", call.db.stockQty(id, std::nullopt, whseId)},
                                        {"avg_sale", DemoJson::roundMoney(t.sold / kSaleDays)},
                                        {"upper_limit", numberOr0(g, "upper_limit")},
                                        {"lower_limit", numberOr0(g, "lower_limit")},

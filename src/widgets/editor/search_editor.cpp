@@ -13,7 +13,6 @@
 namespace {
 constexpr int kMagnifierGlyph = 59260;
 constexpr int kMagnifierSize = 20;
-constexpr int kMaxLength = 20;
 constexpr qreal kRadius = 30;
 constexpr qreal kHintSize = 11;
 } // namespace
@@ -34,7 +33,6 @@ SearchEditor::SearchEditor(Params params, QWidget *parent) : QWidget(parent), m_
     p.maxLength = m_params.maxLength;
     p.showClear = true;
     p.textInputAction = TextInputAction::Next;
-    p.maxLength = kMaxLength;
     p.borderRadius = kRadius;
     p.borderColor = s.outline;
     p.fillColor = m_params.fillColor;

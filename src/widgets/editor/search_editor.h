@@ -25,7 +25,7 @@ public:
         int height = 36;
         std::optional<QString> hint; // none: "输入名称，编号，电话等查找"
         std::optional<QColor> fillColor;
-        int maxLength = -1; // -1: no limit; a longer input keeps its first characters
+        int maxLength = 20; // a longer input keeps its first characters
     };
 
     explicit SearchEditor(Params params, QWidget *parent = nullptr);

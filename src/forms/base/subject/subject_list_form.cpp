@@ -254,8 +254,7 @@ void SubjectListForm::openLedger(const DataRowPtr &row)
     line.shopId = shopId;
     const QString name = gridRowText(row, "name");
     // Over all time, at the row's institution whatever the menu shows.
-    FormRoutes::inst().newTab(new FinanceDetailForm({line, std::nullopt, std::nullopt, shopId}),
-                              QStringLiteral("FinanceDetailForm"), {}, name + tt(QStringLiteral("明细账")));
+    FinanceDetailForm::openTab({line, std::nullopt, std::nullopt, shopId}, name);
 }
 
 QCoro::Task<void> SubjectListForm::deleteOne(DataRowPtr row)

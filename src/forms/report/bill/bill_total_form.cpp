@@ -3,6 +3,7 @@
 #include "forms/report/report_columns.h"
 #include "forms/report/report_drill.h"
 #include "forms/report/report_groups.h"
+#include "model/bill/bill_math.h"
 #include "model/firm.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
@@ -44,13 +45,6 @@ bool hasInWarehouse(qint64 type)
 QString partnerTitle(qint64 type)
 {
     return type == 4 || type == 5 || type == 6 ? QStringLiteral("客户") : QStringLiteral("供应商");
-}
-
-// The firm's decimals of quantities ('q'), prices ('p') or amounts; 2 before a configuration loaded.
-int decimalsOf(const FirmDataConfig &cfg, char kind)
-{
-    const auto &field = kind == 'q' ? cfg.decimalQty : kind == 'p' ? cfg.decimalPrice : cfg.decimalTotal;
-    return int(field.optional().value_or(2));
 }
 
 DataColumnPtr hidden(DataColumnPtr c, bool hide = true)
@@ -154,7 +148,7 @@ std::vector<DataColumnPtr> BillTotalForm::columns(qint64 type)
 {
     using namespace ReportColumns;
     const FirmDataConfig &cfg = Firm::cfg();
-    const int qtyDec = decimalsOf(cfg, 'q'), priceDec = decimalsOf(cfg, 'p'), totalDec = decimalsOf(cfg, 't');
+    const int qtyDec = BillMath::qtyDecimals(), priceDec = BillMath::priceDecimals(), totalDec = BillMath::totalDecimals();
     const bool right = costRight();
     const bool dual = cfg.dualUnit;
 

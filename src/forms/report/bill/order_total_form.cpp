@@ -4,6 +4,7 @@
 #include "forms/report/report_columns.h"
 #include "forms/report/report_drill.h"
 #include "forms/report/report_groups.h"
+#include "model/bill/bill_math.h"
 #include "model/firm.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
@@ -85,9 +86,9 @@ std::vector<DataColumnPtr> OrderTotalForm::columns(qint64 type)
     using namespace ReportColumns;
     const FirmDataConfig &cfg = Firm::cfg();
     // 2 before a configuration loaded.
-    const int qtyDec = int(cfg.decimalQty.optional().value_or(2));
-    const int priceDec = int(cfg.decimalPrice.optional().value_or(2));
-    const int totalDec = int(cfg.decimalTotal.optional().value_or(2));
+    const int qtyDec = BillMath::qtyDecimals();
+    const int priceDec = BillMath::priceDecimals();
+    const int totalDec = BillMath::totalDecimals();
     const bool dual = cfg.dualUnit;
     const bool sale = type == 6;
 

@@ -275,7 +275,7 @@ std::optional<AccountBalanceForm::Ledger> AccountBalanceForm::ledgerFor(const Da
     args.line.subjectName = name + QStringLiteral("（") + title + QStringLiteral("）");
     args.line.total = gridRowValue(row, field).toDouble();
     args.line.shopId = args.shopId;
-    return Ledger{std::move(args), name + tt(QStringLiteral("明细账"))};
+    return Ledger{std::move(args), name};
 }
 
 void AccountBalanceForm::openLedger(const DataRowPtr &row, const DataColumnPtr &column)
@@ -283,6 +283,5 @@ void AccountBalanceForm::openLedger(const DataRowPtr &row, const DataColumnPtr &
     std::optional<Ledger> ledger = ledgerFor(row, column->field);
     if (!ledger)
         return;
-    FormRoutes::inst().newTab(new FinanceDetailForm(std::move(ledger->args)),
-                              QStringView(FinanceDetailForm::routeName).toString(), {}, ledger->tabTitle);
+    FinanceDetailForm::openTab(std::move(ledger->args), ledger->subjectName);
 }

@@ -63,7 +63,7 @@ public:
     struct Ledger
     {
         FinanceDetailForm::Args args;
-        QString tabTitle;
+        QString subjectName; // without the grid's indentation
     };
     std::optional<Ledger> ledgerFor(const DataRowPtr &row, const QString &field) const;
 

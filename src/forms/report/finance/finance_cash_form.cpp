@@ -31,16 +31,6 @@ const QString kPay = QStringLiteral("pay_total");
 constexpr double kTextSize = 13;
 constexpr int kMenuGlyph = 58959;
 
-QDateTime dayStart(const QDate &day)
-{
-    return QDateTime(day, QTime(0, 0, 0));
-}
-
-QDateTime dayEnd(const QDate &day)
-{
-    return QDateTime(day, QTime(23, 59, 59));
-}
-
 // A number of the row; a missing or empty cell counts 0.
 double rowNumber(const DataRowPtr &row, const QString &field)
 {
@@ -81,9 +71,8 @@ FinanceCashForm::FinanceCashForm()
                      std::make_shared<ReportModel>())
 {
     setObjectName(QStringLiteral("financeCashForm"));
-    const QDate today = TimeUtils::now().date();
-    filter().begDate = dayStart(today);
-    filter().endDate = dayEnd(today);
+    filter().begDate = TimeUtils::dayStart();
+    filter().endDate = TimeUtils::dayEnd();
     m_accounts = {allAccounts()};
     m_shops = {allShops()};
     m_tabCols = cashColumns();
@@ -352,8 +341,8 @@ void FinanceCashForm::openLedger(const DataRowPtr &row)
         // A day that does not read keeps the form's period.
         const Result<std::optional<QDateTime>> day = strToDate(gridRowText(row, QStringLiteral("bill_date")));
         if (day.ok() && day.value()) {
-            start = dayStart(day.value()->date());
-            end = dayEnd(day.value()->date());
+            start = TimeUtils::dayStart(*day.value());
+            end = TimeUtils::dayEnd(*day.value());
         }
     }
     FinanceTotalData line;
@@ -364,6 +353,5 @@ void FinanceCashForm::openLedger(const DataRowPtr &row)
     const QString name = *line.subjectName;
     FinanceDetailForm::Args args{
         .line = std::move(line), .start = start, .end = end, .shopId = m_switches.shop ? rowShop : std::nullopt};
-    FormRoutes::inst().newTab(new FinanceDetailForm(std::move(args)), QStringLiteral("FinanceDetailForm"), {},
-                              name + tt(QStringLiteral("明细账")));
+    FinanceDetailForm::openTab(std::move(args), name);
 }

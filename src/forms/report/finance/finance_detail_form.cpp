@@ -36,6 +36,12 @@ DataColumnPtr amountColumn()
 
 } // namespace
 
+void FinanceDetailForm::openTab(Args args, const QString &subjectName)
+{
+    FormRoutes::inst().newTab(new FinanceDetailForm(std::move(args)), QStringView(routeName).toString(), {},
+                              subjectName + tt(QStringLiteral("明细账")));
+}
+
 FinanceDetailForm::FinanceDetailForm(Args args, QWidget *parent)
     : ListFormBase(Setup{.prefix = QStringLiteral("financeDetail"),
                          .gridKey = kGridKey,

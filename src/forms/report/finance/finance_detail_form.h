@@ -39,6 +39,9 @@ public:
     using AmountColors = ReportColumns::AmountColors;
 
     explicit FinanceDetailForm(Args args, QWidget *parent = nullptr);
+    // Opens the ledger as a work-area tab, under the rights of its route, titled subjectName
+    // followed by "明细账".
+    static void openTab(Args args, const QString &subjectName);
     ~FinanceDetailForm() override;
 
     const Args &args() const { return m_args; }

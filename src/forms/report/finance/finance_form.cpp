@@ -452,6 +452,5 @@ void FinanceForm::openLedger(const DataRowPtr &row)
     if (m_end)
         args.end = TimeUtils::dayEnd(*m_end);
     args.shopId = shop;
-    const QString title = *line.subjectName + tt(QStringLiteral("明细账"));
-    FormRoutes::inst().newTab(new FinanceDetailForm(std::move(args)), QStringLiteral("FinanceDetailForm"), {}, title);
+    FinanceDetailForm::openTab(std::move(args), *line.subjectName);
 }

@@ -646,9 +646,6 @@ QCoro::Task<FormGridPage> StockQueryInfoForm::loadStock(int page)
     m_info = answer.value_or(StockInfoData{});
     m_loaded = true;
     const StockInfoData &info = *m_info;
-    m_specList.clear();
-    for (const StockSpecData &s : info.specList)
-        m_specList.append(s.toJson());
     if (info.goodsId) {
         if (info.unitType.value_or(0) == 3) {
             m_stockCtrl->showOrHideColumn(QStringLiteral("spec_qty"), true);
@@ -846,7 +843,9 @@ void StockQueryInfoForm::fillHeader()
     line->addStretch(1);
 
     if (info.unitType.value_or(0) == 3) {
-        QList<Json> specs = m_specList;
+        QList<Json> specs;
+        for (const StockSpecData &s : info.specList)
+            specs.append(s.toJson());
         line->addWidget(figure(tt(QStringLiteral("多包装")), getMultiRateStr(info.sumQty, specs, QStringLiteral("┋")),
                                QStringLiteral("stockInfoPackage")));
     }

@@ -125,7 +125,6 @@ private:
 
     Args m_args;
     std::optional<StockInfoData> m_info;
-    QList<Json> m_specList;
     bool m_loaded = false;
     qint64 m_whseId = 0;
     std::optional<int> m_card;

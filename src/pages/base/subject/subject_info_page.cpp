@@ -68,7 +68,6 @@ QString SubjectInfoPage::kindName(const QString &parCode)
 SubjectInfoPage::SubjectInfoPage(const Args &args) : m_args(args)
 {
     setObjectName(QStringLiteral("SubjectInfoPage"));
-    m_kind = kindName(m_args.parCode);
     // The entries are there for the first build, before the load runs.
     if (m_args.subject) {
         m_nameText = m_args.subject->name;
@@ -288,7 +287,7 @@ QCoro::Task<void> SubjectInfoPage::save()
     // Blanks count as a name; the server keeps its own rules on them.
     const QString name = m_nameText;
     if (name.isEmpty()) {
-        uiToast(ttArgs(QStringLiteral("必须输入%s名称!"), {m_kind}));
+        uiToast(ttArgs(QStringLiteral("必须输入%s名称!"), {kindName(m_args.parCode)}));
         co_return;
     }
     m_saving = true;

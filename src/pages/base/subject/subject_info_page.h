@@ -77,7 +77,6 @@ private:
     void openLedger();
 
     Args m_args;
-    QString m_kind;
     // The entries, kept over a rebuild of the body.
     QString m_nameText;
     QString m_orderText;
