@@ -51,11 +51,14 @@ const QList<Module> &modules()
         {211, "进货订单", "GoodsBillForm", {{"typeId", 3}}},
         {203, "付款单", "MoneyBillForm", {{"typeId", 13}}},
         {201, "供应商", "SupplierListForm", nullptr},
-        {206, "供应商对账", "StatementListForm", {{"tpType", 0}}},
+        // The supplier statement's module also names the supplier import the supplier list opens.
+        {206, "供应商对账", "StatementListForm,ExcelTpForm", {{"tpType", 0}}},
         {205, "进货统计", "BillTotalForm", {{"typeId", 1}}},
         {212, "进货订货统计", "OrderTotalForm", {{"typeId", 3}}},
         {208, "进货退货统计", "BillTotalForm", {{"typeId", 2}}},
-        {210, "供应商导入", "ExcelTpForm", {{"title", "供应商"}}},
+        // The goods reports' modules also name the detail tabs their rows open.
+        {207, "货品进货统计", "GoodsTotalListForm,GoodsTotalInfoForm", {{"totalType", "进货"}}},
+        {210, "进货分类统计", "GoodsTotalClassForm,GoodsTotalInfoForm", {{"totalType", "进货"}}},
         // Sales
         {303, "销售单", "GoodsBillForm", {{"typeId", 4}}},
         {304, "销售退货单", "GoodsBillForm", {{"typeId", 5}}},
@@ -66,6 +69,8 @@ const QList<Module> &modules()
         {320, "客户对账", "StatementListForm", {{"tpType", 1}}},
         {312, "客户导入", "ExcelTpForm", {{"title", "客户"}}},
         {306, "销售统计", "BillTotalForm", {{"typeId", 4}}},
+        {307, "货品销售统计", "GoodsTotalListForm,GoodsTotalInfoForm", {{"totalType", "销售"}}},
+        {316, "销售分类统计", "GoodsTotalClassForm,GoodsTotalInfoForm", {{"totalType", "销售"}}},
         {319, "销售订货统计", "OrderTotalForm", {{"typeId", 6}}},
         // The customer sales report's module also names its detail tabs.
         {313, "客户统计", "CustTotalListForm,CustTotalInfoForm", nullptr},
@@ -88,13 +93,11 @@ const QList<Module> &modules()
         {402, "库存查询", "StockQueryForm,StockQueryInfoForm", nullptr},
         {408, "库存预警", "StockWarnListForm", nullptr},
         {409, "批次保质期", "BatchExpQueryForm", nullptr},
-        {411, "进销存统计", "GoodsJxcListForm", nullptr},
+        {411, "进销存统计", "GoodsJxcListForm,GoodsJxcInfoForm", nullptr},
         {410, "序列号跟踪", "SnTrackForm", nullptr},
         {420, "库存趋势", "StockTrendForm", nullptr},
         {421, "库存分析", "StockAnalysisForm", nullptr},
-        {416, "货品汇总", "GoodsTotalListForm", {{"totalType", "goods"}}},
-        {413, "货品分类汇总", "GoodsTotalClassForm", {{"totalType", "goods"}}},
-        {418, "库存分类汇总", "StockTotalClassForm", nullptr},
+        {418, "库存分类统计", "StockTotalClassForm,StockQueryInfoForm", nullptr},
         {422, "进销存明细", "JxcDetailTotalForm", nullptr},
         // Money
         {505, "其他收入单", "ExpenseBillForm", {{"typeId", 16}}},

@@ -1483,6 +1483,11 @@ void install(DemoService &service)
     installStockWarnPaths(service);
     installBatchExpPaths(service);
     installStockTrendPaths(service);
+    installGoodsTotalPaths(service);
+    installGoodsTotalInfoPaths(service);
+    installGoodsClassTotalPaths(service);
+    installGoodsJxcPaths(service);
+    installGoodsAnalysisPaths(service);
 }
 
 namespace {

@@ -127,5 +127,15 @@ void installStockWarnPaths(DemoService &service);
 void installBatchExpPaths(DemoService &service);
 // Stock projected over the coming days.
 void installStockTrendPaths(DemoService &service);
+// Each goods' purchase or sales totals over a period.
+void installGoodsTotalPaths(DemoService &service);
+// One goods' purchase or sales summary and the bills behind it.
+void installGoodsTotalInfoPaths(DemoService &service);
+// Purchase, sales and stock totals per goods class.
+void installGoodsClassTotalPaths(DemoService &service);
+// Each goods' opening stock, movements and closing stock, their sums and one goods' movements.
+void installGoodsJxcPaths(DemoService &service);
+// Stock-flow indicators by the groupings asked, and their sums.
+void installGoodsAnalysisPaths(DemoService &service);
 
 } // namespace DemoBills

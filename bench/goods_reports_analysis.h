@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ratio_reporter.h"
+
+inline void prepareGoodsAnalysisBench()
+{
+}
+
+inline void goodsAnalysisRatios(RatioReporter &reporter)
+{
+    (void)reporter;
+}
