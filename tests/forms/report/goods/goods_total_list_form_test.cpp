@@ -323,8 +323,10 @@ TEST_F(GoodsTotalListFormTest, CostsAreMaskedWithoutTheRight)
             EXPECT_TRUE(column(form, QStringLiteral("total"))->hideCost);
         }
         EXPECT_FALSE(column(form, QStringLiteral("total"))->showTotal);
-        for (const char *field : {"total", "profit"})
-            EXPECT_NE(footer(form, field), QStringLiteral("600")) << field;
+        for (const char *field : {"total", "profit"}) {
+            const QString shown = footer(form, field);
+            EXPECT_TRUE(shown.isEmpty() || shown == QStringLiteral("<none>")) << field << ": " << shown.toStdString();
+        }
 
         // Turning "明细" off shows the masked profit also on purchases, still masked.
         pressSku(form);
