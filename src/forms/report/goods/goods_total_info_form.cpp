@@ -40,16 +40,17 @@ constexpr const char *kProfit = "profit";
 // The figures of the header in their order: which figure and its label.
 QList<std::pair<QString, QString>> figureEntries(bool purchase)
 {
-    const auto entry = [](const char *key, const char *label) {
-        return std::pair{QString::fromLatin1(key), tt(QString::fromUtf8(label))};
-    };
-    QList<std::pair<QString, QString>> entries{entry(kQty, purchase ? "进货数量" : "销售数量")};
+    const auto entry = [](const char *key, const QString &label) { return std::pair{QString::fromLatin1(key), label}; };
+    QList<std::pair<QString, QString>> entries{
+        entry(kQty, purchase ? tt(QStringLiteral("进货数量")) : tt(QStringLiteral("销售数量")))};
     if (Firm::cfg().dualUnit)
-        entries.append(entry(kDualQty, "副单位数"));
-    entries.append({entry(kPrice, purchase ? "进货均价" : "销售均价"), entry(kTotal, purchase ? "进货总额" : "销售总额"),
-                    entry(kBackQty, "退货数量"), entry(kBackTotal, "退货金额")});
+        entries.append(entry(kDualQty, tt(QStringLiteral("副单位数"))));
+    entries.append({entry(kPrice, purchase ? tt(QStringLiteral("进货均价")) : tt(QStringLiteral("销售均价"))),
+                    entry(kTotal, purchase ? tt(QStringLiteral("进货总额")) : tt(QStringLiteral("销售总额"))),
+                    entry(kBackQty, tt(QStringLiteral("退货数量"))),
+                    entry(kBackTotal, tt(QStringLiteral("退货金额")))});
     if (!purchase)
-        entries.append(entry(kProfit, "销售利润"));
+        entries.append(entry(kProfit, tt(QStringLiteral("销售利润"))));
     return entries;
 }
 
