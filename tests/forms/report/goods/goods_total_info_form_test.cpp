@@ -408,9 +408,9 @@ TEST_F(GoodsTotalInfoFormTest, AFailedSummaryLeavesZerosAndTheBillsStillLoad)
     failSummary = true;
     GoodsTotalInfoForm *form = openDetail(kSale, modelOf30Days());
     waitRows(form, 2);
-    EXPECT_EVENTUALLY_EQ(sent("GET", "report/goods_sale/info").size(), 1);
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
+    // The refusal has come back once the client told of it.
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("服务器忙")));
+    QApplication::processEvents();
     EXPECT_FALSE(form->summary().has_value());
     for (const QString &f : form->figureTexts())
         EXPECT_EQ(f.section(u'\n', 0, 0), QStringLiteral("0")) << f.toStdString();
