@@ -1,22 +1,37 @@
 #pragma once
 
-#include "widgets/screen/pending_screen.h"
+#include "entity/report/goods_pur_info_entity.h"
+#include "entity/report/goods_sale_info_entity.h"
+#include "forms/list_form_base.h"
+#include "util/life_guard.h"
+
+#include <qcoro/qcorotask.h>
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class GoodsTotalModel;
+class SuperRichText;
 
-// One goods' purchase or sales figures over its opener's period, with the bills behind them. It
-// shows its title until its own work lands.
-class GoodsTotalInfoForm : public PendingScreen
+// One goods' purchase or sales figures over its opener's period: a header with the goods'
+// picture, code and name and the summary figures, over a paged grid of the bills that moved the
+// goods, each of which opens its bill. Every request takes the filter of the opener's model as it
+// is at that moment; the model is shared, so the tab keeps working after the opener's tab closed.
+// The summary is asked once, when the tab opens.
+class GoodsTotalInfoForm : public ListFormBase
 {
     Q_OBJECT
 public:
+    // The name the work area's tab is opened under; the form has no route of its own.
     static constexpr QStringView routeName = u"GoodsTotalInfoForm";
+    static inline const QString kGridKey = QStringLiteral("goods_total_info_form");
+    static constexpr int kImageSize = 50;
+
     struct Args
     {
         QString totalType; // "进货" purchases, anything else sales
@@ -27,11 +42,52 @@ public:
         // The opener's model, whose filter gives the period and conditions; none starts an empty one.
         std::shared_ptr<GoodsTotalModel> model;
     };
-    explicit GoodsTotalInfoForm(Args args);
+
+    // The summary's figures the form shows, whichever kind it is: purchases or sales, their
+    // returns, and (sales only) the profit.
+    struct Summary
+    {
+        double qty = 0, dualQty = 0, price = 0, total = 0;
+        double backQty = 0, backDualQty = 0, backTotal = 0;
+        double profit = 0;
+        static Summary of(const GoodsPurInfoData &d);
+        static Summary of(const GoodsSaleInfoData &d);
+    };
+
+    explicit GoodsTotalInfoForm(Args args, QWidget *parent = nullptr);
     ~GoodsTotalInfoForm() override;
 
+    // As given, with the model the form works with (its own when the opener gave none).
     const Args &args() const { return m_args; }
+    bool isPurchase() const { return m_purchase; }
+    // None until the summary's answer came, and after a failed one.
+    const std::optional<Summary> &summary() const { return m_summary; }
+    // The header's figures, each "value\nlabel" as shown, in their order.
+    QStringList figureTexts() const;
+
+    static std::vector<DataColumnPtr> columns(bool purchase);
+    // A column's footer total: net of returns, from the summary; 0 without one.
+    static double footerTotal(const std::optional<Summary> &summary, const QString &field);
 
 private:
+    struct Figure
+    {
+        QString key;
+        QString label;
+        SuperRichText *text = nullptr;
+    };
+
+    void setUpGrid(FormGrid::Params &p) override;
+    QWidget *buildHeader();
+    QString figureValue(const QString &key) const;
+    QCoro::Task<void> loadSummary();
+    QCoro::Task<FormGridPage> loadPage(int page, int pageSize);
+    void openBill(const DataRowPtr &row);
+    void redraw();
+
     Args m_args;
+    bool m_purchase = false;
+    std::optional<Summary> m_summary;
+    QList<Figure> m_figures;
+    LifeGuard m_life;
 };
