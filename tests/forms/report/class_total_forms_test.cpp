@@ -475,6 +475,7 @@ TEST_F(ClassTotalFormsTest, GoodsReportAsksItsKindAndKeepsTheLevel)
         EXPECT_TRUE(has(first, "start_time") && has(first, "end_time"));
         EXPECT_FALSE(has(first, "q"));
         EXPECT_EQ(moduleTitle(form), QString::fromUtf8(k.module));
+        artefactShot(m_window.get(), QStringLiteral("goods_total_class_form_") + QString::fromUtf8(k.module).right(3));
         EXPECT_EQ(form->filterKey(), QStringLiteral("goodsTotalClassFilter"));
         EXPECT_EQ(form->gridCtrl().saveConfigKey, QStringLiteral("goods_class_list_form"));
         auto *excel = form->findChild<ExportExcelButton *>(QStringLiteral("goodsTotalClassExcel"));
