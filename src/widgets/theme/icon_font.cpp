@@ -30,7 +30,7 @@ const QHash<int, char16_t> &table()
         {0xE7B0, 0xE25A}, // pin to the top: vertical_align_top
         {0xE7DB, 0xF10D}, // pinned: push_pin
         {0xE622, 0xE147}, // add what was not found, add a grid row, no value to edit: add_circle
-        {59322, 0xE5CD},  // close a sheet: close
+        {59322, 0xE5C4},  // go back, close a sheet or drawer, up one class level: arrow_back
         {58945, 0xE3C9},  // edit a record: edit
         {59202, 0xE63A},  // play a help video: ondemand_video
         {0xE620, 0xE5CD}, // close a dialog: close
