@@ -247,7 +247,9 @@ private:
     Json keysOf(const Atom &a, const Span &span, const Grouping &grouping)
     {
         const Json &g = goods(a.goodsId);
-        Json keys = Json::object();
+        // Every row names every id, null where it is not grouped by it, as the real service's
+        // do: a client keeps the keys of the first rows it got.
+        Json keys{{"shop_id", nullptr}, {"whse_id", nullptr}, {"goods_id", nullptr}, {"class_id", nullptr}};
         if (grouping.day)
             keys["date"] = utf8(span.day);
         if (grouping.month)
