@@ -45,15 +45,31 @@ inline const QList<Json> &rawPage()
     static const QList<Json> rows = [] {
         QList<Json> out;
         for (int i = 0; i < kPageSize; ++i) {
-            Json r{{"date", "2026-12-01"},  {"month", "2026-12"},      {"shop_id", 1},
-                   {"shop_name", "总店"},   {"whse_id", 1 + i % 3},    {"whse_name", "仓" + std::to_string(i % 3)},
-                   {"goods_id", i + 1},     {"code", "G" + std::to_string(i + 1)},
-                   {"name", "货品" + std::to_string(i + 1)},           {"class_id", 3},
-                   {"class_name", "服装"},  {"up_qty", 100 + i},       {"pur_qty", 20},
-                   {"sale_qty", -(i % 9)},  {"trans_qty", i % 2},      {"adj_qty", 0},
-                   {"final_qty", 120 + i},  {"avg_qty", 110.5 + i},    {"stock_sale_rate", 2.5},
-                   {"stock_count", 1},      {"sale_count", i % 2},     {"sale_rate", 0.456},
-                   {"turn_rate", 0.1234},   {"sold_rate", 0.25},       {"avg_sale", 0.3},
+            Json r{{"date", "2026-12-01"},
+                   {"month", "2026-12"},
+                   {"shop_id", 1},
+                   {"shop_name", "总店"},
+                   {"whse_id", 1 + i % 3},
+                   {"whse_name", "仓" + std::to_string(i % 3)},
+                   {"goods_id", i + 1},
+                   {"code", "G" + std::to_string(i + 1)},
+                   {"name", "货品" + std::to_string(i + 1)},
+                   {"class_id", 3},
+                   {"class_name", "服装"},
+                   {"up_qty", 100 + i},
+                   {"pur_qty", 20},
+                   {"sale_qty", -(i % 9)},
+                   {"trans_qty", i % 2},
+                   {"adj_qty", 0},
+                   {"final_qty", 120 + i},
+                   {"avg_qty", 110.5 + i},
+                   {"stock_sale_rate", 2.5},
+                   {"stock_count", 1},
+                   {"sale_count", i % 2},
+                   {"sale_rate", 0.456},
+                   {"turn_rate", 0.1234},
+                   {"sold_rate", 0.25},
+                   {"avg_sale", 0.3},
                    {"limit_days", 40.0 + i}};
             for (int a = 1; a <= kAttrTypes; ++a)
                 r["attr_type_" + std::to_string(100 + a)] = "值" + std::to_string(a);
@@ -97,7 +113,8 @@ struct BareGrid
         p.actionColumns = {ActionColumn::number};
         p.showSumFooter = true;
         p.columnTotalCallback = [](const DataColumn &) { return 0.0; };
-        p.loadGridData = [](int page, int size, std::optional<QString>, std::optional<bool>) -> QCoro::Task<FormGridPage> {
+        p.loadGridData = [](int page, int size, std::optional<QString>,
+                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
             co_return FormGridPage(co_await servePage(page, size));
         };
         grid = new FormGrid(std::move(p), &holder);

@@ -41,8 +41,8 @@ QList<Move> allMoves(DemoDb &db)
                                          "FROM bill_move m JOIN bill b ON b.id = m.bill_id"));
     QList<Move> out;
     while (q.next())
-        out.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(),
-                    q.value(3).toLongLong(), q.value(4).toDouble(), q.value(5).toString().left(10)});
+        out.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong(),
+                    q.value(4).toDouble(), q.value(5).toString().left(10)});
     return out;
 }
 

@@ -45,8 +45,8 @@ protected:
 
     double stockIn(qint64 whse)
     {
-        QSqlQuery q = db().exec(
-            QStringLiteral("SELECT coalesce(sum(qty), 0) FROM stock WHERE (? = 0 OR whse_id = ?)"), {whse, whse});
+        QSqlQuery q = db().exec(QStringLiteral("SELECT coalesce(sum(qty), 0) FROM stock WHERE (? = 0 OR whse_id = ?)"),
+                                {whse, whse});
         q.next();
         return q.value(0).toDouble();
     }

@@ -14,20 +14,18 @@
 namespace {
 
 const QString kAttrPrefix = QStringLiteral("attr_type_");
-const QString kTitle = QStringLiteral("进销存指标分析");
 
 QString attrField(const AttrTypeData &type)
 {
     return kAttrPrefix + QString::number(type.id.value_or(0));
 }
 
-// A figure left at the column default's alignment, with a footer total.
+// A figure left at the column default's alignment, with a footer total; tip is its title's tooltip.
 DataColumnPtr figure(const QString &title, const QString &field, DataColumnTypePtr type, const QString &tip = {})
 {
     DataColumnPtr c = ReportColumns::make(title, field, std::move(type), 120);
     c->showTotal = true;
-    if (!tip.isEmpty())
-        c->toolTip = tt(tip);
+    c->toolTip = tip;
     return c;
 }
 
@@ -68,7 +66,7 @@ StockAnalysisForm::StockAnalysisForm(std::shared_ptr<GoodsTotalModel> model)
     addToolbar(ModuleTitleBar::Params{.id = kModule});
     addPeriodCombo({.count = 20, .type = TimeScopeType::scope});
     addFilterButton();
-    addReportExportAndPrint(tt(kTitle));
+    addReportExportAndPrint(tt(QStringLiteral("进销存指标分析")));
     m_groupBoxes = addGroupRow(groupLabels(), m_groups);
 }
 
@@ -100,9 +98,8 @@ void StockAnalysisForm::storeGroups(const QList<int> &groups)
 
 QStringList StockAnalysisForm::groupLabels()
 {
-    QStringList labels;
-    for (const char *label : {"日期", "月份", "机构", "仓库", "货品", "分类"})
-        labels << tt(QString::fromUtf8(label));
+    QStringList labels{tt(QStringLiteral("日期")), tt(QStringLiteral("月份")), tt(QStringLiteral("机构")),
+                       tt(QStringLiteral("仓库")), tt(QStringLiteral("货品")), tt(QStringLiteral("分类"))};
     for (const AttrTypeData &attr : Firm::attrTypeList)
         labels << attr.name.value_or(QString());
     return labels;
@@ -111,13 +108,11 @@ QStringList StockAnalysisForm::groupLabels()
 QList<std::pair<QString, bool>> StockAnalysisForm::groupColumnsShown(const QList<int> &groups)
 {
     const auto on = [&groups](int code) { return groups.contains(code); };
-    QList<std::pair<QString, bool>> shown{{QStringLiteral("date"), on(byDay)},
-                                          {QStringLiteral("month"), on(byMonth)},
-                                          {QStringLiteral("shop_name"), on(byShop)},
-                                          {QStringLiteral("whse_name"), on(byWhse)},
-                                          {QStringLiteral("class_name"), on(byClass)},
-                                          {QStringLiteral("code"), on(byGoods)},
-                                          {QStringLiteral("name"), on(byGoods)}};
+    QList<std::pair<QString, bool>> shown{
+        {QStringLiteral("date"), on(byDay)},         {QStringLiteral("month"), on(byMonth)},
+        {QStringLiteral("shop_name"), on(byShop)},   {QStringLiteral("whse_name"), on(byWhse)},
+        {QStringLiteral("class_name"), on(byClass)}, {QStringLiteral("code"), on(byGoods)},
+        {QStringLiteral("name"), on(byGoods)}};
     for (qsizetype i = 0; i < Firm::attrTypeList.size(); ++i)
         shown.append({attrField(Firm::attrTypeList[i]), on(firstAttr + int(i))});
     return shown;
@@ -159,26 +154,30 @@ std::vector<DataColumnPtr> StockAnalysisForm::columns(const QList<int> &groups)
     cols.push_back(figure(QStringLiteral("本期调整"), QStringLiteral("adj_qty"), movement()));
     cols.push_back(figure(QStringLiteral("期末库存"), QStringLiteral("final_qty"), qty()));
     cols.push_back(figure(QStringLiteral("平均库存"), QStringLiteral("avg_qty"), qty(),
-                          QStringLiteral("平均库存 = (期初库存+期末库存) / 2")));
+                          tt(QStringLiteral("平均库存 = (期初库存+期末库存) / 2"))));
     cols.push_back(figure(QStringLiteral("存销比"), QStringLiteral("stock_sale_rate"), twoPlaces(),
-                          QStringLiteral("存销比 = 平均库存 / 销售量，反映周期内销售需要多少倍库存来支持，"
-                                         "存销比过高反映库存存在积压，过低反映库存不足")));
-    cols.push_back(figure(QStringLiteral("库存品种数"), QStringLiteral("stock_count"), DataColumnType::intType(),
-                          QStringLiteral("库存品种数不是货品库存数量，是库存包含的多少个货品资料，每种货品资料算一个")));
+                          tt(QStringLiteral("存销比 = 平均库存 / 销售量，反映周期内销售需要多少倍库存来支持，"
+                                            "存销比过高反映库存存在积压，过低反映库存不足"))));
+    cols.push_back(
+        figure(QStringLiteral("库存品种数"), QStringLiteral("stock_count"), DataColumnType::intType(),
+               tt(QStringLiteral("库存品种数不是货品库存数量，是库存包含的多少个货品资料，每种货品资料算一个"))));
     cols.push_back(figure(QStringLiteral("销售品种数"), QStringLiteral("sale_count"), DataColumnType::intType(),
-                          QStringLiteral("不同于销售数量，指销售涉及了那些货品资料，每种货品资料算一个")));
+                          tt(QStringLiteral("不同于销售数量，指销售涉及了那些货品资料，每种货品资料算一个"))));
     cols.push_back(rate(QStringLiteral("动销率"), QStringLiteral("sale_rate"),
-                        QStringLiteral("动销比 = 销售品种数 / 库存总品种数 * 100%，反映进货品种的有效性。"
-                                       "高则反映有效的品种越多;反之无效品种较多。")));
-    cols.push_back(rate(QStringLiteral("周转率"), QStringLiteral("turn_rate"),
-                        QStringLiteral("周转率 = 时段出库量 / 平均库存量，越高则反映货品的利用率越高，反之利用率较低。")));
-    cols.push_back(rate(QStringLiteral("售罄率"), QStringLiteral("sold_rate"),
-                        QStringLiteral("售罄率 = 时段销售量 / 时段进货量，反映一批进货销售多少比例才能收回销售成本的一个"
-                                       "参考指标")));
+                        tt(QStringLiteral("动销比 = 销售品种数 / 库存总品种数 * 100%，反映进货品种的有效性。"
+                                          "高则反映有效的品种越多;反之无效品种较多。"))));
+    cols.push_back(
+        rate(QStringLiteral("周转率"), QStringLiteral("turn_rate"),
+             tt(QStringLiteral("周转率 = 时段出库量 / 平均库存量，越高则反映货品的利用率越高，反之利用率较低。"))));
+    cols.push_back(
+        rate(QStringLiteral("售罄率"), QStringLiteral("sold_rate"),
+             tt(QStringLiteral("售罄率 = 时段销售量 / 时段进货量，反映一批进货销售多少比例才能收回销售成本的一个"
+                               "参考指标"))));
     cols.push_back(figure(QStringLiteral("日均销售"), QStringLiteral("avg_sale"), twoPlaces(),
-                          QStringLiteral("日均销售 = 时段销售量 / 时段天数")));
-    cols.push_back(figure(QStringLiteral("可销售天数"), QStringLiteral("limit_days"), DataColumnType::doubleType(2, false),
-                          QStringLiteral("大致反映期末剩余库存还能够支持销售多少天数")));
+                          tt(QStringLiteral("日均销售 = 时段销售量 / 时段天数"))));
+    cols.push_back(figure(QStringLiteral("可销售天数"), QStringLiteral("limit_days"),
+                          DataColumnType::doubleType(2, false),
+                          tt(QStringLiteral("大致反映期末剩余库存还能够支持销售多少天数"))));
 
     // The group columns start as ticked; each answer sets them again.
     for (const auto &[field, shown] : groupColumnsShown(groups))

@@ -42,18 +42,18 @@ AttrTypeData attrType(qint64 id, const char *name)
 // A row of the analysis with every figure the server sends.
 Json analysisRow(Json values = Json::object())
 {
-    Json row{{"date", "2026-12-01"},  {"month", "2026-12"},    {"shop_name", "总店"},   {"whse_name", "南仓"},
-             {"class_name", "服装"},  {"code", "G001"},        {"name", "衬衫"},        {"attr_type_31", "春季"},
-             {"attr_type_32", "纯棉"}, {"up_qty", 10},         {"pur_qty", 5},          {"sale_qty", -3},
-             {"trans_qty", 0},        {"adj_qty", 1},          {"final_qty", 13},       {"avg_qty", 11.5},
-             {"stock_sale_rate", 3.83}, {"stock_count", 1},    {"sale_count", 1},       {"sale_rate", 0.456},
-             {"turn_rate", 0.125},    {"sold_rate", -0.125},   {"avg_sale", 0},         {"limit_days", 0}};
+    Json row{{"date", "2026-12-01"},    {"month", "2026-12"},  {"shop_name", "总店"}, {"whse_name", "南仓"},
+             {"class_name", "服装"},    {"code", "G001"},      {"name", "衬衫"},      {"attr_type_31", "春季"},
+             {"attr_type_32", "纯棉"},  {"up_qty", 10},        {"pur_qty", 5},        {"sale_qty", -3},
+             {"trans_qty", 0},          {"adj_qty", 1},        {"final_qty", 13},     {"avg_qty", 11.5},
+             {"stock_sale_rate", 3.83}, {"stock_count", 1},    {"sale_count", 1},     {"sale_rate", 0.456},
+             {"turn_rate", 0.125},      {"sold_rate", -0.125}, {"avg_sale", 0},       {"limit_days", 0}};
     for (auto it = values.begin(); it != values.end(); ++it)
         row[it.key()] = *it;
     return row;
 }
 
-const char *const kGroupFields[] = {"date", "month", "shop_name", "whse_name", "class_name",
+const char *const kGroupFields[] = {"date", "month", "shop_name",    "whse_name",   "class_name",
                                     "code", "name",  "attr_type_31", "attr_type_32"};
 
 } // namespace
@@ -79,8 +79,12 @@ protected:
         rows = Json::array({analysisRow(), analysisRow({{"pur_qty", 0}, {"sale_rate", 0}, {"limit_days", 2.5}})});
         serveRows(rows);
         server.onJson("GET", "report/goods_jxc/analysis/sum",
-                      ok(Json{{"up_qty", 20}, {"pur_qty", 5}, {"sale_rate", 0.456}, {"turn_rate", 1.2345},
-                              {"limit_days", nullptr}, {"stock_count", 2}}));
+                      ok(Json{{"up_qty", 20},
+                              {"pur_qty", 5},
+                              {"sale_rate", 0.456},
+                              {"turn_rate", 1.2345},
+                              {"limit_days", nullptr},
+                              {"stock_count", 2}}));
     }
 
     void TearDown() override
@@ -204,22 +208,20 @@ TEST_F(StockAnalysisFormTest, TicksSendFlagsShowColumnsAndAreRemembered)
     tickGroup(form, 6);
     tickGroup(form, StockAnalysisForm::byDay);
     EXPECT_EQ(form->groups(), (QList<int>{4, 7, 6, 0}));
-    EXPECT_EQ(groupFlags(pages().last()),
-              (QStringList{"grp_day=true", "grp_goods=true", "grp_attr_types=31,32"}));
+    EXPECT_EQ(groupFlags(pages().last()), (QStringList{"grp_day=true", "grp_goods=true", "grp_attr_types=31,32"}));
     EXPECT_EQ(shownGroups(form), (QStringList{"date", "code", "name", "attr_type_31", "attr_type_32"}));
     EXPECT_FALSE(column(form, "month")->print) << "a hidden group column is not printed";
 
     tickGroup(form, 6);
-    EXPECT_EQ(groupFlags(pages().last()),
-              (QStringList{"grp_day=true", "grp_goods=true", "grp_attr_types=32"}));
+    EXPECT_EQ(groupFlags(pages().last()), (QStringList{"grp_day=true", "grp_goods=true", "grp_attr_types=32"}));
     EXPECT_FALSE(shown(form, "attr_type_31"));
     tickGroup(form, StockAnalysisForm::byMonth);
     tickGroup(form, StockAnalysisForm::byShop);
     tickGroup(form, StockAnalysisForm::byWhse);
     tickGroup(form, StockAnalysisForm::byClass);
-    EXPECT_EQ(groupFlags(pages().last()), (QStringList{"grp_day=true", "grp_month=true", "grp_shop=true",
-                                                       "grp_whse=true", "grp_goods=true", "grp_class=true",
-                                                       "grp_attr_types=32"}));
+    EXPECT_EQ(groupFlags(pages().last()),
+              (QStringList{"grp_day=true", "grp_month=true", "grp_shop=true", "grp_whse=true", "grp_goods=true",
+                           "grp_class=true", "grp_attr_types=32"}));
     artefactShot(form, QStringLiteral("stock_analysis_grouped"));
 
     closeTabs();
@@ -301,8 +303,9 @@ TEST_F(StockAnalysisFormTest, CellsAndTotalsReadAsTheirKinds)
     };
     const Tip tips[] = {
         {"avg_qty", "平均库存 = (期初库存+期末库存) / 2"},
-        {"stock_sale_rate", "存销比 = 平均库存 / 销售量，反映周期内销售需要多少倍库存来支持，存销比过高反映库存存在积压，"
-                            "过低反映库存不足"},
+        {"stock_sale_rate",
+         "存销比 = 平均库存 / 销售量，反映周期内销售需要多少倍库存来支持，存销比过高反映库存存在积压，"
+         "过低反映库存不足"},
         {"stock_count", "库存品种数不是货品库存数量，是库存包含的多少个货品资料，每种货品资料算一个"},
         {"sale_count", "不同于销售数量，指销售涉及了那些货品资料，每种货品资料算一个"},
         {"sale_rate", "动销比 = 销售品种数 / 库存总品种数 * 100%，反映进货品种的有效性。高则反映有效的品种越多;"
