@@ -5,6 +5,7 @@
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "print/print_report_button.h"
+#include "print/print_report_form.h"
 #include "util/prefs.h"
 #include "util/time_utils.h"
 #include "widgets/check/check_box_list.h"
@@ -375,8 +376,9 @@ TEST_F(StockAnalysisFormTest, AColumnTheUserHidStaysHidden)
     EXPECT_EQ(shownGroups(form), (QStringList{"shop_name", "name"}));
 }
 
-// The export writes the shown columns: the rates as the cells show them, the movements as numbers.
-TEST_F(StockAnalysisFormTest, ExportWritesTheShownCells)
+// The export and the print write the shown columns: the rates as the cells show them, the
+// movements as numbers in the sheet and with their sign on paper; hidden group columns neither.
+TEST_F(StockAnalysisFormTest, ExportAndPrintWriteTheShownCells)
 {
     Prefs::getInstance().putString(StockAnalysisForm::kGroupKey, QStringLiteral("3"));
     StockAnalysisForm *form = open();
@@ -396,4 +398,16 @@ TEST_F(StockAnalysisFormTest, ExportWritesTheShownCells)
     EXPECT_EQ((*sheet)[1][size_t(whse)], QStringLiteral("南仓"));
     EXPECT_EQ((*sheet)[1][size_t(rate)], QStringLiteral("46%"));
     EXPECT_EQ((*sheet)[1][size_t(pur)].value_or(QString()).toDouble(), 5);
+
+    const ReportTable paper = PrintReportForm::tableOf(form->gridCtrl(), std::nullopt);
+    ASSERT_EQ(paper.dataRowCount(), 2);
+    const qsizetype pWhse = paper.titles.indexOf(QStringLiteral("仓库")),
+                    pRate = paper.titles.indexOf(QStringLiteral("动销率")),
+                    pPur = paper.titles.indexOf(QStringLiteral("本期进货"));
+    ASSERT_TRUE(pWhse >= 0 && pRate >= 0 && pPur >= 0);
+    EXPECT_FALSE(paper.titles.contains(QStringLiteral("日期")));
+    EXPECT_FALSE(paper.titles.contains(QStringLiteral("品名")));
+    EXPECT_EQ(paper.textRows[0][pWhse], QStringLiteral("南仓"));
+    EXPECT_EQ(paper.textRows[0][pRate], QStringLiteral("46%"));
+    EXPECT_EQ(paper.textRows[0][pPur], QStringLiteral("+5"));
 }
