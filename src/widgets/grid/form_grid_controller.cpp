@@ -733,24 +733,36 @@ void FormGridController::moveToCell(DataCell *cell, int rowIndex)
 
 void FormGridController::showOrHideColumn(const QString &field, bool show)
 {
-    const auto it =
-        std::find_if(columns->begin(), columns->end(), [&](const DataColumnPtr &c) { return c->field == field; });
-    if (it == columns->end())
-        return;
-    const DataColumnPtr column = *it;
-    column->print = show;
-    if (show) {
-        const auto entry = configMap.find(field.toStdString());
-        if (entry != configMap.end() && entry->is_object()) {
-            const auto hide = entry->find("hide");
-            if (hide != entry->end() && hide->is_boolean() && hide->get<bool>())
-                return;
+    showOrHideColumns({{field, show}});
+}
+
+void FormGridController::showOrHideColumns(const QList<std::pair<QString, bool>> &fields)
+{
+    bool changed = false;
+    for (const auto &[field, show] : fields) {
+        const auto it =
+            std::find_if(columns->begin(), columns->end(), [&](const DataColumnPtr &c) { return c->field == field; });
+        if (it == columns->end())
+            continue;
+        DataColumn &column = **it;
+        column.print = show;
+        if (show) {
+            const auto entry = configMap.find(field.toStdString());
+            if (entry != configMap.end() && entry->is_object()) {
+                const auto hide = entry->find("hide");
+                if (hide != entry->end() && hide->is_boolean() && hide->get<bool>())
+                    continue;
+            }
         }
+        if (column.hide == !show)
+            continue;
+        if (m_grid && m_grid->columnState().limitHideColumn(column, !show))
+            column.frozen = DataColumnFrozen::None;
+        column.hide = !show;
+        changed = true;
     }
-    if (m_grid)
-        m_grid->columnState().hideColumn(column, !show);
-    else
-        column->hide = !show;
+    if (changed && m_grid)
+        m_grid->columnState().updateAfterHideColumn();
 }
 
 void FormGridController::forceCurrentCellSubmit()

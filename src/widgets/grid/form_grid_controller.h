@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -124,6 +125,8 @@ public:
 
     // Follows a form's own switch without overriding a column the user hid.
     void showOrHideColumn(const QString &field, bool show);
+    // The same for several columns (field, shown), with one relayout of the grid for them all.
+    void showOrHideColumns(const QList<std::pair<QString, bool>> &fields);
     void forceCurrentCellSubmit();
     void appendColumns(const std::vector<DataColumnPtr> &columns);
     // Adds a hidden, inert column for each key of record that no column holds, as the first page

@@ -303,6 +303,15 @@ TEST_F(FormGridControllerTest, AFormsSwitchDoesNotShowAColumnTheUserHid)
     h.controller.showOrHideColumn("qty", true);
     EXPECT_FALSE(h.column("qty")->hide);
     EXPECT_FALSE(h.shownFields().contains("name"));
+
+    // Several at once, with one relayout: the grid's shown columns follow all of them.
+    h.controller.showOrHideColumns({{"name", true}, {"qty", false}, {"no_such_field", true}});
+    EXPECT_TRUE(name->hide);
+    EXPECT_TRUE(h.column("qty")->hide);
+    EXPECT_FALSE(h.shownFields().contains("qty"));
+    h.controller.showOrHideColumns({{"qty", true}});
+    EXPECT_TRUE(h.shownFields().contains("qty"));
+    EXPECT_FALSE(h.shownFields().contains("name"));
 }
 
 TEST_F(FormGridControllerTest, FocusAndSubmitWorkOnTheCurrentCell)
