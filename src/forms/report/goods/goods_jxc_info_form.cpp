@@ -33,19 +33,28 @@ constexpr int kPeriodCount = 20;
 // The header's figures in their order: the label, the record's member, an amount or a quantity.
 struct FigureEntry
 {
-    const char *label;
+    QString label;
     double GoodsJxcListData::*member; // none: the closing figure, the five others added up
     bool amount;
 };
 
-const FigureEntry kFigures[] = {
-    {"上期数量", &GoodsJxcListData::upQty, false},     {"上期金额", &GoodsJxcListData::upTotal, true},
-    {"本期进货", &GoodsJxcListData::purQty, false},    {"进货金额", &GoodsJxcListData::purTotal, true},
-    {"本期销售", &GoodsJxcListData::saleQty, false},   {"销售金额", &GoodsJxcListData::saleTotal, true},
-    {"本期调拨", &GoodsJxcListData::transQty, false},  {"调拨金额", &GoodsJxcListData::transTotal, true},
-    {"本期调整", &GoodsJxcListData::adjQty, false},    {"调整金额", &GoodsJxcListData::adjTotal, true},
-    {"期末数量", nullptr, false},                      {"期末金额", nullptr, true},
-};
+QList<FigureEntry> figureEntries()
+{
+    return {
+        {tt(QStringLiteral("上期数量")), &GoodsJxcListData::upQty, false},
+        {tt(QStringLiteral("上期金额")), &GoodsJxcListData::upTotal, true},
+        {tt(QStringLiteral("本期进货")), &GoodsJxcListData::purQty, false},
+        {tt(QStringLiteral("进货金额")), &GoodsJxcListData::purTotal, true},
+        {tt(QStringLiteral("本期销售")), &GoodsJxcListData::saleQty, false},
+        {tt(QStringLiteral("销售金额")), &GoodsJxcListData::saleTotal, true},
+        {tt(QStringLiteral("本期调拨")), &GoodsJxcListData::transQty, false},
+        {tt(QStringLiteral("调拨金额")), &GoodsJxcListData::transTotal, true},
+        {tt(QStringLiteral("本期调整")), &GoodsJxcListData::adjQty, false},
+        {tt(QStringLiteral("调整金额")), &GoodsJxcListData::adjTotal, true},
+        {tt(QStringLiteral("期末数量")), nullptr, false},
+        {tt(QStringLiteral("期末金额")), nullptr, true},
+    };
+}
 
 double figureValue(const FigureEntry &entry, const GoodsJxcListData &r)
 {
@@ -56,12 +65,12 @@ double figureValue(const FigureEntry &entry, const GoodsJxcListData &r)
                         : r.upQty + r.purQty + r.saleQty + r.transQty + r.adjQty;
 }
 
-QString figureText(const FigureEntry &entry, const QString &label, const GoodsJxcListData &r)
+QString figureText(const FigureEntry &entry, const GoodsJxcListData &r)
 {
     const double v = figureValue(entry, r);
     // The amounts are stock values at cost.
     const QString value = entry.amount ? roundToTotal(v, {.mask = !ReportColumns::costRight()}) : roundToQty(v);
-    return kMark + value + kMark + QLatin1Char('\n') + label;
+    return kMark + value + kMark + QLatin1Char('\n') + entry.label;
 }
 
 } // namespace
@@ -144,15 +153,15 @@ QWidget *GoodsJxcInfoForm::buildHeader()
     row->addWidget(m_picker, 0, Qt::AlignVCenter);
 
     const QList<MarkerText> markers{MarkerText(kMark, RichTextStyle{kValueSize, QFont::Bold, std::nullopt})};
-    int index = 0;
-    for (const FigureEntry &entry : kFigures) {
-        Figure f{tt(QString::fromUtf8(entry.label)), nullptr};
-        f.text = new SuperRichText(markers, figureText(entry, f.label, m_totalItem),
+    const QList<FigureEntry> entries = figureEntries();
+    for (const FigureEntry &entry : entries) {
+        Figure f{int(m_figures.size()), nullptr};
+        f.text = new SuperRichText(markers, figureText(entry, m_totalItem),
                                    SuperRichText::Options{.style = RichTextStyle{kLabelSize, std::nullopt, std::nullopt},
                                                           .textAlign = Qt::AlignHCenter,
                                                           .softWrap = true},
                                    header);
-        f.text->setObjectName(QStringLiteral("goodsJxcInfoFigure_%1").arg(index++));
+        f.text->setObjectName(QStringLiteral("goodsJxcInfoFigure_%1").arg(f.index));
         f.text->setMinimumWidth(kFigureWidth);
         row->addWidget(f.text, 0, Qt::AlignVCenter);
         m_figures.append(f);
@@ -253,7 +262,7 @@ void GoodsJxcInfoForm::openBill(const DataRowPtr &row)
 
 void GoodsJxcInfoForm::redraw()
 {
-    int i = 0;
+    const QList<FigureEntry> entries = figureEntries();
     for (const Figure &f : m_figures)
-        f.text->setText(figureText(kFigures[i++], f.label, m_totalItem));
+        f.text->setText(figureText(entries[f.index], m_totalItem));
 }

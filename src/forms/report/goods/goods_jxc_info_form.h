@@ -64,7 +64,7 @@ public:
 private:
     struct Figure
     {
-        QString label;
+        int index = 0; // in the header's order
         SuperRichText *text = nullptr;
     };
 

@@ -129,12 +129,13 @@ std::vector<DataColumnPtr> GoodsJxcListForm::columns()
 
 std::vector<DataColumnGroupPtr> GoodsJxcListForm::columnGroups()
 {
-    static const char *const titles[] = {"上期库存", "本期进货", "本期销售", "本期调拨", "本期调整", "期末库存"};
+    const QStringList titles{tt(QStringLiteral("上期库存")), tt(QStringLiteral("本期进货")),
+                             tt(QStringLiteral("本期销售")), tt(QStringLiteral("本期调拨")),
+                             tt(QStringLiteral("本期调整")), tt(QStringLiteral("期末库存"))};
     std::vector<DataColumnGroupPtr> groups;
     const QList<std::pair<QString, QString>> &pairs = figurePairs();
     for (int i = 0; i < pairs.size(); ++i)
-        groups.push_back(
-            DataColumnGroup::make(tt(QString::fromUtf8(titles[i])), QStringList{pairs[i].first, pairs[i].second}));
+        groups.push_back(DataColumnGroup::make(titles[i], QStringList{pairs[i].first, pairs[i].second}));
     return groups;
 }
 
