@@ -9,6 +9,7 @@
 #include "widgets/date/date_scope_combo.h"
 #include "widgets/goods/goods_image_widget.h"
 #include "widgets/goods/goods_style.h"
+#include "widgets/layout/wrap_layout.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/module/bill_type_column.h"
@@ -27,7 +28,7 @@ constexpr double kLabelSize = 12;
 constexpr double kValueSize = 13;
 constexpr double kCodeSize = 13;
 constexpr double kNameSize = 13.6;
-constexpr int kFigureWidth = 72;
+constexpr int kFigureWidth = 80;
 constexpr int kPeriodCount = 20;
 
 // The header's figures in their order: the label, the record's member, an amount or a quantity.
@@ -136,7 +137,7 @@ QWidget *GoodsJxcInfoForm::buildHeader()
     name->setObjectName(QStringLiteral("goodsJxcInfoName"));
     whoColumn->addWidget(name);
     whoColumn->addStretch(1);
-    row->addWidget(who, 1);
+    row->addWidget(who);
 
     const QPointer<GoodsJxcInfoForm> self(this);
     DateScopeCombo::Params period;
@@ -152,6 +153,13 @@ QWidget *GoodsJxcInfoForm::buildHeader()
     m_picker->setObjectName(QStringLiteral("goodsJxcInfoPeriod"));
     row->addWidget(m_picker, 0, Qt::AlignVCenter);
 
+    // The figures go on to a second line where the tab is too narrow for them.
+    auto *figures = new QWidget(header);
+    figures->setObjectName(QStringLiteral("goodsJxcInfoFigures"));
+    auto *flow = new WrapLayout(0, 6, figures);
+    flow->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(figures, 1);
+
     const QList<MarkerText> markers{MarkerText(kMark, RichTextStyle{kValueSize, QFont::Bold, std::nullopt})};
     const QList<FigureEntry> entries = figureEntries();
     for (const FigureEntry &entry : entries) {
@@ -160,10 +168,10 @@ QWidget *GoodsJxcInfoForm::buildHeader()
                                    SuperRichText::Options{.style = RichTextStyle{kLabelSize, std::nullopt, std::nullopt},
                                                           .textAlign = Qt::AlignHCenter,
                                                           .softWrap = true},
-                                   header);
+                                   figures);
         f.text->setObjectName(QStringLiteral("goodsJxcInfoFigure_%1").arg(f.index));
-        f.text->setMinimumWidth(kFigureWidth);
-        row->addWidget(f.text, 0, Qt::AlignVCenter);
+        f.text->setFixedWidth(kFigureWidth);
+        flow->addWidget(f.text);
         m_figures.append(f);
     }
     return header;
