@@ -90,8 +90,7 @@ double unitCost(DemoDb &db, const Json &goods, qint64 goodsId)
 struct Period
 {
     QString from, to;
-    explicit Period(const DemoCall &call)
-        : from(call.text("start_time").left(10)), to(call.text("end_time").left(10))
+    explicit Period(const DemoCall &call) : from(call.text("start_time").left(10)), to(call.text("end_time").left(10))
     {
     }
     bool before(const Saved &b) const { return !from.isEmpty() && b.date < from; }
@@ -184,9 +183,9 @@ void installGoodsJxcPaths(DemoService &service)
                   [](DemoCall &call) { return pageOf(jxcRows(call.db, call), call, 20); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/goods_jxc/list/sum"), signedIn, [](DemoCall &call) {
         // The figures of every row of the query, added up.
-        static const char *const keys[] = {"up_qty",   "up_total",   "pur_qty",     "pur_total",
-                                           "sale_qty", "sale_total", "trans_qty",   "trans_total",
-                                           "adj_qty",  "adj_total",  "final_qty",   "final_total"};
+        static const char *const keys[] = {"up_qty",   "up_total",   "pur_qty",   "pur_total",
+                                           "sale_qty", "sale_total", "trans_qty", "trans_total",
+                                           "adj_qty",  "adj_total",  "final_qty", "final_total"};
         Json sums = Json::object();
         for (const char *key : keys)
             sums[key] = 0.0;

@@ -31,18 +31,20 @@ class DemoGoodsJxcTest : public DemoFixture
 protected:
     double stockOf(qint64 goodsId)
     {
-        return db().scalar(QStringLiteral("SELECT coalesce(sum(qty), 0) FROM stock WHERE goods_id = ?"), {goodsId})
+        return db()
+            .scalar(QStringLiteral("SELECT coalesce(sum(qty), 0) FROM stock WHERE goods_id = ?"), {goodsId})
             .toDouble();
     }
 
     // What the placed bills of the types dated from `from` on moved of the goods.
     double movedSince(qint64 goodsId, const QDate &from, const QString &types)
     {
-        return db().scalar(QStringLiteral("SELECT coalesce(sum(m.qty), 0) FROM bill_move m JOIN bill b ON b.id = "
-                                          "m.bill_id WHERE m.goods_id = ? AND b.status >= 1 AND b.date >= ? AND "
-                                          "b.type_id IN (%1)")
-                               .arg(types),
-                           {goodsId, from.toString(Qt::ISODate)})
+        return db()
+            .scalar(QStringLiteral("SELECT coalesce(sum(m.qty), 0) FROM bill_move m JOIN bill b ON b.id = "
+                                   "m.bill_id WHERE m.goods_id = ? AND b.status >= 1 AND b.date >= ? AND "
+                                   "b.type_id IN (%1)")
+                        .arg(types),
+                    {goodsId, from.toString(Qt::ISODate)})
             .toDouble();
     }
 
@@ -118,8 +120,7 @@ TEST_F(DemoGoodsJxcTest, TheListClosesOnTheStockAndItsDetailFollowsAPeriodChosen
     pickPeriod(detail->periodPicker(), QStringLiteral("今天"));
     const QDate today = QDate::currentDate();
     const double soldToday = movedSince(goodsId, today, "4, 5");
-    EXPECT_EVENTUALLY(!detail->gridCtrl().isLoading() &&
-                      std::abs(detail->totalItem().saleQty - soldToday) < 1e-6 &&
+    EXPECT_EVENTUALLY(!detail->gridCtrl().isLoading() && std::abs(detail->totalItem().saleQty - soldToday) < 1e-6 &&
                       std::abs(detail->totalItem().purQty - movedSince(goodsId, today, "1, 2")) < 1e-6);
     const GoodsJxcListData &t = detail->totalItem();
     EXPECT_NEAR(t.upQty + t.purQty + t.saleQty + t.transQty + t.adjQty, stockOf(goodsId), 1e-6);
@@ -133,9 +134,9 @@ TEST_F(DemoGoodsJxcTest, TheListClosesOnTheStockAndItsDetailFollowsAPeriodChosen
     tabs.select(tabs.indexOfContent(list));
     QApplication::processEvents();
     list->reload();
-    EXPECT_EVENTUALLY(!ctrl.isLoading() && rowWithGoods(ctrl.rows(), goodsId) >= 0 &&
-                      std::abs(cellNumber(ctrl.rows()[size_t(rowWithGoods(ctrl.rows(), goodsId))], "sale_qty") -
-                               soldToday) < 1e-6);
+    EXPECT_EVENTUALLY(
+        !ctrl.isLoading() && rowWithGoods(ctrl.rows(), goodsId) >= 0 &&
+        std::abs(cellNumber(ctrl.rows()[size_t(rowWithGoods(ctrl.rows(), goodsId))], "sale_qty") - soldToday) < 1e-6);
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
 }
 

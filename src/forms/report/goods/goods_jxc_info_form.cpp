@@ -9,9 +9,9 @@
 #include "widgets/date/date_scope_combo.h"
 #include "widgets/goods/goods_image_widget.h"
 #include "widgets/goods/goods_style.h"
-#include "widgets/layout/wrap_layout.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
+#include "widgets/layout/wrap_layout.h"
 #include "widgets/module/bill_type_column.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -117,8 +117,8 @@ QWidget *GoodsJxcInfoForm::buildHeader()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
 
-    auto *picture = new GoodsImageWidget(
-        {.url = r.photo.value_or(QString()), .size = kImageSize, .suffix = kGoodsThumbSuffix});
+    auto *picture =
+        new GoodsImageWidget({.url = r.photo.value_or(QString()), .size = kImageSize, .suffix = kGoodsThumbSuffix});
     picture->setObjectName(QStringLiteral("goodsJxcInfoImage"));
     row->addWidget(picture, 0, Qt::AlignVCenter);
 
@@ -164,11 +164,12 @@ QWidget *GoodsJxcInfoForm::buildHeader()
     const QList<FigureEntry> entries = figureEntries();
     for (const FigureEntry &entry : entries) {
         Figure f{int(m_figures.size()), nullptr};
-        f.text = new SuperRichText(markers, figureText(entry, m_totalItem),
-                                   SuperRichText::Options{.style = RichTextStyle{kLabelSize, std::nullopt, std::nullopt},
-                                                          .textAlign = Qt::AlignHCenter,
-                                                          .softWrap = true},
-                                   figures);
+        f.text =
+            new SuperRichText(markers, figureText(entry, m_totalItem),
+                              SuperRichText::Options{.style = RichTextStyle{kLabelSize, std::nullopt, std::nullopt},
+                                                     .textAlign = Qt::AlignHCenter,
+                                                     .softWrap = true},
+                              figures);
         f.text->setObjectName(QStringLiteral("goodsJxcInfoFigure_%1").arg(f.index));
         f.text->setFixedWidth(kFigureWidth);
         flow->addWidget(f.text);

@@ -49,13 +49,14 @@ GoodsJxcListForm::GoodsJxcListForm(std::shared_ptr<GoodsTotalModel> model)
     addToolbar(ModuleTitleBar::Params{.id = kModule});
     addPicker();
     const QPointer<GoodsJxcListForm> self(this);
-    addSearch({.width = kSearchWidth,
-               .height = kSearchHeight,
-               .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
-              [self] {
-                  if (self)
-                      self->reload();
-              });
+    addSearch(
+        {.width = kSearchWidth,
+         .height = kSearchHeight,
+         .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
+        [self] {
+            if (self)
+                self->reload();
+        });
     addFilterButton();
     addReportExportAndPrint(tt(QStringLiteral("进销存综合统计")));
 }
@@ -196,7 +197,9 @@ void GoodsJxcListForm::setUpReportGrid(FormGrid::Params &p)
 {
     const QPointer<GoodsJxcListForm> self(this);
     p.columnGroups = std::make_shared<std::vector<DataColumnGroupPtr>>(m_groups);
-    p.columnTotalCallback = [self](const DataColumn &c) -> double { return self ? totalOf(self->totals(), c.field) : 0; };
+    p.columnTotalCallback = [self](const DataColumn &c) -> double {
+        return self ? totalOf(self->totals(), c.field) : 0;
+    };
 }
 
 void GoodsJxcListForm::redraw()

@@ -55,7 +55,7 @@ public:
     static double totalOf(const Json &sums, const QString &field);
     // A period the picker gives as it is sent: no start is 1 January 1900, no end the present.
     static std::pair<QDateTime, QDateTime> sentPeriod(const std::optional<QDateTime> &start,
-                                                       const std::optional<QDateTime> &end);
+                                                      const std::optional<QDateTime> &end);
     // The tab title of a goods' detail.
     static QString detailTitle(const QString &goodsName);
 

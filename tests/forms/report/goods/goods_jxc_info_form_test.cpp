@@ -17,8 +17,9 @@ const QDateTime kNow(QDate(2026, 12, 20), QTime(10, 0));
 
 Json historyRow(qint64 id, qint64 type, double qty, double total)
 {
-    return Json{{"id", id},       {"type_id", type}, {"date", "2026-12-01"}, {"tp_id", 7},
-                {"tp_name", "张三"}, {"summary", "摘要" + std::to_string(id)}, {"qty", qty}, {"total", total}};
+    return Json{{"id", id},   {"type_id", type},   {"date", "2026-12-01"},
+                {"tp_id", 7}, {"tp_name", "张三"}, {"summary", "摘要" + std::to_string(id)},
+                {"qty", qty}, {"total", total}};
 }
 
 Json historyRows(int n, qint64 firstId = 101)
@@ -125,9 +126,9 @@ protected:
     }
 
     Json history = historyRows(3);
-    Json sumAnswer = Json{{"up_qty", 1}, {"up_total", 2}, {"pur_qty", 3}, {"pur_total", 6}, {"sale_qty", -1},
-                     {"sale_total", -2}, {"trans_qty", 0}, {"trans_total", 0}, {"adj_qty", 0}, {"adj_total", 0},
-                     {"final_qty", 50}, {"final_total", 50}};
+    Json sumAnswer = Json{{"up_qty", 1},    {"up_total", 2},    {"pur_qty", 3},    {"pur_total", 6},
+                          {"sale_qty", -1}, {"sale_total", -2}, {"trans_qty", 0},  {"trans_total", 0},
+                          {"adj_qty", 0},   {"adj_total", 0},   {"final_qty", 50}, {"final_total", 50}};
     bool holdSums = false;
     std::shared_ptr<GoodsTotalModel> model;
     std::optional<bool> m_costRight;
@@ -140,8 +141,7 @@ protected:
 TEST_F(GoodsJxcInfoFormTest, TheHeaderShowsTheRecordAndTheHistoryItsBills)
 {
     auto *form = new GoodsJxcInfoForm({.record = record(), .model = model});
-    EXPECT_EQ(form->figureTexts(),
-              figures({"10", "20", "20", "40", "-8", "-16", "3", "6", "-1", "-2", "24", "48"}));
+    EXPECT_EQ(form->figureTexts(), figures({"10", "20", "20", "40", "-8", "-16", "3", "6", "-1", "-2", "24", "48"}));
     FormRoutes::inst().newTab(form, QStringLiteral("GoodsJxcInfoForm"), QVariant(), QStringLiteral("保温杯进销存详情"));
     waitRows(form, 3);
     auto *code = form->findChild<QLabel *>(QStringLiteral("goodsJxcInfoCode"));
@@ -154,8 +154,9 @@ TEST_F(GoodsJxcInfoFormTest, TheHeaderShowsTheRecordAndTheHistoryItsBills)
     EXPECT_TRUE(name->font().bold());
 
     ASSERT_EQ(pages().size(), 1);
-    EXPECT_EQ(items(pages()[0]), (QStringList{"page=1", "page_size=50", "id=5", "grp_index=0",
-                                              "start_time=2026-11-20 00:00:00.000", "end_time=2026-12-20 23:59:59.000"}));
+    EXPECT_EQ(items(pages()[0]),
+              (QStringList{"page=1", "page_size=50", "id=5", "grp_index=0", "start_time=2026-11-20 00:00:00.000",
+                           "end_time=2026-12-20 23:59:59.000"}));
     EXPECT_TRUE(sumsSent().isEmpty()) << "the header's first figures are the record's";
     expectCells(form, {{0, "type_id", "单据4"}, {1, "type_id", "单据9"}, {0, "tp_name", "张三"}, {2, "total", "30"}});
     EXPECT_EVENTUALLY_EQ(footer(form, "qty"), QStringLiteral("6"));
@@ -207,8 +208,7 @@ TEST_F(GoodsJxcInfoFormTest, APeriodChangeAsksTheSumsOfTheGoodsWithTheOpenersCon
         EXPECT_EQ(sentTime(r, "start_time"), QStringLiteral("1900-01-01 00:00:00.000"));
         EXPECT_EQ(sentTime(r, "end_time"), QStringLiteral("2026-12-20 10:00:00.000"));
     }
-    EXPECT_EVENTUALLY(form->figureTexts() ==
-                      figures({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EVENTUALLY(form->figureTexts() == figures({"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
 }
 
 // Two period changes close together: the first sums, answering late, do not overwrite the
@@ -296,11 +296,13 @@ TEST_F(GoodsJxcInfoFormTest, ByNameItNeedsItsRecordAndModel)
         {"no map", QVariant(), false},
         {"no model", QVariantMap{{QStringLiteral("record"), rec}}, false},
         {"no record", QVariantMap{{QStringLiteral("model"), mod}}, false},
-        {"an empty model", QVariantMap{{QStringLiteral("record"), rec},
-                                       {QStringLiteral("model"), QVariant::fromValue(std::shared_ptr<GoodsTotalModel>())}},
+        {"an empty model",
+         QVariantMap{{QStringLiteral("record"), rec},
+                     {QStringLiteral("model"), QVariant::fromValue(std::shared_ptr<GoodsTotalModel>())}},
          false},
-        {"the record as a map", QVariantMap{{QStringLiteral("record"), QVariantMap{{QStringLiteral("goods_id"), 5}}},
-                                            {QStringLiteral("model"), mod}},
+        {"the record as a map",
+         QVariantMap{{QStringLiteral("record"), QVariantMap{{QStringLiteral("goods_id"), 5}}},
+                     {QStringLiteral("model"), mod}},
          false},
     };
     for (const Case &c : cases) {

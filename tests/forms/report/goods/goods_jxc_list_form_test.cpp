@@ -18,15 +18,24 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 20), QTime(10, 0));
 
-Json jxcRow(qint64 id, const char *code, const char *name, double up, double pur, double sale, double trans,
-            double adj)
+Json jxcRow(qint64 id, const char *code, const char *name, double up, double pur, double sale, double trans, double adj)
 {
     // Each amount is its quantity at a cost of 2; the closing figures are the server's own.
-    return Json{{"goods_id", id},          {"goods_code", code},      {"goods_name", name},
-                {"unit_name", "个"},        {"photo", ""},             {"up_qty", up},
-                {"up_total", up * 2},      {"pur_qty", pur},          {"pur_total", pur * 2},
-                {"sale_qty", sale},        {"sale_total", sale * 2},  {"trans_qty", trans},
-                {"trans_total", trans * 2}, {"adj_qty", adj},         {"adj_total", adj * 2},
+    return Json{{"goods_id", id},
+                {"goods_code", code},
+                {"goods_name", name},
+                {"unit_name", "个"},
+                {"photo", ""},
+                {"up_qty", up},
+                {"up_total", up * 2},
+                {"pur_qty", pur},
+                {"pur_total", pur * 2},
+                {"sale_qty", sale},
+                {"sale_total", sale * 2},
+                {"trans_qty", trans},
+                {"trans_total", trans * 2},
+                {"adj_qty", adj},
+                {"adj_total", adj * 2},
                 {"final_qty", up + pur + sale + trans + adj},
                 {"final_total", (up + pur + sale + trans + adj) * 2}};
 }
@@ -115,9 +124,9 @@ protected:
 
     Json rows;
     // The server's closing sums differ from the five others added up: the form must not read them.
-    Json sumAnswer = Json{{"up_qty", 10},    {"up_total", 20},   {"pur_qty", 24},     {"pur_total", 48},
-                     {"sale_qty", -8},  {"sale_total", -16}, {"trans_qty", 3},   {"trans_total", 6},
-                     {"adj_qty", -1},   {"adj_total", nullptr}, {"final_qty", 999}, {"final_total", 999}};
+    Json sumAnswer = Json{{"up_qty", 10},   {"up_total", 20},       {"pur_qty", 24},    {"pur_total", 48},
+                          {"sale_qty", -8}, {"sale_total", -16},    {"trans_qty", 3},   {"trans_total", 6},
+                          {"adj_qty", -1},  {"adj_total", nullptr}, {"final_qty", 999}, {"final_total", 999}};
     bool sumsFail = false;
     std::optional<bool> m_costRight;
 };
@@ -136,9 +145,9 @@ TEST_F(GoodsJxcListFormTest, OpensOnTheLast30DaysAndTotalsTheClosingFromTheFiveO
     GoodsJxcListForm *form = open();
     ASSERT_EQ(pages().size(), 1);
     const StandinServer::Request page = pages()[0];
-    EXPECT_EQ(items(page), (QStringList{"grp_type=0", "page=1", "page_size=50", "comment=急",
-                                        "start_time=2026-11-20 00:00:00.000", "end_time=2026-12-20 23:59:59.000",
-                                        "q="}));
+    EXPECT_EQ(items(page),
+              (QStringList{"grp_type=0", "page=1", "page_size=50", "comment=急", "start_time=2026-11-20 00:00:00.000",
+                           "end_time=2026-12-20 23:59:59.000", "q="}));
     const StandinServer::Request sum = sums()[0];
     EXPECT_EQ(items(sum), (QStringList{"grp_type=0", "comment=急", "start_time=2026-11-20 00:00:00.000",
                                        "end_time=2026-12-20 23:59:59.000", "q="}));
@@ -146,10 +155,9 @@ TEST_F(GoodsJxcListFormTest, OpensOnTheLast30DaysAndTotalsTheClosingFromTheFiveO
 
     EXPECT_EQ(form->toolbar()->titleBar()->titleLabel()->text(), QStringLiteral("模块411"));
     EXPECT_EQ(form->printButton()->reportParams().title, QStringLiteral("进销存综合统计"));
-    EXPECT_EQ(shownFields(form),
-              (QStringList{"photo", "goods_code", "goods_name", "unit_name", "up_qty", "up_total", "pur_qty",
-                           "pur_total", "sale_qty", "sale_total", "trans_qty", "trans_total", "adj_qty", "adj_total",
-                           "final_qty", "final_total"}));
+    EXPECT_EQ(shownFields(form), (QStringList{"photo", "goods_code", "goods_name", "unit_name", "up_qty", "up_total",
+                                              "pur_qty", "pur_total", "sale_qty", "sale_total", "trans_qty",
+                                              "trans_total", "adj_qty", "adj_total", "final_qty", "final_total"}));
     const std::vector<DataColumnGroupPtr> groups = GoodsJxcListForm::columnGroups();
     ASSERT_EQ(groups.size(), size_t(6));
     EXPECT_EQ(groups[0]->title, QStringLiteral("上期库存"));
