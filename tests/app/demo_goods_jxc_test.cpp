@@ -137,6 +137,17 @@ TEST_F(DemoGoodsJxcTest, TheListClosesOnTheStockAndItsDetailFollowsAPeriodChosen
     EXPECT_EVENTUALLY(
         !ctrl.isLoading() && rowWithGoods(ctrl.rows(), goodsId) >= 0 &&
         std::abs(cellNumber(ctrl.rows()[size_t(rowWithGoods(ctrl.rows(), goodsId))], "sale_qty") - soldToday) < 1e-6);
+    // The sums of the reload cover the whole query over today: all of today's sales, and
+    // closing on all the stock there is.
+    const double soldByAll = db().scalar(QStringLiteral("SELECT coalesce(sum(m.qty), 0) FROM bill_move m JOIN bill b "
+                                                        "ON b.id = m.bill_id WHERE b.status >= 1 AND b.date >= ? AND "
+                                                        "b.type_id IN (4, 5)"),
+                                         {today.toString(Qt::ISODate)})
+                                 .toDouble();
+    const double allStock = db().scalar(QStringLiteral("SELECT coalesce(sum(qty), 0) FROM stock")).toDouble();
+    EXPECT_EVENTUALLY(
+        std::abs(GoodsJxcListForm::totalOf(list->totals(), QStringLiteral("sale_qty")) - soldByAll) < 1e-6 &&
+        std::abs(GoodsJxcListForm::totalOf(list->totals(), QStringLiteral("final_qty")) - allStock) < 1e-6);
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
 }
 

@@ -146,6 +146,8 @@ protected:
             reply.held = holdFigures;
             return reply;
         });
+        // The desktop in/out detail lists the goods' bills once its tab is in.
+        server.onJson("GET", "report/goods_jxc/history", ok(Json::array()));
         server.on("GET", "report/goods_sale/tp_count", [this](const StandinServer::Request &r) {
             const qint64 id = r.query.queryItemValue("id").toLongLong();
             Reply reply = Reply::json(
