@@ -8,7 +8,6 @@
 #include "entity/report/acnt_total_entity.h"
 #include "entity/report/desktop_warn_entity.h"
 #include "entity/report/goods_stock_detail_entity.h"
-#include "entity/report/goods_jxc_list_entity.h"
 #include "entity/report/goods_stock_distribute_entity.h"
 #include "entity/report/goods_tp_count_entity.h"
 #include "entity/report/report_overall_total_entity.h"
@@ -694,89 +693,6 @@ DemoAnswer sortedPage(QList<Json> rows, const DemoCall &call)
     return pageOf(rows, call, 50);
 }
 
-// The in/out of goods in the query's period, one row per goods that moved or holds stock (only the
-// goods asked for when "goods_id" names one). Movements carry their sign: sales go out negative,
-// a transfer counts what it moved into a warehouse, stock takes and the other stock bills adjust.
-QList<Json> jxcRows(DemoDb &db, const DemoCall &call)
-{
-    const qint64 onlyGoods = call.integer("goods_id");
-    QMap<qint64, GoodsJxcListData> rows;
-    QList<qint64> order;
-    const auto rowOf = [&](qint64 goodsId) -> GoodsJxcListData & {
-        if (!rows.contains(goodsId)) {
-            const Json goods = db.record(QStringLiteral("goods"), goodsId).value_or(Json::object());
-            GoodsJxcListData d;
-            d.goodsId = goodsId;
-            d.goodsCode = text(goods, "code");
-            d.goodsName = text(goods, "name");
-            d.unitName = text(goods, "unit_name");
-            d.photo = text(goods, "photo");
-            rows.insert(goodsId, d);
-            order << goodsId;
-        }
-        return rows[goodsId];
-    };
-    if (onlyGoods > 0) {
-        if (!db.record(QStringLiteral("goods"), onlyGoods))
-            refuse(-1, QStringLiteral("货品不存在：%1").arg(onlyGoods));
-        rowOf(onlyGoods);
-    }
-    for (const Saved &b : reportBills(db, call, false)) {
-        QSqlQuery moves = db.exec(QStringLiteral("SELECT goods_id, qty FROM bill_move WHERE bill_id = ?"), {b.id});
-        while (moves.next()) {
-            const qint64 goodsId = moves.value(0).toLongLong();
-            if (onlyGoods > 0 && goodsId != onlyGoods)
-                continue;
-            const double qty = moves.value(1).toDouble();
-            GoodsJxcListData &d = rowOf(goodsId);
-            if (b.typeId == 1 || b.typeId == 2)
-                d.purQty += qty;
-            else if (b.typeId == 4 || b.typeId == 5)
-                d.saleQty += qty;
-            else if (b.typeId == 7)
-                d.transQty += qty > 0 ? qty : 0;
-            else
-                d.adjQty += qty;
-        }
-        QSqlQuery lines = db.exec(QStringLiteral("SELECT goods_id, total FROM bill_line WHERE bill_id = ?"), {b.id});
-        while (lines.next()) {
-            const qint64 goodsId = lines.value(0).toLongLong();
-            if ((onlyGoods > 0 && goodsId != onlyGoods) || !rows.contains(goodsId))
-                continue;
-            const double total = lines.value(1).toDouble();
-            GoodsJxcListData &d = rows[goodsId];
-            if (b.typeId == 1)
-                d.purTotal += total;
-            else if (b.typeId == 2)
-                d.purTotal -= total;
-            else if (b.typeId == 4)
-                d.saleTotal -= total;
-            else if (b.typeId == 5)
-                d.saleTotal += total;
-        }
-    }
-    if (onlyGoods <= 0) {
-        QSqlQuery held = db.exec(QStringLiteral("SELECT DISTINCT goods_id FROM stock ORDER BY goods_id"));
-        while (held.next())
-            rowOf(held.value(0).toLongLong());
-    }
-    QList<Json> out;
-    for (const qint64 goodsId : std::as_const(order)) {
-        GoodsJxcListData &d = rows[goodsId];
-        QSqlQuery q = db.exec(
-            QStringLiteral("SELECT coalesce(sum(qty), 0), coalesce(sum(qty * cost), 0) FROM stock WHERE goods_id = ?"),
-            {goodsId});
-        q.next();
-        d.finalQty = q.value(0).toDouble();
-        d.finalTotal = money(q.value(1).toDouble());
-        d.purTotal = money(d.purTotal);
-        d.saleTotal = money(d.saleTotal);
-        d.upQty = d.finalQty - d.purQty - d.saleQty - d.adjQty;
-        out << d.toJson();
-    }
-    return out;
-}
-
 } // namespace
 
 void installReports(DemoService &service)
@@ -935,8 +851,6 @@ void installReports(DemoService &service)
         }
         return ok(std::move(rows));
     });
-    service.route(QStringLiteral("GET"), QStringLiteral("report/goods_jxc/list"), signedIn,
-                  [](DemoCall &call) { return pageOf(jxcRows(call.db, call), call, 20); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/goods_sale/tp_count"), signedIn, [](DemoCall &call) {
         // The customers who bought one goods in placed sales, with what they bought.
         const qint64 goodsId = call.integer("id");

@@ -36,6 +36,7 @@
 #include "forms/report/price/price_track_form.h"
 #include "forms/report/statement_list_forms.h"
 #include "forms/report/goods/goods_jxc_analysis_form.h"
+#include "forms/report/goods/goods_jxc_info_form.h"
 #include "forms/report/goods/goods_jxc_list_form.h"
 #include "forms/report/goods/goods_total_class_form.h"
 #include "forms/report/goods/goods_total_list_form.h"
@@ -84,6 +85,7 @@ const QList<RouteEntry> &FormRouteList::pageRoutes()
         routeOf<StockWarnListForm>(),
         routeOf<BatchExpQueryForm>(),
         routeOf<GoodsJxcListForm>(),
+        routeOf<GoodsJxcInfoForm>(),
         routeOf<OwnerListForm>(),
         routeOf<HelpCenterPage>(),
         routeOf<SysBackupPage>(),

@@ -1,8 +1,10 @@
 #include "entity/base/tp_entity.h"
+#include "entity/report/goods_jxc_list_entity.h"
 #include "entity/report/price_track_detail_entity.h"
 #include "entity/report/statement_list_entity.h"
 #include "model/bill/bill_math.h"
 #include "model/firm.h"
+#include "model/goods_total_model.h"
 #include "model/print_label_model.h"
 #include "network/http_fixture.h"
 #include "pages/config/email_config_page.h"
@@ -299,6 +301,9 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/BillTotalForm"), QVariantMap{{QStringLiteral("typeId"), 1}}},
         {QStringLiteral("/OrderTotalForm"), QVariantMap{{QStringLiteral("typeId"), 7}}},
         {QStringLiteral("/StockQueryInfoForm"), goods},
+        {QStringLiteral("/GoodsJxcInfoForm"),
+         QVariantMap{{QStringLiteral("record"), QVariant::fromValue(GoodsJxcListData{})},
+                     {QStringLiteral("model"), QVariant::fromValue(std::make_shared<GoodsTotalModel>())}}},
         {QStringLiteral("/PrintBillPage"), QVariantMap{{QStringLiteral("billId"), 1}, {QStringLiteral("typeId"), 4}}},
         {QStringLiteral("/PrintEditTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/PrintSelectTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},

@@ -28,6 +28,7 @@
 #include "forms/report/owner/performance_form.h"
 #include "forms/report/statement_list_forms.h"
 #include "forms/report/goods/goods_jxc_analysis_form.h"
+#include "forms/report/goods/goods_jxc_info_form.h"
 #include "forms/report/goods/goods_jxc_list_form.h"
 #include "forms/report/goods/goods_total_class_form.h"
 #include "forms/report/goods/goods_total_list_form.h"
@@ -146,6 +147,10 @@ QList<Line> tableLines()
         {"/StockWarnListForm", {}, {}},
         {"/BatchExpQueryForm", {}, {}},
         {"/GoodsJxcListForm", {}, {}},
+        {"/GoodsJxcInfoForm",
+         {{QStringLiteral("record"), QVariant::fromValue(GoodsJxcListData{.goodsId = 5})},
+          {QStringLiteral("model"), QVariant::fromValue(std::make_shared<GoodsTotalModel>())}},
+         holds<GoodsJxcInfoForm>([](const GoodsJxcInfoForm &f) { EXPECT_EQ(f.args().record.goodsId, 5); })},
         {"/OwnerListForm", {}, {}},
         {"/HelpCenterPage", {}, {}},
         {"/SysBackupPage", {}, {}},
@@ -247,7 +252,7 @@ TEST_F(FormRouteListTest, EveryLineBuildsItsFormInOrderWithoutARequest)
 {
     const QList<Line> lines = tableLines();
     const QList<RouteEntry> &routes = FormRouteList::pageRoutes();
-    ASSERT_EQ(routes.size(), 68);
+    ASSERT_EQ(routes.size(), 69);
     ASSERT_EQ(lines.size(), routes.size());
     EXPECT_EQ(&routes, &FormRouteList::pageRoutes()) << "made once";
     server.clearRequests();

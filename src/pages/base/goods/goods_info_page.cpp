@@ -1,6 +1,5 @@
 #include "pages/base/goods/goods_info_page.h"
 
-#include "pages/report/goods/goods_jxc_info_form.h"
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "model/goods_info_model.h"
@@ -869,15 +868,18 @@ void GoodsInfoPage::openJxcDetail()
 {
     if (!m_jxc)
         return;
-    const GoodsJxcInfoForm::Args args{*m_jxc, 0, m_stats};
     if (!ENV::desktopMode) {
-        Routes::inst().to<GoodsJxcInfoPage>(args); // not awaited
+        Routes::inst().to<GoodsJxcInfoPage>({*m_jxc, 0, m_stats}); // not awaited
         return;
     }
+    // The detail shares the page's statistics model, so that it asks over the page's period.
+    const QVariantMap arguments{{QStringLiteral("record"), QVariant::fromValue(*m_jxc)},
+                                {QStringLiteral("model"), QVariant::fromValue(m_stats)}};
     const QString name = m_model->nameCtrl;
     close(true);
-    FormRoutes::inst().newTab(new GoodsJxcInfoForm(args), QStringView(GoodsJxcInfoForm::routeName).toString(),
-                              QVariant(), ttArgs(QStringLiteral("%s进销存详情"), {name}));
+    const QString route = QStringLiteral("GoodsJxcInfoForm");
+    if (QWidget *form = Routes::inst().buildNamed(route, arguments))
+        FormRoutes::inst().newTab(form, route, QVariant(), ttArgs(QStringLiteral("%s进销存详情"), {name}));
 }
 
 void GoodsInfoPage::openCustomers()

@@ -1,7 +1,8 @@
 #include "pages/base/goods/goods_info_page.h"
 
 #include "forms/bill/common/screen_fixture.h"
-#include "pages/report/goods/goods_jxc_info_form.h"
+#include "forms/report/goods/goods_jxc_info_form.h"
+#include "pages/report/goods/goods_jxc_info_page.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/base_field.h"
 #include "model/goods_info_model.h"
@@ -145,6 +146,8 @@ protected:
             reply.held = holdFigures;
             return reply;
         });
+        // The desktop in/out detail lists the goods' bills once its tab is in.
+        server.onJson("GET", "report/goods_jxc/history", ok(Json::array()));
         server.on("GET", "report/goods_sale/tp_count", [this](const StandinServer::Request &r) {
             const qint64 id = r.query.queryItemValue("id").toLongLong();
             Reply reply = Reply::json(
@@ -646,6 +649,7 @@ TEST_F(GoodsInfoPageTest, FigureLinesOpenTheirDetails)
     EXPECT_EVENTUALLY(top() == page);
 
     const int tabs = FormRoutes::formTabController().count();
+    const GoodsTotalModel *stats = &page->stats();
     auto *days = visible<ClickItem>(QStringLiteral("goodsJxcLine"));
     ASSERT_NE(days, nullptr);
     click(days->valueArea());
@@ -656,7 +660,8 @@ TEST_F(GoodsInfoPageTest, FigureLinesOpenTheirDetails)
     auto *form = qobject_cast<GoodsJxcInfoForm *>(tab.content.data());
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->args().record.purQty, 40);
-    EXPECT_EQ(form->args().startIndex, 0);
+    EXPECT_EQ(form->args().record.goodsId, 5);
+    EXPECT_EQ(form->model().get(), stats) << "the detail shares the page's model";
     ASSERT_TRUE(form->args().model);
     EXPECT_TRUE(form->args().model->drawerData->begDate) << "the model keeps the period";
 }
@@ -692,8 +697,8 @@ TEST_F(GoodsInfoPageTest, PhoneLayoutPushesTheDetailPagesOverThePage)
     EXPECT_EVENTUALLY(top() == page);
 
     tapLineOf("goodsJxcLine");
-    GoodsJxcInfoForm *jxcPage = nullptr;
-    EXPECT_EVENTUALLY((jxcPage = qobject_cast<GoodsJxcInfoForm *>(top())) != nullptr);
+    GoodsJxcInfoPage *jxcPage = nullptr;
+    EXPECT_EVENTUALLY((jxcPage = qobject_cast<GoodsJxcInfoPage *>(top())) != nullptr);
     ASSERT_NE(jxcPage, nullptr);
     EXPECT_EQ(jxcPage->objectName(), QStringLiteral("GoodsJxcInfoPage"));
     EXPECT_EQ(jxcPage->args().model.get(), &page->stats());
