@@ -618,13 +618,14 @@ TEST_F(DemoBillsTest, GoodsFiguresComeFromThePlacedBills)
     EXPECT_DOUBLE_EQ(jxc[0].transQty, 0);
     EXPECT_DOUBLE_EQ(jxc[0].adjQty, 0);
     EXPECT_DOUBLE_EQ(jxc[0].finalQty, 6);
-    // A period before the bills sees none of them.
+    // A period before the bills sees none of them: nor the stock they brought, which came later.
     stats.drawerData->begDate = QDateTime(QDate(2020, 1, 1), QTime(0, 0));
     stats.drawerData->endDate = QDateTime(QDate(2020, 1, 31), QTime(23, 59, 59));
     const QList<GoodsJxcListData> before = QCoro::waitFor(stats.getGoodsJxcList(kShirt, 1, 1));
     ASSERT_EQ(before.size(), 1);
     EXPECT_DOUBLE_EQ(before[0].purQty, 0);
-    EXPECT_DOUBLE_EQ(before[0].upQty, 6);
+    EXPECT_DOUBLE_EQ(before[0].upQty, 0);
+    EXPECT_DOUBLE_EQ(before[0].finalQty, 0);
 
     const std::optional<GoodsTpCountData> buyers = QCoro::waitFor(stats.getGoodsTpCount(kShirt));
     ASSERT_TRUE(buyers);
