@@ -8,6 +8,8 @@
 void DataGridCellGestureEvent::handler(DataGridStateManager &g)
 {
     const DataGridCallbacks &cb = g.gridState().callbacks();
+    if (row && g.cellState().getRowByIdx(rowIdx) != row)
+        return;
     switch (gestureType) {
     case DataGridGestureType::OnTapUp:
         onTapUp(g);
@@ -30,7 +32,7 @@ void DataGridCellGestureEvent::onTapUp(DataGridStateManager &g)
     CellState &cs = g.cellState();
     // A tap may take its own row out of the grid (a delete cell): the row, and with it the cell, is
     // kept until the tap is done, and the current cell does not move onto a row that is gone.
-    const DataRowPtr tapped = cell && cell->row() ? cell->row()->shared_from_this() : nullptr;
+    const DataRowPtr &tapped = row;
     if (gs.callbacks().onCellTap) {
         gs.callbacks().onCellTap(DataGridOnCellTapEvent{cell, rowIdx});
         if (tapped && cs.getRowByIdx(rowIdx) != tapped)

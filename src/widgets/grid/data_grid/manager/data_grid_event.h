@@ -47,7 +47,8 @@ public:
     DataGridCellGestureEvent(DataGridGestureType gestureType, QPointF offset, DataCell *cell, DataColumnPtr column,
                              int rowIdx)
         : DataGridEvent(DataGridEventType::Normal, std::nullopt), gestureType(gestureType), offset(offset), cell(cell),
-          column(std::move(column)), rowIdx(rowIdx)
+          row(cell && cell->row() ? cell->row()->shared_from_this() : nullptr), column(std::move(column)),
+          rowIdx(rowIdx)
     {
     }
     void handler(DataGridStateManager &g) override;
@@ -55,6 +56,9 @@ public:
     DataGridGestureType gestureType;
     QPointF offset;
     DataCell *cell;
+    // The gesture is handled on a later turn: its row, and with it the cell, is kept until then,
+    // and a gesture whose row has left the grid meanwhile (a reload) is dropped.
+    DataRowPtr row;
     DataColumnPtr column;
     int rowIdx;
 
