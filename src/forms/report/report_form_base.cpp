@@ -31,7 +31,8 @@ ReportFormBase::ReportFormBase(ReportSetup setup, std::shared_ptr<ReportModel> m
 
 ReportFormBase::~ReportFormBase() = default;
 
-CheckBoxList *ReportFormBase::addGroupRow(QStringList labels, QList<int> &groups, std::function<void()> changed)
+CheckBoxList *ReportFormBase::addGroupRow(QStringList labels, QList<int> &groups, std::function<void()> changed,
+                                          ReportGroups::Look look)
 {
     const QPointer<ReportFormBase> self(this);
     CheckBoxList *boxes = nullptr;
@@ -47,7 +48,8 @@ CheckBoxList *ReportFormBase::addGroupRow(QStringList labels, QList<int> &groups
                                                         if (changed)
                                                             changed();
                                                         self->reload();
-                                                    }},
+                                                    },
+                                                .look = look},
                                                boxes));
     return boxes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/list_form_base.h"
+#include "forms/report/report_groups.h"
 #include "model/report_model.h"
 #include "util/json.h"
 #include "util/life_guard.h"
@@ -78,7 +79,8 @@ protected:
     // The row of grouping boxes under the tool bar ("<prefix>GroupRow", the boxes "<prefix>Groups"),
     // ticked as groups; a tick writes the ticked groups there in tick order, calls changed (when
     // given) and reloads. Answers the boxes.
-    CheckBoxList *addGroupRow(QStringList labels, QList<int> &groups, std::function<void()> changed = {});
+    CheckBoxList *addGroupRow(QStringList labels, QList<int> &groups, std::function<void()> changed = {},
+                              ReportGroups::Look look = {});
 
     // One page of rows: the form's request and its work on the rows.
     virtual QCoro::Task<FormGridPage> loadReportPage(int page, int pageSize, std::optional<QString> sortField,

@@ -27,14 +27,16 @@ QWidget *groupRow(RowParams params, CheckBoxList *&boxes)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(10, 0, 10, 0);
     line->setSpacing(4);
-    line->addWidget(plainLabel(tt(QStringLiteral("请勾选分组汇总的列：")), 13, theme.components.textColor));
+    const QString prompt = tt(QStringLiteral("请勾选分组汇总的列："));
+    line->addWidget(plainLabel(params.look.leadingBlank ? QLatin1Char(' ') + prompt : prompt, 13,
+                               theme.components.textColor));
 
     CheckBoxList::Params p;
     p.items = std::move(params.labels);
     p.selectedIndexes = std::move(params.ticked);
     p.multiple = true;
     p.textStyle = TextStyle{13, QFont::Bold, theme.components.textColor};
-    p.height = 36;
+    p.height = params.look.height;
     p.itemPadding = QMargins(0, 0, 12, 0);
     p.onChanged = std::move(params.onChanged);
     boxes = new CheckBoxList(std::move(p));

@@ -16,6 +16,13 @@ namespace ReportGroups {
 // another form of the same type wrote) ticks nothing.
 QList<int> valid(const QList<int> &stored, qsizetype count);
 
+// How a form's row looks where it differs from the total reports' own.
+struct Look
+{
+    double height = 36; // of the row of boxes
+    bool leadingBlank = false; // a blank before the prompt
+};
+
 struct RowParams
 {
     // Names the row "<prefix>GroupRow", its scroll "<prefix>GroupScroll", the boxes "<prefix>Groups".
@@ -24,6 +31,7 @@ struct RowParams
     QList<int> ticked;
     // Called with the ticked groups in tick order.
     std::function<void(const QList<int> &)> onChanged;
+    Look look;
 };
 
 // The row under the tool bar: its prompt, then the boxes, which scroll sideways when there are

@@ -67,7 +67,7 @@ StockAnalysisForm::StockAnalysisForm(std::shared_ptr<GoodsTotalModel> model)
     addPeriodCombo({.count = 20, .type = TimeScopeType::scope});
     addFilterButton();
     addReportExportAndPrint(tt(QStringLiteral("进销存指标分析")));
-    m_groupBoxes = addGroupRow(groupLabels(), m_groups);
+    m_groupBoxes = addGroupRow(groupLabels(), m_groups, {}, {.height = 30, .leadingBlank = true});
 }
 
 StockAnalysisForm::~StockAnalysisForm()

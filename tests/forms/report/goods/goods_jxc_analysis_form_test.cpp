@@ -180,6 +180,14 @@ TEST_F(StockAnalysisFormTest, FirstUseTicksNothingAndHidesEveryGroupColumn)
     for (int i = 0; i < 8; ++i)
         labels << form->groupBoxes()->label(i)->text();
     EXPECT_EQ(labels, (QStringList{"日期", "月份", "机构", "仓库", "货品", "分类", "季节", "材质"}));
+    // This form's row: its prompt after a blank, its boxes 30 high.
+    QWidget *groupRow = form->findChild<QWidget *>(QStringLiteral("stockAnalysisGroupRow"));
+    ASSERT_NE(groupRow, nullptr);
+    QStringList prompts;
+    for (const QLabel *l : groupRow->findChildren<QLabel *>())
+        prompts << l->text();
+    EXPECT_TRUE(prompts.contains(QStringLiteral(" 请勾选分组汇总的列："))) << prompts.join(u'|').toStdString();
+    EXPECT_EQ(form->groupBoxes()->item(0)->parentWidget()->height(), 30);
     EXPECT_EQ(form->toolbar()->titleBar()->titleLabel()->text(), QStringLiteral("模块421"));
     EXPECT_EQ(form->printButton()->reportParams().title, QStringLiteral("进销存指标分析"));
     ASSERT_NE(form->periodCombo(), nullptr);
