@@ -651,7 +651,10 @@ ReportTable PrintReportForm::tableOf(const FormGridController &grid, const std::
                 value = c.formatter(*cell);
             else if (cell)
                 value = cell->value();
-            line.append(c.formattedValueForType(value));
+            // A formatter's text is the cell's own (a share's "40%"), which a number column's type
+            // would read as no number and print blank.
+            const bool ownText = c.formatter && cell && value.typeId() == QMetaType::QString;
+            line.append(ownText ? value.toString() : c.formattedValueForType(value));
             table.cellAlignments.insert(int(i), alignmentOf(c.textAlign));
         }
         table.textRows.append(std::move(line));

@@ -564,6 +564,27 @@ TEST_F(PrintReportFormTest, TheTableHoldsThePrintableColumnsTheRowsAndTheTotals)
     EXPECT_TRUE(none.cellAlignments.isEmpty());
 }
 
+// A number column whose formatter writes its own text (a share) prints that text; one whose
+// formatter gives a number prints it with the column's decimals.
+TEST_F(PrintReportFormTest, AFormattersTextIsPrintedAsItIs)
+{
+    auto share = DataColumn::make(QStringLiteral("占比"), QStringLiteral("share"), DataColumnType::doubleType(2));
+    share->formatter = [](const DataCell &cell) -> QVariant {
+        return QString::number(qRound(cell.value().toDouble() * 100)) + QLatin1Char('%');
+    };
+    auto doubled = DataColumn::make(QStringLiteral("两倍"), QStringLiteral("half"), DataColumnType::doubleType(2));
+    doubled->formatter = [](const DataCell &cell) -> QVariant { return cell.value().toDouble() * 2; };
+    FormGrid::Params p = params(0);
+    p.columns = std::make_shared<std::vector<DataColumnPtr>>(std::vector<DataColumnPtr>{share, doubled});
+    pages[1] = Json::array({Json{{"share", 0.4}, {"half", 1.25}}});
+    show(std::move(p), 600, 300);
+    waitLoaded();
+    const ReportTable table = PrintReportForm::tableOf(controller(), std::nullopt);
+    ASSERT_EQ(table.textRows.size(), 1);
+    EXPECT_EQ(table.textRows[0], (QStringList{QStringLiteral("40%"), doubled->formattedValueForType(2.5)}));
+    EXPECT_FALSE(table.textRows[0][1].isEmpty());
+}
+
 TEST_F(PrintReportFormTest, TheWindowPreviewsTheReportAndRebuildsItAfterAFontChange)
 {
     loadReport();
