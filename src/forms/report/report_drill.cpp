@@ -3,6 +3,7 @@
 #include "forms/bill/bill_list_form.h"
 #include "util/time_utils.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
+#include "widgets/grid/form_grid_controller.h"
 #include "widgets/route/routes.h"
 
 #include <QSet>
@@ -98,6 +99,17 @@ BillList stepList(const std::vector<DataRowPtr> &rows, const QString &idField, c
         list.append(BillListItem{*id, gridRowInt(row, typeField).value_or(0)});
     }
     return list;
+}
+
+void openRowBill(const FormGridController &grid, const DataRowPtr &row, const QString &idField,
+                 const QString &typeField)
+{
+    const std::optional<qint64> billId = gridRowInt(row, idField);
+    if (!billId)
+        return;
+    const qint64 type = gridRowInt(row, typeField).value_or(0);
+    FormRoutes::inst().goBillForm(
+        type, {.billId = *billId, .nextBillList = stepList(grid.rows(), idField, typeField, false)});
 }
 
 } // namespace ReportDrill

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class FormGridController;
+
 // How a report row opens the bills behind it.
 namespace ReportDrill {
 
@@ -41,5 +43,11 @@ void openBillList(QList<qint64> typeIds, BillListDrawerData filter);
 // (idField) and its type (typeField); eachBillOnce keeps a bill only at its first row.
 BillList stepList(const std::vector<DataRowPtr> &rows, const QString &idField, const QString &typeField,
                   bool eachBillOnce);
+
+// Opens the bill of row (its id under idField, its type under typeField) with the grid's loaded
+// rows, in the grid's order, as the bills the bill form steps through. A row without a bill id
+// opens nothing.
+void openRowBill(const FormGridController &grid, const DataRowPtr &row, const QString &idField,
+                 const QString &typeField);
 
 } // namespace ReportDrill

@@ -7,7 +7,6 @@
 #include "model/firm.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
-#include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/module/bill_type_column.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
@@ -139,11 +138,6 @@ QCoro::Task<FormGridPage> FinanceDetailForm::loadPage(int page, int pageSize)
 
 void FinanceDetailForm::openBill(const DataRowPtr &row)
 {
-    const std::optional<qint64> billId = gridRowInt(row, kBillId);
-    if (!billId)
-        return;
-    const qint64 type = gridRowInt(row, kBillType).value_or(0);
     // Every line with a bill, in grid order, so that the bill form steps through them all.
-    BillList list = ReportDrill::stepList(m_gridCtrl->rows(), kBillId, kBillType, false);
-    FormRoutes::inst().goBillForm(type, {.billId = *billId, .nextBillList = std::move(list)});
+    ReportDrill::openRowBill(*m_gridCtrl, row, kBillId, kBillType);
 }

@@ -2,31 +2,19 @@
 
 #include "forms/report/goods/goods_jxc_list_form.h"
 #include "forms/report/report_columns.h"
-#include "forms/report/report_drill.h"
-#include "model/firm.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/date/date_scope_combo.h"
-#include "widgets/goods/goods_image_widget.h"
-#include "widgets/goods/goods_style.h"
-#include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
-#include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/layout/wrap_layout.h"
-#include "widgets/module/bill_type_column.h"
-#include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
-#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace {
 
-const QString kMark = QStringLiteral("┋");
 constexpr double kLabelSize = 12;
 constexpr double kValueSize = 13;
-constexpr double kCodeSize = 13;
 constexpr double kNameSize = 13.6;
 constexpr int kFigureWidth = 80;
 constexpr int kPeriodCount = 20;
@@ -57,21 +45,13 @@ QList<FigureEntry> figureEntries()
     };
 }
 
-double figureValue(const FigureEntry &entry, const GoodsJxcListData &r)
+double entryValue(const FigureEntry &entry, const GoodsJxcListData &r)
 {
     if (entry.member)
         return r.*entry.member;
     // The record's own closing figures are never shown.
     return entry.amount ? r.upTotal + r.purTotal + r.saleTotal + r.transTotal + r.adjTotal
                         : r.upQty + r.purQty + r.saleQty + r.transQty + r.adjQty;
-}
-
-QString figureText(const FigureEntry &entry, const GoodsJxcListData &r)
-{
-    const double v = figureValue(entry, r);
-    // The amounts are stock values at cost.
-    const QString value = entry.amount ? roundToTotal(v, {.mask = !ReportColumns::costRight()}) : roundToQty(v);
-    return kMark + value + kMark + QLatin1Char('\n') + entry.label;
 }
 
 } // namespace
@@ -92,52 +72,30 @@ Result<GoodsJxcInfoForm::Args> GoodsJxcInfoForm::Args::fromVariant(const QVarian
 }
 
 GoodsJxcInfoForm::GoodsJxcInfoForm(Args args, QWidget *parent)
-    : ListFormBase(Setup{.prefix = QStringLiteral("goodsJxcInfo"),
-                         .gridKey = kGridKey,
-                         .pageSize = kPageSize,
-                         .actionColumns = {ActionColumn::number}},
-                   parent),
+    : ReportDetailForm(Setup{.prefix = QStringLiteral("goodsJxcInfo"),
+                             .gridKey = kGridKey,
+                             .pageSize = kPageSize,
+                             .actionColumns = {ActionColumn::number}},
+                       Detail{.labelSize = kLabelSize, .valueSize = kValueSize}, parent),
       m_args(std::move(args)), m_totalItem(m_args.record)
 {
     setObjectName(QStringLiteral("goodsJxcInfoForm"));
     ERP_ASSERT(m_args.model, m_args.model = std::make_shared<GoodsTotalModel>());
     m_tabCols = columns();
-    layout()->addWidget(buildHeader());
+    buildHeader();
 }
 
 GoodsJxcInfoForm::~GoodsJxcInfoForm() = default;
 
-QWidget *GoodsJxcInfoForm::buildHeader()
+void GoodsJxcInfoForm::buildHeader()
 {
-    const ThemeData &theme = currentTheme();
     const GoodsJxcListData &r = m_args.record;
-    auto *header = new QWidget(this);
-    header->setObjectName(QStringLiteral("goodsJxcInfoHeader"));
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-
-    auto *picture =
-        new GoodsImageWidget({.url = r.photo.value_or(QString()), .size = kImageSize, .suffix = kGoodsThumbSuffix});
-    picture->setObjectName(QStringLiteral("goodsJxcInfoImage"));
-    row->addWidget(picture, 0, Qt::AlignVCenter);
-
-    auto *who = new QWidget(header);
-    auto *whoColumn = new QVBoxLayout(who);
-    whoColumn->setContentsMargins(0, 0, 0, 0);
-    whoColumn->setSpacing(4);
-    whoColumn->addStretch(1);
-    const QString code = r.goodsCode.value_or(QString());
-    if (!code.isEmpty()) {
-        QLabel *codeLabel = plainLabel(code, kCodeSize, theme.dialog.grey);
-        codeLabel->setObjectName(QStringLiteral("goodsJxcInfoCode"));
-        whoColumn->addWidget(codeLabel);
-    }
-    QLabel *name = plainLabel(r.goodsName.value_or(QString()), kNameSize, QColor(), QFont::Bold);
-    name->setObjectName(QStringLiteral("goodsJxcInfoName"));
-    whoColumn->addWidget(name);
-    whoColumn->addStretch(1);
-    row->addWidget(who);
+    QHBoxLayout *row = addHeader({.picture = r.photo.value_or(QString()),
+                                  .line = r.goodsCode.value_or(QString()),
+                                  .lineName = QStringLiteral("Code"),
+                                  .name = r.goodsName.value_or(QString()),
+                                  .nameSize = kNameSize});
+    QWidget *header = row->parentWidget();
 
     const QPointer<GoodsJxcInfoForm> self(this);
     DateScopeCombo::Params period;
@@ -160,70 +118,28 @@ QWidget *GoodsJxcInfoForm::buildHeader()
     flow->setContentsMargins(0, 0, 0, 0);
     row->addWidget(figures, 1);
 
-    const QList<MarkerText> markers{MarkerText(kMark, RichTextStyle{kValueSize, QFont::Bold, std::nullopt})};
     const QList<FigureEntry> entries = figureEntries();
-    for (const FigureEntry &entry : entries) {
-        Figure f{int(m_figures.size()), nullptr};
-        f.text =
-            new SuperRichText(markers, figureText(entry, m_totalItem),
-                              SuperRichText::Options{.style = RichTextStyle{kLabelSize, std::nullopt, std::nullopt},
-                                                     .textAlign = Qt::AlignHCenter,
-                                                     .softWrap = true},
-                              figures);
-        f.text->setObjectName(QStringLiteral("goodsJxcInfoFigure_%1").arg(f.index));
-        f.text->setFixedWidth(kFigureWidth);
-        flow->addWidget(f.text);
-        m_figures.append(f);
+    for (int i = 0; i < entries.size(); ++i) {
+        SuperRichText *figure = addFigure(QString::number(i), entries[i].label, figures);
+        figure->setFixedWidth(kFigureWidth);
+        flow->addWidget(figure);
     }
-    return header;
 }
 
-QStringList GoodsJxcInfoForm::figureTexts() const
+QString GoodsJxcInfoForm::figureValue(const QString &key) const
 {
-    QStringList out;
-    for (const Figure &f : m_figures)
-        out.append(QString(f.text->text()).remove(kMark));
-    return out;
+    const FigureEntry entry = figureEntries().value(key.toInt());
+    const double v = entryValue(entry, m_totalItem);
+    // The amounts are stock values at cost.
+    return entry.amount ? roundToTotal(v, {.mask = !ReportColumns::costRight()}) : roundToQty(v);
 }
 
 std::vector<DataColumnPtr> GoodsJxcInfoForm::columns()
 {
-    using namespace ReportColumns;
-    const FirmDataConfig &cfg = Firm::cfg();
-    const int qtyDecimals = int(cfg.decimalQty), totalDecimals = int(cfg.decimalTotal);
-    // The history comes in the server's order: a title click sorts the loaded rows.
-    constexpr bool local = false;
-    std::vector<DataColumnPtr> cols;
-    cols.push_back(make(QStringLiteral("业务日期"), QStringLiteral("date"), DataColumnType::date(), 100, local));
-    DataColumnPtr type = billTypeColumn({tt(QStringLiteral("类型")), QStringLiteral("type_id"), 110, 19, 13});
-    type->readOnly = true;
-    type->trueSort = local;
-    cols.push_back(type);
-    cols.push_back(text(QStringLiteral("往来单位"), QStringLiteral("tp_name"), 240, local));
-    cols.push_back(decimal(QStringLiteral("数量"), QStringLiteral("qty"), qtyDecimals, 100, true, local));
-    DataColumnPtr total = decimal(QStringLiteral("金额"), QStringLiteral("total"), totalDecimals, 120, true, local);
-    if (!costRight())
-        maskCost(*total);
-    cols.push_back(total);
-    cols.push_back(text(QStringLiteral("摘要"), QStringLiteral("summary"), 120, local));
+    // The amount is the stock's value at cost.
+    std::vector<DataColumnPtr> cols = historyColumns({.typeWidth = 110, .totalIsCost = true});
+    cols.push_back(ReportColumns::text(QStringLiteral("摘要"), QStringLiteral("summary"), 120, false));
     return cols;
-}
-
-void GoodsJxcInfoForm::setUpGrid(FormGrid::Params &p)
-{
-    const QPointer<GoodsJxcInfoForm> self(this);
-    // No total callback: the totals row adds up the loaded rows.
-    p.showSumFooter = true;
-    p.loadGridData = [self](int page, int size, std::optional<QString>,
-                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page, size);
-    };
-    p.onRowDoubleTapColumn = [self](const DataRowPtr &row, int, const DataColumnPtr &column) {
-        if (self && row && !(column && column->sys))
-            self->openBill(row);
-    };
 }
 
 QCoro::Task<FormGridPage> GoodsJxcInfoForm::loadPage(int page, int pageSize)
@@ -256,22 +172,4 @@ QCoro::Task<void> GoodsJxcInfoForm::changePeriod(std::optional<QDateTime> start,
     Result<GoodsJxcListData> read = GoodsJxcListData::fromJson(sums.is_object() ? sums : Json::object());
     m_totalItem = read ? std::move(*read) : GoodsJxcListData{};
     redraw();
-}
-
-void GoodsJxcInfoForm::openBill(const DataRowPtr &row)
-{
-    const std::optional<qint64> billId = gridRowInt(row, QStringLiteral("id"));
-    const qint64 type = gridRowInt(row, QStringLiteral("type_id")).value_or(0);
-    if (!billId)
-        return;
-    // The rows loaded now, in the grid's order, are the bills the form steps through.
-    BillList list = ReportDrill::stepList(m_gridCtrl->rows(), QStringLiteral("id"), QStringLiteral("type_id"), false);
-    FormRoutes::inst().goBillForm(type, {.billId = *billId, .nextBillList = std::move(list)});
-}
-
-void GoodsJxcInfoForm::redraw()
-{
-    const QList<FigureEntry> entries = figureEntries();
-    for (const Figure &f : m_figures)
-        f.text->setText(figureText(entries[f.index], m_totalItem));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entity/report/goods_jxc_list_entity.h"
-#include "forms/list_form_base.h"
+#include "forms/report/report_detail_form.h"
 #include "model/goods_total_model.h"
 #include "util/life_guard.h"
 #include "util/result.h"
@@ -18,7 +18,6 @@
 #include <vector>
 
 class DateScopeCombo;
-class SuperRichText;
 
 // One goods' purchase-sale-stock figures over the period of the report that opened it, over a
 // paged grid of the bills that moved the goods, each of which opens its bill. The header first
@@ -26,14 +25,13 @@ class SuperRichText;
 // place. The filter is the opener's own (the model is shared), so a period chosen here is the
 // opener's next one and back. The closing figures are the opening and the four movements added
 // up; amounts are stock values at cost and show "***" without the cost right.
-class GoodsJxcInfoForm : public ListFormBase
+class GoodsJxcInfoForm : public ReportDetailForm
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"GoodsJxcInfoForm";
     static inline const QString kGridKey = QStringLiteral("goods_jxc_info_form");
     static constexpr int kPageSize = 50;
-    static constexpr int kImageSize = 50;
 
     struct Args
     {
@@ -51,8 +49,6 @@ public:
     // The figures the header shows now.
     const GoodsJxcListData &totalItem() const { return m_totalItem; }
     DateScopeCombo *periodPicker() const { return m_picker; }
-    // The header's twelve figures, each "value\nlabel" as shown, in their order.
-    QStringList figureTexts() const;
 
     static std::vector<DataColumnPtr> columns();
 
@@ -62,23 +58,15 @@ public:
     QCoro::Task<void> changePeriod(std::optional<QDateTime> start, std::optional<QDateTime> end);
 
 private:
-    struct Figure
-    {
-        int index = 0; // in the header's order
-        SuperRichText *text = nullptr;
-    };
-
-    void setUpGrid(FormGrid::Params &p) override;
-    QWidget *buildHeader();
-    QCoro::Task<FormGridPage> loadPage(int page, int pageSize);
-    void openBill(const DataRowPtr &row);
-    void redraw();
+    void buildHeader();
+    // The header's twelve figures are keyed by their place.
+    QString figureValue(const QString &key) const override;
+    QCoro::Task<FormGridPage> loadPage(int page, int pageSize) override;
 
     Args m_args;
     GoodsJxcListData m_totalItem;
     // Counts the sums asked: only the latest answer is shown.
     int m_sumsAsked = 0;
     DateScopeCombo *m_picker = nullptr;
-    QList<Figure> m_figures;
     LifeGuard m_life;
 };

@@ -1,31 +1,17 @@
 #include "forms/report/goods/goods_total_info_form.h"
 
 #include "forms/report/report_columns.h"
-#include "forms/report/report_drill.h"
 #include "model/firm.h"
 #include "model/goods_total_model.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
-#include "widgets/goods/goods_image_widget.h"
-#include "widgets/goods/goods_style.h"
-#include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
-#include "widgets/grid/data_grid/model/data_row_values.h"
-#include "widgets/module/bill_type_column.h"
-#include "widgets/route/routes.h"
-#include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
-#include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
-#include <QVBoxLayout>
 
 namespace {
 
-const QString kMark = QStringLiteral("┋");
 const QString kMasked = QStringLiteral("***");
-constexpr double kFigureSize = 13;
-constexpr double kValueSize = 15;
 constexpr int kPurchaseGap = 40;
 constexpr int kSaleGap = 20;
 
@@ -80,11 +66,11 @@ GoodsTotalInfoForm::Summary GoodsTotalInfoForm::Summary::of(const GoodsSaleInfoD
 }
 
 GoodsTotalInfoForm::GoodsTotalInfoForm(Args args, QWidget *parent)
-    : ListFormBase(Setup{.prefix = QStringLiteral("goodsTotalInfo"),
-                         .gridKey = kGridKey,
-                         .pageSize = 50,
-                         .actionColumns = {ActionColumn::number}},
-                   parent),
+    : ReportDetailForm(Setup{.prefix = QStringLiteral("goodsTotalInfo"),
+                             .gridKey = kGridKey,
+                             .pageSize = 50,
+                             .actionColumns = {ActionColumn::number}},
+                       Detail{.summaryFooter = true}, parent),
       m_args(std::move(args)), m_purchase(m_args.totalType == QStringLiteral("进货"))
 {
     setObjectName(QStringLiteral("goodsTotalInfoForm"));
@@ -92,62 +78,27 @@ GoodsTotalInfoForm::GoodsTotalInfoForm(Args args, QWidget *parent)
     if (!m_args.model)
         m_args.model = std::make_shared<GoodsTotalModel>();
     m_tabCols = columns(m_purchase);
-    layout()->addWidget(buildHeader());
+    buildHeader();
     loadSummary(); // not awaited; independent of the grid's pages
 }
 
 GoodsTotalInfoForm::~GoodsTotalInfoForm() = default;
 
-QWidget *GoodsTotalInfoForm::buildHeader()
+void GoodsTotalInfoForm::buildHeader()
 {
-    const ThemeData &theme = currentTheme();
-    auto *header = new QWidget(this);
-    header->setObjectName(QStringLiteral("goodsTotalInfoHeader"));
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
-
-    auto *picture = new GoodsImageWidget(
-        {.url = m_args.photo.value_or(QString()), .size = kImageSize, .suffix = kGoodsThumbSuffix});
-    picture->setObjectName(QStringLiteral("goodsTotalInfoImage"));
-    row->addWidget(picture, 0, Qt::AlignVCenter);
-
-    auto *goods = new QWidget(header);
-    auto *goodsColumn = new QVBoxLayout(goods);
-    goodsColumn->setContentsMargins(0, 0, 0, 0);
-    goodsColumn->setSpacing(4);
-    goodsColumn->addStretch(1);
-    const QString code = m_args.code.value_or(QString());
-    if (!code.isEmpty()) {
-        QLabel *codeLabel = plainLabel(code, 13, theme.dialog.grey);
-        codeLabel->setObjectName(QStringLiteral("goodsTotalInfoCode"));
-        goodsColumn->addWidget(codeLabel);
-    }
-    QLabel *name = plainLabel(m_args.name.value_or(QString()), 15, QColor(), QFont::Bold);
-    name->setObjectName(QStringLiteral("goodsTotalInfoName"));
-    goodsColumn->addWidget(name);
-    goodsColumn->addStretch(1);
-    row->addWidget(goods, 1);
-
-    auto *figures = new QWidget(header);
+    QHBoxLayout *row = addHeader({.picture = m_args.photo.value_or(QString()),
+                                  .line = m_args.code.value_or(QString()),
+                                  .lineName = QStringLiteral("Code"),
+                                  .name = m_args.name.value_or(QString()),
+                                  .stretch = 1});
+    auto *figures = new QWidget(row->parentWidget());
     figures->setObjectName(QStringLiteral("goodsTotalInfoFigures"));
     auto *figureRow = new QHBoxLayout(figures);
     figureRow->setContentsMargins(0, 0, 0, 0);
     figureRow->setSpacing(m_purchase ? kPurchaseGap : kSaleGap);
-    const QList<MarkerText> markers{MarkerText(kMark, RichTextStyle{kValueSize, QFont::Bold, std::nullopt})};
-    for (const auto &[key, label] : figureEntries(m_purchase)) {
-        Figure f{key, label, nullptr};
-        f.text = new SuperRichText(markers, kMark + figureValue(key) + kMark + QLatin1Char('\n') + label,
-                                   SuperRichText::Options{.style = RichTextStyle{kFigureSize, std::nullopt, std::nullopt},
-                                                          .textAlign = Qt::AlignHCenter,
-                                                          .softWrap = true},
-                                   figures);
-        f.text->setObjectName(QStringLiteral("goodsTotalInfoFigure_") + key);
-        figureRow->addWidget(f.text, 0, Qt::AlignVCenter);
-        m_figures.append(f);
-    }
+    for (const auto &[key, label] : figureEntries(m_purchase))
+        figureRow->addWidget(addFigure(key, label, figures), 0, Qt::AlignVCenter);
     row->addWidget(figures, 0, Qt::AlignVCenter);
-    return header;
 }
 
 // A figure's value as the header writes it; every value is 0 while there is no summary.
@@ -175,46 +126,10 @@ QString GoodsTotalInfoForm::figureValue(const QString &key) const
     return roundToTotal(s.profit);
 }
 
-QStringList GoodsTotalInfoForm::figureTexts() const
-{
-    QStringList out;
-    for (const Figure &f : m_figures)
-        out.append(QString(f.text->text()).remove(kMark));
-    return out;
-}
-
 std::vector<DataColumnPtr> GoodsTotalInfoForm::columns(bool purchase)
 {
-    using namespace ReportColumns;
-    const FirmDataConfig &cfg = Firm::cfg();
-    const int qtyDecimals = int(cfg.decimalQty), totalDecimals = int(cfg.decimalTotal);
-    // The grid's sort is its own: the pages come in the server's order.
-    constexpr bool local = false;
-    std::vector<DataColumnPtr> cols;
-    cols.push_back(make(QStringLiteral("业务日期"), QStringLiteral("date"), DataColumnType::date(), 100, local));
-    DataColumnPtr type = billTypeColumn({tt(QStringLiteral("类型")), QStringLiteral("type_id"), 100, 19, 13});
-    type->readOnly = true;
-    type->trueSort = local;
-    cols.push_back(type);
-    cols.push_back(text(QStringLiteral("往来单位"), QStringLiteral("tp_name"), 240, local));
-    cols.push_back(decimal(QStringLiteral("数量"), QStringLiteral("qty"), qtyDecimals, 100, true, local));
-    DataColumnPtr dual = decimal(QStringLiteral("副单位"), QStringLiteral("dual_qty"), qtyDecimals, 100, true, local);
-    dual->hide = !cfg.dualUnit;
-    dual->print = cfg.dualUnit;
-    cols.push_back(dual);
-    DataColumnPtr total = decimal(QStringLiteral("金额"), QStringLiteral("total"), totalDecimals, 120, true, local);
     // A purchase amount is a cost; a sales amount is not.
-    if (purchase && !costRight())
-        maskCost(*total);
-    cols.push_back(total);
-    if (!purchase) {
-        DataColumnPtr profit =
-            decimal(QStringLiteral("利润"), QStringLiteral("profit"), totalDecimals, 120, true, local);
-        if (!costRight())
-            maskCost(*profit);
-        cols.push_back(profit);
-    }
-    return cols;
+    return historyColumns({.dualTitle = QStringLiteral("副单位"), .totalIsCost = purchase, .profit = !purchase});
 }
 
 double GoodsTotalInfoForm::footerTotal(const std::optional<Summary> &s, const QString &field)
@@ -232,23 +147,9 @@ double GoodsTotalInfoForm::footerTotal(const std::optional<Summary> &s, const QS
     return 0;
 }
 
-void GoodsTotalInfoForm::setUpGrid(FormGrid::Params &p)
+double GoodsTotalInfoForm::summaryTotal(const QString &field) const
 {
-    const QPointer<GoodsTotalInfoForm> self(this);
-    p.showSumFooter = true;
-    p.loadGridData = [self](int page, int size, std::optional<QString>,
-                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page, size);
-    };
-    p.columnTotalCallback = [self](const DataColumn &c) -> double {
-        return self ? footerTotal(self->m_summary, c.field) : 0;
-    };
-    setRowActions(p, [self](const DataRowPtr &row) {
-        if (self)
-            self->openBill(row);
-    });
+    return footerTotal(m_summary, field);
 }
 
 QCoro::Task<void> GoodsTotalInfoForm::loadSummary()
@@ -282,26 +183,4 @@ QCoro::Task<FormGridPage> GoodsTotalInfoForm::loadPage(int page, int pageSize)
             rows.append(r.toJson());
     }
     co_return FormGridPage(std::move(rows));
-}
-
-void GoodsTotalInfoForm::openBill(const DataRowPtr &row)
-{
-    const std::optional<qint64> billId = gridRowInt(row, QStringLiteral("id"));
-    const qint64 type = gridRowInt(row, QStringLiteral("type_id")).value_or(0);
-    if (!billId)
-        return;
-    // The rows loaded now, in the grid's order, so that the bill form steps through exactly them.
-    BillList list = ReportDrill::stepList(m_gridCtrl->rows(), QStringLiteral("id"), QStringLiteral("type_id"), false);
-    FormRoutes::inst().goBillForm(type, {.billId = *billId, .nextBillList = std::move(list)});
-}
-
-void GoodsTotalInfoForm::redraw()
-{
-    for (const Figure &f : m_figures)
-        f.text->setText(kMark + figureValue(f.key) + kMark + QLatin1Char('\n') + f.label);
-    if (DataGridStateManager *g = m_gridCtrl->stateManager) {
-        // The footer reads the summary again.
-        g->layoutState().updateTotals = true;
-        g->notifyListeners();
-    }
 }

@@ -2,7 +2,7 @@
 
 #include "entity/report/goods_pur_info_entity.h"
 #include "entity/report/goods_sale_info_entity.h"
-#include "forms/list_form_base.h"
+#include "forms/report/report_detail_form.h"
 #include "util/life_guard.h"
 
 #include <qcoro/qcorotask.h>
@@ -16,21 +16,19 @@
 #include <vector>
 
 class GoodsTotalModel;
-class SuperRichText;
 
 // One goods' purchase or sales figures over its opener's period: a header with the goods'
 // picture, code and name and the summary figures, over a paged grid of the bills that moved the
 // goods, each of which opens its bill. Every request takes the filter of the opener's model as it
 // is at that moment; the model is shared, so the tab keeps working after the opener's tab closed.
 // The summary is asked once, when the tab opens.
-class GoodsTotalInfoForm : public ListFormBase
+class GoodsTotalInfoForm : public ReportDetailForm
 {
     Q_OBJECT
 public:
     // The name the work area's tab is opened under; the form has no route of its own.
     static constexpr QStringView routeName = u"GoodsTotalInfoForm";
     static inline const QString kGridKey = QStringLiteral("goods_total_info_form");
-    static constexpr int kImageSize = 50;
 
     struct Args
     {
@@ -62,32 +60,20 @@ public:
     bool isPurchase() const { return m_purchase; }
     // None until the summary's answer came, and after a failed one.
     const std::optional<Summary> &summary() const { return m_summary; }
-    // The header's figures, each "value\nlabel" as shown, in their order.
-    QStringList figureTexts() const;
 
     static std::vector<DataColumnPtr> columns(bool purchase);
     // A column's footer total: net of returns, from the summary; 0 without one.
     static double footerTotal(const std::optional<Summary> &summary, const QString &field);
 
 private:
-    struct Figure
-    {
-        QString key;
-        QString label;
-        SuperRichText *text = nullptr;
-    };
-
-    void setUpGrid(FormGrid::Params &p) override;
-    QWidget *buildHeader();
-    QString figureValue(const QString &key) const;
+    void buildHeader();
+    QString figureValue(const QString &key) const override;
+    double summaryTotal(const QString &field) const override;
     QCoro::Task<void> loadSummary();
-    QCoro::Task<FormGridPage> loadPage(int page, int pageSize);
-    void openBill(const DataRowPtr &row);
-    void redraw();
+    QCoro::Task<FormGridPage> loadPage(int page, int pageSize) override;
 
     Args m_args;
     bool m_purchase = false;
     std::optional<Summary> m_summary;
-    QList<Figure> m_figures;
     LifeGuard m_life;
 };
