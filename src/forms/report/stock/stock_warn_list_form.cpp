@@ -186,12 +186,7 @@ QList<Json> StockWarnListForm::rowsOf(const QList<Json> &records)
 void StockWarnListForm::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<StockWarnListForm> self(this);
-    p.loadGridData = [self](int page, int pageSize, std::optional<QString>,
-                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page, pageSize);
-    };
+    p.loadGridData = guardedLoader(this, &StockWarnListForm::loadPage);
     setRowActions(p, [self](const DataRowPtr &row) {
         if (self)
             self->openRow(row);
