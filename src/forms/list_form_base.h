@@ -7,11 +7,13 @@
 #include "widgets/module/module_title_bar.h"
 #include "widgets/route/form_tab_controller.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class ListFormToolbar;
@@ -80,6 +82,11 @@ protected:
     // deletes it; neither is awaited, and neither runs once the form went.
     void setRowActions(FormGrid::Params &p, std::function<void(DataRowPtr)> open,
                        std::function<void(DataRowPtr)> remove = {});
+    // The grid's page loader over form's own loader (a member such as &Form::loadPage taking the
+    // page, then the page size and/or the sort field and order as it needs them): a reload still
+    // under way when the tab closes gets an empty page instead of reaching a form that went.
+    template <typename Form, typename Load>
+    static FormGridLoader guardedLoader(Form *form, Load load);
 
     std::unique_ptr<FormGridController> m_gridCtrl;
     std::vector<DataColumnPtr> m_tabCols;
@@ -94,3 +101,25 @@ private:
     QWidget *m_body = nullptr;
     FormGrid *m_grid = nullptr;
 };
+
+template <typename Form, typename Load>
+FormGridLoader ListFormBase::guardedLoader(Form *form, Load load)
+{
+    using Sort = std::optional<QString>;
+    using Order = std::optional<bool>;
+    // Nothing of the closure is read after the first await: the grid may drop its loader meanwhile.
+    return [self = QPointer<Form>(form), load](int page, int pageSize, Sort sort,
+                                               Order ascending) -> QCoro::Task<FormGridPage> {
+        if (!self)
+            co_return FormGridPage(QList<Json>());
+        Form &f = *self;
+        if constexpr (std::is_invocable_v<Load, Form &, int, int, Sort, Order>)
+            co_return co_await std::invoke(load, f, page, pageSize, std::move(sort), ascending);
+        else if constexpr (std::is_invocable_v<Load, Form &, int, Sort, Order>)
+            co_return co_await std::invoke(load, f, page, std::move(sort), ascending);
+        else if constexpr (std::is_invocable_v<Load, Form &, int, int>)
+            co_return co_await std::invoke(load, f, page, pageSize);
+        else
+            co_return co_await std::invoke(load, f, page);
+    };
+}

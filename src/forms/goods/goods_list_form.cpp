@@ -2,6 +2,7 @@
 
 #include "forms/bill/common/goods_bill_columns.h"
 #include "forms/excel/excel_forms.h"
+#include "forms/report/report_columns.h"
 #include "forms/list_form_toolbar.h"
 #include "model/base_field.h"
 #include "model/firm.h"
@@ -47,11 +48,16 @@ const QColor kShelvedColor = QColor::fromRgb(0xEEA300);
 // Batches and expiry dates are offered to these trades only.
 const QList<qint64> kBatchTrades{4, 5, 8, 0};
 
-DataColumnPtr column(const char *title, const QString &field, DataColumnTypePtr type, double width)
+DataColumnPtr column(const QString &title, const QString &field, DataColumnTypePtr type, double width)
 {
-    DataColumnPtr c = DataColumn::make(tt(QString::fromUtf8(title)), field, std::move(type));
+    DataColumnPtr c = DataColumn::make(tt(title), field, std::move(type));
     c->width = width;
     return c;
+}
+
+DataColumnPtr column(const char *title, const QString &field, DataColumnTypePtr type, double width)
+{
+    return column(QString::fromUtf8(title), field, std::move(type), width);
 }
 
 DataColumnPtr column(const char *title, const char *field, DataColumnTypePtr type, double width)
@@ -121,22 +127,20 @@ std::vector<DataColumnPtr> GoodsListForm::listColumns(qint64 mall)
     const int qtyDecimals = int(cfg.decimalQty);
     const bool viewCost = Firm::data.viewCostPrice.optional().value_or(false);
     const bool shop = mall == 1;
-    std::vector<DataColumnPtr> cols;
-
-    QSet<QString> placed;
-    for (const BaseFieldConfigData &f : BaseField::goodsFieldList()) {
-        if (f.state != 1 || placed.contains(f.fieldKey))
-            continue;
-        placed.insert(f.fieldKey);
-        if (f.fieldKey == QStringLiteral("主图"))
-            cols.push_back(goodsPhotoColumn());
-        else if (f.fieldKey == QStringLiteral("货号"))
-            cols.push_back(sorted(column("货号", "code", DataColumnType::text(), 110)));
-        else if (f.fieldKey == QStringLiteral("条码"))
-            cols.push_back(sorted(column("条码", "barcode", DataColumnType::text(), 120)));
-        else if (f.fieldKey == QStringLiteral("品名"))
-            cols.push_back(sorted(column("品名", "name", DataColumnType::text(), 220)));
-    }
+    // Not the reports' read-only columns: the list's own, sorted on the server, and the shared photo.
+    const auto goodsColumn = [](const ReportColumns::GoodsColumn &c) {
+        return c.key == BaseField::kImageKey ? goodsPhotoColumn()
+                                             : sorted(column(c.title, c.field, DataColumnType::text(), c.width));
+    };
+    std::vector<DataColumnPtr> cols = ReportColumns::goodsColumns(
+        {
+            {.key = BaseField::kImageKey},
+            {.key = BaseField::kCodeKey, .title = QStringLiteral("货号"), .field = QStringLiteral("code"), .width = 110},
+            {.key = BaseField::kBarcodeKey, .title = QStringLiteral("条码"), .field = QStringLiteral("barcode"),
+             .width = 120},
+            {.key = BaseField::kNameKey, .title = QStringLiteral("品名"), .field = QStringLiteral("name"), .width = 220},
+        },
+        {.once = true, .make = goodsColumn});
 
     if (shop) {
         DataColumnPtr shelves = sorted(column("上下架", "on_shelves", DataColumnType::text(), 120));

@@ -7,7 +7,9 @@
 #include "widgets/grid/data_grid/model/data_row.h"
 
 #include <QColor>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ReportColumns {
@@ -160,28 +162,45 @@ double footerTotal(const Json &totals, const QString &field)
     return numberOf(totals, field).value_or(0);
 }
 
-std::vector<DataColumnPtr> goodsFieldColumns(const GoodsFields &fields)
+DataColumnPtr goodsColumn(const GoodsColumn &column)
+{
+    if (column.key == BaseField::kImageKey)
+        return image(column.title, column.field, column.width);
+    return text(column.title, column.field, column.width, column.serverSort);
+}
+
+std::vector<DataColumnPtr> goodsColumns(const std::vector<GoodsColumn> &columns, const GoodsColumnsOptions &options)
 {
     std::vector<DataColumnPtr> cols;
+    QSet<QString> placed;
     for (const BaseFieldConfigData &f : BaseField::goodsFieldList()) {
-        if (f.state != 1)
+        if (f.state != 1 || (options.once && placed.contains(f.fieldKey)))
             continue;
-        DataColumnPtr c;
-        if (f.fieldKey == BaseField::kImageKey) {
-            c = image(QStringLiteral("图"), fields.photoField);
-            c->hide = fields.photoHidden;
-        } else if (f.fieldKey == BaseField::kCodeKey) {
-            c = text(QStringLiteral("货号"), QStringLiteral("goods_code"), 80);
-            c->hide = fields.hidden;
-        } else if (f.fieldKey == BaseField::kNameKey) {
-            c = text(fields.nameTitle, QStringLiteral("goods_name"), 180);
-            c->hide = fields.hidden;
-        } else {
+        const auto wanted =
+            std::find_if(columns.begin(), columns.end(), [&f](const GoodsColumn &c) { return c.key == f.fieldKey; });
+        if (wanted == columns.end())
             continue;
-        }
+        placed.insert(f.fieldKey);
+        DataColumnPtr c = options.make ? options.make(*wanted) : goodsColumn(*wanted);
+        if (wanted->hidden)
+            c->hide = true;
+        if (wanted->minWidth)
+            c->minWidth = *wanted->minWidth;
         cols.push_back(std::move(c));
     }
     return cols;
+}
+
+std::vector<DataColumnPtr> goodsFieldColumns(const GoodsFields &fields)
+{
+    return goodsColumns({
+        {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = fields.photoField,
+         .hidden = fields.photoHidden},
+        {.key = BaseField::kCodeKey, .title = QStringLiteral("货号"), .field = QStringLiteral("goods_code"),
+         .width = 80, .hidden = fields.hidden},
+        {.key = BaseField::kNameKey, .title = fields.nameTitle, .field = QStringLiteral("goods_name"), .width = 180,
+         .hidden = fields.hidden},
+    });
 }
 
 } // namespace ReportColumns

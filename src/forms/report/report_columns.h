@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,6 +64,31 @@ std::optional<double> numberOf(const Json &object, const char *key);
 std::optional<double> numberOf(const Json &object, const QString &key);
 // A footer total from a totals answer: the value under field, 0 when missing.
 double footerTotal(const Json &totals, const QString &field);
+
+// One of the firm's goods fields ("主图", "货号", "品名", "条码") as a list's column.
+struct GoodsColumn
+{
+    QString key;   // the entry of the firm's goods fields: BaseField::kImageKey, kCodeKey, ...
+    QString title; // untranslated
+    QString field;
+    double width = 35;
+    bool serverSort = true;
+    bool hidden = false;              // starts hidden
+    std::optional<double> minWidth;   // none: the grid's
+};
+// A goods column as the reports draw it: a picture for "主图", else a text column.
+DataColumnPtr goodsColumn(const GoodsColumn &column);
+struct GoodsColumnsOptions
+{
+    // An entry the firm's list repeats gives its column the first time only.
+    bool once = false;
+    // The list's own way to draw a column; none: goodsColumn.
+    std::function<DataColumnPtr(const GoodsColumn &)> make;
+};
+// The columns of the given entries the firm switched on (state 1), in the firm's order rather
+// than the given one: every list shows the goods fields the way the firm configured them.
+std::vector<DataColumnPtr> goodsColumns(const std::vector<GoodsColumn> &columns,
+                                        const GoodsColumnsOptions &options = {});
 
 // The goods columns of a report: one per switched-on entry "主图", "货号", "品名" of the firm's
 // goods fields, in their configured order.

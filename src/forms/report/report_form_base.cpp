@@ -147,12 +147,7 @@ void ReportFormBase::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<ReportFormBase> self(this);
     p.showSumFooter = m_report.sumFooter;
-    p.loadGridData = [self](int page, int size, std::optional<QString> field,
-                            std::optional<bool> asc) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadReportPage(page, size, std::move(field), asc);
-    };
+    p.loadGridData = guardedLoader(this, &ReportFormBase::loadReportPage);
     switch (m_report.totals) {
     case Totals::beforeFirstPage:
         p.beforeRefresh = [self]() -> QCoro::Task<void> {

@@ -147,13 +147,8 @@ QCoro::Task<void> CustomerTrendForm::loadLevels()
 
 void CustomerTrendForm::setUpGrid(FormGrid::Params &p)
 {
-    const QPointer<CustomerTrendForm> self(this);
     p.showSumFooter = true;
-    p.loadGridData = [self](int page, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page);
-    };
+    p.loadGridData = guardedLoader(this, &CustomerTrendForm::loadPage);
 }
 
 QCoro::Task<FormGridPage> CustomerTrendForm::loadPage(int page)

@@ -215,12 +215,7 @@ void AccountBalanceForm::setUpGrid(FormGrid::Params &p)
     const QPointer<AccountBalanceForm> self(this);
     p.showSumFooter = true;
     p.rowColorCallback = &AccountBalanceForm::rowColor;
-    p.loadGridData = [self](int page, int, std::optional<QString> sortField,
-                            std::optional<bool> ascending) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page, std::move(sortField), ascending);
-    };
+    p.loadGridData = guardedLoader(this, &AccountBalanceForm::loadPage);
     p.onRowDoubleTapColumn = [self](const DataRowPtr &row, int, const DataColumnPtr &column) {
         if (self && row && column)
             self->openLedger(row, column);

@@ -175,12 +175,7 @@ void SaleTrendForm::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<SaleTrendForm> self(this);
     p.showSumFooter = true;
-    p.loadGridData = [self](int page, int pageSize, std::optional<QString>,
-                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page, pageSize);
-    };
+    p.loadGridData = guardedLoader(this, &SaleTrendForm::loadPage);
     p.onRowDoubleTap = [self](const DataRowPtr &row, int) {
         if (self && row)
             self->openRow(row); // not awaited

@@ -128,14 +128,11 @@ std::vector<DataColumnPtr> StockAnalysisForm::columns(const QList<int> &groups)
     cols.push_back(text(QStringLiteral("机构"), QStringLiteral("shop_name"), 80));
     cols.push_back(text(QStringLiteral("仓库"), QStringLiteral("whse_name"), 80));
     cols.push_back(text(QStringLiteral("分类"), QStringLiteral("class_name"), 120));
-    for (const BaseFieldConfigData &f : BaseField::goodsFieldList()) {
-        if (f.state != 1)
-            continue;
-        if (f.fieldKey == BaseField::kCodeKey)
-            cols.push_back(text(QStringLiteral("货号"), QStringLiteral("code"), 100));
-        else if (f.fieldKey == BaseField::kNameKey)
-            cols.push_back(text(QStringLiteral("品名"), QStringLiteral("name"), 140));
-    }
+    for (DataColumnPtr &c : ReportColumns::goodsColumns({
+             {.key = BaseField::kCodeKey, .title = QStringLiteral("货号"), .field = QStringLiteral("code"), .width = 100},
+             {.key = BaseField::kNameKey, .title = QStringLiteral("品名"), .field = QStringLiteral("name"), .width = 140},
+         }))
+        cols.push_back(std::move(c));
     for (const AttrTypeData &attr : Firm::attrTypeList) {
         // The type's own name, not a text of the program.
         DataColumnPtr c = DataColumn::make(attr.name.value_or(QString()), attrField(attr), DataColumnType::text());

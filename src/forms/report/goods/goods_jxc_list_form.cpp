@@ -12,7 +12,6 @@
 #include "widgets/grid/form_grid_controller.h"
 
 #include <QPointer>
-#include <QSet>
 
 namespace {
 
@@ -103,19 +102,15 @@ std::vector<DataColumnPtr> GoodsJxcListForm::columns()
     const FirmDataConfig &cfg = Firm::cfg();
     const int qtyDecimals = int(cfg.decimalQty), totalDecimals = int(cfg.decimalTotal);
     const bool cost = costRight();
-    std::vector<DataColumnPtr> cols;
-    QSet<QString> placed;
-    for (const BaseFieldConfigData &f : BaseField::goodsFieldList()) {
-        if (f.state != 1 || placed.contains(f.fieldKey))
-            continue;
-        placed.insert(f.fieldKey);
-        if (f.fieldKey == BaseField::kImageKey)
-            cols.push_back(image(QStringLiteral("图"), QStringLiteral("photo"), 35));
-        else if (f.fieldKey == BaseField::kCodeKey)
-            cols.push_back(text(QStringLiteral("货号"), QStringLiteral("goods_code"), 100));
-        else if (f.fieldKey == BaseField::kNameKey)
-            cols.push_back(text(QStringLiteral("品名"), QStringLiteral("goods_name"), 240));
-    }
+    std::vector<DataColumnPtr> cols = goodsColumns(
+        {
+            {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = QStringLiteral("photo")},
+            {.key = BaseField::kCodeKey, .title = QStringLiteral("货号"), .field = QStringLiteral("goods_code"),
+             .width = 100},
+            {.key = BaseField::kNameKey, .title = QStringLiteral("品名"), .field = QStringLiteral("goods_name"),
+             .width = 240},
+        },
+        {.once = true});
     cols.push_back(text(QStringLiteral("单位"), QStringLiteral("unit_name"), 70));
     for (const auto &[qtyField, totalField] : figurePairs()) {
         cols.push_back(decimal(QStringLiteral("数量"), qtyField, qtyDecimals, kFigureWidth, true));

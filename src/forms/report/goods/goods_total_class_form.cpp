@@ -5,7 +5,6 @@
 #include "model/firm.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
-#include "widgets/route/route_args.h"
 
 #include <QPointer>
 
@@ -27,17 +26,6 @@ ReportFormBase::ReportSetup reportSetup()
 }
 
 } // namespace
-
-Result<GoodsTotalClassForm::Args> GoodsTotalClassForm::Args::fromVariant(const QVariant &arguments)
-{
-    const QVariantMap map = routeArgMap(arguments);
-    Args args;
-    const Result<QString> totalType = routeRequiredText(map, QStringLiteral("totalType"));
-    if (!totalType)
-        return totalType.error();
-    args.totalType = *totalType;
-    return args;
-}
 
 GoodsTotalClassForm::GoodsTotalClassForm(const Args &args)
     : GoodsTotalClassForm(args, std::make_shared<GoodsTotalModel>())

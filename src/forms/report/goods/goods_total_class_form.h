@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/report/goods/goods_total_list_form.h"
 #include "forms/report/report_class_drill.h"
 #include "forms/report/report_form_base.h"
 #include "model/goods_total_model.h"
@@ -23,12 +24,8 @@ class GoodsTotalClassForm : public ReportFormBase
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"GoodsTotalClassForm";
-    struct Args
-    {
-        QString totalType; // "进货" purchases, anything else sales
-        // Reads "totalType", a required text.
-        static Result<Args> fromVariant(const QVariant &arguments);
-    };
+    // The goods report's arguments: the class report opens on the same "totalType".
+    using Args = GoodsTotalListForm::Args;
 
     static constexpr qint64 kPurchaseModule = 210;
     static constexpr qint64 kSalesModule = 316;

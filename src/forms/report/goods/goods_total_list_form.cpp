@@ -14,7 +14,6 @@
 #include "widgets/theme/theme.h"
 
 #include <QPointer>
-#include <QSet>
 
 namespace {
 
@@ -143,20 +142,13 @@ std::vector<DataColumnPtr> GoodsTotalListForm::columns(bool purchase, bool sku)
     const int qtyDecimals = int(cfg.decimalQty), priceDecimals = int(cfg.decimalPrice),
               totalDecimals = int(cfg.decimalTotal);
     const bool cost = costRight();
-    std::vector<DataColumnPtr> cols;
-
-    QSet<QString> placed;
-    for (const BaseFieldConfigData &f : BaseField::goodsFieldList()) {
-        if (f.state != 1 || placed.contains(f.fieldKey))
-            continue;
-        placed.insert(f.fieldKey);
-        if (f.fieldKey == BaseField::kImageKey)
-            cols.push_back(image(QStringLiteral("图"), QStringLiteral("photo"), 35));
-        else if (f.fieldKey == BaseField::kCodeKey)
-            cols.push_back(text(QStringLiteral("货号"), QStringLiteral("code"), 100));
-        else if (f.fieldKey == BaseField::kNameKey)
-            cols.push_back(text(QStringLiteral("品名"), QStringLiteral("name"), 240));
-    }
+    std::vector<DataColumnPtr> cols = goodsColumns(
+        {
+            {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = QStringLiteral("photo")},
+            {.key = BaseField::kCodeKey, .title = QStringLiteral("货号"), .field = QStringLiteral("code"), .width = 100},
+            {.key = BaseField::kNameKey, .title = QStringLiteral("品名"), .field = QStringLiteral("name"), .width = 240},
+        },
+        {.once = true});
     DataColumnPtr tp = text(QStringLiteral("往来单位"), QStringLiteral("tp_name"), 240);
     tp->hide = true;
     cols.push_back(std::move(tp));

@@ -31,7 +31,7 @@ public:
     static constexpr QStringView routeName = u"GoodsTotalListForm";
     struct Args
     {
-        QString totalType;
+        QString totalType; // "进货" purchases, anything else sales
         // Reads "totalType", a required text.
         static Result<Args> fromVariant(const QVariant &arguments);
     };

@@ -245,11 +245,7 @@ void PerformanceForm::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<PerformanceForm> self(this);
     p.showSumFooter = false;
-    p.loadGridData = [self](int page, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page);
-    };
+    p.loadGridData = guardedLoader(this, &PerformanceForm::loadPage);
     p.onRowDoubleTap = [self](const DataRowPtr &row, int) {
         if (self && row)
             self->openRow(row); // not awaited

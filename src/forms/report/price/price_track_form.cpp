@@ -1,5 +1,6 @@
 #include "forms/report/price/price_track_form.h"
 
+#include "forms/report/report_columns.h"
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "model/goods_list_model.h"
@@ -31,35 +32,46 @@ const QColor kPurchaseLevel = QColor::fromRgba(0xFF2C9CFE);
 const QColor kSaleLevel = QColor::fromRgba(0xFFFF719F);
 const QString kEditField = QStringLiteral("edit_track_price");
 
-DataColumnPtr column(const char *title, const char *field, DataColumnTypePtr type, double width, bool sortable = true)
+DataColumnPtr column(const QString &title, const QString &field, DataColumnTypePtr type, double width,
+                     bool sortable = true)
 {
-    DataColumnPtr c = DataColumn::make(tt(QString::fromUtf8(title)), QString::fromLatin1(field), std::move(type));
+    DataColumnPtr c = DataColumn::make(tt(title), field, std::move(type));
     c->width = width;
     c->readOnly = true;
     c->enableSorting = sortable;
     return c;
 }
 
-// The firm's goods fields the views show, in the firm's order.
+DataColumnPtr column(const char *title, const char *field, DataColumnTypePtr type, double width, bool sortable = true)
+{
+    return column(QString::fromUtf8(title), QString::fromLatin1(field), std::move(type), width, sortable);
+}
+
+// The firm's goods fields the views show, in the firm's order; only the detail sorts on them.
 std::vector<DataColumnPtr> goodsFieldColumns(bool detail)
 {
-    std::vector<DataColumnPtr> cols;
-    for (const BaseFieldConfigData &field : BaseField::goodsFieldList()) {
-        if (field.state != 1)
-            continue;
-        if (field.fieldKey == BaseField::kImageKey) {
-            DataColumnPtr c = column("图", "goods_photo", DataColumnType::image(), 35, false);
-            c->cellPadding = QMarginsF(0, 0, 0, 0);
-            c->enableColumnDrag = false;
-            c->print = false;
-            cols.push_back(c);
-        } else if (field.fieldKey == BaseField::kCodeKey) {
-            cols.push_back(column("货号", "goods_code", DataColumnType::text(), detail ? 100 : 120, detail));
-        } else if (field.fieldKey == BaseField::kNameKey) {
-            cols.push_back(column("品名", "goods_name", DataColumnType::text(), detail ? 200 : 360, detail));
-        }
-    }
-    return cols;
+    const auto make = [detail](const ReportColumns::GoodsColumn &g) {
+        if (g.key != BaseField::kImageKey)
+            return column(g.title, g.field, DataColumnType::text(), g.width, detail);
+        DataColumnPtr c = column(g.title, g.field, DataColumnType::image(), g.width, false);
+        c->cellPadding = QMarginsF(0, 0, 0, 0);
+        c->enableColumnDrag = false;
+        c->print = false;
+        return c;
+    };
+    return ReportColumns::goodsColumns(
+        {
+            {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = QStringLiteral("goods_photo")},
+            {.key = BaseField::kCodeKey,
+             .title = QStringLiteral("货号"),
+             .field = QStringLiteral("goods_code"),
+             .width = detail ? 100.0 : 120.0},
+            {.key = BaseField::kNameKey,
+             .title = QStringLiteral("品名"),
+             .field = QStringLiteral("goods_name"),
+             .width = detail ? 200.0 : 360.0},
+        },
+        {.make = make});
 }
 
 QString jsonField(const Json &record, const char *key)

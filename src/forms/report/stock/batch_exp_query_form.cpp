@@ -209,12 +209,7 @@ BatchExpQueryForm::StateText BatchExpQueryForm::stateText(std::optional<qint64> 
 void BatchExpQueryForm::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<BatchExpQueryForm> self(this);
-    p.loadGridData = [self](int page, int pageSize, std::optional<QString> sortField,
-                            std::optional<bool> ascending) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page, pageSize, std::move(sortField), ascending);
-    };
+    p.loadGridData = guardedLoader(this, &BatchExpQueryForm::loadPage);
     p.onRowDoubleTap = [self](const DataRowPtr &row, int) {
         if (self && row)
             self->openStock(row);

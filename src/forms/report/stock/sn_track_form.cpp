@@ -62,12 +62,7 @@ std::vector<DataColumnPtr> SnTrackForm::columns()
 void SnTrackForm::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<SnTrackForm> self(this);
-    p.loadGridData = [self](int page, int pageSize, std::optional<QString>,
-                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page, pageSize);
-    };
+    p.loadGridData = guardedLoader(this, &SnTrackForm::loadPage);
     setRowActions(p, [self](const DataRowPtr &row) {
         if (self)
             self->openRow(row);

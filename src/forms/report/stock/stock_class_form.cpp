@@ -98,12 +98,7 @@ void StockTotalClassForm::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<StockTotalClassForm> self(this);
     p.showSumFooter = true;
-    p.loadGridData = [self](int page, int pageSize, std::optional<QString>,
-                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page, pageSize);
-    };
+    p.loadGridData = guardedLoader(this, &StockTotalClassForm::loadPage);
     setRowActions(p, [self](const DataRowPtr &row) {
         if (self)
             self->openRow(row);

@@ -149,25 +149,19 @@ std::vector<DataColumnPtr> StockQueryForm::stockColumns() const
     const int qtyDecimals = int(cfg.decimalQty);
     const bool sku = m_switches[swSku];
     const bool cost = costRight();
-    std::vector<DataColumnPtr> cols;
-
-    QSet<QString> placed;
-    for (const BaseFieldConfigData &f : BaseField::goodsFieldList()) {
-        if (f.state != 1 || placed.contains(f.fieldKey))
-            continue;
-        placed.insert(f.fieldKey);
-        if (f.fieldKey == BaseField::kImageKey) {
-            cols.push_back(image(QStringLiteral("图"), QStringLiteral("photo"), 35));
-        } else if (f.fieldKey == BaseField::kCodeKey) {
-            cols.push_back(text(QStringLiteral("货号"), QStringLiteral("code"), 120));
-        } else if (f.fieldKey == BaseField::kNameKey) {
-            DataColumnPtr name = text(QStringLiteral("品名"), QStringLiteral("name"), 240);
-            name->minWidth = 100;
-            cols.push_back(std::move(name));
-        } else if (f.fieldKey == BaseField::kBarcodeKey) {
-            cols.push_back(text(QStringLiteral("条码"), QStringLiteral("barcode"), 120));
-        }
-    }
+    std::vector<DataColumnPtr> cols = goodsColumns(
+        {
+            {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = QStringLiteral("photo")},
+            {.key = BaseField::kCodeKey, .title = QStringLiteral("货号"), .field = QStringLiteral("code"), .width = 120},
+            {.key = BaseField::kNameKey,
+             .title = QStringLiteral("品名"),
+             .field = QStringLiteral("name"),
+             .width = 240,
+             .minWidth = 100},
+            {.key = BaseField::kBarcodeKey, .title = QStringLiteral("条码"), .field = QStringLiteral("barcode"),
+             .width = 120},
+        },
+        {.once = true});
     cols.push_back(text(QStringLiteral("单位"), QStringLiteral("unit_name"), 80));
     cols.push_back(hiddenUnless(text(QStringLiteral("规格"), QStringLiteral("spec_name"), 60), sku));
     if (cfg.colorTypeOpen) {

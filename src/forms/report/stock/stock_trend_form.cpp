@@ -284,12 +284,7 @@ std::optional<int> StockTrendForm::dayOf(const QString &field)
 void StockTrendForm::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<StockTrendForm> self(this);
-    p.loadGridData = [self](int page, int pageSize, std::optional<QString> sortField,
-                            std::optional<bool> sortAscending) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page, pageSize, std::move(sortField), sortAscending);
-    };
+    p.loadGridData = guardedLoader(this, &StockTrendForm::loadPage);
     p.onRowDoubleTapColumn = [self](const DataRowPtr &row, int, const DataColumnPtr &column) {
         if (self)
             self->onDoubleTap(row, column);

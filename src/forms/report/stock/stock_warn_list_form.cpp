@@ -88,17 +88,19 @@ std::vector<DataColumnPtr> StockWarnListForm::columns()
 {
     using namespace ReportColumns;
     const int decimals = qtyDecimals();
-    std::vector<DataColumnPtr> cols;
-    for (const BaseFieldConfigData &f : BaseField::goodsFieldList()) {
-        if (f.state != 1)
-            continue;
-        if (f.fieldKey == BaseField::kImageKey)
-            cols.push_back(image(QStringLiteral("图"), QStringLiteral("photo")));
-        else if (f.fieldKey == BaseField::kCodeKey)
-            cols.push_back(text(QStringLiteral("货号"), QStringLiteral("code"), 80, false));
-        else if (f.fieldKey == BaseField::kNameKey)
-            cols.push_back(text(QStringLiteral("品名"), QStringLiteral("name"), 200, false));
-    }
+    std::vector<DataColumnPtr> cols = goodsColumns({
+        {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = QStringLiteral("photo")},
+        {.key = BaseField::kCodeKey,
+         .title = QStringLiteral("货号"),
+         .field = QStringLiteral("code"),
+         .width = 80,
+         .serverSort = false},
+        {.key = BaseField::kNameKey,
+         .title = QStringLiteral("品名"),
+         .field = QStringLiteral("name"),
+         .width = 200,
+         .serverSort = false},
+    });
     cols.push_back(text(QStringLiteral("仓库"), QStringLiteral("whse_name"), 120, false));
     cols.push_back(decimal(QStringLiteral("设定下限"), kLowerLimit, decimals, 80, false, false));
     cols.push_back(decimal(QStringLiteral("设定上限"), kUpperLimit, decimals, 80, false, false));
@@ -186,12 +188,7 @@ QList<Json> StockWarnListForm::rowsOf(const QList<Json> &records)
 void StockWarnListForm::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<StockWarnListForm> self(this);
-    p.loadGridData = [self](int page, int pageSize, std::optional<QString>,
-                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page, pageSize);
-    };
+    p.loadGridData = guardedLoader(this, &StockWarnListForm::loadPage);
     setRowActions(p, [self](const DataRowPtr &row) {
         if (self)
             self->openRow(row);
