@@ -129,6 +129,9 @@ TEST_F(DemoGoodsTotalTest, PurchaseAndSalesTotalsPerGoodsOpenTheDetail)
     EXPECT_EQ(detail->args().totalType, QStringLiteral("销售"));
     EXPECT_EQ(detail->args().model, sales->model());
     EXPECT_EQ(tabs.tabs()[*tabs.selectedIndex()].title, name + QStringLiteral("销售 详情"));
+    // The detail's own requests end before the test does.
+    EXPECT_EVENTUALLY(detail->summary().has_value() && detail->grid() && detail->gridCtrl().isInit &&
+                      !detail->gridCtrl().isLoading());
     for (const QString &path : unansweredPaths())
         EXPECT_FALSE(path.contains(QStringLiteral("/list")) && path.contains(QStringLiteral("report/goods_")))
             << path.toStdString();
