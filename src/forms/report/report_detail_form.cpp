@@ -148,12 +148,7 @@ void ReportDetailForm::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<ReportDetailForm> self(this);
     p.showSumFooter = true;
-    p.loadGridData = [self](int page, int size, std::optional<QString>,
-                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page, size);
-    };
+    p.loadGridData = guardedLoader(this, &ReportDetailForm::loadPage);
     if (m_detail.summaryFooter)
         p.columnTotalCallback = [self](const DataColumn &c) -> double {
             return self ? self->summaryTotal(c.field) : 0;

@@ -319,13 +319,8 @@ void FinanceCashForm::openRow(const DataRowPtr &row, const DataColumnPtr &column
 
 void FinanceCashForm::openBill(const DataRowPtr &row)
 {
-    const std::optional<qint64> billId = gridRowInt(row, kBillId);
-    if (!billId)
-        return;
     // Every line with a bill, in grid order, repeats kept, so that the bill form steps through them.
-    BillList list = ReportDrill::stepList(m_gridCtrl->rows(), kBillId, kBillType, false);
-    FormRoutes::inst().goBillForm(gridRowInt(row, kBillType).value_or(0),
-                                  {.billId = *billId, .nextBillList = std::move(list)});
+    ReportDrill::openRowBill(*m_gridCtrl, row, kBillId, kBillType);
 }
 
 void FinanceCashForm::openLedger(const DataRowPtr &row)

@@ -112,12 +112,7 @@ void FinanceDetailForm::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<FinanceDetailForm> self(this);
     p.showSumFooter = true;
-    p.loadGridData = [self](int page, int size, std::optional<QString>,
-                            std::optional<bool>) -> QCoro::Task<FormGridPage> {
-        if (!self)
-            co_return FormGridPage(QList<Json>());
-        co_return co_await self->loadPage(page, size);
-    };
+    p.loadGridData = guardedLoader(this, &FinanceDetailForm::loadPage);
     setRowActions(p, [self](const DataRowPtr &row) {
         if (self)
             self->openBill(row);

@@ -81,11 +81,8 @@ QCoro::Task<FormGridPage> SnTrackForm::loadPage(int page, int pageSize)
 
 void SnTrackForm::openRow(const DataRowPtr &row)
 {
-    const std::optional<qint64> billId = gridRowInt(row, kBillId);
-    if (!row || !billId)
+    if (!row)
         return;
     // Every row in grid order, so that the bill form steps through the listed bills.
-    BillList list = ReportDrill::stepList(m_gridCtrl->rows(), kBillId, kBillType, false);
-    FormRoutes::inst().goBillForm(gridRowInt(row, kBillType).value_or(0),
-                                  {.billId = *billId, .nextBillList = std::move(list)});
+    ReportDrill::openRowBill(*m_gridCtrl, row, kBillId, kBillType);
 }

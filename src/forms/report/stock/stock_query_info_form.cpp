@@ -36,7 +36,6 @@
 namespace {
 
 const QString kMasked = QStringLiteral("***");
-constexpr qreal kTextSize = 13;
 constexpr double kCellTextSize = 13;
 const QColor kOrange = QColor::fromRgba(0xFFFF9800);
 const QColor kPurple = QColor::fromRgba(0xFF9C27B0);
@@ -971,13 +970,8 @@ void StockQueryInfoForm::openHistoryRow(const DataRowPtr &row)
         uiToast(tt(QStringLiteral("期初库存是货品资料创建时生成的，无业务单据可查看")));
         return;
     }
-    const std::optional<qint64> billId = gridRowInt(row, QStringLiteral("bill_id"));
-    if (!billId)
-        return;
     // Only rows with a bill: an entry without one would be a step to nowhere.
-    BillList list = ReportDrill::stepList(m_historyCtrl->rows(), QStringLiteral("bill_id"),
-                                          QStringLiteral("bill_type_id"), false);
-    FormRoutes::inst().goBillForm(type, {.billId = *billId, .nextBillList = std::move(list)});
+    ReportDrill::openRowBill(*m_historyCtrl, row, QStringLiteral("bill_id"), QStringLiteral("bill_type_id"));
 }
 
 QCoro::Task<void> StockQueryInfoForm::adjustCost(DataRowPtr row)
