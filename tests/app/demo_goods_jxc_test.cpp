@@ -100,6 +100,8 @@ TEST_F(DemoGoodsJxcTest, TheListClosesOnTheStockAndItsDetailFollowsAPeriodChosen
     const qint64 goodsId = gridRowInt(row, QStringLiteral("goods_id")).value_or(0);
     const QString name = gridRowText(row, QStringLiteral("goods_name"));
     EXPECT_NEAR(cellNumber(row, "sale_qty"), movedSince(goodsId, QDate::currentDate().addDays(-30), "4, 5"), 1e-6);
+    // The footer's sums follow the first page.
+    EXPECT_EVENTUALLY(!list->totals().empty());
     shot(root.get(), QStringLiteral("demo_goods_jxc_list"));
 
     clickGridCell(list->grid(), moving, QStringLiteral("goods_name"), Qt::LeftButton, true);
