@@ -1,5 +1,6 @@
 #include "model/statement_list_model.h"
 
+#include "model/filter_record_json.h"
 #include "model/report_model.h"
 #include "network/api_request.h"
 #include "model/model_support.h"
@@ -15,7 +16,73 @@ Json entry(const QString &title, const QString &tips, const char *key)
     return Json{{"title", title.toStdString()}, {"tips", tips.toStdString()}, {"key", key}};
 }
 
+const QString kWhat = QStringLiteral("statement filter");
+
+// The end of the day a date-only text was read at.
+void toDayEnd(std::optional<QDateTime> &date)
+{
+    if (date)
+        *date = QDateTime(date->date(), QTime(23, 59, 59));
+}
+
 } // namespace
+
+Json TpDrawerData::toJson() const
+{
+    using namespace FilterJson;
+    return Json{
+        {"min_debt", textJson(minDebt)},
+        {"max_debt", textJson(maxDebt)},
+        {"status", status},
+        {"level_list", idsJson(levelList)},
+        {"beg_date", textJson(timeToDate(begDate))},
+        {"end_date", textJson(timeToDate(endDate))},
+        {"bill_beg_date", textJson(timeToDate(billBegDate))},
+        {"bill_end_date", textJson(timeToDate(billEndDate))},
+        {"warehouse", recordJson(warehouse)},
+        {"shop_data", recordJson(shopData)},
+        {"owner", recordJson(owner)},
+    };
+}
+
+Result<TpDrawerData> TpDrawerData::fromJson(const Json &json)
+{
+    using namespace FilterJson;
+    if (!json.is_object())
+        return makeError(QStringLiteral("statement filter is not an object"));
+    TpDrawerData d;
+    for (auto [key, out] : {std::pair{"min_debt", &d.minDebt}, {"max_debt", &d.maxDebt}}) {
+        if (!readText(json, key, *out))
+            return wrongKind(kWhat, key);
+    }
+    if (const auto status = json.find("status"); status != json.end() && !status->is_null()) {
+        if (!status->is_number_integer())
+            return wrongKind(kWhat, "status");
+        d.status = status->get<qint64>();
+    }
+    const auto levels = json.find("level_list");
+    if (levels == json.end() || !readIntList(*levels, d.levelList))
+        return wrongKind(kWhat, "level_list");
+    if (!readDate(json, "beg_date", false, d.begDate) || !readDate(json, "end_date", false, d.endDate)
+        || !readDate(json, "bill_beg_date", false, d.billBegDate)
+        || !readDate(json, "bill_end_date", false, d.billEndDate))
+        return makeError(kWhat + QStringLiteral(": a date of the wrong form"));
+    toDayEnd(d.endDate);
+    toDayEnd(d.billEndDate);
+    auto warehouse = readRecord<WhseData>(json, "warehouse");
+    if (!warehouse.ok())
+        return warehouse.error();
+    auto shop = readRecord<ShopListData>(json, "shop_data");
+    if (!shop.ok())
+        return shop.error();
+    auto owner = readRecord<OwnerData>(json, "owner");
+    if (!owner.ok())
+        return owner.error();
+    d.warehouse = std::move(warehouse).value();
+    d.shopData = std::move(shop).value();
+    d.owner = std::move(owner).value();
+    return d;
+}
 
 StatementListModel::StatementListModel() : drawerData(std::make_shared<TpDrawerData>())
 {

@@ -6,6 +6,7 @@
 #include "entity/report/statement_expire_entity.h"
 #include "entity/report/statement_list_entity.h"
 #include "util/json.h"
+#include "util/result.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -30,6 +31,12 @@ struct TpDrawerData
     std::optional<WhseData> warehouse;
     std::optional<OwnerData> owner;
     std::optional<ShopListData> shopData;
+
+    // The remembered form: dates as the firm's date text ("" when none), records nested or null.
+    Json toJson() const;
+    // All or nothing: a key of the wrong kind fails the whole read. A "to" date comes back at
+    // 23:59:59 of its day, as the panel chose it, so the lists keep that day's partners and bills.
+    static Result<TpDrawerData> fromJson(const Json &json);
 };
 
 // Named arguments of the statement lists.

@@ -1,6 +1,8 @@
 #include "model/report_query_support.h"
 #include "model/statement_list_model.h"
+#include "util/firm_config_scope.h"
 #include "util/prefs.h"
+#include "util/time_utils.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,64 @@ TEST_F(StatementListModelTest, OverdueRequestsUseNeitherFilterNorSort)
     EXPECT_EQ(onlyQueryTo(server, "report/statement/expire_list/sum"), "");
     EXPECT_EQ(onlyQueryTo(server, "report/statement/expire_list"), "page=1&page_size=20&expire_days=30");
     EXPECT_EQ(onlyQueryTo(server, "report/statement/expire_bill"), "page=1&page_size=20&tp_id=5");
+}
+
+// The remembered form keeps its key order and date-only texts; a "to" date reads back at the end
+// of its day. A value missing "level_list", or with text in it, is refused whole.
+TEST_F(StatementListModelTest, FilterRecordRoundTripsAndIsReadAllOrNothing)
+{
+    FirmConfigValues v;
+    v.dateFormat = QStringLiteral("dd/MM/yyyy");
+    v.timeFormat = QStringLiteral("HH:mm");
+    const FirmConfigScope config(v);
+    TpDrawerData d;
+    d.minDebt = "5";
+    d.status = 1;
+    d.levelList = {3, 9};
+    d.begDate = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
+    d.endDate = QDateTime(QDate(2026, 5, 31), QTime(23, 59, 59));
+    d.billEndDate = QDateTime(QDate(2026, 6, 2), QTime(23, 59, 59));
+    OwnerData owner;
+    owner.id = 7;
+    owner.name = QStringLiteral("张三");
+    d.owner = owner;
+    const Json json = d.toJson();
+    std::vector<std::string> keys;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"min_debt", "max_debt", "status", "level_list", "beg_date", "end_date",
+                                              "bill_beg_date", "bill_end_date", "warehouse", "shop_data", "owner"}));
+    EXPECT_EQ(json["end_date"], "31/05/2026");
+    EXPECT_EQ(json["bill_beg_date"], "");
+    EXPECT_TRUE(json["warehouse"].is_null());
+
+    auto read = TpDrawerData::fromJson(json);
+    ASSERT_TRUE(read.ok());
+    const TpDrawerData &r = read.value();
+    EXPECT_EQ(r.minDebt, QStringLiteral("5"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.levelList, (QList<qint64>{3, 9}));
+    EXPECT_EQ(r.begDate, d.begDate);
+    EXPECT_EQ(r.endDate, d.endDate);
+    EXPECT_EQ(r.billEndDate, d.billEndDate);
+    EXPECT_FALSE(r.billBegDate);
+    ASSERT_TRUE(r.owner);
+    EXPECT_EQ(r.owner->id, 7);
+    EXPECT_EQ(r.toJson(), json);
+
+    Json noLevels = json;
+    noLevels.erase("level_list");
+    Json textLevel = json;
+    textLevel["level_list"] = Json::array({3, "9"});
+    Json textStatus = json;
+    textStatus["status"] = "1";
+    Json nullStatus = json;
+    nullStatus["status"] = nullptr;
+    EXPECT_FALSE(TpDrawerData::fromJson(noLevels).ok());
+    EXPECT_FALSE(TpDrawerData::fromJson(textLevel).ok());
+    EXPECT_FALSE(TpDrawerData::fromJson(textStatus).ok());
+    ASSERT_TRUE(TpDrawerData::fromJson(nullStatus).ok());
+    EXPECT_EQ(TpDrawerData::fromJson(nullStatus).value().status, 2);
 }
 
 } // namespace

@@ -1,0 +1,284 @@
+#include "pages/report/statement/statement_filter.h"
+
+#include "model/firm.h"
+#include "pages/report/filter_sections.h"
+#include "util/env.h"
+#include "util/prefs.h"
+#include "util/translate.h"
+#include "widgets/date/two_date_selector.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/dialog/select_dialogs.h"
+#include "widgets/editor/scope_editor.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/list/bottom_data_sheet.h"
+#include "widgets/mouse/mouse_moved_title.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/layout/wrap_layout.h"
+#include "widgets/route/routes.h"
+#include "widgets/theme/theme.h"
+#include "widgets/toast/toast.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCloseGlyph = 59322;
+constexpr int kResetGlyph = 59212;
+constexpr int kRememberGlyph = 59616;
+constexpr int kApplyGlyph = 58906;
+constexpr int kMaxLevels = 10;
+constexpr QSize kChoiceSize(90, 40);
+
+// A grey band that opens a part of the panel.
+QLabel *divider(const QString &text, const FilterSections::Look &look)
+{
+    auto *label = new QLabel(text);
+    label->setContentsMargins(look.sidePadding, 6, look.sidePadding, 6);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, QColor(0xee, 0xee, 0xee));
+    pal.setColor(QPalette::WindowText, QColor(0x66, 0x66, 0x66));
+    label->setPalette(pal);
+    label->setAutoFillBackground(true);
+    return label;
+}
+
+} // namespace
+
+struct StatementFilter::Impl
+{
+    StatementListModel *model = nullptr;
+    QString saveKey;
+    QStringList statusLabels;
+    TpDrawerData work;
+
+    MousePanScrollView *scroll = nullptr;
+    QVBoxLayout *holder = nullptr;
+    QPointer<QWidget> content;
+    ScopeEditor *debtEditor = nullptr;
+    bool closing = false;
+};
+
+StatementFilter::StatementFilter(StatementListModel *model, QString saveKey, QWidget *parent)
+    : QWidget(parent), d(std::make_unique<Impl>())
+{
+    setObjectName(QStringLiteral("statementFilter"));
+    d->model = model;
+    d->saveKey = std::move(saveKey);
+    d->statusLabels = {tt(QStringLiteral("停用")), tt(QStringLiteral("启用")), tt(QStringLiteral("全部"))};
+
+    auto *bar = new QWidget;
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    FilterSections::TopBar top{.prefix = QStringLiteral("statementFilter"),
+                               .closeGlyph = kCloseGlyph,
+                               .resetGlyph = kResetGlyph,
+                               .rememberGlyph = kRememberGlyph,
+                               .applyGlyph = kApplyGlyph,
+                               .onClose = [this] { finish(false); },
+                               .onReset =
+                                   [this] {
+                                       if (d->closing)
+                                           return;
+                                       const QString key = d->saveKey;
+                                       clearFilter();
+                                       doFilter();
+                                       if (!key.isEmpty())
+                                           Prefs::getInstance().remove(key);
+                                   },
+                               .onRemember = {},
+                               .onApply = [this] { doFilter(); }};
+    if (!d->saveKey.isEmpty())
+        top.onRemember = [this] {
+            if (d->closing)
+                return;
+            const QString key = d->saveKey;
+            StatementListModel *m = d->model;
+            doFilter();
+            if (m && m->drawerData)
+                Prefs::getInstance().putObject(key, m->drawerData->toJson());
+        };
+    FilterSections::addTopBarButtons(row, top);
+    auto *title = new MouseMovedTitle(bar, MouseMovedTitleOptions{.padding = QMargins(8, 6, 8, 6)});
+    title->setObjectName(QStringLiteral("statementFilterTitle"));
+
+    auto *holder = new QWidget;
+    d->holder = new QVBoxLayout(holder);
+    d->holder->setContentsMargins(0, 0, 0, 0);
+    d->scroll = new MousePanScrollView(holder);
+    d->scroll->setObjectName(QStringLiteral("statementFilterScroll"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(title);
+    column->addWidget(d->scroll, 1);
+    initFilter();
+}
+
+StatementFilter::~StatementFilter() = default;
+
+QCoro::Task<bool> StatementFilter::show(StatementListModel *model, QString saveKey, int width)
+{
+    auto *panel = new StatementFilter(model, std::move(saveKey));
+    QVariant result;
+    if (ENV::desktopMode)
+        result = co_await Routes::inst().to(
+            panel, ToOptions{.width = width > 0 ? std::optional<qreal>(width) : std::nullopt});
+    else
+        result = co_await showDrawerDialog(panel);
+    co_return result.toBool();
+}
+
+void StatementFilter::initFilter()
+{
+    d->work = d->model && d->model->drawerData ? *d->model->drawerData : TpDrawerData();
+    d->debtEditor = nullptr; // the record's texts win over what the old fields held
+    redraw();
+}
+
+void StatementFilter::clearFilter()
+{
+    d->work = TpDrawerData();
+    if (d->debtEditor) {
+        d->debtEditor->minEditor()->setText(QString());
+        d->debtEditor->maxEditor()->setText(QString());
+    }
+}
+
+void StatementFilter::collectTexts()
+{
+    if (d->debtEditor) {
+        d->work.minDebt = d->debtEditor->minEditor()->text();
+        d->work.maxDebt = d->debtEditor->maxEditor()->text();
+    }
+}
+
+void StatementFilter::redraw()
+{
+    using namespace FilterSections;
+    collectTexts();
+    Look look = Look::fromTheme();
+    look.gap = 5;
+    look.runGap = 10;
+    TpDrawerData &w = d->work;
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 5);
+    column->setSpacing(0);
+    auto *inner = new QVBoxLayout;
+    inner->setContentsMargins(look.sidePadding, 5, look.sidePadding, 5);
+    inner->setSpacing(0);
+    const int scrolled = d->scroll->verticalScrollBar() ? d->scroll->verticalScrollBar()->value() : 0;
+    const Change change = [this](const std::function<void()> &f) {
+        collectTexts();
+        f();
+        redraw();
+    };
+    const QPointer<StatementFilter> self(this);
+    auto chooseInto = [self](auto *target) {
+        return [self, target](const auto &chosen) {
+            if (!self)
+                return;
+            self->collectTexts();
+            *target = chosen;
+            self->redraw();
+        };
+    };
+    auto name = [](const auto &record) { return std::optional(sheet_detail::recordName(record)); };
+
+    column->addWidget(divider(tt(QStringLiteral("往来单位")), look));
+    column->addLayout(inner);
+    d->debtEditor = addScope(inner, look, tt(QStringLiteral("欠款范围")), w.minDebt, w.maxDebt,
+                             QStringLiteral("statementFilterDebt"));
+    addSingleChoice(inner, look, tt(QStringLiteral("状态")), d->statusLabels, w.status,
+                    [this](qint64 i) { d->work.status = i; }, kChoiceSize, change,
+                    QStringLiteral("statementFilterStatus"));
+
+    inner->addWidget(heading(tt(QStringLiteral("报价类型")), look));
+    auto [box, wrap] = wrapBox(look);
+    for (const PriceLevelData &level : Firm::priceLevelList) {
+        const qint64 id = level.id.get();
+        wrap->addWidget(choiceButton(
+            level.name.get(), w.levelList.contains(id), kChoiceSize,
+            [this, id] {
+                QList<qint64> &chosen = d->work.levelList;
+                if (chosen.contains(id))
+                    chosen.removeAll(id);
+                else if (chosen.size() < kMaxLevels)
+                    chosen.append(id);
+                else
+                    Toast::show(tt(QStringLiteral("最多选择10个")));
+            },
+            change, QStringLiteral("statementFilterLevel_%1").arg(id)));
+    }
+    inner->addWidget(box);
+
+    inner->addWidget(heading(tt(QStringLiteral("创建时间")), look));
+    auto *created = TwoDateSelector::overRange(
+        this, &w.begDate, &w.endDate, true, [this] { collectTexts(); }, [this] { redraw(); });
+    created->setObjectName(QStringLiteral("statementFilterCreated"));
+    inner->addWidget(created);
+    inner->addSpacing(8);
+
+    column->addWidget(divider(tt(QStringLiteral("单据")), look));
+    auto *bills = new QVBoxLayout;
+    bills->setContentsMargins(look.sidePadding, 5, look.sidePadding, 5);
+    bills->setSpacing(0);
+    column->addLayout(bills);
+    bills->addWidget(heading(tt(QStringLiteral("日期")), look));
+    auto *billDates = TwoDateSelector::overRange(
+        this, &w.billBegDate, &w.billEndDate, true, [this] { collectTexts(); }, [this] { redraw(); });
+    billDates->setObjectName(QStringLiteral("statementFilterBillDate"));
+    bills->addWidget(billDates);
+    bills->addSpacing(8);
+
+    addTapRow(bills, tt(QStringLiteral("业务员")), w.owner ? name(*w.owner) : std::nullopt,
+              [this, chooseInto] { chooseOwner(d->work.owner, chooseInto(&d->work.owner)); },
+              [this] { d->work.owner.reset(); }, change, QStringLiteral("statementFilterOwner"));
+    addTapRow(bills, tt(QStringLiteral("仓库")), w.warehouse ? name(*w.warehouse) : std::nullopt,
+              [this, chooseInto] { chooseWarehouse(d->work.warehouse, chooseInto(&d->work.warehouse)); },
+              [this] { d->work.warehouse.reset(); }, change, QStringLiteral("statementFilterWarehouse"));
+    addTapRow(bills, tt(QStringLiteral("机构")), w.shopData ? name(*w.shopData) : std::nullopt,
+              [this, chooseInto] { chooseShop(d->work.shopData, chooseInto(&d->work.shopData)); },
+              [this] { d->work.shopData.reset(); }, change, QStringLiteral("statementFilterShop"));
+    bills->addSpacing(look.endSpace);
+    column->addStretch(1);
+
+    replaceContent(d->holder, d->content, content, d->scroll, scrolled);
+}
+
+void StatementFilter::doFilter()
+{
+    if (d->closing)
+        return;
+    collectTexts();
+    // Into the model's own record: the list reads it as soon as the panel returns.
+    if (d->model) {
+        if (!d->model->drawerData)
+            d->model->drawerData = std::make_shared<TpDrawerData>();
+        TpDrawerData &r = *d->model->drawerData;
+        const TpDrawerData &w = d->work;
+        r.minDebt = w.minDebt;
+        r.maxDebt = w.maxDebt;
+        r.status = w.status;
+        r.levelList = w.levelList;
+        r.begDate = w.begDate;
+        r.endDate = w.endDate;
+        r.billBegDate = w.billBegDate;
+        r.billEndDate = w.billEndDate;
+        r.shopData = w.shopData;
+        r.warehouse = w.warehouse;
+        r.owner = w.owner;
+    }
+    finish(true);
+}
+
+void StatementFilter::finish(bool applied)
+{
+    closeScreenOnce(this, d->closing, applied ? QVariant(true) : QVariant());
+}
