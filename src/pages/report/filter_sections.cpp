@@ -4,6 +4,7 @@
 #include "model/owner_model.h"
 #include "model/shop_model.h"
 #include "model/warehouse_model.h"
+#include "util/env.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/select_button.h"
@@ -12,7 +13,9 @@
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/scope_editor.h"
 #include "widgets/layout/wrap_layout.h"
+#include "widgets/mouse/mouse_moved_title.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/route/routes.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/text/plain_label.h"
@@ -430,6 +433,42 @@ void replaceContent(QVBoxLayout *holder, QPointer<QWidget> &current, QWidget *co
         if (QScrollBar *bar = scroll ? scroll->verticalScrollBar() : nullptr)
             bar->setValue(scrolled);
     });
+}
+
+PanelFrame addPanelFrame(QWidget *panel, const TopBar &bar)
+{
+    auto *barWidget = new QWidget;
+    auto *row = new QHBoxLayout(barWidget);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    addTopBarButtons(row, bar);
+    // The window is dragged by its top bar.
+    auto *title = new MouseMovedTitle(barWidget, MouseMovedTitleOptions{.padding = QMargins(8, 6, 8, 6)});
+    title->setObjectName(bar.prefix + QStringLiteral("Title"));
+
+    PanelFrame frame;
+    auto *holder = new QWidget;
+    frame.holder = new QVBoxLayout(holder);
+    frame.holder->setContentsMargins(0, 0, 0, 0);
+    frame.scroll = new MousePanScrollView(holder);
+    frame.scroll->setObjectName(bar.prefix + QStringLiteral("Scroll"));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(title);
+    column->addWidget(frame.scroll, 1);
+    return frame;
+}
+
+QCoro::Task<bool> openPanel(QWidget *panel, int width)
+{
+    QVariant result;
+    if (ENV::desktopMode)
+        result = co_await Routes::inst().to(
+            panel, ToOptions{.width = width > 0 ? std::optional<qreal>(width) : std::nullopt});
+    else
+        result = co_await showDrawerDialog(panel);
+    co_return result.toBool();
 }
 
 } // namespace FilterSections

@@ -114,16 +114,29 @@ QCoro::Task<std::optional<QString>> editText(QString title, QString current);
 struct TopBar
 {
     QString prefix;
-    int closeGlyph = 0;
-    int resetGlyph = 0;
-    int rememberGlyph = 0;
-    int applyGlyph = 0;
+    int closeGlyph = 59322;
+    int resetGlyph = 59212;
+    int rememberGlyph = 59616;
+    int applyGlyph = 58906;
     std::function<void()> onClose;
     std::function<void()> onReset;
     std::function<void()> onRemember; // none: no remember button
     std::function<void()> onApply;
 };
 void addTopBarButtons(QHBoxLayout *row, const TopBar &bar);
+
+// A filter panel's frame, laid into panel: the top bar's buttons in a title the window is dragged
+// by (prefix + "Title"), over a scroll view (prefix + "Scroll") whose holder takes the content.
+struct PanelFrame
+{
+    MousePanScrollView *scroll = nullptr;
+    QVBoxLayout *holder = nullptr;
+};
+PanelFrame addPanelFrame(QWidget *panel, const TopBar &bar);
+
+// Opens a filter panel, taking it over: a window width wide (0: its own width) on the desktop, a
+// drawer in the phone layout. Answers whether the panel closed applying a filter.
+QCoro::Task<bool> openPanel(QWidget *panel, int width);
 
 // A range editor of two texts under its title, named objectName.
 ScopeEditor *addScope(QVBoxLayout *column, const Look &look, const QString &title, const QString &from,

@@ -32,10 +32,6 @@
 
 namespace {
 
-constexpr int kCloseGlyph = 59322;
-constexpr int kResetGlyph = 59212;
-constexpr int kRememberGlyph = 59616;
-constexpr int kApplyGlyph = 58906;
 constexpr int kGoodsPageSize = 50;
 constexpr QSize kChoiceSize(90, 40);
 constexpr QSize kLabelSize(90, 30);
@@ -70,33 +66,14 @@ ReportFilter::ReportFilter(Record record, QString prefsKey, QWidget *parent)
     // The record shows at once, so that applying before the lists arrive writes it back as it was.
     d->work = *d->record;
 
-    auto *bar = new QWidget;
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    FilterSections::addTopBarButtons(row, {.prefix = QStringLiteral("reportFilter"),
-                                           .closeGlyph = kCloseGlyph,
-                                           .resetGlyph = kResetGlyph,
-                                           .rememberGlyph = kRememberGlyph,
-                                           .applyGlyph = kApplyGlyph,
-                                           .onClose = [this] { finish(false); },
-                                           .onReset = [this] { clearFilter(); },
-                                           .onRemember = [this] { rememberFilter(); },
-                                           .onApply = [this] { doFilter(); }});
-    // The window is dragged by its top bar.
-    auto *title = new MouseMovedTitle(bar, MouseMovedTitleOptions{.padding = QMargins(8, 6, 8, 6)});
-    title->setObjectName(QStringLiteral("reportFilterTitle"));
-
-    auto *holder = new QWidget;
-    d->holder = new QVBoxLayout(holder);
-    d->holder->setContentsMargins(0, 0, 0, 0);
-    d->scroll = new MousePanScrollView(holder);
-    d->scroll->setObjectName(QStringLiteral("reportFilterScroll"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(title);
-    column->addWidget(d->scroll, 1);
+    const FilterSections::PanelFrame frame =
+        FilterSections::addPanelFrame(this, {.prefix = QStringLiteral("reportFilter"),
+                                             .onClose = [this] { finish(false); },
+                                             .onReset = [this] { clearFilter(); },
+                                             .onRemember = [this] { rememberFilter(); },
+                                             .onApply = [this] { doFilter(); }});
+    d->scroll = frame.scroll;
+    d->holder = frame.holder;
     redraw();
     initFilter(); // not awaited: the panel answers whenever the user closes it
 }
@@ -105,14 +82,7 @@ ReportFilter::~ReportFilter() = default;
 
 QCoro::Task<bool> ReportFilter::show(Record record, QString prefsKey, int width)
 {
-    auto *panel = new ReportFilter(std::move(record), std::move(prefsKey));
-    QVariant result;
-    if (ENV::desktopMode)
-        result = co_await Routes::inst().to(
-            panel, ToOptions{.width = width > 0 ? std::optional<qreal>(width) : std::nullopt});
-    else
-        result = co_await showDrawerDialog(panel);
-    co_return result.toBool();
+    co_return co_await FilterSections::openPanel(new ReportFilter(std::move(record), std::move(prefsKey)), width);
 }
 
 QCoro::Task<void> ReportFilter::initFilter()

@@ -27,10 +27,6 @@
 
 namespace {
 
-constexpr int kCloseGlyph = 59322;
-constexpr int kResetGlyph = 59212;
-constexpr int kRememberGlyph = 59616;
-constexpr int kApplyGlyph = 58906;
 constexpr int kMaxLevels = 10;
 constexpr QSize kChoiceSize(90, 40);
 
@@ -71,15 +67,7 @@ StatementFilter::StatementFilter(StatementListModel *model, QString saveKey, QWi
     d->saveKey = std::move(saveKey);
     d->statusLabels = {tt(QStringLiteral("停用")), tt(QStringLiteral("启用")), tt(QStringLiteral("全部"))};
 
-    auto *bar = new QWidget;
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
     FilterSections::TopBar top{.prefix = QStringLiteral("statementFilter"),
-                               .closeGlyph = kCloseGlyph,
-                               .resetGlyph = kResetGlyph,
-                               .rememberGlyph = kRememberGlyph,
-                               .applyGlyph = kApplyGlyph,
                                .onClose = [this] { finish(false); },
                                .onReset =
                                    [this] {
@@ -103,20 +91,9 @@ StatementFilter::StatementFilter(StatementListModel *model, QString saveKey, QWi
             if (m && m->drawerData)
                 Prefs::getInstance().putObject(key, m->drawerData->toJson());
         };
-    FilterSections::addTopBarButtons(row, top);
-    auto *title = new MouseMovedTitle(bar, MouseMovedTitleOptions{.padding = QMargins(8, 6, 8, 6)});
-    title->setObjectName(QStringLiteral("statementFilterTitle"));
-
-    auto *holder = new QWidget;
-    d->holder = new QVBoxLayout(holder);
-    d->holder->setContentsMargins(0, 0, 0, 0);
-    d->scroll = new MousePanScrollView(holder);
-    d->scroll->setObjectName(QStringLiteral("statementFilterScroll"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(title);
-    column->addWidget(d->scroll, 1);
+    const FilterSections::PanelFrame frame = FilterSections::addPanelFrame(this, top);
+    d->scroll = frame.scroll;
+    d->holder = frame.holder;
     initFilter();
 }
 
@@ -124,14 +101,7 @@ StatementFilter::~StatementFilter() = default;
 
 QCoro::Task<bool> StatementFilter::show(StatementListModel *model, QString saveKey, int width)
 {
-    auto *panel = new StatementFilter(model, std::move(saveKey));
-    QVariant result;
-    if (ENV::desktopMode)
-        result = co_await Routes::inst().to(
-            panel, ToOptions{.width = width > 0 ? std::optional<qreal>(width) : std::nullopt});
-    else
-        result = co_await showDrawerDialog(panel);
-    co_return result.toBool();
+    co_return co_await FilterSections::openPanel(new StatementFilter(model, std::move(saveKey)), width);
 }
 
 void StatementFilter::initFilter()
