@@ -1488,6 +1488,7 @@ void install(DemoService &service)
     installGoodsClassTotalPaths(service);
     installGoodsJxcPaths(service);
     installGoodsAnalysisPaths(service);
+    installStatementExpirePaths(service);
 }
 
 namespace {

@@ -137,5 +137,7 @@ void installGoodsClassTotalPaths(DemoService &service);
 void installGoodsJxcPaths(DemoService &service);
 // Stock-flow indicators by the groupings asked, and their sums.
 void installGoodsAnalysisPaths(DemoService &service);
+// Customers with debts past their settlement period, their sums and one customer's overdue bills.
+void installStatementExpirePaths(DemoService &service);
 
 } // namespace DemoBills

@@ -50,7 +50,11 @@
 #include "forms/form_routes_list.h"
 #include "forms/home/main_form.h"
 #include "forms/login/login_form.h"
-#include "forms/report/statement_detail_form.h"
+#include "forms/report/statement/statement_detail_form.h"
+#include "pages/bill/info/bill_info_page.h"
+#include "pages/report/statement/expire_statement_pages.h"
+#include "pages/report/statement/statement_detail_page.h"
+#include "pages/report/statement/statement_list_page.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "forms/report/stock/stock_query_info_page.h"
 #include "network/http_utils.h"
@@ -263,6 +267,9 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<AttrInfoPage>();
     // A partner's statement, which the partner editors show in a dialog.
     table << routeOf<StatementDetailForm>();
+    // The phone layout's statements, overdue receivables and bill page.
+    table << routeOf<StatementDetailPage>() << routeOf<StatementListPage>() << routeOf<ExpireStatementPage>()
+          << routeOf<BillInfoPage>();
     table << routeOf<SkuInfoPage>();
     // The phone layout's ledger of one subject, which the subject editor opens.
     table << routeOf<FinanceDetailPage>();

@@ -3,7 +3,7 @@
 #include "forms/excel/excel_forms.h"
 #include "forms/list_form_toolbar.h"
 #include "forms/report/price/price_track_form.h"
-#include "forms/report/statement_detail_form.h"
+#include "forms/report/statement/statement_detail_form.h"
 #include "model/firm.h"
 #include "model/tp_model.h"
 #include "util/json_variant.h"

@@ -6,7 +6,7 @@
 #include "entity/base/supplier_entity.h"
 #include "entity/bill/bill_import_entity.h"
 #include "entity/report/statement_list_entity.h"
-#include "forms/report/statement_detail_form.h"
+#include "forms/report/statement/statement_detail_form.h"
 #include "model/bill/bm.h"
 #include "model/cust_list_model.h"
 #include "model/owner_model.h"

@@ -3,7 +3,7 @@
 #include "forms/excel/excel_forms.h"
 #include "forms/list_form_toolbar.h"
 #include "forms/report/price/price_track_form.h"
-#include "forms/report/statement_detail_form.h"
+#include "forms/report/statement/statement_detail_form.h"
 #include "pages/base/customer/batch_edit_customer_page.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/base/customer/customer_list_filter.h"

@@ -1,6 +1,6 @@
 #include "tp_list_fixture.h"
 
-#include "forms/report/statement_detail_form.h"
+#include "forms/report/statement/statement_detail_form.h"
 #include "pages/base/supplier/batch_edit_supplier_page.h"
 #include "pages/base/supplier/supplier_info_page.h"
 #include "util/qstring_print.h"

@@ -2,7 +2,7 @@
 
 #include "entity/base/pub_select_item.h"
 #include "forms/bill/common/screen_fixture.h"
-#include "forms/report/statement_detail_form.h"
+#include "forms/report/statement/statement_detail_form.h"
 #include "model/cust_info_model.h"
 #include "pages/base/customer/info_address_page.h"
 #include "pages/base/customer/info_label_page.h"

@@ -2,7 +2,7 @@
 
 #include "entity/base/pub_select_item.h"
 #include "forms/bill/common/screen_fixture.h"
-#include "forms/report/statement_detail_form.h"
+#include "forms/report/statement/statement_detail_form.h"
 #include "model/supplier_info_model.h"
 #include "pages/base/customer/info_label_page.h"
 #include "../customer/partner_editor_fixture.h"

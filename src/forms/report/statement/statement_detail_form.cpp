@@ -1,4 +1,4 @@
-#include "forms/report/statement_detail_form.h"
+#include "forms/report/statement/statement_detail_form.h"
 
 #include "util/pub_function.h"
 #include "util/translate.h"

@@ -1,4 +1,4 @@
-#include "forms/report/statement_list_forms.h"
+#include "forms/report/statement/statement_list_form.h"
 
 #include "util/translate.h"
 #include "widgets/route/route_args.h"
@@ -17,9 +17,5 @@ Result<StatementListForm::Args> StatementListForm::Args::fromVariant(const QVari
 StatementListForm::StatementListForm(const Args &args)
     : PendingScreen(args.tpType == 1 ? tt(QStringLiteral("客户对账单")) : tt(QStringLiteral("供应商对账单"))),
       m_args(args)
-{
-}
-
-ExpireStatementListForm::ExpireStatementListForm() : PendingScreen(tt(QStringLiteral("到期应收款")))
 {
 }

@@ -8,7 +8,7 @@
 #include <QStringView>
 #include <QVariant>
 
-// The partner statements and the overdue receivables. Each shows its title until its own work lands.
+// The partners' debts, customers or suppliers. Shows its title until its own work lands.
 
 class StatementListForm : public PendingScreen
 {
@@ -27,13 +27,4 @@ public:
 
 private:
     Args m_args;
-};
-
-class ExpireStatementListForm : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"ExpireStatementListForm";
-    using Args = NoRouteArgs;
-    ExpireStatementListForm();
 };

@@ -1,0 +1,9 @@
+#include "demo/demo_bills.h"
+
+namespace DemoBills {
+
+void installStatementExpirePaths(DemoService &)
+{
+}
+
+} // namespace DemoBills
