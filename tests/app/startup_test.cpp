@@ -268,6 +268,10 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
     // local port where nothing answers.
     TpData partner;
     partner.id = 3;
+    StatementListData statementPartner;
+    statementPartner.id = 3;
+    statementPartner.name = QStringLiteral("张三");
+    statementPartner.type = 1;
     const QVariantMap goods{{QStringLiteral("goodsId"), 1}};
     const QVariantMap labels{{QStringLiteral("labels"), QVariant::fromValue(QList<LabelGoods>{LabelGoods{}})}};
     const QHash<QString, QVariant> arguments{
@@ -291,6 +295,8 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/AccountBillForm"), QVariantMap{{QStringLiteral("typeId"), 17}}},
         {QStringLiteral("/StatementListForm"), QVariantMap{{QStringLiteral("tpType"), 1}}},
         {QStringLiteral("/StatementDetailForm"), QVariant::fromValue(StatementListData{})},
+        {QStringLiteral("/StatementDetailPage"), QVariant::fromValue(statementPartner)},
+        {QStringLiteral("/BillInfoPage"), QVariantMap{{QStringLiteral("typeId"), 14}}},
         {QStringLiteral("/GoodsTotalListForm"), QVariantMap{{QStringLiteral("totalType"), QStringLiteral("sale")}}},
         {QStringLiteral("/GoodsTotalClassForm"), QVariantMap{{QStringLiteral("totalType"), QStringLiteral("sale")}}},
         {QStringLiteral("/FinanceForm"), QVariantMap{{QStringLiteral("title"), QStringLiteral("利润表")}}},

@@ -144,9 +144,12 @@ TEST_F(ReceiptConfigPageTest, TheSaveKeyCountsOnlyOnTheDesktop)
         openPage();
         type(page->iniLinesEditor(), QStringLiteral("4"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
-        QTest::qWait(50);
-        EXPECT_EQ(saves(), desktop ? 1 : 0);
-        if (!desktop) {
+        if (desktop) {
+            // The save travels to the server; under load it may take longer than any fixed wait.
+            EXPECT_EVENTUALLY_EQ(saves(), 1);
+        } else {
+            QTest::qWait(50);
+            EXPECT_EQ(saves(), 0);
             type(page->iniLinesEditor(), QStringLiteral("4"));
             save();
         }
