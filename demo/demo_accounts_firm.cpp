@@ -51,9 +51,10 @@ const QList<Module> &modules()
         {211, "进货订单", "GoodsBillForm", {{"typeId", 3}}},
         {203, "付款单", "MoneyBillForm", {{"typeId", 13}}},
         {201, "供应商", "SupplierListForm", nullptr},
-        // The supplier statement's module also names the supplier import the supplier list opens.
-        {206, "供应商对账", "StatementListForm,ExcelTpForm", {{"tpType", 0}}},
-        {205, "进货统计", "BillTotalForm", {{"typeId", 1}}},
+        // The supplier statement's module also names the supplier import the supplier list opens
+        // and the partner's statement its rows open.
+        {205, "供应商对账", "StatementListForm,ExcelTpForm,StatementDetailForm", {{"tpType", 0}}},
+        {206, "进货统计", "BillTotalForm", {{"typeId", 1}}},
         {212, "进货订货统计", "OrderTotalForm", {{"typeId", 3}}},
         {208, "进货退货统计", "BillTotalForm", {{"typeId", 2}}},
         // The goods reports' modules also name the detail tabs their rows open.
@@ -66,9 +67,10 @@ const QList<Module> &modules()
         {305, "收款单", "MoneyBillForm", {{"typeId", 14}}},
         {301, "客户", "CustomerListForm", nullptr},
         {302, "报价类型", "PriceLevelForm", nullptr},
-        {320, "客户对账", "StatementListForm", {{"tpType", 1}}},
+        // The customer statement's module also names the partner's statement its rows open.
+        {306, "客户对账", "StatementListForm,StatementDetailForm", {{"tpType", 1}}},
         {312, "客户导入", "ExcelTpForm", {{"title", "客户"}}},
-        {306, "销售统计", "BillTotalForm", {{"typeId", 4}}},
+        {320, "销售统计", "BillTotalForm", {{"typeId", 4}}},
         {307, "货品销售统计", "GoodsTotalListForm,GoodsTotalInfoForm", {{"totalType", "销售"}}},
         {316, "销售分类统计", "GoodsTotalClassForm,GoodsTotalInfoForm", {{"totalType", "销售"}}},
         {319, "销售订货统计", "OrderTotalForm", {{"typeId", 6}}},
@@ -79,7 +81,8 @@ const QList<Module> &modules()
         {311, "客户趋势", "CustomerTrendForm", nullptr},
         {309, "业绩统计", "PerformanceForm", nullptr},
         {308, "价格跟踪", "PriceTrackForm", nullptr},
-        {321, "到期对账", "ExpireStatementListForm", nullptr},
+        // The overdue list's module also names the overdue bills its rows open.
+        {321, "到期对账", "ExpireStatementListForm,ExpireStatementDetailForm", nullptr},
         // Stock
         {406, "调拨单", "GoodsBillForm", {{"typeId", 7}}},
         {404, "其他入库单", "GoodsBillForm", {{"typeId", 8}}},

@@ -97,6 +97,9 @@ struct ReportGroups
     void addClassKeys(Json &keys, DemoDb &db, const Json &goodsRecord) const;
 };
 
+// Whether a search text finds the partner: its name, phone or code holds it; an empty one finds all.
+bool partnerMatches(const Json &tp, const QString &q);
+
 // The report paths: bill centre, statements, the desktop home's totals and warnings.
 void installReports(DemoService &service);
 // The prices last given to each partner for each goods.

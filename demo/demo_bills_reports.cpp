@@ -577,7 +577,7 @@ QList<Json> statementRows(DemoDb &db, const DemoCall &call)
     QList<Json> rows;
     for (const Json &tp : DemoParties::partnersOf(db, int(side))) {
         const QString name = text(tp, "name");
-        if (!q.isEmpty() && !(name + u' ' + text(tp, "tel") + u' ' + text(tp, "code")).contains(q, Qt::CaseInsensitive))
+        if (!partnerMatches(tp, q))
             continue;
         if (status && whole(tp, "status") != *status)
             continue;
@@ -695,6 +695,12 @@ DemoAnswer sortedPage(QList<Json> rows, const DemoCall &call)
 
 } // namespace
 
+bool partnerMatches(const Json &tp, const QString &q)
+{
+    return q.isEmpty() ||
+           (text(tp, "name") + u' ' + text(tp, "tel") + u' ' + text(tp, "code")).contains(q, Qt::CaseInsensitive);
+}
+
 void installReports(DemoService &service)
 {
     const auto signedIn = DemoAccess::SignedIn;
@@ -749,8 +755,10 @@ void installReports(DemoService &service)
                   [](DemoCall &call) { return pageOf(statementRows(call.db, call), call, 20); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list/sum"), signedIn, [](DemoCall &call) {
         double ini = 0, total = 0, expense = 0, cash = 0, debt = 0;
+        qint64 count = 0;
         const QList<Json> rows = statementRows(call.db, call);
         for (const Json &r : rows) {
+            count += whole(r, "bill_count");
             ini += num(r, "ini_debt");
             total += num(r, "bill_total");
             expense += num(r, "bill_expense");
@@ -758,6 +766,7 @@ void installReports(DemoService &service)
             debt += num(r, "debt");
         }
         return ok(Json{{"tp_count", rows.size()},
+                       {"bill_count", count},
                        {"ini_debt", money(ini)},
                        {"bill_total", money(total)},
                        {"bill_expense", money(expense)},
