@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrlQuery>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -637,4 +638,42 @@ TEST_F(StatementPreviewPageTest, ConfigurationEditsAtOnceAndStoresOnlyOnSave)
     EXPECT_EQ(Prefs::getInstance().getObject(kOther), (Json{{"show_firm", true}, {"align", 2}}));
     EXPECT_DOUBLE_EQ(page->shownLayout()->width(), before + 25.5 + 81);
     EXPECT_FALSE(page->shownLayout()->firmRect().isEmpty());
+}
+
+TEST_F(StatementPreviewPageTest, TheViewerZoomsBetweenHalfAndTwiceAndPans)
+{
+    StatementPreviewPage *page = openPreview();
+    ASSERT_NE(page, nullptr);
+    auto *viewer = page->findChild<StatementPreviewViewer *>(QStringLiteral("previewViewer"));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->scale(), 1);
+    // Not squeezed: the image with its margins is wider than the 480-wide window.
+    EXPECT_GT(page->shownLayout()->width() + 2 * StatementPreviewViewer::kMargin, viewer->width());
+
+    const QPointF centre = QRectF(viewer->rect()).center();
+    const auto turn = [&](int notches, Qt::KeyboardModifiers mods) {
+        QWheelEvent e(centre, viewer->mapToGlobal(centre), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewer, &e);
+    };
+    for (int i = 0; i < 20; ++i)
+        turn(1, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(viewer->scale(), StatementPreviewViewer::kMaxScale);
+    for (int i = 0; i < 40; ++i)
+        turn(-1, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(viewer->scale(), StatementPreviewViewer::kMinScale);
+    viewer->zoomAt(1, centre);
+
+    // A drag to the left shows more of the right-hand side, up to the image's edge.
+    const QPoint from = viewer->rect().center();
+    const double start = viewer->offset().x();
+    QTest::mousePress(viewer, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewer, from - QPoint(50, 0));
+    QTest::mouseRelease(viewer, Qt::LeftButton, {}, from - QPoint(50, 0));
+    EXPECT_DOUBLE_EQ(viewer->offset().x(), start + 50);
+    QTest::mousePress(viewer, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewer, from - QPoint(1000, 0));
+    QTest::mouseRelease(viewer, Qt::LeftButton, {}, from - QPoint(1000, 0));
+    EXPECT_DOUBLE_EQ(viewer->offset().x(),
+                     page->shownLayout()->width() + 2 * StatementPreviewViewer::kMargin - viewer->width());
 }
