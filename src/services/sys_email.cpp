@@ -111,13 +111,21 @@ SysEmail::Hooks &SysEmail::hooks()
     return h;
 }
 
+QString SysEmail::attachmentName(const QString &subject)
+{
+    QString name = subject;
+    name.replace(u'/', u'-').replace(u'\\', u'-');
+    return name;
+}
+
 Result<QString> SysEmail::attachmentPath(const QString &mediaDir, const QString &subject, const QString &kind)
 {
     if (mediaDir.isEmpty())
         return makeError(QStringLiteral("No media folder"));
-    if (!isSingleFileName(subject) || !isSingleFileName(kind))
+    const QString name = attachmentName(subject);
+    if (!isSingleFileName(name) || !isSingleFileName(kind))
         return makeError(QStringLiteral("The subject cannot be used as a file name: %1").arg(subject));
-    return QDir(mediaDir).filePath(subject + '.' + kind);
+    return QDir(mediaDir).filePath(name + '.' + kind);
 }
 
 QCoro::Task<QString> SysEmail::sendTpEmail(QByteArray bytes, QPointer<QObject> screen, QString recipient,
@@ -178,7 +186,7 @@ QCoro::Task<bool> SysEmail::sendMail(MailDraft draft, QString recipient, QString
     m.subject = subject;
     m.body = message;
     m.attachmentPath = written.value();
-    m.attachmentName = subject + '.' + draft.kind;
+    m.attachmentName = QFileInfo(path.value()).fileName();
     const Result<void> sent = co_await SmtpClient::send(std::move(m));
     if (!sent) {
         failed(sent.error().message);

@@ -72,7 +72,10 @@ public:
     static QCoro::Task<bool> sendMail(MailDraft draft, QString recipient, QString subject, QString message,
                                       std::function<void()> onSent = {});
 
-    // The attachment file: media folder / subject "." kind. Fails when the subject or kind is not a
-    // single file name, so nothing is written outside the media folder.
+    // The attachment's name for a subject: the subject with "/" and "\" turned into "-", so that
+    // a subject holding a date such as 01/12/2026 still names one file.
+    static QString attachmentName(const QString &subject);
+    // The attachment file: media folder / attachmentName "." kind. Fails when that or the kind is
+    // still not a single file name, so nothing is written outside the media folder.
     static Result<QString> attachmentPath(const QString &mediaDir, const QString &subject, const QString &kind);
 };

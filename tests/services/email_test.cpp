@@ -328,11 +328,56 @@ TEST_P(BadSubjectTest, SendsNothingAndWritesNothingOutsideTheMediaFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Subjects, BadSubjectTest,
-                         ::testing::Values(BadSubject{"Slash", "../evil"}, BadSubject{"InnerSlash", "a/b"},
-                                           BadSubject{"Backslash", "..\\evil"}, BadSubject{"Dot", "."},
-                                           BadSubject{"DotDot", ".."},
+                         ::testing::Values(BadSubject{"Dot", "."}, BadSubject{"DotDot", ".."},
                                            BadSubject{"Nul", QString("a") + QChar(0) + QString("b")}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A subject with path separators (a period written "01/12/2026", or one typed to climb out of the
+// folder) goes out unchanged; its attachment is named with "-" in their place, inside the folder.
+struct SeparatorSubject
+{
+    const char *name;
+    QString subject;
+    QString fileName;
+};
+void PrintTo(const SeparatorSubject &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SeparatorSubjectTest : public MailServerTest, public ::testing::WithParamInterface<SeparatorSubject>
+{
+};
+
+TEST_P(SeparatorSubjectTest, GoesOutWithTheSubjectIntactAndTheAttachmentInTheMediaFolder)
+{
+    const QString home = s_dir->path() + "/home";
+    const QStringList before = QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QByteArray bytes = awkwardBytes();
+    ASSERT_TRUE(send(bytes, "buyer@example.test", GetParam().subject, "t"));
+    pumpUntil([] { return !received().isEmpty(); }, 5000);
+    ASSERT_EQ(received().size(), 1);
+    const Json m = message(received().first().section('.', 0, 0).toInt());
+    ASSERT_TRUE(m.is_object());
+    EXPECT_EQ(QString::fromStdString(m["subject"].get<std::string>()), GetParam().subject);
+    ASSERT_EQ(m["attachments"].size(), 1u);
+    const Json &a = m["attachments"][0];
+    EXPECT_EQ(QString::fromStdString(a["filename"].get<std::string>()), GetParam().fileName);
+    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(a["data"].get<std::string>())), bytes);
+
+    EXPECT_EQ(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(QDir(home + "/media").entryList(QDir::Files | QDir::Hidden), QStringList{GetParam().fileName});
+    EXPECT_FALSE(QFile::exists(s_dir->path() + "/evil.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Subjects, SeparatorSubjectTest,
+    ::testing::Values(SeparatorSubject{"Period", QStringLiteral("客户甲 01/12/2026 ~ 31/12/2026 对账单"),
+                                       QStringLiteral("客户甲 01-12-2026 ~ 31-12-2026 对账单.png")},
+                      SeparatorSubject{"Slash", "../evil", "..-evil.png"},
+                      SeparatorSubject{"InnerSlash", "a/b", "a-b.png"},
+                      SeparatorSubject{"Backslash", "..\\evil", "..-evil.png"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Checks made before anything is written or sent; no server is needed.
 class MailFlowTest : public ::testing::Test
