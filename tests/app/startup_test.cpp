@@ -291,6 +291,11 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/AccountBillForm"), QVariantMap{{QStringLiteral("typeId"), 17}}},
         {QStringLiteral("/StatementListForm"), QVariantMap{{QStringLiteral("tpType"), 1}}},
         {QStringLiteral("/StatementDetailForm"), QVariant::fromValue(StatementListData{})},
+        {QStringLiteral("/StatementDetailPage"), QVariant::fromValue([] {
+             StatementListData row;
+             row.id = 1;
+             return row;
+         }())},
         {QStringLiteral("/GoodsTotalListForm"), QVariantMap{{QStringLiteral("totalType"), QStringLiteral("sale")}}},
         {QStringLiteral("/GoodsTotalClassForm"), QVariantMap{{QStringLiteral("totalType"), QStringLiteral("sale")}}},
         {QStringLiteral("/FinanceForm"), QVariantMap{{QStringLiteral("title"), QStringLiteral("利润表")}}},
