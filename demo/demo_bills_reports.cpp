@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -605,6 +606,42 @@ QList<Json> statementRows(DemoDb &db, const DemoCall &call)
     return rows;
 }
 
+// A grouped statement goes by date, and each bill carries its period's key (the day of the month,
+// the week of the year, the month, the quarter or the year) with its period's sums.
+void groupStatementBills(QList<StatementDetailDataBillList> &rows, const QString &grouping, bool newestFirst)
+{
+    if (grouping.isEmpty() || grouping == u"none")
+        return;
+    std::stable_sort(rows.begin(), rows.end(), [newestFirst](const auto &a, const auto &b) {
+        return newestFirst ? a.date > b.date : a.date < b.date;
+    });
+    const auto keyOf = [&grouping](const QString &text) {
+        const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+        if (grouping == u"day")
+            return QString::number(d.day());
+        if (grouping == u"week")
+            return QString::number(d.weekNumber());
+        if (grouping == u"month")
+            return QString::number(d.month());
+        if (grouping == u"quarter")
+            return QString::number((d.month() - 1) / 3 + 1);
+        return QString::number(d.year());
+    };
+    QMap<QString, std::pair<double, double>> sums;
+    const auto periodOf = [&](const StatementDetailDataBillList &r) { return r.date.left(4) + u'|' + keyOf(r.date); };
+    for (const StatementDetailDataBillList &r : rows) {
+        auto &[total, cash] = sums[periodOf(r)];
+        total += r.finalTotal;
+        cash += r.cashMoney;
+    }
+    for (StatementDetailDataBillList &r : rows) {
+        const auto &[total, cash] = sums[periodOf(r)];
+        r.groupKey = keyOf(r.date);
+        r.sumFinalTotal = money(total);
+        r.sumCashMoney = money(cash);
+    }
+}
+
 StatementDetailData statementDetail(DemoDb &db, const DemoCall &call)
 {
     const qint64 tpId = call.integer("tp_id");
@@ -681,6 +718,7 @@ StatementDetailData statementDetail(DemoDb &db, const DemoCall &call)
     // Newest first unless the query sorts up.
     if (!call.has("asc"))
         std::reverse(rows.begin(), rows.end());
+    groupStatementBills(rows, call.text("group_key"), !call.has("asc"));
     const int size = call.pageSize(20);
     out.billList = pageRows(rows, call.page(), size);
     return out;

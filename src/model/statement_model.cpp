@@ -1,9 +1,12 @@
 #include "model/statement_model.h"
 
+#include "model/base_field.h"
 #include "model/firm.h"
 #include "model/report_model.h"
 #include "network/api_request.h"
+#include "network/deploy_config.h"
 #include "network/server_area.h"
+#include "platform/wechat.h"
 #include "services/image_utils.h"
 #include "util/pub_function.h"
 #include "util/session.h"
@@ -164,6 +167,8 @@ QCoro::Task<void> StatementModel::loadList(bool refresh, LoadOptions options)
         addSort(params, sortAsc, group ? QStringLiteral("date") : sortKey);
         params["group_key"] = group ? sortKey.toStdString() : "none";
     }
+    // The labels follow the grouping this page was asked with, whatever the user picks meanwhile.
+    const QString groupedBy = group ? sortKey : QString();
     const bool showsLoading = options.containDetail.value_or(false);
     if (showsLoading)
         uiShowLoading();
@@ -185,7 +190,7 @@ QCoro::Task<void> StatementModel::loadList(bool refresh, LoadOptions options)
         writeMoneySum = 0;
         for (StatementDetailDataBillList &bill : bills) {
             writeMoneySum += bill.writeMoney;
-            bill.groupKey = periodLabel(sortKey, bill.date, bill.groupKey.value_or(QString()));
+            bill.groupKey = periodLabel(groupedBy, bill.date, bill.groupKey.value_or(QString()));
         }
         billList.append(bills);
         ++page;
@@ -238,6 +243,7 @@ QCoro::Task<QList<StatementDetailDataBillList>> StatementModel::loadDesktopList(
     if (!containDetail)
         co_return bills;
 
+    const bool codeBeforeName = BaseField::codeBeforeName();
     QList<StatementDetailDataBillList> rows;
     for (const StatementDetailDataBillList &bill : bills) {
         rows.append(bill);
@@ -290,7 +296,7 @@ QList<ExcelRow> StatementModel::excelRows()
     QList<ExcelRow> rows;
     rows << ExcelRow{name, timeScopeStr() + QStringLiteral(" ") + tt(QStringLiteral("对账单"))};
     rows << ExcelRow{blank};
-    rows << ExcelRow{tt(QStringLiteral("上期欠款")), tt(QStringLiteral("本期")) + QStringLiteral(" ") + totalTitle,
+    rows << ExcelRow{tt(QStringLiteral("上期欠款")), tt(QStringLiteral("本期")) + QStringLiteral(" ") + tt(totalTitle),
                      tt(QStringLiteral("本期")) + QStringLiteral(" ") + money, tt(QStringLiteral("累计欠款"))};
     rows << ExcelRow{roundToCurrency(prevDebt), roundToCurrency(currTotal), roundToCurrency(currMoney),
                      roundToCurrency(currDebt)};
@@ -388,4 +394,19 @@ StatementShareCard StatementModel::shareCard() const
     card.title = Firm::data.firmName + tt(QStringLiteral("向你分享对账单"));
     card.description = tt(QStringLiteral("点击查看详情"));
     return card;
+}
+
+QCoro::Task<void> StatementModel::shareWechat()
+{
+    const StatementShareCard card = shareCard();
+    WeChatMiniProgramCard share;
+    share.title = card.title;
+    share.description = card.description;
+    share.path = card.pagePath;
+    share.thumbUrl = card.imageUrl;
+    share.hdImageUrl = card.imageUrl;
+    share.userName = DeployConfig::current().miniProgramUserName;
+    share.webpageUrl = DeployConfig::current().miniProgramWebpageUrl;
+    if (const Result<void> shared = WeChat::instance().shareMiniProgram(share); !shared.ok())
+        co_await uiTips(tt(QStringLiteral("分享微信失败，请确认微信已安装或已打开")));
 }

@@ -59,8 +59,6 @@ public:
     double writeMoneySum = 0.0;
     QList<StatementDetailDataBillList> billList;
     Json params = Json::object(); // query of the last request
-    // Whether goods lines show the goods code before the name (the firm's goods field order).
-    bool codeBeforeName = true;
 
     // The same option again flips the direction; a new one starts descending. Loads nothing.
     void setSortType(int index);
@@ -85,6 +83,8 @@ public:
     QList<ExcelRow> excelRows();
     // The mini-program card of this statement.
     StatementShareCard shareCard() const;
+    // Hands the card to WeChat; where WeChat cannot take it the user is told so.
+    QCoro::Task<void> shareWechat();
 
 private:
     void applyTotals(const StatementDetailData &data);

@@ -1,7 +1,10 @@
+#include "model/base_field.h"
 #include "model/firm.h"
 #include "model/report_query_support.h"
 #include "model/statement_model.h"
 #include "model/xlsx_read_back.h"
+#include "platform/wechat.h"
+#include "support/eventually.h"
 #include "support/scripted_ui_seam.h"
 #include "util/firm_config_scope.h"
 #include "util/pub_function.h"
@@ -70,6 +73,7 @@ protected:
     {
         ui.reset();
         Firm::billConfigList.clear();
+        BaseField::resetForTest();
         HttpFixture::TearDown();
     }
 
@@ -187,6 +191,30 @@ INSTANTIATE_TEST_SUITE_P(Groupings, PeriodLabelTest,
                                            LabelCase{"Quarter", 6, "2024-03-20", "1", "2024第1季"}),
                          [](const ::testing::TestParamInfo<LabelCase> &info) { return std::string(info.param.name); });
 
+// A grouping picked while a page is on its way does not relabel that page: its bills keep the
+// labels of the grouping it was asked with, and the next page takes the new one.
+TEST_F(StatementModelTest, APageKeepsTheLabelsOfTheGroupingItWasAskedWith)
+{
+    model.setSortType(5); // by month
+    server.on("GET", "report/statement/detail", [](const StandinServer::Request &) {
+        StandinServer::Reply r = StandinServer::Reply::json(page(Json::array({bill(1, "2024-03-20", 7, "3")})));
+        r.held = true;
+        return r;
+    });
+    auto pending = model.loadList(true);
+    EXPECT_EVENTUALLY_EQ(server.heldCount(), 1);
+    model.setSortType(7); // by year, before the month page is in
+    server.releaseHeld();
+    QCoro::waitFor(std::move(pending));
+    ASSERT_EQ(model.billList.size(), 1);
+    EXPECT_EQ(model.billList[0].groupKey.value_or(QString()), "20243月");
+
+    server.onJson("GET", "report/statement/detail", page(Json::array({bill(2, "2024-03-20", 7, "2024")})));
+    QCoro::waitFor(model.loadList(true));
+    ASSERT_EQ(model.billList.size(), 1);
+    EXPECT_EQ(model.billList[0].groupKey.value_or(QString()), "2024年");
+}
+
 TEST_F(StatementModelTest, DesktopPageFlattensLinesAndNotesABillOfNinetyNineLines)
 {
     Json list = Json::array({bill(1, "2024-03-05", 7, "", lines(99)), bill(2, "2024-03-06", 7, "", lines(100)),
@@ -220,7 +248,12 @@ TEST_F(StatementModelTest, DesktopLinesInSimpleModeCarryNoDebtAndNameFirstSwapsT
     server.onJson("GET", "report/statement/detail", page(Json::array({bill(1, "2024-03-05", 7, "", lines(1))})));
     model.containDetail = true;
     model.simpleMode = true;
-    model.codeBeforeName = false;
+    // The firm's goods fields put the name before the code.
+    BaseFieldConfigData name;
+    name.fieldKey = BaseField::kNameKey;
+    BaseFieldConfigData code;
+    code.fieldKey = BaseField::kCodeKey;
+    BaseField::setGoodsFieldList({name, code});
     const auto rows = QCoro::waitFor(model.loadDesktopList(true, QStringLiteral("debt"), 1, 50, QStringLiteral("q1")));
     EXPECT_EQ(onlyQueryTo(server, "report/statement/detail"),
               "page=1&page_size=50&group_key=none&has_goods=true&simple_mode=true&asc=debt&start_date&end_date"
@@ -385,6 +418,46 @@ TEST_F(StatementModelTest, ShareCardPointsTheMiniProgramAtThisStatement)
     EXPECT_EQ(card.title, "栎川向你分享对账单");
     EXPECT_TRUE(
         card.imageUrl.endsWith("/sys/share/statement_share.jpg?imageMogr2/crop/1000x1000/gravity/center/format/webp"));
+}
+
+// The WeChat of a test: takes the card, or refuses it as a system without WeChat does.
+class RecordingWeChat final : public WeChat
+{
+public:
+    QCoro::Task<bool> openCustomerServiceChat(QString, QString) override { co_return false; }
+    Result<void> shareMiniProgram(const WeChatMiniProgramCard &card) override
+    {
+        cards << card;
+        if (refuse)
+            return makeError(QStringLiteral("not available"));
+        return {};
+    }
+    Result<void> shareText(const WeChatTextShare &) override { return {}; }
+
+    QList<WeChatMiniProgramCard> cards;
+    bool refuse = false;
+};
+
+TEST_F(StatementModelTest, ShareWechatHandsTheCardOverAndTellsWhenWeChatCannotTakeIt)
+{
+    Firm::data.firmName = QStringLiteral("栎川");
+    RecordingWeChat wechat;
+    WeChat::setForTest(&wechat);
+    QCoro::waitFor(model.shareWechat());
+    ASSERT_EQ(wechat.cards.size(), 1);
+    const StatementShareCard card = model.shareCard();
+    EXPECT_EQ(wechat.cards[0].title, card.title);
+    EXPECT_EQ(wechat.cards[0].description, "点击查看详情");
+    EXPECT_EQ(wechat.cards[0].path, card.pagePath);
+    EXPECT_EQ(wechat.cards[0].thumbUrl, card.imageUrl);
+    EXPECT_EQ(wechat.cards[0].hdImageUrl, card.imageUrl);
+    EXPECT_TRUE(ui->tips.isEmpty());
+
+    wechat.refuse = true;
+    QCoro::waitFor(model.shareWechat());
+    WeChat::setForTest(nullptr);
+    Firm::data = FirmData{};
+    EXPECT_EQ(ui->tips, QStringList{"分享微信失败，请确认微信已安装或已打开"});
 }
 
 } // namespace
