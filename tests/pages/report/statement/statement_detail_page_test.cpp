@@ -546,8 +546,12 @@ TEST_F(StatementDetailPageTest, ShareButtonsPassTheStatementOn)
     StatementPreviewPage *preview = nullptr;
     EXPECT_EVENTUALLY((preview = qobject_cast<StatementPreviewPage *>(Routes::inst().navigatorKey()->top())) !=
                       nullptr);
+    // The preview loads the first hundred bills into the shared model; back on the page, the list
+    // loads again from its first page.
+    EXPECT_EVENTUALLY(requests().size() == before + 1 && !page->model()->loading);
+    EXPECT_TRUE(lastQuery().startsWith("page=1&page_size=100&")) << lastQuery().toStdString();
     Routes::inst().back();
-    waitIdle(page, before + 1);
+    waitIdle(page, before + 2);
     EXPECT_TRUE(lastQuery().startsWith("page=1&")) << lastQuery().toStdString();
     EXPECT_EQ(page->model()->billList.size(), 1);
 }
