@@ -52,7 +52,7 @@ const QList<Module> &modules()
         {203, "付款单", "MoneyBillForm", {{"typeId", 13}}},
         {201, "供应商", "SupplierListForm", nullptr},
         // The supplier statement's module also names the supplier import the supplier list opens.
-        {206, "供应商对账", "StatementListForm,ExcelTpForm", {{"tpType", 0}}},
+        {206, "供应商对账", "StatementListForm,ExcelTpForm,StatementDetailForm", {{"tpType", 0}}},
         {205, "进货统计", "BillTotalForm", {{"typeId", 1}}},
         {212, "进货订货统计", "OrderTotalForm", {{"typeId", 3}}},
         {208, "进货退货统计", "BillTotalForm", {{"typeId", 2}}},
@@ -66,7 +66,7 @@ const QList<Module> &modules()
         {305, "收款单", "MoneyBillForm", {{"typeId", 14}}},
         {301, "客户", "CustomerListForm", nullptr},
         {302, "报价类型", "PriceLevelForm", nullptr},
-        {320, "客户对账", "StatementListForm", {{"tpType", 1}}},
+        {320, "客户对账", "StatementListForm,StatementDetailForm", {{"tpType", 1}}},
         {312, "客户导入", "ExcelTpForm", {{"title", "客户"}}},
         {306, "销售统计", "BillTotalForm", {{"typeId", 4}}},
         {307, "货品销售统计", "GoodsTotalListForm,GoodsTotalInfoForm", {{"totalType", "销售"}}},
