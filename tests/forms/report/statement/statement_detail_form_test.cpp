@@ -171,8 +171,8 @@ TEST_F(StatementDetailFormTest, ThePartnersKindGivesTheWordsOfTheHeaderAndColumn
                                                    QStringLiteral("：") + roundToCurrency(12.0) +
                                                    QStringLiteral("、本期欠款：") + roundToCurrency(23.0));
         ASSERT_EQ(pages().size(), 1);
-        EXPECT_EQ(items(pages()[0]), (QStringList{"page=1", "page_size=40", "group_key=none", "desc=date", "start_date",
-                                                  "end_date", "tp_id=5"}));
+        EXPECT_EQ(items(pages()[0]), (QStringList{"page=1", "page_size=40", "group_key=none", "desc=date",
+                                                  "start_date=", "end_date=", "tp_id=5"}));
         FormRoutes::inst().closeTabOf(form);
     }
 }
@@ -192,7 +192,7 @@ TEST_F(StatementDetailFormTest, BillRowsAndGoodsLinesAreDrawnApart)
     settled["detail"] = Json::array({line(1)});
     Json receipt = bill(103, 13, 0, 1);
     statement = answer(Json::array({full, settled, receipt}));
-    StatementDetailForm *form = open();
+    StatementDetailForm *form = open(partner(1), 3);
     toggle(form, "statementDetailDetails");
     ASSERT_EQ(form->gridCtrl().rows().size(), size_t(1 + 99 + 1 + 1 + 1 + 1));
     const int marker = 100, second = 101, secondLine = 102, third = 103;
