@@ -99,6 +99,9 @@ struct ReportGroups
 
 // Whether a search text finds the partner: its name, phone or code holds it; an empty one finds all.
 bool partnerMatches(const Json &tp, const QString &q);
+// The sums under a list of partners: how many there are ("tp_count"), their bills ("bill_count")
+// and each of the amounts named.
+Json partnerSums(const QList<Json> &rows, std::initializer_list<const char *> amounts);
 
 // The report paths: bill centre, statements, the desktop home's totals and warnings.
 void installReports(DemoService &service);

@@ -739,6 +739,21 @@ bool partnerMatches(const Json &tp, const QString &q)
            (text(tp, "name") + u' ' + text(tp, "tel") + u' ' + text(tp, "code")).contains(q, Qt::CaseInsensitive);
 }
 
+Json partnerSums(const QList<Json> &rows, std::initializer_list<const char *> amounts)
+{
+    qint64 count = 0;
+    for (const Json &r : rows)
+        count += whole(r, "bill_count");
+    Json sums{{"tp_count", rows.size()}, {"bill_count", count}};
+    for (const char *key : amounts) {
+        double sum = 0;
+        for (const Json &r : rows)
+            sum += num(r, key);
+        sums[key] = money(sum);
+    }
+    return sums;
+}
+
 void installReports(DemoService &service)
 {
     const auto signedIn = DemoAccess::SignedIn;
@@ -792,24 +807,8 @@ void installReports(DemoService &service)
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list"), signedIn,
                   [](DemoCall &call) { return pageOf(statementRows(call.db, call), call, 20); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list/sum"), signedIn, [](DemoCall &call) {
-        double ini = 0, total = 0, expense = 0, cash = 0, debt = 0;
-        qint64 count = 0;
-        const QList<Json> rows = statementRows(call.db, call);
-        for (const Json &r : rows) {
-            count += whole(r, "bill_count");
-            ini += num(r, "ini_debt");
-            total += num(r, "bill_total");
-            expense += num(r, "bill_expense");
-            cash += num(r, "bill_cash");
-            debt += num(r, "debt");
-        }
-        return ok(Json{{"tp_count", rows.size()},
-                       {"bill_count", count},
-                       {"ini_debt", money(ini)},
-                       {"bill_total", money(total)},
-                       {"bill_expense", money(expense)},
-                       {"bill_cash", money(cash)},
-                       {"debt", money(debt)}});
+        return ok(partnerSums(statementRows(call.db, call),
+                              {"ini_debt", "bill_total", "bill_expense", "bill_cash", "debt"}));
     });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/detail"), signedIn,
                   [](DemoCall &call) { return ok(statementDetail(call.db, call).toJson()); });

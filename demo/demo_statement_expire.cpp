@@ -145,22 +145,8 @@ void installStatementExpirePaths(DemoService &service)
                   [](DemoCall &call) { return pageOf(expireRows(call.db, call), call, 20); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/expire_list/sum"), signedIn,
                   [](DemoCall &call) {
-                      qint64 count = 0;
-                      double total = 0, expense = 0, cash = 0, debt = 0;
-                      const QList<Json> rows = expireRows(call.db, call);
-                      for (const Json &r : rows) {
-                          count += whole(r, "bill_count");
-                          total += num(r, "bill_total");
-                          expense += num(r, "bill_expense");
-                          cash += num(r, "bill_cash");
-                          debt += num(r, "debt");
-                      }
-                      return ok(Json{{"tp_count", rows.size()},
-                                     {"bill_count", count},
-                                     {"bill_total", money(total)},
-                                     {"bill_expense", money(expense)},
-                                     {"bill_cash", money(cash)},
-                                     {"debt", money(debt)}});
+                      return ok(partnerSums(expireRows(call.db, call),
+                                            {"bill_total", "bill_expense", "bill_cash", "debt"}));
                   });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/expire_bill"), signedIn,
                   [](DemoCall &call) { return pageOf(expireBillRows(call.db, call), call, 20); });

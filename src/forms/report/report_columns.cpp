@@ -5,6 +5,7 @@
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row.h"
+#include "widgets/theme/theme.h"
 
 #include <QColor>
 #include <QSet>
@@ -36,6 +37,22 @@ DataColumnPtr make(const QString &title, const QString &field, DataColumnTypePtr
 DataColumnPtr text(const QString &title, const QString &field, double width, bool serverSort)
 {
     return make(title, field, DataColumnType::text(), width, serverSort);
+}
+
+DataColumnPtr viewColumn(const QString &field, std::function<bool(const DataRow &)> shown)
+{
+    DataColumnPtr column = text(QStringLiteral("详情"), field, 60, false);
+    column->renderer = [shown = std::move(shown)](const DataColumnRendererContext &ctx) {
+        DataCellView view;
+        if (!ctx.row || (shown && !shown(*ctx.row)))
+            return view;
+        const TextStyle &style = TST::smallPrimary();
+        view.text = tt(QStringLiteral("查看"));
+        view.color = style.color;
+        view.fontSize = style.size;
+        return view;
+    };
+    return column;
 }
 
 DataColumnPtr decimal(const QString &title, const QString &field, int decimals, double width, bool total,

@@ -21,6 +21,9 @@ bool costRight();
 DataColumnPtr make(const QString &title, const QString &field, DataColumnTypePtr type, double width,
                    bool serverSort = true);
 DataColumnPtr text(const QString &title, const QString &field, double width, bool serverSort = true);
+// The "详情" column, 60 wide, sorted on the grid: "查看" in the theme's small primary text on the rows
+// shown accepts (every row without it). What a click on it opens is the form's business.
+DataColumnPtr viewColumn(const QString &field, std::function<bool(const DataRow &)> shown = {});
 // A number with decimals, zero shown empty, set to the right; total: the footer shows a total.
 DataColumnPtr decimal(const QString &title, const QString &field, int decimals, double width, bool total,
                       bool serverSort = true);

@@ -125,18 +125,7 @@ std::vector<DataColumnPtr> FinanceForm::columns()
     std::vector<DataColumnPtr> cols;
     cols.push_back(text(QStringLiteral("科目名称"), kName, 200, local));
     cols.push_back(decimal(QStringLiteral("金额"), kTotal, int(Firm::cfg().decimalTotal), 100, true, local));
-    DataColumnPtr detail = text(QStringLiteral("详情"), kDetail, 60, local);
-    detail->renderer = [](const DataColumnRendererContext &ctx) {
-        DataCellView view;
-        if (!ctx.row || rowTotal(*ctx.row) == 0)
-            return view;
-        const TextStyle &style = TST::smallPrimary();
-        view.text = tt(QStringLiteral("查看"));
-        view.color = style.color;
-        view.fontSize = style.size;
-        return view;
-    };
-    cols.push_back(detail);
+    cols.push_back(viewColumn(kDetail, [](const DataRow &row) { return rowTotal(row) != 0; }));
     return cols;
 }
 

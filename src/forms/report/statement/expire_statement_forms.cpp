@@ -172,14 +172,8 @@ std::vector<DataColumnPtr> ExpireStatementListForm::columns()
     cols.push_back(S::amount(QStringLiteral("往来费用"), QStringLiteral("bill_expense"), 100));
     cols.push_back(S::amount(QStringLiteral("已收款"), QStringLiteral("bill_cash"), 100));
     cols.push_back(S::debt(QStringLiteral("超期欠款"), 100));
-    DataColumnPtr details = text(QStringLiteral("详情"), kDetails, 60, false);
+    DataColumnPtr details = viewColumn(kDetails);
     details->formatter = [](const DataCell &) -> QVariant { return tt(QStringLiteral("查看")); };
-    details->renderer = [](const DataColumnRendererContext &) {
-        DataCellView view;
-        view.text = tt(QStringLiteral("查看"));
-        view.color = currentTheme().primary;
-        return view;
-    };
     cols.push_back(details);
     const QPointer<ExpireStatementListForm> self(this);
     cols.push_back(

@@ -9,6 +9,7 @@
 #include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/soft_assert.h"
+#include "util/pub_value.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/toolbar_colors.h"
@@ -66,19 +67,7 @@ QString settleName(const DataCell &cell)
     const DataRow *row = cell.row();
     if (!row || !isBillRow(*row))
         return {};
-    const qint64 type = gridRowInt(*row, "type_id").value_or(0);
-    if (type == 13 || type == 14)
-        return {};
-    switch (gridValueInt(cell.value()).value_or(-1)) {
-    case 0:
-        return tt(QStringLiteral("未结算"));
-    case 1:
-        return tt(QStringLiteral("部分结算"));
-    case 2:
-        return tt(QStringLiteral("已结清"));
-    default:
-        return {};
-    }
+    return billSettleName(gridRowInt(*row, "type_id").value_or(0), gridValueInt(cell.value()).value_or(-1));
 }
 
 QString word(const QString &w)
@@ -192,18 +181,7 @@ std::vector<DataColumnPtr> StatementDetailForm::columns(bool customer, bool simp
     };
     cols.push_back(settle);
 
-    DataColumnPtr detail = text(QStringLiteral("详情"), QStringLiteral("xq"), 60, false);
-    detail->renderer = [](const DataColumnRendererContext &ctx) {
-        DataCellView view;
-        if (!ctx.row || !isBillRow(*ctx.row))
-            return view;
-        const TextStyle &style = TST::smallPrimary();
-        view.text = tt(QStringLiteral("查看"));
-        view.color = style.color;
-        view.fontSize = style.size;
-        return view;
-    };
-    cols.push_back(detail);
+    cols.push_back(viewColumn(QStringLiteral("xq"), isBillRow));
 
     cols.push_back(text(QStringLiteral("单据编号"), QStringLiteral("code"), 120));
     cols.push_back(text(QStringLiteral("业务日期"), QStringLiteral("date"), 120));

@@ -751,8 +751,8 @@ QWidget *StatementDetailPage::buildBillCard(const StatementDetailDataBillList &b
                                "statementBillDebt");
         fourth = figure(amount, {plainLabel(tt(QStringLiteral("欠款")), look.captionSize, look.grey)}, Qt::AlignRight);
     } else {
-        const QStringList settle = SETT_LIST();
-        fourth = named(plainLabel(settle.value(int(bill.billSettle)), look.textSize, look.grey), "statementBillDebt");
+        fourth = named(plainLabel(billSettleName(typeId, bill.billSettle), look.textSize, look.grey),
+                       "statementBillDebt");
     }
 
     QList<QWidget *> rows;

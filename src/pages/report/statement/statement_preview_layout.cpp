@@ -6,6 +6,7 @@
 #include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
+#include "util/pub_value.h"
 #include "util/translate.h"
 #include "widgets/theme/theme.h"
 
@@ -53,22 +54,6 @@ QString typeName(qint64 typeId)
     return it->typeName.value_or(QString());
 }
 
-QString settleName(qint64 typeId, qint64 settle)
-{
-    if (typeId == 13 || typeId == 14)
-        return {};
-    switch (settle) {
-    case 0:
-        return tt(QStringLiteral("未结算"));
-    case 1:
-        return tt(QStringLiteral("部分结算"));
-    case 2:
-        return tt(QStringLiteral("已结清"));
-    default:
-        return {};
-    }
-}
-
 QStringList billCells(const StatementDetailDataBillList &bill, bool simpleMode)
 {
     const qint64 typeId = bill.typeId.optional().value_or(0);
@@ -82,7 +67,7 @@ QStringList billCells(const StatementDetailDataBillList &bill, bool simpleMode)
             roundToTotal(bill.finalTotal),
             roundToTotal(money),
             roundToTotal(debt, {.sign = true}),
-            settleName(typeId, bill.billSettle),
+            billSettleName(typeId, bill.billSettle),
             bill.comment,
             bill.summary};
 }
