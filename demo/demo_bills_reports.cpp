@@ -465,10 +465,10 @@ Json sumOf(const QList<Json> &rows, std::initializer_list<const char *> keys)
 }
 
 const std::initializer_list<const char *> kOverallSums = {
-    "pur_qty",          "pur_total",       "pur_back_qty",      "pur_back_total",    "pur_round_total",
-    "sale_qty",         "sale_total",      "sale_back_qty",     "sale_back_total",   "sale_round_total",
-    "sale_profit",      "stock_trans_qty", "stock_trans_total", "stock_package_qty", "stock_package_total",
-    "stock_adjust_qty", "stock_adjust_total", "receipt_total", "pay_total"};
+    "pur_qty",          "pur_total",          "pur_back_qty",      "pur_back_total",    "pur_round_total",
+    "sale_qty",         "sale_total",         "sale_back_qty",     "sale_back_total",   "sale_round_total",
+    "sale_profit",      "stock_trans_qty",    "stock_trans_total", "stock_package_qty", "stock_package_total",
+    "stock_adjust_qty", "stock_adjust_total", "receipt_total",     "pay_total"};
 
 // What placed, unfinished sales orders still hold of a goods (in a warehouse, of a SKU).
 // One goods' stock per SKU in one warehouse (every warehouse for 0), its quantity and its value at
@@ -482,9 +482,10 @@ struct SkuStock
 
 QList<SkuStock> stockPerSku(DemoDb &db, qint64 goodsId, qint64 whse)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT sku_id, coalesce(sum(qty), 0), coalesce(sum(qty * cost), 0) FROM stock "
-                                         "WHERE goods_id = ? AND (? = 0 OR whse_id = ?) GROUP BY sku_id ORDER BY sku_id"),
-                          {goodsId, whse, whse});
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT sku_id, coalesce(sum(qty), 0), coalesce(sum(qty * cost), 0) FROM stock "
+                               "WHERE goods_id = ? AND (? = 0 OR whse_id = ?) GROUP BY sku_id ORDER BY sku_id"),
+                {goodsId, whse, whse});
     QList<SkuStock> rows;
     while (q.next())
         rows.append({q.value(0).toLongLong(), q.value(1).toDouble(), money(q.value(2).toDouble())});
@@ -628,7 +629,10 @@ void groupStatementBills(QList<StatementDetailDataBillList> &rows, const QString
         return QString::number(d.year());
     };
     QMap<QString, std::pair<double, double>> sums;
-    const auto periodOf = [&](const StatementDetailDataBillList &r) { return r.date.left(4) + u'|' + keyOf(r.date); };
+    // A day's key is its day of the month: the month tells apart the 5th of January and of February.
+    const auto periodOf = [&](const StatementDetailDataBillList &r) {
+        return (grouping == u"day" ? r.date.left(7) : r.date.left(4)) + u'|' + keyOf(r.date);
+    };
     for (const StatementDetailDataBillList &r : rows) {
         auto &[total, cash] = sums[periodOf(r)];
         total += r.finalTotal;
@@ -763,8 +767,8 @@ void installReports(DemoService &service)
         QList<Json> rows;
         for (const CentreRow &r : centreRows(call.db, call)) {
             Json row = centreJson(r);
-            for (const char *id : {"whse_id", "tp_id", "goods_id", "spec_id", "shop_id", "owner_id", "class_id",
-                                   "bill_id", "type_id"})
+            for (const char *id :
+                 {"whse_id", "tp_id", "goods_id", "spec_id", "shop_id", "owner_id", "class_id", "bill_id", "type_id"})
                 if (!row.contains(id))
                     row[id] = nullptr;
             rows << std::move(row);
@@ -790,25 +794,23 @@ void installReports(DemoService &service)
                   [](DemoCall &call) { return ok(sumOf(DemoJson::jsonRows(accountRows(call.db, call)), {"total"})); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/center/overall"), signedIn,
                   [](DemoCall &call) { return sortedPage(overallRows(call.db, call), call); });
-    service.route(QStringLiteral("GET"), QStringLiteral("report/center/overall/sum"), signedIn,
-                  [](DemoCall &call) {
-                      Json sum = sumOf(overallRows(call.db, call), kOverallSums);
-                      // The average prices of the whole period: amount over quantity.
-                      for (const auto &[price, total, qty] :
-                           {std::array<const char *, 3>{"pur_price", "pur_total", "pur_qty"},
-                            {"pur_back_price", "pur_back_total", "pur_back_qty"},
-                            {"sale_price", "sale_total", "sale_qty"},
-                            {"sale_back_price", "sale_back_total", "sale_back_qty"}}) {
-                          const double q = num(sum, qty);
-                          sum[price] = q == 0 ? 0.0 : money(num(sum, total) / q);
-                      }
-                      return ok(sum);
-                  });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/center/overall/sum"), signedIn, [](DemoCall &call) {
+        Json sum = sumOf(overallRows(call.db, call), kOverallSums);
+        // The average prices of the whole period: amount over quantity.
+        for (const auto &[price, total, qty] : {std::array<const char *, 3>{"pur_price", "pur_total", "pur_qty"},
+                                                {"pur_back_price", "pur_back_total", "pur_back_qty"},
+                                                {"sale_price", "sale_total", "sale_qty"},
+                                                {"sale_back_price", "sale_back_total", "sale_back_qty"}}) {
+            const double q = num(sum, qty);
+            sum[price] = q == 0 ? 0.0 : money(num(sum, total) / q);
+        }
+        return ok(sum);
+    });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list"), signedIn,
                   [](DemoCall &call) { return pageOf(statementRows(call.db, call), call, 20); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/list/sum"), signedIn, [](DemoCall &call) {
-        return ok(partnerSums(statementRows(call.db, call),
-                              {"ini_debt", "bill_total", "bill_expense", "bill_cash", "debt"}));
+        return ok(
+            partnerSums(statementRows(call.db, call), {"ini_debt", "bill_total", "bill_expense", "bill_cash", "debt"}));
     });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/detail"), signedIn,
                   [](DemoCall &call) { return ok(statementDetail(call.db, call).toJson()); });

@@ -143,11 +143,10 @@ void installStatementExpirePaths(DemoService &service)
     const auto signedIn = DemoAccess::SignedIn;
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/expire_list"), signedIn,
                   [](DemoCall &call) { return pageOf(expireRows(call.db, call), call, 20); });
-    service.route(QStringLiteral("GET"), QStringLiteral("report/statement/expire_list/sum"), signedIn,
-                  [](DemoCall &call) {
-                      return ok(partnerSums(expireRows(call.db, call),
-                                            {"bill_total", "bill_expense", "bill_cash", "debt"}));
-                  });
+    service.route(
+        QStringLiteral("GET"), QStringLiteral("report/statement/expire_list/sum"), signedIn, [](DemoCall &call) {
+            return ok(partnerSums(expireRows(call.db, call), {"bill_total", "bill_expense", "bill_cash", "debt"}));
+        });
     service.route(QStringLiteral("GET"), QStringLiteral("report/statement/expire_bill"), signedIn,
                   [](DemoCall &call) { return pageOf(expireBillRows(call.db, call), call, 20); });
 }

@@ -3,6 +3,7 @@
 #include "util/pub_function.h"
 #include "util/real_text.h"
 #include "util/session.h"
+#include "util/single_file_name.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
@@ -490,7 +491,8 @@ QCoro::Task<void> ExcelModel::exportExcelFile(QString fileName, QList<ExcelRow> 
 
     QVariantMap dialog;
     dialog.insert(QStringLiteral("title"), tt(QStringLiteral("选择保存文件路径")));
-    dialog.insert(QStringLiteral("fileName"), fileName + QStringLiteral(".xlsx"));
+    // Sheets are often named after a partner, whose name may hold a path separator.
+    dialog.insert(QStringLiteral("fileName"), fileNameOf(fileName) + QStringLiteral(".xlsx"));
     dialog.insert(QStringLiteral("mimeType"), mimeType);
     const QVariant chosen = co_await uiOpenRoute(saveRoute, std::move(dialog));
     const QString path = chosen.toString();

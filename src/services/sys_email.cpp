@@ -113,9 +113,7 @@ SysEmail::Hooks &SysEmail::hooks()
 
 QString SysEmail::attachmentName(const QString &subject)
 {
-    QString name = subject;
-    name.replace(u'/', u'-').replace(u'\\', u'-');
-    return name;
+    return fileNameOf(subject);
 }
 
 Result<QString> SysEmail::attachmentPath(const QString &mediaDir, const QString &subject, const QString &kind)

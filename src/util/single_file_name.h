@@ -11,3 +11,10 @@ inline bool isSingleFileName(const QString &name)
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
+
+// A text made into a name of one entry of a folder by turning path separators into "-": a
+// partner's or a period's text ("A/B", "01/03/2026") then names a file instead of a folder.
+inline QString fileNameOf(QString text)
+{
+    return text.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+}

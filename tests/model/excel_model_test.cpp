@@ -184,6 +184,11 @@ TEST_F(ReportRowsTest, IncompleteReportIsWrittenOnlyAfterConfirmation)
     ASSERT_EQ(ui.routes.size(), 1);
     EXPECT_EQ(ui.routes[0].arguments.toMap().value("fileName").toString(), "t(s).xlsx");
     EXPECT_TRUE(QFile::exists(dir.filePath("r.xlsx")));
+
+    // Named after a partner whose name holds a path separator, the sheet is still one file.
+    QCoro::waitFor(ExcelModel::exportReportExcel({}, QStringLiteral("/x"), {"a"}, {"A"}, true, QStringLiteral("A/B")));
+    ASSERT_EQ(ui.routes.size(), 2);
+    EXPECT_EQ(ui.routes[1].arguments.toMap().value("fileName").toString(), "A-B-x.xlsx");
 }
 
 } // namespace

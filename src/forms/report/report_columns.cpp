@@ -211,11 +211,19 @@ std::vector<DataColumnPtr> goodsColumns(const std::vector<GoodsColumn> &columns,
 std::vector<DataColumnPtr> goodsFieldColumns(const GoodsFields &fields)
 {
     return goodsColumns({
-        {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = fields.photoField,
+        {.key = BaseField::kImageKey,
+         .title = QStringLiteral("图"),
+         .field = fields.photoField,
          .hidden = fields.photoHidden},
-        {.key = BaseField::kCodeKey, .title = QStringLiteral("货号"), .field = QStringLiteral("goods_code"),
-         .width = 80, .hidden = fields.hidden},
-        {.key = BaseField::kNameKey, .title = fields.nameTitle, .field = QStringLiteral("goods_name"), .width = 180,
+        {.key = BaseField::kCodeKey,
+         .title = QStringLiteral("货号"),
+         .field = QStringLiteral("goods_code"),
+         .width = 80,
+         .hidden = fields.hidden},
+        {.key = BaseField::kNameKey,
+         .title = fields.nameTitle,
+         .field = QStringLiteral("goods_name"),
+         .width = 180,
          .hidden = fields.hidden},
     });
 }

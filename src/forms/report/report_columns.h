@@ -43,8 +43,8 @@ struct SignedAmount
     int decimals = 2;
     double width = 100;
     bool serverSort = true;
-    bool emptyZero = false;                // 0 shows an empty cell
-    std::optional<double> fontSize;        // none: the grid's
+    bool emptyZero = false;         // 0 shows an empty cell
+    std::optional<double> fontSize; // none: the grid's
 };
 DataColumnPtr signedAmount(const QString &title, const QString &field, const SignedAmount &options);
 
@@ -76,8 +76,8 @@ struct GoodsColumn
     QString field;
     double width = 35;
     bool serverSort = true;
-    bool hidden = false;              // starts hidden
-    std::optional<double> minWidth;   // none: the grid's
+    bool hidden = false;            // starts hidden
+    std::optional<double> minWidth; // none: the grid's
 };
 // A goods column as the reports draw it: a picture for "主图", else a text column.
 DataColumnPtr goodsColumn(const GoodsColumn &column);

@@ -6,6 +6,7 @@
 #include "services/picture_network.h"
 #include "util/env.h"
 #include "util/pub_function.h"
+#include "util/single_file_name.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/media/full_image_viewer.h"
@@ -24,7 +25,8 @@
 #include <qcoro/qcoronetworkreply.h>
 
 const QString MediaPicker::imageFilter = QString::fromUtf8("Images (*.bmp,*.gif,*.jpeg,*.jpg,*.png)");
-const QString MediaPicker::videoFilter = QString::fromUtf8("Videos (*.avi,*.flv,*.mkv,*.mov,*.mp4,*.mpeg,*.webm,*.wmv)");
+const QString MediaPicker::videoFilter =
+    QString::fromUtf8("Videos (*.avi,*.flv,*.mkv,*.mov,*.mp4,*.mpeg,*.webm,*.wmv)");
 
 namespace {
 
@@ -51,7 +53,8 @@ QCoro::Task<QStringList> qtOpenFiles(QString title, QString filter, bool multipl
 
 QCoro::Task<QString> qtSaveFile(QString title, QString proposedName, QString filter)
 {
-    co_return QFileDialog::getSaveFileName(nullptr, title, proposedName, filter.isEmpty() ? QString() : qtFilter(filter));
+    co_return QFileDialog::getSaveFileName(nullptr, title, proposedName,
+                                           filter.isEmpty() ? QString() : qtFilter(filter));
 }
 
 QCoro::Task<QStringList> openFiles(const QString &filter, bool multiple)
@@ -198,17 +201,15 @@ QCoro::Task<std::optional<PickedVideo>> MediaPicker::selectVideoFile(qint64 maxB
     co_return video;
 }
 
-void MediaPicker::viewFullImage(QWidget *context, QList<ViewerImage> images, std::optional<QString> fileName,
-                                int index)
+void MediaPicker::viewFullImage(QWidget *context, QList<ViewerImage> images, std::optional<QString> fileName, int index)
 {
     if (images.isEmpty())
         return;
     index = qBound(0, index, int(images.size()) - 1);
     const ViewerImage start = images.at(index);
     auto *viewer = new FullImageViewer(context, std::move(images), index);
-    QObject::connect(viewer, &FullImageViewer::downloadClicked, viewer, [start, fileName] {
-        downloadImage(start.bytes, start.fileKey, start.source, fileName);
-    });
+    QObject::connect(viewer, &FullImageViewer::downloadClicked, viewer,
+                     [start, fileName] { downloadImage(start.bytes, start.fileKey, start.source, fileName); });
     viewer->open();
 }
 
@@ -238,7 +239,8 @@ QCoro::Task<void> MediaPicker::downloadImage(std::optional<QByteArray> bytes, QS
 QCoro::Task<void> MediaPicker::shareBytesFile(QByteArray bytes, QString fileName, QString mimeType)
 {
     const QString ext = QMimeDatabase().mimeTypeForName(mimeType).preferredSuffix();
-    const QString proposed = fileName + QLatin1Char('.') + ext;
+    // The name often holds a partner's name, which may hold a path separator.
+    const QString proposed = fileNameOf(fileName) + QLatin1Char('.') + ext;
     const QString filter = ext == QString::fromUtf8("png") ? imageFilter : QString();
     const QString title = tt(QString::fromUtf8("选择保存文件路径"));
     FileDialogSeam &seam = fileDialogSeam();

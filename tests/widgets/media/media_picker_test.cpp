@@ -216,15 +216,19 @@ TEST_F(MediaPickerTest, SavingProposesTheTypesExtensionAndWritesTheBytes)
     EXPECT_EQ(ui.tips[0], "导出成功，文件存放到：\n" + saveTo);
 
     saveTo.clear();
-    QCoro::waitFor(
-        MediaPicker::shareBytesFile("x", "report", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+    QCoro::waitFor(MediaPicker::shareBytesFile("x", "report",
+                                               "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
     EXPECT_EQ(proposals.last(), "report.xlsx");
     EXPECT_TRUE(saveFilters.last().isEmpty());
     EXPECT_EQ(ui.tips.size(), 1) << "cancel writes nothing";
 
+    // A partner's name with path separators still proposes one file, not a folder inside.
+    QCoro::waitFor(MediaPicker::shareBytesFile("x", "A/B\\C对账单", "image/png"));
+    EXPECT_EQ(proposals.last(), "A-B-C对账单.png");
+
     // A file-source picture has no content to save.
     QCoro::waitFor(MediaPicker::downloadImage(std::nullopt, "a.png", ImgSource::file, std::nullopt));
-    EXPECT_EQ(proposals.size(), 2);
+    EXPECT_EQ(proposals.size(), 3);
 }
 
 TEST_F(MediaPickerTest, ViewerSavesThePictureItOpenedAtWhateverPageIsShown)
@@ -300,4 +304,3 @@ TEST_F(MediaPickerTest, SelectFileAsksForOneFileOfTheFilter)
 }
 
 } // namespace
-

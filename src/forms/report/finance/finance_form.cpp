@@ -176,17 +176,17 @@ QWidget *FinanceForm::buildToolbar()
     m_toolLine->addSpacing(kGap);
 
     m_toolLine->addWidget(toolLabel(QStringLiteral("时间")), 0, Qt::AlignVCenter);
-    m_period = new DateScopeCombo({.start = m_start,
-                                   .end = m_end,
-                                   .count = 20,
-                                   .type = TimeScopeType::all,
-                                   .onChange =
-                                       [self](std::optional<QDateTime> start, std::optional<QDateTime> end,
-                                              TimeScopeType) {
-                                           if (self)
-                                               self->changePeriod(std::move(start), std::move(end)); // not awaited
-                                       },
-                                   .width = kPeriodWidth});
+    m_period =
+        new DateScopeCombo({.start = m_start,
+                            .end = m_end,
+                            .count = 20,
+                            .type = TimeScopeType::all,
+                            .onChange =
+                                [self](std::optional<QDateTime> start, std::optional<QDateTime> end, TimeScopeType) {
+                                    if (self)
+                                        self->changePeriod(std::move(start), std::move(end)); // not awaited
+                                },
+                            .width = kPeriodWidth});
     m_period->setObjectName(QStringLiteral("financePeriod"));
     m_toolLine->addWidget(m_period, 0, Qt::AlignVCenter);
 

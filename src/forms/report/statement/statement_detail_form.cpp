@@ -8,8 +8,8 @@
 #include "print/print_report_button.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
-#include "util/soft_assert.h"
 #include "util/pub_value.h"
+#include "util/soft_assert.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/button/toolbar_colors.h"
@@ -25,6 +25,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QShowEvent>
@@ -483,6 +484,16 @@ void StatementDetailForm::openRow(const DataRowPtr &row)
     ReportDrill::openRowBill(*m_gridCtrl, row, QStringLiteral("id"), QStringLiteral("type_id"));
 }
 
+void StatementDetailForm::openRowByLink(const DataRowPtr &row)
+{
+    if (m_linkRow == row.get() && m_linkClicked.isValid() &&
+        m_linkClicked.elapsed() < QApplication::doubleClickInterval())
+        return;
+    m_linkRow = row.get();
+    m_linkClicked.start();
+    openRow(row);
+}
+
 void StatementDetailForm::setUpGrid(FormGrid::Params &p)
 {
     const QPointer<StatementDetailForm> self(this);
@@ -493,11 +504,17 @@ void StatementDetailForm::setUpGrid(FormGrid::Params &p)
         if (self)
             self->openRow(row);
     });
+    // A double click on "查看" is two clicks on it, the first of which has opened the bill already.
+    p.onRowDoubleTap = nullptr;
+    p.onRowDoubleTapColumn = [self](const DataRowPtr &row, int, const DataColumnPtr &column) {
+        if (self && !(column && column->field == u"xq"))
+            self->openRow(row);
+    };
     p.onCellTap = [self](const DataGridOnCellTapEvent &event) {
         if (!self || !event.cell || !event.cell->column() || event.cell->column()->field != u"xq")
             return;
         if (DataRow *row = event.cell->row())
-            self->openRow(row->shared_from_this());
+            self->openRowByLink(row->shared_from_this());
     };
     p.rowTextStyleCallback = [](const DataRow &row) -> std::optional<DataTextStyle> {
         const ThemeData &theme = currentTheme();

@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -107,6 +108,8 @@ private:
     void redraw();
     void reload();
     void openRow(const DataRowPtr &row);
+    // A click on "查看"; the second click of a double click on the same row opens nothing more.
+    void openRowByLink(const DataRowPtr &row);
     void setUpGrid(FormGrid::Params &p) override;
     double footerTotal(const QString &field) const;
     QCoro::Task<FormGridPage> loadPage(int page, int pageSize, std::optional<QString> sortField,
@@ -127,4 +130,6 @@ private:
     ExCheckBox *m_specBox = nullptr;
     QList<SuperRichText *> m_figures;
     LifeGuard m_life;
+    QElapsedTimer m_linkClicked;
+    const DataRow *m_linkRow = nullptr;
 };

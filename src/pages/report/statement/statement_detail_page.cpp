@@ -29,6 +29,10 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
 namespace {
 
 constexpr int kSearchGlyph = 59260;
@@ -616,16 +620,32 @@ QCoro::Task<void> StatementDetailPage::sharePreview()
                           1000 * 1000, true, ToastAnimation::Fade);
     const QPointer<StatementDetailPage> self(this);
     co_await StatementPreviewPage::open(m_stm);
-    if (!self)
+    // The preview left its own first page in the model, or is still loading it when closed early:
+    // the list starts again from page 1 once that load has ended, so that no bill shows twice.
+    if (!self || !co_await untilModelIdle())
         co_return;
-    // The preview left its own first page in the model: the list starts again from page 1, so
-    // that no bill shows twice.
     co_await reload();
+}
+
+QCoro::Task<bool> StatementDetailPage::untilModelIdle()
+{
+    const QPointer<StatementDetailPage> self(this);
+    // The model tells nobody when a load ends; such a wait is rare and short.
+    while (m_stm->loading) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        if (!self)
+            co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<void> StatementDetailPage::shareExcel()
 {
     const QPointer<StatementDetailPage> self(this);
+    // The export reloads every bill; asked during a load, the model would refuse that reload and
+    // the sheet would hold only what had arrived.
+    if (!co_await untilModelIdle())
+        co_return;
     co_await m_stm->exportExcel();
     if (!self)
         co_return;
@@ -751,8 +771,8 @@ QWidget *StatementDetailPage::buildBillCard(const StatementDetailDataBillList &b
                                "statementBillDebt");
         fourth = figure(amount, {plainLabel(tt(QStringLiteral("欠款")), look.captionSize, look.grey)}, Qt::AlignRight);
     } else {
-        fourth = named(plainLabel(billSettleName(typeId, bill.billSettle), look.textSize, look.grey),
-                       "statementBillDebt");
+        fourth =
+            named(plainLabel(billSettleName(typeId, bill.billSettle), look.textSize, look.grey), "statementBillDebt");
     }
 
     QList<QWidget *> rows;

@@ -92,6 +92,9 @@ protected:
 
 private:
     QCoro::Task<void> runLoad(bool refresh, bool withDetail);
+    // Waits until the shared model has ended a load that another screen started; false when the
+    // page went meanwhile.
+    QCoro::Task<bool> untilModelIdle();
     void listenScroll();
     void redraw();
     QWidget *buildSortRow();

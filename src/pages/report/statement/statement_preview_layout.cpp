@@ -5,9 +5,10 @@
 #include "util/language.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
-#include "util/time_utils.h"
 #include "util/pub_value.h"
+#include "util/time_utils.h"
 #include "util/translate.h"
+#include "widgets/module/bill_type_column.h"
 #include "widgets/theme/theme.h"
 
 #include <QFontMetricsF>
@@ -46,21 +47,13 @@ QString orderDay(const std::optional<QString> &time)
     return formatDate(*read.value(), QStringLiteral("MM-dd"));
 }
 
-QString typeName(qint64 typeId)
-{
-    const auto it = Firm::billConfigList.constFind(typeId);
-    if (it == Firm::billConfigList.constEnd())
-        return {};
-    return it->typeName.value_or(QString());
-}
-
 QStringList billCells(const StatementDetailDataBillList &bill, bool simpleMode)
 {
     const qint64 typeId = bill.typeId.optional().value_or(0);
     const double money = simpleMode ? bill.writeMoney : bill.cashMoney;
     const double debt = bill.finalTotal - bill.cashMoney - (simpleMode ? bill.writeMoney : 0.0);
     return {monthDay(bill.date),
-            typeName(typeId),
+            billTypeName(typeId),
             bill.code.value_or(QString()),
             orderDay(bill.accountTime),
             roundToQty(bill.qty),

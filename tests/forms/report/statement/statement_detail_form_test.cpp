@@ -384,6 +384,14 @@ TEST_F(StatementDetailFormTest, ABillOpensWithTheBillRowsToStepThrough)
     toggle(form, "statementDetailDetails");
     ASSERT_EQ(form->gridCtrl().rows().size(), size_t(3));
     const int before = tabs().count();
+    // A double click on "查看" opens its bill once.
+    formgrid::doubleClickCell(form->grid(), m_window.get(), 0, QStringLiteral("xq"));
+    EXPECT_EVENTUALLY_EQ(tabs().count(), before + 1);
+    QApplication::processEvents();
+    EXPECT_EQ(tabs().count(), before + 1);
+    tabs().removeAt(tabs().indexOfContent(tabs().selectedContent()));
+    tabs().select(tabs().indexOfContent(form));
+    server.clearRequests();
     clickCell(form, 1, QStringLiteral("xq"));
     formgrid::doubleClickCell(form->grid(), m_window.get(), 1, QStringLiteral("code"));
     QApplication::processEvents();
