@@ -76,6 +76,9 @@ protected:
         FormRoutes::inst().newTab(form, QStringLiteral("StatementListForm"), QVariantMap{{"tpType", tpType}});
         EXPECT_EQ(tabs().selectedContent(), form);
         waitRows(form, rowCount);
+        // The totals follow the first page: a test that clears the requests next must not see them
+        // arrive late.
+        EXPECT_EVENTUALLY(!sums().isEmpty());
         return form;
     }
 
