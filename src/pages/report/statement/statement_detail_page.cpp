@@ -495,7 +495,7 @@ void StatementDetailPage::redraw()
         QWidget *sortRow = m_period->parentWidget();
         QWidget *fresh = buildSortRow();
         if (auto *column = qobject_cast<QVBoxLayout *>(m_frame->layout())) {
-            column->replaceWidget(sortRow, fresh);
+            delete column->replaceWidget(sortRow, fresh); // the old row's layout item is the caller's
             sortRow->hide();
             sortRow->deleteLater();
         }
