@@ -738,7 +738,7 @@ QWidget *StatementDetailPage::buildBillCard(const StatementDetailDataBillList &b
         }
 
     // 2: the amount.
-    QWidget *second = emptyCell();
+    QWidget *second = nullptr;
     if (bill.finalTotal != 0) {
         QLabel *amount =
             named(plainLabel(roundToTotal(bill.finalTotal), figureStyle.size, figureStyle.color, figureStyle.weight),
@@ -748,7 +748,7 @@ QWidget *StatementDetailPage::buildBillCard(const StatementDetailDataBillList &b
     }
 
     // 3: the money paid and written off.
-    QWidget *third = emptyCell();
+    QWidget *third = nullptr;
     if (bill.cashMoney != 0 || bill.writeMoney != 0) {
         QLabel *amount = named(plainLabel(roundToTotal(bill.cashMoney + bill.writeMoney), figureStyle.size,
                                           figureStyle.color, figureStyle.weight),
@@ -775,6 +775,11 @@ QWidget *StatementDetailPage::buildBillCard(const StatementDetailDataBillList &b
             named(plainLabel(billSettleName(typeId, bill.billSettle), look.textSize, look.grey), "statementBillDebt");
     }
 
+    // An empty cell holds the place of a figure that is not shown.
+    if (!second)
+        second = emptyCell();
+    if (!third)
+        third = emptyCell();
     QList<QWidget *> rows;
     auto *main = new FlexList({.children = {first, second, third, fourth},
                                .crossAxisAlignment = CrossAxisAlignment::start,
@@ -850,7 +855,7 @@ QWidget *StatementDetailPage::buildGoodsLine(const StatementDetailDataBillList &
     first->setObjectName(QStringLiteral("statementLineText"));
 
     const double qty = line.qty.value_or(0.0);
-    QWidget *second = emptyCell();
+    QWidget *second = nullptr;
     if (qty != 0 && !money) {
         const RichTextStyle strong{std::nullopt, int(QFont::Bold), look.text};
         auto *qtyText = new SuperRichText(
@@ -872,6 +877,8 @@ QWidget *StatementDetailPage::buildGoodsLine(const StatementDetailDataBillList &
     QLabel *fourth =
         named(plainLabel(roundToTotal(debt, blank), look.captionSize, look.debtColor(debt)), "statementLineDebt");
 
+    if (!second)
+        second = emptyCell();
     auto *row = new FlexList({.children = {first, second, third, fourth},
                               .crossAxisAlignment = CrossAxisAlignment::start,
                               .flexes = {4, 3, 3, 3},
