@@ -104,7 +104,7 @@ private:
     void buildHeader();
     void buildFigures(QHBoxLayout *row);
     void buildSwitches(QHBoxLayout *row);
-    // Writes the figures, the search hint, the spec box and the print lines again.
+    // Writes the figures, the search hint, the variants box and the print lines again.
     void redraw();
     void reload();
     void openRow(const DataRowPtr &row);

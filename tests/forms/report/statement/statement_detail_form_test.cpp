@@ -328,9 +328,9 @@ TEST_F(StatementDetailFormTest, SimpleModeShowsTheWriteOffsAndIsRemembered)
     EXPECT_FALSE(Prefs::getInstance().getBool(StatementDetailForm::kSimpleModeKey, true));
 }
 
-// Details ask for the goods lines and change the search hint; the spec box shows only with them,
+// Details ask for the goods lines and change the search hint; the variants box shows only with them,
 // and its flag outlives details turned off. Neither is remembered.
-TEST_F(StatementDetailFormTest, DetailsAndSpecificationsAskForTheGoodsLines)
+TEST_F(StatementDetailFormTest, DetailsAndVariantsAskForTheGoodsLines)
 {
     StatementDetailForm *form = open();
     EXPECT_FALSE(form->specBox()->isVisible());

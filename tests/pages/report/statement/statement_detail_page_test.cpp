@@ -415,7 +415,7 @@ TEST_F(StatementDetailPageTest, DetailModeListsGoodsLinesUpToTheNote)
     EXPECT_TRUE(page->billView()->findChildren<QWidget *>(QStringLiteral("statementBillDivider")).isEmpty())
         << "bills with their lines stand without dividers";
 
-    // "规格" keeps the goods lines and adds the specification.
+    // "规格" keeps the goods lines and adds each line's variant name.
     tap(page->specBox()->box());
     waitIdle(page, 3);
     EXPECT_TRUE(lastQuery().contains("has_goods=true&has_spec=true")) << lastQuery().toStdString();
