@@ -51,7 +51,10 @@
 #include "forms/home/main_form.h"
 #include "forms/login/login_form.h"
 #include "forms/report/statement/statement_detail_form.h"
+#include "pages/bill/bill_list_page.h"
+#include "pages/bill/cart/cart_sheet_page.h"
 #include "pages/bill/info/bill_info_page.h"
+#include "pages/report/price/price_track_page.h"
 #include "pages/report/statement/expire_statement_pages.h"
 #include "pages/report/statement/statement_detail_page.h"
 #include "pages/report/statement/statement_list_page.h"
@@ -270,6 +273,8 @@ QList<RouteEntry> appRouteTable()
     // The phone layout's statements, overdue receivables and bill page.
     table << routeOf<StatementDetailPage>() << routeOf<StatementListPage>() << routeOf<ExpireStatementPage>()
           << routeOf<BillInfoPage>();
+    // The phone bill page's goods entry sheet, bill list and price tracking.
+    table << routeOf<CartSheetPage>() << routeOf<BillListPage>() << routeOf<PriceTrackPage>();
     table << routeOf<SkuInfoPage>();
     // The phone layout's ledger of one subject, which the subject editor opens.
     table << routeOf<FinanceDetailPage>();

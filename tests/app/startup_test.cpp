@@ -3,6 +3,8 @@
 #include "entity/report/price_track_detail_entity.h"
 #include "entity/report/statement_list_entity.h"
 #include "model/bill/bill_math.h"
+#include "model/bill/bm.h"
+#include "model/bill/cart_goods.h"
 #include "model/firm.h"
 #include "model/goods_total_model.h"
 #include "model/print_label_model.h"
@@ -273,6 +275,10 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
     statementPartner.name = QStringLiteral("张三");
     statementPartner.type = 1;
     const QVariantMap goods{{QStringLiteral("goodsId"), 1}};
+    BM sheetBill;
+    sheetBill.typeId = 4;
+    const auto sheetLine = std::make_shared<CartGoods>(&sheetBill);
+    sheetLine->name = QStringLiteral("衬衫");
     const QVariantMap labels{{QStringLiteral("labels"), QVariant::fromValue(QList<LabelGoods>{LabelGoods{}})}};
     const QHash<QString, QVariant> arguments{
         {QStringLiteral("/HelpVideoPage"), QVariantMap{{QStringLiteral("video"), QStringLiteral("mobile_print.mp4")},
@@ -317,6 +323,8 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/GoodsInfoPage"), goods},
         {QStringLiteral("/ServiceGoodsInfoPage"), goods},
         {QStringLiteral("/StockQueryInfoPage"), goods},
+        {QStringLiteral("/PriceTrackPage"), goods},
+        {QStringLiteral("/CartSheetPage"), QVariant::fromValue(CartSheetArgs{false, sheetLine.get(), &sheetBill})},
         {QStringLiteral("/GoodsSharePage"), QVariantMap{{QStringLiteral("idList"), QVariantList{1}}}},
         {QStringLiteral("/PrintLabelForm"), labels},
         {QStringLiteral("/PrintLabelPage"), labels},

@@ -11,6 +11,14 @@ public:
     using ChangeNotifier::ChangeNotifier;
 };
 
+// Notified to redraw the body of a phone bill page: its sub-page, goods sections and goods cards.
+class BillBodyProvider : public ChangeNotifier
+{
+    Q_OBJECT
+public:
+    using ChangeNotifier::ChangeNotifier;
+};
+
 // Notified to redraw a bill form's footer widgets and action buttons.
 class BillFooterProvider : public ChangeNotifier
 {
