@@ -4,13 +4,17 @@
 #include "forms/login/login_form.h"
 #include "model/firm.h"
 #include "model/login_model.h"
+#include "pages/home/home_navigator.h"
+#include "pages/login/login_page.h"
 #include "support/eventually.h"
 #include "util/env.h"
 #include "util/prefs.h"
 #include "util/seam_timer.h"
 #include "util/session.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/grid/data_grid/helper/grid_format.h"
 #include "widgets/route/routes.h"
 #include "widgets/toast/toast.h"
@@ -117,6 +121,32 @@ LoginForm *ProgramFixture::startProgram()
     auto *form = qobject_cast<LoginForm *>(top());
     EXPECT_TRUE(form);
     return form;
+}
+
+LoginPage *ProgramFixture::startPhoneProgram()
+{
+    root.reset();
+    Routes::resetForTest();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Prefs::getInstance().putBool(QStringLiteral("keyGuide"), false);
+    root.reset(QCoro::waitFor(startApp({QStringLiteral("erp-desktop"), QStringLiteral("--phone")})));
+    EXPECT_TRUE(root);
+    EXPECT_FALSE(ENV::desktopMode);
+    LoginPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<LoginPage *>(top())) != nullptr && page->startState() == 1);
+    return page;
+}
+
+void ProgramFixture::logInPhone(const QString &account, const QString &password)
+{
+    LoginPage *page = startPhoneProgram();
+    ASSERT_NE(page, nullptr);
+    QTest::keyClicks(page->accountEditor()->field(), account);
+    ManualClock::advance(kAccountWaitMs);
+    EXPECT_EVENTUALLY(page->modeText() == QStringLiteral("登录") && page->passwordRow()->isVisible());
+    QTest::keyClicks(page->passwordEditor()->field(), password);
+    click(page->mainButton());
+    EXPECT_EVENTUALLY(qobject_cast<HomeNavigator *>(top()) != nullptr);
 }
 
 QWidget *ProgramFixture::top() const

@@ -12,6 +12,7 @@
 #include <memory>
 
 class LoginForm;
+class LoginPage;
 
 // The desktop program from its start against the test server: real screens, real dialogs, the
 // real client. Keeps the preferences and hooks a start changes and gives them back afterwards.
@@ -27,6 +28,12 @@ protected:
 
     // Starts the program as its main does; its first screen is the login form.
     LoginForm *startProgram();
+    // Starts the phone layout ("--phone") past the agreement gate; its first screen is the login
+    // page, ready for input.
+    LoginPage *startPhoneProgram();
+    // Types the account and the password into the phone login page, presses its main button and
+    // waits for the phone home.
+    void logInPhone(const QString &account, const QString &password);
     // Closes the dialogs and the program's window.
     void closeWindows();
     // Forgets the login, so that the next start is a first login again.
