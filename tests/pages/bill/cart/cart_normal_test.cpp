@@ -32,12 +32,12 @@ protected:
     // Rows are drawn again after each change; the new ones show once the events have run.
     QtyEditor *rowQty(int index) const
     {
-        QTest::qWaitFor([&] { return visibleChild<QtyEditor>(row(index), QStringLiteral("rowQty")) != nullptr; }, 1000);
+        (void)QTest::qWaitFor([&] { return visibleChild<QtyEditor>(row(index), QStringLiteral("rowQty")) != nullptr; }, 1000);
         return visibleChild<QtyEditor>(row(index), QStringLiteral("rowQty"));
     }
     QtyEditor *groupEditor() const
     {
-        QTest::qWaitFor([&] { return visibleChild<QtyEditor>(page, QStringLiteral("groupEditor")) != nullptr; }, 300);
+        (void)QTest::qWaitFor([&] { return visibleChild<QtyEditor>(page, QStringLiteral("groupEditor")) != nullptr; }, 300);
         return visibleChild<QtyEditor>(page, QStringLiteral("groupEditor"));
     }
     QString headerText(const char *name) const
