@@ -214,8 +214,8 @@ void CartNormal::refreshVList()
             row.diffQty = 0;
             row.snList.clear();
             row.hasSku = false;
-            row.price = m_goods.getSpecPrice(sku_level::id(m_idMap, 0), sku_level::id(m_idMap, 2),
-                                             sku_level::id(m_idMap, 1));
+            row.price =
+                m_goods.getSpecPrice(sku_level::id(m_idMap, 0), sku_level::id(m_idMap, 2), sku_level::id(m_idMap, 1));
         } else {
             row.qty = row.isDual() ? sku->dualQty : sku->qty;
             row.price = sku->cartPrice;
@@ -399,8 +399,7 @@ QCoro::Task<void> CartNormal::editSn(int index)
     const QStringList stock = co_await StockModel::loadSnStock(m_goods.id.value_or(0), skuMap, whseId);
     if (!self || !bill || index >= m_rows.size())
         co_return;
-    const bool checkStock =
-        !((m_bm.typeId == 4 && exchangeIn()) || BT::inStockType(m_bm.typeId, m_isSecond));
+    const bool checkStock = !((m_bm.typeId == 4 && exchangeIn()) || BT::inStockType(m_bm.typeId, m_isSecond));
     // The page edits its own copy: a redraw meanwhile reads the row again from its SKU line.
     auto list = std::make_shared<QStringList>(m_rows[index].snList);
     co_await CartSnInputPage::open({list.get(), stock, checkStock, m_bm.status == 0});

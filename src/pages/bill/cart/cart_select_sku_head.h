@@ -42,8 +42,7 @@ public:
     using OnChange = std::function<void(const SkuKey &ids, const SkuNames &names)>;
 
     // itemType: what the page lists itself (BATCH: nothing, every dimension may have chips).
-    CartSelectSkuHead(CartGoods &goods, GoodsItemType itemType, BM &bm, OnChange onChange,
-                      QWidget *parent = nullptr);
+    CartSelectSkuHead(CartGoods &goods, GoodsItemType itemType, BM &bm, OnChange onChange, QWidget *parent = nullptr);
 
     const SkuKey &selectIdMap() const { return m_idMap; }
     const SkuNames &selectNameMap() const { return m_nameMap; }

@@ -147,8 +147,8 @@ CartSheetPage::CartSheetPage(const Args &args, QWidget *parent) : QWidget(parent
     column->setSpacing(0);
     column->addWidget(buildHead());
 
-    const QString note = (goods().goodsComment + QStringLiteral(" ") + goods().goodsDescription.value_or(QString()))
-                             .trimmed();
+    const QString note =
+        (goods().goodsComment + QStringLiteral(" ") + goods().goodsDescription.value_or(QString())).trimmed();
     if (!goods().goodsComment.isEmpty() || !goods().goodsDescription.value_or(QString()).isEmpty()) {
         QLabel *comment = plainLabel(note, look.labelSize, look.grey);
         comment->setObjectName(QStringLiteral("goodsNote"));
@@ -253,10 +253,10 @@ QWidget *CartSheetPage::buildHead()
     stockRow->addWidget(stockButton);
     stockRow->addStretch(1);
     if (goods().expState) {
-        SuperRichText *exp = markedText(tt(QStringLiteral("保质期")) + tt(QStringLiteral("：┋")) +
-                                            QString::number(goods().expDays) + QStringLiteral("┋ ") +
-                                            tt(QStringLiteral("天")) + QStringLiteral(" "),
-                                        look.textSize, look.text, look.primary);
+        SuperRichText *exp =
+            markedText(tt(QStringLiteral("保质期")) + tt(QStringLiteral("：┋")) + QString::number(goods().expDays) +
+                           QStringLiteral("┋ ") + tt(QStringLiteral("天")) + QStringLiteral(" "),
+                       look.textSize, look.text, look.primary);
         exp->setObjectName(QStringLiteral("shelfLife"));
         stockRow->addWidget(exp, 0, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -425,12 +425,12 @@ void CartSheetPage::refreshBottom()
     };
     const bool hidden = pricesHidden();
     const bool partner = bm().customer.id.has_value();
-    m_bottom->addWidget(bottomCell(value(roundToQty(goods().qty)), tt(QStringLiteral("数量")), false, {},
-                                   QStringLiteral("qtyCell")),
-                        2);
-    m_bottom->addWidget(bottomCell(value(hidden ? QStringLiteral("***") : goods().price()),
-                                   tt(QStringLiteral("价格跟踪")), partner, [this] { openPriceTrack(); },
-                                   QStringLiteral("priceCell")),
+    m_bottom->addWidget(
+        bottomCell(value(roundToQty(goods().qty)), tt(QStringLiteral("数量")), false, {}, QStringLiteral("qtyCell")),
+        2);
+    m_bottom->addWidget(bottomCell(
+                            value(hidden ? QStringLiteral("***") : goods().price()), tt(QStringLiteral("价格跟踪")),
+                            partner, [this] { openPriceTrack(); }, QStringLiteral("priceCell")),
                         3);
     QWidget *discount = nullptr;
     if (goods().discount != 1) {
@@ -439,9 +439,10 @@ void CartSheetPage::refreshBottom()
     } else {
         discount = value(tt(QStringLiteral("无")));
     }
-    m_bottom->addWidget(bottomCell(discount, tt(QStringLiteral("折扣")), false, [this] { editDiscount(); },
-                                   QStringLiteral("discountCell")),
-                        2);
+    m_bottom->addWidget(
+        bottomCell(
+            discount, tt(QStringLiteral("折扣")), false, [this] { editDiscount(); }, QStringLiteral("discountCell")),
+        2);
     m_bottom->addWidget(bottomCell(value(hidden ? QStringLiteral("***") : roundToTotal(goods().cartTotal)),
                                    tt(QStringLiteral("金额")), false, {}, QStringLiteral("totalCell")),
                         3);

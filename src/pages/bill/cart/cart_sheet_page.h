@@ -32,7 +32,13 @@ public:
     const Args &args() const { return m_args; }
 
     // The kinds of entry page in the middle of the sheet.
-    enum class EntryKind { Normal, Dress, BatchIn, BatchOut };
+    enum class EntryKind
+    {
+        Normal,
+        Dress,
+        BatchIn,
+        BatchOut
+    };
     // The entry page the goods line gets on a bill of that type; the first rule that fits wins.
     static EntryKind entryKind(const CartGoods &goods, qint64 billType, bool isSecond);
     // The entry page for the line on a bill of that type.

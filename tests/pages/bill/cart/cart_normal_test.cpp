@@ -32,12 +32,14 @@ protected:
     // Rows are drawn again after each change; the new ones show once the events have run.
     QtyEditor *rowQty(int index) const
     {
-        (void)QTest::qWaitFor([&] { return visibleChild<QtyEditor>(row(index), QStringLiteral("rowQty")) != nullptr; }, 1000);
+        (void)QTest::qWaitFor([&] { return visibleChild<QtyEditor>(row(index), QStringLiteral("rowQty")) != nullptr; },
+                              1000);
         return visibleChild<QtyEditor>(row(index), QStringLiteral("rowQty"));
     }
     QtyEditor *groupEditor() const
     {
-        (void)QTest::qWaitFor([&] { return visibleChild<QtyEditor>(page, QStringLiteral("groupEditor")) != nullptr; }, 300);
+        (void)QTest::qWaitFor([&] { return visibleChild<QtyEditor>(page, QStringLiteral("groupEditor")) != nullptr; },
+                              300);
         return visibleChild<QtyEditor>(page, QStringLiteral("groupEditor"));
     }
     QString headerText(const char *name) const
@@ -130,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
     Goods, CartNormalRows,
     ::testing::Values(
         RowsCase{"OneSpecThreeColours", 1, 3, 0, 0, 0, 4, GoodsItemType::COLOR, {21, 22, 23}, {1, 1, 1}, -1},
-        RowsCase{"OneSpecTwoColoursFourSizes", 1, 2, 4, 0, 0, 4, GoodsItemType::SIZE, {31, 32, 33, 34}, {1, 1, 1, 1},
-                 2},
+        RowsCase{
+            "OneSpecTwoColoursFourSizes", 1, 2, 4, 0, 0, 4, GoodsItemType::SIZE, {31, 32, 33, 34}, {1, 1, 1, 1}, 2},
         RowsCase{"ThreeSpecsTwoColours", 3, 2, 0, 0, 0, 4, GoodsItemType::SPEC, {11, 12, 13}, {1, 1, 1}, 2},
         RowsCase{"PlainSpec", 1, 0, 0, 0, 0, 4, GoodsItemType::SPEC, {11}, {1}, -1},
         RowsCase{"SecondUnit", 1, 0, 0, 1, 0, 4, GoodsItemType::SPEC, {11, 0}, {1, 0}, -1},

@@ -30,14 +30,11 @@ protected:
         }));
         return head;
     }
-    QWidget *section(int key) const
-    {
-        return visibleChild<QWidget>(head, QStringLiteral("skuHeadChips%1").arg(key));
-    }
+    QWidget *section(int key) const { return visibleChild<QWidget>(head, QStringLiteral("skuHeadChips%1").arg(key)); }
     ExIconButton *chip(int key, qint64 id) const
     {
-        (void)QTest::qWaitFor([&] { return visibleChild<ExIconButton>(head, QStringLiteral("skuChip%1_%2").arg(key).arg(id)); },
-                        1000);
+        (void)QTest::qWaitFor(
+            [&] { return visibleChild<ExIconButton>(head, QStringLiteral("skuChip%1_%2").arg(key).arg(id)); }, 1000);
         return visibleChild<ExIconButton>(head, QStringLiteral("skuChip%1_%2").arg(key).arg(id));
     }
     QString badge(int key, qint64 id) const

@@ -100,8 +100,8 @@ protected:
     // The sheet as the goods line opens it, once on screen.
     CartSheetPage *openSheet(CartGoods &goods, bool isSecond = false)
     {
-        task.emplace(uiOpenRoute(QStringLiteral("CartSheetPage"),
-                                 QVariant::fromValue(CartSheetArgs{isSecond, &goods, &bm})));
+        task.emplace(
+            uiOpenRoute(QStringLiteral("CartSheetPage"), QVariant::fromValue(CartSheetArgs{isSecond, &goods, &bm})));
         (void)QTest::qWaitFor([] { return findShown<CartSheetPage>() != nullptr; }, 3000);
         sheet = findShown<CartSheetPage>();
         return sheet;
@@ -139,8 +139,7 @@ TEST_F(CartSheetPageTest, OpensAsABottomSheetAndClosesWithoutAnAnswer)
     const Way ways[] = {
         {"close button", [this] { tap(part<ExIconButton>(QStringLiteral("sheetCloseButton"))); }},
         {"back", [] { QTest::keyClick(DialogRoute::openRoutes().last(), Qt::Key_Escape); }},
-        {"tap outside",
-         [] { QTest::mouseClick(DialogRoute::openRoutes().last(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+        {"tap outside", [] { QTest::mouseClick(DialogRoute::openRoutes().last(), Qt::LeftButton, {}, QPoint(5, 5)); }},
     };
     auto goods = line(1);
     for (const Way &way : ways) {
@@ -163,13 +162,14 @@ TEST_F(CartSheetPageTest, OpensAsABottomSheetAndClosesWithoutAnAnswer)
 TEST_F(CartSheetPageTest, SelectSkuOpensTheSheetAndDropsALineLeftEmpty)
 {
     bm.setWarehouse(whse(1, QStringLiteral("总仓")));
-    server.onJson("GET", "bill/goods/info",
-                  Json{{"retCode", 0},
-                       {"msg", "ok"},
-                       {"data",
-                        Json::array({Json{{"id", 500},
-                                          {"spec", Json::array({Json{{"id", 11}, {"name", "规格1"}, {"price", 10.0}},
-                                                                Json{{"id", 12}, {"name", "规格2"}, {"price", 12.0}}})}}})}});
+    server.onJson(
+        "GET", "bill/goods/info",
+        Json{{"retCode", 0},
+             {"msg", "ok"},
+             {"data",
+              Json::array({Json{{"id", 500},
+                                {"spec", Json::array({Json{{"id", 11}, {"name", "规格1"}, {"price", 10.0}},
+                                                      Json{{"id", 12}, {"name", "规格2"}, {"price", 12.0}}})}}})}});
     auto goods = line(0);
     auto selecting = goods->selectSku(false);
     EXPECT_EVENTUALLY(findShown<CartSheetPage>() != nullptr);
@@ -190,8 +190,8 @@ TEST_F(CartSheetPageTest, TheBarFollowsTheLine)
     EXPECT_EQ(cellValue("qtyCell"), QStringLiteral("0"));
     auto *normal = qobject_cast<CartNormal *>(sheet->entryPage());
     ASSERT_NE(normal, nullptr);
-    QtyEditor *plus = visibleChild<QtyEditor>(visibleChild<QWidget>(normal, QStringLiteral("normalRow0")),
-                                              QStringLiteral("rowQty"));
+    QtyEditor *plus =
+        visibleChild<QtyEditor>(visibleChild<QWidget>(normal, QStringLiteral("normalRow0")), QStringLiteral("rowQty"));
     ASSERT_NE(plus, nullptr);
     tap(plus->plusButton());
     tap(plus->plusButton());
@@ -294,14 +294,15 @@ TEST_F(CartSheetPageTest, PriceTrackingNeedsAPartner)
 {
     QStringList opened;
     Routes::resetForTest();
-    Routes::setRoutes({{QStringLiteral("/PriceTrackPage"), [&opened](QWidget *, const QVariant &arguments) -> QWidget * {
-                            const QVariantMap map = arguments.toMap();
-                            opened << QStringLiteral("%1/%2/%3")
-                                          .arg(map.value("goodsId").toLongLong())
-                                          .arg(map.value("tpId").toLongLong())
-                                          .arg(map.value("openBill").toBool());
-                            return new QLabel;
-                        }}});
+    Routes::setRoutes(
+        {{QStringLiteral("/PriceTrackPage"), [&opened](QWidget *, const QVariant &arguments) -> QWidget * {
+              const QVariantMap map = arguments.toMap();
+              opened << QStringLiteral("%1/%2/%3")
+                            .arg(map.value("goodsId").toLongLong())
+                            .arg(map.value("tpId").toLongLong())
+                            .arg(map.value("openBill").toBool());
+              return new QLabel;
+          }}});
     auto goods = line(1);
     bm.customer.id.reset();
     ASSERT_NE(openSheet(*goods), nullptr);
@@ -424,7 +425,8 @@ TEST_F(CartSheetPageTest, AFirstRowWarehouseReloadsStockThenBatchesThenRedraws)
     QStringList order;
     for (const auto &r : server.requests())
         order << r.path;
-    EXPECT_EQ(order, (QStringList{QStringLiteral("bill/goods/stock/info"), QStringLiteral("report/stock/goods_batch")}));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("bill/goods/stock/info"), QStringLiteral("report/stock/goods_batch")}));
     EXPECT_EQ(goods->whseId, 2);
     EXPECT_EQ(goods->whseName, QStringLiteral("东仓"));
     EXPECT_EVENTUALLY_EQ(part<ExIconButton>(QStringLiteral("stockButton"))->findChild<SuperRichText *>()->plainText(),
