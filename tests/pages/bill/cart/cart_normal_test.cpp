@@ -373,8 +373,11 @@ TEST_F(CartNormalTest, Shot)
     goods->stockList = {stock};
     open(*goods);
     typeQty(1, QStringLiteral("2"));
+    QLabel *stockLine = nullptr;
+    EXPECT_EVENTUALLY((stockLine = visibleChild<QLabel>(row(1), QStringLiteral("rowStock"))));
+    ASSERT_NE(stockLine, nullptr);
+    EXPECT_EQ(stockLine->text(), QStringLiteral("库存：8"));
     saveShot(*host, QStringLiteral("cart_normal"));
-    EXPECT_EQ(visibleChild<QLabel>(row(1), QStringLiteral("rowStock"))->text(), QStringLiteral("库存：8"));
 }
 
 } // namespace

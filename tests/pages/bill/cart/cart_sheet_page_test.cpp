@@ -202,11 +202,11 @@ TEST_F(CartSheetPageTest, TheBarFollowsTheLine)
     auto *stock = part<ExIconButton>(QStringLiteral("stockButton"));
     ASSERT_NE(stock, nullptr);
     EXPECT_EQ(stock->findChild<SuperRichText *>()->plainText(), QStringLiteral("总仓：0 个"));
-    saveShot(*window, QStringLiteral("cart_sheet_page"));
     // The sheet grows with its body: the rows, the state row and the comment are all in view.
     auto *view = part(QStringLiteral("sheetScroll"));
     ASSERT_NE(view, nullptr);
-    EXPECT_GE(view->height(), part(QStringLiteral("sheetBody"))->sizeHint().height());
+    EXPECT_EVENTUALLY(view->height() >= part(QStringLiteral("sheetBody"))->sizeHint().height());
+    saveShot(*window, QStringLiteral("cart_sheet_page"));
 }
 
 TEST_F(CartSheetPageTest, DiscountFollowsTheBillTypeAndTheRight)
