@@ -4,6 +4,7 @@
 #include "pages/bill/cart/cart_select_sku_head.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/button/menu_button.h"
 #include "widgets/text/super_rich_text.h"
 
 #include <QLabel>
@@ -123,6 +124,13 @@ TEST_P(CartNormalRows, RowsAndFirstChoiceFollowTheGoods)
         SCOPED_TRACE(key);
         EXPECT_EQ(visibleChild<QWidget>(page->head(), QStringLiteral("skuHeadChips%1").arg(key)) != nullptr,
                   key == c.chipKey);
+    }
+    // A packaging shows its rate and unit instead of its stock.
+    if (c.unitType == 3 && c.ids.size() > 1) {
+        QLabel *rate = nullptr;
+        EXPECT_EVENTUALLY((rate = visibleChild<QLabel>(row(1), QStringLiteral("rowStock"))));
+        ASSERT_NE(rate, nullptr);
+        EXPECT_EQ(rate->text(), QStringLiteral("12个"));
     }
     // One row has no group editor, only the "数量" header.
     EXPECT_EQ(groupEditor() == nullptr, c.ids.size() < 2);
@@ -303,6 +311,48 @@ TEST_F(CartNormalTest, PriceEntryFollowsRightsAndMasking)
         answerInput(QStringLiteral("12.5"));
         EXPECT_EQ(goods->specList.first().price, 12.5);
     }
+}
+
+TEST_F(CartNormalTest, PriceLevelMenuTakesTheTrackedPricesOfTheLevel)
+{
+    bm.typeId = 4;
+    bm.customer.id = 7;
+    bm.setWarehouse(whse(1, QStringLiteral("总仓")));
+    const auto level = [](qint64 id, const char *name, const char *type) {
+        PriceLevelData l;
+        l.firmId = 88;
+        l.id = id;
+        l.name = QString::fromUtf8(name);
+        l.sys = false;
+        l.type = QString::fromUtf8(type);
+        return l;
+    };
+    Firm::priceLevelList = {level(1, "零售价", "S"), level(3, "进价", "P"), level(2, "批发价", "S")};
+    server.onJson("GET", "base/price/track",
+                  Json{{"retCode", 0}, {"msg", "ok"}, {"data", Json::array({Json{{"specId", 11}, {"price", 8.5}}})}});
+    auto goods = line(1);
+    goods->levelId = 1;
+    open(*goods);
+    auto *menu = visibleChild<MenuButton>(page, QStringLiteral("priceHeader"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->items(), (QStringList{QStringLiteral("零售价"), QStringLiteral("批发价")}));
+    EXPECT_EQ(menu->label(), QStringLiteral("零售价"));
+    tap(menu);
+    QWidget *entry = nullptr;
+    EXPECT_EVENTUALLY((entry = [] {
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->objectName() == QStringLiteral("menuEntry") && w->isVisible() &&
+                w->property("text").toString() == QStringLiteral("批发价"))
+                return w;
+        return static_cast<QWidget *>(nullptr);
+    }()));
+    ASSERT_NE(entry, nullptr);
+    tap(entry);
+    EXPECT_EVENTUALLY_EQ(page->rows().first().price, 8.5);
+    EXPECT_EQ(goods->levelId, 2);
+    const auto sent = server.requestsTo(QStringLiteral("base/price/track"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().query.queryItemValue(QStringLiteral("tp_level_id")), QStringLiteral("2"));
 }
 
 TEST_F(CartNormalTest, FixedPriceTypesShowNoEditIcon)
