@@ -426,6 +426,7 @@ void install(DemoService &service)
     installUnitPaths(service);
     installSkuPaths(service);
     installAttrPaths(service);
+    installPhoneSheetPaths(service);
 }
 
 } // namespace DemoBase

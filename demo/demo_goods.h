@@ -93,6 +93,8 @@ void installUnitPaths(DemoService &service);
 void installSkuPaths(DemoService &service);
 // The attribute list's and editor's paths.
 void installAttrPaths(DemoService &service);
+// The batches in stock that the phone goods entry sheet reloads after a warehouse change.
+void installPhoneSheetPaths(DemoService &service);
 
 // The firm's colours (type 2) or sizes (type 1) of the trade's standard ones, taken into the
 // firm's own when it has none of that name yet.

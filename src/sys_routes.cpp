@@ -411,6 +411,8 @@ void installServices(MyApp *root)
 {
     installDialogSeam(root);
     installNamedDialogs();
+    // The goods entry sheet opens from the goods line as a bottom sheet, not as a pushed page.
+    CartSheetPage::install();
     installPrintFailDialog();
     uiSeam().toLogin = [root] { root->start(startupSteps().homeScreen); };
     LanguageHooks &language = Language::hooks();
