@@ -353,7 +353,7 @@ QWidget *BillNormalInfo::buildPayment()
         return nullptr;
     auto *cash = new BillCashList(bm);
     // A placed bill's payments change only with the right to take receipts.
-    if (!isDraft(bm) && !Firm::data.receiptBill)
+    if (!isDraft(bm) && !Firm::data.receiptBill.optional().value_or(false))
         cash->setAttribute(Qt::WA_TransparentForMouseEvents);
     return cash;
 }
@@ -397,7 +397,7 @@ QWidget *BillNormalInfo::buildSection(const QString &title, bool expand)
         qty = bm.expandQty;
         amount = bm.expandTotal;
     }
-    const bool mask = BT::hidesCostPrices(type) && !Firm::data.viewCostPrice;
+    const bool mask = BT::hidesCostPrices(type) && !Firm::data.viewCostPrice.optional().value_or(false);
 
     auto *section = new QWidget;
     section->setObjectName(expand ? QStringLiteral("billFinishedSection") : QStringLiteral("billMainSection"));
