@@ -25,6 +25,26 @@ BillCardList::BillCardList(int count, Builder builder, QScrollArea *area, QWidge
     relayout();
 }
 
+void BillCardList::setItems(const QList<const void *> &keys, Builder builder)
+{
+    m_builder = std::move(builder);
+    if (keys == m_keys && int(keys.size()) == count()) {
+        for (const auto &[index, card] : m_cards)
+            card->update();
+        return;
+    }
+    m_keys = keys;
+    for (const auto &[index, card] : m_cards) {
+        card->hide();
+        card->deleteLater();
+    }
+    m_cards.clear();
+    m_heights.assign(size_t(keys.size()), m_estimate);
+    m_measured.assign(size_t(keys.size()), false);
+    relayout();
+    scheduleUpdate();
+}
+
 int BillCardList::offsetOf(int index) const
 {
     if (index < 0 || index >= int(m_offsets.size()))

@@ -20,6 +20,11 @@ public:
     using Builder = std::function<QWidget *(int index)>;
     BillCardList(int count, Builder builder, QScrollArea *area, QWidget *parent = nullptr);
 
+    // New content: with the same keys in the same order (the same lines) the built cards stay,
+    // since each card follows its own line; otherwise every card is built anew.
+    void setItems(const QList<const void *> &keys, Builder builder);
+    const QList<const void *> &keys() const { return m_keys; }
+
     int count() const { return int(m_heights.size()); }
     // The top of card index in this list, as laid out now.
     int offsetOf(int index) const;
@@ -44,6 +49,7 @@ private:
     void scheduleUpdate();
 
     Builder m_builder;
+    QList<const void *> m_keys;
     QPointer<QScrollArea> m_area;
     std::vector<int> m_heights;
     std::vector<bool> m_measured;

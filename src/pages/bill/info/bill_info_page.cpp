@@ -354,7 +354,8 @@ QCoro::Task<void> BillInfoPage::systemBack()
                 p.padding = QMargins(10, 8, 10, 8);
                 p.borderRadius = CornerRadii::all(5);
                 const int value = c.value;
-                p.onPressed = [self, box, value, saving] {
+                auto slot = std::make_shared<QPointer<ExIconButton>>();
+                p.onPressed = [self, box, value, saving, slot] {
                     if (!self || !box || *saving)
                         return;
                     if (value == 1) {
@@ -366,20 +367,26 @@ QCoro::Task<void> BillInfoPage::systemBack()
                         popDialog(box, 0);
                         return;
                     }
-                    [](QPointer<BillInfoPage> page, QPointer<QWidget> dialog,
-                       std::shared_ptr<bool> busy) -> QCoro::Task<void> {
+                    [](QPointer<BillInfoPage> page, QPointer<QWidget> dialog, std::shared_ptr<bool> busy,
+                       QPointer<ExIconButton> button) -> QCoro::Task<void> {
+                        // One save at a time; the button shows that it waits.
                         *busy = true;
+                        if (button)
+                            button->setButtonEnabled(false);
                         const bool ok = co_await page->m_bm->saveBill(0);
                         *busy = false;
+                        if (button)
+                            button->setButtonEnabled(true);
                         if (!page || !ok)
                             co_return; // the question stays
                         if (page->m_args.onSaved)
                             page->m_args.onSaved(page->m_bm->effectBill);
                         if (dialog)
                             popDialog(dialog, 2);
-                    }(self, box, saving);
+                    }(self, box, saving, *slot);
                 };
                 auto *button = new ExIconButton(std::move(p));
+                *slot = button;
                 button->setObjectName(QString::fromLatin1(c.name));
                 row->addWidget(button, 1);
             }

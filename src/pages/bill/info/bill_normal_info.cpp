@@ -43,6 +43,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int kSearchGlyph = 59260;
@@ -277,6 +279,14 @@ void BillNormalInfo::rebuildBody()
 {
     QScrollBar *bar = m_scroll->verticalScrollBar();
     const int keep = bar->value();
+    // The card lists outlive a redraw: a change of one line keeps the cards of all the others.
+    BillCardList *keptMain = m_mainCards;
+    BillCardList *keptFinished = m_finishedCards;
+    for (BillCardList *list : {keptMain, keptFinished})
+        if (list) {
+            m_bodySlot->removeWidget(list);
+            list->hide();
+        }
     retireLayoutItems(m_bodySlot);
     m_mainCards = nullptr;
     m_finishedCards = nullptr;
@@ -287,6 +297,8 @@ void BillNormalInfo::rebuildBody()
     const BillConfigData *config = configOf(type);
 
     if (bm.isSaved && bm.id == 0) {
+        delete keptMain;
+        delete keptFinished;
         m_bodySlot->addWidget(new BillOkButtonList(bm));
         rebuildFooter();
         return;
@@ -297,8 +309,9 @@ void BillNormalInfo::rebuildBody()
     m_bodySlot->addSpacing(10);
     m_bodySlot->addWidget(buildSection(type == 11 ? tt(QStringLiteral("原料出库")) : QString(), false));
     if (hasLines && m_listExpanded) {
-        m_mainCards = buildCards(false);
+        m_mainCards = buildCards(false, std::exchange(keptMain, nullptr));
         m_bodySlot->addWidget(m_mainCards);
+        m_mainCards->show();
         m_bodySlot->addWidget(new ListCircleBottom);
     }
     if (type == 11) {
@@ -314,8 +327,9 @@ void BillNormalInfo::rebuildBody()
                 divider->setPalette(pal);
                 m_bodySlot->addWidget(divider);
             }
-            m_finishedCards = buildCards(true);
+            m_finishedCards = buildCards(true, std::exchange(keptFinished, nullptr));
             m_bodySlot->addWidget(m_finishedCards);
+            m_finishedCards->show();
             if (m_finishedCards->count() > 0)
                 m_bodySlot->addWidget(new ListCircleBottom);
         }
@@ -336,6 +350,10 @@ void BillNormalInfo::rebuildBody()
         m_infoSlot->setContentsMargins(0, 0, 0, 0);
         m_bodySlot->addWidget(holder);
     }
+    // Lists no longer shown go once the event that asked for the redraw has run.
+    for (BillCardList *list : {keptMain, keptFinished})
+        if (list)
+            list->deleteLater();
     rebuildFooter();
     m_content->layout()->activate();
     bar->setValue(keep);
@@ -358,25 +376,30 @@ QWidget *BillNormalInfo::buildPayment()
     return cash;
 }
 
-BillCardList *BillNormalInfo::buildCards(bool expand)
+BillCardList *BillNormalInfo::buildCards(bool expand, BillCardList *kept)
 {
     QList<std::shared_ptr<CartGoods>> lines;
+    QList<const void *> keys;
     for (const auto &line : m_bm.goodsList)
-        if (line->expand == expand)
+        if (line->expand == expand) {
             lines << line;
+            keys << line.get();
+        }
     const QPointer<BillNormalInfo> self(this);
-    auto *list = new BillCardList(
-        int(lines.size()),
-        [self, lines, expand](int index) -> QWidget * {
-            if (!self || index < 0 || index >= lines.size())
-                return new QWidget;
-            auto *card = new BillGoodsCard(lines[index], self->m_bodyProvider, index, expand, self->m_bm);
-            card->setObjectName(QStringLiteral("billGoodsCard"));
-            return card;
-        },
-        m_scroll->scrollArea());
-    list->setObjectName(expand ? QStringLiteral("billFinishedCards") : QStringLiteral("billMainCards"));
-    list->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    BillCardList::Builder builder = [self, lines, expand](int index) -> QWidget * {
+        if (!self || index < 0 || index >= lines.size())
+            return new QWidget;
+        auto *card = new BillGoodsCard(lines[index], self->m_bodyProvider, index, expand, self->m_bm);
+        card->setObjectName(QStringLiteral("billGoodsCard"));
+        return card;
+    };
+    BillCardList *list = kept;
+    if (!list) {
+        list = new BillCardList(0, {}, m_scroll->scrollArea());
+        list->setObjectName(expand ? QStringLiteral("billFinishedCards") : QStringLiteral("billMainCards"));
+        list->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    }
+    list->setItems(keys, std::move(builder));
     return list;
 }
 

@@ -69,7 +69,7 @@ private:
     QWidget *buildSection(const QString &title, bool expand);
     QWidget *buildInfoBlock();
     QWidget *buildPayment();
-    BillCardList *buildCards(bool expand);
+    BillCardList *buildCards(bool expand, BillCardList *kept);
     bool partnerChecked();
     void listenScroll();
     void placeBackTop();

@@ -257,9 +257,10 @@ TEST_F(BillInfoPageTest, FailedDraftSaveKeepsTheQuestion)
     EXPECT_EVENTUALLY((draft = visible(QStringLiteral("billExitDraft"))) != nullptr);
     tap(draft);
     EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("bill/info")).size() == 1);
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
-    EXPECT_NE(visible(QStringLiteral("billExitDraft")), nullptr);
+    // Refused: the button takes taps again, the question stays.
+    EXPECT_EVENTUALLY(qobject_cast<ExIconButton *>(visible(QStringLiteral("billExitDraft"))) &&
+                      qobject_cast<ExIconButton *>(visible(QStringLiteral("billExitDraft")))->clickable());
+    EXPECT_TRUE(toastTexts().contains(QStringLiteral("编号重复"))) << toastTexts().join('|').toStdString();
     EXPECT_EQ(phoneTop(), page);
     EXPECT_FALSE(saved.has_value());
 
