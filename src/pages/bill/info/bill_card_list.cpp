@@ -8,7 +8,7 @@
 namespace {
 // A card stood in for before any was measured.
 constexpr int kFirstEstimate = 120;
-}
+} // namespace
 
 BillCardList::BillCardList(int count, Builder builder, QScrollArea *area, QWidget *parent)
     : QWidget(parent), m_builder(std::move(builder)), m_area(area), m_heights(std::max(0, count), 0),

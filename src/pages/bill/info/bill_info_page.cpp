@@ -84,9 +84,11 @@ Result<BillInfoPage::Args> BillInfoPage::Args::fromVariant(const QVariant &argum
     if (!typeId)
         return typeId.error();
     args.typeId = *typeId;
-    const std::pair<const char *, std::optional<qint64> Args::*> optionals[] = {
-        {"billId", &Args::billId}, {"status", &Args::status}, {"tpId", &Args::tpId},
-        {"tpAddrId", &Args::tpAddrId}, {"shopId", &Args::shopId}};
+    const std::pair<const char *, std::optional<qint64> Args::*> optionals[] = {{"billId", &Args::billId},
+                                                                                {"status", &Args::status},
+                                                                                {"tpId", &Args::tpId},
+                                                                                {"tpAddrId", &Args::tpAddrId},
+                                                                                {"shopId", &Args::shopId}};
     for (const auto &[key, field] : optionals) {
         const Result<std::optional<qint64>> value = routeOptionalInt(map, QString::fromLatin1(key));
         if (!value)
@@ -329,7 +331,8 @@ QCoro::Task<void> BillInfoPage::systemBack()
             auto *column = new QVBoxLayout(content);
             column->setContentsMargins(10, 20, 10, 10);
             column->setSpacing(20);
-            QLabel *text = plainLabel(tt(QStringLiteral("确认放弃录入的数据，退出单据吗？")), 15, currentTheme().page.text);
+            QLabel *text =
+                plainLabel(tt(QStringLiteral("确认放弃录入的数据，退出单据吗？")), 15, currentTheme().page.text);
             text->setObjectName(QStringLiteral("billExitText"));
             text->setWordWrap(true);
             text->setAlignment(Qt::AlignCenter);
@@ -476,9 +479,9 @@ QWidget *BillInfoPage::title()
 QList<QWidget *> BillInfoPage::buildHeaderActions()
 {
     QList<QWidget *> actions;
-    m_restore = actionButton(kRestoreGlyph, tt(QStringLiteral("加载此前丢失未保存的临时单据")),
-                             QStringLiteral("billRestore"), QColor::fromRgba(kRestoreColor),
-                             [this] { restoreLostBill(); });
+    m_restore =
+        actionButton(kRestoreGlyph, tt(QStringLiteral("加载此前丢失未保存的临时单据")), QStringLiteral("billRestore"),
+                     QColor::fromRgba(kRestoreColor), [this] { restoreLostBill(); });
     actions << m_restore;
     m_prev = m_next = nullptr;
     if (!m_args.nextBillList.isEmpty()) {
@@ -520,8 +523,7 @@ void BillInfoPage::refreshTitle()
     const bool configured = config != Firm::billConfigList.cend();
     m_typeName->setText(configured ? config->typeName.value_or(QString()) : QString());
     QPalette pal = m_typeName->palette();
-    pal.setColor(QPalette::WindowText,
-                 bm.source == 2 ? QColor::fromRgba(kShopOrderColor) : currentTheme().page.text);
+    pal.setColor(QPalette::WindowText, bm.source == 2 ? QColor::fromRgba(kShopOrderColor) : currentTheme().page.text);
     m_typeName->setPalette(pal);
 
     statepage::clearLayout(m_typeIcon->layout());

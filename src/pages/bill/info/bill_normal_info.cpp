@@ -190,7 +190,8 @@ BillNormalInfo::BillNormalInfo(BillHeadProvider &head, BillBodyProvider &body, B
 
     m_backTop = new statepage::BackTopButton(this);
     m_backTop->setObjectName(QStringLiteral("billBackTop"));
-    connect(m_backTop, &statepage::BackTopButton::clicked, this, [this] { m_scroll->verticalScrollBar()->setValue(0); });
+    connect(m_backTop, &statepage::BackTopButton::clicked, this,
+            [this] { m_scroll->verticalScrollBar()->setValue(0); });
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { listenScroll(); });
 
     connect(&m_headProvider, &ChangeNotifier::changed, this, &BillNormalInfo::rebuildHead);
@@ -287,11 +288,15 @@ void BillNormalInfo::rebuildBody()
             m_bodySlot->removeWidget(list);
             list->hide();
         }
+    // So does the information block: it redraws on the footer notifier.
+    QWidget *keptInfo = m_infoHolder;
+    if (keptInfo) {
+        m_bodySlot->removeWidget(keptInfo);
+        keptInfo->hide();
+    }
     retireLayoutItems(m_bodySlot);
     m_mainCards = nullptr;
     m_finishedCards = nullptr;
-    m_info = nullptr;
-    m_infoSlot = nullptr;
     BM &bm = m_bm;
     const qint64 type = bm.typeId;
     const BillConfigData *config = configOf(type);
@@ -299,8 +304,11 @@ void BillNormalInfo::rebuildBody()
     if (bm.isSaved && bm.id == 0) {
         delete keptMain;
         delete keptFinished;
+        delete keptInfo;
+        m_info = nullptr;
+        m_infoSlot = nullptr;
         m_bodySlot->addWidget(new BillOkButtonList(bm));
-        rebuildFooter();
+        placeBar(false);
         return;
     }
     const bool hasLines = !bm.goodsList.isEmpty();
@@ -345,16 +353,28 @@ void BillNormalInfo::rebuildBody()
     if (hasLines)
         m_bodySlot->addWidget(new NormalComment(bm));
     if (config && config->showOther) {
-        auto *holder = new QWidget;
-        m_infoSlot = new QVBoxLayout(holder);
-        m_infoSlot->setContentsMargins(0, 0, 0, 0);
+        QWidget *holder = std::exchange(keptInfo, nullptr);
+        if (!holder) {
+            holder = new QWidget;
+            m_infoSlot = new QVBoxLayout(holder);
+            m_infoSlot->setContentsMargins(0, 0, 0, 0);
+            m_info = buildInfoBlock();
+            m_infoSlot->addWidget(m_info);
+        }
+        m_infoHolder = holder;
         m_bodySlot->addWidget(holder);
+        holder->show();
+    } else {
+        m_info = nullptr;
+        m_infoSlot = nullptr;
     }
     // Lists no longer shown go once the event that asked for the redraw has run.
     for (BillCardList *list : {keptMain, keptFinished})
         if (list)
             list->deleteLater();
-    rebuildFooter();
+    if (keptInfo)
+        keptInfo->deleteLater();
+    placeBar(false);
     m_content->layout()->activate();
     bar->setValue(keep);
 }
@@ -438,9 +458,8 @@ QWidget *BillNormalInfo::buildSection(const QString &title, bool expand)
                    {toIntStr(count), roundToQty(qty), roundToCurrency(amount, {.mask = mask})});
     SuperRichText::Options o;
     o.style = RichTextStyle{13, int(QFont::Normal), currentTheme().page.text};
-    auto *summary =
-        new SuperRichText({MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, int(QFont::Bold), std::nullopt})},
-                          text, o);
+    auto *summary = new SuperRichText(
+        {MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, int(QFont::Bold), std::nullopt})}, text, o);
     summary->setObjectName(QStringLiteral("billSectionSummary"));
     header->addWidget(summary, 1);
     if (count > kFoldFrom) {
@@ -558,7 +577,8 @@ QCoro::Task<void> BillNormalInfo::scanGoods(bool expand)
 {
     const QPointer<BillNormalInfo> self(this);
     // The partner is asked for by the goods entry a code leads to.
-    const bool granted = co_await PermissionUtil::requestPermission(PermissionType::camera, tt(QStringLiteral("为了扫描商品条码")));
+    const bool granted =
+        co_await PermissionUtil::requestPermission(PermissionType::camera, tt(QStringLiteral("为了扫描商品条码")));
     if (!self || !granted)
         co_return;
     const QVariant scanned = co_await Routes::inst().to<BillScannerPage>({&m_bm, expand});
@@ -603,19 +623,27 @@ QCoro::Task<void> BillNormalInfo::findLine()
 
 void BillNormalInfo::rebuildFooter()
 {
-    retireLayoutItems(m_barSlot);
-    m_bar = nullptr;
-    BM &bm = m_bm;
-    const bool justSaved = bm.isSaved && bm.id == 0;
-    // A new draft shows its bar once it has lines; a saved bill always, until it was just saved.
-    if (!justSaved && (!bm.goodsList.isEmpty() || bm.id != 0 || !isDraft(bm))) {
-        m_bar = new BillFunctionBar(bm);
-        m_barSlot->addWidget(m_bar);
-    }
+    placeBar(true);
     if (m_infoSlot) {
         retireLayoutItems(m_infoSlot);
         m_info = buildInfoBlock();
         m_infoSlot->addWidget(m_info);
+    }
+}
+
+void BillNormalInfo::placeBar(bool again)
+{
+    BM &bm = m_bm;
+    const bool justSaved = bm.isSaved && bm.id == 0;
+    // A new draft shows its bar once it has lines; a saved bill always, until it was just saved.
+    const bool shown = !justSaved && (!bm.goodsList.isEmpty() || bm.id != 0 || !isDraft(bm));
+    if (!again && shown == (m_bar != nullptr))
+        return;
+    retireLayoutItems(m_barSlot);
+    m_bar = nullptr;
+    if (shown) {
+        m_bar = new BillFunctionBar(bm);
+        m_barSlot->addWidget(m_bar);
     }
 }
 

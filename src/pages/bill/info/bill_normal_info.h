@@ -65,6 +65,8 @@ private:
     void rebuildHead();
     void rebuildBody();
     void rebuildFooter();
+    // The action bar: built anew (again), or only when it is to show or go.
+    void placeBar(bool again);
     QWidget *buildHeadCard();
     QWidget *buildSection(const QString &title, bool expand);
     QWidget *buildInfoBlock();
@@ -94,6 +96,7 @@ private:
     QWidget *m_headCard = nullptr;
     QWidget *m_bar = nullptr;
     QWidget *m_info = nullptr;
+    QPointer<QWidget> m_infoHolder;
     QPointer<BillCardList> m_mainCards;
     QPointer<BillCardList> m_finishedCards;
     statepage::BackTopButton *m_backTop = nullptr;

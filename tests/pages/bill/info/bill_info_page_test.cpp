@@ -101,8 +101,11 @@ TEST_F(BillInfoPageTest, SubPageAndAutosaveFollowTheType)
         const char *kind;
         bool autosave;
     };
-    const Case cases[] = {{4, "BillNormalInfo", true},  {11, "BillNormalInfo", true}, {14, "BillReceiptInfo", false},
-                          {15, "BillExpenseInfo", false}, {18, "BillAccountInfo", false}};
+    const Case cases[] = {{4, "BillNormalInfo", true},
+                          {11, "BillNormalInfo", true},
+                          {14, "BillReceiptInfo", false},
+                          {15, "BillExpenseInfo", false},
+                          {18, "BillAccountInfo", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
         BillInfoPage::Args args;
@@ -335,7 +338,8 @@ TEST_F(BillInfoPageTest, TenBillsStepInListOrder)
 TEST_F(BillInfoPageTest, BillNumberIsTypedInTheTitle)
 {
     server.onJson("POST", QStringLiteral("bill/update_code"), ok());
-    server.on("GET", "bill/info", [](const StandinServer::Request &) { return StandinServer::Reply::json(savedBill(7)); });
+    server.on("GET", "bill/info",
+              [](const StandinServer::Request &) { return StandinServer::Reply::json(savedBill(7)); });
     BillInfoPage *page = openNewSale();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(codeText(page), QStringLiteral("()  "));

@@ -42,9 +42,10 @@ protected:
         BillConfigData assembly = billConfig(11, QStringLiteral("保存,审核"));
         assembly.typeName = QStringLiteral("组装单");
         Firm::billConfigList.insert(11, assembly);
-        server.onJson("GET", QStringLiteral("base/subject/list"),
-                      ok(Json::array({Json{{"code", "1001"}, {"name", "现金"}, {"firm_id", 88}, {"sys", true},
-                                           {"type_id", 1}, {"id", 1}}})));
+        server.onJson(
+            "GET", QStringLiteral("base/subject/list"),
+            ok(Json::array({Json{
+                {"code", "1001"}, {"name", "现金"}, {"firm_id", 88}, {"sys", true}, {"type_id", 1}, {"id", 1}}})));
         server.onJson("GET", QStringLiteral("base/tp/list"),
                       ok(Json::array({Json{{"id", 55}, {"name", "客户乙"}, {"type", 1}}})));
         server.onJson("GET", QStringLiteral("report/account/total"), ok(Json{{"debt", 80.0}}));
