@@ -158,6 +158,7 @@ QCoro::Task<void> BillInfoPage::loadData(std::optional<qint64> id, qint64 typeId
         }
         m_body.notifyListeners();
         m_head.notifyListeners();
+        m_footer.refresh();
     } else {
         if (BT::allowPay(typeId)) {
             co_await bm.cash().loadSubjectList(QStringLiteral("10"));
@@ -195,6 +196,7 @@ QCoro::Task<void> BillInfoPage::loadData(std::optional<qint64> id, qint64 typeId
             co_return;
         m_body.notifyListeners();
         m_head.notifyListeners();
+        m_footer.refresh();
         bm.headJson = bm.billHeadToJson();
         ToastHost::dismissAll();
     }

@@ -353,7 +353,10 @@ void BillNormalInfo::rebuildBody()
     if (hasLines)
         m_bodySlot->addWidget(new NormalComment(bm));
     if (config && config->showOther) {
-        QWidget *holder = std::exchange(keptInfo, nullptr);
+        // Kept only while it shows the bill as it is drawn now (a draft edits shop and time).
+        const InfoShape shape{type, bm.status, bm.id};
+        QWidget *holder = shape == m_infoShape ? std::exchange(keptInfo, nullptr) : nullptr;
+        m_infoShape = shape;
         if (!holder) {
             holder = new QWidget;
             m_infoSlot = new QVBoxLayout(holder);
@@ -625,6 +628,7 @@ void BillNormalInfo::rebuildFooter()
 {
     placeBar(true);
     if (m_infoSlot) {
+        m_infoShape = InfoShape{m_bm.typeId, m_bm.status, m_bm.id};
         retireLayoutItems(m_infoSlot);
         m_info = buildInfoBlock();
         m_infoSlot->addWidget(m_info);

@@ -97,6 +97,15 @@ private:
     QWidget *m_bar = nullptr;
     QWidget *m_info = nullptr;
     QPointer<QWidget> m_infoHolder;
+    // The bill as the information block was last built for.
+    struct InfoShape
+    {
+        qint64 type = -1;
+        qint64 status = -1;
+        qint64 id = -1;
+        bool operator==(const InfoShape &) const = default;
+    };
+    InfoShape m_infoShape;
     QPointer<BillCardList> m_mainCards;
     QPointer<BillCardList> m_finishedCards;
     statepage::BackTopButton *m_backTop = nullptr;

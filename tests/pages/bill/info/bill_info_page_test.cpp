@@ -1,6 +1,7 @@
 #include "bill_page_fixture.h"
 
 #include "model/bill/bill_edit.h"
+#include "pages/bill/info/bill_card_list.h"
 #include "pages/bill/info/bill_head_rows.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/info/bill_sub_pages.h"
@@ -89,6 +90,30 @@ TEST_F(BillInfoPageTest, NewSaleBillTakesTheCustomerAndTheAddressGiven)
     // A new draft without lines has no action bar yet.
     EXPECT_EQ(sub->functionBar(), nullptr);
     keepShot(QStringLiteral("bill_info_page_new_sale"));
+}
+
+// onInit runs on the prepared bill before it shows: its lines are in the totals at once, and the
+// bill counts as changed, since the head snapshot was taken before them.
+TEST_F(BillInfoPageTest, OnInitLinesShowAndCountAsInput)
+{
+    BillInfoPage::Args args;
+    args.typeId = 4;
+    args.tpId = 55;
+    args.onInit = [](BM &bm) -> QCoro::Task<void> {
+        addLine(bm, 100, QStringLiteral("螺丝"), 3, 5);
+        co_return;
+    };
+    BillInfoPage *page = open(std::move(args));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->bm().sumQty, 3);
+    EXPECT_EQ(page->bm().finalTotal, 15);
+    EXPECT_TRUE(page->billChanged());
+    auto *sub = qobject_cast<BillNormalInfo *>(page->subPage());
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(sub->mainCards(), nullptr);
+    EXPECT_EQ(sub->mainCards()->count(), 1);
+    QTest::keyClick(page, Qt::Key_Escape);
+    EXPECT_EVENTUALLY(visible(QStringLiteral("billExitText")) != nullptr);
 }
 
 // The sub-page follows the bill's type: goods bills get the goods body, the money, expense and
