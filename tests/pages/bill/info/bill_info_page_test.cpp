@@ -1,6 +1,7 @@
 #include "bill_page_fixture.h"
 
 #include "model/bill/bill_edit.h"
+#include "pages/bill/bill_list_page.h"
 #include "pages/bill/info/bill_card_list.h"
 #include "pages/bill/info/bill_head_rows.h"
 #include "pages/bill/info/bill_normal_info.h"
@@ -90,6 +91,13 @@ TEST_F(BillInfoPageTest, NewSaleBillTakesTheCustomerAndTheAddressGiven)
     // A new draft without lines has no action bar yet.
     EXPECT_EQ(sub->functionBar(), nullptr);
     keepShot(QStringLiteral("bill_info_page_new_sale"));
+
+    // The bill-list button opens the bill centre of this one type.
+    tap(page->listButton());
+    BillListPage *list = nullptr;
+    EXPECT_EVENTUALLY((list = qobject_cast<BillListPage *>(phoneTop())) != nullptr);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->args().typeId, std::optional<qint64>(4));
 }
 
 // onInit runs on the prepared bill before it shows: its lines are in the totals at once, and the
