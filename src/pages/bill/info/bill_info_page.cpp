@@ -12,11 +12,11 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/focus_keeper.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/module/bill_type_icon.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/route/route_args.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/page_parts.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 #include "widgets/toast/toast.h"
@@ -528,9 +528,9 @@ void BillInfoPage::refreshTitle()
     pal.setColor(QPalette::WindowText, bm.source == 2 ? QColor::fromRgba(kShopOrderColor) : currentTheme().page.text);
     m_typeName->setPalette(pal);
 
-    statepage::clearLayout(m_typeIcon->layout());
+    retireLayoutItems(m_typeIcon->layout());
     m_typeIcon->layout()->addWidget(new BillTypeIcon({.typeId = type, .iconWidth = 26}));
-    statepage::clearLayout(m_videoIcon->layout());
+    retireLayoutItems(m_videoIcon->layout());
     if (configured && config->modId) {
         ModuleVideoIcon::Params p;
         p.id = *config->modId;
