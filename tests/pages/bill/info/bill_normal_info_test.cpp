@@ -1,0 +1,206 @@
+#include "bill_page_fixture.h"
+
+#include "pages/bill/cart/bill_select_goods_page.h"
+#include "pages/bill/info/bill_card_list.h"
+#include "pages/bill/info/bill_normal_info.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/screen/page_parts.h"
+#include "widgets/text/super_rich_text.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+class BillNormalInfoTest : public BillPageFixture
+{
+protected:
+    BillInfoPage *openNew(qint64 type, std::optional<qint64> tpId = std::nullopt)
+    {
+        BillInfoPage::Args args;
+        args.typeId = type;
+        args.tpId = tpId;
+        return open(std::move(args));
+    }
+
+    static BillNormalInfo *sub(BillInfoPage *page) { return qobject_cast<BillNormalInfo *>(page->subPage()); }
+
+    // Fills the bill with lines of distinct goods in one edit, as an import does.
+    static void fill(BillInfoPage *page, int count, bool expand = false, int firstId = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            CartGoods &line = addLine(page->bm(), firstId + i, QStringLiteral("货品%1").arg(firstId + i), 1, 2);
+            line.code = QStringLiteral("H%1").arg(firstId + i);
+            line.expand = expand;
+        }
+        page->bm().refreshTotal();
+        page->bodyProvider().notifyListeners();
+    }
+
+    // The shown widget of the name inside the sub-page (a rebuilt part shows on the next turn).
+    static QWidget *shownIn(QWidget *sub, const QString &name)
+    {
+        QWidget *found = nullptr;
+        for (QWidget *w : sub->findChildren<QWidget *>(name))
+            if (w->isVisibleTo(sub))
+                found = w;
+        return found;
+    }
+
+    static int viewTopOf(BillNormalInfo *info, QWidget *card)
+    {
+        return card->mapTo(info->scrollView()->viewport(), QPoint(0, 0)).y();
+    }
+};
+
+// More than ten distinct goods bring the search and fold buttons; folding hides the cards and
+// keeps the summary line.
+TEST_F(BillNormalInfoTest, ElevenGoodsShowSearchAndFoldTenDoNot)
+{
+    for (const int count : {10, 11}) {
+        SCOPED_TRACE(count);
+        BillInfoPage *page = openNew(4, 55);
+        ASSERT_NE(page, nullptr);
+        fill(page, count);
+        BillNormalInfo *info = sub(page);
+        ASSERT_NE(info, nullptr);
+        QApplication::processEvents();
+        const bool buttons = count > 10;
+        EXPECT_EQ(shownIn(info, QStringLiteral("billSectionSearch")) != nullptr, buttons);
+        EXPECT_EQ(shownIn(info, QStringLiteral("billSectionFold")) != nullptr, buttons);
+        auto *summary = qobject_cast<SuperRichText *>(shownIn(info, QStringLiteral("billSectionSummary")));
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->plainText(), QStringLiteral("共 %1 款，数量 %1 ，金额 %2").arg(count).arg(count * 2));
+        ASSERT_NE(info->mainCards(), nullptr);
+        EXPECT_EQ(info->mainCards()->count(), count);
+        if (buttons) {
+            keepShot(QStringLiteral("bill_normal_info_eleven_goods"));
+            tap(shownIn(info, QStringLiteral("billSectionFold")));
+            EXPECT_EVENTUALLY(!info->listExpanded() && info->mainCards() == nullptr);
+            EXPECT_EVENTUALLY(shownIn(info, QStringLiteral("billSectionSummary")) != nullptr);
+            tap(shownIn(info, QStringLiteral("billSectionFold")));
+            EXPECT_EVENTUALLY(info->listExpanded() && info->mainCards() != nullptr);
+        }
+        PageRoutes::inst().back();
+        EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
+    }
+}
+
+// "选货" checks the partner first: a sales bill without customer toasts and opens nothing; with
+// one the picking page opens on this bill, and leaving it redraws the bill.
+TEST_F(BillNormalInfoTest, SelectGoodsNeedsTheCustomerOfASalesBill)
+{
+    BillInfoPage *page = openNew(4);
+    ASSERT_NE(page, nullptr);
+    BillNormalInfo *info = sub(page);
+    ASSERT_NE(info, nullptr);
+    QWidget *select = nullptr;
+    EXPECT_EVENTUALLY((select = shownIn(info, QStringLiteral("billSelectButton"))) != nullptr);
+    tap(select);
+    EXPECT_EVENTUALLY(shownToasts().contains(QStringLiteral("销售单请先选择客户！")));
+    EXPECT_EQ(ToastHost::durationOf(ToastHost::toasts().last()), 2000);
+    QApplication::processEvents();
+    EXPECT_EQ(phoneTop(), page);
+    tap(shownIn(info, QStringLiteral("billInputButton")));
+    QApplication::processEvents();
+    EXPECT_EQ(phoneTop(), page);
+    PageRoutes::inst().back();
+    ToastHost::dismissAll();
+
+    page = openNew(4, 55);
+    ASSERT_NE(page, nullptr);
+    info = sub(page);
+    EXPECT_EVENTUALLY((select = shownIn(info, QStringLiteral("billSelectButton"))) != nullptr);
+    tap(select);
+    BillSelectGoodsPage *picking = nullptr;
+    EXPECT_EVENTUALLY((picking = qobject_cast<BillSelectGoodsPage *>(phoneTop())) != nullptr);
+    ASSERT_NE(picking, nullptr);
+    EXPECT_EQ(picking->args().bm, &page->bm());
+    EXPECT_FALSE(picking->args().expand);
+    // What the picking page put into the bill shows once it closes.
+    addLine(page->bm(), 7, QStringLiteral("新货"), 1, 1);
+    page->bm().refreshTotal();
+    PageRoutes::inst().back();
+    EXPECT_EVENTUALLY(phoneTop() == page && info->mainCards() != nullptr && info->mainCards()->count() == 1);
+    EXPECT_EVENTUALLY(info->functionBar() != nullptr);
+}
+
+// A bill of 500 lines builds only the cards near the view; scrolling builds the ones that come
+// into it.
+TEST_F(BillNormalInfoTest, CardsExistOnlyNearTheView)
+{
+    BillInfoPage *page = openNew(4, 55);
+    ASSERT_NE(page, nullptr);
+    fill(page, 500);
+    BillNormalInfo *info = sub(page);
+    EXPECT_EVENTUALLY(info->mainCards() && info->mainCards()->builtCount() > 0);
+    BillCardList *cards = info->mainCards();
+    EXPECT_EQ(cards->count(), 500);
+    EXPECT_LT(cards->builtCount(), 60);
+    EXPECT_NE(cards->cardAt(0), nullptr);
+    EXPECT_EQ(cards->cardAt(499), nullptr);
+
+    QScrollBar *bar = info->scrollView()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EVENTUALLY(cards->cardAt(499) != nullptr);
+    EXPECT_EQ(cards->cardAt(0), nullptr);
+    EXPECT_LT(cards->builtCount(), 60);
+    EXPECT_TRUE(info->showTop());
+    keepShot(QStringLiteral("bill_normal_info_scrolled"));
+    tap(info->backTopButton());
+    EXPECT_EVENTUALLY(bar->value() == 0 && !info->showTop());
+}
+
+// The search of an assembly bill finds only raw-material lines, and brings the found line's card
+// to the top of the view even when finished-goods lines come before it; an unknown text toasts.
+TEST_F(BillNormalInfoTest, SearchScrollsToTheFirstMainLine)
+{
+    BillInfoPage *page = openNew(11);
+    ASSERT_NE(page, nullptr);
+    fill(page, 5, true, 1000);
+    // The finished goods "货品1000".."货品1004" come first; raw materials "货品1".."货品60".
+    fill(page, 60, false, 1);
+    BillNormalInfo *info = sub(page);
+    QWidget *search = nullptr;
+    EXPECT_EVENTUALLY((search = shownIn(info, QStringLiteral("billSectionSearch"))) != nullptr);
+    ASSERT_NE(info->finishedCards(), nullptr);
+    EXPECT_EQ(info->finishedCards()->count(), 5);
+
+    tap(search);
+    enterInput(QStringLiteral("货品100"));
+    EXPECT_EVENTUALLY(shownToasts().contains(QStringLiteral("单据中没有找到 货品100")));
+    EXPECT_TRUE(toastInTheMiddle(root()));
+
+    tap(search);
+    enterInput(QStringLiteral("H40"));
+    BillCardList *cards = info->mainCards();
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EVENTUALLY(cards->cardAt(39) != nullptr && viewTopOf(info, cards->cardAt(39)) == 0);
+    keepShot(QStringLiteral("bill_normal_info_found"));
+}
+
+// A placed bill shows no entry buttons and plain shop and creation time.
+TEST_F(BillNormalInfoTest, PlacedBillTakesNoInput)
+{
+    server.on("GET", "bill/info", [](const StandinServer::Request &) {
+        Json answer = readAnswer("sale_bill_info.json");
+        answer["data"]["status"] = 1;
+        return StandinServer::Reply::json(answer);
+    });
+    BillInfoPage::Args args;
+    args.typeId = 4;
+    args.billId = 900;
+    BillInfoPage *page = open(std::move(args));
+    ASSERT_NE(page, nullptr);
+    BillNormalInfo *info = sub(page);
+    EXPECT_EVENTUALLY(info->infoBlock() != nullptr && info->infoBlock()->isVisibleTo(info));
+    EXPECT_EQ(shownIn(info, QStringLiteral("billEntryRow")), nullptr);
+    EXPECT_EQ(shownIn(info, QStringLiteral("billShopButton")), nullptr);
+    EXPECT_NE(info->functionBar(), nullptr);
+    ASSERT_NE(info->mainCards(), nullptr);
+    EXPECT_EQ(info->mainCards()->count(), 3);
+    keepShot(QStringLiteral("bill_normal_info_placed"));
+}
+
+} // namespace
