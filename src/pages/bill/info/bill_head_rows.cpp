@@ -184,6 +184,7 @@ BillHeadCustomer::BillHeadCustomer(BM &bm, BillBodyProvider &body, QWidget *pare
     : QWidget(parent), m_bm(bm), m_body(body)
 {
     setObjectName(QStringLiteral("BillHeadCustomer"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -389,6 +390,7 @@ BillHeadSupplier::BillHeadSupplier(BM &bm, BillHeadProvider &head, QWidget *pare
     : QWidget(parent), m_bm(bm), m_head(head)
 {
     setObjectName(QStringLiteral("BillHeadSupplier"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
