@@ -715,9 +715,12 @@ BillHeadStateWidget::BillHeadStateWidget(BM &bm, BillHeadProvider &head, int rig
 void BillHeadStateWidget::refresh()
 {
     const bool shown = m_bm.typeId != 0 && m_bm.source >= 1;
-    setVisible(shown);
-    if (!shown)
+    // The widget stays where the page put it; without a flag it takes no room.
+    m_flag->setVisible(shown);
+    if (!shown) {
+        updateGeometry();
         return;
+    }
     const bool dark = currentTheme().dark;
     const bool shopOrder = m_bm.source == 2;
     TopFloatFlag::Options o;

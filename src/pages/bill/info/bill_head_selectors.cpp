@@ -417,9 +417,16 @@ PartnerPickList::PartnerPickList(Params params, QWidget *parent) : QWidget(paren
     outer->setContentsMargins(0, 0, 0, 0);
     m_view = new QScrollArea(this);
     m_view->setFrameShape(QFrame::NoFrame);
+    // The list lies over the rows under the partner, on a card of its own.
+    QPalette pal = m_view->palette();
+    pal.setColor(QPalette::Window, currentTheme().general.card);
+    m_view->setPalette(pal);
+    m_view->setAutoFillBackground(true);
     m_view->setWidgetResizable(true);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *content = new QWidget;
+    content->setAutoFillBackground(true);
+    content->setPalette(pal);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);

@@ -144,7 +144,8 @@ protected:
 
     void shot(const QString &name) const
     {
-        QApplication::processEvents();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
         window->grab().save(artefactPath(name + QStringLiteral(".png")));
     }
 
