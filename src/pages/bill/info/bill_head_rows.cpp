@@ -90,7 +90,7 @@ private:
 // The summary line of a partner row: the summary (a tap opens the statement) and, at its right,
 // the place of the partner button.
 QWidget *makeSummaryLine(const BM &bm, bool customer, std::function<void()> onTap, SuperRichText **text,
-                     QWidget **buttonSlot, QWidget *parent)
+                         QWidget **buttonSlot, QWidget *parent)
 {
     const BillHeadRowStyle style = BillHeadRowStyle::current();
     auto *line = new QWidget(parent);
@@ -105,8 +105,9 @@ QWidget *makeSummaryLine(const BM &bm, bool customer, std::function<void()> onTa
     SuperRichText::Options o;
     o.style = RichTextStyle{style.smallSize, 400, style.grey};
     o.softWrap = true;
-    const QList<MarkerText> marks{MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, std::nullopt, style.text}),
-                                  MarkerText(QStringLiteral("‡"), RichTextStyle{std::nullopt, 700, style.debt})};
+    const QList<MarkerText> marks{
+        MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, std::nullopt, style.text}),
+        MarkerText(QStringLiteral("‡"), RichTextStyle{std::nullopt, 700, style.debt})};
     *text = new SuperRichText(marks, partnerSummaryText(bm, customer), o, box);
     (*text)->setObjectName(QStringLiteral("partnerSummary"));
     (*text)->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -207,8 +208,8 @@ void BillHeadCustomer::placeField()
     const BillHeadRowStyle style = BillHeadRowStyle::current();
     const bool has = m_bm.customer.id.has_value();
     const QString titleText =
-        tt(QStringLiteral("客户")) + (has ? QStringLiteral("（") + tt(QStringLiteral("查看详情")) + QStringLiteral("）")
-                                          : QString());
+        tt(QStringLiteral("客户")) +
+        (has ? QStringLiteral("（") + tt(QStringLiteral("查看详情")) + QStringLiteral("）") : QString());
     if (m_field && editable == m_fieldEditable) {
         m_title->setText(titleText);
         return;
@@ -549,7 +550,8 @@ QCoro::Task<void> BillHeadWarehouse::choose(WhseData whse)
 // --- BillHeadOwner --------------------------------------------------------------------------
 
 BillHeadOwner::BillHeadOwner(BM &bm, BillHeadProvider &head, QString title, QWidget *parent)
-    : QWidget(parent), m_bm(bm), m_head(head), m_title(title.isEmpty() ? tt(QStringLiteral("业务员")) : std::move(title))
+    : QWidget(parent), m_bm(bm), m_head(head),
+      m_title(title.isEmpty() ? tt(QStringLiteral("业务员")) : std::move(title))
 {
     setObjectName(QStringLiteral("BillHeadOwner"));
     auto *column = new QVBoxLayout(this);
@@ -734,8 +736,8 @@ void BillHeadStateWidget::refresh()
     } else {
         const std::optional<quint32> back = BS::backColor(m_bm.status, m_bm.source);
         o.color = back ? QColor::fromRgba(*back) : QColor::fromRgba(0xFF616161);
-        o.style.color = m_bm.status == 1 ? (dark ? QColor::fromRgba(0xFFE0E0E0) : QColor(Qt::white))
-                                         : QColor::fromRgba(0xFF424242);
+        o.style.color =
+            m_bm.status == 1 ? (dark ? QColor::fromRgba(0xFFE0E0E0) : QColor(Qt::white)) : QColor::fromRgba(0xFF424242);
     }
     m_flag->setOptions(std::move(o));
     adjustSize();

@@ -250,6 +250,8 @@ BillHeadListSelector::BillHeadListSelector(Params params, QWidget *parent)
     p.textInputAction = TextInputAction::Next;
     p.enabled = true;
     p.height = 36;
+    // The name lines up with the title above it.
+    p.contentPadding = QMargins(0, 0, 8, 0);
     p.onTap = [this] {
         if (m_params.editable && m_params.onTap)
             m_params.onTap();
@@ -353,8 +355,7 @@ public:
         auto *texts = new QVBoxLayout;
         texts->setContentsMargins(0, 0, 0, 0);
         texts->setSpacing(0);
-        const QList<MarkerText> marks{
-            MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, 700, style.hit})};
+        const QList<MarkerText> marks{MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, 700, style.hit})};
         SuperRichText::Options nameLook;
         nameLook.style = RichTextStyle{style.valueSize, 700, style.text};
         nameLook.softWrap = false;
@@ -388,8 +389,8 @@ public:
             button->setObjectName(QStringLiteral("pickAdd"));
             row->addWidget(button, 0, Qt::AlignVCenter);
         } else {
-            const QString debt = tp.debt && *tp.debt != 0 ? tt(QStringLiteral("欠款")) + kColon + roundToTotal(*tp.debt)
-                                                          : QString();
+            const QString debt =
+                tp.debt && *tp.debt != 0 ? tt(QStringLiteral("欠款")) + kColon + roundToTotal(*tp.debt) : QString();
             if (!debt.isEmpty()) {
                 QLabel *d = plainLabel(debt, style.smallSize, style.grey);
                 d->setObjectName(QStringLiteral("pickDebt"));

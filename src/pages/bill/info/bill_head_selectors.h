@@ -64,7 +64,8 @@ QCoro::Task<std::optional<TpData>> selectSupplierPage();
 
 // The customer row's search field: its title line, then the field with a chooser icon at its
 // right. A tap into the field and each text the user typed (once no further change came for
-// kPauseMs, on the interface's SeamTimer clock) are reported; the chooser takes the focus away and opens the full-page selector.
+// kPauseMs, on the interface's SeamTimer clock) are reported; the chooser takes the focus away and opens the full-page
+// selector.
 class BillHeadListSelector : public QWidget
 {
     Q_OBJECT

@@ -100,14 +100,30 @@ TEST_F(BillHeadCustomerTest, TheListPutsMatchingPinnedPartnersFirstAndOffersTheT
         bool placeholder;
     };
     const QList<Case> cases = {
-        {"pinned matches ignore case, the exact name does not", QStringLiteral("ab"),
-         Json::array({row(3, "Abc"), row(8, "Xy")}), Json::array(), {"ab", "Abc"}, true},
-        {"an exact name offers nothing", QStringLiteral("Abe"), Json::array(), Json::array({row(5, "Abe")}),
-         {"Abe"}, false},
-        {"a pinned partner in the page is listed once, first", QStringLiteral("A"),
-         Json::array({row(3, "Abc")}), Json::array({row(4, "Axe"), row(3, "Abc")}), {"A", "Abc", "Axe"}, true},
-        {"a pinned phone matches", QStringLiteral("138"), Json::array({row(6, "张三", "13800001111")}),
-         Json::array(), {"138", "张三"}, true},
+        {"pinned matches ignore case, the exact name does not",
+         QStringLiteral("ab"),
+         Json::array({row(3, "Abc"), row(8, "Xy")}),
+         Json::array(),
+         {"ab", "Abc"},
+         true},
+        {"an exact name offers nothing",
+         QStringLiteral("Abe"),
+         Json::array(),
+         Json::array({row(5, "Abe")}),
+         {"Abe"},
+         false},
+        {"a pinned partner in the page is listed once, first",
+         QStringLiteral("A"),
+         Json::array({row(3, "Abc")}),
+         Json::array({row(4, "Axe"), row(3, "Abc")}),
+         {"A", "Abc", "Axe"},
+         true},
+        {"a pinned phone matches",
+         QStringLiteral("138"),
+         Json::array({row(6, "张三", "13800001111")}),
+         Json::array(),
+         {"138", "张三"},
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +333,8 @@ TEST_F(BillHeadCustomerTest, ThePinPinsAPartnerAndALongPressUnpinsAPinnedOne)
     const qsizetype pinLoads = server.requestsTo(QStringLiteral("base/tp/top")).size();
 
     tap(row->pickList()->pinButton(1));
-    EXPECT_EVENTUALLY(!row->pickList()->busy() && server.requestsTo(QStringLiteral("base/tp/top")).size() > pinLoads + 1);
+    EXPECT_EVENTUALLY(!row->pickList()->busy() &&
+                      server.requestsTo(QStringLiteral("base/tp/top")).size() > pinLoads + 1);
     QList<StandinServer::Request> changes;
     for (const auto &r : server.requestsTo(QStringLiteral("base/tp/top")))
         if (r.method != QStringLiteral("GET"))

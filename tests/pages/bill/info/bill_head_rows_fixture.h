@@ -56,7 +56,8 @@ protected:
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        server.setFallback([](const StandinServer::Request &) { return StandinServer::Reply::json(ok(Json::array())); });
+        server.setFallback(
+            [](const StandinServer::Request &) { return StandinServer::Reply::json(ok(Json::array())); });
         bm = std::make_unique<BM>();
         head = std::make_unique<BillHeadProvider>();
         body = std::make_unique<BillBodyProvider>();

@@ -63,9 +63,9 @@ TEST_F(BillHeadRowsTest, TheSupplierRowChoosesFromItsSelectorAndShowsPaymentsAsP
     ASSERT_NE(supplier->summary(), nullptr);
     EXPECT_EQ(supplier->value()->text(), QStringLiteral("百货批发"));
     // The stored payments of -500 are shown as paid.
-    EXPECT_EQ(supplier->summary()->plainText(), QStringLiteral("历史交易 3 单 %1\n付款 2 笔 %2，欠款 %3")
-                                                    .arg(roundToCurrency(120.0), roundToCurrency(500.0),
-                                                         roundToCurrency(40.0)));
+    EXPECT_EQ(supplier->summary()->plainText(),
+              QStringLiteral("历史交易 3 单 %1\n付款 2 笔 %2，欠款 %3")
+                  .arg(roundToCurrency(120.0), roundToCurrency(500.0), roundToCurrency(40.0)));
     shot(QStringLiteral("bill_head_supplier"));
 
     // The same supplier again sends nothing and tells nobody.
