@@ -53,40 +53,6 @@ QWidget *gap(QWidget *parent)
     return w;
 }
 
-// A press and a release inside the widget, as a finger taps.
-class TapBox : public QWidget
-{
-public:
-    explicit TapBox(std::function<void()> onTap, QWidget *parent = nullptr) : QWidget(parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-    void setTapEnabled(bool on)
-    {
-        m_enabled = on;
-        setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        m_down = m_enabled && e->button() == Qt::LeftButton;
-        e->setAccepted(m_down);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        const bool tap = m_down && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-        m_down = false;
-        if (tap && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-    bool m_enabled = true;
-    bool m_down = false;
-};
-
 // The summary line of a partner row: the summary (a tap opens the statement) and, at its right,
 // the place of the partner button.
 QWidget *makeSummaryLine(const BM &bm, bool customer, std::function<void()> onTap, SuperRichText **text,
@@ -98,7 +64,7 @@ QWidget *makeSummaryLine(const BM &bm, bool customer, std::function<void()> onTa
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 4, 0, 6);
     row->setSpacing(6);
-    auto *box = new TapBox(std::move(onTap), line);
+    auto *box = new BillHeadTapArea(std::move(onTap), line);
     box->setObjectName(QStringLiteral("partnerSummaryBox"));
     auto *boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(0, 0, 0, 0);
@@ -416,7 +382,7 @@ void BillHeadSupplier::refresh()
     const bool has = m_bm.customer.id.has_value();
 
     m_column->addWidget(rowTitle(tt(QStringLiteral("供应商")), this));
-    auto *box = new TapBox([this] { openSelector(); }, this);
+    auto *box = new BillHeadTapArea([this] { openSelector(); }, this);
     box->setObjectName(QStringLiteral("supplierValue"));
     box->setTapEnabled(editable);
     auto *line = new QHBoxLayout(box);

@@ -101,34 +101,6 @@ template <class Page, class Record> QCoro::Task<std::optional<TpData>> runSelect
     co_return *tp;
 }
 
-// A press and a release inside the widget, as a finger taps.
-class TapArea : public QWidget
-{
-public:
-    explicit TapArea(std::function<void()> onTap, QWidget *parent = nullptr)
-        : QWidget(parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        m_down = e->button() == Qt::LeftButton;
-        e->setAccepted(m_down);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        const bool tap = m_down && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
-        m_down = false;
-        if (tap && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-    bool m_down = false;
-};
 } // namespace
 
 BillHeadRowStyle BillHeadRowStyle::current()
@@ -143,6 +115,32 @@ BillHeadRowStyle BillHeadRowStyle::current()
     s.debt = QColor::fromRgba(0xFFFFA000);
     s.divider = t.general.divider;
     return s;
+}
+
+BillHeadTapArea::BillHeadTapArea(std::function<void()> onTap, QWidget *parent)
+    : QWidget(parent), m_onTap(std::move(onTap))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void BillHeadTapArea::setTapEnabled(bool on)
+{
+    m_enabled = on;
+    setCursor(on ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void BillHeadTapArea::mousePressEvent(QMouseEvent *event)
+{
+    m_down = m_enabled && event->button() == Qt::LeftButton;
+    event->setAccepted(m_down);
+}
+
+void BillHeadTapArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool tap = m_down && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_down = false;
+    if (tap && m_onTap)
+        m_onTap();
 }
 
 bool hasCjkIdeograph(const QString &text)
@@ -340,12 +338,12 @@ bool BillHeadListSelector::eventFilter(QObject *watched, QEvent *event)
 namespace {
 // One partner of the in-place list: a tap picks it; its pin icon pins it, a long press on a
 // pinned one unpins it.
-class PickItem : public TapArea
+class PickItem : public BillHeadTapArea
 {
 public:
     PickItem(const TpData &tp, const QString &search, bool pinned, std::function<void()> onTap,
              std::function<void()> onPin, std::function<void()> onUnpin, QWidget *parent)
-        : TapArea(onTap, parent)
+        : BillHeadTapArea(onTap, parent)
     {
         const BillHeadRowStyle style = BillHeadRowStyle::current();
         setFixedHeight(PartnerPickList::kItemHeight);

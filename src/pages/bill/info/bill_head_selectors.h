@@ -45,6 +45,24 @@ struct BillHeadRowStyle
     static BillHeadRowStyle current();
 };
 
+// A press and a release inside the widget, as a finger taps, runs onTap; the head rows' tappable
+// parts (a partner's summary, a value that opens a chooser, an item of the partner list).
+class BillHeadTapArea : public QWidget
+{
+public:
+    explicit BillHeadTapArea(std::function<void()> onTap, QWidget *parent = nullptr);
+    void setTapEnabled(bool on);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    std::function<void()> m_onTap;
+    bool m_enabled = true;
+    bool m_down = false;
+};
+
 // Whether the text holds a CJK ideograph (U+4E00 to U+9FA5): it then names a new partner, else it
 // is the new partner's phone.
 bool hasCjkIdeograph(const QString &text);
