@@ -424,6 +424,13 @@ TEST_F(BillHeadCustomerTest, AddingFromTheSelectorPrefillsANameOrAPhoneAndTakesT
         auto *editor = qobject_cast<CustomerInfoPage *>(top());
         ASSERT_NE(editor, nullptr);
         EXPECT_EVENTUALLY(editor->model().telText == c.tel && editor->model().nameText == c.name);
+        // Left without saving, the editor gives the selector back and the bill is unchanged.
+        Routes::inst().back();
+        EXPECT_EVENTUALLY(top() == selector);
+        EXPECT_FALSE(bm->customer.id.has_value());
+        tap(add);
+        editor = qobject_cast<CustomerInfoPage *>(top());
+        ASSERT_NE(editor, nullptr);
 
         // The editor closing with a saved customer closes the selector with it.
         CustomerData saved;
