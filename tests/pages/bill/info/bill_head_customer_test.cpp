@@ -550,3 +550,22 @@ TEST(PartnerButton, AnUnsavedDraftOffersRebuyAndAPlacedTradeBillItsShortcut)
 }
 
 } // namespace
+
+namespace {
+TEST_F(BillHeadCustomerTest, ARowClosedWhileItsListLoadsLetsTheAnswerGo)
+{
+    server.on("GET", "base/tp/list", [](const StandinServer::Request &) {
+        StandinServer::Reply reply = StandinServer::Reply::json(ok(Json::array({BillHeadRowsFixture::row(7, "王五")})));
+        reply.held = true;
+        return reply;
+    });
+    auto *row = customerRow();
+    tap(fieldOf(row));
+    EXPECT_EVENTUALLY(!listRequests().isEmpty());
+    EXPECT_TRUE(row->pickList()->busy());
+    delete row;
+    EXPECT_EQ(server.releaseHeld(), 1);
+    settle();
+    EXPECT_TRUE(bm->customer.name.value_or(QString()).isEmpty());
+}
+} // namespace
