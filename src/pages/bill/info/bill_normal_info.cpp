@@ -240,6 +240,11 @@ bool BillNormalInfo::scrollToMainLine(int index)
 
 void BillNormalInfo::rebuildHead()
 {
+    // The kept customer row leaves the old card before it goes.
+    if (m_customerRow) {
+        m_customerRow->hide();
+        m_customerRow->setParent(this);
+    }
     retireLayoutItems(m_headSlot);
     m_headCard = buildHeadCard();
     m_headSlot->addWidget(m_headCard);
@@ -251,13 +256,21 @@ QWidget *BillNormalInfo::buildHeadCard()
     const qint64 type = bm.typeId;
     auto *card = new HeadCard(new BillHeadStateWidget(bm, m_headProvider, kStateRight), kStateRight);
     QVBoxLayout *rows = card->column();
-    auto warehouse = [&](bool target) { return new BillHeadWarehouse(bm, m_headProvider, target); };
+    auto warehouse = [&](bool target) {
+        return new BillHeadWarehouse(bm, m_headProvider, target, nullptr, &m_bodyProvider);
+    };
     auto owner = [&] { return new BillHeadOwner(bm, m_headProvider); };
     auto date = [&] { return new BillHeadDate(bm, m_headProvider); };
+    if (!BT::isSaleBill(type))
+        delete m_customerRow; // a bill of another type stepped to in place
     if (BT::isSaleBill(type)) {
-        rows->addWidget(new BillHeadCustomer(bm, m_bodyProvider));
-        if (!bm.expandTp)
-            rows->addWidget(headRow({warehouse(false), owner(), date()}, {4, 3, 3}));
+        if (!m_customerRow)
+            m_customerRow = new BillHeadCustomer(bm, m_bodyProvider);
+        rows->addWidget(m_customerRow);
+        m_customerRow->show();
+        m_customerBelow = headRow({warehouse(false), owner(), date()}, {4, 3, 3});
+        m_customerBelow->setVisible(!bm.expandTp);
+        rows->addWidget(m_customerBelow);
     } else if (BT::isPurchaseBill(type)) {
         rows->addWidget(new BillHeadSupplier(bm, m_headProvider));
         rows->addWidget(headRow({warehouse(false), owner(), date()}, {7, 6, 6}));
@@ -294,6 +307,8 @@ void BillNormalInfo::rebuildBody()
         m_bodySlot->removeWidget(keptInfo);
         keptInfo->hide();
     }
+    if (m_customerBelow)
+        m_customerBelow->setVisible(!m_bm.expandTp);
     retireLayoutItems(m_bodySlot);
     m_mainCards = nullptr;
     m_finishedCards = nullptr;

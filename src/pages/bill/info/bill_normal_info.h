@@ -94,6 +94,10 @@ private:
     QVBoxLayout *m_barSlot = nullptr;
     QVBoxLayout *m_infoSlot = nullptr;
     QWidget *m_headCard = nullptr;
+    // The customer row keeps its search and in-place list across head redraws; the row of
+    // warehouse, staff and date below it hides while that list is open.
+    QPointer<QWidget> m_customerRow;
+    QPointer<QWidget> m_customerBelow;
     QWidget *m_bar = nullptr;
     QWidget *m_info = nullptr;
     QPointer<QWidget> m_infoHolder;

@@ -4,6 +4,7 @@
 #include "pages/bill/bill_list_page.h"
 #include "pages/bill/info/bill_card_list.h"
 #include "pages/bill/info/bill_head_rows.h"
+#include "pages/bill/info/bill_head_selectors.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/info/bill_sub_pages.h"
 #include "widgets/button/ex_icon_button.h"
@@ -84,8 +85,9 @@ TEST_F(BillInfoPageTest, NewSaleBillTakesTheCustomerAndTheAddressGiven)
     auto *sub = qobject_cast<BillNormalInfo *>(page->subPage());
     ASSERT_NE(sub, nullptr);
     ASSERT_NE(sub->headCard(), nullptr);
-    EXPECT_NE(sub->headCard()->findChild<BillHeadCustomer *>(), nullptr);
-    EXPECT_EVENTUALLY(textsIn(sub->headCard()).contains(QStringLiteral("客户乙")));
+    auto *customer = sub->headCard()->findChild<BillHeadCustomer *>();
+    ASSERT_NE(customer, nullptr);
+    EXPECT_EVENTUALLY_EQ(customer->field()->text(), QStringLiteral("客户乙"));
     EXPECT_EQ(page->typeNameLabel()->text(), QStringLiteral("销售单"));
     EXPECT_EQ(page->bm().cartStateNames, QStringList({"销售", "赠送", "退换入库"}));
     // A new draft without lines has no action bar yet.
