@@ -111,16 +111,18 @@ void BM::saveBillLostCache()
     Json images = Json::array();
     for (const ImgData &img : imageFiles)
         images.push_back(lostCacheImageJson(img));
-    lostCache = Json::object();
-    lostCache["bill"] = billHeadToJson();
-    lostCache["customer"] = customer.toJson();
-    lostCache["select_addr"] = selectAddr.toJson();
-    lostCache["warehouse"] = warehouse().toJson();
-    lostCache["warehouse_ex"] = warehouseEx().id ? warehouseEx().toJson() : Json::object();
-    lostCache["expenses"] = billSubjectToJson(expenses());
-    lostCache["cash"] = billSubjectToJson(cash());
-    lostCache["exp_cash"] = billSubjectToJson(expCash());
-    lostCache["goods"] = std::move(goods);
-    lostCache["image_files"] = std::move(images);
-    (void)Prefs::getInstance().putObject(QStringLiteral("billLostCache"), lostCache);
+    // Only the store is written: lostCache is the bill found there when this one opened, which
+    // the screens offer back; the bill being entered is never offered to itself.
+    Json cache = Json::object();
+    cache["bill"] = billHeadToJson();
+    cache["customer"] = customer.toJson();
+    cache["select_addr"] = selectAddr.toJson();
+    cache["warehouse"] = warehouse().toJson();
+    cache["warehouse_ex"] = warehouseEx().id ? warehouseEx().toJson() : Json::object();
+    cache["expenses"] = billSubjectToJson(expenses());
+    cache["cash"] = billSubjectToJson(cash());
+    cache["exp_cash"] = billSubjectToJson(expCash());
+    cache["goods"] = std::move(goods);
+    cache["image_files"] = std::move(images);
+    (void)Prefs::getInstance().putObject(QStringLiteral("billLostCache"), cache);
 }

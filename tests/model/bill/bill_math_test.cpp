@@ -50,20 +50,19 @@ TEST_P(AutoRoundTest, TakesOffWhatTheUnitLeaves)
     EXPECT_DOUBLE_EQ(roundedTotal(c.cartTotal, n, c.roundType), c.finalTotal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, AutoRoundTest,
-    ::testing::Values(AutoRoundCase{"Down_12_56_ToUnit", 12.56, 3, 1, 0.56, 12.0},
-                      AutoRoundCase{"Up_12_56_ToUnit", 12.56, 3, 2, -0.44, 13.0},
-                      AutoRoundCase{"Nearest_99_5_HalfAwayFromZero", 99.5, 3, 0, -0.5, 100.0},
-                      AutoRoundCase{"Nearest_99_49", 99.49, 3, 0, 0.49, 99.0},
-                      AutoRoundCase{"Nearest_10_37_ToTenth", 10.37, 2, 0, -0.03, 10.4},
-                      AutoRoundCase{"Nearest_10_4_AlreadyOnTenth", 10.4, 2, 0, 0, 10.4},
-                      AutoRoundCase{"Level1_ToCent", 10.456, 1, 0, -0.0, 10.46},
-                      AutoRoundCase{"Level4_ToTen_Down", 127.3, 4, 1, 7.3, 120.0},
-                      AutoRoundCase{"Level5_ToHundred_Up", 127.3, 5, 2, -72.7, 200.0},
-                      AutoRoundCase{"Negative_HalfAwayFromZero", -2.5, 3, 0, 0.5, -3.0},
-                      AutoRoundCase{"RoundType7_IsNearest", 7.6, 3, 7, -0.4, 8.0}),
-    [](const ::testing::TestParamInfo<AutoRoundCase> &i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Levels, AutoRoundTest,
+                         ::testing::Values(AutoRoundCase{"Down_12_56_ToUnit", 12.56, 3, 1, 0.56, 12.0},
+                                           AutoRoundCase{"Up_12_56_ToUnit", 12.56, 3, 2, -0.44, 13.0},
+                                           AutoRoundCase{"Nearest_99_5_HalfAwayFromZero", 99.5, 3, 0, -0.5, 100.0},
+                                           AutoRoundCase{"Nearest_99_49", 99.49, 3, 0, 0.49, 99.0},
+                                           AutoRoundCase{"Nearest_10_37_ToTenth", 10.37, 2, 0, -0.03, 10.4},
+                                           AutoRoundCase{"Nearest_10_4_AlreadyOnTenth", 10.4, 2, 0, 0, 10.4},
+                                           AutoRoundCase{"Level1_ToCent", 10.456, 1, 0, -0.0, 10.46},
+                                           AutoRoundCase{"Level4_ToTen_Down", 127.3, 4, 1, 7.3, 120.0},
+                                           AutoRoundCase{"Level5_ToHundred_Up", 127.3, 5, 2, -72.7, 200.0},
+                                           AutoRoundCase{"Negative_HalfAwayFromZero", -2.5, 3, 0, 0.5, -3.0},
+                                           AutoRoundCase{"RoundType7_IsNearest", 7.6, 3, 7, -0.4, 8.0}),
+                         [](const ::testing::TestParamInfo<AutoRoundCase> &i) { return i.param.name; });
 
 // Totals as the bill keeps them: whole cents read as the nearest double. The expected rounding
 // is worked out on the integer cents, so a total on the unit must come back unchanged and one off
@@ -216,18 +215,15 @@ TEST_P(ExpenseEffectTest, SignFollowsPayerAndFamily)
     EXPECT_DOUBLE_EQ(e.shown, c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ExpenseEffectTest,
-                         ::testing::Values(EffectCase{"Sale_WeAdvanced", 0, 4, 10, 10},
-                                           EffectCase{"Sale_TheyAdvanced", 1, 4, -10, -10},
-                                           EffectCase{"Sale_WeBear", 2, 4, 0, 10},
-                                           EffectCase{"SaleOrder_TheyAdvanced", 1, 6, -10, -10},
-                                           EffectCase{"Purchase_WeAdvanced", 0, 1, -10, -10},
-                                           EffectCase{"PurchaseReturn_TheyAdvanced", 1, 2, 10, 10},
-                                           EffectCase{"Purchase_WeBear", 2, 3, 0, 10},
-                                           EffectCase{"Transfer_WeAdvanced", 0, 7, 0, 0},
-                                           EffectCase{"Expense_TheyAdvanced", 1, 15, 0, 0},
-                                           EffectCase{"Sale_UnknownPayer", 5, 4, 0, 10}),
-                         [](const ::testing::TestParamInfo<EffectCase> &i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExpenseEffectTest,
+    ::testing::Values(EffectCase{"Sale_WeAdvanced", 0, 4, 10, 10}, EffectCase{"Sale_TheyAdvanced", 1, 4, -10, -10},
+                      EffectCase{"Sale_WeBear", 2, 4, 0, 10}, EffectCase{"SaleOrder_TheyAdvanced", 1, 6, -10, -10},
+                      EffectCase{"Purchase_WeAdvanced", 0, 1, -10, -10},
+                      EffectCase{"PurchaseReturn_TheyAdvanced", 1, 2, 10, 10},
+                      EffectCase{"Purchase_WeBear", 2, 3, 0, 10}, EffectCase{"Transfer_WeAdvanced", 0, 7, 0, 0},
+                      EffectCase{"Expense_TheyAdvanced", 1, 15, 0, 0}, EffectCase{"Sale_UnknownPayer", 5, 4, 0, 10}),
+    [](const ::testing::TestParamInfo<EffectCase> &i) { return i.param.name; });
 
 TEST(BillMathTest, PreferentialSpread)
 {

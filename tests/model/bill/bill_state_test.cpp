@@ -1,10 +1,10 @@
 #include "model/bill/bm.h"
 
 #include "model/firm.h"
-#include "util/qstring_print.h"
 #include "util/env.h"
 #include "util/language.h"
 #include "util/prefs.h"
+#include "util/qstring_print.h"
 #include "util/theme_argb.h"
 #include "util/utils.h"
 
@@ -123,7 +123,9 @@ TEST_F(BillStateTest, StateNamesFollowTheConfiguredStepsAndTheLanguage)
         useLanguage(lan);
         for (const Case &c : cases) {
             SCOPED_TRACE(testing::Message() << "type " << c.type << " source " << c.source << " index " << c.index);
-            const QString expected = lan == QLatin1String("en") ? c.en : lan == QLatin1String("zh_TW") ? c.zhTW : c.zhCN;
+            const QString expected = lan == QLatin1String("en")      ? c.en
+                                     : lan == QLatin1String("zh_TW") ? c.zhTW
+                                                                     : c.zhCN;
             EXPECT_EQ(BS::getText(c.type, c.source, c.index), expected);
         }
         const QStringList states = BS::stateList();
@@ -165,9 +167,9 @@ TEST_F(BillStateTest, HeadFlagBackgroundsInLightAndDarkThemes)
         std::optional<quint32> colour;
     };
     const Case cases[] = {
-        {1, 2, false, 0xFFF13D92}, {1, 2, true, 0x80F13D92}, {1, 0, false, 0xFF112233}, {1, 0, true, 0x80445566},
-        {2, 2, false, 0xFFFDEBBB}, {2, 2, true, 0xB3EEA300}, {2, 0, false, 0xFFFDEBBB}, {2, 0, true, 0xB3EEA300},
-        {0, 0, false, std::nullopt}, {0, 2, true, std::nullopt},  {3, 0, false, std::nullopt},
+        {1, 2, false, 0xFFF13D92},   {1, 2, true, 0x80F13D92},   {1, 0, false, 0xFF112233},   {1, 0, true, 0x80445566},
+        {2, 2, false, 0xFFFDEBBB},   {2, 2, true, 0xB3EEA300},   {2, 0, false, 0xFFFDEBBB},   {2, 0, true, 0xB3EEA300},
+        {0, 0, false, std::nullopt}, {0, 2, true, std::nullopt}, {3, 0, false, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "status " << c.status << " source " << c.source << " dark " << c.dark);
@@ -185,9 +187,14 @@ TEST_F(BillStateTest, WarehouseTitles)
         QString second;
     };
     const Case cases[] = {
-        {4, "出货仓", "出货仓"}, {5, "出货仓", "出货仓"}, {6, "出货仓", "出货仓"},
-        {1, "入货仓", "入货仓"}, {2, "入货仓", "入货仓"}, {3, "入货仓", "入货仓"},
-        {7, "调出仓", "调入仓"}, {11, "原料出", "成品入"},
+        {4, "出货仓", "出货仓"},
+        {5, "出货仓", "出货仓"},
+        {6, "出货仓", "出货仓"},
+        {1, "入货仓", "入货仓"},
+        {2, "入货仓", "入货仓"},
+        {3, "入货仓", "入货仓"},
+        {7, "调出仓", "调入仓"},
+        {11, "原料出", "成品入"},
         {8, QStringLiteral("仓\u3000库"), QStringLiteral("仓\u3000库")},
         {10, QStringLiteral("仓\u3000库"), QStringLiteral("仓\u3000库")},
     };

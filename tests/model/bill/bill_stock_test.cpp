@@ -17,7 +17,7 @@ Json record(qint64 whse, qint64 spec, double qty, Json extra = Json::object())
 
 Json entry(Json whse, qint64 spec, qint64 color, qint64 size, qint64 stockSpec)
 {
-    return Json{{"whse_id", std::move(whse)}, {"goods_id", 5},  {"spec_id", spec},
+    return Json{{"whse_id", std::move(whse)}, {"goods_id", 5},   {"spec_id", spec},
                 {"color_id", color},          {"size_id", size}, {"stock_spec_id", stockSpec}};
 }
 
@@ -107,10 +107,10 @@ TEST_P(SkuStockTest, SkuLineAsksBothWarehousesAndShowsItsStock)
     bm.typeId = c.billType;
     auto line = addLine({makeSpec(2, 10, c.unitRate)});
     GoodsSku *sku = addSku(*line, 2, c.skuQty);
-    server.onJson("POST", "bill/goods/stock/info",
-                  ok(Json::array({record(4, 2, 999), record(3, 2, c.stock,
-                                                            Json{{"order_qty", c.ordered}, {"dual_qty", 2.0},
-                                                                 {"price", 1.25}})})));
+    server.onJson(
+        "POST", "bill/goods/stock/info",
+        ok(Json::array({record(4, 2, 999),
+                        record(3, 2, c.stock, Json{{"order_qty", c.ordered}, {"dual_qty", 2.0}, {"price", 1.25}})})));
     QCoro::waitFor(line->refreshStock(sku));
 
     const auto sent = server.requestsTo(QStringLiteral("bill/goods/stock/info"));
@@ -119,7 +119,8 @@ TEST_P(SkuStockTest, SkuLineAsksBothWarehousesAndShowsItsStock)
     const QList<Json> entries = sentEntries();
     const qint64 stockSpec = c.unitRate == 1 ? 2 : 7;
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(keysOf(entries[0]), (QStringList{"whse_id", "goods_id", "spec_id", "color_id", "size_id", "stock_spec_id"}));
+    EXPECT_EQ(keysOf(entries[0]),
+              (QStringList{"whse_id", "goods_id", "spec_id", "color_id", "size_id", "stock_spec_id"}));
     EXPECT_EQ(entries[0], entry(3, 2, 0, 0, stockSpec));
     EXPECT_EQ(entries[1], entry(4, 2, 0, 0, stockSpec));
 

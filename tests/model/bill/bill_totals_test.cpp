@@ -18,8 +18,8 @@ protected:
 
     SubjectItem *cashItem(const QString &name, double money)
     {
-        SubjectItem *item = bm.cash().findAddItem(QStringLiteral("1001") + name, 0, std::nullopt, std::nullopt, money,
-                                                  name);
+        SubjectItem *item =
+            bm.cash().findAddItem(QStringLiteral("1001") + name, 0, std::nullopt, std::nullopt, money, name);
         bm.cash().refreshMoney();
         return item;
     }
@@ -123,16 +123,15 @@ TEST_P(AutoRoundBillTest, SalesBillsRoundTheirDealTotal)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, AutoRoundBillTest,
-    ::testing::Values(AutoRoundBillCase{"LevelZeroNeverRounds", 0, 0, 12.56, 0, 12.56},
-                      AutoRoundBillCase{"Nearest_99_5", 3, 0, 99.5, -0.5, 100.0},
-                      AutoRoundBillCase{"Nearest_99_49", 3, 0, 99.49, 0.49, 99.0},
-                      AutoRoundBillCase{"Down_12_56", 3, 1, 12.56, 0.56, 12.0},
-                      AutoRoundBillCase{"Up_12_56", 3, 2, 12.56, -0.44, 13.0},
-                      AutoRoundBillCase{"Tenths_10_37", 2, 0, 10.37, -0.03, 10.4},
-                      AutoRoundBillCase{"Tens_Down", 4, 1, 127.3, 7.3, 120.0}),
-    [](const ::testing::TestParamInfo<AutoRoundBillCase> &i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Examples, AutoRoundBillTest,
+                         ::testing::Values(AutoRoundBillCase{"LevelZeroNeverRounds", 0, 0, 12.56, 0, 12.56},
+                                           AutoRoundBillCase{"Nearest_99_5", 3, 0, 99.5, -0.5, 100.0},
+                                           AutoRoundBillCase{"Nearest_99_49", 3, 0, 99.49, 0.49, 99.0},
+                                           AutoRoundBillCase{"Down_12_56", 3, 1, 12.56, 0.56, 12.0},
+                                           AutoRoundBillCase{"Up_12_56", 3, 2, 12.56, -0.44, 13.0},
+                                           AutoRoundBillCase{"Tenths_10_37", 2, 0, 10.37, -0.03, 10.4},
+                                           AutoRoundBillCase{"Tens_Down", 4, 1, 127.3, 7.3, 120.0}),
+                         [](const ::testing::TestParamInfo<AutoRoundBillCase> &i) { return i.param.name; });
 
 TEST_F(BillTotalsTest, RoundingItemFollowsTheDealTotalAndIsNotRoundedOnOtherBills)
 {
@@ -207,14 +206,12 @@ TEST_P(ExpenseOnBillTest, PayerDecidesTheEffectOnTheFinalTotal)
     EXPECT_EQ(bm.expenses().tips, QStringLiteral("运费") + roundToTotal(shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ExpenseOnBillTest,
-                         ::testing::Values(ExpenseCase{"Sale_WeAdvanced", 4, 0, 110},
-                                           ExpenseCase{"Sale_CustomerAdvanced", 4, 1, 90},
-                                           ExpenseCase{"Sale_WeBear", 4, 2, 100},
-                                           ExpenseCase{"Purchase_WeAdvanced", 1, 0, 90},
-                                           ExpenseCase{"Purchase_SupplierAdvanced", 1, 1, 110},
-                                           ExpenseCase{"Purchase_WeBear", 1, 2, 100}),
-                         [](const ::testing::TestParamInfo<ExpenseCase> &i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExpenseOnBillTest,
+    ::testing::Values(ExpenseCase{"Sale_WeAdvanced", 4, 0, 110}, ExpenseCase{"Sale_CustomerAdvanced", 4, 1, 90},
+                      ExpenseCase{"Sale_WeBear", 4, 2, 100}, ExpenseCase{"Purchase_WeAdvanced", 1, 0, 90},
+                      ExpenseCase{"Purchase_SupplierAdvanced", 1, 1, 110}, ExpenseCase{"Purchase_WeBear", 1, 2, 100}),
+    [](const ::testing::TestParamInfo<ExpenseCase> &i) { return i.param.name; });
 
 TEST_F(BillTotalsTest, SubjectTipsAndItems)
 {
@@ -228,8 +225,8 @@ TEST_F(BillTotalsTest, SubjectTipsAndItems)
     // An existing code keeps its name and payer type.
     BillSubject &exp = bm.expenses();
     exp.findAddItem(QStringLiteral("6403"), 2, std::nullopt, std::nullopt, 5.0, QStringLiteral("一"));
-    SubjectItem *again = exp.findAddItem(QStringLiteral("6403"), 0, 3.0, std::nullopt, 6.0, QStringLiteral("二"),
-                                         QStringLiteral("店"));
+    SubjectItem *again =
+        exp.findAddItem(QStringLiteral("6403"), 0, 3.0, std::nullopt, 6.0, QStringLiteral("二"), QStringLiteral("店"));
     EXPECT_EQ(exp.itemList.size(), 1);
     EXPECT_EQ(again->name, QStringLiteral("一"));
     EXPECT_EQ(again->type, 2);

@@ -65,7 +65,11 @@ TEST_F(BmActionsTest, EachNotifyingRequestSendsItsValuesAndReportsTheAnswer)
          R"(POST bill/modify_address {"bill_id":5,"tp_addr_id":12})"},
         {"bill/update_invoice", [] { return BM::updateInvoice(5, 2); },
          R"(POST bill/update_invoice {"bill_id":5,"invoice":2})"},
-        {"bill/force_end", [] { return BM::forceEnd({5, 6}); }, R"(POST bill/force_end {"bill_id_list":[5,6]})"},
+        {"bill/force_end",
+         [] {
+             return BM::forceEnd({5, 6});
+         },
+         R"(POST bill/force_end {"bill_id_list":[5,6]})"},
         {"bill/restore_end", [] { return BM::restoreEnd(5); }, R"(POST bill/restore_end {"bill_id":5})"},
         {"bill/action/log", [] { return BM::postBillActionLog(QStringLiteral("电脑端单据打印"), 5); },
          R"(POST bill/action/log {"bill_id":5,"action_type":"print","action_name":"电脑端单据打印"})"},
@@ -145,10 +149,8 @@ TEST_F(BmActionsTest, InvoiceStateIsSentOnlyForAPlacedSavedBillWhoseStateChanges
         bool sent;
     };
     const Case cases[] = {
-        {"placed, changed", 1, 301, 0, 1, true},
-        {"shipped, first state", 2, 301, std::nullopt, 0, true},
-        {"draft", 0, 301, 0, 1, false},
-        {"never saved", 1, 0, 0, 1, false},
+        {"placed, changed", 1, 301, 0, 1, true}, {"shipped, first state", 2, 301, std::nullopt, 0, true},
+        {"draft", 0, 301, 0, 1, false},          {"never saved", 1, 0, 0, 1, false},
         {"same state", 2, 301, 2, 2, false},
     };
     server.onJson("POST", "bill/update_invoice", ok());
@@ -167,8 +169,9 @@ TEST_F(BmActionsTest, InvoiceStateIsSentOnlyForAPlacedSavedBillWhoseStateChanges
         if (c.sent) {
             EXPECT_EQ(started, QStringList{"bill/update_invoice"});
             ASSERT_TRUE(QTest::qWaitFor([this] { return !server.requests().isEmpty(); }, 3000));
-            EXPECT_EQ(sentTo("bill/update_invoice"),
-                      QStringList{QStringLiteral(R"(POST bill/update_invoice {"bill_id":301,"invoice":%1})").arg(c.value)});
+            EXPECT_EQ(
+                sentTo("bill/update_invoice"),
+                QStringList{QStringLiteral(R"(POST bill/update_invoice {"bill_id":301,"invoice":%1})").arg(c.value)});
         } else {
             EXPECT_TRUE(started.isEmpty());
         }
@@ -234,8 +237,9 @@ TEST_F(BmActionsTest, RollbackOfAWrittenOffSaleAsksWithTheReceiptNumber)
     ui->answerConfirm(false);
     EXPECT_FALSE(run(bm.rollbackBill(301)));
     ASSERT_EQ(ui->confirms.size(), 1);
-    EXPECT_EQ(ui->confirms[0],
-              QStringLiteral("单据已被收款单【SK-0012】核销处理，回溯后，需要用收款单重新核销其结算状态，确认继续吗？"));
+    EXPECT_EQ(
+        ui->confirms[0],
+        QStringLiteral("单据已被收款单【SK-0012】核销处理，回溯后，需要用收款单重新核销其结算状态，确认继续吗？"));
     EXPECT_TRUE(server.requestsTo("bill/rollback").isEmpty());
     EXPECT_EQ(bm.status, 2);
 
@@ -307,7 +311,8 @@ TEST_F(BmActionsTest, FailedRollbackShowsTipsAndKeepsTheBill)
     };
     const Case cases[] = {
         {"refused", StandinServer::Reply::json(refused("本期已结账")), QStringLiteral("单据回溯失败！\n本期已结账")},
-        {"refused without message", StandinServer::Reply::json(Json{{"retCode", -1}}), QStringLiteral("单据回溯失败！\n")},
+        {"refused without message", StandinServer::Reply::json(Json{{"retCode", -1}}),
+         QStringLiteral("单据回溯失败！\n")},
         {"not JSON", StandinServer::Reply::raw("<html>", 200), QString()},
     };
     for (const Case &c : cases) {

@@ -23,7 +23,10 @@ struct WriteOffCase
     QList<double> written;
 };
 
-void PrintTo(const WriteOffCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const WriteOffCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class WriteOffTest : public BillFixture, public ::testing::WithParamInterface<WriteOffCase>
 {
@@ -136,7 +139,10 @@ struct FeeCase
     std::optional<QString> label;
 };
 
-void PrintTo(const FeeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const FeeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ServiceFeeTest : public BmAllocTest, public ::testing::WithParamInterface<FeeCase>
 {

@@ -8,15 +8,18 @@ namespace {
 
 const QString kKey = QStringLiteral("billLostCache");
 
-Json stored() { return Prefs::getInstance().getObject(kKey).value_or(Json(nullptr)); }
+Json stored()
+{
+    return Prefs::getInstance().getObject(kKey).value_or(Json(nullptr));
+}
 
 // What the head reader takes back; the rest of the head is worked out again from the bill.
 const char *const kReadHeadKeys[] = {
-    "date",          "code",          "id",           "status",       "settle",       "source",
-    "discount",      "sum_total",     "sum_qty",      "sum_spec_qty", "discount_tips", "discount_total",
-    "sum_final_total", "order_money", "comment",      "bill_debt",    "fore_debt",    "delivery_name",
-    "courier_no",    "promote_tips",  "owner_id",     "owner_name",   "maker_name",   "create_time",
-    "account_time",  "send_time",     "shop_id",      "shop_name",    "max_autoId",   "invoice"};
+    "date",       "code",       "id",           "status",        "settle",         "source",          "discount",
+    "sum_total",  "sum_qty",    "sum_spec_qty", "discount_tips", "discount_total", "sum_final_total", "order_money",
+    "comment",    "bill_debt",  "fore_debt",    "delivery_name", "courier_no",     "promote_tips",    "owner_id",
+    "owner_name", "maker_name", "create_time",  "account_time",  "send_time",      "shop_id",         "shop_name",
+    "max_autoId", "invoice"};
 
 class BmCacheTest : public BillFixture
 {
@@ -78,8 +81,8 @@ protected:
         normal->billCostPrice = 4.5;
         first->itemList.append(normal);
         for (const auto &[code, qty] : {std::pair{"B1", 2.0}, std::pair{"B2", 1.0}}) {
-            GoodsBatch *batch = normal->findAddBatch(QString::fromLatin1(code), std::nullopt,
-                                                     QStringLiteral("2026-01-02"), qty);
+            GoodsBatch *batch =
+                normal->findAddBatch(QString::fromLatin1(code), std::nullopt, QStringLiteral("2026-01-02"), qty);
             batch->diffQty = 0.5;
         }
         auto gift = std::make_shared<GoodsSku>(first.get());
@@ -98,11 +101,11 @@ protected:
 
         BillSubject &cash = bm.cash();
         cash.parCode = QStringLiteral("10");
-        cash.findAddItem(QStringLiteral("100101"), 0, 50.0, std::nullopt, 30.0, QStringLiteral("现金"))->isSelect = true;
+        cash.findAddItem(QStringLiteral("100101"), 0, 50.0, std::nullopt, 30.0, QStringLiteral("现金"))->isSelect =
+            true;
         cash.findAddItem(QStringLiteral("100102"), 0, 0.0, 8, 0.0, QStringLiteral("银行"));
         cash.refreshMoney();
-        bm.expenses().findAddItem(QStringLiteral("600101"), 0, std::nullopt, std::nullopt, 8.0,
-                                  QStringLiteral("运费"));
+        bm.expenses().findAddItem(QStringLiteral("600101"), 0, std::nullopt, std::nullopt, 8.0, QStringLiteral("运费"));
         bm.expenses().refreshMoney();
         bm.expCash().findAddItem(QStringLiteral("100101"), 2, std::nullopt, std::nullopt, 8.0, QStringLiteral("现金"));
         bm.expCash().refreshMoney();
@@ -125,8 +128,7 @@ protected:
         addLine(bm, 200, QStringLiteral("乙"), 2, 50);
         bm.cash().findAddItem(QStringLiteral("100101"), 0, std::nullopt, std::nullopt, 30.0, QStringLiteral("现金"));
         bm.cash().refreshMoney();
-        bm.expenses().findAddItem(QStringLiteral("600101"), 0, std::nullopt, std::nullopt, 8.0,
-                                  QStringLiteral("运费"));
+        bm.expenses().findAddItem(QStringLiteral("600101"), 0, std::nullopt, std::nullopt, 8.0, QStringLiteral("运费"));
         bm.expenses().refreshMoney();
         bm.refreshTotal();
     }
@@ -190,8 +192,8 @@ TEST_F(BmCacheTest, ACachedNewBillComesBackEqualInEveryKeyItKeeps)
         for (Json &l : *list)
             l.erase("price");
     EXPECT_EQ(text(goodsAgain), text(goods));
-    for (const char *key : {"customer", "select_addr", "warehouse", "warehouse_ex", "expenses", "cash", "exp_cash",
-                            "image_files"}) {
+    for (const char *key :
+         {"customer", "select_addr", "warehouse", "warehouse_ex", "expenses", "cash", "exp_cash", "image_files"}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(text(again.at(key)), text(written.at(key)));
     }
@@ -235,8 +237,9 @@ TEST_F(BmCacheTest, StoredStockTakeDifferencesAndSerialsWinOverTheSetters)
     sku.snList = {QStringLiteral("A1"), QStringLiteral("A2")};
     bm.saveBillLostCache();
     // Serial numbers typed as numbers come back as their text.
-    bm.lostCache["goods"][0]["item_list"][0]["sn_list"].push_back(123);
-    Prefs::getInstance().putObject(kKey, bm.lostCache);
+    Json cache = stored();
+    cache["goods"][0]["item_list"][0]["sn_list"].push_back(123);
+    Prefs::getInstance().putObject(kKey, cache);
 
     BM restored;
     restoreInto(restored, 10);

@@ -99,7 +99,8 @@ TEST_F(BmDocumentTest, DocumentOfASalesBillHasExactlyItsKeysInOrder)
         R"j("dual_qty":0.0,"diff_qty":0.0,"stock_qty":0.0,"diff_dual_qty":0.0,"cart_state":0,"custom1":"",)j"
         R"j("custom2":"","custom3":"","bill_cost_price":4.13,"rate_price":"5"})j");
     QString want = expected;
-    want.replace(QStringLiteral("[GOODS]"), u'[' + QString(goods).replace(QStringLiteral("[SKU]"), u'[' + sku + u']') + u']');
+    want.replace(QStringLiteral("[GOODS]"),
+                 u'[' + QString(goods).replace(QStringLiteral("[SKU]"), u'[' + sku + u']') + u']');
     EXPECT_EQ(text(bm.billDocument(1, {QStringLiteral("attach/88/a.jpg")})).toStdString(), want.toStdString());
 }
 
@@ -146,7 +147,10 @@ struct SpecNameCase
     QString expected;
 };
 
-void PrintTo(const SpecNameCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const SpecNameCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SpecNameTest : public BmDocumentTest, public ::testing::WithParamInterface<SpecNameCase>
 {

@@ -13,12 +13,18 @@ namespace {
 
 Json goodsJson(qint64 id, Json specs = Json::array(), Json stock = Json::array())
 {
-    return Json{{"id", id},          {"name", "G" + std::to_string(id)},
-                {"code", "C"},       {"default_spec_id", 7},
-                {"default_spec_name", "个"}, {"price", 4.5},
-                {"discount", 0.9},   {"stock_qty", 11.0},
-                {"unit_type", 0},    {"spec", std::move(specs)},
-                {"stock", std::move(stock)}, {"description", "d"}};
+    return Json{{"id", id},
+                {"name", "G" + std::to_string(id)},
+                {"code", "C"},
+                {"default_spec_id", 7},
+                {"default_spec_name", "个"},
+                {"price", 4.5},
+                {"discount", 0.9},
+                {"stock_qty", 11.0},
+                {"unit_type", 0},
+                {"spec", std::move(specs)},
+                {"stock", std::move(stock)},
+                {"description", "d"}};
 }
 
 class BmGoodsTest : public HttpFixture
@@ -99,9 +105,8 @@ TEST_F(BmGoodsTest, GoodsPagesNeedThePartnerAndTheWarehouse)
     args.barcode = QString();
     (void)QCoro::waitFor(bm.loadSelectGoodsList(1, 20, args));
     const auto second = server.requestsTo("bill/goods/list").last();
-    EXPECT_EQ(queryKeys(second),
-              (QStringList{"page", "page_size", "type", "bill_type_id", "whse_id", "q", "level_id", "tp_id",
-                           "open_batch"}));
+    EXPECT_EQ(queryKeys(second), (QStringList{"page", "page_size", "type", "bill_type_id", "whse_id", "q", "level_id",
+                                              "tp_id", "open_batch"}));
     EXPECT_EQ(second.query.queryItemValue("whse_id"), QStringLiteral("3"));
 }
 
@@ -237,21 +242,29 @@ TEST_P(StockRefreshTest, LinesTakeTheirStockAndCost)
     cached.id = 5;
     cached.stockWhseId = 3;
     bm.goodsDataList = {cached};
-    server.onJson("POST", "bill/goods/stock/info",
-                  ok(Json::array({Json{{"goods_id", 5}, {"whse_id", 3}, {"spec_id", 7}, {"color_id", 0},
-                                       {"size_id", 0}, {"qty", 12.0}, {"dual_qty", 1.0}, {"order_qty", 6.0},
-                                       {"price", 2.5}, {"batch_list", Json::array()}},
-                                  Json{{"goods_id", 5}, {"whse_id", 9}, {"spec_id", 7}, {"color_id", 0},
-                                       {"size_id", 0}, {"qty", 100.0}}})));
+    server.onJson(
+        "POST", "bill/goods/stock/info",
+        ok(Json::array(
+            {Json{{"goods_id", 5},
+                  {"whse_id", 3},
+                  {"spec_id", 7},
+                  {"color_id", 0},
+                  {"size_id", 0},
+                  {"qty", 12.0},
+                  {"dual_qty", 1.0},
+                  {"order_qty", 6.0},
+                  {"price", 2.5},
+                  {"batch_list", Json::array()}},
+             Json{{"goods_id", 5}, {"whse_id", 9}, {"spec_id", 7}, {"color_id", 0}, {"size_id", 0}, {"qty", 100.0}}})));
     QCoro::waitFor(bm.refreshBillGoodsStock(false));
     const auto sent = server.requestsTo("bill/goods/stock/info");
     ASSERT_EQ(sent.size(), 1);
     const Json body = sent[0].bodyJson();
     EXPECT_EQ(body["bill_type_id"], c.billType);
     ASSERT_EQ(body["goods_list"].size(), 2);
-    EXPECT_EQ(body["goods_list"][0],
-              (Json{{"whse_id", 3}, {"goods_id", 5}, {"spec_id", 7}, {"stock_spec_id", 7}, {"color_id", 0},
-                    {"size_id", 0}}));
+    EXPECT_EQ(
+        body["goods_list"][0],
+        (Json{{"whse_id", 3}, {"goods_id", 5}, {"spec_id", 7}, {"stock_spec_id", 7}, {"color_id", 0}, {"size_id", 0}}));
     EXPECT_DOUBLE_EQ(sku->stockQty, c.expectedStock);
     EXPECT_DOUBLE_EQ(sku->billCostPrice, 2.5);
     EXPECT_DOUBLE_EQ(sku->diffQty, c.expectedDiff);
@@ -295,8 +308,12 @@ TEST_F(BmGoodsTest, StockBatchesAndSubjectsAreLoaded)
     EXPECT_TRUE(server.requestsTo("report/stock/goods_batch").isEmpty());
     line->batchState = true;
     server.onJson("GET", "report/stock/goods_batch",
-                  ok(Json::array({Json{{"id", 1}, {"code", "L1"}, {"qty", 3.0}, {"input_qty", 0.0},
-                                       {"prod_date", "2026-02-01"}, {"spec_id", 7}}})));
+                  ok(Json::array({Json{{"id", 1},
+                                       {"code", "L1"},
+                                       {"qty", 3.0},
+                                       {"input_qty", 0.0},
+                                       {"prod_date", "2026-02-01"},
+                                       {"spec_id", 7}}})));
     QCoro::waitFor(line->fillStockBatchList(SkuKey{{0, 7}, {1, 0}, {2, 4}}, std::nullopt));
     ASSERT_EQ(line->stockBatchList.size(), 1);
     const auto req = server.requestsTo("report/stock/goods_batch")[0];
@@ -377,8 +394,8 @@ class CartModelTest : public BmGoodsTest
 protected:
     BillGoodsData record(qint64 id)
     {
-        return BillGoodsData::fromJson(goodsJson(id, Json::array({Json{{"id", 7}, {"name", "箱"}, {"price", 30.0},
-                                                                         {"unit_rate", 12.0}}})))
+        return BillGoodsData::fromJson(
+                   goodsJson(id, Json::array({Json{{"id", 7}, {"name", "箱"}, {"price", 30.0}, {"unit_rate", 12.0}}})))
             .value();
     }
 };

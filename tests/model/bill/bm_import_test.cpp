@@ -12,9 +12,13 @@ namespace {
 Json importGoodsJson(qint64 id)
 {
     Json variants = Json::array({Json{{"id", 7}, {"name", "个"}, {"price", 10.0}, {"unit_rate", 1.0}},
-                              Json{{"id", 8}, {"name", "箱"}, {"price", 100.0}, {"unit_rate", 10.0}}});
-    return Json{{"id", id},           {"name", "G" + std::to_string(id)}, {"code", "C" + std::to_string(id)},
-                {"default_spec_id", 7}, {"default_spec_name", "个"},       {"price", 10.0},
+                                 Json{{"id", 8}, {"name", "箱"}, {"price", 100.0}, {"unit_rate", 10.0}}});
+    return Json{{"id", id},
+                {"name", "G" + std::to_string(id)},
+                {"code", "C" + std::to_string(id)},
+                {"default_spec_id", 7},
+                {"default_spec_name", "个"},
+                {"price", 10.0},
                 {"spec", std::move(variants)}};
 }
 
@@ -117,10 +121,10 @@ protected:
 
 TEST_F(BmImportTest, DetailsOfOneSkuAddUpAndAnotherPriceMakesASecondLine)
 {
-    import({record(1, 6, 50,
-                   {row(5, 4,
-                        {{.orderQty = 1}, {.orderQty = 2}, {.orderQty = 0, .price = 99}, {.orderQty = 1, .price = 12}}),
-                    row(6, 0, {{.orderQty = 3}})})});
+    import({record(
+        1, 6, 50,
+        {row(5, 4, {{.orderQty = 1}, {.orderQty = 2}, {.orderQty = 0, .price = 99}, {.orderQty = 1, .price = 12}}),
+         row(6, 0, {{.orderQty = 3}})})});
 
     ASSERT_EQ(bm.goodsList.size(), 1);
     const CartGoods &line = *bm.goodsList[0];
@@ -268,7 +272,8 @@ TEST_F(BmImportTest, GoodsThatCannotBeLoadedEndTheImportAndKeepWhatCameBefore)
         const qint64 id = r.query.queryItemValue(QStringLiteral("id")).toLongLong();
         return StandinServer::Reply::json(ok(id == 6 ? Json::array() : Json::array({importGoodsJson(id)})));
     });
-    import({record(1, 4, 0, {row(5, 1, {{.orderQty = 1}}), row(6, 1, {{.orderQty = 1}}), row(7, 1, {{.orderQty = 1}})})});
+    import(
+        {record(1, 4, 0, {row(5, 1, {{.orderQty = 1}}), row(6, 1, {{.orderQty = 1}}), row(7, 1, {{.orderQty = 1}})})});
 
     ASSERT_EQ(bm.goodsList.size(), 1);
     EXPECT_EQ(bm.goodsList[0]->id, 5);
@@ -281,9 +286,13 @@ TEST_F(BmImportTest, GoodsThatCannotBeLoadedEndTheImportAndKeepWhatCameBefore)
 
 TEST_F(BmImportTest, WorkbookRowsAskWhichGoodsExist)
 {
-    server.onJson("POST", "bill/goods/excel_import",
-                  ok(Json::array({Json{{"id", 5}, {"code", "A1"}, {"name", "茶"}, {"default_spec_id", 7},
-                                       {"spec_list", Json::array({Json{{"id", 7}, {"name", "个"}, {"unit_rate", 1.0}}})}}})));
+    server.onJson(
+        "POST", "bill/goods/excel_import",
+        ok(Json::array({Json{{"id", 5},
+                             {"code", "A1"},
+                             {"name", "茶"},
+                             {"default_spec_id", 7},
+                             {"spec_list", Json::array({Json{{"id", 7}, {"name", "个"}, {"unit_rate", 1.0}}})}}})));
     const QList<Json> rows = {Json{{"code", "A1"}, {"name", "茶"}, {"whse_id", 3}},
                               Json{{"code", "B2"}, {"name", "水"}, {"whse_id", 3}}};
     const QList<BillImportGoodsData> found = QCoro::waitFor(bm.prepareImportGoodsList(rows));
@@ -293,7 +302,8 @@ TEST_F(BmImportTest, WorkbookRowsAskWhichGoodsExist)
     const auto sent = server.requestsTo("bill/goods/excel_import");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(text(sent[0].bodyJson()),
-              QStringLiteral(R"({"import_list":[{"code":"A1","name":"茶","whse_id":3},{"code":"B2","name":"水","whse_id":3}]})"));
+              QStringLiteral(
+                  R"({"import_list":[{"code":"A1","name":"茶","whse_id":3},{"code":"B2","name":"水","whse_id":3}]})"));
 
     // A refusal leaves every row new, after the client's toast.
     server.onJson("POST", "bill/goods/excel_import", Json{{"retCode", -1}, {"msg", "不行"}});

@@ -1,7 +1,7 @@
 #include "bill_fixture.h"
 
-#include <QFile>
 #include "support/test_paths.h"
+#include <QFile>
 
 namespace {
 
@@ -141,7 +141,8 @@ TEST_F(BmLoadTest, ExtraInfoSelectsTheSavedAddressAndSendsEveryGoodsIdForAttribu
     EXPECT_EQ(server.requestsTo(QStringLiteral("bill/goods/stock/info")).size(), 1);
     const auto attrs = server.requestsTo(QStringLiteral("bill/goods/attr_list"));
     ASSERT_EQ(attrs.size(), 1);
-    EXPECT_EQ(attrs[0].query.queryItemValue(QStringLiteral("goods_id_list"), QUrl::FullyDecoded), QStringLiteral("100,101,100"));
+    EXPECT_EQ(attrs[0].query.queryItemValue(QStringLiteral("goods_id_list"), QUrl::FullyDecoded),
+              QStringLiteral("100,101,100"));
     ASSERT_EQ(bm.goodsList[0]->attrList.size(), 1);
     EXPECT_EQ(bm.goodsList[0]->attrList[0].name, QStringLiteral("棉"));
     EXPECT_EQ(bm.goodsList[2]->attrList, bm.goodsList[0]->attrList);
@@ -197,10 +198,13 @@ TEST_F(BmLoadTest, RefusedOrIncompleteAnswersLeaveTheModelAsItWas)
 
 TEST_F(BmLoadTest, IncomeBillShowsItsExpensesAsAPositiveSum)
 {
-    const Json answer{{"retCode", 0},
-                      {"data", Json{{"type_id", 16}, {"id", 5}, {"date", "2026-03-01"},
-                                    {"subject", Json::array({Json{{"code", "600301"}, {"name", "租金"}, {"money", -30}},
-                                                             Json{{"code", "600302"}, {"name", "利息"}, {"money", -20}}})}}}};
+    const Json answer{
+        {"retCode", 0},
+        {"data", Json{{"type_id", 16},
+                      {"id", 5},
+                      {"date", "2026-03-01"},
+                      {"subject", Json::array({Json{{"code", "600301"}, {"name", "租金"}, {"money", -30}},
+                                               Json{{"code", "600302"}, {"name", "利息"}, {"money", -20}}})}}}};
     BM bm;
     ASSERT_TRUE(load(bm, answer, 5, 16));
     EXPECT_EQ(bm.expenses().itemList.size(), 2);

@@ -58,7 +58,10 @@ struct CheckCase
     QString toast; // the last toast when not the checking one
 };
 
-void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CheckCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class MobileCheckTest : public BillFixture, public ::testing::WithParamInterface<CheckCase>
 {
@@ -89,67 +92,116 @@ TEST_P(MobileCheckTest, ChecksTheBillBeforeSaving)
 }
 
 const CheckCase kChecks[] = {
-    {"SaleWithoutQuantityNamesTheSkuLine", 4,
+    {"SaleWithoutQuantityNamesTheSkuLine",
+     4,
      [](BM &bm) {
          addSku(bm, 1, 1, 5);
          addSku(bm, 2, 0, 5);
          addSku(bm, 3, 0, 5);
      },
-     {}, false, {QStringLiteral("G2/S/红L没有输入数量")}, {}, {}},
+     {},
+     false,
+     {QStringLiteral("G2/S/红L没有输入数量")},
+     {},
+     {}},
     {"SecondaryQuantityIsAQuantity", 4, [](BM &bm) { addSku(bm, 1, 0, 5).dualQty = 2; }, {}, true, {}, {}, {}},
     {"StockTakeWithoutQuantityPasses", 10, [](BM &bm) { addSku(bm, 1, 0, 5); }, {}, true, {}, {}, {}},
     {"CostAdjustmentWithoutQuantityPasses", 12, [](BM &bm) { addSku(bm, 1, 0, 5); }, {}, true, {}, {}, {}},
-    {"CostAdjustmentRefusesAZeroPrice", 12, [](BM &bm) { addSku(bm, 1, 2, 0); }, {}, false, {}, {},
+    {"CostAdjustmentRefusesAZeroPrice",
+     12,
+     [](BM &bm) { addSku(bm, 1, 2, 0); },
+     {},
+     false,
+     {},
+     {},
      QStringLiteral("成本调整单调整的价格不能为零")},
-    {"SerialCountMustMatchTheQuantity", 1,
+    {"SerialCountMustMatchTheQuantity",
+     1,
      [](BM &bm) {
          addSku(bm, 1, 2, 5).snList = {QStringLiteral("A1")};
          lineOf(bm, 1).snState = true;
      },
-     {}, false, {QStringLiteral("G1 序列号个数和货品数量不一致，输入序列号调整")}, {}, {}},
-    {"SerialNumbersMustDiffer", 1,
+     {},
+     false,
+     {QStringLiteral("G1 序列号个数和货品数量不一致，输入序列号调整")},
+     {},
+     {}},
+    {"SerialNumbersMustDiffer",
+     1,
      [](BM &bm) {
          addSku(bm, 1, 2, 5).snList = {QStringLiteral("A1"), QStringLiteral("A1")};
          lineOf(bm, 1).snState = true;
      },
-     {}, false, {QStringLiteral("G1 存在重复的序列号，请修改调整")}, {}, {}},
-    {"PurchaseOrderSkipsSerialNumbers", 3,
+     {},
+     false,
+     {QStringLiteral("G1 存在重复的序列号，请修改调整")},
+     {},
+     {}},
+    {"PurchaseOrderSkipsSerialNumbers",
+     3,
      [](BM &bm) {
          addSku(bm, 1, 2, 5);
          lineOf(bm, 1).snState = true;
      },
-     {}, true, {}, {}, {}},
-    {"BelowCostDeclinedStops", 4,
+     {},
+     true,
+     {},
+     {},
+     {}},
+    {"BelowCostDeclinedStops",
+     4,
      [](BM &bm) {
          GoodsSku &s = addSku(bm, 1, 2, 8.5);
          s.billCostPrice = 5;
          s.unitRate = 2;
      },
-     {false}, false, {}, {QStringLiteral("G1/S 售价 8.5，低于成本价，确认继续吗？")}, {}},
-    {"BelowCostConfirmedGoesOn", 4,
+     {false},
+     false,
+     {},
+     {QStringLiteral("G1/S 售价 8.5，低于成本价，确认继续吗？")},
+     {}},
+    {"BelowCostConfirmedGoesOn",
+     4,
      [](BM &bm) {
          addSku(bm, 1, 2, 8.5).billCostPrice = 9;
          addSku(bm, 2, 2, 0);
      },
-     {true, true}, true, {},
-     {QStringLiteral("G1/S 售价 8.5，低于成本价，确认继续吗？"), QStringLiteral("C2G2/S/红L") + kZeroTail}, {}},
-    {"GiftAtZeroIsNeitherZeroPricedNorBelowCost", 4,
+     {true, true},
+     true,
+     {},
+     {QStringLiteral("G1/S 售价 8.5，低于成本价，确认继续吗？"), QStringLiteral("C2G2/S/红L") + kZeroTail},
+     {}},
+    {"GiftAtZeroIsNeitherZeroPricedNorBelowCost",
+     4,
      [](BM &bm) {
          addSku(bm, 1, 2, 5);
          addSku(bm, 1, 2, 0, 1).billCostPrice = 9;
      },
-     {}, true, {}, {}, {}},
+     {},
+     true,
+     {},
+     {},
+     {}},
     {"PurchaseBelowCostIsNotAsked", 1, [](BM &bm) { addSku(bm, 1, 2, 1).billCostPrice = 9; }, {}, true, {}, {}, {}},
-    {"ZeroPriceDeclined", 4, [](BM &bm) { addSku(bm, 1, 2, 0); }, {false}, false, {},
-     {QStringLiteral("C1G1/S/红L") + kZeroTail}, {}},
+    {"ZeroPriceDeclined",
+     4,
+     [](BM &bm) { addSku(bm, 1, 2, 0); },
+     {false},
+     false,
+     {},
+     {QStringLiteral("C1G1/S/红L") + kZeroTail},
+     {}},
     {"ZeroPriceWithoutUnitRateIsNotAsked", 4, [](BM &bm) { addSku(bm, 1, 2, 0).unitRate = 0; }, {}, true, {}, {}, {}},
     {"ZeroPriceIsFineOnType19", 19, [](BM &bm) { addSku(bm, 1, 2, 0); }, {}, true, {}, {}, {}},
-    {"TenZeroPricesListedWithoutCount", 4,
+    {"TenZeroPricesListedWithoutCount",
+     4,
      [](BM &bm) {
          for (qint64 i = 1; i <= 10; ++i)
              addSku(bm, i, 1, 0);
      },
-     {true}, true, {},
+     {true},
+     true,
+     {},
      {[] {
          QStringList notes;
          for (int i = 1; i <= 10; ++i)
@@ -157,12 +209,15 @@ const CheckCase kChecks[] = {
          return notes.join(QStringLiteral(",")) + kZeroTail;
      }()},
      {}},
-    {"ElevenZeroPricesListTenAndCount", 4,
+    {"ElevenZeroPricesListTenAndCount",
+     4,
      [](BM &bm) {
          for (qint64 i = 1; i <= 11; ++i)
              addSku(bm, i, 1, 0);
      },
-     {true}, true, {},
+     {true},
+     true,
+     {},
      {[] {
          QStringList notes;
          for (int i = 1; i <= 10; ++i)
@@ -210,7 +265,10 @@ struct HandOverCase
     QList<qint64> handedOver;
 };
 
-void PrintTo(const HandOverCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const HandOverCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CartHandOverTest : public BillFixture, public ::testing::WithParamInterface<HandOverCase>
 {
@@ -240,13 +298,16 @@ INSTANTIATE_TEST_SUITE_P(Carts, CartHandOverTest, ::testing::ValuesIn(kHandOvers
 struct AssemblyCase
 {
     const char *name;
-    QList<double> rawTotals;          // deal amounts of the raw-material lines (quantity 1 each)
-    QList<QList<double>> finished;    // SKU quantities of the finished-goods lines
-    double price;                     // of the first finished SKU line afterwards
+    QList<double> rawTotals;       // deal amounts of the raw-material lines (quantity 1 each)
+    QList<QList<double>> finished; // SKU quantities of the finished-goods lines
+    double price;                  // of the first finished SKU line afterwards
     double total;
 };
 
-void PrintTo(const AssemblyCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const AssemblyCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class AssemblyHandOverTest : public BillFixture, public ::testing::WithParamInterface<AssemblyCase>
 {

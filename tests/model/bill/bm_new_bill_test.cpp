@@ -11,13 +11,19 @@ struct TypeCase
     bool expected;
 };
 
-void PrintTo(const TypeCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const TypeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BillTypeTest : public BillFixture, public ::testing::WithParamInterface<TypeCase>
 {
 };
 
-TEST_P(BillTypeTest, Answers) { EXPECT_EQ(GetParam().answer(), GetParam().expected); }
+TEST_P(BillTypeTest, Answers)
+{
+    EXPECT_EQ(GetParam().answer(), GetParam().expected);
+}
 
 void setBatchFlow(qint64 v)
 {
@@ -109,9 +115,12 @@ protected:
         BillFixture::SetUp();
         Firm::billConfigList.insert(4, billConfig(4, QStringLiteral("保存,审核,发货"), QStringLiteral("销售")));
         Firm::billConfigList.insert(1, billConfig(1, QStringLiteral("保存,审核"), QStringLiteral("进货")));
-        server.onJson("GET", QStringLiteral("base/subject/list"),
-                      ok(Json::array({Json{{"code", "1001"}, {"name", "现金"}, {"firm_id", 88}, {"sys", true}, {"type_id", 1}, {"id", 1}},
-                                      Json{{"code", "1002"}, {"name", "银行"}, {"firm_id", 88}, {"sys", true}, {"type_id", 1}, {"id", 2}}})));
+        server.onJson(
+            "GET", QStringLiteral("base/subject/list"),
+            ok(Json::array(
+                {Json{{"code", "1001"}, {"name", "现金"}, {"firm_id", 88}, {"sys", true}, {"type_id", 1}, {"id", 1}},
+                 Json{
+                     {"code", "1002"}, {"name", "银行"}, {"firm_id", 88}, {"sys", true}, {"type_id", 1}, {"id", 2}}})));
         Firm::defaultWarehouse = [] {
             WhseData w = whse(5, QStringLiteral("默认仓"));
             w.address = QStringLiteral("南路");
@@ -126,7 +135,8 @@ TEST_F(BmNewBillTest, CartStateNamesFollowTheType)
 {
     BM sale;
     newBill(sale, 4);
-    EXPECT_EQ(sale.cartStateNames, QStringList({QStringLiteral("销售"), QStringLiteral("赠送"), QStringLiteral("退换入库")}));
+    EXPECT_EQ(sale.cartStateNames,
+              QStringList({QStringLiteral("销售"), QStringLiteral("赠送"), QStringLiteral("退换入库")}));
     BM purchase;
     newBill(purchase, 1);
     EXPECT_EQ(purchase.cartStateNames, QStringList({QStringLiteral("进货"), QStringLiteral("赠送")}));
@@ -169,7 +179,8 @@ TEST_F(BmNewBillTest, ExpenseAndIncomeBillsLoadTheirOwnSubjects)
     QStringList codes;
     for (const auto &r : server.requestsTo(QStringLiteral("base/subject/list")))
         codes << r.query.queryItemValue(QStringLiteral("par_code"));
-    EXPECT_EQ(codes, QStringList({QStringLiteral("10"), QStringLiteral("6403"), QStringLiteral("10"), QStringLiteral("6003")}));
+    EXPECT_EQ(codes, QStringList(
+                         {QStringLiteral("10"), QStringLiteral("6403"), QStringLiteral("10"), QStringLiteral("6003")}));
     // Money-side bills get a blank warehouse.
     EXPECT_FALSE(expense.warehouse().id.has_value());
 }
@@ -221,7 +232,8 @@ TEST_F(BmNewBillTest, DraftWriteOffSelectsOpenBillsThatAreFullyWrittenOff)
     bm.writeOffList = {full, part};
     int published = 0;
     QObject context;
-    StateNotify::inst().listen(QStringLiteral("refreshWriteOffBill"), &context, [&published](const QVariant &) { ++published; });
+    StateNotify::inst().listen(QStringLiteral("refreshWriteOffBill"), &context,
+                               [&published](const QVariant &) { ++published; });
     QCoro::waitFor(bm.refreshWriteOffBill());
 
     const auto sent = server.requestsTo(QStringLiteral("report/account/bill"));

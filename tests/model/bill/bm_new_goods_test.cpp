@@ -21,13 +21,15 @@ struct SkuPlan
 
 Json unitJson()
 {
-    return Json{{"id", 30},
-                {"unit_type", 3},
-                {"default_spec_id", 301},
-                {"name", "个"},
-                {"spec_list", Json::array({Json{{"id", 301}, {"name", "个"}, {"sort_id", 1}, {"unit_rate", 1.0}, {"select", true}},
-                                           Json{{"id", 302}, {"name", "箱"}, {"sort_id", 2}, {"unit_rate", 10.0}, {"select", true}},
-                                           Json{{"id", 303}, {"name", "包"}, {"sort_id", 3}, {"unit_rate", 5.0}, {"select", false}}})}};
+    return Json{
+        {"id", 30},
+        {"unit_type", 3},
+        {"default_spec_id", 301},
+        {"name", "个"},
+        {"spec_list",
+         Json::array({Json{{"id", 301}, {"name", "个"}, {"sort_id", 1}, {"unit_rate", 1.0}, {"select", true}},
+                      Json{{"id", 302}, {"name", "箱"}, {"sort_id", 2}, {"unit_rate", 10.0}, {"select", true}},
+                      Json{{"id", 303}, {"name", "包"}, {"sort_id", 3}, {"unit_rate", 5.0}, {"select", false}}})}};
 }
 
 QStringList bodyKeys(const Json &body)
@@ -51,14 +53,16 @@ protected:
         // Colours and sizes get ids by name: 41 "红", 42 "蓝", 51 "L", others 49.
         server.on("GET", "base/sku/search_add", [](const StandinServer::Request &r) {
             const QString name = r.query.queryItemValue(QStringLiteral("sku_name"));
-            const qint64 id = name == QStringLiteral("红") ? 41 : name == QStringLiteral("蓝") ? 42
+            const qint64 id = name == QStringLiteral("红")   ? 41
+                              : name == QStringLiteral("蓝") ? 42
                               : name == QStringLiteral("L")  ? 51
-                                                              : 49;
-            return StandinServer::Reply::json(
-                Json{{"retCode", 0},
-                     {"msg", "ok"},
-                     {"data", Json::array({Json{{"firm_id", 88}, {"group_id", 1}, {"id", id},
-                                                {"name", name.toStdString()}, {"sort_id", 1}}})}});
+                                                             : 49;
+            return StandinServer::Reply::json(Json{
+                {"retCode", 0},
+                {"msg", "ok"},
+                {"data",
+                 Json::array({Json{
+                     {"firm_id", 88}, {"group_id", 1}, {"id", id}, {"name", name.toStdString()}, {"sort_id", 1}}})}});
         });
         server.on("POST", "base/goods/info", [this](const StandinServer::Request &) {
             ++created;
@@ -107,25 +111,28 @@ protected:
 
 TEST_F(BmNewGoodsTest, LinesOfTheSameNewGoodsCreateItOnceAndAllTakeItsIds)
 {
-    CartGoods &first = newLine(QStringLiteral("N1"), QStringLiteral("新品"),
-                               {{.colorName = QStringLiteral("红"), .cartPrice = 6},
-                                {.specId = -2, .specName = QStringLiteral("箱"), .unitRate = 12,
-                                 .colorName = QStringLiteral("蓝")}});
+    CartGoods &first =
+        newLine(QStringLiteral("N1"), QStringLiteral("新品"),
+                {{.colorName = QStringLiteral("红"), .cartPrice = 6},
+                 {.specId = -2, .specName = QStringLiteral("箱"), .unitRate = 12, .colorName = QStringLiteral("蓝")}});
     // Same code, another name: another goods.
     CartGoods &other = newLine(QStringLiteral("N1"), QStringLiteral("别的"), {{.colorName = QStringLiteral("红")}});
     CartGoods &second = newLine(QStringLiteral("N1"), QStringLiteral("新品"),
                                 {{.colorName = QStringLiteral("红")},
-                                 {.specId = -2, .specName = QStringLiteral("箱"), .unitRate = 12,
-                                  .colorName = QStringLiteral("红"), .sizeName = QStringLiteral("L")}});
+                                 {.specId = -2,
+                                  .specName = QStringLiteral("箱"),
+                                  .unitRate = 12,
+                                  .colorName = QStringLiteral("红"),
+                                  .sizeName = QStringLiteral("L")}});
 
     ASSERT_TRUE(save());
 
     const auto goodsPosts = server.requestsTo("base/goods/info");
     ASSERT_EQ(goodsPosts.size(), 2);
     const Json body = goodsPosts[0].bodyJson();
-    EXPECT_EQ(bodyKeys(body), (QStringList{"name", "code", "unit_id", "class_id", "price", "batch_state", "exp_state",
-                                           "exp_days", "sn_state", "photo_list", "color_list", "size_list", "comment",
-                                           "spec_data_list"}));
+    EXPECT_EQ(bodyKeys(body),
+              (QStringList{"name", "code", "unit_id", "class_id", "price", "batch_state", "exp_state", "exp_days",
+                           "sn_state", "photo_list", "color_list", "size_list", "comment", "spec_data_list"}));
     EXPECT_EQ(text(body),
               QStringLiteral(R"({"name":"新品","code":"N1","unit_id":30,"class_id":66,"price":6.0,"batch_state":false,)"
                              R"("exp_state":false,"exp_days":0,"sn_state":false,"photo_list":[],"color_list":[41,42],)"
@@ -192,13 +199,28 @@ TEST_F(BmNewGoodsTest, AStopEndsTheSaveAndKeepsTheGoodsCreatedBefore)
     const SkuPlan blank{.specName = QStringLiteral(" ")};
     const SkuPlan box{.specId = -2, .specName = QStringLiteral("箱"), .unitRate = 10};
     const QList<Case> cases = {
-        {"batch missing", {{.withBatch = true}, {}}, true, {}, {},
-         QStringLiteral("新商品【坏】批次号不能为空，请输入后再保存。"), false},
+        {"batch missing",
+         {{.withBatch = true}, {}},
+         true,
+         {},
+         {},
+         QStringLiteral("新商品【坏】批次号不能为空，请输入后再保存。"),
+         false},
         {"batch given", {{.withBatch = true}}, true, {}, {}, QString(), true},
-        {"variant name empty", {blank}, false, QStringLiteral("件"), {},
-         QStringLiteral("新商品【坏】规格名称不能为空，请输入后再保存。"), false},
-        {"unit name empty", {box, blank}, false, {}, {},
-         QStringLiteral("新商品【坏】单位名称不能为空，请输入后再保存。"), false},
+        {"variant name empty",
+         {blank},
+         false,
+         QStringLiteral("件"),
+         {},
+         QStringLiteral("新商品【坏】规格名称不能为空，请输入后再保存。"),
+         false},
+        {"unit name empty",
+         {box, blank},
+         false,
+         {},
+         {},
+         QStringLiteral("新商品【坏】单位名称不能为空，请输入后再保存。"),
+         false},
         {"no unit",
          {{}},
          false,
@@ -220,8 +242,8 @@ TEST_F(BmNewGoodsTest, AStopEndsTheSaveAndKeepsTheGoodsCreatedBefore)
              s.on("POST", "base/goods/info", [](const StandinServer::Request &r) {
                  if (r.bodyJson().value("name", "") == "坏")
                      return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "编码重复"}});
-                 return StandinServer::Reply::json(
-                     Json{{"retCode", 0}, {"msg", "ok"}, {"data", Json{{"id", 901}, {"status", 1}, {"create_time", ""}}}});
+                 return StandinServer::Reply::json(Json{
+                     {"retCode", 0}, {"msg", "ok"}, {"data", Json{{"id", 901}, {"status", 1}, {"create_time", ""}}}});
              });
          },
          QStringLiteral("编码重复"),
@@ -266,8 +288,8 @@ TEST_F(BmNewGoodsTest, EmptyLinesGoAndExistingGoodsGetTheirNewVariantsColoursAnd
     held.itemList[0]->skuIds = {{0, -1}, {1, 0}, {2, 0}};
     held.itemList[0]->skuNames = {{0, QStringLiteral("盒")}, {1, QString()}, {2, QStringLiteral("绿")}};
     held.itemList[0]->unitRate = 6;
-    for (const auto &[spec, color] : {std::pair{QStringLiteral("盒"), QStringLiteral("绿")},
-                                      std::pair{QStringLiteral("拒"), QString()}}) {
+    for (const auto &[spec, color] :
+         {std::pair{QStringLiteral("盒"), QStringLiteral("绿")}, std::pair{QStringLiteral("拒"), QString()}}) {
         auto sku = std::make_shared<GoodsSku>(&held);
         sku->skuIds = {{0, -2}, {1, 0}, {2, 0}};
         sku->skuNames = {{0, spec}, {1, QString()}, {2, color}};

@@ -60,8 +60,7 @@ protected:
     {
         BillFixture::SetUp();
         bm.setWarehouse(whse(5, QStringLiteral("主仓")));
-        server.onJson("GET", kAddress,
-                      ok(Json::array({Json{{"id", 70}}, Json{{"id", 71}, {"def_address", true}}})));
+        server.onJson("GET", kAddress, ok(Json::array({Json{{"id", 70}}, Json{{"id", 71}, {"def_address", true}}})));
         server.onJson("GET", kOwners, ok(Json::array({Json{{"id", 9}, {"name", "李四"}}})));
         server.onJson("GET", kAccount, ok(Json{{"debt", 80.0}}));
     }
@@ -116,7 +115,10 @@ struct QuestionCase
     bool accountReloaded;
 };
 
-void PrintTo(const QuestionCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const QuestionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BmPartnerQuestionTest : public BmPartnerTest, public ::testing::WithParamInterface<QuestionCase>
 {
@@ -275,7 +277,10 @@ struct LinePriceCase
     double specPrice;
 };
 
-void PrintTo(const LinePriceCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const LinePriceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class LinePriceTest : public BmPartnerTest, public ::testing::WithParamInterface<LinePriceCase>
 {

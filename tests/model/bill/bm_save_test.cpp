@@ -40,9 +40,10 @@ protected:
 
     static Json saved(qint64 id = 501, const char *code = "CG-001")
     {
-        return Json{{"retCode", 0},
-                    {"msg", "ok"},
-                    {"data", Json{{"id", id}, {"code", code}, {"type_id", 1}, {"summary", "s"}, {"settle", 1}, {"warns", ""}}}};
+        return Json{
+            {"retCode", 0},
+            {"msg", "ok"},
+            {"data", Json{{"id", id}, {"code", code}, {"type_id", 1}, {"summary", "s"}, {"settle", 1}, {"warns", ""}}}};
     }
 
     static Json refused(qint64 code, const char *msg, Json extra = Json::object())
@@ -92,13 +93,26 @@ TEST_F(BmSaveTest, SavedBillReloadedAndSavedAgainIsSentWithPut)
 {
     const Json answer = Json{{"retCode", 0},
                              {"msg", "ok"},
-                             {"data", Json{{"id", 501}, {"type_id", 1}, {"code", "CG-001"}, {"date", "2026-03-01"},
-                                           {"status", 0}, {"tp_id", 7}, {"tp_name", "供应商甲"}, {"whse_id", 1},
-                                           {"rows", Json::array({Json{{"id", 31}, {"goods_id", 100}, {"goods_name", "螺丝"},
-                                                                      {"default_spec_id", 10}, {"whse_id", 1},
-                                                                      {"details", Json::array({Json{{"id", 41}, {"spec_id", 10},
-                                                                                                     {"qty", 2}, {"price", 5},
-                                                                                                     {"cart_price", 5}, {"round", 0}}})}}})}}}};
+                             {"data",
+                              Json{{"id", 501},
+                                   {"type_id", 1},
+                                   {"code", "CG-001"},
+                                   {"date", "2026-03-01"},
+                                   {"status", 0},
+                                   {"tp_id", 7},
+                                   {"tp_name", "供应商甲"},
+                                   {"whse_id", 1},
+                                   {"rows", Json::array({Json{{"id", 31},
+                                                              {"goods_id", 100},
+                                                              {"goods_name", "螺丝"},
+                                                              {"default_spec_id", 10},
+                                                              {"whse_id", 1},
+                                                              {"details", Json::array({Json{{"id", 41},
+                                                                                            {"spec_id", 10},
+                                                                                            {"qty", 2},
+                                                                                            {"price", 5},
+                                                                                            {"cart_price", 5},
+                                                                                            {"round", 0}}})}}})}}}};
     server.onJson("GET", QStringLiteral("bill/info"), answer);
     answerSaves("PUT", {saved(501)});
     BM bm;
@@ -166,7 +180,8 @@ TEST_F(BmSaveTest, ReplyTwelveAcceptedResendsWithForceTwo)
 
 TEST_F(BmSaveTest, ReplyTenWithAPriceSetsTheCostPerBaseUnitAndResends)
 {
-    answerSaves("POST", {refused(-10, "请输入成本价", Json{{"goods_id", 100}, {"spec_id", 10}, {"color_id", 0}, {"size_id", 0}}),
+    answerSaves("POST", {refused(-10, "请输入成本价",
+                                 Json{{"goods_id", 100}, {"spec_id", 10}, {"color_id", 0}, {"size_id", 0}}),
                          saved()});
     ui->answerInput(QStringLiteral("12"));
     BM bm;
@@ -219,7 +234,8 @@ TEST_F(BmSaveTest, ReplyTenAtZeroPostsAZeroPriceForTheDefaultLevel)
     ASSERT_TRUE(save(bm, 1));
     const auto prices = server.requestsTo(QStringLiteral("base/goods/level/price"));
     ASSERT_EQ(prices.size(), 1);
-    EXPECT_EQ(text(prices[0].bodyJson()), QString::fromUtf8(R"({"goods_id":100,"spec_id":10,"level_id":4,"price":0.0})"));
+    EXPECT_EQ(text(prices[0].bodyJson()),
+              QString::fromUtf8(R"({"goods_id":100,"spec_id":10,"level_id":4,"price":0.0})"));
 }
 
 TEST_F(BmSaveTest, ReplyThreeShowsTheMessageAndOtherCodesTheFailureTips)
@@ -258,7 +274,11 @@ TEST_F(BmSaveTest, TheSavingBoxCoversEverySendingAndIsClosedOnEveryWayOut)
     };
     const Case cases[] = {
         {"Saved", {saved()}, false, true, {"open", "close"}},
-        {"SentAgainAfterAQuestion", {refused(-11, "库存不足"), saved()}, true, true, {"open", "close", "open", "close"}},
+        {"SentAgainAfterAQuestion",
+         {refused(-11, "库存不足"), saved()},
+         true,
+         true,
+         {"open", "close", "open", "close"}},
         {"Refused", {refused(-5, "数据错误")}, false, false, {"open", "close"}},
     };
     for (const Case &c : cases) {
@@ -320,7 +340,10 @@ struct CheckCase
     QString message;
 };
 
-void PrintTo(const CheckCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const CheckCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class BmSaveCheckTest : public BmSaveTest, public ::testing::WithParamInterface<CheckCase>
 {
@@ -373,7 +396,8 @@ const CheckCase kChecks[] = {
     {"SixAttachmentsPass", [](BM &bm) { addImages(bm, 6); }, 0, {}},
     {"SevenAttachmentsFail", [](BM &bm) { addImages(bm, 7); }, 0, QStringLiteral("单据附件文件不能超过6个")},
     {"CommentOf255Passes", [](BM &bm) { bm.comment = QString(255, u'字'); }, 0, {}},
-    {"CommentOf256Fails", [](BM &bm) { bm.comment = QString(256, u'字'); }, 0, QStringLiteral("单据备注不能超过255个字符长度")},
+    {"CommentOf256Fails", [](BM &bm) { bm.comment = QString(256, u'字'); }, 0,
+     QStringLiteral("单据备注不能超过255个字符长度")},
     {"TransferWithoutWarehousesFailsBeforeLines",
      [](BM &bm) {
          bm.typeId = 7;
@@ -442,7 +466,8 @@ TEST_F(BmSaveTest, DefaultReceiptAccountTakesTheFinalTotalAfterClearingAnother)
 
     ASSERT_TRUE(save(bm, 0));
     ASSERT_EQ(ui->confirms.size(), 1);
-    EXPECT_EQ(ui->confirms[0], QStringLiteral("由于系统设置了销售单默认收款账户为【现金】，将清除【银行】的收款金额，确认继续吗"));
+    EXPECT_EQ(ui->confirms[0],
+              QStringLiteral("由于系统设置了销售单默认收款账户为【现金】，将清除【银行】的收款金额，确认继续吗"));
     const Json subjects = server.requestsTo(QStringLiteral("bill/info"))[0].bodyJson()["subject"];
     ASSERT_EQ(subjects.size(), 1u);
     EXPECT_EQ(subjects[0]["code"], "1001");

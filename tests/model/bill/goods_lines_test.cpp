@@ -243,8 +243,8 @@ TEST_F(GoodsLinesTest, PostedBatchTakesTheStockBatchFigures)
     sb.price = 2.5;
     sb.specId = 1;
     line->stockBatchList = {sb};
-    GoodsBatch *batch = sku->findPostBatchFromId(QStringLiteral("L7"), QStringLiteral("2026-03-01"), std::nullopt,
-                                                 std::nullopt);
+    GoodsBatch *batch =
+        sku->findPostBatchFromId(QStringLiteral("L7"), QStringLiteral("2026-03-01"), std::nullopt, std::nullopt);
     ASSERT_NE(batch, nullptr);
     EXPECT_DOUBLE_EQ(batch->qty, 4);
     EXPECT_DOUBLE_EQ(batch->stockQty, 12);
@@ -398,7 +398,9 @@ TEST_F(GoodsLinesTest, LostBillCacheKeepsOnlyAnUnsavedDraftWithGoods)
                                  "exp_cash", "goods", "image_files"}));
     EXPECT_EQ((*stored)["warehouse_ex"], Json::object());
     EXPECT_EQ((*stored)["goods"].size(), 1);
-    EXPECT_EQ(*stored, bm.lostCache);
+    // The bill being entered is not offered to itself.
+    EXPECT_EQ(bm.lostCache, Json::object());
+    EXPECT_FALSE(bm.lostCacheOffered());
     Prefs::getInstance().remove(key);
 }
 

@@ -54,7 +54,7 @@ protected:
         batch->billCostPrice = 1.5;
         batch->diffQty = 0.25;
         batch->stockQty = 2;
-        gift->stockQty = 7; // the book stock, not the sum of its batches
+        gift->stockQty = 7;  // the book stock, not the sum of its batches
         line->cartState = 1; // the kind being entered, after the SKU lines
         return line;
     }
@@ -178,7 +178,8 @@ TEST_F(LineCloneTest, ABatchCopyKeepsItsIdAndLeavesItsLineAlone)
     bm.typeId = 10;
     auto line = addLine({spec(7, 10)});
     GoodsSku *sku = addSku(*line, 7);
-    GoodsBatch *batch = sku->findAddBatch(QStringLiteral("B"), QStringLiteral("dd/MM/yyyy"), QStringLiteral("02/01/2026"), 4.0);
+    GoodsBatch *batch =
+        sku->findAddBatch(QStringLiteral("B"), QStringLiteral("dd/MM/yyyy"), QStringLiteral("02/01/2026"), 4.0);
     batch->setStockQty(1);
     sku->stockQty = 8; // the book stock of the SKU line, not the sum of its batches
     const qint64 counter = sku->maxBatchId;

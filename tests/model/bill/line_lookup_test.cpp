@@ -139,18 +139,17 @@ TEST_P(SerialTextTest, SetsTheSerialsAndTheQuantity)
     EXPECT_DOUBLE_EQ(sku->qty, c.qty);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SerialTextTest,
-    ::testing::Values(
-        SerialCase{"FullWidthComma", "A1，B2", 0, {"A1", "B2"}, 2},
-        SerialCase{"ExchangeInNegates", "A1，B2", 2, {"A1", "B2"}, -2},
-        SerialCase{"CarriageReturnLineFeed", "A1\r\nB2\r\nC3", 0, {"A1", "B2", "C3"}, 3},
-        SerialCase{"LineFeedsOnlyRunTogether", "A1\nB2\nC3", 0, {"A1B2C3"}, 1},
-        SerialCase{"SpacesOnlyEmpty", "   ", 0, {}, 0},
-        SerialCase{"PiecesAreNotTrimmed", "A1, B2,,  ", 0, {"A1", " B2"}, 2},
-        SerialCase{"ReturnsBeforeCommas", "A1,B2\rC3", 0, {"A1,B2", "C3"}, 2},
-        SerialCase{"OnlySeparatorsKeepTheText", ",,", 0, {",,"}, 1}),
-    [](const ::testing::TestParamInfo<SerialCase> &i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, SerialTextTest,
+                         ::testing::Values(SerialCase{"FullWidthComma", "A1，B2", 0, {"A1", "B2"}, 2},
+                                           SerialCase{"ExchangeInNegates", "A1，B2", 2, {"A1", "B2"}, -2},
+                                           SerialCase{
+                                               "CarriageReturnLineFeed", "A1\r\nB2\r\nC3", 0, {"A1", "B2", "C3"}, 3},
+                                           SerialCase{"LineFeedsOnlyRunTogether", "A1\nB2\nC3", 0, {"A1B2C3"}, 1},
+                                           SerialCase{"SpacesOnlyEmpty", "   ", 0, {}, 0},
+                                           SerialCase{"PiecesAreNotTrimmed", "A1, B2,,  ", 0, {"A1", " B2"}, 2},
+                                           SerialCase{"ReturnsBeforeCommas", "A1,B2\rC3", 0, {"A1,B2", "C3"}, 2},
+                                           SerialCase{"OnlySeparatorsKeepTheText", ",,", 0, {",,"}, 1}),
+                         [](const ::testing::TestParamInfo<SerialCase> &i) { return std::string(i.param.name); });
 
 TEST_F(LineLookupTest, SerialsSetTheSerialFlagOfNewGoodsOnly)
 {
@@ -314,7 +313,7 @@ TEST_F(LineLookupTest, StateColoursFollowTheCartStateAndTheBillStatus)
         std::optional<quint32> color;
     };
     const Case cases[] = {
-        {0, 0, 0xFF112233}, {1, 0, 0xFF59B21E}, {2, 0, 0xFFF13D92},
+        {0, 0, 0xFF112233},   {1, 0, 0xFF59B21E}, {2, 0, 0xFFF13D92},
         {0, 1, std::nullopt}, {1, 2, 0xFF59B21E}, {2, 1, 0xFFF13D92},
     };
     for (const Case &c : cases) {
@@ -330,7 +329,15 @@ TEST_F(LineLookupTest, StateColoursFollowTheCartStateAndTheBillStatus)
 
 TEST_F(LineLookupTest, GoodsNeedTheSkuSheetForSkusTrackingOrUnits)
 {
-    enum Flag { none = 0, colors = 1, sizes = 2, batch = 4, exp = 8, sn = 16 };
+    enum Flag
+    {
+        none = 0,
+        colors = 1,
+        sizes = 2,
+        batch = 4,
+        exp = 8,
+        sn = 16
+    };
     struct Case
     {
         const char *name;
@@ -341,16 +348,11 @@ TEST_F(LineLookupTest, GoodsNeedTheSkuSheetForSkusTrackingOrUnits)
         bool needed;
     };
     const Case cases[] = {
-        {"plain goods", 0, none, 4, false, false},
-        {"plain goods on a stock take", 0, none, 10, false, false},
-        {"several units", 2, none, 4, true, true},
-        {"stock on the default unit", 3, none, 4, true, true},
-        {"unit type one", 1, none, 4, false, true},
-        {"colours listed", 0, colors, 4, true, true},
-        {"sizes counted", 0, sizes, 4, true, true},
-        {"serials on a cost adjustment", 0, sn, 12, true, true},
-        {"batches on a sale", 0, batch, 4, true, true},
-        {"shelf life on a purchase", 0, exp, 1, true, true},
+        {"plain goods", 0, none, 4, false, false},      {"plain goods on a stock take", 0, none, 10, false, false},
+        {"several units", 2, none, 4, true, true},      {"stock on the default unit", 3, none, 4, true, true},
+        {"unit type one", 1, none, 4, false, true},     {"colours listed", 0, colors, 4, true, true},
+        {"sizes counted", 0, sizes, 4, true, true},     {"serials on a cost adjustment", 0, sn, 12, true, true},
+        {"batches on a sale", 0, batch, 4, true, true}, {"shelf life on a purchase", 0, exp, 1, true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

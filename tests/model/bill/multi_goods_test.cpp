@@ -6,8 +6,8 @@ namespace {
 
 Json skuRow(qint64 id, Json specId, Json colorId, Json sizeId)
 {
-    return Json{{"id", id}, {"spec_id", specId}, {"color_id", colorId}, {"size_id", sizeId}, {"spec_name", "箱"},
-                {"color_name", "红"}, {"size_name", "L"}, {"unit_rate", 6}};
+    return Json{{"id", id},          {"spec_id", specId},  {"color_id", colorId}, {"size_id", sizeId},
+                {"spec_name", "箱"}, {"color_name", "红"}, {"size_name", "L"},    {"unit_rate", 6}};
 }
 
 TEST(MultiGoods, EqualIdComparesTheSpecAndOnlyTheColourAndSizeGiven)

@@ -175,6 +175,10 @@ TEST_F(BillInfoPageTest, DraftLineReachesTheLostBillCache)
     EXPECT_EVENTUALLY(storedCache().contains("goods") && storedCache()["goods"].size() == 1);
     EXPECT_EQ(storedCache()["goods"][0]["name"], "螺丝");
     EXPECT_EQ(storedCache()["bill"]["type_id"], 4);
+    // The draft being entered is never offered back to itself.
+    page->bodyProvider().notifyListeners();
+    QApplication::processEvents();
+    EXPECT_FALSE(page->restoreButton()->isVisible());
 }
 
 // A cache kept from a sales bill is offered on a new sales bill: declining empties the store at
