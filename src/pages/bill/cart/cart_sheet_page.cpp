@@ -1,5 +1,7 @@
 #include "pages/bill/cart/cart_sheet_page.h"
 
+#include "util/env.h"
+
 #include "model/bill/bill_edit.h"
 #include "model/bill/bill_math.h"
 #include "model/bill/bm.h"
@@ -460,7 +462,7 @@ void CartSheetPage::openStockDetail()
 {
     QVariantMap arguments;
     arguments.insert(QStringLiteral("goodsId"), goods().id.value_or(0));
-    Routes::inst().toNamed(QStringLiteral("StockQueryInfoPage"), arguments);
+    openPage(QStringLiteral("StockQueryInfoPage"), std::move(arguments)); // not awaited
 }
 
 void CartSheetPage::openPriceTrack()
@@ -471,7 +473,19 @@ void CartSheetPage::openPriceTrack()
     arguments.insert(QStringLiteral("goodsId"), goods().id.value_or(0));
     arguments.insert(QStringLiteral("tpId"), *bm().customer.id);
     arguments.insert(QStringLiteral("openBill"), false);
-    Routes::inst().toNamed(QStringLiteral("PriceTrackPage"), arguments);
+    openPage(QStringLiteral("PriceTrackPage"), std::move(arguments)); // not awaited
+}
+
+QCoro::Task<void> CartSheetPage::openPage(QString name, QVariantMap arguments)
+{
+    const QPointer<DialogRoute> route = DialogRoute::of(this);
+    // The desktop opens the page as a tab and answers at once; the sheet stays.
+    const bool stepAside = route && !ENV::desktopMode;
+    if (stepAside)
+        route->hide();
+    (void)co_await Routes::inst().toNamed(name, arguments);
+    if (stepAside && route && !route->isClosed())
+        route->show();
 }
 
 QCoro::Task<void> CartSheetPage::editDiscount()

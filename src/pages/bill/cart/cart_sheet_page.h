@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <QVariantMap>
+
 #include <qcoro/qcorotask.h>
 
 class BM;
@@ -71,6 +73,9 @@ private:
 
     void openStockDetail();
     void openPriceTrack();
+    // Opens a page by name above the sheet: the sheet lies over the navigator, so it steps aside
+    // while that page is shown and comes back when it closes.
+    QCoro::Task<void> openPage(QString name, QVariantMap arguments);
     QCoro::Task<void> editDiscount();
     QCoro::Task<void> editComment();
     // first: the line's own warehouse row; otherwise the transfer's second one.

@@ -303,6 +303,7 @@ TEST_F(CartSheetPageTest, PriceTrackingNeedsAPartner)
                             .arg(map.value("openBill").toBool());
               return new QLabel;
           }}});
+    (void)Routes::inst().removeUntil(new QLabel(QStringLiteral("home")));
     auto goods = line(1);
     bm.customer.id.reset();
     ASSERT_NE(openSheet(*goods), nullptr);
@@ -319,6 +320,13 @@ TEST_F(CartSheetPageTest, PriceTrackingNeedsAPartner)
     EXPECT_NE(part(QStringLiteral("priceCellArrow")), nullptr);
     tap(part(QStringLiteral("priceCell")));
     EXPECT_EVENTUALLY_EQ(opened, QStringList{QStringLiteral("500/7/0")});
+    // The sheet steps aside while the page it opened is shown, and comes back after it.
+    DialogRoute *route = DialogRoute::of(sheet);
+    ASSERT_NE(route, nullptr);
+    EXPECT_FALSE(route->isVisible());
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(route->isVisible());
+    EXPECT_FALSE(closed());
     Routes::resetForTest();
     Routes::setRoutes({});
 }
