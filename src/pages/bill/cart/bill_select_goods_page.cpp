@@ -149,16 +149,38 @@ BillSelectGoodsPage::~BillSelectGoodsPage() = default;
 
 QString BillSelectGoodsPage::sortName(int index)
 {
-    static const char16_t *const names[kSortCount] = {u"创建时间", u"货号", u"品名", u"库存", u"价格"};
-    return index >= 0 && index < kSortCount ? tt(QString::fromUtf16(names[index])) : QString();
+    switch (index) {
+    case 0:
+        return tt(QStringLiteral("创建时间"));
+    case 1:
+        return tt(QStringLiteral("货号"));
+    case 2:
+        return tt(QStringLiteral("品名"));
+    case 3:
+        return tt(QStringLiteral("库存"));
+    case 4:
+        return tt(QStringLiteral("价格"));
+    default:
+        return QString();
+    }
 }
 
 QString BillSelectGoodsPage::sortDescription(int index)
 {
-    static const char16_t *const texts[kSortCount] = {
-        u"按新建的商品时间排序", u"按货号排，注意字符串排序规则：7>11，07<11", u"按照货品名称的拼音首字母顺序",
-        u"按货品库存多少排序", u"按照价格大小排序"};
-    return index >= 0 && index < kSortCount ? tt(QString::fromUtf16(texts[index])) : QString();
+    switch (index) {
+    case 0:
+        return tt(QStringLiteral("按新建的商品时间排序"));
+    case 1:
+        return tt(QStringLiteral("按货号排，注意字符串排序规则：7>11，07<11"));
+    case 2:
+        return tt(QStringLiteral("按照货品名称的拼音首字母顺序"));
+    case 3:
+        return tt(QStringLiteral("按货品库存多少排序"));
+    case 4:
+        return tt(QStringLiteral("按照价格大小排序"));
+    default:
+        return QString();
+    }
 }
 
 CartModel &BillSelectGoodsPage::cartModel()
