@@ -200,6 +200,14 @@ protected:
                                       [id](const BillGoodsData &g) { return g.id.optional() == id; }));
     }
 
+    static QWidget *shownNamed(const QString &name)
+    {
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
     QStringList toastTexts() const
     {
         QStringList out;
@@ -509,4 +517,41 @@ TEST_F(BillSelectGoodsPageTest, SortSheetChoicesAreStoredAndSent)
     EXPECT_EQ(listRequests().last().query.queryItemValue("sort_asc"), "false");
     const Json stored = Prefs::getInstance().getObject(QStringLiteral("billSelectGoodsSort")).value_or(Json());
     EXPECT_EQ(stored, (Json{{"sort_index", 2}, {"sort_asc", false}}));
+}
+
+// A long press offers pinning; a pinned goods also offers "取消置顶". Either choice reloads the pinned
+// goods and the list.
+TEST_F(BillSelectGoodsPageTest, LongPressSheetPinsAndUnpins)
+{
+    server.on("PUT", "base/goods/top", [this](const StandinServer::Request &) {
+        pinned = Json::array({goods(14, "G14")});
+        return StandinServer::Reply::json(ok(Json::object()));
+    });
+    server.on("DELETE", "base/goods/remove_top", [this](const StandinServer::Request &) {
+        pinned = Json::array();
+        return StandinServer::Reply::json(ok(14));
+    });
+    BillSelectGoodsPage *page = open();
+    ASSERT_NE(page, nullptr);
+    const auto choose = [&](int row, const char *entry, const QStringList &offered) {
+        QWidget *target = page->rowWidgets().at(row);
+        QTest::mousePress(target, Qt::LeftButton);
+        QWidget *sheet = nullptr;
+        EXPECT_EVENTUALLY((sheet = shownNamed(QStringLiteral("pinSheet"))) != nullptr);
+        ASSERT_NE(sheet, nullptr);
+        QStringList shown;
+        for (ExButton *b : sheet->findChildren<ExButton *>())
+            shown << b->text();
+        EXPECT_EQ(shown, offered);
+        tap(sheet->findChild<QWidget *>(QString::fromLatin1(entry)));
+        EXPECT_EVENTUALLY(shownNamed(QStringLiteral("pinSheet")) == nullptr && !page->loading);
+    };
+    choose(3, "pinEntry", {QStringLiteral("置顶")});
+    EXPECT_EVENTUALLY_EQ(rowIds(page), (QList<qint64>{14, 11, 12, 13, 15, 16}));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("base/goods/top")).size(), 1);
+    EXPECT_EVENTUALLY(page->rowWidgets().size() == 6 && page->rowWidgets().first()->isVisible());
+
+    choose(0, "unpinEntry", {QStringLiteral("取消置顶"), QStringLiteral("置顶")});
+    EXPECT_EVENTUALLY_EQ(rowIds(page), (QList<qint64>{11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("base/goods/remove_top")).size(), 1);
 }
