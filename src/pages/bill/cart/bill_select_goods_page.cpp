@@ -32,10 +32,12 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethod>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -551,6 +553,7 @@ QWidget *BillSelectGoodsPage::buildListHead()
         p.onPressed = [this] { clearFilter(); };
         auto *banner = new ExIconButton(p);
         banner->setObjectName(QStringLiteral("filterBanner"));
+        banner->hide();
         m_banner = banner;
         BarcodeKeyboardListener::Params lp;
         lp.child = banner;
@@ -575,11 +578,39 @@ void BillSelectGoodsPage::refreshBanner()
 {
     if (!m_banner || !m_bannerLabel)
         return;
-    m_banner->setHidden(m_filterText.isEmpty());
+    fadeBanner(!m_filterText.isEmpty());
     QString text = tt(QStringLiteral("筛选")) + QStringLiteral("：") + m_filterText;
     if (listData.isEmpty())
         text += QStringLiteral("，") + tt(QStringLiteral("没有找到"));
     m_bannerLabel->setText(text);
+}
+
+void BillSelectGoodsPage::fadeBanner(bool show)
+{
+    if (show == m_bannerWanted)
+        return;
+    m_bannerWanted = show;
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_banner->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(m_banner);
+        effect->setOpacity(m_banner->isHidden() ? 0 : 1);
+        m_banner->setGraphicsEffect(effect);
+    }
+    if (m_bannerFade)
+        m_bannerFade->stop();
+    auto *fade = new QPropertyAnimation(effect, "opacity", m_banner);
+    fade->setDuration(kBannerFadeMs);
+    fade->setStartValue(effect->opacity());
+    fade->setEndValue(show ? 1.0 : 0.0);
+    if (show)
+        m_banner->show();
+    const QPointer<QWidget> banner(m_banner);
+    connect(fade, &QPropertyAnimation::finished, m_banner, [banner, show] {
+        if (banner && !show)
+            banner->hide();
+    });
+    m_bannerFade = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QCoro::Task<void> BillSelectGoodsPage::clearFilter()

@@ -12,6 +12,7 @@
 #include "widgets/text/super_rich_text.h"
 
 #include <QLabel>
+#include <QPropertyAnimation>
 
 #include <QPointer>
 #include <QString>
@@ -42,6 +43,8 @@ public:
     static constexpr int kSortCount = 5;
     static QString sortName(int index);
     static QString sortDescription(int index);
+    // How long the filter banner takes to fade in or out.
+    static constexpr int kBannerFadeMs = 400;
     // The page size of this page (the base's is 20).
     static constexpr int kPageSize = 30;
 
@@ -119,6 +122,7 @@ private:
     void scheduleRedraw();
     void redrawNow();
     void refreshBanner();
+    void fadeBanner(bool show);
     void refreshFooter();
     void refreshHeaderIcons();
     // The widgets that live across the base's redraws, moved into the holder it asks for.
@@ -144,6 +148,8 @@ private:
     QPointer<BarcodeKeyboardListener> m_listener;
     QPointer<QWidget> m_banner;
     QPointer<QLabel> m_bannerLabel;
+    QPointer<QPropertyAnimation> m_bannerFade;
+    bool m_bannerWanted = false;
     QPointer<GoodsClassSideBar> m_sideBar;
     QPointer<QWidget> m_footer;
     QPointer<ExButton> m_classToggle;

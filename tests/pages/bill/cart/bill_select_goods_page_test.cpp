@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -200,6 +201,26 @@ protected:
                                       [id](const BillGoodsData &g) { return g.id.optional() == id; }));
     }
 
+    // The end of the list: its count line and the text of its add button.
+    static QStringList endTexts(const BillSelectGoodsPage *page)
+    {
+        QStringList out;
+        for (QLabel *l : page->findChildren<QLabel *>(QStringLiteral("listEndText")))
+            if (l->isVisibleTo(page))
+                out << l->text();
+        for (ExButton *b : page->findChildren<ExButton *>(QStringLiteral("addGoodsButton")))
+            if (b->isVisibleTo(page))
+                out << b->text();
+        return out;
+    }
+
+    // The banner is shown and its fade-in is over.
+    static bool bannerOpaque(const BillSelectGoodsPage *page)
+    {
+        const auto *effect = qobject_cast<QGraphicsOpacityEffect *>(page->banner()->graphicsEffect());
+        return page->banner()->isVisible() && (!effect || effect->opacity() == 1.0);
+    }
+
     static QWidget *shownNamed(const QString &name)
     {
         for (QWidget *w : QApplication::allWidgets())
@@ -289,6 +310,8 @@ TEST_F(BillSelectGoodsPageTest, PinnedGoodsFollowClassAndKindNotTheFilterText)
     EXPECT_EQ(listRequests().last().query.queryItemValue("barcode"), "G12");
     EXPECT_EQ(rowIds(page).mid(0, 1), (QList<qint64>{4}));
     EXPECT_FALSE(rowIds(page).contains(1));
+    EXPECT_EVENTUALLY_EQ(endTexts(page),
+                         (QStringList{QStringLiteral("分类共1款或货品"), QStringLiteral("添加服务型商品")}));
 
     tap(page->serviceButton());
     EXPECT_EVENTUALLY(!page->loading && listRequests().size() == 3);
@@ -385,6 +408,8 @@ TEST_P(BillSelectGoodsUnknownTest, EmptyListUnderTheBannerWithTheCode)
         EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("无条码【%1】的货品！").arg(c.code)));
     }
     EXPECT_EVENTUALLY_EQ(page->bannerText(), QStringLiteral("筛选：%1，没有找到").arg(c.code));
+    EXPECT_EVENTUALLY_EQ(endTexts(page),
+                         (QStringList{QStringLiteral("没有货品可供选择"), QStringLiteral("添加新的货品")}));
     EXPECT_TRUE(page->listData.isEmpty());
     EXPECT_TRUE(page->cartModel().goodsList.isEmpty());
 }
@@ -554,4 +579,26 @@ TEST_F(BillSelectGoodsPageTest, LongPressSheetPinsAndUnpins)
     choose(0, "unpinEntry", {QStringLiteral("取消置顶"), QStringLiteral("置顶")});
     EXPECT_EVENTUALLY_EQ(rowIds(page), (QList<qint64>{11, 12, 13, 14, 15, 16}));
     EXPECT_EQ(server.requestsTo(QStringLiteral("base/goods/remove_top")).size(), 1);
+}
+
+// Tapping the banner clears the filter, loads the pinned goods again and reloads without the code.
+TEST_F(BillSelectGoodsPageTest, BannerTapClearsTheFilterAndBringsThePinnedBack)
+{
+    pinned = Json::array({goods(1, "P1")});
+    BillSelectGoodsPage *page = open();
+    ASSERT_NE(page, nullptr);
+    scan(QStringLiteral("X9"));
+    EXPECT_EVENTUALLY_EQ(page->bannerText(), QStringLiteral("筛选：X9，没有找到"));
+    EXPECT_TRUE(bm.topGoodsList.isEmpty());
+    EXPECT_EVENTUALLY(page->saveButton() && page->saveButton()->isVisible() && page->sideBar()->isVisible() &&
+                      bannerOpaque(page));
+    grab(page, QStringLiteral("bill_select_goods_banner.png"));
+    ToastHost::dismissAll();
+
+    tap(page->banner());
+    EXPECT_EVENTUALLY(listRequests().size() == 3 && !page->loading);
+    EXPECT_FALSE(listRequests().last().query.hasQueryItem("barcode"));
+    EXPECT_TRUE(page->filterText().isEmpty());
+    EXPECT_EVENTUALLY_EQ(rowIds(page), (QList<qint64>{1, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EVENTUALLY(page->banner()->isHidden());
 }
