@@ -10,6 +10,7 @@
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/bill/cart/bill_search_goods_page.h"
 #include "pages/bill/cart/bill_select_combo_page.h"
+#include "pages/bill/cart/goods_swipe_row.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
@@ -744,7 +745,22 @@ QWidget *BillSelectGoodsPage::buildListItem(int, const BillGoodsData &goods)
     editor->setObjectName(QStringLiteral("qtyEditor"));
     right->addWidget(editor, 0, Qt::AlignRight);
     row->addLayout(right);
-    return item;
+
+    // The row covers its swipe action until it slides aside.
+    item->setAutoFillBackground(true);
+    QPalette pal = item->palette();
+    pal.setColor(QPalette::Window, look.card);
+    item->setPalette(pal);
+    const bool pinned = isPinned(id);
+    ExButton::Params a;
+    a.text = pinned ? tt(QStringLiteral("取消")) : tt(QStringLiteral("置顶"));
+    a.style = TextStyle{14, QFont::Normal, look.white};
+    a.color = pinned ? look.grey : look.blue;
+    a.radius = 0;
+    a.onPressed = [this, id, pinned] { swipeAction(id, pinned); };
+    auto *action = new ExButton(a);
+    action->setObjectName(QStringLiteral("swipeAction"));
+    return new GoodsSwipeRow(item, action, kSwipeShare);
 }
 
 void BillSelectGoodsPage::onPressedItem(const BillGoodsData &row)
@@ -816,6 +832,29 @@ QCoro::Task<void> BillSelectGoodsPage::unpin(qint64 goodsId)
     if (!alive)
         co_return;
     co_await reloadAndWait();
+}
+
+QCoro::Task<void> BillSelectGoodsPage::swipeAction(qint64 goodsId, bool pinned)
+{
+    const QPointer<QObject> alive(this);
+    if (pinned) {
+        const std::optional<qint64> answer = co_await GoodsListModel::removeTopGoods(goodsId);
+        if (!alive)
+            co_return;
+        if (answer)
+            co_await m_args.bm->loadTopGoodsList();
+    } else {
+        (void)co_await GoodsListModel::setTopGoods(goodsId);
+        if (!alive)
+            co_return;
+        co_await m_args.bm->loadTopGoodsList();
+    }
+    if (!alive)
+        co_return;
+    // A failed unpin still reloads: the list then shows the pins as they are.
+    co_await reloadAndWait();
+    if (alive)
+        scrollToTop();
 }
 
 void BillSelectGoodsPage::scrollToTop()

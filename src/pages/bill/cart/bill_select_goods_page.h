@@ -45,6 +45,8 @@ public:
     static QString sortDescription(int index);
     // How long the filter banner takes to fade in or out.
     static constexpr int kBannerFadeMs = 400;
+    // The share of a row's width that its swipe action takes.
+    static constexpr qreal kSwipeShare = 0.3;
     // The page size of this page (the base's is 20).
     static constexpr int kPageSize = 30;
 
@@ -116,6 +118,8 @@ private:
     QCoro::Task<void> addNewGoods();
     QCoro::Task<void> pin(qint64 goodsId);
     QCoro::Task<void> unpin(qint64 goodsId);
+    // The swipe action of a row: "置顶", or "取消" for a pinned goods.
+    QCoro::Task<void> swipeAction(qint64 goodsId, bool pinned);
     void scrollToTop();
     // Redraws rows, banner and footer on the next turn of the event loop: a redraw replaces the
     // row whose button asked for it.

@@ -5,6 +5,7 @@
 #include "pages/bill/cart/bill_search_goods_page.h"
 #include "pages/bill/cart/bill_select_combo_page.h"
 #include "pages/bill/cart/cart_sheet_page.h"
+#include "pages/bill/cart/goods_swipe_row.h"
 #include "support/eventually.h"
 #include "support/shown_widget.h"
 #include "util/env.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -601,4 +603,65 @@ TEST_F(BillSelectGoodsPageTest, BannerTapClearsTheFilterAndBringsThePinnedBack)
     EXPECT_TRUE(page->filterText().isEmpty());
     EXPECT_EVENTUALLY_EQ(rowIds(page), (QList<qint64>{1, 11, 12, 13, 14, 15, 16}));
     EXPECT_EVENTUALLY(page->banner()->isHidden());
+}
+
+// A drag towards the start uncovers the row's one action, 30 % of its width: "置顶", and "取消" on a
+// pinned goods; a drag is no tap. Either action reloads the pins and the list.
+TEST_F(BillSelectGoodsPageTest, SwipeUncoversPinAndUnpin)
+{
+    server.on("PUT", "base/goods/top", [this](const StandinServer::Request &) {
+        pinned = Json::array({goods(14, "G14")});
+        return StandinServer::Reply::json(ok(Json::object()));
+    });
+    server.on("DELETE", "base/goods/remove_top", [this](const StandinServer::Request &) {
+        pinned = Json::array();
+        return StandinServer::Reply::json(ok(14));
+    });
+    BillSelectGoodsPage *page = open();
+    ASSERT_NE(page, nullptr);
+    const auto swipe = [&](int index) -> GoodsSwipeRow * {
+        EXPECT_EVENTUALLY(page->rowWidgets().size() > index && page->rowWidgets().at(index)->isVisible());
+        auto *row = page->rowWidgets().at(index)->findChild<GoodsSwipeRow *>();
+        if (!row)
+            return nullptr;
+        // The row button takes the press, as the pointer's grab does; the moves follow it there with
+        // the button held.
+        QWidget *button = row->parentWidget();
+        const QPoint start(button->width() * 6 / 10, button->height() / 2);
+        QTest::mousePress(button, Qt::LeftButton, {}, start);
+        QPoint at = start;
+        for (int step = 1; step <= 5; ++step) {
+            at = start - QPoint(step * button->width() / 10, 0);
+            QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(button, &move);
+        }
+        QTest::mouseRelease(button, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        return row;
+    };
+    GoodsSwipeRow *row = swipe(3);
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isOpen());
+    EXPECT_EQ(row->offset(), qRound(row->width() * 0.3));
+    auto *action = qobject_cast<ExButton *>(row->action());
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("置顶"));
+    EXPECT_EVENTUALLY(action->isVisible());
+    grab(page, QStringLiteral("bill_select_goods_swipe.png"));
+    EXPECT_EQ(Routes::inst().navigatorKey()->top(), page);
+    EXPECT_EQ(shownNamed(QStringLiteral("pinSheet")), nullptr);
+    tap(action);
+    EXPECT_EVENTUALLY_EQ(rowIds(page), (QList<qint64>{14, 11, 12, 13, 15, 16}));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("base/goods/top")).size(), 1);
+
+    row = swipe(0);
+    ASSERT_NE(row, nullptr);
+    action = qobject_cast<ExButton *>(row->action());
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("取消"));
+    tap(action);
+    EXPECT_EVENTUALLY_EQ(rowIds(page), (QList<qint64>{11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("base/goods/remove_top")).size(), 1);
+    EXPECT_TRUE(page->cartModel().goodsList.isEmpty());
 }
