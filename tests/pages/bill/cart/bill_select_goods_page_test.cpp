@@ -16,6 +16,7 @@
 #include "widgets/list/list_sheet.h"
 #include "widgets/route/app_route_observer.h"
 #include "widgets/route/routes.h"
+#include "widgets/text/price_text.h"
 #include "widgets/toast/toast.h"
 
 #include <gtest/gtest.h>
@@ -664,4 +665,61 @@ TEST_F(BillSelectGoodsPageTest, SwipeUncoversPinAndUnpin)
     EXPECT_EVENTUALLY_EQ(rowIds(page), (QList<qint64>{11, 12, 13, 14, 15, 16}));
     EXPECT_EQ(server.requestsTo(QStringLiteral("base/goods/remove_top")).size(), 1);
     EXPECT_TRUE(page->cartModel().goodsList.isEmpty());
+}
+
+struct CaptionCase
+{
+    const char *name;
+    Json flags;      // merged into the goods record
+    QString caption; // the quantity editor's text at 0
+    bool sheet;      // every press opens the entry sheet
+};
+void PrintTo(const CaptionCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class BillSelectGoodsCaptionTest : public BillSelectGoodsPageTest, public ::testing::WithParamInterface<CaptionCase>
+{
+};
+
+// The quantity editor of a row: its caption at 0 and whether it sends presses to the entry sheet.
+TEST_P(BillSelectGoodsCaptionTest, QuantityEditorOfARow)
+{
+    const CaptionCase c = GetParam();
+    pageRows = [&c](int page) {
+        Json g = goods(11, "G11");
+        g.update(c.flags);
+        return page == 1 ? Json::array({g}) : Json::array();
+    };
+    BillSelectGoodsPage *page = open();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->rowWidgets().size(), 1);
+    auto *editor = page->rowWidgets().first()->findChild<QtyEditor *>(QStringLiteral("qtyEditor"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->params().text.value_or(QString()), c.caption);
+    EXPECT_EQ(editor->params().isSpec, c.sheet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goods, BillSelectGoodsCaptionTest,
+    ::testing::Values(CaptionCase{"Plain", Json::object(), QStringLiteral("输入"), false},
+                      CaptionCase{"SeveralSpecs", Json{{"spec_count", 2}}, QStringLiteral("输入"), true},
+                      CaptionCase{"SerialNumbers", Json{{"sn_state", true}}, QStringLiteral("序列号"), true},
+                      CaptionCase{"BatchWithColours", Json{{"batch_state", true}, {"color_count", 1}},
+                                  QStringLiteral("选批次"), true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Without the cost right a purchase bill's prices and amount show as "***".
+TEST_F(BillSelectGoodsPageTest, CostsMaskedWithoutTheRight)
+{
+    FirmData data = Firm::data;
+    data.viewCostPrice = false;
+    Firm::data = data;
+    BillSelectGoodsPage *page = open();
+    ASSERT_NE(page, nullptr);
+    auto *price = page->rowWidgets().first()->findChild<PriceText *>(QStringLiteral("goodsPrice"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->priceLabel()->text(), QStringLiteral("***"));
+    EXPECT_TRUE(page->totals()->plainText().contains(QStringLiteral("金额：***")));
 }
