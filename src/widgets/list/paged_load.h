@@ -68,6 +68,10 @@ public:
     // Whether a reset waits for the running load.
     bool resetWanted() const { return m_resetWanted; }
 
+    // No load runs and none waits: the rows shown belong to the latest request. A caller whose
+    // reset was held waits for this before it reads the rows.
+    bool settled() const { return !loading && !m_resetWanted; }
+
 private:
     bool m_resetWanted = false;
 };

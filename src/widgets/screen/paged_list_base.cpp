@@ -18,6 +18,7 @@ PagedListBase::PagedListBase(QWidget *parent)
 
 PagedListBase::~PagedListBase()
 {
+    settleWaiters(false);
     // The scroll view goes with the children, after this part of the page: nothing of it may
     // call the page's listeners then.
     disconnect(scrollController, nullptr, this, nullptr);
@@ -45,6 +46,26 @@ QCoro::Task<void> PagedListBase::initData()
     if (!alive)
         co_return;
     co_await loadListData(true);
+}
+
+QCoro::Task<void> PagedListBase::reloadAndWait()
+{
+    const QPointer<QObject> alive(this);
+    co_await loadListData(true);
+    if (!alive || settled())
+        co_return;
+    // Held behind a running load: the awaiting frame keeps its outcome, which the page settles
+    // when the held reload has run or when it goes.
+    DialogOutcome<bool> done;
+    m_reloadWaiters.append(done);
+    co_await done.result();
+}
+
+void PagedListBase::settleWaiters(bool settled)
+{
+    const QList<DialogOutcome<bool>> waiters = std::exchange(m_reloadWaiters, {});
+    for (DialogOutcome<bool> waiter : waiters)
+        waiter.settle(settled);
 }
 
 void PagedListBase::pullToRefresh()

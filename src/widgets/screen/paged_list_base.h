@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/dialog/dialog_outcome.h"
 #include "widgets/list/list_footer.h"
 #include "widgets/list/paged_load.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
@@ -29,6 +30,10 @@ public:
     // rows of the running load are then dropped), so the rows shown always belong to the latest
     // filter. Scrolling to the end and pull-to-refresh do nothing during a load.
     virtual QCoro::Task<void> loadListData(bool reload = false) = 0;
+    // A reload whose end the caller awaits, also when it is held behind a running load (a plain
+    // loadListData(true) then returns at once): completes once no load runs and none waits, so the
+    // rows shown belong to this reload or to one asked for after it; also when the page goes.
+    QCoro::Task<void> reloadAndWait();
     // The scroll listener: the next page at the end.
     virtual void listenScroll();
     // What a pull at the top of the list does: a reload, unless a load runs.
@@ -62,6 +67,11 @@ protected:
     template <class Row, class Fetch> QCoro::Task<void> loadPages(QList<Row> &rows, bool reload, Fetch fetch);
 
 private:
+    // Wakes the callers of reloadAndWait; true: the list settled, false: the page goes.
+    void settleWaiters(bool settled);
+
+    QList<DialogOutcome<bool>> m_reloadWaiters;
+
     // The first load is about to start.
     virtual void beforeFirstLoad() {}
     // The rows of a new page are in and told of.
@@ -95,4 +105,6 @@ template <class Row, class Fetch> QCoro::Task<void> PagedListBase::loadPages(QLi
     loadingProvider->notifyListeners();
     if (takeReset())
         co_await loadListData(true);
+    else if (alive && settled())
+        settleWaiters(true);
 }

@@ -1,6 +1,7 @@
 #include "widgets/screen/list_page_state.h"
 
 #include "list_server.h"
+#include "support/eventually.h"
 #include "widgets/theme/theme.h"
 
 #include <QDir>
@@ -155,6 +156,56 @@ TEST_F(ListPageTest, FullPageThenScrollAsksNextAndEmptyPageEnds)
     scrollToEnd();
     QTest::qWait(50);
     EXPECT_EQ(asked().size(), 2);
+}
+
+// A reload awaited while a load runs is held like any other, and its caller goes on only once the
+// held reload's rows are the ones shown; a plain reload still returns at once.
+TEST_F(ListPageTest, AwaitedReloadHeldBehindALoadEndsWithItsOwnRows)
+{
+    rowsFor = [](const QString &, int) { return 20; };
+    delayMs = 150;
+    TestListPage &p = open();
+    p.show();
+    EXPECT_EVENTUALLY(asked().size() == 1 && p.loading);
+    p.filter = QStringLiteral("b");
+    const QCoro::Task<void> plain = p.loadListData(true);
+    EXPECT_TRUE(plain.isReady());
+    p.filter = QStringLiteral("c");
+    std::optional<QStringList> seenAtEnd;
+    auto awaitReload = [&]() -> QCoro::Task<void> {
+        co_await p.reloadAndWait();
+        QStringList names;
+        for (const TestRow &r : std::as_const(p.listData))
+            names << r.name;
+        seenAtEnd = names;
+    };
+    const QCoro::Task<void> awaited = awaitReload();
+    EXPECT_FALSE(seenAtEnd.has_value());
+    EXPECT_EVENTUALLY(seenAtEnd.has_value());
+    ASSERT_TRUE(seenAtEnd.has_value());
+    ASSERT_EQ(seenAtEnd->size(), 20);
+    EXPECT_EQ(seenAtEnd->first(), QStringLiteral("c-1-0"));
+    EXPECT_EQ(asked(), (QStringList{"a/1", "c/1"}));
+    EXPECT_FALSE(p.loading);
+}
+
+// A page that goes while a caller awaits its held reload still lets that caller go on.
+TEST_F(ListPageTest, AwaitedReloadEndsWhenThePageGoes)
+{
+    rowsFor = [](const QString &, int) { return 20; };
+    delayMs = 150;
+    TestListPage &p = open();
+    p.show();
+    EXPECT_EVENTUALLY(asked().size() == 1 && p.loading);
+    bool resumed = false;
+    auto awaitReload = [&resumed](TestListPage *page) -> QCoro::Task<void> {
+        co_await page->reloadAndWait();
+        resumed = true;
+    };
+    const QCoro::Task<void> awaited = awaitReload(&p);
+    EXPECT_FALSE(resumed);
+    page.reset();
+    EXPECT_EVENTUALLY(resumed);
 }
 
 TEST_F(ListPageTest, EmptyFirstPageShowsThePictureUnlessNone)
