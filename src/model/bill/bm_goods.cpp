@@ -268,7 +268,8 @@ QCoro::Task<QList<TpRecentGoodsData>> BM::loadTpRecentGoods(QString skipGoodsIds
 QCoro::Task<void> BM::loadTopGoodsList()
 {
     const Alive alive = m_life.watch();
-    if (BT::isSaleBill(typeId) || (BT::isPurchaseBill(typeId) && !customer.id) || !warehouse().id)
+    // Pinned goods are the partner's on sales and purchase bills: none without one.
+    if (((BT::isSaleBill(typeId) || BT::isPurchaseBill(typeId)) && !customer.id) || !warehouse().id)
         co_return;
     BillEdit edit(this);
     Json query = Json::object();

@@ -353,6 +353,13 @@ TEST_F(BmGoodsTest, RecentAndPinnedGoods)
     server.onJson("GET", "bill/goods/top", ok(Json::array({goodsJson(5)})));
     QCoro::waitFor(bm.loadTopGoodsList());
     ASSERT_EQ(bm.topGoodsList.size(), 1);
+    // A sales bill with its customer has the customer's pinned goods.
+    bm.typeId = 4;
+    bm.customer.id = 3;
+    bm.topGoodsList.clear();
+    QCoro::waitFor(bm.loadTopGoodsList());
+    ASSERT_EQ(bm.topGoodsList.size(), 1);
+    EXPECT_EQ(server.requestsTo("bill/goods/top").last().query.queryItemValue("tp_id"), QStringLiteral("3"));
     server.onJson("GET", "bill/goods/top", Json{{"retCode", -3}, {"msg", "x"}});
     QCoro::waitFor(bm.loadTopGoodsList());
     EXPECT_EQ(bm.topGoodsList.size(), 1);
