@@ -797,7 +797,8 @@ bool BillGoodsCard::onPointer(QObject *target, QEvent *event)
         // Only a draft's head holds for the line menu, and not while the card is slid open.
         if (m_draft && m_offset == 0 && m_head->rect().contains(m_head->mapFrom(this, at)))
             m_longPress.start();
-        return true;
+        // A saved bill's card lets the press on to the list, which may scroll by dragging.
+        return m_slidable;
     case QEvent::MouseMove: {
         if (!m_pressed)
             return false;
@@ -826,8 +827,10 @@ bool BillGoodsCard::onPointer(QObject *target, QEvent *event)
             place();
             return true;
         }
-        if (m_moved || m_longFired)
+        if (m_longFired)
             return true;
+        if (m_moved)
+            return m_slidable; // on a saved bill the end of the list's own drag
         QPointer<CardTapPart> part = m_pressPart;
         if (m_offset > 0 && part != m_action) {
             m_offset = 0;
