@@ -12,6 +12,7 @@
 #include "widgets/screen/bill_notifiers.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/text/total_text.h"
+#include "widgets/theme/theme.h"
 #include "widgets/toast/toast.h"
 
 #include <gtest/gtest.h>
@@ -523,6 +524,89 @@ TEST_F(BillGoodsCardTest, OrderTagOpensTheSourceOrder)
     EXPECT_EQ(opened[0].name, "BillInfoPage");
     EXPECT_EQ(opened[0].arguments.value("typeId").toLongLong(), 3);
     EXPECT_EQ(opened[0].arguments.value("billId").toLongLong(), 321);
+}
+
+// With costs shown on a sales-family bill: the average cost, and the profit, negated on a return
+// while its colour follows amount minus cost; gifts and exchange-ins get their own lines.
+TEST_F(BillGoodsCardTest, CostProfitGiftAndExchangeLines)
+{
+    const QColor green = QColor::fromRgba(0xFF59B21E), red = QColor::fromRgba(0xFFFF3660);
+    struct Case
+    {
+        const char *name;
+        qint64 type;
+        double cost;
+        QString profit;
+        QColor colour;
+    };
+    for (const Case &c : {Case{"sale", 4, 2, "利润：2", green}, Case{"saleLoss", 4, 4, "利润：-2", red},
+                          Case{"return", 5, 2, "利润：-2", green}}) {
+        SCOPED_TRACE(c.name);
+        bm->goodsList.clear();
+        bm->typeId = c.type;
+        bm->costVisible = true;
+        CartGoods &line = goods();
+        line.itemList[0]->billCostPrice = c.cost;
+        auto gift = std::make_shared<GoodsSku>(&line);
+        gift->skuIds = {{0, 10}, {1, 0}, {2, 0}};
+        gift->cartState = 1;
+        gift->setQty(1);
+        auto in = std::make_shared<GoodsSku>(&line);
+        in->skuIds = {{0, 10}, {1, 0}, {2, 0}};
+        in->cartState = 2;
+        in->setQty(-1);
+        in->cartPrice = in->price = 3;
+        line.itemList << gift << in;
+        bm->refreshTotal();
+        line.cartTotal = 6; // the amount as loaded, whatever the exchange-in nets out
+        line.itemList[2]->billCostPrice = 0;
+        show();
+        EXPECT_EQ(text("billGoodsCardGift"), "赠送:1条");
+        EXPECT_EQ(text("billGoodsCardExchange"), "换入:1条");
+        EXPECT_EQ(text("billGoodsCardCost"), "成本均价:" + roundToPrice(line.costPrice()));
+        EXPECT_EQ(text("billGoodsCardProfit"), c.profit);
+        auto *profit = card->findChild<QLabel *>(QStringLiteral("billGoodsCardProfit"));
+        ASSERT_NE(profit, nullptr);
+        EXPECT_EQ(profit->palette().color(QPalette::WindowText), c.colour);
+        EXPECT_NE(card->detailGrid(), nullptr) << "three SKU lines";
+        if (c.type == 4 && c.cost == 2)
+            shot(QStringLiteral("bill_goods_card_cost"));
+    }
+}
+
+// The stock line follows the body's redraws: the figure turns red once the stock is gone.
+TEST_F(BillGoodsCardTest, StockLineFollowsTheBody)
+{
+    CartGoods &line = goods();
+    show();
+    EXPECT_EQ(markColour(card->stockText()), currentTheme().components.textColor);
+    line.stockQty = 0;
+    body->notifyListeners();
+    EXPECT_EQ(card->stockText()->plainText(), "总仓余 0 条");
+    EXPECT_EQ(markColour(card->stockText()), QColor::fromRgba(0xFFFF3660));
+}
+
+// A multi-spec line's quantity opens the entry sheet instead of the input, and does not look
+// editable; a purchase amount is masked for a user who may not see costs.
+TEST_F(BillGoodsCardTest, MultiSpecQuantityOpensTheSheetAndCostsMask)
+{
+    server.onJson("GET", "bill/goods/info", ok(Json::array({Json{{"id", 7}, {"name", "毛巾"}}})));
+    CartGoods &line = goods();
+    line.colorCount = 2;
+    show();
+    EXPECT_NE(markColour(card->findChild<SuperRichText *>(QStringLiteral("billGoodsCardQtyText"))),
+              currentTheme().primary);
+    tap(card->qtyPart());
+    EXPECT_EVENTUALLY(ui->routes.size() == 1);
+    EXPECT_EQ(visible(QStringLiteral("inputField")), nullptr);
+
+    bm->typeId = 1;
+    Firm::data.viewCostPrice = false;
+    line.colorCount = 0;
+    show();
+    ASSERT_NE(card->findChild<TotalText *>(), nullptr);
+    EXPECT_EQ(card->findChild<TotalText *>()->amountText(), "***");
+    EXPECT_EQ(text("billGoodsCardPriceText"), "单价:***");
 }
 
 // The texts of the card that depend on the line alone.
