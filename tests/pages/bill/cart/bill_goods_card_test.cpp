@@ -609,6 +609,68 @@ TEST_F(BillGoodsCardTest, MultiSpecQuantityOpensTheSheetAndCostsMask)
     EXPECT_EQ(text("billGoodsCardPriceText"), "单价:***");
 }
 
+// Each choice of the line menu closes it and does its one thing.
+TEST_F(BillGoodsCardTest, LineMenuChoices)
+{
+    struct Case
+    {
+        const char *entry;
+        QString page; // empty: the line is deleted
+        const char *key;
+    };
+    for (const Case &c :
+         {Case{"billGoodsMenuGoods", "GoodsInfoPage", "goodsId"},
+          Case{"billGoodsMenuStock", "StockQueryInfoPage", "whseId"}, Case{"billGoodsMenuDelete", "", ""}}) {
+        SCOPED_TRACE(c.entry);
+        opened.clear();
+        bm->goodsList.clear();
+        goods();
+        show();
+        QSignalSpy told(body.get(), &BillBodyProvider::changed);
+        longPress(card->headPart());
+        tap(visible(QString::fromLatin1(c.entry)));
+        EXPECT_EVENTUALLY(visible(QStringLiteral("billGoodsMenu")) == nullptr);
+        if (c.page.isEmpty()) {
+            EXPECT_EVENTUALLY(bm->goodsList.isEmpty() && told.count() == 1);
+            continue;
+        }
+        EXPECT_EVENTUALLY(opened.size() == 1);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0].name, c.page);
+        EXPECT_TRUE(opened[0].arguments.contains(QString::fromLatin1(c.key)));
+        EXPECT_EQ(opened[0].arguments.value("goodsId").toLongLong(), 7);
+        EXPECT_EQ(bm->goodsList.size(), 1);
+        Routes::inst().back();
+        QApplication::processEvents();
+    }
+}
+
+// The body may rebuild the cards while a dialog of one is open: the typed quantity still reaches
+// the line; with the bill gone it is dropped without harm.
+TEST_F(BillGoodsCardTest, TypingOutlivesTheCard)
+{
+    for (const bool billGone : {false, true}) {
+        SCOPED_TRACE(billGone ? "bill gone" : "card gone");
+        bm = std::make_unique<BM>();
+        bm->typeId = 4;
+        goods();
+        const std::shared_ptr<CartGoods> kept = bm->goodsList[0];
+        show();
+        QSignalSpy told(body.get(), &BillBodyProvider::changed);
+        tap(card->qtyPart());
+        EXPECT_EVENTUALLY(visible(QStringLiteral("inputField")) != nullptr);
+        delete card;
+        card = nullptr;
+        if (billGone)
+            bm.reset();
+        answerInput(QStringLiteral("4"));
+        QApplication::processEvents();
+        EXPECT_EQ(told.count(), billGone ? 0 : 1);
+        EXPECT_EQ(kept->itemList[0]->qty, billGone ? 2.0 : 4.0);
+    }
+    bm = std::make_unique<BM>();
+}
+
 // The texts of the card that depend on the line alone.
 TEST_F(BillGoodsCardTest, LineTexts)
 {
