@@ -607,6 +607,27 @@ void installFirmPaths(DemoService &service)
                        {"select_sku_style", 0},
                        {"insufficient", 0}});
     });
+    // The receipt printer's settings, kept as one record of the firm; a firm that never saved them
+    // has the printer's own defaults.
+    service.route(QStringLiteral("GET"), QStringLiteral("other/config/receipt"), in, [](DemoCall &call) {
+        const std::optional<Json> kept = call.db.record(QStringLiteral("receipt_config"), kFirmId);
+        return ok(kept.value_or(Json{{"id", kFirmId},
+                                     {"firm_id", kFirmId},
+                                     {"ini_feed_lines", 0},
+                                     {"end_feed_lines", 3},
+                                     {"open_till", false},
+                                     {"cut_paper", false}}));
+    });
+    service.route(QStringLiteral("POST"), QStringLiteral("other/config/receipt"), in, [](DemoCall &call) {
+        const Json &b = call.body();
+        Json kept{{"id", kFirmId}, {"firm_id", kFirmId}};
+        for (const char *key : {"ini_feed_lines", "end_feed_lines"})
+            kept[key] = b.contains(key) && b[key].is_number_integer() ? b[key].get<qint64>() : 0;
+        for (const char *key : {"open_till", "cut_paper"})
+            kept[key] = b.contains(key) && b[key].is_boolean() && b[key].get<bool>();
+        call.db.putRecord(QStringLiteral("receipt_config"), kept);
+        return ok();
+    });
     service.route(QStringLiteral("GET"), QStringLiteral("other/config/bill"), in,
                   [](DemoCall &call) { return ok(billConfigs(call.db)); });
     service.route(QStringLiteral("GET"), QStringLiteral("other/config/base_field"), in, [](DemoCall &call) {

@@ -3,7 +3,9 @@
 #include "demo_accounts_fixture.h"
 
 #include "model/common_model.h"
+#include "model/firm.h"
 #include "model/module_model.h"
+#include "network/api_request.h"
 #include "network/deploy_config.h"
 #include "support/eventually.h"
 
@@ -296,6 +298,34 @@ TEST_F(DemoAccountsTest, TheDefaultsOfNewBillsAndGoodsAreTheConfiguredRecords)
         call(Method::GET, QStringLiteral("other/config/default_bill_info"), Json{{"default_whse_id", 9}});
     EXPECT_TRUE(missing.failed);
     EXPECT_EQ(missing.msg, QStringLiteral("仓库不存在：9"));
+}
+
+} // namespace
+
+namespace {
+
+// The receipt printer's settings: the printer's defaults until the firm saves its own, which the
+// next load then reads.
+TEST_F(DemoAccountsTest, ReceiptSettingsAreKeptOnceSaved)
+{
+    const LoginResult r = login(kAdmin, kPassword);
+    ASSERT_TRUE(QCoro::waitFor(LoginModel::LoginProcess(r)));
+    QCoro::waitFor(Firm::loadReceiptConfig());
+    ASSERT_TRUE(Firm::receiptConfig.has_value());
+    EXPECT_EQ(Firm::receiptConfig->endFeedLines.get(), 3);
+    EXPECT_FALSE(Firm::receiptConfig->cutPaper.get());
+
+    const Json body{{"ini_feed_lines", 2}, {"end_feed_lines", 5}, {"open_till", true}, {"cut_paper", true}};
+    const auto saved =
+        QCoro::waitFor(apiRequest<Json>(Method::POST, QStringLiteral("other/config/receipt"), Json::object(), body));
+    ASSERT_TRUE(saved.ok);
+    Firm::receiptConfig.reset();
+    QCoro::waitFor(Firm::loadReceiptConfig());
+    ASSERT_TRUE(Firm::receiptConfig.has_value());
+    EXPECT_EQ(Firm::receiptConfig->iniFeedLines.get(), 2);
+    EXPECT_EQ(Firm::receiptConfig->endFeedLines.get(), 5);
+    EXPECT_TRUE(Firm::receiptConfig->openTill.get());
+    EXPECT_TRUE(Firm::receiptConfig->cutPaper.get());
 }
 
 } // namespace
