@@ -619,12 +619,20 @@ void installFirmPaths(DemoService &service)
                                      {"cut_paper", false}}));
     });
     service.route(QStringLiteral("POST"), QStringLiteral("other/config/receipt"), in, [](DemoCall &call) {
+        // Every setting is sent; one missing or of another kind refuses the whole save.
         const Json &b = call.body();
         Json kept{{"id", kFirmId}, {"firm_id", kFirmId}};
-        for (const char *key : {"ini_feed_lines", "end_feed_lines"})
-            kept[key] = b.contains(key) && b[key].is_number_integer() ? b[key].get<qint64>() : 0;
-        for (const char *key : {"open_till", "cut_paper"})
-            kept[key] = b.contains(key) && b[key].is_boolean() && b[key].get<bool>();
+        for (const char *key : {"ini_feed_lines", "end_feed_lines"}) {
+            const std::optional<qint64> lines = DemoJson::integerOf(b, key);
+            if (!lines || *lines < 0)
+                DemoJson::badMember(key);
+            kept[key] = *lines;
+        }
+        for (const char *key : {"open_till", "cut_paper"}) {
+            if (!b.is_object() || !b.contains(key) || !b[key].is_boolean())
+                DemoJson::badMember(key);
+            kept[key] = b[key].get<bool>();
+        }
         call.db.putRecord(QStringLiteral("receipt_config"), kept);
         return ok();
     });
