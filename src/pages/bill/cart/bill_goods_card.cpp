@@ -1,4 +1,5 @@
 #include "pages/bill/cart/bill_goods_card.h"
+#include "util/json.h"
 
 #include "model/bill/bill_edit.h"
 #include "model/bill/bill_math.h"
@@ -410,6 +411,7 @@ BillGoodsCard::BillGoodsCard(std::shared_ptr<CartGoods> goods, BillBodyProvider 
         lineMenu(line()); // not awaited
     });
     build();
+    m_shown = shownState();
     // The stock line follows every redraw of the body (a stock answer redraws only the body).
     connect(&m_body, &BillBodyProvider::changed, this, &BillGoodsCard::refreshStockLine);
     m_watch = new PointerWatch(this, [this](QObject *target, QEvent *event) { return onPointer(target, event); });
@@ -418,6 +420,15 @@ BillGoodsCard::BillGoodsCard(std::shared_ptr<CartGoods> goods, BillBodyProvider 
 }
 
 BillGoodsCard::~BillGoodsCard() = default;
+
+QString BillGoodsCard::shownState() const
+{
+    // The line as the bill document writes it (SKU lines, quantities, prices, totals, comment),
+    // and the bill's state that decides what the card offers.
+    return QString::fromStdString(writeJsonText(cartGoodsToJson(*m_goods))) + QLatin1Char('|') +
+           QString::number(m_bm.status) + QLatin1Char('|') + QString::number(m_bm.showCost()) + QLatin1Char('|') +
+           m_goods->cartPrice() + QLatin1Char('|') + QString::number(m_goods->cartState);
+}
 
 void BillGoodsCard::build()
 {

@@ -32,6 +32,9 @@ public:
     ~BillGoodsCard() override;
 
     int index() const { return m_index; }
+    // Whether the line, or what the card shows of the bill, changed since the card was built: a
+    // list that keeps its cards across redraws builds a stale one anew.
+    bool stale() const { return shownState() != m_shown; }
 
     // The parts a tap reaches (tests and the bench tap them; nullptr where the card has none).
     CardTapPart *headPart() const { return m_head; }
@@ -67,6 +70,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // What the card's figures are drawn from, as one text.
+    QString shownState() const;
+    QString m_shown;
     void build();
     QWidget *buildHead();
     QWidget *buildFigures();

@@ -25,12 +25,25 @@ BillCardList::BillCardList(int count, Builder builder, QScrollArea *area, QWidge
     relayout();
 }
 
-void BillCardList::setItems(const QList<const void *> &keys, Builder builder)
+void BillCardList::setItems(const QList<const void *> &keys, Builder builder, Stale stale)
 {
     m_builder = std::move(builder);
     if (keys == m_keys && int(keys.size()) == count()) {
-        for (const auto &[index, card] : m_cards)
-            card->update();
+        // A change of one line rebuilds its card alone; the others repaint as they are.
+        bool dropped = false;
+        for (auto it = m_cards.begin(); it != m_cards.end();) {
+            if (stale && stale(it->second)) {
+                it->second->hide();
+                it->second->deleteLater();
+                it = m_cards.erase(it);
+                dropped = true;
+            } else {
+                it->second->update();
+                ++it;
+            }
+        }
+        if (dropped)
+            updateVisible();
         return;
     }
     m_keys = keys;

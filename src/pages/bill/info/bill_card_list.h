@@ -18,11 +18,13 @@ class BillCardList : public QWidget
     Q_OBJECT
 public:
     using Builder = std::function<QWidget *(int index)>;
+    // Whether a built card no longer shows its item as it is now.
+    using Stale = std::function<bool(QWidget *card)>;
     BillCardList(int count, Builder builder, QScrollArea *area, QWidget *parent = nullptr);
 
     // New content: with the same keys in the same order (the same lines) the built cards stay,
-    // since each card follows its own line; otherwise every card is built anew.
-    void setItems(const QList<const void *> &keys, Builder builder);
+    // and only those that are stale are built anew; otherwise every card is built anew.
+    void setItems(const QList<const void *> &keys, Builder builder, Stale stale = {});
     const QList<const void *> &keys() const { return m_keys; }
 
     int count() const { return int(m_heights.size()); }

@@ -437,7 +437,10 @@ BillCardList *BillNormalInfo::buildCards(bool expand, BillCardList *kept)
         list->setObjectName(expand ? QStringLiteral("billFinishedCards") : QStringLiteral("billMainCards"));
         list->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
     }
-    list->setItems(keys, std::move(builder));
+    list->setItems(keys, std::move(builder), [](QWidget *card) {
+        const auto *goods = qobject_cast<BillGoodsCard *>(card);
+        return goods && goods->stale();
+    });
     return list;
 }
 

@@ -1,5 +1,7 @@
 #include "bill_page_fixture.h"
 
+#include "pages/bill/cart/bill_goods_card.h"
+#include "pages/bill/cart/bill_goods_card_parts.h"
 #include "pages/bill/cart/bill_select_goods_page.h"
 #include "pages/bill/info/bill_card_list.h"
 #include "pages/bill/info/bill_normal_info.h"
@@ -8,6 +10,7 @@
 #include "widgets/screen/page_parts.h"
 #include "widgets/text/super_rich_text.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -201,6 +204,34 @@ TEST_F(BillNormalInfoTest, PlacedBillTakesNoInput)
     ASSERT_NE(info->mainCards(), nullptr);
     EXPECT_EQ(info->mainCards()->count(), 3);
     keepShot(QStringLiteral("bill_normal_info_placed"));
+}
+
+} // namespace
+
+namespace {
+
+// A quantity typed on a card of the page shows on that card and in the section's totals; the
+// other cards stay as they were built.
+TEST_F(BillNormalInfoTest, AQuantityTypedOnACardShowsOnItAndInTheTotals)
+{
+    BillInfoPage *page = openNew(4, 55);
+    ASSERT_NE(page, nullptr);
+    fill(page, 3);
+    BillNormalInfo *info = sub(page);
+    EXPECT_EVENTUALLY(info->mainCards() && info->mainCards()->cardAt(1) != nullptr);
+    BillCardList *cards = info->mainCards();
+    QWidget *untouched = cards->cardAt(1);
+    QPointer<BillGoodsCard> card = qobject_cast<BillGoodsCard *>(cards->cardAt(0));
+    ASSERT_NE(card, nullptr);
+    tap(card->qtyPart());
+    enterInput(QStringLiteral("7"));
+    EXPECT_EVENTUALLY(page->bm().sumQty == 9);
+    BillGoodsCard *fresh = nullptr;
+    EXPECT_EVENTUALLY((fresh = qobject_cast<BillGoodsCard *>(cards->cardAt(0))) != nullptr && !card && !fresh->stale());
+    EXPECT_EQ(cards->cardAt(1), untouched);
+    auto *summary = qobject_cast<SuperRichText *>(shownIn(info, QStringLiteral("billSectionSummary")));
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->plainText().contains(QStringLiteral("数量 9"))) << summary->plainText().toStdString();
 }
 
 } // namespace
