@@ -2,6 +2,7 @@
 
 #include "model/bill/bill_fixture.h"
 #include "support/eventually.h"
+#include "sys_routes.h"
 #include "util/env.h"
 #include "widgets/dialog/dialog_env.h"
 #include "widgets/dialog/dialog_route.h"
@@ -134,4 +135,35 @@ protected:
 
 private:
     std::unique_ptr<QWidget> m_root;
+};
+
+// The phone layout in a phone-sized window against the stand-in: the phone's page stack fills the
+// window over a home page, the route table is the program's, dialogs and drawers are real.
+class PhoneScreenFixture : public BillScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        BillScreenFixture::SetUp();
+        ENV::desktopMode = false;
+        DialogEnv::setDesktopMode(false);
+        Routes::setRoutes(appRouteTable());
+        root()->resize(390, 760);
+        RouteNavigator *pages = PageRoutes::inst().navigatorKey();
+        pages->setParent(root());
+        pages->setGeometry(root()->rect());
+        pages->show();
+        pages->raise();
+        PageRoutes::inst().removeUntil(new QLabel(QStringLiteral("phone home"))); // not awaited
+        QApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        ENV::desktopMode = true;
+        DialogEnv::setDesktopMode(true);
+        BillScreenFixture::TearDown();
+    }
+
+    static QWidget *phoneTop() { return PageRoutes::inst().navigatorKey()->top(); }
 };

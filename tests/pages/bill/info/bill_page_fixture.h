@@ -18,23 +18,12 @@
 // route table, real dialogs and toasts, the real client against the stand-in. A sales type and an
 // assembly type are configured; the stand-in knows the cash accounts and customer 55 with two
 // delivery addresses.
-class BillPageFixture : public BillScreenFixture
+class BillPageFixture : public PhoneScreenFixture
 {
 protected:
     void SetUp() override
     {
-        BillScreenFixture::SetUp();
-        ENV::desktopMode = false;
-        DialogEnv::setDesktopMode(false);
-        Routes::setRoutes(appRouteTable());
-        root()->resize(390, 760);
-        RouteNavigator *pages = PageRoutes::inst().navigatorKey();
-        pages->setParent(root());
-        pages->setGeometry(root()->rect());
-        pages->show();
-        pages->raise();
-        PageRoutes::inst().removeUntil(new QLabel(QStringLiteral("phone home"))); // not awaited
-        QApplication::processEvents();
+        PhoneScreenFixture::SetUp();
 
         BillConfigData sale = billConfig(4, QStringLiteral("保存,审核,发货"), QStringLiteral("销售"));
         sale.typeName = QStringLiteral("销售单");
@@ -58,12 +47,8 @@ protected:
     void TearDown() override
     {
         Prefs::getInstance().remove(QStringLiteral("billLostCache"));
-        ENV::desktopMode = true;
-        DialogEnv::setDesktopMode(true);
-        BillScreenFixture::TearDown();
+        PhoneScreenFixture::TearDown();
     }
-
-    static QWidget *phoneTop() { return PageRoutes::inst().navigatorKey()->top(); }
 
     // Opens the page and waits until its first load has ended.
     BillInfoPage *open(BillInfoPage::Args args)

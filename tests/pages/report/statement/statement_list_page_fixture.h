@@ -11,34 +11,10 @@
 #include <QLabel>
 #include <QTest>
 
-// The phone layout in a phone-sized window against the stand-in: the phone's page stack fills the
-// window over a home page, the route table is the program's, dialogs and drawers are real.
-class StatementPhoneFixture : public BillScreenFixture
+// The phone fixture with what the statement pages' tests ask of it.
+class StatementPhoneFixture : public PhoneScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        BillScreenFixture::SetUp();
-        ENV::desktopMode = false;
-        DialogEnv::setDesktopMode(false);
-        Routes::setRoutes(appRouteTable());
-        root()->resize(390, 760);
-        RouteNavigator *pages = PageRoutes::inst().navigatorKey();
-        pages->setParent(root());
-        pages->setGeometry(root()->rect());
-        pages->show();
-        pages->raise();
-        PageRoutes::inst().removeUntil(new QLabel(QStringLiteral("phone home"))); // not awaited
-        QApplication::processEvents();
-    }
-
-    void TearDown() override
-    {
-        ENV::desktopMode = true;
-        DialogEnv::setDesktopMode(true);
-        BillScreenFixture::TearDown();
-    }
-
     // The shown widget of the name once it is shown (a rebuilt part shows on the next turn).
     template <class T = QWidget> T *shownSoon(const QString &name) const
     {
@@ -46,8 +22,6 @@ protected:
         EXPECT_EVENTUALLY((w = visible<T>(name)) != nullptr) << name.toStdString();
         return w;
     }
-
-    static QWidget *phoneTop() { return PageRoutes::inst().navigatorKey()->top(); }
 
     // The query items of every request to the path, one list per request, in the order sent.
     QList<QStringList> queries(const char *path) const
