@@ -584,7 +584,8 @@ void BillGoodsCard::refreshStockLine()
         {MarkerText(kMark, RichTextStyle{look.smallSize, QFont::Bold, out ? look.red : look.text})}, text, o);
     fresh->setObjectName(QStringLiteral("billGoodsCardStockText"));
     if (m_stockText) {
-        m_stock->layout()->replaceWidget(m_stockText, fresh);
+        // The layout hands back the old item; it is the caller's to delete.
+        delete m_stock->layout()->replaceWidget(m_stockText, fresh);
         delete m_stockText;
     } else {
         m_stock->layout()->addWidget(fresh);
