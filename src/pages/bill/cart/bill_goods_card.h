@@ -40,7 +40,7 @@ public:
     CardTapPart *headPart() const { return m_head; }
     CardTapPart *stockPart() const { return m_stock; }
     CardTapPart *orderTag() const { return m_orderTag; }
-    // The quantity figure: a tap types the quantity (or opens the entry sheet of a multi-spec line).
+    // The quantity figure: a tap types the quantity (or opens the entry sheet of a multi-variant line).
     CardTapPart *qtyPart() const { return m_qty; }
     CardTapPart *execPart() const { return m_exec; }
     CardTapPart *pricePart() const { return m_price; }

@@ -586,7 +586,7 @@ TEST_F(BillGoodsCardTest, StockLineFollowsTheBody)
     EXPECT_EQ(markColour(card->stockText()), QColor::fromRgba(0xFFFF3660));
 }
 
-// A multi-spec line's quantity opens the entry sheet instead of the input, and does not look
+// A multi-variant line's quantity opens the entry sheet instead of the input, and does not look
 // editable; a purchase amount is masked for a user who may not see costs.
 TEST_F(BillGoodsCardTest, MultiSpecQuantityOpensTheSheetAndCostsMask)
 {

@@ -136,7 +136,7 @@ TEST_F(CartSelectSkuHeadTest, BadgesCountTheChipOverWhatThePageDoesNotList)
     delete host;
     host = nullptr;
     open(*goods, GoodsItemType::BATCH);
-    // Spec chips count every SKU line of the spec; colour chips only those of the chosen spec.
+    // Variant chips count every SKU line of the variant; colour chips only those of the chosen variant.
     EXPECT_EQ(head->chipQty(0, 11), 3);
     EXPECT_EQ(head->chipQty(0, 12), 3);
     EXPECT_EQ(head->chipQty(2, 21), 2);
