@@ -478,17 +478,8 @@ QCoro::Task<bool> BillFormState::loadBillData(std::optional<qint64> billId, qint
             co_await bm.cash().loadSubjectList(QStringLiteral("10"));
             if (!alive)
                 co_return gone();
-            if (BT::isSaleBill(typeId) || BT::isPurchaseBill(typeId)) {
-                auto &items = bm.expCash().itemList;
-                items.clear();
-                for (const auto &cashItem : bm.cash().itemList) {
-                    auto item = std::make_shared<SubjectItem>();
-                    item->name = cashItem->name;
-                    item->code = cashItem->code;
-                    item->type = 2;
-                    items.append(item);
-                }
-            }
+            if (BT::isSaleBill(typeId) || BT::isPurchaseBill(typeId))
+                bm.rebuildExpCash();
         }
         if (typeId == 16 || typeId == 15) {
             co_await bm.expenses().loadSubjectList(typeId == 16 ? QStringLiteral("6003") : QStringLiteral("6403"));

@@ -31,18 +31,18 @@ class SubjectItem;
 
 // Bill-type families and the questions every bill screen asks of a type.
 namespace BT {
-bool isGoodsBill(qint64 type);          // 4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6
-bool isMoneyBill(qint64 type);          // 14, 13 (receipt, payment)
-bool isExpenseBill(qint64 type);        // 16, 15 (income, expense)
-bool isAccountBill(qint64 type);        // 17, 18
-bool isSaleBill(qint64 type);           // 4, 5, 6
-bool isPurchaseBill(qint64 type);       // 1, 2, 3
-bool isOrderBill(qint64 type);          // 3, 6
-bool isReturnBill(qint64 type);         // 2, 5: the debt is stored negated
-bool namesCartStates(qint64 type);      // 4, 5, 1, 2
-bool hasPartnerAccount(qint64 type);    // 13, 1, 2, 3, 14, 4, 5, 6
-bool isReceivingBill(qint64 type);      // 14, 4, 2, 16, 6: money word "收款", else "付款"
-bool hidesCostPrices(qint64 type);      // 1, 2, 8, 9, 10, 12, 7, 11, 3, 19
+bool isGoodsBill(qint64 type);       // 4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6
+bool isMoneyBill(qint64 type);       // 14, 13 (receipt, payment)
+bool isExpenseBill(qint64 type);     // 16, 15 (income, expense)
+bool isAccountBill(qint64 type);     // 17, 18
+bool isSaleBill(qint64 type);        // 4, 5, 6
+bool isPurchaseBill(qint64 type);    // 1, 2, 3
+bool isOrderBill(qint64 type);       // 3, 6
+bool isReturnBill(qint64 type);      // 2, 5: the debt is stored negated
+bool namesCartStates(qint64 type);   // 4, 5, 1, 2
+bool hasPartnerAccount(qint64 type); // 13, 1, 2, 3, 14, 4, 5, 6
+bool isReceivingBill(qint64 type);   // 14, 4, 2, 16, 6: money word "收款", else "付款"
+bool hidesCostPrices(qint64 type);   // 1, 2, 8, 9, 10, 12, 7, 11, 3, 19
 
 bool inStockType(qint64 type, bool isSecond);
 bool allowPay(qint64 type);
@@ -107,14 +107,14 @@ public:
     BillNotifier *notifier() const { return m_notifier.get(); }
 
     // --- head ------------------------------------------------------------------------------
-    qint64 id = 0;       // server id; 0 for a bill never saved (and again after a save)
-    qint64 status = 0;   // 0 draft, 1 placed, 2 shipped
-    qint64 settle = 0;   // 0, 1, 2
-    qint64 source = 0;   // 2: an online-shop order
+    qint64 id = 0;     // server id; 0 for a bill never saved (and again after a save)
+    qint64 status = 0; // 0 draft, 1 placed, 2 shipped
+    qint64 settle = 0; // 0, 1, 2
+    qint64 source = 0; // 2: an online-shop order
     QString code;
     qint64 typeId = 0;
-    QString makerName;   // the logged-in user's name at construction
-    QString createTime;  // in the firm's date-time format
+    QString makerName;  // the logged-in user's name at construction
+    QString createTime; // in the firm's date-time format
     QString accountTime;
     QString accountName;
     QString sendTime;
@@ -132,7 +132,7 @@ public:
     QList<ImgData> imageFiles;
     QList<ImgData> oldImageFiles; // the attachments as loaded
     QDateTime billDate;
-    TpData customer;              // no id: no partner
+    TpData customer; // no id: no partner
     std::optional<AcntTotalData> tpAccount;
     QList<BillInfoDataWriteOff> writeOffList;
     QList<TpAcntBillData> writeOffBills;
@@ -236,6 +236,8 @@ public:
     BillSubject &expenses() const;
     BillSubject &expCash() const;
     BillSubject &account() const;
+    // The accounts that pay a goods bill's fees: one of type 2 per cash account, by name and code.
+    void rebuildExpCash();
 
     // --- goods lines, SKU lines, batches, totals and cart ------------------------------------
     // Goods offered for picking, asked by page; the named values of the goods list request.
@@ -265,11 +267,12 @@ public:
     void addCartGoods(const std::shared_ptr<CartGoods> &line);
     int getCartGoodsCount(bool expand) const;
     QCoro::Task<QList<struct TpRecentGoodsData>> loadTpRecentGoods(QString skipGoodsIds, bool asc,
-                                                            std::optional<QString> sortField = std::nullopt);
+                                                                   std::optional<QString> sortField = std::nullopt);
     QCoro::Task<void> loadTopGoodsList();
-    static QCoro::Task<QList<struct GoodsStockDistributeData>> loadBillGoodsStockList(qint64 goodsId,
-                                                                               std::optional<qint64> specId = std::nullopt);
-    static QCoro::Task<QList<struct GoodsStockDetailData>> loadBillGoodsStockDetail(qint64 goodsId, std::optional<qint64> whseId);
+    static QCoro::Task<QList<struct GoodsStockDistributeData>>
+    loadBillGoodsStockList(qint64 goodsId, std::optional<qint64> specId = std::nullopt);
+    static QCoro::Task<QList<struct GoodsStockDetailData>> loadBillGoodsStockDetail(qint64 goodsId,
+                                                                                    std::optional<qint64> whseId);
     // The stock and cost of the entries ("whse_id", "goods_id", "spec_id", "stock_spec_id",
     // "color_id", "size_id"); empty when the request failed.
     QCoro::Task<QList<struct BillGoodsStockPriceData>> getBillGoodsStockInfo(Json goodsList);
@@ -385,9 +388,9 @@ public:
     // adding to the lines, SKU lines and batches it already has; totals are left to the caller.
     // The callback gets each imported detail's goods line, SKU line, batch (none without batch
     // data) and whether one of them was new.
-    QCoro::Task<void> importGoods(
-        QList<struct BillImportData> records,
-        std::function<void(CartGoods &, GoodsSku &, GoodsBatch *, bool)> refreshCallBack = {});
+    QCoro::Task<void>
+    importGoods(QList<struct BillImportData> records,
+                std::function<void(CartGoods &, GoodsSku &, GoodsBatch *, bool)> refreshCallBack = {});
     // The goods the firm already has among workbook rows ({"code", "name", "whse_id"}); empty
     // when none are found or the request failed.
     QCoro::Task<QList<struct BillImportGoodsData>> prepareImportGoodsList(QList<Json> importList);
@@ -396,7 +399,6 @@ public:
     QCoro::Task<bool> saveNewGoods();
 
 private:
-    void rebuildExpCash();
     void fillFromBill(const BillInfoData &bill);
     void fillMoneyLines(const QList<BillInfoDataSubject> &lines);
     std::shared_ptr<CartGoods> goodsLineFromRow(const BillInfoDataRows &row);
@@ -452,4 +454,3 @@ QString stockTypeName(qint64 type, bool isSecond = false);
 Json lostCacheImageJson(const ImgData &img);
 // A picture read from the cache; none when it cannot be read.
 std::optional<ImgData> lostCacheImageFromJson(const Json &json);
-

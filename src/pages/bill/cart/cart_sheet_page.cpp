@@ -29,7 +29,6 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -197,18 +196,6 @@ CartSheetPage::CartSheetPage(const Args &args, QWidget *parent) : QWidget(parent
     // The line notifies after each change to it, made here or on the entry page.
     connect(bm().notifier(), &BillNotifier::changed, this, &CartSheetPage::refresh);
     refresh();
-}
-
-bool CartSheetPage::event(QEvent *event)
-{
-    const bool handled = QWidget::event(event);
-    // The sheet grows with its body up to its height limit: the boxes around it only look at
-    // their children's sizes again when told to.
-    if (event->type() == QEvent::LayoutRequest) {
-        for (QWidget *w = this; w && !w->isWindow(); w = w->parentWidget())
-            w->updateGeometry();
-    }
-    return handled;
 }
 
 bool CartSheetPage::pricesHidden() const

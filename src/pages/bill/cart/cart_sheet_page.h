@@ -53,9 +53,6 @@ public:
     // Lets the goods line open the sheet by its route name from below the screens.
     static void install();
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     CartGoods &goods() const { return *m_args.sheet.goods; }
     BM &bm() const { return *m_args.sheet.bm; }

@@ -164,17 +164,8 @@ QCoro::Task<void> BillInfoPage::loadData(std::optional<qint64> id, qint64 typeId
             co_await bm.cash().loadSubjectList(QStringLiteral("10"));
             if (!self)
                 co_return;
-            if (BT::isSaleBill(typeId) || BT::isPurchaseBill(typeId)) {
-                auto &items = bm.expCash().itemList;
-                items.clear();
-                for (const auto &cashItem : bm.cash().itemList) {
-                    auto item = std::make_shared<SubjectItem>();
-                    item->name = cashItem->name;
-                    item->code = cashItem->code;
-                    item->type = 2;
-                    items.append(item);
-                }
-            }
+            if (BT::isSaleBill(typeId) || BT::isPurchaseBill(typeId))
+                bm.rebuildExpCash();
         }
         const bool ok = co_await bm.loadBillInfo(*id, typeId);
         if (!self)
