@@ -10,6 +10,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 #include <functional>
@@ -109,3 +110,5 @@ private:
 
     LifeGuard m_life;
 };
+
+Q_DECLARE_METATYPE(BillListModel *)

@@ -230,6 +230,17 @@ private:
 Result<PrintBillPage::Args> PrintBillPage::Args::fromVariant(const QVariant &arguments)
 {
     const QVariantMap map = routeArgMap(arguments);
+    // The screens that may not include this page hand their live bill or list over by name.
+    if (BM *bm = map.value(QStringLiteral("bm")).value<BM *>()) {
+        Args a;
+        a.bm = bm;
+        return a;
+    }
+    if (BillListModel *list = map.value(QStringLiteral("listModel")).value<BillListModel *>()) {
+        Args a;
+        a.listModel = list;
+        return a;
+    }
     const auto id = routeOptionalInt(map, QStringLiteral("billId"));
     const auto type = routeOptionalInt(map, QStringLiteral("typeId"));
     if (!id.ok())

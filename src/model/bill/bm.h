@@ -15,6 +15,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -454,3 +455,6 @@ QString stockTypeName(qint64 type, bool isSecond = false);
 Json lostCacheImageJson(const ImgData &img);
 // A picture read from the cache; none when it cannot be read.
 std::optional<ImgData> lostCacheImageFromJson(const Json &json);
+
+// Handed by name to the screens that may not be included by the one that owns the bill.
+Q_DECLARE_METATYPE(BM *)

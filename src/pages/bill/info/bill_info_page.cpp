@@ -594,5 +594,5 @@ QCoro::Task<void> BillInfoPage::editBillCode()
 
 void BillInfoPage::openBillList()
 {
-    Routes::inst().to<BillListPage>({.typeId = m_bm->typeId}); // not awaited
+    Routes::inst().to<BillListPage>({.typeIdList = QList<qint64>{m_bm->typeId}}); // not awaited
 }

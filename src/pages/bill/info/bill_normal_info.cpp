@@ -11,7 +11,12 @@
 #include "pages/bill/cart/bill_select_goods_page.h"
 #include "pages/bill/info/bill_card_list.h"
 #include "pages/bill/info/bill_head_rows.h"
+#include "pages/bill/info/bill_function_bar.h"
 #include "pages/bill/info/bill_normal_parts.h"
+#include "pages/bill/info/bill_ok_button_list.h"
+#include "pages/bill/info/normal_comment.h"
+#include "pages/bill/info/normal_money.h"
+#include "pages/bill/info/normal_send.h"
 #include "pages/config/bill_config_info_page.h"
 #include "services/permission_util.h"
 #include "util/pub_function.h"
@@ -322,7 +327,7 @@ void BillNormalInfo::rebuildBody()
         delete keptInfo;
         m_info = nullptr;
         m_infoSlot = nullptr;
-        m_bodySlot->addWidget(new BillOkButtonList(bm));
+        m_bodySlot->addWidget(new BillOkButtonList(bm, m_headProvider, m_bodyProvider, m_footerProvider));
         placeBar(false);
         return;
     }
@@ -360,10 +365,10 @@ void BillNormalInfo::rebuildBody()
     if (hasLines || !draft) {
         m_bodySlot->addSpacing(10);
         if (BT::isSaleBill(type) || BT::isPurchaseBill(type))
-            m_bodySlot->addWidget(new NormalMoney(bm));
+            m_bodySlot->addWidget(new NormalMoney(bm, m_bodyProvider));
         if (QWidget *payment = buildPayment())
             m_bodySlot->addWidget(payment);
-        m_bodySlot->addWidget(new NormalSend(bm));
+        m_bodySlot->addWidget(new NormalSend(bm, m_headProvider, m_bodyProvider));
     }
     if (hasLines)
         m_bodySlot->addWidget(new NormalComment(bm));
@@ -664,7 +669,7 @@ void BillNormalInfo::placeBar(bool again)
     retireLayoutItems(m_barSlot);
     m_bar = nullptr;
     if (shown) {
-        m_bar = new BillFunctionBar(bm);
+        m_bar = new BillFunctionBar(bm, m_bodyProvider, m_footerProvider, m_onSaved, m_onDeleted);
         m_barSlot->addWidget(m_bar);
     }
 }

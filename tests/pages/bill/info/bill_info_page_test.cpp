@@ -99,7 +99,7 @@ TEST_F(BillInfoPageTest, NewSaleBillTakesTheCustomerAndTheAddressGiven)
     BillListPage *list = nullptr;
     EXPECT_EVENTUALLY((list = qobject_cast<BillListPage *>(phoneTop())) != nullptr);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->args().typeId, std::optional<qint64>(4));
+    EXPECT_EQ(list->args().typeIdList, std::optional<QList<qint64>>(QList<qint64>{4}));
 }
 
 // onInit runs on the prepared bill before it shows: its lines are in the totals at once, and the
