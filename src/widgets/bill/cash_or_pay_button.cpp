@@ -7,6 +7,7 @@
 #include "widgets/route/routes.h"
 
 #include <QHBoxLayout>
+#include <QVariantMap>
 
 CashOrPayDeskTopButton::CashOrPayDeskTopButton(const BM &bm, QWidget *parent) : QWidget(parent), m_bm(bm)
 {
@@ -62,4 +63,50 @@ void CashOrPayDeskTopButton::open()
     GoBillFormArgs args;
     args.tpId = m_bm.customer.id;
     FormRoutes::inst().goBillForm(target, std::move(args));
+}
+
+CashOrPayButton::CashOrPayButton(const BM &bm, QWidget *parent) : QWidget(parent), m_bm(bm)
+{
+    setObjectName(QStringLiteral("cashOrPayButton"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    const qint64 target = CashOrPayDeskTopButton::targetType(bm.typeId);
+    if (target == 0) {
+        setFixedSize(0, 0);
+        hide();
+        return;
+    }
+    const BillHeadStyle style = BillHeadStyle::current();
+    ExButton::Params p;
+    p.text = CashOrPayDeskTopButton::caption(bm.typeId);
+    p.style = style.shortcutText;
+    p.color = target == 14 ? style.receiptButton : style.paymentButton;
+    p.borderColor = *p.color;
+    // Round ends on the phone; the desktop's corners are only softened.
+    p.height = 24;
+    p.radius = 12;
+    p.padding = QMargins(10, 0, 10, 0);
+    p.onPressed = [this] { open(); };
+    m_button = new ExButton(std::move(p), this);
+    m_button->setObjectName(QStringLiteral("cashOrPayButtonFace"));
+    row->addWidget(m_button);
+}
+
+void CashOrPayButton::open()
+{
+    const qint64 target = CashOrPayDeskTopButton::targetType(m_bm.typeId);
+    if (target == 0)
+        return;
+    // The bill page is built by its route name: shared widgets know no pages. A new bill of the
+    // partner, without previous and next.
+    QVariantMap arguments{{QStringLiteral("typeId"), target}};
+    if (m_bm.customer.id)
+        arguments.insert(QStringLiteral("tpId"), *m_bm.customer.id);
+    QWidget *page = Routes::inst().buildNamed(QStringLiteral("BillInfoPage"), arguments);
+    if (!page)
+        return;
+    // The rights check matches the module by the bill type alone.
+    ToOptions options;
+    options.arguments = QVariantMap{{QStringLiteral("typeId"), target}};
+    Routes::inst().to(page, std::move(options)); // not awaited
 }

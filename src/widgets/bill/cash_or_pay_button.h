@@ -27,3 +27,22 @@ private:
     const BM &m_bm;
     ExButton *m_button = nullptr;
 };
+
+// The phone layout's twin beside the partner summary of a placed sales or purchase bill: a
+// rounded "去收款" or "去付款" that opens the phone bill page for a new receipt or payment of the
+// bill's partner. The navigation's rights check judges the money bill's module by its type.
+class CashOrPayButton : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CashOrPayButton(const BM &bm, QWidget *parent = nullptr);
+
+    // None for a bill type that shows nothing.
+    ExButton *button() const { return m_button; }
+
+private:
+    void open();
+
+    const BM &m_bm;
+    ExButton *m_button = nullptr;
+};

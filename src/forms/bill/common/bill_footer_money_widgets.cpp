@@ -39,8 +39,6 @@ struct FooterMoneyStyle
 {
     TextStyle totalText;
     TextStyle totalValue; // the final total between its marks
-    TextStyle roundButton;
-    QColor roundBorder;
     int rowSpacing = 4;
     int roundGap = 6;
     int sheetIconGap = 10;
@@ -54,8 +52,6 @@ struct FooterMoneyStyle
         FooterMoneyStyle s;
         s.totalText = TextStyle{13, QFont::Normal, t.page.text};
         s.totalValue = TextStyle{13.6, QFont::Bold, t.page.text};
-        s.roundButton = TextStyle{12, QFont::Normal, t.primary};
-        s.roundBorder = t.primary;
         return s;
     }
 };
@@ -89,57 +85,6 @@ QWidget *accountTile(const SubjectItem &item, const FooterMoneyStyle &s)
 }
 
 } // namespace
-
-// --- rounding ------------------------------------------------------------------------------------
-
-TotalRoundWidget::TotalRoundWidget(BM &bill, std::function<void()> onRefresh, QWidget *parent)
-    : QWidget(parent), m_bill(bill), m_onRefresh(std::move(onRefresh))
-{
-    setObjectName(QStringLiteral("TotalRoundWidget"));
-    const qint64 level = Firm::cfg().billRound;
-    QString text;
-    if (m_bill.autoBillRound != 0) {
-        text = tt(QStringLiteral("取消抹零"));
-    } else if (level < 0 && isDraft(m_bill) && m_bill.cartTotal != 0 && digitLen(m_bill.cartTotal) + level >= 0) {
-        // A manual rounding needs decimals to take off: "到角" leaves 123.4 as it is.
-        text = tt(QStringLiteral("抹零"));
-    }
-    auto *row = bill_footer::widgetRow(this, 0);
-    if (text.isEmpty()) {
-        setVisible(false);
-        return;
-    }
-    const FooterMoneyStyle s = FooterMoneyStyle::current();
-    ExIconButton::Params p;
-    auto *label = plainLabel(text, s.roundButton.size, s.roundButton.color, s.roundButton.weight);
-    label->setObjectName(QStringLiteral("roundButtonText"));
-    p.text = label;
-    p.borderColor = s.roundBorder;
-    p.padding = QMargins(4, 1, 4, 1);
-    p.onPressed = [this] { tap(); };
-    m_button = new ExIconButton(p);
-    m_button->setObjectName(QStringLiteral("roundButton"));
-    row->addWidget(m_button);
-}
-
-void TotalRoundWidget::tap()
-{
-    if (Firm::cfg().billRound >= 1) {
-        // The firm's automatic rounding comes back at every recomputation.
-        TipsDialogArgs args;
-        args.content = tt(QStringLiteral("系统销售设置了自动抹零，无法取消抹零"));
-        showTipsDialog(args); // not awaited
-        return;
-    }
-    if (m_bill.autoBillRound != 0)
-        m_bill.cancelAutoBillRound();
-    else
-        m_bill.appendAutoBillRound(int(std::abs(Firm::cfg().billRound)) - 1);
-    // The host redraws its footer, this widget with it: nothing of it is used afterwards.
-    const auto onRefresh = m_onRefresh;
-    if (onRefresh)
-        onRefresh();
-}
 
 // --- final total ---------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "util/life_guard.h"
+#include "widgets/bill/total_round_widget.h"
 
 #include <QWidget>
 
@@ -24,25 +25,6 @@ class SuperRichText;
 //
 // A widget with nothing to show stays hidden (takes no room); a locked one is drawn and ignores
 // taps.
-
-// The rounding button of a sales-side draft: "抹零" rounds the deal total by the firm's manual
-// rounding choice, "取消抹零" takes a rounding off again. onRefresh is called after every change.
-class TotalRoundWidget : public QWidget
-{
-    Q_OBJECT
-public:
-    TotalRoundWidget(BM &bill, std::function<void()> onRefresh, QWidget *parent = nullptr);
-
-    // None while the widget is hidden.
-    ExIconButton *button() const { return m_button; }
-
-private:
-    void tap();
-
-    BM &m_bill;
-    std::function<void()> m_onRefresh;
-    ExIconButton *m_button = nullptr;
-};
 
 // The final total ("成交金额"), with the rounding button after it on sales-side drafts.
 class BillTotalWidget : public QWidget

@@ -13,9 +13,11 @@
 #include "pages/base/owner/owner_page.h"
 #include "pages/base/warehouse/warehouse_info_page.h"
 #include "pages/bill/info/bill_head_selectors.h"
+#include "pages/bill/info/rebuy_button.h"
 #include "pages/report/statement/statement_detail_page.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
+#include "widgets/bill/cash_or_pay_button.h"
 #include "widgets/date/date_selector.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/text_editor.h"
@@ -87,6 +89,26 @@ QWidget *makeSummaryLine(const BM &bm, bool customer, std::function<void()> onTa
     return line;
 }
 
+// Puts the button the bill's partner line ends with into its place.
+void fillPartnerButton(QWidget *slot, BM &bm, BillHeadProvider *head, BillBodyProvider *body,
+                       BillFooterProvider *footer)
+{
+    if (!slot)
+        return;
+    auto *row = new QHBoxLayout(slot);
+    row->setContentsMargins(0, 0, 0, 0);
+    switch (partnerButton(bm)) {
+    case PartnerButton::CashOrPay:
+        row->addWidget(new CashOrPayButton(bm, slot));
+        break;
+    case PartnerButton::Rebuy:
+        row->addWidget(new RebuyButton(bm, head, body, footer, slot));
+        break;
+    case PartnerButton::None:
+        break;
+    }
+}
+
 QLabel *rowTitle(const QString &text, QWidget *parent)
 {
     const BillHeadRowStyle style = BillHeadRowStyle::current();
@@ -147,8 +169,9 @@ bool showsPartnerSummary(qint64 billType)
 
 // --- BillHeadCustomer -----------------------------------------------------------------------
 
-BillHeadCustomer::BillHeadCustomer(BM &bm, BillBodyProvider &body, QWidget *parent)
-    : QWidget(parent), m_bm(bm), m_body(body)
+BillHeadCustomer::BillHeadCustomer(BM &bm, BillBodyProvider &body, QWidget *parent, BillFooterProvider *footer,
+                                   BillHeadProvider *head)
+    : QWidget(parent), m_bm(bm), m_body(body), m_footer(footer), m_head(head)
 {
     setObjectName(QStringLiteral("BillHeadCustomer"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -215,10 +238,11 @@ void BillHeadCustomer::placeBelow()
     m_summaryLine = nullptr;
     m_summary = nullptr;
     m_buttonSlot = nullptr;
-    if (m_bm.customer.id && showsPartnerSummary(m_bm.typeId))
+    if (m_bm.customer.id && showsPartnerSummary(m_bm.typeId)) {
         m_below = m_summaryLine = makeSummaryLine(
             m_bm, true, [this] { openStatement(); }, &m_summary, &m_buttonSlot, this);
-    else
+        fillPartnerButton(m_buttonSlot, m_bm, m_head, &m_body, m_footer);
+    } else
         m_below = gap(this);
     m_column->addWidget(m_below);
     // While the list is open it replaces everything under the row.
@@ -353,8 +377,9 @@ void BillHeadCustomer::openStatement()
 
 // --- BillHeadSupplier -----------------------------------------------------------------------
 
-BillHeadSupplier::BillHeadSupplier(BM &bm, BillHeadProvider &head, QWidget *parent)
-    : QWidget(parent), m_bm(bm), m_head(head)
+BillHeadSupplier::BillHeadSupplier(BM &bm, BillHeadProvider &head, QWidget *parent, BillBodyProvider *body,
+                                   BillFooterProvider *footer)
+    : QWidget(parent), m_bm(bm), m_head(head), m_body(body), m_footer(footer)
 {
     setObjectName(QStringLiteral("BillHeadSupplier"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -405,6 +430,7 @@ void BillHeadSupplier::refresh()
     if (has && showsPartnerSummary(m_bm.typeId)) {
         m_summaryLine = makeSummaryLine(
             m_bm, false, [this] { openStatement(); }, &m_summary, &m_buttonSlot, this);
+        fillPartnerButton(m_buttonSlot, m_bm, &m_head, m_body, m_footer);
         m_column->addWidget(m_summaryLine);
     }
     m_column->addWidget(gap(this));

@@ -14,6 +14,7 @@
 
 class BM;
 class BillBodyProvider;
+class BillFooterProvider;
 class BillHeadListSelector;
 class BillHeadProvider;
 class DateSelector;
@@ -45,12 +46,14 @@ PartnerButton partnerButton(const BM &bm);
 bool showsPartnerSummary(qint64 billType);
 
 // The customer with its search field and in-place partner list; tells the body after a change.
-// The page keeps the one row for the bill's life: its list lives in it.
+// The page keeps the one row for the bill's life: its list lives in it. The footer and the head
+// notifiers, when given, are told and followed by "调单".
 class BillHeadCustomer : public QWidget
 {
     Q_OBJECT
 public:
-    BillHeadCustomer(BM &bm, BillBodyProvider &body, QWidget *parent = nullptr);
+    BillHeadCustomer(BM &bm, BillBodyProvider &body, QWidget *parent = nullptr, BillFooterProvider *footer = nullptr,
+                     BillHeadProvider *head = nullptr);
     ~BillHeadCustomer() override;
 
     // Makes tp the bill's customer (nothing for the one it has) and tells the body.
@@ -93,16 +96,20 @@ private:
     QWidget *m_summaryLine = nullptr;
     SuperRichText *m_summary = nullptr;
     QWidget *m_buttonSlot = nullptr;
+    QPointer<BillFooterProvider> m_footer;
+    QPointer<BillHeadProvider> m_head;
     bool m_pressed = false;
     LifeGuard m_life;
 };
 
-// The supplier; tells the head after a change.
+// The supplier; tells the head after a change. The body and the footer notifiers, when given, are
+// told by "调单".
 class BillHeadSupplier : public QWidget
 {
     Q_OBJECT
 public:
-    BillHeadSupplier(BM &bm, BillHeadProvider &head, QWidget *parent = nullptr);
+    BillHeadSupplier(BM &bm, BillHeadProvider &head, QWidget *parent = nullptr, BillBodyProvider *body = nullptr,
+                     BillFooterProvider *footer = nullptr);
 
     // Makes tp the bill's supplier (nothing for the one it has) and tells the head.
     QCoro::Task<void> changePartner(TpData tp);
@@ -126,6 +133,8 @@ private:
     QWidget *m_summaryLine = nullptr;
     SuperRichText *m_summary = nullptr;
     QWidget *m_buttonSlot = nullptr;
+    QPointer<BillBodyProvider> m_body;
+    QPointer<BillFooterProvider> m_footer;
     LifeGuard m_life;
 };
 
