@@ -31,6 +31,12 @@ ImgData picture(QColor colour)
 class NormalCommentTest : public BillHeadRowsFixture
 {
 protected:
+    void TearDown() override
+    {
+        http().setRequestObserver({});
+        BillHeadRowsFixture::TearDown();
+    }
+
     static void configure(qint64 type, bool attach = true, bool pay = true)
     {
         BillConfigData cfg = billConfig(type, QStringLiteral("草稿,已审核,已发货"));
@@ -79,6 +85,9 @@ protected:
     {
         return field ? field->property(field->inherits("QLineEdit") ? "text" : "plainText").toString() : QString();
     }
+
+    // Invoice changes started, counted as they start.
+    int started = 0;
 };
 
 TEST_F(NormalCommentTest, CommentAndPicturesChangeOnlyUntilASalesBillShips)
@@ -182,6 +191,10 @@ TEST_F(NormalCommentTest, TheInvoiceRowStandsOnMoneyAndTradeTypesWithPaymentsSho
 TEST_F(NormalCommentTest, APlacedBillsInvoiceStateIsSentAtOnceADraftsWaitsForTheSave)
 {
     server.onJson("POST", QStringLiteral("bill/update_invoice"), ok(Json::object()));
+    http().setRequestObserver([this](Method, const QString &path) {
+        if (path == QStringLiteral("bill/update_invoice"))
+            ++started;
+    });
     struct Case
     {
         const char *name;
@@ -208,15 +221,18 @@ TEST_F(NormalCommentTest, APlacedBillsInvoiceStateIsSentAtOnceADraftsWaitsForThe
         ASSERT_NE(block->invoiceList(), nullptr);
         EXPECT_EQ(block->invoiceList()->selectedIndexes(), QList<int>{0});
         const qsizetype before = server.requestsTo(QStringLiteral("bill/update_invoice")).size();
+        const int startedBefore = started;
         tap(block->invoiceList()->item(1));
         EXPECT_EVENTUALLY_EQ(bm->invoice, std::optional<qint64>(1));
-        settle();
-        const auto sent = server.requestsTo(QStringLiteral("bill/update_invoice"));
-        ASSERT_EQ(sent.size(), before + (c.sent ? 1 : 0));
-        if (c.sent)
-            EXPECT_EQ(sent.last().bodyJson(), (Json{{"bill_id", 9}, {"invoice", 1}}));
+        EXPECT_EQ(started, startedBefore + (c.sent ? 1 : 0));
+        if (c.sent) {
+            EXPECT_EVENTUALLY_EQ(server.requestsTo(QStringLiteral("bill/update_invoice")).size(), before + 1);
+            EXPECT_EQ(server.requestsTo(QStringLiteral("bill/update_invoice")).last().bodyJson(),
+                      (Json{{"bill_id", 9}, {"invoice", 1}}));
+        }
         delete block;
     }
+    settle();
 }
 
 TEST_F(NormalCommentTest, TheGivenWidgetStandsFirstInTheCard)

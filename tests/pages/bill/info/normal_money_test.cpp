@@ -212,8 +212,8 @@ TEST_F(NormalMoneyTest, TheDiscountNeedsTheSalesPriceRightOnSalesBillsOnly)
         bill(type);
         ui->toasts.clear();
         const int told = bodyTold;
-        money();
-        tap(shownPart("moneyDiscountLine"));
+        const std::unique_ptr<NormalMoney> block(money());
+        tap(block->discountLine());
         if (type == 4) {
             EXPECT_EVENTUALLY_EQ(toasts(), QStringList{QStringLiteral("你没有权限修改单价折扣！")});
             EXPECT_EQ(shownPart("discountRate"), nullptr) << "no dialog opens";
@@ -226,7 +226,8 @@ TEST_F(NormalMoneyTest, TheDiscountNeedsTheSalesPriceRightOnSalesBillsOnly)
         EXPECT_EQ(bodyTold, told + 1);
         EXPECT_TRUE(toasts().isEmpty());
         // The block follows the body notifier.
-        EXPECT_EVENTUALLY_EQ(shownPart<TotalText>("moneyDealTotal")->amountText(), roundToTotal(8.0));
+        EXPECT_EQ(block->dealTotal()->amountText(), roundToTotal(8.0));
+        EXPECT_EVENTUALLY(shownPart("discountButtons") == nullptr);
     }
 }
 
@@ -253,10 +254,16 @@ TEST_F(NormalMoneyTest, APlacedBillHasNoRoundingAndItsLinesIgnoreTaps)
     configure(4);
     configure(1);
     bill(4);
-    EXPECT_NE(money()->roundWidget(), nullptr) << "a sales draft has the rounding control";
+    {
+        const std::unique_ptr<NormalMoney> sales(money());
+        EXPECT_NE(sales->roundWidget(), nullptr) << "a sales draft has the rounding control";
+    }
     bm = std::make_unique<BM>();
     bill(1);
-    EXPECT_EQ(money()->roundWidget(), nullptr) << "a purchase has none";
+    {
+        const std::unique_ptr<NormalMoney> purchase(money());
+        EXPECT_EQ(purchase->roundWidget(), nullptr) << "a purchase has none";
+    }
 
     bm = std::make_unique<BM>();
     bill(4, 1);
@@ -320,7 +327,7 @@ TEST_F(NormalMoneyTest, TheRoundingControlRecomputesAndTellsTheBody)
     tap(block->roundWidget()->button());
     EXPECT_EVENTUALLY_EQ(bodyTold, 1);
     EXPECT_DOUBLE_EQ(bm->finalTotal, 10);
-    EXPECT_EVENTUALLY_EQ(shownPart<TotalText>("moneyDealTotal")->amountText(), roundToTotal(10.0));
+    EXPECT_EQ(block->dealTotal()->amountText(), roundToTotal(10.0));
 }
 
 TEST_F(NormalMoneyTest, ASalesDraftWithDiscountAndFeesLooksRight)
