@@ -1,4 +1,5 @@
 #include "bill_head_rows_fixture.h"
+#include "bill_page_fixture.h"
 
 #include "entity/bill/bill_import_entity.h"
 #include "model/bill/bill_subject.h"
@@ -508,6 +509,53 @@ TEST_F(NormalMoneyTest, RebuyFollowsTheHeadNotifier)
     bm->customer = partner(7, QStringLiteral("王五"));
     head->notifyListeners();
     EXPECT_TRUE(button->isVisible());
+}
+
+// --- on the phone bill page ----------------------------------------------------------------------
+
+class NormalMoneyOnPageTest : public BillPageFixture
+{
+protected:
+    QWidget *shownIn(QWidget *in, const char *name) const
+    {
+        QWidget *found = nullptr;
+        for (QWidget *w : in->findChildren<QWidget *>(QString::fromLatin1(name)))
+            if (w->isVisible())
+                found = w;
+        return found;
+    }
+};
+
+// The page rebuilds its column on the body notifier: the block drawn anew shows the discounted
+// bill, and the one it replaced is left alone.
+TEST_F(NormalMoneyOnPageTest, ADiscountOnThePageRedrawsItsMoneyBlock)
+{
+    Firm::data.modifySalePrice = true;
+    BillInfoPage::Args args;
+    args.typeId = 4;
+    args.tpId = 55;
+    BillInfoPage *page = open(std::move(args));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(shownIn(page, "normalMoney"), nullptr) << "a draft without lines has no money block";
+    addGoods(page, 1, QStringLiteral("货品甲"));
+    QWidget *block = nullptr;
+    EXPECT_EVENTUALLY((block = shownIn(page, "normalMoney")) != nullptr);
+    ASSERT_NE(block, nullptr);
+    tap(shownIn(block, "moneyDiscountLine"));
+    TextEditor *rate = nullptr;
+    EXPECT_EVENTUALLY((rate = visible<TextEditor>(QStringLiteral("discountRate"))) != nullptr);
+    ASSERT_NE(rate, nullptr);
+    auto *line = qobject_cast<QLineEdit *>(rate->field());
+    ASSERT_NE(line, nullptr);
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(line, QStringLiteral("0.5"));
+    tap(visible<SaveAndCancel>(QStringLiteral("discountButtons"))->saveButton());
+    EXPECT_EVENTUALLY_EQ(page->bm().finalTotal, 5.0);
+    NormalMoney *drawn = nullptr;
+    EXPECT_EVENTUALLY((drawn = qobject_cast<NormalMoney *>(shownIn(page, "normalMoney"))) != nullptr &&
+                      drawn->dealTotal()->amountText() == roundToTotal(5.0));
+    keepShot(QStringLiteral("normal_money_on_page"));
 }
 
 } // namespace
