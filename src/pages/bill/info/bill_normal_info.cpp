@@ -270,14 +270,14 @@ QWidget *BillNormalInfo::buildHeadCard()
         delete m_customerRow; // a bill of another type stepped to in place
     if (BT::isSaleBill(type)) {
         if (!m_customerRow)
-            m_customerRow = new BillHeadCustomer(bm, m_bodyProvider);
+            m_customerRow = new BillHeadCustomer(bm, m_bodyProvider, nullptr, &m_footerProvider, &m_headProvider);
         rows->addWidget(m_customerRow);
         m_customerRow->show();
         m_customerBelow = headRow({warehouse(false), owner(), date()}, {4, 3, 3});
         m_customerBelow->setVisible(!bm.expandTp);
         rows->addWidget(m_customerBelow);
     } else if (BT::isPurchaseBill(type)) {
-        rows->addWidget(new BillHeadSupplier(bm, m_headProvider));
+        rows->addWidget(new BillHeadSupplier(bm, m_headProvider, nullptr, &m_bodyProvider, &m_footerProvider));
         rows->addWidget(headRow({warehouse(false), owner(), date()}, {7, 6, 6}));
     } else if (type == 7 || type == 11) {
         rows->addWidget(headRow({warehouse(false), warehouse(true)}, {1, 1}));
