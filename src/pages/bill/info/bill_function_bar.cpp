@@ -13,6 +13,7 @@
 #include "pages/bill/info/bill_send_page.h"
 #include "pages/bill/list/bill_batch_merge_page.h"
 #include "util/translate.h"
+#include "widgets/button/circle_button.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/custom_dialog.h"
@@ -28,6 +29,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -209,7 +211,9 @@ QCoro::Task<void> toggleCost(BarContext c)
 void shareBill(const BM &bm)
 {
     if (!isTradeType(bm.typeId)) {
-        showTips(tt(QStringLiteral("此单据类型不支持微信小程序分享。\n如需分享，可点击【打印】进入后，使用左下角箭头转发分享"))); // not awaited
+        showTips(tt(QStringLiteral(
+            "此单据类型不支持微信小程序分享。\n如需分享，可点击【打印】进入后，使用左下角箭头转发分享"))); // not
+                                                                                                           // awaited
         return;
     }
     takeFocusAway();
@@ -305,33 +309,46 @@ std::optional<QString> questionBefore(BillFunctionBar::Entry entry)
     }
 }
 
-QWidget *entryRow(BillFunctionBar::Entry entry, const BM &bm, std::function<void(QWidget *)> onPressed)
+// One entry of the sheet: a tap (press and release on it) runs it.
+class SheetEntryRow : public QWidget
 {
-    auto *text = new QWidget;
-    auto *lines = new QVBoxLayout(text);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(4);
-    QLabel *title = plainLabel(entryTitle(entry, bm), 15, currentTheme().page.text, QFont::Bold);
-    title->setObjectName(QStringLiteral("barEntryTitle"));
-    lines->addWidget(title);
-    QLabel *explanation = plainLabel(entryExplanation(entry), 12, currentTheme().page.secondaryText);
-    explanation->setObjectName(QStringLiteral("barEntryExplanation"));
-    explanation->setWordWrap(true);
-    lines->addWidget(explanation);
+public:
+    SheetEntryRow(BillFunctionBar::Entry entry, const BM &bm, std::function<void(QWidget *)> onPressed)
+        : m_onPressed(std::move(onPressed))
+    {
+        setObjectName(QString::fromLatin1(entryName(entry)));
+        setCursor(Qt::PointingHandCursor);
+        auto *lines = new QVBoxLayout(this);
+        lines->setContentsMargins(20, 12, 20, 12);
+        lines->setSpacing(4);
+        QLabel *title = plainLabel(entryTitle(entry, bm), 15, currentTheme().page.text, QFont::Bold);
+        title->setObjectName(QStringLiteral("barEntryTitle"));
+        lines->addWidget(title);
+        QLabel *explanation = plainLabel(entryExplanation(entry), 12, currentTheme().page.secondaryText);
+        explanation->setObjectName(QStringLiteral("barEntryExplanation"));
+        explanation->setWordWrap(true);
+        lines->addWidget(explanation);
+    }
 
-    ExIconButton::Params p;
-    p.text = text;
-    p.padding = QMargins(20, 12, 20, 12);
-    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    auto *button = new ExIconButton(std::move(p));
-    const QPointer<QWidget> self(button);
-    button->setOnPressed([self, onPressed] {
-        if (self)
-            onPressed(self);
-    });
-    button->setObjectName(QString::fromLatin1(entryName(entry)));
-    return button;
-}
+protected:
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        m_pressed = e->button() == Qt::LeftButton;
+        e->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        const bool tapped = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+        m_pressed = false;
+        e->accept();
+        if (tapped && m_onPressed)
+            m_onPressed(this);
+    }
+
+private:
+    std::function<void(QWidget *)> m_onPressed;
+    bool m_pressed = false;
+};
 
 ExButton *barButton(const QString &text, const char *name, TextStyle style, std::optional<QColor> fill,
                     std::function<void()> onPressed)
@@ -380,15 +397,12 @@ BillFunctionBar::BillFunctionBar(BM &bm, BillBodyProvider &body, BillFooterProvi
     };
 
     if (!sheetEntries(bm).isEmpty()) {
-        ExIconButton::Params p;
+        CircleButton::Params p;
+        p.size = kMoreBox;
+        p.color = look.moreCircle;
         p.icon = kMoreGlyph;
-        p.iconSize = 20;
-        p.color = look.moreIcon;
-        p.backgroundColor = look.moreCircle;
-        p.borderRadius = CornerRadii::all(kMoreBox / 2.0);
-        p.padding = QMargins((kMoreBox - 20) / 2, (kMoreBox - 20) / 2, (kMoreBox - 20) / 2, (kMoreBox - 20) / 2);
-        p.onPressed = run(&BillFunctionBar::openSheet);
-        auto *more = new ExIconButton(std::move(p));
+        p.onTap = run(&BillFunctionBar::openSheet);
+        auto *more = new CircleButton(std::move(p));
         more->setObjectName(QStringLiteral("barMore"));
         row->addWidget(more, 0);
     }
@@ -417,8 +431,8 @@ BillFunctionBar::BillFunctionBar(BM &bm, BillBodyProvider &body, BillFooterProvi
     }
     const BillConfigData *config = configOf(type);
     if (type == 4 && status < 2 && config && config->showSend)
-        row->addWidget(barButton(BS::getActionName(type, 2), "barShip", plain.withColor(look.shipText),
-                                 look.shipFill, run(&BillFunctionBar::ship)),
+        row->addWidget(barButton(BS::getActionName(type, 2), "barShip", plain.withColor(look.shipText), look.shipFill,
+                                 run(&BillFunctionBar::ship)),
                        1);
     if (BT::isOrderBill(type) && status == 1)
         row->addWidget(barButton(BS::getActionName(type, 2), "barExecute", plain.withColor(look.shipText),
@@ -488,7 +502,7 @@ QCoro::Task<void> BillFunctionBar::openSheet()
         } else {
             onPressed = [entry](QWidget *inside) { popDialog(inside, int(entry)); };
         }
-        rows->addWidget(entryRow(entry, bm, std::move(onPressed)));
+        rows->addWidget(new SheetEntryRow(entry, bm, std::move(onPressed)));
     }
     const QVariant answer = co_await showBottomScrollSheet(sheet);
     if (!c.alive)

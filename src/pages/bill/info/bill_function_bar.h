@@ -18,8 +18,7 @@ class BillHeadProvider;
 // The colours of the bar's buttons.
 struct BillFunctionBarLook
 {
-    QColor moreCircle = QColor::fromRgba(0xFF424242);
-    QColor moreIcon = QColor::fromRgba(0xFFF5F5F5);
+    QColor moreCircle = QColor::fromRgba(0xFF424242); // under the white glyph
     QColor rollbackText = QColor::fromRgba(0xFF43A047);
     QColor draftFill = QColor::fromRgba(0xFFC8E6C9);
     QColor draftText = QColor::fromRgba(0xFF1B5E20);

@@ -10,8 +10,8 @@
 #include "pages/bill/cart/bill_search_goods_page.h"
 #include "pages/bill/cart/bill_select_goods_page.h"
 #include "pages/bill/info/bill_card_list.h"
-#include "pages/bill/info/bill_head_rows.h"
 #include "pages/bill/info/bill_function_bar.h"
+#include "pages/bill/info/bill_head_rows.h"
 #include "pages/bill/info/bill_normal_parts.h"
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/normal_comment.h"
@@ -668,8 +668,8 @@ void BillNormalInfo::placeBar(bool again)
     retireLayoutItems(m_barSlot);
     m_bar = nullptr;
     if (shown) {
-        m_bar = new BillFunctionBar(bm, m_bodyProvider, m_footerProvider, m_onSaved, m_onDeleted, nullptr,
-                                    &m_headProvider);
+        m_bar =
+            new BillFunctionBar(bm, m_bodyProvider, m_footerProvider, m_onSaved, m_onDeleted, nullptr, &m_headProvider);
         m_barSlot->addWidget(m_bar);
     }
 }

@@ -26,8 +26,8 @@ constexpr int kShareGlyph = 58962;
 
 } // namespace
 
-BillOkButtonList::BillOkButtonList(BM &bm, BillHeadProvider &head, BillBodyProvider &body,
-                                   BillFooterProvider &footer, QWidget *parent)
+BillOkButtonList::BillOkButtonList(BM &bm, BillHeadProvider &head, BillBodyProvider &body, BillFooterProvider &footer,
+                                   QWidget *parent)
     : QWidget(parent), m_bm(bm), m_head(head), m_body(body), m_footer(footer)
 {
     setObjectName(QStringLiteral("billOkButtonList"));
@@ -80,7 +80,8 @@ BillOkButtonList::BillOkButtonList(BM &bm, BillHeadProvider &head, BillBodyProvi
         gap->setFixedSize(kButtonWidth, kButtonHeight);
         column->addWidget(gap, 0, Qt::AlignHCenter);
     }
-    button(std::nullopt, tt(QStringLiteral("进入单据中心")), QStringLiteral("billOkCentre"), [this] { openBillCentre(); });
+    button(std::nullopt, tt(QStringLiteral("进入单据中心")), QStringLiteral("billOkCentre"),
+           [this] { openBillCentre(); });
     button(std::nullopt, tt(QStringLiteral("继续开单")), QStringLiteral("billOkContinue"), [this] {
         continueBill(); // not awaited
     });
@@ -88,7 +89,10 @@ BillOkButtonList::BillOkButtonList(BM &bm, BillHeadProvider &head, BillBodyProvi
         QLabel *warns = plainLabel(tt(QStringLiteral("提示")) + QStringLiteral("：") + result.warns, 13, kWarnsColor);
         warns->setObjectName(QStringLiteral("billOkWarns"));
         warns->setWordWrap(true);
-        warns->setMaximumWidth(kWarnsWidth);
+        warns->setAlignment(Qt::AlignCenter);
+        // Wrapped to the column's width, with the height its lines take.
+        warns->setFixedWidth(kWarnsWidth);
+        warns->setMinimumHeight(warns->heightForWidth(kWarnsWidth));
         column->addWidget(warns, 0, Qt::AlignHCenter);
     }
     column->addSpacing(40);

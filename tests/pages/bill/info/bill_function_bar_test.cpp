@@ -201,15 +201,45 @@ TEST_F(BillFunctionBarTest, ButtonsAndEntriesFollowTheBill)
     const QStringList draftButtons{"barMore", "barPrint", "barDraft", "barPlace", "barShip"};
     const QList<Case> cases{
         {"new sales draft", 4, 0, 0, 0, true, draftButtons, {Entry::PrintLabels, Entry::Cost}},
-        {"new draft, print control", 4, 0, 0, 1, true, {"barMore", "barDraft", "barPlace", "barShip"},
+        {"new draft, print control",
+         4,
+         0,
+         0,
+         1,
+         true,
+         {"barMore", "barDraft", "barPlace", "barShip"},
          {Entry::PrintLabels, Entry::Cost}},
-        {"saved draft", 4, 900, 0, 0, true, draftButtons,
+        {"saved draft",
+         4,
+         900,
+         0,
+         0,
+         true,
+         draftButtons,
          {Entry::Copy, Entry::Convert, Entry::Delete, Entry::PrintLabels, Entry::Cost}},
-        {"placed sale, print control", 4, 900, 1, 1, true, {"barMore", "barRollback", "barPrint", "barShip"},
+        {"placed sale, print control",
+         4,
+         900,
+         1,
+         1,
+         true,
+         {"barMore", "barRollback", "barPrint", "barShip"},
          {Entry::Share, Entry::Copy, Entry::Convert, Entry::PrintLabels, Entry::Cost}},
-        {"shipped sale", 4, 900, 2, 0, false, {"barMore", "barRollback", "barPrint"},
+        {"shipped sale",
+         4,
+         900,
+         2,
+         0,
+         false,
+         {"barMore", "barRollback", "barPrint"},
          {Entry::Share, Entry::Copy, Entry::Convert, Entry::PrintLabels}},
-        {"placed sales order", 6, 900, 1, 0, true, {"barMore", "barRollback", "barPrint", "barExecute"},
+        {"placed sales order",
+         6,
+         900,
+         1,
+         0,
+         true,
+         {"barMore", "barRollback", "barPrint", "barExecute"},
          {Entry::Share, Entry::ForceEnd, Entry::Copy, Entry::Convert, Entry::PrintLabels, Entry::Cost}},
         {"new purchase", 1, 0, 0, 0, true, {"barMore", "barPrint", "barDraft", "barPlace"}, {Entry::PrintLabels}},
         {"new transfer", 7, 0, 0, 0, true, {"barPrint", "barDraft", "barPlace"}, {}},
@@ -228,7 +258,8 @@ TEST_F(BillFunctionBarTest, ButtonsAndEntriesFollowTheBill)
         if (c.status == 0)
             EXPECT_EQ(buttonText(page, QStringLiteral("barPlace")), QStringLiteral("审核"));
         if (c.id == 900 && c.status == 1)
-            keepShot(QStringLiteral("bill_function_bar_") + QString::fromLatin1(c.name).replace(' ', '_'));
+            keepShot(QStringLiteral("bill_function_bar_") +
+                     QString::fromLatin1(c.name).replace(QStringLiteral(", "), QStringLiteral("_")).replace(' ', '_'));
         PageRoutes::inst().back();
         EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
     }
@@ -258,8 +289,8 @@ TEST_F(BillFunctionBarTest, SavingSendsTheStatusOfTheButton)
         qint64 status;
         QString tips;
     };
-    for (const Case &c : QList<Case>{{"barDraft", 0, QStringLiteral("保存 成功!")},
-                                     {"barPlace", 1, QStringLiteral("审核 成功!")}}) {
+    for (const Case &c :
+         QList<Case>{{"barDraft", 0, QStringLiteral("保存 成功!")}, {"barPlace", 1, QStringLiteral("审核 成功!")}}) {
         SCOPED_TRACE(c.button);
         server.clearRequests();
         ui->answerConfirm(true);
@@ -275,8 +306,7 @@ TEST_F(BillFunctionBarTest, SavingSendsTheStatusOfTheButton)
         ASSERT_TRUE(saved);
         EXPECT_EQ(saved->code, QStringLiteral("XS-901"));
         EXPECT_EQ(saved->tips, c.tips);
-        EXPECT_EQ(int(server.requestsTo(QStringLiteral("report/account/total")).size()) > accountBefore,
-                  c.status == 1);
+        EXPECT_EQ(int(server.requestsTo(QStringLiteral("report/account/total")).size()) > accountBefore, c.status == 1);
         EXPECT_EVENTUALLY(visible<BillOkButtonList>(QStringLiteral("billOkButtonList")) != nullptr);
         EXPECT_EQ(bar(page), nullptr);
         PageRoutes::inst().back();
@@ -349,7 +379,8 @@ TEST_F(BillFunctionBarTest, RollbackAsksSendsAndCloses)
     BillInfoPage *page = openSaved(1, 4, std::move(args));
     ASSERT_NE(page, nullptr);
     tapBar(page, QStringLiteral("barRollback"));
-    EXPECT_EQ(question(), QStringLiteral("此单据已审核, 改为草稿后\n此单改变的库存和往来账等将进行还原!\n确认进行处理吗？"));
+    EXPECT_EQ(question(),
+              QStringLiteral("此单据已审核, 改为草稿后\n此单改变的库存和往来账等将进行还原!\n确认进行处理吗？"));
     answer(false);
     QApplication::processEvents();
     EXPECT_TRUE(sent("POST", "bill/rollback").isEmpty());
@@ -562,15 +593,13 @@ TEST_F(BillFunctionBarTest, ExecutingASalesOrderOpensASalesBillWithTheRows)
 {
     server.on("GET", "bill/goods/info", [](const StandinServer::Request &r) {
         const qint64 id = r.query.queryItemValue(QStringLiteral("id")).toLongLong();
-        return StandinServer::Reply::json(ok(Json::array({Json{{"id", id},
-                                                                {"name", "G" + std::to_string(id)},
-                                                                {"default_spec_id", 7},
-                                                                {"default_spec_name", "个"},
-                                                                {"price", 10.0},
-                                                                {"spec", Json::array({Json{{"id", 7},
-                                                                                           {"name", "个"},
-                                                                                           {"price", 10.0},
-                                                                                           {"unit_rate", 1.0}}})}}})));
+        return StandinServer::Reply::json(ok(Json::array(
+            {Json{{"id", id},
+                  {"name", "G" + std::to_string(id)},
+                  {"default_spec_id", 7},
+                  {"default_spec_name", "个"},
+                  {"price", 10.0},
+                  {"spec", Json::array({Json{{"id", 7}, {"name", "个"}, {"price", 10.0}, {"unit_rate", 1.0}}})}}})));
     });
     BillInfoPage *order = openSaved(1, 6);
     ASSERT_NE(order, nullptr);
