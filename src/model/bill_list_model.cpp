@@ -1,11 +1,11 @@
 #include "model/bill_list_model.h"
 
 #include "model/firm.h"
-#include "model/model_support.h"
 #include "network/api_request.h"
 #include "network/server_area.h"
 #include "platform/wechat.h"
 #include "services/image_utils.h"
+#include "model/model_support.h"
 #include "util/prefs.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -209,7 +209,8 @@ QCoro::Task<QList<BillListData>> BillListModel::loadBillListPage(int pageNo, int
     if (query.gridSortField && query.gridSortAsc) {
         if (!query.gridSortField->isEmpty())
             params[*query.gridSortAsc ? "asc" : "desc"] = query.gridSortField->toStdString();
-    } else if (!sortKey.isEmpty())
+    }
+    else if (!sortKey.isEmpty())
         params[sortAsc ? "asc" : "desc"] = sortKey.toStdString();
     isLoading = true;
     if (onLoadingChanged)
@@ -241,8 +242,7 @@ QCoro::Task<void> BillListModel::loadBillList(bool refresh, std::optional<QList<
         page = 1;
         isLastPage = false;
     }
-    const BillSortOption option =
-        sortIndex >= 0 && sortIndex < sortList.size() ? sortList[sortIndex] : BillSortOption{};
+    const BillSortOption option = sortIndex >= 0 && sortIndex < sortList.size() ? sortList[sortIndex] : BillSortOption{};
     BillListPageQuery query;
     query.typeIdList = std::move(typeIdList);
     query.gridSortField = option.key;
@@ -311,8 +311,8 @@ QCoro::Task<QList<qint64>> BillListModel::batchProcessBill(int dstStatus)
     for (const BillListData &b : billList) {
         if (!b.isSelected.value_or(false))
             continue;
-        const bool wanted =
-            dstStatus == 1 ? b.status.get() == 0 : b.status.get() < 2 && (b.typeId.get() == 4 || b.typeId.get() == 5);
+        const bool wanted = dstStatus == 1 ? b.status.get() == 0
+                                           : b.status.get() < 2 && (b.typeId.get() == 4 || b.typeId.get() == 5);
         if (wanted)
             ids << b.id.get();
     }
@@ -370,8 +370,8 @@ QCoro::Task<QList<BatchPrintBillData>> BillListModel::getBatchPrintBill(int prtP
     params["prt_page"] = prtPage;
     params["prt_page_size"] = 5;
     Json body{{"id_list", selectedIds(billList)}, {"select_all", selectAll}};
-    const auto answer = co_await apiRequest<BatchPrintBillEntity>(Method::POST, QStringLiteral("bill/batch_print"),
-                                                                  params, std::move(body));
+    const auto answer =
+        co_await apiRequest<BatchPrintBillEntity>(Method::POST, QStringLiteral("bill/batch_print"), params, std::move(body));
     co_return dataList(answer);
 }
 
@@ -414,12 +414,12 @@ bool BillListModel::shareBill(qint64 billId)
     WeChatMiniProgramCard card;
     card.title = ttArgs(QStringLiteral("%s向你分享单据"), {Firm::data.firmName});
     card.description = tt(QStringLiteral("点击查看详情"));
-    card.path =
-        QStringLiteral("pages/home/index?firmId=%1&server=%2&ownerId=%3&billId=%4")
-            .arg(Firm::data.firmId ? QString::number(*Firm::data.firmId) : QString(), ServerArea::currArea().server,
-                 Firm::data.ownerId ? QString::number(*Firm::data.ownerId) : QString(), QString::number(billId));
-    const QString picture = ImageUtils::imageUrl(QStringLiteral("/sys/share/bill_share.jpg"),
-                                                 QStringLiteral("?imageMogr2/crop/640x640/gravity/center"));
+    card.path = QStringLiteral("pages/home/index?firmId=%1&server=%2&ownerId=%3&billId=%4")
+                    .arg(Firm::data.firmId ? QString::number(*Firm::data.firmId) : QString(),
+                         ServerArea::currArea().server,
+                         Firm::data.ownerId ? QString::number(*Firm::data.ownerId) : QString(), QString::number(billId));
+    const QString picture =
+        ImageUtils::imageUrl(QStringLiteral("/sys/share/bill_share.jpg"), QStringLiteral("?imageMogr2/crop/640x640/gravity/center"));
     card.thumbUrl = picture;
     card.hdImageUrl = picture;
     // Nothing waits for WeChat; where it is missing the card goes nowhere and the caller says so.
