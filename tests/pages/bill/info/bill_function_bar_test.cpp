@@ -712,4 +712,26 @@ TEST_F(BillFunctionBarTest, CostEntryTurnsTheChoiceOver)
     }
 }
 
+// "打印" opens the bill's print page with the bill; the label entry asks the goods' prices and
+// opens the label print page with one label per line.
+TEST_F(BillFunctionBarTest, PrintAndLabelsOpenTheirPages)
+{
+    BillInfoPage *page = openSaved(1);
+    ASSERT_NE(page, nullptr);
+    tapBar(page, QStringLiteral("barPrint"));
+    EXPECT_EVENTUALLY(phoneTop() != page);
+    EXPECT_STREQ(phoneTop()->metaObject()->className(), "PrintBillPage");
+    PageRoutes::inst().back();
+    EXPECT_EVENTUALLY(phoneTop() == page);
+
+    server.clearRequests();
+    openSheet(page);
+    tapEntry("barEntryPrintLabels");
+    EXPECT_EVENTUALLY(phoneTop() != page);
+    EXPECT_STREQ(phoneTop()->metaObject()->className(), "PrintLabelPage");
+    EXPECT_EQ(startedTo(QStringLiteral("bill/goods/price")), 1) << started.join(u'|').toStdString();
+    // The waiting box went with the labels built.
+    EXPECT_EQ(visible(QStringLiteral("loadingDialog")), nullptr);
+}
+
 } // namespace
