@@ -691,6 +691,16 @@ TEST_F(BillFunctionBarTest, ShareShowsTheFailureWhereWeChatIsMissing)
     QApplication::processEvents();
     EXPECT_EQ(visible(QStringLiteral("tipsDialog")), nullptr);
     WeChat::setForTest(nullptr);
+    PageRoutes::inst().back();
+    EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
+
+    // A placed stock transfer has no card.
+    page = openSaved(1, 7);
+    ASSERT_NE(page, nullptr);
+    openSheet(page);
+    tapEntry("barEntryShare");
+    EXPECT_EVENTUALLY((tips = visible<QLabel>(QStringLiteral("tipsContent"))) != nullptr &&
+                      tips->text().startsWith(QStringLiteral("此单据类型不支持微信小程序分享。")));
 }
 
 // The cost entry turns the stored choice over and names what it will do next.

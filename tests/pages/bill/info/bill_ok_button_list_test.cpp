@@ -229,4 +229,23 @@ TEST_F(BillOkButtonListTest, ContinueKeepsTheHeadButNotTheAddressOrComment)
     EXPECT_EQ(phoneTop(), page);
 }
 
+// "打印" opens the print page of the saved bill; "分享" shows that WeChat could not take the card
+// where it is missing, never a success.
+TEST_F(BillOkButtonListTest, PrintOpensThePrintPageAndShareShowsAFailure)
+{
+    BillInfoPage *page = saveNew(4, "barPlace");
+    ASSERT_NE(page, nullptr);
+    tap(visible(QStringLiteral("billOkShare")));
+    QLabel *tips = nullptr;
+    EXPECT_EVENTUALLY((tips = visible<QLabel>(QStringLiteral("tipsContent"))) != nullptr);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->text(), QStringLiteral("分享微信失败，请确认微信已安装或已打开"));
+    tap(visible(QStringLiteral("tipsButton")));
+    EXPECT_EVENTUALLY(visible(QStringLiteral("tipsDialog")) == nullptr);
+
+    tap(visible(QStringLiteral("billOkPrint")));
+    EXPECT_EVENTUALLY(phoneTop() != page);
+    EXPECT_STREQ(phoneTop()->metaObject()->className(), "PrintBillPage");
+}
+
 } // namespace
