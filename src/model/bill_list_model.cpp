@@ -405,11 +405,11 @@ QCoro::Task<QList<BillImportData>> BillListModel::importBill(std::optional<qint6
     co_return dataList(answer);
 }
 
-void BillListModel::shareBill(qint64 billId)
+bool BillListModel::shareBill(qint64 billId)
 {
     if (billId == 0) {
         uiToast(tt(QStringLiteral("单据还未生成，无法分享！")));
-        return;
+        return false;
     }
     WeChatMiniProgramCard card;
     card.title = ttArgs(QStringLiteral("%s向你分享单据"), {Firm::data.firmName});
@@ -422,7 +422,10 @@ void BillListModel::shareBill(qint64 billId)
         ImageUtils::imageUrl(QStringLiteral("/sys/share/bill_share.jpg"), QStringLiteral("?imageMogr2/crop/640x640/gravity/center"));
     card.thumbUrl = picture;
     card.hdImageUrl = picture;
-    // Nothing waits for WeChat; where it is missing the card goes nowhere, as on a phone without it.
-    if (const Result<void> shared = WeChat::instance().shareMiniProgram(card); !shared.ok())
+    // Nothing waits for WeChat; where it is missing the card goes nowhere and the caller says so.
+    if (const Result<void> shared = WeChat::instance().shareMiniProgram(card); !shared.ok()) {
         qInfo("bill share: %s", qUtf8Printable(shared.error().message));
+        return false;
+    }
+    return true;
 }

@@ -98,8 +98,9 @@ public:
     // Earlier bills or orders of a partner that lines can be copied from, 6 a page.
     static QCoro::Task<QList<BillImportData>> importBill(std::optional<qint64> billId, bool desc, int page, QString q,
                                                          qint64 tpId, qint64 typeId);
-    // Hands a saved bill to WeChat as a mini-program card.
-    static void shareBill(qint64 billId);
+    // Hands a saved bill to WeChat as a mini-program card; false when WeChat could not take it
+    // (the caller tells the user) and for a bill never saved (the user has been told).
+    static bool shareBill(qint64 billId);
 
 private:
     void buildBillListParams(std::optional<qint64> billId, std::optional<qint64> settle, std::optional<qint64> source,

@@ -145,6 +145,10 @@ const QHash<int, char16_t> &table()
         {0xE0BE, 0xE0BE}, // mail the PDF: email
         // The phone print page.
         {0xE80D, 0xE80D}, // share the preview: share
+        // The phone bill's after-save buttons.
+        {59240, 0xE8F4},  // view the saved bill: visibility
+        {58996, 0xE8AD},  // print it: print
+        {58962, 0xE80D},  // share it: share
         {0xE3F4, 0xE3F4}, // share it as a picture: image
         // The goods detail page.
         {0xE5CB, 0xE5CB}, // the previous goods: chevron_left

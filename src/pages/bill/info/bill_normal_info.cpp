@@ -661,15 +661,15 @@ void BillNormalInfo::rebuildFooter()
 void BillNormalInfo::placeBar(bool again)
 {
     BM &bm = m_bm;
-    const bool justSaved = bm.isSaved && bm.id == 0;
     // A new draft shows its bar once it has lines; a saved bill always, until it was just saved.
-    const bool shown = !justSaved && (!bm.goodsList.isEmpty() || bm.id != 0 || !isDraft(bm));
+    const bool shown = BillFunctionBar::shownFor(bm);
     if (!again && shown == (m_bar != nullptr))
         return;
     retireLayoutItems(m_barSlot);
     m_bar = nullptr;
     if (shown) {
-        m_bar = new BillFunctionBar(bm, m_bodyProvider, m_footerProvider, m_onSaved, m_onDeleted);
+        m_bar =
+            new BillFunctionBar(bm, m_bodyProvider, m_footerProvider, m_onSaved, m_onDeleted, nullptr, &m_headProvider);
         m_barSlot->addWidget(m_bar);
     }
 }
