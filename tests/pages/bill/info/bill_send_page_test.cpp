@@ -1,5 +1,7 @@
 #include "bill_page_fixture.h"
 
+#include "model/bill/bill_edit.h"
+#include "pages/bill/info/bill_head_selectors.h"
 #include "pages/bill/info/bill_send_page.h"
 #include "pages/bill/info/normal_send.h"
 #include "util/qstring_print.h"
@@ -202,6 +204,36 @@ TEST_F(BillSendPageTest, ShipSavesWithStatusTwoAndClosesWithTwo)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().bodyJson()["status"], 2);
     EXPECT_EQ(server.requestsTo(QStringLiteral("report/account/total")).size(), accounts + 1);
+}
+
+} // namespace
+
+namespace {
+
+// Over a bill that is no longer a draft the view's blocks show and take no taps, though a placed
+// sales bill's delivery block would take them on the bill page; its bar prints at every status.
+TEST_F(BillSendPageTest, ContentOfAPlacedBillTakesNoInput)
+{
+    Firm::config->printBillControl = 1;
+    BillInfoPage *page = openDraft(4);
+    ASSERT_NE(page, nullptr);
+    {
+        const BillEdit edit(&page->bm());
+        page->bm().status = 1;
+    }
+    BillSendPage *view = openOver(page);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->sendBlock(), nullptr);
+    EXPECT_TRUE(view->sendBlock()->editable());
+    EXPECT_NE(view->printButton(), nullptr);
+    // Through the window, so that the press reaches whatever stands at that point.
+    QWidget *row = view->sendBlock()->courierRow();
+    QTest::mouseClick(root()->windowHandle(), Qt::LeftButton, {}, row->mapTo(root(), row->rect().center()));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(visible(QStringLiteral("inputField")), nullptr);
+    EXPECT_EQ(phoneTop(), view);
+    EXPECT_FALSE(closedWith.has_value());
 }
 
 } // namespace
