@@ -230,58 +230,57 @@ QCoro::Task<void> NormalSend::inputCourier()
 {
     if (m_busy || !editable())
         co_return;
-    const Alive alive = m_life.watch();
-    const Alive billAlive = m_bm.alive();
-    const BusyScope busy(m_busy, alive);
     InputDialogArgs args;
     args.iniValue = m_bm.courierNo;
     // Letters and digits.
     args.keyboardType = KeyboardType::text();
-    const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("输入快递单号")), args);
-    if (!alive || !billAlive || !text)
-        co_return;
-    {
-        const BillEdit edit(&m_bm);
-        m_bm.courierNo = *text;
-    }
-    redraw();
+    co_await askAndSet(showInputDialog(tt(QStringLiteral("输入快递单号")), args), &BM::courierNo);
 }
 
 QCoro::Task<void> NormalSend::inputCompany()
 {
     if (m_busy || !editable())
         co_return;
-    const Alive alive = m_life.watch();
-    const Alive billAlive = m_bm.alive();
-    const BusyScope busy(m_busy, alive);
     InputDialogArgs args;
     args.iniValue = m_bm.deliveryName;
-    const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("输入物流公司名称")), args);
-    if (!alive || !billAlive || !text)
-        co_return;
-    {
-        const BillEdit edit(&m_bm);
-        m_bm.deliveryName = *text;
-    }
-    redraw();
+    co_await askAndSet(showInputDialog(tt(QStringLiteral("输入物流公司名称")), args), &BM::deliveryName);
 }
 
 QCoro::Task<void> NormalSend::scanCourier()
 {
     if (m_busy || !editable())
         co_return;
+    co_await askAndSet(
+        []() -> QCoro::Task<std::optional<QString>> {
+            const QString code = co_await PermissionUtil::scan();
+            // Nothing read (cancelled, no camera right, no camera): the number stays.
+            if (code.isEmpty())
+                co_return std::nullopt;
+            co_return code;
+        }(),
+        &BM::courierNo);
+}
+
+QCoro::Task<void> NormalSend::askAndSet(QCoro::Task<std::optional<QString>> asking, QString BM::*field)
+{
     const Alive alive = m_life.watch();
-    const Alive billAlive = m_bm.alive();
     const BusyScope busy(m_busy, alive);
-    const QString code = co_await PermissionUtil::scan();
-    // Nothing read (cancelled, no camera right, no camera): the number stays.
-    if (!alive || !billAlive || code.isEmpty())
+    // What the user gave counts while the bill lives, even when the page built this block anew
+    // meanwhile: the new block is then redrawn through the body's notifier.
+    BM &bm = m_bm;
+    const Alive billAlive = bm.alive();
+    const QPointer<BillBodyProvider> body(&m_body);
+    const std::optional<QString> value = co_await std::move(asking);
+    if (!billAlive || !value)
         co_return;
     {
-        const BillEdit edit(&m_bm);
-        m_bm.courierNo = code;
+        const BillEdit edit(&bm);
+        bm.*field = *value;
     }
-    redraw();
+    if (alive)
+        redraw();
+    else if (body)
+        body->notifyListeners();
 }
 
 QCoro::Task<void> NormalSend::track()

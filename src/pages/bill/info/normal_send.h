@@ -2,7 +2,10 @@
 
 #include "util/life_guard.h"
 
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
@@ -47,6 +50,8 @@ private:
     QCoro::Task<void> inputCompany();
     QCoro::Task<void> scanCourier();
     QCoro::Task<void> track();
+    // Awaits a text from the user and, unless none came, makes it the bill's field.
+    QCoro::Task<void> askAndSet(QCoro::Task<std::optional<QString>> asking, QString BM::*field);
 
     BM &m_bm;
     BillHeadProvider &m_head;

@@ -367,3 +367,23 @@ TEST_F(NormalSendTest, PurchaseBillHasNoAddressLine)
 }
 
 } // namespace
+
+namespace {
+
+// A number typed while the page builds the block anew is kept, and the new block shows it.
+TEST_F(NormalSendTest, NumberTypedWhileTheBlockIsRebuiltIsKept)
+{
+    BillInfoPage *page = openSaleDraft();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY(block() != nullptr);
+    QPointer<NormalSend> first = block();
+    tap(first->courierRow());
+    EXPECT_EVENTUALLY(visible(QStringLiteral("inputField")) != nullptr);
+    page->bodyProvider().notifyListeners();
+    EXPECT_EVENTUALLY(first.isNull());
+    enterInput(QStringLiteral("EMS42"));
+    EXPECT_EVENTUALLY_EQ(page->bm().courierNo, QStringLiteral("EMS42"));
+    EXPECT_EVENTUALLY(block() && block()->courierValue()->text() == QStringLiteral("EMS42"));
+}
+
+} // namespace
