@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -91,6 +92,7 @@ Result<BillSendPage::Args> BillSendPage::Args::fromVariant(const QVariant &)
 BillSendPage::BillSendPage(const Args &args) : m_bm(args.bm)
 {
     setObjectName(QStringLiteral("BillSendPage"));
+    setFocusPolicy(Qt::StrongFocus);
     // The page beneath, as it looks now: the stack hides it once this view is pushed.
     if (QWidget *under = Routes::inst().navigatorKey()->top(); under && under->isVisible())
         m_under = under->grab();
@@ -219,6 +221,23 @@ bool BillSendPage::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void BillSendPage::keyPressEvent(QKeyEvent *event)
+{
+    // The system's back leaves the view as a tap beside the sheet does.
+    if (event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape) {
+        closeWith(QVariant());
+        return event->accept();
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void BillSendPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    placeSheet();
+    setFocus(Qt::OtherFocusReason);
 }
 
 void BillSendPage::closeWith(const QVariant &result)

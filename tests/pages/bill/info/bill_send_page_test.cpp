@@ -124,8 +124,8 @@ TEST_F(BillSendPageTest, BarFollowsTheTypeAndThePrintSetting)
     }
 }
 
-// Tapping the dimmed page above the sheet, or pulling the sheet down, closes the view without a
-// result; a short pull keeps it.
+// Tapping the dimmed page above the sheet, pulling the sheet down or the system's back closes the
+// view without a result; a short pull keeps it.
 TEST_F(BillSendPageTest, DimmedAreaAndAPullCloseWithoutAResult)
 {
     BillInfoPage *page = openDraft(4);
@@ -148,6 +148,15 @@ TEST_F(BillSendPageTest, DimmedAreaAndAPullCloseWithoutAResult)
     pull(view->handle(), BillSendPage::kPullToClose + 10);
     EXPECT_EVENTUALLY(closedWith.has_value());
     EXPECT_FALSE(closedWith->isValid());
+
+    // So does the system's back.
+    closedWith.reset();
+    view = openOver(page);
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(view, Qt::Key_Back);
+    EXPECT_EVENTUALLY(closedWith.has_value());
+    EXPECT_FALSE(closedWith->isValid());
+    EXPECT_EQ(phoneTop(), page);
     EXPECT_TRUE(server.requestsTo(QStringLiteral("bill/info")).isEmpty());
 }
 
