@@ -1,6 +1,7 @@
 #include "demo/demo_bills.h"
 #include "demo/demo_json.h"
 #include "demo/demo_parties.h"
+#include "demo/demo_phone_send.h"
 
 #include "entity/bill/bill_info_entity.h"
 #include "entity/bill/bill_list_entity.h"
@@ -1489,6 +1490,7 @@ void install(DemoService &service)
     installGoodsJxcPaths(service);
     installGoodsAnalysisPaths(service);
     installStatementExpirePaths(service);
+    DemoPhoneSend::install(service);
 }
 
 namespace {
@@ -1638,6 +1640,7 @@ void seed(DemoDb &db)
     seedBill(db, goods, 7, std::nullopt, 5, {{0, 5}}, 0, 2);
     seedBill(db, goods, 14, customer(1), 3, {}, 150);
     seedBill(db, goods, 13, supplier(1), 8, {}, 200);
+    DemoPhoneSend::seed(db);
 }
 
 } // namespace DemoBills

@@ -4,10 +4,8 @@
 
 #include "model/bill/bill_edit.h"
 #include "model/bill/bm.h"
-#include "model/common_model.h"
 #include "model/firm.h"
-#include "pages/base/customer/info_address_page.h"
-#include "pages/bill/courier_info_page.h"
+#include "pages/bill/delivery_actions.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
@@ -19,7 +17,6 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/layout/retire_layout.h"
-#include "widgets/list/bottom_data_sheet.h"
 #include "widgets/media/select_image.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/bill_notifiers.h"
@@ -72,48 +69,11 @@ bool addressEmpty(const CustomerAddressData &a)
     return (a.linkman.value_or(QString()) + a.tel.value_or(QString()) + a.address.value_or(QString())).isEmpty();
 }
 
-// One row of the address sheet: receiver and phone, the address under them, "缺省" at the end of
-// the default address. The texts take the tile's ink (white on the chosen tile).
-QWidget *addressTile(const CustomerAddressData &a)
-{
-    auto *tile = new QWidget;
-    tile->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *row = new QHBoxLayout(tile);
-    row->setContentsMargins(10, 4, 10, 4);
-    auto *column = new QVBoxLayout;
-    column->setSpacing(2);
-    auto *first = plainLabel(a.linkman.value_or(QString()) + QStringLiteral("　") + a.tel.value_or(QString()), 13.6,
-                             QColor(), QFont::Bold);
-    first->setObjectName(QStringLiteral("addressTileName"));
-    auto *second = new ElidedLabel(a.address.value_or(QString()));
-    second->setObjectName(QStringLiteral("addressTileAddress"));
-    second->setFont(sysFont(12));
-    column->addWidget(first);
-    column->addWidget(second);
-    row->addLayout(column, 1);
-    if (a.defAddress.value_or(false)) {
-        auto *def = plainLabel(tt(QStringLiteral("缺省")), 12);
-        def->setObjectName(QStringLiteral("addressTileDefault"));
-        row->addWidget(def);
-    }
-    return tile;
-}
-
 // A stored time in the firm's date-time format; a text that reads as no time is shown as it is.
 QString shownTime(const QString &stored)
 {
     const Result<QString> shown = timeStrToDateTime(stored);
     return shown ? *shown : stored;
-}
-
-int indexOfAddress(const QList<CustomerAddressData> &list, const CustomerAddressData &a)
-{
-    if (!a.id)
-        return -1;
-    for (qsizetype i = 0; i < list.size(); ++i)
-        if (list.at(i).id == a.id)
-            return int(i);
-    return -1;
 }
 
 // Fills row with the label and the tappable value of a typed text of the bill, which is hidden
@@ -222,107 +182,20 @@ void CustomerAddressWidget::sendAddress()
         BM::modifyTpAddress(m_bill.id, *m_bill.selectAddr.id); // not awaited
 }
 
-QCoro::Task<std::optional<qint64>> CustomerAddressWidget::editAddress(CustomerAddressData address)
-{
-    InfoAddressPage::Args args;
-    args.address = std::move(address);
-    args.tpId = m_bill.customer.id;
-    ToOptions options;
-    options.height = 420;
-    const QVariant result = co_await Routes::inst().to<InfoAddressPage>(std::move(args), std::move(options));
-    bool ok = false;
-    const qint64 id = result.toLongLong(&ok);
-    if (!result.isValid() || !ok)
-        co_return std::nullopt;
-    co_return id;
-}
-
 QCoro::Task<void> CustomerAddressWidget::tap()
 {
     if (m_busy)
         co_return;
-    if (!m_bill.customer.id) {
-        uiToast(tt(QStringLiteral("请先选择客户")));
-        co_return;
-    }
     const Alive alive = m_life.watch();
     const Alive billAlive = m_bill.alive();
     const BusyScope busy(m_busy, alive);
-
-    const CustomerAddressData blank = [this] {
-        CustomerAddressData a;
-        a.tpId = m_bill.customer.id;
-        a.defAddress = true;
-        return a;
-    }();
-
-    if (m_bill.addressList.isEmpty()) {
-        const bool add =
-            co_await showConfirmDialog(m_bill.customer.name.value_or(QString()) +
-                                       tt(QStringLiteral("没有地址，是否立即添加一个")) + QStringLiteral("？"));
-        if (!alive || !billAlive || !add)
-            co_return;
-        const std::optional<qint64> id = co_await editAddress(blank);
-        if (!alive || !billAlive || !id)
-            co_return;
-        co_await m_bill.refreshCustAddress();
-        if (!alive || !billAlive)
-            co_return;
-        sendAddress();
-        redraw();
+    delivery::AddressChoice choice;
+    choice.noAddressQuestion = m_bill.customer.name.value_or(QString()) +
+                               tt(QStringLiteral("没有地址，是否立即添加一个")) + QStringLiteral("？");
+    choice.editorHeight = 420;
+    const bool changed = co_await delivery::chooseAddress(m_bill, alive, choice, [this] { redraw(); });
+    if (!alive || !billAlive || !changed)
         co_return;
-    }
-
-    SheetStyle style;
-    style.title = tt(QStringLiteral("客户地址选择"));
-    style.isAdd = true;
-    style.isEdit = true;
-    style.itemHeight = 60;
-    DataListSheetArgs<CustomerAddressData> args;
-    args.dataList = m_bill.addressList;
-    args.width = 500;
-    // The sheet may outlive this widget (a footer rebuilt meanwhile): each action checks first.
-    args.onAddPressed = [this, alive, billAlive, blank]() -> QCoro::Task<QList<CustomerAddressData>> {
-        if (!alive || !billAlive)
-            co_return QList<CustomerAddressData>{};
-        const std::optional<qint64> id = co_await editAddress(blank);
-        if (!alive || !billAlive || !id)
-            co_return QList<CustomerAddressData>{};
-        co_await m_bill.refreshCustAddress();
-        if (!alive || !billAlive)
-            co_return QList<CustomerAddressData>{};
-        redraw();
-        // The single-choice sheet closes with this address, and the choice tells the server.
-        co_return QList<CustomerAddressData>{m_bill.selectAddr};
-    };
-    args.onEditPressed = [this, alive,
-                          billAlive](CustomerAddressData row) -> QCoro::Task<std::optional<CustomerAddressData>> {
-        if (!alive || !billAlive)
-            co_return row;
-        const std::optional<qint64> id = co_await editAddress(row);
-        if (!alive || !billAlive || !id)
-            co_return row;
-        // Editing an address keeps the bill's address the one it was.
-        co_await m_bill.refreshCustAddress(m_bill.selectAddr.id);
-        if (!alive || !billAlive)
-            co_return row;
-        redraw();
-        const int at = indexOfAddress(m_bill.addressList, row);
-        co_return at >= 0 ? m_bill.addressList.at(at) : row;
-    };
-    QList<CustomerAddressData> selected;
-    if (indexOfAddress(m_bill.addressList, m_bill.selectAddr) >= 0)
-        selected.append(m_bill.selectAddr);
-    const std::optional<QList<CustomerAddressData>> chosen = co_await showDataListSheet<CustomerAddressData>(
-        [](const QList<CustomerAddressData> &list, const CustomerAddressData &a) { return indexOfAddress(list, a); },
-        selected, [](const CustomerAddressData &a, int, bool, std::function<void()>) { return addressTile(a); }, style,
-        std::move(args));
-    if (!alive || !billAlive || !chosen)
-        co_return;
-    {
-        const BillEdit edit(&m_bill);
-        m_bill.selectAddr = chosen->isEmpty() ? CustomerAddressData{} : chosen->first();
-    }
     sendAddress();
     redraw();
 }
@@ -391,26 +264,19 @@ QCoro::Task<void> BillCourierWidget::track()
     if (m_busy || m_bill.courierNo.isEmpty())
         co_return;
     const Alive alive = m_life.watch();
-    const Alive billAlive = m_bill.alive();
     m_busy = true;
-    const std::optional<LogisticsData> record = co_await CommonModel::loadLogistics(m_bill.courierNo);
+    std::optional<LogisticsData> record = co_await delivery::trackCourier(m_bill);
     if (!alive)
         co_return;
     m_busy = false;
     // No record: the request has told the user why; nothing opens.
-    if (!billAlive || !record)
+    if (!record)
         co_return;
-    {
-        const BillEdit edit(&m_bill);
-        m_bill.deliveryName = record->expName.value_or(QString());
-    }
     redraw();
-    CourierInfoPage::Args args;
-    args.logistics = *record;
     // The delivery company beside this widget shows the new name; the host may build its footer
     // anew, so nothing of this widget is used after it.
     m_footer.refresh();
-    Routes::inst().to<CourierInfoPage>(std::move(args)); // not awaited
+    delivery::openCourierPage(std::move(*record));
 }
 
 // --- delivery company --------------------------------------------------------------------------
@@ -467,9 +333,9 @@ void BillInvoiceWidget::redraw()
     retireLayoutItems(m_row);
     m_row->addWidget(bill_footer::fieldLabel(tt(QStringLiteral("开票状态")) + QStringLiteral("：")));
     // Never locked: a saved bill's invoice state changes too.
-    m_value = bill_footer::valueButton(
-        bill_footer::invoiceText(m_bill.invoice), bill_footer::invoiceText(m_bill.invoice).isEmpty(), TST::smallPrimaryBold(), false,
-        [this] { choose(); });
+    m_value = bill_footer::valueButton(bill_footer::invoiceText(m_bill.invoice),
+                                       bill_footer::invoiceText(m_bill.invoice).isEmpty(), TST::smallPrimaryBold(),
+                                       false, [this] { choose(); });
     m_row->addWidget(m_value);
     m_row->addStretch(1);
 }

@@ -48,8 +48,6 @@ public:
 
 private:
     QCoro::Task<void> tap();
-    // Opens the address editor over the form; the saved address's id, none when left unsaved.
-    QCoro::Task<std::optional<qint64>> editAddress(CustomerAddressData address);
     // A placed bill is told of its new address at once; a draft carries it with its next save.
     void sendAddress();
 
