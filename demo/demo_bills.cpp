@@ -1471,6 +1471,7 @@ void install(DemoService &service)
     installReports(service);
     installPriceTrackPaths(service);
     installOrderTotalPaths(service);
+    installRebuyImportPaths(service);
     installCustSalePaths(service);
     installTrendPaths(service);
     installLedgerPaths(service);

@@ -184,6 +184,7 @@ QWidget *ImportBillPage::title()
         column->addWidget(t);
         auto *hint = textLabel(tt(QStringLiteral("请先在下面点选到货数量，再生成")), ImportLook::current().info);
         hint->setAlignment(Qt::AlignCenter);
+        hint->setWordWrap(false);
         column->addWidget(hint);
         return new MouseMovedTitle(box, {.alignment = Qt::AlignCenter, .padding = QMargins(0, 0, 0, 0)});
     }
