@@ -1472,6 +1472,7 @@ void install(DemoService &service)
     installReports(service);
     installPriceTrackPaths(service);
     installOrderTotalPaths(service);
+    installRebuyImportPaths(service);
     installCustSalePaths(service);
     installTrendPaths(service);
     installLedgerPaths(service);

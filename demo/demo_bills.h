@@ -4,6 +4,7 @@
 #include "demo/demo_service.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -102,6 +103,12 @@ bool partnerMatches(const Json &tp, const QString &q);
 // The sums under a list of partners: how many there are ("tp_count"), their bills ("bill_count")
 // and each of the amounts named.
 Json partnerSums(const QList<Json> &rows, std::initializer_list<const char *> amounts);
+
+// What the placed bills made from orders of orderType (3 or 6) took of each of their SKU lines,
+// in base units, keyed "order id|goods id|spec/colour/size".
+QMap<QString, double> takenFromOrders(DemoDb &db, qint64 orderType);
+// The partner's orders or earlier bills that a bill copies lines from.
+void installRebuyImportPaths(DemoService &service);
 
 // The report paths: bill centre, statements, the desktop home's totals and warnings.
 void installReports(DemoService &service);

@@ -830,9 +830,12 @@ void installReports(DemoService &service)
             side = partnerSide(b.typeId);
             const AccountEffect e = accountEffect(b);
             debt += e.debt();
-            if (isGoods(b.typeId) && !(b.typeId == 3 || b.typeId == 6)) {
+            // Orders count only where they are asked for by type (the import page's orders tab),
+            // with their amounts, though they change no debt.
+            const bool order = b.typeId == 3 || b.typeId == 6;
+            if (isGoods(b.typeId) && (!order || types.contains(b.typeId))) {
                 ++d.billCount;
-                d.billTotal += e.total;
+                d.billTotal += order ? b.total : e.total;
             }
             if (e.cash != 0) {
                 // Money paid to a supplier goes out: the bill head reads it negative.

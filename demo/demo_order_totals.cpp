@@ -19,6 +19,8 @@ QString skuOf(const Json &item)
     return QStringLiteral("%1/%2/%3").arg(whole(item, "spec_id")).arg(whole(item, "color_id")).arg(whole(item, "size_id"));
 }
 
+} // namespace
+
 // What the placed bills made from each order took of each goods line and SKU: purchases (1) take
 // from purchase orders (3), sales (4) from sales orders (6).
 QMap<QString, double> takenFromOrders(DemoDb &db, qint64 orderType)
@@ -39,6 +41,8 @@ QMap<QString, double> takenFromOrders(DemoDb &db, qint64 orderType)
     }
     return taken;
 }
+
+namespace {
 
 // The order totals of the query's type, one row per group of SKU lines. Every row carries every
 // id (0 where it is not grouped by it), as the rows of the real service do. The demo takes an

@@ -738,3 +738,59 @@ TEST_F(DemoBillsTest, OrderIsForceEndedAndRestoredAndARollbackGivesBackStock)
 }
 
 } // namespace
+
+// The partner's placed orders list with what later sales took of them; the sales themselves on
+// their own type; "bill_id" keeps one order, "q" the lines of matching goods; six a page.
+TEST_F(DemoBillsTest, RebuyImportListsAPartnersOrdersWithWhatArrived)
+{
+    const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
+    // A document of one line of the screw, as the client saves it.
+    const auto place = [&](qint64 type, double qty, Json extra) {
+        Json item{{"qty", qty}, {"price", 5}, {"unit_rate", 1}, {"round", 0}};
+        Json line{{"id", kScrew},          {"code", "T901"}, {"name", "测试螺丝"},
+                  {"whse_id", kWhse},      {"default_spec_id", 1}, {"item_list", Json::array({item})}};
+        Json doc{{"type_id", type},         {"status", 1},   {"tp_id", kCustomer},
+                 {"whse_id", kWhse},        {"total", qty * 5}, {"cart_total", qty * 5},
+                 {"goods", Json::array({line})}};
+        doc.update(extra);
+        return DemoBills::saveBill(*db, doc, admin, true)["id"].get<qint64>();
+    };
+    BM order;
+    order.id = place(6, 10, Json::object());
+    BM sale;
+    sale.id = place(4, 4, Json{{"order_id_list", Json::array({order.id})}});
+
+    const QList<BillImportData> orders =
+        QCoro::waitFor(BillListModel::importBill(std::nullopt, false, 1, QString(), kCustomer, 6));
+    ASSERT_EQ(orders.size(), 1);
+    EXPECT_EQ(orders[0].id.optional(), order.id);
+    EXPECT_DOUBLE_EQ(orders[0].qty, 10);
+    EXPECT_EQ(orders[0].whseName, QStringLiteral("测试仓"));
+    ASSERT_EQ(orders[0].row.size(), 1);
+    EXPECT_EQ(orders[0].row[0].goodsName, QStringLiteral("测试螺丝"));
+    ASSERT_EQ(orders[0].row[0].detail.size(), 1);
+    EXPECT_DOUBLE_EQ(orders[0].row[0].detail[0].qty, 10);
+    EXPECT_DOUBLE_EQ(orders[0].row[0].detail[0].arriveQty, 4);
+
+    const QList<BillImportData> sales =
+        QCoro::waitFor(BillListModel::importBill(std::nullopt, false, 1, QString(), kCustomer, 4));
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(sales[0].id.optional(), sale.id);
+    EXPECT_DOUBLE_EQ(sales[0].row[0].detail[0].arriveQty, 0);
+
+    EXPECT_EQ(QCoro::waitFor(BillListModel::importBill(order.id, false, 1, QString(), kCustomer, 6)).size(), 1);
+    EXPECT_TRUE(
+        QCoro::waitFor(BillListModel::importBill(order.id + 1000, false, 1, QString(), kCustomer, 6)).isEmpty());
+    EXPECT_EQ(
+        QCoro::waitFor(BillListModel::importBill(std::nullopt, false, 1, QStringLiteral("T901"), kCustomer, 6)).size(),
+        1);
+    EXPECT_TRUE(QCoro::waitFor(BillListModel::importBill(std::nullopt, false, 1, QStringLiteral("T902"), kCustomer, 6))
+                    .isEmpty());
+    EXPECT_TRUE(QCoro::waitFor(BillListModel::importBill(std::nullopt, false, 1, QString(), kSupplier, 6)).isEmpty());
+
+    // The orders' tab of the summary counts the orders.
+    const std::optional<AcntTotalData> total = QCoro::waitFor(TpModel::loadAccountTotal(kCustomer, QList<qint64>{6}));
+    ASSERT_TRUE(total.has_value());
+    EXPECT_EQ(total->billCount, 1);
+    EXPECT_DOUBLE_EQ(total->billTotal, 50);
+}

@@ -1,16 +1,23 @@
 #include "pages/bill/import_bill_page.h"
 
 #include "model/bill/bm.h"
+#include "model/bill_list_model.h"
+#include "model/firm.h"
 #include "model/tp_model.h"
-#include "network/api_request.h"
+#include "util/env.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
+#include "widgets/button/circle_button.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/card/ex_icon.h"
 #include "widgets/editor/qty_editor.h"
 #include "widgets/editor/search_editor.h"
 #include "widgets/focus_keeper.h"
+#include "widgets/goods/goods_image_widget.h"
 #include "widgets/list/empty_list_widget.h"
 #include "widgets/module/bill_type_icon.h"
+#include "widgets/mouse/mouse_moved_title.h"
 #include "widgets/route/routes.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 #include "widgets/text/super_rich_text.h"
@@ -33,7 +40,7 @@ struct ImportLook
     QColor paid;      // the paid amount
     qreal markSize = 13;
     int qtyEditorWidth = 45;
-    int searchWidth = 200;
+    int searchWidth = 200; // the phone's is narrower
 
     static ImportLook current()
     {
@@ -42,6 +49,7 @@ struct ImportLook
         l.info = TextStyle{12, QFont::Normal, theme.page.secondaryText};
         l.strong = TextStyle{13, QFont::Bold, theme.components.textColor};
         l.paid = QColor::fromRgba(0xFFFF9800);
+        l.searchWidth = ENV::desktopMode ? 200 : 120;
         return l;
     }
 };
@@ -87,6 +95,48 @@ double rowFilled(const BillImportDataRow &row)
     return sum;
 }
 
+// The check mark after a quantity line that is complete.
+ExIcon *doneIcon()
+{
+    auto *icon = new ExIcon(58906, 14, currentTheme().primary);
+    icon->setObjectName(QStringLiteral("importDone"));
+    return icon;
+}
+
+// A quantity line, with the check mark when done.
+QWidget *qtyLine(SuperRichText *text, bool done)
+{
+    if (!done)
+        return text;
+    auto *box = new QWidget;
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    row->addWidget(text);
+    row->addWidget(doneIcon());
+    row->addStretch(1);
+    return box;
+}
+
+// A fill toggle: the check box glyph (primary when complete) and its text.
+ExIconButton *fillToggle(bool checked, const QString &objectName, std::function<void()> onPressed)
+{
+    const ThemeData &theme = currentTheme();
+    ExIconButton::Params p;
+    p.icon = checked ? 0xE834 : 0xE835;
+    p.iconSize = 16;
+    p.iconColor = checked ? theme.primary : theme.page.secondaryText;
+    QLabel *text = textLabel(tt(QStringLiteral("按未到货数量批量填充")), TextStyle{12, QFont::Normal, theme.primary});
+    text->setWordWrap(false);
+    p.text = text;
+    p.infoStyle = ButtonInfoStyle::RIT;
+    p.onPressed = std::move(onPressed);
+    auto *button = new ExIconButton(std::move(p));
+    button->setObjectName(objectName);
+    button->setProperty("checked", checked);
+    return button;
+}
+
 QString specNames(const BillImportDataRowDetail &d)
 {
     QStringList names;
@@ -106,6 +156,8 @@ ImportBillPage::ImportBillPage(const Args &args) : m_bm(args.bm), m_generate(arg
 {
     setObjectName(QStringLiteral("ImportBillPage"));
     pageSize = kPageSize;
+    // The list takes the whole height of the page or the floating window.
+    listShrinkWrap = false;
     if (m_bm) {
         m_bmAlive = m_bm->alive();
         m_typeId = BT::isPurchaseBill(m_bm->typeId) ? 3 : 6;
@@ -132,8 +184,9 @@ QWidget *ImportBillPage::title()
         column->addWidget(t);
         auto *hint = textLabel(tt(QStringLiteral("请先在下面点选到货数量，再生成")), ImportLook::current().info);
         hint->setAlignment(Qt::AlignCenter);
+        hint->setWordWrap(false);
         column->addWidget(hint);
-        return box;
+        return new MouseMovedTitle(box, {.alignment = Qt::AlignCenter, .padding = QMargins(0, 0, 0, 0)});
     }
     TextTabBar::Params p;
     p.titles = sales() ? QStringList{tt(QStringLiteral("销售订单")), tt(QStringLiteral("销售单"))}
@@ -143,18 +196,16 @@ QWidget *ImportBillPage::title()
     p.onChange = [this](int index) { selectTab(index); };
     auto *tabs = new TextTabBar(std::move(p));
     tabs->setObjectName(QStringLiteral("importTabs"));
-    return tabs;
+    return new MouseMovedTitle(tabs, {.alignment = Qt::AlignCenter, .padding = QMargins(0, 0, 0, 0)});
 }
 
 QList<QWidget *> ImportBillPage::buildHeaderActions()
 {
-    ExButton::Params p;
-    p.text = m_generate ? tt(QStringLiteral("生成")) : tt(QStringLiteral("保存"));
-    p.style = TST::normalPrimaryBold();
-    p.padding = QMargins(12, 4, 12, 4);
-    p.borderColor = QColor(Qt::transparent);
-    p.onPressed = [this] { saveImport(); };
-    auto *save = new ExButton(std::move(p));
+    AddIconButton::Params p;
+    p.title = m_generate ? tt(QStringLiteral("生成")) : tt(QStringLiteral("保存"));
+    p.icon = 58906;
+    p.onTap = [this] { saveImport(); };
+    auto *save = new AddIconButton(std::move(p));
     save->setObjectName(QStringLiteral("importSave"));
     return {save};
 }
@@ -165,14 +216,9 @@ QWidget *ImportBillPage::buildListHead()
     auto *head = new QWidget;
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(12, 6, 12, 6);
-    const QString name = m_bm && m_bmAlive ? m_bm->customer.name.value_or(QString()) : QString();
-    const qint64 count = m_account ? m_account->billCount : 0;
-    const double total = m_account ? m_account->billTotal : 0.0;
-    const QString text = QStringLiteral("‡") + name + QStringLiteral("‡\n") + tt(QStringLiteral("历史交易")) +
-                         QStringLiteral(" ┋") + QString::number(count) + QStringLiteral("┋ ") +
-                         tt(QStringLiteral("笔")) + QStringLiteral(" ┋") + roundToCurrency(total) + QStringLiteral("┋");
-    auto *summary = markedLabel(text, look);
+    auto *summary = markedLabel(summaryText(), look);
     summary->setObjectName(QStringLiteral("importSummary"));
+    m_summary = summary;
     row->addWidget(summary, 1);
     SearchEditor::Params s;
     s.hint = tt(QStringLiteral("输入货品找"));
@@ -198,6 +244,23 @@ QWidget *ImportBillPage::buildListHead()
     return head;
 }
 
+QString ImportBillPage::summaryText() const
+{
+    const QString name = m_bm && m_bmAlive ? m_bm->customer.name.value_or(QString()) : QString();
+    const qint64 count = m_account ? m_account->billCount : 0;
+    const double total = m_account ? m_account->billTotal : 0.0;
+    return QStringLiteral("‡") + name + QStringLiteral("‡\n") + tt(QStringLiteral("历史交易")) + QStringLiteral(" ┋") +
+           QString::number(count) + QStringLiteral("┋ ") + tt(QStringLiteral("笔")) + QStringLiteral(" ┋") +
+           roundToCurrency(total) + QStringLiteral("┋");
+}
+
+void ImportBillPage::showSummary()
+{
+    // Only the summary changes: the search text being typed beside it stays.
+    if (m_summary)
+        m_summary->setText(summaryText());
+}
+
 QCoro::Task<void> ImportBillPage::initialData()
 {
     loadAcntTotal();
@@ -207,34 +270,21 @@ QCoro::Task<void> ImportBillPage::initialData()
 QCoro::Task<void> ImportBillPage::loadAcntTotal()
 {
     const QPointer<ImportBillPage> alive(this);
-    const qint64 typeId = m_typeId;
-    const std::optional<AcntTotalData> total = co_await TpModel::loadAccountTotal(m_tpId, QList<qint64>{typeId});
-    if (!alive || typeId != m_typeId)
+    // Tabs switched quickly can leave several requests under way: only the latest one's answer
+    // belongs to the tab shown.
+    const quint64 asked = ++m_accountAsked;
+    const std::optional<AcntTotalData> total = co_await TpModel::loadAccountTotal(m_tpId, QList<qint64>{m_typeId});
+    if (!alive || asked != m_accountAsked)
         co_return;
     m_account = total;
-    if (frameBuilt())
-        rebuild();
+    showSummary();
 }
 
 QCoro::Task<std::optional<QList<BillImportData>>> ImportBillPage::loadPageData(int page)
 {
-    const QPointer<ImportBillPage> alive(this);
-    Json q = Json::object();
-    q["type_id"] = m_typeId;
-    q["tp_id"] = m_tpId;
-    q["page"] = page;
-    q["page_size"] = kPageSize;
-    if (m_generate)
-        q["bill_id"] = m_billId;
-    if (!m_query.isEmpty())
-        q["q"] = m_query.toStdString();
-    if (m_desc)
-        q["desc"] = true;
-    const auto answer =
-        co_await apiRequest<BillImportEntity>(Method::GET, QStringLiteral("bill/rebuy/import"), std::move(q));
-    if (!alive || !answer.ok)
-        co_return std::nullopt;
-    co_return dataList(answer);
+    // A failed request answers an empty list: nothing is added and the paging ends.
+    const std::optional<qint64> billId = m_generate ? std::optional<qint64>(m_billId) : std::nullopt;
+    co_return co_await BillListModel::importBill(billId, m_desc, page, m_query, m_tpId, m_typeId);
 }
 
 void ImportBillPage::reloadAll()
@@ -254,6 +304,7 @@ void ImportBillPage::selectTab(int index)
     else
         m_typeId = index == 0 ? 3 : 1;
     m_account.reset();
+    showSummary();
     listData.clear();
     listProvider->notifyListeners();
     loadAcntTotal();
@@ -318,11 +369,16 @@ void ImportBillPage::saveImport()
 
 QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
 {
+    Q_UNUSED(shown);
     BillImportData &bill = listData[index];
     refreshSums(bill);
-    Q_UNUSED(shown);
     const ImportLook look = ImportLook::current();
     const bool order = isOrderType();
+    // Without the right to see cost prices a purchase order's or bill's amounts are hidden.
+    const bool masked = BT::hidesCostPrices(bill.typeId.optional().value_or(m_typeId)) &&
+                        !Firm::data.viewCostPrice.optional().value_or(false);
+    const auto amount = [masked](double v) { return masked ? QStringLiteral("***") : roundToTotal(v); };
+    const auto price = [masked](double v) { return masked ? QStringLiteral("***") : roundToPrice(v); };
     const QPointer<ImportBillPage> page(this);
     // Every change of a pick is made on the loaded record and drawn again.
     const auto redraw = [page] {
@@ -348,39 +404,29 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
     left->addWidget(textLabel(
         (order ? tt(QStringLiteral("交货日期")) : tt(QStringLiteral("业务日期"))) + kColon + bill.date, look.info));
     left->addWidget(textLabel(tt(QStringLiteral("仓库")) + kColon + bill.whseName + QStringLiteral("     ") +
-                                  tt(QStringLiteral("金额")) + kColon + roundToTotal(bill.cartTotal),
+                                  tt(QStringLiteral("金额")) + kColon + amount(bill.cartTotal),
                               look.info));
-    left->addWidget(textLabel(tt(QStringLiteral("已付款")) + kColon + roundToTotal(bill.cashMoney),
+    left->addWidget(textLabel(tt(QStringLiteral("已付款")) + kColon + amount(bill.cashMoney),
                               TextStyle{look.info.size, QFont::Bold, look.paid}));
     if (order) {
         const double arrived = bill.arriveQty + bill.orderQty;
         QString line = tt(QStringLiteral("订货")) + QStringLiteral(" ") + qty(bill.qty) + QStringLiteral(" - ┋") +
                        tt(QStringLiteral("已到货")) + QStringLiteral(" ") + qty(arrived) + QStringLiteral("┋ = ") +
                        tt(QStringLiteral("未到货")) + kColon + qty(bill.qty - arrived);
-        if (bill.qty == arrived)
-            line += QStringLiteral(" ✓");
-        left->addWidget(markedLabel(line, look));
+        left->addWidget(qtyLine(markedLabel(line, look), bill.qty == arrived));
     } else {
         left->addWidget(markedLabel(
             tt(QStringLiteral("本单数量")) + QStringLiteral("：┋") + qty(bill.qty) + QStringLiteral("┋"), look));
     }
     body->addLayout(left, 1);
     auto *right = new QVBoxLayout;
-    ExButton::Params fill;
-    fill.text =
-        (bill.fillAll ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + tt(QStringLiteral("按未到货数量批量填充"));
-    fill.style = TST::miniPrimary();
-    fill.borderColor = QColor(Qt::transparent);
-    fill.onPressed = [page, index, redraw] {
+    right->addWidget(fillToggle(bill.fillAll, QStringLiteral("importFillBill"), [page, index, redraw] {
         if (!page || index >= page->listData.size())
             return;
         takeFocusAway();
         toggleBill(page->listData[index]);
         redraw();
-    };
-    auto *fillButton = new ExButton(std::move(fill));
-    fillButton->setObjectName(QStringLiteral("importFillBill"));
-    right->addWidget(fillButton);
+    }));
     right->addWidget(textLabel(tt(QStringLiteral("合计")) + kColon + qty(bill.orderQty), look.strong));
     body->addLayout(right);
     column->addLayout(body);
@@ -419,10 +465,12 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
                     redraw();
                 }
             };
-            // Typing keeps the field: the sums follow at the next drawing.
-            q.onInput = [detail](const QString &text) {
-                if (BillImportDataRowDetail *x = detail())
+            // The typed text comes once, from the input dialog, so the card may be drawn again.
+            q.onInput = [detail, redraw](const QString &text) {
+                if (BillImportDataRowDetail *x = detail()) {
                     x->orderQty = strToDouble(text);
+                    redraw();
+                }
             };
             auto *editor = new QtyEditor(std::move(q));
             editor->setObjectName(QStringLiteral("importQty"));
@@ -430,14 +478,24 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
         };
 
         auto *rowBox = new QHBoxLayout;
+        if (!row.photo.isEmpty()) {
+            GoodsImageWidget::Params image;
+            image.url = row.photo;
+            image.size = 60;
+            auto *photo = new GoodsImageWidget(std::move(image));
+            photo->setObjectName(QStringLiteral("importPhoto"));
+            rowBox->addWidget(photo, 0, Qt::AlignTop);
+        }
         auto *info = new QVBoxLayout;
         auto *name = textLabel(row.code + row.goodsName, look.strong);
         name->setObjectName(QStringLiteral("importGoodsName"));
+        // At most three lines of name.
+        name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 3);
         info->addWidget(name);
         const bool single = row.detail.size() < 2;
         if (row.detail.size() == 1)
             info->addWidget(textLabel(tt(QStringLiteral("规格")) + kColon + row.detail[0].specName, look.info));
-        info->addWidget(textLabel(tt(QStringLiteral("单价")) + kColon + roundToPrice(row.price), look.info));
+        info->addWidget(textLabel(tt(QStringLiteral("单价")) + kColon + price(row.price), look.info));
         if (row.detail.size() == 1 && !row.detail[0].batchCode.isEmpty())
             info->addWidget(textLabel(tt(QStringLiteral("批号")) + kColon + row.detail[0].batchCode, look.info));
         if (row.detail.size() == 1 && !row.detail[0].prodDate.isEmpty())
@@ -447,9 +505,7 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
             const double arrived = row.arriveQty + row.orderQty;
             QString line = qty(row.qty) + QStringLiteral(" - ┋") + qty(arrived) + QStringLiteral(" ┋= ") +
                            qty(row.qty - arrived) + QStringLiteral("  ") + row.unitName + QStringLiteral(" ");
-            if (row.fillAll)
-                line += QStringLiteral("✓");
-            info->addWidget(markedLabel(line, look));
+            info->addWidget(qtyLine(markedLabel(line, look), row.fillAll));
         } else {
             info->addWidget(markedLabel(
                 tt(QStringLiteral("数量")) + QStringLiteral("：┋") + qty(row.qty) + QStringLiteral("┋"), look));
@@ -460,21 +516,13 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
                 rowBox->addWidget(qtyEditor(0), 0, Qt::AlignVCenter);
         } else {
             auto *rowRight = new QVBoxLayout;
-            ExButton::Params t;
-            t.text = (row.fillAll ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) +
-                     tt(QStringLiteral("按未到货数量批量填充"));
-            t.style = TST::miniPrimary();
-            t.borderColor = QColor(Qt::transparent);
-            t.onPressed = [page, index, r, redraw] {
+            rowRight->addWidget(fillToggle(row.fillAll, QStringLiteral("importFillRow"), [page, index, r, redraw] {
                 if (!page || index >= page->listData.size() || r >= page->listData[index].row.size())
                     return;
                 takeFocusAway();
                 toggleRow(page->listData[index].row[r]);
                 redraw();
-            };
-            auto *toggle = new ExButton(std::move(t));
-            toggle->setObjectName(QStringLiteral("importFillRow"));
-            rowRight->addWidget(toggle);
+            }));
             rowRight->addWidget(textLabel(tt(QStringLiteral("数量")) + kColon + qty(row.orderQty), look.strong));
             rowBox->addLayout(rowRight);
         }
@@ -493,7 +541,7 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
                             qty(detail.qty - arrived);
                 } else {
                     text += tt(QStringLiteral("数量")) + kColon + qty(detail.qty) + QStringLiteral("  ") +
-                            tt(QStringLiteral("单价")) + kColon + roundToPrice(detail.price);
+                            tt(QStringLiteral("单价")) + kColon + price(detail.price);
                 }
                 if (!detail.batchCode.isEmpty())
                     text += QStringLiteral("  ") + tt(QStringLiteral("批号")) + kColon + detail.batchCode;

@@ -8,11 +8,13 @@
 #include "widgets/screen/list_page_state.h"
 
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 
 #include <optional>
 
 class BM;
+class SuperRichText;
 
 // Lists the earlier bills or orders of the bill's partner from which goods lines can be copied,
 // lets the user pick quantities line by line, and closes with the loaded bills (their picked
@@ -38,6 +40,8 @@ public:
     qint64 typeId() const { return m_typeId; }
     int tabIndex() const { return m_tab; }
     const std::optional<AcntTotalData> &accountTotal() const { return m_account; }
+    const QString &query() const { return m_query; }
+    bool descending() const { return m_desc; }
     // Switches between the orders (0) and the bills (1); the list loads again and the picks go.
     void selectTab(int index);
     // Closes with the bills when something was picked; else the toast.
@@ -61,6 +65,8 @@ protected:
 
 private:
     QCoro::Task<void> loadAcntTotal();
+    QString summaryText() const;
+    void showSummary();
     void reloadAll();
     bool sales() const;
     bool isOrderType() const { return m_typeId == 3 || m_typeId == 6; }
@@ -75,4 +81,6 @@ private:
     QString m_query;
     bool m_desc = false;
     std::optional<AcntTotalData> m_account;
+    quint64 m_accountAsked = 0;
+    QPointer<SuperRichText> m_summary;
 };

@@ -517,10 +517,10 @@ TEST_F(BillHeadPickersTest, RebuyHandsThePickedLinesToTheImportCallback)
     ASSERT_NE(page, nullptr);
     EXPECT_EVENTUALLY(page->listData.size() == 1 && page->accountTotal().has_value());
     QApplication::processEvents();
-    auto *fill = page->findChild<ExButton *>(QStringLiteral("importFillBill"));
+    auto *fill = page->findChild<ExIconButton *>(QStringLiteral("importFillBill"));
     ASSERT_NE(fill, nullptr);
     click(fill);
-    auto *save = page->findChild<ExButton *>(QStringLiteral("importSave"));
+    auto *save = page->findChild<ExIconButton *>(QStringLiteral("importSave"));
     ASSERT_NE(save, nullptr);
     click(save);
     EXPECT_EVENTUALLY_EQ(imported.size(), qsizetype(1));
