@@ -61,6 +61,12 @@ public:
     static inline std::optional<ReceiptConfigEntity> receiptConfig;
     // Bill type id -> configuration; 0 holds the opening-balance entry. Entries are only replaced.
     static inline QMap<qint64, BillConfigData> billConfigList;
+    // The configuration of one bill type; none when the firm has none for it.
+    static const BillConfigData *billConfig(qint64 type)
+    {
+        const auto it = billConfigList.constFind(type);
+        return it == billConfigList.cend() ? nullptr : &*it;
+    }
     static inline ModuleMap moduleList;
     static inline QList<HelpData> helpList;
     static inline QList<WhseData> warehouseList;

@@ -23,6 +23,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 #include "widgets/toast/toast.h"
+#include "widgets/card/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -433,13 +434,7 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
 
     for (int r = 0; r < bill.row.size(); ++r) {
         const BillImportDataRow &row = bill.row[r];
-        auto *divider = new QWidget;
-        divider->setFixedHeight(1);
-        divider->setAutoFillBackground(true);
-        QPalette pal = divider->palette();
-        pal.setColor(QPalette::Window, currentTheme().components.dividerLine);
-        divider->setPalette(pal);
-        column->addWidget(divider);
+        column->addWidget(dividerLine());
 
         // The picked quantity of one detail, edited on the loaded record.
         const auto qtyEditor = [&, r](int d) {

@@ -47,12 +47,6 @@ bool isTradeType(qint64 type)
     return BT::isSaleBill(type) || BT::isPurchaseBill(type);
 }
 
-const BillConfigData *configOf(qint64 type)
-{
-    const auto it = Firm::billConfigList.constFind(type);
-    return it == Firm::billConfigList.cend() ? nullptr : &*it;
-}
-
 bool canViewCost()
 {
     return Firm::data.viewCostPrice.optional().value_or(false);
@@ -70,6 +64,8 @@ QCoro::Task<void> showTips(QString text)
     args.content = std::move(text);
     co_await showTipsDialog(std::move(args));
 }
+
+} // namespace
 
 // What every action works on. The bar is rebuilt by the redraws its own actions ask for, so an
 // action holds these instead of the bar; the bill's life guards them all (the page owns the bill
@@ -98,6 +94,8 @@ struct BarContext
         footer->refresh();
     }
 };
+
+namespace {
 
 // A bill without id, status or number, recomputed: what a copy or a conversion leaves.
 void makeNewDraft(BM &bm, std::optional<qint64> type = std::nullopt)
@@ -169,7 +167,7 @@ QCoro::Task<void> convertBill(BarContext c)
 QCoro::Task<void> deleteBill(BarContext c)
 {
     BM &bm = *c.bm;
-    const BillConfigData *config = configOf(bm.typeId);
+    const BillConfigData *config = Firm::billConfig(bm.typeId);
     const QString typeName = config ? config->typeName.value_or(QString()) : QString();
     const bool sure = co_await showConfirmDialog(
         ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"), {typeName, bm.code}));
@@ -368,6 +366,11 @@ ExButton *barButton(const QString &text, const char *name, TextStyle style, std:
 
 } // namespace
 
+BarContext BillFunctionBar::context() const
+{
+    return BarContext{&m_bm, &m_body, &m_footer, m_head, m_onSaved, m_onDeleted, m_bm.alive()};
+}
+
 BillFunctionBar::BillFunctionBar(BM &bm, BillBodyProvider &body, BillFooterProvider &footer,
                                  std::function<void(const EffectBillData &)> onSaved, std::function<void()> onDeleted,
                                  QWidget *parent, BillHeadProvider *head)
@@ -429,7 +432,7 @@ BillFunctionBar::BillFunctionBar(BM &bm, BillBodyProvider &body, BillFooterProvi
                                  run(&BillFunctionBar::place)),
                        1);
     }
-    const BillConfigData *config = configOf(type);
+    const BillConfigData *config = Firm::billConfig(type);
     if (type == 4 && status < 2 && config && config->showSend)
         row->addWidget(barButton(BS::getActionName(type, 2), "barShip", plain.withColor(look.shipText), look.shipFill,
                                  run(&BillFunctionBar::ship)),
@@ -472,7 +475,7 @@ QList<BillFunctionBar::Entry> BillFunctionBar::sheetEntries(const BM &bm)
 QCoro::Task<void> BillFunctionBar::openSheet()
 {
     // Nothing below touches the bar after the first wait: the sheet's action may rebuild it.
-    BarContext c{&m_bm, &m_body, &m_footer, m_head, m_onSaved, m_onDeleted, m_bm.alive()};
+    BarContext c = context();
     takeFocusAway();
     BM &bm = *c.bm;
     auto *sheet = new QWidget;
@@ -541,7 +544,7 @@ QCoro::Task<void> BillFunctionBar::openSheet()
 
 QCoro::Task<void> BillFunctionBar::saveDraft()
 {
-    const BarContext c{&m_bm, &m_body, &m_footer, m_head, m_onSaved, m_onDeleted, m_bm.alive()};
+    const BarContext c = context();
     takeFocusAway();
     const bool saved = co_await c.bm->saveBill(0);
     if (!c.alive || !saved)
@@ -552,7 +555,7 @@ QCoro::Task<void> BillFunctionBar::saveDraft()
 
 QCoro::Task<void> BillFunctionBar::place()
 {
-    const BarContext c{&m_bm, &m_body, &m_footer, m_head, m_onSaved, m_onDeleted, m_bm.alive()};
+    const BarContext c = context();
     BM &bm = *c.bm;
     takeFocusAway();
     const bool checked = co_await bm.mobileCheckData();
@@ -570,7 +573,7 @@ QCoro::Task<void> BillFunctionBar::place()
 
 QCoro::Task<void> BillFunctionBar::ship()
 {
-    const BarContext c{&m_bm, &m_body, &m_footer, m_head, m_onSaved, m_onDeleted, m_bm.alive()};
+    const BarContext c = context();
     BM &bm = *c.bm;
     takeFocusAway();
     if (bm.id > 0 || bm.goodsList.size() < kSendViewLines) {
@@ -597,7 +600,7 @@ QCoro::Task<void> BillFunctionBar::ship()
 
 QCoro::Task<void> BillFunctionBar::executeOrder()
 {
-    const BarContext c{&m_bm, &m_body, &m_footer, m_head, m_onSaved, m_onDeleted, m_bm.alive()};
+    const BarContext c = context();
     BM &order = *c.bm;
     takeFocusAway();
     if (order.customer.id.value_or(0) == 0) {
@@ -634,7 +637,7 @@ QCoro::Task<void> BillFunctionBar::executeOrder()
 
 QCoro::Task<void> BillFunctionBar::rollback()
 {
-    const BarContext c{&m_bm, &m_body, &m_footer, m_head, m_onSaved, m_onDeleted, m_bm.alive()};
+    const BarContext c = context();
     BM &bm = *c.bm;
     if (bm.status == 0)
         co_return;

@@ -70,6 +70,9 @@ public:
     void print();
 
 private:
+    // What an action needs after its first wait, copied out of the bar, which a redraw deletes.
+    struct BarContext context() const;
+
     BM &m_bm;
     BillBodyProvider &m_body;
     BillFooterProvider &m_footer;

@@ -38,6 +38,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 #include "widgets/toast/toast.h"
+#include "widgets/card/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,12 +76,6 @@ bool isDraft(const BM &bm)
 bool hasPartner(const BM &bm)
 {
     return bm.customer.id.value_or(0) != 0;
-}
-
-const BillConfigData *configOf(qint64 type)
-{
-    const auto it = Firm::billConfigList.constFind(type);
-    return it == Firm::billConfigList.cend() ? nullptr : &*it;
 }
 
 QLabel *greyLine(const QString &text)
@@ -319,7 +314,7 @@ void BillNormalInfo::rebuildBody()
     m_finishedCards = nullptr;
     BM &bm = m_bm;
     const qint64 type = bm.typeId;
-    const BillConfigData *config = configOf(type);
+    const BillConfigData *config = Firm::billConfig(type);
 
     if (bm.isSaved && bm.id == 0) {
         delete keptMain;
@@ -346,15 +341,8 @@ void BillNormalInfo::rebuildBody()
         m_bodySlot->addSpacing(10);
         m_bodySlot->addWidget(buildSection(tt(QStringLiteral("成品入库")), true));
         if (hasLines) {
-            if (draft) {
-                auto *divider = new QWidget;
-                divider->setFixedHeight(1);
-                divider->setAutoFillBackground(true);
-                QPalette pal = divider->palette();
-                pal.setColor(QPalette::Window, currentTheme().components.dividerLine);
-                divider->setPalette(pal);
-                m_bodySlot->addWidget(divider);
-            }
+            if (draft)
+                m_bodySlot->addWidget(dividerLine());
             m_finishedCards = buildCards(true, std::exchange(keptFinished, nullptr));
             m_bodySlot->addWidget(m_finishedCards);
             m_finishedCards->show();
@@ -405,7 +393,7 @@ void BillNormalInfo::rebuildBody()
 QWidget *BillNormalInfo::buildPayment()
 {
     BM &bm = m_bm;
-    const BillConfigData *config = configOf(bm.typeId);
+    const BillConfigData *config = Firm::billConfig(bm.typeId);
     if (!config || !config->showPay)
         return nullptr;
     if (bm.typeId == 11)

@@ -13,6 +13,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
+#include "widgets/card/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,12 +53,6 @@ struct CommentStyle
     }
 };
 
-const BillConfigData *configOf(qint64 type)
-{
-    const auto it = Firm::billConfigList.constFind(type);
-    return it == Firm::billConfigList.cend() ? nullptr : &*it;
-}
-
 QLabel *styled(const QString &text, const TextStyle &style)
 {
     return plainLabel(text, style.size, style.color, style.weight);
@@ -65,14 +60,7 @@ QLabel *styled(const QString &text, const TextStyle &style)
 
 QWidget *divider(const CommentStyle &s)
 {
-    auto *line = new QWidget;
-    line->setObjectName(QStringLiteral("commentDivider"));
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, s.divider);
-    line->setPalette(pal);
-    return line;
+    return dividerLine(s.divider, QStringLiteral("commentDivider"));
 }
 
 } // namespace
@@ -118,7 +106,7 @@ void NormalComment::redraw()
     m_invoice = nullptr;
     const CommentStyle s = CommentStyle::current();
     const bool editable = m_bm.editBeforeSend();
-    const BillConfigData *config = configOf(m_bm.typeId);
+    const BillConfigData *config = Firm::billConfig(m_bm.typeId);
 
     auto *comment = new BillHeadTapArea([this] { editComment(); });
     comment->setObjectName(QStringLiteral("commentRow"));

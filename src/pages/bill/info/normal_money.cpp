@@ -17,6 +17,7 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/text/total_text.h"
 #include "widgets/theme/theme.h"
+#include "widgets/card/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,12 +51,6 @@ struct MoneyStyle
     }
 };
 
-const BillConfigData *configOf(qint64 type)
-{
-    const auto it = Firm::billConfigList.constFind(type);
-    return it == Firm::billConfigList.cend() ? nullptr : &*it;
-}
-
 // Purchase amounts are the firm's costs.
 bool masked(const BM &bm)
 {
@@ -69,14 +64,7 @@ QLabel *styled(const QString &text, const TextStyle &style)
 
 QWidget *divider(const MoneyStyle &s)
 {
-    auto *line = new QWidget;
-    line->setObjectName(QStringLiteral("moneyDivider"));
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, s.divider);
-    line->setPalette(pal);
-    return line;
+    return dividerLine(s.divider, QStringLiteral("moneyDivider"));
 }
 
 // One line of the card: the title with its tips under it, the amount at the right; taps only on
@@ -136,7 +124,7 @@ void NormalMoney::redraw()
     m_dealTotal = nullptr;
     m_round = nullptr;
     const MoneyStyle s = MoneyStyle::current();
-    const BillConfigData *config = configOf(m_bm.typeId);
+    const BillConfigData *config = Firm::billConfig(m_bm.typeId);
     const bool discount = config && config->showDiscount;
     const bool expenses = config && config->showExpenses;
     const bool hidden = masked(m_bm);

@@ -17,6 +17,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
+#include "widgets/card/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,14 +34,7 @@ const QString kBold = QStringLiteral("┋");
 
 QWidget *divider()
 {
-    auto *line = new QWidget;
-    line->setObjectName(QStringLiteral("sendDivider"));
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, BillHeadRowStyle::current().divider);
-    line->setPalette(pal);
-    return line;
+    return dividerLine(BillHeadRowStyle::current().divider, QStringLiteral("sendDivider"));
 }
 
 QLabel *chooserArrow()
