@@ -52,6 +52,25 @@ void GroupListViewBase::reload()
     verticalScrollBar()->setValue(position);
 }
 
+void GroupListViewBase::appended(int before)
+{
+    if (!m_ready) {
+        reload();
+        return;
+    }
+    // Slot 2k + 1 is item k; slot 0 holds item 0 with the first header.
+    const int keep = before > 1 ? 2 * before - 1 : 0;
+    while (m_built.size() > keep) {
+        QWidget *slot = m_built.takeLast();
+        m_slots->removeWidget(slot);
+        if (slot == m_loadMore)
+            slot->hide();
+        else
+            delete slot;
+    }
+    fill();
+}
+
 QWidget *GroupListViewBase::buildSlot(int slot)
 {
     const int n = itemCount();
