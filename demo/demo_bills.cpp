@@ -1489,6 +1489,7 @@ void install(DemoService &service)
     installGoodsJxcPaths(service);
     installGoodsAnalysisPaths(service);
     installStatementExpirePaths(service);
+    installPhoneListPaths(service);
 }
 
 namespace {

@@ -3,11 +3,11 @@
 #include "model/bill/bm.h"
 #include "model/firm.h"
 #include "pages/bill/bill_print_route.h"
+#include "pages/bill/cart/goods_swipe_row.h"
 #include "pages/bill/info/bill_info_page.h"
 #include "pages/bill/list/bill_batch_merge_page.h"
 #include "pages/bill/list/bill_batch_process.h"
 #include "pages/bill/list/bill_list_filter.h"
-#include "pages/bill/cart/goods_swipe_row.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/pub_value.h"
@@ -15,8 +15,8 @@
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
-#include "widgets/check/ex_check_box.h"
 #include "widgets/card/label_card.h"
+#include "widgets/check/ex_check_box.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/dialog/select_dialogs.h"
@@ -45,14 +45,14 @@
 
 namespace {
 
-constexpr int kDropGlyph = 0xE5C5;
+constexpr int kDropGlyph = 58951;
 constexpr int kSearchGlyph = 59260;
-constexpr int kFilterGlyph = 0xE152;
-constexpr int kAddGlyph = 0xE145;
+constexpr int kFilterGlyph = 0xE61F;
+constexpr int kAddGlyph = 59104;
 constexpr int kUpGlyph = 0xE7F2;
 constexpr int kDownGlyph = 0xE7F1;
-constexpr int kCloseGlyph = 0xE5CD;
-constexpr int kNewMarkGlyph = 0xE05E;
+constexpr int kCloseGlyph = 0xE620;
+constexpr int kNewMarkSize = 8;
 constexpr int kHelpModule = 607;
 constexpr int kBarHeight = 56;
 const QString kMark = QStringLiteral("┋");
@@ -132,6 +132,7 @@ ExButton *sheetLine(const QString &text, const ListLook &look, std::function<voi
     p.height = 48;
     p.radius = 0;
     p.color = look.card;
+    p.borderColor = look.card;
     p.onPressed = std::move(onPressed);
     return new ExButton(std::move(p));
 }
@@ -382,9 +383,9 @@ void BillListPage::buildFrame(bool again)
     column->addWidget(m_totalsRow);
 
     m_states = new QStackedWidget;
-    m_empty = new EmptyListWidget(plainLabel(tt(QStringLiteral(
-                                                 "没有业务单据\n\n此处列出您所有业务流水及单据列表，点击右上角可以新增业务单据。")),
-                                             13.6, look.grey));
+    m_empty = new EmptyListWidget(
+        plainLabel(tt(QStringLiteral("没有业务单据\n\n此处列出您所有业务流水及单据列表，点击右上角可以新增业务单据。")),
+                   13.6, look.grey));
     m_empty->setObjectName(QStringLiteral("billListEmpty"));
     m_states->addWidget(m_empty);
 
@@ -453,8 +454,8 @@ QWidget *BillListPage::buildTotalsRow()
     line->setContentsMargins(look.margin, 6, look.margin, 6);
     SuperRichText::Options o;
     o.style = RichTextStyle{12, int(QFont::Normal), look.text};
-    m_totalsLine = new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 700, std::nullopt})},
-                                     totalsText(), o);
+    m_totalsLine =
+        new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 700, std::nullopt})}, totalsText(), o);
     m_totalsLine->setObjectName(QStringLiteral("billListTotals"));
     line->addWidget(m_totalsLine, 1);
     ExIconButton::Params p;
@@ -546,8 +547,7 @@ QWidget *BillListPage::buildGroupHeader(int index) const
     SuperRichText::Options o;
     o.style = RichTextStyle{12, int(QFont::Normal), look.grey};
     auto *count = new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 700, look.orange})},
-                                    ttArgs(QStringLiteral("┋%s┋ 单"), {QString::number(row.billCount.value_or(0))}),
-                                    o);
+                                    ttArgs(QStringLiteral("┋%s┋ 单"), {QString::number(row.billCount.value_or(0))}), o);
     count->setObjectName(QStringLiteral("billGroupCount"));
     line->addWidget(count);
     return header;
@@ -668,9 +668,12 @@ QWidget *BillListPage::buildRowContent(const BillListData &row, int index)
     titleText->setObjectName(QStringLiteral("billRowTitle"));
     first->addWidget(titleText);
     if (isNewBill(row, TimeUtils::now())) {
-        auto *mark = new ExIconButton({.icon = kNewMarkGlyph, .iconSize = 16, .color = look.red});
+        auto *mark = new FlexList({.width = kNewMarkSize,
+                                   .height = kNewMarkSize,
+                                   .color = look.red,
+                                   .borderRadius = CornerRadii::all(kNewMarkSize / 2.0)});
         mark->setObjectName(QStringLiteral("billNewMark"));
-        first->addWidget(mark);
+        first->addWidget(mark, 0, Qt::AlignTop);
     }
     first->addStretch(1);
     auto *figures = new QVBoxLayout;
@@ -704,7 +707,8 @@ QWidget *BillListPage::buildRowContent(const BillListData &row, int index)
     texts->addWidget(whseText);
     QString maker = row.makerName.value_or(QString());
     if (const std::optional<QDateTime> created = createdAt(row))
-        maker += QStringLiteral(" ") + TimeUtils::pastFormat(*created) + QStringLiteral(" ") + tt(QStringLiteral("创建"));
+        maker +=
+            QStringLiteral(" ") + TimeUtils::pastFormat(*created) + QStringLiteral(" ") + tt(QStringLiteral("创建"));
     maker += QStringLiteral("\n") + row.summary.value_or(QString()).trimmed();
     auto *makerText = plainLabel(maker, 12, look.grey);
     makerText->setObjectName(QStringLiteral("billRowMaker"));
@@ -881,16 +885,17 @@ QCoro::Task<void> BillListPage::deleteBill(BillListData row)
     if (row.status.get() >= 1) {
         TipsDialogArgs tips;
         tips.title = tt(QStringLiteral("警告"));
-        tips.content = ttArgs(QStringLiteral("%s：%s已下单或入账，不能直接删除，需要先改为草稿再删除。\n为了谨慎起见，请打开"
-                                             "单据进行确认，然后在底部功能按钮找到【改为草稿】进行处理。"),
-                              {name, code});
+        tips.content =
+            ttArgs(QStringLiteral("%s：%s已下单或入账，不能直接删除，需要先改为草稿再删除。\n为了谨慎起见，请打开"
+                                  "单据进行确认，然后在底部功能按钮找到【改为草稿】进行处理。"),
+                   {name, code});
         co_await showTipsDialog(std::move(tips));
         co_return;
     }
     const QPointer<BillListPage> self(this);
-    const bool yes = co_await showConfirmDialog(
-        ttArgs(QStringLiteral("%s：%s\n%s\n\n警告！单据删除后将不可恢复\n确认删除吗？"),
-               {name, code, row.summary.value_or(QString())}));
+    const bool yes =
+        co_await showConfirmDialog(ttArgs(QStringLiteral("%s：%s\n%s\n\n警告！单据删除后将不可恢复\n确认删除吗？"),
+                                          {name, code, row.summary.value_or(QString())}));
     if (!self || !yes)
         co_return;
     const qint64 id = row.id.get();
@@ -1123,17 +1128,19 @@ QWidget *BillListPage::buildBatchBar()
         self->m_model->setSelect();
         self->redraw();
     };
-    auto *all = new ExCheckBox({.value = m_model->selectAll, .onChanged = [toggleAll](bool) { toggleAll(); },
+    auto *all = new ExCheckBox({.value = m_model->selectAll,
+                                .onChanged = [toggleAll](bool) { toggleAll(); },
                                 .checkedColor = look.orange,
                                 .borderColor = look.white});
     all->setObjectName(QStringLiteral("batchSelectAll"));
-    QString countText = m_model->selectCount >= 1 ? QString::number(m_model->selectCount) + QStringLiteral("\n")
-                                                   : QString();
-    auto *count = new ExIconButton({.text = plainLabel(countText + tt(QStringLiteral("全选")), 12, look.white),
-                                    .onPressed = toggleAll});
+    QString countText =
+        m_model->selectCount >= 1 ? QString::number(m_model->selectCount) + QStringLiteral("\n") : QString();
+    auto *count = new ExIconButton(
+        {.text = plainLabel(countText + tt(QStringLiteral("全选")), 12, look.white), .onPressed = toggleAll});
     count->setObjectName(QStringLiteral("batchCount"));
     const auto barButton = [&](const QString &text, const char *name, std::function<void()> run) {
-        auto *b = new ExIconButton({.text = plainLabel(text, 13, look.white, QFont::Bold), .onPressed = std::move(run)});
+        auto *b =
+            new ExIconButton({.text = plainLabel(text, 13, look.white, QFont::Bold), .onPressed = std::move(run)});
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
@@ -1149,10 +1156,12 @@ QWidget *BillListPage::buildBatchBar()
         if (self)
             self->batchMerge(); // not awaited
     });
-    auto *close = new ExIconButton({.icon = kCloseGlyph, .onPressed = [self] {
-                                        if (self)
-                                            self->setBatchMode(false);
-                                    },
+    auto *close = new ExIconButton({.icon = kCloseGlyph,
+                                    .onPressed =
+                                        [self] {
+                                            if (self)
+                                                self->setBatchMode(false);
+                                        },
                                     .iconSize = 22,
                                     .color = look.white});
     close->setObjectName(QStringLiteral("batchClose"));

@@ -32,7 +32,8 @@ TEST(BillBatchProcessTest, EachButtonRunsItsAction)
 {
     int placed = 0;
     int shipped = 0;
-    auto sheet = std::make_unique<BillBatchProcess>(101, [&] { ++placed; }, [&] { ++shipped; });
+    auto sheet = std::make_unique<BillBatchProcess>(
+        101, [&] { ++placed; }, [&] { ++shipped; });
     sheet->resize(360, 320);
     sheet->show();
     EXPECT_EVENTUALLY(sheet->isVisible());

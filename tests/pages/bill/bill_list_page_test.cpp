@@ -1,8 +1,8 @@
 #include "pages/bill/bill_list_page.h"
 
 #include "forms/bill/common/screen_fixture.h"
-#include "pages/bill/info/bill_info_page.h"
 #include "pages/bill/cart/goods_swipe_row.h"
+#include "pages/bill/info/bill_info_page.h"
 #include "pages/bill/list/bill_batch_process.h"
 #include "support/test_paths.h"
 #include "util/prefs.h"
@@ -86,9 +86,8 @@ protected:
             reply.held = holdList && r.query.queryItemValue(QStringLiteral("page")) != QStringLiteral("1");
             return reply;
         });
-        server.on("GET", "bill/list/sum", [this](const StandinServer::Request &r) {
-            return StandinServer::Reply::json(ok(sumAnswer(r)));
-        });
+        server.on("GET", "bill/list/sum",
+                  [this](const StandinServer::Request &r) { return StandinServer::Reply::json(ok(sumAnswer(r))); });
     }
 
     void TearDown() override
@@ -117,9 +116,8 @@ protected:
         for (QWidget *b : page->listView()->findChildren<QWidget *>(QStringLiteral("billRow")))
             if (b->isVisible())
                 out << b;
-        std::sort(out.begin(), out.end(), [](QWidget *a, QWidget *b) {
-            return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y();
-        });
+        std::sort(out.begin(), out.end(),
+                  [](QWidget *a, QWidget *b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
         return out;
     }
 

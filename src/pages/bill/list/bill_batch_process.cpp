@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kPlaceGlyph = 0xE8B0;
-constexpr int kShipGlyph = 0xE558;
+constexpr int kPlaceGlyph = 0xE834;
+constexpr int kShipGlyph = 0xE7A3;
 const QColor kOrange = QColor::fromRgba(0xFFFF9800);
 const QColor kLightBlue = QColor::fromRgba(0xFF03A9F4);
 const QColor kAmber = QColor::fromRgba(0xFFFFC107);
@@ -59,8 +59,10 @@ BillBatchProcess::BillBatchProcess(int count, std::function<void()> onPlace, std
     m_question->setObjectName(QStringLiteral("batchQuestion"));
     column->addWidget(m_question);
 
-    auto *note = plainLabel(tt(QStringLiteral("提示，你选择的单据中：\n\n1、只有草稿才能进行批量下单\n2、另外只有销售类单据才能进行批量发货\n\n")),
-                            12, theme.page.secondaryText);
+    auto *note = plainLabel(
+        tt(QStringLiteral(
+            "提示，你选择的单据中：\n\n1、只有草稿才能进行批量下单\n2、另外只有销售类单据才能进行批量发货\n\n")),
+        12, theme.page.secondaryText);
     note->setObjectName(QStringLiteral("batchNote"));
     note->setWordWrap(true);
     column->addWidget(note);

@@ -18,8 +18,7 @@ public:
     // Above this many bills the question warns that the batch will be slow.
     static constexpr int kSlowCount = 100;
 
-    BillBatchProcess(int count, std::function<void()> onPlace, std::function<void()> onShip,
-                     QWidget *parent = nullptr);
+    BillBatchProcess(int count, std::function<void()> onPlace, std::function<void()> onShip, QWidget *parent = nullptr);
 
     // The question as shown, with the "┋" marks around the count.
     static QString questionText(int count);
