@@ -66,15 +66,20 @@ void installPhoneListPaths(DemoService &service)
         if (bills.isEmpty())
             refuse(-1, QStringLiteral("没有可以合并的单据"));
         Json doc = bills.first().doc;
-        for (const char *key : {"id", "code", "status", "settle", "account_time", "send_time"})
+        for (const char *key : {"id", "code", "bill_code", "status", "settle", "account_time", "send_time"})
             doc.erase(key);
         Json goods = Json::array();
         for (const Saved &b : bills)
-            for (Json line : list(b.doc, "goods")) {
-                line.erase("id");
-                goods.push_back(std::move(line));
-            }
+            for (const Json &line : list(b.doc, "goods"))
+                goods.push_back(line);
         doc["goods"] = std::move(goods);
+        // The head's figures are the sums of the bills' figures.
+        for (const char *key : {"qty", "total", "cart_total", "final_total"}) {
+            double sum = 0;
+            for (const Saved &b : bills)
+                sum += num(b.doc, key);
+            doc[key] = sum;
+        }
         doc["type_id"] = dst;
         doc["status"] = 0;
         const Json saved = saveBill(call.db, doc, call.who(), true);
