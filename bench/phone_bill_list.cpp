@@ -141,11 +141,19 @@ struct Scene
             rows << i;
         BillRowList *list = page->listView();
         list->setItems(rows);
+        // A view this tall builds every row at once; then the list is put back and scrolled to
+        // its end, where the next page is asked for.
+        const QSize size = list->size();
+        list->resize(size.width(), 200 * int(rows.size()) + 1000);
+        turn();
+        list->resize(size);
+        turn();
         QScrollBar *bar = list->verticalScrollBar();
-        for (int i = 0; i < 10000 && list->builtSlots() < list->slotCount(); ++i) {
+        for (int i = 0; i < 50 && list->builtSlots() < list->slotCount(); ++i) {
             bar->setValue(bar->maximum());
             turn();
         }
+        bar->setValue(bar->maximum());
         turn();
     }
 

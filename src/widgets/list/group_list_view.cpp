@@ -47,6 +47,8 @@ void GroupListViewBase::reload()
             delete slot;
     }
     m_built.clear();
+    m_heights.clear();
+    m_builtHeight = 0;
     m_ready = true;
     fill(position);
     verticalScrollBar()->setValue(position);
@@ -62,6 +64,7 @@ void GroupListViewBase::appended(int before)
     const int keep = before > 1 ? 2 * before - 1 : 0;
     while (m_built.size() > keep) {
         QWidget *slot = m_built.takeLast();
+        m_builtHeight -= m_heights.takeLast();
         m_slots->removeWidget(slot);
         if (slot == m_loadMore)
             slot->hide();
@@ -104,13 +107,25 @@ void GroupListViewBase::fill(int from)
     m_filling = true;
     const int total = slotCount();
     const int viewport = qMax(1, this->viewport()->height());
-    const int needed = qMax(from, verticalScrollBar()->value()) + 2 * viewport;
-    while (m_built.size() < total && (m_options.shrinkWrap || m_slots->sizeHint().height() < needed)) {
+    int needed = qMax(from, verticalScrollBar()->value()) + 2 * viewport;
+    // The sum of the slots' own heights may run ahead of the laid-out column; at the end of the
+    // scroll two more screens are built whatever it says, so the list always goes on.
+    if (verticalScrollBar()->value() >= verticalScrollBar()->maximum())
+        needed = qMax(needed, m_builtHeight + 2 * viewport);
+    // The heights of the slots are added up as they are built: asking the column's layout after
+    // each one would cost all the slots built so far, every time.
+    // A position to come back to is measured on the laid-out column, so that it is reached.
+    const auto belowNeeded = [&] { return (from >= 0 ? m_slots->sizeHint().height() : m_builtHeight) < needed; };
+    while (m_built.size() < total && (m_options.shrinkWrap || belowNeeded())) {
         QWidget *slot = buildSlot(int(m_built.size()));
         m_slots->insertWidget(int(m_built.size()), slot);
         slot->show();
         m_built << slot;
+        const int height = qMax(0, slot->sizeHint().height());
+        m_heights << height;
+        m_builtHeight += height;
     }
+
     m_filling = false;
 }
 

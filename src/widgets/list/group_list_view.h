@@ -62,6 +62,8 @@ private:
     QWidget *m_column = nullptr;
     QVBoxLayout *m_slots = nullptr;
     QList<QWidget *> m_built;
+    QList<int> m_heights; // of each built slot when it was built
+    int m_builtHeight = 0;
     bool m_filling = false;
     bool m_ready = false; // the items are there: set by the first reload
 };
