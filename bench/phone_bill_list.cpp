@@ -140,6 +140,8 @@ struct Scene
         for (int i = 0; i < model.billList.size(); ++i)
             rows << i;
         BillRowList *list = page->listView();
+        list->verticalScrollBar()->setValue(0); // the rows are put in from the top
+        turn();
         list->setItems(rows);
         // A view this tall builds every row at once; then the list is put back and scrolled to
         // its end, where the next page is asked for.

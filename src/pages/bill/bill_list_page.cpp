@@ -712,7 +712,6 @@ QWidget *BillListPage::buildRowContent(const BillListData &row, int index)
     maker += QStringLiteral("\n") + row.summary.value_or(QString()).trimmed();
     auto *makerText = plainLabel(maker, 12, look.grey);
     makerText->setObjectName(QStringLiteral("billRowMaker"));
-    makerText->setWordWrap(true);
     texts->addWidget(makerText);
     auto *code = plainLabel(row.code.value_or(QString()), 12, look.grey);
     code->setObjectName(QStringLiteral("billRowCode"));

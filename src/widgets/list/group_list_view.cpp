@@ -116,6 +116,12 @@ void GroupListViewBase::fill(int from)
     // each one would cost all the slots built so far, every time.
     // A position to come back to is measured on the laid-out column, so that it is reached.
     const auto belowNeeded = [&] { return (from >= 0 ? m_slots->sizeHint().height() : m_builtHeight) < needed; };
+    // Each slot shown would lay out the whole column again; the column is laid out once, after
+    // the slots of this turn are in (a position to come back to needs it laid out as it goes).
+    const bool batched = from < 0 && !m_options.shrinkWrap;
+    if (batched)
+        m_slots->setEnabled(false);
+    bool added = false;
     while (m_built.size() < total && (m_options.shrinkWrap || belowNeeded())) {
         QWidget *slot = buildSlot(int(m_built.size()));
         m_slots->insertWidget(int(m_built.size()), slot);
@@ -124,6 +130,12 @@ void GroupListViewBase::fill(int from)
         const int height = qMax(0, slot->sizeHint().height());
         m_heights << height;
         m_builtHeight += height;
+        added = true;
+    }
+    if (batched) {
+        m_slots->setEnabled(true);
+        if (added)
+            m_slots->activate();
     }
 
     m_filling = false;
