@@ -9,9 +9,9 @@
 #include "model/bill_list_model.h"
 #include "model/bill_total_model.h"
 #include "model/goods_total_model.h"
+#include "model/stock_model.h"
 #include "model/home_model.h"
 #include "model/statement_list_model.h"
-#include "model/stock_model.h"
 #include "model/tp_model.h"
 #include "network/api_request.h"
 
@@ -585,18 +585,15 @@ TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
 TEST_F(DemoBillsTest, GoodsFiguresComeFromThePlacedBills)
 {
     const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
-    Json red{{"qty", 5},         {"color_id", 1}, {"size_id", 0},  {"price", 30},
-             {"cart_price", 30}, {"total", 150},  {"unit_rate", 1}};
-    Json blue{{"qty", 3},         {"color_id", 2}, {"size_id", 0},  {"price", 20},
-              {"cart_price", 20}, {"total", 60},   {"unit_rate", 1}};
+    Json red{{"qty", 5}, {"color_id", 1}, {"size_id", 0}, {"price", 30}, {"cart_price", 30}, {"total", 150},
+             {"unit_rate", 1}};
+    Json blue{{"qty", 3}, {"color_id", 2}, {"size_id", 0}, {"price", 20}, {"cart_price", 20}, {"total", 60},
+              {"unit_rate", 1}};
     Json bought{{"id", kShirt}, {"whse_id", kWhse}, {"item_list", Json::array({red, blue})}};
     // Three days before the fixture's today, inside the last 30 days.
     const auto bill = [&](qint64 type, qint64 status, qint64 tp, const Json &line) {
-        const Json doc{{"type_id", type},
-                       {"status", status},
-                       {"tp_id", tp},
-                       {"date", "2026-03-01"},
-                       {"goods", Json::array({line})}};
+        const Json doc{
+            {"type_id", type}, {"status", status}, {"tp_id", tp}, {"date", "2026-03-01"}, {"goods", Json::array({line})}};
         DemoBills::saveBill(*db, doc, admin, true);
     };
     bill(1, 1, kSupplier, bought);
