@@ -312,7 +312,6 @@ QString BillListPage::totalsText() const
 
 QWidget *BillListPage::title()
 {
-    const ListLook look = ListLook::current();
     const TextStyle style = currentTheme().components.appBarTitle;
     ExIconButton::Params p;
     p.icon = kDropGlyph;
@@ -327,7 +326,6 @@ QWidget *BillListPage::title()
     };
     m_titleButton = new ExIconButton(std::move(p));
     m_titleButton->setObjectName(QStringLiteral("billListTitle"));
-    Q_UNUSED(look);
     return m_titleButton;
 }
 
@@ -593,6 +591,7 @@ QWidget *BillListPage::buildRow(int index, GroupPosition position)
         p.text = text;
         p.style = TextStyle{14, QFont::Normal, look.white};
         p.color = colour;
+        p.borderColor = colour;
         p.radius = 0;
         p.onPressed = [self, id, run] {
             if (!self)
