@@ -489,3 +489,30 @@ TEST_F(BillListPageTest, ShippingOnlyPurchaseBillsSendsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The swipe's "转换" asks for the target type of the one bill, merges it into a new draft and
+// reloads the list from its top.
+TEST_F(BillListPageTest, ConvertFromTheSwipeMergesTheBillAndReloads)
+{
+    server.onJson("POST", "bill/batch_merge", ok(Json{{"id", 77}, {"code", "XS77"}, {"type_id", 4}}));
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    swipeLeft(rowButtons(page)[2], 200);
+    ExButton *convert = nullptr;
+    EXPECT_EVENTUALLY((convert = visible<ExButton>(QStringLiteral("billSwipeMerge"))) != nullptr);
+    tap(convert);
+    QWidget *confirm = nullptr;
+    EXPECT_EVENTUALLY((confirm = visible(QStringLiteral("mergeConfirm"))) != nullptr);
+    tap(confirm);
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("bill/batch_merge")).size() == 1);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/batch_merge"))[0].bodyJson(),
+              (Json{{"dst_type_id", 4}, {"id_list", {3}}, {"select_all", false}}));
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("bill/list")).size() == 2 && !page->busy());
+    ASSERT_FALSE(ui->tips.isEmpty());
+    EXPECT_TRUE(ui->tips.last().contains(QStringLiteral("XS77"))) << ui->tips.last().toStdString();
+    EXPECT_EQ(page->listView()->verticalScrollBar()->value(), 0);
+}
+
+} // namespace
