@@ -1492,6 +1492,7 @@ void install(DemoService &service)
     installGoodsAnalysisPaths(service);
     installStatementExpirePaths(service);
     DemoPhoneSend::install(service);
+    installPhoneListPaths(service);
 }
 
 namespace {

@@ -152,5 +152,7 @@ void installGoodsJxcPaths(DemoService &service);
 void installGoodsAnalysisPaths(DemoService &service);
 // Customers with debts past their settlement period, their sums and one customer's overdue bills.
 void installStatementExpirePaths(DemoService &service);
+// The phone bill list's batch placing, shipping and merging.
+void installPhoneListPaths(DemoService &service);
 
 } // namespace DemoBills

@@ -737,6 +737,48 @@ TEST_F(DemoBillsTest, OrderIsForceEndedAndRestoredAndARollbackGivesBackStock)
     EXPECT_EQ(draft.status, 0);
 }
 
+// The phone list's batches: placing moves the drafts' stock as one save does, shipping takes only
+// the sales bills not yet shipped, and a merge makes one new draft of the target type with every
+// bill's lines.
+TEST_F(DemoBillsTest, BatchesPlaceShipAndMergeTheTickedBills)
+{
+    QList<qint64> ids;
+    for (double qty : {2.0, 3.0}) {
+        BM bm;
+        makeBill(bm, 4, qty, 10);
+        ASSERT_TRUE(save(bm, 0)) << ui->tips.join(u'\n').toStdString();
+        ids << *bm.effectBill.id;
+    }
+    EXPECT_EQ(stock(kScrew), 10);
+    BillListModel list;
+    QCoro::waitFor(list.loadBillList(true));
+    ASSERT_EQ(list.billList.size(), 2);
+    list.batchMode = true;
+    list.setSelect();
+    EXPECT_EQ(QCoro::waitFor(list.batchProcessBill(1)).size(), 2);
+    EXPECT_EQ(stock(kScrew), 5);
+    QCoro::waitFor(list.loadBillList(true));
+    for (const BillListData &row : list.billList)
+        EXPECT_EQ(row.status.get(), 1);
+    EXPECT_FALSE(list.batchMode);
+
+    list.setSelect(0, true);
+    EXPECT_EQ(QCoro::waitFor(list.batchProcessBill(2)).size(), 1);
+    EXPECT_TRUE(ui->tips.last().contains(QStringLiteral("发货完成 1 张"))) << ui->tips.last().toStdString();
+    const auto shipped = DemoBills::savedBill(*db, list.billList[0].id.get());
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->status, 2);
+
+    QCoro::waitFor(list.batchMergeBill(ids, 4));
+    EXPECT_TRUE(ui->tips.last().contains(QStringLiteral("生成单据4，编号："))) << ui->tips.last().toStdString();
+    QCoro::waitFor(list.loadBillList(true));
+    ASSERT_EQ(list.billList.size(), 3);
+    const BillListData &merged = list.billList.first();
+    EXPECT_EQ(merged.status.get(), 0);
+    EXPECT_EQ(merged.qty, 5);
+    EXPECT_EQ(stock(kScrew), 5) << "the merged draft moves no stock";
+}
+
 } // namespace
 
 // The partner's placed orders list with what later sales took of them; the sales themselves on

@@ -30,6 +30,10 @@ public:
 
     // Builds the slots again from the current items; the scroll position stays where it can.
     void reload();
+    // Items were added after the first `before`: the slots built for them stay, except the last
+    // old item's (its place in its group may change) and the closing view, so that a page added
+    // costs its own rows, not the rows already held.
+    void appended(int before);
     int slotCount() const { return itemCount() * 2 + 1; }
     int builtSlots() const { return int(m_built.size()); }
     // Slot i as built, or nullptr while it is not.
@@ -58,6 +62,8 @@ private:
     QWidget *m_column = nullptr;
     QVBoxLayout *m_slots = nullptr;
     QList<QWidget *> m_built;
+    QList<int> m_heights; // of each built slot when it was built
+    int m_builtHeight = 0;
     bool m_filling = false;
     bool m_ready = false; // the items are there: set by the first reload
 };
@@ -94,6 +100,14 @@ public:
     {
         m_params.items = std::move(items);
         reload();
+    }
+
+    // Items added at the end (a next page).
+    void appendItems(const QList<T> &more)
+    {
+        const int before = itemCount();
+        m_params.items.append(more);
+        appended(before);
     }
 
     GroupPosition positionOf(int index) const

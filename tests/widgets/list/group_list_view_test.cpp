@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -137,6 +138,39 @@ TEST(GroupListViewTest, BuildsSlotsAsTheyScrollIntoView)
         QApplication::processEvents(); // the list grows and the scroll range follows
     }
     EXPECT_EQ(view->slotAt(view->slotCount() - 1)->objectName(), "end");
+}
+
+} // namespace
+
+namespace {
+
+// Items appended keep the slots built for the items before, except the last old item's, which is
+// built again in its new place in its group; the new items are built as they come into view.
+TEST(GroupListViewTest, AppendedItemsKeepTheSlotsBuiltBefore)
+{
+    const Key a = QStringLiteral("A"), b = QStringLiteral("B");
+    for (const auto &[name, before, more, expected] :
+         {std::tuple{"the group goes on", QList<Key>{a, a}, QList<Key>{a, b},
+                     QStringList{"HA I0:TOP", "-", "sep", "I1:CENTER", "sep", "I2:BOTTOM", "HB", "I3:ALL", "end"}},
+          std::tuple{"a new group", QList<Key>{a, a}, QList<Key>{b},
+                     QStringList{"HA I0:TOP", "-", "sep", "I1:BOTTOM", "HB", "I2:ALL", "end"}},
+          std::tuple{"after one item", QList<Key>{a}, QList<Key>{a},
+                     QStringList{"HA I0:TOP", "-", "sep", "I1:BOTTOM", "end"}},
+          std::tuple{"into an empty list", QList<Key>{}, QList<Key>{b}, QStringList{"HB I0:ALL", "-", "end"}}}) {
+        SCOPED_TRACE(name);
+        auto view = listOf(before, true);
+        view->resize(300, 600);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QList<QWidget *> kept;
+        for (int i = 0; i + 1 < 2 * before.size() - 1; ++i)
+            kept << view->slotAt(i);
+        view->appendItems(more);
+        QApplication::processEvents();
+        EXPECT_EQ(slotsOf(*view), expected);
+        for (int i = 0; i < kept.size(); ++i)
+            EXPECT_EQ(view->slotAt(i), kept[i]) << "slot " << i << " was built again";
+    }
 }
 
 } // namespace

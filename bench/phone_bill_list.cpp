@@ -1,0 +1,220 @@
+// The phone bill list, its pages coming from the local stand-in of the API:
+//
+// Paging: decoding, grouping and showing page 50 of 40 bills (49 pages held and scrolled through)
+// costs at most 1.5 times a page with none held, so the work of a page does not grow with the
+// rows already there. The ratio is printed after the benchmarks.
+
+#include "offscreen_bench_main.h"
+
+#include "model/firm.h"
+#include "network/deploy_config.h"
+#include "network/http_utils.h"
+#include "pages/bill/bill_list_page.h"
+#include "support/standin_server.h"
+#include "util/currency.h"
+#include "util/device_utils.h"
+#include "util/env.h"
+#include "util/session.h"
+#include "widgets/list/group_list_view.h"
+
+#include <benchmark/benchmark.h>
+#include <qcoro/qcorotask.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPage = 40;
+
+StandinServer *g_server = nullptr;
+
+Json ok(Json data)
+{
+    return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
+}
+
+// Bills of three groups a page, as a list grouped by partner answers them.
+Json pageRows(int page)
+{
+    Json rows = Json::array();
+    for (int i = 0; i < kPage; ++i) {
+        const qint64 id = qint64(page - 1) * kPage + i + 1;
+        const int group = int((id - 1) / 15);
+        rows.push_back(Json{{"id", id},
+                            {"type_id", 4},
+                            {"status", int(id % 3)},
+                            {"settle", int(id % 3)},
+                            {"source", 0},
+                            {"code", "XS" + std::to_string(id)},
+                            {"date", "2026-03-01"},
+                            {"create_time", "2026-03-01 08:00:00"},
+                            {"maker_name", "张三"},
+                            {"summary", "货品甲 x 3"},
+                            {"comment", id % 4 == 0 ? "加急" : ""},
+                            {"tp_name", "客户" + std::to_string(group)},
+                            {"whse_name", "一号仓"},
+                            {"qty", 3.0},
+                            {"final_total", 12.5},
+                            {"group_key", std::to_string(group)},
+                            {"group_name", "客户" + std::to_string(group)},
+                            {"bill_count", 15}});
+    }
+    return rows;
+}
+
+void turn()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void prepare()
+{
+    DeployConfig config;
+    config.signKey = config.aesKey = config.aesIv = QStringLiteral("0123456789abcdef");
+    DeployConfig::install(config);
+    FirmConfigValues values;
+    values.decimalQty = values.decimalPrice = values.decimalTotal = values.decimalDiscount = 2;
+    values.dateFormat = QStringLiteral("yyyy-MM-dd");
+    values.timeFormat = QStringLiteral("HH:mm");
+    Session s = session();
+    s.config = values;
+    setSession(std::move(s));
+    (void)Currency::init();
+    DeviceUtils::setDesktopForTest(false);
+    ENV::desktopMode = false;
+    FirmData data;
+    data.viewCostPrice = true;
+    Firm::data = data;
+    BillConfigData sale;
+    sale.typeId = 4;
+    sale.typeName = QStringLiteral("销售单");
+    sale.statusName = QStringLiteral("草稿,审核,发货");
+    Firm::billConfigList.insert(4, sale);
+
+    g_server = new StandinServer;
+    if (!g_server->start())
+        qFatal("the stand-in server did not start");
+    g_server->setPathPrefix(QStringLiteral("globle_zone/v1/"));
+    HttpUtils::instance().setBaseUrl(g_server->root(QStringLiteral("globle_zone/v1/")));
+    g_server->setRecording(false);
+    g_server->on("GET", "bill/list", [](const StandinServer::Request &r) {
+        return StandinServer::Reply::json(
+            ok(pageRows(qMax(1, r.query.queryItemValue(QStringLiteral("page")).toInt()))));
+    });
+    g_server->onJson("GET", "bill/list/sum", ok(Json{{"count", 4000}, {"qty", 12000.0}, {"cart_total", 50000.0}}));
+}
+
+// The page in a phone-sized window, its first page in.
+struct Scene
+{
+    Scene()
+    {
+        window.resize(390, 760);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        page = new BillListPage;
+        layout->addWidget(page);
+        window.show();
+        for (int i = 0; i < 200 && (page->busy() || page->model().billList.isEmpty()); ++i) {
+            turn();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        }
+        for (int p = 1; p <= 49; ++p)
+            for (const Json &row : pageRows(p))
+                held.append(*BillListData::fromJson(row));
+    }
+
+    // The list as after `pages` pages, scrolled through to its end as a reader would have.
+    void holdPages(int pages)
+    {
+        BillListModel &model = page->model();
+        model.billList = held.mid(0, pages * kPage);
+        model.page = pages + 1;
+        model.isLastPage = false;
+        QList<int> rows;
+        for (int i = 0; i < model.billList.size(); ++i)
+            rows << i;
+        BillRowList *list = page->listView();
+        list->verticalScrollBar()->setValue(0); // the rows are put in from the top
+        turn();
+        list->setItems(rows);
+        // A view this tall builds every row at once; then the list is put back and scrolled to
+        // its end, where the next page is asked for.
+        const QSize size = list->size();
+        list->resize(size.width(), 200 * int(rows.size()) + 1000);
+        turn();
+        list->resize(size);
+        turn();
+        QScrollBar *bar = list->verticalScrollBar();
+        for (int i = 0; i < 50 && list->builtSlots() < list->slotCount(); ++i) {
+            bar->setValue(bar->maximum());
+            turn();
+        }
+        bar->setValue(bar->maximum());
+        turn();
+    }
+
+    QWidget window;
+    BillListPage *page = nullptr;
+    QList<BillListData> held;
+};
+
+std::unique_ptr<Scene> &sceneSlot()
+{
+    static std::unique_ptr<Scene> s;
+    return s;
+}
+
+Scene &scene()
+{
+    if (!sceneSlot())
+        sceneSlot() = std::make_unique<Scene>();
+    return *sceneSlot();
+}
+
+void nextPageAfter(benchmark::State &state, int heldPages)
+{
+    Scene &sc = scene();
+    for (auto _ : state) {
+        state.PauseTiming();
+        sc.holdPages(heldPages);
+        state.ResumeTiming();
+        QCoro::waitFor(sc.page->loadMore());
+        turn();
+        benchmark::DoNotOptimize(sc.window.grab());
+    }
+    state.counters["rows"] = double(sc.page->model().billList.size());
+    state.counters["built"] = double(sc.page->listView()->builtSlots());
+}
+
+void BM_Page1(benchmark::State &state)
+{
+    nextPageAfter(state, 0);
+}
+BENCHMARK(BM_Page1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Page50(benchmark::State &state)
+{
+    nextPageAfter(state, 49);
+}
+BENCHMARK(BM_Page50)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runOffscreenBenchmarks(
+        argc, argv,
+        [](RatioReporter &reporter) {
+            reporter.ratio("Paging", "page 50 / page 1", "BM_Page50", "BM_Page1", 1.5);
+            sceneSlot().reset();
+            delete g_server;
+            g_server = nullptr;
+        },
+        [] { prepare(); });
+}

@@ -1,0 +1,518 @@
+#include "pages/bill/bill_list_page.h"
+
+#include "forms/bill/common/screen_fixture.h"
+#include "pages/bill/cart/goods_swipe_row.h"
+#include "pages/bill/info/bill_info_page.h"
+#include "pages/bill/list/bill_batch_process.h"
+#include "support/test_paths.h"
+#include "util/prefs.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/check/ex_check_box.h"
+#include "widgets/list/list_footer.h"
+#include "widgets/text/super_rich_text.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+Json row(qint64 id, qint64 type, qint64 status, Json extra = Json::object())
+{
+    Json r{{"id", id},
+           {"type_id", type},
+           {"status", status},
+           {"settle", 0},
+           {"source", 0},
+           {"code", "D" + std::to_string(id)},
+           {"date", "2026-03-01"},
+           {"create_time", "2026-03-01 08:00:00"},
+           {"maker_name", "张三"},
+           {"tp_name", "客户甲"},
+           {"whse_name", "一号仓"},
+           {"shop_name", "总店"},
+           {"qty", 3.0},
+           {"final_total", 12.5}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        r[it.key()] = it.value();
+    return r;
+}
+
+Json rows(qint64 firstId, int count, qint64 type = 4)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back(row(firstId + i, type, 0));
+    return list;
+}
+
+Json ok(Json data)
+{
+    return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
+}
+
+QString textsUnder(const QWidget *w)
+{
+    QStringList out;
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        if (l->isVisible())
+            out << l->text();
+    for (const SuperRichText *t : w->findChildren<SuperRichText *>())
+        if (t->isVisible())
+            out << t->plainText();
+    return out.join(u'|');
+}
+
+class BillListPageTest : public PhoneScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        PhoneScreenFixture::SetUp();
+        Prefs::getInstance().remove(QStringLiteral("billListFilter"));
+        Prefs::getInstance().remove(QStringLiteral("billListQuery"));
+        for (qint64 t : {1, 4, 5, 8, 13, 14})
+            Firm::billConfigList.insert(t, billConfig(t, QStringLiteral("草稿,审核,发货")));
+        Firm::data.deleteBill = true;
+        server.on("GET", "bill/list", [this](const StandinServer::Request &r) {
+            StandinServer::Reply reply = StandinServer::Reply::json(ok(listAnswer(r)));
+            reply.held = holdList && r.query.queryItemValue(QStringLiteral("page")) != QStringLiteral("1");
+            return reply;
+        });
+        server.on("GET", "bill/list/sum",
+                  [this](const StandinServer::Request &r) { return StandinServer::Reply::json(ok(sumAnswer(r))); });
+    }
+
+    void TearDown() override
+    {
+        server.releaseHeld();
+        Prefs::getInstance().remove(QStringLiteral("billListFilter"));
+        Prefs::getInstance().remove(QStringLiteral("billListQuery"));
+        PhoneScreenFixture::TearDown();
+    }
+
+    // Opens the page on the phone stack and waits until its first reload has ended.
+    BillListPage *open(BillListPage::Args args = {})
+    {
+        Routes::inst().to<BillListPage>(std::move(args)); // not awaited
+        BillListPage *page = nullptr;
+        EXPECT_EVENTUALLY((page = qobject_cast<BillListPage *>(phoneTop())) != nullptr);
+        if (page)
+            EXPECT_EVENTUALLY(!page->busy() && startedTo(QStringLiteral("bill/list/sum")) >= 1);
+        QApplication::processEvents();
+        return page;
+    }
+
+    QList<QWidget *> rowButtons(BillListPage *page) const
+    {
+        QList<QWidget *> out;
+        for (QWidget *b : page->listView()->findChildren<QWidget *>(QStringLiteral("billRow")))
+            if (b->isVisible())
+                out << b;
+        std::sort(out.begin(), out.end(),
+                  [](QWidget *a, QWidget *b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+        return out;
+    }
+
+    QPoint at(QWidget *w) const { return w->mapTo(root(), w->rect().center()); }
+    void tap(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(root()->windowHandle(), Qt::LeftButton, {}, at(w));
+        QApplication::processEvents();
+    }
+    // Held until the menu of the row is up, then released on the same point.
+    void longPress(QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mousePress(root()->windowHandle(), Qt::LeftButton, {}, at(w));
+        EXPECT_EVENTUALLY(visible(QStringLiteral("billMenu")) != nullptr);
+        QTest::mouseRelease(root()->windowHandle(), Qt::LeftButton, {}, at(w));
+        QApplication::processEvents();
+    }
+    // A drag towards the start with the button held; the row button took the press, as the
+    // pointer's grab does, so the moves go to it.
+    void swipeLeft(QWidget *button, int distance)
+    {
+        ASSERT_NE(button, nullptr);
+        const QPoint start(button->width() * 8 / 10, button->height() / 2);
+        QTest::mousePress(button, Qt::LeftButton, {}, start);
+        QPoint to = start;
+        for (int step = 1; step <= 5; ++step) {
+            to = start - QPoint(distance * step / 5, 0);
+            QMouseEvent move(QEvent::MouseMove, to, button->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(button, &move);
+        }
+        QTest::mouseRelease(button, Qt::LeftButton, {}, to);
+        QApplication::processEvents();
+    }
+    void shotTo(const QString &name)
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        root()->grab().save(artefactPath(name + QStringLiteral(".png")));
+    }
+
+    std::function<Json(const StandinServer::Request &)> listAnswer = [](const StandinServer::Request &) {
+        return rows(1, 3);
+    };
+    std::function<Json(const StandinServer::Request &)> sumAnswer = [](const StandinServer::Request &) {
+        return Json{{"count", 3}, {"qty", 9.0}, {"cart_total", 37.5}};
+    };
+    bool holdList = false;
+};
+
+// Without a remembered filter the page lists every type under "单据中心", newest first, and shows
+// the totals of the set.
+TEST_F(BillListPageTest, OpensAsTheBillCentreNewestFirstWithTheTotals)
+{
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    const auto lists = server.requestsTo(QStringLiteral("bill/list"));
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(lists[0].query.queryItemValue(QStringLiteral("desc")), QStringLiteral("id"));
+    EXPECT_FALSE(lists[0].query.hasQueryItem(QStringLiteral("type_id_list")));
+    EXPECT_EQ(lists[0].query.queryItemValue(QStringLiteral("page_size")), QStringLiteral("40"));
+    EXPECT_EQ(textsUnder(page->titleButton()), QStringLiteral("单据中心"));
+    EXPECT_EQ(page->totalsLine()->plainText(), QStringLiteral("合计 3 单\n数量 9，金额 37.5"));
+    EXPECT_EQ(rowButtons(page).size(), 3);
+    EXPECT_EQ(page->steppingList(), (BillList{{1, 4}, {2, 4}, {3, 4}}));
+    shotTo(QStringLiteral("bill_list_plain"));
+}
+
+// Each row's title, new mark and settlement tag follow its type, age, state and settlement.
+TEST_F(BillListPageTest, RowsShowTitleNewMarkAndSettlement)
+{
+    struct Case
+    {
+        const char *name;
+        Json row;
+        QString title;
+        bool newMark;
+        QString settle;
+    };
+    const QList<Case> cases{
+        {"nine minutes old", row(1, 4, 0, {{"create_time", "2026-03-04 09:21:00"}}), "单据4-客户甲", true, ""},
+        {"ten minutes old", row(2, 4, 0, {{"create_time", "2026-03-04 09:20:00"}}), "单据4-客户甲", false, ""},
+        {"unreadable time", row(3, 4, 0, {{"create_time", "soon"}}), "单据4-客户甲", false, ""},
+        {"placed settled sale", row(4, 4, 1, {{"settle", 2}}), "单据4-客户甲", false, "已结清"},
+        {"settled draft", row(5, 4, 0, {{"settle", 2}}), "单据4-客户甲", false, ""},
+        {"settled transfer", row(6, 8, 1, {{"settle", 2}}), "单据8-一号仓", false, ""},
+        {"payment", row(7, 13, 1), "单据13-总店", false, ""},
+        {"shop order", row(8, 4, 0, {{"source", 2}}), "商城销售单-客户甲", false, ""},
+    };
+    listAnswer = [&cases](const StandinServer::Request &) {
+        Json list = Json::array();
+        for (const Case &c : cases)
+            list.push_back(c.row);
+        return list;
+    };
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    const QList<QWidget *> shown = rowButtons(page);
+    ASSERT_EQ(shown.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        auto *title = shown[i]->findChild<QLabel *>(QStringLiteral("billRowTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), cases[i].title);
+        EXPECT_EQ(shown[i]->findChild<QWidget *>(QStringLiteral("billNewMark")) != nullptr, cases[i].newMark);
+        auto *settle = shown[i]->findChild<QWidget *>(QStringLiteral("billSettleTag"));
+        EXPECT_EQ(settle ? textsUnder(settle) : QString(), cases[i].settle);
+        const QString maker = shown[i]->findChild<QLabel *>(QStringLiteral("billRowMaker"))->text();
+        EXPECT_EQ(maker.contains(QStringLiteral("创建")), i != 2) << maker.toStdString();
+    }
+}
+
+// The next page leaves the totals and the stepping list of the last full reload alone.
+TEST_F(BillListPageTest, TheSecondPageLeavesTotalsAndSteppingList)
+{
+    listAnswer = [](const StandinServer::Request &r) {
+        return r.query.queryItemValue(QStringLiteral("page")) == QStringLiteral("1") ? rows(1, 40) : rows(100, 5);
+    };
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    sumAnswer = [](const StandinServer::Request &) { return Json{{"count", 99}}; };
+    QScrollBar *bar = page->listView()->verticalScrollBar();
+    for (int i = 0; i < 200 && server.requestsTo(QStringLiteral("bill/list")).size() < 2; ++i) {
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+    }
+    EXPECT_EVENTUALLY(page->model().billList.size() == 45 && !page->busy());
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/list")).last().query.queryItemValue(QStringLiteral("page")),
+              QStringLiteral("2"));
+    EXPECT_EQ(page->listView()->items().size(), 45);
+    EXPECT_EQ(page->steppingList().size(), 40);
+    EXPECT_EQ(startedTo(QStringLiteral("bill/list/sum")), 1);
+    EXPECT_TRUE(page->totalsLine()->plainText().startsWith(QStringLiteral("合计 3 单")));
+    EXPECT_TRUE(page->model().isLastPage);
+}
+
+// A type filter asked for while a next page loads runs once that load ends: the list, the
+// totals and the stepping list end as the new filter's.
+TEST_F(BillListPageTest, AFilterAppliedDuringAPageLoadEndsWithItsOwnRowsAndTotals)
+{
+    listAnswer = [](const StandinServer::Request &r) {
+        if (r.query.queryItemValue(QStringLiteral("type_id_list")) == QStringLiteral("1"))
+            return rows(500, 2, 1);
+        return r.query.queryItemValue(QStringLiteral("page")) == QStringLiteral("1") ? rows(1, 40) : rows(100, 5);
+    };
+    sumAnswer = [](const StandinServer::Request &r) {
+        return r.query.queryItemValue(QStringLiteral("type_id_list")) == QStringLiteral("1")
+                   ? Json{{"count", 2}, {"qty", 6.0}, {"cart_total", 25.0}}
+                   : Json{{"count", 45}};
+    };
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    holdList = true;
+    page->loadMore(); // not awaited
+    EXPECT_EVENTUALLY(server.heldCount() == 1);
+    page->loadData(BillListPage::TypeList{1}); // not awaited: held behind the page load
+    QApplication::processEvents();
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/list")).size(), 2);
+    holdList = false;
+    server.releaseHeld();
+    EXPECT_EVENTUALLY(!page->busy() && startedTo(QStringLiteral("bill/list/sum")) == 2);
+    const auto lists = server.requestsTo(QStringLiteral("bill/list"));
+    ASSERT_EQ(lists.size(), 3);
+    EXPECT_EQ(lists[2].query.queryItemValue(QStringLiteral("type_id_list")), QStringLiteral("1"));
+    EXPECT_EQ(lists[2].query.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
+    EXPECT_EVENTUALLY(page->totalsLine()->plainText().startsWith(QStringLiteral("合计 2 单")));
+    EXPECT_EQ(page->model().billList.size(), 2);
+    EXPECT_EQ(page->steppingList(), (BillList{{500, 1}, {501, 1}}));
+    EXPECT_EQ(rowButtons(page).size(), 2);
+    EXPECT_EQ(textsUnder(page->titleButton()), QStringLiteral("单据1"));
+}
+
+// A tap opens the bill with the stepping list; what the bill page reports back changes the row,
+// and once the list has gone its callbacks do nothing.
+TEST_F(BillListPageTest, ATapOpensTheBillWhoseCallbacksOutliveTheList)
+{
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    tap(rowButtons(page)[1]);
+    BillInfoPage *bill = nullptr;
+    EXPECT_EVENTUALLY((bill = qobject_cast<BillInfoPage *>(phoneTop())) != nullptr);
+    ASSERT_NE(bill, nullptr);
+    EXPECT_EQ(bill->args().typeId, 4);
+    EXPECT_EQ(bill->args().billId, std::optional<qint64>(2));
+    EXPECT_EQ(bill->args().nextBillList, page->steppingList());
+    EffectBillData saved;
+    saved.status = 1;
+    saved.code = QStringLiteral("XS-NEW");
+    saved.finalTotal = 99;
+    bill->args().onSaved(saved);
+    EXPECT_EQ(page->model().billList[1].code, std::optional<QString>(QStringLiteral("XS-NEW")));
+    EXPECT_EQ(page->model().billList[1].status.get(), 1);
+    bill->args().onDeleted();
+    EXPECT_EQ(page->model().billList.size(), 2);
+    EXPECT_EQ(startedTo(QStringLiteral("bill/list/sum")), 1);
+    const auto onSaved = bill->args().onSaved;
+    const auto onDeleted = bill->args().onDeleted;
+    delete page;
+    onSaved(saved);
+    onDeleted();
+}
+
+// The swipe's "删除" on a draft asks, deletes and drops the row without reloading the totals; a
+// placed bill is refused with the warning from the long-press menu.
+TEST_F(BillListPageTest, DeleteRemovesADraftAndRefusesAPlacedBill)
+{
+    listAnswer = [](const StandinServer::Request &) {
+        Json list = rows(1, 2);
+        list.push_back(row(3, 4, 1));
+        return list;
+    };
+    server.onJson("DELETE", "bill/info", ok(Json::object()));
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    swipeLeft(rowButtons(page)[0], 200);
+    ExButton *remove = nullptr;
+    EXPECT_EVENTUALLY((remove = visible<ExButton>(QStringLiteral("billSwipeDelete"))) != nullptr);
+    shotTo(QStringLiteral("bill_list_swipe"));
+    tap(remove);
+    QWidget *confirm = nullptr;
+    EXPECT_EVENTUALLY((confirm = visible(QStringLiteral("confirmButton"))) != nullptr);
+    tap(confirm);
+    EXPECT_EVENTUALLY(page->model().billList.size() == 2);
+    ASSERT_EQ(server.requestsTo(QStringLiteral("bill/info")).size(), 1);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/info"))[0].bodyJson(), (Json{{"id", 1}}));
+    EXPECT_EQ(startedTo(QStringLiteral("bill/list/sum")), 1);
+
+    QWidget *placed = rowButtons(page).last();
+    longPress(placed);
+    shotTo(QStringLiteral("bill_list_menu"));
+    tap(visible(QStringLiteral("billMenuDelete")));
+    QWidget *tips = nullptr;
+    EXPECT_EVENTUALLY((tips = visible(QStringLiteral("tipsDialog"))) != nullptr);
+    ASSERT_NE(tips, nullptr);
+    EXPECT_TRUE(textsUnder(tips).contains(QStringLiteral("警告"))) << textsUnder(tips).toStdString();
+    EXPECT_TRUE(textsUnder(tips).contains(QStringLiteral("D3已下单或入账")));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/info")).size(), 1);
+    EXPECT_EQ(page->model().billList.size(), 2);
+}
+
+// "批量处理" in the menu starts batch mode with just that row ticked; the bar's place and ship
+// send the ticked bills, and with none ticked it only asks to tick some.
+TEST_F(BillListPageTest, BatchModePlacesTheTickedBills)
+{
+    server.onJson("POST", "bill/batch_process", ok(Json{{"process_count", 1}, {"send_count", 0}}));
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    longPress(rowButtons(page)[1]);
+    tap(visible(QStringLiteral("billMenuBatch")));
+    EXPECT_EVENTUALLY(page->batchBar()->isVisible());
+    EXPECT_TRUE(page->model().batchMode);
+    EXPECT_EQ(page->model().selectCount, 1);
+    EXPECT_TRUE(page->model().billList[1].isSelected.value_or(false));
+    EXPECT_EQ(page->listView()->findChildren<ExCheckBox *>(QStringLiteral("billRowCheck")).size(), 3);
+    shotTo(QStringLiteral("bill_list_batch"));
+
+    tap(page->batchBar()->findChild<QWidget *>(QStringLiteral("batchProcessButton")));
+    BillBatchProcess *sheet = nullptr;
+    EXPECT_EVENTUALLY((sheet = visible<BillBatchProcess>(QStringLiteral("billBatchProcess"))) != nullptr);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->question()->plainText(), BillBatchProcess::questionText(1).remove(QStringLiteral("┋")));
+    shotTo(QStringLiteral("bill_list_batch_sheet"));
+    tap(sheet->placeButton());
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("bill/batch_process")).size() == 1);
+    const Json body = server.requestsTo(QStringLiteral("bill/batch_process"))[0].bodyJson();
+    EXPECT_EQ(body, (Json{{"dst_status", 1}, {"id_list", {2}}, {"select_all", false}}));
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("bill/list")).size() == 2 && !page->busy());
+    EXPECT_FALSE(page->model().batchMode);
+
+    // Batch mode again, the tick taken off: nothing is sent.
+    longPress(rowButtons(page)[0]);
+    tap(visible(QStringLiteral("billMenuBatch")));
+    EXPECT_EVENTUALLY(page->batchBar()->isVisible());
+    tap(page->listView()->findChildren<ExCheckBox *>(QStringLiteral("billRowCheck"))[0]);
+    EXPECT_EQ(page->model().selectCount, 0);
+    tap(page->batchBar()->findChild<QWidget *>(QStringLiteral("batchProcessButton")));
+    QWidget *toast = nullptr;
+    EXPECT_EVENTUALLY(!ToastHost::toasts().isEmpty() && (toast = ToastHost::toasts().last()) != nullptr);
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(ToastHost::messageOf(toast), QStringLiteral("请先勾选单据"));
+    EXPECT_EQ(ToastHost::durationOf(toast), 2000);
+    EXPECT_EQ(visible(QStringLiteral("billBatchProcess")), nullptr);
+    tap(page->batchBar()->findChild<QWidget *>(QStringLiteral("batchClose")));
+    EXPECT_FALSE(page->model().batchMode);
+    EXPECT_FALSE(page->batchBar()->isVisible());
+}
+
+// A sort option from the sheet reloads in that order; the same option again reverses it.
+TEST_F(BillListPageTest, TheSortSheetReordersTheList)
+{
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    tap(page->sortButton());
+    QList<QWidget *> items;
+    EXPECT_EVENTUALLY((items = shown<QWidget>(QStringLiteral("billSortItem"))).size() == 12);
+    shotTo(QStringLiteral("bill_list_sort"));
+    tap(items[3]); // "销售数量"
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("bill/list")).size() == 2 && !page->busy());
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/list")).last().query.queryItemValue(QStringLiteral("desc")),
+              QStringLiteral("qty"));
+    tap(page->sortButton());
+    EXPECT_EVENTUALLY((items = shown<QWidget>(QStringLiteral("billSortItem"))).size() == 12);
+    tap(items[3]);
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("bill/list")).size() == 3 && !page->busy());
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/list")).last().query.queryItemValue(QStringLiteral("asc")),
+              QStringLiteral("qty"));
+    // A heading changes nothing.
+    tap(page->sortButton());
+    EXPECT_EVENTUALLY((items = shown<QWidget>(QStringLiteral("billSortItem"))).size() == 12);
+    tap(items[6]);
+    QApplication::processEvents();
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/list")).size(), 3);
+}
+
+// Grouped rows get their group's header with its count, and one card per group.
+TEST_F(BillListPageTest, GroupedRowsShowTheirGroupHeaders)
+{
+    listAnswer = [](const StandinServer::Request &) {
+        Json list = Json::array();
+        for (int i = 0; i < 4; ++i)
+            list.push_back(row(i + 1, 4, i % 3,
+                               {{"group_key", i < 3 ? "a" : "b"},
+                                {"group_name", i < 3 ? "客户甲" : "客户乙"},
+                                {"bill_count", i < 3 ? 3 : 1},
+                                {"comment", "加急"}}));
+        return list;
+    };
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    const QList<QWidget *> headers = page->listView()->findChildren<QWidget *>(QStringLiteral("billGroupHeader"));
+    ASSERT_EQ(headers.size(), 2);
+    EXPECT_EQ(textsUnder(headers[0]), QStringLiteral("客户甲|3 单"));
+    EXPECT_EQ(textsUnder(headers[1]), QStringLiteral("客户乙|1 单"));
+    EXPECT_EQ(page->listView()->positionOf(0), GroupPosition::TOP);
+    EXPECT_EQ(page->listView()->positionOf(1), GroupPosition::CENTER);
+    EXPECT_EQ(page->listView()->positionOf(3), GroupPosition::ALL);
+    shotTo(QStringLiteral("bill_list_grouped"));
+}
+
+} // namespace
+
+namespace {
+
+// With only purchase bills ticked (all of them, through the bar), shipping sends nothing and
+// says so; the sheet itself was offered with the count of the whole list.
+TEST_F(BillListPageTest, ShippingOnlyPurchaseBillsSendsNothing)
+{
+    listAnswer = [](const StandinServer::Request &) { return rows(1, 3, 1); };
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    longPress(rowButtons(page)[0]);
+    tap(visible(QStringLiteral("billMenuBatch")));
+    EXPECT_EVENTUALLY(page->batchBar()->isVisible());
+    tap(page->batchBar()->findChild<QWidget *>(QStringLiteral("batchSelectAll")));
+    EXPECT_TRUE(page->model().selectAll);
+    EXPECT_EQ(page->model().selectCount, 3);
+    tap(page->batchBar()->findChild<QWidget *>(QStringLiteral("batchProcessButton")));
+    BillBatchProcess *sheet = nullptr;
+    EXPECT_EVENTUALLY((sheet = visible<BillBatchProcess>(QStringLiteral("billBatchProcess"))) != nullptr);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->question()->plainText().contains(QStringLiteral(" 3 ")));
+    tap(sheet->shipButton());
+    EXPECT_EVENTUALLY(ui->tips.size() == 1);
+    EXPECT_TRUE(ui->tips[0].contains(QStringLiteral("你选择的单据都无需发货处理"))) << ui->tips[0].toStdString();
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("bill/batch_process")).isEmpty());
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/list")).size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The swipe's "转换" asks for the target type of the one bill, merges it into a new draft and
+// reloads the list from its top.
+TEST_F(BillListPageTest, ConvertFromTheSwipeMergesTheBillAndReloads)
+{
+    server.onJson("POST", "bill/batch_merge", ok(Json{{"id", 77}, {"code", "XS77"}, {"type_id", 4}}));
+    BillListPage *page = open();
+    ASSERT_NE(page, nullptr);
+    swipeLeft(rowButtons(page)[2], 200);
+    ExButton *convert = nullptr;
+    EXPECT_EVENTUALLY((convert = visible<ExButton>(QStringLiteral("billSwipeMerge"))) != nullptr);
+    tap(convert);
+    QWidget *confirm = nullptr;
+    EXPECT_EVENTUALLY((confirm = visible(QStringLiteral("mergeConfirm"))) != nullptr);
+    tap(confirm);
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("bill/batch_merge")).size() == 1);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/batch_merge"))[0].bodyJson(),
+              (Json{{"dst_type_id", 4}, {"id_list", {3}}, {"select_all", false}}));
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("bill/list")).size() == 2 && !page->busy());
+    ASSERT_FALSE(ui->tips.isEmpty());
+    EXPECT_TRUE(ui->tips.last().contains(QStringLiteral("XS77"))) << ui->tips.last().toStdString();
+    EXPECT_EQ(page->listView()->verticalScrollBar()->value(), 0);
+}
+
+} // namespace
