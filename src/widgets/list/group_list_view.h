@@ -12,8 +12,6 @@
 #include <optional>
 #include <type_traits>
 
-class QVBoxLayout;
-
 // The untyped part of GroupListView: the scrolling column of slots, built in order as they come
 // into view. With n items there are 2n + 1 slots: slot 0 holds the first header and item 0, slot
 // 1 is empty, slot 2k a separator or a header, slot 2k + 1 item k, and slot 2n the closing view.
@@ -51,19 +49,30 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildSlot(int slot);
     // Builds slots until the content reaches a screen past the viewport's end (or past `from`,
     // a scroll position to come back to).
     void fill(int from = -1);
+    // The height slot takes at the column's width.
+    int measure(QWidget *slot) const;
+    // Measures the built slots again from the first whose height changed (all of them at a new
+    // width) and places those below it.
+    void relayout(bool allWidths);
+    void removeLastSlot();
 
     Options m_options;
     QPointer<QWidget> m_loadMore;
-    QWidget *m_column = nullptr;
-    QVBoxLayout *m_slots = nullptr;
+    // The slots stand one under the other at the column's width, placed by the list itself: a
+    // layout of the column would measure every slot again each time a page is added.
+    class SlotColumn *m_column = nullptr;
     QList<QWidget *> m_built;
-    QList<int> m_heights; // of each built slot when it was built
+    QList<int> m_heights; // of each built slot, at m_width
     int m_builtHeight = 0;
+    int m_width = -1;
     bool m_filling = false;
     bool m_ready = false; // the items are there: set by the first reload
 };
