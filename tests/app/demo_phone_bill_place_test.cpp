@@ -7,6 +7,7 @@
 #include "pages/bill/info/bill_info_page.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "support/eventually.h"
+#include "support/shown_widget.h"
 #include "util/env.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/route/routes.h"
@@ -23,16 +24,6 @@ void tap(QWidget *w)
 {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-}
-
-template <class W> W *shownChild(QWidget *parent, const QString &name)
-{
-    if (!parent)
-        return nullptr;
-    for (W *w : parent->findChildren<W *>(name))
-        if (w->isVisible())
-            return w;
-    return nullptr;
 }
 
 // The shown row of the bill list for a bill number; none while it is not drawn.
@@ -97,12 +88,7 @@ TEST_F(DemoPhoneBillPlaceTest, ADraftFromTheBillCentreIsPlacedAndListedPlaced)
     tap(place);
     // Placing a sales bill asks before it moves stock and the account.
     QWidget *confirm = nullptr;
-    EXPECT_EVENTUALLY((confirm = [] {
-                          for (QWidget *w : QApplication::allWidgets())
-                              if (w->objectName() == QStringLiteral("confirmButton") && w->isVisible())
-                                  return w;
-                          return static_cast<QWidget *>(nullptr);
-                      }()) != nullptr);
+    EXPECT_EVENTUALLY((confirm = findShownNamed(QStringLiteral("confirmButton"))) != nullptr);
     tap(confirm);
 
     // The after-save block: the bill's number and "<step> 成功!".
@@ -121,8 +107,8 @@ TEST_F(DemoPhoneBillPlaceTest, ADraftFromTheBillCentreIsPlacedAndListedPlaced)
     // "进入单据中心" puts a bill centre in the bill page's place, which lists the bill placed.
     tap(shownChild<QWidget>(page, QStringLiteral("billOkCentre")));
     BillListPage *centre = nullptr;
-    EXPECT_EVENTUALLY((centre = qobject_cast<BillListPage *>(top())) != nullptr && centre != list &&
-                      !centre->busy() && rowOfCode(centre, code) != nullptr);
+    EXPECT_EVENTUALLY((centre = qobject_cast<BillListPage *>(top())) != nullptr && centre != list && !centre->busy() &&
+                      rowOfCode(centre, code) != nullptr);
     ASSERT_NE(centre, nullptr);
     int row = -1;
     for (int i = 0; i < centre->model().billList.size(); ++i)

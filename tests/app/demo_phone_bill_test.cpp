@@ -37,16 +37,6 @@ void tap(QWidget *w)
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
-template <class W> W *shownChild(QWidget *parent, const QString &name)
-{
-    if (!parent)
-        return nullptr;
-    for (W *w : parent->findChildren<W *>(name))
-        if (w->isVisible())
-            return w;
-    return nullptr;
-}
-
 int rowOf(BillSelectGoodsPage *page, const QString &name)
 {
     for (int i = 0; i < page->listData.size(); ++i)
@@ -174,12 +164,7 @@ TEST_F(DemoPhoneBillTest, ANewSalesBillSavedAsADraftFromTheExitQuestion)
     // The system back asks; "存为草稿" saves the draft and closes the page.
     QTest::keyClick(page, Qt::Key_Escape);
     QWidget *draft = nullptr;
-    EXPECT_EVENTUALLY((draft = [] {
-                          for (QWidget *w : QApplication::allWidgets())
-                              if (w->objectName() == QStringLiteral("billExitDraft") && w->isVisible())
-                                  return w;
-                          return static_cast<QWidget *>(nullptr);
-                      }()) != nullptr);
+    EXPECT_EVENTUALLY((draft = findShownNamed(QStringLiteral("billExitDraft"))) != nullptr);
     shot(draft->window(), QStringLiteral("demo_phone_bill_exit"));
     tap(draft);
     EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(top()) == nullptr);

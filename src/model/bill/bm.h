@@ -218,6 +218,9 @@ public:
     // Checks, confirms and sends the bill with the status it is to have; true when the server
     // accepted it.
     QCoro::Task<bool> saveBill(qint64 targetStatus, std::optional<QString> acName = std::nullopt);
+    // The phone's way to place or ship: its checks, the save with the step's name, then the
+    // partner's balances; false at the first step that fails (or when the bill went meanwhile).
+    QCoro::Task<bool> mobileSave(qint64 targetStatus);
 
     // --- the bill document ----------------------------------------------------------------
     // The request body of "bill/info" for the given target status and attachment names.

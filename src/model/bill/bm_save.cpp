@@ -23,7 +23,10 @@ namespace {
 
 const QString kLostCacheKey = QStringLiteral("billLostCache");
 
-QString moneyWord(qint64 type) { return tt(BT::isReceivingBill(type) ? QStringLiteral("收款") : QStringLiteral("付款")); }
+QString moneyWord(qint64 type)
+{
+    return tt(BT::isReceivingBill(type) ? QStringLiteral("收款") : QStringLiteral("付款"));
+}
 
 std::optional<qint64> levelValue(const LevelMap<qint64> &map, int key)
 {
@@ -135,8 +138,14 @@ std::optional<QString> BM::checkBill(qint64 targetStatus) const
                     return lineError(tt(QStringLiteral("批号太长！，不能超过50个字符")));
             if (typeId != 10)
                 continue;
-            TakeKey base{goods->whseId, goods->id.value_or(0), levelValue(sku->skuIds, 0), levelValue(sku->skuIds, 1),
-                         levelValue(sku->skuIds, 2), {}, {}, {}};
+            TakeKey base{goods->whseId,
+                         goods->id.value_or(0),
+                         levelValue(sku->skuIds, 0),
+                         levelValue(sku->skuIds, 1),
+                         levelValue(sku->skuIds, 2),
+                         {},
+                         {},
+                         {}};
             QList<TakeKey> keys;
             if (!sku->batchs.isEmpty()) {
                 for (const auto &batch : sku->batchs) {
@@ -156,18 +165,19 @@ std::optional<QString> BM::checkBill(qint64 targetStatus) const
             }
             for (const TakeKey &k : keys) {
                 if (takeKeys.contains(k))
-                    return lineError(ttArgs(QStringLiteral("盘点单 %s %s %s %s，不能输入重复的盘点记录，请删除多余的数据。"),
-                                            {goods->name, levelText(sku->skuNames, 0), levelText(sku->skuNames, 2),
-                                             levelText(sku->skuNames, 1)}));
+                    return lineError(
+                        ttArgs(QStringLiteral("盘点单 %s %s %s %s，不能输入重复的盘点记录，请删除多余的数据。"),
+                               {goods->name, levelText(sku->skuNames, 0), levelText(sku->skuNames, 2),
+                                levelText(sku->skuNames, 1)}));
                 takeKeys << k;
             }
         }
         if (checksBatches) {
             if (goods->batchState)
                 for (const auto &sku : goods->itemList) {
-                    const bool bad = sku->batchs.isEmpty() ||
-                                     std::any_of(sku->batchs.cbegin(), sku->batchs.cend(),
-                                                 [](const auto &b) { return b->code.isEmpty(); });
+                    const bool bad =
+                        sku->batchs.isEmpty() || std::any_of(sku->batchs.cbegin(), sku->batchs.cend(),
+                                                             [](const auto &b) { return b->code.isEmpty(); });
                     if (bad)
                         return lineError(tt(QStringLiteral("必须选择输入批次")));
                 }
@@ -220,7 +230,9 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
         if (targetStatus >= 1 && billDebt() > 0 && settle != 2 && defaultCash.isEmpty()) {
             askAction = false;
             const QString question = ttArgs(
-                QStringLiteral("本单没有%s结清？确认继续吗？\n\n提示：如果本单有收款，可底部收款处添加现金、微信支付等信息"), {word});
+                QStringLiteral(
+                    "本单没有%s结清？确认继续吗？\n\n提示：如果本单有收款，可底部收款处添加现金、微信支付等信息"),
+                {word});
             if (!co_await edit.wait(uiConfirm(question)))
                 co_return false;
             if (!alive)
@@ -311,8 +323,8 @@ QCoro::Task<bool> BM::confirmBill(qint64 targetStatus, std::optional<QString> ac
 
 void BM::applySaveResult(qint64 targetStatus, const Json &answer)
 {
-    Json data = answer.is_object() && answer.contains("data") && answer["data"].is_object() ? answer["data"]
-                                                                                           : Json::object();
+    Json data =
+        answer.is_object() && answer.contains("data") && answer["data"].is_object() ? answer["data"] : Json::object();
     const QString actionName = BS::getActionName(typeId, int(targetStatus));
     const QString tips = actionName + u' ' + tt(QStringLiteral("成功")) + u'!';
     data["tips"] = jsonOf(tips);
@@ -353,6 +365,17 @@ void BM::applySaveResult(qint64 targetStatus, const Json &answer)
     id = 0;
     lostCache = Json::object();
     Prefs::getInstance().putObject(kLostCacheKey, lostCache);
+}
+
+QCoro::Task<bool> BM::mobileSave(qint64 targetStatus)
+{
+    const Alive alive = m_life.watch();
+    if (!co_await mobileCheckData() || !alive)
+        co_return false;
+    if (!co_await saveBill(targetStatus, BS::getActionName(typeId, int(targetStatus))) || !alive)
+        co_return false;
+    co_await refreshTpAccount();
+    co_return bool(alive);
 }
 
 QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acName)
@@ -430,11 +453,12 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
                 result.reset();
             }
         } else if (replyCode && codeValue == -12) {
-            const QString before = roundToPrice(reply.contains("before_price") ? NumArg(reply["before_price"]) : NumArg());
+            const QString before =
+                roundToPrice(reply.contains("before_price") ? NumArg(reply["before_price"]) : NumArg());
             const QString after = roundToPrice(reply.contains("after_price") ? NumArg(reply["after_price"]) : NumArg());
-            const QString text = replyMsg + QStringLiteral("，") + tt(QStringLiteral("原成本价")) + QStringLiteral(" ┋") +
-                                 before + QStringLiteral("┋，") + tt(QStringLiteral("新成本价")) +
-                                 QStringLiteral(" ┋") + after + QStringLiteral("┋，") +
+            const QString text = replyMsg + QStringLiteral("，") + tt(QStringLiteral("原成本价")) +
+                                 QStringLiteral(" ┋") + before + QStringLiteral("┋，") +
+                                 tt(QStringLiteral("新成本价")) + QStringLiteral(" ┋") + after + QStringLiteral("┋，") +
                                  tt(QStringLiteral("请确认价格后进行处理")) + QStringLiteral("。");
             UiConfirmOptions options;
             options.confirmTitle = ttArgs(QStringLiteral("按照成本价 %s 进行调整并处理"), {after});

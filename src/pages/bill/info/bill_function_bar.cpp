@@ -556,16 +556,8 @@ QCoro::Task<void> BillFunctionBar::saveDraft()
 QCoro::Task<void> BillFunctionBar::place()
 {
     const BarContext c = context();
-    BM &bm = *c.bm;
     takeFocusAway();
-    const bool checked = co_await bm.mobileCheckData();
-    if (!c.alive || !checked)
-        co_return;
-    const bool saved = co_await bm.saveBill(1, BS::getActionName(bm.typeId, 1));
-    if (!c.alive || !saved)
-        co_return;
-    co_await bm.refreshTpAccount();
-    if (!c.alive)
+    if (!co_await c.bm->mobileSave(1) || !c.alive)
         co_return;
     c.saved();
     c.redraw();
@@ -577,14 +569,7 @@ QCoro::Task<void> BillFunctionBar::ship()
     BM &bm = *c.bm;
     takeFocusAway();
     if (bm.id > 0 || bm.goodsList.size() < kSendViewLines) {
-        const bool checked = co_await bm.mobileCheckData();
-        if (!c.alive || !checked)
-            co_return;
-        const bool saved = co_await bm.saveBill(2, BS::getActionName(bm.typeId, 2));
-        if (!c.alive || !saved)
-            co_return;
-        co_await bm.refreshTpAccount();
-        if (!c.alive)
+        if (!co_await bm.mobileSave(2) || !c.alive)
             co_return;
         c.saved();
     } else {

@@ -277,14 +277,7 @@ QCoro::Task<void> BillSendPage::ship()
     const Alive alive = m_life.watch();
     const Alive billAlive = m_bm->alive();
     const BusyScope busy(m_busy, alive);
-    const bool checked = co_await m_bm->mobileCheckData();
-    if (!alive || !billAlive || !checked)
-        co_return;
-    const bool saved = co_await m_bm->saveBill(2, BS::getActionName(m_bm->typeId, 2));
-    if (!alive || !billAlive || !saved)
-        co_return;
-    co_await m_bm->refreshTpAccount();
-    if (!alive || !billAlive)
+    if (!co_await m_bm->mobileSave(2) || !alive || !billAlive)
         co_return;
     closeWith(QVariant(2));
 }
