@@ -9,10 +9,13 @@
 
 #include <QMouseEvent>
 
+#include <memory>
+
 namespace {
 
-// Opens the shipping view as the action bar does and keeps what it closes with.
-QCoro::Task<void> openView(BM *bm, std::optional<QVariant> *closedWith)
+// Opens the shipping view as the action bar does and keeps what it closes with. A view left open
+// by a test closes at the program's end, after the test: the result lives as long as the task.
+QCoro::Task<void> openView(BM *bm, std::shared_ptr<std::optional<QVariant>> closedWith)
 {
     ToOptions options;
     options.opaque = false;
@@ -47,7 +50,7 @@ protected:
         // The bill is drawn as the user sees it before the view opens over it.
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        openView(&page->bm(), &closedWith); // not awaited
+        openView(&page->bm(), m_closedWith); // not awaited
         BillSendPage *view = nullptr;
         EXPECT_EVENTUALLY((view = qobject_cast<BillSendPage *>(phoneTop())) != nullptr);
         for (int i = 0; i < 5; ++i)
@@ -67,7 +70,8 @@ protected:
         QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(0, dy));
     }
 
-    std::optional<QVariant> closedWith;
+    std::shared_ptr<std::optional<QVariant>> m_closedWith = std::make_shared<std::optional<QVariant>>();
+    std::optional<QVariant> &closedWith = *m_closedWith;
 };
 
 // The bar follows the bill type and the print setting: print unless a draft may not be printed,
