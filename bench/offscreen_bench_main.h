@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
@@ -26,4 +28,20 @@ int runOffscreenBenchmarks(int argc, char **argv, const std::function<void(Ratio
     report(reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+// The one scene of a bench program, made on first use once the application stands; the program
+// drops it (sceneSlot<Scene>().reset()) before the application ends.
+template <class Scene> std::unique_ptr<Scene> &sceneSlot()
+{
+    static std::unique_ptr<Scene> s;
+    return s;
+}
+
+template <class Scene> Scene &sceneOf()
+{
+    std::unique_ptr<Scene> &s = sceneSlot<Scene>();
+    if (!s)
+        s = std::make_unique<Scene>();
+    return *s;
 }

@@ -106,18 +106,9 @@ struct Scene
     BillFooterProvider footer;
 };
 
-// Made once the application stands and gone before it ends.
-std::unique_ptr<Scene> &sceneSlot()
-{
-    static std::unique_ptr<Scene> s;
-    return s;
-}
-
 Scene &scene()
 {
-    if (!sceneSlot())
-        sceneSlot() = std::make_unique<Scene>();
-    return *sceneSlot();
+    return sceneOf<Scene>();
 }
 
 void openDraft(benchmark::State &state, int lines)
@@ -187,7 +178,7 @@ int main(int argc, char **argv)
             reporter.ratio("Opening", "500 lines / 20 lines", "BM_OpenDraft500", "BM_OpenDraft20", 1.5);
             reporter.ratio("Quantity", "redraw after a quantity / opening 500 lines", "BM_QuantityRedraw500",
                            "BM_OpenDraft500", 0.1);
-            sceneSlot().reset();
+            sceneSlot<Scene>().reset();
         },
         [] { setUpFirm(); });
 }

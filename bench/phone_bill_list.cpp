@@ -164,17 +164,9 @@ struct Scene
     QList<BillListData> held;
 };
 
-std::unique_ptr<Scene> &sceneSlot()
-{
-    static std::unique_ptr<Scene> s;
-    return s;
-}
-
 Scene &scene()
 {
-    if (!sceneSlot())
-        sceneSlot() = std::make_unique<Scene>();
-    return *sceneSlot();
+    return sceneOf<Scene>();
 }
 
 void nextPageAfter(benchmark::State &state, int heldPages)
@@ -212,7 +204,7 @@ int main(int argc, char **argv)
         argc, argv,
         [](RatioReporter &reporter) {
             reporter.ratio("Paging", "page 50 / page 1", "BM_Page50", "BM_Page1", 1.5);
-            sceneSlot().reset();
+            sceneSlot<Scene>().reset();
             delete g_server;
             g_server = nullptr;
         },
