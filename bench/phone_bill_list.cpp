@@ -5,16 +5,15 @@
 // rows already there. The ratio is printed after the benchmarks.
 
 #include "offscreen_bench_main.h"
+#include "print_bench_data.h"
 
 #include "model/firm.h"
 #include "network/deploy_config.h"
 #include "network/http_utils.h"
 #include "pages/bill/bill_list_page.h"
 #include "support/standin_server.h"
-#include "util/currency.h"
 #include "util/device_utils.h"
 #include "util/env.h"
-#include "util/session.h"
 #include "widgets/list/group_list_view.h"
 
 #include <benchmark/benchmark.h>
@@ -77,14 +76,7 @@ void prepare()
     DeployConfig config;
     config.signKey = config.aesKey = config.aesIv = QStringLiteral("0123456789abcdef");
     DeployConfig::install(config);
-    FirmConfigValues values;
-    values.decimalQty = values.decimalPrice = values.decimalTotal = values.decimalDiscount = 2;
-    values.dateFormat = QStringLiteral("yyyy-MM-dd");
-    values.timeFormat = QStringLiteral("HH:mm");
-    Session s = session();
-    s.config = values;
-    setSession(std::move(s));
-    (void)Currency::init();
+    setUpPrintSession();
     DeviceUtils::setDesktopForTest(false);
     ENV::desktopMode = false;
     FirmData data;

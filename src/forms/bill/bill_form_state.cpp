@@ -626,14 +626,7 @@ QCoro::Task<void> BillFormState::continueBill()
 {
     const Alive alive = this->alive();
     BM &bm = *m_bm;
-    NewBillArgs args;
-    args.owner = bm.owner;
-    args.shopId = bm.shopId;
-    args.shopName = bm.shopName;
-    args.whse = bm.warehouse();
-    args.tpId = bm.customer.id;
-    args.newDate = bm.billDate;
-    co_await bm.newBillData(bm.typeId, args);
+    co_await bm.newBillData(bm.typeId, bm.nextBillArgs());
     if (!alive)
         co_return;
     bm.goodsDataList.clear();

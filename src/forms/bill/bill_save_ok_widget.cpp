@@ -18,12 +18,6 @@ constexpr int kButtonHeight = 40;
 constexpr int kWarnWidth = 220;
 } // namespace
 
-bool BillSaveOkWidget::printAllowed(const BM &bm)
-{
-    const qint64 control = Firm::config ? Firm::config->printBillControl : 0;
-    return control == 0 || bm.status > 0;
-}
-
 BillSaveOkWidget::BillSaveOkWidget(const BM &bm, QWidget *parent) : QWidget(parent)
 {
     const ThemeData &theme = currentTheme();
@@ -57,7 +51,7 @@ BillSaveOkWidget::BillSaveOkWidget(const BM &bm, QWidget *parent) : QWidget(pare
         {Print, "打印"}, {View, "查看单据"}, {Continue, "继续开单"}, {BillCentre, "单据中心"}, {Exit, "退出"},
     };
     for (const Entry &entry : entries) {
-        if (entry.choice == Print && !printAllowed(bm))
+        if (entry.choice == Print && !bm.printAllowed())
             continue;
         ExButton::Params p;
         p.text = tt(QString::fromUtf8(entry.text));

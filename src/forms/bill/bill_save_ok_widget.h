@@ -22,8 +22,6 @@ public:
 
     explicit BillSaveOkWidget(const BM &bm, QWidget *parent = nullptr);
 
-    // A draft may not be printed while the firm's "print_bill_control" is set.
-    static bool printAllowed(const BM &bm);
     // The button of a choice; none when it is not offered.
     ExButton *button(Choice choice) const;
 };

@@ -32,18 +32,62 @@ const QString kShowCostKey = QStringLiteral("showBillGoodsCost");
 
 namespace BT {
 
-bool isGoodsBill(qint64 type) { return among(type, {4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6}); }
-bool isMoneyBill(qint64 type) { return among(type, {14, 13}); }
-bool isExpenseBill(qint64 type) { return among(type, {16, 15}); }
-bool isAccountBill(qint64 type) { return among(type, {17, 18}); }
-bool isSaleBill(qint64 type) { return among(type, {4, 5, 6}); }
-bool isPurchaseBill(qint64 type) { return among(type, {1, 2, 3}); }
-bool isOrderBill(qint64 type) { return among(type, {3, 6}); }
-bool isReturnBill(qint64 type) { return among(type, {2, 5}); }
-bool namesCartStates(qint64 type) { return among(type, {4, 5, 1, 2}); }
-bool hasPartnerAccount(qint64 type) { return among(type, {13, 1, 2, 3, 14, 4, 5, 6}); }
-bool isReceivingBill(qint64 type) { return among(type, {14, 4, 2, 16, 6}); }
-bool hidesCostPrices(qint64 type) { return among(type, {1, 2, 8, 9, 10, 12, 7, 11, 3, 19}); }
+bool isGoodsBill(qint64 type)
+{
+    return among(type, {4, 5, 1, 2, 8, 9, 10, 12, 7, 11, 19, 3, 6});
+}
+bool isMoneyBill(qint64 type)
+{
+    return among(type, {14, 13});
+}
+bool isExpenseBill(qint64 type)
+{
+    return among(type, {16, 15});
+}
+bool isAccountBill(qint64 type)
+{
+    return among(type, {17, 18});
+}
+bool isSaleBill(qint64 type)
+{
+    return among(type, {4, 5, 6});
+}
+bool isPurchaseBill(qint64 type)
+{
+    return among(type, {1, 2, 3});
+}
+bool isSaleOrPurchase(qint64 type)
+{
+    return among(type, {4, 5, 6, 1, 2, 3});
+}
+bool isOrderBill(qint64 type)
+{
+    return among(type, {3, 6});
+}
+bool isReturnBill(qint64 type)
+{
+    return among(type, {2, 5});
+}
+bool namesCartStates(qint64 type)
+{
+    return among(type, {4, 5, 1, 2});
+}
+bool isTradeBill(qint64 type)
+{
+    return among(type, {4, 5, 1, 2});
+}
+bool hasPartnerAccount(qint64 type)
+{
+    return among(type, {13, 1, 2, 3, 14, 4, 5, 6});
+}
+bool isReceivingBill(qint64 type)
+{
+    return among(type, {14, 4, 2, 16, 6});
+}
+bool hidesCostPrices(qint64 type)
+{
+    return among(type, {1, 2, 8, 9, 10, 12, 7, 11, 3, 19});
+}
 
 bool inStockType(qint64 type, bool isSecond)
 {
@@ -52,7 +96,10 @@ bool inStockType(qint64 type, bool isSecond)
     return type == 11 && isSecond;
 }
 
-bool allowPay(qint64 type) { return among(type, {13, 1, 2, 3, 14, 4, 5, 6, 16, 15, 11}); }
+bool allowPay(qint64 type)
+{
+    return among(type, {13, 1, 2, 3, 14, 4, 5, 6, 16, 15, 11});
+}
 
 bool isSelectBatch(qint64 type, bool isSecond)
 {
@@ -101,7 +148,28 @@ void BM::setBillDebt(double value)
     m_billDebt = BT::isReturnBill(typeId) ? -value : value;
 }
 
-bool BM::showCost() const { return costVisible && BT::isSaleBill(typeId); }
+bool BM::showCost() const
+{
+    return costVisible && BT::isSaleBill(typeId);
+}
+
+NewBillArgs BM::nextBillArgs() const
+{
+    NewBillArgs args;
+    args.owner = owner;
+    args.shopId = shopId;
+    args.shopName = shopName;
+    args.whse = warehouse();
+    args.tpId = customer.id;
+    args.newDate = billDate;
+    return args;
+}
+
+bool BM::printAllowed() const
+{
+    const qint64 control = Firm::config ? Firm::config->printBillControl : 0;
+    return control == 0 || status > 0;
+}
 
 void BM::setShowCost(bool value)
 {

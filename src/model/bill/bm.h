@@ -15,8 +15,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <QDateTime>
-#include <QMetaType>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -38,9 +38,11 @@ bool isExpenseBill(qint64 type);     // 16, 15 (income, expense)
 bool isAccountBill(qint64 type);     // 17, 18
 bool isSaleBill(qint64 type);        // 4, 5, 6
 bool isPurchaseBill(qint64 type);    // 1, 2, 3
+bool isSaleOrPurchase(qint64 type);  // 4, 5, 6, 1, 2, 3: the types with a partner and money lines
 bool isOrderBill(qint64 type);       // 3, 6
 bool isReturnBill(qint64 type);      // 2, 5: the debt is stored negated
 bool namesCartStates(qint64 type);   // 4, 5, 1, 2
+bool isTradeBill(qint64 type);       // 4, 5, 1, 2: sales and purchases with their returns
 bool hasPartnerAccount(qint64 type); // 13, 1, 2, 3, 14, 4, 5, 6
 bool isReceivingBill(qint64 type);   // 14, 4, 2, 16, 6: money word "收款", else "付款"
 bool hidesCostPrices(qint64 type);   // 1, 2, 8, 9, 10, 12, 7, 11, 3, 19
@@ -191,6 +193,8 @@ public:
     // the setter stores the choice under "showBillGoodsCost".
     bool costVisible = false;
     bool showCost() const;
+    // Whether the bill may be printed: always once placed, a draft only without "print_bill_control".
+    bool printAllowed() const;
     void setShowCost(bool value);
 
     // The partner's price level, else the first level of type "P", else the first level (0
@@ -199,6 +203,9 @@ public:
 
     // --- new bill --------------------------------------------------------------------------
     QCoro::Task<void> newBillData(qint64 typeId, NewBillArgs args = {});
+    // What the next bill of this kind keeps of this one: staff, shop, warehouse, partner and the
+    // business date; no address and no comment, so the partner's default address is taken.
+    NewBillArgs nextBillArgs() const;
     // Resets head values, totals and lines; keeps partner, address, warehouses, staff, shop,
     // date, maker and the partner's earlier debt.
     void clearData();

@@ -92,11 +92,6 @@ QString configName(qint64 typeId)
     return Firm::billConfigList.value(typeId).typeName.value_or(QString());
 }
 
-bool partnerTitled(qint64 type)
-{
-    return type == 4 || type == 5 || type == 6 || type == 1 || type == 2 || type == 3;
-}
-
 bool warehouseTitled(qint64 type)
 {
     return type == 8 || type == 9 || type == 10 || type == 12 || type == 7 || type == 11 || type == 19;
@@ -273,7 +268,7 @@ QString BillListPage::rowTitle(const BillListData &row)
     const qint64 type = row.typeId.get();
     const QString name = row.source.get() == 2 ? tt(QStringLiteral("商城销售单")) : configName(type);
     QString counterpart;
-    if (partnerTitled(type))
+    if (BT::isSaleOrPurchase(type))
         counterpart = row.tpName.value_or(QString());
     else if (warehouseTitled(type))
         counterpart = row.whseName.value_or(QString());

@@ -28,11 +28,6 @@ bool hasPartner(const BM &bm)
     return bm.customer.id.has_value();
 }
 
-bool isTradeBill(qint64 type)
-{
-    return type == 4 || type == 5 || type == 1 || type == 2;
-}
-
 // A flat button around the summary: no focus, so the Tab order skips it.
 class SummaryBox : public QWidget
 {
@@ -110,12 +105,12 @@ QString PartnerSummaryLine::summaryText(const BM &bm, bool customer)
 
 bool PartnerSummaryLine::offersRebuy(const BM &bm)
 {
-    return bm.status == 0 && isTradeBill(bm.typeId) && !bm.isSaved && hasPartner(bm);
+    return bm.status == 0 && BT::isTradeBill(bm.typeId) && !bm.isSaved && hasPartner(bm);
 }
 
 bool PartnerSummaryLine::offersShortcut(const BM &bm)
 {
-    return isTradeBill(bm.typeId) && !offersRebuy(bm);
+    return BT::isTradeBill(bm.typeId) && !offersRebuy(bm);
 }
 
 void PartnerSummaryLine::refresh()

@@ -41,21 +41,9 @@ constexpr int kMoreGlyph = 59290;
 constexpr int kMoreBox = 40;
 constexpr int kLoadingMs = 1000 * 1000;
 
-// The goods types that have a partner and money lines.
-bool isTradeType(qint64 type)
-{
-    return BT::isSaleBill(type) || BT::isPurchaseBill(type);
-}
-
 bool canViewCost()
 {
     return Firm::data.viewCostPrice.optional().value_or(false);
-}
-
-bool printAllowed(const BM &bm)
-{
-    const qint64 control = Firm::config ? Firm::config->printBillControl : 0;
-    return control == 0 || bm.status > 0;
 }
 
 QCoro::Task<void> showTips(QString text)
@@ -149,7 +137,7 @@ QCoro::Task<void> convertBill(BarContext c)
     const qint64 newType = *chosen;
     {
         const BillEdit edit(&bm);
-        if (!isTradeType(newType) || !isTradeType(oldType)) {
+        if (!BT::isSaleOrPurchase(newType) || !BT::isSaleOrPurchase(oldType)) {
             clearMoneySubject(bm.cash());
             clearMoneySubject(bm.expenses());
             bm.clearTp();
@@ -208,7 +196,7 @@ QCoro::Task<void> toggleCost(BarContext c)
 
 void shareBill(const BM &bm)
 {
-    if (!isTradeType(bm.typeId)) {
+    if (!BT::isSaleOrPurchase(bm.typeId)) {
         showTips(tt(QStringLiteral(
             "此单据类型不支持微信小程序分享。\n如需分享，可点击【打印】进入后，使用左下角箭头转发分享"))); // not
                                                                                                            // awaited
@@ -416,7 +404,7 @@ BillFunctionBar::BillFunctionBar(BM &bm, BillBodyProvider &body, BillFooterProvi
         back->setToolTip(tt(QStringLiteral("将此单产生的库存及账务还原，回溯到可修改删除的草稿状态")));
         row->addWidget(back, 1);
     }
-    if (printAllowed(bm))
+    if (bm.printAllowed())
         row->addWidget(barButton(tt(QStringLiteral("打印")), "barPrint", plain, std::nullopt,
                                  [self] {
                                      if (self)
@@ -465,7 +453,7 @@ QList<BillFunctionBar::Entry> BillFunctionBar::sheetEntries(const BM &bm)
         entries << Entry::Copy << Entry::Convert;
     if (bm.id > 0 && bm.status == 0)
         entries << Entry::Delete;
-    if (isTradeType(type))
+    if (BT::isSaleOrPurchase(type))
         entries << Entry::PrintLabels;
     if (BT::isSaleBill(type) && canViewCost())
         entries << Entry::Cost;

@@ -42,11 +42,6 @@ constexpr int kChooserGlyph = 59148;
 // The list starts this far below the row's top-left corner.
 constexpr int kListOffset = 80;
 
-bool isTradeBill(qint64 type)
-{
-    return type == 4 || type == 5 || type == 1 || type == 2;
-}
-
 QWidget *gap(QWidget *parent)
 {
     auto *w = new QWidget(parent);
@@ -156,9 +151,9 @@ QString partnerSummaryText(const BM &bm, bool customer)
 PartnerButton partnerButton(const BM &bm)
 {
     if (bm.isSaved || bm.status != 0)
-        return isTradeBill(bm.typeId) && bm.status != 0 ? PartnerButton::CashOrPay : PartnerButton::None;
+        return BT::isTradeBill(bm.typeId) && bm.status != 0 ? PartnerButton::CashOrPay : PartnerButton::None;
     // "调单" draws nothing beyond the trade bills or without a partner.
-    return isTradeBill(bm.typeId) && bm.customer.id ? PartnerButton::Rebuy : PartnerButton::None;
+    return BT::isTradeBill(bm.typeId) && bm.customer.id ? PartnerButton::Rebuy : PartnerButton::None;
 }
 
 bool showsPartnerSummary(qint64 billType)

@@ -10,8 +10,8 @@
 #include "pages/bill/cart/bill_search_goods_page.h"
 #include "pages/bill/cart/bill_select_goods_page.h"
 #include "pages/bill/info/bill_card_list.h"
-#include "pages/bill/info/bill_head_rows.h"
 #include "pages/bill/info/bill_function_bar.h"
+#include "pages/bill/info/bill_head_rows.h"
 #include "pages/bill/info/bill_normal_parts.h"
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/normal_comment.h"
@@ -23,6 +23,7 @@
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/card/divider_line.h"
 #include "widgets/card/list_circle.h"
 #include "widgets/date/date_time_editor.h"
 #include "widgets/dialog/dialog_function.h"
@@ -38,7 +39,6 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 #include "widgets/toast/toast.h"
-#include "widgets/card/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

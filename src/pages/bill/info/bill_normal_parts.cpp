@@ -39,4 +39,3 @@ BillServiceFeeBlock::BillServiceFeeBlock(BM &bm, QWidget *parent) : QWidget(pare
 {
     pendingPartCard(this, QStringLiteral("billServiceFee"), tt(QStringLiteral("服务费")));
 }
-

@@ -70,8 +70,7 @@ BillOkButtonList::BillOkButtonList(BM &bm, BillHeadProvider &head, BillBodyProvi
         button(kViewGlyph, tt(QStringLiteral("查看")), QStringLiteral("billOkView"), [this] {
             viewBill(); // not awaited
         });
-    const qint64 control = Firm::config ? Firm::config->printBillControl : 0;
-    if (control == 0 || m_bm.status > 0)
+    if (m_bm.printAllowed())
         button(kPrintGlyph, tt(QStringLiteral("打印")), QStringLiteral("billOkPrint"), [this] { printBill(); });
     if (m_bm.typeId == 4 || m_bm.typeId == 5) {
         button(kShareGlyph, tt(QStringLiteral("分享")), QStringLiteral("billOkShare"), [this] { shareBill(); });
@@ -158,15 +157,7 @@ QCoro::Task<void> BillOkButtonList::continueBill()
     const Alive alive = m_bm.alive();
     BM &bm = m_bm;
     bm.goodsDataList.clear();
-    // The partner's default address and an empty comment: neither is handed over.
-    NewBillArgs args;
-    args.owner = bm.owner;
-    args.shopId = bm.shopId;
-    args.shopName = bm.shopName;
-    args.whse = bm.warehouse();
-    args.tpId = bm.customer.id;
-    args.newDate = bm.billDate;
-    co_await bm.newBillData(bm.typeId, args);
+    co_await bm.newBillData(bm.typeId, bm.nextBillArgs());
     if (!alive || !self)
         co_return;
     redrawPage();

@@ -143,8 +143,7 @@ void BillSendPage::buildBar(QVBoxLayout *sheetColumn)
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(kBarSideMargin, 8, kBarSideMargin, 8);
     row->setSpacing(8);
-    const qint64 control = Firm::config ? Firm::config->printBillControl : 0;
-    if (control == 0 || m_bm->status > 0) {
+    if (m_bm->printAllowed()) {
         m_print = barButton(tt(QStringLiteral("打印")), false, QStringLiteral("sendPrint"), [this] { print(); });
         row->addWidget(m_print);
     }

@@ -5,6 +5,7 @@
 #include "model/firm.h"
 #include "pages/bill/info/bill_head_selectors.h"
 #include "util/translate.h"
+#include "widgets/card/divider_line.h"
 #include "widgets/check/check_box_list.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/layout/flex_list.h"
@@ -13,7 +14,6 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
-#include "widgets/card/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -9,6 +9,7 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/bill/total_round_widget.h"
+#include "widgets/card/divider_line.h"
 #include "widgets/dialog/discount_dialog.h"
 #include "widgets/layout/flex_list.h"
 #include "widgets/layout/retire_layout.h"
@@ -17,7 +18,6 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/text/total_text.h"
 #include "widgets/theme/theme.h"
-#include "widgets/card/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,14 +129,17 @@ void NormalMoney::redraw()
     const bool expenses = config && config->showExpenses;
     const bool hidden = masked(m_bm);
 
-    if (discount || expenses) {
+    const auto totalText = [&](const QString &title, double total, const TextStyle &style) {
         TotalText::Params p;
-        p.title = tt(QStringLiteral("货品总额")) + QStringLiteral("：");
+        p.title = title;
         p.titleStyle = s.label;
-        p.total = m_bm.sumTotal;
-        p.totalStyle = s.amount;
+        p.total = total;
+        p.totalStyle = style;
         p.hidden = hidden;
-        m_goodsTotal = new TotalText(std::move(p));
+        return new TotalText(std::move(p));
+    };
+    if (discount || expenses) {
+        m_goodsTotal = totalText(tt(QStringLiteral("货品总额")) + QStringLiteral("："), m_bm.sumTotal, s.amount);
         m_goodsTotal->setObjectName(QStringLiteral("moneyGoodsTotal"));
         m_column->addWidget(m_goodsTotal);
         m_column->addWidget(buildCard(discount, expenses));
@@ -149,13 +152,7 @@ void NormalMoney::redraw()
     row->setSpacing(6);
     // At the right edge, under the goods total.
     row->addStretch(1);
-    TotalText::Params p;
-    p.title = tt(QStringLiteral("成交金额")) + QStringLiteral(":");
-    p.titleStyle = s.label;
-    p.total = m_bm.finalTotal;
-    p.totalStyle = s.deal;
-    p.hidden = hidden;
-    m_dealTotal = new TotalText(std::move(p));
+    m_dealTotal = totalText(tt(QStringLiteral("成交金额")) + QStringLiteral(":"), m_bm.finalTotal, s.deal);
     m_dealTotal->setObjectName(QStringLiteral("moneyDealTotal"));
     m_dealTotal->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     row->addWidget(m_dealTotal, 0, Qt::AlignVCenter);

@@ -8,6 +8,7 @@
 #include "services/permission_util.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/card/divider_line.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/layout/flex_list.h"
@@ -17,7 +18,6 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
-#include "widgets/card/divider_line.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -39,7 +39,7 @@ RebuyButton::RebuyButton(BM &bm, BillHeadProvider *head, BillBodyProvider *body,
 bool RebuyButton::offered(const BM &bm)
 {
     const qint64 type = bm.typeId;
-    return (type == 4 || type == 5 || type == 1 || type == 2) && bm.customer.id.value_or(0) != 0;
+    return BT::isTradeBill(type) && bm.customer.id.value_or(0) != 0;
 }
 
 void RebuyButton::refresh()
