@@ -59,7 +59,7 @@ public:
     virtual void start() = 0;
     // Releases the camera.
     virtual void stop() = 0;
-    // Keeps the camera but reads nothing until resumed.
+    // Keeps the camera but reads nothing until resumed; a stopped camera stays stopped.
     virtual void pause() = 0;
     virtual void resume() = 0;
 
