@@ -19,6 +19,22 @@ public:
     }
 };
 
+class NoCamera final : public ScannerCamera
+{
+public:
+    bool hasView() const override { return false; }
+    void start() override {}
+    void stop() override {}
+    void pause() override {}
+    void resume() override {}
+};
+
+std::function<std::unique_ptr<ScannerCamera>(ScannerCamera::Callbacks)> &cameraMaker()
+{
+    static std::function<std::unique_ptr<ScannerCamera>(ScannerCamera::Callbacks)> maker;
+    return maker;
+}
+
 } // namespace
 
 BarcodeScanner &BarcodeScanner::instance()
@@ -32,4 +48,16 @@ BarcodeScanner &BarcodeScanner::instance()
 void BarcodeScanner::setForTest(BarcodeScanner *scanner)
 {
     testScanner() = scanner;
+}
+
+std::unique_ptr<ScannerCamera> ScannerCamera::open(Callbacks callbacks)
+{
+    if (cameraMaker())
+        return cameraMaker()(std::move(callbacks));
+    return std::make_unique<NoCamera>();
+}
+
+void ScannerCamera::setMakerForTest(std::function<std::unique_ptr<ScannerCamera>(Callbacks)> maker)
+{
+    cameraMaker() = std::move(maker);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QMap>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The phone camera's barcode and QR-code reader. The desktop systems have none: their backend
@@ -23,8 +26,8 @@ public:
     };
     struct Outcome
     {
-        QString rawContent;                    // empty when nothing was read
-        std::optional<QString> platformError;  // the platform's failure text
+        QString rawContent;                   // empty when nothing was read
+        std::optional<QString> platformError; // the platform's failure text
     };
 
     virtual ~BarcodeScanner() = default;
@@ -33,4 +36,35 @@ public:
     static BarcodeScanner &instance();
     // Tests only: use this scanner (not owned) until called again with nullptr.
     static void setForTest(BarcodeScanner *scanner);
+};
+
+// The phone camera held open to read one code after another, shown inside a page. The desktop
+// systems have none: their camera shows no picture, delivers no code, and every call does
+// nothing.
+class ScannerCamera
+{
+public:
+    struct Callbacks
+    {
+        // Once per code read.
+        std::function<void(const QString &code)> onCode;
+        // The camera's picture while it runs; never called by a camera without a view.
+        std::function<void(const QImage &frame)> onFrame;
+    };
+
+    virtual ~ScannerCamera() = default;
+    // Whether the camera shows a picture at all.
+    virtual bool hasView() const = 0;
+    // Takes the camera and reads codes; a running camera stays as it is.
+    virtual void start() = 0;
+    // Releases the camera.
+    virtual void stop() = 0;
+    // Keeps the camera but reads nothing until resumed; a stopped camera stays stopped.
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+
+    // A camera of this system calling back through callbacks.
+    static std::unique_ptr<ScannerCamera> open(Callbacks callbacks);
+    // Tests only: cameras come from maker until called again with an empty one.
+    static void setMakerForTest(std::function<std::unique_ptr<ScannerCamera>(Callbacks)> maker);
 };
