@@ -74,7 +74,8 @@ QWidget *threeCells(QWidget *left, QWidget *middle, QWidget *right, int height)
         cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(cell, factor);
     }
-    host->setFixedHeight(height);
+    // Rows are this high; a stock take's extra line may make one taller rather than cut it.
+    host->setMinimumHeight(height);
     return host;
 }
 
@@ -468,6 +469,7 @@ QWidget *CartBatchIn::batchCell(GoodsBatch &batch)
     ExIconButton::Params p;
     p.text = label;
     p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    p.padding = QMargins(0, 2, 0, 2);
     p.onPressed = [self, id] {
         if (!self)
             return;
