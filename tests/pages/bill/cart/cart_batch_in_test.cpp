@@ -4,6 +4,7 @@
 #include "pages/bill/cart/cart_entry_fixture.h"
 #include "pages/bill/cart/cart_select_sku_head.h"
 #include "support/test_paths.h"
+#include "util/seam_timer.h"
 #include "widgets/button/dashed_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/custom_dialog.h"
@@ -322,6 +323,40 @@ TEST_F(CartBatchInTest, PriceIsMaskedWithoutTheCostRightAndSetForTheSkuAndItsSpe
     EXPECT_EQ(sku(*goods)->cartPrice, 12.5);
     EXPECT_EQ(goods->specList.first().price, 12.5);
     EXPECT_EQ(goods->cartTotal, 37.5);
+}
+
+TEST_F(CartBatchInTest, LongPressDeletesAfterAskingAndKeepsTheEmptySkuLine)
+{
+    struct Clock
+    {
+        Clock() { ManualClock::install(); }
+        ~Clock() { ManualClock::uninstall(); }
+    };
+    auto goods = batchLine({4});
+    open(*goods);
+    auto *cell = part<ExIconButton>(QStringLiteral("batchCell"), rowName(0));
+    ASSERT_NE(cell, nullptr);
+    const QPoint at = cell->rect().center();
+    {
+        // The press is held over the long-press delay; the dialogs then run on the real clock.
+        const Clock clock;
+        QTest::mousePress(cell, Qt::LeftButton, {}, at);
+        ManualClock::advance(ExIconButton::kLongPressMs);
+    }
+    ConfirmDialog *confirm = nullptr;
+    EXPECT_EVENTUALLY((confirm = confirmDialog()));
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    if (cell)
+        QTest::mouseRelease(cell, Qt::LeftButton, {}, at);
+    EXPECT_EVENTUALLY(confirmDialog() == nullptr);
+    // A long press never opens the batch form as a tap would.
+    EXPECT_EQ(findShown<CartBatchInput>(), nullptr);
+    EXPECT_EVENTUALLY_EQ(headerCount(), QStringLiteral("共0个批次"));
+    ASSERT_NE(sku(*goods), nullptr);
+    EXPECT_TRUE(sku(*goods)->batchs.isEmpty());
+    EXPECT_TRUE(bm.goodsList.contains(goods));
+    EXPECT_EQ(goods->qty, 0);
 }
 
 } // namespace
