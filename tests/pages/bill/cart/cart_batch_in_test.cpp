@@ -3,6 +3,7 @@
 #include "pages/bill/cart/cart_batch_input.h"
 #include "pages/bill/cart/cart_entry_fixture.h"
 #include "pages/bill/cart/cart_select_sku_head.h"
+#include "pages/bill/cart/cart_sheet_page.h"
 #include "support/test_paths.h"
 #include "util/seam_timer.h"
 #include "widgets/button/dashed_button.h"
@@ -357,6 +358,54 @@ TEST_F(CartBatchInTest, LongPressDeletesAfterAskingAndKeepsTheEmptySkuLine)
     EXPECT_TRUE(sku(*goods)->batchs.isEmpty());
     EXPECT_TRUE(bm.goodsList.contains(goods));
     EXPECT_EQ(goods->qty, 0);
+}
+
+TEST_F(CartBatchInTest, TheSheetBarFollowsEveryBatchTypedInTheForm)
+{
+    auto goods = batchLine({2});
+    std::optional<QCoro::Task<QVariant>> sheetTask;
+    sheetTask.emplace(CartSheetPage::open({CartSheetArgs{false, goods.get(), &bm}}));
+    EXPECT_EVENTUALLY((page = findShown<CartBatchIn>()));
+    ASSERT_NE(page, nullptr);
+    auto *sheet = findShown<CartSheetPage>();
+    ASSERT_NE(sheet, nullptr);
+    const auto barValue = [sheet](const char *cell) {
+        auto *label = shownChild<QLabel>(sheet, QString::fromLatin1(cell) + QStringLiteral("Value"));
+        return label ? label->text() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(barValue("qtyCell"), QStringLiteral("2"));
+    const auto button = [](CartBatchInput *form, const char *text) -> QAbstractButton * {
+        for (auto *b : form->findChildren<QAbstractButton *>())
+            if (b->text() == QString::fromUtf8(text))
+                return b;
+        return nullptr;
+    };
+
+    // A new batch by the dashed button.
+    tap(part<DashedButton>(QStringLiteral("moreBatch"))->button());
+    CartBatchInput *form = nullptr;
+    EXPECT_EVENTUALLY((form = findShown<CartBatchInput>()));
+    ASSERT_NE(form, nullptr);
+    form->codeEdit()->focusField();
+    QTest::keyClicks(form->codeEdit()->field(), QStringLiteral("N1"));
+    form->qtyEdit()->focusField();
+    QTest::keyClicks(form->qtyEdit()->field(), QStringLiteral("3"));
+    QTest::mouseClick(button(form, "保存"), Qt::LeftButton);
+    EXPECT_EVENTUALLY(findShown<CartBatchInput>() == nullptr);
+    EXPECT_EVENTUALLY_EQ(barValue("qtyCell"), QStringLiteral("5"));
+    EXPECT_EQ(barValue("totalCell"), QStringLiteral("50"));
+
+    // An existing batch changed in the form.
+    tap(part<ExIconButton>(QStringLiteral("batchCell"), rowName(0)));
+    EXPECT_EVENTUALLY((form = findShown<CartBatchInput>()));
+    ASSERT_NE(form, nullptr);
+    form->qtyEdit()->focusField();
+    QTest::keyClick(form->qtyEdit()->field(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->qtyEdit()->field(), QStringLiteral("4"));
+    QTest::mouseClick(button(form, "保存"), Qt::LeftButton);
+    EXPECT_EVENTUALLY(findShown<CartBatchInput>() == nullptr);
+    EXPECT_EVENTUALLY_EQ(barValue("qtyCell"), QStringLiteral("7"));
+    EXPECT_EQ(barValue("totalCell"), QStringLiteral("70"));
 }
 
 } // namespace
