@@ -232,19 +232,20 @@ void CartBatchOut::addBatchQty(int index, double x)
         return;
     }
     const BillEdit edit(&m_bm);
-    SkuKey key = m_idMap;
-    GoodsSku *sku = m_goods.findAddSku(key, m_nameMap);
-    if (m_goods.cartState == 1)
-        sku->cartPrice = 0;
     row.inputQty = rowTaken(row) + x;
     const QString date = rowDate(row);
+    SkuKey key = m_idMap;
     if (rowTaken(row) > 0) {
+        GoodsSku *sku = m_goods.findAddSku(key, m_nameMap);
+        if (m_goods.cartState == 1)
+            sku->cartPrice = 0;
         GoodsBatch *batch = sku->findAddBatch(row.code, std::nullopt, date);
         batch->code = row.code;
         batch->setProdDate(date);
         batch->setQty(sku->cartState == 2 ? batch->qty - x : batch->qty + x);
-    } else {
-        // May take the SKU line, and then the goods line, away.
+    } else if (GoodsSku *sku = m_goods.findSku(key)) {
+        // May take the SKU line, and then the goods line, away. Where nothing was taken there
+        // is nothing to give back, and no SKU line is made for it.
         sku->removeBatch(row.code, date);
     }
     SkuKey again = m_idMap;

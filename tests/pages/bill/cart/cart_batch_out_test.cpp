@@ -116,6 +116,10 @@ TEST_F(CartBatchOutTest, MinusAtOneRemovesTheBatchThenTheSkuLine)
     auto goods = batchLine();
     open(*goods, 2);
     EXPECT_EQ(inRow<ExIconButton>(0, QStringLiteral("rowMinus")), nullptr);
+    // Typing 0 where nothing was taken leaves no empty SKU line behind.
+    typeTaken(0, QStringLiteral("0"));
+    EXPECT_TRUE(goods->itemList.isEmpty());
+    EXPECT_TRUE(bm.goodsList.contains(goods));
     tap(inRow<ExIconButton>(0, QStringLiteral("rowPlus")));
     tap(inRow<ExIconButton>(1, QStringLiteral("rowPlus")));
     EXPECT_EQ(batchQuantities(*goods), (QList<double>{1, 1}));
