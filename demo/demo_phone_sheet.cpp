@@ -22,17 +22,14 @@ QString batchDate(const QString &batch)
 void installPhoneSheetPaths(DemoService &service)
 {
     // The batches in stock of one goods in one warehouse (0: all), one row per colour, size and
-    // batch, in the unit of the asked packaging; a colour or size asked for narrows the rows.
+    // batch, in base units (the pickers divide by the packaging of the line themselves); a colour
+    // or size asked for narrows the rows.
     service.route(
         QStringLiteral("GET"), QStringLiteral("report/stock/goods_batch"), DemoAccess::SignedIn, [](DemoCall &call) {
             const Json g = goodsOrRefuse(call.db, call.integer("goods_id"));
             const qint64 whse = call.integer("whse_id");
             const qint64 spec = call.integer("spec_id", intOf(g, "unit_default_spec_id"));
             const qint64 color = call.integer("color_id"), size = call.integer("size_id");
-            double rate = 1;
-            for (const Json &s : g.value("spec", Json::array()))
-                if (intOf(s, "id") == spec)
-                    rate = realOf(s, "unit_rate", 1);
             QSqlQuery q =
                 call.db.exec(QStringLiteral("SELECT sku_id, batch, sum(qty), max(cost) FROM stock WHERE goods_id = ? "
                                             "AND batch <> '' AND (? = 0 OR whse_id = ?) GROUP BY sku_id, batch "
@@ -50,9 +47,9 @@ void installPhoneSheetPaths(DemoService &service)
                                 {"color_id", rowColor},
                                 {"id", ++id},
                                 {"input_qty", 0.0},
-                                {"price", q.value(3).toDouble() * rate},
+                                {"price", q.value(3).toDouble()},
                                 {"prod_date", batchDate(batch).toStdString()},
-                                {"qty", q.value(2).toDouble() / rate},
+                                {"qty", q.value(2).toDouble()},
                                 {"size_id", rowSize},
                                 {"spec_id", spec}});
             }

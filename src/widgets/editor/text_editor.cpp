@@ -233,7 +233,10 @@ void TextEditor::textEdited(const QString &newText)
     if (kept != newText) {
         m_adjusting = true;
         if (m_line) {
-            const int cursor = qMin(m_line->cursorPosition(), int(kept.size()));
+            // Typing at the end stays at the end, also when a filter added to the text (a date mask's
+            // separator).
+            const bool atEnd = m_line->cursorPosition() >= int(newText.size());
+            const int cursor = atEnd ? int(kept.size()) : qMin(m_line->cursorPosition(), int(kept.size()));
             m_line->setText(kept);
             m_line->setCursorPosition(cursor);
         } else {

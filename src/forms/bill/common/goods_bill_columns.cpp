@@ -10,6 +10,7 @@
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/editor/date_mask_filter.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row.h"
 #include "widgets/route/routes.h"
@@ -713,34 +714,11 @@ DataColumnPtr decimalColumn(const QString &title, const char *field, int decimal
     return column(title, field, DataColumnType::doubleType(decimals, emptyZero, negative, showSign), width);
 }
 
-// Typed dates follow the firm's pattern: each "9" of the mask takes one digit, the other
-// characters come by themselves once a digit follows them.
-DataInputFormatter dateMaskFormatter(const QString &mask)
-{
-    return [mask](const QString &, const QString &newText) {
-        QString digits;
-        for (const QChar ch : newText)
-            if (ch.isDigit())
-                digits += ch;
-        QString out;
-        int next = 0;
-        for (const QChar m : mask) {
-            if (next >= digits.size())
-                break;
-            if (m == QLatin1Char('9'))
-                out += digits.at(next++);
-            else
-                out += m;
-        }
-        return out;
-    };
-}
-
 void setDateMask(DataColumn &c)
 {
     const QString mask = TimeUtils::dateInputMask();
     if (!mask.isEmpty())
-        c.inputFormatter.push_back(dateMaskFormatter(mask));
+        c.inputFormatter.push_back(dateMaskFilter(mask));
 }
 
 QString dateTooltip()
