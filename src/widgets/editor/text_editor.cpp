@@ -233,7 +233,11 @@ void TextEditor::textEdited(const QString &newText)
     if (kept != newText) {
         m_adjusting = true;
         if (m_line) {
-            const int cursor = qMin(m_line->cursorPosition(), int(kept.size()));
+            int cursor = m_line->cursorPosition();
+            // A formatter that filled characters in (a date's separators) keeps the cursor after them.
+            if (kept.size() > newText.size())
+                cursor += int(kept.size() - newText.size());
+            cursor = qMin(cursor, int(kept.size()));
             m_line->setText(kept);
             m_line->setCursorPosition(cursor);
         } else {

@@ -717,23 +717,7 @@ DataColumnPtr decimalColumn(const QString &title, const char *field, int decimal
 // characters come by themselves once a digit follows them.
 DataInputFormatter dateMaskFormatter(const QString &mask)
 {
-    return [mask](const QString &, const QString &newText) {
-        QString digits;
-        for (const QChar ch : newText)
-            if (ch.isDigit())
-                digits += ch;
-        QString out;
-        int next = 0;
-        for (const QChar m : mask) {
-            if (next >= digits.size())
-                break;
-            if (m == QLatin1Char('9'))
-                out += digits.at(next++);
-            else
-                out += m;
-        }
-        return out;
-    };
+    return [mask](const QString &, const QString &newText) { return TimeUtils::applyDateInputMask(mask, newText); };
 }
 
 void setDateMask(DataColumn &c)
