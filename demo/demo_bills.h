@@ -154,5 +154,7 @@ void installGoodsAnalysisPaths(DemoService &service);
 void installStatementExpirePaths(DemoService &service);
 // The phone bill list's batch placing, shipping and merging.
 void installPhoneListPaths(DemoService &service);
+// The serial numbers in stock of one SKU, for the phone goods card's grid.
+void installPhoneGridPaths(DemoService &service);
 
 } // namespace DemoBills
