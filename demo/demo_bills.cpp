@@ -51,23 +51,6 @@ using DemoJson::nowText;
 
 } // namespace
 
-int direction(qint64 t)
-{
-    switch (t) {
-    case 1:
-    case 5:
-    case 8:
-    case 19:
-        return 1;
-    case 2:
-    case 4:
-    case 9:
-        return -1;
-    default:
-        return 0;
-    }
-}
-
 // Members of what the client sends: a number may come as text; anything else of the wrong kind
 // refuses the request with the member's name.
 double num(const Json &o, const char *key, double fallback)
@@ -113,6 +96,25 @@ bool isGoodsBill(qint64 t)
 bool isOrder(qint64 t)
 {
     return t == 3 || t == 6;
+}
+
+// Stock moved by one SKU line: +1 in, -1 out, 0 none. Transfers and assemblies are decided per
+// warehouse and line below.
+int direction(qint64 t)
+{
+    switch (t) {
+    case 1:
+    case 5:
+    case 8:
+    case 19:
+        return 1;
+    case 2:
+    case 4:
+    case 9:
+        return -1;
+    default:
+        return 0;
+    }
 }
 
 QString codePrefix(qint64 t)
@@ -1491,7 +1493,7 @@ void install(DemoService &service)
     installStatementExpirePaths(service);
     DemoPhoneSend::install(service);
     installPhoneListPaths(service);
-    installPhoneScanPaths(service);
+    installPhoneGridPaths(service);
 }
 
 namespace {

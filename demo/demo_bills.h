@@ -154,10 +154,7 @@ void installGoodsAnalysisPaths(DemoService &service);
 void installStatementExpirePaths(DemoService &service);
 // The phone bill list's batch placing, shipping and merging.
 void installPhoneListPaths(DemoService &service);
-// The serial numbers of one SKU in stock, for the phone goods entry.
-void installPhoneScanPaths(DemoService &service);
-// Stock moved by one SKU line of a placed bill of the type: +1 in, -1 out, 0 none (transfers,
-// assemblies and stock takes are decided per warehouse and line).
-int direction(qint64 typeId);
+// The serial numbers of one SKU in stock, for the phone goods entry and the goods card's grid.
+void installPhoneGridPaths(DemoService &service);
 
 } // namespace DemoBills

@@ -272,6 +272,24 @@ QString TimeUtils::dateInputMask()
 {
     return state().dateInputMask;
 }
+QString TimeUtils::applyDateInputMask(const QString &mask, const QString &typed)
+{
+    QString digits;
+    for (const QChar ch : typed)
+        if (ch.isDigit())
+            digits += ch;
+    QString out;
+    int next = 0;
+    for (const QChar m : mask) {
+        if (next >= digits.size())
+            break;
+        if (m == QLatin1Char('9'))
+            out += digits.at(next++);
+        else
+            out += m;
+    }
+    return out;
+}
 QString TimeUtils::birthdayFormat()
 {
     return state().birthdayFormat;

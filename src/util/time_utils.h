@@ -34,6 +34,9 @@ public:
     static const FormatTable &builtinTimeFormats();
     // The typed-date mask: each "9" takes one digit, other characters are filled in.
     static QString dateInputMask();
+    // The digits of a typed date in the places of the mask, the mask's other characters filled
+    // in up to the last digit.
+    static QString applyDateInputMask(const QString &mask, const QString &typed);
     static QString birthdayFormat();
     static QString dateSample();
     // The eight dial labels of the time-range picker.

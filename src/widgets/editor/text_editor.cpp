@@ -233,10 +233,12 @@ void TextEditor::textEdited(const QString &newText)
     if (kept != newText) {
         m_adjusting = true;
         if (m_line) {
-            // Typing at the end stays at the end, also when a filter added to the text (a date mask's
-            // separator).
-            const bool atEnd = m_line->cursorPosition() >= int(newText.size());
-            const int cursor = atEnd ? int(kept.size()) : qMin(m_line->cursorPosition(), int(kept.size()));
+            // Typing at the end stays at the end, and a filter that filled characters in (a date's
+            // separators) keeps the cursor after them.
+            const int typedAt = m_line->cursorPosition();
+            const bool atEnd = typedAt >= int(newText.size());
+            const int grown = qMax(0, int(kept.size() - newText.size()));
+            const int cursor = atEnd ? int(kept.size()) : qMin(typedAt + grown, int(kept.size()));
             m_line->setText(kept);
             m_line->setCursorPosition(cursor);
         } else {

@@ -8,6 +8,7 @@
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
 #include "pages/bill/cart/bill_goods_card_parts.h"
+#include "pages/bill/cart/bill_goods_detail_grid.h"
 #include "util/env.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
@@ -408,7 +409,9 @@ BillGoodsCard::BillGoodsCard(std::shared_ptr<CartGoods> goods, BillBodyProvider 
     m_longPress.setInterval(currentTheme().page.longPressMs);
     connect(&m_longPress, &QTimer::timeout, this, [this] {
         m_longFired = true;
-        lineMenu(line()); // not awaited
+        // Like a tap's, the hold's work runs after this event and may outlive the card.
+        if (m_holdPart)
+            QTimer::singleShot(0, qApp, m_holdPart->holdHandler());
     });
     build();
     m_shown = shownState();
@@ -499,10 +502,14 @@ QWidget *BillGoodsCard::buildHead()
     CartGoods &goods = *m_goods;
     m_head = new CardTapPart;
     m_head->setObjectName(QStringLiteral("billGoodsCardHead"));
-    if (m_draft)
+    if (m_draft) {
         m_head->setOnTap([l = line()] {
             openEntrySheet(l); /* not awaited */
         });
+        m_head->setOnHold([l = line()] {
+            lineMenu(l); /* not awaited */
+        });
+    }
     auto *row = new QHBoxLayout(m_head);
     row->setContentsMargins(0, 6, 0, 0);
     row->setSpacing(8);
@@ -734,21 +741,13 @@ QWidget *BillGoodsCard::buildRightPart()
 
 QWidget *BillGoodsCard::buildDetailGrid()
 {
-    const CardLook look = CardLook::current();
-    auto *grid = new QWidget;
-    grid->setObjectName(QStringLiteral("billGoodsCardDetailGrid"));
-    QVBoxLayout *rows = column(grid, 1);
-    for (const auto &sku : m_goods->itemList) {
-        QStringList names;
-        for (int dimension : {0, 2, 1})
-            if (const QString n = sku->skuName(dimension); !n.isEmpty())
-                names << n;
-        rows->addWidget(named(plainLabel(names.join(QStringLiteral(" ")) + QStringLiteral("  ") + roundToQty(sku->qty) +
-                                             m_goods->unitName,
-                                         look.smallSize, look.text),
-                              "billGoodsCardDetailRow"));
-    }
-    return grid;
+    BillGoodsDetailGrid::Params p;
+    p.goods = m_goods;
+    p.bm = &m_bm;
+    p.body = &m_body;
+    // The grid redraws itself (a sort, a batch code): the card takes its new height.
+    p.onRelayout = [this] { updateGeometry(); };
+    return new BillGoodsDetailGrid(std::move(p));
 }
 
 QSize BillGoodsCard::sizeHint() const
@@ -788,6 +787,14 @@ CardTapPart *BillGoodsCard::tapPartAt(QObject *target) const
     return nullptr;
 }
 
+CardTapPart *BillGoodsCard::holdPartAt(QObject *target) const
+{
+    for (QObject *o = target; o && o != this; o = o->parent())
+        if (auto *part = qobject_cast<CardTapPart *>(o); part && part->holdable())
+            return part;
+    return nullptr;
+}
+
 bool BillGoodsCard::onPointer(QObject *target, QEvent *event)
 {
     const auto type = event->type();
@@ -806,8 +813,10 @@ bool BillGoodsCard::onPointer(QObject *target, QEvent *event)
         m_pressAt = at;
         m_startOffset = m_offset;
         m_pressPart = tapPartAt(target);
-        // Only a draft's head holds for the line menu, and not while the card is slid open.
-        if (m_draft && m_offset == 0 && m_head->rect().contains(m_head->mapFrom(this, at)))
+        m_holdPart = holdPartAt(target);
+        // Only a draft's parts hold (the head for the line menu, a grid row for its deletion),
+        // and not while the card is slid open.
+        if (m_draft && m_offset == 0 && m_holdPart)
             m_longPress.start();
         // A saved bill's card lets the press on to the list, which may scroll by dragging.
         return m_slidable;

@@ -79,12 +79,13 @@ private:
     QWidget *buildQtyPart();
     QWidget *buildPricePart();
     QWidget *buildRightPart();
-    // A plain line per SKU line, where the SKU detail grid goes.
+    // The SKU detail grid (BillGoodsDetailGrid).
     QWidget *buildDetailGrid();
     void refreshStockLine();
 
     bool onPointer(QObject *target, QEvent *event);
     CardTapPart *tapPartAt(QObject *target) const;
+    CardTapPart *holdPartAt(QObject *target) const;
     void place();
     int actionWidth() const { return width() / 4; }
 
@@ -115,6 +116,7 @@ private:
     PointerWatch *m_watch = nullptr;
     QTimer m_longPress;
     QPointer<CardTapPart> m_pressPart;
+    QPointer<CardTapPart> m_holdPart;
     QPoint m_pressAt;
     int m_offset = 0;
     int m_startOffset = 0;

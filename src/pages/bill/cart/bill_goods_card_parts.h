@@ -8,9 +8,10 @@
 class BM;
 class CartGoods;
 
-// A region of the goods card that may react to a tap. The card routes the pointer itself (the
-// slide, the long press and the taps), so a part only holds what a tap does; one without a tap
-// handler is inert. The innermost tappable part under a press takes the tap.
+// A region of the goods card that may react to a tap or a long press. The card routes the pointer
+// itself (the slide, the long press and the taps), so a part only holds what a tap or a hold does;
+// one without handlers is inert. The innermost tappable part under a press takes the tap, the
+// innermost holdable one the long press (drafts only).
 class CardTapPart : public QWidget
 {
     Q_OBJECT
@@ -22,8 +23,13 @@ public:
     // What a tap does; it holds nothing of the card, so it may run once the card is gone.
     std::function<void()> handler() const { return m_onTap; }
 
+    bool holdable() const { return bool(m_onHold); }
+    void setOnHold(std::function<void()> onHold) { m_onHold = std::move(onHold); }
+    std::function<void()> holdHandler() const { return m_onHold; }
+
 private:
     std::function<void()> m_onTap;
+    std::function<void()> m_onHold;
 };
 
 // The texts of the goods card, read from the goods line as it is now. "┋" encloses the figure
