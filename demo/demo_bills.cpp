@@ -1493,6 +1493,7 @@ void install(DemoService &service)
     installStatementExpirePaths(service);
     DemoPhoneSend::install(service);
     installPhoneListPaths(service);
+    installPhoneSearchPaths(service);
 }
 
 namespace {

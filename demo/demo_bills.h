@@ -154,5 +154,7 @@ void installGoodsAnalysisPaths(DemoService &service);
 void installStatementExpirePaths(DemoService &service);
 // The phone bill list's batch placing, shipping and merging.
 void installPhoneListPaths(DemoService &service);
+// The goods a partner traded lately.
+void installPhoneSearchPaths(DemoService &service);
 
 } // namespace DemoBills

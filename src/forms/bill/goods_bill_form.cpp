@@ -208,7 +208,8 @@ QCoro::Task<void> GoodsBillForm::initData()
             ids.append(goods.id.get());
         [](QPointer<GoodsBillForm> self, QList<qint64> asked) -> QCoro::Task<void> {
             // A failed request takes the goods out as an empty answer does, as it always has here.
-            const QList<qint64> allowed = (co_await GoodsListModel::getPowerGoodsIdList(asked)).value_or(QList<qint64>{});
+            const QList<qint64> allowed =
+                (co_await GoodsListModel::getPowerGoodsIdList(asked)).value_or(QList<qint64>{});
             if (!self)
                 co_return;
             // Goods picked while the question was out were not part of it and stay.

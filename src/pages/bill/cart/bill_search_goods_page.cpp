@@ -36,8 +36,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QSet>
 #include <QScrollArea>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -267,7 +267,8 @@ QCoro::Task<void> BillSearchGoodsPage::loadTrades()
 {
     const QPointer<QObject> alive(this);
     const Alive bill = m_args.bm->alive();
-    QList<TpRecentGoodsData> trades = co_await m_args.bm->loadTpRecentGoods(skipGoodsIdStr(), m_sortAsc, tradeSortField());
+    QList<TpRecentGoodsData> trades =
+        co_await m_args.bm->loadTpRecentGoods(skipGoodsIdStr(), m_sortAsc, tradeSortField());
     if (!alive || !bill)
         co_return;
     m_trades = std::move(trades);
@@ -658,7 +659,8 @@ QWidget *BillSearchGoodsPage::buildSearchList(const QList<BillGoodsData> &goods,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setHorizontalSpacing(kChipColumnGap);
     layout->setVerticalSpacing(kChipRowGap);
-    const int width = qMax(90, (this->width() - 2 * kPanelPadding - (kChipColumns - 1) * kChipColumnGap) / kChipColumns);
+    const int width =
+        qMax(90, (this->width() - 2 * kPanelPadding - (kChipColumns - 1) * kChipColumnGap) / kChipColumns);
     const int height = qRound(width / kChipAspect);
     for (int i = 0; i < goods.size(); ++i) {
         const BillGoodsData &g = goods.at(i);
@@ -670,9 +672,9 @@ QWidget *BillSearchGoodsPage::buildSearchList(const QList<BillGoodsData> &goods,
         auto *cell = new QGridLayout(chip);
         cell->setContentsMargins(0, 0, 0, 0);
 
-        auto *label = plainText(g.code + g.name + QStringLiteral("(") + g.unitName.value_or(QString()) +
-                                    QStringLiteral(")"),
-                                look.smallSize, look.text);
+        auto *label =
+            plainText(g.code + g.name + QStringLiteral("(") + g.unitName.value_or(QString()) + QStringLiteral(")"),
+                      look.smallSize, look.text);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         label->setObjectName(QStringLiteral("chipText"));
@@ -705,8 +707,8 @@ QWidget *BillSearchGoodsPage::buildSearchList(const QList<BillGoodsData> &goods,
             badge->setAlignment(Qt::AlignCenter);
             badge->setMinimumSize(18, 18);
             badge->setContentsMargins(4, 0, 4, 0);
-            badge->setStyleSheet(QStringLiteral("background:%1;border-radius:9px;color:%2;")
-                                     .arg(look.red.name(), look.white.name()));
+            badge->setStyleSheet(
+                QStringLiteral("background:%1;border-radius:9px;color:%2;").arg(look.red.name(), look.white.name()));
             badge->setAttribute(Qt::WA_TransparentForMouseEvents);
             cell->addWidget(badge, 0, 0, Qt::AlignTop | Qt::AlignRight);
         }
@@ -749,9 +751,9 @@ void BillSearchGoodsPage::refreshPanel()
         title->setObjectName(QStringLiteral("tradesTitle"));
         tradeHead->addWidget(title);
         tradeHead->addStretch(1);
-        tradeHead->addWidget(iconButton(kSortGlyph, m_sortIndex == 1 ? look.primary : look.grey, 18, "sortCodeButton",
-                                        [this] { sortTradesByCode(); },
-                                        tt(QStringLiteral("按货号排，注意字符串排序规则：7>11，07<11"))));
+        tradeHead->addWidget(iconButton(
+            kSortGlyph, m_sortIndex == 1 ? look.primary : look.grey, 18, "sortCodeButton",
+            [this] { sortTradesByCode(); }, tt(QStringLiteral("按货号排，注意字符串排序规则：7>11，07<11"))));
         tradeHead->addWidget(iconButton(kRestoreGlyph, look.grey, 18, "restoreButton", [this] { restoreTrades(); }));
         column->addSpacing(10);
         column->addLayout(tradeHead);
@@ -813,11 +815,13 @@ QWidget *BillSearchGoodsPage::buildListItem(int, const BillGoodsData &goods)
                 price = line->price();
     }
     if (price.isEmpty())
-        price = rowPriceMasked() ? QStringLiteral("***") : roundToPrice(goods.price, {.def = tt(QStringLiteral("未定价"))});
+        price =
+            rowPriceMasked() ? QStringLiteral("***") : roundToPrice(goods.price, {.def = tt(QStringLiteral("未定价"))});
     SuperRichText::Options small;
     small.style = RichTextStyle{look.smallSize, 400, look.grey};
-    auto *priceText = new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 400, look.blue})},
-                                        tt(QStringLiteral("单价")) + QStringLiteral("：") + kMark + price + kMark, small);
+    auto *priceText =
+        new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 400, look.blue})},
+                          tt(QStringLiteral("单价")) + QStringLiteral("：") + kMark + price + kMark, small);
     priceText->setObjectName(QStringLiteral("goodsPrice"));
     middle->addWidget(priceText);
 

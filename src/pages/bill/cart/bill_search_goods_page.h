@@ -6,8 +6,8 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
-#include "widgets/text/super_rich_text.h"
 #include "widgets/screen/list_page_state.h"
+#include "widgets/text/super_rich_text.h"
 
 #include <QList>
 #include <QPointer>

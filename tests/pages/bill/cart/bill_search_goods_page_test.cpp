@@ -38,7 +38,8 @@ Json goods(qint64 id, const QString &code, Json extra = Json::object())
 
 Json trade(qint64 id)
 {
-    return Json{{"id", id}, {"code", "T" + std::to_string(id)}, {"name", "交易" + std::to_string(id)}, {"unit_name", "个"}};
+    return Json{
+        {"id", id}, {"code", "T" + std::to_string(id)}, {"name", "交易" + std::to_string(id)}, {"unit_name", "个"}};
 }
 
 Json ok(Json data)
@@ -210,7 +211,10 @@ protected:
         w->grab().save(dir + QLatin1Char('/') + name);
     }
 
-    void storeHistory(const QList<Json> &entries) { Prefs::getInstance().putObjectList(QStringLiteral("SearchGoods"), entries); }
+    void storeHistory(const QList<Json> &entries)
+    {
+        Prefs::getInstance().putObjectList(QStringLiteral("SearchGoods"), entries);
+    }
 
     QList<qint64> storedHistoryIds() const
     {
@@ -280,9 +284,9 @@ TEST_F(BillSearchGoodsPageTest, TypingSearchesOnceForTheLastText)
 struct SubmitCase
 {
     const char *name;
-    Json flags;       // merged into the one goods found
-    double qty;       // the cart's quantity of goods 11 after the submit
-    bool opensSheet;  // the entry sheet opens instead
+    Json flags;      // merged into the one goods found
+    double qty;      // the cart's quantity of goods 11 after the submit
+    bool opensSheet; // the entry sheet opens instead
 };
 void PrintTo(const SubmitCase &c, std::ostream *os)
 {
@@ -323,16 +327,16 @@ TEST_P(BillSearchGoodsSubmitTest, OneGoodsFoundIsAddedOrOpened)
 
 INSTANTIATE_TEST_SUITE_P(
     Goods, BillSearchGoodsSubmitTest,
-    ::testing::Values(SubmitCase{"Plain", Json::object(), 1, false},
-                      SubmitCase{"SeveralSpecs",
-                                 Json{{"spec_count", 2},
-                                      {"spec",
-                                       Json::array({Json{{"id", 111}, {"name", "个"}, {"price", 12.5}, {"unit_rate", 1}},
-                                                    Json{{"id", 112}, {"name", "箱"}, {"price", 120}, {"unit_rate", 10}}})}},
-                                 1, false},
-                      SubmitCase{"Colours", Json{{"color_count", 1}, {"color", Json::array({Json{{"id", 21}, {"name", "红"}}})}},
-                                 0, true},
-                      SubmitCase{"Batches", Json{{"batch_state", true}}, 0, true}),
+    ::testing::Values(
+        SubmitCase{"Plain", Json::object(), 1, false},
+        SubmitCase{"SeveralSpecs",
+                   Json{{"spec_count", 2},
+                        {"spec", Json::array({Json{{"id", 111}, {"name", "个"}, {"price", 12.5}, {"unit_rate", 1}},
+                                              Json{{"id", 112}, {"name", "箱"}, {"price", 120}, {"unit_rate", 10}}})}},
+                   1, false},
+        SubmitCase{"Colours", Json{{"color_count", 1}, {"color", Json::array({Json{{"id", 21}, {"name", "红"}}})}}, 0,
+                   true},
+        SubmitCase{"Batches", Json{{"batch_state", true}}, 0, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Submitting while the search of an older text is still under way waits for the search of the
@@ -419,7 +423,10 @@ TEST_P(BillSearchGoodsRightsTest, HistoryFilteredByTheRights)
     BillSearchGoodsPage *page = open();
     ASSERT_NE(page, nullptr);
     EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("base/goods/power")).size() == 1);
-    EXPECT_EQ(server.requestsTo(QStringLiteral("base/goods/power")).first().query.queryItemValue("id_list", QUrl::FullyDecoded), "13,11");
+    EXPECT_EQ(server.requestsTo(QStringLiteral("base/goods/power"))
+                  .first()
+                  .query.queryItemValue("id_list", QUrl::FullyDecoded),
+              "13,11");
     if (!c.allowed)
         EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("权限查询失败")));
     EXPECT_EVENTUALLY_EQ(chipIds(page, QStringLiteral("historyChips")), c.kept);
@@ -586,7 +593,8 @@ TEST_F(BillSearchGoodsPageTest, PinnedAndHiddenRecentTrades)
 
     longPressChip(7, "hideEntry");
     EXPECT_EVENTUALLY_EQ(chipIds(page, QStringLiteral("tradeChips")), (QList<qint64>{5, 3}));
-    const QString skipped = Prefs::getInstance().getString(QStringLiteral("tpRecentSkipGoodsIdList")).value_or(QString());
+    const QString skipped =
+        Prefs::getInstance().getString(QStringLiteral("tpRecentSkipGoodsIdList")).value_or(QString());
     EXPECT_TRUE(skipped.split(',').contains(QStringLiteral("7"))) << skipped.toStdString();
 
     // Sorting by code asks again with the skipped goods and the code ascending, and is stored.
@@ -624,7 +632,8 @@ TEST_F(BillSearchGoodsPageTest, RestoreAsksAndForgetsPinsAndSkips)
     ASSERT_NE(confirm, nullptr);
     tap(confirm->confirmButton());
     EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("bill/goods/tp_recent")).size() == 2);
-    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/goods/tp_recent")).last().query.queryItemValue("skip_goods_id"), "");
+    EXPECT_EQ(server.requestsTo(QStringLiteral("bill/goods/tp_recent")).last().query.queryItemValue("skip_goods_id"),
+              "");
     EXPECT_FALSE(Prefs::getInstance().haveKey(QStringLiteral("tpHistoryTopGoodsIdList")).value_or(false));
     EXPECT_FALSE(Prefs::getInstance().haveKey(QStringLiteral("tpRecentSkipGoodsIdList")).value_or(false));
     EXPECT_EVENTUALLY_EQ(chipIds(page, QStringLiteral("tradeChips")), (QList<qint64>{3, 5}));
