@@ -163,6 +163,9 @@ BillSearchGoodsPage::BillSearchGoodsPage(const Args &args) : m_args(args)
 
 BillSearchGoodsPage::~BillSearchGoodsPage()
 {
+    // A page that never read the stored history must not overwrite it.
+    if (!m_historyRead)
+        return;
     QList<Json> stored;
     for (const BillGoodsData &goods : std::as_const(m_history))
         stored.append(goods.toJson());
@@ -228,6 +231,7 @@ QCoro::Task<void> BillSearchGoodsPage::initialData()
         if (goods && m_history.size() < kHistoryMax)
             m_history.append(*goods);
     }
+    m_historyRead = true;
 
     const Json sort = Prefs::getInstance().getObject(kSortKey).value_or(Json::object());
     if (sort.is_object()) {
@@ -808,12 +812,13 @@ QWidget *BillSearchGoodsPage::buildListItem(int, const BillGoodsData &goods)
     nameRow->addWidget(nameText, 1);
     middle->addLayout(nameRow);
 
-    QString price;
-    if (m_cart && m_cart->getCartQty(id) != 0) {
-        for (const auto &line : std::as_const(m_cart->goodsList))
-            if (line->id == id && line->expand == m_args.expand)
-                price = line->price();
-    }
+    // The goods' cart line of this grid, when the cart holds one.
+    const CartGoods *line = nullptr;
+    if (m_cart)
+        for (const auto &l : std::as_const(m_cart->goodsList))
+            if (l->id == id && l->expand == m_args.expand)
+                line = l.get();
+    QString price = line ? line->price() : QString();
     if (price.isEmpty())
         price =
             rowPriceMasked() ? QStringLiteral("***") : roundToPrice(goods.price, {.def = tt(QStringLiteral("未定价"))});
@@ -847,7 +852,7 @@ QWidget *BillSearchGoodsPage::buildListItem(int, const BillGoodsData &goods)
         right->addWidget(badge, 0, Qt::AlignRight);
     }
     QtyEditor::Params q;
-    if (m_cart && m_cart->getCartQty(id) != 0)
+    if (line)
         q.qty = m_cart->getCartQty(id);
     q.isSpec = goods.needSelectSku(bm->typeId, m_args.expand, Firm::cfg().batchGoodsFlow.optional().value_or(0));
     q.text = tt(QStringLiteral("输入"));

@@ -134,6 +134,7 @@ private:
     int m_pending = 0;
     bool m_submitting = false;
     QList<BillGoodsData> m_history;
+    bool m_historyRead = false;
     QList<qint64> m_pinned;
     std::optional<QString> m_skipGoodsIdStr;
     QList<TpRecentGoodsData> m_trades;

@@ -3,6 +3,7 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "model/bill/cart_model.h"
 #include "pages/bill/cart/cart_sheet_page.h"
+#include "pages/bill/cart/goods_swipe_row.h"
 #include "support/shown_widget.h"
 #include "util/prefs.h"
 #include "util/seam_timer.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 
@@ -637,4 +639,108 @@ TEST_F(BillSearchGoodsPageTest, RestoreAsksAndForgetsPinsAndSkips)
     EXPECT_FALSE(Prefs::getInstance().haveKey(QStringLiteral("tpHistoryTopGoodsIdList")).value_or(false));
     EXPECT_FALSE(Prefs::getInstance().haveKey(QStringLiteral("tpRecentSkipGoodsIdList")).value_or(false));
     EXPECT_EVENTUALLY_EQ(chipIds(page, QStringLiteral("tradeChips")), (QList<qint64>{3, 5}));
+}
+
+// A chip shows the cart's quantity of its goods; tapping it opens the goods' entry sheet and leaves
+// the history as it is.
+TEST_F(BillSearchGoodsPageTest, ChipsShowTheCartQuantityAndOpenTheSheet)
+{
+    BillSearchGoodsPage *page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(shownChild<QLabel>(page->startPanel(), QStringLiteral("historyNone")), nullptr);
+    search(page, QStringLiteral("G13"));
+    tap(editorOf(page, 13)->plusButton());
+    EXPECT_EVENTUALLY_EQ(page->cartModel().getCartQty(13), 1.0);
+    EXPECT_EQ(ids(page->history()), QList<qint64>{13});
+
+    // The clear button shows while the field has the focus, which the plus took away.
+    tap(page->searchField()->field());
+    tap(page->searchField()->clearButton());
+    EXPECT_EVENTUALLY(page->startPanel()->isVisible() &&
+                      chipIds(page, QStringLiteral("historyChips")) == QList<qint64>{13});
+    QLabel *badge = shownChild<QLabel>(page->startPanel(), QStringLiteral("chipBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->text(), QStringLiteral("1"));
+    EXPECT_EQ(listRequests().size(), 1) << "emptying the field asks nothing";
+
+    tap(shownChild<QWidget>(page->startPanel(), QStringLiteral("chipButton")));
+    EXPECT_EVENTUALLY(qobject_cast<CartSheetPage *>(phoneTop()) != nullptr);
+    EXPECT_EQ(page->cartModel().goodsList.size(), 1);
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(phoneTop() == page);
+    EXPECT_EQ(ids(page->history()), QList<qint64>{13});
+}
+
+// Clearing the history asks first, then empties the stored list at once; with no history it asks
+// nothing.
+TEST_F(BillSearchGoodsPageTest, ClearingTheHistoryAsksAndEmptiesTheStoredList)
+{
+    storeHistory({goods(13, "G13")});
+    allowed = Json::array({13});
+    BillSearchGoodsPage *page = open();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY_EQ(chipIds(page, QStringLiteral("historyChips")), QList<qint64>{13});
+    tap(shownChild<QWidget>(page->startPanel(), QStringLiteral("clearHistoryButton")));
+    ConfirmDialog *confirm = nullptr;
+    EXPECT_EVENTUALLY((confirm = confirmDialog()) != nullptr);
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(shownChild<SuperRichText>(confirm, QStringLiteral("confirmMessage"))->plainText(),
+              QStringLiteral("确认清空此前搜索记录?"));
+    tap(confirm->confirmButton());
+    EXPECT_EVENTUALLY(page->history().isEmpty());
+    EXPECT_TRUE(storedHistoryIds().isEmpty()) << "stored at once, not only at the close";
+    EXPECT_EVENTUALLY(shownChild<QLabel>(page->startPanel(), QStringLiteral("historyNone")) != nullptr);
+
+    tap(shownChild<QWidget>(page->startPanel(), QStringLiteral("clearHistoryButton")));
+    QApplication::processEvents();
+    EXPECT_EQ(confirmDialog(), nullptr);
+}
+
+// A row swiped towards the start uncovers "置顶", a quarter of its width: the goods is pinned on
+// the server and the toast says so; a refused pin says nothing. The results are not asked again.
+TEST_F(BillSearchGoodsPageTest, SwipePinsTheGoodsOnTheServer)
+{
+    bool refuse = false;
+    server.on("PUT", "base/goods/top", [&refuse](const StandinServer::Request &) {
+        return StandinServer::Reply::json(refuse ? Json{{"retCode", -1}, {"msg", "置顶失败"}} : ok(Json::object()));
+    });
+    BillSearchGoodsPage *page = open();
+    ASSERT_NE(page, nullptr);
+    search(page, QStringLiteral("G1"));
+    const auto swipe = [&](int index) -> GoodsSwipeRow * {
+        EXPECT_EVENTUALLY(page->rowWidgets().size() > index && page->rowWidgets().at(index)->isVisible());
+        auto *row = page->rowWidgets().at(index)->findChild<GoodsSwipeRow *>();
+        if (!row)
+            return nullptr;
+        QWidget *button = row->parentWidget();
+        const QPoint start(button->width() * 6 / 10, button->height() / 2);
+        QTest::mousePress(button, Qt::LeftButton, {}, start);
+        QPoint at = start;
+        for (int step = 1; step <= 5; ++step) {
+            at = start - QPoint(step * button->width() / 10, 0);
+            QMouseEvent move(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(button, &move);
+        }
+        QTest::mouseRelease(button, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        return row;
+    };
+    GoodsSwipeRow *row = swipe(1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->offset(), qRound(row->width() * 0.25));
+    EXPECT_EQ(phoneTop(), page) << "a swipe is no tap";
+    tap(row->action());
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("货品12置顶成功！")));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("base/goods/top")).first().query.queryItemValue("id"), "12");
+
+    refuse = true;
+    row = swipe(0);
+    ASSERT_NE(row, nullptr);
+    tap(row->action());
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("base/goods/top")).size() == 2 &&
+                      toastTexts().contains(QStringLiteral("置顶失败")));
+    EXPECT_FALSE(toastTexts().contains(QStringLiteral("货品11置顶成功！")));
+    EXPECT_EQ(listRequests().size(), 1);
+    EXPECT_TRUE(page->cartModel().goodsList.isEmpty());
 }
