@@ -1494,6 +1494,7 @@ void install(DemoService &service)
     DemoPhoneSend::install(service);
     installPhoneListPaths(service);
     installPhoneGridPaths(service);
+    installPhoneSearchPaths(service);
 }
 
 namespace {

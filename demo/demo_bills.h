@@ -156,5 +156,7 @@ void installStatementExpirePaths(DemoService &service);
 void installPhoneListPaths(DemoService &service);
 // The serial numbers of one SKU in stock, for the phone goods entry and the goods card's grid.
 void installPhoneGridPaths(DemoService &service);
+// The goods a partner traded lately.
+void installPhoneSearchPaths(DemoService &service);
 
 } // namespace DemoBills

@@ -290,13 +290,6 @@ void installBillPaths(DemoService &service)
         }
         return ok(rows);
     });
-
-    // Goods the partner traded recently come from its saved bills, which this area does not
-    // read: the list is empty.
-    service.route("GET", "bill/goods/tp_recent", in, [](DemoCall &call) {
-        call.integer("tp_id");
-        return ok(Json::array());
-    });
 }
 
 } // namespace DemoGoods

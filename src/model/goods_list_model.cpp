@@ -287,12 +287,14 @@ QCoro::Task<QList<GoodsComboData>> GoodsListModel::loadComboGoodsList(int page, 
     co_return dataList(a);
 }
 
-QCoro::Task<QList<qint64>> GoodsListModel::getPowerGoodsIdList(QList<qint64> ids)
+QCoro::Task<std::optional<QList<qint64>>> GoodsListModel::getPowerGoodsIdList(QList<qint64> ids)
 {
     if (ids.isEmpty())
         co_return QList<qint64>{};
     Json params = Json{{"id_list", jsonOf(joinIds(ids))}};
     auto a = co_await apiRequest<IdListEntity>(Method::GET, QStringLiteral("base/goods/power"), std::move(params));
+    if (!a.ok)
+        co_return std::nullopt;
     co_return dataList(a);
 }
 

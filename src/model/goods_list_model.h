@@ -88,7 +88,9 @@ public:
 
     static QCoro::Task<QList<GoodsComboData>> loadComboGoodsList(int page, int pageSize, QString searchStr = {},
                                                                  std::optional<qint64> status = std::nullopt);
-    static QCoro::Task<QList<qint64>> getPowerGoodsIdList(QList<qint64> ids);
+    // The ids among ids that the user may use; none when the request failed, so that a failure is
+    // never taken for "none of them". Nothing to ask answers an empty list without a request.
+    static QCoro::Task<std::optional<QList<qint64>>> getPowerGoodsIdList(QList<qint64> ids);
     static QCoro::Task<std::optional<GoodsInfoData>> getGoodsInfo(qint64 id);
     static QCoro::Task<QList<BillGoodsPriceData>> getGoodsPrice(QString goodsIdList);
     static QCoro::Task<QList<BillGoodsAttrListData>> getGoodsAttrList(QString goodsIdList);

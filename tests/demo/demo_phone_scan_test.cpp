@@ -58,8 +58,9 @@ TEST_F(DemoPhoneScanTest, SerialNumbersThatCameInAndDidNotLeave)
     put(7, {QStringLiteral("S1")});
     EXPECT_EQ(inStock(kWhse), QStringList{QStringLiteral("S3")});
     EXPECT_EQ(inStock(kWhse2), QStringList{QStringLiteral("S1")});
+    // A serial that comes back stands after those that stayed.
     put(5, {QStringLiteral("S2")});
-    EXPECT_EQ(inStock(kWhse), (QStringList{QStringLiteral("S2"), QStringLiteral("S3")}));
+    EXPECT_EQ(inStock(kWhse), (QStringList{QStringLiteral("S3"), QStringLiteral("S2")}));
 }
 
 } // namespace

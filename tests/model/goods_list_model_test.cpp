@@ -251,7 +251,7 @@ TEST_F(GoodsListModelTest, SelectAllCoversTheServerCountAndOneToggleCountsRows)
 
 TEST_F(GoodsListModelTest, LookupsWithNothingToAskSendNothing)
 {
-    EXPECT_TRUE(QCoro::waitFor(GoodsListModel::getPowerGoodsIdList({})).isEmpty());
+    EXPECT_EQ(QCoro::waitFor(GoodsListModel::getPowerGoodsIdList({})), QList<qint64>{});
     EXPECT_TRUE(QCoro::waitFor(GoodsListModel::getGoodsPrice(QString())).isEmpty());
     EXPECT_TRUE(QCoro::waitFor(GoodsListModel::getGoodsAttrList(QString())).isEmpty());
     EXPECT_TRUE(server.requests().isEmpty());
@@ -259,6 +259,15 @@ TEST_F(GoodsListModelTest, LookupsWithNothingToAskSendNothing)
     server.onJson("GET", "base/goods/power", ok(Json::array({3, 5})));
     EXPECT_EQ(QCoro::waitFor(GoodsListModel::getPowerGoodsIdList({3, 4, 5})), (QList<qint64>{3, 5}));
     EXPECT_EQ(queryOf(only("base/goods/power")), (Json{{"id_list", "3,4,5"}}));
+}
+
+// The rights answer tells "none of them" from a request that failed.
+TEST_F(GoodsListModelTest, PowerIdsTellAFailureFromNoneAllowed)
+{
+    server.onJson("GET", "base/goods/power", ok(Json::array()));
+    EXPECT_EQ(QCoro::waitFor(GoodsListModel::getPowerGoodsIdList({3})), QList<qint64>{});
+    server.onJson("GET", "base/goods/power", Json{{"retCode", -1}, {"msg", "服务器忙"}});
+    EXPECT_EQ(QCoro::waitFor(GoodsListModel::getPowerGoodsIdList({3})), std::nullopt);
 }
 
 TEST_F(GoodsListModelTest, BarcodeLookupRefusesOverAHundredCharacters)

@@ -207,7 +207,9 @@ QCoro::Task<void> GoodsBillForm::initData()
         for (const BillGoodsData &goods : std::as_const(m_searchGoodsList))
             ids.append(goods.id.get());
         [](QPointer<GoodsBillForm> self, QList<qint64> asked) -> QCoro::Task<void> {
-            const QList<qint64> allowed = co_await GoodsListModel::getPowerGoodsIdList(asked);
+            // A failed request takes the goods out as an empty answer does, as it always has here.
+            const QList<qint64> allowed =
+                (co_await GoodsListModel::getPowerGoodsIdList(asked)).value_or(QList<qint64>{});
             if (!self)
                 co_return;
             // Goods picked while the question was out were not part of it and stay.

@@ -57,7 +57,7 @@ protected:
     virtual QCoro::Task<void> initialData() { co_return; }
     // A reload starts, its rows dropped.
     virtual void onBeforeRebuild() {}
-    // After a page arrived, before its rows are appended; may reorder or insert rows.
+    // After a page's rows were appended, before they are told of; may reorder the rows.
     virtual void onCompleteLoad() {}
 
     QCoro::Task<void> initData() final;
@@ -94,9 +94,9 @@ template <class Row, class Fetch> QCoro::Task<void> PagedListBase::loadPages(QLi
         co_return;
     // A reload asked for meanwhile makes this page stale: its rows belong to the old filter.
     if (answer && !resetWanted()) {
-        onCompleteLoad();
         advance(removedCount + int(answer->size()));
         rows.append(*answer);
+        onCompleteLoad();
         listProvider->itemCount = int(rows.size());
         listProvider->notifyListeners();
         pageAdded();

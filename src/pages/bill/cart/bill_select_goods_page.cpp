@@ -10,6 +10,7 @@
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/bill/cart/bill_search_goods_page.h"
 #include "pages/bill/cart/bill_select_combo_page.h"
+#include "pages/bill/cart/cart_footer_parts.h"
 #include "pages/bill/cart/goods_swipe_row.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "util/prefs.h"
@@ -951,29 +952,10 @@ void BillSelectGoodsPage::refreshFooter()
     m_classToggle->setObjectName(QStringLiteral("classToggle"));
     row->addWidget(m_classToggle);
 
-    double amount = 0;
-    double qty = 0;
-    if (m_cart) {
-        qty = m_cart->qty;
-        for (const auto &line : std::as_const(m_cart->goodsList))
-            amount += line->cartTotal;
-    }
-    const QString totals = QStringLiteral("　") + tt(QStringLiteral("数量")) + QStringLiteral("：") + kMark +
-                           roundToQty(qty) + kMark + QStringLiteral("\n") + QStringLiteral("　") +
-                           tt(QStringLiteral("金额")) + QStringLiteral("：") + kMark +
-                           roundToTotal(amount, {.mask = pricesMasked()}) + kMark;
-    m_totals = markedText(totals, 13, look.text, look.primary);
-    m_totals->setObjectName(QStringLiteral("cartTotals"));
+    m_totals = buildCartTotals(m_cart.get(), pricesMasked());
     row->addWidget(m_totals, 1);
 
-    ExButton::Params save;
-    save.text = tt(QStringLiteral("保存"));
-    save.style = TextStyle{15, QFont::Bold, look.white};
-    save.color = look.primary;
-    save.padding = QMargins(24, 8, 24, 8);
-    save.onPressed = [this] { this->save(); };
-    m_saveButton = new ExButton(save);
-    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    m_saveButton = buildCartSaveButton([this] { this->save(); });
     row->addWidget(m_saveButton);
 }
 
