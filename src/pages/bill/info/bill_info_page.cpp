@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -116,6 +117,9 @@ BillInfoPage::~BillInfoPage()
     // The parts go first: they hold the bill and the notifiers by reference.
     delete m_subPage;
     m_subPage = nullptr;
+    // Whatever still follows the bill (an entry sheet left open when the program closes) must not
+    // redraw into a window that is going away.
+    const QSignalBlocker quiet(m_bm->notifier());
     m_bm->clearCache();
 }
 
