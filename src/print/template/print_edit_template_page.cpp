@@ -369,16 +369,8 @@ QWidget *PrintEditTemplatePage::buildBody()
 
 void PrintEditTemplatePage::scheduleRedraw()
 {
-    if (m_redrawQueued || m_denied)
-        return;
-    m_redrawQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_redrawQueued = false;
-            redraw();
-        },
-        Qt::QueuedConnection);
+    if (!m_denied)
+        m_redraw.schedule();
 }
 
 void PrintEditTemplatePage::redraw()

@@ -3,6 +3,7 @@
 #include "entity/other/prt_field_entity.h"
 #include "model/print_model.h"
 #include "print/template/print_row_editor_args.h"
+#include "util/deferred_call.h"
 #include "util/result.h"
 #include "widgets/screen/info_page_state.h"
 
@@ -102,7 +103,7 @@ private:
     Args m_args;
     bool m_denied = false;
     bool m_saving = false;
-    bool m_redrawQueued = false;
+    DeferredCall m_redraw{this, [this] { redraw(); }};
     QString m_name;
     QList<qint64> m_billTypeIds;
     QList<PrtFieldData> m_fieldList;

@@ -565,15 +565,11 @@ void BillScannerPage::dropCard(qsizetype index)
 
 void BillScannerPage::scheduleRedraw()
 {
-    if (m_redrawQueued)
-        return;
-    m_redrawQueued = true;
-    QTimer::singleShot(0, this, &BillScannerPage::redrawNow);
+    m_redraw.schedule();
 }
 
 void BillScannerPage::redrawNow()
 {
-    m_redrawQueued = false;
     // A card whose line left the cart by other means goes as well.
     for (qsizetype i = m_cards.size() - 1; i >= 0; --i) {
         const auto line = m_cards.at(i).line.lock();

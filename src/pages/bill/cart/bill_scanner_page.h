@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/bill/cart/bill_cart_args.h"
+#include "util/deferred_call.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/media/barcode_scanner_widget.h"
@@ -79,7 +80,7 @@ private:
     Args m_args;
     std::shared_ptr<CartModel> m_cart;
     std::unique_ptr<ScannerCamera> m_camera;
-    bool m_redrawQueued = false;
+    DeferredCall m_redraw{this, [this] { redrawNow(); }};
     QPointer<QWidget> m_body;
     QPointer<BarcodeScannerWidget> m_view;
     QPointer<ExIconButton> m_cameraButton;

@@ -981,15 +981,11 @@ bool BillSearchGoodsPage::eventFilter(QObject *watched, QEvent *event)
 
 void BillSearchGoodsPage::scheduleRedraw()
 {
-    if (m_redrawQueued)
-        return;
-    m_redrawQueued = true;
-    QTimer::singleShot(0, this, &BillSearchGoodsPage::redrawNow);
+    m_redraw.schedule();
 }
 
 void BillSearchGoodsPage::redrawNow()
 {
-    m_redrawQueued = false;
     if (!frameBuilt())
         return;
     if (listProvider->itemCount || !listData.isEmpty())

@@ -3,6 +3,7 @@
 #include "entity/bill/bill_goods_entity.h"
 #include "entity/bill/tp_recent_goods_entity.h"
 #include "pages/bill/cart/bill_cart_args.h"
+#include "util/deferred_call.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
@@ -141,7 +142,7 @@ private:
     QList<BillGoodsData> m_tradeChips;
     int m_sortIndex = 0;
     bool m_sortAsc = false;
-    bool m_redrawQueued = false;
+    DeferredCall m_redraw{this, [this] { redrawNow(); }};
 
     QPointer<QWidget> m_searchRow;
     QPointer<TextEditor> m_field;

@@ -963,15 +963,11 @@ void BillSelectGoodsPage::refreshFooter()
 
 void BillSelectGoodsPage::scheduleRedraw()
 {
-    if (m_redrawQueued)
-        return;
-    m_redrawQueued = true;
-    QTimer::singleShot(0, this, &BillSelectGoodsPage::redrawNow);
+    m_redraw.schedule();
 }
 
 void BillSelectGoodsPage::redrawNow()
 {
-    m_redrawQueued = false;
     if (listProvider->itemCount || !listData.isEmpty())
         listProvider->itemCount = int(listData.size());
     listProvider->notifyListeners();

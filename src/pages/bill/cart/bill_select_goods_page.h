@@ -3,6 +3,7 @@
 #include "entity/base/goods_class_entity.h"
 #include "entity/bill/bill_goods_entity.h"
 #include "pages/bill/cart/bill_cart_args.h"
+#include "util/deferred_call.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/keyboard/barcode_keyboard_listener.h"
@@ -142,7 +143,7 @@ private:
     bool m_showClass = true;
     bool m_covered = false;
     bool m_subscribed = false;
-    bool m_redrawQueued = false;
+    DeferredCall m_redraw{this, [this] { redrawNow(); }};
     ListenController m_listen;
 
     QPointer<ExIconButton> m_sortButton;
