@@ -8,6 +8,7 @@
 #include "model/firm.h"
 #include "pages/bill/cart/cart_batch_input.h"
 #include "pages/bill/cart/cart_select_sku_head.h"
+#include "pages/bill/cart/entry_cells.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -63,29 +64,15 @@ struct BatchInLook
 // A row of three cells in the proportions 4 : 3 : 4.
 QWidget *threeCells(QWidget *left, QWidget *middle, QWidget *right, int height)
 {
-    auto *host = new QWidget;
-    auto *row = new QHBoxLayout(host);
-    const BatchInLook look = BatchInLook::current();
-    row->setContentsMargins(look.padding, 0, look.padding, 0);
-    row->setSpacing(6);
-    for (auto [cell, factor] : {std::pair{left, 4}, std::pair{middle, 3}, std::pair{right, 4}}) {
-        if (!cell)
-            cell = new QWidget;
-        cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addWidget(cell, factor);
-    }
-    // Rows are this high; a stock take's extra line may make one taller rather than cut it.
-    host->setMinimumHeight(height);
-    return host;
+    return entryCells(
+        left, middle, right,
+        {.factors = {4, 3, 4}, .padding = BatchInLook::current().padding, .height = height, .fixedHeight = false});
 }
 
 QLabel *headerLabel(const QString &text, Qt::Alignment align)
 {
     const BatchInLook look = BatchInLook::current();
-    QLabel *label = plainLabel(text, look.headerSize, look.grey);
-    label->setAlignment(align | Qt::AlignVCenter);
-    label->setWordWrap(true);
-    return label;
+    return entryHeaderLabel(text, look.headerSize, look.grey, align);
 }
 
 } // namespace

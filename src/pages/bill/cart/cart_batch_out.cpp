@@ -7,6 +7,7 @@
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
 #include "pages/bill/cart/cart_select_sku_head.h"
+#include "pages/bill/cart/entry_cells.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -59,28 +60,15 @@ struct BatchOutLook
 // A row of three cells in the proportions 3 : 3 : 4.
 QWidget *threeCells(QWidget *left, QWidget *middle, QWidget *right, int height)
 {
-    auto *host = new QWidget;
-    auto *row = new QHBoxLayout(host);
-    const BatchOutLook look = BatchOutLook::current();
-    row->setContentsMargins(look.padding, 0, look.padding, 0);
-    row->setSpacing(6);
-    for (auto [cell, factor] : {std::pair{left, 3}, std::pair{middle, 3}, std::pair{right, 4}}) {
-        if (!cell)
-            cell = new QWidget;
-        cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addWidget(cell, factor);
-    }
-    host->setFixedHeight(height);
-    return host;
+    return entryCells(
+        left, middle, right,
+        {.factors = {3, 3, 4}, .padding = BatchOutLook::current().padding, .height = height, .fixedHeight = true});
 }
 
 QLabel *headerLabel(const QString &text, Qt::Alignment align)
 {
     const BatchOutLook look = BatchOutLook::current();
-    QLabel *label = plainLabel(text, look.headerSize, look.grey);
-    label->setAlignment(align | Qt::AlignVCenter);
-    label->setWordWrap(true);
-    return label;
+    return entryHeaderLabel(text, look.headerSize, look.grey, align);
 }
 
 SuperRichText *marked(const QString &text, RichTextStyle base, RichTextStyle emphasis,

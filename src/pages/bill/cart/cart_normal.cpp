@@ -8,6 +8,7 @@
 #include "model/stock_model.h"
 #include "pages/bill/cart/cart_select_sku_head.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
+#include "pages/bill/cart/entry_cells.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -73,29 +74,15 @@ bool inTypes(qint64 type, std::initializer_list<qint64> types)
 // A row of three cells in the proportions 4 : 3 : 5.
 QWidget *threeCells(QWidget *left, QWidget *middle, QWidget *right, int height)
 {
-    auto *host = new QWidget;
-    auto *row = new QHBoxLayout(host);
-    const NormalLook look = NormalLook::current();
-    row->setContentsMargins(look.padding, 0, look.padding, 0);
-    row->setSpacing(6);
-    for (auto [cell, factor] : {std::pair{left, 4}, std::pair{middle, 3}, std::pair{right, 5}}) {
-        if (!cell)
-            cell = new QWidget;
-        cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        row->addWidget(cell, factor);
-    }
-    if (height > 0)
-        host->setMinimumHeight(height);
-    return host;
+    return entryCells(
+        left, middle, right,
+        {.factors = {4, 3, 5}, .padding = NormalLook::current().padding, .height = height, .fixedHeight = false});
 }
 
 QLabel *headerLabel(const QString &text, Qt::Alignment align = Qt::AlignCenter)
 {
     const NormalLook look = NormalLook::current();
-    QLabel *label = plainLabel(text, look.headerSize, look.grey);
-    label->setAlignment(align | Qt::AlignVCenter);
-    label->setWordWrap(true);
-    return label;
+    return entryHeaderLabel(text, look.headerSize, look.grey, align);
 }
 
 } // namespace
