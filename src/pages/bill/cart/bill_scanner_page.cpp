@@ -19,6 +19,7 @@
 #include "widgets/media/barcode_scanner_widget.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
@@ -67,17 +68,6 @@ struct ScanLook
         return l;
     }
 };
-
-QLabel *plainText(const QString &text, qreal size, const QColor &color, QFont::Weight weight = QFont::Normal)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(sysFont(size, weight));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
-}
 
 // The frame of one card: a tap (press and release on it) opens the line's entry sheet.
 class TapCard : public QWidget
@@ -155,7 +145,7 @@ bool BillScannerPage::shown() const
 QWidget *BillScannerPage::title()
 {
     const TextStyle style = currentTheme().components.appBarTitle;
-    auto *label = plainText(tt(QStringLiteral("扫码录入")), style.size, style.color, QFont::Bold);
+    auto *label = plainLabel(tt(QStringLiteral("扫码录入")), style.size, style.color, QFont::Bold);
     label->setAlignment(Qt::AlignCenter);
     label->setObjectName(QStringLiteral("pageTitle"));
     return label;
@@ -447,7 +437,7 @@ QWidget *BillScannerPage::buildCard(const std::shared_ptr<CartGoods> &line)
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *price = plainText(line->price(), 13, look.blue);
+    auto *price = plainLabel(line->price(), 13, look.blue);
     price->setObjectName(QStringLiteral("goodsPrice"));
     texts->addWidget(price);
     const WhseData &whse = m_args.expand ? bm->warehouseEx() : bm->warehouse();

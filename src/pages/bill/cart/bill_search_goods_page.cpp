@@ -28,6 +28,7 @@
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/route/routes.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
@@ -95,17 +96,6 @@ struct SearchLook
         return l;
     }
 };
-
-QLabel *plainText(const QString &text, qreal size, const QColor &color, QFont::Weight weight = QFont::Normal)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(sysFont(size, weight));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
-}
 
 void fill(QWidget *w, const QColor &color)
 {
@@ -505,7 +495,7 @@ QCoro::Task<void> BillSearchGoodsPage::tradeMenu(TpRecentGoodsData goods)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(15, 10, 15, 10);
     column->setSpacing(0);
-    column->addWidget(plainText(tt(QStringLiteral("你选择了")) + QStringLiteral("：") + goods.name, 14.2, look.grey));
+    column->addWidget(plainLabel(tt(QStringLiteral("你选择了")) + QStringLiteral("：") + goods.name, 14.2, look.grey));
     const QPointer<QWidget> sheet(content);
     auto entry = [&](const QString &text, int choice, const char *name) {
         ExButton::Params p;
@@ -653,7 +643,7 @@ QWidget *BillSearchGoodsPage::buildSearchList(const QList<BillGoodsData> &goods,
 {
     const SearchLook look = SearchLook::current();
     if (goods.isEmpty()) {
-        auto *none = plainText(tt(QStringLiteral("无")), 13, look.grey);
+        auto *none = plainLabel(tt(QStringLiteral("无")), 13, look.grey);
         none->setObjectName(isHistory ? QStringLiteral("historyNone") : QStringLiteral("tradesNone"));
         return none;
     }
@@ -677,8 +667,8 @@ QWidget *BillSearchGoodsPage::buildSearchList(const QList<BillGoodsData> &goods,
         cell->setContentsMargins(0, 0, 0, 0);
 
         auto *label =
-            plainText(g.code + g.name + QStringLiteral("(") + g.unitName.value_or(QString()) + QStringLiteral(")"),
-                      look.smallSize, look.text);
+            plainLabel(g.code + g.name + QStringLiteral("(") + g.unitName.value_or(QString()) + QStringLiteral(")"),
+                       look.smallSize, look.text);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignCenter);
         label->setObjectName(QStringLiteral("chipText"));
@@ -706,7 +696,7 @@ QWidget *BillSearchGoodsPage::buildSearchList(const QList<BillGoodsData> &goods,
 
         const double qty = m_cart ? m_cart->getCartQty(id) : 0;
         if (qty != 0) {
-            auto *badge = plainText(roundToQty(qty), 10, look.white, QFont::Bold);
+            auto *badge = plainLabel(roundToQty(qty), 10, look.white, QFont::Bold);
             badge->setObjectName(QStringLiteral("chipBadge"));
             badge->setAlignment(Qt::AlignCenter);
             badge->setMinimumSize(18, 18);
@@ -741,7 +731,7 @@ void BillSearchGoodsPage::refreshPanel()
     column->setSpacing(10);
 
     auto *historyHead = new QHBoxLayout;
-    historyHead->addWidget(plainText(tt(QStringLiteral("最近搜索")), 15, look.text, QFont::Bold));
+    historyHead->addWidget(plainLabel(tt(QStringLiteral("最近搜索")), 15, look.text, QFont::Bold));
     historyHead->addStretch(1);
     historyHead->addWidget(iconButton(kClearGlyph, look.grey, 18, "clearHistoryButton", [this] { clearHistory(); }));
     column->addLayout(historyHead);
@@ -749,9 +739,9 @@ void BillSearchGoodsPage::refreshPanel()
 
     if (isSalesSide()) {
         auto *tradeHead = new QHBoxLayout;
-        auto *title = plainText(tt(QStringLiteral("最近交易")) + QStringLiteral("（") +
-                                    m_args.bm->customer.name.value_or(QString()) + QStringLiteral("）"),
-                                15, look.text, QFont::Bold);
+        auto *title = plainLabel(tt(QStringLiteral("最近交易")) + QStringLiteral("（") +
+                                     m_args.bm->customer.name.value_or(QString()) + QStringLiteral("）"),
+                                 15, look.text, QFont::Bold);
         title->setObjectName(QStringLiteral("tradesTitle"));
         tradeHead->addWidget(title);
         tradeHead->addStretch(1);
@@ -761,7 +751,7 @@ void BillSearchGoodsPage::refreshPanel()
         tradeHead->addWidget(iconButton(kRestoreGlyph, look.grey, 18, "restoreButton", [this] { restoreTrades(); }));
         column->addSpacing(10);
         column->addLayout(tradeHead);
-        column->addWidget(plainText(tt(QStringLiteral("货品长按可置顶或删除")), look.smallSize, look.grey));
+        column->addWidget(plainLabel(tt(QStringLiteral("货品长按可置顶或删除")), look.smallSize, look.grey));
         column->addWidget(buildSearchList(m_tradeChips, false));
     }
     column->addStretch(1);
@@ -843,9 +833,9 @@ QWidget *BillSearchGoodsPage::buildListItem(int, const BillGoodsData &goods)
     right->addStretch(1);
     const double inBill = bm->getGoodsSumCartQty(id);
     if (inBill != 0) {
-        auto *badge = plainText(tt(QStringLiteral("本单已选")) + QStringLiteral("：") + roundToQty(inBill) +
-                                    goods.unitName.value_or(QString()),
-                                look.smallSize, look.white);
+        auto *badge = plainLabel(tt(QStringLiteral("本单已选")) + QStringLiteral("：") + roundToQty(inBill) +
+                                     goods.unitName.value_or(QString()),
+                                 look.smallSize, look.white);
         badge->setObjectName(QStringLiteral("inBillBadge"));
         fill(badge, look.orange);
         badge->setContentsMargins(5, 1, 5, 1);
@@ -917,7 +907,7 @@ QWidget *BillSearchGoodsPage::buildListLastWidget()
     const QString text = listData.isEmpty()
                              ? tt(QStringLiteral("没找到输入相关的货品"))
                              : ttArgs(QStringLiteral("找到相关共%s款货品"), {QString::number(listData.size())});
-    auto *end = plainText(text, 13, look.grey);
+    auto *end = plainLabel(text, 13, look.grey);
     end->setObjectName(QStringLiteral("listEndText"));
     end->setAlignment(Qt::AlignCenter);
     end->setFixedHeight(60);

@@ -30,6 +30,7 @@
 #include "widgets/list/goods_class_side_bar.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/route/routes.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/text/price_text.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
@@ -88,17 +89,6 @@ struct PickLook
         return l;
     }
 };
-
-QLabel *plainText(const QString &text, qreal size, const QColor &color, QFont::Weight weight = QFont::Normal)
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(sysFont(size, weight));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
-}
 
 // Marked text ("┋…┋") with the marked parts bold, in `emphasis` when given.
 SuperRichText *markedText(const QString &text, qreal size, const QColor &color, std::optional<QColor> emphasis,
@@ -388,7 +378,7 @@ QWidget *BillSelectGoodsPage::title()
 {
     const TextStyle style = currentTheme().components.appBarTitle;
     const BillConfigData config = Firm::billConfigList.value(m_args.bm->typeId);
-    auto *label = plainText(config.typeName.value_or(QString()), style.size, style.color, QFont::Bold);
+    auto *label = plainLabel(config.typeName.value_or(QString()), style.size, style.color, QFont::Bold);
     label->setObjectName(QStringLiteral("pageTitle"));
     return label;
 }
@@ -447,15 +437,15 @@ QCoro::Task<void> BillSelectGoodsPage::openSortSheet()
         texts->setSpacing(2);
         const bool chosen = index == current;
         auto *name =
-            plainText(sortName(index), 14.2, chosen ? look.primary : look.text, chosen ? QFont::Bold : QFont::Normal);
+            plainLabel(sortName(index), 14.2, chosen ? look.primary : look.text, chosen ? QFont::Bold : QFont::Normal);
         name->setObjectName(QStringLiteral("sortName"));
         texts->addWidget(name);
-        auto *desc = plainText(sortDescription(index), look.smallSize, look.grey);
+        auto *desc = plainLabel(sortDescription(index), look.smallSize, look.grey);
         desc->setWordWrap(true);
         texts->addWidget(desc);
         row->addLayout(texts, 1);
         if (chosen)
-            row->addWidget(plainText(tt(QStringLiteral("切换")), look.smallSize, look.primary));
+            row->addWidget(plainLabel(tt(QStringLiteral("切换")), look.smallSize, look.primary));
         ExIconButton::Params p;
         p.icon = chosen && asc ? kAscGlyph : kDescGlyph;
         p.iconSize = 18;
@@ -539,7 +529,7 @@ QWidget *BillSelectGoodsPage::buildListHead()
     // nor starts listening under a covering screen.
     if (!m_listener) {
         const PickLook look = PickLook::current();
-        auto *label = plainText(QString(), 13, look.orange);
+        auto *label = plainLabel(QString(), 13, look.orange);
         label->setObjectName(QStringLiteral("filterText"));
         m_bannerLabel = label;
         ExIconButton::Params p;
@@ -722,9 +712,9 @@ QWidget *BillSelectGoodsPage::buildListItem(int, const BillGoodsData &goods)
     right->addStretch(1);
     const double inBill = bm->getGoodsSumCartQty(id);
     if (inBill != 0) {
-        auto *badge = plainText(tt(QStringLiteral("已选")) + QStringLiteral(" ") + roundToQty(inBill) +
-                                    goods.unitName.value_or(QString()),
-                                look.smallSize, look.white);
+        auto *badge = plainLabel(tt(QStringLiteral("已选")) + QStringLiteral(" ") + roundToQty(inBill) +
+                                     goods.unitName.value_or(QString()),
+                                 look.smallSize, look.white);
         badge->setObjectName(QStringLiteral("inBillBadge"));
         badge->setAutoFillBackground(true);
         QPalette pal = badge->palette();
@@ -780,7 +770,7 @@ QCoro::Task<void> BillSelectGoodsPage::onLongPressItem(const BillGoodsData &row)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(15, 10, 15, 10);
     column->setSpacing(0);
-    column->addWidget(plainText(
+    column->addWidget(plainLabel(
         tt(QStringLiteral("你选择了")) + QStringLiteral("：") + row.name + QStringLiteral("..."), 14.2, look.grey));
     const QPointer<QWidget> sheet(content);
     auto entry = [&](const QString &text, int choice, const char *name) {
@@ -877,7 +867,7 @@ QWidget *BillSelectGoodsPage::buildListLastWidget()
     const QString count = listData.isEmpty()
                               ? tt(QStringLiteral("没有货品可供选择"))
                               : ttArgs(QStringLiteral("分类共%s款或货品"), {QString::number(listData.size())});
-    auto *countText = plainText(count, 13, look.grey);
+    auto *countText = plainLabel(count, 13, look.grey);
     countText->setObjectName(QStringLiteral("listEndText"));
     countText->setAlignment(Qt::AlignCenter);
     column->addWidget(countText);
