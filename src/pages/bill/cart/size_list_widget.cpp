@@ -41,6 +41,8 @@ struct SizeListLook
     int padding = 12;
     int sizeIndent = 36;
     int editorWidth = 140;
+    int editorHeight = 40;
+    int diffWidth = 90;
 
     static SizeListLook current()
     {
@@ -97,7 +99,8 @@ SizeListWidget::SizeListWidget(VColorItem &color, SkuKey &idMap, SkuNames &nameM
     m_head->setObjectName(QStringLiteral("sizeListHead"));
     headRow->addWidget(m_head, 1);
     m_editorBox = new QWidget;
-    m_editorBox->setFixedWidth(look.editorWidth);
+    // Fixed boxes keep the relayout after a change of a quantity inside them.
+    m_editorBox->setFixedSize(look.editorWidth, look.editorHeight);
     auto *editorRow = new QHBoxLayout(m_editorBox);
     editorRow->setContentsMargins(0, 0, 0, 0);
     headRow->addWidget(m_editorBox, 0, Qt::AlignVCenter);
@@ -164,8 +167,11 @@ void SizeListWidget::redraw()
 void SizeListWidget::redrawHead()
 {
     const QColor state = stateColor();
-    m_head->setIcon(m_color.expanded ? kUnfoldedGlyph : kFoldedGlyph);
-    m_head->setIconColor(state);
+    const int glyph = m_color.expanded ? kUnfoldedGlyph : kFoldedGlyph;
+    if (m_head->params().icon != glyph)
+        m_head->setIcon(glyph);
+    if (m_head->params().iconColor != state)
+        m_head->setIconColor(state);
     QString text = QStringLiteral("┋") + m_color.name + QStringLiteral("┋\n") + tt(QStringLiteral("库存")) +
                    tt(QStringLiteral("：")) + roundToQty(m_color.stock);
     if (stockTake()) {
@@ -233,10 +239,15 @@ void SizeListWidget::buildRows()
             o.textAlign = Qt::AlignCenter;
             r.diff = new SuperRichText({}, QString(), o);
             r.diff->setObjectName(QStringLiteral("sizeDiff"));
-            line->addWidget(r.diff, 1, Qt::AlignVCenter);
+            auto *diffBox = new QWidget;
+            diffBox->setFixedSize(look.diffWidth, look.editorHeight);
+            auto *diffLine = new QHBoxLayout(diffBox);
+            diffLine->setContentsMargins(0, 0, 0, 0);
+            diffLine->addWidget(r.diff, 1, Qt::AlignVCenter);
+            line->addWidget(diffBox, 0, Qt::AlignVCenter);
         }
         r.editorBox = new QWidget;
-        r.editorBox->setFixedWidth(look.editorWidth);
+        r.editorBox->setFixedSize(look.editorWidth, look.editorHeight);
         auto *editorRow = new QHBoxLayout(r.editorBox);
         editorRow->setContentsMargins(0, 0, 0, 0);
         line->addWidget(r.editorBox, 0, Qt::AlignVCenter);
@@ -277,14 +288,9 @@ void SizeListWidget::redrawRow(int sizeIndex)
     const GoodsSizeItem &size = m_color.sizes.at(sizeIndex);
     SizeRow &r = m_rows[sizeIndex];
     const bool overStock = takesStockOut(m_bm.typeId) && size.qty.value_or(0) > size.stock;
-    const QString stock = tt(QStringLiteral("库存")) + tt(QStringLiteral("：")) + roundToQty(size.stock);
-    if (r.stock->text() != stock)
-        r.stock->setText(stock);
-    const QColor stockColor = overStock ? look.warn : look.grey;
-    if (r.stock->palette().color(QPalette::WindowText) != stockColor) {
-        QPalette pal = r.stock->palette();
-        pal.setColor(QPalette::WindowText, stockColor);
-        r.stock->setPalette(pal);
+    if (r.shownStock != size.stock) {
+        r.stock->setText(tt(QStringLiteral("库存")) + tt(QStringLiteral("：")) + roundToQty(size.stock));
+        r.shownStock = size.stock;
     }
     if (r.diff) {
         const double diff = size.diffQty.value_or(0);
@@ -302,8 +308,7 @@ void SizeListWidget::redrawRow(int sizeIndex)
                 {MarkerText(QStringLiteral("┋"), RichTextStyle{{}, QFont::Bold, diff > 0 ? look.warn : look.loss})},
                 text, o);
             shown->setObjectName(QStringLiteral("sizeDiff"));
-            auto *line = static_cast<QHBoxLayout *>(r.row->layout());
-            line->replaceWidget(r.diff, shown);
+            r.diff->parentWidget()->layout()->replaceWidget(r.diff, shown);
             r.diff->hide();
             r.diff->deleteLater();
             r.diff = shown;
@@ -313,6 +318,11 @@ void SizeListWidget::redrawRow(int sizeIndex)
     }
     // On a stock take a counted 0 shows as "0", an uncounted size as the hint.
     const bool showZero = stockTake() && size.qty.has_value();
+    if (!r.editor || overStock != r.overStock) {
+        QPalette pal = r.stock->palette();
+        pal.setColor(QPalette::WindowText, overStock ? look.warn : look.grey);
+        r.stock->setPalette(pal);
+    }
     if (!r.editor || showZero != r.showZero || overStock != r.overStock)
         rebuildSizeEditor(sizeIndex, showZero, overStock);
     else if (r.editor->params().qty != size.qty)
@@ -414,8 +424,11 @@ void SizeListWidget::updateSizeQty(int sizeIndex, double delta)
     sku_level::setId(m_idMap, 1, size.id);
     sku_level::setName(m_nameMap, 1, size.name);
     SkuKey key = m_idMap;
-    const bool existed = m_goods.findSku(key) != nullptr;
-    GoodsSku *sku = m_goods.findAddSku(key, m_nameMap);
+    // As findAddSku does, knowing whether the line was there before.
+    GoodsSku *sku = m_goods.findSku(key);
+    const bool existed = sku != nullptr;
+    if (!sku)
+        sku = m_goods.addSku(key, m_nameMap);
     if (m_goods.cartState == 1)
         sku->cartPrice = 0;
     // Exchange-in quantities are stored below zero: "+" takes one more unit in.

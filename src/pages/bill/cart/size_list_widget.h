@@ -88,6 +88,7 @@ private:
         QtyEditor *editor = nullptr;
         bool showZero = false;
         bool overStock = false;
+        std::optional<double> shownStock;
     };
 
     void toggle();
