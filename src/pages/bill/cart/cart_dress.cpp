@@ -93,6 +93,8 @@ CartDress::CartDress(CartGoods &goods, BM &bm, QWidget *parent)
     for (VColorItem &item : m_colors) {
         column->addWidget(dividerLine());
         auto *block = new SizeListWidget(item, m_idMap, m_nameMap, m_goods, m_colors, m_bm, m_sizeListHeight);
+        // A fold draws the page too, its figures read again first.
+        block->setOnFold([this] { refresh(); });
         m_blocks.append(block);
         column->addWidget(block);
     }

@@ -375,7 +375,15 @@ void SizeListWidget::fold(bool animate)
 void SizeListWidget::toggle()
 {
     m_color.expanded = !m_color.expanded;
-    redraw();
+    foldChanged();
+}
+
+void SizeListWidget::foldChanged()
+{
+    if (m_onFold)
+        m_onFold();
+    else
+        redraw();
 }
 
 void SizeListWidget::toggleAll()
@@ -391,7 +399,7 @@ void SizeListWidget::addColor()
 {
     if (!m_color.expanded) {
         m_color.expanded = true;
-        redraw();
+        foldChanged();
         return;
     }
     updateColorQty(1);

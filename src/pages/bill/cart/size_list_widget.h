@@ -7,7 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class BM;
 class ExIconButton;
@@ -61,6 +63,9 @@ public:
 
     // Shows the colour record as it is now; the page reads it again from the goods line first.
     void redraw();
+    // How the page reads its figures again and draws after this block folds or unfolds; none: the
+    // block draws itself.
+    void setOnFold(std::function<void()> onFold) { m_onFold = std::move(onFold); }
 
     // Changes one size by delta: found or added as a SKU line, kept at or above 0 (at or below 0
     // on an exchange-in line), removed at 0 unless the bill is a stock take; the line notifies.
@@ -92,6 +97,7 @@ private:
     };
 
     void toggle();
+    void foldChanged();
     void toggleAll();
     void addColor();
     void inputColor(const QString &text);
@@ -115,6 +121,7 @@ private:
     QList<VColorItem> &m_colors;
     BM &m_bm;
     int m_listHeight = 0;
+    std::function<void()> m_onFold;
 
     ExIconButton *m_head = nullptr;
     SuperRichText *m_headText = nullptr;

@@ -171,6 +171,41 @@ TEST_F(CartDressTest, AValueTypedOnAColourIsAQuantityPerSize)
     EXPECT_EQ(goods->qty, 15);
 }
 
+TEST_F(CartDressTest, HandsRoundHalvesAwayFromZeroAndTypingMovesEverySizeAlike)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 state;
+        QList<int> sizes;
+        double hands;
+        QList<double> afterFive; // every size after 5 is typed on the colour
+    };
+    const Case cases[] = {
+        {"two and three", 0, {2, 3}, 3, {4, 5}},
+        {"one, two, two", 0, {1, 2, 2}, 2, {4, 5, 5}},
+        {"exchange-in two and three", 2, {2, 3}, -3, {-4, -5}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bm.goodsList.clear();
+        delete host;
+        host = nullptr;
+        auto goods = line(1, 1, int(c.sizes.size()));
+        goods->setCartState(c.state);
+        open(*goods);
+        for (int i = 0; i < c.sizes.size(); ++i)
+            typeSize(0, i, QString::number(c.sizes.at(i)));
+        EXPECT_EQ(page->colors().at(0).hands, c.hands);
+        typeInto(block(0)->colorEditor(), QStringLiteral("5"));
+        for (int i = 0; i < c.sizes.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_NE(skuOf(*goods, 11, 21, 31 + i), nullptr);
+            EXPECT_EQ(skuOf(*goods, 11, 21, 31 + i)->qty, c.afterFive.at(i));
+        }
+    }
+}
+
 TEST_F(CartDressTest, ColourMinusKeepsSizesAtZeroAndRemovesThoseReachingIt)
 {
     auto goods = line(1, 2, 3);
