@@ -103,6 +103,13 @@ CartDress::CartDress(CartGoods &goods, BM &bm, QWidget *parent)
     redrawChips();
 }
 
+CartDress::~CartDress()
+{
+    // The blocks show the colour records this page holds: they go first.
+    qDeleteAll(m_blocks);
+    m_blocks.clear();
+}
+
 void CartDress::selectSpecAt(int index)
 {
     if (index < 0 || index >= m_specs.size())

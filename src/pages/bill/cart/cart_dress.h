@@ -28,6 +28,7 @@ class CartDress : public QWidget
     Q_OBJECT
 public:
     CartDress(CartGoods &goods, BM &bm, QWidget *parent = nullptr);
+    ~CartDress() override;
 
     CartGoods &goods() const { return m_goods; }
     BM &bm() const { return m_bm; }

@@ -447,6 +447,15 @@ TEST_F(CartDressTest, TheSheetHostsThePageWithMaskedPrices)
     EXPECT_EQ(cell("totalCell"), QStringLiteral("***"));
     QApplication::processEvents();
     saveShot(*window, QStringLiteral("cart_dress_sheet_masked"));
+
+    // The line's kind chosen on the sheet: the page shows the gift's own quantities, in its colour.
+    tap(shownChild<QWidget>(sheet, QStringLiteral("cartState1")));
+    EXPECT_EQ(goods->cartState, 1);
+    EXPECT_EQ(dress->colorBlocks().at(0)->sizeEditor(0)->shownText(), QStringLiteral("输入"));
+    EXPECT_EQ(dress->colorBlocks().at(0)->head()->glyphColor(), QColor::fromRgba(0xFF59B21E));
+    tap(dress->colorBlocks().at(0)->sizeEditor(0)->plusButton());
+    EXPECT_EQ(goods->stateQty(1), 1);
+    EXPECT_EQ(goods->stateQty(0), 2);
     for (auto *route : DialogRoute::openRoutes())
         route->close();
     EXPECT_EVENTUALLY(task.isReady());
