@@ -153,6 +153,34 @@ TEST_F(CartDressTest, SizesEnteredGiveTheColourTotalAndHands)
     EXPECT_NE(block(0)->sizeEditor(0)->shownStyle().color, QColor::fromRgba(0xFFFF9800));
 }
 
+TEST_F(CartDressTest, AQuantityAboveTheStockIsMarkedWhereGoodsLeaveTheStock)
+{
+    const QColor warn = QColor::fromRgba(0xFFFF9800);
+    for (const auto &[type, marked] :
+         {std::pair{4, true}, std::pair{6, true}, std::pair{9, true}, std::pair{1, false}, std::pair{5, false}}) {
+        SCOPED_TRACE(type);
+        bm.typeId = type;
+        bm.goodsList.clear();
+        delete host;
+        host = nullptr;
+        auto goods = line(1, 1, 2);
+        goods->stockList = {stock(11, 21, 31, 1), stock(11, 21, 32, 5)};
+        open(*goods);
+        typeSize(0, 0, QStringLiteral("2"));
+        typeSize(0, 1, QStringLiteral("5"));
+        const auto stockColor = [this](int size) {
+            return shownChild<QLabel>(block(0)->sizeRow(size), QStringLiteral("sizeStock"))
+                ->palette()
+                .color(QPalette::WindowText);
+        };
+        EXPECT_EQ(sizeQty(0, 0)->shownStyle().color == warn, marked);
+        EXPECT_EQ(stockColor(0) == warn, marked);
+        // At the stock it is not above it.
+        EXPECT_NE(sizeQty(0, 1)->shownStyle().color, warn);
+        EXPECT_NE(stockColor(1), warn);
+    }
+}
+
 TEST_F(CartDressTest, AValueTypedOnAColourIsAQuantityPerSize)
 {
     auto goods = line(1, 1, 3);
