@@ -308,7 +308,8 @@ void SizeListWidget::redrawRow(int sizeIndex)
                 {MarkerText(QStringLiteral("┋"), RichTextStyle{{}, QFont::Bold, diff > 0 ? look.warn : look.loss})},
                 text, o);
             shown->setObjectName(QStringLiteral("sizeDiff"));
-            r.diff->parentWidget()->layout()->replaceWidget(r.diff, shown);
+            // The layout hands back the old widget's item, which is ours to delete.
+            delete r.diff->parentWidget()->layout()->replaceWidget(r.diff, shown);
             r.diff->hide();
             r.diff->deleteLater();
             r.diff = shown;
