@@ -4,13 +4,13 @@
 #include "model/bill/goods_sku.h"
 #include "util/pub_function.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/card/badge_box.h"
 #include "widgets/layout/retire_layout.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace sku_level {
@@ -96,35 +96,6 @@ struct HeadLook
         look.primary = theme.general.primary;
         return look;
     }
-};
-
-// A chip with its quantity badge over its upper right corner.
-class ChipBox : public QWidget
-{
-public:
-    ChipBox(QWidget *face, QLabel *badge, int room) : m_badge(badge)
-    {
-        auto *box = new QVBoxLayout(this);
-        box->setContentsMargins(0, room, room, 0);
-        box->addWidget(face);
-        if (m_badge) {
-            m_badge->setParent(this);
-            m_badge->raise();
-        }
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (m_badge) {
-            m_badge->adjustSize();
-            m_badge->move(width() - m_badge->width(), 0);
-        }
-    }
-
-private:
-    QLabel *m_badge = nullptr;
 };
 
 } // namespace
@@ -251,16 +222,10 @@ QWidget *CartSelectSkuHead::buildChip(int key, const HSelectItem &chip, bool cho
     face->setObjectName(QStringLiteral("skuChip%1_%2").arg(key).arg(chip.id));
     QLabel *badge = nullptr;
     if (chip.qty != 0) {
-        badge = plainLabel(roundToQty(chip.qty), look.badgeSize, Qt::white);
+        badge = BadgeBox::badgeLabel(roundToQty(chip.qty), look.badgeSize, chosen ? look.chosenBadge : look.badge);
         badge->setObjectName(QStringLiteral("skuBadge%1_%2").arg(key).arg(chip.id));
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setContentsMargins(4, 0, 4, 0);
-        badge->setAutoFillBackground(true);
-        QPalette pal = badge->palette();
-        pal.setColor(QPalette::Window, chosen ? look.chosenBadge : look.badge);
-        badge->setPalette(pal);
     }
-    return new ChipBox(face, badge, look.badgeRoom);
+    return new BadgeBox(face, badge, look.badgeRoom);
 }
 
 void CartSelectSkuHead::tapChip(int key, const HSelectItem &chip)
