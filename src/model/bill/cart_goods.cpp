@@ -390,14 +390,20 @@ QCoro::Task<void> CartGoods::selectSku(bool isSecond)
     // for the sheet until it is closed.
     const std::shared_ptr<CartGoods> self = weak_from_this().lock();
     const qint64 lineAutoId = autoId;
+    const qsizetype placeInBill = self ? bill->goodsList.indexOf(self) : -1;
     (void)co_await edit.wait(
         uiOpenRoute(QStringLiteral("CartSheetPage"), QVariant::fromValue(CartSheetArgs{isSecond, this, bill})));
     if (!billAlive)
         co_return;
-    if (!alive || itemList.isEmpty())
+    if (!alive || itemList.isEmpty()) {
         bill->deleteCartGoodsFromAutoId(lineAutoId);
-    else
+    } else {
+        // Emptied on the sheet and filled again: the line goes back to its place, or what was
+        // entered afterwards would be lost with it.
+        if (self && placeInBill >= 0 && !bill->goodsList.contains(self))
+            bill->goodsList.insert(std::min(placeInBill, bill->goodsList.size()), self);
         sortSkuList();
+    }
     bill->refreshTotal();
 }
 
@@ -457,11 +463,10 @@ void CartGoods::updateStockInfo(const QList<BillGoodsStockPriceData> &records, b
             // batches' stock and the stock-take differences follow.
             for (const auto &batch : sku->batchs) {
                 const QString date = batch->prodDateText();
-                const auto rb = std::find_if(rec->batchList.cbegin(), rec->batchList.cend(),
-                                             [&](const BillGoodsStockPriceDataBatchList &b) {
-                                                 return b.code.optional() == batch->code &&
-                                                        b.prodDate.optional() == date;
-                                             });
+                const auto rb = std::find_if(
+                    rec->batchList.cbegin(), rec->batchList.cend(), [&](const BillGoodsStockPriceDataBatchList &b) {
+                        return b.code.optional() == batch->code && b.prodDate.optional() == date;
+                    });
                 if (rb != rec->batchList.cend()) {
                     batch->setStockQty(rb->qty.optional().value_or(0));
                     batch->billCostPrice = rb->price.optional().value_or(0);

@@ -10,6 +10,7 @@
 #include "util/ui_seam.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/click_item.h"
+#include "widgets/editor/qty_editor.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/route/dialog_registry.h"
 #include "widgets/text/super_rich_text.h"
@@ -180,6 +181,55 @@ TEST_F(CartSheetPageTest, SelectSkuOpensTheSheetAndDropsALineLeftEmpty)
     tap(part<ExIconButton>(QStringLiteral("sheetCloseButton")));
     EXPECT_EVENTUALLY(selecting.isReady());
     EXPECT_FALSE(bm.goodsList.contains(goods));
+}
+
+// Emptying the line on the sheet takes it out of the bill; what is entered afterwards on the same
+// sheet brings it back when the sheet closes, rather than being lost with it.
+TEST_F(CartSheetPageTest, ALineEmptiedAndFilledAgainOnTheSheetStaysInTheBill)
+{
+    bm.typeId = 4;
+    bm.customer.id = 9;
+    bm.setWarehouse(whse(1, QStringLiteral("总仓")));
+    server.onJson(
+        "GET", "bill/goods/info",
+        Json{{"retCode", 0},
+             {"msg", "ok"},
+             {"data",
+              Json::array({Json{{"id", 500},
+                                {"spec", Json::array({Json{{"id", 11}, {"name", "规格1"}, {"price", 10.0}},
+                                                      Json{{"id", 12}, {"name", "规格2"}, {"price", 12.0}}})}}})}});
+    auto goods = line(0);
+    auto selecting = goods->selectSku(false);
+    EXPECT_EVENTUALLY(findShown<CartSheetPage>() != nullptr);
+    sheet = findShown<CartSheetPage>();
+    ASSERT_NE(sheet, nullptr);
+    // The rows' editors top to bottom, as they stand now.
+    const auto editors = [this] {
+        QList<QtyEditor *> shown;
+        for (QtyEditor *e : sheet->entryPage()->findChildren<QtyEditor *>(QStringLiteral("rowQty")))
+            if (e->isVisible())
+                shown << e;
+        std::sort(shown.begin(), shown.end(), [this](QtyEditor *a, QtyEditor *b) {
+            return a->mapTo(sheet, QPoint()).y() < b->mapTo(sheet, QPoint()).y();
+        });
+        return shown;
+    };
+    EXPECT_EVENTUALLY(editors().size() == 2);
+    tap(editors().at(0)->plusButton());
+    EXPECT_EVENTUALLY(goods->itemList.size() == 1);
+    EXPECT_EVENTUALLY(editors().size() == 2 && editors().at(0)->minusButton()->isVisible());
+    tap(editors().at(0)->minusButton());
+    EXPECT_EVENTUALLY(goods->itemList.isEmpty());
+    EXPECT_FALSE(bm.goodsList.contains(goods)) << "an empty line leaves the bill at once";
+    EXPECT_EVENTUALLY(editors().size() == 2);
+    tap(editors().at(1)->plusButton());
+    EXPECT_EVENTUALLY(goods->itemList.size() == 1);
+    tap(part<ExIconButton>(QStringLiteral("sheetCloseButton")));
+    EXPECT_EVENTUALLY(selecting.isReady());
+    ASSERT_TRUE(bm.goodsList.contains(goods));
+    ASSERT_EQ(goods->itemList.size(), 1);
+    EXPECT_EQ(goods->itemList.first()->qty, 1);
+    EXPECT_DOUBLE_EQ(bm.sumQty, 1);
 }
 
 TEST_F(CartSheetPageTest, TheBarFollowsTheLine)
