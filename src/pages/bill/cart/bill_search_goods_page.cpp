@@ -9,6 +9,7 @@
 #include "model/goods_list_model.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/bill/cart/cart_footer_parts.h"
+#include "pages/bill/cart/cart_page_ops.h"
 #include "pages/bill/cart/goods_swipe_row.h"
 #include "util/json.h"
 #include "util/prefs.h"
@@ -103,11 +104,6 @@ void fill(QWidget *w, const QColor &color)
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, color);
     w->setPalette(pal);
-}
-
-qint64 goodsIdOf(const BillGoodsData &goods)
-{
-    return goods.id.optional().value_or(0);
 }
 
 // An id list as stored: split at ",", each piece read leniently, so that an empty text gives 0.
@@ -399,34 +395,18 @@ void BillSearchGoodsPage::saveRecentGoodsList(const BillGoodsData &goods)
 
 QCoro::Task<void> BillSearchGoodsPage::openSheet(qint64 goodsId)
 {
-    const QPointer<QObject> alive(this);
+    const QPointer<QWidget> alive(this);
     cartModel();
-    // The cart lives on with the requests it started, even when the page goes meanwhile.
-    const std::shared_ptr<CartModel> cart = m_cart;
-    const std::shared_ptr<CartGoods> line = co_await cart->findAddCartGoods(goodsId);
-    if (!alive || !line)
-        co_return;
-    if (isVisible())
-        co_await line->selectSku(m_args.expand);
-    if (!alive)
-        co_return;
-    cart->refreshTotal();
-    scheduleRedraw();
+    if (co_await openCartSheet(m_cart, goodsId, m_args.expand, alive, true) && alive)
+        scheduleRedraw();
 }
 
 QCoro::Task<void> BillSearchGoodsPage::addQty(qint64 goodsId, double amount)
 {
     const QPointer<QObject> alive(this);
-    const auto it = std::find_if(listData.cbegin(), listData.cend(),
-                                 [goodsId](const BillGoodsData &g) { return goodsIdOf(g) == goodsId; });
-    if (it == listData.cend())
-        co_return;
-    // A copy: the rows may be replaced while the cart works.
-    BillGoodsData goods = *it;
     cartModel();
-    const std::shared_ptr<CartModel> cart = m_cart;
-    co_await cart->addSingleSkuQty(amount, goods);
-    if (!alive)
+    const std::optional<BillGoodsData> goods = co_await addCartRowQty(m_cart, listData, goodsId, amount);
+    if (!alive || !goods)
         co_return;
     scheduleRedraw();
 }

@@ -11,6 +11,7 @@
 #include "pages/bill/cart/bill_search_goods_page.h"
 #include "pages/bill/cart/bill_select_combo_page.h"
 #include "pages/bill/cart/cart_footer_parts.h"
+#include "pages/bill/cart/cart_page_ops.h"
 #include "pages/bill/cart/goods_swipe_row.h"
 #include "pages/bill/info/service_goods_info_page.h"
 #include "util/prefs.h"
@@ -114,11 +115,6 @@ QWidget *divider(const QColor &color)
     pal.setColor(QPalette::Window, color);
     line->setPalette(pal);
     return line;
-}
-
-qint64 goodsIdOf(const BillGoodsData &goods)
-{
-    return goods.id.optional().value_or(0);
 }
 
 } // namespace
@@ -315,37 +311,22 @@ QCoro::Task<void> BillSelectGoodsPage::barcodeScanned(QString code)
 
 QCoro::Task<void> BillSelectGoodsPage::openSheet(qint64 goodsId)
 {
-    const QPointer<QObject> alive(this);
+    const QPointer<QWidget> alive(this);
     cartModel();
-    // The cart lives on with the requests it started, even when the page goes meanwhile.
-    const std::shared_ptr<CartModel> cart = m_cart;
-    const std::shared_ptr<CartGoods> line = co_await cart->findAddCartGoods(goodsId);
-    if (!alive || !line)
-        co_return;
-    co_await line->selectSku(m_args.expand);
-    if (!alive)
-        co_return;
-    cart->refreshTotal();
-    scheduleRedraw();
+    if (co_await openCartSheet(m_cart, goodsId, m_args.expand, alive, false) && alive)
+        scheduleRedraw();
 }
 
 QCoro::Task<void> BillSelectGoodsPage::addQty(qint64 goodsId, double amount)
 {
     const QPointer<QObject> alive(this);
-    const auto it = std::find_if(listData.cbegin(), listData.cend(),
-                                 [goodsId](const BillGoodsData &g) { return goodsIdOf(g) == goodsId; });
-    if (it == listData.cend())
-        co_return;
-    // A copy: the rows may be replaced while the cart works.
-    BillGoodsData goods = *it;
     cartModel();
-    const std::shared_ptr<CartModel> cart = m_cart;
-    co_await cart->addSingleSkuQty(amount, goods);
-    if (!alive)
+    const std::optional<BillGoodsData> goods = co_await addCartRowQty(m_cart, listData, goodsId, amount);
+    if (!alive || !goods)
         co_return;
     for (BillGoodsData &row : listData)
         if (goodsIdOf(row) == goodsId)
-            row.price = goods.price;
+            row.price = goods->price;
     scheduleRedraw();
 }
 
