@@ -47,6 +47,9 @@ protected:
     }
     CartBatchIn *open(CartGoods &goods)
     {
+        // The page follows the line until the window goes at the end of the test, also when the
+        // test has let go of the line (an answer may still arrive and redraw it).
+        kept << goods.shared_from_this();
         page = show(new CartBatchIn(goods, bm));
         return page;
     }
@@ -90,6 +93,7 @@ protected:
     void shot(const QString &name) { host->grab().save(artefactPath(name + QStringLiteral(".png"))); }
 
     CartBatchIn *page = nullptr;
+    QList<std::shared_ptr<CartGoods>> kept;
 };
 
 TEST_F(CartBatchInTest, MinusAsksAtOneRefusesBelowZeroAndStepsOtherwise)
