@@ -10,6 +10,7 @@
 #include "pages/bill/cart/bill_search_goods_page.h"
 #include "pages/bill/cart/bill_select_goods_page.h"
 #include "pages/bill/info/bill_card_list.h"
+#include "pages/bill/info/bill_cash_list.h"
 #include "pages/bill/info/bill_function_bar.h"
 #include "pages/bill/info/bill_head_rows.h"
 #include "pages/bill/info/bill_normal_parts.h"

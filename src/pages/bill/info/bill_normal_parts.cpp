@@ -30,11 +30,6 @@ void pendingPartCard(QWidget *owner, const QString &name, const QString &title, 
     column->addWidget(new FlexList(std::move(card)));
 }
 
-BillCashList::BillCashList(BM &bm, QWidget *parent) : QWidget(parent), m_bm(bm)
-{
-    pendingPartCard(this, QStringLiteral("billCashList"), tt(QStringLiteral("结算账户")));
-}
-
 BillServiceFeeBlock::BillServiceFeeBlock(BM &bm, QWidget *parent) : QWidget(parent), m_bm(bm)
 {
     pendingPartCard(this, QStringLiteral("billServiceFee"), tt(QStringLiteral("服务费")));

@@ -10,17 +10,6 @@ class BM;
 // A rounded card holding one grey line: what the block is, and that it comes later.
 void pendingPartCard(QWidget *owner, const QString &name, const QString &title, QWidget *first = nullptr);
 
-// The money received or paid through each account, with the write-off.
-class BillCashList : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit BillCashList(BM &bm, QWidget *parent = nullptr);
-
-private:
-    BM &m_bm;
-};
-
 // The service fee of an assembly bill.
 class BillServiceFeeBlock : public QWidget
 {

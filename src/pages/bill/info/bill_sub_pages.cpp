@@ -20,25 +20,3 @@ QWidget *pendingBillBody(QWidget *owner)
     column->addStretch(1);
     return owner;
 }
-
-BillReceiptInfo::BillReceiptInfo(BillHeadProvider &head, BillBodyProvider &body, BM &bm, BillDeleted onDeleted,
-                                 BillSaved onSaved, QWidget *parent)
-    : QWidget(parent), m_head(head), m_body(body), m_bm(bm), m_onDeleted(std::move(onDeleted)),
-      m_onSaved(std::move(onSaved))
-{
-    pendingBillBody(this);
-}
-
-BillExpenseInfo::BillExpenseInfo(BillBodyProvider &body, BM &bm, BillDeleted onDeleted, BillSaved onSaved,
-                                 QWidget *parent)
-    : QWidget(parent), m_body(body), m_bm(bm), m_onDeleted(std::move(onDeleted)), m_onSaved(std::move(onSaved))
-{
-    pendingBillBody(this);
-}
-
-BillAccountInfo::BillAccountInfo(BillBodyProvider &body, BM &bm, BillDeleted onDeleted, BillSaved onSaved,
-                                 QWidget *parent)
-    : QWidget(parent), m_body(body), m_bm(bm), m_onDeleted(std::move(onDeleted)), m_onSaved(std::move(onSaved))
-{
-    pendingBillBody(this);
-}
