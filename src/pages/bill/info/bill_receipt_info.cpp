@@ -274,6 +274,8 @@ void BillReceiptInfo::rebuildBar()
 
 void BillReceiptInfo::afterSave()
 {
+    // The state label over the head card follows the bill's new status.
+    m_head.notifyListeners();
     m_body.notifyListeners();
     if (m_onSaved)
         m_onSaved(m_bm.effectBill);

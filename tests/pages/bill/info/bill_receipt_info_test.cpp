@@ -5,6 +5,7 @@
 #include "pages/bill/info/bill_head_rows.h"
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/paint/top_float_flag.h"
 #include "widgets/text/super_rich_text.h"
 
 #include <QLayout>
@@ -276,11 +277,21 @@ TEST_F(BillReceiptInfoTest, UnnamedStepsStillSave)
 }
 
 // "改为草稿" asks first: declined, the bill stays processed and nothing is sent; confirmed, the
-// bill becomes a draft on the same page and the caller hears of it.
+// bill becomes a draft on the same page, its head card says so and the caller hears of it.
 TEST_F(BillReceiptInfoTest, BackToDraftAsksFirst)
 {
     BillInfoPage *page = openStored(1);
     ASSERT_NE(sub(page), nullptr);
+    // The state label of the head card as drawn now.
+    const auto stateText = [&] {
+        auto *state = sub(page)->headCard()->findChild<BillHeadStateWidget *>();
+        return state ? state->flag()->options().text : QString();
+    };
+    page->bm().source = 1; // a bill that shows its state label
+    page->headProvider().notifyListeners();
+    const QString placedText = BS::getText(14, 1, 1);
+    ASSERT_NE(placedText, BS::getText(14, 1, 0));
+    EXPECT_EVENTUALLY_EQ(stateText(), placedText);
     tapBar(page, QStringLiteral("barRollback"));
     EXPECT_EQ(question(), QStringLiteral("改为草稿后，现金银行及往来账将进行还原！确认进行处理吗？"));
     answer(false);
@@ -298,6 +309,7 @@ TEST_F(BillReceiptInfoTest, BackToDraftAsksFirst)
     EXPECT_EQ(page->bm().status, 0);
     EXPECT_EQ(qobject_cast<BillInfoPage *>(phoneTop()), page);
     EXPECT_EVENTUALLY(barTexts(page).contains(QStringLiteral("删除")));
+    EXPECT_EQ(stateText(), BS::getText(14, 1, 0));
 }
 
 // "删除" names the type and the code; only a confirmed, successful delete calls back and closes.
