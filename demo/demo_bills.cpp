@@ -1,6 +1,7 @@
 #include "demo/demo_bills.h"
 #include "demo/demo_json.h"
 #include "demo/demo_parties.h"
+#include "demo/demo_phone_receipt.h"
 #include "demo/demo_phone_send.h"
 
 #include "entity/bill/bill_info_entity.h"
@@ -991,6 +992,7 @@ BillInfoData billInfo(DemoDb &db, const Saved &b)
         rows << row;
     }
     out.rows = rows;
+    out.writeOff = DemoPhoneReceipt::writeOffsOf(db, b.typeId, doc);
     return out;
 }
 

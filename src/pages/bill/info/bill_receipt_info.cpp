@@ -1,9 +1,389 @@
 #include "pages/bill/info/bill_receipt_info.h"
 
+#include "model/bill_list_model.h"
+#include "model/firm.h"
+#include "pages/bill/bill_print_route.h"
+#include "pages/bill/info/bill_cash_list.h"
+#include "pages/bill/info/bill_head_rows.h"
+#include "pages/bill/info/bill_ok_button_list.h"
+#include "pages/bill/info/normal_comment.h"
+#include "util/translate.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/card/painted_card.h"
+#include "widgets/dialog/dialog_function.h"
+#include "widgets/focus_keeper.h"
+#include "widgets/layout/retire_layout.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/route/routes.h"
+#include "widgets/screen/bill_notifiers.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/theme/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+// The state label sits this far from the head card's right edge.
+constexpr int kStateRight = 130;
+constexpr int kSideMargin = 10;
+
+// The rounded head card, with the bill's state label laid over its top edge.
+class ReceiptHeadCard : public PaintedCard
+{
+public:
+    ReceiptHeadCard(QWidget *state, int right) : PaintedCard(10), m_state(state), m_right(right)
+    {
+        setObjectName(QStringLiteral("billHeadCard"));
+        m_column = new QVBoxLayout(this);
+        m_column->setContentsMargins(15, 24, 15, 12);
+        m_column->setSpacing(8);
+        m_state->setParent(this);
+    }
+    QVBoxLayout *column() const { return m_column; }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        PaintedCard::resizeEvent(e);
+        const QSize s = m_state->sizeHint();
+        m_state->setGeometry(width() - m_right - s.width(), 0, s.width(), s.height());
+        m_state->raise();
+    }
+
+private:
+    QWidget *m_state;
+    int m_right;
+    QVBoxLayout *m_column;
+};
+
+QLabel *greyLine(const QString &text, const char *name)
+{
+    QLabel *label = plainLabel(text, 12, currentTheme().page.secondaryText);
+    label->setWordWrap(true);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+ExButton *barButton(const QString &text, const char *name, TextStyle style, std::optional<QColor> fill,
+                    std::function<void()> onPressed)
+{
+    ExButton::Params p;
+    p.text = text;
+    p.style = style;
+    p.borderColor = Qt::transparent;
+    p.color = fill;
+    p.radius = 6;
+    p.height = 40;
+    p.onPressed = std::move(onPressed);
+    auto *button = new ExButton(std::move(p));
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace
+
 BillReceiptInfo::BillReceiptInfo(BillHeadProvider &head, BillBodyProvider &body, BM &bm, BillDeleted onDeleted,
-                                 BillSaved onSaved, QWidget *parent)
+                                 BillSaved onSaved, QWidget *parent, BillFooterProvider *footer)
     : QWidget(parent), m_head(head), m_body(body), m_bm(bm), m_onDeleted(std::move(onDeleted)),
       m_onSaved(std::move(onSaved))
 {
-    pendingBillBody(this);
+    setObjectName(QStringLiteral("billReceiptInfo"));
+    if (!footer) {
+        m_ownFooter = std::make_unique<BillFooterProvider>();
+        footer = m_ownFooter.get();
+    }
+    m_footer = footer;
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("billReceiptColumn"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 10, 0, 10);
+    column->setSpacing(0);
+    m_headSlot = new QVBoxLayout;
+    m_headSlot->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    column->addLayout(m_headSlot);
+    m_bodySlot = new QVBoxLayout;
+    m_bodySlot->setSpacing(0);
+    column->addLayout(m_bodySlot);
+    column->addStretch(1);
+    m_scroll = new MousePanScrollView(content, {}, this);
+    root->addWidget(m_scroll, 1);
+    m_barSlot = new QVBoxLayout;
+    m_barSlot->setContentsMargins(0, 0, 0, 0);
+    root->addLayout(m_barSlot);
+
+    connect(&m_head, &ChangeNotifier::changed, this, &BillReceiptInfo::rebuildHead);
+    connect(&m_body, &ChangeNotifier::changed, this, &BillReceiptInfo::rebuildBody);
+    connect(m_footer, &ChangeNotifier::changed, this, &BillReceiptInfo::rebuildBar);
+    rebuildHead();
+    rebuildBody();
+}
+
+BillReceiptInfo::~BillReceiptInfo() = default;
+
+// --- the head card -------------------------------------------------------------------------------
+
+void BillReceiptInfo::rebuildHead()
+{
+    if (m_partnerRow) {
+        m_partnerRow->hide();
+        m_partnerRow->setParent(this);
+    }
+    retireLayoutItems(m_headSlot);
+    m_headCard = buildHeadCard();
+    m_headSlot->addWidget(m_headCard);
+}
+
+QWidget *BillReceiptInfo::buildHeadCard()
+{
+    BM &bm = m_bm;
+    auto *card = new ReceiptHeadCard(new BillHeadStateWidget(bm, m_head, kStateRight), kStateRight);
+    QVBoxLayout *rows = card->column();
+    if (bm.typeId == 14) {
+        if (!m_partnerRow)
+            m_partnerRow = new BillHeadCustomer(bm, m_body, nullptr, m_footer, &m_head);
+        rows->addWidget(m_partnerRow);
+        m_partnerRow->show();
+    } else {
+        delete m_partnerRow;
+        rows->addWidget(new BillHeadSupplier(bm, m_head, nullptr, &m_body, m_footer));
+    }
+    auto *below = new QWidget;
+    below->setObjectName(QStringLiteral("billReceiptHeadRow"));
+    auto *line = new QHBoxLayout(below);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    line->addWidget(new BillHeadShop(bm, m_head), 2);
+    line->addWidget(new BillHeadOwner(bm, m_head), 1);
+    line->addWidget(new BillHeadDate(bm, m_head), 2);
+    below->setVisible(!bm.expandTp);
+    m_partnerBelow = below;
+    rows->addWidget(below);
+    rows->addStretch(1);
+    return card;
+}
+
+// --- the body ------------------------------------------------------------------------------------
+
+void BillReceiptInfo::rebuildBody()
+{
+    QScrollBar *scrollBar = m_scroll->verticalScrollBar();
+    const int keep = scrollBar->value();
+    if (m_partnerBelow)
+        m_partnerBelow->setVisible(!m_bm.expandTp);
+    retireLayoutItems(m_bodySlot);
+    BM &bm = m_bm;
+    if (bm.isSaved && bm.id == 0) {
+        m_bodySlot->addWidget(new BillOkButtonList(bm, m_head, m_body, *m_footer));
+    } else {
+        m_bodySlot->addSpacing(10);
+        m_bodySlot->addWidget(new BillCashList(bm));
+        m_bodySlot->addWidget(new NormalComment(bm));
+        m_bodySlot->addWidget(buildInfoLines());
+    }
+    rebuildBar();
+    m_scroll->widget()->layout()->activate();
+    scrollBar->setValue(keep);
+}
+
+QWidget *BillReceiptInfo::buildInfoLines()
+{
+    const BM &bm = m_bm;
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("billInfoBlock"));
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(kSideMargin + 10, 10, kSideMargin + 10, 10);
+    column->setSpacing(6);
+    const QString colon = QStringLiteral("：");
+    const QString step = BS::getActionName(bm.typeId, 1);
+    column->addWidget(greyLine(tt(QStringLiteral("制单人")) + colon + bm.makerName, "billMaker"));
+    column->addWidget(greyLine(tt(QStringLiteral("制单时间")) + colon + bm.createTime, "billMakeTime"));
+    column->addWidget(
+        greyLine(step + QStringLiteral(" ") + tt(QStringLiteral("人")) + colon + bm.accountName, "billAccountName"));
+    column->addWidget(
+        greyLine(step + QStringLiteral(" ") + tt(QStringLiteral("时间")) + colon + bm.accountTime, "billAccountTime"));
+    return block;
+}
+
+// --- the bar -------------------------------------------------------------------------------------
+
+void BillReceiptInfo::rebuildBar()
+{
+    retireLayoutItems(m_barSlot);
+    m_bar = nullptr;
+    BM &bm = m_bm;
+    if (bm.isSaved)
+        return;
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("billReceiptBar"));
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, currentTheme().page.card);
+    bar->setPalette(pal);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(10);
+    const QPointer<BillReceiptInfo> self(this);
+    const auto run = [self](QCoro::Task<void> (BillReceiptInfo::*action)()) {
+        return [self, action] {
+            if (self)
+                (self->*action)(); // not awaited
+        };
+    };
+    const TextStyle plain{15, QFont::Normal, currentTheme().page.text};
+    const bool draft = bm.status == 0;
+    if (bm.id != 0 && draft)
+        row->addWidget(
+            barButton(tt(QStringLiteral("删除")), "barDelete", plain, std::nullopt, run(&BillReceiptInfo::deleteBill)),
+            1);
+    if (bm.status > 0)
+        row->addWidget(barButton(tt(QStringLiteral("改为草稿")), "barRollback", plain, std::nullopt,
+                                 run(&BillReceiptInfo::rollback)),
+                       1);
+    row->addWidget(barButton(tt(QStringLiteral("打印")), "barPrint", plain, std::nullopt,
+                             [self] {
+                                 if (self)
+                                     self->print();
+                             }),
+                   1);
+    row->addWidget(barButton(tt(QStringLiteral("分享")), "barShare", plain, std::nullopt, run(&BillReceiptInfo::share)),
+                   1);
+    if (draft) {
+        row->addWidget(barButton(BS::getActionName(bm.typeId, 0), "barDraft", plain, std::nullopt,
+                                 run(&BillReceiptInfo::saveDraft)),
+                       1);
+        row->addWidget(barButton(BS::getActionName(bm.typeId, 1), "barPlace",
+                                 TextStyle{15, QFont::Bold, QColor(Qt::white)}, currentTheme().deepPrimary,
+                                 run(&BillReceiptInfo::process)),
+                       1);
+    }
+    m_bar = bar;
+    m_barSlot->addWidget(bar);
+}
+
+// --- the actions ---------------------------------------------------------------------------------
+
+void BillReceiptInfo::afterSave()
+{
+    // The state label over the head card follows the bill's new status.
+    m_head.notifyListeners();
+    m_body.notifyListeners();
+    if (m_onSaved)
+        m_onSaved(m_bm.effectBill);
+}
+
+QCoro::Task<void> BillReceiptInfo::deleteBill()
+{
+    if (m_busy)
+        co_return;
+    const QPointer<BillReceiptInfo> self(this);
+    const BillConfigData *config = Firm::billConfig(m_bm.typeId);
+    const QString typeName = config ? config->typeName.value_or(QString()) : QString();
+    const qint64 id = m_bm.id;
+    m_busy = true;
+    const bool sure = co_await showConfirmDialog(
+        ttArgs(QStringLiteral("%s：%s\n警告！单据删除后将不可恢复\n确认删除吗？"), {typeName, m_bm.code}));
+    if (!self)
+        co_return;
+    if (!sure) {
+        m_busy = false;
+        co_return;
+    }
+    const bool deleted = co_await BillListModel::deleteBill(id);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (!deleted)
+        co_return;
+    // The callback may close the page and this body with it.
+    const BillDeleted onDeleted = m_onDeleted;
+    if (onDeleted)
+        onDeleted();
+    Routes::inst().back();
+}
+
+QCoro::Task<void> BillReceiptInfo::rollback()
+{
+    if (m_busy || m_bm.status == 0)
+        co_return;
+    const QPointer<BillReceiptInfo> self(this);
+    m_busy = true;
+    const bool sure =
+        co_await showConfirmDialog(tt(QStringLiteral("改为草稿后，现金银行及往来账将进行还原！确认进行处理吗？")));
+    if (!self)
+        co_return;
+    if (!sure) {
+        m_busy = false;
+        co_return;
+    }
+    const bool done = co_await m_bm.rollbackBill(m_bm.id);
+    if (!self)
+        co_return;
+    if (done) {
+        co_await m_bm.refreshTpAccount();
+        if (!self)
+            co_return;
+    }
+    m_busy = false;
+    if (done)
+        afterSave();
+}
+
+QCoro::Task<void> BillReceiptInfo::saveDraft()
+{
+    if (m_busy)
+        co_return;
+    takeFocusAway();
+    const QPointer<BillReceiptInfo> self(this);
+    m_busy = true;
+    const bool saved = co_await m_bm.saveBill(0);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (saved)
+        afterSave();
+}
+
+QCoro::Task<void> BillReceiptInfo::process()
+{
+    if (m_busy)
+        co_return;
+    takeFocusAway();
+    const QPointer<BillReceiptInfo> self(this);
+    m_busy = true;
+    const bool saved = co_await m_bm.saveBill(1, BS::getActionName(m_bm.typeId, 1));
+    if (!self)
+        co_return;
+    if (saved) {
+        co_await m_bm.refreshTpAccount();
+        if (!self)
+            co_return;
+    }
+    m_busy = false;
+    if (saved)
+        afterSave();
+}
+
+void BillReceiptInfo::print()
+{
+    takeFocusAway();
+    if (QWidget *page = buildPrintBillPage(m_bm))
+        Routes::inst().to(page); // not awaited
+}
+
+QCoro::Task<void> BillReceiptInfo::share()
+{
+    TipsDialogArgs args;
+    args.content =
+        tt(QStringLiteral("此单据类型不支持微信小程序分享。\n如需分享，可点击【打印】进入后，使用左下角箭头转发分享"));
+    co_await showTipsDialog(std::move(args));
 }
