@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -294,9 +295,9 @@ QWidget *ServiceGoodsInfoPage::buildBody()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(FieldCard::column({picture, makeDivider(Qt::Horizontal), code, makeDivider(Qt::Horizontal),
-                                         nameBox, makeDivider(Qt::Horizontal), comment, makeDivider(Qt::Horizontal),
-                                         description}));
+    column->addWidget(
+        FieldCard::column({picture, makeDivider(Qt::Horizontal), code, makeDivider(Qt::Horizontal), nameBox,
+                           makeDivider(Qt::Horizontal), comment, makeDivider(Qt::Horizontal), description}));
 
     column->addWidget(bandTitled(tt(QStringLiteral("规格和价格")), QStringLiteral("servicePriceBand")));
     auto *unit = new SelectUnitWidget(m, d->prices, [this] { return d->args.goodsId; });
@@ -320,11 +321,11 @@ QWidget *ServiceGoodsInfoPage::buildBody()
     so.style.size = 12;
     so.style.color = currentTheme().page.secondaryText;
     const RichTextStyle word = enabled ? RichTextStyle{12, 700, RGB::primary} : RichTextStyle{};
-    auto *caption = new SuperRichText({MarkerText(kMarker, word)},
-                                      kMarker + tt(enabled ? QStringLiteral("启用") : QStringLiteral("停用")) +
-                                          kMarker + QLatin1Char('\n') +
-                                          tt(QStringLiteral("停用后，商品还在，但开单看不到")),
-                                      so);
+    auto *caption =
+        new SuperRichText({MarkerText(kMarker, word)},
+                          kMarker + tt(enabled ? QStringLiteral("启用") : QStringLiteral("停用")) + kMarker +
+                              QLatin1Char('\n') + tt(QStringLiteral("停用后，商品还在，但开单看不到")),
+                          so);
     caption->setObjectName(QStringLiteral("serviceStatusCaption"));
     StatusBar::Params sp;
     sp.title = rowTitle(tt(QStringLiteral("状态")));
@@ -334,7 +335,12 @@ QWidget *ServiceGoodsInfoPage::buildBody()
     sp.onChanged = [this](bool on) {
         d->model->status = on ? 1 : 0;
         // Later, so that the switch that reported the change is not deleted under its own call.
-        QTimer::singleShot(0, this, [this] { rebuild(); });
+        QTimer::singleShot(0, this, [this] {
+            // The switch sits at the foot of the form: the redraw keeps the place the user is at.
+            const int at = scrollController->verticalScrollBar()->value();
+            rebuild();
+            scrollController->verticalScrollBar()->setValue(at);
+        });
     };
     auto *status = new StatusBar(std::move(sp));
     status->setObjectName(QStringLiteral("serviceStatus"));

@@ -6,6 +6,7 @@
 #include "model/goods_info_model.h"
 #include "pages/base/goods/select_unit_widget.h"
 #include "support/default_goods_setup.h"
+#include "support/test_paths.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/grid_editor.h"
@@ -13,9 +14,10 @@
 #include "widgets/switch/status_bar.h"
 #include "widgets/text/super_rich_text.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 // The firm has the default unit "个" (package 100), the default class "默认" and the price levels
 // 1 (sales) and 3 (purchase).
@@ -69,8 +71,7 @@ protected:
 
     void grab(ServiceGoodsInfoPage *page, const char *file) const
     {
-        QDir().mkpath(QStringLiteral("artefacts"));
-        page->window()->grab().save(QStringLiteral("artefacts/") + QString::fromLatin1(file));
+        page->window()->grab().save(artefactPath(QString::fromLatin1(file)));
     }
 
     auto saves() const { return server.requestsTo("base/goods/info"); }
@@ -273,10 +274,14 @@ TEST_F(ServiceGoodsInfoPageTest, WideNameWrapsAndStatusSwitches)
     EXPECT_EQ(page->model().status, 1);
     auto *status = visible<StatusBar>(QStringLiteral("serviceStatus"));
     ASSERT_NE(status, nullptr);
+    page->scrollController->scrollArea()->ensureWidgetVisible(status);
+    const int at = page->scrollController->verticalScrollBar()->value();
+    EXPECT_GT(at, 0);
     click(status->fswitch());
     EXPECT_EVENTUALLY(page->model().status == 0);
     EXPECT_EVENTUALLY(visible<SuperRichText>(QStringLiteral("serviceStatusCaption")) &&
                       visible<SuperRichText>(QStringLiteral("serviceStatusCaption"))->text().contains(u"停用┋"));
+    EXPECT_EQ(page->scrollController->verticalScrollBar()->value(), at) << "the redraw keeps the place";
     grab(page, "service_goods_wrapped_disabled.png");
 }
 
