@@ -20,13 +20,13 @@
 #include <QScrollBar>
 
 // The firm has the default unit "个" (package 100), the default class "默认" and the price levels
-// 1 (sales) and 3 (purchase).
-class ServiceGoodsInfoPageTest : public BillScreenFixture
+// 1 (sales) and 3 (purchase). The page runs in the phone layout.
+class ServiceGoodsInfoPageTest : public PhoneScreenFixture
 {
 protected:
     void SetUp() override
     {
-        BillScreenFixture::SetUp();
+        PhoneScreenFixture::SetUp();
         BaseField::resetForTest();
         Firm::data.modifyGoods = true;
         Firm::config->defaultPriceLevelId = 1;
@@ -46,7 +46,7 @@ protected:
 
     void TearDown() override
     {
-        BillScreenFixture::TearDown();
+        PhoneScreenFixture::TearDown();
         useFirmId(std::nullopt);
         Firm::defaultUnit.reset();
         Firm::defaultGoodsClass.reset();
