@@ -1,18 +1,65 @@
 #include "pages/bill/info/service_goods_info_page.h"
 
 #include "model/goods_info_model.h"
+#include "pages/base/goods/goods_attr_widget.h"
+#include "pages/base/goods/goods_class_widget.h"
 #include "pages/base/goods/goods_mall_widget.h"
+#include "pages/base/goods/select_unit_widget.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/card/field_card.h"
+#include "widgets/card/grey_divider.h"
+#include "widgets/dialog/custom_dialog.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/grid/grid_editor_controller.h"
+#include "widgets/media/select_image.h"
+#include "widgets/switch/status_bar.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString kMarker = QStringLiteral("┋");
+constexpr int kTitleWidth = 80;
+
+QLabel *rowTitle(const QString &text)
+{
+    return plainLabel(text, 14.2, currentTheme().page.text);
+}
+
+QWidget *bandTitled(const QString &title, const QString &name)
+{
+    GreyDivider::Params p;
+    p.title = title;
+    p.padding = QMargins(15, 8, 15, 8);
+    auto *divider = new GreyDivider(std::move(p));
+    divider->setObjectName(name);
+    return divider;
+}
+
+// A section drawn on the card colour; the section keeps its own paddings.
+QWidget *carded(QWidget *section)
+{
+    auto *card = new FieldCard;
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(section);
+    return card;
+}
+
+} // namespace
 
 struct ServiceGoodsInfoPage::Impl
 {
@@ -23,6 +70,11 @@ struct ServiceGoodsInfoPage::Impl
     GridEditorController prices;
     bool loaded = false;
     bool saving = false;
+    QPointer<TextEditor> codeField;
+    QPointer<TextEditor> nameField;
+    QPointer<QVBoxLayout> nameSlot;
+    QPointer<QWidget> nameEditor;
+    int nameLines = 1;
 };
 
 Result<ServiceGoodsInfoPage::Args> ServiceGoodsInfoPage::Args::fromVariant(const QVariant &arguments)
@@ -69,6 +121,11 @@ GoodsInfoModel &ServiceGoodsInfoPage::model() const
     return *d->model;
 }
 
+GridEditorController &ServiceGoodsInfoPage::priceController() const
+{
+    return d->prices;
+}
+
 bool ServiceGoodsInfoPage::loaded() const
 {
     return d->loaded;
@@ -93,52 +150,205 @@ QCoro::Task<void> ServiceGoodsInfoPage::loadData()
             co_await m.loadGoodsInfo(*d->args.goodsId);
             if (!self)
                 co_return;
-            // Nothing loaded: the client has told why, and an empty form must never be saved
-            // over the stored goods.
-            if (m.goodsInfo.id != d->args.goodsId) {
-                if (Routes::inst().navigatorKey()->top() == self)
-                    Routes::inst().back();
-                co_return;
+            // Nothing loaded: the client has told why. The form keeps the new goods' defaults,
+            // and stays unsaveable, so that they are never written over the stored goods.
+            if (m.goodsInfo.id == d->args.goodsId) {
+                co_await m.loadGoodsOtherInfo();
+                if (!self)
+                    co_return;
+                d->loaded = true;
             }
-            co_await m.loadGoodsOtherInfo();
-            if (!self)
-                co_return;
+        } else {
+            d->loaded = true;
         }
+    } else {
+        d->loaded = true;
     }
     d->prices.buildPriceData(m);
-    d->loaded = true;
-    if (isMounted())
-        rebuild();
+    if (!isMounted())
+        co_return;
+    rebuild();
+    // The focused field went with the old body; a new goods hands the focus on to its code.
+    setFocus(Qt::OtherFocusReason);
+}
+
+int ServiceGoodsInfoPage::nameLines() const
+{
+    return d->model->nameCtrl.size() * 13.6 + 100 > width() ? 2 : 1;
+}
+
+QWidget *ServiceGoodsInfoPage::buildNameEditor(int lines)
+{
+    auto *title = new QWidget;
+    auto *titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(0);
+    titleRow->addWidget(rowTitle(tt(QStringLiteral("名称"))));
+    titleRow->addWidget(plainLabel(QStringLiteral(" *"), 14.2, QColor(Qt::red)));
+    titleRow->addStretch(1);
+
+    ItemEditor::Params p;
+    p.title = title;
+    p.titleWidth = kTitleWidth;
+    p.hint = tt(QStringLiteral("填写名称"));
+    p.iniValue = d->model->nameCtrl;
+    p.maxLength = 200;
+    p.maxLines = lines;
+    if (lines > 1)
+        p.height = QFontMetrics(QApplication::font()).lineSpacing() * lines + 2 * ItemEditor::kContentPadding + 16;
+    p.onChanged = [this](const QString &text) {
+        d->model->nameCtrl = text;
+        fitNameLines();
+    };
+    auto *editor = new ItemEditor(std::move(p));
+    editor->setObjectName(QStringLiteral("serviceName"));
+    d->nameField = editor->editor();
+    d->nameEditor = editor;
+    d->nameLines = lines;
+    return editor;
+}
+
+void ServiceGoodsInfoPage::fitNameLines()
+{
+    if (!d->nameSlot || !d->nameEditor)
+        return;
+    const int lines = nameLines();
+    if (lines == d->nameLines)
+        return;
+    // Only the name field is swapped, so the other entries stay as they are; the typing goes on
+    // in the new field.
+    const bool focused = d->nameField && d->nameField->field()->hasFocus();
+    QWidget *old = d->nameEditor;
+    QWidget *fresh = buildNameEditor(lines);
+    delete d->nameSlot->replaceWidget(old, fresh);
+    fresh->show();
+    old->hide();
+    old->deleteLater();
+    if (!focused)
+        return;
+    d->nameField->focusField();
+    // After the field's own select-all on focus, which would let the next key replace the name.
+    QTimer::singleShot(0, d->nameField->field(), [field = d->nameField->field()] {
+        if (auto *multi = qobject_cast<QPlainTextEdit *>(field))
+            multi->moveCursor(QTextCursor::End);
+        else if (auto *line = qobject_cast<QLineEdit *>(field))
+            line->end(false);
+    });
+}
+
+void ServiceGoodsInfoPage::resizeEvent(QResizeEvent *event)
+{
+    InfoPageState::resizeEvent(event);
+    fitNameLines();
 }
 
 QWidget *ServiceGoodsInfoPage::buildBody()
 {
     GoodsInfoModel &m = *d->model;
+    const bool isNew = !d->args.goodsId;
+    setFocusProxy(nullptr);
+
     const auto field = [](const QString &title, QString *value, int maxLength, const QString &name) {
         ItemEditor::Params p;
-        p.title = plainLabel(title, 14.2, currentTheme().page.text);
-        p.titleWidth = 75;
+        p.title = rowTitle(title);
+        p.titleWidth = kTitleWidth;
         p.iniValue = *value;
         p.maxLength = maxLength;
         p.onChanged = [value](const QString &text) { *value = text; };
-        auto *editor = new ItemEditor(std::move(p));
-        editor->setObjectName(name);
-        return editor;
+        return p;
     };
-    QList<QWidget *> rows;
-    rows << field(tt(QStringLiteral("品名")), &m.nameCtrl, 200, QStringLiteral("serviceName"))
-         << field(tt(QStringLiteral("货号")), &m.codeCtrl, 100, QStringLiteral("serviceCode"))
-         << field(tt(QStringLiteral("备注")), &m.commentCtrl, 500, QStringLiteral("serviceComment"))
-         << field(tt(QStringLiteral("说明")), &m.descriptionCtrl, 500, QStringLiteral("serviceDescription"));
-    auto *mall = new GoodsMallWidget(m);
-    mall->setObjectName(QStringLiteral("serviceMall"));
+
+    SelectImage::Params ip;
+    ip.imgData = &m.mainImg;
+    ip.title = rowTitle(tt(QStringLiteral("图片")));
+    ip.titleWidth = kTitleWidth;
+    ip.width = 70;
+    ip.height = 70;
+    ip.showChange = true;
+    ip.fileName = m.codeCtrl + m.nameCtrl;
+    auto *picture = new SelectImage(std::move(ip));
+    picture->setObjectName(QStringLiteral("servicePicture"));
+
+    ItemEditor::Params cp = field(tt(QStringLiteral("编号")), &m.codeCtrl, 100, QStringLiteral("serviceCode"));
+    cp.hint = tt(QStringLiteral("填写编号"));
+    cp.autofocus = isNew;
+    auto *code = new ItemEditor(std::move(cp));
+    code->setObjectName(QStringLiteral("serviceCode"));
+    d->codeField = code->editor();
+    // Whenever the page itself takes the focus (at opening, after a redraw), a new goods' code
+    // gets it.
+    if (isNew)
+        setFocusProxy(code->editor()->field());
+
+    auto *nameBox = new QWidget;
+    auto *nameSlot = new QVBoxLayout(nameBox);
+    nameSlot->setContentsMargins(0, 0, 0, 0);
+    d->nameSlot = nameSlot;
+    nameSlot->addWidget(buildNameEditor(nameLines()));
+
+    auto *comment = new ItemEditor(field(tt(QStringLiteral("备注")), &m.commentCtrl, 500, {}));
+    comment->setObjectName(QStringLiteral("serviceComment"));
+    auto *description = new ItemEditor(field(tt(QStringLiteral("说明")), &m.descriptionCtrl, 500, {}));
+    description->setObjectName(QStringLiteral("serviceDescription"));
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(FieldCard::column(rows));
-    column->addWidget(FieldCard::column({mall}));
+    column->setSpacing(0);
+    column->addWidget(
+        FieldCard::column({picture, makeDivider(Qt::Horizontal), code, makeDivider(Qt::Horizontal), nameBox,
+                           makeDivider(Qt::Horizontal), comment, makeDivider(Qt::Horizontal), description}));
+
+    column->addWidget(bandTitled(tt(QStringLiteral("规格和价格")), QStringLiteral("servicePriceBand")));
+    auto *unit = new SelectUnitWidget(m, d->prices, [this] { return d->args.goodsId; });
+    unit->setObjectName(QStringLiteral("serviceUnit"));
+    column->addWidget(carded(unit));
+
+    column->addWidget(bandTitled(tt(QStringLiteral("所属分类")), QStringLiteral("serviceClassBand")));
+    auto *cls = new GoodsClassWidget(m);
+    cls->setObjectName(QStringLiteral("serviceClass"));
+    column->addWidget(carded(cls));
+
+    column->addWidget(bandTitled(tt(QStringLiteral("辅助属性（查询统计等用）")), QStringLiteral("serviceAttrBand")));
+    auto *attr = new GoodsAttrWidget(m);
+    attr->setObjectName(QStringLiteral("serviceAttr"));
+    column->addWidget(carded(attr));
+
+    column->addWidget(bandTitled(tt(QStringLiteral("其他")), QStringLiteral("serviceOtherBand")));
+    // The status word stands out only while the goods is enabled.
+    const bool enabled = m.status == 1;
+    SuperRichText::Options so;
+    so.style.size = 12;
+    so.style.color = currentTheme().page.secondaryText;
+    const RichTextStyle word = enabled ? RichTextStyle{12, 700, RGB::primary} : RichTextStyle{};
+    auto *caption =
+        new SuperRichText({MarkerText(kMarker, word)},
+                          kMarker + tt(enabled ? QStringLiteral("启用") : QStringLiteral("停用")) + kMarker +
+                              QLatin1Char('\n') + tt(QStringLiteral("停用后，商品还在，但开单看不到")),
+                          so);
+    caption->setObjectName(QStringLiteral("serviceStatusCaption"));
+    StatusBar::Params sp;
+    sp.title = rowTitle(tt(QStringLiteral("状态")));
+    sp.titleWidth = kTitleWidth;
+    sp.captionWidget = caption;
+    sp.status = enabled;
+    sp.onChanged = [this](bool on) {
+        d->model->status = on ? 1 : 0;
+        // Later, so that the switch that reported the change is not deleted under its own call.
+        QTimer::singleShot(0, this, [this] {
+            // The switch sits at the foot of the form: the redraw keeps the place the user is at.
+            const int at = scrollController->verticalScrollBar()->value();
+            rebuild();
+            scrollController->verticalScrollBar()->setValue(at);
+        });
+    };
+    auto *status = new StatusBar(std::move(sp));
+    status->setObjectName(QStringLiteral("serviceStatus"));
+    auto *mall = new GoodsMallWidget(m);
+    mall->setObjectName(QStringLiteral("serviceMall"));
+    auto *gap = new QWidget;
+    gap->setFixedHeight(40);
+    column->addWidget(FieldCard::column({status, makeDivider(Qt::Horizontal), mall, gap}));
     column->addStretch(1);
     return body;
 }

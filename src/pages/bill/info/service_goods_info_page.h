@@ -2,6 +2,7 @@
 
 #include "entity/base/goods_list_entity.h"
 #include "util/result.h"
+#include "widgets/focus_keeper.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/info_page_state.h"
 
@@ -13,12 +14,15 @@
 #include <optional>
 
 class GoodsInfoModel;
+class GridEditorController;
 
-// The editor of a service goods (goods type 1), in a small form until the full page lands: its
-// name, code, comment and description, and its online-shop data. A save the server accepts
-// closes the screen with the saved goods (with its class and unit names and the default package's
-// prices); leaving without a save closes it with nothing.
-class ServiceGoodsInfoPage : public InfoPageState
+// The editor of a service goods (goods type 1): its picture, code, name, comment and description,
+// unit and prices (no purchase price level), class, attributes, status and online-shop data. A
+// save the server accepts closes the screen with the saved goods (with its class and unit names
+// and the default package's prices); leaving without a save closes it with nothing. It keeps the
+// keyboard focus among its own widgets (the price matrix gives it up when shown), so that Alt+S
+// and Esc always reach it.
+class ServiceGoodsInfoPage : public InfoPageState, public FocusKeeper
 {
     Q_OBJECT
 public:
@@ -41,6 +45,7 @@ public:
     static QCoro::Task<std::optional<GoodsListData>> edit(Args args);
 
     GoodsInfoModel &model() const;
+    GridEditorController &priceController() const;
     // The goods to edit has loaded (at once for a new goods or a handed model).
     bool loaded() const;
 
@@ -50,8 +55,14 @@ protected:
     QCoro::Task<void> loadData() override;
     void onSaveInfo() override;
     void onCancelInfo() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QWidget *buildNameEditor(int lines);
+    // The name takes two lines once its text is wider than the page; swapped in place.
+    void fitNameLines();
+    int nameLines() const;
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
