@@ -216,3 +216,62 @@ TEST_F(BillAccountInfoTest, LinesAreEditedAndRemovedInPlace)
 }
 
 } // namespace
+
+namespace {
+
+// Deleting a draft and turning a processed bill back into a draft call back only once the server
+// has agreed; a refusal leaves the page and calls nobody.
+TEST_F(BillAccountInfoTest, DeleteAndRollbackCallBackOnlyOnSuccess)
+{
+    Firm::data.deleteBill = true;
+    Firm::data.modifyBill = true;
+    struct Case
+    {
+        const char *button;
+        const char *method;
+        const char *path;
+        qint64 status;
+    };
+    for (const Case &c :
+         {Case{"accountDelete", "DELETE", "bill/info", 0}, Case{"accountRollback", "POST", "bill/rollback", 1}}) {
+        SCOPED_TRACE(c.button);
+        bm.account().itemList.clear();
+        addLine("1001", 1, 100);
+        bm.id = 900;
+        bm.code = QStringLiteral("ZZ-900");
+        bm.status = c.status;
+        deleted = saved = 0;
+        BillAccountInfo *info = open(18);
+        QWidget *holder = phoneTop();
+        for (bool accept : {false, true}) {
+            SCOPED_TRACE(accept);
+            server.onJson(c.method, c.path, accept ? ok() : Json{{"retCode", 1}, {"msg", "拒绝"}});
+            const auto before = server.requestsTo(QString::fromLatin1(c.path)).size();
+            click(visibleIn<QWidget>(info, c.button));
+            QWidget *yes = nullptr;
+            EXPECT_EVENTUALLY((yes = visible(QStringLiteral("confirmButton"))) != nullptr);
+            click(yes);
+            EXPECT_EVENTUALLY_EQ(server.requestsTo(QString::fromLatin1(c.path)).size(), before + 1);
+            if (!accept) {
+                for (int i = 0; i < 5; ++i)
+                    QApplication::processEvents();
+                EXPECT_EQ(deleted + saved, 0);
+                EXPECT_EQ(phoneTop(), holder);
+                ToastHost::dismissAll();
+                continue;
+            }
+            if (c.status == 0) {
+                EXPECT_EVENTUALLY_EQ(deleted, 1);
+                EXPECT_EVENTUALLY(phoneTop() != holder) << "a deleted bill closes the page";
+            } else {
+                EXPECT_EVENTUALLY_EQ(saved, 1);
+            }
+            EXPECT_EQ(deleted + saved, 1);
+        }
+        if (phoneTop() == holder)
+            PageRoutes::inst().back();
+        EXPECT_EVENTUALLY(phoneTop() != holder);
+    }
+}
+
+} // namespace
