@@ -245,7 +245,9 @@ TEST_F(BillAccountInfoTest, DeleteAndRollbackCallBackOnlyOnSuccess)
         QWidget *holder = phoneTop();
         for (bool accept : {false, true}) {
             SCOPED_TRACE(accept);
-            server.onJson(c.method, c.path, accept ? ok() : Json{{"retCode", 1}, {"msg", "拒绝"}});
+            server.onJson(c.method, c.path, accept ? ok() : Json{{"retCode", -1}, {"msg", "拒绝"}});
+            ui->toasts.clear();
+            ui->tips.clear();
             const auto before = server.requestsTo(QString::fromLatin1(c.path)).size();
             click(visibleIn<QWidget>(info, c.button));
             QWidget *yes = nullptr;
@@ -253,8 +255,8 @@ TEST_F(BillAccountInfoTest, DeleteAndRollbackCallBackOnlyOnSuccess)
             click(yes);
             EXPECT_EVENTUALLY_EQ(server.requestsTo(QString::fromLatin1(c.path)).size(), before + 1);
             if (!accept) {
-                for (int i = 0; i < 5; ++i)
-                    QApplication::processEvents();
+                // The refusal is told to the user once its answer is in.
+                EXPECT_EVENTUALLY((toastTexts() + ui->tips).join(u' ').contains(QStringLiteral("拒绝")));
                 EXPECT_EQ(deleted + saved, 0);
                 EXPECT_EQ(phoneTop(), holder);
                 ToastHost::dismissAll();
