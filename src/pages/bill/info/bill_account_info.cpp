@@ -147,15 +147,6 @@ double roundTotal(double value)
 
 } // namespace
 
-BillAccountInfo::BillAccountInfo(BillBodyProvider &body, BM &bm, BillDeleted onDeleted, BillSaved onSaved,
-                                 QWidget *parent)
-    : QWidget(parent), m_ownHead(std::make_unique<BillHeadProvider>()),
-      m_ownFooter(std::make_unique<BillFooterProvider>()), m_head(*m_ownHead), m_body(body), m_footer(*m_ownFooter),
-      m_bm(bm), m_onDeleted(std::move(onDeleted)), m_onSaved(std::move(onSaved))
-{
-    init();
-}
-
 BillAccountInfo::BillAccountInfo(BillHeadProvider &head, BillBodyProvider &body, BillFooterProvider &footer, BM &bm,
                                  BillDeleted onDeleted, BillSaved onSaved, QWidget *parent)
     : QWidget(parent), m_head(head), m_body(body), m_footer(footer), m_bm(bm), m_onDeleted(std::move(onDeleted)),

@@ -24,8 +24,6 @@ class BillAccountInfo : public QWidget
     Q_OBJECT
 public:
     // Without the page's head and footer notifiers the body keeps its own.
-    BillAccountInfo(BillBodyProvider &body, BM &bm, BillDeleted onDeleted = {}, BillSaved onSaved = {},
-                    QWidget *parent = nullptr);
     BillAccountInfo(BillHeadProvider &head, BillBodyProvider &body, BillFooterProvider &footer, BM &bm,
                     BillDeleted onDeleted = {}, BillSaved onSaved = {}, QWidget *parent = nullptr);
     ~BillAccountInfo() override;
@@ -58,8 +56,6 @@ private:
     // Re-sums the lines and the bill and redraws the column.
     void linesChanged();
 
-    std::unique_ptr<BillHeadProvider> m_ownHead;
-    std::unique_ptr<BillFooterProvider> m_ownFooter;
     BillHeadProvider &m_head;
     BillBodyProvider &m_body;
     BillFooterProvider &m_footer;

@@ -556,7 +556,7 @@ void BillInfoPage::placeSubPage()
         m_subPage = new BillNormalInfo(m_head, m_body, m_footer, *m_bm, m_args.onDeleted, m_args.onSaved);
         break;
     case 1:
-        m_subPage = new BillReceiptInfo(m_head, m_body, *m_bm, m_args.onDeleted, m_args.onSaved, nullptr, &m_footer);
+        m_subPage = new BillReceiptInfo(m_head, m_body, m_footer, *m_bm, m_args.onDeleted, m_args.onSaved);
         break;
     case 2:
         m_subPage = new BillExpenseInfo(m_body, *m_bm, m_args.onDeleted, m_args.onSaved);

@@ -88,17 +88,12 @@ ExButton *barButton(const QString &text, const char *name, TextStyle style, std:
 
 } // namespace
 
-BillReceiptInfo::BillReceiptInfo(BillHeadProvider &head, BillBodyProvider &body, BM &bm, BillDeleted onDeleted,
-                                 BillSaved onSaved, QWidget *parent, BillFooterProvider *footer)
-    : QWidget(parent), m_head(head), m_body(body), m_bm(bm), m_onDeleted(std::move(onDeleted)),
+BillReceiptInfo::BillReceiptInfo(BillHeadProvider &head, BillBodyProvider &body, BillFooterProvider &footer, BM &bm,
+                                 BillDeleted onDeleted, BillSaved onSaved, QWidget *parent)
+    : QWidget(parent), m_head(head), m_body(body), m_footer(&footer), m_bm(bm), m_onDeleted(std::move(onDeleted)),
       m_onSaved(std::move(onSaved))
 {
     setObjectName(QStringLiteral("billReceiptInfo"));
-    if (!footer) {
-        m_ownFooter = std::make_unique<BillFooterProvider>();
-        footer = m_ownFooter.get();
-    }
-    m_footer = footer;
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

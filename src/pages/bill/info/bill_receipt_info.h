@@ -24,8 +24,8 @@ class BillReceiptInfo : public QWidget
     Q_OBJECT
 public:
     // Without the page's footer notifier the body keeps one of its own.
-    BillReceiptInfo(BillHeadProvider &head, BillBodyProvider &body, BM &bm, BillDeleted onDeleted = {},
-                    BillSaved onSaved = {}, QWidget *parent = nullptr, BillFooterProvider *footer = nullptr);
+    BillReceiptInfo(BillHeadProvider &head, BillBodyProvider &body, BillFooterProvider &footer, BM &bm,
+                    BillDeleted onDeleted = {}, BillSaved onSaved = {}, QWidget *parent = nullptr);
     ~BillReceiptInfo() override;
 
     MousePanScrollView *scrollView() const { return m_scroll; }
@@ -52,11 +52,10 @@ private:
 
     BillHeadProvider &m_head;
     BillBodyProvider &m_body;
+    BillFooterProvider *m_footer;
     BM &m_bm;
     BillDeleted m_onDeleted;
     BillSaved m_onSaved;
-    std::unique_ptr<BillFooterProvider> m_ownFooter;
-    BillFooterProvider *m_footer = nullptr;
 
     MousePanScrollView *m_scroll = nullptr;
     QVBoxLayout *m_headSlot = nullptr;
