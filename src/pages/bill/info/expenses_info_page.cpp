@@ -35,7 +35,7 @@ namespace {
 
 constexpr int kCheckGlyph = 58906;
 constexpr int kAddGlyph = 0xE6B9;
-constexpr int kSortGlyph = 0xE6A7;
+constexpr int kSortGlyph = 0xE7F2;
 const QString kSortKey = QStringLiteral("subjectSort");
 
 bool supplierSide(qint64 t)
@@ -605,9 +605,10 @@ void ExpensesInfoPage::restyleCards()
         const bool selected = sectionSelected && d->selIndex == i;
         if (d->cards[i])
             d->cards[i]->setStyleSheet(
-                QStringLiteral("TapCard{background:%1;border-radius:5px;border:%2;}")
+                QStringLiteral("#%3{background:%1;border-radius:5px;border:%2;}")
                     .arg(currentTheme().general.card.name(),
-                         selected ? QStringLiteral("2px solid #FF9800") : QStringLiteral("2px solid transparent")));
+                         selected ? QStringLiteral("2px solid #FF9800") : QStringLiteral("2px solid transparent"),
+                         d->cards[i]->objectName()));
         if (d->cards[i])
             d->cards[i]->setProperty("selected", selected);
         if (d->names[i]) {
@@ -656,8 +657,11 @@ void ExpensesInfoPage::redrawPayments()
         row->setObjectName(QStringLiteral("payRow%1").arg(i));
         auto *line = new QHBoxLayout(row);
         const SubjectIcon icon = SubjectModel::icon(account->code);
-        auto *glyph = new QLabel(QString::fromUcs4(&icon.glyph, 1));
-        glyph->setStyleSheet(QStringLiteral("color:%1").arg(QColor::fromRgba(icon.color).name()));
+        const QColor iconColor = QColor::fromRgba(icon.color);
+        auto *glyph = new ExIconButton(ExIconButton::Params{.icon = int(icon.glyph),
+                                                            .iconSize = double(icon.size),
+                                                            .iconColor = iconColor,
+                                                            .disabledColor = iconColor});
         line->addWidget(glyph);
         auto *name = new QLabel(account->name);
         if (account->isSelect)
