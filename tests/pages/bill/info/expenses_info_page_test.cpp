@@ -6,9 +6,13 @@
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/button/pop_menu_button.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 
 #include <QLabel>
+#include <QLineEdit>
+
+#include "widgets/editor/text_editor.h"
 
 namespace {
 
@@ -189,6 +193,42 @@ TEST_F(ExpensesInfoPageTest, SortPicksFlipOrStartDescending)
     const std::optional<Json> stored = Prefs::getInstance().getObject(QStringLiteral("subjectSort"));
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ((*stored)["sort_index"].get<int>(), 2);
+}
+
+TEST_F(ExpensesInfoPageTest, ATappedFeeCardTakesTheSelectionTypedAmountAndType)
+{
+    bm->expenses().itemList = {line(QStringLiteral("600301"), 8, 0)};
+    ExpensesInfoPage *page = open(4, true);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->selectedSubject(), &page->incomeLines()) << "the income with an amount is selected at load";
+    EXPECT_EQ(page->selectedIndex(), std::optional<qsizetype>(0));
+    EXPECT_FALSE(page->hasMyPay());
+
+    QWidget *card = nullptr;
+    EXPECT_EVENTUALLY((card = shown(QStringLiteral("expenseCard0"))) != nullptr);
+    ASSERT_NE(card, nullptr);
+    tap(card, QPoint(card->width() / 2, 8));
+    EXPECT_EVENTUALLY(page->selectedSubject() == &page->expenseLines());
+    EXPECT_EQ(page->selectedIndex(), std::optional<qsizetype>(0));
+    auto *field = qobject_cast<QLineEdit *>(card->findChild<TextEditor *>()->field());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EVENTUALLY(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("12.5"));
+    EXPECT_EQ(page->expenseLines().itemList[0]->money, 12.5);
+    EXPECT_TRUE(page->hasMyPay()) << "a fee without a chosen type is ours to pay";
+    EXPECT_EVENTUALLY(shown(QStringLiteral("expensesPayBand")) != nullptr);
+
+    auto *menuButton = shown<PopMenuButton>(QStringLiteral("expenseTypeMenu"));
+    ASSERT_NE(menuButton, nullptr);
+    tap(menuButton);
+    EXPECT_EVENTUALLY(menuButton->menu() != nullptr && menuButton->menu()->isVisible());
+    ASSERT_NE(menuButton->menu(), nullptr);
+    menuButton->menu()->grab().save(artefactPath(QStringLiteral("expenses_type_menu.png")));
+    // The menu is a popup of its own: the second entry, "对方垫付".
+    QTest::mouseClick(menuButton->menu(), Qt::LeftButton, {}, QPoint(20, PopMenuButton::kEntryHeight + 10));
+    EXPECT_EVENTUALLY_EQ(page->expenseLines().itemList[0]->type, qint64(1));
+    EXPECT_FALSE(page->hasMyPay()) << "a fee the other side advanced needs no payment";
+    EXPECT_EQ(page->incomeLines().itemList[0]->type, 0);
 }
 
 } // namespace
