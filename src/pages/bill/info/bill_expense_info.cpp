@@ -6,6 +6,8 @@
 #include "model/firm.h"
 #include "pages/bill/bill_print_route.h"
 #include "pages/bill/info/bill_cash_list.h"
+#include "pages/bill/info/bill_head_rows.h"
+#include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/expenses_info_page.h"
 #include "pages/bill/info/normal_comment.h"
 #include "util/pub_function.h"
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr int kDeleteGlyph = 0xE6F3;
+constexpr int kStateRight = 130;
 
 QLabel *greyLine(const QString &text)
 {
@@ -50,8 +53,9 @@ ExIconButton *footerButton(const QString &name, const QString &text, std::functi
 } // namespace
 
 BillExpenseInfo::BillExpenseInfo(BillBodyProvider &body, BM &bm, BillDeleted onDeleted, BillSaved onSaved,
-                                 QWidget *parent, BillHeadProvider *, BillFooterProvider *)
-    : QWidget(parent), m_body(body), m_bm(bm), m_onDeleted(std::move(onDeleted)), m_onSaved(std::move(onSaved))
+                                 QWidget *parent, BillHeadProvider *head, BillFooterProvider *footer)
+    : QWidget(parent), m_body(body), m_bm(bm), m_onDeleted(std::move(onDeleted)), m_onSaved(std::move(onSaved)),
+      m_head(head), m_footer(footer)
 {
     setObjectName(QStringLiteral("BillExpenseInfo"));
     const bool receiving = BT::isReceivingBill(bm.typeId);
@@ -66,10 +70,10 @@ BillExpenseInfo::BillExpenseInfo(BillBodyProvider &body, BM &bm, BillDeleted onD
     m_column = new QVBoxLayout(inner);
     scroll->setWidget(inner);
     root->addWidget(scroll, 1);
-    auto *footer = new QWidget;
-    m_footerSlot = new QVBoxLayout(footer);
+    auto *footerBox = new QWidget;
+    m_footerSlot = new QVBoxLayout(footerBox);
     m_footerSlot->setContentsMargins(8, 4, 8, 4);
-    root->addWidget(footer);
+    root->addWidget(footerBox);
     redraw();
 }
 
@@ -83,7 +87,23 @@ void BillExpenseInfo::redraw()
         }
     const bool draft = m_bm.status == 0;
     const bool hasLines = !m_bm.expenses().itemList.isEmpty();
-    if (!(m_bm.isSaved && m_bm.id == 0)) {
+    if (m_head) {
+        auto *headCard = new QWidget;
+        headCard->setObjectName(QStringLiteral("expenseHeadCard"));
+        auto *headCol = new QVBoxLayout(headCard);
+        headCol->addWidget(new BillHeadStateWidget(m_bm, *m_head, kStateRight), 0, Qt::AlignRight);
+        auto *headRow = new QHBoxLayout;
+        headRow->addWidget(new BillHeadShop(m_bm, *m_head), 2);
+        headRow->addWidget(new BillHeadOwner(m_bm, *m_head, tt(QStringLiteral("业务员"))), 1);
+        headRow->addWidget(new BillHeadDate(m_bm, *m_head), 2);
+        headCol->addLayout(headRow);
+        headCard->setEnabled(draft);
+        m_column->addWidget(headCard);
+    }
+    if (m_bm.isSaved && m_bm.id == 0) {
+        if (m_head && m_footer)
+            m_column->addWidget(new BillOkButtonList(m_bm, *m_head, m_body, *m_footer));
+    } else {
         QWidget *card = buildTotalCard();
         card->setEnabled(draft);
         m_column->addWidget(card);

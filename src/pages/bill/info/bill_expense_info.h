@@ -18,6 +18,8 @@ class BillExpenseInfo : public QWidget
 {
     Q_OBJECT
 public:
+    // Without the head notifier there is no head card; without head and footer notifiers no
+    // after-save buttons.
     BillExpenseInfo(BillBodyProvider &body, BM &bm, BillDeleted onDeleted = {}, BillSaved onSaved = {},
                     QWidget *parent = nullptr, BillHeadProvider *head = nullptr, BillFooterProvider *footer = nullptr);
 
@@ -46,6 +48,8 @@ private:
     BillSaved m_onSaved;
     QString m_expTypeName;
     QString m_cashTypeName;
+    BillHeadProvider *m_head = nullptr;
+    BillFooterProvider *m_footer = nullptr;
     QPointer<QVBoxLayout> m_column;
     QPointer<QVBoxLayout> m_footerSlot;
     bool m_busy = false;

@@ -5,6 +5,7 @@
 #include "sys_routes.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
+#include "widgets/screen/bill_notifiers.h"
 #include "widgets/text/super_rich_text.h"
 
 #include <QLabel>
@@ -19,7 +20,16 @@ protected:
     {
         BillHeadRowsFixture::SetUp();
         Routes::setRoutes(appRouteTable());
+        footer = std::make_unique<BillFooterProvider>();
     }
+
+    void TearDown() override
+    {
+        BillHeadRowsFixture::TearDown();
+        footer.reset();
+    }
+
+    std::unique_ptr<BillFooterProvider> footer;
 
     BillExpenseInfo *body16(std::initializer_list<double> amounts, double cash)
     {
@@ -36,7 +46,7 @@ protected:
         }
         bm->expenses().refreshMoney();
         bm->cash().sumMoney = cash;
-        return place(new BillExpenseInfo(*body, *bm, {}, {}));
+        return place(new BillExpenseInfo(*body, *bm, {}, {}, nullptr, head.get(), footer.get()));
     }
 
     template <class T = QWidget> T *shown(const QString &name) const
