@@ -10,6 +10,7 @@
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/expenses_info_page.h"
 #include "pages/bill/info/normal_comment.h"
+#include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
@@ -250,7 +251,12 @@ QCoro::Task<void> BillExpenseInfo::place()
             .content = ttArgs(QStringLiteral("请添加与%s金额对应的%s类型再保存"), {m_cashTypeName, m_expTypeName})});
         co_return;
     }
-    const bool differ = m_bm.expenses().sumMoney != m_bm.cash().sumMoney;
+    // Compared on the firm's total decimals: summed in doubles, 10.10 + 20.20 is not 30.30.
+    const auto onTotal = [](double v) {
+        return Decimal::fromDouble(v).valueOr(Decimal()).rounded(BillMath::totalDecimals(),
+                                                                 Decimal::Rounding::HalfAwayFromZero);
+    };
+    const bool differ = !(onTotal(m_bm.expenses().sumMoney) == onTotal(m_bm.cash().sumMoney));
     const BillConfigData *config = Firm::billConfig(m_bm.typeId);
     if (!m_bm.customer.id && differ) {
         co_await showTipsDialog(TipsDialogArgs{

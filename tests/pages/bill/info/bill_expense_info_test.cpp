@@ -31,7 +31,7 @@ protected:
 
     std::unique_ptr<BillFooterProvider> footer;
 
-    BillExpenseInfo *body16(std::initializer_list<double> amounts, double cash)
+    BillExpenseInfo *body16(const QList<double> &amounts, double cash)
     {
         bm->typeId = 16;
         BillConfigData cfg = billConfig(16, QStringLiteral("草稿,已审核"));
@@ -87,27 +87,31 @@ TEST_F(BillExpenseInfoTest, PlacingAsksByTheSumsAndThePartner)
 {
     struct Case
     {
-        double income, cash;
+        QList<double> income;
+        double cash;
         bool partner;
         QString text;
     };
     const QString step = QStringLiteral("已审核");
     const QList<Case> cases = {
-        {100, 80, true,
+        {QList<double>{100}, 80, true,
          ttArgs(QStringLiteral("%s后，将更新财务收支信息，未核销金额将计入%s往来账款，\n\n确认%s吗?"),
                 {step, QStringLiteral("张三"), step})},
-        {100, 80, false,
+        {QList<double>{100}, 80, false,
          ttArgs(QStringLiteral("请输入%s金额。\n\n如果没有选择往来单位，则【%s类型合计】必须和【%s金额】相等"),
                 {QStringLiteral("收款"), QString(), QStringLiteral("收款")})},
-        {100, 100, false, ttArgs(QStringLiteral("%s后，将更新财务收支信息\n\n确认%s吗?"), {step, step})},
-        {0, 0, true,
+        {QList<double>{100}, 100, false, ttArgs(QStringLiteral("%s后，将更新财务收支信息\n\n确认%s吗?"), {step, step})},
+        // Cents summed in doubles still match the money to the cent.
+        {QList<double>{10.10, 20.20}, 30.30, false,
+         ttArgs(QStringLiteral("%s后，将更新财务收支信息\n\n确认%s吗?"), {step, step})},
+        {QList<double>{0}, 0, true,
          ttArgs(QStringLiteral("请添加与%s金额对应的%s类型再保存"), {QStringLiteral("收款"), QStringLiteral("收入")})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         bm->expenses().itemList.clear();
         bm->customer = c.partner ? partner(5, QStringLiteral("张三")) : TpData{};
-        BillExpenseInfo *info = body16({c.income}, c.cash);
+        BillExpenseInfo *info = body16(c.income, c.cash);
         QWidget *placeButton = nullptr;
         EXPECT_EVENTUALLY((placeButton = shown(QStringLiteral("expensePlace"))) != nullptr);
         ASSERT_NE(placeButton, nullptr);
