@@ -2,21 +2,55 @@
 
 #include "pages/bill/info/bill_sub_pages.h"
 
+#include <QPointer>
 #include <QWidget>
 
-class BillBodyProvider;
+#include <qcoro/qcorotask.h>
 
-// Expenses (15) and incomes (16).
+class BillBodyProvider;
+class BillFooterProvider;
+class BillHeadProvider;
+class QVBoxLayout;
+
+// Expenses (15) and incomes (16): the fee or income lines with their total, the money
+// accounts, partner and comment, and the footer that saves, places, rolls back or deletes.
 class BillExpenseInfo : public QWidget
 {
     Q_OBJECT
 public:
+    // Without the head notifier there is no head card; without head and footer notifiers no
+    // after-save buttons.
     BillExpenseInfo(BillBodyProvider &body, BM &bm, BillDeleted onDeleted = {}, BillSaved onSaved = {},
-                    QWidget *parent = nullptr);
+                    QWidget *parent = nullptr, BillHeadProvider *head = nullptr, BillFooterProvider *footer = nullptr);
+
+    // "收入" on a receiving type, else "费用"; "收款" or "付款".
+    QString expTypeName() const { return m_expTypeName; }
+    QString cashTypeName() const { return m_cashTypeName; }
+
+    void redraw();
+    // The placing of a draft, with its checks and question in order.
+    QCoro::Task<void> place();
+    // A save with the status; the body notifier and the save callback only on success.
+    QCoro::Task<void> save(qint64 status);
 
 private:
+    QWidget *buildTotalCard();
+    QWidget *buildFooter();
+    QCoro::Task<void> chooseLines();
+    QCoro::Task<void> editLine(qsizetype index);
+    QCoro::Task<void> rollback();
+    QCoro::Task<void> remove();
+    void linesChanged();
+
     BillBodyProvider &m_body;
     BM &m_bm;
     BillDeleted m_onDeleted;
     BillSaved m_onSaved;
+    QString m_expTypeName;
+    QString m_cashTypeName;
+    BillHeadProvider *m_head = nullptr;
+    BillFooterProvider *m_footer = nullptr;
+    QPointer<QVBoxLayout> m_column;
+    QPointer<QVBoxLayout> m_footerSlot;
+    bool m_busy = false;
 };
