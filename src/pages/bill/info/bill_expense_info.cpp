@@ -53,10 +53,10 @@ ExIconButton *footerButton(const QString &name, const QString &text, std::functi
 
 } // namespace
 
-BillExpenseInfo::BillExpenseInfo(BillBodyProvider &body, BM &bm, BillDeleted onDeleted, BillSaved onSaved,
-                                 QWidget *parent, BillHeadProvider *head, BillFooterProvider *footer)
+BillExpenseInfo::BillExpenseInfo(BillHeadProvider &head, BillBodyProvider &body, BillFooterProvider &footer, BM &bm,
+                                 BillDeleted onDeleted, BillSaved onSaved, QWidget *parent)
     : QWidget(parent), m_body(body), m_bm(bm), m_onDeleted(std::move(onDeleted)), m_onSaved(std::move(onSaved)),
-      m_head(head), m_footer(footer)
+      m_head(&head), m_footer(&footer)
 {
     setObjectName(QStringLiteral("BillExpenseInfo"));
     const bool receiving = BT::isReceivingBill(bm.typeId);

@@ -18,10 +18,8 @@ class BillExpenseInfo : public QWidget
 {
     Q_OBJECT
 public:
-    // Without the head notifier there is no head card; without head and footer notifiers no
-    // after-save buttons.
-    BillExpenseInfo(BillBodyProvider &body, BM &bm, BillDeleted onDeleted = {}, BillSaved onSaved = {},
-                    QWidget *parent = nullptr, BillHeadProvider *head = nullptr, BillFooterProvider *footer = nullptr);
+    BillExpenseInfo(BillHeadProvider &head, BillBodyProvider &body, BillFooterProvider &footer, BM &bm,
+                    BillDeleted onDeleted = {}, BillSaved onSaved = {}, QWidget *parent = nullptr);
 
     // "收入" on a receiving type, else "费用"; "收款" or "付款".
     QString expTypeName() const { return m_expTypeName; }

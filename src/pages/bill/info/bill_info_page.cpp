@@ -559,7 +559,7 @@ void BillInfoPage::placeSubPage()
         m_subPage = new BillReceiptInfo(m_head, m_body, m_footer, *m_bm, m_args.onDeleted, m_args.onSaved);
         break;
     case 2:
-        m_subPage = new BillExpenseInfo(m_body, *m_bm, m_args.onDeleted, m_args.onSaved, nullptr, &m_head, &m_footer);
+        m_subPage = new BillExpenseInfo(m_head, m_body, m_footer, *m_bm, m_args.onDeleted, m_args.onSaved);
         break;
     case 3:
         m_subPage = new BillAccountInfo(m_head, m_body, m_footer, *m_bm, m_args.onDeleted, m_args.onSaved);

@@ -46,7 +46,7 @@ protected:
         }
         bm->expenses().refreshMoney();
         bm->cash().sumMoney = cash;
-        return place(new BillExpenseInfo(*body, *bm, {}, {}, nullptr, head.get(), footer.get()));
+        return place(new BillExpenseInfo(*head, *body, *footer, *bm));
     }
 
     template <class T = QWidget> T *shown(const QString &name) const
