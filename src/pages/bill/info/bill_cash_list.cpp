@@ -13,6 +13,7 @@
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/card/ex_icon.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/route/routes.h"
@@ -63,7 +64,8 @@ QLabel *label(const QString &text, const TextStyle &style, const QString &name =
     return l;
 }
 
-ExButton *tapText(const QString &text, const TextStyle &style, const QString &name, std::function<void()> onTap)
+ExButton *tapText(const QString &text, const TextStyle &style, const QString &name, std::function<void()> onTap,
+                  Qt::Alignment alignment = Qt::AlignCenter)
 {
     ExButton::Params p;
     p.text = text;
@@ -73,6 +75,7 @@ ExButton *tapText(const QString &text, const TextStyle &style, const QString &na
     p.radius = 0;
     p.padding = QMargins(4, 0, 4, 0);
     p.onPressed = std::move(onTap);
+    p.alignment = alignment;
     auto *b = new ExButton(std::move(p));
     b->setObjectName(name);
     return b;
@@ -212,8 +215,7 @@ QWidget *BillCashList::buildAccounts()
         auto *h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         const SubjectIcon icon = SubjectModel::icon(item.code);
-        h->addWidget(
-            label(QString::fromUcs4(&icon.glyph, 1), TextStyle{double(icon.size), QFont::Normal, QColor(icon.color)}));
+        h->addWidget(new ExIcon(int(icon.glyph), icon.size, QColor::fromRgb(icon.color)));
         h->addWidget(label(item.name, item.isSelect ? TextStyle{14.2, QFont::Bold, theme.primary} : text,
                            QStringLiteral("cashName")),
                      1);
@@ -407,9 +409,9 @@ QWidget *BillCashList::buildOpenBill(int index)
     h->setContentsMargins(0, 6, 0, 6);
     auto *left = new QVBoxLayout;
     left->setSpacing(2);
-    left->addWidget(tapText(b.code.value_or(QString()) + QStringLiteral("（") + b.shopName.value_or(QString()) +
-                                QStringLiteral("）"),
-                            text, QStringLiteral("openBillCode"), [this, index] { openBill(index); }));
+    left->addWidget(tapText(
+        b.code.value_or(QString()) + QStringLiteral("（") + b.shopName.value_or(QString()) + QStringLiteral("）"), text,
+        QStringLiteral("openBillCode"), [this, index] { openBill(index); }, Qt::AlignLeft | Qt::AlignVCenter));
     left->addWidget(label(b.date.value_or(QString()) + QStringLiteral("，") + tt(QStringLiteral("单据金额")) +
                               QStringLiteral("：") + roundToTotal(b.finalTotal),
                           small));
