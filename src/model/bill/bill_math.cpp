@@ -12,8 +12,14 @@ namespace BillMath {
 
 namespace {
 
-bool salesFamily(qint64 t) { return t == 4 || t == 5 || t == 6; }
-bool purchaseFamily(qint64 t) { return t == 1 || t == 2 || t == 3; }
+bool salesFamily(qint64 t)
+{
+    return t == 4 || t == 5 || t == 6;
+}
+bool purchaseFamily(qint64 t)
+{
+    return t == 1 || t == 2 || t == 3;
+}
 
 int configured(const Required<qint64> &value)
 {
@@ -177,26 +183,57 @@ SkuTarget skuTargetPrice(double target, double qty, double discount, int priceDe
     return t;
 }
 
+namespace {
+
+Decimal exactOf(double value)
+{
+    Result<Decimal> d = Decimal::fromDouble(value);
+    return d ? d.value() : Decimal();
+}
+
+bool isNegative(const Decimal &d)
+{
+    return d.mantissa() < 0;
+}
+
+Decimal openBalanceDec(double finalTotal, double cashMoney)
+{
+    return exactOf(finalTotal) - exactOf(cashMoney);
+}
+
+} // namespace
+
+double openBalance(double finalTotal, double cashMoney)
+{
+    return openBalanceDec(finalTotal, cashMoney).toDouble();
+}
+
 QList<double> allocateWriteOff(double received, const QList<OpenAmount> &bills)
 {
     QList<double> written(bills.size(), 0.0);
-    double left = received;
-    if (left == 0)
+    // Exact decimals: in doubles 50.30 − 20.10 leaves 30.199999999999996 open, so a typed 30.20
+    // would be refused and a receipt of 30.20 would leave a crumb for the next bill.
+    Decimal left = exactOf(received);
+    if (left.mantissa() == 0)
         return written;
+    QList<Decimal> open;
+    open.reserve(bills.size());
+    for (const OpenAmount &bill : bills)
+        open.append(openBalanceDec(bill.finalTotal, bill.cashMoney));
     for (qsizetype i = 0; i < bills.size(); ++i) {
-        const double open = bills[i].finalTotal - bills[i].cashMoney;
-        if (open < 0) {
-            written[i] = open;
-            left -= open;
+        if (isNegative(open[i])) {
+            written[i] = open[i].toDouble();
+            left = left - open[i];
         }
     }
-    for (qsizetype i = 0; i < bills.size() && left > 0; ++i) {
-        const double open = bills[i].finalTotal - bills[i].cashMoney;
-        if (open > 0) {
-            const double take = std::min(left, open);
-            written[i] = take;
-            left -= take;
-        }
+    for (qsizetype i = 0; i < bills.size(); ++i) {
+        if (isNegative(left) || left.mantissa() == 0)
+            break;
+        if (isNegative(open[i]) || open[i].mantissa() == 0)
+            continue;
+        const Decimal take = isNegative(open[i] - left) ? open[i] : left;
+        written[i] = take.toDouble();
+        left = left - take;
     }
     return written;
 }

@@ -32,13 +32,15 @@ double roundedTotal(double cartTotal, int n, int roundType);
 // 0 for a NaN or an infinity.
 double autoRoundAmount(double cartTotal, int n, int roundType, int totalDecimals);
 // The n handed to the automatic rounding for a configured level L (level 3 rounds to whole units).
-inline int autoRoundDigits(int level) { return 3 - level; }
+inline int autoRoundDigits(int level)
+{
+    return 3 - level;
+}
 
 // Return bills keep their debt negated.
 bool storesDebtNegated(qint64 typeId);
 // The debt a goods bill creates before the sign of its type is applied.
-double billDebtValue(double finalTotal, double cashSum, double otherWriteMoney, double orderMoney,
-                     int totalDecimals);
+double billDebtValue(double finalTotal, double cashSum, double otherWriteMoney, double orderMoney, int totalDecimals);
 
 // How one expense or income item moves the bill total (effect) and the amount its tip shows.
 struct ExpenseEffect
@@ -83,5 +85,7 @@ struct OpenAmount
     double cashMoney = 0;
 };
 QList<double> allocateWriteOff(double received, const QList<OpenAmount> &bills);
+// What is still open on a bill (final − paid), as an exact decimal difference.
+double openBalance(double finalTotal, double cashMoney);
 
 } // namespace BillMath

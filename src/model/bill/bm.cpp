@@ -544,4 +544,10 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
     }
     uiDismissToasts();
     StateNotify::inst().publish(QStringLiteral("refreshWriteOffBill"));
+    StateNotify::inst().publish(writeOffEvent());
+}
+
+QString BM::writeOffEvent() const
+{
+    return QStringLiteral("refreshWriteOffBill:%1").arg(quintptr(this), 0, 16);
 }

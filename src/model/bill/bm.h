@@ -213,6 +213,9 @@ public:
     QCoro::Task<void> refreshTpAccount();
     QCoro::Task<void> refreshWriteOffBill(std::optional<QDateTime> startTime = std::nullopt,
                                           std::optional<QDateTime> endTime = std::nullopt);
+    // The event published after this model's open bills were loaded anew: a screen listens
+    // under its own bill's name, so that two bills on the stack never take each other's turn.
+    QString writeOffEvent() const;
 
     // --- loading ---------------------------------------------------------------------------
     // True when the bill was read; a refused request shows "单据加载失败,%s". An answer without

@@ -276,6 +276,19 @@ TEST(BillMathTest, WriteOffAllocation)
     EXPECT_EQ(allocateWriteOff(70, {{100, 40}, {50, 0}}), (QList<double>{60, 10}));
     // Settled bills take nothing.
     EXPECT_EQ(allocateWriteOff(70, {{100, 100}, {50, 0}}), (QList<double>{0, 50}));
+    // Balances are exact decimals: 50.30 less 20.10 is 30.20, and a receipt of 30.20 settles it
+    // without a crumb for the next bill.
+    EXPECT_EQ(allocateWriteOff(30.20, {{50.30, 20.10}, {10, 0}}), (QList<double>{30.2, 0}));
+    EXPECT_EQ(allocateWriteOff(0.3, {{0.1, 0}, {0.2, 0}, {5, 0}}), (QList<double>{0.1, 0.2, 0}));
+    EXPECT_EQ(allocateWriteOff(10, {{-0.1, 0.2}, {10.3, 0}}), (QList<double>{-0.3, 10.3}));
+}
+
+TEST(BillMathTest, OpenBalanceIsAnExactDifference)
+{
+    EXPECT_EQ(openBalance(50.30, 20.10), 30.2);
+    EXPECT_EQ(openBalance(0.3, 0.1), 0.2);
+    EXPECT_EQ(openBalance(100, 100), 0);
+    EXPECT_EQ(openBalance(-0.1, 0.2), -0.3);
 }
 
 } // namespace

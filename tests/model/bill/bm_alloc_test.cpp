@@ -66,6 +66,7 @@ const WriteOffCase kWriteOffs[] = {
     {"PreferentialAloneAllocatesNothing", 0, 10, {{100, 0}}, {0}},
     {"PreferentialAddsToTheReceipt", 50, 10, {{100, 40}, {50, 0}}, {60, 0}},
     {"PaidPartCountsAgainstTheOpenAmount", 70, 0, {{100, 60}, {100, 100}, {50, 0}}, {40, 0, 30}},
+    {"ExactBalanceLeavesNoCrumb", 30.20, 0, {{50.30, 20.10}, {10, 0}}, {30.2, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Receipts, WriteOffTest, ::testing::ValuesIn(kWriteOffs),
