@@ -9,6 +9,7 @@
 #include "model/shop_model.h"
 #include "pages/bill/bill_print_route.h"
 #include "pages/bill/info/account_info_page.h"
+#include "pages/bill/info/bill_function_bar.h"
 #include "pages/bill/info/bill_head_rows.h"
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "util/pub_function.h"
@@ -120,22 +121,6 @@ ExIconButton *markButton(int glyph, const char *name, std::function<void()> onPr
     p.padding = QMargins(4, 4, 4, 4);
     p.onPressed = std::move(onPressed);
     auto *button = new ExIconButton(std::move(p));
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
-ExButton *barButton(const QString &text, const char *name, TextStyle style, std::optional<QColor> fill,
-                    std::function<void()> onPressed)
-{
-    ExButton::Params p;
-    p.text = text;
-    p.style = style;
-    p.borderColor = Qt::transparent;
-    p.color = fill;
-    p.radius = 6;
-    p.height = 40;
-    p.onPressed = std::move(onPressed);
-    auto *button = new ExButton(std::move(p));
     button->setObjectName(QString::fromLatin1(name));
     return button;
 }
@@ -451,22 +436,23 @@ void BillAccountInfo::rebuildFooter()
     const TextStyle plain{15, QFont::Normal, theme.page.text};
     const bool draft = isDraft(bm);
     if (bm.id != 0 && draft)
-        row->addWidget(barButton(tt(QStringLiteral("删除")), "accountDelete", plain, std::nullopt,
-                                 run([](BillAccountInfo &s) { s.deleteBill(); })),
+        row->addWidget(billBarButton(tt(QStringLiteral("删除")), "accountDelete", plain, std::nullopt,
+                                     run([](BillAccountInfo &s) { s.deleteBill(); })),
                        1);
-    row->addWidget(barButton(tt(QStringLiteral("打印")), "accountPrint", plain, std::nullopt,
-                             run([](BillAccountInfo &s) { s.print(); })),
+    row->addWidget(billBarButton(tt(QStringLiteral("打印")), "accountPrint", plain, std::nullopt,
+                                 run([](BillAccountInfo &s) { s.print(); })),
                    1);
     if (!draft)
-        row->addWidget(barButton(tt(QStringLiteral("改为草稿")), "accountRollback", plain.withColor(kRollbackText),
-                                 std::nullopt, run([](BillAccountInfo &s) { s.rollback(); })),
+        row->addWidget(billBarButton(tt(QStringLiteral("改为草稿")), "accountRollback", plain.withColor(kRollbackText),
+                                     std::nullopt, run([](BillAccountInfo &s) { s.rollback(); })),
                        1);
     if (draft) {
-        row->addWidget(barButton(BS::getActionName(bm.typeId, 0), "accountSaveDraft", plain, std::nullopt,
-                                 run([](BillAccountInfo &s) { s.save(0); })),
+        row->addWidget(billBarButton(BS::getActionName(bm.typeId, 0), "accountSaveDraft", plain, std::nullopt,
+                                     run([](BillAccountInfo &s) { s.save(0); })),
                        1);
-        row->addWidget(barButton(BS::getActionName(bm.typeId, 1), "accountPlace", TextStyle{15, QFont::Bold, Qt::white},
-                                 theme.deepPrimary, run([](BillAccountInfo &s) { s.save(1); })),
+        row->addWidget(billBarButton(BS::getActionName(bm.typeId, 1), "accountPlace",
+                                     TextStyle{15, QFont::Bold, Qt::white}, theme.deepPrimary,
+                                     run([](BillAccountInfo &s) { s.save(1); })),
                        1);
     }
     m_barSlot->addWidget(m_bar);

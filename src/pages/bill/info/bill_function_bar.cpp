@@ -336,8 +336,10 @@ private:
     bool m_pressed = false;
 };
 
-ExButton *barButton(const QString &text, const char *name, TextStyle style, std::optional<QColor> fill,
-                    std::function<void()> onPressed)
+} // namespace
+
+ExButton *billBarButton(const QString &text, const char *name, TextStyle style, std::optional<QColor> fill,
+                        std::function<void()> onPressed)
 {
     ExButton::Params p;
     p.text = text;
@@ -351,8 +353,6 @@ ExButton *barButton(const QString &text, const char *name, TextStyle style, std:
     button->setObjectName(QString::fromLatin1(name));
     return button;
 }
-
-} // namespace
 
 BarContext BillFunctionBar::context() const
 {
@@ -399,35 +399,36 @@ BillFunctionBar::BillFunctionBar(BM &bm, BillBodyProvider &body, BillFooterProvi
     }
     const TextStyle plain{15, QFont::Normal, currentTheme().page.text};
     if (status > 0) {
-        ExButton *back = barButton(tt(QStringLiteral("改为草稿")), "barRollback", plain.withColor(look.rollbackText),
-                                   std::nullopt, run(&BillFunctionBar::rollback));
+        ExButton *back =
+            billBarButton(tt(QStringLiteral("改为草稿")), "barRollback", plain.withColor(look.rollbackText),
+                          std::nullopt, run(&BillFunctionBar::rollback));
         back->setToolTip(tt(QStringLiteral("将此单产生的库存及账务还原，回溯到可修改删除的草稿状态")));
         row->addWidget(back, 1);
     }
     if (bm.printAllowed())
-        row->addWidget(barButton(tt(QStringLiteral("打印")), "barPrint", plain, std::nullopt,
-                                 [self] {
-                                     if (self)
-                                         self->print();
-                                 }),
+        row->addWidget(billBarButton(tt(QStringLiteral("打印")), "barPrint", plain, std::nullopt,
+                                     [self] {
+                                         if (self)
+                                             self->print();
+                                     }),
                        1);
     if (bm.id == 0 || status == 0) {
-        row->addWidget(barButton(BS::getActionName(type, 0), "barDraft", plain.withColor(look.draftText),
-                                 look.draftFill, run(&BillFunctionBar::saveDraft)),
+        row->addWidget(billBarButton(BS::getActionName(type, 0), "barDraft", plain.withColor(look.draftText),
+                                     look.draftFill, run(&BillFunctionBar::saveDraft)),
                        1);
-        row->addWidget(barButton(BS::getActionName(type, 1), "barPlace",
-                                 TextStyle{15, QFont::Bold, currentTheme().scheme.onPrimary}, currentTheme().primary,
-                                 run(&BillFunctionBar::place)),
+        row->addWidget(billBarButton(BS::getActionName(type, 1), "barPlace",
+                                     TextStyle{15, QFont::Bold, currentTheme().scheme.onPrimary},
+                                     currentTheme().primary, run(&BillFunctionBar::place)),
                        1);
     }
     const BillConfigData *config = Firm::billConfig(type);
     if (type == 4 && status < 2 && config && config->showSend)
-        row->addWidget(barButton(BS::getActionName(type, 2), "barShip", plain.withColor(look.shipText), look.shipFill,
-                                 run(&BillFunctionBar::ship)),
+        row->addWidget(billBarButton(BS::getActionName(type, 2), "barShip", plain.withColor(look.shipText),
+                                     look.shipFill, run(&BillFunctionBar::ship)),
                        1);
     if (BT::isOrderBill(type) && status == 1)
-        row->addWidget(barButton(BS::getActionName(type, 2), "barExecute", plain.withColor(look.shipText),
-                                 look.shipFill, run(&BillFunctionBar::executeOrder)),
+        row->addWidget(billBarButton(BS::getActionName(type, 2), "barExecute", plain.withColor(look.shipText),
+                                     look.shipFill, run(&BillFunctionBar::executeOrder)),
                        1);
 }
 

@@ -9,13 +9,20 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class BM;
+class ExButton;
+struct TextStyle;
 class BillBodyProvider;
 class BillFooterProvider;
 class BillHeadProvider;
 
 // The colours of the bar's buttons.
+// A button of a bill body's bottom bar: 40 high, rounded, filled when fill is given.
+ExButton *billBarButton(const QString &text, const char *name, TextStyle style, std::optional<QColor> fill,
+                        std::function<void()> onPressed);
+
 struct BillFunctionBarLook
 {
     QColor moreCircle = QColor::fromRgba(0xFF424242); // under the white glyph

@@ -4,6 +4,7 @@
 #include "model/firm.h"
 #include "pages/bill/bill_print_route.h"
 #include "pages/bill/info/bill_cash_list.h"
+#include "pages/bill/info/bill_function_bar.h"
 #include "pages/bill/info/bill_head_rows.h"
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/normal_comment.h"
@@ -68,22 +69,6 @@ QLabel *greyLine(const QString &text, const char *name)
     label->setWordWrap(true);
     label->setObjectName(QString::fromLatin1(name));
     return label;
-}
-
-ExButton *barButton(const QString &text, const char *name, TextStyle style, std::optional<QColor> fill,
-                    std::function<void()> onPressed)
-{
-    ExButton::Params p;
-    p.text = text;
-    p.style = style;
-    p.borderColor = Qt::transparent;
-    p.color = fill;
-    p.radius = 6;
-    p.height = 40;
-    p.onPressed = std::move(onPressed);
-    auto *button = new ExButton(std::move(p));
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
 }
 
 } // namespace
@@ -237,28 +222,28 @@ void BillReceiptInfo::rebuildBar()
     const TextStyle plain{15, QFont::Normal, currentTheme().page.text};
     const bool draft = bm.status == 0;
     if (bm.id != 0 && draft)
-        row->addWidget(
-            barButton(tt(QStringLiteral("删除")), "barDelete", plain, std::nullopt, run(&BillReceiptInfo::deleteBill)),
-            1);
+        row->addWidget(billBarButton(tt(QStringLiteral("删除")), "barDelete", plain, std::nullopt,
+                                     run(&BillReceiptInfo::deleteBill)),
+                       1);
     if (bm.status > 0)
-        row->addWidget(barButton(tt(QStringLiteral("改为草稿")), "barRollback", plain, std::nullopt,
-                                 run(&BillReceiptInfo::rollback)),
+        row->addWidget(billBarButton(tt(QStringLiteral("改为草稿")), "barRollback", plain, std::nullopt,
+                                     run(&BillReceiptInfo::rollback)),
                        1);
-    row->addWidget(barButton(tt(QStringLiteral("打印")), "barPrint", plain, std::nullopt,
-                             [self] {
-                                 if (self)
-                                     self->print();
-                             }),
+    row->addWidget(billBarButton(tt(QStringLiteral("打印")), "barPrint", plain, std::nullopt,
+                                 [self] {
+                                     if (self)
+                                         self->print();
+                                 }),
                    1);
-    row->addWidget(barButton(tt(QStringLiteral("分享")), "barShare", plain, std::nullopt, run(&BillReceiptInfo::share)),
-                   1);
+    row->addWidget(
+        billBarButton(tt(QStringLiteral("分享")), "barShare", plain, std::nullopt, run(&BillReceiptInfo::share)), 1);
     if (draft) {
-        row->addWidget(barButton(BS::getActionName(bm.typeId, 0), "barDraft", plain, std::nullopt,
-                                 run(&BillReceiptInfo::saveDraft)),
+        row->addWidget(billBarButton(BS::getActionName(bm.typeId, 0), "barDraft", plain, std::nullopt,
+                                     run(&BillReceiptInfo::saveDraft)),
                        1);
-        row->addWidget(barButton(BS::getActionName(bm.typeId, 1), "barPlace",
-                                 TextStyle{15, QFont::Bold, QColor(Qt::white)}, currentTheme().deepPrimary,
-                                 run(&BillReceiptInfo::process)),
+        row->addWidget(billBarButton(BS::getActionName(bm.typeId, 1), "barPlace",
+                                     TextStyle{15, QFont::Bold, QColor(Qt::white)}, currentTheme().deepPrimary,
+                                     run(&BillReceiptInfo::process)),
                        1);
     }
     m_bar = bar;
