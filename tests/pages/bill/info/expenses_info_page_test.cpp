@@ -52,11 +52,12 @@ protected:
     {
         bm->typeId = type;
         Firm::billConfigList.insert(type, billConfig(type, QStringLiteral("草稿,已审核")));
-        result = QVariant();
-        [](ExpensesInfoPageTest *self, BM *bill, bool goods) -> QCoro::Task<void> {
+        // The page may still be open when the test ends: its answer goes where the test no longer is.
+        result = std::make_shared<QVariant>();
+        [](std::shared_ptr<QVariant> answer, BM *bill, bool goods) -> QCoro::Task<void> {
             const QVariant r = co_await Routes::inst().to<ExpensesInfoPage>({.bm = bill, .goodsBill = goods});
-            self->result = r.isValid() ? r : QVariant(QStringLiteral("none"));
-        }(this, bm.get(), goodsBill);
+            *answer = r.isValid() ? r : QVariant(QStringLiteral("none"));
+        }(result, bm.get(), goodsBill);
         ExpensesInfoPage *page = nullptr;
         EXPECT_EVENTUALLY((page = qobject_cast<ExpensesInfoPage *>(top())) != nullptr && page->loaded());
         return page;
@@ -77,7 +78,7 @@ protected:
         return tips ? tips->text() : QString();
     }
 
-    QVariant result;
+    std::shared_ptr<QVariant> result = std::make_shared<QVariant>();
 };
 
 TEST_F(ExpensesInfoPageTest, EachBillTypeShowsItsSections)
@@ -92,7 +93,7 @@ TEST_F(ExpensesInfoPageTest, EachBillTypeShowsItsSections)
     EXPECT_EQ(server.requestsTo(QStringLiteral("base/subject/list")).size(), 1) << "no fee subjects for an income bill";
     shot(QStringLiteral("expenses_income_bill"));
     Routes::inst().back();
-    EXPECT_EVENTUALLY(result.isValid());
+    EXPECT_EVENTUALLY(result->isValid());
 
     bm->expenses().itemList = {line(QStringLiteral("640301"), 30, 0)};
     page = open(15, false);
@@ -104,7 +105,7 @@ TEST_F(ExpensesInfoPageTest, EachBillTypeShowsItsSections)
     EXPECT_EQ(shown(QStringLiteral("expensesPayBand")), nullptr);
     shot(QStringLiteral("expenses_expense_bill"));
     Routes::inst().back();
-    EXPECT_EVENTUALLY(result.isValid());
+    EXPECT_EVENTUALLY(result->isValid());
 
     page = open(6, true);
     ASSERT_NE(page, nullptr);
@@ -145,7 +146,7 @@ TEST_F(ExpensesInfoPageTest, FeesTheFirmPaysNeedPaymentsOfTheSameSum)
     EXPECT_TRUE(page->payLines().itemList[0]->isSelect);
     shot(QStringLiteral("expenses_ticked"));
     tap(page->findChild<QWidget *>(QStringLiteral("expensesConfirm")));
-    EXPECT_EVENTUALLY_EQ(result, QVariant(true));
+    EXPECT_EVENTUALLY_EQ(*result, QVariant(true));
     EXPECT_EQ(bm->expCash().itemList[0]->money, 150.0);
     EXPECT_TRUE(bm->expCash().itemList[0]->isSelect);
     // The income line the bill lacked is appended, at 0.
@@ -160,7 +161,7 @@ TEST_F(ExpensesInfoPageTest, CentsPaidExactlyConfirm)
     ExpensesInfoPage *page = open(1, true);
     ASSERT_NE(page, nullptr);
     tap(page->findChild<QWidget *>(QStringLiteral("expensesConfirm")));
-    EXPECT_EVENTUALLY_EQ(result, QVariant(true));
+    EXPECT_EVENTUALLY_EQ(*result, QVariant(true));
     EXPECT_EQ(tipsText(), QString());
 }
 
@@ -172,7 +173,7 @@ TEST_F(ExpensesInfoPageTest, BackLeavesTheBillAsItWas)
     page->expenseLines().findItem(QStringLiteral("640301"))->money = 5;
     page->expenseLines().findItem(QStringLiteral("640302"))->money = 7;
     Routes::inst().back();
-    EXPECT_EVENTUALLY_EQ(result, QVariant(QStringLiteral("none")));
+    EXPECT_EVENTUALLY_EQ(*result, QVariant(QStringLiteral("none")));
     ASSERT_EQ(bm->expenses().itemList.size(), 1);
     EXPECT_EQ(bm->expenses().itemList[0]->money, 100.0);
 }
