@@ -10,7 +10,7 @@ void installPhoneGridPaths(DemoService &service)
 {
     // The serial numbers in stock of one SKU in one warehouse: bill after bill, the serials of the
     // SKU's lines come in where the placed bill moved the goods into the warehouse and leave where
-    // it moved them out. A spec of 0 stands for every spec.
+    // it moved them out. A variant of 0 stands for every variant.
     service.route(
         QStringLiteral("GET"), QStringLiteral("report/stock/goods_sn"), DemoAccess::SignedIn, [](DemoCall &call) {
             const qint64 goodsId = call.integer("goods_id"), whse = call.integer("whse_id");

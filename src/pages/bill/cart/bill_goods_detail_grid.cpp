@@ -315,7 +315,7 @@ QCoro::Task<void> deleteBatchRow(GridLine line, std::shared_ptr<GoodsSku> sku, q
     line.changed();
 }
 
-// The spec name, with the packaging's rate where the bill type asks for it ("(12个)").
+// The variant's name, with the packaging's rate where the bill type asks for it ("(12个)").
 QString specText(const GoodsSku &sku, const CartGoods &goods, qint64 billType)
 {
     const QString name = sku.skuName(0);
@@ -334,7 +334,7 @@ struct RowSource
 };
 
 // Neighbouring rows with equal keys read as one merged cell. A SKU line's batch rows merge
-// their spec cells with each other only; SKU rows merge by spec id, and their colour cells by
+// their variant cells with each other only; SKU rows merge by variant id, and their colour cells by
 // colour id; a batch row's colour stands on its own.
 QString specKey(const RowSource &r)
 {

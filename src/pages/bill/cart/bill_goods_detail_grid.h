@@ -27,7 +27,7 @@ public:
         QString text;
         QColor colour;
         bool title = false;     // on the shaded title background
-        bool bottomLine = true; // off where a spec or colour cell merges with the next row's
+        bool bottomLine = true; // off where a variant or colour cell merges with the next row's
     };
     explicit BillGoodsDetailCell(Params params, QWidget *parent = nullptr);
 

@@ -203,7 +203,7 @@ std::optional<QString> BillSearchGoodsPage::tradeSortField() const
 QCoro::Task<void> BillSearchGoodsPage::initialData()
 {
     const QPointer<QObject> alive(this);
-    // Entries stored without a default spec cannot become a bill line; one bad entry drops alone.
+    // Entries stored without a default variant cannot become a bill line; one bad entry drops alone.
     m_history.clear();
     for (const QString &text : Prefs::getInstance().getStringList(kHistoryKey)) {
         const QByteArray bytes = text.toUtf8();

@@ -27,7 +27,7 @@ public:
     const SkuKey &selectIdMap() const { return m_idMap; }
     const SkuNames &selectNameMap() const { return m_nameMap; }
     CartSelectSkuHead *head() const { return m_head; }
-    // The SKU line of the chosen spec, size and colour in the line's cart state, or null.
+    // The SKU line of the chosen variant, size and colour in the line's cart state, or null.
     GoodsSku *currentSku() const;
     // Height of the batch rows: the most rows shown so far times the row height.
     int listHeight() const { return m_listHeight; }

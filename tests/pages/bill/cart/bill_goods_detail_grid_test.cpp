@@ -81,7 +81,7 @@ protected:
         TimeUtils::init();
     }
 
-    // A goods line with one SKU line per (spec, colour, quantity, price), in the bill.
+    // A goods line with one SKU line per (variant, colour, quantity, price), in the bill.
     struct Sku
     {
         qint64 spec;
@@ -216,8 +216,8 @@ protected:
     BillGoodsCard *card = nullptr;
 };
 
-// Equal specs next to each other read as one merged cell: the name once, no line between; equal
-// colours merge the same way; a new spec starts its own cell.
+// Equal variants next to each other read as one merged cell: the name once, no line between; equal
+// colours merge the same way; a new variant starts its own cell.
 TEST_F(BillGoodsDetailGridTest, EqualSpecAndColourCellsMerge)
 {
     goods({{11, "L", 21, "红", 1, 10}, {11, "L", 22, "蓝", 2, 10}, {12, "XL", 22, "蓝", 3, 10}});
@@ -243,7 +243,7 @@ TEST_F(BillGoodsDetailGridTest, EqualSpecAndColourCellsMerge)
     shot(QStringLiteral("bill_goods_detail_grid_colours"));
 }
 
-// A multi-packaging spec of rate 12 reads "(12个)" after its name where the bill type shows
+// A multi-packaging variant of rate 12 reads "(12个)" after its name where the bill type shows
 // rates; a rate of 1, or the setting off, leaves the name alone.
 TEST_F(BillGoodsDetailGridTest, PackagingRateFollowsTheSpecName)
 {
@@ -485,7 +485,7 @@ TEST_F(BillGoodsDetailGridTest, BatchCodesAndBatchRows)
     EXPECT_EQ(answerInput(QStringLiteral("20260101")), "输入生产日期");
     EXPECT_EVENTUALLY_EQ(grid()->cell(0, QStringLiteral("expiry"))->text(), "2026-01-31");
     EXPECT_EQ(grid()->cell(0, QStringLiteral("expiry"))->colour(), QColor::fromRgba(0xFFBE73CC)) << "expired";
-    // A second batch of the same SKU line: its spec cell merges with the first batch's.
+    // A second batch of the same SKU line: its variant cell merges with the first batch's.
     line.itemList[0]->findAddBatch(QStringLiteral("B2"), std::nullopt, std::nullopt, 1);
     bm->refreshTotal();
     g = show();

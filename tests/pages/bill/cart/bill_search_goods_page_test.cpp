@@ -299,7 +299,7 @@ class BillSearchGoodsSubmitTest : public BillSearchGoodsPageTest, public ::testi
 {
 };
 
-// Submitting a text that finds one goods adds 1 to it, also when it has several specs; a goods
+// Submitting a text that finds one goods adds 1 to it, also when it has several variants; a goods
 // that needs colours, sizes, a unit choice or tracking opens its entry sheet.
 TEST_P(BillSearchGoodsSubmitTest, OneGoodsFoundIsAddedOrOpened)
 {
@@ -373,7 +373,7 @@ TEST_F(BillSearchGoodsPageTest, SubmitCountsTheRowsOfItsOwnText)
     EXPECT_EQ(listRequests().size(), 2);
 }
 
-// The stored history: entries without a default spec are dropped; a goods of the history that
+// The stored history: entries without a default variant are dropped; a goods of the history that
 // matches the typed text stands above the other rows.
 TEST_F(BillSearchGoodsPageTest, HistoryGoodsMatchingTheTextStandFirst)
 {

@@ -105,7 +105,7 @@ protected:
 
     static QString footer(BillSelectComboPage *page) { return page->totals()->plainText(); }
 
-    // Each goods line of the bill as "goods id/kind: spec=qty (batch code=qty) ...", in bill order.
+    // Each goods line of the bill as "goods id/kind: variant=qty (batch code=qty) ...", in bill order.
     QStringList billLines() const
     {
         QStringList out;

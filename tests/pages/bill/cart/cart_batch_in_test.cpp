@@ -26,11 +26,11 @@ protected:
         server.onJson("GET", "report/stock/goods_batch", ok(Json::array()));
     }
 
-    // A batch goods line of `specs` variants, already holding batches of these quantities on its
+    // A batch goods line of `variantCount` variants, already holding batches of these quantities on its
     // first variant (codes P1, P2, ...).
-    std::shared_ptr<CartGoods> batchLine(QList<double> quantities, int specs = 1, bool shelfLife = false)
+    std::shared_ptr<CartGoods> batchLine(QList<double> quantities, int variantCount = 1, bool shelfLife = false)
     {
-        auto goods = line(specs);
+        auto goods = line(variantCount);
         goods->batchState = true;
         goods->expState = shelfLife;
         goods->expDays = shelfLife ? 30 : 0;
