@@ -9,6 +9,7 @@
 #include "model/shop_model.h"
 #include "pages/bill/bill_print_route.h"
 #include "pages/bill/info/account_info_page.h"
+#include "pages/bill/info/bill_body_frame.h"
 #include "pages/bill/info/bill_function_bar.h"
 #include "pages/bill/info/bill_head_rows.h"
 #include "pages/bill/info/bill_ok_button_list.h"
@@ -44,7 +45,6 @@ constexpr int kRemoveGlyph = 0xE6F3;
 constexpr int kEditGlyph = 58951;
 constexpr int kSideMargin = 10;
 constexpr int kLineHeight = 50;
-constexpr int kStateRight = 130;
 const QColor kAmber = QColor::fromRgba(0xFFFFA000);
 const QColor kGreen = QColor::fromRgba(0xFF4CAF50);
 const QColor kRollbackText = QColor::fromRgba(0xFF43A047);
@@ -53,38 +53,6 @@ bool isDraft(const BM &bm)
 {
     return bm.status == 0;
 }
-
-QLabel *greyLine(const QString &text)
-{
-    QLabel *label = plainLabel(text, 12, currentTheme().page.secondaryText);
-    label->setWordWrap(true);
-    return label;
-}
-
-// A card with the bill's state label laid over its top edge.
-class StateCard : public PaintedCard
-{
-public:
-    explicit StateCard(QWidget *state) : PaintedCard(10), m_state(state)
-    {
-        if (m_state)
-            m_state->setParent(this);
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        PaintedCard::resizeEvent(e);
-        if (!m_state)
-            return;
-        const QSize s = m_state->sizeHint();
-        m_state->setGeometry(width() - kStateRight - s.width(), 0, s.width(), s.height());
-        m_state->raise();
-    }
-
-private:
-    QWidget *m_state;
-};
 
 // A row that runs its action when pressed and released on it.
 class TapRow : public QWidget
@@ -145,25 +113,12 @@ BillAccountInfo::~BillAccountInfo() = default;
 void BillAccountInfo::init()
 {
     setObjectName(QStringLiteral("billAccountInfo"));
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-
-    m_content = new QWidget;
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(kSideMargin, 10, kSideMargin, 10);
-    column->setSpacing(10);
-    m_headSlot = new QVBoxLayout;
-    column->addLayout(m_headSlot);
-    m_bodySlot = new QVBoxLayout;
-    m_bodySlot->setSpacing(10);
-    column->addLayout(m_bodySlot);
-    column->addStretch(1);
-    m_scroll = new MousePanScrollView(m_content, {}, this);
-    root->addWidget(m_scroll, 1);
-    m_barSlot = new QVBoxLayout;
-    m_barSlot->setContentsMargins(0, 0, 0, 0);
-    root->addLayout(m_barSlot);
+    const BillBodyFrame frame = BillBodyFrame::build(this, QString(), kSideMargin, 10);
+    m_content = frame.content;
+    m_headSlot = frame.headSlot;
+    m_bodySlot = frame.bodySlot;
+    m_barSlot = frame.barSlot;
+    m_scroll = frame.scroll;
 
     connect(&m_head, &ChangeNotifier::changed, this, &BillAccountInfo::rebuildHead);
     connect(&m_body, &ChangeNotifier::changed, this, &BillAccountInfo::rebuildBody);
@@ -198,11 +153,9 @@ QCoro::Task<void> BillAccountInfo::loadData()
 void BillAccountInfo::rebuildHead()
 {
     retireLayoutItems(m_headSlot);
-    auto *card = new StateCard(new BillHeadStateWidget(m_bm, m_head, kStateRight));
+    auto *card = new BillStateCard(m_bm, m_head, true);
     card->setObjectName(QStringLiteral("accountHeadCard"));
-    auto *row = new QHBoxLayout(card);
-    row->setContentsMargins(15, 24, 15, 12);
-    row->setSpacing(8);
+    QBoxLayout *row = card->rows();
     row->addWidget(new BillHeadShop(m_bm, m_head), 2);
     row->addWidget(new BillHeadOwner(m_bm, m_head, tt(QStringLiteral("业务员"))), 1);
     row->addWidget(new BillHeadDate(m_bm, m_head), 2);
@@ -316,19 +269,7 @@ QWidget *BillAccountInfo::buildLine(const std::shared_ptr<SubjectItem> &item, bo
 
 QWidget *BillAccountInfo::buildInfo()
 {
-    const BM &bm = m_bm;
-    auto *block = new QWidget;
-    block->setObjectName(QStringLiteral("accountInfoBlock"));
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(10, 0, 10, 0);
-    column->setSpacing(6);
-    const QString colon = QStringLiteral("：");
-    const QString step = BS::getActionName(bm.typeId, 1);
-    column->addWidget(greyLine(tt(QStringLiteral("制单人")) + colon + bm.makerName));
-    column->addWidget(greyLine(tt(QStringLiteral("制单时间")) + colon + bm.createTime));
-    column->addWidget(greyLine(step + QStringLiteral(" ") + tt(QStringLiteral("人")) + colon + bm.accountName));
-    column->addWidget(greyLine(step + QStringLiteral(" ") + tt(QStringLiteral("时间")) + colon + bm.accountTime));
-    return block;
+    return billMakerLines(m_bm, QStringLiteral("accountInfoBlock"), QMargins(10, 0, 10, 0));
 }
 
 void BillAccountInfo::linesChanged()

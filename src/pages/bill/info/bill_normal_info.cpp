@@ -9,6 +9,7 @@
 #include "pages/bill/cart/bill_scanner_page.h"
 #include "pages/bill/cart/bill_search_goods_page.h"
 #include "pages/bill/cart/bill_select_goods_page.h"
+#include "pages/bill/info/bill_body_frame.h"
 #include "pages/bill/info/bill_card_list.h"
 #include "pages/bill/info/bill_cash_list.h"
 #include "pages/bill/info/bill_function_bar.h"
@@ -64,7 +65,6 @@ constexpr int kEditGlyph = 58951;
 constexpr int kConfigGlyph = 59224;
 constexpr QRgb kSelectBackground = 0xFFE3F1FF;
 // The state label sits this far from the head card's right edge.
-constexpr int kStateRight = 130;
 // More distinct goods than this in a section bring the search and fold buttons.
 constexpr int kFoldFrom = 10;
 constexpr int kSideMargin = 10;
@@ -78,54 +78,6 @@ bool hasPartner(const BM &bm)
 {
     return bm.customer.id.value_or(0) != 0;
 }
-
-QLabel *greyLine(const QString &text)
-{
-    QLabel *label = plainLabel(text, 12, currentTheme().page.secondaryText);
-    label->setWordWrap(true);
-    return label;
-}
-
-// The rounded head card, with the bill's state label laid over its top edge.
-class HeadCard : public QWidget
-{
-public:
-    HeadCard(QWidget *state, int right) : m_state(state), m_right(right)
-    {
-        setObjectName(QStringLiteral("billHeadCard"));
-        setMinimumHeight(135);
-        m_column = new QVBoxLayout(this);
-        m_column->setContentsMargins(15, 24, 15, 12);
-        m_column->setSpacing(8);
-        if (m_state)
-            m_state->setParent(this);
-    }
-    QVBoxLayout *column() const { return m_column; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 10, 10);
-        p.fillPath(path, currentTheme().page.card);
-    }
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QWidget::resizeEvent(e);
-        if (!m_state)
-            return;
-        const QSize s = m_state->sizeHint();
-        m_state->setGeometry(width() - m_right - s.width(), 0, s.width(), s.height());
-        m_state->raise();
-    }
-
-private:
-    QWidget *m_state;
-    int m_right;
-    QVBoxLayout *m_column;
-};
 
 // A row of head fields sharing the width by the given factors.
 QWidget *headRow(const QList<QWidget *> &fields, const QList<int> &flexes)
@@ -166,28 +118,12 @@ BillNormalInfo::BillNormalInfo(BillHeadProvider &head, BillBodyProvider &body, B
       m_onDeleted(std::move(onDeleted)), m_onSaved(std::move(onSaved))
 {
     setObjectName(QStringLiteral("billNormalInfo"));
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-
-    m_content = new QWidget;
-    m_content->setObjectName(QStringLiteral("billNormalColumn"));
-    auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 10, 0, 10);
-    column->setSpacing(0);
-    m_headSlot = new QVBoxLayout;
-    m_headSlot->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
-    column->addLayout(m_headSlot);
-    m_bodySlot = new QVBoxLayout;
-    m_bodySlot->setSpacing(0);
-    column->addLayout(m_bodySlot);
-    column->addStretch(1);
-
-    m_scroll = new MousePanScrollView(m_content, {}, this);
-    root->addWidget(m_scroll, 1);
-    m_barSlot = new QVBoxLayout;
-    m_barSlot->setContentsMargins(0, 0, 0, 0);
-    root->addLayout(m_barSlot);
+    const BillBodyFrame frame = BillBodyFrame::build(this, QStringLiteral("billNormalColumn"));
+    m_content = frame.content;
+    m_headSlot = frame.headSlot;
+    m_bodySlot = frame.bodySlot;
+    m_barSlot = frame.barSlot;
+    m_scroll = frame.scroll;
 
     m_backTop = new statepage::BackTopButton(this);
     m_backTop->setObjectName(QStringLiteral("billBackTop"));
@@ -255,8 +191,10 @@ QWidget *BillNormalInfo::buildHeadCard()
 {
     BM &bm = m_bm;
     const qint64 type = bm.typeId;
-    auto *card = new HeadCard(new BillHeadStateWidget(bm, m_headProvider, kStateRight), kStateRight);
-    QVBoxLayout *rows = card->column();
+    auto *card = new BillStateCard(bm, m_headProvider);
+    card->setObjectName(QStringLiteral("billHeadCard"));
+    card->setMinimumHeight(135);
+    QBoxLayout *rows = card->rows();
     auto warehouse = [&](bool target) {
         return new BillHeadWarehouse(bm, m_headProvider, target, nullptr, &m_bodyProvider);
     };
@@ -694,18 +632,18 @@ QWidget *BillNormalInfo::buildInfoBlock()
         shop->setObjectName(QStringLiteral("billShopButton"));
         column->addWidget(shop, 0, Qt::AlignLeft);
     } else {
-        column->addWidget(greyLine(shopText));
+        column->addWidget(billGreyLine(shopText));
     }
     QString state = tt(QStringLiteral("单据状态")) + colon + BS::getText(type, bm.source, int(bm.status));
     if (bm.settle != 0)
         state += QStringLiteral("，") + tt(QStringLiteral("已结算"));
     if (bm.source == 2)
         state += QStringLiteral("，") + tt(QStringLiteral("商城订单"));
-    column->addWidget(greyLine(state));
-    column->addWidget(greyLine(tt(QStringLiteral("制单人")) + colon + bm.makerName));
+    column->addWidget(billGreyLine(state));
+    column->addWidget(billGreyLine(tt(QStringLiteral("制单人")) + colon + bm.makerName));
     {
         DateTimeEditor::Params p;
-        p.title = greyLine(tt(QStringLiteral("创建时间")) + colon);
+        p.title = billGreyLine(tt(QStringLiteral("创建时间")) + colon);
         const Result<std::optional<QDateTime>> created = strToTime(bm.createTime);
         if (created.ok() && *created)
             p.value = **created;
@@ -723,13 +661,13 @@ QWidget *BillNormalInfo::buildInfoBlock()
     const QString send = BS::getActionName(type, 2);
     const QString who = tt(QStringLiteral("人"));
     const QString when = tt(QStringLiteral("时间"));
-    column->addWidget(greyLine(place + QStringLiteral(" ") + who + colon + bm.accountName));
-    column->addWidget(greyLine(place + QStringLiteral(" ") + when + colon + bm.accountTime));
-    column->addWidget(greyLine(send + QStringLiteral(" ") + who + colon + bm.sendName));
-    column->addWidget(greyLine(send + QStringLiteral(" ") + when + colon + bm.sendTime));
-    column->addWidget(greyLine(tt(QStringLiteral("摘要")) + colon + bm.summary));
+    column->addWidget(billGreyLine(place + QStringLiteral(" ") + who + colon + bm.accountName));
+    column->addWidget(billGreyLine(place + QStringLiteral(" ") + when + colon + bm.accountTime));
+    column->addWidget(billGreyLine(send + QStringLiteral(" ") + who + colon + bm.sendName));
+    column->addWidget(billGreyLine(send + QStringLiteral(" ") + when + colon + bm.sendTime));
+    column->addWidget(billGreyLine(tt(QStringLiteral("摘要")) + colon + bm.summary));
     if (bm.printCount > 0)
-        column->addWidget(greyLine(tt(QStringLiteral("打印次数")) + colon + QString::number(bm.printCount)));
+        column->addWidget(billGreyLine(tt(QStringLiteral("打印次数")) + colon + QString::number(bm.printCount)));
     {
         ExIconButton::Params p;
         p.icon = kConfigGlyph;

@@ -3,6 +3,7 @@
 #include "model/bill_list_model.h"
 #include "model/firm.h"
 #include "pages/bill/bill_print_route.h"
+#include "pages/bill/info/bill_body_frame.h"
 #include "pages/bill/info/bill_cash_list.h"
 #include "pages/bill/info/bill_function_bar.h"
 #include "pages/bill/info/bill_head_rows.h"
@@ -30,46 +31,7 @@
 
 namespace {
 
-// The state label sits this far from the head card's right edge.
-constexpr int kStateRight = 130;
 constexpr int kSideMargin = 10;
-
-// The rounded head card, with the bill's state label laid over its top edge.
-class ReceiptHeadCard : public PaintedCard
-{
-public:
-    ReceiptHeadCard(QWidget *state, int right) : PaintedCard(10), m_state(state), m_right(right)
-    {
-        setObjectName(QStringLiteral("billHeadCard"));
-        m_column = new QVBoxLayout(this);
-        m_column->setContentsMargins(15, 24, 15, 12);
-        m_column->setSpacing(8);
-        m_state->setParent(this);
-    }
-    QVBoxLayout *column() const { return m_column; }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        PaintedCard::resizeEvent(e);
-        const QSize s = m_state->sizeHint();
-        m_state->setGeometry(width() - m_right - s.width(), 0, s.width(), s.height());
-        m_state->raise();
-    }
-
-private:
-    QWidget *m_state;
-    int m_right;
-    QVBoxLayout *m_column;
-};
-
-QLabel *greyLine(const QString &text, const char *name)
-{
-    QLabel *label = plainLabel(text, 12, currentTheme().page.secondaryText);
-    label->setWordWrap(true);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 } // namespace
 
@@ -80,26 +42,11 @@ BillReceiptInfo::BillReceiptInfo(BillHeadProvider &head, BillBodyProvider &body,
 {
     setObjectName(QStringLiteral("billReceiptInfo"));
 
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("billReceiptColumn"));
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 10, 0, 10);
-    column->setSpacing(0);
-    m_headSlot = new QVBoxLayout;
-    m_headSlot->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
-    column->addLayout(m_headSlot);
-    m_bodySlot = new QVBoxLayout;
-    m_bodySlot->setSpacing(0);
-    column->addLayout(m_bodySlot);
-    column->addStretch(1);
-    m_scroll = new MousePanScrollView(content, {}, this);
-    root->addWidget(m_scroll, 1);
-    m_barSlot = new QVBoxLayout;
-    m_barSlot->setContentsMargins(0, 0, 0, 0);
-    root->addLayout(m_barSlot);
+    const BillBodyFrame frame = BillBodyFrame::build(this, QStringLiteral("billReceiptColumn"));
+    m_headSlot = frame.headSlot;
+    m_bodySlot = frame.bodySlot;
+    m_barSlot = frame.barSlot;
+    m_scroll = frame.scroll;
 
     connect(&m_head, &ChangeNotifier::changed, this, &BillReceiptInfo::rebuildHead);
     connect(&m_body, &ChangeNotifier::changed, this, &BillReceiptInfo::rebuildBody);
@@ -126,8 +73,9 @@ void BillReceiptInfo::rebuildHead()
 QWidget *BillReceiptInfo::buildHeadCard()
 {
     BM &bm = m_bm;
-    auto *card = new ReceiptHeadCard(new BillHeadStateWidget(bm, m_head, kStateRight), kStateRight);
-    QVBoxLayout *rows = card->column();
+    auto *card = new BillStateCard(bm, m_head);
+    card->setObjectName(QStringLiteral("billHeadCard"));
+    QBoxLayout *rows = card->rows();
     if (bm.typeId == 14) {
         if (!m_partnerRow)
             m_partnerRow = new BillHeadCustomer(bm, m_body, nullptr, m_footer, &m_head);
@@ -177,21 +125,7 @@ void BillReceiptInfo::rebuildBody()
 
 QWidget *BillReceiptInfo::buildInfoLines()
 {
-    const BM &bm = m_bm;
-    auto *block = new QWidget;
-    block->setObjectName(QStringLiteral("billInfoBlock"));
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(kSideMargin + 10, 10, kSideMargin + 10, 10);
-    column->setSpacing(6);
-    const QString colon = QStringLiteral("：");
-    const QString step = BS::getActionName(bm.typeId, 1);
-    column->addWidget(greyLine(tt(QStringLiteral("制单人")) + colon + bm.makerName, "billMaker"));
-    column->addWidget(greyLine(tt(QStringLiteral("制单时间")) + colon + bm.createTime, "billMakeTime"));
-    column->addWidget(
-        greyLine(step + QStringLiteral(" ") + tt(QStringLiteral("人")) + colon + bm.accountName, "billAccountName"));
-    column->addWidget(
-        greyLine(step + QStringLiteral(" ") + tt(QStringLiteral("时间")) + colon + bm.accountTime, "billAccountTime"));
-    return block;
+    return billMakerLines(m_bm, QStringLiteral("billInfoBlock"), QMargins(kSideMargin + 10, 10, kSideMargin + 10, 10));
 }
 
 // --- the bar -------------------------------------------------------------------------------------
