@@ -3,7 +3,12 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 #include <limits>
 
@@ -119,4 +124,29 @@ ItemText::ItemText(Params params, QWidget *parent) : QWidget(parent)
     row->setSpacing(0);
     row->addWidget(m_title, 0, cross);
     row->addWidget(m_value, 1, cross);
+}
+
+int ItemEditor::heightForLines(int lines)
+{
+    return QFontMetrics(QApplication::font()).lineSpacing() * lines + 2 * kContentPadding + 16;
+}
+
+void ItemEditor::replaceKeepingFocus(QBoxLayout *slot, QWidget *old, QWidget *fresh, bool hadFocus,
+                                     TextEditor *freshField)
+{
+    // The layout hands back the item that held the old widget; it is ours to delete.
+    delete slot->replaceWidget(old, fresh);
+    fresh->show();
+    old->hide();
+    old->deleteLater();
+    if (!hadFocus || !freshField)
+        return;
+    freshField->focusField();
+    // After the field's own select-all on focus, which would let the next key replace the text.
+    QTimer::singleShot(0, freshField->field(), [field = freshField->field()] {
+        if (auto *multi = qobject_cast<QPlainTextEdit *>(field))
+            multi->moveCursor(QTextCursor::End);
+        else if (auto *line = qobject_cast<QLineEdit *>(field))
+            line->end(false);
+    });
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
+
 #include <functional>
 #include <optional>
 
@@ -53,6 +55,14 @@ public:
     };
 
     explicit ItemEditor(Params params, QWidget *parent = nullptr);
+
+    // The field height that shows the given number of lines of the application font, for a
+    // field that grows from one line to more as its text gets long.
+    static int heightForLines(int lines);
+    // Puts fresh in old's place in the slot and retires old. When old's field had the focus,
+    // fresh's field takes it with the caret after the text, so the typing goes on where it was.
+    static void replaceKeepingFocus(QBoxLayout *slot, QWidget *old, QWidget *fresh, bool hadFocus,
+                                    TextEditor *freshField);
 
     // The field: its text, its focus.
     TextEditor *editor() const { return m_editor; }

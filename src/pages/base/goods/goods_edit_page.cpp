@@ -29,11 +29,8 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -296,7 +293,7 @@ QWidget *GoodsEditPage::buildNameEditor(int lines)
     p.maxLines = lines;
     // Two lines of text, not the text box's own height.
     if (lines > 1)
-        p.height = QFontMetrics(QApplication::font()).lineSpacing() * lines + 2 * ItemEditor::kContentPadding + 16;
+        p.height = ItemEditor::heightForLines(lines);
     p.autofocus = d->nameFocusFirst;
     p.onChanged = [this](const QString &text) {
         d->model->nameCtrl = text;
@@ -329,23 +326,9 @@ void GoodsEditPage::fitNameLines()
     QWidget *old = d->nameEditor;
     QWidget *proxy = focusProxy();
     QWidget *fresh = buildNameEditor(lines);
-    // The layout hands back the item that held the old field; it is ours to delete.
-    delete d->nameSlot->replaceWidget(old, fresh);
-    fresh->show();
     if (proxy && old->isAncestorOf(proxy))
         setFocusProxy(d->nameField->field());
-    old->hide();
-    old->deleteLater();
-    if (!focused)
-        return;
-    d->nameField->focusField();
-    // After the field's own select-all on focus, which would let the next key replace the name.
-    QTimer::singleShot(0, d->nameField->field(), [field = d->nameField->field()] {
-        if (auto *multi = qobject_cast<QPlainTextEdit *>(field))
-            multi->moveCursor(QTextCursor::End);
-        else if (auto *line = qobject_cast<QLineEdit *>(field))
-            line->end(false);
-    });
+    ItemEditor::replaceKeepingFocus(d->nameSlot, old, fresh, focused, d->nameField);
 }
 
 void GoodsEditPage::resizeEvent(QResizeEvent *event)

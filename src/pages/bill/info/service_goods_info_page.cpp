@@ -18,11 +18,8 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -195,7 +192,7 @@ QWidget *ServiceGoodsInfoPage::buildNameEditor(int lines)
     p.maxLength = 200;
     p.maxLines = lines;
     if (lines > 1)
-        p.height = QFontMetrics(QApplication::font()).lineSpacing() * lines + 2 * ItemEditor::kContentPadding + 16;
+        p.height = ItemEditor::heightForLines(lines);
     p.onChanged = [this](const QString &text) {
         d->model->nameCtrl = text;
         fitNameLines();
@@ -220,20 +217,7 @@ void ServiceGoodsInfoPage::fitNameLines()
     const bool focused = d->nameField && d->nameField->field()->hasFocus();
     QWidget *old = d->nameEditor;
     QWidget *fresh = buildNameEditor(lines);
-    delete d->nameSlot->replaceWidget(old, fresh);
-    fresh->show();
-    old->hide();
-    old->deleteLater();
-    if (!focused)
-        return;
-    d->nameField->focusField();
-    // After the field's own select-all on focus, which would let the next key replace the name.
-    QTimer::singleShot(0, d->nameField->field(), [field = d->nameField->field()] {
-        if (auto *multi = qobject_cast<QPlainTextEdit *>(field))
-            multi->moveCursor(QTextCursor::End);
-        else if (auto *line = qobject_cast<QLineEdit *>(field))
-            line->end(false);
-    });
+    ItemEditor::replaceKeepingFocus(d->nameSlot, old, fresh, focused, d->nameField);
 }
 
 void ServiceGoodsInfoPage::resizeEvent(QResizeEvent *event)

@@ -78,43 +78,18 @@ protected:
     void SetUp() override
     {
         BillScreenFixture::SetUp();
-        BaseField::resetForTest();
-        Firm::data.modifyGoods = true;
-        Firm::config->defaultPriceLevelId = 1;
-        setDefaultGoodsUnitAndClass();
-        Firm::priceLevelList = {level(1, "S", "零售价"), level(3, "P", "进货价")};
+        setUpGoodsEditorFirm();
         server.onJson("GET", "base/goods/duplicate_check", ok());
         server.onJson("GET", "base/unit/spec_list",
                       ok(Json::array({Json{{"id", 100}, {"name", "个"}, {"unit_rate", 1.0}}})));
         server.onJson("GET", "base/goods/sku/image", ok(Json::array()));
-        // Stored pictures are named after the logged-in firm.
-        useFirmId(42);
-    }
-
-    static void useFirmId(std::optional<qint64> id)
-    {
-        Session s = session();
-        s.firmId = id;
-        setSession(std::move(s));
     }
 
     void TearDown() override
     {
         BillScreenFixture::TearDown();
-        useFirmId(std::nullopt);
-        Firm::defaultUnit.reset();
-        Firm::defaultGoodsClass.reset();
+        leaveGoodsEditorFirm();
         Firm::warehouseList.clear();
-        BaseField::resetForTest();
-    }
-
-    static PriceLevelData level(qint64 id, const char *type, const char *name)
-    {
-        PriceLevelData l;
-        l.id = id;
-        l.type = QString::fromLatin1(type);
-        l.name = QString::fromUtf8(name);
-        return l;
     }
 
     // Opens the editor through its opener and keeps what it answers; the outcome is shared with

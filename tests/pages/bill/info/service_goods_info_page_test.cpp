@@ -27,40 +27,14 @@ protected:
     void SetUp() override
     {
         PhoneScreenFixture::SetUp();
-        BaseField::resetForTest();
-        Firm::data.modifyGoods = true;
-        Firm::config->defaultPriceLevelId = 1;
-        setDefaultGoodsUnitAndClass();
-        Firm::priceLevelList = {level(1, "S", "零售价"), level(3, "P", "进货价")};
+        setUpGoodsEditorFirm();
         server.onJson("GET", "base/goods/duplicate_check", ok());
-        useFirmId(42);
-    }
-
-    // Stored pictures are named after the logged-in firm.
-    static void useFirmId(std::optional<qint64> id)
-    {
-        Session s = session();
-        s.firmId = id;
-        setSession(std::move(s));
     }
 
     void TearDown() override
     {
         PhoneScreenFixture::TearDown();
-        useFirmId(std::nullopt);
-        Firm::defaultUnit.reset();
-        Firm::defaultGoodsClass.reset();
-        Firm::priceLevelList.clear();
-        BaseField::resetForTest();
-    }
-
-    static PriceLevelData level(qint64 id, const char *type, const char *name)
-    {
-        PriceLevelData l;
-        l.id = id;
-        l.type = QString::fromLatin1(type);
-        l.name = QString::fromUtf8(name);
-        return l;
+        leaveGoodsEditorFirm();
     }
 
     TextEditor *fieldOf(const char *name) const
