@@ -36,13 +36,6 @@ constexpr int kColors = 30;
 constexpr int kSizes = 20;
 constexpr qint64 kSpec = 1;
 
-// One turn of the event loop, widgets retired on it deleted as the loop would.
-void turn()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void setUpFirm()
 {
     FirmDataConfig cfg;
@@ -135,7 +128,7 @@ struct Scene
         page->redraw();
         window.show();
         for (int i = 0; i < 3; ++i)
-            turn();
+            turnEventLoop();
         window.repaint();
     }
 
@@ -157,7 +150,7 @@ void BM_DressPlus(benchmark::State &state)
         // The size's editor is looked up anew: a change may draw it anew.
         tapOn(s.page->colorBlocks().first()->sizeEditor(0)->plusButton());
         s.window.repaint();
-        turn();
+        turnEventLoop();
     }
     state.counters["skuLines"] = double(s.goods->itemList.size());
 }
@@ -196,7 +189,7 @@ void BM_DressPeer(benchmark::State &state)
         }
         s.page->redraw();
         s.window.repaint();
-        turn();
+        turnEventLoop();
     }
 }
 BENCHMARK(BM_DressPeer)->Unit(benchmark::kMillisecond);

@@ -45,7 +45,6 @@ constexpr qint64 kType = 9;
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 
-
 void repaint(QWidget *w, QImage &image)
 {
     QPainter p(&image);

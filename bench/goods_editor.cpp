@@ -161,8 +161,8 @@ void BM_BareKeysAndHash(benchmark::State &state)
         for (int p = 0; p < kPackages; ++p)
             for (int c = 0; c < kColors; ++c)
                 for (int s = 0; s < kSizes; ++s)
-                    keys.append(QString::number(kFirstPackage + p) + comma + QString::number(kFirstColor + c) +
-                                comma + QString::number(kFirstSize + s));
+                    keys.append(QString::number(kFirstPackage + p) + comma + QString::number(kFirstColor + c) + comma +
+                                QString::number(kFirstSize + s));
         QHash<QString, double> qty;
         qty.reserve(model->iniStockList.size());
         for (const GoodsInfoDataIniStock &e : model->iniStockList)

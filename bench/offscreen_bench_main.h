@@ -30,6 +30,13 @@ int runOffscreenBenchmarks(int argc, char **argv, const std::function<void(Ratio
     return 0;
 }
 
+// One turn of the event loop, widgets retired on it deleted as the loop would.
+inline void turnEventLoop()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // The one scene of a bench program, made on first use once the application stands; the program
 // drops it (sceneSlot<Scene>().reset()) before the application ends.
 template <class Scene> std::unique_ptr<Scene> &sceneSlot()

@@ -25,13 +25,6 @@
 
 namespace {
 
-// One turn of the event loop, widgets retired on it deleted as the loop would.
-void turn()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void setUpFirm()
 {
     FirmDataConfig cfg;
@@ -95,7 +88,7 @@ struct Scene
         window.layout()->addWidget(info);
         // The cards come on the turn after the body is shown.
         for (int i = 0; i < 3; ++i)
-            turn();
+            turnEventLoop();
         benchmark::DoNotOptimize(window.grab());
         return info;
     }
@@ -120,7 +113,7 @@ void openDraft(benchmark::State &state, int lines)
         state.PauseTiming();
         built = info->mainCards() ? info->mainCards()->builtCount() : 0;
         delete info;
-        turn();
+        turnEventLoop();
         state.ResumeTiming();
     }
     state.counters["cards"] = built;
@@ -153,7 +146,7 @@ void BM_QuantityRedraw500(benchmark::State &state)
         bm->refreshTotal();
         scene().body.notifyListeners();
         // The window paints what changed on this turn, as it does on screen.
-        turn();
+        turnEventLoop();
     }
     delete info;
     QApplication::processEvents();

@@ -65,12 +65,6 @@ Json pageRows(int page)
     return rows;
 }
 
-void turn()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void prepare()
 {
     DeployConfig config;
@@ -113,7 +107,7 @@ struct Scene
         layout->addWidget(page);
         window.show();
         for (int i = 0; i < 200 && (page->busy() || page->model().billList.isEmpty()); ++i) {
-            turn();
+            turnEventLoop();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
         for (int p = 1; p <= 49; ++p)
@@ -133,22 +127,22 @@ struct Scene
             rows << i;
         BillRowList *list = page->listView();
         list->verticalScrollBar()->setValue(0); // the rows are put in from the top
-        turn();
+        turnEventLoop();
         list->setItems(rows);
         // A view this tall builds every row at once; then the list is put back and scrolled to
         // its end, where the next page is asked for.
         const QSize size = list->size();
         list->resize(size.width(), 200 * int(rows.size()) + 1000);
-        turn();
+        turnEventLoop();
         list->resize(size);
-        turn();
+        turnEventLoop();
         QScrollBar *bar = list->verticalScrollBar();
         for (int i = 0; i < 50 && list->builtSlots() < list->slotCount(); ++i) {
             bar->setValue(bar->maximum());
-            turn();
+            turnEventLoop();
         }
         bar->setValue(bar->maximum());
-        turn();
+        turnEventLoop();
     }
 
     QWidget window;
@@ -169,7 +163,7 @@ void nextPageAfter(benchmark::State &state, int heldPages)
         sc.holdPages(heldPages);
         state.ResumeTiming();
         QCoro::waitFor(sc.page->loadMore());
-        turn();
+        turnEventLoop();
         benchmark::DoNotOptimize(sc.window.grab());
     }
     state.counters["rows"] = double(sc.page->model().billList.size());

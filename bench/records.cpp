@@ -26,18 +26,15 @@ constexpr int kRows = 5000;
 constexpr int kBillLines = 2000;
 
 // The size of a list that may be declared optional, required or defaulted.
-template <class T>
-qsizetype listSize(const T &list)
+template <class T> qsizetype listSize(const T &list)
 {
     return list.size();
 }
-template <class T>
-qsizetype listSize(const std::optional<T> &list)
+template <class T> qsizetype listSize(const std::optional<T> &list)
 {
     return list ? list->size() : -1;
 }
-template <class T>
-qsizetype listSize(const Required<T> &list)
+template <class T> qsizetype listSize(const Required<T> &list)
 {
     return list.isSet() ? list.get().size() : -1;
 }
@@ -106,8 +103,9 @@ const std::string &firmListAnswer()
             d.firmName = QStringLiteral("栎川商贸");
             d.token = FirmDataToken{QStringLiteral("refresh-token-value"), QStringLiteral("access-token-value")};
             d.attrIdList = {1, 2, 3};
-            for (auto *b : {&d.modifyBill, &d.modifySalePrice, &d.viewCostPrice, &d.viewOtherBill, &d.setPassword, &d.deleteBill,
-                            &d.receiptBill, &d.placeBill, &d.modifyTemplate, &d.modifyGoods, &d.modifyTp})
+            for (auto *b :
+                 {&d.modifyBill, &d.modifySalePrice, &d.viewCostPrice, &d.viewOtherBill, &d.setPassword, &d.deleteBill,
+                  &d.receiptBill, &d.placeBill, &d.modifyTemplate, &d.modifyGoods, &d.modifyTp})
                 *b = (i % 2) == 0;
             rows.push_back(d.toJson());
         }
@@ -150,7 +148,8 @@ const std::string &goodsSaleListAnswer()
             r["custom3"] = "季款";
             rows.push_back(std::move(r));
         }
-        Json page = {{"count", kRows * 3}, {"ls", rows}, {"profit", 1050000.5}, {"qty", 225000.0}, {"dual_qty", 9000.0}, {"total", 7200000.25}};
+        Json page = {{"count", kRows * 3}, {"ls", rows},         {"profit", 1050000.5},
+                     {"qty", 225000.0},    {"dual_qty", 9000.0}, {"total", 7200000.25}};
         return Json({{"data", page}, {"msg", "ok"}, {"retCode", 0}}).dump();
     }();
     return text;
@@ -269,8 +268,11 @@ const std::string &billInfoAnswer()
     static const std::string text = [] {
         Json rows = Json::array();
         for (int i = 0; i < kBillLines; ++i) {
-            Json batch = {{"batch_code", "B" + std::to_string(2026000 + i)}, {"prod_date", "2026-03-01"}, {"qty", 2.0},
-                          {"bill_cost_price", 50.25}, {"id", 900000 + i}};
+            Json batch = {{"batch_code", "B" + std::to_string(2026000 + i)},
+                          {"prod_date", "2026-03-01"},
+                          {"qty", 2.0},
+                          {"bill_cost_price", 50.25},
+                          {"id", 900000 + i}};
             Json detail = Json::object();
             detail["batchs"] = Json::array({batch});
             detail["bill_id"] = 77;
@@ -359,7 +361,13 @@ const std::string &billInfoAnswer()
         bill["rows"] = rows;
         bill["settle"] = "1";
         bill["status"] = 1;
-        bill["subject"] = Json::array({{{"id", 1}, {"money", 100000.0}, {"code", "1001"}, {"name", "现金"}, {"link_id", 0}, {"type", 0}, {"comment", ""}}});
+        bill["subject"] = Json::array({{{"id", 1},
+                                        {"money", 100000.0},
+                                        {"code", "1001"},
+                                        {"name", "现金"},
+                                        {"link_id", 0},
+                                        {"type", 0},
+                                        {"comment", ""}}});
         bill["total"] = 238000.0;
         bill["tp_id"] = 31;
         bill["tp_name"] = "华南批发";
@@ -386,7 +394,8 @@ void BM_DecodeBillInfo(benchmark::State &state)
     for (auto _ : state) {
         auto json = decodeAnswerText(bytes);
         auto envelope = BaseEntity<BillInfoEntity>::fromJson(*json);
-        if (!envelope.ok() || !envelope->data || !envelope->data->data || listSize(envelope->data->data->rows) != kBillLines)
+        if (!envelope.ok() || !envelope->data || !envelope->data->data ||
+            listSize(envelope->data->data->rows) != kBillLines)
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(envelope);
     }
@@ -450,7 +459,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.ratio("OwnerEntity, 5000 rows", "decode / parse", "BM_DecodeOwnerAnswer", "BM_ParseOwnerAnswer");
     reporter.ratio("List<FirmData>, 5000 rows", "decode / parse", "BM_DecodeFirmList", "BM_ParseFirmList");
-    reporter.ratio("GoodsSaleListEntity, 5000 rows", "decode / parse", "BM_DecodeGoodsSaleList", "BM_ParseGoodsSaleList");
+    reporter.ratio("GoodsSaleListEntity, 5000 rows", "decode / parse", "BM_DecodeGoodsSaleList",
+                   "BM_ParseGoodsSaleList");
 #ifdef ERP_BENCH_GOODS_LIST
     reporter.ratio("GoodsListEntity, 5000 rows", "decode / parse", "BM_DecodeGoodsList", "BM_ParseGoodsList");
 #endif

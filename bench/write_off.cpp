@@ -22,12 +22,6 @@
 
 namespace {
 
-void turn()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void setUpFirm()
 {
     FirmDataConfig cfg;
@@ -74,11 +68,11 @@ struct Scene
         block = new BillCashList(*bm);
         scroll->setWidget(block);
         window.show();
-        turn();
+        turnEventLoop();
     }
     void paint()
     {
-        turn();
+        turnEventLoop();
         benchmark::DoNotOptimize(window.grab());
     }
 

@@ -99,6 +99,15 @@ QList<StandinServer::Request> StandinServer::requestsTo(const QString &path) con
     return out;
 }
 
+QList<Json> StandinServer::bodiesTo(const QString &method, const QString &path) const
+{
+    QList<Json> out;
+    for (const auto &r : m_requests)
+        if (r.path == path && r.method == method)
+            out << r.bodyJson();
+    return out;
+}
+
 namespace {
 
 QString methodName(QHttpServerRequest::Method m)

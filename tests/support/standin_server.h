@@ -87,6 +87,8 @@ public:
     void setRecording(bool on) { m_recording = on; }
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> requestsTo(const QString &path) const;
+    // The bodies of the requests made to a path with a method, in order.
+    QList<Json> bodiesTo(const QString &method, const QString &path) const;
     void clearRequests() { m_requests.clear(); }
 
 Q_SIGNALS:

@@ -29,16 +29,6 @@ inline void saveShot(QWidget *widget, const QString &name)
     widget->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
 }
 
-// The bodies of the requests made to a path with a method, in order.
-inline QList<Json> requestBodies(const StandinServer &server, const QString &method, const QString &path)
-{
-    QList<Json> out;
-    for (const auto &r : server.requestsTo(path))
-        if (r.method == method)
-            out << r.bodyJson();
-    return out;
-}
-
 // The stand-in server and a shown root window that a panel's dialogs and toasts open over, in
 // the desktop layout; whatever a test left open is closed after it.
 class TreePanelFixture : public HttpFixture
@@ -67,10 +57,7 @@ protected:
         HttpFixture::TearDown();
     }
 
-    QList<Json> bodies(const QString &method, const QString &path) const
-    {
-        return requestBodies(server, method, path);
-    }
+    QList<Json> bodies(const QString &method, const QString &path) const { return server.bodiesTo(method, path); }
 
     void shot(const QString &name) const { saveShot(m_root.get(), name); }
 

@@ -8,6 +8,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/bill_notifiers.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/toast/toast.h"
 
 #include <QApplication>
@@ -82,6 +83,23 @@ protected:
     {
         const QList<T *> all = shown<T>(name);
         return all.isEmpty() ? nullptr : all.last();
+    }
+
+    // The text of the confirmation asked, once it is shown.
+    QString question() const
+    {
+        SuperRichText *text = nullptr;
+        EXPECT_EVENTUALLY((text = visible<SuperRichText>(QStringLiteral("confirmMessage"))) != nullptr);
+        return text ? text->plainText() : QString();
+    }
+
+    // Answers the confirmation shown.
+    void answerQuestion(bool confirm) const
+    {
+        QWidget *button = nullptr;
+        const QString name = confirm ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton");
+        EXPECT_EVENTUALLY((button = visible(name)) != nullptr);
+        click(button);
     }
 
     // Places a widget on the host screen and shows it.

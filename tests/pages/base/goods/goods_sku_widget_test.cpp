@@ -30,12 +30,6 @@ protected:
         QApplication::processEvents();
     }
     // The text of the question on screen, once it is there.
-    QString question() const
-    {
-        SuperRichText *text = nullptr;
-        EXPECT_EVENTUALLY((text = visible<SuperRichText>(QStringLiteral("confirmMessage"))) != nullptr);
-        return text ? text->plainText() : QString();
-    }
     void givenStock(double qty, bool withColours, bool withSizes)
     {
         model->goodsInfo.id = 31;
@@ -154,11 +148,8 @@ TEST_F(GoodsSkuWidgetTest, DirectInputChoosesEachNewNameOnceAndAnEmptyEntryClose
     server.on("GET", "base/sku/search_add", [](const StandinServer::Request &r) {
         const QString name = r.query.queryItemValue(QStringLiteral("sku_name"), QUrl::FullyDecoded);
         const qint64 id = name == QStringLiteral("红") ? 7 : 8;
-        return StandinServer::Reply::json(ok(Json::array({Json{{"id", id},
-                                                                {"name", name.toStdString()},
-                                                                {"group_id", 1},
-                                                                {"firm_id", 1},
-                                                                {"sort_id", 0}}})));
+        return StandinServer::Reply::json(ok(Json::array(
+            {Json{{"id", id}, {"name", name.toStdString()}, {"group_id", 1}, {"firm_id", 1}, {"sort_id", 0}}})));
     });
     placeRow(2);
     tap(QStringLiteral("skuDirectInput"));

@@ -147,32 +147,6 @@ protected:
         tap(entry);
     }
 
-    // The shown question's text, once it is open.
-    QString question()
-    {
-        SuperRichText *text = nullptr;
-        EXPECT_EVENTUALLY((text = visible<SuperRichText>(QStringLiteral("confirmMessage"))) != nullptr);
-        return text ? text->plainText() : QString();
-    }
-
-    void answer(bool confirm)
-    {
-        QWidget *button = nullptr;
-        const QString name = confirm ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton");
-        EXPECT_EVENTUALLY((button = visible(name)) != nullptr);
-        tap(button);
-    }
-
-    // The bodies of the requests sent to a path with a method.
-    QList<Json> sent(const char *method, const char *path) const
-    {
-        QList<Json> out;
-        for (const auto &r : server.requestsTo(QString::fromLatin1(path)))
-            if (r.method == QLatin1String(method))
-                out << r.bodyJson();
-        return out;
-    }
-
     static void setStatus(BillInfoPage *page, qint64 id, qint64 status)
     {
         {
@@ -300,7 +274,7 @@ TEST_F(BillFunctionBarTest, SavingSendsTheStatusOfTheButton)
         const int accountBefore = int(server.requestsTo(QStringLiteral("report/account/total")).size());
         tapBar(page, QString::fromLatin1(c.button));
         EXPECT_EVENTUALLY(saved.has_value());
-        const QList<Json> bodies = sent("POST", "bill/info");
+        const QList<Json> bodies = server.bodiesTo("POST", "bill/info");
         ASSERT_EQ(bodies.size(), 1);
         EXPECT_EQ(bodies[0]["status"], c.status);
         ASSERT_TRUE(saved);
@@ -322,7 +296,8 @@ TEST_F(BillFunctionBarTest, RefusedSaveKeepsTheBill)
     BillInfoPage *page = openNew(4, 2, [&told](const EffectBillData &) { told = true; });
     ASSERT_NE(page, nullptr);
     tapBar(page, QStringLiteral("barDraft"));
-    EXPECT_EVENTUALLY(sent("POST", "bill/info").size() == 1 && toastTexts().contains(QStringLiteral("编号重复")));
+    EXPECT_EVENTUALLY(server.bodiesTo("POST", "bill/info").size() == 1 &&
+                      toastTexts().contains(QStringLiteral("编号重复")));
     QApplication::processEvents();
     EXPECT_FALSE(told);
     EXPECT_FALSE(page->bm().isSaved);
@@ -351,14 +326,14 @@ TEST_F(BillFunctionBarTest, TenLinesShipThroughTheShippingView)
         tapBar(page, QStringLiteral("barShip"));
         if (c.lines < BillFunctionBar::kSendViewLines) {
             EXPECT_EVENTUALLY(told);
-            const QList<Json> bodies = sent("POST", "bill/info");
+            const QList<Json> bodies = server.bodiesTo("POST", "bill/info");
             ASSERT_EQ(bodies.size(), 1);
             EXPECT_EQ(bodies[0]["status"], 2);
             EXPECT_EQ(page->bm().effectBill.tips, QStringLiteral("发货 成功!"));
         } else {
             BillSendPage *view = nullptr;
             EXPECT_EVENTUALLY((view = qobject_cast<BillSendPage *>(phoneTop())) != nullptr);
-            EXPECT_TRUE(sent("POST", "bill/info").isEmpty());
+            EXPECT_TRUE(server.bodiesTo("POST", "bill/info").isEmpty());
             PageRoutes::inst().back(c.viewAnswer);
             EXPECT_EVENTUALLY(phoneTop() == page);
             QApplication::processEvents();
@@ -381,16 +356,16 @@ TEST_F(BillFunctionBarTest, RollbackAsksSendsAndCloses)
     tapBar(page, QStringLiteral("barRollback"));
     EXPECT_EQ(question(),
               QStringLiteral("此单据已审核, 改为草稿后\n此单改变的库存和往来账等将进行还原!\n确认进行处理吗？"));
-    answer(false);
+    answerQuestion(false);
     QApplication::processEvents();
-    EXPECT_TRUE(sent("POST", "bill/rollback").isEmpty());
+    EXPECT_TRUE(server.bodiesTo("POST", "bill/rollback").isEmpty());
     EXPECT_EQ(phoneTop(), page);
 
     tapBar(page, QStringLiteral("barRollback"));
     question();
-    answer(true);
+    answerQuestion(true);
     EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
-    const QList<Json> bodies = sent("POST", "bill/rollback");
+    const QList<Json> bodies = server.bodiesTo("POST", "bill/rollback");
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(bodies[0]["id"], 900);
     ASSERT_TRUE(saved);
@@ -409,7 +384,7 @@ TEST_F(BillFunctionBarTest, RefusedRollbackLeavesTheBill)
     ASSERT_NE(page, nullptr);
     tapBar(page, QStringLiteral("barRollback"));
     question();
-    answer(true);
+    answerQuestion(true);
     EXPECT_EVENTUALLY(ui->tips.size() == 1);
     EXPECT_TRUE(ui->tips.value(0).contains(QStringLiteral("已结算")));
     EXPECT_EQ(phoneTop(), page);
@@ -439,14 +414,14 @@ TEST_F(BillFunctionBarTest, CopyMakesANewDraftOfTheSameBill)
     // Declined, the sheet stays and the bill is as it was.
     tapEntry("barEntryCopy");
     EXPECT_EQ(question(), QStringLiteral("确认进行复制吗？"));
-    answer(false);
+    answerQuestion(false);
     QApplication::processEvents();
     EXPECT_NE(visible(QStringLiteral("barSheet")), nullptr);
     EXPECT_EQ(bm.id, 900);
 
     tapEntry("barEntryCopy");
     question();
-    answer(true);
+    answerQuestion(true);
     EXPECT_EVENTUALLY(shownToasts().contains(QStringLiteral("已复制成功！")));
     EXPECT_EQ(bm.id, 0);
     EXPECT_EQ(bm.status, 0);
@@ -511,16 +486,16 @@ TEST_F(BillFunctionBarTest, DeleteAsksSendsAndCloses)
     openSheet(page);
     tapEntry("barEntryDelete");
     EXPECT_EQ(question(), QStringLiteral("销售单：XS-0009\n警告！单据删除后将不可恢复\n确认删除吗？"));
-    answer(false);
+    answerQuestion(false);
     QApplication::processEvents();
-    EXPECT_TRUE(sent("DELETE", "bill/info").isEmpty());
+    EXPECT_TRUE(server.bodiesTo("DELETE", "bill/info").isEmpty());
     EXPECT_EQ(phoneTop(), page);
     EXPECT_EQ(visible(QStringLiteral("barSheet")), nullptr);
 
     openSheet(page);
     tapEntry("barEntryDelete");
     question();
-    answer(true);
+    answerQuestion(true);
     EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
     EXPECT_TRUE(deleted);
     const auto requests = server.requestsTo(QStringLiteral("bill/info"));
@@ -561,13 +536,13 @@ TEST_F(BillFunctionBarTest, ForceEndAndItsUndoShowTheResultWithoutTellingTheCall
         openSheet(page);
         tapEntry(c.entry);
         EXPECT_EQ(question(), c.question);
-        answer(true);
+        answerQuestion(true);
         QLabel *tips = nullptr;
         EXPECT_EVENTUALLY((tips = visible<QLabel>(QStringLiteral("billOkTips"))) != nullptr);
         ASSERT_NE(tips, nullptr);
         EXPECT_EQ(tips->text(), c.tips);
         EXPECT_EQ(visible<QLabel>(QStringLiteral("billOkCode"))->text(), QStringLiteral("XS-0009"));
-        const QList<Json> bodies = sent("POST", c.path);
+        const QList<Json> bodies = server.bodiesTo("POST", c.path);
         ASSERT_EQ(bodies.size(), 1);
         if (c.status == 1)
             EXPECT_EQ(bodies[0]["bill_id_list"], Json::array({900}));
