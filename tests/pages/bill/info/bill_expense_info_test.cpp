@@ -331,6 +331,11 @@ TEST_F(BillExpenseInfoTest, APlacedBillIsReadOnlyAndGoesBackToDraft)
     EXPECT_EQ(shown<QLabel>(QStringLiteral("expenseStepTime"))->text(),
               QStringLiteral("已审核 时间：2026-03-02 09:00:00"));
     shot(QStringLiteral("expense_body_placed"));
+    tap(shown(QStringLiteral("expensePrint")));
+    EXPECT_EVENTUALLY(top() != host);
+    EXPECT_STREQ(top()->metaObject()->className(), "PrintBillPage");
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(top() == host);
 
     server.onJson("POST", QStringLiteral("bill/rollback"), Json{{"retCode", -1}, {"msg", "已结账"}, {"data", nullptr}});
     for (const bool accepted : {false, true}) {
