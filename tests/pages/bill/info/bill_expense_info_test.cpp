@@ -159,6 +159,12 @@ TEST_F(BillExpenseInfoTest, ANewBillListsNoZeroLinesButKeepsItsFooter)
     EXPECT_NE(shown(QStringLiteral("expensePlace")), nullptr);
     EXPECT_EQ(shown(QStringLiteral("expenseDelete")), nullptr) << "a new draft cannot be deleted";
     shot(QStringLiteral("expense_body_new"));
+
+    // The footer follows the page's footer notifier: a subject without lines shows no buttons.
+    bm->expenses().itemList.clear();
+    EXPECT_NE(shown(QStringLiteral("expenseFooter")), nullptr) << "not redrawn before it is told";
+    footer->notifyListeners();
+    EXPECT_EVENTUALLY(shown(QStringLiteral("expenseFooter")) == nullptr);
 }
 
 TEST_F(BillExpenseInfoTest, PlacingAsksByTheSumsAndThePartner)
