@@ -5,7 +5,9 @@
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/expenses_info_page.h"
 #include "pages/partner/tp_search_page.h"
+#include "support/shown_toasts.h"
 #include "sys_routes.h"
+#include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
@@ -431,6 +433,29 @@ TEST_F(BillExpenseInfoTest, TheBodyScrollsUnderADrag)
         QTest::mouseMove(window->windowHandle(), from - QPoint(0, dy));
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, from - QPoint(0, 200));
     EXPECT_EVENTUALLY(view->verticalScrollBar()->value() > 0);
+}
+
+// A picked partner whose record names no partner (a recent pick kept without its id) says so and
+// keeps the bill's partner.
+TEST_F(BillExpenseInfoTest, APickedRecordWithoutAPartnerIsRefused)
+{
+    const PubItem kept{55, QStringLiteral("旧客户"), QString(), Json{{"name", "旧客户"}}, QString()};
+    Prefs::getInstance().putObjectList(QStringLiteral("SearchCustomer"), {kept.toJson()});
+    bm->customer = partner(5, QStringLiteral("张三"));
+    body16({100}, 0);
+    ClickItem *row = nullptr;
+    EXPECT_EVENTUALLY((row = shown<ClickItem>(QStringLiteral("expensePartner"))) != nullptr);
+    ASSERT_NE(row, nullptr);
+    tap(row->valueArea());
+    TpSearchPage *search = nullptr;
+    EXPECT_EVENTUALLY((search = qobject_cast<TpSearchPage *>(top())) != nullptr && !search->recentChips().isEmpty());
+    ASSERT_NE(search, nullptr);
+    tap(search->recentChips().at(0));
+    EXPECT_EVENTUALLY(shownToasts().contains(QStringLiteral("往来单位的资料无法读取")));
+    EXPECT_EQ(top(), host);
+    EXPECT_EQ(bm->customer.id, std::optional<qint64>(5));
+    EXPECT_EQ(bm->customer.name, std::optional<QString>(QStringLiteral("张三")));
+    Prefs::getInstance().remove(QStringLiteral("SearchCustomer"));
 }
 
 } // namespace
