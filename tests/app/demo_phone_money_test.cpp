@@ -6,8 +6,10 @@
 #include "model/bill/bill_subject.h"
 #include "model/bill/bm.h"
 #include "pages/bill/info/bill_cash_list.h"
+#include "pages/bill/info/bill_expense_info.h"
 #include "pages/bill/info/bill_info_page.h"
 #include "pages/bill/info/bill_receipt_info.h"
+#include "pages/bill/info/expenses_info_page.h"
 #include "support/eventually.h"
 #include "support/shown_widget.h"
 #include "util/env.h"
@@ -143,6 +145,80 @@ TEST_F(DemoPhoneMoneyTest, AReceiptTypedOnAnAccountWritesOffTheOpenBillsOldestFi
     for (const Json &s : DemoBills::list(receipt->doc, "subject"))
         received += DemoBills::num(s, "money");
     EXPECT_EQ(received, typed);
+    EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
+}
+
+// An income bill: an income line chosen on the lines page, the same money through an account, and
+// the placing the service then holds with both money lines.
+TEST_F(DemoPhoneMoneyTest, AnIncomeBillWithEqualSumsIsPlaced)
+{
+    ASSERT_NO_FATAL_FAILURE(logInPhone(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword)));
+    (void)Routes::inst().toNamed(QStringLiteral("BillInfoPage"), QVariantMap{{QStringLiteral("typeId"), 16}});
+    BillInfoPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<BillInfoPage *>(top())) != nullptr && page->loaded());
+    ASSERT_NE(page, nullptr);
+    auto *info = qobject_cast<BillExpenseInfo *>(page->subPage());
+    ASSERT_NE(info, nullptr);
+    BM &bm = page->bm();
+    ASSERT_FALSE(bm.expenses().itemList.isEmpty()) << "a new bill lists the firm's incomes at 0";
+    EXPECT_EVENTUALLY(shownChild<QWidget>(page, QStringLiteral("expenseFooter")) != nullptr);
+    EXPECT_EQ(shownChild<QWidget>(page, QStringLiteral("expenseLine")), nullptr);
+    shot(page->window(), QStringLiteral("demo_phone_income_new"));
+
+    tap(shownChild<QWidget>(page, QStringLiteral("expenseTypeButton")));
+    ExpensesInfoPage *lines = nullptr;
+    EXPECT_EVENTUALLY((lines = qobject_cast<ExpensesInfoPage *>(top())) != nullptr && lines->loaded());
+    ASSERT_NE(lines, nullptr);
+    QWidget *card = nullptr;
+    EXPECT_EVENTUALLY((card = shownChild<QWidget>(lines, QStringLiteral("incomeCard0"))) != nullptr);
+    ASSERT_NE(card, nullptr);
+    auto *cardField = card->findChild<TextEditor *>();
+    ASSERT_NE(cardField, nullptr);
+    cardField->field()->setFocus();
+    QTest::keyClicks(cardField->field(), QStringLiteral("100"));
+    tap(lines->findChild<QWidget *>(QStringLiteral("expensesConfirm")));
+    EXPECT_EVENTUALLY(top() == page && bm.expenses().sumMoney == 100);
+    EXPECT_EVENTUALLY(shownChild<QWidget>(page, QStringLiteral("expenseLine")) != nullptr);
+
+    ExButton *amount = nullptr;
+    EXPECT_EVENTUALLY((amount = shownChild<ExButton>(page, QStringLiteral("cashMoney"))) != nullptr);
+    tap(amount);
+    TextEditor *field = nullptr;
+    EXPECT_EVENTUALLY((field = qobject_cast<TextEditor *>(findShownNamed(QStringLiteral("inputField")))) != nullptr);
+    ASSERT_NE(field, nullptr);
+    field->field()->setFocus();
+    QTest::keyClicks(field->field(), QStringLiteral("100"));
+    QTest::keyClick(field->field(), Qt::Key_Return);
+    EXPECT_EVENTUALLY(bm.cash().sumMoney == 100);
+    shot(page->window(), QStringLiteral("demo_phone_income_draft"));
+
+    QWidget *place = nullptr;
+    EXPECT_EVENTUALLY((place = shownChild<QWidget>(page, QStringLiteral("expensePlace"))) != nullptr);
+    tap(place);
+    QWidget *confirm = nullptr;
+    EXPECT_EVENTUALLY((confirm = findShownNamed(QStringLiteral("confirmButton"))) != nullptr);
+    tap(confirm);
+    QLabel *okCode = nullptr;
+    EXPECT_EVENTUALLY((okCode = shownChild<QLabel>(page, QStringLiteral("billOkCode"))) != nullptr);
+    ASSERT_NE(okCode, nullptr);
+    shot(page->window(), QStringLiteral("demo_phone_income_placed"));
+
+    std::optional<DemoBills::Saved> held;
+    for (const DemoBills::Saved &b : DemoBills::savedBills(db()))
+        if (b.typeId == 16 && b.code == okCode->text())
+            held = b;
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->status, 1);
+    double income = 0, money = 0;
+    for (const Json &line : DemoBills::list(held->doc, "subject")) {
+        const QString code = DemoBills::text(line, "code");
+        if (code.startsWith(QStringLiteral("6003")))
+            income += DemoBills::num(line, "money");
+        else if (code.startsWith(QStringLiteral("10")))
+            money += DemoBills::num(line, "money");
+    }
+    EXPECT_EQ(income, 100);
+    EXPECT_EQ(money, 100);
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
 }
 

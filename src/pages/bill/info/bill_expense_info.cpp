@@ -113,6 +113,8 @@ BillExpenseInfo::BillExpenseInfo(BillHeadProvider &head, BillBodyProvider &body,
     m_footerSlot = new QVBoxLayout;
     m_footerSlot->setContentsMargins(0, 0, 0, 0);
     root->addLayout(m_footerSlot);
+    // The bill page keeps this body across saves: it redraws itself when told.
+    connect(&m_body, &ChangeNotifier::changed, this, &BillExpenseInfo::redraw);
     connect(m_footer, &ChangeNotifier::changed, this, &BillExpenseInfo::rebuildFooter);
     redraw();
 }

@@ -409,9 +409,7 @@ TEST_F(BillExpenseInfoTest, APlacingThatSavesShowsTheAfterSaveButtons)
     const QList<Json> bodies = sent("POST", "bill/info");
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(bodies[0]["status"], 1);
-    // The bill page builds the body anew when told; so does this one here.
-    delete shown<BillExpenseInfo>(QStringLiteral("BillExpenseInfo"));
-    place(new BillExpenseInfo(*head, *body, *footer, *bm));
+    // The body redraws itself when told: the bill page keeps it.
     EXPECT_EVENTUALLY(window->findChild<BillOkButtonList *>() != nullptr);
     EXPECT_EQ(shown(QStringLiteral("expenseFooter")), nullptr);
     EXPECT_EQ(shown(QStringLiteral("expenseTotalCard")), nullptr);
