@@ -6,23 +6,33 @@
 #include "model/firm.h"
 #include "pages/bill/bill_print_route.h"
 #include "pages/bill/info/bill_cash_list.h"
+#include "pages/bill/info/bill_function_bar.h"
 #include "pages/bill/info/bill_head_rows.h"
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/expenses_info_page.h"
 #include "pages/bill/info/normal_comment.h"
+#include "pages/partner/tp_search_page.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/card/painted_card.h"
 #include "widgets/dialog/dialog_function.h"
+#include "widgets/editor/click_item.h"
+#include "widgets/layout/retire_layout.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/bill_notifiers.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
+#include "widgets/toast/toast.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QTimer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -31,24 +41,52 @@ namespace {
 
 constexpr int kDeleteGlyph = 0xE6F3;
 constexpr int kStateRight = 130;
+constexpr int kSideMargin = 10;
 
-QLabel *greyLine(const QString &text)
+// A rounded card with the bill's state label laid over its top edge.
+class ExpenseHeadCard : public PaintedCard
 {
-    auto *label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("color:%1;font-size:12px").arg(currentTheme().general.hint.name()));
+public:
+    ExpenseHeadCard(QWidget *state, int right) : PaintedCard(10), m_state(state), m_right(right)
+    {
+        setObjectName(QStringLiteral("expenseHeadCard"));
+        m_row = new QHBoxLayout(this);
+        m_row->setContentsMargins(15, 24, 15, 12);
+        m_row->setSpacing(8);
+        m_state->setParent(this);
+    }
+    QHBoxLayout *row() const { return m_row; }
+
+protected:
+    void resizeEvent(QResizeEvent *e) override
+    {
+        PaintedCard::resizeEvent(e);
+        const QSize s = m_state->sizeHint();
+        m_state->setGeometry(width() - m_right - s.width(), 0, s.width(), s.height());
+        m_state->raise();
+    }
+
+private:
+    QWidget *m_state;
+    int m_right;
+    QHBoxLayout *m_row;
+};
+
+QLabel *greyLine(const QString &text, const char *name)
+{
+    QLabel *label = plainLabel(text, 12, currentTheme().page.secondaryText);
+    label->setWordWrap(true);
+    label->setObjectName(QString::fromLatin1(name));
     return label;
 }
 
-ExIconButton *footerButton(const QString &name, const QString &text, std::function<void()> onPressed,
-                           std::optional<QColor> background = std::nullopt)
+QWidget *sideMargins(QWidget *w)
 {
-    auto *label = new QLabel(text);
-    if (background)
-        label->setStyleSheet(QStringLiteral("color:white"));
-    auto *button = new ExIconButton(ExIconButton::Params{
-        .text = label, .onPressed = std::move(onPressed), .backgroundColor = background, .height = 36});
-    button->setObjectName(name);
-    return button;
+    auto *box = new QWidget;
+    auto *line = new QVBoxLayout(box);
+    line->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    line->addWidget(w);
+    return box;
 }
 
 } // namespace
@@ -64,104 +102,188 @@ BillExpenseInfo::BillExpenseInfo(BillHeadProvider &head, BillBodyProvider &body,
     m_cashTypeName = receiving ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *inner = new QWidget;
-    m_column = new QVBoxLayout(inner);
-    scroll->setWidget(inner);
-    root->addWidget(scroll, 1);
-    auto *footerBox = new QWidget;
-    m_footerSlot = new QVBoxLayout(footerBox);
-    m_footerSlot->setContentsMargins(8, 4, 8, 4);
-    root->addWidget(footerBox);
+    root->setSpacing(0);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("expenseColumn"));
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(0, 10, 0, 10);
+    m_column->setSpacing(10);
+    m_scroll = new MousePanScrollView(content, {}, this);
+    root->addWidget(m_scroll, 1);
+    m_footerSlot = new QVBoxLayout;
+    m_footerSlot->setContentsMargins(0, 0, 0, 0);
+    root->addLayout(m_footerSlot);
+    // The bill page keeps this body across saves: it redraws itself when told.
+    connect(&m_body, &ChangeNotifier::changed, this, &BillExpenseInfo::redraw);
+    connect(m_footer, &ChangeNotifier::changed, this, &BillExpenseInfo::rebuildFooter);
     redraw();
 }
 
 void BillExpenseInfo::redraw()
 {
-    for (QVBoxLayout *slot : {m_column.data(), m_footerSlot.data()})
-        while (QLayoutItem *item = slot->takeAt(0)) {
-            if (QWidget *w = item->widget())
-                w->deleteLater();
-            delete item;
-        }
+    QScrollBar *scrollBar = m_scroll->verticalScrollBar();
+    const int keep = scrollBar->value();
+    retireLayoutItems(m_column);
     const bool draft = m_bm.status == 0;
     const bool hasLines = !m_bm.expenses().itemList.isEmpty();
-    if (m_head) {
-        auto *headCard = new QWidget;
-        headCard->setObjectName(QStringLiteral("expenseHeadCard"));
-        auto *headCol = new QVBoxLayout(headCard);
-        headCol->addWidget(new BillHeadStateWidget(m_bm, *m_head, kStateRight), 0, Qt::AlignRight);
-        auto *headRow = new QHBoxLayout;
-        headRow->addWidget(new BillHeadShop(m_bm, *m_head), 2);
-        headRow->addWidget(new BillHeadOwner(m_bm, *m_head, tt(QStringLiteral("业务员"))), 1);
-        headRow->addWidget(new BillHeadDate(m_bm, *m_head), 2);
-        headCol->addLayout(headRow);
-        headCard->setEnabled(draft);
-        m_column->addWidget(headCard);
-    }
+    m_column->addWidget(sideMargins(buildHeadCard()));
     if (m_bm.isSaved && m_bm.id == 0) {
-        if (m_head && m_footer)
-            m_column->addWidget(new BillOkButtonList(m_bm, *m_head, m_body, *m_footer));
+        m_column->addWidget(new BillOkButtonList(m_bm, *m_head, m_body, *m_footer));
     } else {
         QWidget *card = buildTotalCard();
         card->setEnabled(draft);
-        m_column->addWidget(card);
+        m_column->addWidget(sideMargins(card));
         if (hasLines) {
             auto *cash = new BillCashList(m_bm);
             cash->setEnabled(draft);
             m_column->addWidget(cash);
-            m_column->addWidget(new NormalComment(m_bm));
+            m_column->addWidget(new NormalComment(m_bm, buildPartnerRow()));
         }
-        m_column->addWidget(greyLine(tt(QStringLiteral("制单人")) + QStringLiteral("：") + m_bm.makerName));
-        m_column->addWidget(greyLine(tt(QStringLiteral("制单时间")) + QStringLiteral("：") + m_bm.createTime));
+        m_column->addWidget(buildInfoLines());
     }
     m_column->addStretch(1);
-    if (hasLines)
-        m_footerSlot->addWidget(buildFooter());
+    rebuildFooter();
+    m_scroll->widget()->layout()->activate();
+    scrollBar->setValue(keep);
+}
+
+QWidget *BillExpenseInfo::buildHeadCard()
+{
+    auto *card = new ExpenseHeadCard(new BillHeadStateWidget(m_bm, *m_head, kStateRight), kStateRight);
+    card->row()->addWidget(new BillHeadShop(m_bm, *m_head), 2);
+    card->row()->addWidget(new BillHeadOwner(m_bm, *m_head, tt(QStringLiteral("业务员"))), 1);
+    card->row()->addWidget(new BillHeadDate(m_bm, *m_head), 2);
+    card->setEnabled(m_bm.status == 0);
+    return card;
 }
 
 QWidget *BillExpenseInfo::buildTotalCard()
 {
-    auto *card = new QWidget;
+    const ThemeData &t = currentTheme();
+    auto *card = new PaintedCard(10);
     card->setObjectName(QStringLiteral("expenseTotalCard"));
     auto *col = new QVBoxLayout(card);
-    auto *top = new QHBoxLayout;
-    auto *total = new QLabel(tt(QStringLiteral("合计")) + QStringLiteral("：<b>") +
-                             roundToTotal(std::abs(m_bm.expenses().sumMoney)) + QStringLiteral("</b>"));
+    col->setContentsMargins(15, 6, 5, 6);
+    col->setSpacing(0);
+    auto *topBox = new QWidget;
+    topBox->setMinimumHeight(44);
+    auto *top = new QHBoxLayout(topBox);
+    top->setContentsMargins(0, 0, 0, 0);
+    const QString mark = QStringLiteral("┋");
+    SuperRichText::Options o;
+    o.style = RichTextStyle{15, 400, t.page.text};
+    auto *total = new SuperRichText({MarkerText(mark, RichTextStyle{std::nullopt, 700, std::nullopt})},
+                                    tt(QStringLiteral("合计")) + QStringLiteral("：") + mark +
+                                        roundToTotal(std::abs(m_bm.expenses().sumMoney)) + mark,
+                                    o);
     total->setObjectName(QStringLiteral("expenseTotal"));
     top->addWidget(total, 1);
     if (m_bm.status == 0) {
-        auto *type = new ExIconButton(
-            ExIconButton::Params{.text = new QLabel(m_expTypeName + QLatin1Char(' ') + tt(QStringLiteral("类型"))),
-                                 .onPressed = [this] { chooseLines(); }});
+        auto *type = new ExIconButton(ExIconButton::Params{
+            .text = plainLabel(m_expTypeName + QLatin1Char(' ') + tt(QStringLiteral("类型")), 14, t.primary),
+            .onPressed = [this] { chooseLines(); },
+            .padding = QMargins(10, 8, 10, 8)});
         type->setObjectName(QStringLiteral("expenseTypeButton"));
         top->addWidget(type);
     }
-    col->addLayout(top);
+    col->addWidget(topBox);
+    auto *divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("color:%1").arg(t.general.divider.name()));
+    col->addWidget(divider);
+    const bool draft = m_bm.status == 0;
     const auto &lines = m_bm.expenses().itemList;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i]->money == 0)
             continue;
-        auto *row = new QHBoxLayout;
-        if (m_bm.status == 0) {
-            auto *del = new ExIconButton(ExIconButton::Params{.icon = kDeleteGlyph, .onPressed = [this, i] {
-                                                                  m_bm.expenses().itemList[i]->money = 0;
-                                                                  m_bm.expenses().refreshMoney();
-                                                                  QTimer::singleShot(0, this, [this] { redraw(); });
-                                                              }});
+        ClickItem::Params p;
+        p.title = lines[i]->name;
+        p.value = roundToTotal(lines[i]->money);
+        p.textAlign = Qt::AlignRight;
+        if (draft) {
+            auto *del = new ExIconButton(ExIconButton::Params{.icon = kDeleteGlyph,
+                                                              .onPressed =
+                                                                  [this, i] {
+                                                                      if (i >= m_bm.expenses().itemList.size())
+                                                                          return;
+                                                                      m_bm.expenses().itemList[i]->money = 0;
+                                                                      m_bm.expenses().refreshMoney();
+                                                                      redraw();
+                                                                  },
+                                                              .color = QColor::fromRgba(0xFFE53935)});
             del->setObjectName(QStringLiteral("expenseLineDelete"));
-            row->addWidget(del);
+            p.leading = del;
+            p.onTap = [this, i] { editLine(i); };
+        } else {
+            p.trailing = new QWidget; // no end mark on a bill that takes no input
         }
-        auto *name = new ExIconButton(ExIconButton::Params{
-            .text = new QLabel(lines[i]->name), .onPressed = [this, i] { editLine(i); }, .alignment = Qt::AlignLeft});
-        name->setObjectName(QStringLiteral("expenseLine"));
-        row->addWidget(name, 1);
-        row->addWidget(new QLabel(roundToTotal(lines[i]->money)));
-        col->addLayout(row);
+        auto *row = new ClickItem(std::move(p));
+        row->setObjectName(QStringLiteral("expenseLine"));
+        col->addWidget(row);
     }
     return card;
+}
+
+QWidget *BillExpenseInfo::buildPartnerRow()
+{
+    ClickItem::Params p;
+    p.title = tt(QStringLiteral("客户/供应商"));
+    const QString name = m_bm.customer.name.value_or(QString());
+    if (!name.isEmpty())
+        p.value = name;
+    p.textAlign = Qt::AlignRight;
+    const bool draft = m_bm.status == 0;
+    p.canClear = draft;
+    if (!draft)
+        p.trailing = new QWidget; // no arrow on a row that takes no input
+    p.onTap = [this] { choosePartner(); };
+    p.onClear = [this] {
+        m_bm.customer = TpData{};
+        m_bm.customer.name = QString();
+        redraw();
+    };
+    auto *row = new ClickItem(std::move(p));
+    row->setObjectName(QStringLiteral("expensePartner"));
+    row->setEnabled(draft);
+    return row;
+}
+
+QCoro::Task<void> BillExpenseInfo::choosePartner()
+{
+    const QPointer<BillExpenseInfo> self(this);
+    const QVariant result =
+        co_await Routes::inst().to<TpSearchPage>({.hintText = tt(QStringLiteral("输入名称，编号，电话等查找"))});
+    if (!self)
+        co_return;
+    const QVariantMap map = result.toMap();
+    if (!map.contains(QStringLiteral("item")))
+        co_return;
+    const Result<TpData> tp = TpData::fromJson(map.value(QStringLiteral("item")).value<PubItem>().data);
+    if (!tp || !tp->id) {
+        Toast::show(tt(QStringLiteral("往来单位的资料无法读取")));
+        co_return;
+    }
+    m_bm.customer = *tp;
+    redraw();
+}
+
+QWidget *BillExpenseInfo::buildInfoLines()
+{
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("expenseInfoLines"));
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(kSideMargin + 10, 0, kSideMargin + 10, 10);
+    column->setSpacing(6);
+    const QString colon = QStringLiteral("：");
+    const QString step = BS::getActionName(m_bm.typeId, m_bm.status);
+    column->addWidget(greyLine(tt(QStringLiteral("制单人")) + colon + m_bm.makerName, "expenseMaker"));
+    column->addWidget(greyLine(tt(QStringLiteral("制单时间")) + colon + m_bm.createTime, "expenseMakeTime"));
+    column->addWidget(
+        greyLine(step + QLatin1Char(' ') + tt(QStringLiteral("人")) + colon + m_bm.accountName, "expenseStepName"));
+    column->addWidget(
+        greyLine(step + QLatin1Char(' ') + tt(QStringLiteral("时间")) + colon + m_bm.accountTime, "expenseStepTime"));
+    return block;
 }
 
 void BillExpenseInfo::linesChanged()
@@ -170,7 +292,7 @@ void BillExpenseInfo::linesChanged()
     subject.refreshMoney();
     subject.sumMoney = std::abs(subject.sumMoney);
     m_bm.refreshTotal();
-    QTimer::singleShot(0, this, [this] { redraw(); });
+    redraw();
 }
 
 QCoro::Task<void> BillExpenseInfo::chooseLines()
@@ -198,31 +320,55 @@ QCoro::Task<void> BillExpenseInfo::editLine(qsizetype index)
     linesChanged();
 }
 
-QWidget *BillExpenseInfo::buildFooter()
+void BillExpenseInfo::rebuildFooter()
 {
-    auto *row = new QWidget;
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    if (m_bm.isSaved)
-        return row;
+    retireLayoutItems(m_footerSlot);
+    if (m_bm.isSaved || m_bm.expenses().itemList.isEmpty())
+        return;
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("expenseFooter"));
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, currentTheme().page.card);
+    bar->setPalette(pal);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(10);
+    const QPointer<BillExpenseInfo> self(this);
+    const auto run = [self](auto action) {
+        return [self, action] {
+            if (self)
+                action(self.data()); // not awaited
+        };
+    };
+    const TextStyle plain{15, QFont::Normal, currentTheme().page.text};
     const qint64 type = m_bm.typeId;
-    if (m_bm.id != 0 && m_bm.status == 0)
-        line->addWidget(
-            footerButton(QStringLiteral("expenseDelete"), tt(QStringLiteral("删除")), [this] { remove(); }));
+    const bool draft = m_bm.status == 0;
+    if (m_bm.id != 0 && draft)
+        row->addWidget(billBarButton(tt(QStringLiteral("删除")), "expenseDelete", plain, std::nullopt,
+                                     run([](BillExpenseInfo *p) { p->remove(); })),
+                       1);
     if (m_bm.status > 0)
-        line->addWidget(footerButton(
-            QStringLiteral("expenseRollback"), tt(QStringLiteral("改为草稿")), [this] { rollback(); },
-            QColor(0x2E, 0x9E, 0x55)));
-    line->addWidget(footerButton(QStringLiteral("expensePrint"), tt(QStringLiteral("打印")), [this] {
-        if (QWidget *page = buildPrintBillPage(m_bm))
-            Routes::inst().to(page);
-    }));
-    if (m_bm.status == 0) {
-        line->addWidget(footerButton(QStringLiteral("expenseDraft"), BS::getActionName(type, 0), [this] { save(0); }));
-        line->addWidget(footerButton(
-            QStringLiteral("expensePlace"), BS::getActionName(type, 1), [this] { place(); }, RGB::deepPrimary));
+        row->addWidget(billBarButton(tt(QStringLiteral("改为草稿")), "expenseRollback",
+                                     plain.withColor(BillFunctionBarLook{}.rollbackText), std::nullopt,
+                                     run([](BillExpenseInfo *p) { p->rollback(); })),
+                       1);
+    row->addWidget(
+        billBarButton(tt(QStringLiteral("打印")), "expensePrint", plain, std::nullopt, run([](BillExpenseInfo *p) {
+                          if (QWidget *page = buildPrintBillPage(p->m_bm))
+                              Routes::inst().to(page); // not awaited
+                      })),
+        1);
+    if (draft) {
+        row->addWidget(billBarButton(BS::getActionName(type, 0), "expenseDraft", plain, std::nullopt,
+                                     run([](BillExpenseInfo *p) { p->save(0); })),
+                       1);
+        row->addWidget(billBarButton(BS::getActionName(type, 1), "expensePlace",
+                                     TextStyle{15, QFont::Bold, QColor(Qt::white)}, currentTheme().deepPrimary,
+                                     run([](BillExpenseInfo *p) { p->place(); })),
+                       1);
     }
-    return row;
+    m_footerSlot->addWidget(bar);
 }
 
 QCoro::Task<void> BillExpenseInfo::save(qint64 status)

@@ -10,6 +10,7 @@
 class BillBodyProvider;
 class BillFooterProvider;
 class BillHeadProvider;
+class MousePanScrollView;
 class QVBoxLayout;
 
 // Expenses (15) and incomes (16): the fee or income lines with their total, the money
@@ -31,9 +32,15 @@ public:
     // A save with the status; the body notifier and the save callback only on success.
     QCoro::Task<void> save(qint64 status);
 
+    MousePanScrollView *scrollView() const { return m_scroll; }
+
 private:
+    QWidget *buildHeadCard();
     QWidget *buildTotalCard();
-    QWidget *buildFooter();
+    QWidget *buildPartnerRow();
+    QWidget *buildInfoLines();
+    void rebuildFooter();
+    QCoro::Task<void> choosePartner();
     QCoro::Task<void> chooseLines();
     QCoro::Task<void> editLine(qsizetype index);
     QCoro::Task<void> rollback();
@@ -48,7 +55,8 @@ private:
     QString m_cashTypeName;
     BillHeadProvider *m_head = nullptr;
     BillFooterProvider *m_footer = nullptr;
-    QPointer<QVBoxLayout> m_column;
-    QPointer<QVBoxLayout> m_footerSlot;
+    MousePanScrollView *m_scroll = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QVBoxLayout *m_footerSlot = nullptr;
     bool m_busy = false;
 };

@@ -28,8 +28,10 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -117,6 +119,7 @@ struct ExpensesInfoPage::Impl
     QPointer<QWidget> payBox;
     QPointer<QLabel> typeText;
     QPointer<TextTabBar> tabs;
+    QPointer<QVariantAnimation> endScroll;
     LifeGuard life;
 
     qint64 type() const { return args.bm->typeId; }
@@ -221,6 +224,35 @@ int ExpensesInfoPage::sortIndex() const
 bool ExpensesInfoPage::sortAsc() const
 {
     return d->sortAsc;
+}
+
+const QVariantAnimation *ExpensesInfoPage::endScroll() const
+{
+    return d->endScroll;
+}
+
+void ExpensesInfoPage::scrollToEnd()
+{
+    // The end is asked in 300 µs, below the 1 ms grain of Qt's animations: the smallest one runs.
+    constexpr int kEndScrollMs = 1;
+    if (QWidget *content = scrollController->widget(); content && content->layout())
+        content->layout()->activate();
+    QScrollBar *bar = scrollController->verticalScrollBar();
+    if (!d->endScroll) {
+        auto *animation = new QVariantAnimation(this);
+        animation->setEasingCurve(QEasingCurve::InOutCubic);
+        const QPointer<QScrollBar> target(bar);
+        connect(animation, &QVariantAnimation::valueChanged, this, [target](const QVariant &v) {
+            if (target)
+                target->setValue(int(std::lround(v.toDouble())));
+        });
+        d->endScroll = animation;
+    }
+    d->endScroll->stop();
+    d->endScroll->setStartValue(double(bar->value()));
+    d->endScroll->setEndValue(double(bar->maximum()));
+    d->endScroll->setDuration(kEndScrollMs);
+    d->endScroll->start();
 }
 
 bool ExpensesInfoPage::hasMyPay() const
@@ -360,7 +392,7 @@ QCoro::Task<void> ExpensesInfoPage::confirm()
         if (QWidget *f = focusWidget())
             f->clearFocus();
         redraw();
-        scrollController->verticalScrollBar()->setValue(scrollController->verticalScrollBar()->maximum());
+        scrollToEnd();
         co_await showTipsDialog(TipsDialogArgs{
             .content =
                 ttArgs(QStringLiteral("我方支付费用（我方垫付+我方自付）合计：%s，付款金额合计：%s，必须相等才能保存"),

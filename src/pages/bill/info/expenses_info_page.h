@@ -21,6 +21,8 @@ class SubjectItem;
 // The fee and income lines of a bill. The page edits copies of the lines; only the confirm
 // button writes them into the bill and closes with true. Back closes with nothing and leaves
 // the bill as it was.
+class QVariantAnimation;
+
 class ExpensesInfoPage : public InfoPageState
 {
     Q_OBJECT
@@ -62,6 +64,8 @@ public:
     void setSortType(int index, bool expenseSection);
     // The confirm step (the app bar's check button).
     QCoro::Task<void> confirm();
+    // The eased scroll to the page's end after a refused confirm; none before the first.
+    const QVariantAnimation *endScroll() const;
 
 protected:
     QWidget *title() override;
@@ -72,6 +76,7 @@ protected:
 
 private:
     void redraw();
+    void scrollToEnd();
     QWidget *buildHeader(bool expenseSection);
     QWidget *buildGrid(BillSubject &subject);
     QCoro::Task<void> chooseSort(bool expenseSection, QPointer<ExIconButton> button);

@@ -2,7 +2,9 @@
 
 #include "model/bill/bill_subject.h"
 #include "pages/bill/info/bill_cash_list.h"
+#include "pages/bill/info/bill_info_page.h"
 #include "support/shown_toasts.h"
+#include "sys_routes.h"
 #include "util/pub_function.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/editor/text_editor.h"
@@ -310,6 +312,190 @@ TEST_F(BillCashListTest, AGoodsBillShowsItsDebtRow)
     EXPECT_EQ(debt[0]->text(), QStringLiteral("累计欠:") + roundToTotal(40.0 + bm->billDebt()));
     EXPECT_EQ(shownIn(block, "cashWriteOff").size(), 0);
     shot(QStringLiteral("bill_cash_list_goods"));
+}
+
+// Two open bills of a receipt draft, 60 and 40 of them written off.
+static void writeOffs(BM &bill)
+{
+    for (const auto &[id, write] : {std::pair{1, 60.0}, std::pair{2, 40.0}}) {
+        TpAcntBillData b;
+        b.id = id;
+        b.typeId = 4;
+        b.code = QStringLiteral("XS%1").arg(id);
+        b.finalTotal = 100;
+        b.writeMoney = write;
+        bill.writeOffBills.append(b);
+    }
+}
+
+// The mark takes the rest of what is written off (or, with nothing written off, of the partner's
+// debt) less the preferential; a second tap gives it back.
+TEST_F(BillCashListTest, TheAccountMarkTakesTheRestAndGivesItBack)
+{
+    struct Case
+    {
+        const char *name;
+        bool writtenOff;
+        double marked;
+    };
+    const Case cases[] = {{"write-off", true, 100}, {"partner's debt", false, 70}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BM bill;
+        receipt(bill);
+        AcntTotalData account;
+        account.debt = 70;
+        bill.tpAccount = account;
+        if (c.writtenOff)
+            writeOffs(bill);
+        auto *block = place(new BillCashList(bill));
+        tap(shownIn<ExButton>(block, "cashSelect").value(0));
+        EXPECT_EVENTUALLY_EQ(bill.cash().itemList[0]->money, c.marked);
+        EXPECT_TRUE(bill.cash().itemList[0]->isSelect);
+        EXPECT_EQ(bill.cash().sumMoney, c.marked);
+        EXPECT_EVENTUALLY(!shownIn<ExButton>(block, "cashSelect").isEmpty());
+        EXPECT_EQ(shownIn<ExButton>(block, "cashSelect").value(0)->text(), QStringLiteral("●"));
+        tap(shownIn<ExButton>(block, "cashSelect").value(0));
+        EXPECT_EVENTUALLY_EQ(bill.cash().itemList[0]->money, 0.0);
+        EXPECT_FALSE(bill.cash().itemList[0]->isSelect);
+        EXPECT_EQ(bill.cash().sumMoney, 0);
+        delete block;
+    }
+}
+
+// A typed preferential is kept on the bill; the marked account is filled anew with the partner's
+// debt less it.
+TEST_F(BillCashListTest, APreferentialRefillsTheMarkedAccount)
+{
+    BillConfigData cfg = billConfig(14, QStringLiteral("草稿,已审核"));
+    cfg.showPay = true;
+    Firm::billConfigList.insert(14, cfg);
+    receipt(*bm);
+    AcntTotalData account;
+    account.debt = 70;
+    bm->tpAccount = account;
+    auto *block = place(new BillCashList(*bm));
+    tap(shownIn<ExButton>(block, "cashSelect").value(0));
+    EXPECT_EVENTUALLY_EQ(bm->cash().itemList[0]->money, 70.0);
+    ExButton *entry = nullptr;
+    EXPECT_EVENTUALLY((entry = shownIn<ExButton>(block, "preferential").value(0)) != nullptr);
+    tap(entry);
+    EXPECT_EQ(answerInput(QStringLiteral("20")), QStringLiteral("输入优惠金额"));
+    EXPECT_EVENTUALLY_EQ(bm->getPreferential(), 20.0);
+    EXPECT_EQ(bm->cash().itemList[0]->money, 50);
+    EXPECT_TRUE(bm->cash().itemList[0]->isSelect);
+    EXPECT_EQ(bm->cash().itemList[1]->money, 0) << "only the marked account is refilled";
+    EXPECT_EVENTUALLY(shownIn<ExButton>(block, "preferential").value(0) != nullptr &&
+                      shownIn<ExButton>(block, "preferential").value(0)->text().startsWith(roundToTotal(20.0)));
+    shot(QStringLiteral("bill_cash_list_preferential"));
+}
+
+// An open bill's code and the "已被收款单核销" line open the bill they name on the phone bill page.
+TEST_F(BillCashListTest, TheNamedBillsOpenOnTheBillPage)
+{
+    Routes::setRoutes(appRouteTable());
+    // The named bill as stored, so that the opened page stays open.
+    server.on("GET", "bill/info", [](const StandinServer::Request &r) {
+        const qint64 id = r.query.queryItemValue(QStringLiteral("id")).toLongLong();
+        const qint64 type = r.query.queryItemValue(QStringLiteral("type_id")).toLongLong();
+        return StandinServer::Reply::json(ok(Json{{"id", id},
+                                                  {"type_id", type},
+                                                  {"code", "D" + std::to_string(id)},
+                                                  {"status", 1},
+                                                  {"tp_id", 8},
+                                                  {"tp_name", "客户"},
+                                                  {"date", "2026-03-01 10:00:00"},
+                                                  {"subject", Json::array()},
+                                                  {"rows", Json::array()}}));
+    });
+    struct Case
+    {
+        const char *name;
+        qint64 type;
+        const char *button;
+        int index;
+        std::optional<qint64> opensType;
+        qint64 opensId;
+    };
+    const Case cases[] = {
+        {"open bill", 14, "openBillCode", 1, 4, 2},
+        {"written off by a payment", 2, "otherWrite", 0, 13, 900},
+        {"written off by a receipt", 4, "otherWrite", 0, 14, 900},
+        {"no writer for the type", 7, "otherWrite", 0, std::nullopt, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BM bill;
+        receipt(bill);
+        bill.typeId = c.type;
+        writeOffs(bill);
+        bill.otherWriteMoney = 30;
+        bill.otherWriteId = 900;
+        auto *block = place(new BillCashList(bill));
+        ExButton *button = nullptr;
+        EXPECT_EVENTUALLY((button = shownIn<ExButton>(block, c.button).value(c.index)) != nullptr);
+        tap(button);
+        QApplication::processEvents();
+        auto *page = qobject_cast<BillInfoPage *>(top());
+        if (!c.opensType) {
+            EXPECT_EQ(top(), host);
+        } else {
+            ASSERT_NE(page, nullptr);
+            EXPECT_EVENTUALLY(page->loaded());
+            EXPECT_EQ(page->bm().id, c.opensId);
+            EXPECT_EQ(page->args().typeId, *c.opensType);
+            EXPECT_EQ(page->args().billId, std::optional<qint64>(c.opensId));
+            if (c.index == 1)
+                EXPECT_EQ(page->args().nextBillList.size(), 2) << "the open bills step through each other";
+            const QPointer<BillInfoPage> leaving(page);
+            Routes::inst().back();
+            // Gone, not only off the top: a leaving page still covers the host while it slides away.
+            EXPECT_EVENTUALLY(top() == host && (!leaving || !leaving->isVisible()));
+        }
+        delete block;
+    }
+}
+
+// 本单欠 of a purchase hides from a user who may not see costs; large debts are drawn smaller.
+TEST_F(BillCashListTest, TheDebtRowHidesOrShrinksItsFigures)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 type;
+        bool viewCost;
+        double debt;
+        QString shown;
+        bool small;
+    };
+    const Case cases[] = {
+        {"purchase, no cost right", 1, false, 50, QStringLiteral("***"), false},
+        {"purchase, cost right", 1, true, 50, roundToTotal(50.0), false},
+        {"sale", 4, false, 50, roundToTotal(50.0), false},
+        {"sale over 99999999", 4, false, 100000000, roundToTotal(100000000.0), true},
+        {"sale at 99999999", 4, false, 99999999, roundToTotal(99999999.0), false},
+    };
+    const TextStyle smallStyle{12, QFont::Normal, currentTheme().components.textColor};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Firm::data.viewCostPrice = c.viewCost;
+        BM bill;
+        bill.typeId = c.type;
+        bill.cash().findAddItem(QStringLiteral("1001"), 0, std::nullopt, std::nullopt, 0.0, QStringLiteral("现金"));
+        bill.cash().refreshMoney();
+        bill.setBillDebt(c.debt);
+        auto *block = place(new BillCashList(bill));
+        QLabel *debt = shownIn<QLabel>(block, "billDebt").value(0);
+        QLabel *total = shownIn<QLabel>(block, "totalDebt").value(0);
+        ASSERT_NE(debt, nullptr);
+        ASSERT_NE(total, nullptr);
+        EXPECT_EQ(debt->text(), QStringLiteral("本单欠:") + c.shown);
+        EXPECT_EQ(debt->font() == smallStyle.font(), c.small);
+        EXPECT_EQ(total->font() == smallStyle.font(), c.small);
+        if (c.small)
+            shot(QStringLiteral("bill_cash_list_big_debt"));
+        delete block;
+    }
 }
 
 } // namespace

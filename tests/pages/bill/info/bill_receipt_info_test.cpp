@@ -338,4 +338,18 @@ TEST_F(BillReceiptInfoTest, DeleteAsksAndClosesOnSuccess)
     EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
 }
 
+// "打印" opens the print page over the bill, and back returns to it.
+TEST_F(BillReceiptInfoTest, PrintOpensThePrintPage)
+{
+    BillInfoPage *page = openStored(1);
+    ASSERT_NE(sub(page), nullptr);
+    tapBar(page, QStringLiteral("barPrint"));
+    EXPECT_EVENTUALLY(phoneTop() != page);
+    EXPECT_STREQ(phoneTop()->metaObject()->className(), "PrintBillPage");
+    EXPECT_TRUE(sent("POST", "bill/info").isEmpty()) << "printing saves nothing";
+    EXPECT_EQ(page->bm().status, 1);
+    PageRoutes::inst().back();
+    EXPECT_EVENTUALLY(phoneTop() == page);
+}
+
 } // namespace

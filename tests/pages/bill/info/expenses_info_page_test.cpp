@@ -11,6 +11,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QVariantAnimation>
 
 #include "widgets/editor/text_editor.h"
 
@@ -230,6 +232,33 @@ TEST_F(ExpensesInfoPageTest, ATappedFeeCardTakesTheSelectionTypedAmountAndType)
     EXPECT_EVENTUALLY_EQ(page->expenseLines().itemList[0]->type, qint64(1));
     EXPECT_FALSE(page->hasMyPay()) << "a fee the other side advanced needs no payment";
     EXPECT_EQ(page->incomeLines().itemList[0]->type, 0);
+}
+
+// A refused confirm brings the payments at the page's end into view through an eased scroll.
+TEST_F(ExpensesInfoPageTest, ARefusedConfirmScrollsToTheEnd)
+{
+    window->resize(420, 240);
+    bm->expenses().itemList = {line(QStringLiteral("640301"), 100, 0), line(QStringLiteral("640302"), 50, 2)};
+    auto account = line(QStringLiteral("1001"), 0, 0);
+    account->name = QStringLiteral("现金");
+    bm->expCash().itemList = {account};
+    ExpensesInfoPage *page = open(4, true);
+    ASSERT_NE(page, nullptr);
+    QScrollBar *bar = page->scrollController->verticalScrollBar();
+    EXPECT_EVENTUALLY(bar->maximum() > 0);
+    bar->setValue(0);
+    EXPECT_EQ(page->endScroll(), nullptr);
+    tap(page->findChild<QWidget *>(QStringLiteral("expensesConfirm")));
+    EXPECT_EVENTUALLY(!tipsText().isEmpty());
+    const QVariantAnimation *scroll = page->endScroll();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->easingCurve().type(), QEasingCurve::InOutCubic);
+    EXPECT_EQ(scroll->startValue().toDouble(), 0.0);
+    EXPECT_EQ(scroll->endValue().toDouble(), double(bar->maximum()));
+    EXPECT_EVENTUALLY(bar->value() == bar->maximum() && scroll->state() == QAbstractAnimation::Stopped);
+    shot(QStringLiteral("expenses_refused_end"));
+    tap(shown(QStringLiteral("tipsButton")));
+    EXPECT_EVENTUALLY(shown(QStringLiteral("tipsDialog")) == nullptr);
 }
 
 } // namespace
