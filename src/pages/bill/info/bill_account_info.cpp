@@ -269,7 +269,7 @@ QWidget *BillAccountInfo::buildLine(const std::shared_ptr<SubjectItem> &item, bo
 
 QWidget *BillAccountInfo::buildInfo()
 {
-    return billMakerLines(m_bm, QStringLiteral("accountInfoBlock"), QMargins(10, 0, 10, 0));
+    return billMakerLines(m_bm, 1, QStringLiteral("accountInfoBlock"), QMargins(10, 0, 10, 0));
 }
 
 void BillAccountInfo::linesChanged()

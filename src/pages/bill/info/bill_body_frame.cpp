@@ -67,7 +67,7 @@ QLabel *billGreyLine(const QString &text, const QString &objectName)
     return label;
 }
 
-QWidget *billMakerLines(const BM &bm, const QString &blockName, const QMargins &margins)
+QWidget *billMakerLines(const BM &bm, int step, const QString &blockName, const QMargins &margins)
 {
     auto *block = new QWidget;
     block->setObjectName(blockName);
@@ -75,13 +75,13 @@ QWidget *billMakerLines(const BM &bm, const QString &blockName, const QMargins &
     column->setContentsMargins(margins);
     column->setSpacing(6);
     const QString colon = QStringLiteral("：");
-    const QString step = BS::getActionName(bm.typeId, 1) + QStringLiteral(" ");
+    const QString stepName = BS::getActionName(bm.typeId, step) + QStringLiteral(" ");
     column->addWidget(billGreyLine(tt(QStringLiteral("制单人")) + colon + bm.makerName, QStringLiteral("billMaker")));
     column->addWidget(
         billGreyLine(tt(QStringLiteral("制单时间")) + colon + bm.createTime, QStringLiteral("billMakeTime")));
     column->addWidget(
-        billGreyLine(step + tt(QStringLiteral("人")) + colon + bm.accountName, QStringLiteral("billAccountName")));
-    column->addWidget(
-        billGreyLine(step + tt(QStringLiteral("时间")) + colon + bm.accountTime, QStringLiteral("billAccountTime")));
+        billGreyLine(stepName + tt(QStringLiteral("人")) + colon + bm.accountName, QStringLiteral("billAccountName")));
+    column->addWidget(billGreyLine(stepName + tt(QStringLiteral("时间")) + colon + bm.accountTime,
+                                   QStringLiteral("billAccountTime")));
     return block;
 }

@@ -50,6 +50,6 @@ private:
 // A small grey line of information, wrapped.
 QLabel *billGreyLine(const QString &text, const QString &objectName = {});
 
-// The maker, the making time and who placed the bill when, as grey lines (billMaker,
-// billMakeTime, billAccountName, billAccountTime).
-QWidget *billMakerLines(const BM &bm, const QString &blockName, const QMargins &margins);
+// The maker, the making time, and who took the bill to the given state step when, as grey lines
+// (billMaker, billMakeTime, billAccountName, billAccountTime).
+QWidget *billMakerLines(const BM &bm, int step, const QString &blockName, const QMargins &margins);

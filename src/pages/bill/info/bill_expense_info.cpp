@@ -5,6 +5,7 @@
 #include "model/bill_list_model.h"
 #include "model/firm.h"
 #include "pages/bill/bill_print_route.h"
+#include "pages/bill/info/bill_body_frame.h"
 #include "pages/bill/info/bill_cash_list.h"
 #include "pages/bill/info/bill_function_bar.h"
 #include "pages/bill/info/bill_head_rows.h"
@@ -40,45 +41,7 @@
 namespace {
 
 constexpr int kDeleteGlyph = 0xE6F3;
-constexpr int kStateRight = 130;
 constexpr int kSideMargin = 10;
-
-// A rounded card with the bill's state label laid over its top edge.
-class ExpenseHeadCard : public PaintedCard
-{
-public:
-    ExpenseHeadCard(QWidget *state, int right) : PaintedCard(10), m_state(state), m_right(right)
-    {
-        setObjectName(QStringLiteral("expenseHeadCard"));
-        m_row = new QHBoxLayout(this);
-        m_row->setContentsMargins(15, 24, 15, 12);
-        m_row->setSpacing(8);
-        m_state->setParent(this);
-    }
-    QHBoxLayout *row() const { return m_row; }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        PaintedCard::resizeEvent(e);
-        const QSize s = m_state->sizeHint();
-        m_state->setGeometry(width() - m_right - s.width(), 0, s.width(), s.height());
-        m_state->raise();
-    }
-
-private:
-    QWidget *m_state;
-    int m_right;
-    QHBoxLayout *m_row;
-};
-
-QLabel *greyLine(const QString &text, const char *name)
-{
-    QLabel *label = plainLabel(text, 12, currentTheme().page.secondaryText);
-    label->setWordWrap(true);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
 
 QWidget *sideMargins(QWidget *w)
 {
@@ -100,19 +63,10 @@ BillExpenseInfo::BillExpenseInfo(BillHeadProvider &head, BillBodyProvider &body,
     const bool receiving = BT::isReceivingBill(bm.typeId);
     m_expTypeName = receiving ? tt(QStringLiteral("收入")) : tt(QStringLiteral("费用"));
     m_cashTypeName = receiving ? tt(QStringLiteral("收款")) : tt(QStringLiteral("付款"));
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("expenseColumn"));
-    m_column = new QVBoxLayout(content);
-    m_column->setContentsMargins(0, 10, 0, 10);
-    m_column->setSpacing(10);
-    m_scroll = new MousePanScrollView(content, {}, this);
-    root->addWidget(m_scroll, 1);
-    m_footerSlot = new QVBoxLayout;
-    m_footerSlot->setContentsMargins(0, 0, 0, 0);
-    root->addLayout(m_footerSlot);
+    const BillBodyFrame frame = BillBodyFrame::build(this, QStringLiteral("expenseColumn"), 0, 10);
+    m_column = frame.bodySlot;
+    m_scroll = frame.scroll;
+    m_footerSlot = frame.barSlot;
     // The bill page keeps this body across saves: it redraws itself when told.
     connect(&m_body, &ChangeNotifier::changed, this, &BillExpenseInfo::redraw);
     connect(m_footer, &ChangeNotifier::changed, this, &BillExpenseInfo::rebuildFooter);
@@ -141,7 +95,6 @@ void BillExpenseInfo::redraw()
         }
         m_column->addWidget(buildInfoLines());
     }
-    m_column->addStretch(1);
     rebuildFooter();
     m_scroll->widget()->layout()->activate();
     scrollBar->setValue(keep);
@@ -149,10 +102,11 @@ void BillExpenseInfo::redraw()
 
 QWidget *BillExpenseInfo::buildHeadCard()
 {
-    auto *card = new ExpenseHeadCard(new BillHeadStateWidget(m_bm, *m_head, kStateRight), kStateRight);
-    card->row()->addWidget(new BillHeadShop(m_bm, *m_head), 2);
-    card->row()->addWidget(new BillHeadOwner(m_bm, *m_head, tt(QStringLiteral("业务员"))), 1);
-    card->row()->addWidget(new BillHeadDate(m_bm, *m_head), 2);
+    auto *card = new BillStateCard(m_bm, *m_head, true);
+    card->setObjectName(QStringLiteral("expenseHeadCard"));
+    card->rows()->addWidget(new BillHeadShop(m_bm, *m_head), 2);
+    card->rows()->addWidget(new BillHeadOwner(m_bm, *m_head, tt(QStringLiteral("业务员"))), 1);
+    card->rows()->addWidget(new BillHeadDate(m_bm, *m_head), 2);
     card->setEnabled(m_bm.status == 0);
     return card;
 }
@@ -270,20 +224,9 @@ QCoro::Task<void> BillExpenseInfo::choosePartner()
 
 QWidget *BillExpenseInfo::buildInfoLines()
 {
-    auto *block = new QWidget;
-    block->setObjectName(QStringLiteral("expenseInfoLines"));
-    auto *column = new QVBoxLayout(block);
-    column->setContentsMargins(kSideMargin + 10, 0, kSideMargin + 10, 10);
-    column->setSpacing(6);
-    const QString colon = QStringLiteral("：");
-    const QString step = BS::getActionName(m_bm.typeId, m_bm.status);
-    column->addWidget(greyLine(tt(QStringLiteral("制单人")) + colon + m_bm.makerName, "expenseMaker"));
-    column->addWidget(greyLine(tt(QStringLiteral("制单时间")) + colon + m_bm.createTime, "expenseMakeTime"));
-    column->addWidget(
-        greyLine(step + QLatin1Char(' ') + tt(QStringLiteral("人")) + colon + m_bm.accountName, "expenseStepName"));
-    column->addWidget(
-        greyLine(step + QLatin1Char(' ') + tt(QStringLiteral("时间")) + colon + m_bm.accountTime, "expenseStepTime"));
-    return block;
+    // The lines tell the current step, not the placing one.
+    return billMakerLines(m_bm, int(m_bm.status), QStringLiteral("expenseInfoLines"),
+                          QMargins(kSideMargin + 10, 0, kSideMargin + 10, 10));
 }
 
 void BillExpenseInfo::linesChanged()

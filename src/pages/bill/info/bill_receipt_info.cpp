@@ -125,7 +125,8 @@ void BillReceiptInfo::rebuildBody()
 
 QWidget *BillReceiptInfo::buildInfoLines()
 {
-    return billMakerLines(m_bm, QStringLiteral("billInfoBlock"), QMargins(kSideMargin + 10, 10, kSideMargin + 10, 10));
+    return billMakerLines(m_bm, 1, QStringLiteral("billInfoBlock"),
+                          QMargins(kSideMargin + 10, 10, kSideMargin + 10, 10));
 }
 
 // --- the bar -------------------------------------------------------------------------------------

@@ -120,15 +120,6 @@ protected:
         tap(shown(QStringLiteral("inputOk")));
     }
 
-    QList<Json> sent(const char *method, const char *path) const
-    {
-        QList<Json> out;
-        for (const auto &r : server.requestsTo(QString::fromLatin1(path)))
-            if (r.method == QLatin1String(method))
-                out << r.bodyJson();
-        return out;
-    }
-
     int saved = 0;
     int deleted = 0;
 
@@ -335,8 +326,8 @@ TEST_F(BillExpenseInfoTest, APlacedBillIsReadOnlyAndGoesBackToDraft)
     EXPECT_FALSE(shown(QStringLiteral("expenseTotalCard"))->isEnabled());
     EXPECT_FALSE(shown(QStringLiteral("expensePartner"))->isEnabled());
     EXPECT_FALSE(shown<ClickItem>(QStringLiteral("expenseLine"))->arrow()) << "no end mark";
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("expenseStepName"))->text(), QStringLiteral("已审核 人：李四"));
-    EXPECT_EQ(shown<QLabel>(QStringLiteral("expenseStepTime"))->text(),
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("billAccountName"))->text(), QStringLiteral("已审核 人：李四"));
+    EXPECT_EQ(shown<QLabel>(QStringLiteral("billAccountTime"))->text(),
               QStringLiteral("已审核 时间：2026-03-02 09:00:00"));
     shot(QStringLiteral("expense_body_placed"));
     tap(shown(QStringLiteral("expensePrint")));
@@ -353,11 +344,12 @@ TEST_F(BillExpenseInfoTest, APlacedBillIsReadOnlyAndGoesBackToDraft)
         tap(shown(QStringLiteral("expenseRollback")));
         EXPECT_EVENTUALLY_EQ(dialogText(), QStringLiteral("改为草稿后\n收支账务将进行还原!\n确认进行处理吗？"));
         answer(false);
-        EXPECT_EQ(sent("POST", "bill/rollback").size(), accepted ? 1 : 0) << "a cancelled question sends nothing";
+        EXPECT_EQ(server.bodiesTo("POST", "bill/rollback").size(), accepted ? 1 : 0)
+            << "a cancelled question sends nothing";
         tap(shown(QStringLiteral("expenseRollback")));
         EXPECT_EVENTUALLY(!dialogText().isEmpty());
         answer(true);
-        EXPECT_EVENTUALLY_EQ(sent("POST", "bill/rollback").size(), accepted ? 2 : 1);
+        EXPECT_EVENTUALLY_EQ(server.bodiesTo("POST", "bill/rollback").size(), accepted ? 2 : 1);
         settle();
         EXPECT_EVENTUALLY_EQ(saved, accepted ? 1 : 0);
         EXPECT_EQ(bodyTold, accepted ? 1 : 0);
@@ -406,7 +398,7 @@ TEST_F(BillExpenseInfoTest, APlacingThatSavesShowsTheAfterSaveButtons)
     answer(true);
     EXPECT_EVENTUALLY_EQ(saved, 1);
     EXPECT_EQ(bodyTold, 1);
-    const QList<Json> bodies = sent("POST", "bill/info");
+    const QList<Json> bodies = server.bodiesTo("POST", "bill/info");
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(bodies[0]["status"], 1);
     // The body redraws itself when told: the bill page keeps it.

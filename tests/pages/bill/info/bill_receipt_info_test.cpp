@@ -109,30 +109,6 @@ protected:
         tap(button);
     }
 
-    QString question()
-    {
-        SuperRichText *text = nullptr;
-        EXPECT_EVENTUALLY((text = visible<SuperRichText>(QStringLiteral("confirmMessage"))) != nullptr);
-        return text ? text->plainText() : QString();
-    }
-
-    void answer(bool confirm)
-    {
-        QWidget *button = nullptr;
-        const QString name = confirm ? QStringLiteral("confirmButton") : QStringLiteral("cancelButton");
-        EXPECT_EVENTUALLY((button = visible(name)) != nullptr);
-        tap(button);
-    }
-
-    QList<Json> sent(const char *method, const char *path) const
-    {
-        QList<Json> out;
-        for (const auto &r : server.requestsTo(QString::fromLatin1(path)))
-            if (r.method == QLatin1String(method))
-                out << r.bodyJson();
-        return out;
-    }
-
     QList<EffectBillData> saved;
     int deleted = 0;
 };
@@ -223,7 +199,7 @@ TEST_F(BillReceiptInfoTest, ProcessingShowsTheAfterSaveButtons)
     EXPECT_EVENTUALLY(saved.size() == 1);
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved[0].id, 700);
-    const QList<Json> bodies = sent("POST", "bill/info");
+    const QList<Json> bodies = server.bodiesTo("POST", "bill/info");
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(bodies[0]["status"], 1);
     EXPECT_EVENTUALLY(sub(page)->findChild<BillOkButtonList *>() != nullptr);
@@ -241,7 +217,7 @@ TEST_F(BillReceiptInfoTest, FailedSaveCallsNothing)
     page->bm().cash().setMoney(0, 20);
     page->bodyProvider().notifyListeners();
     tapBar(page, QStringLiteral("barDraft"));
-    EXPECT_EVENTUALLY(sent("POST", "bill/info").size() == 1);
+    EXPECT_EVENTUALLY(server.bodiesTo("POST", "bill/info").size() == 1);
     // The refusal is shown with the server's words.
     QLabel *tip = nullptr;
     EXPECT_EVENTUALLY(
@@ -268,7 +244,7 @@ TEST_F(BillReceiptInfoTest, UnnamedStepsStillSave)
         page->bodyProvider().notifyListeners();
         tapBar(page, status == 0 ? QStringLiteral("barDraft") : QStringLiteral("barPlace"));
         EXPECT_EVENTUALLY(saved.size() == 1);
-        const QList<Json> bodies = sent("POST", "bill/info");
+        const QList<Json> bodies = server.bodiesTo("POST", "bill/info");
         ASSERT_EQ(bodies.size(), 1);
         EXPECT_EQ(bodies[0]["status"], status);
         PageRoutes::inst().back();
@@ -294,18 +270,18 @@ TEST_F(BillReceiptInfoTest, BackToDraftAsksFirst)
     EXPECT_EVENTUALLY_EQ(stateText(), placedText);
     tapBar(page, QStringLiteral("barRollback"));
     EXPECT_EQ(question(), QStringLiteral("改为草稿后，现金银行及往来账将进行还原！确认进行处理吗？"));
-    answer(false);
+    answerQuestion(false);
     EXPECT_EVENTUALLY(visible(QStringLiteral("confirmMessage")) == nullptr);
     QApplication::processEvents();
-    EXPECT_TRUE(sent("POST", "bill/rollback").isEmpty());
+    EXPECT_TRUE(server.bodiesTo("POST", "bill/rollback").isEmpty());
     EXPECT_EQ(page->bm().status, 1);
     EXPECT_TRUE(saved.isEmpty());
 
     tapBar(page, QStringLiteral("barRollback"));
     (void)question();
-    answer(true);
+    answerQuestion(true);
     EXPECT_EVENTUALLY(saved.size() == 1);
-    EXPECT_EQ(sent("POST", "bill/rollback").size(), 1);
+    EXPECT_EQ(server.bodiesTo("POST", "bill/rollback").size(), 1);
     EXPECT_EQ(page->bm().status, 0);
     EXPECT_EQ(qobject_cast<BillInfoPage *>(phoneTop()), page);
     EXPECT_EVENTUALLY(barTexts(page).contains(QStringLiteral("删除")));
@@ -320,7 +296,7 @@ TEST_F(BillReceiptInfoTest, DeleteAsksAndClosesOnSuccess)
     ASSERT_NE(sub(page), nullptr);
     tapBar(page, QStringLiteral("barDelete"));
     EXPECT_EQ(question(), QStringLiteral("收款单：SK-008\n警告！单据删除后将不可恢复\n确认删除吗？"));
-    answer(true);
+    answerQuestion(true);
     // The refusal is shown with the server's words.
     EXPECT_EVENTUALLY(toastTexts().join(QString()).contains(QStringLiteral("已被引用")));
     for (auto *route : DialogRoute::openRoutes())
@@ -333,7 +309,7 @@ TEST_F(BillReceiptInfoTest, DeleteAsksAndClosesOnSuccess)
     SCOPED_TRACE("second");
     tapBar(page, QStringLiteral("barDelete"));
     (void)question();
-    answer(true);
+    answerQuestion(true);
     EXPECT_EVENTUALLY(deleted == 1);
     EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
 }
@@ -346,7 +322,7 @@ TEST_F(BillReceiptInfoTest, PrintOpensThePrintPage)
     tapBar(page, QStringLiteral("barPrint"));
     EXPECT_EVENTUALLY(phoneTop() != page);
     EXPECT_STREQ(phoneTop()->metaObject()->className(), "PrintBillPage");
-    EXPECT_TRUE(sent("POST", "bill/info").isEmpty()) << "printing saves nothing";
+    EXPECT_TRUE(server.bodiesTo("POST", "bill/info").isEmpty()) << "printing saves nothing";
     EXPECT_EQ(page->bm().status, 1);
     PageRoutes::inst().back();
     EXPECT_EVENTUALLY(phoneTop() == page);
