@@ -363,7 +363,7 @@ QList<StockInfoDataWhseListDetail> StockQueryInfoPage::mergeWarehouseLines(const
     const bool merge = !info.batchState && !info.expState;
     const auto copyOf = [](const StockInfoDataWhseListDetail &line) {
         Result<StockInfoDataWhseListDetail> copy = StockInfoDataWhseListDetail::fromJson(line.toJson());
-        return copy ? *copy : line;
+        return copy ? std::move(*copy) : line;
     };
     qsizetype count = 0;
     for (const StockInfoDataWhseList &whse : info.whseList)
