@@ -4,6 +4,7 @@
 #include "pages/bill/info/bill_info_page.h"
 #include "support/test_paths.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/text/super_rich_text.h"
 
 #include <gtest/gtest.h>
@@ -410,6 +411,74 @@ TEST_F(StockQueryInfoPageTest, PageClosesWithoutDetailOrWithoutStockInTheWarehou
         EXPECT_EVENTUALLY(toastMessages().contains(c.toast));
         EXPECT_EVENTUALLY(PageRoutes::inst().navigatorKey()->depth() == 1);
     }
+}
+
+TEST_F(StockQueryInfoPageTest, SearchFiltersTheLedgerAndACancelClearsIt)
+{
+    info = goodsOf(Json::array({whseOf(1, "东仓", 3, 4, 12, Json::array({lineOf(1, 1, 1, 3, 4, 12)}))}), 3, 12);
+    StockQueryInfoPage *page = open(0);
+    ASSERT_NE(page, nullptr);
+    const auto field = [] {
+        for (QWidget *w : QApplication::allWidgets())
+            if (w->objectName() == QStringLiteral("inputField") && w->isVisible())
+                return qobject_cast<TextEditor *>(w);
+        return static_cast<TextEditor *>(nullptr);
+    };
+    const auto lastQuery = [this] { return QUrlQuery(ledgerRequests().last().query); };
+
+    click(page->findChild<QWidget *>(QStringLiteral("stockSearchButton")));
+    TextEditor *input = nullptr;
+    EXPECT_EVENTUALLY((input = field()) != nullptr);
+    ASSERT_NE(input, nullptr);
+    QTest::keyClicks(input->field(), QStringLiteral("XS01"));
+    QTest::keyClick(input->field(), Qt::Key_Return);
+    EXPECT_EVENTUALLY(page->searchStr() == QStringLiteral("XS01") && !page->loading &&
+                      lastQuery().queryItemValue(QStringLiteral("q")) == QStringLiteral("XS01"));
+    EXPECT_EQ(lastQuery().queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
+
+    // The dialog starts from the text searched; a cancel clears it, and the ledger loads unfiltered.
+    const int asked = int(ledgerRequests().size());
+    QWidget *button = nullptr;
+    EXPECT_EVENTUALLY((button = shownIn(page, QStringLiteral("stockSearchButton")).value(0)) != nullptr);
+    click(button);
+    EXPECT_EVENTUALLY((input = field()) != nullptr);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->text(), QStringLiteral("XS01"));
+    click(DialogRoute::openRoutes().last()->findChild<QWidget *>(QStringLiteral("inputCancel")));
+    EXPECT_EVENTUALLY(page->searchStr().isEmpty() && int(ledgerRequests().size()) > asked && !page->loading);
+    EXPECT_TRUE(lastQuery().hasQueryItem(QStringLiteral("q")));
+    EXPECT_EQ(lastQuery().queryItemValue(QStringLiteral("q")), QString());
+}
+
+TEST_F(StockQueryInfoPageTest, WithoutTheCostRightCostsShowMaskedAndTheAdjustmentIsRefused)
+{
+    Firm::data.viewCostPrice = false;
+    info = goodsOf(Json::array({whseOf(1, "东仓", 3, 4, 12, Json::array({lineOf(1, 1, 1, 3, 4, 12)})),
+                                whseOf(2, "西仓", 4, 7, 28, Json::array({lineOf(1, 1, 1, 4, 7, 28)}))}),
+                   7, 40);
+    // A purchase (1) hides its amount, a sale (4) shows it.
+    ledger = Json::array({ledgerRow(41, 1, 2), ledgerRow(42, 4, -1)});
+    server.onJson("POST", "bill/adjust_cost", ok());
+    StockQueryInfoPage *page = open(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY(shownIn(page, QStringLiteral("stockLedgerRow")).size() == 2);
+    const QString mask = QStringLiteral("***");
+    EXPECT_EQ(texts(page, QStringLiteral("stockAvgPrice")), QStringList{mask});
+    EXPECT_EQ(texts(page, QStringLiteral("stockSumTotal")), QStringList{mask});
+    EXPECT_EQ(texts(page, QStringLiteral("stockWhseTotal")), (QStringList{mask, mask}));
+    EXPECT_EQ(texts(page, QStringLiteral("stockLinePrice")), QStringList{mask});
+    EXPECT_EQ(texts(page, QStringLiteral("stockLineTotal")), QStringList{mask});
+    EXPECT_EQ(texts(page, QStringLiteral("stockLedgerTotal")), (QStringList{mask, QStringLiteral("-3")}));
+    save(page, QStringLiteral("stock_query_info_masked"));
+
+    click(shownIn(page, QStringLiteral("stockWhseCard")).at(0));
+    EXPECT_EVENTUALLY(page->whseId() == 1 && !page->loading &&
+                      shownIn<QLabel>(page, QStringLiteral("stockLinePrice")).size() == 1);
+    click(shownIn<QLabel>(page, QStringLiteral("stockLinePrice")).first());
+    EXPECT_EVENTUALLY(!ui->toasts.isEmpty());
+    EXPECT_EQ(ui->toasts.last().message, QStringLiteral("没有成本查看权限，无法进行成本调整"));
+    EXPECT_TRUE(ui->inputs.isEmpty());
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("bill/adjust_cost")).isEmpty());
 }
 
 } // namespace
