@@ -1,6 +1,7 @@
 #include "pages/report/stock/stock_query_info_page.h"
 
 #include "forms/bill/common/screen_fixture.h"
+#include "pages/base/goods/goods_info_page.h"
 #include "pages/bill/info/bill_info_page.h"
 #include "support/test_paths.h"
 #include "widgets/dialog/dialog_route.h"
@@ -479,6 +480,25 @@ TEST_F(StockQueryInfoPageTest, WithoutTheCostRightCostsShowMaskedAndTheAdjustmen
     EXPECT_EQ(ui->toasts.last().message, QStringLiteral("没有成本查看权限，无法进行成本调整"));
     EXPECT_TRUE(ui->inputs.isEmpty());
     EXPECT_TRUE(server.requestsTo(QStringLiteral("bill/adjust_cost")).isEmpty());
+}
+
+TEST_F(StockQueryInfoPageTest, TheHeadOpensTheGoods)
+{
+    info = goodsOf(Json::array({whseOf(1, "东仓", 3, 4, 12, Json::array({lineOf(1, 1, 1, 3, 4, 12)}))}), 3, 12);
+    info["exp_state"] = true;
+    info["exp_days"] = 180;
+    server.onJson("GET", "base/goods/info", Json{{"retCode", -1}, {"msg", "货品已删除"}});
+    StockQueryInfoPage *page = open(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(texts(page, QStringLiteral("stockExpDays")), QStringList{QStringLiteral("保质期：180天")});
+    click(page->findChild<QWidget *>(QStringLiteral("stockHeadGoods")));
+    GoodsInfoPage *goods = nullptr;
+    EXPECT_EVENTUALLY((goods = qobject_cast<GoodsInfoPage *>(phoneTop())) != nullptr);
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(goods->goodsId(), 5);
+    EXPECT_EVENTUALLY(
+        !server.requestsTo(QStringLiteral("base/goods/info")).isEmpty() &&
+        (!qobject_cast<GoodsInfoPage *>(phoneTop()) || qobject_cast<GoodsInfoPage *>(phoneTop())->loaded()));
 }
 
 } // namespace
