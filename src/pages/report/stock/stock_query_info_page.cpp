@@ -315,13 +315,13 @@ QLabel *sectionTitle(const QString &text, const StockLook &look)
 
 struct SkuKey
 {
-    qint64 spec, color, size;
+    qint64 variant, color, size;
     bool operator==(const SkuKey &) const = default;
 };
 
 size_t qHash(const SkuKey &k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.spec, k.color, k.size);
+    return qHashMulti(seed, k.variant, k.color, k.size);
 }
 
 qint64 idOf(const Required<qint64> &id)
@@ -358,7 +358,7 @@ Result<StockQueryInfoPage::Args> StockQueryInfoPage::Args::fromVariant(const QVa
 }
 
 QList<StockInfoDataWhseListDetail> StockQueryInfoPage::mergeWarehouseLines(const StockInfoData &info,
-                                                                           QList<Json> &specMaps)
+                                                                           QList<Json> &variantUnits)
 {
     const bool merge = !info.batchState && !info.expState;
     const auto copyOf = [](const StockInfoDataWhseListDetail &line) {
@@ -405,7 +405,7 @@ QList<StockInfoDataWhseListDetail> StockQueryInfoPage::mergeWarehouseLines(const
         if (!merged.at(i))
             continue;
         StockInfoDataWhseListDetail &line = out[i];
-        line.specQtyStr = getMultiRateStr(line.qty, specMaps);
+        line.specQtyStr = getMultiRateStr(line.qty, variantUnits);
         line.price = line.qty != 0 ? line.total / line.qty : 0;
     }
     return out;
@@ -474,10 +474,10 @@ QCoro::Task<void> StockQueryInfoPage::loadStockInfo()
     if (!alive || m_closing)
         co_return;
     m_info = answer.value_or(StockInfoData{});
-    m_specMaps.clear();
-    for (const StockSpecData &spec : m_info.specList)
-        m_specMaps.append(
-            Json{{"id", jsonOf(spec.id.optional())}, {"name", spec.name.toStdString()}, {"unit_rate", spec.unitRate}});
+    m_variantUnits.clear();
+    for (const StockSpecData &unit : m_info.specList)
+        m_variantUnits.append(
+            Json{{"id", jsonOf(unit.id.optional())}, {"name", unit.name.toStdString()}, {"unit_rate", unit.unitRate}});
     m_allSkuList.clear();
     m_infoLoaded = true;
     if (!m_info.goodsId) {
@@ -516,7 +516,7 @@ bool StockQueryInfoPage::buildSkuList(qint64 whseId)
         m_skuList = it->detail;
     } else {
         if (m_allSkuList.isEmpty())
-            m_allSkuList = mergeWarehouseLines(m_info, m_specMaps);
+            m_allSkuList = mergeWarehouseLines(m_info, m_variantUnits);
         m_skuList = m_allSkuList;
         m_avgPrice = m_info.sumQty != 0 ? m_info.sumTotal / m_info.sumQty : 0.0;
     }
@@ -693,7 +693,7 @@ QWidget *StockQueryInfoPage::buildListHead()
                  QStringLiteral("stockAvgPrice")));
     QWidget *middleTitle = nullptr;
     if (m_info.unitType == 3)
-        middleTitle = new FitLabel(getMultiRateStr(m_info.sumQty, m_specMaps), 12);
+        middleTitle = new FitLabel(getMultiRateStr(m_info.sumQty, m_variantUnits), 12);
     else
         middleTitle = plainLabel(tt(QStringLiteral("库存总数")), 12, look.grey);
     middleTitle->setObjectName(QStringLiteral("stockQtyTitle"));
@@ -805,7 +805,7 @@ QWidget *StockQueryInfoPage::buildDetailGrid()
     const StockInfoData &info = m_info;
     const bool cost = mayViewCost();
     const bool sn = info.snState;
-    const bool showSpec = info.specCount > 1 || info.unitType.value_or(-1) != 0;
+    const bool showVariant = info.specCount > 1 || info.unitType.value_or(-1) != 0;
     const bool showColor = info.colorCount > 0;
     const bool showSize = info.sizeCount > 0;
     const bool showBatch = info.batchState;
@@ -843,7 +843,7 @@ QWidget *StockQueryInfoPage::buildDetailGrid()
 
     newRow();
     const FirmDataConfig *cfg = Firm::config ? &*Firm::config : nullptr;
-    if (showSpec)
+    if (showVariant)
         head(cfg ? cfg->specTypeName.optional().value_or(QString()) : QString());
     if (showColor)
         head(cfg ? cfg->colorTypeName.optional().value_or(QString()) : QString());
@@ -875,7 +875,7 @@ QWidget *StockQueryInfoPage::buildDetailGrid()
                 const StockInfoDataWhseListDetailBatchList &batch = line.batchList.at(b);
                 const bool lastBatch = b + 1 == line.batchList.size();
                 newRow();
-                if (showSpec) {
+                if (showVariant) {
                     CellOptions o;
                     o.bottom = lastBatch;
                     cell(b == 0 ? line.specName.value_or(QString()) : QString(), o);
@@ -909,7 +909,7 @@ QWidget *StockQueryInfoPage::buildDetailGrid()
             continue;
         }
         newRow();
-        if (showSpec) {
+        if (showVariant) {
             CellOptions o;
             o.bottom = !next || idOf(next->specId) != idOf(line.specId);
             cell(!prev || idOf(prev->specId) != idOf(line.specId) ? line.specName.value_or(QString()) : QString(), o);

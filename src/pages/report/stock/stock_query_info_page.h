@@ -46,7 +46,7 @@ public:
     // the same variant, colour and size become one line whose quantity, amount, secondary and
     // order quantities are the sums and whose price is amount / quantity. Every line is a copy
     // made through the record's JSON form, so the detail itself never changes.
-    static QList<StockInfoDataWhseListDetail> mergeWarehouseLines(const StockInfoData &info, QList<Json> &specMaps);
+    static QList<StockInfoDataWhseListDetail> mergeWarehouseLines(const StockInfoData &info, QList<Json> &variantUnits);
     // Sorted by variant, then colour, then size, ascending.
     static void sortSkuLines(QList<StockInfoDataWhseListDetail> &lines);
     // Whole days from today to the production date plus the shelf-life days; none for an empty
@@ -108,7 +108,7 @@ private:
     qint64 m_whseId = 0;
     QString m_whseName;
     QString m_searchStr;
-    QList<Json> m_specMaps;
+    QList<Json> m_variantUnits;
     // Taps redraw once the event loop is back: the tapped widget goes with the redraw.
     DeferredCall m_redraw;
 };

@@ -18,14 +18,14 @@
 
 namespace {
 
-Json lineOf(qint64 spec, qint64 color, qint64 size, double qty, double price, double total,
+Json lineOf(qint64 variant, qint64 color, qint64 size, double qty, double price, double total,
             Json batches = Json::array())
 {
-    return Json{{"id", spec * 100 + color * 10 + size},
+    return Json{{"id", variant * 100 + color * 10 + size},
                 {"goods_id", 5},
                 {"whse_id", 1},
-                {"spec_id", spec},
-                {"spec_name", "规" + std::to_string(spec)},
+                {"spec_id", variant},
+                {"spec_name", "规" + std::to_string(variant)},
                 {"color_id", color},
                 {"color_name", color ? "色" + std::to_string(color) : ""},
                 {"size_id", size},
@@ -280,14 +280,14 @@ TEST_F(StockQueryInfoPageTest, AllWarehousesMergePlainGoodsLinesOnly)
 TEST(StockQueryInfoMerge, MergedLinesSumTheirFiguresAndPriceByAmountOverQuantity)
 {
     StockInfoData info;
-    const auto detail = [](qint64 spec, qint64 color, qint64 size, double qty, double total,
+    const auto detail = [](qint64 variant, qint64 color, qint64 size, double qty, double total,
                            std::optional<double> dual) {
         StockInfoDataWhseListDetail d;
-        d.specId = spec;
+        d.specId = variant;
         d.colorId = color;
         d.sizeId = size;
         d.goodsId = 5;
-        d.id = spec;
+        d.id = variant;
         d.whseId = 1;
         d.qty = qty;
         d.total = total;
