@@ -501,4 +501,69 @@ TEST_F(StockQueryInfoPageTest, TheHeadOpensTheGoods)
         (!qobject_cast<GoodsInfoPage *>(phoneTop()) || qobject_cast<GoodsInfoPage *>(phoneTop())->loaded()));
 }
 
+TEST_F(StockQueryInfoPageTest, SerialGoodsShowTheirNumbersInADoubleColumnFollowedByCountAndPrice)
+{
+    Json sku = lineOf(1, 0, 0, 3, 4, 12);
+    sku["sn_list"] = Json::array({Json{{"sn_code", "SN01"}}, Json{{"sn_code", "SN02"}}, Json{{"sn_code", "SN03"}}});
+    info = goodsOf(Json::array({whseOf(1, "东仓", 3, 4, 12, Json::array({sku}))}), 3, 12);
+    info["sn_state"] = true;
+    info["color_count"] = 0;
+    info["size_count"] = 0;
+    StockQueryInfoPage *page = open(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(texts(page, QStringLiteral("stockSnCodes")), QStringList{QStringLiteral("SN01, SN02, SN03")});
+    const QList<QLabel *> heads = shownIn<QLabel>(page, QStringLiteral("stockGridHead"));
+    QStringList titles;
+    for (QLabel *h : heads)
+        titles << h->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("序列号"), QStringLiteral("数量"), QStringLiteral("单价")}));
+    ASSERT_EQ(heads.size(), 3);
+    EXPECT_NEAR(heads.at(0)->width(), 2 * heads.at(1)->width(), 2);
+    EXPECT_NEAR(heads.at(1)->width(), heads.at(2)->width(), 1);
+    // The count and the price follow the numbers; the price of serial goods is no adjustment cell.
+    QLabel *codes = shownIn<QLabel>(page, QStringLiteral("stockSnCodes")).value(0);
+    ASSERT_NE(codes, nullptr);
+    QStringList row;
+    for (QLabel *l : codes->parentWidget()->findChildren<QLabel *>())
+        if (l->isVisible() && l->y() == codes->y() && l->x() > codes->x())
+            row << l->text();
+    EXPECT_EQ(row, (QStringList{QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_TRUE(shownIn<QLabel>(page, QStringLiteral("stockLinePrice")).isEmpty());
+    save(page, QStringLiteral("stock_query_info_serials"));
+}
+
+TEST_F(StockQueryInfoPageTest, StockLimitLinesCompareTheStockInView)
+{
+    info = goodsOf(Json::array({whseOf(1, "东仓", 1, 4, 4, Json::array({lineOf(1, 1, 1, 1, 4, 4)})),
+                                whseOf(2, "西仓", 6.5, 4, 26, Json::array({lineOf(1, 1, 1, 6.5, 4, 26)}))}),
+                   7.5, 30);
+    info["upper_limit"] = 5;
+    info["lower_limit"] = 2;
+    StockQueryInfoPage *page = open(0);
+    ASSERT_NE(page, nullptr);
+    const auto line = [page](const char *name) {
+        auto *w = page->findChild<SuperRichText *>(QString::fromLatin1(name));
+        return w && w->isVisible() ? w->plainText() : QString();
+    };
+    struct Case
+    {
+        const char *what;
+        int card; // -1: every warehouse
+        QString upper, lower;
+    };
+    const Case cases[] = {
+        {"every warehouse", -1, QStringLiteral("库存上限：5　积压：2.5个"), QStringLiteral("库存下限：2")},
+        {"the east store", 0, QStringLiteral("库存上限：5"), QStringLiteral("库存下限：2　缺货：1个")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.card >= 0) {
+            click(shownIn(page, QStringLiteral("stockWhseCard")).at(c.card));
+            EXPECT_EVENTUALLY(page->whseIndex() == c.card && !page->loading);
+        }
+        EXPECT_EVENTUALLY_EQ(line("stockUpperLine"), c.upper);
+        EXPECT_EQ(line("stockLowerLine"), c.lower);
+    }
+}
+
 } // namespace
