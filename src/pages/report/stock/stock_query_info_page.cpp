@@ -14,6 +14,7 @@
 #include "widgets/goods/goods_image_widget.h"
 #include "widgets/layout/box_decoration.h"
 #include "widgets/module/bill_type_icon.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/icon_font.h"
@@ -28,7 +29,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -742,19 +742,12 @@ QWidget *StockQueryInfoPage::buildWarehouses()
     const int rows = twoRows ? 2 : 1;
     const int cardHeight = (height - (rows - 1) * kCardSpacing) / rows;
     const int cardWidth = int(std::lround(cardHeight * kCardRatio));
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("stockCardScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setFixedHeight(height);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(false);
-    scroll->viewport()->setAutoFillBackground(false);
     auto *strip = new QWidget;
     strip->setObjectName(QStringLiteral("stockCards"));
     auto *grid = new QGridLayout(strip);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(kCardSpacing);
+    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop); // packed at spacing 10 however wide the view
     for (int i = 0; i < count; ++i) {
         const StockInfoDataWhseList &whse = m_info.whseList.at(i);
         BoxDecoration deco;
@@ -794,7 +787,13 @@ QWidget *StockQueryInfoPage::buildWarehouses()
         grid->addWidget(card, i % rows, i / rows);
     }
     strip->adjustSize();
-    scroll->setWidget(strip);
+    auto *scroll = new MousePanScrollView(strip, {.scrollDirection = Qt::Horizontal});
+    scroll->setObjectName(QStringLiteral("stockCardScroll"));
+    scroll->setFixedHeight(height);
+    // The cards stand on the list's own background.
+    scroll->scrollArea()->setFrameShape(QFrame::NoFrame);
+    scroll->scrollArea()->viewport()->setAutoFillBackground(false);
+    strip->setAutoFillBackground(false);
     column->addWidget(scroll);
     return section;
 }

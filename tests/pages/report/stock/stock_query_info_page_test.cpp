@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QScrollArea>
 #include <QSet>
 #include <QUrlQuery>
 
@@ -186,7 +185,7 @@ TEST_F(StockQueryInfoPageTest, CardsLieInOneRowUpToSixWarehousesAndInTwoBeyond)
         info = goodsOf(std::move(whses), count, count);
         StockQueryInfoPage *page = open(0);
         ASSERT_NE(page, nullptr);
-        auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("stockCardScroll"));
+        auto *scroll = page->findChild<QWidget *>(QStringLiteral("stockCardScroll"));
         ASSERT_NE(scroll, nullptr);
         EXPECT_EQ(scroll->height(), count > 6 ? 200 : 100);
         QSet<int> rows;
