@@ -103,9 +103,11 @@ void installStockInfoPaths(DemoService &service)
                   {"batch_state", batchState},
                   {"exp_state", expState},
                   {"exp_days", expDays},
-                  {"org_price", num(goods, "cost_price")},
-                  {"upper_limit", whole(goods, "upper_limit")},
-                  {"lower_limit", whole(goods, "lower_limit")}};
+                  {"org_price", num(goods, "cost_price")}};
+        // A goods without stock limits sends none, so that no warning stands against 0.
+        for (const char *limit : {"upper_limit", "lower_limit"})
+            if (goods.contains(limit) && goods.at(limit).is_number())
+                info[limit] = whole(goods, limit);
         // Per warehouse, per SKU, its batches.
         QMap<qint64, QMap<qint64, QList<StockCell>>> byWhse;
         for (const StockCell &c : stockCells(call.db, goodsId))
