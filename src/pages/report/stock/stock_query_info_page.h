@@ -49,8 +49,8 @@ public:
     static QList<StockInfoDataWhseListDetail> mergeWarehouseLines(const StockInfoData &info, QList<Json> &variantUnits);
     // Sorted by variant, then colour, then size, ascending.
     static void sortSkuLines(QList<StockInfoDataWhseListDetail> &lines);
-    // Whole days from today to the production date plus the shelf-life days; none for an empty
-    // or unreadable production date, which gets no expiry colour.
+    // Whole days from today to the production date plus the shelf-life days; 0 without shelf-life
+    // days; none for an empty or unreadable production date, which gets no expiry colour.
     static std::optional<qint64> remainingDays(const std::optional<QString> &prodDate, std::optional<qint64> expDays,
                                                const QDate &today);
     // The expiry date's colour for the days left; none: the plain style.
