@@ -565,4 +565,39 @@ TEST_F(StockQueryInfoPageTest, StockLimitLinesCompareTheStockInView)
     }
 }
 
+TEST_F(StockQueryInfoPageTest, PackagedGoodsWriteTheMergedQuantityOverTheirPackages)
+{
+    Json east = lineOf(1, 0, 0, 14, 1, 14);
+    east["spec_qty_str"] = "1箱2个";
+    east["spec_rate_str"] = "1*12";
+    Json west = lineOf(1, 0, 0, 12, 1, 12);
+    west["spec_qty_str"] = "1箱";
+    west["spec_rate_str"] = "1*12";
+    info = goodsOf(Json::array({whseOf(1, "东仓", 14, 1, 14, Json::array({east})),
+                                whseOf(2, "西仓", 12, 1, 12, Json::array({west}))}),
+                   26, 26);
+    info["unit_type"] = 3;
+    info["color_count"] = 0;
+    info["size_count"] = 0;
+    info["spec_list"] = Json::array(
+        {Json{{"id", 1}, {"name", "个"}, {"unit_rate", 1}}, Json{{"id", 2}, {"name", "箱"}, {"unit_rate", 12}}});
+    StockQueryInfoPage *page = open(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(texts(page, QStringLiteral("stockQtyTitle")), QStringList{QStringLiteral("2箱2个")});
+    QStringList titles;
+    for (QLabel *h : shownIn<QLabel>(page, QStringLiteral("stockGridHead")))
+        titles << h->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("规格"), QStringLiteral("多包装"), QStringLiteral("换算"),
+                                   QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("金额")}));
+    ASSERT_EQ(page->skuList().size(), 1);
+    EXPECT_EQ(page->skuList().first().specQtyStr, QStringLiteral("2箱2个"));
+    EXPECT_EQ(page->stockInfo().whseList.at(0).detail.at(0).specQtyStr, QStringLiteral("1箱2个"));
+
+    click(shownIn(page, QStringLiteral("stockWhseCard")).at(1));
+    EXPECT_EVENTUALLY(page->whseId() == 2 && !page->loading);
+    ASSERT_EQ(page->skuList().size(), 1);
+    EXPECT_EQ(page->skuList().first().specQtyStr, QStringLiteral("1箱"));
+    save(page, QStringLiteral("stock_query_info_packages"));
+}
+
 } // namespace
