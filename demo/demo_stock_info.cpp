@@ -3,6 +3,7 @@
 #include "demo/demo_db.h"
 
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -102,9 +103,11 @@ void installStockInfoPaths(DemoService &service)
                   {"batch_state", batchState},
                   {"exp_state", expState},
                   {"exp_days", expDays},
-                  {"org_price", num(goods, "cost_price")},
-                  {"upper_limit", whole(goods, "upper_limit")},
-                  {"lower_limit", whole(goods, "lower_limit")}};
+                  {"org_price", num(goods, "cost_price")}};
+        // A goods without stock limits sends none, so that no warning stands against 0.
+        for (const char *limit : {"upper_limit", "lower_limit"})
+            if (goods.contains(limit) && goods.at(limit).is_number())
+                info[limit] = whole(goods, limit);
         // Per warehouse, per SKU, its batches.
         QMap<qint64, QMap<qint64, QList<StockCell>>> byWhse;
         for (const StockCell &c : stockCells(call.db, goodsId))
@@ -157,6 +160,19 @@ void installStockInfoPaths(DemoService &service)
             sumQty += whseQty;
             sumTotal += whseTotal;
         }
+        // How many colours and sizes the lines use, which the stock table's columns follow.
+        QSet<qint64> colors, sizes;
+        for (auto w = byWhse.cbegin(); w != byWhse.cend(); ++w)
+            for (auto s = w->cbegin(); s != w->cend(); ++s) {
+                if (s.key() / 100000)
+                    colors.insert(s.key() / 100000);
+                if (s.key() % 100000)
+                    sizes.insert(s.key() % 100000);
+            }
+        info["unit_type"] = whole(goods, "unit_type");
+        info["spec_count"] = 1;
+        info["color_count"] = colors.size();
+        info["size_count"] = sizes.size();
         info["sum_qty"] = sumQty;
         info["sum_order_qty"] = 0;
         info["sum_total"] = money(sumTotal);
@@ -172,6 +188,7 @@ void installStockInfoPaths(DemoService &service)
         for (const Movement &m : movements(call.db, goodsId, call.integer("whse_id"))) {
             rows.append(Json{{"bill_id", m.bill.id},
                          {"bill_type_id", m.bill.typeId},
+                         {"type_id", m.bill.typeId},
                          {"bill_code", m.bill.code.toStdString()},
                          {"bill_date", m.bill.date.toStdString()},
                          {"time", m.bill.accountTime.isEmpty() ? m.bill.createTime.toStdString()

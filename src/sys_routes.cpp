@@ -59,7 +59,7 @@
 #include "pages/report/statement/statement_detail_page.h"
 #include "pages/report/statement/statement_list_page.h"
 #include "forms/report/stock/stock_query_info_form.h"
-#include "forms/report/stock/stock_query_info_page.h"
+#include "pages/report/stock/stock_query_info_page.h"
 #include "network/http_utils.h"
 #include "network/server_area.h"
 #include "pages/base/goods/goods_info_page.h"

@@ -45,20 +45,6 @@ const QColor kHighlight = QColor::fromRgba(0xFFFF5722);
 // The card backgrounds, by card index.
 const QRgb kCardColors[] = {0xFFE3F2FD, 0xFFE8F5E9, 0xFFFFF3E0, 0xFFF3E5F5, 0xFFE0F7FA, 0xFFFCE4EC};
 
-// An integer of the arguments' map; false when it holds something else.
-bool readId(const QVariantMap &map, const char *key, std::optional<qint64> &out)
-{
-    const QVariant v = map.value(QLatin1String(key));
-    if (!v.isValid() || v.isNull())
-        return true;
-    bool ok = false;
-    const qint64 id = v.toLongLong(&ok);
-    if (!ok)
-        return false;
-    out = id;
-    return true;
-}
-
 int decimals(const auto &configured, int fallback)
 {
     return int(configured.optional().value_or(fallback));
@@ -129,20 +115,6 @@ void clearChildren(QWidget *w)
 }
 
 } // namespace
-
-Result<StockQueryInfoForm::Args> StockQueryInfoForm::Args::fromVariant(const QVariant &arguments)
-{
-    if (arguments.metaType() != QMetaType::fromType<QVariantMap>())
-        return Error{QStringLiteral("the stock detail takes a map of arguments")};
-    const QVariantMap map = arguments.toMap();
-    std::optional<qint64> goodsId;
-    std::optional<qint64> whseId;
-    if (!readId(map, "goodsId", goodsId) || !goodsId)
-        return Error{QStringLiteral("goodsId is no integer")};
-    if (!readId(map, "whseId", whseId))
-        return Error{QStringLiteral("whseId is no integer")};
-    return Args{*goodsId, whseId.value_or(0)};
-}
 
 std::optional<qint64> StockQueryInfoForm::expiryDays(const std::optional<QString> &expDate, const QDateTime &today)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/report/stock_info_entity.h"
+#include "pages/report/stock/stock_query_info_page.h"
 #include "util/json.h"
 #include "util/life_guard.h"
 #include "util/result.h"
@@ -38,13 +39,8 @@ public:
     static constexpr int kStockPageSize = 1000;
     static constexpr int kHistoryPageSize = 50;
 
-    struct Args
-    {
-        qint64 goodsId = 0;
-        qint64 whseId = 0; // 0: every warehouse
-        // Reads "goodsId" (required) and "whseId" (optional), both integers.
-        static Result<Args> fromVariant(const QVariant &arguments);
-    };
+    // The phone page's: "goodsId" (required) and "whseId" (0: every warehouse).
+    using Args = StockQueryInfoPage::Args;
 
     // The stock lines of a record and the columns they show.
     struct StockRows

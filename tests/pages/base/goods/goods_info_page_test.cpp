@@ -688,8 +688,8 @@ TEST_F(GoodsInfoPageTest, PhoneLayoutPushesTheDetailPagesOverThePage)
         click(item->valueArea());
     };
     tapLineOf("goodsStockTotal");
-    StockQueryInfoForm *stock = nullptr;
-    EXPECT_EVENTUALLY((stock = qobject_cast<StockQueryInfoForm *>(top())) != nullptr);
+    StockQueryInfoPage *stock = nullptr;
+    EXPECT_EVENTUALLY((stock = qobject_cast<StockQueryInfoPage *>(top())) != nullptr);
     ASSERT_NE(stock, nullptr);
     EXPECT_EQ(stock->objectName(), QStringLiteral("StockQueryInfoPage"));
     EXPECT_EQ(stock->args().goodsId, 5);
