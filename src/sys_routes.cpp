@@ -66,6 +66,7 @@
 #include "pages/base/goods/goods_share_page.h"
 #include "pages/config/goods_field_config_page.h"
 #include "pages/bill/info/service_goods_info_page.h"
+#include "pages/report/customer/cust_sale_info_page.h"
 #include "pages/report/finance_detail_page.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "pages/report/sale_trend_detail_page.h"
@@ -283,6 +284,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<GoodsFieldConfigPage>();
     // The bills behind one day or month of the sales trend.
     table << routeOf<SaleTrendDetailPage>();
+    // One customer's sales.
+    table << routeOf<CustSaleInfoPage>();
     table << routeOf<GoodsSharePage>() << routeOf<StockQueryInfoPage>() << routeOf<PrintLabelForm>()
           << routeOf<PrintLabelPage>();
     // The phone layout's login and home.
