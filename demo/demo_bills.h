@@ -158,5 +158,7 @@ void installPhoneListPaths(DemoService &service);
 void installPhoneGridPaths(DemoService &service);
 // The goods a partner traded lately.
 void installPhoneSearchPaths(DemoService &service);
+// "report/customer/list": the customers of a kind within a span (demo_phone_customers.cpp).
+void installPhoneCustomerPaths(DemoService &service);
 
 } // namespace DemoBills
