@@ -117,7 +117,12 @@ Result<CustSaleInfoPage::Args> CustSaleInfoPage::Args::fromVariant(const QVarian
     args.img = map.value(QStringLiteral("img")).toString();
     if (!ok || !map.contains(QStringLiteral("name")))
         return Error{QStringLiteral("a customer's sales take \"tpId\" and \"name\"")};
-    args.model = std::make_shared<CustTotalModel>();
+    // The caller's model, whose filter the page reports under; a fresh one (all time) otherwise.
+    const QVariant model = map.value(QStringLiteral("model"));
+    if (model.metaType() == QMetaType::fromType<std::shared_ptr<CustTotalModel>>())
+        args.model = model.value<std::shared_ptr<CustTotalModel>>();
+    if (!args.model)
+        args.model = std::make_shared<CustTotalModel>();
     return args;
 }
 

@@ -48,8 +48,8 @@ public:
         QString name;
         QString img;
         std::shared_ptr<CustTotalModel> model;
-        // A map with "tpId" and "name", optionally "tel" and "img"; opened by name the page
-        // reports under a fresh filter (all time).
+        // A map with "tpId" and "name", optionally "tel", "img" and "model" (a
+        // std::shared_ptr<CustTotalModel>); without a model the page reports under a fresh filter.
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 

@@ -399,3 +399,27 @@ TEST_F(CustSaleInfoDesktopTest, ARowClosesTheWindowAndOpensTheBillTab)
     EXPECT_EQ(*opened[0].nextBillList, (BillList{{1, 5}, {2, 4}}));
     EXPECT_EVENTUALLY(!alive || Routes::inst().navigatorKey()->top() != alive);
 }
+
+// Opened by name the page reports under the caller's model when one is handed over, else under a
+// fresh filter of all time.
+TEST_F(CustSaleInfoPageTest, OpenedByNameItTakesTheCallersModel)
+{
+    const CustSaleInfoPage::Args given = args();
+    const QVariantMap byName{{QStringLiteral("tpId"), 7},
+                             {QStringLiteral("name"), QStringLiteral("张三")},
+                             {QStringLiteral("model"), QVariant::fromValue(given.model)}};
+    (void)Routes::inst().toNamed(QStringLiteral("CustSaleInfoPage"), byName);
+    CustSaleInfoPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<CustSaleInfoPage *>(phoneTop())) && !page->busy() &&
+                      !historyAsked().isEmpty());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->args().model, given.model);
+    EXPECT_EQ(query(historyAsked().last(), "start_time"), QStringLiteral("2024-05-01 00:00:00.000"));
+
+    const Result<CustSaleInfoPage::Args> plain =
+        CustSaleInfoPage::Args::fromVariant(QVariantMap{{QStringLiteral("tpId"), 7}, {QStringLiteral("name"), "a"}});
+    ASSERT_TRUE(plain.ok());
+    ASSERT_NE(plain->model, nullptr);
+    EXPECT_FALSE(plain->model->drawerData->begDate);
+    EXPECT_FALSE(CustSaleInfoPage::Args::fromVariant(QVariantMap{{QStringLiteral("name"), "a"}}).ok());
+}
