@@ -22,9 +22,11 @@
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -133,6 +135,8 @@ CustSaleInfoPage::CustSaleInfoPage(const Args &args) : m_args(args)
         m_args.model = std::make_shared<CustTotalModel>();
     m_periods = DateScopeList(kPeriodCount);
     m_pageController = new PageController(0, this);
+    // Drags reach the widget under the pointer: the period pages' swipe watches them all.
+    qApp->installEventFilter(this);
 }
 
 CustSaleInfoPage::~CustSaleInfoPage() = default;
@@ -335,7 +339,55 @@ bool CustSaleInfoPage::eventFilter(QObject *o, QEvent *e)
 {
     if (m_pages && o == m_pages->viewport() && e->type() == QEvent::Resize)
         placePages();
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (auto *w = qobject_cast<QWidget *>(o); w && m_pages && (w == m_pages || m_pages->isAncestorOf(w)))
+            return swipe(w, e);
+        break;
+    default:
+        break;
+    }
     return ScreenState::eventFilter(o, e);
+}
+
+bool CustSaleInfoPage::swipe(QWidget *, QEvent *e)
+{
+    constexpr int kSwipeStart = 12;
+    const auto *me = static_cast<QMouseEvent *>(e);
+    QScrollBar *bar = m_pages->horizontalScrollBar();
+    const QPoint at = me->globalPosition().toPoint();
+    if (e->type() == QEvent::MouseButtonPress) {
+        m_swipePressed = me->button() == Qt::LeftButton;
+        m_swiping = false;
+        m_swipeStart = at;
+        m_swipeBase = bar->value();
+        return false;
+    }
+    if (!m_swipePressed)
+        return false;
+    const QPoint moved = at - m_swipeStart;
+    if (e->type() == QEvent::MouseMove) {
+        if (!(me->buttons() & Qt::LeftButton)) {
+            m_swipePressed = m_swiping = false;
+            return false;
+        }
+        if (!m_swiping && m_kind == TimeScopeType::section && std::abs(moved.x()) > kSwipeStart &&
+            std::abs(moved.x()) > std::abs(moved.y()))
+            m_swiping = true;
+        if (m_swiping)
+            bar->setValue(std::clamp(m_swipeBase - moved.x(), bar->minimum(), bar->maximum()));
+        return m_swiping;
+    }
+    // Let go: the view settles on the page nearest to where it stands.
+    const bool swiped = m_swiping;
+    m_swipePressed = m_swiping = false;
+    if (swiped) {
+        const int width = std::max(1, m_pages->viewport()->width());
+        bar->setValue(int(std::lround(double(bar->value()) / width)) * width);
+    }
+    return swiped;
 }
 
 void CustSaleInfoPage::placePages()

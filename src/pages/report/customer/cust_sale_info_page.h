@@ -9,6 +9,7 @@
 #include "widgets/screen/screen_state.h"
 
 #include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringView>
@@ -64,6 +65,7 @@ public:
     // A summary or history load runs or waits.
     bool busy() const { return m_loading || m_reloadWanted || m_summaryRunning > 0; }
     TimeScopeType periodKind() const { return m_kind; }
+    int periodIndex() const { return m_periodIndex; }
 
     // The summary, then the history from page 1.
     QCoro::Task<void> loadData();
@@ -107,6 +109,8 @@ private:
     QWidget *buildDetailCard();
     QWidget *buildHistoryHead();
     QWidget *buildHistoryRow(int index);
+    // A horizontal drag over the period pages moves them while the kind is section.
+    bool swipe(QWidget *target, QEvent *e);
 
     Args m_args;
     DateScopeList m_periods;
@@ -138,4 +142,8 @@ private:
     QWidget *m_historyHead = nullptr;
     ExButton *m_sort = nullptr;
     ListFooter *m_endLine = nullptr;
+    bool m_swipePressed = false;
+    bool m_swiping = false;
+    QPoint m_swipeStart;
+    int m_swipeBase = 0;
 };

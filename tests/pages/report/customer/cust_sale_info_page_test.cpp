@@ -5,6 +5,7 @@
 #include "pages/bill/info/bill_info_page.h"
 #include "support/test_paths.h"
 #include "util/pub_function.h"
+#include "util/time_utils.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/date/date_scope_page_selector.h"
 #include "widgets/date/two_date_selector.h"
@@ -14,6 +15,7 @@
 #include "widgets/route/bill_form_args.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QUrl>
 
@@ -422,4 +424,46 @@ TEST_F(CustSaleInfoPageTest, OpenedByNameItTakesTheCallersModel)
     ASSERT_NE(plain->model, nullptr);
     EXPECT_FALSE(plain->model->drawerData->begDate);
     EXPECT_FALSE(CustSaleInfoPage::Args::fromVariant(QVariantMap{{QStringLiteral("name"), "a"}}).ok());
+}
+
+// With a preset chosen the periods lie side by side: a swipe past half a page to the right
+// chooses the period before and asks for its bills; under all time a swipe does nothing.
+TEST_F(CustSaleInfoPageTest, ASwipeChoosesTheNeighbouringPeriodOnlyForAPreset)
+{
+    CustSaleInfoPage *page = open();
+    ASSERT_NE(page, nullptr);
+    const auto swipe = [page](int dx) {
+        // On the pages' own viewport, which stays put while the content changes page.
+        QWidget *content = page->findChild<QScrollArea *>(QStringLiteral("custSalePages"))->viewport();
+        const QPoint from = content->rect().center() - QPoint(dx / 2, 0);
+        QTest::mousePress(content, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(content, from + QPoint(dx * step / 5, 0));
+        QTest::mouseRelease(content, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    };
+    const qsizetype before = historyAsked().size();
+    swipe(250);
+    QApplication::processEvents();
+    EXPECT_EQ(page->periodKind(), TimeScopeType::all);
+    EXPECT_EQ(historyAsked().size(), before);
+
+    page->periodPicker()->openMenu(); // not awaited
+    ExButton *month = nullptr;
+    EXPECT_EVENTUALLY([&] {
+        for (ExButton *b : page->periodPicker()->sheetPresets())
+            if (b->text() == u"本月" && b->isVisible())
+                month = b;
+        return month != nullptr;
+    }());
+    tap(month);
+    EXPECT_EVENTUALLY(page->periodKind() == TimeScopeType::section && !page->busy());
+    const int chosen = page->periodIndex();
+    const QDate today = TimeUtils::now().date();
+    const QDate thisMonth = today.addDays(1 - today.day());
+    EXPECT_EQ(query(historyAsked().last(), "start_time").left(10), thisMonth.toString(Qt::ISODate));
+
+    swipe(250);
+    EXPECT_EVENTUALLY(page->periodIndex() == chosen - 1 && !page->busy());
+    EXPECT_EQ(query(historyAsked().last(), "start_time").left(10), thisMonth.addMonths(-1).toString(Qt::ISODate));
+    EXPECT_EQ(page->args().model->drawerData->begDate->date(), thisMonth.addMonths(-1));
 }
