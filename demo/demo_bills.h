@@ -160,5 +160,7 @@ void installPhoneGridPaths(DemoService &service);
 void installPhoneSearchPaths(DemoService &service);
 // "report/customer/list": the customers of a kind within a span (demo_phone_customers.cpp).
 void installPhoneCustomerPaths(DemoService &service);
+// The goods lines of a customer's sale bills, one per goods and SKU (demo_phone_customers.cpp).
+Json custSaleGoodsLines(const QList<Saved> &bills);
 
 } // namespace DemoBills

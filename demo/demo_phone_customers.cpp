@@ -4,6 +4,7 @@
 #include "demo/demo_parties.h"
 
 #include <QDateTime>
+#include <QMap>
 
 #include <algorithm>
 
@@ -35,6 +36,46 @@ bool birthdayWithin(const QString &birthday, const QDateTime &from, const QDateT
 }
 
 } // namespace
+
+Json custSaleGoodsLines(const QList<Saved> &bills)
+{
+    // One line per goods and SKU, in the order first sold.
+    QList<QString> order;
+    QMap<QString, Json> lines;
+    for (const Saved &b : bills) {
+        if (b.typeId != 4)
+            continue;
+        for (const Json &g : list(b.doc, "goods"))
+            for (const Json &item : list(g, "item_list")) {
+                const QString key = QStringList{QString::number(whole(g, "id")), text(item, "spec_name"),
+                                                text(item, "color_name"), text(item, "size_name")}
+                                        .join(QLatin1Char('\x1f'));
+                if (!lines.contains(key)) {
+                    order << key;
+                    lines.insert(key, Json{{"id", whole(g, "id")},
+                                           {"goods_name", text(g, "name").toStdString()},
+                                           {"spec_name", text(item, "spec_name").toStdString()},
+                                           {"color_name", text(item, "color_name").toStdString()},
+                                           {"size_name", text(item, "size_name").toStdString()},
+                                           {"qty", 0.0},
+                                           {"dual_qty", 0.0},
+                                           {"total", 0.0}});
+                }
+                Json &line = lines[key];
+                line["qty"] = num(line, "qty") + num(item, "qty");
+                line["dual_qty"] = num(line, "dual_qty") + num(item, "dual_qty");
+                line["total"] = DemoJson::roundMoney(num(line, "total") + num(item, "cart_total", num(item, "total")));
+            }
+    }
+    Json out = Json::array();
+    for (const QString &key : std::as_const(order)) {
+        Json line = lines.value(key);
+        const double qty = num(line, "qty");
+        line["price"] = qty != 0 ? DemoJson::roundMoney(num(line, "total") / qty) : 0.0;
+        out.push_back(std::move(line));
+    }
+    return out;
+}
 
 void installPhoneCustomerPaths(DemoService &service)
 {

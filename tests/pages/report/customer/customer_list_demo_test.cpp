@@ -3,6 +3,7 @@
 #include "demo/demo_accounts_fixture.h"
 
 #include "entity/report/customer_trend_detail_entity.h"
+#include "model/cust_total_model.h"
 #include "network/api_request.h"
 #include "util/json.h"
 
@@ -66,4 +67,34 @@ TEST_F(DemoCustomerListTest, ActiveAndDormantCustomersSplitTheCustomersOfASpan)
     // Nobody was created before the firm's first customer.
     EXPECT_TRUE(customers("new", QDateTime(QDate(2000, 1, 1), QTime(0, 0)), QDateTime(QDate(2000, 12, 31), QTime(0, 0)))
                     .isEmpty());
+}
+
+// A customer's summary lists the goods sold, one line per goods and variant, adding up to the
+// sales amount.
+TEST_F(DemoCustomerListTest, ACustomersSummaryListsTheGoodsSold)
+{
+    CustTotalModel model;
+    model.init30DayRange();
+    const std::optional<CustSaleListData> all = QCoro::waitFor(model.getCustSaleList(1, 50, QString()));
+    ASSERT_TRUE(all && !all->ls.isEmpty());
+    bool someLines = false;
+    for (const CustSaleListDataLs &row : all->ls) {
+        SCOPED_TRACE(row.name.value_or(QString()).toStdString());
+        const std::optional<CustSaleInfoData> info = QCoro::waitFor(model.getCustSaleInfo(row.id.value_or(0)));
+        ASSERT_TRUE(info && info->detail);
+        double total = 0;
+        QSet<QString> keys;
+        for (const CustSaleInfoDataDetail &d : *info->detail) {
+            EXPECT_FALSE(d.goodsName.isEmpty());
+            total += d.total;
+            const QString key =
+                QStringList{QString::number(d.id.value_or(0)), d.specName, d.colorName, d.sizeName}.join(
+                    QLatin1Char('|'));
+            EXPECT_FALSE(keys.contains(key)) << key.toStdString();
+            keys.insert(key);
+        }
+        someLines = someLines || !info->detail->isEmpty();
+        EXPECT_NEAR(total, info->saleTotal, 0.01);
+    }
+    EXPECT_TRUE(someLines);
 }
