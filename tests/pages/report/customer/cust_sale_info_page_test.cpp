@@ -26,10 +26,10 @@ Json okAnswer(Json data)
     return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
 }
 
-Json goodsLine(const char *name, const char *spec, const char *colour, const char *size, double total)
+Json goodsLine(const char *name, const char *variant, const char *colour, const char *size, double total)
 {
-    return Json{{"id", 1},           {"goods_name", name}, {"spec_name", spec},  {"color_name", colour},
-                {"size_name", size}, {"qty", 2},           {"price", total / 2}, {"total", total}};
+    return Json{{"id", 1},           {"goods_name", name}, {"spec_name", variant}, {"color_name", colour},
+                {"size_name", size}, {"qty", 2},           {"price", total / 2},   {"total", total}};
 }
 
 Json summaryOf(double backCount)
@@ -205,7 +205,7 @@ TEST_F(CustSaleInfoPageTest, ShowsTheSumsTheGoodsAndTheBillsOfThePeriod)
     EXPECT_EQ(textOf(page, QStringLiteral("custSaleBackQty")), roundToQty(3));
     EXPECT_EQ(textOf(page, QStringLiteral("custSaleBackTotal")), roundToTotal(150));
 
-    // The variant joins spec, colour and size with "/", leaving out the empty ones.
+    // The variant text joins the variant, colour and size names with "/", leaving out the empty ones.
     EXPECT_EVENTUALLY_EQ(texts(page, QStringLiteral("custSaleGoodsVariant")),
                          (QStringList{QStringLiteral("L/XL"), QStringLiteral("M"), QStringLiteral("S/红")}));
     EXPECT_EQ(texts(page, QStringLiteral("custSaleGoodsQty")).value(0), QStringLiteral("x ") + roundToQty(2));
