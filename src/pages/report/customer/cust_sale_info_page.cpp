@@ -226,6 +226,8 @@ void CustSaleInfoPage::changePeriod(const DateScopeList &list, int index, TimeSc
     m_args.model->drawerData->endDate = kind == TimeScopeType::all ? std::nullopt : entry.end;
     m_kind = kind;
     placePages();
+    // The view stands on the chosen period's page, also after a preset gave way to all time.
+    m_pageController->jumpToPage(m_periodIndex);
     loadData();        // not awaited
     loadHistory(true); // not awaited
 }

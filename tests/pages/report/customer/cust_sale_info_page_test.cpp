@@ -466,4 +466,13 @@ TEST_F(CustSaleInfoPageTest, ASwipeChoosesTheNeighbouringPeriodOnlyForAPreset)
     EXPECT_EVENTUALLY(page->periodIndex() == chosen - 1 && !page->busy());
     EXPECT_EQ(query(historyAsked().last(), "start_time").left(10), thisMonth.addMonths(-1).toString(Qt::ISODate));
     EXPECT_EQ(page->args().model->drawerData->begDate->date(), thisMonth.addMonths(-1));
+
+    // Back to all time the content is in view again.
+    page->periodPicker()->openMenu(); // not awaited
+    ExButton *all = nullptr;
+    EXPECT_EVENTUALLY((all = page->periodPicker()->sheetAll()) && all->isVisible());
+    tap(all);
+    EXPECT_EVENTUALLY(page->periodKind() == TimeScopeType::all && !page->busy());
+    QWidget *pages = page->findChild<QScrollArea *>(QStringLiteral("custSalePages"))->viewport();
+    EXPECT_EVENTUALLY_EQ(page->content()->mapTo(page, QPoint(0, 0)).x(), pages->mapTo(page, QPoint(0, 0)).x());
 }
