@@ -1497,6 +1497,7 @@ void install(DemoService &service)
     installPhoneListPaths(service);
     installPhoneGridPaths(service);
     installPhoneSearchPaths(service);
+    installPhoneCustomerPaths(service);
 }
 
 namespace {

@@ -158,5 +158,9 @@ void installPhoneListPaths(DemoService &service);
 void installPhoneGridPaths(DemoService &service);
 // The goods a partner traded lately.
 void installPhoneSearchPaths(DemoService &service);
+// "report/customer/list": the customers of a kind within a span (demo_phone_customers.cpp).
+void installPhoneCustomerPaths(DemoService &service);
+// The goods lines of a customer's sale bills, one per goods and SKU (demo_phone_customers.cpp).
+Json custSaleGoodsLines(const QList<Saved> &bills);
 
 } // namespace DemoBills

@@ -164,9 +164,11 @@ void installCustSalePaths(DemoService &service)
         if (tpId <= 0)
             refuse(-1, QStringLiteral("没有指定客户"));
         Totals t;
-        for (const Saved &b : customerBills(call.db, call))
+        const QList<Saved> bills = customerBills(call.db, call);
+        for (const Saved &b : bills)
             add(t, b, figuresOf(call.db, b));
         return ok(Json{{"id", tpId},
+                       {"detail", custSaleGoodsLines(bills)},
                        {"sale_count", t.saleCount},
                        {"sale_qty", t.sale.qty},
                        {"sale_dual_qty", t.sale.dualQty},

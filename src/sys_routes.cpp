@@ -66,6 +66,9 @@
 #include "pages/base/goods/goods_share_page.h"
 #include "pages/config/goods_field_config_page.h"
 #include "pages/bill/info/service_goods_info_page.h"
+#include "pages/report/customer/cust_sale_info_page.h"
+#include "pages/report/customer/customer_trend_detail_page.h"
+#include "pages/report/customer/customer_trend_page.h"
 #include "pages/report/finance_detail_page.h"
 #include "pages/report/price/price_track_edit_page.h"
 #include "pages/report/sale_trend_detail_page.h"
@@ -283,6 +286,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<GoodsFieldConfigPage>();
     // The bills behind one day or month of the sales trend.
     table << routeOf<SaleTrendDetailPage>();
+    // One customer's sales; the customer trend and the customers behind its counts.
+    table << routeOf<CustSaleInfoPage>() << routeOf<CustomerTrendPage>() << routeOf<CustomerTrendDetailPage>();
     table << routeOf<GoodsSharePage>() << routeOf<StockQueryInfoPage>() << routeOf<PrintLabelForm>()
           << routeOf<PrintLabelPage>();
     // The phone layout's login and home.

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QRgb>
+#include <QWidget>
+
+#include <functional>
+
+class QChart;
+class QChartView;
+class QLabel;
+class QStackedBarSeries;
+
+// Bars of stacked segments, one bar per group from left to right, without labels or grid lines;
+// a touch on a bar shows its tooltip, white text on translucent black, over the chart.
+class StackedBarChart : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Params
+    {
+        // One colour per segment, bottom to top.
+        QList<QColor> colours;
+        int height = 150;
+        QColor bottomBorder = QColor::fromRgba(0xFF353535);
+        QColor leftBorder = QColor::fromRgba(0xFFBBBBBB);
+        QRgb tooltipBackground = 0xAA000000;
+        int animationMs = 150;
+        // The lines of a group's tooltip; none shows no tooltip.
+        std::function<QString(int group)> tooltip;
+    };
+
+    explicit StackedBarChart(Params params, QWidget *parent = nullptr);
+
+    // groups[i] holds the segment heights of bar i, bottom to top (a negative one draws as 0);
+    // top is the value at the chart's top edge (at most 0: 1).
+    void setGroups(const QList<QList<double>> &groups, double top);
+
+    // The segment heights of a bar as drawn; empty outside the bars.
+    QList<double> segments(int group) const;
+    int groupCount() const { return m_groups; }
+    double top() const { return m_top; }
+    // Where bar group's middle stands in this widget (to touch it).
+    QPoint barCentre(int group) const;
+
+    QChartView *view() const { return m_view; }
+    QStackedBarSeries *series() const { return m_series; }
+    // The tooltip shown now (hidden when none).
+    QLabel *tooltip() const { return m_tip; }
+
+private:
+    void showTip(int group);
+
+    Params m_params;
+    QChart *m_chart = nullptr;
+    QChartView *m_view = nullptr;
+    QStackedBarSeries *m_series = nullptr;
+    QLabel *m_tip = nullptr;
+    int m_groups = 0;
+    double m_top = 1;
+};
