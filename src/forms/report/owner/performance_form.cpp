@@ -4,7 +4,7 @@
 #include "forms/report/report_columns.h"
 #include "model/firm.h"
 #include "model/owner_model.h"
-#include "pages/report/performance_info_page.h"
+#include "pages/report/owner/performance_info_page.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"

@@ -1,4 +1,4 @@
-#include "pages/report/performance_info_page.h"
+#include "pages/report/owner/performance_info_page.h"
 
 #include "model/firm.h"
 #include "model/owner_model.h"

@@ -1,4 +1,4 @@
-#include "pages/report/performance_info_page.h"
+#include "pages/report/owner/performance_info_page.h"
 
 #include "forms/bill/bill_form_fixture.h"
 #include "widgets/list/list_footer.h"
