@@ -10,9 +10,15 @@ namespace {
 
 Json bill(qint64 id, qint64 type, double qty, double total, double profit)
 {
-    return Json{{"id", id},         {"type_id", type},        {"qty", qty},
-                {"total", total},   {"profit", profit},       {"tp_id", 3},
-                {"tp_name", "客户甲"}, {"date", "2026-03-01"}, {"account_time", "2026-03-01 10:00:00"}};
+    return Json{{"id", id},
+                {"type_id", type},
+                {"qty", qty},
+                {"total", total},
+                {"profit", profit},
+                {"tp_id", 3},
+                {"tp_name", "客户甲"},
+                {"date", "2026-03-01"},
+                {"account_time", "2026-03-01 10:00:00"}};
 }
 
 PerformanceData seller()
@@ -96,15 +102,17 @@ TEST_F(PerformanceInfoPageTest, ShowsTheFiguresTopListsAndPagesTheBillsOnScrolli
     ASSERT_NE(page, nullptr);
     const auto first = server.requestsTo(QStringLiteral("report/performance/info"));
     ASSERT_EQ(first.size(), 1);
-    EXPECT_EQ(queryOf(first.front()), (QStringList{"page=1", "page_size=10", "start_time=" + jsonValueText(queryTime(start)),
-                                                   "end_time=" + jsonValueText(queryTime(end)), "owner_id=7"}));
+    EXPECT_EQ(queryOf(first.front()),
+              (QStringList{"page=1", "page_size=10", "start_time=" + jsonValueText(queryTime(start)),
+                           "end_time=" + jsonValueText(queryTime(end)), "owner_id=7"}));
     EXPECT_EQ(page->bills().size(), 10);
     EXPECT_FALSE(page->noMore());
 
     auto *period = page->findChild<QLabel *>(QStringLiteral("performanceInfoPeriod"));
     ASSERT_NE(period, nullptr);
     EXPECT_EQ(period->text(), QStringLiteral("2026-03-01 ~ 2026-03-31"));
-    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("performanceInfoProfit"))->text(), QStringLiteral("销售利润：¥55"));
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("performanceInfoProfit"))->text(),
+              QStringLiteral("销售利润：¥55"));
     EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("performanceInfoHistory"))->text(),
               QStringLiteral("历史单据  (共13单)"));
     QStringList goods;
@@ -139,10 +147,10 @@ TEST_F(PerformanceInfoPageTest, AllTimeSendsBothEndsEmptyAndWithoutTheCostRightP
     ASSERT_NE(page, nullptr);
     const auto sent = server.requestsTo(QStringLiteral("report/performance/info"));
     ASSERT_FALSE(sent.isEmpty());
-    EXPECT_EQ(queryOf(sent.front()),
-              (QStringList{"page=1", "page_size=10", "start_time=", "end_time=", "owner_id=7"}));
+    EXPECT_EQ(queryOf(sent.front()), (QStringList{"page=1", "page_size=10", "start_time=", "end_time=", "owner_id=7"}));
     EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("performanceInfoPeriod"))->text(), QStringLiteral(" ~ "));
-    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("performanceInfoProfit"))->text(), QStringLiteral("销售利润：***"));
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("performanceInfoProfit"))->text(),
+              QStringLiteral("销售利润：***"));
     const QStringList bills = texts(page, QStringLiteral("performanceInfoBill"));
     ASSERT_FALSE(bills.isEmpty());
     EXPECT_TRUE(bills[0].contains(QStringLiteral("利润：***"))) << bills[0].toStdString();
