@@ -12,6 +12,7 @@
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/card/field_card.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/list/bottom_data_sheet.h"
@@ -583,6 +584,30 @@ QWidget *PriceTrackPage::detailCard(const PriceTrackDetailData &row)
     heads->addWidget(cell(tt(QStringLiteral("最近折扣")), 12, grey), 1);
     column->addLayout(heads);
     const QPointer<PriceTrackPage> self(this);
+    // The head chooses the row; the package lines beside it are buttons of their own (a button's
+    // face takes no presses), which only a long press answers.
+    ExIconButton::Params head;
+    head.text = face;
+    head.alignment = Qt::Alignment();
+    head.padding = QMargins(0, 0, 0, 2);
+    head.onPressed = [self, row] {
+        if (!self)
+            return;
+        if (self->m_goods) {
+            TpData tp;
+            tp.id = row.tpId;
+            tp.name = row.tpName;
+            tp.tel = row.tpTel;
+            tp.type = row.tpType;
+            tp.img = row.tpImg;
+            self->choosePartner(std::move(tp));
+        } else {
+            self->chooseGoods(goodsOf(row.goodsId, row.goodsName, row.goodsCode, row.goodsPhoto));
+        }
+    };
+    auto *headButton = new ExIconButton(std::move(head));
+    headButton->setObjectName(QStringLiteral("priceTrackDetailRow"));
+    QList<QWidget *> parts{headButton};
     for (const PriceTrackDetailDataDetail &line : row.detail) {
         auto *lineFace = new QWidget;
         auto *cells = new QHBoxLayout(lineFace);
@@ -602,24 +627,9 @@ QWidget *PriceTrackPage::detailCard(const PriceTrackDetailData &row)
         };
         auto *lineButton = new ExIconButton(std::move(p));
         lineButton->setObjectName(QStringLiteral("priceTrackLine"));
-        column->addWidget(lineButton);
+        parts << lineButton;
     }
-    return tapCard(
-        face,
-        [self, row] {
-            if (!self)
-                return;
-            if (self->m_goods) {
-                TpData tp;
-                tp.id = row.tpId;
-                tp.name = row.tpName;
-                tp.tel = row.tpTel;
-                tp.type = row.tpType;
-                tp.img = row.tpImg;
-                self->choosePartner(std::move(tp));
-            } else {
-                self->chooseGoods(goodsOf(row.goodsId, row.goodsName, row.goodsCode, row.goodsPhoto));
-            }
-        },
-        "priceTrackDetailRow");
+    FieldCard *card = FieldCard::column(parts);
+    card->setObjectName(QStringLiteral("priceTrackDetailCard"));
+    return card;
 }

@@ -120,7 +120,8 @@ protected:
     {
         QList<QStringList> out;
         for (const auto &r : server.requestsTo(QStringLiteral("report/price_track/detail")))
-            out << queryOf(r);
+            if (r.method == QLatin1String("GET"))
+                out << queryOf(r);
         return out;
     }
 
@@ -267,4 +268,58 @@ TEST_F(PriceTrackPageTest, AnAnswerForAChoiceNoLongerShownIsDropped)
     EXPECT_TRUE(page->detailRows().isEmpty());
     EXPECT_TRUE(page->findChildren<ExIconButton *>(QStringLiteral("priceTrackDetailRow")).isEmpty());
     EXPECT_EQ(server.requestsTo(QStringLiteral("report/price_track/list")).size(), 1);
+}
+
+// A long press on a package line of a partner's goods offers "删除价格跟踪"; with the goods,
+// partner, level and package ids all known it asks first, deletes and loads the list again;
+// without the level the action only closes the sheet.
+TEST_F(PriceTrackPageTest, LongPressOnAPackageLineDeletesItsTrackedPriceWhenEveryIdIsKnown)
+{
+    server.onJson("DELETE", "report/price_track/detail", okRows(Json::object()));
+    for (const bool withLevel : {true, false}) {
+        SCOPED_TRACE(withLevel ? "with level" : "without level");
+        server.clearRequests();
+        server.on("GET", "report/price_track/detail", [withLevel](const StandinServer::Request &) {
+            Json row = detailRow(1, 3, "牛奶", "客户甲");
+            if (!withLevel)
+                row.erase("level_id");
+            return StandinServer::Reply::json(okRows(Json::array({row})));
+        });
+        PriceTrackPage *page = open({{QStringLiteral("goodsId"), 1}});
+        ASSERT_NE(page, nullptr);
+        EXPECT_EVENTUALLY(!page->paging().loading && page->detailRows().size() == 1);
+        QWidget *line = nullptr;
+        EXPECT_EVENTUALLY((line = visible(QStringLiteral("priceTrackLine"))) != nullptr);
+        ASSERT_NE(line, nullptr);
+        const QPoint at = line->mapTo(root(), line->rect().center());
+        QTest::mousePress(root()->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EVENTUALLY(visible(QStringLiteral("deletePriceTrack")) != nullptr);
+        QTest::mouseRelease(root()->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(page->mode(), PriceTrackPage::Mode::Detail) << "the long press chose nothing";
+        if (withLevel)
+            save(page, QStringLiteral("price_track_line_sheet"));
+        click(visible(QStringLiteral("deletePriceTrack")));
+        if (withLevel) {
+            QWidget *confirm = nullptr;
+            EXPECT_EVENTUALLY((confirm = visible(QStringLiteral("confirmButton"))) != nullptr);
+            click(confirm);
+            EXPECT_EVENTUALLY(detailQueries().size() == 2 && !page->paging().loading);
+            QList<Json> deleted;
+            for (const auto &r : server.requestsTo(QStringLiteral("report/price_track/detail")))
+                if (r.method == QLatin1String("DELETE"))
+                    deleted << r.bodyJson();
+            ASSERT_EQ(deleted.size(), 1);
+            EXPECT_EQ(deleted[0].value("level_id", Json()), Json(2)) << deleted[0].dump();
+            EXPECT_EQ(deleted[0].value("spec_id", Json()), Json(10)) << deleted[0].dump();
+        } else {
+            EXPECT_EVENTUALLY(visible(QStringLiteral("deletePriceTrack")) == nullptr);
+            QApplication::processEvents();
+            EXPECT_EQ(visible(QStringLiteral("confirmButton")), nullptr);
+            EXPECT_EQ(detailQueries().size(), 1);
+        }
+        escape(page);
+        EXPECT_EVENTUALLY(page->mode() == PriceTrackPage::Mode::Overview && !page->paging().loading);
+        escape(page);
+        EXPECT_EVENTUALLY(phoneTop() != page);
+    }
 }
