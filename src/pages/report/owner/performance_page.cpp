@@ -22,7 +22,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -33,7 +32,6 @@ constexpr int kSortGlyph = 0xE164;
 constexpr int kBadge = 15;
 constexpr int kRadius = 9;
 constexpr int kSheetGap = 0;
-constexpr int kSwipeDistance = 40;
 
 bool costRight()
 {
@@ -125,6 +123,9 @@ QCoro::Task<void> PerformancePage::chooseMetric()
 
 void PerformancePage::onPeriod(const DateScopeList &list, int index, TimeScopeType type)
 {
+    // The bar tells the period shown again when its page view settles: nothing changed.
+    if (list == m_pages && index == m_pageIndex && type == m_type)
+        return;
     const bool pagesChanged = list.size() != m_pages.size() || type != m_type;
     m_pages = list;
     m_pageIndex = index;
@@ -261,9 +262,10 @@ QWidget *PerformancePage::buildBody()
     m_pagesView->viewport()->installEventFilter(this);
     column->addWidget(m_pagesView);
     column->addStretch(1);
-    rebuildPages();
-    redraw();
+    m_strip = nullptr;
+    m_pageColumns.clear();
     m_controller->attach(m_pagesView);
+    redraw();
     return body;
 }
 
@@ -284,36 +286,65 @@ void PerformancePage::redraw()
     rebuildPages();
 }
 
+int PerformancePage::pageWidth() const
+{
+    const int view = m_pagesView ? m_pagesView->viewport()->width() : 0;
+    return qMax(1, view > 1 ? view : scrollController->width());
+}
+
 void PerformancePage::rebuildPages()
 {
     if (!m_pagesView)
         return;
-    const int width =
-        qMax(1, m_pagesView->viewport()->width() > 1 ? m_pagesView->viewport()->width() : scrollController->width());
-    auto *strip = new QWidget;
-    auto *line = new QHBoxLayout(strip);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(0);
-    int height = 0;
-    const int pages = qMax(1, int(m_pages.size()));
-    for (int p = 0; p < pages; ++p) {
-        auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("performancePage"));
-        page->setFixedWidth(width);
-        auto *cards = new QVBoxLayout(page);
-        cards->setContentsMargins(10, 0, 10, 0);
-        cards->setSpacing(1);
-        for (int i = 0; i < m_rows.size(); ++i)
-            cards->addWidget(buildCard(i));
-        cards->addStretch(1);
-        line->addWidget(page);
-        height = qMax(height, page->sizeHint().height());
+    const int count = qMax(1, int(m_pages.size()));
+    // The strip of pages is made anew only when the number of periods changed: replacing it moves
+    // the view, which the period bar would read as a period chosen.
+    if (!m_strip || m_pageColumns.size() != count) {
+        m_strip = new QWidget;
+        auto *line = new QHBoxLayout(m_strip);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(0);
+        m_pageColumns.clear();
+        for (int p = 0; p < count; ++p) {
+            auto *page = new QWidget;
+            page->setObjectName(QStringLiteral("performancePage"));
+            auto *cards = new QVBoxLayout(page);
+            cards->setContentsMargins(10, 0, 10, 0);
+            cards->setSpacing(1);
+            line->addWidget(page);
+            m_pageColumns.append(cards);
+        }
+        m_pagesView->setWidget(m_strip); // drops the strip before
+        m_controller->jumpToPage(qBound(0, m_pageIndex, count - 1));
     }
-    strip->setFixedSize(width * pages, height);
-    const int at = m_pagesView->horizontalScrollBar()->value();
-    m_pagesView->setWidget(strip); // drops the strip before
+    int height = 0;
+    for (QVBoxLayout *cards : std::as_const(m_pageColumns)) {
+        while (QLayoutItem *item = cards->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (int i = 0; i < m_rows.size(); ++i) {
+            QWidget *card = buildCard(i);
+            cards->addWidget(card);
+            card->show(); // at once, not on the next turn of the event loop
+        }
+        cards->addStretch(1);
+        height = qMax(height, cards->parentWidget()->sizeHint().height());
+    }
+    sizePages(height);
+}
+
+void PerformancePage::sizePages(int height)
+{
+    if (!m_strip)
+        return;
+    const int width = pageWidth();
+    for (QVBoxLayout *cards : std::as_const(m_pageColumns))
+        cards->parentWidget()->setFixedWidth(width);
+    if (height < 0)
+        height = m_strip->height();
+    m_strip->setFixedSize(width * int(m_pageColumns.size()), height);
     m_pagesView->setFixedHeight(height);
-    m_pagesView->horizontalScrollBar()->setValue(at);
 }
 
 QWidget *PerformancePage::buildCard(int index) const
@@ -380,19 +411,7 @@ QWidget *PerformancePage::buildCard(int index) const
 
 bool PerformancePage::eventFilter(QObject *watched, QEvent *event)
 {
-    // The period pages turn by a swipe only while the period is one of a preset's.
-    if (m_pagesView && watched == m_pagesView->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_pressX = int(static_cast<QMouseEvent *>(event)->position().x());
-        } else if (event->type() == QEvent::MouseButtonRelease && m_pressX >= 0) {
-            const int dx = int(static_cast<QMouseEvent *>(event)->position().x()) - m_pressX;
-            m_pressX = -1;
-            if (m_type == TimeScopeType::section && std::abs(dx) >= kSwipeDistance) {
-                const int page = qBound(0, m_pageIndex + (dx < 0 ? 1 : -1), int(m_pages.size()) - 1);
-                if (page != m_pageIndex)
-                    m_controller->jumpToPage(page);
-            }
-        }
-    }
+    if (m_pagesView && watched == m_pagesView->viewport() && event->type() == QEvent::Resize)
+        sizePages(-1);
     return InfoPageState::eventFilter(watched, event);
 }

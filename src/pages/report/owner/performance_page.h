@@ -19,6 +19,7 @@ class ExIconButton;
 class PageController;
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 
 // The phone layout's staff ranking for a period by one of five metrics: how many were counted
 // and the metric's sum, a ring of each member's share and one card per member, which opens that
@@ -69,6 +70,9 @@ private:
     void onPeriod(const DateScopeList &list, int index, TimeScopeType type);
     void redraw();
     void rebuildPages();
+    // The pages' width follows the view's; height < 0 keeps the strip's.
+    void sizePages(int height);
+    int pageWidth() const;
     QWidget *buildCard(int index) const;
     QWidget *buildMetricLabel() const;
     // The row's figure under the chosen metric as shown on its card.
@@ -86,7 +90,6 @@ private:
     double m_sum = 0.0;
     bool m_loading = false;
     bool m_loadWanted = false;
-    int m_pressX = -1;
 
     PageController *m_controller = nullptr;
     // Parts of the body, made anew with it.
@@ -98,4 +101,6 @@ private:
     QLabel *m_sumText = nullptr;
     DoughnutChart *m_chart = nullptr;
     QScrollArea *m_pagesView = nullptr;
+    QWidget *m_strip = nullptr;
+    QList<QVBoxLayout *> m_pageColumns;
 };

@@ -268,3 +268,31 @@ TEST_F(PerformancePageTest, AllTimeSendsNoTimeKeysAndAMemberOpensWithABareRange)
         following << entry.toMap().value(QStringLiteral("billId")).toLongLong();
     EXPECT_EQ(following, (QList<qint64>{41, 42, 43}));
 }
+
+// A preset period ranks its last period once: the period pages that the bar drives follow the choice
+// without reporting another one back (which would load, redraw and turn the pages again).
+TEST_F(PerformancePageTest, APresetRanksItsPeriodOnce)
+{
+    PerformancePage *page = open();
+    ASSERT_NE(page, nullptr);
+    click(page->periodBar()->pickerButton());
+    ExButton *month = nullptr;
+    EXPECT_EVENTUALLY([&] {
+        for (ExButton *b : page->periodBar()->sheetPresets())
+            if (b->text() == QStringLiteral("本月"))
+                month = b;
+        return month != nullptr;
+    }());
+    ASSERT_NE(month, nullptr);
+    click(month);
+    EXPECT_EVENTUALLY(sent().size() >= 2 && !page->loading());
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    ASSERT_EQ(sent().size(), 2);
+    EXPECT_EQ(page->periodType(), TimeScopeType::section);
+    EXPECT_EQ(sent().last(),
+              (QStringList{"start_time=" + jsonValueText(queryTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0)))),
+                           "end_time=" + jsonValueText(queryTime(QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)))),
+                           "desc=sale_total"}));
+    EXPECT_EQ(page->findChildren<QWidget *>(QStringLiteral("performancePage")).size(), 6);
+}
