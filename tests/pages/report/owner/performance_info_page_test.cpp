@@ -4,6 +4,7 @@
 #include "widgets/list/list_footer.h"
 
 #include <QAbstractScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 namespace {
@@ -154,4 +155,35 @@ TEST_F(PerformanceInfoPageTest, AllTimeSendsBothEndsEmptyAndWithoutTheCostRightP
     const QStringList bills = texts(page, QStringLiteral("performanceInfoBill"));
     ASSERT_FALSE(bills.isEmpty());
     EXPECT_TRUE(bills[0].contains(QStringLiteral("利润：***"))) << bills[0].toStdString();
+}
+
+// Over the desktop a tapped bill closes the window first, then opens the bill's tab with every
+// loaded bill, in the order shown, to step through.
+TEST_F(PerformanceInfoPageTest, ABillTappedOnTheDesktopClosesTheWindowAndOpensItsTab)
+{
+    QList<BillFormArgs> opened;
+    QList<bool> pageShownAtOpening;
+    FormRoutes::setBillFormFactory(QStringLiteral("GoodsBillForm"), [&](const BillFormArgs &a) -> QWidget * {
+        opened << a;
+        pageShownAtOpening << (qobject_cast<PerformanceInfoPage *>(Routes::inst().navigatorKey()->top()) != nullptr);
+        return nullptr;
+    });
+    const auto restore = qScopeGuard([] { BillFormFixture::installFactories(); });
+    PerformanceInfoPage *page = open({.data = seller()});
+    ASSERT_NE(page, nullptr);
+    QList<QWidget *> cards;
+    for (QWidget *w : page->findChildren<QWidget *>(QStringLiteral("performanceInfoBill")))
+        if (w->isVisible())
+            cards << w;
+    ASSERT_EQ(cards.size(), 10);
+    QTest::mouseClick(cards[2], Qt::LeftButton, {}, cards[2]->rect().center());
+    EXPECT_EVENTUALLY(opened.size() == 1);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].billId, 3);
+    EXPECT_FALSE(pageShownAtOpening[0]) << "the window goes before the bill opens";
+    ASSERT_TRUE(opened[0].nextBillList.has_value());
+    QList<qint64> ids;
+    for (const BillListItem &b : *opened[0].nextBillList)
+        ids << b.id;
+    EXPECT_EQ(ids, (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
