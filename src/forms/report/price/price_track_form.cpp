@@ -12,12 +12,12 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/grid/data_grid/manager/data_grid_key_manager.h"
-#include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/module/module_title_bar.h"
 #include "widgets/route/route_args.h"
 #include "widgets/theme/theme.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -76,8 +76,7 @@ std::vector<DataColumnPtr> goodsFieldColumns(bool detail)
 
 // Awaits the record the form was opened with and keeps it unless one was chosen meanwhile;
 // false when the form went during the wait.
-template <class T>
-QCoro::Task<bool> takeOpening(QCoro::Task<std::optional<T>> fetch, std::optional<T> &slot, Alive alive)
+template <class T> QCoro::Task<bool> takeOpening(QCoro::Task<std::optional<T>> fetch, std::optional<T> &slot, Alive alive)
 {
     std::optional<T> record = co_await std::move(fetch);
     if (!alive)
@@ -231,8 +230,7 @@ QWidget *PriceTrackForm::buildHeader()
         w->setFixedWidth(kItemWidth);
         return w;
     };
-    m_partnerItem =
-        item("往来单位", "priceTrackPartner", &PriceTrackForm::choosePartner, &PriceTrackForm::clearPartner);
+    m_partnerItem = item("往来单位", "priceTrackPartner", &PriceTrackForm::choosePartner, &PriceTrackForm::clearPartner);
     m_goodsItem = item("货品", "priceTrackGoods", &PriceTrackForm::chooseGoods, &PriceTrackForm::clearGoods);
     row->addSpacing(kGap);
     row->addWidget(m_partnerItem);
