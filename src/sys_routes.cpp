@@ -54,6 +54,7 @@
 #include "pages/bill/bill_list_page.h"
 #include "pages/bill/cart/cart_sheet_page.h"
 #include "pages/bill/info/bill_info_page.h"
+#include "pages/report/owner/performance_page.h"
 #include "pages/report/price/price_track_page.h"
 #include "pages/report/statement/expire_statement_pages.h"
 #include "pages/report/statement/statement_detail_page.h"
@@ -278,6 +279,8 @@ QList<RouteEntry> appRouteTable()
           << routeOf<BillInfoPage>();
     // The phone bill page's goods entry sheet, bill list and price tracking.
     table << routeOf<CartSheetPage>() << routeOf<BillListPage>() << routeOf<PriceTrackPage>();
+    // The phone layout's staff ranking.
+    table << routeOf<PerformancePage>();
     table << routeOf<SkuInfoPage>();
     // The phone layout's ledger of one subject, which the subject editor opens.
     table << routeOf<FinanceDetailPage>();

@@ -2,7 +2,7 @@
 
 #include "demo/demo_parties.h"
 #include "forms/report/owner/performance_form.h"
-#include "pages/report/performance_info_page.h"
+#include "pages/report/owner/performance_info_page.h"
 #include "support/eventually.h"
 #include "support/shown_widget.h"
 #include "util/pub_function.h"

@@ -58,6 +58,7 @@ const QHash<int, char16_t> &table()
         {0xE14A, 0xE14A}, // take the last item off a formula: backspace
         // The column configuration dialog, keyed by the shipped glyph's code point.
         {0xE8BA, 0xE8BA}, // restore the default columns: settings_backup_restore
+        {0xE8B5, 0xE8B5}, // when a tracked price was last updated: schedule
         {0xE161, 0xE161}, // save the columns: save
         {0xE236, 0xE236}, // text to the left: format_align_left
         {0xE234, 0xE234}, // text in the centre: format_align_center

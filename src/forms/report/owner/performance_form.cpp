@@ -4,7 +4,8 @@
 #include "forms/report/report_columns.h"
 #include "model/firm.h"
 #include "model/owner_model.h"
-#include "pages/report/performance_info_page.h"
+#include "pages/report/owner/performance_info_page.h"
+#include "pages/report/owner/performance_metrics.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
@@ -26,14 +27,13 @@
 namespace {
 
 constexpr int kSortGlyph = 0xE164;
-constexpr QRgb kIdleGlyph = 0xFFDDDDDD;
 constexpr int kSummaryGap = 20;
 constexpr int kLegendGap = 50;
 constexpr int kLegendSpacing = 10;
 constexpr int kSwatch = 12;
 constexpr int kShareInset = 25;
 const QString kMark = QStringLiteral("┋");
-const QString kProfitKey = QStringLiteral("profit");
+const QString kProfitKey = PerformanceMetrics::kProfitKey;
 
 // A fixed gap in the tool bar beside its own spacing.
 QWidget *gap(int width)
@@ -54,20 +54,12 @@ SuperRichText *bigValueText()
 
 const QList<PerformanceForm::SortEntry> &PerformanceForm::sortTable()
 {
-    static const QList<SortEntry> table{
-        {tt(QStringLiteral("销售金额")), tt(QStringLiteral("按销售总金额进行排序")), QStringLiteral("sale_total")},
-        {tt(QStringLiteral("销售数量")), tt(QStringLiteral("按销售总数量进行排序")), QStringLiteral("sale_qty")},
-        {tt(QStringLiteral("销售毛利")), tt(QStringLiteral("按销售总毛利进行排序")), kProfitKey},
-        {tt(QStringLiteral("销售笔数")), tt(QStringLiteral("按照共销售了多少单进行排序")),
-         QStringLiteral("sale_bill_count")},
-        {tt(QStringLiteral("退货金额")), tt(QStringLiteral("按照合计退货金额进行排序")), QStringLiteral("back_total")},
-    };
-    return table;
+    return PerformanceMetrics::table();
 }
 
 double PerformanceForm::share(double value, double sum)
 {
-    return sum == 0 ? 1.0 : value / sum;
+    return PerformanceMetrics::share(value, sum);
 }
 
 QString PerformanceForm::shareText(double value, double sum)
@@ -175,56 +167,11 @@ QWidget *PerformanceForm::buildSortButtonLabel() const
     return label;
 }
 
-QWidget *PerformanceForm::buildSheetItem(int index) const
-{
-    const SortEntry &entry = sortTable()[index];
-    const bool chosen = index == m_sortIndex;
-    auto *item = new QWidget;
-    item->setObjectName(QStringLiteral("performanceSortItem"));
-    item->setFixedHeight(kSheetItemHeight);
-    auto *line = new QHBoxLayout(item);
-    line->setContentsMargins(16, 0, 16, 0);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    const TextStyle &small = TST::smallPrimary();
-    const RichTextStyle marked = chosen ? RichTextStyle{small.size, int(small.weight), small.color}
-                                        : RichTextStyle{13, std::nullopt, std::nullopt};
-    // "销售" leads every item; a title that begins with it already is not given it twice.
-    const QString sale = tt(QStringLiteral("销售"));
-    const QString caption = entry.title.startsWith(sale) ? entry.title : sale + entry.title;
-    auto *title = new SuperRichText({MarkerText(kMark, marked)}, kMark + caption + kMark,
-                                    SuperRichText::Options{.style = RichTextStyle{13, std::nullopt, std::nullopt}});
-    title->setObjectName(QStringLiteral("performanceSortItemTitle"));
-    texts->addStretch(1);
-    texts->addWidget(title);
-    texts->addWidget(plainLabel(entry.hint, 11, currentTheme().page.secondaryText));
-    texts->addStretch(1);
-    line->addLayout(texts, 1);
-    if (chosen) {
-        QLabel *reverse = plainLabel(tt(QStringLiteral("点击反序")), 12);
-        reverse->setObjectName(QStringLiteral("performanceSortReverse"));
-        line->addWidget(reverse);
-    }
-    ExIconButton::Params icon;
-    icon.icon = kSortGlyph;
-    icon.iconSize = 18;
-    icon.color = chosen ? currentTheme().primary : QColor::fromRgba(kIdleGlyph);
-    auto *glyph = new ExIconButton(std::move(icon));
-    glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
-    line->addWidget(glyph);
-    return item;
-}
-
 QCoro::Task<void> PerformanceForm::openSortSheet()
 {
     const QPointer<PerformanceForm> self(this);
-    ListSheetArgs args;
-    args.offsetHeight = getOffsetHeight(m_sortButton, -kSheetGap).value_or(0);
-    args.backColor = currentTheme().general.scaffoldBackground;
-    args.itemCount = int(sortTable().size());
-    args.builder = [self](int index) -> QWidget * { return self ? self->buildSheetItem(index) : new QWidget; };
-    const std::optional<int> chosen = co_await showListSheet(SheetPosition::top, std::move(args));
-    if (!self || !chosen || *chosen < 0 || *chosen >= sortTable().size())
+    const std::optional<int> chosen = co_await PerformanceMetrics::pick(m_sortButton, -kSheetGap, m_sortIndex);
+    if (!self || !chosen)
         co_return;
     m_sortIndex = *chosen;
     // Every choice turns the order round, of the same measure or of another.

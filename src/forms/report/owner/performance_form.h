@@ -2,6 +2,7 @@
 
 #include "entity/report/performance_entity.h"
 #include "forms/list_form_base.h"
+#include "pages/report/owner/performance_metrics.h"
 #include "widgets/route/routes.h"
 
 #include <qcoro/qcorotask.h>
@@ -34,17 +35,14 @@ public:
     static constexpr int kPageSize = 50;
     static constexpr int kSortButtonWidth = 120;
     static constexpr int kSheetGap = 16;
-    static constexpr int kSheetItemHeight = 70;
+    static constexpr int kSheetItemHeight = PerformanceMetrics::kSheetItemHeight;
     static constexpr int kPeriodCount = 15;
     static constexpr int kDoughnutSize = 100;
     static constexpr int kLegendItemWidth = 140;
     static constexpr int kLegendItemHeight = 20;
     static inline const QString kGridKey = QStringLiteral("performance_form");
 
-    struct SortEntry
-    {
-        QString title, hint, key;
-    };
+    using SortEntry = PerformanceMetric;
 
     PerformanceForm();
     ~PerformanceForm() override;
@@ -83,7 +81,6 @@ private:
     QCoro::Task<FormGridPage> loadPage(int page);
     QCoro::Task<void> openRow(DataRowPtr row);
     QWidget *buildSortButtonLabel() const;
-    QWidget *buildSheetItem(int index) const;
     void choosePeriod(std::optional<QDateTime> start, std::optional<QDateTime> end);
     void redraw();
 

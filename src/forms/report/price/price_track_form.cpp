@@ -7,6 +7,7 @@
 #include "model/price_track_model.h"
 #include "model/tp_model.h"
 #include "pages/report/price/price_track_edit_page.h"
+#include "pages/report/price/price_track_pickers.h"
 #include "util/translate.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/click_item.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kGap = 20;
-constexpr int kSelectorPageSize = 20;
 const QColor kPurchaseLevel = QColor::fromRgba(0xFF2C9CFE);
 const QColor kSaleLevel = QColor::fromRgba(0xFFFF719F);
 const QString kEditField = QStringLiteral("edit_track_price");
@@ -72,50 +72,6 @@ std::vector<DataColumnPtr> goodsFieldColumns(bool detail)
              .width = detail ? 200.0 : 360.0},
         },
         {.make = make});
-}
-
-QString jsonField(const Json &record, const char *key)
-{
-    const auto it = record.is_object() ? record.find(key) : record.end();
-    return it == record.end() || it->is_null() ? QString() : jsonValueText(*it);
-}
-
-// The selector of partners or of goods over the list at path: each row shows the hits in its
-// firstKey member, then in its name.
-UiSelectorOptions pickerOptions(const char *title, const char *path, const char *recentKey, const char *firstKey,
-                                Json extraParams)
-{
-    UiSelectorOptions o;
-    o.title = tt(QString::fromUtf8(title));
-    o.apiPath = QString::fromLatin1(path);
-    o.pageSize = kSelectorPageSize;
-    o.recentKey = QString::fromLatin1(recentKey);
-    o.maxRecent = 9;
-    o.showRecent = true;
-    o.idKey = QStringLiteral("id");
-    o.nameKey = QStringLiteral("name");
-    o.stateKey = QStringLiteral("status");
-    o.hitColor = PriceTrackForm::kHitColor;
-    o.extraParams = std::move(extraParams);
-    o.itemBuilder = [firstKey](const Json &record, const QString &search) {
-        UiSelectorRow row;
-        row.text = SuperSelector::markHits(jsonField(record, firstKey), search) +
-                   SuperSelector::markHits(jsonField(record, "name"), search);
-        return row;
-    };
-    return o;
-}
-
-// The record chosen in the selector, when one was chosen and reads as a T.
-template <class T> QCoro::Task<std::optional<T>> pick(UiSelectorOptions options)
-{
-    const std::optional<Json> chosen = co_await SuperSelector::select(std::move(options));
-    if (!chosen)
-        co_return std::nullopt;
-    Result<T> record = T::fromJson(*chosen);
-    if (!record)
-        co_return std::nullopt;
-    co_return std::move(*record);
 }
 
 // Awaits the record the form was opened with and keeps it unless one was chosen meanwhile;
@@ -400,8 +356,9 @@ void PriceTrackForm::choiceChanged()
 QCoro::Task<void> PriceTrackForm::choosePartner()
 {
     const Alive alive = m_life.watch();
-    std::optional<TpData> tp =
-        co_await pick<TpData>(pickerOptions("往来单位", "base/tp/list", "SearchTp", "tel", Json::object()));
+    std::optional<TpData> tp = co_await pickPriceTrackRecord<TpData>(
+        priceTrackPicker(tt(QStringLiteral("往来单位")), QStringLiteral("base/tp/list"), QStringLiteral("SearchTp"),
+                         "tel", Json::object(), kHitColor));
     if (!alive || !tp)
         co_return;
     m_partner = std::move(tp);
@@ -413,8 +370,9 @@ QCoro::Task<void> PriceTrackForm::chooseGoods()
     const Alive alive = m_life.watch();
     Json extra = Json::object();
     extra["default_lvl_id"] = jsonOf(Firm::cfg().defaultPriceLevelId.optional());
-    std::optional<GoodsInfoData> goods =
-        co_await pick<GoodsInfoData>(pickerOptions("商品列表", "base/goods/list", "SearchGoods", "code", std::move(extra)));
+    std::optional<GoodsInfoData> goods = co_await pickPriceTrackRecord<GoodsInfoData>(
+        priceTrackPicker(tt(QStringLiteral("商品列表")), QStringLiteral("base/goods/list"),
+                         QStringLiteral("SearchGoods"), "code", std::move(extra), kHitColor));
     if (!alive || !goods)
         co_return;
     m_goods = std::move(goods);

@@ -2,7 +2,7 @@
 
 #include "forms/report/report_form_fixture.h"
 #include "widgets/grid/form_grid_test_support.h"
-#include "pages/report/performance_info_page.h"
+#include "pages/report/owner/performance_info_page.h"
 #include "support/shown_widget.h"
 #include "widgets/chart/doughnut_chart.h"
 #include "widgets/date/date_scope_combo.h"

@@ -1,10 +1,11 @@
-#include "pages/report/performance_info_page.h"
+#include "pages/report/owner/performance_info_page.h"
 
 #include "model/firm.h"
 #include "model/owner_model.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/card/field_card.h"
 #include "widgets/chart/doughnut_chart.h"
 #include "widgets/list/list_footer.h"
@@ -60,7 +61,8 @@ PerformanceInfoPage::~PerformanceInfoPage() = default;
 
 QWidget *PerformanceInfoPage::title()
 {
-    auto *t = new QLabel(m_args.data.name.optional().value_or(QString()) + QLatin1Char(' ') + tt(QStringLiteral("业绩")));
+    auto *t =
+        new QLabel(m_args.data.name.optional().value_or(QString()) + QLatin1Char(' ') + tt(QStringLiteral("业绩")));
     t->setAlignment(Qt::AlignCenter);
     return t;
 }
@@ -84,8 +86,8 @@ QCoro::Task<void> PerformanceInfoPage::loadMore(bool refresh)
     }
     const QPointer<PerformanceInfoPage> self(this);
     m_loading = true;
-    std::optional<PerformanceInfoData> answer = co_await OwnerModel::performanceInfo(
-        m_nextPage, kPageSize, m_args.startTime, m_args.endTime, m_args.data.id);
+    std::optional<PerformanceInfoData> answer =
+        co_await OwnerModel::performanceInfo(m_nextPage, kPageSize, m_args.startTime, m_args.endTime, m_args.data.id);
     if (!self)
         co_return;
     m_loading = false;
@@ -101,8 +103,8 @@ QCoro::Task<void> PerformanceInfoPage::loadMore(bool refresh)
         if (first || !m_billsLayout) {
             rebuild();
         } else {
-            for (const PerformanceInfoDataBillList &bill : page)
-                m_billsLayout->addWidget(buildBill(bill));
+            for (qsizetype i = m_bills.size() - page.size(); i < m_bills.size(); ++i)
+                m_billsLayout->addWidget(buildBill(m_bills[i], int(i)));
         }
     }
     if (m_footer)
@@ -138,8 +140,7 @@ QWidget *PerformanceInfoPage::buildSummary() const
     grid->addWidget(figure(QStringLiteral("销售金额"), roundToCurrency(d.saleTotal.optional().value_or(0))), 1, 1);
     grid->addWidget(figure(QStringLiteral("退货数量"), roundToQty(d.backQty.optional().value_or(0))), 2, 0);
     grid->addWidget(figure(QStringLiteral("退货金额"), roundToCurrency(d.backTotal.optional().value_or(0))), 2, 1);
-    grid->addWidget(figure(QStringLiteral("销售笔数"), QString::number(d.saleBillCount.optional().value_or(0))), 3,
-                    0);
+    grid->addWidget(figure(QStringLiteral("销售笔数"), QString::number(d.saleBillCount.optional().value_or(0))), 3, 0);
     QLabel *profit = figure(QStringLiteral("销售利润"), profitText(d.profit.optional().value_or(0)));
     profit->setObjectName(QStringLiteral("performanceInfoProfit"));
     grid->addWidget(profit, 3, 1);
@@ -175,16 +176,35 @@ QWidget *PerformanceInfoPage::buildTop(const QString &caption, const QList<std::
     return FieldCard::column({box});
 }
 
-QWidget *PerformanceInfoPage::buildBill(const PerformanceInfoDataBillList &bill) const
+void PerformanceInfoPage::openBill(int index)
 {
-    auto *card = new QWidget;
-    card->setObjectName(QStringLiteral("performanceInfoBill"));
-    auto *grid = new QGridLayout(card);
+    if (index < 0 || index >= m_bills.size())
+        return;
+    BillList following;
+    following.reserve(m_bills.size());
+    for (const PerformanceInfoDataBillList &bill : std::as_const(m_bills))
+        following.append(BillListItem{bill.id.optional().value_or(0), bill.typeId.optional().value_or(0)});
+    const PerformanceInfoDataBillList &bill = m_bills[index];
+    // The desktop window gives way and the bill opens in a tab; the phone pushes the bill page.
+    openBillFromPage(bill.typeId.optional().value_or(0), bill.id.optional().value_or(0), following);
+}
+
+QWidget *PerformanceInfoPage::buildBill(const PerformanceInfoDataBillList &bill, int index)
+{
+    auto *face = new QWidget;
+    face->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *grid = new QGridLayout(face);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(4);
+    grid->setColumnStretch(0, 1);
     grid->addWidget(plainLabel(billTypeName(bill.typeId), 14, {}, QFont::Bold), 0, 0);
     grid->addWidget(plainLabel(bill.tpName.value_or(QString()), 13, currentTheme().page.secondaryText), 1, 0);
-    grid->addWidget(figure(QStringLiteral("业务日期"), bill.date.value_or(QString()).left(10)), 2, 0);
+    grid->addWidget(figure(QStringLiteral("业务日期"), timeStrToDate(bill.date.value_or(QString())).valueOr(QString())),
+                    2, 0);
+    QLabel *ordered =
+        figure(QStringLiteral("下单时间"), timeStrToDateTime(bill.accountTime.value_or(QString())).valueOr(QString()));
+    ordered->setObjectName(QStringLiteral("performanceInfoOrdered"));
+    grid->addWidget(ordered, 3, 0);
     const double profit = bill.profit.value_or(0);
     QLabel *qty = figure(QStringLiteral("数量"), roundToQty(std::abs(bill.qty.value_or(0))));
     QLabel *total = figure(QStringLiteral("金额"), roundToCurrency(std::abs(bill.total.value_or(0))));
@@ -196,7 +216,20 @@ QWidget *PerformanceInfoPage::buildBill(const PerformanceInfoDataBillList &bill)
     grid->addWidget(qty, 0, 1);
     grid->addWidget(total, 1, 1);
     grid->addWidget(gain, 2, 1);
-    return FieldCard::column({card});
+    ExIconButton::Params p;
+    p.text = face;
+    p.alignment = Qt::Alignment(); // the card fills the row
+    p.padding = QMargins(12, 10, 12, 10);
+    p.backgroundColor = currentTheme().page.card;
+    p.borderRadius = CornerRadii::all(9);
+    const QPointer<PerformanceInfoPage> self(this);
+    p.onPressed = [self, index] {
+        if (self)
+            self->openBill(index);
+    };
+    auto *card = new ExIconButton(std::move(p));
+    card->setObjectName(QStringLiteral("performanceInfoBill"));
+    return card;
 }
 
 QWidget *PerformanceInfoPage::buildBody()
@@ -213,9 +246,9 @@ QWidget *PerformanceInfoPage::buildBody()
         partners.append({t.name.value_or(QString()), t.total.value_or(0)});
     column->addWidget(buildTop(QStringLiteral("商品前三"), goods, QStringLiteral("performanceInfoGoods")));
     column->addWidget(buildTop(QStringLiteral("客户前三"), partners, QStringLiteral("performanceInfoCustomers")));
-    QLabel *history = plainLabel(
-        ttArgs(QStringLiteral("历史单据  (共%s单)"), {QString::number(m_args.data.saleBillCount.optional().value_or(0))}),
-        14, {}, QFont::Bold);
+    QLabel *history = plainLabel(ttArgs(QStringLiteral("历史单据  (共%s单)"),
+                                        {QString::number(m_args.data.saleBillCount.optional().value_or(0))}),
+                                 14, {}, QFont::Bold);
     history->setObjectName(QStringLiteral("performanceInfoHistory"));
     column->addWidget(history);
     auto *bills = new QWidget;
@@ -223,8 +256,8 @@ QWidget *PerformanceInfoPage::buildBody()
     auto *billsLayout = new QVBoxLayout(bills);
     billsLayout->setContentsMargins(0, 0, 0, 0);
     billsLayout->setSpacing(8);
-    for (const PerformanceInfoDataBillList &bill : std::as_const(m_bills))
-        billsLayout->addWidget(buildBill(bill));
+    for (qsizetype i = 0; i < m_bills.size(); ++i)
+        billsLayout->addWidget(buildBill(m_bills[i], int(i)));
     m_billsLayout = billsLayout;
     column->addWidget(bills);
     ListFooterOptions footer;

@@ -48,6 +48,8 @@ public:
 
     // The next page of bills (the first one again on a refresh); one load at a time.
     QCoro::Task<void> loadMore(bool refresh);
+    // Opens the bill at index of bills(), with every bill loaded as the ones to step through.
+    void openBill(int index);
 
 protected:
     QWidget *title() override;
@@ -59,7 +61,7 @@ private:
     QWidget *buildSummary() const;
     QWidget *buildTop(const QString &caption, const QList<std::pair<QString, double>> &entries,
                       const QString &name) const;
-    QWidget *buildBill(const PerformanceInfoDataBillList &bill) const;
+    QWidget *buildBill(const PerformanceInfoDataBillList &bill, int index);
     void onScrolled(int value);
 
     Args m_args;

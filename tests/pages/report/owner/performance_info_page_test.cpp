@@ -1,18 +1,25 @@
-#include "pages/report/performance_info_page.h"
+#include "pages/report/owner/performance_info_page.h"
 
 #include "forms/bill/bill_form_fixture.h"
 #include "widgets/list/list_footer.h"
 
 #include <QAbstractScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 namespace {
 
 Json bill(qint64 id, qint64 type, double qty, double total, double profit)
 {
-    return Json{{"id", id},         {"type_id", type},        {"qty", qty},
-                {"total", total},   {"profit", profit},       {"tp_id", 3},
-                {"tp_name", "客户甲"}, {"date", "2026-03-01"}, {"account_time", "2026-03-01 10:00:00"}};
+    return Json{{"id", id},
+                {"type_id", type},
+                {"qty", qty},
+                {"total", total},
+                {"profit", profit},
+                {"tp_id", 3},
+                {"tp_name", "客户甲"},
+                {"date", "2026-03-01"},
+                {"account_time", "2026-03-01 10:00:00"}};
 }
 
 PerformanceData seller()
@@ -96,15 +103,17 @@ TEST_F(PerformanceInfoPageTest, ShowsTheFiguresTopListsAndPagesTheBillsOnScrolli
     ASSERT_NE(page, nullptr);
     const auto first = server.requestsTo(QStringLiteral("report/performance/info"));
     ASSERT_EQ(first.size(), 1);
-    EXPECT_EQ(queryOf(first.front()), (QStringList{"page=1", "page_size=10", "start_time=" + jsonValueText(queryTime(start)),
-                                                   "end_time=" + jsonValueText(queryTime(end)), "owner_id=7"}));
+    EXPECT_EQ(queryOf(first.front()),
+              (QStringList{"page=1", "page_size=10", "start_time=" + jsonValueText(queryTime(start)),
+                           "end_time=" + jsonValueText(queryTime(end)), "owner_id=7"}));
     EXPECT_EQ(page->bills().size(), 10);
     EXPECT_FALSE(page->noMore());
 
     auto *period = page->findChild<QLabel *>(QStringLiteral("performanceInfoPeriod"));
     ASSERT_NE(period, nullptr);
     EXPECT_EQ(period->text(), QStringLiteral("2026-03-01 ~ 2026-03-31"));
-    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("performanceInfoProfit"))->text(), QStringLiteral("销售利润：¥55"));
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("performanceInfoProfit"))->text(),
+              QStringLiteral("销售利润：¥55"));
     EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("performanceInfoHistory"))->text(),
               QStringLiteral("历史单据  (共13单)"));
     QStringList goods;
@@ -139,11 +148,42 @@ TEST_F(PerformanceInfoPageTest, AllTimeSendsBothEndsEmptyAndWithoutTheCostRightP
     ASSERT_NE(page, nullptr);
     const auto sent = server.requestsTo(QStringLiteral("report/performance/info"));
     ASSERT_FALSE(sent.isEmpty());
-    EXPECT_EQ(queryOf(sent.front()),
-              (QStringList{"page=1", "page_size=10", "start_time=", "end_time=", "owner_id=7"}));
+    EXPECT_EQ(queryOf(sent.front()), (QStringList{"page=1", "page_size=10", "start_time=", "end_time=", "owner_id=7"}));
     EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("performanceInfoPeriod"))->text(), QStringLiteral(" ~ "));
-    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("performanceInfoProfit"))->text(), QStringLiteral("销售利润：***"));
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("performanceInfoProfit"))->text(),
+              QStringLiteral("销售利润：***"));
     const QStringList bills = texts(page, QStringLiteral("performanceInfoBill"));
     ASSERT_FALSE(bills.isEmpty());
     EXPECT_TRUE(bills[0].contains(QStringLiteral("利润：***"))) << bills[0].toStdString();
+}
+
+// Over the desktop a tapped bill closes the window first, then opens the bill's tab with every
+// loaded bill, in the order shown, to step through.
+TEST_F(PerformanceInfoPageTest, ABillTappedOnTheDesktopClosesTheWindowAndOpensItsTab)
+{
+    QList<BillFormArgs> opened;
+    QList<bool> pageShownAtOpening;
+    FormRoutes::setBillFormFactory(QStringLiteral("GoodsBillForm"), [&](const BillFormArgs &a) -> QWidget * {
+        opened << a;
+        pageShownAtOpening << (qobject_cast<PerformanceInfoPage *>(Routes::inst().navigatorKey()->top()) != nullptr);
+        return nullptr;
+    });
+    const auto restore = qScopeGuard([] { BillFormFixture::installFactories(); });
+    PerformanceInfoPage *page = open({.data = seller()});
+    ASSERT_NE(page, nullptr);
+    QList<QWidget *> cards;
+    for (QWidget *w : page->findChildren<QWidget *>(QStringLiteral("performanceInfoBill")))
+        if (w->isVisible())
+            cards << w;
+    ASSERT_EQ(cards.size(), 10);
+    QTest::mouseClick(cards[2], Qt::LeftButton, {}, cards[2]->rect().center());
+    EXPECT_EVENTUALLY(opened.size() == 1);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].billId, 3);
+    EXPECT_FALSE(pageShownAtOpening[0]) << "the window goes before the bill opens";
+    ASSERT_TRUE(opened[0].nextBillList.has_value());
+    QList<qint64> ids;
+    for (const BillListItem &b : *opened[0].nextBillList)
+        ids << b.id;
+    EXPECT_EQ(ids, (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
