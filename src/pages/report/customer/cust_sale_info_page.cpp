@@ -9,6 +9,7 @@
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/date/date_scope_page_selector.h"
+#include "widgets/date/period_pages_view.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/list_footer.h"
@@ -135,8 +136,6 @@ CustSaleInfoPage::CustSaleInfoPage(const Args &args) : m_args(args)
         m_args.model = std::make_shared<CustTotalModel>();
     m_periods = DateScopeList(kPeriodCount);
     m_pageController = new PageController(0, this);
-    // Drags reach the widget under the pointer: the period pages' swipe watches them all.
-    qApp->installEventFilter(this);
 }
 
 CustSaleInfoPage::~CustSaleInfoPage() = default;
@@ -225,9 +224,11 @@ void CustSaleInfoPage::changePeriod(const DateScopeList &list, int index, TimeSc
     m_args.model->drawerData->begDate = kind == TimeScopeType::all ? std::nullopt : entry.start;
     m_args.model->drawerData->endDate = kind == TimeScopeType::all ? std::nullopt : entry.end;
     m_kind = kind;
-    placePages();
     // The view stands on the chosen period's page, also after a preset gave way to all time.
-    m_pageController->jumpToPage(m_periodIndex);
+    if (m_pages) {
+        m_pages->setSwipeEnabled(kind == TimeScopeType::section);
+        m_pages->setCurrentPage(m_periodIndex);
+    }
     loadData();        // not awaited
     loadHistory(true); // not awaited
 }
@@ -303,108 +304,16 @@ void CustSaleInfoPage::buildFrame(bool again)
     column->addWidget(buildPeriodRow());
 
     // One page per period, all showing the one content, which stands on the chosen period's page.
-    m_pages = new QScrollArea;
+    m_pages = new PeriodPagesView(m_pageController, PeriodPagesView::Height::fillView);
     m_pages->setObjectName(QStringLiteral("custSalePages"));
-    m_pages->setFrameShape(QFrame::NoFrame);
-    m_pages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pages->setWidgetResizable(false);
-    auto *strip = new QWidget;
-    m_pageRow = new QHBoxLayout(strip);
-    m_pageRow->setContentsMargins(0, 0, 0, 0);
-    m_pageRow->setSpacing(0);
-    m_pageSlots.clear();
-    for (int i = 0; i < kPeriodCount; ++i) {
-        auto *slot = new QWidget;
-        auto *slotColumn = new QVBoxLayout(slot);
-        slotColumn->setContentsMargins(0, 0, 0, 0);
-        m_pageSlots << slot;
-        m_pageRow->addWidget(slot);
-    }
-    m_pages->setWidget(strip);
-    m_pages->viewport()->installEventFilter(this);
+    m_pages->setPageCount(kPeriodCount);
     m_content = static_cast<MousePanScrollView *>(buildContent());
+    m_pages->setContent(m_content);
+    m_pages->setSwipeEnabled(m_kind == TimeScopeType::section);
+    m_pages->setCurrentPage(m_periodIndex);
     column->addWidget(m_pages, 1);
     root->addWidget(m_frame, 1);
-    placePages();
-    m_pageController->attach(m_pages);
     redraw();
-}
-
-void CustSaleInfoPage::resizeEvent(QResizeEvent *e)
-{
-    ScreenState::resizeEvent(e);
-    placePages();
-}
-
-bool CustSaleInfoPage::eventFilter(QObject *o, QEvent *e)
-{
-    if (m_pages && o == m_pages->viewport() && e->type() == QEvent::Resize)
-        placePages();
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        if (auto *w = qobject_cast<QWidget *>(o); w && m_pages && (w == m_pages || m_pages->isAncestorOf(w)))
-            return swipe(w, e);
-        break;
-    default:
-        break;
-    }
-    return ScreenState::eventFilter(o, e);
-}
-
-bool CustSaleInfoPage::swipe(QWidget *, QEvent *e)
-{
-    constexpr int kSwipeStart = 12;
-    const auto *me = static_cast<QMouseEvent *>(e);
-    QScrollBar *bar = m_pages->horizontalScrollBar();
-    const QPoint at = me->globalPosition().toPoint();
-    if (e->type() == QEvent::MouseButtonPress) {
-        m_swipePressed = me->button() == Qt::LeftButton;
-        m_swiping = false;
-        m_swipeStart = at;
-        m_swipeBase = bar->value();
-        return false;
-    }
-    if (!m_swipePressed)
-        return false;
-    const QPoint moved = at - m_swipeStart;
-    if (e->type() == QEvent::MouseMove) {
-        if (!(me->buttons() & Qt::LeftButton)) {
-            m_swipePressed = m_swiping = false;
-            return false;
-        }
-        if (!m_swiping && m_kind == TimeScopeType::section && std::abs(moved.x()) > kSwipeStart &&
-            std::abs(moved.x()) > std::abs(moved.y()))
-            m_swiping = true;
-        if (m_swiping)
-            bar->setValue(std::clamp(m_swipeBase - moved.x(), bar->minimum(), bar->maximum()));
-        return m_swiping;
-    }
-    // Let go: the view settles on the page nearest to where it stands.
-    const bool swiped = m_swiping;
-    m_swipePressed = m_swiping = false;
-    if (swiped) {
-        const int width = std::max(1, m_pages->viewport()->width());
-        bar->setValue(int(std::lround(double(bar->value()) / width)) * width);
-    }
-    return swiped;
-}
-
-void CustSaleInfoPage::placePages()
-{
-    if (!m_pages || m_pageSlots.isEmpty() || !m_content)
-        return;
-    const QSize page = m_pages->viewport()->size();
-    for (QWidget *slot : std::as_const(m_pageSlots))
-        slot->setFixedSize(page);
-    m_pages->widget()->setFixedSize(page.width() * int(m_pageSlots.size()), page.height());
-    QWidget *slot = m_pageSlots.value(std::clamp(m_periodIndex, 0, int(m_pageSlots.size()) - 1));
-    if (m_content->parentWidget() != slot) {
-        slot->layout()->addWidget(m_content);
-        m_content->show();
-    }
 }
 
 QWidget *CustSaleInfoPage::buildCustomerCard()

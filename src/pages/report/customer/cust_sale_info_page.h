@@ -26,7 +26,7 @@ class MousePanScrollView;
 class PageController;
 class QHBoxLayout;
 class QLabel;
-class QScrollArea;
+class PeriodPagesView;
 class QVBoxLayout;
 
 // One customer's sales over a period on the phone: the customer card, the period picker, the sums
@@ -94,14 +94,11 @@ protected:
     QCoro::Task<void> initData() override;
     QWidget *title() override;
     void buildFrame(bool again) override;
-    void resizeEvent(QResizeEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
     QCoro::Task<void> runHistory();
     void listenScroll();
     void redraw();
-    void placePages();
     QWidget *buildCustomerCard();
     QWidget *buildPeriodRow();
     QWidget *buildContent();
@@ -109,8 +106,6 @@ private:
     QWidget *buildDetailCard();
     QWidget *buildHistoryHead();
     QWidget *buildHistoryRow(int index);
-    // A horizontal drag over the period pages moves them while the kind is section.
-    bool swipe(QWidget *target, QEvent *e);
 
     Args m_args;
     DateScopeList m_periods;
@@ -131,9 +126,7 @@ private:
     QPointer<QWidget> m_frame;
     QWidget *m_customerCard = nullptr;
     DateScopePageSelector *m_picker = nullptr;
-    QScrollArea *m_pages = nullptr;
-    QHBoxLayout *m_pageRow = nullptr;
-    QList<QWidget *> m_pageSlots;
+    PeriodPagesView *m_pages = nullptr;
     MousePanScrollView *m_content = nullptr;
     QVBoxLayout *m_parts = nullptr;
     QVBoxLayout *m_rows = nullptr;
@@ -142,8 +135,4 @@ private:
     QWidget *m_historyHead = nullptr;
     ExButton *m_sort = nullptr;
     ListFooter *m_endLine = nullptr;
-    bool m_swipePressed = false;
-    bool m_swiping = false;
-    QPoint m_swipeStart;
-    int m_swipeBase = 0;
 };

@@ -13,6 +13,7 @@
 #include "widgets/card/label_card.h"
 #include "widgets/chart/doughnut_chart.h"
 #include "widgets/date/date_scope_page_selector.h"
+#include "widgets/date/period_pages_view.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/tab_bar/page_label_bar/page_controller.h"
@@ -139,6 +140,8 @@ void PerformancePage::onPeriod(const DateScopeList &list, int index, TimeScopeTy
     }
     if (pagesChanged)
         rebuildPages();
+    else if (m_pagesView)
+        m_pagesView->setCurrentPage(index);
     loadRanking(); // not awaited
 }
 
@@ -253,18 +256,10 @@ QWidget *PerformancePage::buildBody()
     summaryRow->addWidget(summaryCard);
     column->addLayout(summaryRow);
 
-    m_pagesView = new QScrollArea;
+    m_pagesView = new PeriodPagesView(m_controller, PeriodPagesView::Height::followContent);
     m_pagesView->setObjectName(QStringLiteral("performancePages"));
-    m_pagesView->setFrameShape(QFrame::NoFrame);
-    m_pagesView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pagesView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pagesView->setWidgetResizable(false);
-    m_pagesView->viewport()->installEventFilter(this);
     column->addWidget(m_pagesView);
     column->addStretch(1);
-    m_strip = nullptr;
-    m_pageColumns.clear();
-    m_controller->attach(m_pagesView);
     redraw();
     return body;
 }
@@ -286,65 +281,22 @@ void PerformancePage::redraw()
     rebuildPages();
 }
 
-int PerformancePage::pageWidth() const
-{
-    const int view = m_pagesView ? m_pagesView->viewport()->width() : 0;
-    return qMax(1, view > 1 ? view : scrollController->width());
-}
-
 void PerformancePage::rebuildPages()
 {
     if (!m_pagesView)
         return;
-    const int count = qMax(1, int(m_pages.size()));
-    // The strip of pages is made anew only when the number of periods changed: replacing it moves
-    // the view, which the period bar would read as a period chosen.
-    if (!m_strip || m_pageColumns.size() != count) {
-        m_strip = new QWidget;
-        auto *line = new QHBoxLayout(m_strip);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(0);
-        m_pageColumns.clear();
-        for (int p = 0; p < count; ++p) {
-            auto *page = new QWidget;
-            page->setObjectName(QStringLiteral("performancePage"));
-            auto *cards = new QVBoxLayout(page);
-            cards->setContentsMargins(10, 0, 10, 0);
-            cards->setSpacing(1);
-            line->addWidget(page);
-            m_pageColumns.append(cards);
-        }
-        m_pagesView->setWidget(m_strip); // drops the strip before
-        m_controller->jumpToPage(qBound(0, m_pageIndex, count - 1));
-    }
-    int height = 0;
-    for (QVBoxLayout *cards : std::as_const(m_pageColumns)) {
-        while (QLayoutItem *item = cards->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
-        for (int i = 0; i < m_rows.size(); ++i) {
-            QWidget *card = buildCard(i);
-            cards->addWidget(card);
-            card->show(); // at once, not on the next turn of the event loop
-        }
-        cards->addStretch(1);
-        height = qMax(height, cards->parentWidget()->sizeHint().height());
-    }
-    sizePages(height);
-}
-
-void PerformancePage::sizePages(int height)
-{
-    if (!m_strip)
-        return;
-    const int width = pageWidth();
-    for (QVBoxLayout *cards : std::as_const(m_pageColumns))
-        cards->parentWidget()->setFixedWidth(width);
-    if (height < 0)
-        height = m_strip->height();
-    m_strip->setFixedSize(width * int(m_pageColumns.size()), height);
-    m_pagesView->setFixedHeight(height);
+    m_pagesView->setPageCount(int(m_pages.size()));
+    m_pagesView->setSwipeEnabled(m_type == TimeScopeType::section);
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("performancePage"));
+    auto *cards = new QVBoxLayout(content);
+    cards->setContentsMargins(10, 0, 10, 0);
+    cards->setSpacing(1);
+    for (int i = 0; i < m_rows.size(); ++i)
+        cards->addWidget(buildCard(i));
+    cards->addStretch(1);
+    m_pagesView->setContent(content);
+    m_pagesView->setCurrentPage(m_pageIndex);
 }
 
 QWidget *PerformancePage::buildCard(int index) const
@@ -407,11 +359,4 @@ QWidget *PerformancePage::buildCard(int index) const
     auto *card = new ExIconButton(std::move(p));
     card->setObjectName(QStringLiteral("performanceCard"));
     return card;
-}
-
-bool PerformancePage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (m_pagesView && watched == m_pagesView->viewport() && event->type() == QEvent::Resize)
-        sizePages(-1);
-    return InfoPageState::eventFilter(watched, event);
 }

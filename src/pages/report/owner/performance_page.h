@@ -18,7 +18,7 @@ class DoughnutChart;
 class ExIconButton;
 class PageController;
 class QLabel;
-class QScrollArea;
+class PeriodPagesView;
 class QVBoxLayout;
 
 // The phone layout's staff ranking for a period by one of five metrics: how many were counted
@@ -64,15 +64,11 @@ protected:
     QList<QWidget *> buildHeaderActions() override { return {}; }
     QWidget *buildBody() override;
     QCoro::Task<void> loadData() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void onPeriod(const DateScopeList &list, int index, TimeScopeType type);
     void redraw();
     void rebuildPages();
-    // The pages' width follows the view's; height < 0 keeps the strip's.
-    void sizePages(int height);
-    int pageWidth() const;
     QWidget *buildCard(int index) const;
     QWidget *buildMetricLabel() const;
     // The row's figure under the chosen metric as shown on its card.
@@ -100,7 +96,5 @@ private:
     QLabel *m_sumCaption = nullptr;
     QLabel *m_sumText = nullptr;
     DoughnutChart *m_chart = nullptr;
-    QScrollArea *m_pagesView = nullptr;
-    QWidget *m_strip = nullptr;
-    QList<QVBoxLayout *> m_pageColumns;
+    PeriodPagesView *m_pagesView = nullptr;
 };

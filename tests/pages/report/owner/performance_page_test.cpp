@@ -1,5 +1,7 @@
 #include "pages/report/owner/performance_page.h"
 
+#include "widgets/date/period_pages_view.h"
+
 #include "forms/bill/common/screen_fixture.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "support/test_paths.h"
@@ -294,5 +296,26 @@ TEST_F(PerformancePageTest, APresetRanksItsPeriodOnce)
               (QStringList{"start_time=" + jsonValueText(queryTime(QDateTime(QDate(2026, 3, 1), QTime(0, 0)))),
                            "end_time=" + jsonValueText(queryTime(QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59)))),
                            "desc=sale_total"}));
-    EXPECT_EQ(page->findChildren<QWidget *>(QStringLiteral("performancePage")).size(), 6);
+    EXPECT_EQ(page->findChild<PeriodPagesView *>(QStringLiteral("performancePages"))->pageCount(), 6);
+
+    // A swipe to the right over a member's card, past half a page, ranks the month before; the
+    // page's own vertical pan does not take the drag.
+    QWidget *card = nullptr;
+    EXPECT_EVENTUALLY((card = page->findChild<QWidget *>(QStringLiteral("performanceCard"))) && card->isVisible());
+    ASSERT_NE(card, nullptr);
+    // The events go to the card, which holds the press; the pointer's place on the screen moves
+    // evenly while the card moves with the strip under it.
+    const QPoint from = card->mapToGlobal(card->rect().center() - QPoint(125, 0));
+    QTest::mousePress(card, Qt::LeftButton, {}, card->mapFromGlobal(from));
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(card, card->mapFromGlobal(from + QPoint(250 * step / 5, 0)));
+    QTest::mouseRelease(card, Qt::LeftButton, {}, card->mapFromGlobal(from + QPoint(250, 0)));
+    EXPECT_EVENTUALLY(sent().size() == 3 && !page->loading());
+    EXPECT_EQ(sent().last(),
+              (QStringList{"start_time=" + jsonValueText(queryTime(QDateTime(QDate(2026, 2, 1), QTime(0, 0)))),
+                           "end_time=" + jsonValueText(queryTime(QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59)))),
+                           "desc=sale_total"}));
+    // The cards stand on the month now chosen.
+    EXPECT_EVENTUALLY(page->findChild<QWidget *>(QStringLiteral("performanceCard")) &&
+                      page->findChild<QWidget *>(QStringLiteral("performanceCard"))->isVisible());
 }
