@@ -309,6 +309,13 @@ void ListPageBase::redrawList()
     replaceIn(m_sideSlot, buildListSideWidget());
     replaceIn(m_firstSlot, buildListFirstWidget());
     replaceIn(m_lastSlot, buildListLastWidget());
+    if (appendPagesInPlace && appendedFrom && !m_empty && m_rows->count() == *appendedFrom &&
+        rowCount() >= *appendedFrom) {
+        for (int i = *appendedFrom; i < rowCount(); ++i)
+            m_rows->addWidget(buildItem(i));
+        applyListBox();
+        return;
+    }
     statepage::clearLayout(m_rows);
     m_empty = nullptr;
     if (listProvider->itemCount) {

@@ -53,6 +53,9 @@ public:
     // Right inset (x) and top (y > 0) or bottom (-y) inset of the back-to-top button.
     std::optional<QPointF> backTopOffset;
     std::optional<QColor> appBarColor;
+    // A new page builds only its own rows and keeps those built before, so that a page costs the
+    // same however many rows are loaded; for pages whose onCompleteLoad leaves the order alone.
+    bool appendPagesInPlace = false;
 
     // What the frame shows (for the page's own checks and tests).
     QWidget *listBody() const { return m_body; }

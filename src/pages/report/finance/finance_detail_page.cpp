@@ -33,7 +33,6 @@ QLabel *greyLine(const QString &text, const QString &name)
 {
     QLabel *l = plainLabel(text, 12, currentTheme().page.secondaryText);
     l->setObjectName(name);
-    l->setWordWrap(true);
     return l;
 }
 
@@ -53,6 +52,7 @@ FinanceDetailPage::FinanceDetailPage(const Args &args, QWidget *parent) : ListPa
 {
     setObjectName(QStringLiteral("FinanceDetailPage"));
     listMargin = QMargins(10, 0, 10, 10);
+    appendPagesInPlace = true;
 }
 
 QWidget *FinanceDetailPage::title()

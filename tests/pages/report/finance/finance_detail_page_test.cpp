@@ -177,6 +177,36 @@ TEST_F(FinanceDetailPhoneTest, AFullPageAsksForTheNextWhichEndsIt)
     EXPECT_EQ(server.requestsTo(QStringLiteral("report/finance/detail")).size(), 2);
 }
 
+// A further page adds its own lines after those shown, which stay as they were built; a reload
+// starts the list again.
+TEST_F(FinanceDetailPhoneTest, AFurtherPageKeepsTheLinesBuiltBefore)
+{
+    server.on("GET", "report/finance/detail", [](const StandinServer::Request &r) {
+        const int page = r.query.queryItemValue(QStringLiteral("page")).toInt();
+        Json lines = Json::array();
+        for (int i = 0; i < (page == 1 ? 30 : 5); ++i)
+            lines.push_back(ledgerLine((page - 1) * 30 + i + 1, 4, "XS", (page - 1) * 30 + i + 1));
+        return StandinServer::Reply::json(ok(lines));
+    });
+    FinanceDetailPage *page = open(cash(50));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY(page->rowWidgets().size() == 30);
+    const QList<QWidget *> first = page->rowWidgets();
+    QScrollBar *bar = page->scrollController->verticalScrollBar();
+    EXPECT_EVENTUALLY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    EXPECT_EVENTUALLY(page->rowWidgets().size() == 35 && !page->loading);
+    EXPECT_EQ(page->rowWidgets().mid(0, 30), first);
+    const QStringList shown = amounts(page);
+    EXPECT_EQ(shown.value(29), QStringLiteral("+30"));
+    EXPECT_EQ(shown.value(30), QStringLiteral("+31"));
+    EXPECT_EQ(shown.value(34), QStringLiteral("+35"));
+
+    QCoro::waitFor(page->reloadAndWait());
+    EXPECT_EVENTUALLY(page->rowWidgets().size() == 30 && !page->loading);
+    EXPECT_EQ(amounts(page).value(0), QStringLiteral("+1"));
+}
+
 // The head names the account with its (negative) total; a posting reads "入账" and opens nothing;
 // a money bill's name is green; a line with a bill opens the phone bill page with the lines that
 // have a bill to step through.
