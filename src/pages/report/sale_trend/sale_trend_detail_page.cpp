@@ -106,6 +106,7 @@ QWidget *SaleTrendDetailPage::buildListItem(int, const SaleTrendDetailData &row)
     QLabel *summary = plainLabel(row.summary.value_or(QString()), 12, theme.page.secondaryText);
     summary->setObjectName(QStringLiteral("saleTrendDetailSummary"));
     summary->setWordWrap(true);
+    summary->setVisible(!summary->text().isEmpty());
     texts->addWidget(summary);
     line->addLayout(texts, 1);
 
