@@ -14,6 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -101,6 +102,7 @@ template <int Held> struct LedgerScene
 template <int Held> void appendPage(benchmark::State &state)
 {
     auto &sc = sceneOf<LedgerScene<Held>>();
+    qint64 built = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (Held == 0) {
@@ -113,10 +115,15 @@ template <int Held> void appendPage(benchmark::State &state)
         sc.page->noMore = false;
         sc.page->nextPage = LedgerScene<Held>::pageFrom(int(sc.page->listData.size()));
         state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
         QCoro::waitFor(sc.page->loadListData(false));
+        built += clock.nsecsElapsed();
         turn();
     }
     state.counters["rows"] = double(sc.page->listData.size());
+    // How much of a page went into building its rows; the rest is the layout and the paint.
+    state.counters["build_ms"] = double(built) / 1e6 / double(state.iterations());
 }
 
 void BM_LedgerFirstPage(benchmark::State &state)
