@@ -95,6 +95,8 @@ private:
     void redrawList();
     void redrawLoading();
     void redrawBackTop();
+    // Builds rows [from, to) in one block after those built.
+    void addPageBlock(int from, int to);
     void setBackTopOffset();
     static void replaceIn(QVBoxLayout *slot, QWidget *w);
 
@@ -109,6 +111,8 @@ private:
     QWidget *m_content = nullptr;
     QVBoxLayout *m_firstSlot = nullptr;
     QVBoxLayout *m_rows = nullptr;
+    // Rows built in page blocks (pages that append in place).
+    int m_builtRows = 0;
     QVBoxLayout *m_lastSlot = nullptr;
     QWidget *m_empty = nullptr;
     ListFooter *m_endLine = nullptr;
