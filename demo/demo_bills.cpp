@@ -1481,6 +1481,7 @@ void install(DemoService &service)
     installFinanceTotalPaths(service);
     installFinanceCashPaths(service);
     installFinanceBalancePaths(service);
+    installPhoneTrendMoneyPaths(service);
     installSaleTrendPaths(service);
     installStockQueryPaths(service);
     installStockInfoPaths(service);

@@ -128,6 +128,8 @@ void installFinanceTotalPaths(DemoService &service);
 void installFinanceCashPaths(DemoService &service);
 // The subject balances of a period.
 void installFinanceBalancePaths(DemoService &service);
+// The money accounts' totals of a period, over all and per account.
+void installPhoneTrendMoneyPaths(DemoService &service);
 // Sales and receipts by day or month, and the bills of one of them.
 void installSaleTrendPaths(DemoService &service);
 // The stock of every goods and the totals of that list.

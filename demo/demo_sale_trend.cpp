@@ -61,9 +61,14 @@ DemoAnswer saleTrend(DemoCall &call)
 
 DemoAnswer saleTrendDetail(DemoCall &call)
 {
-    byMonth(call, "type");
+    // "S" takes the sales bills, "P" the receipts; the desktop report's "day" or "month" all.
+    const QString kind = call.text("type");
+    if (kind != u"S" && kind != u"P")
+        byMonth(call, "type");
     QList<Saved> bills = filteredBills(call.db, call, false);
-    bills.removeIf([](const Saved &b) { return !ofTrend(b); });
+    bills.removeIf([&kind](const Saved &b) {
+        return !ofTrend(b) || (kind == u"S" && b.typeId == 14) || (kind == u"P" && b.typeId != 14);
+    });
     std::stable_sort(bills.begin(), bills.end(), [](const Saved &a, const Saved &b) {
         return a.date != b.date ? a.date > b.date : a.id > b.id;
     });

@@ -70,9 +70,11 @@
 #include "pages/report/customer/cust_sale_info_page.h"
 #include "pages/report/customer/customer_trend_detail_page.h"
 #include "pages/report/customer/customer_trend_page.h"
-#include "pages/report/finance_detail_page.h"
+#include "pages/report/finance/finance_cash_page.h"
+#include "pages/report/finance/finance_detail_page.h"
 #include "pages/report/price/price_track_edit_page.h"
-#include "pages/report/sale_trend_detail_page.h"
+#include "pages/report/sale_trend/sale_trend_detail_page.h"
+#include "pages/report/sale_trend/sale_trend_page.h"
 #include "print/template/print_edit_template_page.h"
 #include "print/template/print_select_template_page.h"
 #include "print/print_bill_page.h"
@@ -284,6 +286,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<SkuInfoPage>();
     // The phone layout's ledger of one subject, which the subject editor opens.
     table << routeOf<FinanceDetailPage>();
+    // The phone layout's accounts' income and expense.
+    table << routeOf<FinanceCashPage>();
     // Staff: the editor with its module checklist, and the phone list.
     table << routeOf<OwnerInfoPage>() << routeOf<OwnerModulePage>() << routeOf<OwnerListPage>();
     table << routeOf<GoodsFieldConfigPage>();
@@ -291,6 +295,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<SaleTrendDetailPage>();
     // One customer's sales; the customer trend and the customers behind its counts.
     table << routeOf<CustSaleInfoPage>() << routeOf<CustomerTrendPage>() << routeOf<CustomerTrendDetailPage>();
+    // The phone layout's sales and receipts trend.
+    table << routeOf<SaleTrendPage>();
     table << routeOf<GoodsSharePage>() << routeOf<StockQueryInfoPage>() << routeOf<PrintLabelForm>()
           << routeOf<PrintLabelPage>();
     // The phone layout's login and home.

@@ -2,7 +2,7 @@
 
 #include "demo/demo_bills.h"
 #include "forms/report/finance/sale_trend_form.h"
-#include "pages/report/sale_trend_detail_page.h"
+#include "pages/report/sale_trend/sale_trend_detail_page.h"
 #include "support/eventually.h"
 #include "support/shown_widget.h"
 #include "util/pub_function.h"

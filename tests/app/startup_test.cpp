@@ -11,7 +11,7 @@
 #include "network/http_fixture.h"
 #include "pages/config/email_config_page.h"
 #include "pages/login/login_page.h"
-#include "pages/report/finance_detail_page.h"
+#include "pages/report/finance/finance_detail_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
 #include "services/upgrade_util.h"

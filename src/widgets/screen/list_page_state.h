@@ -53,6 +53,9 @@ public:
     // Right inset (x) and top (y > 0) or bottom (-y) inset of the back-to-top button.
     std::optional<QPointF> backTopOffset;
     std::optional<QColor> appBarColor;
+    // A new page builds only its own rows and keeps those built before, so that a page costs the
+    // same however many rows are loaded; for pages whose onCompleteLoad leaves the order alone.
+    bool appendPagesInPlace = false;
 
     // What the frame shows (for the page's own checks and tests).
     QWidget *listBody() const { return m_body; }
@@ -92,6 +95,8 @@ private:
     void redrawList();
     void redrawLoading();
     void redrawBackTop();
+    // Builds rows [from, to) in one block after those built.
+    void addPageBlock(int from, int to);
     void setBackTopOffset();
     static void replaceIn(QVBoxLayout *slot, QWidget *w);
 
@@ -106,6 +111,8 @@ private:
     QWidget *m_content = nullptr;
     QVBoxLayout *m_firstSlot = nullptr;
     QVBoxLayout *m_rows = nullptr;
+    // Rows built in page blocks (pages that append in place).
+    int m_builtRows = 0;
     QVBoxLayout *m_lastSlot = nullptr;
     QWidget *m_empty = nullptr;
     ListFooter *m_endLine = nullptr;

@@ -62,6 +62,9 @@ protected:
 
     QCoro::Task<void> initData() final;
 
+    // While the list is told of a page just appended: the index of its first row.
+    std::optional<int> appendedFrom;
+
     // One load of the typed bases into rows; fetch asks one page, and answers none to leave
     // rows, page and noMore unchanged.
     template <class Row, class Fetch> QCoro::Task<void> loadPages(QList<Row> &rows, bool reload, Fetch fetch);
@@ -95,10 +98,13 @@ template <class Row, class Fetch> QCoro::Task<void> PagedListBase::loadPages(QLi
     // A reload asked for meanwhile makes this page stale: its rows belong to the old filter.
     if (answer && !resetWanted()) {
         advance(removedCount + int(answer->size()));
+        const int before = int(rows.size());
         rows.append(*answer);
         onCompleteLoad();
         listProvider->itemCount = int(rows.size());
+        appendedFrom = before;
         listProvider->notifyListeners();
+        appendedFrom.reset();
         pageAdded();
     }
     arrived();

@@ -104,6 +104,7 @@ const QHash<int, char16_t> &table()
         {0xE63A, 0xE84F}, // the bank account: account_balance
         {0xE646, 0xE32C}, // the mobile payment account: smartphone
         {0xE636, 0xE850}, // any other account: account_balance_wallet
+        {0xE870, 0xE870}, // the card account of the account in/out page: credit_card
         // The SKU picker.
         {0xE740, 0xE044}, // skip a dimension: skip_next
         // The fees form's fill column.

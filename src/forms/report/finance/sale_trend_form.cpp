@@ -4,11 +4,11 @@
 #include "forms/report/report_columns.h"
 #include "model/finance_model.h"
 #include "model/firm.h"
-#include "pages/report/sale_trend_detail_page.h"
+#include "pages/report/sale_trend/sale_trend_detail_page.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
-#include "widgets/chart/line_value_tip.h"
+#include "widgets/chart/two_line_chart.h"
 #include "widgets/date/date_selector.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
@@ -18,29 +18,20 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
-#include <QBarCategoryAxis>
-#include <QCategoryAxis>
-#include <QChart>
 #include <QChartView>
-#include <QEasingCurve>
 #include <QFrame>
-#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 const QString kMark = QStringLiteral("┋");
 constexpr int kFigureGap = 30;
 constexpr int kDimensionGap = 60;
-constexpr int kAxisTextSize = 11;
-constexpr int kTicks = 5;
 
 // A fixed gap in the tool bar beside its own spacing.
 QWidget *gap(int width)
@@ -74,21 +65,6 @@ std::optional<QDateTime> readDate(const QString &text)
     return QDateTime(day, QTime(0, 0));
 }
 
-// A nice step for kTicks steps up to top; never finer than the amounts' last decimal, so that
-// no two labels read the same.
-double niceStep(double top, int decimals)
-{
-    const double raw = top / kTicks;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = magnitude;
-    for (double f : {1.0, 2.0, 2.5, 5.0, 10.0}) {
-        step = f * magnitude;
-        if (step >= raw)
-            break;
-    }
-    return std::max(step, std::pow(10.0, -decimals));
-}
-
 } // namespace
 
 SaleTrendForm::SaleTrendForm()
@@ -110,9 +86,9 @@ SaleTrendForm::SaleTrendForm()
     bar->add(gap(kFigureGap), QStringLiteral("saleTrendPeriodGap"));
 
     const TextStyle &primary = TST::primaryBold();
-    m_saleText = bar->add(figureText(RichTextStyle{primary.size, int(QFont::Bold), primary.color},
-                                     QStringLiteral("saleTrendSaleSum")),
-                          QStringLiteral("saleTrendSale"));
+    m_saleText = bar->add(
+        figureText(RichTextStyle{primary.size, int(QFont::Bold), primary.color}, QStringLiteral("saleTrendSaleSum")),
+        QStringLiteral("saleTrendSale"));
     bar->add(gap(kFigureGap), QStringLiteral("saleTrendSaleGap"));
     m_cashText = bar->add(
         figureText(RichTextStyle{14.2, int(QFont::Bold), QColor::fromRgba(kAmber)}, QStringLiteral("saleTrendCashSum")),
@@ -331,79 +307,21 @@ QWidget *SaleTrendForm::buildPeriodRow()
 
 QWidget *SaleTrendForm::buildChart()
 {
-    const ThemeData &theme = currentTheme();
-    auto *chart = new QChart;
-    chart->legend()->hide();
-    chart->setBackgroundVisible(false);
-    // Room above for the top label, beside for the last bottom one.
-    chart->setMargins(QMargins(0, 8, 8, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setAnimationOptions(QChart::SeriesAnimations);
-    chart->setAnimationDuration(kAnimationMs);
-    chart->setAnimationEasingCurve(QEasingCurve(QEasingCurve::Linear));
-
-    const QPen border(QColor::fromRgba(kBorderColor), 1);
-    auto *bottom = new QBarCategoryAxis;
-    QStringList labels;
+    TwoLineChart::Params p;
+    p.first = {m_salePoints, currentTheme().primary, QStringLiteral("saleTrendSaleLine")};
+    p.second = {m_cashPoints, QColor::fromRgba(kAmber), QStringLiteral("saleTrendCashLine")};
     for (const SaleTrendData &d : std::as_const(m_lines))
-        labels << axisLabel(d.date.value_or(QString()), m_dateType);
-    bottom->append(labels);
-    bottom->setLabelsFont(sysFont(kAxisTextSize));
-    bottom->setLinePen(border);
-    bottom->setGridLineVisible(false);
-    bottom->setMinorGridLineVisible(false);
-    chart->addAxis(bottom, Qt::AlignBottom);
-
-    double top = 0;
-    for (const QList<QPointF> *points : {&m_salePoints, &m_cashPoints})
-        for (const QPointF &p : *points)
-            top = std::max(top, p.y());
-    const int decimals = Firm::cfg().decimalTotal.optional().value_or(2);
-    const double step = niceStep(top > 0 ? top : 1, decimals);
-    const int steps = std::max(1, int(std::ceil((top > 0 ? top : 1) / step - 1e-9)));
-    auto *left = new QCategoryAxis;
-    left->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    left->setStartValue(0);
-    for (int i = 0; i <= steps; ++i)
-        left->append(roundToTotal(i * step), i * step);
-    left->setRange(0, steps * step);
-    left->setLabelsFont(sysFont(kAxisTextSize));
-    left->setLinePen(border);
-    left->setGridLineVisible(false);
-    left->setMinorGridLineVisible(false);
-    chart->addAxis(left, Qt::AlignLeft);
-
-    const auto addLine = [&](const QList<QPointF> &points, const QColor &colour, const QString &name) {
-        // The blurred shadow beneath the line: wide, faint strokes of the theme's shadow colour.
-        for (int w = kShadowBlur; w > kLineWidth; w -= 4) {
-            auto *shade = new QLineSeries;
-            QColor c = theme.general.shadow;
-            c.setAlphaF(c.alphaF() * 0.25);
-            shade->setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            shade->append(points);
-            chart->addSeries(shade);
-            shade->attachAxis(bottom);
-            shade->attachAxis(left);
-        }
-        auto *line = new QLineSeries;
-        line->setObjectName(name);
-        line->setPen(QPen(colour, kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        line->setPointsVisible(false);
-        line->append(points);
-        chart->addSeries(line);
-        line->attachAxis(bottom);
-        line->attachAxis(left);
-        return line;
-    };
-    m_saleSeries = addLine(m_salePoints, theme.primary, QStringLiteral("saleTrendSaleLine"));
-    m_cashSeries = addLine(m_cashPoints, QColor::fromRgba(kAmber), QStringLiteral("saleTrendCashLine"));
-
-    m_chartView = new QChartView(chart);
-    showLineValueTips(m_saleSeries, m_chartView);
-    showLineValueTips(m_cashSeries, m_chartView);
+        p.bottomLabels << axisLabel(d.date.value_or(QString()), m_dateType);
+    p.bottomBorder = QColor::fromRgba(kBorderColor);
+    p.leftBorder = QColor::fromRgba(kBorderColor);
+    p.shadow = true;
+    p.valueTips = true;
+    p.lineWidth = kLineWidth;
+    p.animationMs = kAnimationMs;
+    auto *view = new TwoLineChart(std::move(p));
+    m_chartView = view;
+    m_saleSeries = view->firstSeries();
+    m_cashSeries = view->secondSeries();
     m_chartView->setObjectName(QStringLiteral("saleTrendChart"));
-    m_chartView->setRenderHint(QPainter::Antialiasing);
-    m_chartView->setFrameShape(QFrame::NoFrame);
-    m_chartView->setStyleSheet(QStringLiteral("background: transparent"));
     return m_chartView;
 }

@@ -38,7 +38,6 @@ public:
     static constexpr int kChartHeight = 200;
     static constexpr int kAnimationMs = 150;
     static constexpr int kLineWidth = 2;
-    static constexpr int kShadowBlur = 10;
     static constexpr QRgb kAmber = 0xFFFFC107;
     static constexpr QRgb kBorderColor = 0xFFDDDDDD;
     static inline const QString kGridKey = QStringLiteral("sale_trend_form");

@@ -3,7 +3,7 @@
 #include "entity/report/finance_total_entity.h"
 #include "model/bill/bill_subject.h"
 #include "model/subject_model.h"
-#include "pages/report/finance_detail_page.h"
+#include "pages/report/finance/finance_detail_page.h"
 #include "util/env.h"
 #include "util/pub_function.h"
 #include "util/translate.h"

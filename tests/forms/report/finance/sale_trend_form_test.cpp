@@ -1,7 +1,7 @@
 #include "forms/report/finance/sale_trend_form.h"
 
 #include "forms/report/report_form_fixture.h"
-#include "pages/report/sale_trend_detail_page.h"
+#include "pages/report/sale_trend/sale_trend_detail_page.h"
 #include "support/eventually.h"
 #include "support/shown_widget.h"
 #include "widgets/date/date_selector.h"

@@ -3,7 +3,7 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "model/bill/bill_subject.h"
 #include "model/firm.h"
-#include "pages/report/finance_detail_page.h"
+#include "pages/report/finance/finance_detail_page.h"
 #include "model/sent_request.h"
 #include "util/env.h"
 #include "sys_routes.h"

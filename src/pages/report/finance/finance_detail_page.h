@@ -12,17 +12,20 @@
 
 #include <optional>
 
-// The phone layout's ledger of one account subject: the bills that moved it, a page at a time,
-// each with its amount; a tap on a line opens its bill, with the lines loaded so far to step
-// through. It takes what the desktop ledger takes.
+// The phone layout's ledger of one money account: the lines that moved it in the period, 30 at a
+// time, each with its bill type, institution, dates, comment and signed amount; a tap on a line
+// opens its bill, with the loaded lines that have one to step through.
 class FinanceDetailPage : public ListPageState<FinanceDetailData>
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"FinanceDetailPage";
+    static constexpr int kPageSize = 30;
     struct Args
     {
-        FinanceTotalData line;          // the subject asked for, its name and its amount
+        // The account: its name and total head the list, its code selects the lines; an empty
+        // code closes the page at once.
+        FinanceTotalData line;
         std::optional<QDateTime> start; // none: no start
         std::optional<QDateTime> end;   // none: no end
         std::optional<qint64> shopId;   // none: every institution
@@ -36,7 +39,9 @@ public:
 
 protected:
     QWidget *title() override;
+    QCoro::Task<void> initialData() override;
     QCoro::Task<std::optional<QList<FinanceDetailData>>> loadPageData(int page) override;
+    QWidget *buildListHead() override;
     QWidget *buildListItem(int index, const FinanceDetailData &row) override;
     void onPressedItem(const FinanceDetailData &row) override;
 
