@@ -12,6 +12,7 @@
 #include "widgets/card/card_panel.h"
 #include "widgets/card/ex_icon.h"
 #include "widgets/date/date_scope_page_selector.h"
+#include "widgets/date/period_pages_view.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/layout/retire_layout.h"
@@ -43,7 +44,6 @@ constexpr int kMenuGlyph = 58959;   // the drop-down arrow after the chosen inst
 constexpr int kArrowGlyph = 0xE70C; // the grey arrow at the end of an account's name
 constexpr int kMargin = 10;
 // How far a press must travel sideways before it turns the period page.
-constexpr int kSwipeDistance = 50;
 
 struct AccountKind
 {
@@ -81,7 +81,6 @@ FinanceCashPage::FinanceCashPage() : m_pageCtrl(new PageController(kDayPages - 1
     m_start = TimeUtils::dayStart(now);
     m_end = TimeUtils::dayEnd(now);
     m_periods = dayPages(now.date());
-    connect(m_pageCtrl, &PageController::changed, this, [this] { layoutPages(); });
 }
 
 FinanceCashPage::~FinanceCashPage()
@@ -221,11 +220,14 @@ void FinanceCashPage::choosePeriod(const DateScopeList &list, int index, TimeSco
         m_start = list.at(index).start;
         m_end = list.at(index).end;
     }
-    const bool pagesChanged = list.size() != m_periods.size();
     m_periods = list;
+    m_periodIndex = index;
     m_kind = kind;
-    if (pagesChanged)
-        layoutPages();
+    if (m_pagesView) {
+        m_pagesView->setPageCount(int(list.size()));
+        m_pagesView->setSwipeEnabled(kind == TimeScopeType::section);
+        m_pagesView->setCurrentPage(index);
+    }
     loadData(); // not awaited
 }
 
@@ -236,7 +238,6 @@ void FinanceCashPage::buildFrame(bool again)
         m_shopMenu = nullptr;
         m_periodBar = nullptr;
         m_pagesView = nullptr;
-        m_pagesContent = nullptr;
         m_body = nullptr;
         m_bodyColumn = nullptr;
         delete m_frame;
@@ -268,62 +269,20 @@ void FinanceCashPage::buildFrame(bool again)
     column->addWidget(m_periodBar);
 
     // The period pages: every page shows the same figures, so one body moves to the page shown.
-    m_pagesView = new QScrollArea;
+    m_pagesView = new PeriodPagesView(m_pageCtrl, PeriodPagesView::Height::fillView);
     m_pagesView->setObjectName(QStringLiteral("financeCashPages"));
-    m_pagesView->setFrameShape(QFrame::NoFrame);
-    m_pagesView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pagesView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pagesView->setWidgetResizable(false);
-    m_pagesContent = new QWidget;
-    m_pagesView->setWidget(m_pagesContent);
+    m_pagesView->setPageCount(int(m_periods.size()));
     auto *inner = new QWidget;
     m_bodyColumn = new QVBoxLayout(inner);
     m_bodyColumn->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     m_bodyColumn->setSpacing(kMargin);
-    m_body = new MousePanScrollView(inner, {}, m_pagesContent);
+    m_body = new MousePanScrollView(inner, {});
     m_body->setObjectName(QStringLiteral("financeCashBody"));
-    m_body->viewport()->installEventFilter(this);
-    m_pagesView->viewport()->installEventFilter(this);
+    m_pagesView->setContent(m_body);
+    m_pagesView->setSwipeEnabled(m_kind == TimeScopeType::section);
+    m_pagesView->setCurrentPage(m_periodIndex);
     column->addWidget(m_pagesView, 1);
-    m_pageCtrl->attach(m_pagesView);
     redrawBody();
-    layoutPages();
-}
-
-void FinanceCashPage::layoutPages()
-{
-    if (!m_pagesView || !m_body)
-        return;
-    const QSize page = m_pagesView->viewport()->size();
-    const int count = std::max(1, int(m_periods.size()));
-    m_pagesContent->resize(page.width() * count, page.height());
-    const std::optional<qreal> at = m_pageCtrl->page();
-    const int index = std::clamp(int(std::lround(at.value_or(count - 1))), 0, count - 1);
-    m_body->setGeometry(index * page.width(), 0, page.width(), page.height());
-}
-
-bool FinanceCashPage::eventFilter(QObject *watched, QEvent *event)
-{
-    const bool ours = (m_body && watched == m_body->viewport()) || (m_pagesView && watched == m_pagesView->viewport());
-    if (ours && event->type() == QEvent::Resize && watched == m_pagesView->viewport())
-        layoutPages();
-    // A sideways swipe turns the period page, in the paged kind only.
-    if (ours && m_kind == TimeScopeType::section) {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_swipeFrom = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-        else if (event->type() == QEvent::MouseButtonRelease && m_swipeFrom) {
-            const QPoint to = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-            const QPoint moved = to - *std::exchange(m_swipeFrom, std::nullopt);
-            const int dx = moved.x();
-            if (std::abs(dx) >= kSwipeDistance && std::abs(dx) > std::abs(moved.y())) {
-                const int current = int(std::lround(m_pageCtrl->page().value_or(0)));
-                const int next = std::clamp(current + (dx < 0 ? 1 : -1), 0, int(m_periods.size()) - 1);
-                if (next != current)
-                    m_pageCtrl->jumpToPage(next);
-            }
-        }
-    }
-    return ScreenState::eventFilter(watched, event);
 }
 
 void FinanceCashPage::redrawBody()

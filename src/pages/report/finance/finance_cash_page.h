@@ -22,7 +22,7 @@ class DateScopePageSelector;
 class MenuButton;
 class MousePanScrollView;
 class PageController;
-class QScrollArea;
+class PeriodPagesView;
 class QVBoxLayout;
 
 // The income, expense and balance of every money account in a period at one institution or all:
@@ -62,7 +62,7 @@ public:
 
     MenuButton *shopMenu() const { return m_shopMenu; }
     DateScopePageSelector *periodBar() const { return m_periodBar; }
-    QScrollArea *pagesView() const { return m_pagesView; }
+    PeriodPagesView *pagesView() const { return m_pagesView; }
     PageController *pageController() const { return m_pageCtrl; }
     // The account cards shown now, in order.
     QList<QWidget *> accountCards() const;
@@ -72,7 +72,6 @@ protected:
     QWidget *title() override;
     QList<QWidget *> buildHeaderActions() override;
     void buildFrame(bool again) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QCoro::Task<void> loadShops();
@@ -80,7 +79,6 @@ private:
     void choosePeriod(const DateScopeList &list, int index, TimeScopeType kind);
     void openLedger(const CashAccountData &row);
     void redrawBody();
-    void layoutPages();
     QWidget *buildTiles();
     QWidget *buildAccountCard(const CashAccountData &row);
 
@@ -89,6 +87,7 @@ private:
     std::optional<QDateTime> m_start;
     std::optional<QDateTime> m_end;
     TimeScopeType m_kind = TimeScopeType::section;
+    int m_periodIndex = kDayPages - 1; // today
     DateScopeList m_periods;
     std::optional<CashTotalData> m_totals;
     QList<CashAccountData> m_accounts;
@@ -99,9 +98,7 @@ private:
     QPointer<QWidget> m_frame;
     MenuButton *m_shopMenu = nullptr;
     DateScopePageSelector *m_periodBar = nullptr;
-    QScrollArea *m_pagesView = nullptr;
-    QWidget *m_pagesContent = nullptr;
+    PeriodPagesView *m_pagesView = nullptr;
     MousePanScrollView *m_body = nullptr;
     QVBoxLayout *m_bodyColumn = nullptr;
-    std::optional<QPoint> m_swipeFrom;
 };

@@ -300,3 +300,25 @@ TEST_F(FinanceCashPageTest, FailuresShowZeroAndTheEmptyList)
     EXPECT_NE(page->findChild<EmptyListWidget *>(QStringLiteral("financeCashEmpty")), nullptr);
     EXPECT_EQ(page->shopMenu()->items(), QStringList{QStringLiteral("全部机构")});
 }
+
+// The day pages swipe: a drag to the right over the account cards, past half a page, asks for
+// the day before; the body's own vertical pan does not take it.
+TEST_F(FinanceCashPageTest, ASwipeOverTheCardsTurnsToTheDayBefore)
+{
+    FinanceCashPage *page = open();
+    ASSERT_NE(page, nullptr);
+    QWidget *body = page->findChild<QWidget *>(QStringLiteral("financeCashBody"));
+    ASSERT_NE(body, nullptr);
+    const qsizetype asked = server.requestsTo(QStringLiteral("report/cash/total")).size();
+    // The events go to the body, which holds the press; the pointer's place on the screen moves
+    // evenly while the body moves with the strip under it.
+    const QPoint from = body->mapToGlobal(body->rect().center() - QPoint(125, 0));
+    QTest::mousePress(body, Qt::LeftButton, {}, body->mapFromGlobal(from));
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(body, body->mapFromGlobal(from + QPoint(250 * step / 5, 0)));
+    QTest::mouseRelease(body, Qt::LeftButton, {}, body->mapFromGlobal(from + QPoint(250, 0)));
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("report/cash/total")).size() == asked + 1 && !page->loading());
+    const QStringList total = sent("report/cash/total");
+    EXPECT_TRUE(total.contains(QStringLiteral("start_time=2026-03-03 00:00:00.000"))) << total.join(u'&').toStdString();
+    EXPECT_TRUE(body->isVisible());
+}
