@@ -276,8 +276,8 @@ int main(int argc, char **argv)
         argc, argv,
         [](RatioReporter &reporter) {
             stockMergeRatios(reporter);
-            reporter.ratio("Ledger", "page after 5,000 lines / first page", "BM_LedgerPageAfter5000",
-                           "BM_LedgerFirstPage", 1.5);
+            reporter.ratio("Ledger", "page after 5,000 lines / first page", "BM_LedgerPageAfter5000/iterations:10",
+                           "BM_LedgerFirstPage/iterations:10", 1.5);
             sceneSlot<LedgerScene<0>>().reset();
             sceneSlot<LedgerScene<kLedgerHeld>>().reset();
         },
