@@ -71,7 +71,19 @@ QWidget *makeDivider(Qt::Orientation orientation, QWidget *parent)
     return line;
 }
 
-DialogButton::DialogButton(const QString &text, const Look &look, QWidget *parent) : QAbstractButton(parent), m_look(look)
+QWidget *makeLine(const QColor &colour, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette pal = line->palette();
+    pal.setColor(QPalette::Window, colour);
+    line->setPalette(pal);
+    return line;
+}
+
+DialogButton::DialogButton(const QString &text, const Look &look, QWidget *parent)
+    : QAbstractButton(parent), m_look(look)
 {
     setText(text);
     setFont(sysFont(look.textSize, QFont::Weight(look.weight)));
@@ -110,7 +122,8 @@ void DialogButton::keyPressEvent(QKeyEvent *event)
     QAbstractButton::keyPressEvent(event);
 }
 
-DialogPanel::DialogPanel(QColor color, qreal radius, QWidget *parent) : QWidget(parent), m_color(color), m_radius(radius)
+DialogPanel::DialogPanel(QColor color, qreal radius, QWidget *parent)
+    : QWidget(parent), m_color(color), m_radius(radius)
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -184,14 +197,16 @@ ConfirmDialog::ConfirmDialog(Args args, QWidget *parent)
             Row{Margins{24, 24, 24, 0}, Stretch{}, message, Stretch{}},
             Row{Margins{24, 12, 24, 0}, body},
             Row{Margins{24, 16, 24, 20}, Spacing{16}, flex(1, m_cancel), flex(1, m_confirm)},
-        }.attachTo(this);
+        }
+            .attachTo(this);
     } else {
         Column{
             Row{Margins{24, 24, 24, 0}, Stretch{}, message, Stretch{}},
             Row{Margins{24, 12, 24, 16}, body},
             makeDivider(Qt::Horizontal),
             Row{flex(1, m_cancel), flex(1, m_confirm)},
-        }.attachTo(this);
+        }
+            .attachTo(this);
     }
 }
 
@@ -274,7 +289,8 @@ CertainDialog::CertainDialog(Args args, QWidget *parent)
         Row{Margins{24, 24, 24, 0}, Stretch{}, message, Stretch{}},
         Row{Margins{24, 12, 24, 0}, body},
         Row{Margins{24, 12, 24, 20}, m_button},
-    }.attachTo(this);
+    }
+        .attachTo(this);
 }
 
 void CertainDialog::showEvent(QShowEvent *event)

@@ -76,7 +76,7 @@ public:
     {
         QWidget *message = nullptr; // none: an empty title area
         std::function<void(bool)> onResult;
-        QWidget *body = nullptr; // none: an empty box
+        QWidget *body = nullptr;             // none: an empty box
         std::optional<QString> confirmTitle; // none: "确定"
         std::optional<QString> cancelTitle;  // none: "放弃"
         bool defOk = true;
@@ -147,3 +147,5 @@ QLabel *makeDialogText(const QString &text, qreal size, QFont::Weight weight, QC
 
 // A thin line in the divider colour: horizontal (1 high) or vertical (1 wide).
 QWidget *makeDivider(Qt::Orientation orientation, QWidget *parent = nullptr);
+// A horizontal line one pixel high in the given colour.
+QWidget *makeLine(const QColor &colour, QWidget *parent = nullptr);

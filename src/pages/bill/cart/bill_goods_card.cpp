@@ -13,6 +13,7 @@
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/focus_keeper.h"
@@ -105,17 +106,6 @@ SuperRichText *marked(const QString &text, const RichTextStyle &base, const Rich
     auto *rich = new SuperRichText({MarkerText(kMark, mark)}, text, o);
     rich->setObjectName(QString::fromLatin1(name));
     return rich;
-}
-
-QWidget *hLine(const QColor &colour)
-{
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, colour);
-    line->setPalette(pal);
-    return line;
 }
 
 QVBoxLayout *column(QWidget *box, int spacing = 2)
@@ -333,7 +323,7 @@ QCoro::Task<void> lineMenu(std::shared_ptr<BillGoodsCard::Line> line)
     rows->addWidget(heading);
     const QPointer<QWidget> inSheet(sheet);
     const auto entry = [&](const QString &text, const char *name, std::function<void(QWidget *)> onPressed) {
-        rows->addWidget(hLine(look.divider));
+        rows->addWidget(makeLine(look.divider));
         ExButton::Params p;
         p.text = text;
         p.style = TextStyle{15, QFont::Normal, look.text};
@@ -477,7 +467,7 @@ void BillGoodsCard::build()
     outer->setSpacing(4);
     // The first card of a saved bill sits right under its section's title.
     if (m_draft || m_index != 0) {
-        m_divider = hLine(look.divider);
+        m_divider = makeLine(look.divider);
         m_divider->setObjectName(QStringLiteral("billGoodsCardDivider"));
         outer->addWidget(m_divider);
     }

@@ -1,4 +1,5 @@
 #include "pages/report/owner/performance_info_page.h"
+#include "pages/report/owner/performance_metrics.h"
 
 #include "model/firm.h"
 #include "model/owner_model.h"
@@ -27,23 +28,11 @@ namespace {
 constexpr QRgb kProfitUp = 0xFFFB7135;
 constexpr QRgb kProfitDown = 0xFF59B21E;
 
-bool costRight()
-{
-    return Firm::data.viewCostPrice.optional().value_or(false);
-}
-
-// "label：value" in grey.
-QLabel *figure(const QString &label, const QString &value)
-{
-    return plainLabel(tt(label) + QStringLiteral("：") + value, 13, currentTheme().page.secondaryText);
-}
-
-QString profitText(double profit)
-{
-    return costRight() ? roundToCurrency(profit) : QStringLiteral("***");
-}
-
 } // namespace
+
+using PerformanceMetrics::costRight;
+using PerformanceMetrics::figure;
+using PerformanceMetrics::profitText;
 
 Result<PerformanceInfoPage::Args> PerformanceInfoPage::Args::fromVariant(const QVariant &)
 {

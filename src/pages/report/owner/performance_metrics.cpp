@@ -1,5 +1,7 @@
 #include "pages/report/owner/performance_metrics.h"
 
+#include "model/firm.h"
+#include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/layout/offset_height.h"
@@ -100,6 +102,21 @@ QCoro::Task<std::optional<int>> pick(QWidget *anchor, double offsetY, int chosen
     if (!picked || *picked < 0 || *picked >= table().size())
         co_return std::nullopt;
     co_return picked;
+}
+
+bool costRight()
+{
+    return Firm::data.viewCostPrice.optional().value_or(false);
+}
+
+QString profitText(double profit)
+{
+    return costRight() ? roundToCurrency(profit) : QStringLiteral("***");
+}
+
+QLabel *figure(const QString &label, const QString &value)
+{
+    return plainLabel(tt(label) + QStringLiteral("：") + value, 13, currentTheme().page.secondaryText);
 }
 
 } // namespace PerformanceMetrics

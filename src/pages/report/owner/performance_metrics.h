@@ -20,6 +20,8 @@ struct PerformanceMetric
 
 // What the desktop and phone staff performance reports share: the metric table, the ring's
 // shares and the sheet that picks a metric.
+class QLabel;
+
 namespace PerformanceMetrics {
 
 inline const QString kProfitKey = QStringLiteral("profit");
@@ -37,5 +39,12 @@ QWidget *sheetItem(int index, int chosen);
 // The metric sheet hanging from under anchor (offsetY below its bottom edge); the index picked,
 // none when dismissed.
 QCoro::Task<std::optional<int>> pick(QWidget *anchor, double offsetY, int chosen);
+
+// Whether the user may see costs and profits.
+bool costRight();
+// A profit as money, or "***" without the cost right.
+QString profitText(double profit);
+// "label：value" in grey, the label translated.
+QLabel *figure(const QString &label, const QString &value);
 
 } // namespace PerformanceMetrics

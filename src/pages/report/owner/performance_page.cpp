@@ -34,22 +34,11 @@ constexpr int kBadge = 15;
 constexpr int kRadius = 9;
 constexpr int kSheetGap = 0;
 
-bool costRight()
-{
-    return Firm::data.viewCostPrice.optional().value_or(false);
-}
-
-QLabel *figure(const QString &label, const QString &value)
-{
-    return plainLabel(tt(label) + QStringLiteral("：") + value, 13, currentTheme().page.secondaryText);
-}
-
-QString profitText(double profit)
-{
-    return costRight() ? roundToCurrency(profit) : QStringLiteral("***");
-}
-
 } // namespace
+
+using PerformanceMetrics::costRight;
+using PerformanceMetrics::figure;
+using PerformanceMetrics::profitText;
 
 PerformancePage::PerformancePage()
 {

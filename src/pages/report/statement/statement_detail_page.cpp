@@ -116,17 +116,6 @@ QWidget *emptyCell()
     return new QWidget;
 }
 
-QWidget *hLine(const QColor &colour)
-{
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, colour);
-    line->setPalette(pal);
-    return line;
-}
-
 } // namespace
 
 Result<StatementDetailPage::Args> StatementDetailPage::Args::fromVariant(const QVariant &arguments)
@@ -291,7 +280,7 @@ void StatementDetailPage::buildFrame(bool again)
             return nullptr;
         // A divider inside the group's card: the card colour on both sides of the line.
         const StatementLook l = StatementLook::current();
-        auto *box = new FlexList({.children = {hLine(l.divider)},
+        auto *box = new FlexList({.children = {makeLine(l.divider)},
                                   .axis = FlexAxis::column,
                                   .crossAxisAlignment = CrossAxisAlignment::stretch,
                                   .padding = QMargins(l.margin, 0, l.margin, 0),

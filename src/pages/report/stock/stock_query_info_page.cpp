@@ -9,6 +9,7 @@
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/custom_dialog.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/goods/goods_image_widget.h"
@@ -295,17 +296,6 @@ QString dateText(const std::optional<QString> &text)
 QString plainNumber(double v)
 {
     return QString::number(v, 'g', 15);
-}
-
-QWidget *hLine(const QColor &colour)
-{
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, colour);
-    line->setPalette(pal);
-    return line;
 }
 
 QLabel *sectionTitle(const QString &text, const StockLook &look)
@@ -1089,7 +1079,7 @@ QWidget *StockQueryInfoPage::buildListItem(int, const StockHistoryData &row)
         column->addWidget(note);
     }
     column->addSpacing(4);
-    column->addWidget(hLine(currentTheme().components.dividerLine));
+    column->addWidget(makeLine(currentTheme().components.dividerLine));
     return item;
 }
 
