@@ -177,12 +177,6 @@ FinanceDetailData ledgerLine(int i)
     return d;
 }
 
-void turn()
-{
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // A ledger page in a phone-sized window; `Held` lines are in before the pages measured.
 template <int Held> struct LedgerScene
 {
@@ -206,14 +200,14 @@ template <int Held> struct LedgerScene
         layout->addWidget(page);
         window.show();
         for (int i = 0; i < 20; ++i)
-            turn();
+            turnEventLoop();
         // The held lines come in page by page, as a reader scrolling down would have them.
         while (int(page->listData.size()) < Held) {
             page->noMore = false; // the first load at the show found no page
             page->nextPage = pageFrom(int(page->listData.size()));
             QCoro::waitFor(page->loadListData(false));
         }
-        turn();
+        turnEventLoop();
     }
 
     static QList<FinanceDetailData> pageFrom(int first)
@@ -240,7 +234,7 @@ template <int Held> void appendPage(benchmark::State &state)
             sc.page->pageNum = 1;
             sc.page->listProvider->itemCount = 0;
             sc.page->listProvider->notifyListeners();
-            turn();
+            turnEventLoop();
         }
         sc.page->noMore = false;
         sc.page->nextPage = LedgerScene<Held>::pageFrom(int(sc.page->listData.size()));
@@ -249,7 +243,7 @@ template <int Held> void appendPage(benchmark::State &state)
         clock.start();
         QCoro::waitFor(sc.page->loadListData(false));
         built += clock.nsecsElapsed();
-        turn();
+        turnEventLoop();
     }
     state.counters["rows"] = double(sc.page->listData.size());
     // How much of a page went into building its rows; the rest is the layout and the paint.
