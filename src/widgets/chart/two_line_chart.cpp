@@ -106,7 +106,10 @@ TwoLineChart::TwoLineChart(Params params, QWidget *parent) : QChartView(parent),
     m_first = addLine(m_params.first);
     m_second = addLine(m_params.second);
 
+    // The view starts with an empty chart of its own, which it lets go of, not deletes.
+    QChart *first = this->chart();
     setChart(chart);
+    delete first;
     if (m_params.valueTips) {
         showLineValueTips(m_first, this);
         showLineValueTips(m_second, this);
