@@ -61,6 +61,7 @@
 #include "pages/report/statement/statement_list_page.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "pages/report/stock/stock_query_info_page.h"
+#include "pages/report/stock/stock_warn_list_page.h"
 #include "network/http_utils.h"
 #include "network/server_area.h"
 #include "pages/base/goods/goods_info_page.h"
@@ -297,6 +298,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<CustSaleInfoPage>() << routeOf<CustomerTrendPage>() << routeOf<CustomerTrendDetailPage>();
     // The phone layout's sales and receipts trend.
     table << routeOf<SaleTrendPage>();
+    // The phone stock warnings.
+    table << routeOf<StockWarnListPage>();
     table << routeOf<GoodsSharePage>() << routeOf<StockQueryInfoPage>() << routeOf<PrintLabelForm>()
           << routeOf<PrintLabelPage>();
     // The phone layout's login and home.
