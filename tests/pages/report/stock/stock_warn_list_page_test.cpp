@@ -173,3 +173,24 @@ TEST_F(StockWarnListPageTest, TheWarehouseMenuSendsItsIdAndAllSendsNone)
     for (const QString &item : lastSent())
         EXPECT_FALSE(item.startsWith(QLatin1String("whse_id"))) << item.toStdString();
 }
+
+// A row opens the stock detail of its goods in its warehouse; a row without a goods id opens nothing.
+TEST_F(StockWarnListPageTest, ARowOpensTheStockDetailOfItsGoods)
+{
+    server.onJson("GET", "report/stock/warn",
+                  ok(Json::array({warnRow(std::nullopt, 20, 0, 1, 10), warnRow(7, 20, 0, 1, 10)})));
+    server.onJson("GET", "report/stock/info", ok(Json::object()));
+    server.onJson("GET", "report/stock/history", ok(Json::array()));
+    StockWarnListPage *page = open({});
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY(page->rowWidgets().size() == 2);
+    click(page->rowWidgets().at(0));
+    QApplication::processEvents();
+    EXPECT_EQ(phoneTop(), page);
+    click(page->rowWidgets().at(1));
+    StockQueryInfoPage *info = nullptr;
+    EXPECT_EVENTUALLY((info = qobject_cast<StockQueryInfoPage *>(phoneTop())) != nullptr);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->args().goodsId, 7);
+    EXPECT_EQ(info->args().whseId, 3);
+}
