@@ -268,15 +268,8 @@ void BillExpenseInfo::rebuildFooter()
     retireLayoutItems(m_footerSlot);
     if (m_bm.isSaved || m_bm.expenses().itemList.isEmpty())
         return;
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("expenseFooter"));
-    bar->setAutoFillBackground(true);
-    QPalette pal = bar->palette();
-    pal.setColor(QPalette::Window, currentTheme().page.card);
-    bar->setPalette(pal);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 8, 10, 8);
-    row->setSpacing(10);
+    QHBoxLayout *row = nullptr;
+    QWidget *bar = billBarStrip(QStringLiteral("expenseFooter"), row);
     const QPointer<BillExpenseInfo> self(this);
     const auto run = [self](auto action) {
         return [self, action] {

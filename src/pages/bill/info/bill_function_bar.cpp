@@ -359,6 +359,20 @@ BarContext BillFunctionBar::context() const
     return BarContext{&m_bm, &m_body, &m_footer, m_head, m_onSaved, m_onDeleted, m_bm.alive()};
 }
 
+QWidget *billBarStrip(const QString &name, QHBoxLayout *&row)
+{
+    auto *bar = new QWidget;
+    bar->setObjectName(name);
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, currentTheme().page.card);
+    bar->setPalette(pal);
+    row = new QHBoxLayout(bar);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(10);
+    return bar;
+}
+
 BillFunctionBar::BillFunctionBar(BM &bm, BillBodyProvider &body, BillFooterProvider &footer,
                                  std::function<void(const EffectBillData &)> onSaved, std::function<void()> onDeleted,
                                  QWidget *parent, BillHeadProvider *head)

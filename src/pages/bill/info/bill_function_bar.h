@@ -17,11 +17,15 @@ struct TextStyle;
 class BillBodyProvider;
 class BillFooterProvider;
 class BillHeadProvider;
+class QHBoxLayout;
 
 // The colours of the bar's buttons.
 // A button of a bill body's bottom bar: 40 high, rounded, filled when fill is given.
 ExButton *billBarButton(const QString &text, const char *name, TextStyle style, std::optional<QColor> fill,
                         std::function<void()> onPressed);
+
+// The card-coloured strip of a bill body's bottom bar, named; its buttons go into row.
+QWidget *billBarStrip(const QString &name, QHBoxLayout *&row);
 
 struct BillFunctionBarLook
 {

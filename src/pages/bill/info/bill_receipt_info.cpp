@@ -138,15 +138,8 @@ void BillReceiptInfo::rebuildBar()
     BM &bm = m_bm;
     if (bm.isSaved)
         return;
-    auto *bar = new QWidget;
-    bar->setObjectName(QStringLiteral("billReceiptBar"));
-    bar->setAutoFillBackground(true);
-    QPalette pal = bar->palette();
-    pal.setColor(QPalette::Window, currentTheme().page.card);
-    bar->setPalette(pal);
-    auto *row = new QHBoxLayout(bar);
-    row->setContentsMargins(10, 8, 10, 8);
-    row->setSpacing(10);
+    QHBoxLayout *row = nullptr;
+    QWidget *bar = billBarStrip(QStringLiteral("billReceiptBar"), row);
     const QPointer<BillReceiptInfo> self(this);
     const auto run = [self](QCoro::Task<void> (BillReceiptInfo::*action)()) {
         return [self, action] {
