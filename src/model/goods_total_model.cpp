@@ -90,6 +90,20 @@ QCoro::Task<QList<GoodsTpTotalData>> GoodsTotalModel::GoodsTpTotalList(qint64 go
     co_return dataList(answer);
 }
 
+QCoro::Task<QList<GoodsTpTotalData>> GoodsTotalModel::GoodsTpTotalList(qint64 goodsId, QString sortKey, bool asc,
+                                                                       QString tpType)
+{
+    Json params = pageQuery(1, 30);
+    params["goods_id"] = goodsId;
+    params["tp_type"] = tpType.toStdString();
+    buildCommonParams(params);
+    addSort(params, asc, sortKey);
+    const QString path = tpType == QStringLiteral("销售") ? QStringLiteral("report/goods_sale/tp")
+                                                          : QStringLiteral("report/goods_pur/tp");
+    const auto answer = co_await apiRequest<GoodsTpTotalEntity>(Method::GET, path, std::move(params));
+    co_return dataList(answer);
+}
+
 Json GoodsTotalModel::listParams(const QList<Json> &table, int page, int pageSize, const GoodsListQuery &query)
 {
     Json params = pageQuery(page, pageSize);

@@ -56,6 +56,9 @@ public:
 
     // tpType is "销售" for sales, otherwise purchases.
     QCoro::Task<QList<GoodsTpTotalData>> GoodsTpTotalList(qint64 goodsId, int sortIdx, QString tpType);
+    // The same list in an order the caller keeps (sortKey a "key" of tpSortList); the model's
+    // sort state is left alone, so an opener sharing the model keeps its own order.
+    QCoro::Task<QList<GoodsTpTotalData>> GoodsTpTotalList(qint64 goodsId, QString sortKey, bool asc, QString tpType);
     QCoro::Task<std::optional<GoodsSaleListData>> getGoodsSaleList(int page, int pageSize, GoodsListQuery query = {});
     QCoro::Task<std::optional<GoodsPurListData>> getGoodsPurchaseList(int page, int pageSize,
                                                                       GoodsListQuery query = {});

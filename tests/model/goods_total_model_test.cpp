@@ -61,6 +61,35 @@ TEST_F(GoodsTotalModelTest, PurchasePartnersUseThePurchasePath)
     EXPECT_TRUE(server.requestsTo("report/goods_sale/tp").isEmpty());
 }
 
+TEST_F(GoodsTotalModelTest, PartnerListInTheCallersOrderLeavesTheSortStateAlone)
+{
+    server.onJson("GET", "report/goods_pur/tp", ok(Json::array()));
+    model.sortIndex = 2;
+    model.sortAsc = true;
+    struct Case
+    {
+        const char *tpType;
+        const char *key;
+        bool asc;
+        const char *path;
+        const char *query;
+    };
+    const Case cases[] = {
+        {"销售", "total", false, "report/goods_sale/tp", "page=1&page_size=30&goods_id=7&tp_type=销售&desc=total"},
+        {"销售", "total", false, "report/goods_sale/tp", "page=1&page_size=30&goods_id=7&tp_type=销售&desc=total"},
+        {"销售", "price", true, "report/goods_sale/tp", "page=1&page_size=30&goods_id=7&tp_type=销售&asc=price"},
+        {"进货", "qty", false, "report/goods_pur/tp", "page=1&page_size=30&goods_id=7&tp_type=进货&desc=qty"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.query);
+        server.clearRequests();
+        QCoro::waitFor(model.GoodsTpTotalList(7, QString::fromUtf8(c.key), c.asc, QString::fromUtf8(c.tpType)));
+        EXPECT_EQ(onlyQueryTo(server, c.path), QString::fromUtf8(c.query));
+        EXPECT_EQ(model.sortIndex, 2);
+        EXPECT_TRUE(model.sortAsc);
+    }
+}
+
 TEST_F(GoodsTotalModelTest, GridSortNeedsBothHalves)
 {
     EXPECT_EQ(saleListQuery({.gridSortKey = "qty", .gridSortAsc = true, .expandSku = true}),

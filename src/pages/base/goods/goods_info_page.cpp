@@ -886,8 +886,11 @@ void GoodsInfoPage::openCustomers()
 {
     if (!m_tpCount)
         return;
-    Routes::inst().to<GoodsTpTotalPage>(
-        {m_stats, QStringLiteral("销售"), m_model->nameCtrl, m_tpCount->count, m_goodsId}); // not awaited
+    Routes::inst().to<GoodsTpTotalPage>({.model = m_stats,
+                                         .tpType = QStringLiteral("销售"),
+                                         .goodsName = m_model->nameCtrl,
+                                         .goodsId = m_goodsId,
+                                         .count = m_tpCount->count}); // not awaited
 }
 
 QVariant GoodsInfoPage::resultValue() const

@@ -3,33 +3,38 @@
 #include "entity/report/goods_tp_total_entity.h"
 #include "util/result.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/info_page_state.h"
+#include "widgets/screen/list_page_state.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 class GoodsTotalModel;
+class QLabel;
 
-// The partners who bought (or sold) one goods in a statistics model's period, in a small form
-// until the full report lands: the goods and its partner count, then one line per partner with
-// its quantity and amount, as the model's partner list answers. Read only.
-class GoodsTpTotalPage : public InfoPageState
+// The customers who bought one goods (sales kind) or the suppliers who sold it to the firm
+// (purchase kind) over the opener's period: one request of at most 30 partners in the page's own
+// order. The opener's model lends its filter only; its sort state is left as it is.
+class GoodsTpTotalPage : public ListPageState<GoodsTpTotalData>
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"GoodsTpTotalPage";
+    static constexpr int kPageSize = 30;
     struct Args
     {
         // Carries the report filter of the period; shared with the opener.
         std::shared_ptr<GoodsTotalModel> model;
-        // "销售" for the customers of a goods, otherwise its suppliers.
+        // "销售" for the customers of a goods, any other text for its suppliers; sent as it is.
         QString tpType;
         QString goodsName;
-        qint64 count = 0;
         qint64 goodsId = 0;
+        // Shown in the head as the opener counted it.
+        qint64 count = 0;
         // The model is handed over only by the typed opener.
         static Result<Args> fromVariant(const QVariant &arguments);
     };
@@ -38,17 +43,31 @@ public:
     ~GoodsTpTotalPage() override;
 
     const Args &args() const { return m_args; }
-    const QList<GoodsTpTotalData> &rows() const { return m_rows; }
+    bool isSale() const;
+    // Whether the first answer (or failure) has come.
     bool loaded() const { return m_loaded; }
+    int sortIndex() const { return m_sortIndex; }
+    bool sortAsc() const { return m_sortAsc; }
+    // The entry of the sort table chosen: the same again reverses, another sorts descending; reloads.
+    void chooseSort(int index);
+    QCoro::Task<void> openSortSheet();
+    QWidget *sortButton() const { return m_sortButton; }
 
 protected:
+    QCoro::Task<void> initialData() override;
     QWidget *title() override;
-    QList<QWidget *> buildHeaderActions() override { return {}; }
-    QWidget *buildBody() override;
-    QCoro::Task<void> loadData() override;
+    QWidget *buildListHead() override;
+    QCoro::Task<std::optional<QList<GoodsTpTotalData>>> loadPageData(int page) override;
+    QWidget *buildListItem(int index, const GoodsTpTotalData &row) override;
+    void onPressedItem(const GoodsTpTotalData &row) override;
 
 private:
+    QString sortTitle(int index) const;
+    QString sortKey(int index) const;
+
     Args m_args;
-    QList<GoodsTpTotalData> m_rows;
+    int m_sortIndex = 0;
+    bool m_sortAsc = false;
     bool m_loaded = false;
+    QPointer<QWidget> m_sortButton;
 };

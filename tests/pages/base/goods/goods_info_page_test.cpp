@@ -643,8 +643,12 @@ TEST_F(GoodsInfoPageTest, FigureLinesOpenTheirDetails)
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].query.queryItemValue("goods_id"), QStringLiteral("5"));
     EXPECT_EQ(asked[0].query.queryItemValue("start_time", QUrl::FullyDecoded), QStringLiteral("2026-02-02 00:00:00.000"));
-    EXPECT_EQ(customers->rows().size(), 1);
-    EXPECT_EVENTUALLY(value("tpTotalLine") == QStringLiteral("12, 180"));
+    EXPECT_EQ(customers->listData.size(), 1);
+    const auto amount = [customers] {
+        auto *t = customers->findChild<SuperRichText *>(QStringLiteral("tpTotalAmount"));
+        return t ? t->plainText() : QStringLiteral("<none>");
+    };
+    EXPECT_EVENTUALLY(amount().contains(u"180"));
     Routes::inst().back();
     EXPECT_EVENTUALLY(top() == page);
 
