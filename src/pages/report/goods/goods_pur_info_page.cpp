@@ -1,0 +1,36 @@
+#include "pages/report/goods/goods_pur_info_page.h"
+
+#include "model/goods_total_model.h"
+#include "util/translate.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+Result<GoodsPurInfoPage::Args> GoodsPurInfoPage::Args::fromVariant(const QVariant &)
+{
+    return Error{QStringLiteral("the goods detail is opened only with its goods and statistics model")};
+}
+
+GoodsPurInfoPage::GoodsPurInfoPage(const Args &args) : m_args(args)
+{
+    setObjectName(QStringLiteral("GoodsPurInfoPage"));
+}
+
+GoodsPurInfoPage::~GoodsPurInfoPage() = default;
+
+QWidget *GoodsPurInfoPage::title()
+{
+    auto *t = new QLabel(tt(QStringLiteral("货品进货详情")));
+    t->setAlignment(Qt::AlignCenter);
+    return t;
+}
+
+QWidget *GoodsPurInfoPage::buildBody()
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->addWidget(new QLabel(m_args.goodsName.value_or(QString())));
+    column->addStretch(1);
+    return body;
+}
