@@ -228,8 +228,6 @@ void GoodsJxcInfoPage::buildFrame(bool again)
         if (self)
             self->listenScroll();
     });
-    // Filling the view with rows moves its end: a first page shorter than the view asks for no
-    // second one until the user scrolls.
     m_parts->addWidget(m_view, 1);
     root->addWidget(m_frame, 1);
     redraw();
@@ -242,7 +240,6 @@ QWidget *GoodsJxcInfoPage::buildHeadRow()
     line->setContentsMargins(0, 6, 0, 0);
     line->setSpacing(10);
     const QString photo = m_args.record.photo.value_or(QString());
-    int room = 390 - 2 * kSide;
     if (!photo.isEmpty()) {
         LoadImageArgs a;
         a.path = photo;
@@ -253,10 +250,9 @@ QWidget *GoodsJxcInfoPage::buildHeadRow()
         image->setObjectName(QStringLiteral("jxcPhoto"));
         image->setFixedSize(kPhotoSize, kPhotoSize);
         line->addWidget(image, 0, Qt::AlignVCenter);
-        room -= kPhotoSize + line->spacing();
     }
-    if (width() > 0)
-        room = width() - 2 * kSide - (photo.isEmpty() ? 0 : kPhotoSize + line->spacing());
+    // The picker fills the rest of the row; before the page has its width, a phone's.
+    const int room = (width() > 0 ? width() : 390) - 2 * kSide - (photo.isEmpty() ? 0 : kPhotoSize + line->spacing());
     DateScopeCombo::Params p;
     p.start = m_args.model->drawerData->begDate;
     p.end = m_args.model->drawerData->endDate;

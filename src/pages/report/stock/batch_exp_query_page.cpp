@@ -74,7 +74,7 @@ Result<BatchExpQueryPage::Args> BatchExpQueryPage::Args::fromVariant(const QVari
 }
 
 BatchExpQueryPage::BatchExpQueryPage(const Args &args, QWidget *parent)
-    : GroupListPageState(parent), m_args(args), m_expState(args.expState)
+    : GroupListPageState(parent), m_expState(args.expState)
 {
     setObjectName(QStringLiteral("BatchExpQueryPage"));
     pageSize = kPageSize;

@@ -76,7 +76,6 @@ private:
     void openStock(const StockBatchExpData &row);
     void reloadFromStart();
 
-    Args m_args;
     qint64 m_expState = 0;
     QString m_goodsStr;
     // Never set on this page; sent only when not empty.
