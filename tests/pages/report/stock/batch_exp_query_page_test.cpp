@@ -255,8 +255,9 @@ TEST_F(BatchExpQueryPageTest, TheStateBoxAsksItsIndex)
     EXPECT_EQ(page->stateBox()->selectedIndexes(), QList<int>{3});
 }
 
-// The search asks a goods text and sends it; with a text set the button clears it and the list
-// loads again without "goods_str". A scan makes the code read the goods text, with the "ok" sound.
+// The search asks a goods text and sends it (a cancelled dialog changes nothing); with a text set
+// the button clears it and the list loads again without "goods_str". A scan makes the code read the goods text, with
+// the "ok" sound.
 TEST_F(BatchExpQueryPageTest, SearchAndScanSetTheGoodsTextAndSearchClearsIt)
 {
     AnsweringScanner camera;
@@ -264,6 +265,16 @@ TEST_F(BatchExpQueryPageTest, SearchAndScanSetTheGoodsTextAndSearchClearsIt)
     BatchExpQueryPage *page = open(1);
     ASSERT_NE(page, nullptr);
     settle(page, 1);
+
+    // A cancelled dialog changes nothing.
+    tap(page->searchButton());
+    QWidget *cancel = nullptr;
+    EXPECT_EVENTUALLY((cancel = findShownNamed(QStringLiteral("inputCancel"))) != nullptr);
+    tap(cancel);
+    EXPECT_EVENTUALLY(findShown<TextEditor>() == nullptr);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(asked().size(), 1);
 
     tap(page->searchButton());
     enter(QStringLiteral("A07"));
