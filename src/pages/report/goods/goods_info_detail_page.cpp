@@ -387,7 +387,6 @@ QWidget *GoodsInfoDetailPage::buildHeadRow()
     p.end = m_totalModel->drawerData->endDate;
     p.type = m_kind;
     p.count = kPeriodCount;
-    p.list = m_periods;
     p.alignment = Qt::AlignRight | Qt::AlignVCenter;
     p.onChange = [self](const DateScopeList &list, int index, TimeScopeType kind) {
         if (self)

@@ -2,8 +2,8 @@
 
 #include "util/enums.h"
 #include "util/result.h"
-#include "widgets/date/date_scope.h"
 #include "widgets/button/ex_button.h"
+#include "widgets/date/date_scope.h"
 #include "widgets/list/paged_load.h"
 #include "widgets/screen/screen_state.h"
 #include "widgets/text/super_rich_text.h"

@@ -8,6 +8,7 @@
 #include "util/time_utils.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/date/date_scope_page_selector.h"
+#include "widgets/date/period_pages_view.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/list/list_footer.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
@@ -395,4 +396,47 @@ TEST_F(GoodsInfoDetailDesktopTest, ASalesRowOpensTheBillTabAndAPurchaseRowTheBil
     EXPECT_EQ(bill->args().billId, std::optional<qint64>(3));
     EXPECT_EQ(bill->args().nextBillList, (BillList{{1, 2}, {2, 1}, {3, 1}}));
     EXPECT_EQ(opened.size(), 1);
+}
+
+// Under a preset the periods lie side by side: a swipe to the right chooses the period before and
+// writes it into the shared filter; under the first custom range a swipe does nothing.
+TEST_F(GoodsSaleInfoPageTest, ASwipeChoosesTheNeighbouringPeriodOnlyForAPreset)
+{
+    GoodsInfoDetailPage *page = open(Side::sale);
+    ASSERT_NE(page, nullptr);
+    const auto swipe = [page](int dx) {
+        // On the pages' own viewport, which stays put while the content changes page.
+        QWidget *view = page->periodPages()->viewport();
+        const QPoint from = view->rect().center() - QPoint(dx / 2, 0);
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 5; ++step)
+            QTest::mouseMove(view, from + QPoint(dx * step / 5, 0));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    };
+    const qsizetype before = historyAsked(Side::sale).size();
+    swipe(250);
+    QApplication::processEvents();
+    EXPECT_EQ(page->periodKind(), TimeScopeType::scope);
+    EXPECT_EQ(historyAsked(Side::sale).size(), before);
+    EXPECT_EQ(model->drawerData->begDate, QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
+
+    page->periodPicker()->openMenu(); // not awaited
+    ExButton *month = nullptr;
+    EXPECT_EVENTUALLY([&] {
+        for (ExButton *b : page->periodPicker()->sheetPresets())
+            if (b->text() == u"本月" && b->isVisible())
+                month = b;
+        return month != nullptr;
+    }());
+    tap(month);
+    EXPECT_EVENTUALLY(page->periodKind() == TimeScopeType::section && !page->busy());
+    const int chosen = page->periodIndex();
+    const QDate today = TimeUtils::now().date();
+    const QDate lastMonth = today.addDays(1 - today.day()).addMonths(-1);
+    swipe(250);
+    EXPECT_EVENTUALLY(page->periodIndex() == chosen - 1 && !page->busy());
+    ASSERT_TRUE(model->drawerData->begDate);
+    EXPECT_EQ(model->drawerData->begDate->date(), lastMonth);
+    EXPECT_EQ(query(historyAsked(Side::sale).last(), "start_time").left(10), lastMonth.toString(Qt::ISODate));
+    picture(QStringLiteral("goods_sale_info_page_month"));
 }
