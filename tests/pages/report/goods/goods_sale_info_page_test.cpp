@@ -196,9 +196,16 @@ TEST_F(GoodsSaleInfoPageTest, FailedRequestsShowZerosAndEndThePaging)
     // The sales page hides the SKU head without lines.
     EXPECT_EQ(page->sortButton(), nullptr);
 
+    // A pull down at the top of the content loads both again.
     failTotals = false;
     failHistory = false;
-    page->refresh();
+    QWidget *figures = page->content()->findChild<QWidget *>(QStringLiteral("goodsDetailFigures"));
+    ASSERT_NE(figures, nullptr);
+    const QPoint from = figures->rect().center();
+    QTest::mousePress(figures, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(figures, from + QPoint(0, 24 * step));
+    QTest::mouseRelease(figures, Qt::LeftButton, {}, from + QPoint(0, 120));
     EXPECT_EVENTUALLY(!page->busy() && page->historyRows().size() == 3);
     EXPECT_EQ(query(historyAsked(Side::sale).last(), "page"), QStringLiteral("1"));
     EXPECT_EQ(textOf(page, QStringLiteral("goodsDetailTotal")), marked(roundToCurrency(102)));
