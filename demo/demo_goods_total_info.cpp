@@ -84,8 +84,11 @@ DemoAnswer info(DemoCall &call, const Kind &kind, const char *prefix)
     QSet<qint64> partners;
     QString firstPartner;
     QString firstDate;
+    QList<Saved> trades;
     for (const auto &[b, f] : goodsBills(call, kind, goodsId)) {
         const bool isBack = b.typeId == kind.back;
+        if (!isBack)
+            trades.append(b);
         Figures &into = isBack ? back : trade;
         (isBack ? backCount : tradeCount) += 1;
         into.qty += f.qty;
@@ -117,7 +120,7 @@ DemoAnswer info(DemoCall &call, const Kind &kind, const char *prefix)
            {"stock_qty", stock},
            {"tp_count", partners.size()},
            {"tp_first", firstPartner.toStdString()},
-           {"detail", Json::array()}};
+           {"detail", custSaleGoodsLines(trades, kind.trade, goodsId)}};
     // A return takes back the profit of what it takes back.
     if (kind.trade == kSale.trade)
         d["profit"] = money(trade.profit - back.profit);
