@@ -61,6 +61,7 @@
 #include "pages/report/statement/statement_list_page.h"
 #include "forms/report/stock/stock_query_info_form.h"
 #include "pages/report/stock/stock_query_info_page.h"
+#include "pages/report/stock/stock_query_page.h"
 #include "pages/report/stock/stock_warn_list_page.h"
 #include "network/http_utils.h"
 #include "network/server_area.h"
@@ -300,6 +301,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<SaleTrendPage>();
     // The phone stock warnings.
     table << routeOf<StockWarnListPage>();
+    // The phone stock query.
+    table << routeOf<StockQueryPage>();
     table << routeOf<GoodsSharePage>() << routeOf<StockQueryInfoPage>() << routeOf<PrintLabelForm>()
           << routeOf<PrintLabelPage>();
     // The phone layout's login and home.
