@@ -81,8 +81,9 @@ double moneySign(qint64 typeId);
 double baseQty(const Json &item);
 // The cost of a SKU line per base unit: the one the bill kept, else the stock's of its goods (g).
 double lineCost(DemoDb &db, const Json &g, const Json &item);
-// Sorts report rows by the member the query's "asc" or "desc" names, numbers as numbers.
-void sortRows(QList<Json> &rows, const DemoCall &call);
+// Sorts report rows by the member the query's "asc" or "desc" names (or the member keyOf maps that
+// name to), numbers as numbers.
+void sortRows(QList<Json> &rows, const DemoCall &call, const QMap<QString, QString> &keyOf = {});
 
 // Whether a report query groups by a key: its switch is there and not "false".
 bool groupedBy(const DemoCall &call, const char *key);
@@ -135,6 +136,12 @@ void installPhoneTrendMoneyPaths(DemoService &service);
 void installSaleTrendPaths(DemoService &service);
 // The stock of every goods and the totals of that list.
 void installStockQueryPaths(DemoService &service);
+// The phone stock query's part of the stock list: whether the goods and its row stay under the
+// query, the row's goods state and unit kind, and the stock's names of the orders it sends.
+bool stockQueryKeepsGoods(const Json &goods, const DemoCall &call);
+bool stockQueryKeepsRow(const Json &row, const DemoCall &call);
+void addStockQueryFields(Json &row, const Json &goods);
+const QMap<QString, QString> &stockSortKeys();
 // One goods' stock, its movements and the forced cost adjustment.
 void installStockInfoPaths(DemoService &service);
 // Goods outside their stock limits, and the bills of one serial number.

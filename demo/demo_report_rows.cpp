@@ -22,10 +22,11 @@ double lineCost(DemoDb &db, const Json &g, const Json &item)
         .toDouble();
 }
 
-void sortRows(QList<Json> &rows, const DemoCall &call)
+void sortRows(QList<Json> &rows, const DemoCall &call, const QMap<QString, QString> &keyOf)
 {
     const bool asc = call.has("asc");
-    const std::string key = (asc ? call.text("asc") : call.text("desc")).toStdString();
+    const QString asked = asc ? call.text("asc") : call.text("desc");
+    const std::string key = keyOf.value(asked, asked).toStdString();
     if (key.empty())
         return;
     std::stable_sort(rows.begin(), rows.end(), [&](const Json &x, const Json &y) {

@@ -66,7 +66,7 @@ QList<Json> queriedGoods(DemoDb &db, const DemoCall &call)
     const QString search = call.text("barcode").trimmed();
     QList<Json> out;
     for (const Json &g : db.records(QStringLiteral("goods"))) {
-        if (DemoGoods::intOf(g, "type") != 0)
+        if (DemoGoods::intOf(g, "type") != 0 || !stockQueryKeepsGoods(g, call))
             continue;
         if (classId > 0 && !classes.contains(DemoGoods::intOf(g, "class_id")))
             continue;
@@ -128,6 +128,7 @@ QList<Json> stockRows(DemoDb &db, const DemoCall &call)
                 r["whse_list"] = whseList(db, perWhse);
             if (packages)
                 r["spec_list"] = specList(g);
+            addStockQueryFields(r, g);
             return r;
         };
         if (bySku && s.perSku.size() > 0 && !(s.perSku.size() == 1 && s.perSku.firstKey() == 0)) {
@@ -135,6 +136,8 @@ QList<Json> stockRows(DemoDb &db, const DemoCall &call)
                 if (!showZero && it->qty == 0)
                     continue;
                 Json r = row(it->qty, it->total, it->perWhse);
+                if (!stockQueryKeepsRow(r, call))
+                    continue;
                 r["color_name"] = utf8(recordName(db, QStringLiteral("sku"), it.key() / 100000));
                 r["size_name"] = utf8(recordName(db, QStringLiteral("sku"), it.key() % 100000));
                 rows << std::move(r);
@@ -143,9 +146,11 @@ QList<Json> stockRows(DemoDb &db, const DemoCall &call)
         }
         if (!showZero && s.qty == 0)
             continue;
-        rows << row(s.qty, s.total, s.perWhse);
+        Json r = row(s.qty, s.total, s.perWhse);
+        if (stockQueryKeepsRow(r, call))
+            rows << std::move(r);
     }
-    sortRows(rows, call);
+    sortRows(rows, call, stockSortKeys());
     return rows;
 }
 

@@ -62,6 +62,7 @@
 #include "forms/report/stock/stock_query_info_form.h"
 #include "pages/report/stock/batch_exp_query_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
+#include "pages/report/stock/stock_query_page.h"
 #include "pages/report/stock/stock_warn_list_page.h"
 #include "network/http_utils.h"
 #include "network/server_area.h"
@@ -303,6 +304,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<StockWarnListPage>();
     // The phone shelf-life warnings.
     table << routeOf<BatchExpQueryPage>();
+    // The phone stock query.
+    table << routeOf<StockQueryPage>();
     table << routeOf<GoodsSharePage>() << routeOf<StockQueryInfoPage>() << routeOf<PrintLabelForm>()
           << routeOf<PrintLabelPage>();
     // The phone layout's login and home.

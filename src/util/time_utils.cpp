@@ -408,6 +408,17 @@ QString TimeUtils::pastFormat(const QDateTime &time)
     return ttArgs(QStringLiteral("%s月前"), {count(d / day / 30)});
 }
 
+QString TimeUtils::pastText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QString();
+    const Result<std::optional<QDateTime>> time = strToTime(trimmed);
+    if (!time.ok() || !time.value() || !time.value()->isValid())
+        return QString();
+    return pastFormat(*time.value());
+}
+
 double TimeUtils::toMinutes(qint64 ms)
 {
     return double(ms) / 60000.0;

@@ -64,6 +64,8 @@ public:
 
     // "30秒前", "5分钟前", "昨天", "3天前", "2月前", "1年前".
     static QString pastFormat(const QDateTime &time);
+    // pastFormat of a date-time text; empty for an empty text or one that does not read.
+    static QString pastText(const QString &text);
 
     static double toMinutes(qint64 ms);
     static double toHours(qint64 ms);

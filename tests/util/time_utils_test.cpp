@@ -285,6 +285,27 @@ INSTANTIATE_TEST_SUITE_P(Table, PastFormatTest,
                                            PastCase{"AYear", 365 * kDay, "1年前"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A date-time text reads as the server's ISO form or in the firm's date and time pattern; an
+// empty text or one that reads in neither has no age.
+TEST_F(TimeFixture, PastTextOfADateTimeText)
+{
+    usePatterns(QStringLiteral("dd/MM/yyyy"), QStringLiteral("HH:mm"));
+    const struct
+    {
+        const char *text;
+        const char *expected;
+    } cases[] = {{"", ""},          {"   ", ""},         {"gestern", ""}, {"12:30", ""},
+                 {"%1", "2小时前"}, {" %1 ", "2小时前"}, {"%2", "3天前"}};
+    const QString iso = kNow.addSecs(-2 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString firm = kNow.addDays(-3).toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    for (const auto &c : cases) {
+        const QString text =
+            QString::fromUtf8(c.text).replace(QStringLiteral("%1"), iso).replace(QStringLiteral("%2"), firm);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(TimeUtils::pastText(text), QString::fromUtf8(c.expected));
+    }
+}
+
 TEST_F(TimeFixture, PastFormatGoesThroughTranslation)
 {
     auto en = std::make_shared<TransTable>();

@@ -64,13 +64,7 @@ DataColumnPtr quantity(const QString &title, const QString &field, int decimals,
 // The time the stock last changed, as "how long ago"; a time that does not read shows nothing.
 QString pastText(const QVariant &value)
 {
-    const QString text = value.isNull() ? QString() : value.toString().trimmed();
-    if (text.isEmpty())
-        return QString();
-    const Result<std::optional<QDateTime>> time = strToDate(text);
-    if (!time.ok() || !time.value() || !time.value()->isValid())
-        return QString();
-    return TimeUtils::pastFormat(*time.value());
+    return value.isNull() ? QString() : TimeUtils::pastText(value.toString());
 }
 
 } // namespace
