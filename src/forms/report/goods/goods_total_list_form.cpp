@@ -99,12 +99,13 @@ GoodsTotalListForm::GoodsTotalListForm(const Args &args, bool purchase, std::sha
     };
     m_skuBox = toolbar()->add(new ExCheckBox(std::move(box)), QStringLiteral("goodsTotalListSku"));
     addPeriodCombo();
-    addSearch({.width = kSearchWidth,
-               .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
-              [self] {
-                  if (self)
-                      self->reload();
-              });
+    addSearch(
+        {.width = kSearchWidth,
+         .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
+        [self] {
+            if (self)
+                self->reload();
+        });
     addFilterButton();
     addReportExportAndPrint(ttArgs(QStringLiteral("货品%s统计"), {tt(m_args.totalType)}));
 }
@@ -121,7 +122,8 @@ QString GoodsTotalListForm::gridKey(bool purchase)
 
 QString GoodsTotalListForm::filterKey(bool purchase)
 {
-    return purchase ? kPurchaseFilterKey : kSaleFilterKey;
+    // The phone totals pages remember theirs under the same keys.
+    return GoodsTotalReport::filterKey(purchase);
 }
 
 QStringList GoodsTotalListForm::skuFields()
@@ -132,7 +134,7 @@ QStringList GoodsTotalListForm::skuFields()
 
 QStringList GoodsTotalListForm::costFields()
 {
-    return {QStringLiteral("profit"), QStringLiteral("cost_price"), QStringLiteral("cost_total")};
+    return GoodsTotalReport::costFields();
 }
 
 std::vector<DataColumnPtr> GoodsTotalListForm::columns(bool purchase, bool sku)
@@ -145,8 +147,14 @@ std::vector<DataColumnPtr> GoodsTotalListForm::columns(bool purchase, bool sku)
     std::vector<DataColumnPtr> cols = goodsColumns(
         {
             {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = QStringLiteral("photo")},
-            {.key = BaseField::kCodeKey, .title = QStringLiteral("货号"), .field = QStringLiteral("code"), .width = 100},
-            {.key = BaseField::kNameKey, .title = QStringLiteral("品名"), .field = QStringLiteral("name"), .width = 240},
+            {.key = BaseField::kCodeKey,
+             .title = QStringLiteral("货号"),
+             .field = QStringLiteral("code"),
+             .width = 100},
+            {.key = BaseField::kNameKey,
+             .title = QStringLiteral("品名"),
+             .field = QStringLiteral("name"),
+             .width = 240},
         },
         {.once = true});
     DataColumnPtr tp = text(QStringLiteral("往来单位"), QStringLiteral("tp_name"), 240);
@@ -187,8 +195,10 @@ std::vector<DataColumnPtr> GoodsTotalListForm::columns(bool purchase, bool sku)
     cols.push_back(std::move(price));
     cols.push_back(std::move(total));
 
-    DataColumnPtr costPrice = decimal(QStringLiteral("成本均价"), QStringLiteral("cost_price"), priceDecimals, 80, true);
-    DataColumnPtr costTotal = decimal(QStringLiteral("成本总额"), QStringLiteral("cost_total"), totalDecimals, 80, true);
+    DataColumnPtr costPrice =
+        decimal(QStringLiteral("成本均价"), QStringLiteral("cost_price"), priceDecimals, 80, true);
+    DataColumnPtr costTotal =
+        decimal(QStringLiteral("成本总额"), QStringLiteral("cost_total"), totalDecimals, 80, true);
     DataColumnPtr profit = decimal(QStringLiteral("利润"), QStringLiteral("profit"), totalDecimals, 120, true);
     for (const DataColumnPtr &c : {costPrice, costTotal, profit})
         if (!cost)
