@@ -96,7 +96,9 @@ protected:
                           if (sales)
                               data["profit"] = 12.25 + answers;
                           ++answers;
-                          return StandinServer::Reply::json(okAnswer(std::move(data)));
+                          StandinServer::Reply reply = StandinServer::Reply::json(okAnswer(std::move(data)));
+                          reply.held = std::exchange(holdNext, false);
+                          return reply;
                       });
     }
 
@@ -178,9 +180,16 @@ protected:
         root()->grab().save(artefactPath(name + QStringLiteral(".png")));
     }
 
+    void TearDown() override
+    {
+        server.releaseHeld();
+        PhoneScreenFixture::TearDown();
+    }
+
     int rowsTotal = 5;
     int answers = 0;
     bool failNext = false;
+    bool holdNext = false;
 };
 
 class GoodsTotalKindTest : public GoodsTotalListPageTest, public ::testing::WithParamInterface<KindCase>
@@ -601,4 +610,33 @@ TEST_P(GoodsTotalKindTest, AGoodsFoundBySearchOpensItsDetail)
         Routes::inst().back();
         EXPECT_EVENTUALLY(phoneTop() == picker);
     }
+}
+
+// A sort chosen while a page loads waits for that load, whose rows are then dropped; only the
+// request that carries the choice steps the model's sort.
+TEST_F(GoodsTotalListPageTest, ASortChosenDuringALoadRunsAfterItAndDropsItsRows)
+{
+    rowsTotal = 30;
+    GoodsTotalPageBase *page = open(false);
+    ASSERT_NE(page, nullptr);
+    holdNext = true;
+    QScrollBar *bar = page->rowsView()->verticalScrollBar();
+    EXPECT_EVENTUALLY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    EXPECT_EVENTUALLY(asked(false).size() == 2 && page->loading());
+
+    chooseSort(page, 1);
+    EXPECT_EVENTUALLY(sheetItems().isEmpty());
+    EXPECT_EQ(asked(false).size(), 2);
+    EXPECT_EQ(page->model()->sortIndex, 0);
+
+    server.releaseHeld();
+    EXPECT_EVENTUALLY(asked(false).size() == 3 && !page->loading());
+    const StandinServer::Request r = asked(false).last();
+    EXPECT_EQ(query(r, "page"), QStringLiteral("1"));
+    EXPECT_EQ(query(r, "desc"), QStringLiteral("qty"));
+    EXPECT_EQ(page->model()->sortIndex, 1);
+    EXPECT_EQ(page->rows().size(), 20);
+    EXPECT_EQ(page->rowWidgets().size(), 20);
+    EXPECT_EQ(page->paging().pageNum, 2);
 }
