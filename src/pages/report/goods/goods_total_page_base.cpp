@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -65,6 +66,63 @@ SuperRichText *marked(const QString &text, double size, QColor colour, QColor ma
 }
 
 } // namespace
+
+// The loaded rows, one block of widgets per page, stacked by hand: a block's height is measured
+// once for the width, so that a new page costs the same however many pages stand above it.
+class GoodsTotalRowBlocks : public QWidget
+{
+public:
+    GoodsTotalRowBlocks() { setObjectName(QStringLiteral("goodsTotalBlocks")); }
+
+    const QList<QWidget *> &blocks() const { return m_blocks; }
+
+    void append(QWidget *block)
+    {
+        block->setParent(this);
+        m_blocks.append(block);
+        place(int(m_blocks.size()) - 1);
+        block->show();
+    }
+
+    void clear()
+    {
+        for (QWidget *block : std::as_const(m_blocks)) {
+            block->hide();
+            block->deleteLater();
+        }
+        m_blocks.clear();
+        m_bottoms.clear();
+        setFixedHeight(0);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width())
+            place(0);
+    }
+
+private:
+    // Lays the blocks from index on out below the ones before.
+    void place(int from)
+    {
+        m_bottoms.resize(m_blocks.size());
+        int y = from > 0 ? m_bottoms.at(from - 1) : 0;
+        const int w = width();
+        for (int i = from; i < m_blocks.size(); ++i) {
+            QWidget *block = m_blocks.at(i);
+            const int h = block->hasHeightForWidth() ? block->heightForWidth(w) : block->sizeHint().height();
+            block->setGeometry(0, y, w, h);
+            y += h;
+            m_bottoms[i] = y;
+        }
+        setFixedHeight(y);
+    }
+
+    QList<QWidget *> m_blocks;
+    QList<int> m_bottoms;
+};
 
 // The round export button: a tap exports; a drag shows a ring under the finger and, let go,
 // hands the ring's place to the page.
@@ -465,10 +523,8 @@ void GoodsTotalPageBase::buildFrame(bool again)
     auto *contentColumn = new QVBoxLayout(content);
     contentColumn->setContentsMargins(kSide, 0, kSide, 0);
     contentColumn->setSpacing(0);
-    m_blocks = new QVBoxLayout;
-    m_blocks->setContentsMargins(0, 0, 0, 0);
-    m_blocks->setSpacing(0);
-    contentColumn->addLayout(m_blocks);
+    m_blocks = new GoodsTotalRowBlocks;
+    contentColumn->addWidget(m_blocks);
     ListFooterOptions fo;
     fo.height = 80;
     m_footer = new ListFooter(fo);
@@ -621,15 +677,8 @@ QWidget *GoodsTotalPageBase::buildCard()
 void GoodsTotalPageBase::clearRows()
 {
     m_rows.clear();
-    if (!m_blocks)
-        return;
-    while (QLayoutItem *item = m_blocks->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    if (m_blocks)
+        m_blocks->clear();
 }
 
 void GoodsTotalPageBase::appendRowWidgets(int from)
@@ -644,7 +693,7 @@ void GoodsTotalPageBase::appendRowWidgets(int from)
     column->setSpacing(0);
     for (int i = from; i < m_rows.size(); ++i)
         column->addWidget(buildRow(m_rows.at(i)));
-    m_blocks->addWidget(block);
+    m_blocks->append(block);
 }
 
 QWidget *GoodsTotalPageBase::buildRow(const Json &row)
@@ -725,11 +774,9 @@ QList<QWidget *> GoodsTotalPageBase::rowWidgets() const
     QList<QWidget *> out;
     if (!m_blocks)
         return out;
-    for (int i = 0; i < m_blocks->count(); ++i)
-        if (QWidget *block = m_blocks->itemAt(i)->widget())
-            for (QWidget *w :
-                 block->findChildren<QWidget *>(QStringLiteral("goodsTotalRow"), Qt::FindDirectChildrenOnly))
-                out << w;
+    for (QWidget *block : m_blocks->blocks())
+        for (QWidget *w : block->findChildren<QWidget *>(QStringLiteral("goodsTotalRow"), Qt::FindDirectChildrenOnly))
+            out << w;
     return out;
 }
 

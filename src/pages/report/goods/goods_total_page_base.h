@@ -22,6 +22,7 @@
 #include <optional>
 
 class DateScopePageSelector;
+class GoodsTotalRowBlocks;
 class ListFooter;
 class MousePanScrollView;
 class PageController;
@@ -176,7 +177,7 @@ private:
     QVBoxLayout *m_cardSlot = nullptr;
     PeriodPagesView *m_pagesView = nullptr;
     MousePanScrollView *m_rowsView = nullptr;
-    QVBoxLayout *m_blocks = nullptr;
+    GoodsTotalRowBlocks *m_blocks = nullptr;
     ListFooter *m_footer = nullptr;
     QWidget *m_exportButton = nullptr;
     QPointer<QWidget> m_searchAction;
