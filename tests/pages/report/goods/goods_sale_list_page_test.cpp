@@ -640,3 +640,53 @@ TEST_F(GoodsTotalListPageTest, ASortChosenDuringALoadRunsAfterItAndDropsItsRows)
     EXPECT_EQ(page->rowWidgets().size(), 20);
     EXPECT_EQ(page->paging().pageNum, 2);
 }
+
+// An export of a list not wholly loaded asks first; without a yes nothing is written. With it the
+// loaded rows go out, read back with openpyxl.
+TEST_P(GoodsTotalKindTest, AnIncompleteExportAsksFirst)
+{
+    const bool purchase = GetParam().purchase;
+    rowsTotal = 30;
+    GoodsTotalPageBase *page = open(purchase);
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->allLoaded());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("part.xlsx"));
+
+    // The purchase page asks in its own dialog; the sales export asks through the spreadsheet model.
+    tap(page->exportButton());
+    if (purchase) {
+        EXPECT_EQ(question(),
+                  QStringLiteral("数据没有加载完全，可向下滑动全部数据后再试。\n\n确认将列表数据转为excel文件进行分享吗?"));
+        answerQuestion(false);
+    } else {
+        EXPECT_EVENTUALLY_EQ(ui->confirms.size(), qsizetype(1));
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(ui->routes.isEmpty());
+
+    ui->answerRoute(file);
+    if (!purchase)
+        ui->answerConfirm(true);
+    tap(page->exportButton());
+    if (purchase)
+        answerQuestion(true);
+    EXPECT_EVENTUALLY(QFileInfo::exists(file));
+    EXPECT_EVENTUALLY(!ui->tips.isEmpty());
+    const auto sheet = readXlsxWithOpenpyxl(file);
+    ASSERT_TRUE(sheet.has_value());
+    int dataRows = 0;
+    for (const auto &line : *sheet)
+        if (!line.empty() && line[0] && line[0]->startsWith(u'G'))
+            ++dataRows;
+    EXPECT_EQ(dataRows, 20);
+    if (purchase) {
+        // Title, blank, header, 20 rows, blank, totals of the last answer: 70.5 over 7 at 2 decimals.
+        ASSERT_EQ(sheet->size(), size_t(25));
+        EXPECT_EQ((*sheet)[24][0], QStringLiteral("合计"));
+        EXPECT_EQ((*sheet)[24][4].value_or(QString()).toDouble(), 10.07);
+        EXPECT_EQ((*sheet)[24][5].value_or(QString()).toDouble(), 70.5);
+        EXPECT_EQ((*sheet)[3][4].value_or(QString()).toDouble(), 1.5);
+    }
+}
