@@ -657,8 +657,9 @@ TEST_P(GoodsTotalKindTest, AnIncompleteExportAsksFirst)
     // The purchase page asks in its own dialog; the sales export asks through the spreadsheet model.
     tap(page->exportButton());
     if (purchase) {
-        EXPECT_EQ(question(),
-                  QStringLiteral("数据没有加载完全，可向下滑动全部数据后再试。\n\n确认将列表数据转为excel文件进行分享吗?"));
+        EXPECT_EQ(
+            question(),
+            QStringLiteral("数据没有加载完全，可向下滑动全部数据后再试。\n\n确认将列表数据转为excel文件进行分享吗?"));
         answerQuestion(false);
     } else {
         EXPECT_EVENTUALLY_EQ(ui->confirms.size(), qsizetype(1));
@@ -688,5 +689,32 @@ TEST_P(GoodsTotalKindTest, AnIncompleteExportAsksFirst)
         EXPECT_EQ((*sheet)[24][4].value_or(QString()).toDouble(), 10.07);
         EXPECT_EQ((*sheet)[24][5].value_or(QString()).toDouble(), 70.5);
         EXPECT_EQ((*sheet)[3][4].value_or(QString()).toDouble(), 1.5);
+    }
+}
+
+// A stored place missing a key, or holding something else than a number there, gives 10 for it.
+TEST_F(GoodsTotalListPageTest, AStoredPlaceWithoutAKeyUsesTenForIt)
+{
+    struct Case
+    {
+        const char *name;
+        Json stored;
+        QPointF offsets;
+    };
+    const Case cases[] = {
+        {"right only", Json{{"x", 40}}, QPointF(40, 10)},
+        {"bottom only", Json{{"y", 25.5}}, QPointF(10, 25.5)},
+        {"a text for the right", Json{{"x", "far"}, {"y", 30}}, QPointF(10, 30)},
+        {"not a map", Json::array({1, 2}), QPointF(10, 10)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::getInstance().putObject(GoodsTotalPageBase::kButtonKey, c.stored);
+        GoodsTotalPageBase *page = open(true);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->buttonOffsets(), c.offsets);
+        const QPointer<GoodsTotalPageBase> closing(page);
+        Routes::inst().back();
+        EXPECT_EVENTUALLY(closing.isNull());
     }
 }
