@@ -99,13 +99,12 @@ GoodsTotalListForm::GoodsTotalListForm(const Args &args, bool purchase, std::sha
     };
     m_skuBox = toolbar()->add(new ExCheckBox(std::move(box)), QStringLiteral("goodsTotalListSku"));
     addPeriodCombo();
-    addSearch(
-        {.width = kSearchWidth,
-         .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
-        [self] {
-            if (self)
-                self->reload();
-        });
+    addSearch({.width = kSearchWidth,
+               .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
+              [self] {
+                  if (self)
+                      self->reload();
+              });
     addFilterButton();
     addReportExportAndPrint(ttArgs(QStringLiteral("货品%s统计"), {tt(m_args.totalType)}));
 }
@@ -147,14 +146,8 @@ std::vector<DataColumnPtr> GoodsTotalListForm::columns(bool purchase, bool sku)
     std::vector<DataColumnPtr> cols = goodsColumns(
         {
             {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = QStringLiteral("photo")},
-            {.key = BaseField::kCodeKey,
-             .title = QStringLiteral("货号"),
-             .field = QStringLiteral("code"),
-             .width = 100},
-            {.key = BaseField::kNameKey,
-             .title = QStringLiteral("品名"),
-             .field = QStringLiteral("name"),
-             .width = 240},
+            {.key = BaseField::kCodeKey, .title = QStringLiteral("货号"), .field = QStringLiteral("code"), .width = 100},
+            {.key = BaseField::kNameKey, .title = QStringLiteral("品名"), .field = QStringLiteral("name"), .width = 240},
         },
         {.once = true});
     DataColumnPtr tp = text(QStringLiteral("往来单位"), QStringLiteral("tp_name"), 240);
@@ -195,10 +188,8 @@ std::vector<DataColumnPtr> GoodsTotalListForm::columns(bool purchase, bool sku)
     cols.push_back(std::move(price));
     cols.push_back(std::move(total));
 
-    DataColumnPtr costPrice =
-        decimal(QStringLiteral("成本均价"), QStringLiteral("cost_price"), priceDecimals, 80, true);
-    DataColumnPtr costTotal =
-        decimal(QStringLiteral("成本总额"), QStringLiteral("cost_total"), totalDecimals, 80, true);
+    DataColumnPtr costPrice = decimal(QStringLiteral("成本均价"), QStringLiteral("cost_price"), priceDecimals, 80, true);
+    DataColumnPtr costTotal = decimal(QStringLiteral("成本总额"), QStringLiteral("cost_total"), totalDecimals, 80, true);
     DataColumnPtr profit = decimal(QStringLiteral("利润"), QStringLiteral("profit"), totalDecimals, 120, true);
     for (const DataColumnPtr &c : {costPrice, costTotal, profit})
         if (!cost)
