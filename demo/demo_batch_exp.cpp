@@ -134,17 +134,20 @@ void installBatchExpPaths(DemoService &service)
                               const int c = compareBy(a, b, key);
                               return asc ? c < 0 : c > 0;
                           });
-                      double sumQty = 0, sumTotal = 0;
+                      // The sums are the goods' own, over its batches in the query.
+                      QMap<qint64, std::pair<double, double>> sums;
                       for (const Json &r : rows) {
-                          sumQty += r.value("qty", 0.0);
-                          sumTotal += r.value("total", 0.0);
+                          std::pair<double, double> &s = sums[r.value("goods_id", qint64(0))];
+                          s.first += r.value("qty", 0.0);
+                          s.second += r.value("total", 0.0);
                       }
                       Json out = Json::array();
                       for (qsizetype i = qsizetype(page - 1) * pageSize; i < rows.size() && i < qsizetype(page) * pageSize;
                            ++i) {
                           Json r = rows[i];
-                          r["sum_qty"] = sumQty;
-                          r["sum_total"] = roundMoney(sumTotal);
+                          const std::pair<double, double> s = sums.value(r.value("goods_id", qint64(0)));
+                          r["sum_qty"] = s.first;
+                          r["sum_total"] = roundMoney(s.second);
                           out.push_back(std::move(r));
                       }
                       return ok(std::move(out));

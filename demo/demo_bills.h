@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The bills of the demo service: kept in the tables "bill" (the head and the document as the
 // client sent it), "bill_line" (one row per SKU line) and "bill_move" (the stock each bill moved,
@@ -162,7 +163,8 @@ void installPhoneGridPaths(DemoService &service);
 void installPhoneSearchPaths(DemoService &service);
 // "report/customer/list": the customers of a kind within a span (demo_phone_customers.cpp).
 void installPhoneCustomerPaths(DemoService &service);
-// The goods lines of a customer's sale bills, one per goods and SKU (demo_phone_customers.cpp).
-Json custSaleGoodsLines(const QList<Saved> &bills);
+// The goods lines of the bills of one type (a customer's sale bills by default), one per goods and
+// SKU in the order first traded; with a goods, only its lines (demo_phone_customers.cpp).
+Json custSaleGoodsLines(const QList<Saved> &bills, qint64 typeId = 4, std::optional<qint64> goodsId = std::nullopt);
 
 } // namespace DemoBills

@@ -3,6 +3,7 @@
 // their returns (types 2 and 5) are counted apart.
 #include "demo/demo_bills.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -83,8 +84,11 @@ DemoAnswer info(DemoCall &call, const Kind &kind, const char *prefix)
     QSet<qint64> partners;
     QString firstPartner;
     QString firstDate;
+    QList<Saved> trades;
     for (const auto &[b, f] : goodsBills(call, kind, goodsId)) {
         const bool isBack = b.typeId == kind.back;
+        if (!isBack)
+            trades.append(b);
         Figures &into = isBack ? back : trade;
         (isBack ? backCount : tradeCount) += 1;
         into.qty += f.qty;
@@ -100,7 +104,8 @@ DemoAnswer info(DemoCall &call, const Kind &kind, const char *prefix)
         }
     }
     const double stock =
-        call.db.scalar(QStringLiteral("SELECT coalesce(sum(qty), 0) FROM stock WHERE goods_id = ?"), {goodsId}).toDouble();
+        call.db.scalar(QStringLiteral("SELECT coalesce(sum(qty), 0) FROM stock WHERE goods_id = ?"), {goodsId})
+            .toDouble();
     const std::string p(prefix);
     Json d{{"id", goodsId},
            {p + "_count", tradeCount},
@@ -115,7 +120,7 @@ DemoAnswer info(DemoCall &call, const Kind &kind, const char *prefix)
            {"stock_qty", stock},
            {"tp_count", partners.size()},
            {"tp_first", firstPartner.toStdString()},
-           {"detail", Json::array()}};
+           {"detail", custSaleGoodsLines(trades, kind.trade, goodsId)}};
     // A return takes back the profit of what it takes back.
     if (kind.trade == kSale.trade)
         d["profit"] = money(trade.profit - back.profit);
@@ -149,6 +154,69 @@ DemoAnswer history(DemoCall &call, const Kind &kind)
     return pageOf(rows, call, 50);
 }
 
+// The goods' totals per trading partner, sorted as the query asks (the amount, descending, by
+// default). Supplier rows carry the purchases in the sale_* members and no profit.
+DemoAnswer partners(DemoCall &call, const Kind &kind)
+{
+    const qint64 goodsId = queriedGoods(call);
+    struct Tp
+    {
+        Figures trade, back;
+        qint64 tradeCount = 0, backCount = 0;
+    };
+    QList<qint64> order;
+    QHash<qint64, Tp> byTp;
+    for (const auto &[b, f] : goodsBills(call, kind, goodsId)) {
+        if (b.tpId <= 0)
+            continue;
+        if (!byTp.contains(b.tpId))
+            order.append(b.tpId);
+        Tp &tp = byTp[b.tpId];
+        const bool isBack = b.typeId == kind.back;
+        Figures &into = isBack ? tp.back : tp.trade;
+        (isBack ? tp.backCount : tp.tradeCount) += 1;
+        into.qty += f.qty;
+        into.total += f.total;
+        into.profit += f.profit;
+    }
+    const bool sale = kind.trade == kSale.trade;
+    QList<Json> rows;
+    for (const qint64 id : order) {
+        const Tp &tp = byTp[id];
+        const std::optional<Json> partner = partnerOf(call.db, kind.trade, id);
+        QString levelName;
+        if (partner) {
+            if (const qint64 level = whole(*partner, "level_id")) {
+                if (auto l = call.db.record(QStringLiteral("price_level"), level))
+                    levelName = text(*l, "name");
+            }
+        }
+        Json row{{"tp_id", id},
+                 {"name", partnerName(call.db, kind.trade, id).toStdString()},
+                 {"level_name", levelName.toStdString()},
+                 {"img", partner ? text(*partner, "img").toStdString() : std::string()},
+                 {"tel", partner ? text(*partner, "tel").toStdString() : std::string()},
+                 {"sale_count", tp.tradeCount},
+                 {"sale_qty", tp.trade.qty},
+                 {"sale_total", money(tp.trade.total)},
+                 {"price", tp.trade.qty != 0 ? money(tp.trade.total / tp.trade.qty) : 0.0},
+                 {"profit", sale ? money(tp.trade.profit - tp.back.profit) : 0.0},
+                 {"back_count", tp.backCount},
+                 {"back_qty", tp.back.qty},
+                 {"back_total", money(tp.back.total)},
+                 // The sort keys the list names.
+                 {"total", money(tp.trade.total)},
+                 {"qty", tp.trade.qty}};
+        rows.append(std::move(row));
+    }
+    if (call.has("asc") || call.has("desc"))
+        sortRows(rows, call);
+    else
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Json &a, const Json &b) { return num(a, "total") > num(b, "total"); });
+    return pageOf(rows, call, 30);
+}
+
 } // namespace
 
 void installGoodsTotalInfoPaths(DemoService &service)
@@ -162,6 +230,10 @@ void installGoodsTotalInfoPaths(DemoService &service)
                   [](DemoCall &call) { return history(call, kPurchase); });
     service.route(QStringLiteral("GET"), QStringLiteral("report/goods_sale/history"), signedIn,
                   [](DemoCall &call) { return history(call, kSale); });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/goods_pur/tp"), signedIn,
+                  [](DemoCall &call) { return partners(call, kPurchase); });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/goods_sale/tp"), signedIn,
+                  [](DemoCall &call) { return partners(call, kSale); });
 }
 
 } // namespace DemoBills

@@ -37,15 +37,17 @@ bool birthdayWithin(const QString &birthday, const QDateTime &from, const QDateT
 
 } // namespace
 
-Json custSaleGoodsLines(const QList<Saved> &bills)
+Json custSaleGoodsLines(const QList<Saved> &bills, qint64 typeId, std::optional<qint64> goodsId)
 {
-    // One line per goods and SKU, in the order first sold.
+    // One line per goods and SKU, in the order first traded.
     QList<QString> order;
     QMap<QString, Json> lines;
     for (const Saved &b : bills) {
-        if (b.typeId != 4)
+        if (b.typeId != typeId)
             continue;
-        for (const Json &g : list(b.doc, "goods"))
+        for (const Json &g : list(b.doc, "goods")) {
+            if (goodsId && whole(g, "id") != *goodsId)
+                continue;
             for (const Json &item : list(g, "item_list")) {
                 const QString key = QStringList{QString::number(whole(g, "id")), text(item, "spec_name"),
                                                 text(item, "color_name"), text(item, "size_name")}
@@ -66,6 +68,7 @@ Json custSaleGoodsLines(const QList<Saved> &bills)
                 line["dual_qty"] = num(line, "dual_qty") + num(item, "dual_qty");
                 line["total"] = DemoJson::roundMoney(num(line, "total") + num(item, "cart_total", num(item, "total")));
             }
+        }
     }
     Json out = Json::array();
     for (const QString &key : std::as_const(order)) {

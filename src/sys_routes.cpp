@@ -60,6 +60,7 @@
 #include "pages/report/statement/statement_detail_page.h"
 #include "pages/report/statement/statement_list_page.h"
 #include "forms/report/stock/stock_query_info_form.h"
+#include "pages/report/stock/batch_exp_query_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "pages/report/stock/stock_warn_list_page.h"
 #include "pages/report/goods/goods_pur_list_page.h"
@@ -302,6 +303,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<SaleTrendPage>();
     // The phone stock warnings.
     table << routeOf<StockWarnListPage>();
+    // The phone shelf-life warnings.
+    table << routeOf<BatchExpQueryPage>();
     // The phone goods sales and purchase totals.
     table << routeOf<GoodsSaleListPage>() << routeOf<GoodsPurListPage>();
     table << routeOf<GoodsSharePage>() << routeOf<StockQueryInfoPage>() << routeOf<PrintLabelForm>()

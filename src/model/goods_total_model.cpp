@@ -79,25 +79,26 @@ void GoodsTotalModel::useAnalysisDates(Json &params) const
 
 QCoro::Task<QList<GoodsTpTotalData>> GoodsTotalModel::GoodsTpTotalList(qint64 goodsId, int sortIdx, QString tpType)
 {
-    Json params = pageQuery(1, 30);
-    params["goods_id"] = goodsId;
-    params["tp_type"] = tpType.toStdString();
-    buildCommonParams(params);
-    addSortStep(params, tpSortList, sortIdx);
-    const QString path = tpType == QStringLiteral("销售") ? QStringLiteral("report/goods_sale/tp")
-                                                          : QStringLiteral("report/goods_pur/tp");
-    const auto answer = co_await apiRequest<GoodsTpTotalEntity>(Method::GET, path, std::move(params));
-    co_return dataList(answer);
+    Json sort = Json::object();
+    addSortStep(sort, tpSortList, sortIdx);
+    co_return co_await tpTotalList(goodsId, std::move(sort), std::move(tpType));
 }
 
 QCoro::Task<QList<GoodsTpTotalData>> GoodsTotalModel::GoodsTpTotalList(qint64 goodsId, QString sortKey, bool asc,
                                                                        QString tpType)
 {
+    Json sort = Json::object();
+    addSort(sort, asc, sortKey);
+    co_return co_await tpTotalList(goodsId, std::move(sort), std::move(tpType));
+}
+
+QCoro::Task<QList<GoodsTpTotalData>> GoodsTotalModel::tpTotalList(qint64 goodsId, Json sort, QString tpType)
+{
     Json params = pageQuery(1, 30);
     params["goods_id"] = goodsId;
     params["tp_type"] = tpType.toStdString();
     buildCommonParams(params);
-    addSort(params, asc, sortKey);
+    params.update(sort);
     const QString path = tpType == QStringLiteral("销售") ? QStringLiteral("report/goods_sale/tp")
                                                           : QStringLiteral("report/goods_pur/tp");
     const auto answer = co_await apiRequest<GoodsTpTotalEntity>(Method::GET, path, std::move(params));

@@ -103,4 +103,6 @@ private:
     // The analysis sends its range as bare dates.
     void useAnalysisDates(Json &params) const;
     Json listParams(const QList<Json> &table, int page, int pageSize, const GoodsListQuery &query);
+    // One partner list of a goods, page 1 of 30, with the sort members already chosen.
+    QCoro::Task<QList<GoodsTpTotalData>> tpTotalList(qint64 goodsId, Json sort, QString tpType);
 };

@@ -9,9 +9,9 @@
 #include "model/bill_list_model.h"
 #include "model/bill_total_model.h"
 #include "model/goods_total_model.h"
-#include "model/stock_model.h"
 #include "model/home_model.h"
 #include "model/statement_list_model.h"
+#include "model/stock_model.h"
 #include "model/tp_model.h"
 #include "network/api_request.h"
 
@@ -585,15 +585,18 @@ TEST_F(DemoBillsTest, StockOfAGoodsIsShownPerWarehouseAndPerSku)
 TEST_F(DemoBillsTest, GoodsFiguresComeFromThePlacedBills)
 {
     const DemoUser admin{1, 1, QString(), QStringLiteral("管理员"), true, Json::object()};
-    Json red{{"qty", 5}, {"color_id", 1}, {"size_id", 0}, {"price", 30}, {"cart_price", 30}, {"total", 150},
-             {"unit_rate", 1}};
-    Json blue{{"qty", 3}, {"color_id", 2}, {"size_id", 0}, {"price", 20}, {"cart_price", 20}, {"total", 60},
-              {"unit_rate", 1}};
+    Json red{{"qty", 5},         {"color_id", 1}, {"size_id", 0},  {"price", 30},
+             {"cart_price", 30}, {"total", 150},  {"unit_rate", 1}};
+    Json blue{{"qty", 3},         {"color_id", 2}, {"size_id", 0},  {"price", 20},
+              {"cart_price", 20}, {"total", 60},   {"unit_rate", 1}};
     Json bought{{"id", kShirt}, {"whse_id", kWhse}, {"item_list", Json::array({red, blue})}};
     // Three days before the fixture's today, inside the last 30 days.
     const auto bill = [&](qint64 type, qint64 status, qint64 tp, const Json &line) {
-        const Json doc{
-            {"type_id", type}, {"status", status}, {"tp_id", tp}, {"date", "2026-03-01"}, {"goods", Json::array({line})}};
+        const Json doc{{"type_id", type},
+                       {"status", status},
+                       {"tp_id", tp},
+                       {"date", "2026-03-01"},
+                       {"goods", Json::array({line})}};
         DemoBills::saveBill(*db, doc, admin, true);
     };
     bill(1, 1, kSupplier, bought);
@@ -633,6 +636,24 @@ TEST_F(DemoBillsTest, GoodsFiguresComeFromThePlacedBills)
     EXPECT_DOUBLE_EQ(buyers->qty, 2);
     EXPECT_DOUBLE_EQ(buyers->total, 100);
     EXPECT_EQ(buyers->tpName.get(), QStringLiteral("测试客户"));
+    // Its customers and its suppliers over the last 30 days, each with what it bought or sold.
+    stats.init30DayRange();
+    const QList<GoodsTpTotalData> customers =
+        QCoro::waitFor(stats.GoodsTpTotalList(kShirt, QStringLiteral("total"), false, QStringLiteral("销售")));
+    ASSERT_EQ(customers.size(), 1);
+    EXPECT_EQ(customers[0].name.get(), QStringLiteral("测试客户"));
+    EXPECT_DOUBLE_EQ(customers[0].saleQty, 2);
+    EXPECT_DOUBLE_EQ(customers[0].saleTotal, 100);
+    EXPECT_DOUBLE_EQ(customers[0].price, 50);
+    EXPECT_DOUBLE_EQ(customers[0].backQty, 0);
+    const QList<GoodsTpTotalData> suppliers =
+        QCoro::waitFor(stats.GoodsTpTotalList(kShirt, QStringLiteral("qty"), true, QStringLiteral("进货")));
+    ASSERT_EQ(suppliers.size(), 1);
+    EXPECT_EQ(suppliers[0].name.get(), QStringLiteral("测试供应商"));
+    EXPECT_DOUBLE_EQ(suppliers[0].saleQty, 8);
+    EXPECT_DOUBLE_EQ(suppliers[0].saleTotal, 210);
+    EXPECT_TRUE(QCoro::waitFor(stats.GoodsTpTotalList(kScrew, QStringLiteral("total"), false, QStringLiteral("销售")))
+                    .isEmpty());
     const std::optional<GoodsTpCountData> none = QCoro::waitFor(stats.getGoodsTpCount(kScrew));
     ASSERT_TRUE(none);
     EXPECT_EQ(none->count, 0);
@@ -789,11 +810,10 @@ TEST_F(DemoBillsTest, RebuyImportListsAPartnersOrdersWithWhatArrived)
     // A document of one line of the screw, as the client saves it.
     const auto place = [&](qint64 type, double qty, Json extra) {
         Json item{{"qty", qty}, {"price", 5}, {"unit_rate", 1}, {"round", 0}};
-        Json line{{"id", kScrew},          {"code", "T901"}, {"name", "测试螺丝"},
-                  {"whse_id", kWhse},      {"default_spec_id", 1}, {"item_list", Json::array({item})}};
-        Json doc{{"type_id", type},         {"status", 1},   {"tp_id", kCustomer},
-                 {"whse_id", kWhse},        {"total", qty * 5}, {"cart_total", qty * 5},
-                 {"goods", Json::array({line})}};
+        Json line{{"id", kScrew},     {"code", "T901"},       {"name", "测试螺丝"},
+                  {"whse_id", kWhse}, {"default_spec_id", 1}, {"item_list", Json::array({item})}};
+        Json doc{{"type_id", type},  {"status", 1},           {"tp_id", kCustomer},          {"whse_id", kWhse},
+                 {"total", qty * 5}, {"cart_total", qty * 5}, {"goods", Json::array({line})}};
         doc.update(extra);
         return DemoBills::saveBill(*db, doc, admin, true)["id"].get<qint64>();
     };

@@ -869,7 +869,7 @@ void GoodsInfoPage::openJxcDetail()
     if (!m_jxc)
         return;
     if (!ENV::desktopMode) {
-        Routes::inst().to<GoodsJxcInfoPage>({*m_jxc, 0, m_stats}); // not awaited
+        Routes::inst().to<GoodsJxcInfoPage>({.record = *m_jxc, .model = m_stats}); // not awaited
         return;
     }
     // The detail shares the page's statistics model, so that it asks over the page's period.

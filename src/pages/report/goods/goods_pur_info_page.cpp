@@ -1,36 +1,49 @@
 #include "pages/report/goods/goods_pur_info_page.h"
 
 #include "model/goods_total_model.h"
-#include "util/translate.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
-Result<GoodsPurInfoPage::Args> GoodsPurInfoPage::Args::fromVariant(const QVariant &)
-{
-    return Error{QStringLiteral("the goods detail is opened only with its goods and statistics model")};
-}
-
-GoodsPurInfoPage::GoodsPurInfoPage(const Args &args) : m_args(args)
+GoodsPurInfoPage::GoodsPurInfoPage(const Args &args) : GoodsInfoDetailPage(args, Side::purchase)
 {
     setObjectName(QStringLiteral("GoodsPurInfoPage"));
 }
 
 GoodsPurInfoPage::~GoodsPurInfoPage() = default;
 
-QWidget *GoodsPurInfoPage::title()
+QCoro::Task<std::optional<GoodsInfoDetailPage::Totals>>
+GoodsPurInfoPage::fetchTotals(std::shared_ptr<GoodsTotalModel> model, qint64 goodsId)
 {
-    auto *t = new QLabel(tt(QStringLiteral("货品进货详情")));
-    t->setAlignment(Qt::AlignCenter);
-    return t;
+    const std::optional<GoodsPurInfoData> data = co_await model->getGoodsPurchaseInfo(goodsId);
+    if (!data)
+        co_return std::nullopt;
+    Totals t;
+    t.qty = data->purQty;
+    t.price = data->price;
+    t.total = data->purTotal;
+    t.backQty = data->backQty;
+    t.backTotal = data->backTotal;
+    t.count = data->purCount;
+    t.backCount = data->backCount;
+    t.tpCount = data->tpCount;
+    t.tpFirst = data->tpFirst.value_or(QString());
+    for (const GoodsPurInfoDataDetail &d : data->detail.value_or(QList<GoodsPurInfoDataDetail>{}))
+        t.lines.append(Line{d.specName, d.colorName, d.sizeName, d.qty, d.price, d.total});
+    co_return t;
 }
 
-QWidget *GoodsPurInfoPage::buildBody()
+QCoro::Task<QList<GoodsInfoDetailPage::Bill>> GoodsPurInfoPage::fetchHistory(std::shared_ptr<GoodsTotalModel> model,
+                                                                             qint64 goodsId, int page)
 {
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(12, 12, 12, 12);
-    column->addWidget(new QLabel(m_args.goodsName.value_or(QString())));
-    column->addStretch(1);
-    return body;
+    const QList<GoodsPurHistoryData> rows = co_await model->getGoodsPurchaseHistory(goodsId, page, kPageSize);
+    QList<Bill> bills;
+    bills.reserve(rows.size());
+    for (const GoodsPurHistoryData &r : rows)
+        bills.append(Bill{.id = r.id.optional().value_or(0),
+                          .typeId = r.typeId.optional().value_or(0),
+                          .date = r.date.value_or(QString()),
+                          .tpName = r.tpName.value_or(QString()),
+                          .summary = {},
+                          .qty = r.qty.value_or(0),
+                          .total = r.total.value_or(0),
+                          .profit = 0});
+    co_return bills;
 }

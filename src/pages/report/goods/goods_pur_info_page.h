@@ -1,44 +1,21 @@
 #pragma once
 
-#include "util/result.h"
+#include "pages/report/goods/goods_info_detail_page.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/info_page_state.h"
 
-#include <QString>
-#include <QVariant>
-
-#include <memory>
-#include <optional>
-
-class GoodsTotalModel;
-
-// One goods over the period of a statistics model, in a small page until the full one lands.
-class GoodsPurInfoPage : public InfoPageState
+// One goods' purchases over the period of the opener's model: quantity bought, average price,
+// amount, returns, its suppliers, the quantities per SKU and the purchase bills.
+class GoodsPurInfoPage : public GoodsInfoDetailPage
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"GoodsPurInfoPage";
-    struct Args
-    {
-        int goodsId = 0;
-        std::optional<QString> goodsCode;
-        std::optional<QString> goodsName;
-        std::optional<QString> photo;
-        // Its report filter is what every request uses (required).
-        std::shared_ptr<GoodsTotalModel> model;
-        static Result<Args> fromVariant(const QVariant &arguments);
-    };
+    using Args = GoodsInfoDetailArgs;
 
     explicit GoodsPurInfoPage(const Args &args);
     ~GoodsPurInfoPage() override;
 
-    const Args &args() const { return m_args; }
-
 protected:
-    QWidget *title() override;
-    QList<QWidget *> buildHeaderActions() override { return {}; }
-    QWidget *buildBody() override;
-
-private:
-    Args m_args;
+    QCoro::Task<std::optional<Totals>> fetchTotals(std::shared_ptr<GoodsTotalModel> model, qint64 goodsId) override;
+    QCoro::Task<QList<Bill>> fetchHistory(std::shared_ptr<GoodsTotalModel> model, qint64 goodsId, int page) override;
 };

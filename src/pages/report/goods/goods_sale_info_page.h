@@ -1,44 +1,22 @@
 #pragma once
 
-#include "util/result.h"
+#include "pages/report/goods/goods_info_detail_page.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/info_page_state.h"
 
-#include <QString>
-#include <QVariant>
-
-#include <memory>
-#include <optional>
-
-class GoodsTotalModel;
-
-// One goods over the period of a statistics model, in a small page until the full one lands.
-class GoodsSaleInfoPage : public InfoPageState
+// One goods' sales over a period: quantity sold, average price, amount, returns, gross profit, its
+// customers, the quantities per SKU and the sale bills. Opened without a model it reports under a
+// fresh filter of its own.
+class GoodsSaleInfoPage : public GoodsInfoDetailPage
 {
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"GoodsSaleInfoPage";
-    struct Args
-    {
-        int goodsId = 0;
-        std::optional<QString> goodsCode;
-        std::optional<QString> goodsName;
-        std::optional<QString> photo;
-        // Its report filter is what every request uses (optional: without one the page makes its own).
-        std::shared_ptr<GoodsTotalModel> model;
-        static Result<Args> fromVariant(const QVariant &arguments);
-    };
+    using Args = GoodsInfoDetailArgs;
 
     explicit GoodsSaleInfoPage(const Args &args);
     ~GoodsSaleInfoPage() override;
 
-    const Args &args() const { return m_args; }
-
 protected:
-    QWidget *title() override;
-    QList<QWidget *> buildHeaderActions() override { return {}; }
-    QWidget *buildBody() override;
-
-private:
-    Args m_args;
+    QCoro::Task<std::optional<Totals>> fetchTotals(std::shared_ptr<GoodsTotalModel> model, qint64 goodsId) override;
+    QCoro::Task<QList<Bill>> fetchHistory(std::shared_ptr<GoodsTotalModel> model, qint64 goodsId, int page) override;
 };

@@ -595,6 +595,8 @@ TEST_F(BatchEditPagesTest, PricePageWorksWithoutLoadedPrices)
     auto *page = open<BatchEditPrice>();
     ASSERT_NE(page, nullptr);
     EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("base/price/list")).size() == 1);
+    // The refusal redraws the page: typing before it lands types into an editor that goes.
+    EXPECT_EVENTUALLY(!ui->toasts.isEmpty() && ui->toasts.last().message == QStringLiteral("服务器忙"));
     settle();
     typeInto(visible<TextEditor>(QStringLiteral("batchPriceValue2")), QStringLiteral("1.5"));
     EXPECT_TRUE(previewRows().isEmpty());

@@ -706,7 +706,9 @@ TEST_F(GoodsInfoPageTest, PhoneLayoutPushesTheDetailPagesOverThePage)
     ASSERT_NE(jxcPage, nullptr);
     EXPECT_EQ(jxcPage->objectName(), QStringLiteral("GoodsJxcInfoPage"));
     EXPECT_EQ(jxcPage->args().model.get(), &page->stats());
-    EXPECT_EQ(value("jxcPur"), QStringLiteral("40"));
+    EXPECT_EVENTUALLY(visible<SuperRichText>(QStringLiteral("jxcPur")) != nullptr);
+    if (auto *pur = visible<SuperRichText>(QStringLiteral("jxcPur")))
+        EXPECT_TRUE(pur->text().startsWith(QStringLiteral("本期进货  ┋+40┋"))) << pur->text().toStdString();
     Routes::inst().back();
     EXPECT_EVENTUALLY(top() == page);
 

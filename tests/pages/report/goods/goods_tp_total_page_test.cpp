@@ -176,6 +176,8 @@ TEST_F(GoodsTpTotalPageTest, TheSheetReversesTheChosenEntryAndSortsANewOneDescen
     qsizetype requests = 1;
     for (const Step &s : steps) {
         SCOPED_TRACE(s.title);
+        // A redrawn head shows on the next turn of the loop; only a shown button can be tapped.
+        EXPECT_EVENTUALLY(page->sortButton() && page->sortButton()->isVisible());
         tap(page->sortButton());
         EXPECT_EVENTUALLY_EQ(sheetItems().size(), qsizetype(4));
         // The sheet hangs from the sort button's lower edge once it has slid in.
