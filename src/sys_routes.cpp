@@ -64,6 +64,8 @@
 #include "pages/report/stock/stock_query_info_page.h"
 #include "pages/report/stock/stock_query_page.h"
 #include "pages/report/stock/stock_warn_list_page.h"
+#include "pages/report/goods/goods_pur_list_page.h"
+#include "pages/report/goods/goods_sale_list_page.h"
 #include "network/http_utils.h"
 #include "network/server_area.h"
 #include "pages/base/goods/goods_info_page.h"
@@ -306,6 +308,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<BatchExpQueryPage>();
     // The phone stock query.
     table << routeOf<StockQueryPage>();
+    // The phone goods sales and purchase totals.
+    table << routeOf<GoodsSaleListPage>() << routeOf<GoodsPurListPage>();
     table << routeOf<GoodsSharePage>() << routeOf<StockQueryInfoPage>() << routeOf<PrintLabelForm>()
           << routeOf<PrintLabelPage>();
     // The phone layout's login and home.

@@ -17,8 +17,25 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+
+// What the goods sale and purchase totals share, on the desktop and the phone alike: the help
+// modules, where each remembers its report filter, and the cost figures of a sales row.
+struct GoodsTotalReport
+{
+    static constexpr qint64 kPurchaseModule = 207;
+    static constexpr qint64 kSaleModule = 307;
+    static inline const QString kPurchaseFilterKey = QStringLiteral("goodsPurListFilter");
+    static inline const QString kSaleFilterKey = QStringLiteral("goodsSaleListFilter");
+
+    static QString filterKey(bool purchase) { return purchase ? kPurchaseFilterKey : kSaleFilterKey; }
+    static QStringList costFields()
+    {
+        return {QStringLiteral("profit"), QStringLiteral("cost_price"), QStringLiteral("cost_total")};
+    }
+};
 
 // Named arguments of the goods sale and purchase lists.
 struct GoodsListQuery

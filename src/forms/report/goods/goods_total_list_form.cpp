@@ -121,7 +121,8 @@ QString GoodsTotalListForm::gridKey(bool purchase)
 
 QString GoodsTotalListForm::filterKey(bool purchase)
 {
-    return purchase ? kPurchaseFilterKey : kSaleFilterKey;
+    // The phone totals pages remember theirs under the same keys.
+    return GoodsTotalReport::filterKey(purchase);
 }
 
 QStringList GoodsTotalListForm::skuFields()
@@ -132,7 +133,7 @@ QStringList GoodsTotalListForm::skuFields()
 
 QStringList GoodsTotalListForm::costFields()
 {
-    return {QStringLiteral("profit"), QStringLiteral("cost_price"), QStringLiteral("cost_total")};
+    return GoodsTotalReport::costFields();
 }
 
 std::vector<DataColumnPtr> GoodsTotalListForm::columns(bool purchase, bool sku)

@@ -36,10 +36,8 @@ public:
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 
-    static constexpr qint64 kPurchaseModule = 207;
-    static constexpr qint64 kSaleModule = 307;
-    static inline const QString kPurchaseFilterKey = QStringLiteral("goodsPurListFilter");
-    static inline const QString kSaleFilterKey = QStringLiteral("goodsSaleListFilter");
+    static constexpr qint64 kPurchaseModule = GoodsTotalReport::kPurchaseModule;
+    static constexpr qint64 kSaleModule = GoodsTotalReport::kSaleModule;
     static inline const QString kSkuKey = QStringLiteral("goodsTotalCheckMap");
     // Followed by 0 for purchases, 1 for sales.
     static inline const QString kGridKeyPrefix = QStringLiteral("goods_total_list_form_");
