@@ -41,7 +41,6 @@
 
 namespace {
 
-const QString &kImageKey = BaseField::kImageKey;
 const QString &kCodeKey = BaseField::kCodeKey;
 const QString &kNameKey = BaseField::kNameKey;
 const QString &kBarcodeKey = BaseField::kBarcodeKey;
