@@ -1,5 +1,6 @@
 #include "pages/report/report_detail_parts.h"
 
+#include "widgets/date/period_pages_view.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/icon_font.h"
@@ -100,6 +101,19 @@ void watchContent(MousePanScrollView *view, QObject *context, std::function<void
         if (alive && distance >= currentTheme().page.pullThreshold)
             onPull();
     });
+}
+
+DateScopeEntry periodAt(const DateScopeList &list, int index)
+{
+    return index >= 0 && index < list.size() ? list.at(index) : DateScopeEntry{};
+}
+
+void standOnPeriod(PeriodPagesView *pages, TimeScopeType kind, int index)
+{
+    if (!pages)
+        return;
+    pages->setSwipeEnabled(kind == TimeScopeType::section);
+    pages->setCurrentPage(index);
 }
 
 } // namespace reportparts

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "entity/bill/bill_list_item.h"
+#include "util/enums.h"
+#include "widgets/date/date_scope.h"
 #include "widgets/layout/box_decoration.h"
+#include "widgets/route/routes.h"
 
 #include <QColor>
 #include <QList>
@@ -10,6 +13,7 @@
 #include <functional>
 
 class MousePanScrollView;
+class PeriodPagesView;
 class QLabel;
 class QLayout;
 class QObject;
@@ -56,6 +60,21 @@ template <class T, class Item> BillList billsToStep(const QList<T> &bills, Item 
         following.append(item(bill));
     return following;
 }
+
+// Opens the fetched bill at index (none when out of range) with every fetched bill to step through.
+template <class T, class Item> void openBillAt(const QList<T> &bills, int index, Item item)
+{
+    if (index < 0 || index >= bills.size())
+        return;
+    const BillListItem bill = item(bills.at(index));
+    openBillFromPage(bill.typeId, bill.id, billsToStep(bills, item));
+}
+
+// The period at index of what the picker reports; an empty one when there is none there.
+DateScopeEntry periodAt(const DateScopeList &list, int index);
+
+// The pages stand on the chosen period's page; they swipe to a neighbour only under a preset.
+void standOnPeriod(PeriodPagesView *pages, TimeScopeType kind, int index);
 
 // Only the answer to the latest of overlapping loads is shown: each load takes a ticket when it
 // starts and hands it back when its answer comes.

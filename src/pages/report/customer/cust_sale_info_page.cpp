@@ -183,15 +183,12 @@ void CustSaleInfoPage::changePeriod(const DateScopeList &list, int index, TimeSc
 {
     m_periods = list;
     m_periodIndex = index;
-    const DateScopeEntry entry = index >= 0 && index < list.size() ? list.at(index) : DateScopeEntry{};
+    const DateScopeEntry entry = reportparts::periodAt(list, index);
     m_args.model->drawerData->begDate = kind == TimeScopeType::all ? std::nullopt : entry.start;
     m_args.model->drawerData->endDate = kind == TimeScopeType::all ? std::nullopt : entry.end;
     m_kind = kind;
     // The view stands on the chosen period's page, also after a preset gave way to all time.
-    if (m_pages) {
-        m_pages->setSwipeEnabled(kind == TimeScopeType::section);
-        m_pages->setCurrentPage(m_periodIndex);
-    }
+    reportparts::standOnPeriod(m_pages, kind, m_periodIndex);
     loadData();        // not awaited
     loadHistory(true); // not awaited
 }
@@ -217,13 +214,9 @@ void CustSaleInfoPage::sortByTotal()
 
 void CustSaleInfoPage::openBill(int index)
 {
-    if (index < 0 || index >= m_history.size())
-        return;
-    const BillList following = reportparts::billsToStep(m_history, [](const CustSaleHistoryData &bill) {
+    reportparts::openBillAt(m_history, index, [](const CustSaleHistoryData &bill) {
         return BillListItem{bill.id.get(), bill.typeId.get()};
     });
-    const CustSaleHistoryData &bill = m_history.at(index);
-    openBillFromPage(bill.typeId.get(), bill.id.get(), following);
 }
 
 QCoro::Task<void> CustSaleInfoPage::openCustomer()
@@ -265,8 +258,7 @@ void CustSaleInfoPage::buildFrame(bool again)
     m_pages->setPageCount(kPeriodCount);
     m_content = static_cast<MousePanScrollView *>(buildContent());
     m_pages->setContent(m_content);
-    m_pages->setSwipeEnabled(m_kind == TimeScopeType::section);
-    m_pages->setCurrentPage(m_periodIndex);
+    reportparts::standOnPeriod(m_pages, m_kind, m_periodIndex);
     column->addWidget(m_pages, 1);
     root->addWidget(m_frame, 1);
     redraw();

@@ -188,15 +188,12 @@ void GoodsInfoDetailPage::changePeriod(const DateScopeList &list, int index, Tim
 {
     m_periods = list;
     m_periodIndex = index;
-    const DateScopeEntry entry = index >= 0 && index < list.size() ? list.at(index) : DateScopeEntry{};
+    const DateScopeEntry entry = reportparts::periodAt(list, index);
     // The opener's filter: its totals page reports this period too.
     m_totalModel->drawerData->begDate = entry.start;
     m_totalModel->drawerData->endDate = entry.end;
     m_kind = kind;
-    if (m_pages) {
-        m_pages->setSwipeEnabled(kind == TimeScopeType::section);
-        m_pages->setCurrentPage(m_periodIndex);
-    }
+    reportparts::standOnPeriod(m_pages, kind, m_periodIndex);
     loadData();        // not awaited
     loadHistory(true); // not awaited
 }
@@ -281,8 +278,7 @@ void GoodsInfoDetailPage::buildFrame(bool again)
     m_pages->setPageCount(kPeriodCount);
     m_content = static_cast<MousePanScrollView *>(buildContent());
     m_pages->setContent(m_content);
-    m_pages->setSwipeEnabled(m_kind == TimeScopeType::section);
-    m_pages->setCurrentPage(m_periodIndex);
+    reportparts::standOnPeriod(m_pages, m_kind, m_periodIndex);
     column->addWidget(m_pages, 1);
     root->addWidget(m_frame, 1);
     redraw();

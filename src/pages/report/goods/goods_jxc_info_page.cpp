@@ -149,13 +149,9 @@ QCoro::Task<void> GoodsJxcInfoPage::changePeriod(std::optional<QDateTime> start,
 
 void GoodsJxcInfoPage::openBill(int index)
 {
-    if (index < 0 || index >= m_history.size())
-        return;
-    const BillList following = reportparts::billsToStep(m_history, [](const GoodsJxcInfoData &bill) {
+    reportparts::openBillAt(m_history, index, [](const GoodsJxcInfoData &bill) {
         return BillListItem{bill.id.get(), bill.typeId.get()};
     });
-    const GoodsJxcInfoData &bill = m_history.at(index);
-    openBillFromPage(bill.typeId.get(), bill.id.get(), following);
 }
 
 QList<QWidget *> GoodsJxcInfoPage::historyRows() const
