@@ -1,6 +1,7 @@
 #include "pages/report/report_detail_parts.h"
 
 #include "widgets/date/period_pages_view.h"
+#include "widgets/list/list_footer.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/icon_font.h"
@@ -37,6 +38,22 @@ QWidget *heading(const QString &caption, int glyph, const QString &captionName)
     line->addWidget(text);
     line->addStretch(1);
     return row;
+}
+
+QVBoxLayout *addHistoryList(QVBoxLayout *column, ListFooter *&endLine, const QString &endName)
+{
+    auto *rows = new QWidget;
+    auto *rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
+    column->addWidget(rows);
+    ListFooterOptions fo;
+    fo.height = 60;
+    endLine = new ListFooter(fo);
+    endLine->setObjectName(endName);
+    column->addWidget(endLine);
+    column->addStretch(1);
+    return rowsLayout;
 }
 
 void replaceIn(QVBoxLayout *layout, QWidget *&old, QWidget *fresh)

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class ListFooter;
 class MousePanScrollView;
 class PeriodPagesView;
 class QLabel;
@@ -29,6 +30,10 @@ QLabel *iconLabel(int glyph, QColor color);
 // An icon and a bold caption, the head of each part of the content; the owner adds to its right.
 // captionName names the caption label, for tests that read it.
 QWidget *heading(const QString &caption, int glyph, const QString &captionName = {});
+
+// Adds to column the bills' rows, then the list's end line (named endName), then the room left;
+// gives the rows' layout.
+QVBoxLayout *addHistoryList(QVBoxLayout *column, ListFooter *&endLine, const QString &endName);
 
 // Puts fresh where old stands in layout and retires old (hidden now, deleted after the running
 // event, which may be a tap on it). With no old yet, fresh only becomes old: the caller adds it.

@@ -364,17 +364,7 @@ QWidget *CustSaleInfoPage::buildContent()
     m_historyHead = new QWidget;
     m_parts->addWidget(m_historyHead);
 
-    auto *rows = new QWidget;
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_parts->addWidget(rows);
-    ListFooterOptions fo;
-    fo.height = 60;
-    m_endLine = new ListFooter(fo);
-    m_endLine->setObjectName(QStringLiteral("custSaleEndLine"));
-    m_parts->addWidget(m_endLine);
-    m_parts->addStretch(1);
+    m_rows = reportparts::addHistoryList(m_parts, m_endLine, QStringLiteral("custSaleEndLine"));
 
     auto *view = new MousePanScrollView(body);
     view->setObjectName(QStringLiteral("custSaleContent"));

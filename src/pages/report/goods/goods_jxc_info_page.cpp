@@ -195,19 +195,10 @@ void GoodsJxcInfoPage::buildFrame(bool again)
     m_parts->addWidget(buildHistoryHead());
 
     auto *content = new QWidget;
-    m_rows = new QVBoxLayout;
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addLayout(m_rows);
-    ListFooterOptions fo;
-    fo.height = 60;
-    m_endLine = new ListFooter(fo);
-    m_endLine->setObjectName(QStringLiteral("jxcEndLine"));
-    column->addWidget(m_endLine);
-    column->addStretch(1);
+    m_rows = reportparts::addHistoryList(column, m_endLine, QStringLiteral("jxcEndLine"));
     m_view = new MousePanScrollView(content);
     m_view->setObjectName(QStringLiteral("jxcHistory"));
     content->setAutoFillBackground(false);
