@@ -4,6 +4,7 @@
 #include "model/cust_info_model.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/report/customer/customer_card.h"
+#include "pages/report/report_detail_parts.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -12,6 +13,7 @@
 #include "widgets/date/period_pages_view.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/list/list_footer.h"
 #include "widgets/media/load_image.h"
 #include "widgets/module/bill_type_icon.h"
@@ -38,6 +40,9 @@
 
 namespace {
 
+using reportparts::heading;
+using reportparts::replaceIn;
+
 constexpr QRgb kSaleColour = 0xFFFB7135;
 constexpr QRgb kBackColour = 0xFF59B21E;
 constexpr int kSide = 12;
@@ -50,24 +55,6 @@ QLabel *named(QLabel *label, const QString &name)
 {
     label->setObjectName(name);
     return label;
-}
-
-// An icon and a bold caption, the head of each part of the page.
-QWidget *heading(const QString &caption, int glyph)
-{
-    auto *row = new QWidget;
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
-    auto *icon = new QLabel(IconFont::glyph(glyph));
-    icon->setFont(IconFont::font(16));
-    QPalette pal = icon->palette();
-    pal.setColor(QPalette::WindowText, currentTheme().primary);
-    icon->setPalette(pal);
-    line->addWidget(icon);
-    line->addWidget(plainLabel(caption, 15, currentTheme().page.text, QFont::Bold));
-    line->addStretch(1);
-    return row;
 }
 
 QWidget *figure(const QString &value, const QString &caption, const QString &name)
@@ -83,28 +70,6 @@ QWidget *figure(const QString &value, const QString &caption, const QString &nam
     column->addWidget(v);
     column->addWidget(c);
     return cell;
-}
-
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
-void replaceIn(QVBoxLayout *layout, QWidget *&old, QWidget *fresh)
-{
-    if (old) {
-        delete layout->replaceWidget(old, fresh);
-        old->hide();
-        old->deleteLater();
-        fresh->show();
-    }
-    old = fresh;
 }
 
 } // namespace
@@ -154,17 +119,15 @@ QCoro::Task<void> CustSaleInfoPage::initData()
 
 QCoro::Task<void> CustSaleInfoPage::loadData()
 {
-    const int generation = ++m_summaryGeneration;
-    ++m_summaryRunning;
+    const int ticket = m_summaryLoad.start();
     const QPointer<CustSaleInfoPage> self(this);
     // The model stays alive for the request even when the page goes first.
     const std::shared_ptr<CustTotalModel> model = m_args.model;
     std::optional<CustSaleInfoData> answer = co_await model->getCustSaleInfo(m_args.tpId);
     if (!self)
         co_return;
-    --m_summaryRunning;
     // A later period or refresh asked again: its own answer is the one to show.
-    if (generation != m_summaryGeneration)
+    if (!m_summaryLoad.finish(ticket))
         co_return;
     // A failed summary reads as one of zeros without goods lines.
     m_summary = answer.value_or(CustSaleInfoData{});
@@ -220,15 +183,12 @@ void CustSaleInfoPage::changePeriod(const DateScopeList &list, int index, TimeSc
 {
     m_periods = list;
     m_periodIndex = index;
-    const DateScopeEntry entry = index >= 0 && index < list.size() ? list.at(index) : DateScopeEntry{};
+    const DateScopeEntry entry = reportparts::periodAt(list, index);
     m_args.model->drawerData->begDate = kind == TimeScopeType::all ? std::nullopt : entry.start;
     m_args.model->drawerData->endDate = kind == TimeScopeType::all ? std::nullopt : entry.end;
     m_kind = kind;
     // The view stands on the chosen period's page, also after a preset gave way to all time.
-    if (m_pages) {
-        m_pages->setSwipeEnabled(kind == TimeScopeType::section);
-        m_pages->setCurrentPage(m_periodIndex);
-    }
+    reportparts::standOnPeriod(m_pages, kind, m_periodIndex);
     loadData();        // not awaited
     loadHistory(true); // not awaited
 }
@@ -254,14 +214,9 @@ void CustSaleInfoPage::sortByTotal()
 
 void CustSaleInfoPage::openBill(int index)
 {
-    if (index < 0 || index >= m_history.size())
-        return;
-    BillList following;
-    following.reserve(m_history.size());
-    for (const CustSaleHistoryData &bill : std::as_const(m_history))
-        following.append(BillListItem{bill.id.get(), bill.typeId.get()});
-    const CustSaleHistoryData &bill = m_history.at(index);
-    openBillFromPage(bill.typeId.get(), bill.id.get(), following);
+    reportparts::openBillAt(m_history, index, [](const CustSaleHistoryData &bill) {
+        return BillListItem{bill.id.get(), bill.typeId.get()};
+    });
 }
 
 QCoro::Task<void> CustSaleInfoPage::openCustomer()
@@ -277,13 +232,7 @@ QCoro::Task<void> CustSaleInfoPage::openCustomer()
 
 QList<QWidget *> CustSaleInfoPage::historyRows() const
 {
-    QList<QWidget *> rows;
-    if (!m_rows)
-        return rows;
-    for (int i = 0; i < m_rows->count(); ++i)
-        if (QWidget *w = m_rows->itemAt(i)->widget())
-            rows << w;
-    return rows;
+    return reportparts::layoutWidgets(m_rows);
 }
 
 void CustSaleInfoPage::buildFrame(bool again)
@@ -309,8 +258,7 @@ void CustSaleInfoPage::buildFrame(bool again)
     m_pages->setPageCount(kPeriodCount);
     m_content = static_cast<MousePanScrollView *>(buildContent());
     m_pages->setContent(m_content);
-    m_pages->setSwipeEnabled(m_kind == TimeScopeType::section);
-    m_pages->setCurrentPage(m_periodIndex);
+    reportparts::standOnPeriod(m_pages, m_kind, m_periodIndex);
     column->addWidget(m_pages, 1);
     root->addWidget(m_frame, 1);
     redraw();
@@ -416,37 +364,18 @@ QWidget *CustSaleInfoPage::buildContent()
     m_historyHead = new QWidget;
     m_parts->addWidget(m_historyHead);
 
-    auto *rows = new QWidget;
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_parts->addWidget(rows);
-    ListFooterOptions fo;
-    fo.height = 60;
-    m_endLine = new ListFooter(fo);
-    m_endLine->setObjectName(QStringLiteral("custSaleEndLine"));
-    m_parts->addWidget(m_endLine);
-    m_parts->addStretch(1);
+    m_rows = reportparts::addHistoryList(m_parts, m_endLine, QStringLiteral("custSaleEndLine"));
 
     auto *view = new MousePanScrollView(body);
     view->setObjectName(QStringLiteral("custSaleContent"));
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
-        if (self)
-            self->listenScroll();
-    });
-    connect(view, &MousePanScroll::pulledPastStart, this, [self](qreal distance) {
-        if (self && distance >= currentTheme().page.pullThreshold)
-            self->refresh();
-    });
+    reportparts::watchContent(
+        view, this, [this] { listenScroll(); }, [this] { refresh(); });
     return view;
 }
 
 void CustSaleInfoPage::listenScroll()
 {
-    if (!m_content)
-        return;
-    const QScrollBar *bar = m_content->verticalScrollBar();
-    if (bar->value() >= bar->maximum() && !m_loading && !m_noMore)
+    if (reportparts::atEnd(m_content) && !m_loading && !m_noMore)
         loadHistory(false); // not awaited
 }
 
@@ -457,7 +386,7 @@ void CustSaleInfoPage::redraw()
     replaceIn(m_parts, m_summaryCard, buildSummaryCard());
     replaceIn(m_parts, m_detailCard, buildDetailCard());
     replaceIn(m_parts, m_historyHead, buildHistoryHead());
-    clearLayout(m_rows);
+    retireLayoutItems(m_rows);
     for (int i = 0; i < m_history.size(); ++i)
         m_rows->addWidget(buildHistoryRow(i));
     // Until the list is complete its end shows the spinner: the next page comes with a scroll.
@@ -573,9 +502,7 @@ QWidget *CustSaleInfoPage::buildHistoryRow(int index)
 {
     const PageStyle &st = currentTheme().page;
     const CustSaleHistoryData &bill = m_history.at(index);
-    const bool first = index == 0;
-    const bool last = index == m_history.size() - 1;
-    const CornerRadii radius{first ? 9.0 : 0.0, first ? 9.0 : 0.0, last ? 9.0 : 0.0, last ? 9.0 : 0.0};
+    const CornerRadii radius = reportparts::rowRadii(index, int(m_history.size()), 9);
     const QPointer<CustSaleInfoPage> self(this);
     auto *card = new CustomerCard(radius, [self, index] {
         if (self)

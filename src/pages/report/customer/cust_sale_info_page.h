@@ -3,6 +3,7 @@
 #include "entity/report/cust_sale_history_entity.h"
 #include "entity/report/cust_sale_info_entity.h"
 #include "model/cust_total_model.h"
+#include "pages/report/report_detail_parts.h"
 #include "util/enums.h"
 #include "util/result.h"
 #include "widgets/date/date_scope.h"
@@ -63,7 +64,7 @@ public:
     bool noMore() const { return m_noMore; }
     bool loading() const { return m_loading; }
     // A summary or history load runs or waits.
-    bool busy() const { return m_loading || m_reloadWanted || m_summaryRunning > 0; }
+    bool busy() const { return m_loading || m_reloadWanted || m_summaryLoad.running(); }
     TimeScopeType periodKind() const { return m_kind; }
     int periodIndex() const { return m_periodIndex; }
 
@@ -119,9 +120,8 @@ private:
     bool m_loading = false;
     bool m_reloadWanted = false;
     bool m_ascending = true;
-    // Summary answers for an earlier choice are dropped: each load takes a new number.
-    int m_summaryGeneration = 0;
-    int m_summaryRunning = 0;
+    // Summary answers for an earlier choice are dropped.
+    reportparts::LatestLoad m_summaryLoad;
 
     QPointer<QWidget> m_frame;
     QWidget *m_customerCard = nullptr;

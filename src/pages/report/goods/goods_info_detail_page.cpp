@@ -8,6 +8,7 @@
 #include "pages/bill/info/bill_info_page.h"
 #include "pages/report/customer/customer_card.h"
 #include "pages/report/goods/goods_tp_total_page.h"
+#include "pages/report/report_detail_parts.h"
 #include "util/pub_function.h"
 #include "util/soft_assert.h"
 #include "util/time_utils.h"
@@ -19,6 +20,7 @@
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/goods/goods_image_widget.h"
+#include "widgets/layout/retire_layout.h"
 #include "widgets/list/list_footer.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
@@ -40,6 +42,10 @@
 
 namespace {
 
+using reportparts::heading;
+using reportparts::iconLabel;
+using reportparts::replaceIn;
+
 // The orange of the bill count and the green of the returns and of a profit.
 constexpr QRgb kCountColour = 0xFFFB7135;
 constexpr QRgb kGreenColour = 0xFF59B21E;
@@ -56,29 +62,6 @@ template <class W> W *named(W *w, const QString &name)
 {
     w->setObjectName(name);
     return w;
-}
-
-QLabel *iconLabel(int glyph, QColor color)
-{
-    auto *icon = new QLabel(IconFont::glyph(glyph));
-    icon->setFont(IconFont::font(16));
-    QPalette pal = icon->palette();
-    pal.setColor(QPalette::WindowText, color);
-    icon->setPalette(pal);
-    return icon;
-}
-
-// An icon and a bold caption, the head of each part of the content; the owner adds to its right.
-QWidget *heading(const QString &caption, int glyph)
-{
-    auto *row = new QWidget;
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
-    line->addWidget(iconLabel(glyph, currentTheme().primary));
-    line->addWidget(plainLabel(caption, 15, currentTheme().page.text, QFont::Bold));
-    line->addStretch(1);
-    return row;
 }
 
 // The value between marks, bold, over its caption.
@@ -107,28 +90,6 @@ QWidget *emptyPart()
     auto *none = new QWidget;
     none->setFixedHeight(0);
     return none;
-}
-
-void clearLayout(QVBoxLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-}
-
-void replaceIn(QVBoxLayout *layout, QWidget *&old, QWidget *fresh)
-{
-    if (old) {
-        delete layout->replaceWidget(old, fresh);
-        old->hide();
-        old->deleteLater();
-        fresh->show();
-    }
-    old = fresh;
 }
 
 QString skuName(const GoodsInfoDetailPage::Line &line)
@@ -184,17 +145,15 @@ QCoro::Task<void> GoodsInfoDetailPage::initData()
 
 QCoro::Task<void> GoodsInfoDetailPage::loadData()
 {
-    const int generation = ++m_totalsGeneration;
-    ++m_totalsRunning;
+    const int ticket = m_totalsLoad.start();
     const QPointer<GoodsInfoDetailPage> self(this);
     // The model stays alive for the request even when the page goes first.
     const std::shared_ptr<GoodsTotalModel> model = m_totalModel;
     std::optional<Totals> answer = co_await fetchTotals(model, m_args.goodsId);
     if (!self)
         co_return;
-    --m_totalsRunning;
     // A later period or refresh asked again: its own answer is the one to show.
-    if (generation != m_totalsGeneration)
+    if (!m_totalsLoad.finish(ticket))
         co_return;
     // Failed, or no data: every figure 0, no partners and no SKU lines.
     m_totals = answer.value_or(Totals{});
@@ -229,15 +188,12 @@ void GoodsInfoDetailPage::changePeriod(const DateScopeList &list, int index, Tim
 {
     m_periods = list;
     m_periodIndex = index;
-    const DateScopeEntry entry = index >= 0 && index < list.size() ? list.at(index) : DateScopeEntry{};
+    const DateScopeEntry entry = reportparts::periodAt(list, index);
     // The opener's filter: its totals page reports this period too.
     m_totalModel->drawerData->begDate = entry.start;
     m_totalModel->drawerData->endDate = entry.end;
     m_kind = kind;
-    if (m_pages) {
-        m_pages->setSwipeEnabled(kind == TimeScopeType::section);
-        m_pages->setCurrentPage(m_periodIndex);
-    }
+    reportparts::standOnPeriod(m_pages, kind, m_periodIndex);
     loadData();        // not awaited
     loadHistory(true); // not awaited
 }
@@ -261,10 +217,9 @@ void GoodsInfoDetailPage::openBill(int index)
 {
     if (index < 0 || index >= m_history.size())
         return;
-    BillList following;
-    following.reserve(m_history.size());
-    for (const Bill &bill : std::as_const(m_history))
-        following.append(BillListItem{bill.id, bill.typeId});
+    BillList following = reportparts::billsToStep(m_history, [](const Bill &bill) {
+        return BillListItem{bill.id, bill.typeId};
+    });
     const Bill &bill = m_history.at(index);
     if (isSale()) {
         // Over a desktop window the page gives way to the bill's tab; on the phone the bill page.
@@ -298,13 +253,7 @@ void GoodsInfoDetailPage::openPartners()
 
 QList<QWidget *> GoodsInfoDetailPage::historyRows() const
 {
-    QList<QWidget *> rows;
-    if (!m_rows)
-        return rows;
-    for (int i = 0; i < m_rows->count(); ++i)
-        if (QWidget *w = m_rows->itemAt(i)->widget())
-            rows << w;
-    return rows;
+    return reportparts::layoutWidgets(m_rows);
 }
 
 void GoodsInfoDetailPage::buildFrame(bool again)
@@ -329,8 +278,7 @@ void GoodsInfoDetailPage::buildFrame(bool again)
     m_pages->setPageCount(kPeriodCount);
     m_content = static_cast<MousePanScrollView *>(buildContent());
     m_pages->setContent(m_content);
-    m_pages->setSwipeEnabled(m_kind == TimeScopeType::section);
-    m_pages->setCurrentPage(m_periodIndex);
+    reportparts::standOnPeriod(m_pages, m_kind, m_periodIndex);
     column->addWidget(m_pages, 1);
     root->addWidget(m_frame, 1);
     redraw();
@@ -417,36 +365,17 @@ QWidget *GoodsInfoDetailPage::buildContent()
     m_historyHead = new QWidget;
     m_parts->addWidget(m_historyHead);
 
-    auto *rows = new QWidget;
-    m_rows = new QVBoxLayout(rows);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
-    m_parts->addWidget(rows);
-    ListFooterOptions fo;
-    fo.height = 60;
-    m_endLine = named(new ListFooter(fo), QStringLiteral("goodsDetailEndLine"));
-    m_parts->addWidget(m_endLine);
-    m_parts->addStretch(1);
+    m_rows = reportparts::addHistoryList(m_parts, m_endLine, QStringLiteral("goodsDetailEndLine"));
 
     auto *view = named(new MousePanScrollView(body), QStringLiteral("goodsDetailContent"));
-    const QPointer<GoodsInfoDetailPage> self(this);
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
-        if (self)
-            self->listenScroll();
-    });
-    connect(view, &MousePanScroll::pulledPastStart, this, [self](qreal distance) {
-        if (self && distance >= currentTheme().page.pullThreshold)
-            self->refresh();
-    });
+    reportparts::watchContent(
+        view, this, [this] { listenScroll(); }, [this] { refresh(); });
     return view;
 }
 
 void GoodsInfoDetailPage::listenScroll()
 {
-    if (!m_content)
-        return;
-    const QScrollBar *bar = m_content->verticalScrollBar();
-    if (bar->value() >= bar->maximum() && !m_paging.loading && !m_paging.noMore)
+    if (reportparts::atEnd(m_content) && !m_paging.loading && !m_paging.noMore)
         loadHistory(false); // not awaited
 }
 
@@ -459,7 +388,7 @@ void GoodsInfoDetailPage::redraw()
     replaceIn(m_parts, m_linesHead, buildLinesHead());
     replaceIn(m_parts, m_lines, buildLines());
     replaceIn(m_parts, m_historyHead, buildHistoryHead());
-    clearLayout(m_rows);
+    retireLayoutItems(m_rows);
     for (int i = 0; i < m_history.size(); ++i)
         m_rows->addWidget(buildHistoryRow(i));
     // Until the list is complete its end shows the spinner: the next page comes with a scroll.
@@ -630,9 +559,7 @@ QWidget *GoodsInfoDetailPage::buildHistoryRow(int index)
     const Bill &bill = m_history.at(index);
     const bool sale = isSale();
     const bool cost = viewCost();
-    const bool first = index == 0;
-    const bool last = index == m_history.size() - 1;
-    const CornerRadii radius{first ? 9.0 : 0.0, first ? 9.0 : 0.0, last ? 9.0 : 0.0, last ? 9.0 : 0.0};
+    const CornerRadii radius = reportparts::rowRadii(index, int(m_history.size()), 9);
     const QPointer<GoodsInfoDetailPage> self(this);
     auto *card = named(new CustomerCard(radius,
                                         [self, index] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/report/report_detail_parts.h"
 #include "util/enums.h"
 #include "util/result.h"
 #include "widgets/button/ex_button.h"
@@ -96,7 +97,7 @@ public:
     bool loading() const { return m_paging.loading; }
     int pageNumber() const { return m_paging.pageNum; }
     // Totals or history load, or a history reload waits.
-    bool busy() const { return !m_paging.settled() || m_totalsRunning > 0; }
+    bool busy() const { return !m_paging.settled() || m_totalsLoad.running(); }
     TimeScopeType periodKind() const { return m_kind; }
     int periodIndex() const { return m_periodIndex; }
     const DateScopeList &periods() const { return m_periods; }
@@ -166,9 +167,8 @@ private:
     QList<Bill> m_history;
     PagedLoad m_paging{kPageSize};
     bool m_ascending = true;
-    // Totals answers for an earlier choice are dropped: each load takes a new number.
-    int m_totalsGeneration = 0;
-    int m_totalsRunning = 0;
+    // Totals answers for an earlier choice are dropped.
+    reportparts::LatestLoad m_totalsLoad;
 
     QPointer<QWidget> m_frame;
     QWidget *m_goodsHead = nullptr;

@@ -4,6 +4,7 @@
 #include "model/firm.h"
 #include "model/goods_total_model.h"
 #include "pages/report/customer/customer_card.h"
+#include "pages/report/report_detail_parts.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
 #include "util/soft_assert.h"
@@ -131,16 +132,14 @@ QCoro::Task<void> GoodsJxcInfoPage::changePeriod(std::optional<QDateTime> start,
     // "全部时间" gives no bounds: everything from 1900 up to now.
     m_args.model->drawerData->begDate = start ? *start : QDateTime(QDate(1900, 1, 1), QTime(0, 0));
     m_args.model->drawerData->endDate = end ? *end : TimeUtils::now();
-    const int generation = ++m_totalsGeneration;
-    ++m_totalsRunning;
+    const int ticket = m_totalsLoad.start();
     const QPointer<GoodsJxcInfoPage> self(this);
     const std::shared_ptr<GoodsTotalModel> model = m_args.model;
     const Json data = co_await model->getGoodsJxcListSum(m_args.record.goodsId);
     if (!self)
         co_return;
-    --m_totalsRunning;
     // A later period asked again: its own answer is the one to show.
-    if (generation != m_totalsGeneration)
+    if (!m_totalsLoad.finish(ticket))
         co_return;
     // A failed or unreadable answer shows zeros without a unit.
     Result<GoodsJxcListData> read = GoodsJxcListData::fromJson(data.is_object() ? data : Json::object());
@@ -150,25 +149,14 @@ QCoro::Task<void> GoodsJxcInfoPage::changePeriod(std::optional<QDateTime> start,
 
 void GoodsJxcInfoPage::openBill(int index)
 {
-    if (index < 0 || index >= m_history.size())
-        return;
-    BillList following;
-    following.reserve(m_history.size());
-    for (const GoodsJxcInfoData &bill : std::as_const(m_history))
-        following.append(BillListItem{bill.id.get(), bill.typeId.get()});
-    const GoodsJxcInfoData &bill = m_history.at(index);
-    openBillFromPage(bill.typeId.get(), bill.id.get(), following);
+    reportparts::openBillAt(m_history, index, [](const GoodsJxcInfoData &bill) {
+        return BillListItem{bill.id.get(), bill.typeId.get()};
+    });
 }
 
 QList<QWidget *> GoodsJxcInfoPage::historyRows() const
 {
-    QList<QWidget *> rows;
-    if (!m_rows)
-        return rows;
-    for (int i = 0; i < m_rows->count(); ++i)
-        if (QWidget *w = m_rows->itemAt(i)->widget())
-            rows << w;
-    return rows;
+    return reportparts::layoutWidgets(m_rows);
 }
 
 QWidget *GoodsJxcInfoPage::title()
@@ -207,27 +195,14 @@ void GoodsJxcInfoPage::buildFrame(bool again)
     m_parts->addWidget(buildHistoryHead());
 
     auto *content = new QWidget;
-    m_rows = new QVBoxLayout;
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(0);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addLayout(m_rows);
-    ListFooterOptions fo;
-    fo.height = 60;
-    m_endLine = new ListFooter(fo);
-    m_endLine->setObjectName(QStringLiteral("jxcEndLine"));
-    column->addWidget(m_endLine);
-    column->addStretch(1);
+    m_rows = reportparts::addHistoryList(column, m_endLine, QStringLiteral("jxcEndLine"));
     m_view = new MousePanScrollView(content);
     m_view->setObjectName(QStringLiteral("jxcHistory"));
     content->setAutoFillBackground(false);
-    const QPointer<GoodsJxcInfoPage> self(this);
-    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [self] {
-        if (self)
-            self->listenScroll();
-    });
+    reportparts::watchContent(m_view, this, [this] { listenScroll(); });
     m_parts->addWidget(m_view, 1);
     root->addWidget(m_frame, 1);
     redraw();
@@ -306,30 +281,14 @@ QWidget *GoodsJxcInfoPage::buildFigures()
 
 QWidget *GoodsJxcInfoPage::buildHistoryHead()
 {
-    auto *row = new QWidget;
-    auto *line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(6);
-    auto *icon = new QLabel(IconFont::glyph(kHistoryGlyph));
-    icon->setFont(IconFont::font(16));
-    QPalette pal = icon->palette();
-    pal.setColor(QPalette::WindowText, currentTheme().primary);
-    icon->setPalette(pal);
-    line->addWidget(icon);
-    QLabel *caption = plainLabel(tt(QStringLiteral("进销存历史")), 15, currentTheme().page.text, QFont::Bold);
-    caption->setObjectName(QStringLiteral("jxcHistoryHead"));
-    line->addWidget(caption);
-    line->addStretch(1);
-    return row;
+    return reportparts::heading(tt(QStringLiteral("进销存历史")), kHistoryGlyph, QStringLiteral("jxcHistoryHead"));
 }
 
 QWidget *GoodsJxcInfoPage::buildHistoryRow(int index)
 {
     const PageStyle &st = currentTheme().page;
     const GoodsJxcInfoData &bill = m_history.at(index);
-    const bool first = index == 0;
-    const bool last = index == m_history.size() - 1;
-    const CornerRadii radius{first ? kRadius : 0.0, first ? kRadius : 0.0, last ? kRadius : 0.0, last ? kRadius : 0.0};
+    const CornerRadii radius = reportparts::rowRadii(index, int(m_history.size()), kRadius);
     const QPointer<GoodsJxcInfoPage> self(this);
     auto *card = new CustomerCard(radius, [self, index] {
         if (self)
@@ -382,10 +341,7 @@ QWidget *GoodsJxcInfoPage::buildHistoryRow(int index)
 
 void GoodsJxcInfoPage::listenScroll()
 {
-    if (!m_view)
-        return;
-    const QScrollBar *bar = m_view->verticalScrollBar();
-    if (bar->value() >= bar->maximum() && !m_paging.loading && !m_paging.noMore)
+    if (reportparts::atEnd(m_view) && !m_paging.loading && !m_paging.noMore)
         loadHistory(false); // not awaited
 }
 
@@ -393,24 +349,12 @@ void GoodsJxcInfoPage::redraw()
 {
     if (!frameBuilt() || !m_parts)
         return;
-    QWidget *figures = buildFigures();
-    delete m_parts->replaceWidget(m_figures, figures);
-    m_figures->hide();
-    m_figures->deleteLater();
-    m_figures = figures;
-    figures->show();
+    reportparts::replaceIn(m_parts, m_figures, buildFigures());
 
     const int built = int(m_rows->count());
     const int from = built > m_history.size() || built == 0 ? 0 : built - 1;
     // Rows from `from` on are built anew: all after a reload, else the last one and the new ones.
-    while (m_rows->count() > from) {
-        QLayoutItem *item = m_rows->takeAt(m_rows->count() - 1);
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    reportparts::retireFrom(m_rows, from);
     for (int i = from; i < m_history.size(); ++i)
         m_rows->addWidget(buildHistoryRow(i));
     m_endLine->setState(m_paging.noMore, !m_paging.noMore, int(m_history.size()));

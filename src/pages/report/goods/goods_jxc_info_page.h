@@ -2,6 +2,7 @@
 
 #include "entity/report/goods_jxc_info_entity.h"
 #include "entity/report/goods_jxc_list_entity.h"
+#include "pages/report/report_detail_parts.h"
 #include "util/result.h"
 #include "widgets/list/paged_load.h"
 #include "widgets/route/routes.h"
@@ -60,7 +61,7 @@ public:
     const QList<GoodsJxcInfoData> &history() const { return m_history; }
     const PagedLoad &paging() const { return m_paging; }
     // A totals or history load runs or waits.
-    bool busy() const { return !m_paging.settled() || m_totalsRunning > 0; }
+    bool busy() const { return !m_paging.settled() || m_totalsLoad.running(); }
 
     // With reBuild the history starts again from page 1 (after the running load, when one runs);
     // without it the next page, when there is one and nothing loads.
@@ -95,9 +96,8 @@ private:
     GoodsJxcListData m_totals;
     QList<GoodsJxcInfoData> m_history;
     PagedLoad m_paging{kPageSize};
-    // Totals answers for an earlier period are dropped: each period change takes a new number.
-    int m_totalsGeneration = 0;
-    int m_totalsRunning = 0;
+    // Totals answers for an earlier period are dropped.
+    reportparts::LatestLoad m_totalsLoad;
 
     QPointer<QWidget> m_frame;
     DateScopeCombo *m_picker = nullptr;

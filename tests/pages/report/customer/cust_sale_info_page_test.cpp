@@ -3,6 +3,7 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "pages/base/customer/customer_info_page.h"
 #include "pages/bill/info/bill_info_page.h"
+#include "pages/report/report_page_support.h"
 #include "support/test_paths.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
@@ -19,12 +20,15 @@
 #include <QScrollBar>
 #include <QUrl>
 
-namespace {
+using ReportPageSupport::allTimeOf;
+using ReportPageSupport::keepPicture;
+using ReportPageSupport::okAnswer;
+using ReportPageSupport::presetOf;
+using ReportPageSupport::query;
+using ReportPageSupport::swipe;
+using ReportPageSupport::tap;
 
-Json okAnswer(Json data)
-{
-    return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
-}
+namespace {
 
 Json goodsLine(const char *name, const char *variant, const char *colour, const char *size, double total)
 {
@@ -60,11 +64,6 @@ Json bills(qint64 first, int count)
                             {"summary", "牛奶 x2"}});
     }
     return list;
-}
-
-QString query(const StandinServer::Request &r, const char *key)
-{
-    return QUrl::fromPercentEncoding(r.query.queryItemValue(QString::fromLatin1(key)).toUtf8());
 }
 
 } // namespace
@@ -159,19 +158,7 @@ protected:
     }
 
     // Keeps a picture of the phone window among the test artefacts.
-    void picture(const QString &name) const
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        root()->grab().save(artefactPath(name + QStringLiteral(".png")));
-    }
-
-    static void tap(QWidget *w)
-    {
-        ASSERT_NE(w, nullptr);
-        QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
-        QTest::mouseRelease(w, Qt::LeftButton, {}, w->rect().center());
-    }
+    void picture(const QString &name) const { keepPicture(root(), name); }
 
     bool failSummary = false;
     double backCount = 2;
@@ -313,10 +300,7 @@ TEST_F(CustSaleInfoPageTest, AFailedSummaryShowsZerosAndAnAnswerForAnOldPeriodIs
     EXPECT_TRUE(texts(page, QStringLiteral("custSaleGoodsName")).isEmpty());
 
     failSummary = false;
-    page->periodPicker()->openMenu(); // not awaited
-    ExButton *all = nullptr;
-    EXPECT_EVENTUALLY((all = page->periodPicker()->sheetAll()) && all->isVisible());
-    tap(all);
+    tap(allTimeOf(page->periodPicker()));
     EXPECT_EVENTUALLY(page->periodKind() == TimeScopeType::all);
     EXPECT_FALSE(page->args().model->drawerData->begDate);
     server.releaseHeld();
@@ -432,46 +416,30 @@ TEST_F(CustSaleInfoPageTest, ASwipeChoosesTheNeighbouringPeriodOnlyForAPreset)
 {
     CustSaleInfoPage *page = open();
     ASSERT_NE(page, nullptr);
-    const auto swipe = [page](int dx) {
-        // On the pages' own viewport, which stays put while the content changes page.
-        QWidget *content = page->findChild<QScrollArea *>(QStringLiteral("custSalePages"))->viewport();
-        const QPoint from = content->rect().center() - QPoint(dx / 2, 0);
-        QTest::mousePress(content, Qt::LeftButton, {}, from);
-        for (int step = 1; step <= 5; ++step)
-            QTest::mouseMove(content, from + QPoint(dx * step / 5, 0));
-        QTest::mouseRelease(content, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    // On the pages' own viewport, which stays put while the content changes page.
+    const auto swipeRight = [page] {
+        swipe(page->findChild<QScrollArea *>(QStringLiteral("custSalePages"))->viewport(), 250);
     };
     const qsizetype before = historyAsked().size();
-    swipe(250);
+    swipeRight();
     QApplication::processEvents();
     EXPECT_EQ(page->periodKind(), TimeScopeType::all);
     EXPECT_EQ(historyAsked().size(), before);
 
-    page->periodPicker()->openMenu(); // not awaited
-    ExButton *month = nullptr;
-    EXPECT_EVENTUALLY([&] {
-        for (ExButton *b : page->periodPicker()->sheetPresets())
-            if (b->text() == u"本月" && b->isVisible())
-                month = b;
-        return month != nullptr;
-    }());
-    tap(month);
+    tap(presetOf(page->periodPicker(), u"本月"));
     EXPECT_EVENTUALLY(page->periodKind() == TimeScopeType::section && !page->busy());
     const int chosen = page->periodIndex();
     const QDate today = TimeUtils::now().date();
     const QDate thisMonth = today.addDays(1 - today.day());
     EXPECT_EQ(query(historyAsked().last(), "start_time").left(10), thisMonth.toString(Qt::ISODate));
 
-    swipe(250);
+    swipeRight();
     EXPECT_EVENTUALLY(page->periodIndex() == chosen - 1 && !page->busy());
     EXPECT_EQ(query(historyAsked().last(), "start_time").left(10), thisMonth.addMonths(-1).toString(Qt::ISODate));
     EXPECT_EQ(page->args().model->drawerData->begDate->date(), thisMonth.addMonths(-1));
 
     // Back to all time the content is in view again.
-    page->periodPicker()->openMenu(); // not awaited
-    ExButton *all = nullptr;
-    EXPECT_EVENTUALLY((all = page->periodPicker()->sheetAll()) && all->isVisible());
-    tap(all);
+    tap(allTimeOf(page->periodPicker()));
     EXPECT_EVENTUALLY(page->periodKind() == TimeScopeType::all && !page->busy());
     QWidget *pages = page->findChild<QScrollArea *>(QStringLiteral("custSalePages"))->viewport();
     EXPECT_EVENTUALLY_EQ(page->content()->mapTo(page, QPoint(0, 0)).x(), pages->mapTo(page, QPoint(0, 0)).x());

@@ -5,6 +5,7 @@
 #include "model/goods_total_model.h"
 #include "pages/report/goods/goods_pur_info_page.h"
 #include "pages/report/goods/goods_sale_info_page.h"
+#include "pages/report/report_page_support.h"
 #include "support/test_paths.h"
 #include "widgets/text/super_rich_text.h"
 
@@ -19,13 +20,6 @@ template <class Base> class GoodsInfoDetailFixtureOn : public Base
 {
 protected:
     using Side = GoodsInfoDetailPage::Side;
-
-    static Json okAnswer(Json data) { return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}}; }
-
-    static QString query(const StandinServer::Request &r, const char *key)
-    {
-        return QUrl::fromPercentEncoding(r.query.queryItemValue(QString::fromLatin1(key)).toUtf8());
-    }
 
     static QString infoPath(Side side)
     {
@@ -99,13 +93,13 @@ protected:
             this->server.on("GET", infoPath(side), [this, side](const StandinServer::Request &) {
                 if (failTotals)
                     return StandinServer::Reply::json(Json{{"retCode", 500}, {"msg", "服务器忙"}});
-                return StandinServer::Reply::json(okAnswer(totalsOf(side)));
+                return StandinServer::Reply::json(ReportPageSupport::okAnswer(totalsOf(side)));
             });
             this->server.on("GET", historyPath(side), [this, side](const StandinServer::Request &r) {
-                const int page = query(r, "page").toInt();
+                const int page = ReportPageSupport::query(r, "page").toInt();
                 StandinServer::Reply reply =
                     failHistory ? StandinServer::Reply::json(Json{{"retCode", 500}, {"msg", "服务器忙"}})
-                                : StandinServer::Reply::json(okAnswer(billsOfPage(side, page)));
+                                : StandinServer::Reply::json(ReportPageSupport::okAnswer(billsOfPage(side, page)));
                 reply.held = holdNextHistory;
                 holdNextHistory = false;
                 return reply;
@@ -189,20 +183,8 @@ protected:
         return out;
     }
 
-    static void tap(QWidget *w)
-    {
-        ASSERT_NE(w, nullptr);
-        QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
-        QTest::mouseRelease(w, Qt::LeftButton, {}, w->rect().center());
-    }
-
     // Keeps a picture of the phone window among the test artefacts.
-    void picture(const QString &name) const
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        this->root()->grab().save(artefactPath(name + QStringLiteral(".png")));
-    }
+    void picture(const QString &name) const { ReportPageSupport::keepPicture(this->root(), name); }
 
     static QString marked(const QString &value) { return QStringLiteral("┋") + value + QStringLiteral("┋"); }
 

@@ -3,6 +3,7 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "model/goods_total_model.h"
 #include "pages/bill/info/bill_info_page.h"
+#include "pages/report/report_page_support.h"
 #include "support/test_paths.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
@@ -17,12 +18,12 @@
 #include <QUrl>
 #include <QVariantAnimation>
 
-namespace {
+using ReportPageSupport::keepPicture;
+using ReportPageSupport::okAnswer;
+using ReportPageSupport::query;
+using ReportPageSupport::tap;
 
-Json okAnswer(Json data)
-{
-    return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
-}
+namespace {
 
 Json failed()
 {
@@ -44,11 +45,6 @@ Json bills(qint64 first, int count)
                             {"summary", sale ? "门店零售" : "补货"}});
     }
     return list;
-}
-
-QString query(const StandinServer::Request &r, const char *key)
-{
-    return QUrl::fromPercentEncoding(r.query.queryItemValue(QString::fromLatin1(key)).toUtf8());
 }
 
 } // namespace
@@ -155,19 +151,7 @@ protected:
         tap(all);
     }
 
-    void picture(const QString &name) const
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        root()->grab().save(artefactPath(name + QStringLiteral(".png")));
-    }
-
-    static void tap(QWidget *w)
-    {
-        ASSERT_NE(w, nullptr);
-        QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
-        QTest::mouseRelease(w, Qt::LeftButton, {}, w->rect().center());
-    }
+    void picture(const QString &name) const { keepPicture(root(), name); }
 
     Json record{{"goods_id", 5},     {"goods_name", "保温杯"}, {"unit_name", "个"},   {"up_qty", 10},
                 {"up_total", 100},   {"pur_qty", 5},           {"pur_total", 50},     {"sale_qty", -3},

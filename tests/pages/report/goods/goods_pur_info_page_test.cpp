@@ -4,6 +4,8 @@
 #include "util/pub_function.h"
 #include "widgets/text/total_text.h"
 
+using ReportPageSupport::query;
+
 using GoodsPurInfoPageTest = GoodsInfoDetailFixture;
 
 TEST_F(GoodsPurInfoPageTest, ShowsThePurchaseFiguresWithoutProfit)

@@ -16,6 +16,13 @@
 
 #include <QScrollBar>
 
+using ReportPageSupport::allTimeOf;
+using ReportPageSupport::okAnswer;
+using ReportPageSupport::presetOf;
+using ReportPageSupport::query;
+using ReportPageSupport::swipe;
+using ReportPageSupport::tap;
+
 using GoodsSaleInfoPageTest = GoodsInfoDetailFixture;
 
 TEST_F(GoodsSaleInfoPageTest, ShowsTheFiguresTheLinesAndTheBillsOfTheOpenersPeriod)
@@ -247,15 +254,7 @@ TEST_F(GoodsSaleInfoPageTest, AChosenPeriodGoesIntoTheSharedFilter)
 {
     GoodsInfoDetailPage *page = open(Side::sale);
     ASSERT_NE(page, nullptr);
-    page->periodPicker()->openMenu(); // not awaited
-    ExButton *month = nullptr;
-    EXPECT_EVENTUALLY([&] {
-        for (ExButton *b : page->periodPicker()->sheetPresets())
-            if (b->text() == u"本月" && b->isVisible())
-                month = b;
-        return month != nullptr;
-    }());
-    tap(month);
+    tap(presetOf(page->periodPicker(), u"本月"));
     EXPECT_EVENTUALLY(page->periodKind() == TimeScopeType::section && !page->busy());
     const QDate today = TimeUtils::now().date();
     const QDate thisMonth = today.addDays(1 - today.day());
@@ -267,10 +266,7 @@ TEST_F(GoodsSaleInfoPageTest, AChosenPeriodGoesIntoTheSharedFilter)
     EXPECT_EQ(query(historyAsked(Side::sale).last(), "start_time").left(10), thisMonth.toString(Qt::ISODate));
     EXPECT_EQ(query(historyAsked(Side::sale).last(), "page"), QStringLiteral("1"));
 
-    page->periodPicker()->openMenu(); // not awaited
-    ExButton *all = nullptr;
-    EXPECT_EVENTUALLY((all = page->periodPicker()->sheetAll()) && all->isVisible());
-    tap(all);
+    tap(allTimeOf(page->periodPicker()));
     EXPECT_EVENTUALLY(page->periodKind() == TimeScopeType::all && !page->busy());
     EXPECT_FALSE(model->drawerData->begDate);
     EXPECT_FALSE(model->drawerData->endDate);
@@ -411,36 +407,21 @@ TEST_F(GoodsSaleInfoPageTest, ASwipeChoosesTheNeighbouringPeriodOnlyForAPreset)
 {
     GoodsInfoDetailPage *page = open(Side::sale);
     ASSERT_NE(page, nullptr);
-    const auto swipe = [page](int dx) {
-        // On the pages' own viewport, which stays put while the content changes page.
-        QWidget *view = page->periodPages()->viewport();
-        const QPoint from = view->rect().center() - QPoint(dx / 2, 0);
-        QTest::mousePress(view, Qt::LeftButton, {}, from);
-        for (int step = 1; step <= 5; ++step)
-            QTest::mouseMove(view, from + QPoint(dx * step / 5, 0));
-        QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(dx, 0));
-    };
+    // On the pages' own viewport, which stays put while the content changes page.
+    const auto swipeRight = [page] { swipe(page->periodPages()->viewport(), 250); };
     const qsizetype before = historyAsked(Side::sale).size();
-    swipe(250);
+    swipeRight();
     QApplication::processEvents();
     EXPECT_EQ(page->periodKind(), TimeScopeType::scope);
     EXPECT_EQ(historyAsked(Side::sale).size(), before);
     EXPECT_EQ(model->drawerData->begDate, QDateTime(QDate(2024, 5, 1), QTime(0, 0)));
 
-    page->periodPicker()->openMenu(); // not awaited
-    ExButton *month = nullptr;
-    EXPECT_EVENTUALLY([&] {
-        for (ExButton *b : page->periodPicker()->sheetPresets())
-            if (b->text() == u"本月" && b->isVisible())
-                month = b;
-        return month != nullptr;
-    }());
-    tap(month);
+    tap(presetOf(page->periodPicker(), u"本月"));
     EXPECT_EVENTUALLY(page->periodKind() == TimeScopeType::section && !page->busy());
     const int chosen = page->periodIndex();
     const QDate today = TimeUtils::now().date();
     const QDate lastMonth = today.addDays(1 - today.day()).addMonths(-1);
-    swipe(250);
+    swipeRight();
     EXPECT_EVENTUALLY(page->periodIndex() == chosen - 1 && !page->busy());
     ASSERT_TRUE(model->drawerData->begDate);
     EXPECT_EQ(model->drawerData->begDate->date(), lastMonth);

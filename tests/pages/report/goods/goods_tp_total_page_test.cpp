@@ -5,6 +5,7 @@
 #include "model/firm.h"
 #include "model/goods_total_model.h"
 #include "pages/report/customer/cust_sale_info_page.h"
+#include "pages/report/report_page_support.h"
 #include "support/test_paths.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/text/super_rich_text.h"
@@ -13,12 +14,12 @@
 #include <QScrollBar>
 #include <QUrl>
 
-namespace {
+using ReportPageSupport::keepPicture;
+using ReportPageSupport::okAnswer;
+using ReportPageSupport::query;
+using ReportPageSupport::tap;
 
-Json okAnswer(Json data)
-{
-    return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
-}
+namespace {
 
 // Partners 1..count; partner 1 returned 2 for 30, the others returned nothing.
 Json partners(int count)
@@ -39,11 +40,6 @@ Json partners(int count)
                             {"sale_count", 3},
                             {"profit", 40}});
     return list;
-}
-
-QString query(const StandinServer::Request &r, const char *key)
-{
-    return QUrl::fromPercentEncoding(r.query.queryItemValue(QString::fromLatin1(key)).toUtf8());
 }
 
 } // namespace
@@ -87,19 +83,7 @@ protected:
         return out;
     }
 
-    static void tap(QWidget *w)
-    {
-        ASSERT_NE(w, nullptr);
-        QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());
-        QTest::mouseRelease(w, Qt::LeftButton, {}, w->rect().center());
-    }
-
-    void picture(const QString &name) const
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        root()->grab().save(artefactPath(name + QStringLiteral(".png")));
-    }
+    void picture(const QString &name) const { keepPicture(root(), name); }
 
     // The sheet's entries, in order, once it shows.
     QList<QWidget *> sheetItems() const
