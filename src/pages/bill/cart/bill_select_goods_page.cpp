@@ -31,6 +31,7 @@
 #include "widgets/list/goods_class_side_bar.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/route/routes.h"
+#include "widgets/screen/page_pieces.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/price_text.h"
 #include "widgets/text/super_rich_text.h"
@@ -57,7 +58,6 @@ constexpr int kAscGlyph = 0xE7F2;
 constexpr int kServiceGlyph = 0xE311;
 constexpr int kComboGlyph = 0xE779;
 constexpr int kSearchGlyph = 59260;
-constexpr int kCloseGlyph = 0xE6F3;
 
 // Colours and sizes of the picking page, from the theme in force.
 struct PickLook
@@ -493,47 +493,24 @@ QCoro::Task<void> BillSelectGoodsPage::openSearch()
 
 // --- list head: the wedge listener and the filter banner -------------------------------------------
 
-QWidget *BillSelectGoodsPage::holderOf(QWidget *content)
-{
-    auto *holder = new QWidget;
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(content);
-    content->show();
-    return holder;
-}
-
 QWidget *BillSelectGoodsPage::buildListHead()
 {
     // The listener lives as long as the page, so that a redraw neither drops a code half typed
     // nor starts listening under a covering screen.
     if (!m_listener) {
         const PickLook look = PickLook::current();
-        auto *label = plainLabel(QString(), 13, look.orange);
-        label->setObjectName(QStringLiteral("filterText"));
-        m_bannerLabel = label;
-        ExIconButton::Params p;
-        p.icon = kCloseGlyph;
-        p.iconSize = 16;
-        p.color = look.orange;
-        p.text = label;
-        p.infoStyle = ButtonInfoStyle::RTI;
-        p.backgroundColor = look.bannerBand;
-        p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        p.padding = QMargins(10, 6, 10, 6);
-        p.borderRadius = CornerRadii::all(0);
-        p.onPressed = [this] { clearFilter(); };
-        auto *banner = new ExIconButton(p);
-        banner->setObjectName(QStringLiteral("filterBanner"));
-        banner->hide();
-        m_banner = banner;
-        BarcodeKeyboardListener::Params lp;
-        lp.child = banner;
-        lp.onBarcodeScanned = [this](const QString &code) { barcodeScanned(code); };
-        lp.bufferDurationMs = 100;
-        lp.controller = &m_listen;
-        m_listener = new BarcodeKeyboardListener(lp);
+        ScanBannerParams p;
+        p.colour = look.orange;
+        p.background = look.bannerBand;
+        p.onClose = [this] { clearFilter(); };
+        p.onScanned = [this](const QString &code) { barcodeScanned(code); };
+        p.controller = &m_listen;
+        const ScanBanner parts = buildScanBanner(std::move(p));
+        m_bannerLabel = parts.label;
+        m_bannerLabel->setObjectName(QStringLiteral("filterText"));
+        m_banner = parts.banner;
+        m_banner->setObjectName(QStringLiteral("filterBanner"));
+        m_listener = parts.listener;
         m_listener->setObjectName(QStringLiteral("barcodeListener"));
         if (m_covered)
             m_listener->stopListen();
@@ -552,10 +529,7 @@ void BillSelectGoodsPage::refreshBanner()
     if (!m_banner || !m_bannerLabel)
         return;
     fadeBanner(!m_filterText.isEmpty());
-    QString text = tt(QStringLiteral("筛选")) + QStringLiteral("：") + m_filterText;
-    if (listData.isEmpty())
-        text += QStringLiteral("，") + tt(QStringLiteral("没有找到"));
-    m_bannerLabel->setText(text);
+    m_bannerLabel->setText(scanFilterText(m_filterText, listData.isEmpty()));
 }
 
 void BillSelectGoodsPage::fadeBanner(bool show)

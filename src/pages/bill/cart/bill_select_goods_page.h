@@ -130,8 +130,6 @@ private:
     void fadeBanner(bool show);
     void refreshFooter();
     void refreshHeaderIcons();
-    // The widgets that live across the base's redraws, moved into the holder it asks for.
-    static QWidget *holderOf(QWidget *content);
 
     Args m_args;
     std::shared_ptr<CartModel> m_cart;

@@ -21,9 +21,9 @@
 #include "widgets/list/list_footer.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/list/super_selector.h"
-#include "widgets/media/load_image.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/screen/page_pieces.h"
 #include "widgets/tab_bar/page_label_bar/page_controller.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -464,22 +464,11 @@ QWidget *GoodsTotalPageBase::title()
 QList<QWidget *> GoodsTotalPageBase::buildHeaderActions()
 {
     const QPointer<GoodsTotalPageBase> self(this);
-    const QColor colour = currentTheme().components.appBarTitle.color;
-    const auto action = [&](int glyph, const char *name, std::function<void()> run) {
-        ExIconButton::Params p;
-        p.icon = glyph;
-        p.iconSize = 22;
-        p.color = colour;
-        p.onPressed = std::move(run);
-        auto *b = new ExIconButton(std::move(p));
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    m_searchAction = action(kSearchGlyph, "goodsTotalSearch", [self] {
+    m_searchAction = appBarAction(kSearchGlyph, QStringLiteral("goodsTotalSearch"), [self] {
         if (self)
             (void)self->searchGoods(); // not awaited
     });
-    m_filterAction = action(kFilterGlyph, "goodsTotalFilter", [self] {
+    m_filterAction = appBarAction(kFilterGlyph, QStringLiteral("goodsTotalFilter"), [self] {
         if (self)
             (void)self->openFilter(); // not awaited
     });
@@ -718,15 +707,7 @@ QWidget *GoodsTotalPageBase::buildRow(const Json &row)
     top->setSpacing(10);
     const QString photo = jsonMemberText(row, "photo");
     if (!photo.isEmpty()) {
-        LoadImageArgs a;
-        a.path = photo;
-        a.width = kThumb;
-        a.height = kThumb;
-        a.borderRadius = CornerRadii::all(5);
-        auto *image = new LoadImage(std::move(a));
-        image->setObjectName(QStringLiteral("goodsTotalPhoto"));
-        image->setFixedSize(kThumb, kThumb);
-        top->addWidget(image, 0, Qt::AlignTop);
+        top->addWidget(thumbImage(photo, kThumb, QStringLiteral("goodsTotalPhoto")), 0, Qt::AlignTop);
     }
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
