@@ -1,6 +1,7 @@
 #include "pages/report/goods/goods_total_page_base.h"
 
 #include "model/firm.h"
+#include "pages/report/goods/goods_info_detail_page.h"
 #include "pages/report/report_filter.h"
 #include "util/env.h"
 #include "util/prefs.h"
@@ -291,6 +292,17 @@ double GoodsTotalPageBase::numberOf(const Json &map, const QString &key)
     if (it == map.end() || !it->is_number())
         return 0;
     return it->get<double>();
+}
+
+GoodsInfoDetailArgs GoodsTotalPageBase::detailArgs(const Json &record, std::shared_ptr<GoodsTotalModel> model)
+{
+    GoodsInfoDetailArgs args;
+    args.goodsId = int(numberOf(record, QStringLiteral("id")));
+    args.goodsCode = jsonMemberText(record, "code");
+    args.goodsName = jsonMemberText(record, "name");
+    args.photo = jsonMemberText(record, "photo");
+    args.model = std::move(model);
+    return args;
 }
 
 UiSelectorOptions GoodsTotalPageBase::goodsPicker()
