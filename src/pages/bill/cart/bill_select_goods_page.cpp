@@ -272,7 +272,7 @@ QCoro::Task<void> BillSelectGoodsPage::barcodeScanned(QString code)
     if (code.isEmpty())
         co_return;
     // A scanner's input belongs to the screen on top.
-    if (m_covered || !DialogRoute::openRoutes().isEmpty())
+    if (covered() || !DialogRoute::openRoutes().isEmpty())
         co_return;
     const QPointer<QObject> alive(this);
     BM *bm = m_args.bm;
@@ -512,7 +512,7 @@ QWidget *BillSelectGoodsPage::buildListHead()
         m_banner->setObjectName(QStringLiteral("filterBanner"));
         m_listener = parts.listener;
         m_listener->setObjectName(QStringLiteral("barcodeListener"));
-        if (m_covered)
+        if (covered())
             m_listener->stopListen();
         refreshBanner();
     }
@@ -923,22 +923,5 @@ void BillSelectGoodsPage::redrawNow()
 void BillSelectGoodsPage::showEvent(QShowEvent *event)
 {
     ListPageState<BillGoodsData>::showEvent(event);
-    if (!m_subscribed) {
-        m_subscribed = true;
-        AppRouteObserver::routeObserver().subscribe(this, this);
-    }
-}
-
-void BillSelectGoodsPage::didPushNext()
-{
-    m_covered = true;
-    if (m_listen.stop)
-        m_listen.stop();
-}
-
-void BillSelectGoodsPage::didPopNext()
-{
-    m_covered = false;
-    if (m_listen.open)
-        m_listen.open();
+    followRoutes(this);
 }

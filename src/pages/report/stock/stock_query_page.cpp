@@ -558,7 +558,7 @@ QWidget *StockQueryPage::buildListFirstWidget()
         m_banner->setObjectName(QStringLiteral("stockBanner"));
         m_listener = parts.listener;
         m_listener->setObjectName(QStringLiteral("stockBarcodeListener"));
-        if (m_covered)
+        if (covered())
             m_listener->stopListen();
     }
     refreshBanner();
@@ -677,24 +677,7 @@ void StockQueryPage::pressBack()
 void StockQueryPage::showEvent(QShowEvent *event)
 {
     ListPageState<StockListData>::showEvent(event);
-    if (!m_subscribed) {
-        m_subscribed = true;
-        AppRouteObserver::routeObserver().subscribe(this, this);
-    }
-}
-
-void StockQueryPage::didPushNext()
-{
-    m_covered = true;
-    if (m_listen.stop)
-        m_listen.stop();
-}
-
-void StockQueryPage::didPopNext()
-{
-    m_covered = false;
-    if (m_listen.open)
-        m_listen.open();
+    followRoutes(this);
 }
 
 // --- rows ----------------------------------------------------------------------------------------
