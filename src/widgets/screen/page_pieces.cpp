@@ -29,6 +29,14 @@ QWidget *holderOf(QWidget *content)
     return holder;
 }
 
+void fillBackground(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, colour);
+    widget->setPalette(pal);
+}
+
 ExIconButton *appBarAction(int glyph, const QString &objectName, std::function<void()> run)
 {
     ExIconButton::Params p;

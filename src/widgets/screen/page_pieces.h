@@ -17,6 +17,9 @@ struct ListenController;
 // the old holder after the new one has taken the widget.
 QWidget *holderOf(QWidget *content);
 
+// Fills the widget's background with the colour.
+void fillBackground(QWidget *widget, const QColor &colour);
+
 // An app bar action: one glyph at 22 in the app bar's title colour.
 ExIconButton *appBarAction(int glyph, const QString &objectName, std::function<void()> run);
 

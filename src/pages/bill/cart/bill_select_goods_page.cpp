@@ -110,10 +110,7 @@ QWidget *divider(const QColor &color)
 {
     auto *line = new QWidget;
     line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, color);
-    line->setPalette(pal);
+    fillBackground(line, color);
     return line;
 }
 
@@ -671,10 +668,7 @@ QWidget *BillSelectGoodsPage::buildListItem(int, const BillGoodsData &goods)
                                      goods.unitName.value_or(QString()),
                                  look.smallSize, look.white);
         badge->setObjectName(QStringLiteral("inBillBadge"));
-        badge->setAutoFillBackground(true);
-        QPalette pal = badge->palette();
-        pal.setColor(QPalette::Window, look.orange);
-        badge->setPalette(pal);
+        fillBackground(badge, look.orange);
         badge->setContentsMargins(5, 1, 5, 1);
         right->addWidget(badge, 0, Qt::AlignRight);
     }
@@ -693,10 +687,7 @@ QWidget *BillSelectGoodsPage::buildListItem(int, const BillGoodsData &goods)
     row->addLayout(right);
 
     // The row covers its swipe action until it slides aside.
-    item->setAutoFillBackground(true);
-    QPalette pal = item->palette();
-    pal.setColor(QPalette::Window, look.card);
-    item->setPalette(pal);
+    fillBackground(item, look.card);
     const bool pinned = isPinned(id);
     ExButton::Params a;
     a.text = pinned ? tt(QStringLiteral("取消")) : tt(QStringLiteral("置顶"));
@@ -882,10 +873,7 @@ void BillSelectGoodsPage::refreshFooter()
         }
         delete item;
     }
-    m_footer->setAutoFillBackground(true);
-    QPalette pal = m_footer->palette();
-    pal.setColor(QPalette::Window, look.card);
-    m_footer->setPalette(pal);
+    fillBackground(m_footer, look.card);
 
     ExButton::Params toggle;
     toggle.text = m_showClass ? tt(QStringLiteral("关闭分类")) : tt(QStringLiteral("显示分类"));

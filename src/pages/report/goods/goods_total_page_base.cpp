@@ -707,10 +707,7 @@ QWidget *GoodsTotalPageBase::buildRow(const Json &row)
             self->openDetail(row);
     });
     item->setObjectName(QStringLiteral("goodsTotalRow"));
-    item->setAutoFillBackground(true);
-    QPalette pal = item->palette();
-    pal.setColor(QPalette::Window, st.card);
-    item->setPalette(pal);
+    fillBackground(item, st.card);
     auto *column = new QVBoxLayout(item);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
