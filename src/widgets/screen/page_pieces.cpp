@@ -62,16 +62,26 @@ QWidget *thumbImage(const QString &path, int size, const QString &objectName)
     return image;
 }
 
-ExIconButton *sortSheetArrow(bool chosen, bool asc, const QColor &colour, const QString &objectName)
+ExIconButton *sortSheetArrow(bool chosen, bool asc, const QColor &colour, const QString &objectName, int size)
 {
     ExIconButton::Params p;
     p.icon = chosen && asc ? kAscGlyph : kDescGlyph;
-    p.iconSize = 16;
+    p.iconSize = size;
     p.color = colour;
     auto *arrow = new ExIconButton(p);
     arrow->setObjectName(objectName);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     return arrow;
+}
+
+void pickSortKey(int picked, int &index, bool &asc)
+{
+    if (picked == index) {
+        asc = !asc;
+    } else {
+        index = picked;
+        asc = false;
+    }
 }
 
 ScanBanner buildScanBanner(ScanBannerParams params)

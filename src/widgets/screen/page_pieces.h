@@ -28,7 +28,11 @@ QWidget *thumbImage(const QString &path, int size, const QString &objectName);
 
 // The arrow at the end of a row of a sort sheet: up for the chosen key sorted ascending, down
 // otherwise. It lets presses through to the row.
-ExIconButton *sortSheetArrow(bool chosen, bool asc, const QColor &colour, const QString &objectName);
+ExIconButton *sortSheetArrow(bool chosen, bool asc, const QColor &colour, const QString &objectName, int size = 16);
+
+// A key picked in a sort sheet: the key already chosen turns its order round, another key starts
+// descending.
+void pickSortKey(int picked, int &index, bool &asc);
 
 // The list head of a page that filters by a scanned code: a hidden band showing the filter, with
 // a close glyph, inside the listener that hears the scanner.

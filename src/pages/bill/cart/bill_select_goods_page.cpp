@@ -424,13 +424,7 @@ QCoro::Task<void> BillSelectGoodsPage::openSortSheet()
         row->addLayout(texts, 1);
         if (chosen)
             row->addWidget(plainLabel(tt(QStringLiteral("切换")), look.smallSize, look.primary));
-        ExIconButton::Params p;
-        p.icon = chosen && asc ? kAscGlyph : kDescGlyph;
-        p.iconSize = 18;
-        p.color = chosen ? look.primary : look.grey;
-        auto *arrow = new ExIconButton(p);
-        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(arrow);
+        row->addWidget(sortSheetArrow(chosen, asc, chosen ? look.primary : look.grey, QString(), 18));
         return item;
     };
     const std::optional<int> chosen = co_await showListSheet(SheetPosition::top, std::move(args));
@@ -442,12 +436,7 @@ void BillSelectGoodsPage::setSortType(int index)
 {
     if (index < 0 || index >= kSortCount)
         return;
-    if (index == m_sortIndex) {
-        m_sortAsc = !m_sortAsc;
-    } else {
-        m_sortIndex = index;
-        m_sortAsc = false;
-    }
+    pickSortKey(index, m_sortIndex, m_sortAsc);
     Prefs::getInstance().putObject(kSortKey, Json{{"sort_index", m_sortIndex}, {"sort_asc", m_sortAsc}});
     refreshHeaderIcons();
     loadListData(true);

@@ -495,12 +495,7 @@ void StockQueryPage::chooseSort(int index)
 {
     if (index < 0 || index >= kSortCount)
         return;
-    if (index == m_sortIndex) {
-        m_sortAsc = !m_sortAsc;
-    } else {
-        m_sortIndex = index;
-        m_sortAsc = false;
-    }
+    pickSortKey(index, m_sortIndex, m_sortAsc);
     Prefs::getInstance().putObject(kSortKey, Json{{"sort_index", m_sortIndex}, {"sort_asc", m_sortAsc}});
     refreshSortButton();
     (void)loadListData(true); // not awaited
