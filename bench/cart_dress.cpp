@@ -6,6 +6,7 @@
 //   size) maps made beforehand instead of from the goods line, then the same drawing and paint.
 // Target: Plus at most 2 times Peer. The ratio is printed after the benchmarks; on a busy machine
 // run with --benchmark_repetitions=6 --benchmark_enable_random_interleaving=true.
+#include "bench_firm.h"
 #include "offscreen_bench_main.h"
 
 #include "model/bill/bill_edit.h"
@@ -38,15 +39,8 @@ constexpr qint64 kSpec = 1;
 
 void setUpFirm()
 {
-    FirmDataConfig cfg;
-    cfg.decimalQty = 2;
-    cfg.decimalPrice = 2;
-    cfg.decimalTotal = 2;
-    Firm::config = cfg;
-    FirmData data;
-    data.viewCostPrice = true;
-    data.tradeId = 1;
-    Firm::data = data;
+    setUpTwoDecimalFirm();
+    Firm::data.tradeId = 1;
 }
 
 qint64 colorId(int c)

@@ -8,7 +8,9 @@
 // then written) costs at most 1.5 times writing that same sheet bare with
 // ExcelModel::writeWorkbook.
 
+#include "bench_firm.h"
 #include "offscreen_bench_main.h"
+#include "page_load_timing.h"
 
 #include "model/excel_model.h"
 #include "model/firm.h"
@@ -17,7 +19,6 @@
 #include "util/env.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -28,19 +29,6 @@
 namespace {
 
 constexpr int kHeldRows = 5000;
-
-// A firm of two decimals whose user sees costs, as the pages are used most.
-void setUpFirm()
-{
-    FirmDataConfig cfg;
-    cfg.decimalQty = 2;
-    cfg.decimalPrice = 2;
-    cfg.decimalTotal = 2;
-    Firm::config = cfg;
-    FirmData data;
-    data.viewCostPrice = true;
-    Firm::data = data;
-}
 
 Json goodsRow(int i, bool sales)
 {
@@ -110,22 +98,12 @@ template <int Held> struct PagingScene
 template <int Held> void loadPage(benchmark::State &state)
 {
     auto &sc = sceneOf<PagingScene<Held>>();
-    qint64 built = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        sc.page->nextAnswer = pageFrom(Held == 0 ? 0 : int(sc.page->rows().size()));
-        state.ResumeTiming();
-        QElapsedTimer clock;
-        clock.start();
-        QCoro::waitFor(sc.page->loadData(Held == 0));
-        built += clock.nsecsElapsed();
-        turnEventLoop();
-    }
+    timePageLoads(
+        state, [&] { sc.page->nextAnswer = pageFrom(Held == 0 ? 0 : int(sc.page->rows().size())); },
+        [&] { QCoro::waitFor(sc.page->loadData(Held == 0)); });
     if (Held > 0 && sc.page->rows().size() < Held + GoodsTotalPageBase::kPageSize)
         state.SkipWithError("no page was appended");
     state.counters["rows"] = double(sc.page->rows().size());
-    // How much of a page went into building its rows; the rest is the layout and the paint.
-    state.counters["build_ms"] = double(built) / 1e6 / double(state.iterations());
 }
 
 void BM_GoodsSalesFirstPage(benchmark::State &state)
@@ -200,6 +178,6 @@ int main(int argc, char **argv)
         },
         [] {
             QStandardPaths::setTestModeEnabled(true);
-            setUpFirm();
+            setUpTwoDecimalFirm();
         });
 }

@@ -10,6 +10,7 @@
 // lines already there.
 
 #include "offscreen_bench_main.h"
+#include "page_load_timing.h"
 
 #include "model/firm.h"
 #include "pages/report/finance/finance_detail_page.h"
@@ -17,7 +18,6 @@
 #include "util/env.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
@@ -226,28 +226,21 @@ template <int Held> struct LedgerScene
 template <int Held> void appendPage(benchmark::State &state)
 {
     auto &sc = sceneOf<LedgerScene<Held>>();
-    qint64 built = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (Held == 0) {
-            sc.page->listData.clear();
-            sc.page->pageNum = 1;
-            sc.page->listProvider->itemCount = 0;
-            sc.page->listProvider->notifyListeners();
-            turnEventLoop();
-        }
-        sc.page->noMore = false;
-        sc.page->nextPage = LedgerScene<Held>::pageFrom(int(sc.page->listData.size()));
-        state.ResumeTiming();
-        QElapsedTimer clock;
-        clock.start();
-        QCoro::waitFor(sc.page->loadListData(false));
-        built += clock.nsecsElapsed();
-        turnEventLoop();
-    }
+    timePageLoads(
+        state,
+        [&] {
+            if (Held == 0) {
+                sc.page->listData.clear();
+                sc.page->pageNum = 1;
+                sc.page->listProvider->itemCount = 0;
+                sc.page->listProvider->notifyListeners();
+                turnEventLoop();
+            }
+            sc.page->noMore = false;
+            sc.page->nextPage = LedgerScene<Held>::pageFrom(int(sc.page->listData.size()));
+        },
+        [&] { QCoro::waitFor(sc.page->loadListData(false)); });
     state.counters["rows"] = double(sc.page->listData.size());
-    // How much of a page went into building its rows; the rest is the layout and the paint.
-    state.counters["build_ms"] = double(built) / 1e6 / double(state.iterations());
 }
 
 void BM_LedgerFirstPage(benchmark::State &state)

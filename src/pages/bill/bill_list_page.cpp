@@ -31,6 +31,7 @@
 #include "widgets/route/route_args.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/page_parts.h"
+#include "widgets/screen/page_pieces.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
@@ -327,27 +328,16 @@ QWidget *BillListPage::title()
 QList<QWidget *> BillListPage::buildHeaderActions()
 {
     const QPointer<BillListPage> self(this);
-    const QColor colour = currentTheme().components.appBarTitle.color;
-    const auto action = [&](int glyph, const char *name, std::function<void()> run) {
-        ExIconButton::Params p;
-        p.icon = glyph;
-        p.iconSize = 22;
-        p.color = colour;
-        p.onPressed = std::move(run);
-        auto *b = new ExIconButton(std::move(p));
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
     auto *video = new ModuleVideoIcon({.id = kHelpModule});
-    m_searchButton = action(kSearchGlyph, "billListSearch", [self] {
+    m_searchButton = appBarAction(kSearchGlyph, QStringLiteral("billListSearch"), [self] {
         if (self)
             self->openSearch(); // not awaited
     });
-    m_filterButton = action(kFilterGlyph, "billListFilter", [self] {
+    m_filterButton = appBarAction(kFilterGlyph, QStringLiteral("billListFilter"), [self] {
         if (self)
             self->openFilter(); // not awaited
     });
-    m_addButton = action(kAddGlyph, "billListAdd", [self] {
+    m_addButton = appBarAction(kAddGlyph, QStringLiteral("billListAdd"), [self] {
         if (self)
             self->newBill(); // not awaited
     });

@@ -27,6 +27,7 @@
 #include "widgets/media/media_picker.h"
 #include "widgets/mouse/mouse_moved_title.h"
 #include "widgets/screen/page_parts.h"
+#include "widgets/screen/page_pieces.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
@@ -208,12 +209,8 @@ QCoro::Task<bool> GoodsSharePage::saveSharePrice()
         // The save does not wait for the picture.
         TencentCos::instance().upload(*m_codeImage, *m_codePicture);
     }
-    Json body{{"share_type", 2},
-              {"owner_id", jsonOf(Firm::data.ownerId)},
-              {"scene_id", jsonOf(m_sceneId)},
-              {"tips", jsonOf(m_tips)},
-              {"goods_list", std::move(goodsList)},
-              {"code_image", jsonOf(m_codeImage)}};
+    Json body{{"share_type", 2},        {"owner_id", jsonOf(Firm::data.ownerId)}, {"scene_id", jsonOf(m_sceneId)},
+              {"tips", jsonOf(m_tips)}, {"goods_list", std::move(goodsList)},     {"code_image", jsonOf(m_codeImage)}};
     const auto answer =
         co_await apiRequest<Json>(Method::POST, QStringLiteral("mina/share/save"), Json::object(), std::move(body));
     if (!alive)
@@ -225,11 +222,11 @@ QCoro::Task<bool> GoodsSharePage::saveSharePrice()
 
 QString GoodsSharePage::miniProgramPath() const
 {
-    QString path = QStringLiteral("pages/home/index?firmId=%1&server=%2&ownerId=%3&sceneId=%4")
-                       .arg(Firm::data.firmId ? QString::number(*Firm::data.firmId) : QString(),
-                            ServerArea::currArea().server,
-                            Firm::data.ownerId ? QString::number(*Firm::data.ownerId) : QString(),
-                            m_sceneId ? QString::number(*m_sceneId) : QString());
+    QString path =
+        QStringLiteral("pages/home/index?firmId=%1&server=%2&ownerId=%3&sceneId=%4")
+            .arg(Firm::data.firmId ? QString::number(*Firm::data.firmId) : QString(), ServerArea::currArea().server,
+                 Firm::data.ownerId ? QString::number(*Firm::data.ownerId) : QString(),
+                 m_sceneId ? QString::number(*m_sceneId) : QString());
     if (m_args.idList.size() <= 1 && !m_shareList.isEmpty())
         path += QStringLiteral("&goodsId=") + QString::number(valueOf(m_shareList.front().id));
     return path;
@@ -320,7 +317,8 @@ QCoro::Task<void> GoodsSharePage::editTips()
     args.maxLines = 3;
     args.crossAxisAlignment = Qt::AlignLeft;
     args.textAlign = Qt::AlignLeft;
-    const std::optional<QString> typed = co_await showInputDialog(tt(QStringLiteral("请输入分享提示语")), std::move(args));
+    const std::optional<QString> typed =
+        co_await showInputDialog(tt(QStringLiteral("请输入分享提示语")), std::move(args));
     if (!alive)
         co_return;
     // Leaving the dialog clears the prompt too.
@@ -378,12 +376,13 @@ QCoro::Task<void> GoodsSharePage::editSpecPrices(int index)
                                     TextStyle{16, QFont::Bold, currentTheme().page.text}),
                        1);
     auto fields = std::make_shared<QList<QPointer<TextEditor>>>();
-    headRow->addWidget(textButton(tt(QStringLiteral("重置")), QStringLiteral("specPriceReset"), false, [fields, entries] {
-        for (int i = 0; i < fields->size() && i < entries.size(); ++i)
-            if (TextEditor *field = fields->at(i))
-                field->setText(entries.at(i).levelPrice.isSet() ? roundToPrice(*entries.at(i).levelPrice.optional())
-                                                                : QString());
-    }));
+    headRow->addWidget(
+        textButton(tt(QStringLiteral("重置")), QStringLiteral("specPriceReset"), false, [fields, entries] {
+            for (int i = 0; i < fields->size() && i < entries.size(); ++i)
+                if (TextEditor *field = fields->at(i))
+                    field->setText(entries.at(i).levelPrice.isSet() ? roundToPrice(*entries.at(i).levelPrice.optional())
+                                                                    : QString());
+        }));
 
     auto *body = new QWidget;
     auto *rows = new QVBoxLayout(body);
@@ -523,10 +522,7 @@ QWidget *GoodsSharePage::buildBody()
     const auto &page = currentTheme().page;
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("shareBody"));
-    body->setAutoFillBackground(true);
-    QPalette pal = body->palette();
-    pal.setColor(QPalette::Window, page.card);
-    body->setPalette(pal);
+    fillBackground(body, page.card);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(10);
@@ -583,10 +579,7 @@ QWidget *GoodsSharePage::buildPoster()
 {
     const auto &page = currentTheme().page;
     auto *poster = new QWidget;
-    poster->setAutoFillBackground(true);
-    QPalette pal = poster->palette();
-    pal.setColor(QPalette::Window, page.card);
-    poster->setPalette(pal);
+    fillBackground(poster, page.card);
     auto *column = new QVBoxLayout(poster);
     column->setContentsMargins(10, 10, 10, 10);
     column->setSpacing(10);

@@ -31,6 +31,7 @@
 #include "widgets/list/goods_class_side_bar.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/route/routes.h"
+#include "widgets/screen/page_pieces.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/price_text.h"
 #include "widgets/text/super_rich_text.h"
@@ -57,7 +58,6 @@ constexpr int kAscGlyph = 0xE7F2;
 constexpr int kServiceGlyph = 0xE311;
 constexpr int kComboGlyph = 0xE779;
 constexpr int kSearchGlyph = 59260;
-constexpr int kCloseGlyph = 0xE6F3;
 
 // Colours and sizes of the picking page, from the theme in force.
 struct PickLook
@@ -110,10 +110,7 @@ QWidget *divider(const QColor &color)
 {
     auto *line = new QWidget;
     line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, color);
-    line->setPalette(pal);
+    fillBackground(line, color);
     return line;
 }
 
@@ -272,7 +269,7 @@ QCoro::Task<void> BillSelectGoodsPage::barcodeScanned(QString code)
     if (code.isEmpty())
         co_return;
     // A scanner's input belongs to the screen on top.
-    if (m_covered || !DialogRoute::openRoutes().isEmpty())
+    if (covered() || !DialogRoute::openRoutes().isEmpty())
         co_return;
     const QPointer<QObject> alive(this);
     BM *bm = m_args.bm;
@@ -427,13 +424,7 @@ QCoro::Task<void> BillSelectGoodsPage::openSortSheet()
         row->addLayout(texts, 1);
         if (chosen)
             row->addWidget(plainLabel(tt(QStringLiteral("切换")), look.smallSize, look.primary));
-        ExIconButton::Params p;
-        p.icon = chosen && asc ? kAscGlyph : kDescGlyph;
-        p.iconSize = 18;
-        p.color = chosen ? look.primary : look.grey;
-        auto *arrow = new ExIconButton(p);
-        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(arrow);
+        row->addWidget(sortSheetArrow(chosen, asc, chosen ? look.primary : look.grey, QString(), 18));
         return item;
     };
     const std::optional<int> chosen = co_await showListSheet(SheetPosition::top, std::move(args));
@@ -445,12 +436,7 @@ void BillSelectGoodsPage::setSortType(int index)
 {
     if (index < 0 || index >= kSortCount)
         return;
-    if (index == m_sortIndex) {
-        m_sortAsc = !m_sortAsc;
-    } else {
-        m_sortIndex = index;
-        m_sortAsc = false;
-    }
+    pickSortKey(index, m_sortIndex, m_sortAsc);
     Prefs::getInstance().putObject(kSortKey, Json{{"sort_index", m_sortIndex}, {"sort_asc", m_sortAsc}});
     refreshHeaderIcons();
     loadListData(true);
@@ -493,49 +479,26 @@ QCoro::Task<void> BillSelectGoodsPage::openSearch()
 
 // --- list head: the wedge listener and the filter banner -------------------------------------------
 
-QWidget *BillSelectGoodsPage::holderOf(QWidget *content)
-{
-    auto *holder = new QWidget;
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(content);
-    content->show();
-    return holder;
-}
-
 QWidget *BillSelectGoodsPage::buildListHead()
 {
     // The listener lives as long as the page, so that a redraw neither drops a code half typed
     // nor starts listening under a covering screen.
     if (!m_listener) {
         const PickLook look = PickLook::current();
-        auto *label = plainLabel(QString(), 13, look.orange);
-        label->setObjectName(QStringLiteral("filterText"));
-        m_bannerLabel = label;
-        ExIconButton::Params p;
-        p.icon = kCloseGlyph;
-        p.iconSize = 16;
-        p.color = look.orange;
-        p.text = label;
-        p.infoStyle = ButtonInfoStyle::RTI;
-        p.backgroundColor = look.bannerBand;
-        p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        p.padding = QMargins(10, 6, 10, 6);
-        p.borderRadius = CornerRadii::all(0);
-        p.onPressed = [this] { clearFilter(); };
-        auto *banner = new ExIconButton(p);
-        banner->setObjectName(QStringLiteral("filterBanner"));
-        banner->hide();
-        m_banner = banner;
-        BarcodeKeyboardListener::Params lp;
-        lp.child = banner;
-        lp.onBarcodeScanned = [this](const QString &code) { barcodeScanned(code); };
-        lp.bufferDurationMs = 100;
-        lp.controller = &m_listen;
-        m_listener = new BarcodeKeyboardListener(lp);
+        ScanBannerParams p;
+        p.colour = look.orange;
+        p.background = look.bannerBand;
+        p.onClose = [this] { clearFilter(); };
+        p.onScanned = [this](const QString &code) { barcodeScanned(code); };
+        p.controller = &m_listen;
+        const ScanBanner parts = buildScanBanner(std::move(p));
+        m_bannerLabel = parts.label;
+        m_bannerLabel->setObjectName(QStringLiteral("filterText"));
+        m_banner = parts.banner;
+        m_banner->setObjectName(QStringLiteral("filterBanner"));
+        m_listener = parts.listener;
         m_listener->setObjectName(QStringLiteral("barcodeListener"));
-        if (m_covered)
+        if (covered())
             m_listener->stopListen();
         refreshBanner();
     }
@@ -552,10 +515,7 @@ void BillSelectGoodsPage::refreshBanner()
     if (!m_banner || !m_bannerLabel)
         return;
     fadeBanner(!m_filterText.isEmpty());
-    QString text = tt(QStringLiteral("筛选")) + QStringLiteral("：") + m_filterText;
-    if (listData.isEmpty())
-        text += QStringLiteral("，") + tt(QStringLiteral("没有找到"));
-    m_bannerLabel->setText(text);
+    m_bannerLabel->setText(scanFilterText(m_filterText, listData.isEmpty()));
 }
 
 void BillSelectGoodsPage::fadeBanner(bool show)
@@ -697,10 +657,7 @@ QWidget *BillSelectGoodsPage::buildListItem(int, const BillGoodsData &goods)
                                      goods.unitName.value_or(QString()),
                                  look.smallSize, look.white);
         badge->setObjectName(QStringLiteral("inBillBadge"));
-        badge->setAutoFillBackground(true);
-        QPalette pal = badge->palette();
-        pal.setColor(QPalette::Window, look.orange);
-        badge->setPalette(pal);
+        fillBackground(badge, look.orange);
         badge->setContentsMargins(5, 1, 5, 1);
         right->addWidget(badge, 0, Qt::AlignRight);
     }
@@ -719,10 +676,7 @@ QWidget *BillSelectGoodsPage::buildListItem(int, const BillGoodsData &goods)
     row->addLayout(right);
 
     // The row covers its swipe action until it slides aside.
-    item->setAutoFillBackground(true);
-    QPalette pal = item->palette();
-    pal.setColor(QPalette::Window, look.card);
-    item->setPalette(pal);
+    fillBackground(item, look.card);
     const bool pinned = isPinned(id);
     ExButton::Params a;
     a.text = pinned ? tt(QStringLiteral("取消")) : tt(QStringLiteral("置顶"));
@@ -908,10 +862,7 @@ void BillSelectGoodsPage::refreshFooter()
         }
         delete item;
     }
-    m_footer->setAutoFillBackground(true);
-    QPalette pal = m_footer->palette();
-    pal.setColor(QPalette::Window, look.card);
-    m_footer->setPalette(pal);
+    fillBackground(m_footer, look.card);
 
     ExButton::Params toggle;
     toggle.text = m_showClass ? tt(QStringLiteral("关闭分类")) : tt(QStringLiteral("显示分类"));
@@ -949,22 +900,5 @@ void BillSelectGoodsPage::redrawNow()
 void BillSelectGoodsPage::showEvent(QShowEvent *event)
 {
     ListPageState<BillGoodsData>::showEvent(event);
-    if (!m_subscribed) {
-        m_subscribed = true;
-        AppRouteObserver::routeObserver().subscribe(this, this);
-    }
-}
-
-void BillSelectGoodsPage::didPushNext()
-{
-    m_covered = true;
-    if (m_listen.stop)
-        m_listen.stop();
-}
-
-void BillSelectGoodsPage::didPopNext()
-{
-    m_covered = false;
-    if (m_listen.open)
-        m_listen.open();
+    followRoutes(this);
 }

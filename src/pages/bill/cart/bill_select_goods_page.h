@@ -7,8 +7,8 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/keyboard/barcode_keyboard_listener.h"
+#include "widgets/keyboard/scanner_route_aware.h"
 #include "widgets/list/goods_class_side_bar.h"
-#include "widgets/route/app_route_observer.h"
 #include "widgets/screen/list_page_state.h"
 #include "widgets/text/super_rich_text.h"
 
@@ -29,7 +29,7 @@ class CartModel;
 // The phone goods picking page of one bill: the firm's goods page by page, filtered by class,
 // service goods and scanned codes, with the goods pinned for the bill first; quantities go into a
 // cart of the page that "保存" hands to the bill. Left any other way, the cart is dropped.
-class BillSelectGoodsPage : public ListPageState<BillGoodsData>, public RouteAware
+class BillSelectGoodsPage : public ListPageState<BillGoodsData>, public ScannerRouteAware
 {
     Q_OBJECT
 public:
@@ -59,8 +59,6 @@ public:
     int sortIndex() const { return m_sortIndex; }
     bool sortAsc() const { return m_sortAsc; }
     bool showClass() const { return m_showClass; }
-    // Whether another screen covers the page (the wedge listener is off then).
-    bool covered() const { return m_covered; }
 
     // One code typed by a keyboard-wedge scanner.
     QCoro::Task<void> barcodeScanned(QString code);
@@ -82,9 +80,6 @@ public:
     ExButton *classToggle() const { return m_classToggle; }
     ExButton *saveButton() const { return m_saveButton; }
     SuperRichText *totals() const { return m_totals; }
-
-    void didPushNext() override;
-    void didPopNext() override;
 
 protected:
     QCoro::Task<void> initialData() override;
@@ -130,8 +125,6 @@ private:
     void fadeBanner(bool show);
     void refreshFooter();
     void refreshHeaderIcons();
-    // The widgets that live across the base's redraws, moved into the holder it asks for.
-    static QWidget *holderOf(QWidget *content);
 
     Args m_args;
     std::shared_ptr<CartModel> m_cart;
@@ -141,10 +134,7 @@ private:
     int m_sortIndex = 0;
     bool m_sortAsc = false;
     bool m_showClass = true;
-    bool m_covered = false;
-    bool m_subscribed = false;
     DeferredCall m_redraw{this, [this] { redrawNow(); }};
-    ListenController m_listen;
 
     QPointer<ExIconButton> m_sortButton;
     QPointer<ExIconButton> m_serviceButton;

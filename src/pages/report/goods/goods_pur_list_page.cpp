@@ -20,17 +20,6 @@ GoodsTotalPageBase::Kind purchaseKind()
             .visibleTitles = 3};
 }
 
-GoodsPurInfoPage::Args detailOf(const Json &record, std::shared_ptr<GoodsTotalModel> model)
-{
-    GoodsPurInfoPage::Args args;
-    args.goodsId = int(GoodsTotalPageBase::numberOf(record, QStringLiteral("id")));
-    args.goodsCode = jsonMemberText(record, "code");
-    args.goodsName = jsonMemberText(record, "name");
-    args.photo = jsonMemberText(record, "photo");
-    args.model = std::move(model);
-    return args;
-}
-
 // A count as the integer it is, any other number as it is.
 ExcelCell numberCell(double value)
 {
@@ -88,7 +77,7 @@ QString GoodsPurListPage::measureValue(const QString &key, const Json &row) cons
 
 void GoodsPurListPage::openDetail(const Json &row)
 {
-    (void)Routes::inst().to<GoodsPurInfoPage>(detailOf(row, model())); // not awaited
+    (void)Routes::inst().to<GoodsPurInfoPage>(detailArgs(row, model())); // not awaited
 }
 
 QList<ExcelRow> GoodsPurListPage::sheetRows(const QList<Json> &rows, const std::optional<Json> &answer,
@@ -136,5 +125,5 @@ QCoro::Task<void> GoodsPurListPage::searchGoods()
     const QPointer<GoodsPurListPage> self(this);
     const std::optional<Json> chosen = co_await SuperSelector::select(goodsPicker());
     if (self && chosen)
-        (void)Routes::inst().to<GoodsPurInfoPage>(detailOf(*chosen, model())); // not awaited
+        (void)Routes::inst().to<GoodsPurInfoPage>(detailArgs(*chosen, model())); // not awaited
 }

@@ -24,17 +24,6 @@ GoodsTotalPageBase::Kind saleKind()
             .visibleTitles = ENV::desktopMode ? 5 : 3};
 }
 
-GoodsSaleInfoPage::Args detailOf(const Json &record, std::shared_ptr<GoodsTotalModel> model)
-{
-    GoodsSaleInfoPage::Args args;
-    args.goodsId = int(GoodsTotalPageBase::numberOf(record, QStringLiteral("id")));
-    args.goodsCode = jsonMemberText(record, "code");
-    args.goodsName = jsonMemberText(record, "name");
-    args.photo = jsonMemberText(record, "photo");
-    args.model = std::move(model);
-    return args;
-}
-
 } // namespace
 
 GoodsSaleListPage::GoodsSaleListPage() : GoodsTotalPageBase(saleKind(), std::make_shared<GoodsTotalModel>())
@@ -94,7 +83,7 @@ QWidget *GoodsSaleListPage::belowName(const Json &row) const
 
 void GoodsSaleListPage::openDetail(const Json &row)
 {
-    (void)Routes::inst().to<GoodsSaleInfoPage>(detailOf(row, model())); // not awaited
+    (void)Routes::inst().to<GoodsSaleInfoPage>(detailArgs(row, model())); // not awaited
 }
 
 QList<Json> GoodsSaleListPage::exportRecords(const QList<Json> &rows, bool cost)
@@ -131,7 +120,7 @@ QCoro::Task<void> GoodsSaleListPage::searchGoods()
     // The picker stays open: the detail opens above it and back returns to it. The detail reports
     // under a filter of its own.
     o.onSelect = [](const Json &record, const QList<Json> &) {
-        (void)Routes::inst().to<GoodsSaleInfoPage>(detailOf(record, nullptr)); // not awaited
+        (void)Routes::inst().to<GoodsSaleInfoPage>(detailArgs(record, nullptr)); // not awaited
     };
     co_await SuperSelector::select(std::move(o));
 }

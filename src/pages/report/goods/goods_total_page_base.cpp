@@ -1,6 +1,7 @@
 #include "pages/report/goods/goods_total_page_base.h"
 
 #include "model/firm.h"
+#include "pages/report/goods/goods_info_detail_page.h"
 #include "pages/report/report_filter.h"
 #include "util/env.h"
 #include "util/prefs.h"
@@ -21,9 +22,9 @@
 #include "widgets/list/list_footer.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/list/super_selector.h"
-#include "widgets/media/load_image.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/screen/page_pieces.h"
 #include "widgets/tab_bar/page_label_bar/page_controller.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
@@ -293,6 +294,17 @@ double GoodsTotalPageBase::numberOf(const Json &map, const QString &key)
     return it->get<double>();
 }
 
+GoodsInfoDetailArgs GoodsTotalPageBase::detailArgs(const Json &record, std::shared_ptr<GoodsTotalModel> model)
+{
+    GoodsInfoDetailArgs args;
+    args.goodsId = int(numberOf(record, QStringLiteral("id")));
+    args.goodsCode = jsonMemberText(record, "code");
+    args.goodsName = jsonMemberText(record, "name");
+    args.photo = jsonMemberText(record, "photo");
+    args.model = std::move(model);
+    return args;
+}
+
 UiSelectorOptions GoodsTotalPageBase::goodsPicker()
 {
     UiSelectorOptions o;
@@ -464,22 +476,11 @@ QWidget *GoodsTotalPageBase::title()
 QList<QWidget *> GoodsTotalPageBase::buildHeaderActions()
 {
     const QPointer<GoodsTotalPageBase> self(this);
-    const QColor colour = currentTheme().components.appBarTitle.color;
-    const auto action = [&](int glyph, const char *name, std::function<void()> run) {
-        ExIconButton::Params p;
-        p.icon = glyph;
-        p.iconSize = 22;
-        p.color = colour;
-        p.onPressed = std::move(run);
-        auto *b = new ExIconButton(std::move(p));
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
-    };
-    m_searchAction = action(kSearchGlyph, "goodsTotalSearch", [self] {
+    m_searchAction = appBarAction(kSearchGlyph, QStringLiteral("goodsTotalSearch"), [self] {
         if (self)
             (void)self->searchGoods(); // not awaited
     });
-    m_filterAction = action(kFilterGlyph, "goodsTotalFilter", [self] {
+    m_filterAction = appBarAction(kFilterGlyph, QStringLiteral("goodsTotalFilter"), [self] {
         if (self)
             (void)self->openFilter(); // not awaited
     });
@@ -706,10 +707,7 @@ QWidget *GoodsTotalPageBase::buildRow(const Json &row)
             self->openDetail(row);
     });
     item->setObjectName(QStringLiteral("goodsTotalRow"));
-    item->setAutoFillBackground(true);
-    QPalette pal = item->palette();
-    pal.setColor(QPalette::Window, st.card);
-    item->setPalette(pal);
+    fillBackground(item, st.card);
     auto *column = new QVBoxLayout(item);
     column->setContentsMargins(12, 10, 12, 10);
     column->setSpacing(6);
@@ -718,15 +716,7 @@ QWidget *GoodsTotalPageBase::buildRow(const Json &row)
     top->setSpacing(10);
     const QString photo = jsonMemberText(row, "photo");
     if (!photo.isEmpty()) {
-        LoadImageArgs a;
-        a.path = photo;
-        a.width = kThumb;
-        a.height = kThumb;
-        a.borderRadius = CornerRadii::all(5);
-        auto *image = new LoadImage(std::move(a));
-        image->setObjectName(QStringLiteral("goodsTotalPhoto"));
-        image->setFixedSize(kThumb, kThumb);
-        top->addWidget(image, 0, Qt::AlignTop);
+        top->addWidget(thumbImage(photo, kThumb, QStringLiteral("goodsTotalPhoto")), 0, Qt::AlignTop);
     }
     auto *names = new QVBoxLayout;
     names->setSpacing(2);

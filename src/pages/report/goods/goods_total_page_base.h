@@ -22,6 +22,7 @@
 #include <optional>
 
 class DateScopePageSelector;
+struct GoodsInfoDetailArgs;
 class GoodsTotalRowBlocks;
 class ListFooter;
 class MousePanScrollView;
@@ -71,6 +72,9 @@ public:
     static QPointF droppedOffsets(QPoint ring, QPoint body, QSize size);
     // A number of a row or answer; 0 when missing or not a number.
     static double numberOf(const Json &map, const QString &key);
+    // What a goods' detail opens with, from a row or a picked goods: its id, code, name and photo,
+    // and the filter the detail reports under.
+    static GoodsInfoDetailArgs detailArgs(const Json &record, std::shared_ptr<GoodsTotalModel> model);
 
     const std::shared_ptr<GoodsTotalModel> &model() const { return m_model; }
     const Kind &kind() const { return m_kind; }

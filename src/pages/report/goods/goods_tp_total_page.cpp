@@ -12,6 +12,7 @@
 #include "widgets/layout/offset_height.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/media/load_image.h"
+#include "widgets/screen/page_pieces.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
@@ -24,8 +25,6 @@
 namespace {
 
 constexpr int kSortGlyph = 0xE164;
-constexpr int kDescGlyph = 0xE7F1;
-constexpr int kAscGlyph = 0xE7F2;
 constexpr QRgb kIdleArrow = 0xFFDDDDDD;
 const QString kMark = QStringLiteral("┋");
 const QString kMask = QStringLiteral("***");
@@ -303,14 +302,8 @@ QCoro::Task<void> GoodsTpTotalPage::openSortSheet()
         row->addWidget(name, 1);
         QLabel *hint = plainLabel(tt(QStringLiteral("点击反序")), 11, th.page.secondaryText);
         row->addWidget(hint);
-        ExIconButton::Params p;
-        p.icon = chosen && asc ? kAscGlyph : kDescGlyph;
-        p.iconSize = 16;
-        p.color = chosen ? th.primary : QColor::fromRgba(kIdleArrow);
-        auto *arrow = new ExIconButton(p);
-        arrow->setObjectName(QStringLiteral("tpTotalSortArrow"));
-        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(arrow);
+        row->addWidget(sortSheetArrow(chosen, asc, chosen ? th.primary : QColor::fromRgba(kIdleArrow),
+                                      QStringLiteral("tpTotalSortArrow")));
         return item;
     };
     const std::optional<int> chosen = co_await showListSheet(SheetPosition::top, std::move(args));

@@ -11,9 +11,9 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/check/check_box_list.h"
 #include "widgets/dialog/dialog_function.h"
-#include "widgets/media/load_image.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/route/routes.h"
+#include "widgets/screen/page_pieces.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/qty_text.h"
 #include "widgets/text/super_rich_text.h"
@@ -257,15 +257,7 @@ QWidget *BatchExpQueryPage::buildGroupItem(const StockBatchExpData &row)
     line->setSpacing(8);
     const QString photo = row.goodsPhoto.value_or(QString());
     if (!photo.isEmpty()) {
-        LoadImageArgs a;
-        a.path = photo;
-        a.width = kPhotoSize;
-        a.height = kPhotoSize;
-        a.borderRadius = CornerRadii::all(5);
-        auto *image = new LoadImage(std::move(a));
-        image->setObjectName(QStringLiteral("batchExpPhoto"));
-        image->setFixedSize(kPhotoSize, kPhotoSize);
-        line->addWidget(image, 0, Qt::AlignVCenter);
+        line->addWidget(thumbImage(photo, kPhotoSize, QStringLiteral("batchExpPhoto")), 0, Qt::AlignVCenter);
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);

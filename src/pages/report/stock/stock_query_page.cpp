@@ -23,6 +23,7 @@
 #include "widgets/list/list_sheet.h"
 #include "widgets/list/super_selector.h"
 #include "widgets/module/module_icon.h"
+#include "widgets/screen/page_pieces.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/price_text.h"
 #include "widgets/text/super_rich_text.h"
@@ -47,7 +48,6 @@ constexpr int kScanGlyph = 0xE645;
 constexpr int kFilterGlyph = 0xE61F;
 constexpr int kDescGlyph = 0xE7F1;
 constexpr int kAscGlyph = 0xE7F2;
-constexpr int kCloseGlyph = 0xE6F3;
 constexpr int kSideWidth = 90;
 constexpr int kSideGap = 10;
 constexpr int kWhseMenuWidth = 100;
@@ -99,19 +99,6 @@ SuperRichText *markedText(const QString &text, qreal size, const QColor &color, 
     o.style = RichTextStyle{size, 400, color};
     o.textAlign = align;
     return new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, 700, emphasis})}, text, o);
-}
-
-// The widgets the page keeps across the base's redraws go into the holder it asks for; the old
-// holder is deleted after the new one has taken them.
-QWidget *holderOf(QWidget *content)
-{
-    auto *holder = new QWidget;
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(content);
-    content->show();
-    return holder;
 }
 
 // Draws its widget scaled about the widget's left centre, for the banner growing in and out.
@@ -495,14 +482,8 @@ QCoro::Task<void> StockQueryPage::openSortSheet()
         QLabel *hint = plainLabel(tt(QStringLiteral("点击反序")), 11, chosen ? look.orange : look.grey);
         hint->setObjectName(QStringLiteral("stockSortItemHint"));
         row->addWidget(hint);
-        ExIconButton::Params p;
-        p.icon = chosen && asc ? kAscGlyph : kDescGlyph;
-        p.iconSize = 16;
-        p.color = chosen ? look.orange : look.grey;
-        auto *arrow = new ExIconButton(p);
-        arrow->setObjectName(QStringLiteral("stockSortItemArrow"));
-        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(arrow);
+        row->addWidget(
+            sortSheetArrow(chosen, asc, chosen ? look.orange : look.grey, QStringLiteral("stockSortItemArrow")));
         return item;
     };
     const std::optional<int> chosen = co_await showListSheet(SheetPosition::top, std::move(args));
@@ -514,12 +495,7 @@ void StockQueryPage::chooseSort(int index)
 {
     if (index < 0 || index >= kSortCount)
         return;
-    if (index == m_sortIndex) {
-        m_sortAsc = !m_sortAsc;
-    } else {
-        m_sortIndex = index;
-        m_sortAsc = false;
-    }
+    pickSortKey(index, m_sortIndex, m_sortAsc);
     Prefs::getInstance().putObject(kSortKey, Json{{"sort_index", m_sortIndex}, {"sort_asc", m_sortAsc}});
     refreshSortButton();
     (void)loadListData(true); // not awaited
@@ -558,37 +534,26 @@ QWidget *StockQueryPage::buildListFirstWidget()
     if (!m_listener) {
         const QueryLook look = QueryLook::current();
         const QPointer<StockQueryPage> self(this);
-        QLabel *label = plainLabel(QString(), 13, look.bannerText);
-        label->setObjectName(QStringLiteral("stockBannerText"));
-        m_bannerLabel = label;
-        ExIconButton::Params p;
-        p.icon = kCloseGlyph;
-        p.iconSize = 16;
-        p.color = look.bannerText;
-        p.text = label;
-        p.infoStyle = ButtonInfoStyle::RTI;
-        p.backgroundColor = look.bannerBand;
-        p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-        p.padding = QMargins(10, 6, 10, 6);
-        p.borderRadius = CornerRadii::all(0);
-        p.onPressed = [self] {
+        ScanBannerParams p;
+        p.colour = look.bannerText;
+        p.background = look.bannerBand;
+        p.onClose = [self] {
             if (self)
                 self->clearBarcode();
         };
-        m_banner = new ExIconButton(p);
-        m_banner->setObjectName(QStringLiteral("stockBanner"));
-        m_banner->hide();
-        BarcodeKeyboardListener::Params lp;
-        lp.child = m_banner;
-        lp.onBarcodeScanned = [self](const QString &code) {
+        p.onScanned = [self](const QString &code) {
             if (self)
                 (void)self->onBarCodeScanned(code); // not awaited
         };
-        lp.bufferDurationMs = 100;
-        lp.controller = &m_listen;
-        m_listener = new BarcodeKeyboardListener(lp);
+        p.controller = &m_listen;
+        const ScanBanner parts = buildScanBanner(std::move(p));
+        m_bannerLabel = parts.label;
+        m_bannerLabel->setObjectName(QStringLiteral("stockBannerText"));
+        m_banner = parts.banner;
+        m_banner->setObjectName(QStringLiteral("stockBanner"));
+        m_listener = parts.listener;
         m_listener->setObjectName(QStringLiteral("stockBarcodeListener"));
-        if (m_covered)
+        if (covered())
             m_listener->stopListen();
     }
     refreshBanner();
@@ -612,10 +577,7 @@ void StockQueryPage::refreshBanner()
 {
     if (!m_banner || !m_bannerLabel)
         return;
-    QString text = tt(QStringLiteral("筛选")) + QStringLiteral("：") + m_barcode;
-    if (listData.isEmpty())
-        text += QStringLiteral("，") + tt(QStringLiteral("没有找到"));
-    m_bannerLabel->setText(text);
+    m_bannerLabel->setText(scanFilterText(m_barcode, listData.isEmpty()));
     scaleBanner(!m_barcode.isEmpty());
 }
 
@@ -710,24 +672,7 @@ void StockQueryPage::pressBack()
 void StockQueryPage::showEvent(QShowEvent *event)
 {
     ListPageState<StockListData>::showEvent(event);
-    if (!m_subscribed) {
-        m_subscribed = true;
-        AppRouteObserver::routeObserver().subscribe(this, this);
-    }
-}
-
-void StockQueryPage::didPushNext()
-{
-    m_covered = true;
-    if (m_listen.stop)
-        m_listen.stop();
-}
-
-void StockQueryPage::didPopNext()
-{
-    m_covered = false;
-    if (m_listen.open)
-        m_listen.open();
+    followRoutes(this);
 }
 
 // --- rows ----------------------------------------------------------------------------------------

@@ -8,8 +8,8 @@
 #include "widgets/button/select_stock_menu.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/keyboard/barcode_keyboard_listener.h"
+#include "widgets/keyboard/scanner_route_aware.h"
 #include "widgets/list/goods_class_side_bar.h"
-#include "widgets/route/app_route_observer.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/list_page_state.h"
 
@@ -28,7 +28,7 @@
 // scanner or the camera, in one of six orders, with the totals of the narrowing (the code aside)
 // under the list. A row, a code that finds one goods or a pick of the goods search opens that
 // goods' stock in the warehouse in view. The scanner is off while another page covers this one.
-class StockQueryPage : public ListPageState<StockListData>, public RouteAware
+class StockQueryPage : public ListPageState<StockListData>, public ScannerRouteAware
 {
     Q_OBJECT
 public:
@@ -61,8 +61,6 @@ public:
     const GoodsClassData &classData() const { return m_classData; }
     const std::optional<StockClassTotalData> &classTotal() const { return m_classTotal; }
     const GoodsListDrawerData &drawerData() const { return m_drawerData; }
-    // Whether another page covers this one (the scanner listener is off then).
-    bool covered() const { return m_covered; }
 
     // A finished code of the scanner or the camera: an empty one changes nothing; otherwise the
     // list reloads for it, and a code that finds one goods opens its stock.
@@ -89,9 +87,6 @@ public:
     QString bannerText() const;
     // How far the banner has grown in: 0 gone, 1 whole.
     qreal bannerScale() const;
-
-    void didPushNext() override;
-    void didPopNext() override;
 
 protected:
     QCoro::Task<void> initialData() override;
@@ -136,10 +131,7 @@ private:
     std::optional<StockClassTotalData> m_classTotal;
     // Only the answer of the latest totals request is kept.
     quint64 m_totalSerial = 0;
-    ListenController m_listen;
     GoodsListDrawerData m_drawerData;
-    bool m_covered = false;
-    bool m_subscribed = false;
     bool m_closing = false;
     BackKeys *m_backKeys = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "forms/bill/common/screen_fixture.h"
 #include "model/sent_request.h"
+#include "pages/report/row_texts.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "platform/scanner.h"
 #include "support/test_paths.h"
@@ -194,14 +195,7 @@ protected:
     // The texts under a name in every row shown, in order.
     static QStringList rowTexts(StockQueryPage *page, const QString &name)
     {
-        QStringList out;
-        for (QWidget *row : page->rowWidgets()) {
-            for (QLabel *l : row->findChildren<QLabel *>(name))
-                out << l->text();
-            for (SuperRichText *t : row->findChildren<SuperRichText *>(name))
-                out << t->text();
-        }
-        return out;
+        return namedTexts(page->rowWidgets(), name);
     }
     // What row i shows under a name: labels and marked texts, the texts of its price and total
     // widgets; empty when it shows nothing of that name.
@@ -265,10 +259,7 @@ protected:
         QWidget *list = nullptr;
         EXPECT_EVENTUALLY((list = button->menu()) != nullptr);
         ASSERT_NE(list, nullptr);
-        QList<QWidget *> entries;
-        for (QWidget *e : list->findChildren<QWidget *>(QStringLiteral("menuEntry")))
-            if (e->isVisible())
-                entries << e;
+        const QList<QWidget *> entries = shownMenuEntries(list);
         ASSERT_EQ(entries.size(), 2);
         tap(entries[entry]);
     }

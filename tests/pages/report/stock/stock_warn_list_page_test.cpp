@@ -2,6 +2,7 @@
 
 #include "forms/bill/common/screen_fixture.h"
 #include "model/sent_request.h"
+#include "pages/report/row_texts.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/button/select_stock_menu.h"
@@ -52,14 +53,7 @@ protected:
 
     static QStringList shown(StockWarnListPage *page, const QString &name)
     {
-        QStringList out;
-        for (QWidget *row : page->rowWidgets()) {
-            for (QLabel *l : row->findChildren<QLabel *>(name))
-                out << l->text();
-            for (SuperRichText *t : row->findChildren<SuperRichText *>(name))
-                out << t->text();
-        }
-        return out;
+        return namedTexts(page->rowWidgets(), name);
     }
 };
 
@@ -155,10 +149,7 @@ TEST_F(StockWarnListPageTest, TheWarehouseMenuSendsItsIdAndAllSendsNone)
         QWidget *list = nullptr;
         EXPECT_EVENTUALLY((list = button->menu()) != nullptr);
         ASSERT_NE(list, nullptr);
-        QList<QWidget *> entries;
-        for (QWidget *e : list->findChildren<QWidget *>(QStringLiteral("menuEntry")))
-            if (e->isVisible())
-                entries << e;
+        const QList<QWidget *> entries = shownMenuEntries(list);
         ASSERT_EQ(entries.size(), 2);
         click(entries[entry]);
     };
