@@ -6,6 +6,7 @@
 // the next paint take at most 1/10 of opening the 500-line draft.
 // The ratios are printed after the benchmarks.
 
+#include "bench_firm.h"
 #include "offscreen_bench_main.h"
 
 #include "model/bill/bm.h"
@@ -27,16 +28,9 @@ namespace {
 
 void setUpFirm()
 {
-    FirmDataConfig cfg;
-    cfg.decimalQty = 2;
-    cfg.decimalPrice = 2;
-    cfg.decimalTotal = 2;
-    Firm::config = cfg;
-    FirmData data;
-    data.userName = QStringLiteral("张三");
-    data.viewCostPrice = true;
-    data.receiptBill = true;
-    Firm::data = data;
+    setUpTwoDecimalFirm();
+    Firm::data.userName = QStringLiteral("张三");
+    Firm::data.receiptBill = true;
     BillConfigData sale;
     sale.typeId = 4;
     sale.typeName = QStringLiteral("销售单");

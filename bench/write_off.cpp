@@ -4,6 +4,7 @@
 // and the block's redraw up to the next paint) takes at most 1.5 times repainting the block alone.
 // The ratio is printed after the benchmarks.
 
+#include "bench_firm.h"
 #include "offscreen_bench_main.h"
 
 #include "model/bill/bill_subject.h"
@@ -24,15 +25,9 @@ namespace {
 
 void setUpFirm()
 {
-    FirmDataConfig cfg;
-    cfg.decimalQty = 2;
-    cfg.decimalPrice = 2;
-    cfg.decimalTotal = 2;
-    Firm::config = cfg;
-    FirmData data;
-    data.userName = QStringLiteral("张三");
-    data.receiptBill = true;
-    Firm::data = data;
+    setUpTwoDecimalFirm();
+    Firm::data.userName = QStringLiteral("张三");
+    Firm::data.receiptBill = true;
 }
 
 std::unique_ptr<BM> receiptOf(int openBills)
