@@ -89,6 +89,13 @@ QVariant hitArguments(const Json &hit)
     return jsonVariant(*it);
 }
 
+// The app bar's title as wide as the bar lets it be: the bar centres a title at its size hint.
+class WideTitle : public QWidget
+{
+public:
+    QSize sizeHint() const override { return {10000, QWidget::sizeHint().height()}; }
+};
+
 QWidget *iconButton(const QString &name, std::function<void()> onPressed)
 {
     auto *b = new ExIconButton({.icon = kDeleteGlyph,
@@ -117,7 +124,7 @@ ExIconButton *lineButton(QWidget *content, const QString &name, std::function<vo
     ExIconButton::Params p;
     p.text = content;
     p.padding = QMargins(0, 4, 0, 4);
-    p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    p.alignment = {}; // the content takes the whole width
     p.borderRadius = CornerRadii::all(0);
     p.onPressed = std::move(onPressed);
     auto *b = new ExIconButton(p);
@@ -126,7 +133,7 @@ ExIconButton *lineButton(QWidget *content, const QString &name, std::function<vo
     return b;
 }
 
-SuperRichText *richLine(const QString &text, const QString &needle)
+QWidget *richLine(const QString &text, const QString &needle)
 {
     SuperRichText::Options o;
     o.style.size = 12;
@@ -136,7 +143,18 @@ SuperRichText *richLine(const QString &text, const QString &needle)
                                    HomeSearchPage::markHits(text, needle), o);
     rich->setMinimumWidth(1);
     rich->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    rich->setObjectName(QStringLiteral("homeSearchHitText"));
     return rich;
+}
+
+// The line in a box of its own, so that it takes the width the button gives.
+QWidget *fullWidth(QWidget *line)
+{
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(line, 1);
+    return content;
 }
 
 QCoro::Task<void> openCustomer(qint64 id, bool toastMissing)
@@ -249,9 +267,9 @@ void HomeSearchPage::buildFrame(bool again)
     if (again)
         delete m_scroll;
     auto *root = makeRootColumn();
-    auto *bar = new QWidget;
+    auto *bar = new WideTitle;
     auto *barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(0, 0, 40, 0);
+    barRow->setContentsMargins(0, 0, 0, 0);
     barRow->addWidget(title(), 1);
     root->addWidget(makeAppBar(new MouseMovedTitle(bar, {.alignment = Qt::AlignCenter}), true, 0));
     m_focus = false; // only the first build takes the focus
@@ -270,6 +288,13 @@ void HomeSearchPage::buildFrame(bool again)
     m_scroll->setObjectName(QStringLiteral("homeSearchBody"));
     root->addWidget(m_scroll, 1);
     redraw();
+}
+
+QList<QWidget *> HomeSearchPage::buildHeaderActions()
+{
+    auto *gap = new QWidget;
+    gap->setFixedWidth(40);
+    return {gap};
 }
 
 void HomeSearchPage::onShow()
@@ -473,7 +498,7 @@ QWidget *HomeSearchPage::buildItem(int index)
         const int row = at++;
         if (!hit.is_object())
             continue;
-        auto *b = lineButton(richLine(hitLine(hit), needle), QStringLiteral("homeSearchHit"), [self, kind, hit] {
+        auto *b = lineButton(fullWidth(richLine(hitLine(hit), needle)), QStringLiteral("homeSearchHit"), [self, kind, hit] {
             if (self)
                 self->openHit(kind, hit);
         });

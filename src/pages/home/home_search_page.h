@@ -74,6 +74,7 @@ protected:
     QWidget *title() override;
     void buildFrame(bool again) override;
     void onShow() override;
+    QList<QWidget *> buildHeaderActions() override;
 
 private:
     QCoro::Task<void> loadData(QString text);
