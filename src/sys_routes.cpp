@@ -17,6 +17,7 @@
 #include "pages/config/email_config_page.h"
 #include "pages/help/help_video_page.h"
 #include "pages/home/home_navigator.h"
+#include "pages/home/home_search_page.h"
 #include "pages/login/input_password_page.h"
 #include "pages/login/login_page.h"
 #include "pages/login/register_page.h"
@@ -314,6 +315,8 @@ QList<RouteEntry> appRouteTable()
           << routeOf<PrintLabelPage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
+    // The search over everything the firm keeps, opened with a text or none.
+    table << routeOf<HomeSearchPage>();
     // The phone layout's printer choice and print settings.
     table << routeOf<PrintScanPage>() << routeOf<PrintPageConfig>() << routeOf<ReceiptConfigPage>()
           << routeOf<PrintBillPage>();

@@ -3,6 +3,7 @@
 #include "model/firm.h"
 #include "model/module_model.h"
 #include "util/language.h"
+#include "util/seam_timer.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_module_button.h"
@@ -15,7 +16,9 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -31,13 +34,21 @@ bool mayChoose(const ModuleData &m)
     return m.power.optional().value_or(false) && m.namedRoutes.optional().value_or(false);
 }
 
-QWidget *moduleButton(const ModuleData &module, bool enabled, std::function<void()> onTap)
+// A module in its 90 x 80 box; onTap is handed the box, where a flight starts.
+QWidget *moduleButton(const ModuleData &module, bool enabled, std::function<void(QWidget *box)> onTap)
 {
     auto *box = new QWidget;
     box->setFixedSize(kButtonBox);
     auto *lay = new QVBoxLayout(box);
     lay->setContentsMargins(0, 0, 0, 0);
-    auto *button = new ExModuleButton({.module = module, .onTap = std::move(onTap), .enabled = enabled});
+    const QPointer<QWidget> self(box);
+    auto *button = new ExModuleButton({.module = module,
+                                       .onTap =
+                                           [self, onTap = std::move(onTap)] {
+                                               if (self && onTap)
+                                                   onTap(self);
+                                           },
+                                       .enabled = enabled});
     button->setObjectName(QStringLiteral("module%1").arg(module.id.value_or(0)));
     lay->addWidget(button, 0, Qt::AlignCenter);
     return box;
@@ -56,6 +67,20 @@ HomeSelectModulePage::HomeSelectModulePage(const Args &args) : m_chosen(args.mod
     for (const auto &[id, module] : Firm::moduleList)
         if (mayChoose(module))
             m_selectable.append(module);
+    m_flight = new QVariantAnimation(this);
+    m_flight->setDuration(kFlightMs);
+    connect(m_flight, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (m_flyer)
+            m_flyer->setGeometry(value.toRect());
+    });
+    connect(m_flight, &QVariantAnimation::finished, this, &HomeSelectModulePage::landFirst);
+}
+
+HomeSelectModulePage::~HomeSelectModulePage()
+{
+    // Stopped without its listeners: nothing lands on a page going away.
+    m_flight->disconnect(this);
+    m_flight->stop();
 }
 
 QList<qint64> HomeSelectModulePage::chosenIds() const
@@ -68,15 +93,27 @@ QList<qint64> HomeSelectModulePage::chosenIds() const
 
 void HomeSelectModulePage::removeChosen(qint64 id)
 {
-    m_chosen.removeIf([id](const ModuleData &m) { return m.id.value_or(0) == id; });
+    if (m_removing != 0)
+        return;
+    // Hidden at once; it leaves the choice (and turns tappable in its group) a moment later.
+    m_removing = id;
     redrawLater();
+    const QPointer<HomeSelectModulePage> self(this);
+    SeamTimer::singleShot(kRemoveDelayMs, this, [self, id] {
+        if (!self)
+            return;
+        self->m_chosen.removeIf([id](const ModuleData &m) { return m.id.value_or(0) == id; });
+        self->m_removing = 0;
+        self->redrawLater();
+    });
 }
 
-void HomeSelectModulePage::addChosen(qint64 id)
+void HomeSelectModulePage::addChosen(qint64 id, QWidget *from)
 {
-    if (chosenIds().contains(id))
+    if (chosenIds().contains(id) || m_waiting.contains(id))
         return;
-    if (m_chosen.size() >= kMaxChosen) {
+    // The modules still in flight count too: quick taps never take the choice past the limit.
+    if (m_chosen.size() + m_waiting.size() >= kMaxChosen) {
         uiTips(tt(QStringLiteral("这么多功能都要常用？最多选择15个常用哦？点击顶部图标取消后再添加嘛。")));
         return;
     }
@@ -84,8 +121,59 @@ void HomeSelectModulePage::addChosen(qint64 id)
                                     [id](const ModuleData &m) { return m.id.value_or(0) == id; });
     if (found == m_selectable.cend())
         return;
+    // A flight still running ends here: its module joins before this one.
+    if (m_flight->state() == QAbstractAnimation::Running)
+        m_flight->stop();
+    landFirst();
+
+    const QSize box = kButtonBox;
+    const QPoint start = from ? from->mapTo(this, QPoint(15, -from->height())) : QPoint(10, 30);
+    const QRect to(QPoint(int(std::min<qsizetype>(m_chosen.size(), 4)) * box.width() + 10, 30), box);
+    auto *flyer = new ExModuleButton(
+        {.module = *found, .style = TextStyle{14.2, QFont::Normal, currentTheme().components.textColor}}, this);
+    flyer->setObjectName(QStringLiteral("moduleFlyer"));
+    flyer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    flyer->setGeometry(QRect(start, box));
+    flyer->show();
+    flyer->raise();
+    m_flyer = flyer;
+    m_waiting.append(id);
+    m_flight->setStartValue(QRect(start, box));
+    m_flight->setEndValue(to);
+    m_flight->start();
+    const QPointer<HomeSelectModulePage> self(this);
+    SeamTimer::singleShot(kScrollDelayMs, this, [self] {
+        if (self)
+            self->scrollStripToEnd();
+    });
+}
+
+void HomeSelectModulePage::landFirst()
+{
+    if (m_flyer) {
+        m_flyer->hide();
+        m_flyer->deleteLater();
+        m_flyer = nullptr;
+    }
+    if (m_waiting.isEmpty())
+        return;
+    const qint64 id = m_waiting.takeFirst();
+    if (chosenIds().contains(id))
+        return;
+    const auto found = std::find_if(m_selectable.cbegin(), m_selectable.cend(),
+                                    [id](const ModuleData &m) { return m.id.value_or(0) == id; });
+    if (found == m_selectable.cend())
+        return;
     m_chosen.append(*found);
     redrawLater();
+}
+
+void HomeSelectModulePage::scrollStripToEnd()
+{
+    if (!m_strip)
+        return;
+    QScrollBar *bar = m_strip->scrollArea()->horizontalScrollBar();
+    bar->setValue(bar->maximum());
 }
 
 void HomeSelectModulePage::redrawLater()
@@ -119,10 +207,20 @@ QWidget *HomeSelectModulePage::chosenStrip()
     lay->setSpacing(0);
     for (const ModuleData &m : m_chosen) {
         const qint64 id = m.id.value_or(0);
-        lay->addWidget(moduleButton(m, true, [this, id] { removeChosen(id); }));
+        if (id == m_removing)
+            continue;
+        lay->addWidget(moduleButton(m, true, [this, id](QWidget *) { removeChosen(id); }));
     }
     lay->addStretch(1);
     auto *strip = new MousePanScrollView(row, {.scrollDirection = Qt::Horizontal});
+    // A redraw keeps the strip where the user left it.
+    if (m_strip)
+        m_stripOffset = m_strip->scrollArea()->horizontalScrollBar()->value();
+    m_strip = strip;
+    const int offset = m_stripOffset;
+    QMetaObject::invokeMethod(
+        strip, [strip, offset] { strip->scrollArea()->horizontalScrollBar()->setValue(offset); },
+        Qt::QueuedConnection);
     strip->scrollArea()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     strip->setFixedHeight(kStripHeight);
     strip->setAutoFillBackground(true);
@@ -161,7 +259,7 @@ QWidget *HomeSelectModulePage::groups()
                 continue;
             const qint64 id = m.id.value_or(0);
             const bool free = !chosen.contains(id);
-            wrap->addWidget(moduleButton(m, free, [this, id] { addChosen(id); }));
+            wrap->addWidget(moduleButton(m, free, [this, id](QWidget *box) { addChosen(id, box); }));
         }
         lay->addWidget(block);
     }

@@ -351,10 +351,12 @@ TEST_F(FlowWidgetTest, CustomiseSavesAndReloads)
 
     // Out goes 203 from the strip, in comes 101 from its group.
     QTest::mouseClick(chooserButton(chooser, 203, true), Qt::LeftButton);
+    ManualClock::advance(HomeSelectModulePage::kRemoveDelayMs);
     EXPECT_EQ(chooser->chosenIds(), (QList<qint64>{202}));
     QApplication::processEvents();
+    // The module joins when its flight to the strip has ended.
     QTest::mouseClick(chooserButton(chooser, 101, false), Qt::LeftButton);
-    EXPECT_EQ(chooser->chosenIds(), (QList<qint64>{202, 101}));
+    EXPECT_EVENTUALLY_EQ(chooser->chosenIds(), (QList<qint64>{202, 101}));
     QApplication::processEvents();
     EXPECT_EQ(chooserButton(chooser, 101, true) != nullptr, true);
 

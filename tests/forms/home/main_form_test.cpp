@@ -436,10 +436,17 @@ TEST_F(MainFormTest, TitleButtonsOpenTheSearchAndTheSettingsAsFloatingWindows)
     EXPECT_EVENTUALLY(qobject_cast<HomeSearchPage *>(nav->top()) != nullptr);
     auto *search = qobject_cast<HomeSearchPage *>(nav->top());
     ASSERT_TRUE(search);
-    EXPECT_EQ(search->entries().size(), 2);
+    // A module hit opens the module's form as a tab, once the search window has gone.
+    server.onJson("GET", "home/search/list",
+                  ok(Json{{"功能模块", Json::array({Json{{"id", 101},
+                                                         {"name", "货品列表"},
+                                                         {"page_names", ""},
+                                                         {"form_names", "TestGoodsForm"}}})}}));
     typeText(search->searchField()->field(), QStringLiteral("货品"));
-    ASSERT_EQ(search->entries().size(), 1);
-    click(search->entries().first());
+    EXPECT_EVENTUALLY_EQ(search->hitButtons().size(), 1);
+    ASSERT_EQ(search->hitButtons().size(), 1);
+    EXPECT_EQ(server.requestsTo(QStringLiteral("home/search/list")).size(), 1);
+    click(search->hitButtons().first());
     EXPECT_EVENTUALLY(tabs().count() == 2);
     EXPECT_EQ(nav->windowCount(), 0);
     EXPECT_EQ(tabs().tabs()[1].title, QStringLiteral("货品列表"));
