@@ -190,7 +190,10 @@ void BlockStart::rebuildSteps()
         more.color = QColor::fromRgba(kGrey);
         more.text = buttonLabel(tt(QStringLiteral("更多")), TextStyle{13, QFont::Normal, QColor::fromRgba(kGrey)});
         more.infoStyle = ButtonInfoStyle::RTI;
-        more.onPressed = [this] { setExpanded(true); };
+        // The button goes with the steps it stands among: they are made anew once its press is over.
+        more.onPressed = [this] {
+            QMetaObject::invokeMethod(this, [this] { setExpanded(true); }, Qt::QueuedConnection);
+        };
         m_more = new ExIconButton(more);
         m_more->setObjectName(QStringLiteral("startMore"));
         body->addWidget(m_more, 0, Qt::AlignHCenter);

@@ -95,6 +95,8 @@ HomeTabBlock::HomeTabBlock(PageController *tabs, QWidget *parent) : QWidget(pare
     m_strip->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_strip);
 
+    // A strip laid out after the controller moved gets to its place once it can scroll that far.
+    connect(m_strip->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &HomeTabBlock::followTabs);
     redraw();
     if (m_tabs)
         connect(m_tabs, &PageController::changed, this, &HomeTabBlock::followTabs);

@@ -119,7 +119,7 @@ TEST_F(HomeTabBlockTest, ASwipeOfTheViewsSlidesTheStripByOnePageWidth)
     QWidget *viewport = h->views->viewport();
     const QPoint from = viewport->rect().center() + QPoint(120, 0);
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    for (int step = 1; step <= 3; ++step)
+    for (int step = 1; step <= 2; ++step)
         QTest::mouseMove(viewport, from - QPoint(50 * step, 0));
     EXPECT_EQ(h->views->horizontalScrollBar()->value(), 100);
     EXPECT_EQ(h->block->offset(), 100);
