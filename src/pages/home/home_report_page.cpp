@@ -193,14 +193,26 @@ QString HomeReportPage::arrearsCountsText(const DesktopWarnData &d)
            roundToQty(d.arrearsCount) + u' ' + tt(QStringLiteral("单"));
 }
 
+bool HomeReportPage::chosenOnItsScreen() const
+{
+    const QWidget *screen = this;
+    while (screen->parentWidget() && !qobject_cast<RouteNavigator *>(screen->parentWidget()))
+        screen = screen->parentWidget();
+    return screen == this || isVisibleTo(screen);
+}
+
+// The bar is the page's only while it is the chosen tab: behind another tab the navigator colours
+// it for that one.
 void HomeReportPage::didPushNext()
 {
-    ThemeEnv::setStatusBarColor(false, pageColor());
+    if (chosenOnItsScreen())
+        ThemeEnv::setStatusBarColor(false, pageColor());
 }
 
 void HomeReportPage::didPopNext()
 {
-    ThemeEnv::setStatusBarColor(true, pageColor());
+    if (chosenOnItsScreen())
+        ThemeEnv::setStatusBarColor(true, pageColor());
 }
 
 QCoro::Task<void> HomeReportPage::initData()

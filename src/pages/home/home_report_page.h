@@ -49,6 +49,8 @@ public:
 
     void didPushNext() override;
     void didPopNext() override;
+    // Whether the page is what its screen shows (its tab is the chosen one), whatever lies over it.
+    bool chosenOnItsScreen() const;
 
 protected:
     QCoro::Task<void> initData() override;

@@ -12,6 +12,8 @@
 #include "widgets/theme/theme.h"
 
 #include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -238,4 +240,29 @@ TEST_F(HomeReportPageTest, TheDarkThemePaintsTheHeaderDarkGrey)
     EXPECT_EQ(picture.pixelColor(200, 5).rgb(), QColor::fromRgba(0xFF272727).rgb());
     saveShot(*root(), QStringLiteral("home_report_dark"));
     setCurrentTheme(light);
+}
+
+TEST_F(HomeReportPageTest, BehindAnotherTabThePageLeavesTheStatusBarAlone)
+{
+    Firm::data.admin = false;
+    auto *screen = new QWidget;
+    auto *layout = new QVBoxLayout(screen);
+    auto *tabs = new QStackedWidget;
+    layout->addWidget(tabs);
+    auto *page = new HomeReportPage;
+    tabs->addWidget(page);
+    (void)PageRoutes::inst().removeUntil(screen);
+    // Shown once, as the navigator builds its tabs, then another tab is chosen.
+    EXPECT_EVENTUALLY(page->warnCounts().has_value());
+    auto *other = new QLabel(QStringLiteral("bill list"));
+    tabs->addWidget(other);
+    tabs->setCurrentWidget(other);
+    const qsizetype before = bars.size();
+    (void)PageRoutes::inst().to(new QLabel(QStringLiteral("above")));
+    EXPECT_EVENTUALLY(PageRoutes::inst().navigatorKey()->depth() == 2);
+    PageRoutes::inst().back();
+    EXPECT_EVENTUALLY(PageRoutes::inst().navigatorKey()->depth() == 1);
+    QApplication::processEvents();
+    EXPECT_EQ(bars.size(), before);
+    EXPECT_FALSE(page->chosenOnItsScreen());
 }
