@@ -1483,6 +1483,7 @@ void install(DemoService &service)
     installFinanceBalancePaths(service);
     installPhoneTrendMoneyPaths(service);
     installSaleTrendPaths(service);
+    installHomeBlockPaths(service);
     installStockQueryPaths(service);
     installStockInfoPaths(service);
     installStockWarnPaths(service);

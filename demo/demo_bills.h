@@ -134,6 +134,8 @@ void installFinanceBalancePaths(DemoService &service);
 void installPhoneTrendMoneyPaths(DemoService &service);
 // Sales and receipts by day or month, and the bills of one of them.
 void installSaleTrendPaths(DemoService &service);
+// Today's sales and receipts for the home's header strip (demo_home_blocks.cpp).
+void installHomeBlockPaths(DemoService &service);
 // The stock of every goods and the totals of that list.
 void installStockQueryPaths(DemoService &service);
 // The phone stock query's part of the stock list: whether the goods and its row stay under the

@@ -149,16 +149,9 @@ QCoro::Task<void> RightBlockWidget::loadHomeBlock()
         co_return;
     // The block chooser offers the whole list.
     Firm::blockList = list;
-    QList<BlockData> shown;
-    for (const BlockData &block : std::as_const(list))
-        if (block.sortId)
-            shown.append(block);
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const BlockData &a, const BlockData &b) { return *a.sortId < *b.sortId; });
-
     for (const BlockItem &item : std::as_const(m_blocks))
         delete item.widget;
-    m_blocks = buildBlockList(shown);
+    m_blocks = buildBlockList(shownBlocks(list));
     for (qsizetype i = 0; i < m_blocks.size(); ++i)
         m_listLayout->insertWidget(int(i), m_blocks[i].widget);
     // The blocks load once they have been drawn.
@@ -170,9 +163,7 @@ void RightBlockWidget::refreshBlock()
     // The way to the top is eased over 300 microseconds, which is below one frame: the list is
     // simply put at its top.
     m_view->verticalScrollBar()->setValue(0);
-    for (const BlockItem &item : std::as_const(m_blocks))
-        if (HomeBlockState *state = item.blockKey.currentState())
-            state->loadData(); // not awaited: each block redraws itself when its data is in
+    loadBlockStates(m_blocks);
 }
 
 QCoro::Task<void> RightBlockWidget::chooseBlocks()

@@ -1,5 +1,6 @@
 #include "pages/home/block/block_list.h"
 
+#include "pages/home/block/block_start.h"
 #include "util/env.h"
 #include "widgets/layout/box_decoration.h"
 #include "widgets/theme/theme.h"
@@ -8,6 +9,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFrameRadius = 10;
@@ -15,30 +18,61 @@ constexpr int kFramePadding = 12;
 constexpr int kFrameMinHeight = 120;
 constexpr qreal kTitleSize = 14;
 
+QString titleOf(const BlockData &block)
+{
+    return block.title.value_or(QString());
+}
+
+QWidget *makeStandIn(const BlockKind &kind, const BlockData &block)
+{
+    return new FrameBlock(kind, titleOf(block));
+}
+
+// A block that only links somewhere has no state: its frame and title alone.
+QWidget *makePlain(const BlockKind &kind, const BlockData &block)
+{
+    auto *frame = new HomeBlockFrame(titleOf(block));
+    frame->setObjectName(QStringLiteral("homeBlock%1").arg(kind.id));
+    return frame;
+}
+
+QWidget *makeStart(const BlockKind &, const BlockData &)
+{
+    return new BlockStart;
+}
+
+QWidget *makeSpace()
+{
+    auto *space = new QWidget;
+    space->setObjectName(QStringLiteral("homeBlockSpace"));
+    space->setFixedSize(0, 0);
+    return space;
+}
+
 } // namespace
 
 const QList<BlockKind> &blockKinds()
 {
     static const QList<BlockKind> kinds{
-        {101, QStringLiteral("BlockSale"), BlockLayouts::DesktopOnly},
-        {102, QStringLiteral("BlockOften"), BlockLayouts::PhoneOnly},
-        {103, QStringLiteral("BlockFeature")},
-        {104, QStringLiteral("BlockHelp")},
-        {105, QStringLiteral("BlockStart"), BlockLayouts::Both, false},
-        {106, QStringLiteral("BlockMultiDevice"), BlockLayouts::Both, false},
-        {201, QStringLiteral("BlockGoodsRank")},
-        {202, QStringLiteral("BlockSaleTrend")},
-        {203, QStringLiteral("BlockOwnerSale")},
-        {204, QStringLiteral("BlockStockRatio")},
-        {205, QStringLiteral("BlockGoodsStockWarn")},
-        {206, QStringLiteral("BlockGoodsExpWarn")},
-        {207, QStringLiteral("BlockCustomerDebt")},
-        {208, QStringLiteral("BlockCustomerTrend")},
-        {209, QStringLiteral("BlockCustomerLost")},
-        {210, QStringLiteral("BlockCustomerBirthday")},
-        {211, QStringLiteral("BlockMoneyAccount")},
-        {212, QStringLiteral("BlockMyPerformance")},
-        {500, QStringLiteral("BlockAd")},
+        {101, QStringLiteral("BlockSale"), BlockLayouts::DesktopOnly, makeStandIn},
+        {102, QStringLiteral("BlockOften"), BlockLayouts::PhoneOnly, makeStandIn},
+        {103, QStringLiteral("BlockFeature"), BlockLayouts::Both, makeStandIn},
+        {104, QStringLiteral("BlockHelp"), BlockLayouts::Both, makeStandIn},
+        {105, QStringLiteral("BlockStart"), BlockLayouts::Both, makeStart},
+        {106, QStringLiteral("BlockMultiDevice"), BlockLayouts::Both, makePlain},
+        {201, QStringLiteral("BlockGoodsRank"), BlockLayouts::Both, makeStandIn},
+        {202, QStringLiteral("BlockSaleTrend"), BlockLayouts::Both, makeStandIn},
+        {203, QStringLiteral("BlockOwnerSale"), BlockLayouts::Both, makeStandIn},
+        {204, QStringLiteral("BlockStockRatio"), BlockLayouts::Both, makeStandIn},
+        {205, QStringLiteral("BlockGoodsStockWarn"), BlockLayouts::Both, makeStandIn},
+        {206, QStringLiteral("BlockGoodsExpWarn"), BlockLayouts::Both, makeStandIn},
+        {207, QStringLiteral("BlockCustomerDebt"), BlockLayouts::Both, makeStandIn},
+        {208, QStringLiteral("BlockCustomerTrend"), BlockLayouts::Both, makeStandIn},
+        {209, QStringLiteral("BlockCustomerLost"), BlockLayouts::Both, makeStandIn},
+        {210, QStringLiteral("BlockCustomerBirthday"), BlockLayouts::Both, makeStandIn},
+        {211, QStringLiteral("BlockMoneyAccount"), BlockLayouts::Both, makeStandIn},
+        {212, QStringLiteral("BlockMyPerformance"), BlockLayouts::Both, makeStandIn},
+        {500, QStringLiteral("BlockAd"), BlockLayouts::Both, makeStandIn},
     };
     return kinds;
 }
@@ -107,21 +141,39 @@ QList<BlockItem> buildBlockList(const QList<BlockData> &blocks)
         BlockItem item;
         if (ENV::desktopMode && block.state == 2)
             continue;
+        // A record without an id is no kind at all: it keeps an empty space, as an unknown id does.
         const std::optional<BlockKind> kind = block.id ? shownBlockKind(*block.id) : std::nullopt;
-        const QString title = block.title.value_or(QString());
-        if (!kind) {
-            item.widget = new QWidget;
-            item.widget->setObjectName(QStringLiteral("homeBlockSpace"));
-            item.widget->setFixedSize(0, 0);
-        } else if (kind->loadsData) {
-            auto *state = new FrameBlock(*kind, title);
-            item.blockKey.attach(state);
-            item.widget = state;
+        if (kind && kind->make) {
+            item.widget = kind->make(*kind, block);
+            item.blockKey.attach(item.widget);
         } else {
-            item.widget = new HomeBlockFrame(title);
-            item.widget->setObjectName(QStringLiteral("homeBlock%1").arg(kind->id));
+            item.widget = makeSpace();
         }
         items.append(std::move(item));
     }
     return items;
+}
+
+bool blockSortsBefore(const BlockData &a, const BlockData &b)
+{
+    if (!a.sortId || !b.sortId)
+        return a.sortId.has_value() && !b.sortId.has_value();
+    return *a.sortId < *b.sortId;
+}
+
+QList<BlockData> shownBlocks(const QList<BlockData> &blocks)
+{
+    QList<BlockData> shown;
+    for (const BlockData &block : blocks)
+        if (block.sortId)
+            shown.append(block);
+    std::stable_sort(shown.begin(), shown.end(), blockSortsBefore);
+    return shown;
+}
+
+void loadBlockStates(const QList<BlockItem> &items)
+{
+    for (const BlockItem &item : items)
+        if (HomeBlockState *state = item.blockKey.currentState())
+            state->loadData(); // not awaited: each block redraws itself when its data is in
 }

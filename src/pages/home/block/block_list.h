@@ -19,17 +19,21 @@ enum class BlockLayouts
     PhoneOnly
 };
 
+struct BlockKind;
+// Makes the widget of a block of a kind. A block that loads data is a HomeBlockState; blocks that
+// only guide or link are plain widgets, which a host's refresh passes over.
+using BlockMaker = QWidget *(*)(const BlockKind &kind, const BlockData &block);
+
 // One kind of dashboard block, by the "id" the server lists it under.
 struct BlockKind
 {
     qint64 id = 0;
     QString className;
     BlockLayouts layouts = BlockLayouts::Both;
-    // Blocks that only guide or link load nothing; a host's refresh passes over them.
-    bool loadsData = true;
+    BlockMaker make = nullptr;
 };
 
-// Every known kind, in id order.
+// Every known kind, in id order: the one table of block ids and their makers.
 const QList<BlockKind> &blockKinds();
 // The kind of id when the current layout shows it.
 std::optional<BlockKind> shownBlockKind(qint64 id);
@@ -49,8 +53,8 @@ private:
     QLabel *m_title = nullptr;
 };
 
-// A block of a kind that loads data. It shows the frame alone, and its load is the frame's own:
-// it redraws and remembers that its host asked.
+// The stand-in of a block kind that loads data, until the kind has a block of its own: the frame
+// with the block's title, whose load redraws and remembers that its host asked.
 class FrameBlock : public HomeBlockState
 {
     Q_OBJECT
@@ -76,7 +80,19 @@ struct BlockItem
     HomeBlockKey blockKey;
 };
 
-// The widgets of blocks, already in display order, each with a new key. On the desktop a block
-// with "state" 2 gets no entry; a kind the layout does not show, an unknown id and a block without
-// id give an empty space of no size. Makes no request.
+// The widgets of blocks, already in display order, each with a new key, which every block widget
+// carries. On the desktop a block with "state" 2 gets no entry; a kind the layout does not show,
+// an unknown id and a block without id give an empty space of no size, whose key no block holds.
+// Makes no request.
 QList<BlockItem> buildBlockList(const QList<BlockData> &blocks);
+
+// The order of the hosts, the desktop block column and the phone home page alike: ascending
+// "sort_id"; a block without one comes after every block with one.
+bool blockSortsBefore(const BlockData &a, const BlockData &b);
+// The blocks a host shows: those with a "sort_id", in that order (equal numbers keep the list's
+// order).
+QList<BlockData> shownBlocks(const QList<BlockData> &blocks);
+// A host's pass over its list: every entry whose key holds a block state still there loads;
+// empty spaces and blocks without a state are passed over. Nothing is awaited: each block
+// redraws itself when its data is in.
+void loadBlockStates(const QList<BlockItem> &items);

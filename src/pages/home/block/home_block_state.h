@@ -26,14 +26,16 @@ public:
     HomeBlockKey();
 
     quint64 id() const { return m_id; }
-    // The block's state while it exists and loads data; none for placeholders and for blocks
+    // The block widget that carries the key, while it exists; none for empty spaces.
+    QWidget *widget() const { return m_widget.data(); }
+    // The block's state while it exists and loads data; none for empty spaces and for blocks
     // that load nothing.
-    HomeBlockState *currentState() const { return m_state.data(); }
-    void attach(HomeBlockState *state) { m_state = state; }
+    HomeBlockState *currentState() const { return qobject_cast<HomeBlockState *>(m_widget.data()); }
+    void attach(QWidget *block) { m_widget = block; }
 
     bool operator==(const HomeBlockKey &other) const { return m_id == other.m_id; }
 
 private:
     quint64 m_id;
-    QPointer<HomeBlockState> m_state;
+    QPointer<QWidget> m_widget;
 };

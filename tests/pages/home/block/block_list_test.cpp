@@ -1,11 +1,15 @@
 #include "pages/home/block/block_list.h"
 
+#include "pages/home/block/block_start.h"
 #include "util/env.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QSet>
+#include <QTest>
 
 #include <qcoro/qcorotask.h>
 
@@ -18,6 +22,32 @@ BlockData block(std::optional<qint64> id, std::optional<qint64> state = std::nul
     b.state = state;
     b.title = QStringLiteral("栏目%1").arg(id.value_or(0));
     return b;
+}
+
+BlockData sorted(qint64 id, std::optional<qint64> sortId)
+{
+    BlockData b = block(id);
+    b.sortId = sortId;
+    return b;
+}
+
+QList<qint64> idsOf(const QList<BlockData> &blocks)
+{
+    QList<qint64> ids;
+    for (const BlockData &b : blocks)
+        ids << b.id.value_or(0);
+    return ids;
+}
+
+// The loads each entry's stand-in was asked for; -1 for an entry without a state.
+QList<int> loads(const QList<BlockItem> &items)
+{
+    QList<int> out;
+    for (const BlockItem &item : items) {
+        auto *state = qobject_cast<FrameBlock *>(item.blockKey.currentState());
+        out << (state ? state->loadCount() : -1);
+    }
+    return out;
 }
 
 // Per entry: the block class name, "state" for a block without data of its own, or "space".
@@ -64,7 +94,9 @@ TEST_F(BlockListTest, PicksTheBlockByIdAndLayout)
         {"phone sales and often-used", false, {block(101), block(102)}, {"space", "BlockOften"}},
         {"state 2 on the desktop", true, {block(201, 2), block(202, 1)}, {"BlockSaleTrend"}},
         {"state 2 on the phone", false, {block(201, 2)}, {"BlockGoodsRank"}},
-        {"unknown ids", true, {block(107), block(200), block(213), block(501), block(std::nullopt)},
+        {"unknown ids",
+         true,
+         {block(107), block(200), block(213), block(501), block(std::nullopt)},
          {"space", "space", "space", "space", "space"}},
         {"guides load nothing", true, {block(105), block(106), block(500)}, {"plain", "plain", "BlockAd"}},
         {"nothing", true, {}, {}},
@@ -111,4 +143,91 @@ TEST_F(BlockListTest, EveryBuildMakesNewKeysAndStates)
     QCoro::waitFor(state->loadData());
     EXPECT_EQ(state->loadCount(), 1);
     dispose(second);
+}
+
+// An empty space keeps its place and a key of its own, which no block holds; a block carries its
+// key, whether it has a state or not.
+TEST_F(BlockListTest, EverySpaceKeepsItsPlaceAndAKeyNoBlockHolds)
+{
+    ENV::desktopMode = false;
+    QList<BlockItem> items = buildBlockList({block(101), block(102), block(105), block(106), block(std::nullopt)});
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[0].widget->objectName(), QStringLiteral("homeBlockSpace"));
+    EXPECT_EQ(items[0].blockKey.widget(), nullptr);
+    EXPECT_EQ(items[0].blockKey.currentState(), nullptr);
+    EXPECT_EQ(items[4].blockKey.widget(), nullptr);
+    QSet<quint64> ids;
+    for (const BlockItem &item : items)
+        ids.insert(item.blockKey.id());
+    EXPECT_EQ(ids.size(), 5);
+    EXPECT_EQ(items[1].blockKey.widget(), items[1].widget);
+    // The start guide and the multi-device block carry their keys but have no state to load.
+    EXPECT_NE(qobject_cast<BlockStart *>(items[2].widget), nullptr);
+    EXPECT_EQ(items[2].blockKey.widget(), items[2].widget);
+    EXPECT_EQ(items[2].blockKey.currentState(), nullptr);
+    EXPECT_EQ(items[3].blockKey.widget(), items[3].widget);
+    EXPECT_EQ(items[3].blockKey.currentState(), nullptr);
+    // Every stand-in shows the title the block list gave.
+    auto *often = qobject_cast<FrameBlock *>(items[1].blockKey.currentState());
+    ASSERT_NE(often, nullptr);
+    EXPECT_EQ(often->frame()->titleLabel()->text(), QStringLiteral("栏目102"));
+    dispose(items);
+}
+
+// A host's pass loads each block state once and passes over spaces, the start guide and the
+// multi-device block; a rebuilt list has new states, a collapsed guide, and loads anew.
+TEST_F(BlockListTest, AHostsPassLoadsOnlyTheBlockStates)
+{
+    const QList<BlockData> blocks{block(107), block(203), block(200), block(105),
+                                  block(106), block(213), block(501), block(201)};
+    QList<BlockItem> first = buildBlockList(blocks);
+    EXPECT_EQ(loads(first), (QList<int>{-1, 0, -1, -1, -1, -1, -1, 0}));
+    loadBlockStates(first);
+    EXPECT_EQ(loads(first), (QList<int>{-1, 1, -1, -1, -1, -1, -1, 1}));
+    auto *guide = qobject_cast<BlockStart *>(first[3].widget);
+    ASSERT_NE(guide, nullptr);
+    QTest::mouseClick(guide->picture(), Qt::LeftButton, {}, guide->picture()->rect().center());
+    EXPECT_TRUE(guide->expanded());
+    const QPointer<QWidget> oldState = first[1].widget;
+
+    QList<BlockItem> second = buildBlockList(blocks);
+    dispose(first);
+    EXPECT_TRUE(oldState.isNull());
+    EXPECT_EQ(loads(second), (QList<int>{-1, 0, -1, -1, -1, -1, -1, 0}));
+    EXPECT_FALSE(qobject_cast<BlockStart *>(second[3].widget)->expanded());
+    loadBlockStates(second);
+    loadBlockStates(second);
+    EXPECT_EQ(loads(second), (QList<int>{-1, 2, -1, -1, -1, -1, -1, 2}));
+    // A block gone before the pass is passed over.
+    delete second[7].widget;
+    second[7].widget = nullptr;
+    loadBlockStates(second);
+    EXPECT_EQ(loads(second), (QList<int>{-1, 3, -1, -1, -1, -1, -1, -1}));
+    dispose(second);
+}
+
+// Both hosts show the blocks with a sort number, in ascending order; equal numbers keep the
+// list's order; a list without any sort number shows nothing.
+TEST_F(BlockListTest, HostsShowTheSortedBlocksOnly)
+{
+    struct Case
+    {
+        const char *name;
+        QList<BlockData> blocks;
+        QList<qint64> shown;
+    };
+    const QList<Case> cases{
+        {"mixed", {sorted(203, 2), sorted(202, std::nullopt), sorted(201, 0), sorted(105, 1)}, {201, 105, 203}},
+        {"equal numbers", {sorted(204, 1), sorted(205, 0), sorted(206, 1), sorted(207, 1)}, {205, 204, 206, 207}},
+        {"negative first", {sorted(201, 3), sorted(202, -1)}, {202, 201}},
+        {"no numbers", {sorted(201, std::nullopt), sorted(202, std::nullopt)}, {}},
+        {"nothing", {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(idsOf(shownBlocks(c.blocks)), c.shown);
+    }
+    EXPECT_TRUE(blockSortsBefore(sorted(1, 5), sorted(2, std::nullopt)));
+    EXPECT_FALSE(blockSortsBefore(sorted(1, std::nullopt), sorted(2, 5)));
+    EXPECT_FALSE(blockSortsBefore(sorted(1, 5), sorted(2, 5)));
 }
