@@ -17,6 +17,8 @@
 #include "pages/config/email_config_page.h"
 #include "pages/help/help_video_page.h"
 #include "pages/home/home_navigator.h"
+#include "pages/config/firm_info_page.h"
+#include "pages/mall/mall_desktop_page.h"
 #include "pages/login/input_password_page.h"
 #include "pages/login/login_page.h"
 #include "pages/login/register_page.h"
@@ -314,6 +316,8 @@ QList<RouteEntry> appRouteTable()
           << routeOf<PrintLabelPage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
+    // The shop and firm-centre tabs of the phone home.
+    table << routeOf<MallDesktopPage>() << routeOf<FirmInfoPage>();
     // The phone layout's printer choice and print settings.
     table << routeOf<PrintScanPage>() << routeOf<PrintPageConfig>() << routeOf<ReceiptConfigPage>()
           << routeOf<PrintBillPage>();
