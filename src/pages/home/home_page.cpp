@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,10 +58,31 @@ QColor headerColor()
 // The six views side by side, each one viewport wide, moved by the home tab controller. A
 // sideways drag anywhere over them pulls them along before the view's own vertical pan takes it;
 // let go, they settle on the nearest view.
+// The row the six views stand in. It is opaque and draws the coloured card's band across its
+// whole width itself (the band is as high on every view), so that a swipe moves what is drawn
+// instead of drawing the views again.
+class ViewStrip : public QWidget
+{
+public:
+    explicit ViewStrip(const QWidget *card) : m_card(card) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        const QRect band(0, 0, width(), m_card ? m_card->height() : 0);
+        p.fillRect(event->rect(), currentTheme().page.pageBackground);
+        p.fillRect(event->rect() & band, headerColor());
+    }
+
+private:
+    QPointer<const QWidget> m_card;
+};
+
 class HomeViewPager : public QScrollArea
 {
 public:
-    explicit HomeViewPager(const QList<QWidget *> &views)
+    HomeViewPager(const QList<QWidget *> &views, const QWidget *card)
     {
         setObjectName(QStringLiteral("homeViewPager"));
         setFrameShape(QFrame::NoFrame);
@@ -69,8 +91,8 @@ public:
         setWidgetResizable(false);
         setAutoFillBackground(false);
         viewport()->setAutoFillBackground(false);
-        auto *strip = new QWidget;
-        strip->setAutoFillBackground(false);
+        auto *strip = new ViewStrip(card);
+        strip->setAttribute(Qt::WA_OpaquePaintEvent);
         auto *line = new QHBoxLayout(strip);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(0);
@@ -78,7 +100,7 @@ public:
             line->addWidget(view);
         m_views = views;
         setWidget(strip);
-        strip->setAutoFillBackground(false); // the coloured card shows through
+        strip->setAutoFillBackground(false); // it paints every pixel itself
         // Drags reach the widget under the pointer, often a view that pans on its own: only a
         // filter of the application sees them first.
         qApp->installEventFilter(this);
@@ -387,7 +409,9 @@ QWidget *HomePage::buildBody()
     fillBlockView();
 
     m_card = new AnimateCardBackColor(m_blockView->verticalScrollBar());
-    m_pager = new HomeViewPager(m_views);
+    m_pager = new HomeViewPager(m_views, m_card);
+    // The strip draws the card's band: it follows the card's height.
+    m_card->installEventFilter(this);
     grid->addWidget(m_card, 0, 0, Qt::AlignTop);
     grid->addWidget(m_pager, 0, 0);
     m_pager->raise();
@@ -512,6 +536,8 @@ void HomePage::placeHeader()
 
 bool HomePage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_card && event->type() == QEvent::Resize && m_pager && m_pager->widget())
+        m_pager->widget()->update();
     if (m_strip && watched == m_strip->strip()->viewport() && event->type() == QEvent::ChildAdded)
         if (auto *row = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
             paintOnHeader(row);
