@@ -161,7 +161,6 @@ void HomeTabBlock::redraw()
     // The strip keeps its place while its pages are made anew.
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("homeTabPages"));
-    row->setAttribute(Qt::WA_TranslucentBackground);
     auto *pages = new QHBoxLayout(row);
     pages->setContentsMargins(0, 0, 0, 0);
     pages->setSpacing(0);
@@ -176,6 +175,8 @@ void HomeTabBlock::redraw()
     row->setFixedSize(m_pageWidth * kPageCount, kHeight);
     delete m_strip->takeWidget();
     m_strip->setWidget(row);
+    // The scroll area fills what it is given; the strip shows the header's colour through.
+    row->setAutoFillBackground(false);
     m_row = row;
     followTabs();
 }

@@ -30,6 +30,7 @@ OwnerSaleRow::OwnerSaleRow(Params params, QWidget *parent)
 {
     setObjectName(QStringLiteral("ownerSaleRow"));
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     const QColor text = currentTheme().components.textColor;
 
     m_name = new ElidedLabel(m_params.member.name);

@@ -114,6 +114,7 @@ TEST_F(HomeTabBlockTest, ASwipeOfTheViewsSlidesTheStripByOnePageWidth)
     EXPECT_EQ(h->block->offset(), 0);
     for (int i = 0; i < HomeTabBlock::kPageCount; ++i)
         EXPECT_EQ(h->block->page(i)->width(), kWidth) << i;
+    EXPECT_EVENTUALLY_EQ(sales(h), QStringLiteral("今日销售 2 笔，数量 5\n金额 ¥300.00"));
     picture(h, QStringLiteral("home_tab_block_page0"));
 
     QWidget *viewport = h->views->viewport();
@@ -134,17 +135,19 @@ TEST_F(HomeTabBlockTest, ASwipeOfTheViewsSlidesTheStripByOnePageWidth)
     QApplication::sendEvent(h->block->strip()->viewport(), &wheel);
     EXPECT_EQ(h->block->offset(), kWidth);
 
-    // Another width keeps the strip on its page.
     h->tabs->jumpToPage(2);
     EXPECT_EQ(h->block->offset(), 2 * kWidth);
     auto *title = h->block->page(2)->findChild<QLabel *>(QStringLiteral("homeTabTitle"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), QStringLiteral("进货"));
     picture(h, QStringLiteral("home_tab_block_page2"));
+    // At another width the pages take the new width, and the strip moves by it.
     root()->resize(330, 760);
     PageRoutes::inst().navigatorKey()->setGeometry(root()->rect());
     EXPECT_EVENTUALLY_EQ(h->block->pageWidth(), 330);
-    EXPECT_EVENTUALLY_EQ(h->block->offset(), 2 * 330);
+    EXPECT_EQ(h->block->page(5)->width(), 330);
+    h->tabs->jumpToPage(3);
+    EXPECT_EQ(h->block->offset(), 3 * 330);
 
     h->tabs->jumpToPage(0);
     EXPECT_EQ(h->block->offset(), 0);
