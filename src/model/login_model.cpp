@@ -12,6 +12,7 @@
 #include "util/language.h"
 #include "util/prefs.h"
 #include "util/seam_timer.h"
+#include "util/session.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -101,8 +102,7 @@ LoginResult cipherFailure(LoginResult result, const QString &error)
 
 void startCodeReset(bool email)
 {
-    SeamTimer::singleShot(email ? state().emailResetMs : state().telResetMs, nullptr,
-                          [] { state().codeSent = false; });
+    SeamTimer::singleShot(email ? state().emailResetMs : state().telResetMs, nullptr, [] { state().codeSent = false; });
 }
 
 } // namespace
@@ -265,8 +265,8 @@ QCoro::Task<bool> LoginModel::LoginProcess(LoginResult result)
         const QString account = Firm::data.code.optional().value_or(QString());
         QList<Json> accounts = prefs.getObjectList(QStringLiteral("accountList")).value_or(QList<Json>{});
         accounts.removeIf([&account](const Json &entry) {
-            return entry.is_object() && entry.contains("code") && entry["code"].is_string()
-                && QString::fromStdString(entry["code"].get<std::string>()) == account;
+            return entry.is_object() && entry.contains("code") && entry["code"].is_string() &&
+                   QString::fromStdString(entry["code"].get<std::string>()) == account;
         });
         Json entry = Json::object();
         entry["code"] = account.toStdString();
@@ -285,6 +285,17 @@ QCoro::Task<bool> LoginModel::LoginProcess(LoginResult result)
 
     co_await Firm::initConfigData();
     co_return *result.retCode == 1;
+}
+
+void LoginModel::forgetTokenPair()
+{
+    Prefs &prefs = Prefs::getInstance();
+    prefs.remove(QStringLiteral("accessToken"));
+    prefs.remove(QStringLiteral("refreshToken"));
+    Firm::data.token.reset();
+    Session next = session();
+    next.accessToken.reset();
+    setSession(std::move(next));
 }
 
 QCoro::Task<bool> LoginModel::resetPassword(QString code, QString password)

@@ -44,6 +44,9 @@ public:
     static QCoro::Task<LoginResult> loginDemo(qint64 tradeId);
     // Turns a login result into the logged-in state; true only when the answer's code is 1.
     static QCoro::Task<bool> LoginProcess(LoginResult result);
+    // Leaving the account: the remembered token pair and the login's token go, so that no
+    // request gets in without a new login.
+    static void forgetTokenPair();
 
     static QCoro::Task<bool> resetPassword(QString code, QString password);
     // Points the HTTP client at the zone that holds the account (the common zone for no account).

@@ -10,12 +10,12 @@
 #include "forms/home/top_total_widget.h"
 #include "forms/login/login_form.h"
 #include "model/firm.h"
+#include "model/login_model.h"
 #include "network/server_area.h"
 #include "pages/home/home_search_page.h"
 #include "services/upgrade_util.h"
 #include "util/json.h"
 #include "util/prefs.h"
-#include "util/session.h"
 #include "util/state_notify.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -316,12 +316,7 @@ void MainForm::logout()
     prefs.putBool(QStringLiteral("rememberState"), false);
     prefs.putString(QStringLiteral("password"), QString());
     // The remembered token pair would let the next request in without a login: it goes too.
-    prefs.remove(QStringLiteral("accessToken"));
-    prefs.remove(QStringLiteral("refreshToken"));
-    Firm::data.token.reset();
-    Session next = session();
-    next.accessToken.reset();
-    setSession(std::move(next));
+    LoginModel::forgetTokenPair();
     if (uiSeam().toLogin)
         uiSeam().toLogin();
     else

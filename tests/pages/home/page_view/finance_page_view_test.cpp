@@ -121,9 +121,9 @@ TEST_F(FinancePageViewTest, FiguresShowOnlyForAUserWhoMayOpenTheCashReport)
         // Today as both ends, whole days.
         const auto sent = server.requestsTo(QStringLiteral("report/cash/total"));
         ASSERT_EQ(sent.size(), 1);
-        EXPECT_EQ(sent.front().query.queryItemValue(QStringLiteral("start_time")),
+        EXPECT_EQ(sent.front().query.queryItemValue(QStringLiteral("start_time"), QUrl::FullyDecoded),
                   QStringLiteral("2026-03-04 00:00:00.000"));
-        EXPECT_EQ(sent.front().query.queryItemValue(QStringLiteral("end_time")),
+        EXPECT_EQ(sent.front().query.queryItemValue(QStringLiteral("end_time"), QUrl::FullyDecoded),
                   QStringLiteral("2026-03-04 23:59:59.000"));
     }
 }
