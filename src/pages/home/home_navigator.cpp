@@ -4,7 +4,9 @@
 #include "model/firm.h"
 #include "pages/bill/bill_list_page.h"
 #include "pages/config/firm_info_page.h"
+#include "pages/home/home_drawer.h"
 #include "pages/home/home_page.h"
+#include "pages/home/home_report_page.h"
 #include "pages/login/reset_password_page.h"
 #include "pages/mall/mall_desktop_page.h"
 #include "services/mobile_printer.h"
@@ -83,8 +85,7 @@ HomeNavigator::HomeNavigator(QWidget *parent) : ScreenState(parent)
     // initNavigator: the home colours on the bars and the other four tabs after the home page.
     ThemeEnv::setStatusBarColor(true);
     m_homePage = new HomePage(m_homeTabs);
-    m_pages << m_homePage << new BillListPage << new MallDesktopPage << new QWidget << new FirmInfoPage;
-    m_pages[3]->setObjectName(QStringLiteral("homeReportSpace"));
+    m_pages << m_homePage << new BillListPage << new MallDesktopPage << new HomeReportPage << new FirmInfoPage;
     m_records << TabRecord{QStringLiteral("单据"), 59098} << TabRecord{QStringLiteral("商城"), 59102}
               << TabRecord{QStringLiteral("统计"), 59099} << TabRecord{QStringLiteral("我的"), 59314};
 
@@ -145,8 +146,7 @@ void HomeNavigator::buildFrame(bool again)
         m_content->setAutoFillBackground(true);
         m_content->installEventFilter(this);
 
-        m_drawer = new QWidget(m_content);
-        m_drawer->setObjectName(QStringLiteral("homeDrawerSpace"));
+        m_drawer = new HomeDrawer(m_content);
 
         m_frame = new QWidget(m_content);
         m_frame->setObjectName(QStringLiteral("homeNavigatorFrame"));

@@ -49,6 +49,8 @@ protected:
         Firm::data.setPassword = true;
         server.onJson("GET", QStringLiteral("home/block/list"), ok(Json::array()));
         server.onJson("GET", QStringLiteral("home/block/sale"), ok(Json::object()));
+        for (const char *path : {"home/block/desktop_total", "home/block/desktop_warn"})
+            server.onJson("GET", QString::fromLatin1(path), ok(Json::object()));
         m_previousExit = appExit();
         appExit() = [this](int code) { exits << code; };
         TimeUtils::setClock([this] { return m_now; });
