@@ -175,17 +175,6 @@ private:
     int m_pressValue = 0;
 };
 
-// Makes a see-through widget of the strip an ordinary one, filled with the header's colour.
-void paintOnHeader(QWidget *w)
-{
-    w->setAttribute(Qt::WA_TranslucentBackground, false);
-    w->setAttribute(Qt::WA_NoSystemBackground, false);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, headerColor());
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-}
-
 ExIconButton *headerButton(int glyph, const QString &name, std::function<void()> onPressed)
 {
     ExIconButton::Params p;
@@ -303,14 +292,6 @@ QWidget *HomePage::buildHeader()
 
     // The strip behind the header's parts, in step with the views.
     m_strip = new HomeTabBlock(m_tabs, m_header);
-    QPalette stripPal = m_strip->palette();
-    stripPal.setColor(QPalette::Window, headerColor());
-    m_strip->setPalette(stripPal);
-    // The strip's pages are drawn on the header's colour: a see-through row of pages would leave
-    // its place unpainted, and the row is made anew on every redraw of the strip.
-    if (QWidget *row = m_strip->strip()->widget())
-        paintOnHeader(row);
-    m_strip->strip()->viewport()->installEventFilter(this);
 
     m_toolbar = new QWidget(m_header);
     auto *bar = new QHBoxLayout(m_toolbar);
@@ -538,9 +519,6 @@ bool HomePage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_card && event->type() == QEvent::Resize && m_pager && m_pager->widget())
         m_pager->widget()->update();
-    if (m_strip && watched == m_strip->strip()->viewport() && event->type() == QEvent::ChildAdded)
-        if (auto *row = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
-            paintOnHeader(row);
     if (watched == m_header && event->type() == QEvent::Resize) {
         const int w = m_header->width();
         const int h = m_header->height();
