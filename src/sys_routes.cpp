@@ -15,6 +15,7 @@
 #include "pages/base/subject/subject_info_page.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "pages/config/email_config_page.h"
+#include "pages/config/firm_info_page.h"
 #include "pages/help/help_video_page.h"
 #include "pages/home/home_navigator.h"
 #include "pages/home/home_search_page.h"
@@ -25,6 +26,7 @@
 #include "pages/login/select_trade_page.h"
 #include "pages/login/sms_code_page.h"
 #include "pages/login/web_page.h"
+#include "pages/mall/mall_desktop_page.h"
 #include "pages/partner/tp_search_page.h"
 #include "services/image_utils.h"
 #include "services/sys_email.h"
@@ -317,6 +319,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
     // The search over everything the firm keeps, opened with a text or none.
     table << routeOf<HomeSearchPage>();
+    // The shop and firm-centre tabs of the phone home.
+    table << routeOf<MallDesktopPage>() << routeOf<FirmInfoPage>();
     // The phone layout's printer choice and print settings.
     table << routeOf<PrintScanPage>() << routeOf<PrintPageConfig>() << routeOf<ReceiptConfigPage>()
           << routeOf<PrintBillPage>();

@@ -1,6 +1,6 @@
 #include "forms/home/main_form.h"
 
-#include "forms/home/app_exit.h"
+#include "util/app_exit.h"
 #include "forms/home/desktop_warn_widget.h"
 #include "forms/home/flow_widget.h"
 #include "forms/home/help_widget.h"

@@ -18,6 +18,7 @@
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/mouse/mouse_pan_scroll.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
@@ -115,7 +116,7 @@ constexpr int kHandleGlyph = 0xE7CC;
 class BlockRow : public QWidget
 {
 public:
-    explicit BlockRow(qsizetype blockIndex) : m_blockIndex(blockIndex)
+    BlockRow(qsizetype blockIndex, QList<qint64> fixedIds) : m_blockIndex(blockIndex), m_fixedIds(std::move(fixedIds))
     {
         const auto &s = currentTheme().dialog;
         m_tick = new ExIcon(kCheckGlyph, 20, s.primary);
@@ -175,6 +176,10 @@ protected:
         BlockData *b = block();
         if (!tapped || !b)
             return;
+        if (b->sortId && b->id && m_fixedIds.contains(*b->id)) {
+            uiToast(tt(QStringLiteral("此组件不能取消")));
+            return;
+        }
         if (b->sortId)
             b->sortId.reset();
         else
@@ -184,6 +189,7 @@ protected:
 
 private:
     qsizetype m_blockIndex;
+    QList<qint64> m_fixedIds;
     ExIcon *m_tick = nullptr;
     QWidget *m_tickGap = nullptr;
     QLabel *m_title = nullptr;
@@ -195,13 +201,13 @@ private:
 class BlockList : public QWidget
 {
 public:
-    explicit BlockList(const QList<qsizetype> &blockIndexes)
+    BlockList(const QList<qsizetype> &blockIndexes, const QList<qint64> &fixedIds)
     {
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(0, 0, 0, 0);
         m_column->setSpacing(0);
         for (qsizetype index : blockIndexes) {
-            auto *row = new BlockRow(index);
+            auto *row = new BlockRow(index, fixedIds);
             row->setObjectName(QStringLiteral("blockRow"));
             row->handle()->installEventFilter(this);
             m_rows.append(row);
@@ -613,7 +619,7 @@ QCoro::Task<QList<PriceLevelData>> selectPriceLevel(SelectPriceLevelArgs args)
     co_return chosen.value_or(QList<PriceLevelData>{});
 }
 
-QCoro::Task<std::optional<QList<BlockData>>> showTopBlockDialog()
+QCoro::Task<std::optional<QList<BlockData>>> showTopBlockDialog(TopBlockDialogArgs args)
 {
     if (!DialogEnv::root())
         co_return std::nullopt;
@@ -622,8 +628,18 @@ QCoro::Task<std::optional<QList<BlockData>>> showTopBlockDialog()
         indexes.append(i);
     std::stable_sort(indexes.begin(), indexes.end(),
                      [](qsizetype a, qsizetype b) { return Firm::blockList[a].index < Firm::blockList[b].index; });
-    auto *list = new BlockList(indexes);
+    auto *list = new BlockList(indexes, args.fixedIds);
     list->setObjectName(QStringLiteral("blockList"));
+    QWidget *content = list;
+    if (args.maxHeightShare) {
+        // A long list scrolls inside its own bounds; the rows' handles keep their drags.
+        auto *bounded = new MousePanScrollView(list, {.shrinkWrap = true});
+        bounded->setObjectName(QStringLiteral("blockListBounds"));
+        const int most = int(DialogEnv::root()->height() * *args.maxHeightShare);
+        bounded->setMaximumHeight(most);
+        bounded->setMinimumHeight(std::min(list->sizeHint().height(), most));
+        content = bounded;
+    }
 
     ExIconButton::Params confirmParams;
     confirmParams.icon = kCheckGlyph;
@@ -643,7 +659,7 @@ QCoro::Task<std::optional<QList<BlockData>>> showTopBlockDialog()
     BottomScrollSheetArgs sheet;
     sheet.title = tt(QStringLiteral("组件选择"));
     sheet.actions = {confirm};
-    const QVariant result = co_await showBottomScrollSheet(list, sheet);
+    const QVariant result = co_await showBottomScrollSheet(content, sheet);
     if (!result.isValid())
         co_return std::nullopt;
     QList<BlockData> shown;

@@ -45,11 +45,20 @@ struct SelectPriceLevelArgs
 // when closed without a choice, never none.
 QCoro::Task<QList<PriceLevelData>> selectPriceLevel(SelectPriceLevelArgs args = {});
 
+struct TopBlockDialogArgs
+{
+    // Ticked blocks of these ids stay ticked: a tap on one toasts "此组件不能取消".
+    QList<qint64> fixedIds;
+    // The list is at most this share of the window's height and scrolls beyond; none: as high as
+    // its rows.
+    std::optional<double> maxHeightShare;
+};
+
 // Which home blocks are shown, and in which order. A tap on a block ticks or unticks the firm's
 // record at once (the tick stays even when the sheet is then closed without confirming); a row
 // dragged by its handle moves. The check mark answers the ticked blocks in the final order, each
 // with its position among all the blocks as its sort id; none when closed otherwise.
-QCoro::Task<std::optional<QList<BlockData>>> showTopBlockDialog();
+QCoro::Task<std::optional<QList<BlockData>>> showTopBlockDialog(TopBlockDialogArgs args = {});
 
 struct SpecInputArgs
 {

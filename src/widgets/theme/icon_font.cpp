@@ -162,6 +162,12 @@ const QHash<int, char16_t> &table()
         // The report filter's top bar.
         {59212, 0xE8BA}, // reset the filter: settings_backup_restore
         {59616, 0xE161}, // apply and remember the filter: save
+        // The phone home's tabs, its views' icons.
+        {59097, 0xE88A},  // the home tab, the blocks view: home
+        {59098, 0xEF6E},  // the bills tab: receipt_long
+        {59102, 0xEA12},  // the shop tab: storefront
+        {59314, 0xE7FD},  // the mine tab: person
+        {59181, 0xE1A1},  // the goods view: inventory_2
         // The phone home's drawer button and the drawer's entries (settings and switching account
         // use the marks above).
         {0xE5D2, 0xE5D2}, // open the drawer: menu

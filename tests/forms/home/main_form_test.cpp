@@ -1,6 +1,6 @@
 #include "forms/home/main_form.h"
 
-#include "forms/home/app_exit.h"
+#include "util/app_exit.h"
 #include "forms/home/home_tab_view.h"
 #include "forms/home/home_test_support.h"
 #include "forms/home/top_total_widget.h"

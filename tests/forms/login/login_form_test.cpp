@@ -1,6 +1,6 @@
 #include "forms/login/login_form.h"
 
-#include "forms/home/app_exit.h"
+#include "util/app_exit.h"
 #include "forms/home/main_form.h"
 #include "forms/login/login_sms_form.h"
 #include "forms/login/register_form.h"

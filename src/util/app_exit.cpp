@@ -1,4 +1,4 @@
-#include "forms/home/app_exit.h"
+#include "util/app_exit.h"
 
 #include <QCoreApplication>
 
