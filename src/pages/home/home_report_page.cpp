@@ -23,12 +23,15 @@
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
+
+#include <algorithm>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -465,7 +468,11 @@ QWidget *HomeReportPage::buildShortcuts()
                                     .borderRadius = CornerRadii::all(kCardRadius),
                                     .color = cardColor()});
         card->setObjectName(QStringLiteral("shortcutCard"));
-        card->setMinimumHeight(2 * kMargin);
+        // A card without tiles keeps a little height; a set minimum would let a long list of tiles
+        // squeeze them below their own height, so only an empty card gets one.
+        const bool empty = std::none_of(tiles.begin(), tiles.end(), [](QWidget *t) { return t->sizeHint().height() > 0; });
+        if (empty)
+            card->setMinimumHeight(2 * kMargin);
         column->addWidget(card);
     }
     return box;
