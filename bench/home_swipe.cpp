@@ -131,13 +131,13 @@ void BM_SwipeNoBlocks(benchmark::State &state)
 {
     swipeOver(state, scene().none);
 }
-BENCHMARK(BM_SwipeNoBlocks)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SwipeNoBlocks)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 void BM_SwipeTenBlocks(benchmark::State &state)
 {
     swipeOver(state, scene().ten);
 }
-BENCHMARK(BM_SwipeTenBlocks)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SwipeTenBlocks)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 
@@ -146,8 +146,8 @@ int main(int argc, char **argv)
     return runOffscreenBenchmarks(
         argc, argv,
         [](RatioReporter &reporter) {
-            reporter.ratio("Swipe", "ten blocks / none", "BM_SwipeTenBlocks/iterations:20",
-                           "BM_SwipeNoBlocks/iterations:20", 1.2);
+            reporter.ratio("Swipe", "ten blocks / none", "BM_SwipeTenBlocks/iterations:100",
+                           "BM_SwipeNoBlocks/iterations:100", 1.2);
             sceneSlot<Scene>().reset();
             delete g_server;
             g_server = nullptr;
