@@ -32,7 +32,6 @@ constexpr double kPadWidth = 260;
 constexpr double kLoadWidth = 10;
 constexpr double kHiddenWidth = 20;
 constexpr double kDotsWidth = 200;
-constexpr int kMaxBlocks = 10;
 constexpr int kRefreshGlyph = 0xE8BA;
 constexpr int kSettingsGlyph = 59309;
 constexpr int kPanelRadius = 10;
@@ -170,17 +169,8 @@ QCoro::Task<void> RightBlockWidget::chooseBlocks()
 {
     QPointer<RightBlockWidget> self(this);
     const std::optional<QList<BlockData>> chosen = co_await showTopBlockDialog();
-    if (!self || !chosen)
+    if (!self || !chosen || !co_await saveChosenBlocks(*chosen))
         co_return;
-    if (chosen->size() > kMaxBlocks) {
-        uiToast(tt(QStringLiteral("首页最多设置10个栏目")));
-        co_return;
-    }
-    QList<qint64> ids;
-    for (const BlockData &block : *chosen)
-        ids.append(block.id.value_or(0));
-    // A failed save is reported by the client; the column reloads anyway.
-    co_await Firm::saveBlockList(ids);
     if (self)
         co_await self->loadHomeBlock();
 }

@@ -34,7 +34,6 @@
 namespace {
 
 constexpr int kTabBarHeight = 56;
-constexpr int kHomeViews = 6;
 constexpr int kDrawerMs = 300;
 // The open drawer moves the page aside to this share of the width and shrinks it to the other.
 constexpr double kDrawerShift = 0.75;

@@ -476,17 +476,8 @@ QCoro::Task<void> HomePage::adjustBlocks()
     // The sales and often-used blocks stay on the home page.
     const std::optional<QList<BlockData>> chosen =
         co_await showTopBlockDialog({.fixedIds = {101, 102}, .maxHeightShare = 0.7});
-    if (!self || !chosen)
+    if (!self || !chosen || !co_await saveChosenBlocks(*chosen))
         co_return;
-    if (chosen->size() > kMaxBlocks) {
-        uiToast(tt(QStringLiteral("首页最多设置10个栏目")));
-        co_return;
-    }
-    QList<qint64> ids;
-    for (const BlockData &block : *chosen)
-        ids.append(block.id.value_or(0));
-    // A failed save is told by the client; the list the server holds is loaded either way.
-    co_await Firm::saveBlockList(ids);
     if (self)
         co_await self->loadHomeBlock();
 }

@@ -59,7 +59,7 @@ class HomePage : public ScreenState
     Q_OBJECT
 public:
     static constexpr int kViewCount = 6;
-    static constexpr int kMaxBlocks = 10;
+    static constexpr int kMaxBlocks = kMaxHomeBlocks;
     static constexpr int kHeaderHeight = 220;
     static constexpr int kCollapsedHeight = 70;
     static constexpr int kToolbarHeight = 56;

@@ -1,6 +1,9 @@
 #include "pages/home/block/block_list.h"
 
+#include "model/firm.h"
 #include "pages/home/block/block_start.h"
+#include "util/translate.h"
+#include "util/ui_seam.h"
 #include "util/env.h"
 #include "widgets/layout/box_decoration.h"
 #include "widgets/theme/theme.h"
@@ -176,4 +179,17 @@ void loadBlockStates(const QList<BlockItem> &items)
     for (const BlockItem &item : items)
         if (HomeBlockState *state = item.blockKey.currentState())
             state->loadData(); // not awaited: each block redraws itself when its data is in
+}
+
+QCoro::Task<bool> saveChosenBlocks(QList<BlockData> chosen)
+{
+    if (chosen.size() > kMaxHomeBlocks) {
+        uiToast(tt(QStringLiteral("首页最多设置10个栏目")));
+        co_return false;
+    }
+    QList<qint64> ids;
+    for (const BlockData &block : chosen)
+        ids.append(block.id.value_or(0));
+    co_await Firm::saveBlockList(ids);
+    co_return true;
 }

@@ -96,3 +96,10 @@ QList<BlockData> shownBlocks(const QList<BlockData> &blocks);
 // empty spaces and blocks without a state are passed over. Nothing is awaited: each block
 // redraws itself when its data is in.
 void loadBlockStates(const QList<BlockItem> &items);
+
+// At most this many blocks are shown on a home.
+constexpr int kMaxHomeBlocks = 10;
+// Saves the chooser's answer as the user's blocks: their ids in the answer's order. More than
+// kMaxHomeBlocks are refused with a toast and nothing is sent (false); a failed save is told by
+// the client, and either way the host loads the list the server holds again.
+QCoro::Task<bool> saveChosenBlocks(QList<BlockData> chosen);
