@@ -513,6 +513,9 @@ TEST_F(GoodsListFormTest, DetailAnswersUpdateRemoveOrReload)
     };
 
     ASSERT_NE(openDetail(1), nullptr);
+    // The page asks for the goods after it is shown; under load the request may still be on its way.
+    EXPECT_EVENTUALLY(!server.requestsTo("base/goods/info").isEmpty());
+    ASSERT_FALSE(server.requestsTo("base/goods/info").isEmpty());
     EXPECT_EQ(server.requestsTo("base/goods/info").last().query.queryItemValue("id"), "1");
     Json changed = goodsRow(1);
     changed["name"] = "改过的";
