@@ -2,6 +2,8 @@
 
 #include "entity/bill/bill_goods_entity.h"
 #include "entity/bill/bill_goods_price_entity.h"
+#include "entity/other/label_template_entity.h"
+#include "util/json.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -44,7 +46,24 @@ struct LabelGoods
     QString custom2;
     QString custom3;
     QString description;
+
+    // The filled template elements of this label, in template order; rebuilt by every
+    // buildPrintData. Shared, so that a card drawn from an element can record its drawn width
+    // ("labelWidth") into it even after the list was copied.
+    QList<std::shared_ptr<LabelTemplateDataFields>> printFields;
+
+    // The map that template elements are bound to: all 26 keys, none as null ("id", "spec_id",
+    // "name", "code", "photo", "attr", "unit_name", "barcode", "batch_code", "prod_date",
+    // "exp_days", "exp_date", "comment", "spec_name", "color_name", "size_name", "price",
+    // "cart_price", "qty", "cart_total", "sn_list", "price_list", "custom1".."custom3",
+    // "description").
+    Json toMap() const;
 };
+
+// A picked or loaded picture of an image element while printing or editing; it never reaches the
+// server (the editor clears it before a save).
+std::optional<QByteArray> labelImageBytes(const LabelTemplateDataFields &field);
+void setLabelImageBytes(LabelTemplateDataFields &field, std::optional<QByteArray> bytes);
 
 // The label screens are opened by name with their labels as a route argument.
 Q_DECLARE_METATYPE(LabelGoods)
@@ -62,4 +81,12 @@ public:
     // The labels of one goods: one per package x colour x size (a goods without colours or sizes
     // counts one empty one), each with the package's prices; empty when the goods cannot be loaded.
     static QCoro::Task<QList<LabelGoods>> buildGoodsLabel(qint64 goodsId);
+
+    // The template to print with: the remembered one ("LabelTemplateId"), else the firm's first,
+    // whose id is then remembered; none (after a toast) when the firm has none.
+    static QCoro::Task<std::optional<LabelTemplateData>> loadTemplate();
+    // Fills every label's printFields from the template's elements; each element of tmpl itself
+    // is left with the values of the last label. Pictures are loaded one after the other.
+    static QCoro::Task<void> buildPrintData(std::shared_ptr<QList<LabelGoods>> labels,
+                                            std::shared_ptr<LabelTemplateData> tmpl);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entity/other/label_template_entity.h"
 #include "model/print_model.h"
 
 #include <QColor>
@@ -216,4 +217,47 @@ private:
     QImage m_image;
     QString m_message;
     QColor m_messageColor;
+};
+
+// --- Goods label elements -------------------------------------------------------------------------
+
+// What one label element is drawn from: the element, the scale in pixels per millimetre, the
+// width a full-width or wrapping text may use (pixels), whether it is the selected one on an
+// editing canvas, the text or code to draw (image elements ignore it) and whether a QR code
+// writes its title below.
+struct LabelElementDraw
+{
+    LabelTemplateDataFields field;
+    double scale = 1;
+    double width = 0;
+    bool isSelect = false;
+    QString data;
+    bool showTitle = false;
+};
+
+// The size the element takes when drawn (pixels), and its painting with the top-left corner at
+// topLeft. Painting a text-like element records its drawn (stretched) width in *measured when
+// given. One drawing serves the editing canvas, the template cards, the previews and the captures.
+QSizeF labelElementSize(const LabelElementDraw &draw);
+void paintLabelElement(QPainter &painter, QPointF topLeft, const LabelElementDraw &draw);
+
+// One label element as a control of its drawn size (the editor's canvas, the template cards).
+// After it was first shown, a text-like element's drawn width goes to onMeasured when given.
+class LabelPrtWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LabelPrtWidget(LabelElementDraw draw, std::function<void(double)> onMeasured = {},
+                            QWidget *parent = nullptr);
+    const LabelElementDraw &draw() const { return m_draw; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    LabelElementDraw m_draw;
+    std::function<void(double)> m_onMeasured;
+    bool m_measured = false;
 };
