@@ -7,7 +7,9 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
