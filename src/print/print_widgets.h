@@ -247,7 +247,6 @@ void paintLabelElement(QPainter &painter, QPointF topLeft, const LabelElementDra
 // After it was first shown, a text-like element's drawn width goes to onMeasured when given.
 class LabelPrtWidget : public QWidget
 {
-    Q_OBJECT
 public:
     explicit LabelPrtWidget(LabelElementDraw draw, std::function<void(double)> onMeasured = {},
                             QWidget *parent = nullptr);
