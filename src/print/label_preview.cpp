@@ -2,6 +2,7 @@
 
 #include "print/print_widgets.h"
 
+#include <QCache>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,12 +16,49 @@ namespace {
 constexpr double kCornerRadius = 5;
 constexpr QRgb kCardColor = 0xFFFFFFFF;
 constexpr QRgb kShadowColor = 0x14000000; // each of the shadow's rings
+constexpr int kShadowRings = 3;
 
-void paintWhiteBox(QPainter &painter, const QRectF &box)
+// The card's shadow and white rounded box around a label box of size.
+QImage makeBackground(QSizeF size, double ratio)
 {
+    const QSizeF outer(size.width() + 2 * kShadowRings, size.height() + 2 * kShadowRings + 1);
+    QImage image((outer * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(kShadowRings, kShadowRings, size.width(), size.height());
+    // A soft shadow: a few faint rings growing out of the box, a little lower than it.
+    for (int ring = kShadowRings; ring >= 1; --ring) {
+        QPainterPath path;
+        path.addRoundedRect(box.adjusted(-ring, -ring + 1, ring, ring + 1), kCornerRadius + ring, kCornerRadius + ring);
+        painter.fillPath(path, QColor::fromRgba(kShadowColor));
+    }
     QPainterPath path;
     path.addRoundedRect(box, kCornerRadius, kCornerRadius);
     painter.fillPath(path, QColor::fromRgba(kCardColor));
+    return image;
+}
+
+// The background drawn once per size and device pixel ratio: a list of cards repeats the same,
+// and painting soft shapes is most of a card's cost.
+const QImage &cardBackground(QSizeF size, double ratio)
+{
+    static QCache<QString, QImage> cache(16 * 1024); // cost in KiB
+    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u'@' +
+                        QString::number(ratio);
+    if (const QImage *hit = cache.object(key))
+        return *hit;
+    QImage made = makeBackground(size, ratio);
+    const qsizetype cost = std::max<qsizetype>(1, made.sizeInBytes() / 1024);
+    if (cost > cache.maxCost()) {
+        static QImage once; // too large to keep: drawn for this card only
+        once = std::move(made);
+        return once;
+    }
+    auto *kept = new QImage(std::move(made));
+    cache.insert(key, kept, cost);
+    return *kept;
 }
 
 // The elements of one label stacked at their places: left 0 for one that spans the label, else
@@ -43,21 +81,17 @@ void paintElements(QPainter &painter, QPointF origin, const QList<PositionedLabe
     measured = true;
 }
 
-// The label inside a capture boundary: the white rounded box with the elements on it.
+// The label inside a capture boundary: its elements over the card's white box. The capture's
+// own background is white, so the box need not be painted again here.
 class LabelCanvas : public QWidget
 {
 public:
-    explicit LabelCanvas(QList<PositionedLabelPrtWidget> elements) : m_elements(std::move(elements))
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent, false);
-    }
+    explicit LabelCanvas(QList<PositionedLabelPrtWidget> elements) : m_elements(std::move(elements)) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintWhiteBox(painter, QRectF(rect()));
         paintElements(painter, QPointF(0, 0), m_elements, m_measured);
     }
 
@@ -102,18 +136,11 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = labelBox();
         if (box.isEmpty())
             return;
-        // A soft shadow: a few faint rings growing out of the box, a little lower than it.
-        for (int ring = 3; ring >= 1; --ring) {
-            QPainterPath path;
-            path.addRoundedRect(box.adjusted(-ring, -ring + 1, ring, ring + 1), kCornerRadius + ring,
-                                kCornerRadius + ring);
-            painter.fillPath(path, QColor::fromRgba(kShadowColor));
-        }
-        paintWhiteBox(painter, box);
+        const QImage &background = cardBackground(box.size(), painter.device()->devicePixelRatioF());
+        painter.drawImage(QPointF(box.left() - kShadowRings, box.top() - kShadowRings), background);
         if (!m_boundary)
             paintElements(painter, box.topLeft(), m_elements, m_measured);
     }

@@ -1076,15 +1076,16 @@ ZXing::BarcodeFormat zxingFormat(CodeKind kind)
     return ZXing::BarcodeFormat::Code128;
 }
 
-// A generated code as drawn at one size in device pixels, or the writer's reason to refuse it.
+// A generated code, or the writer's reason to refuse its data. A linear code is one row of its
+// bars at the width it is drawn in device pixels, stretched to its height when drawn; a QR code is
+// one pixel per module, scaled up without smoothing. Both stay small enough to keep many.
 struct CodeImage
 {
     QImage image;
     QString error;
 };
 
-// The bars of a linear code, one flag per module; the writer's message when it refuses the data.
-CodeImage renderBarcode(const QString &data, CodeKind kind, QSize device)
+CodeImage renderBarcode(const QString &data, CodeKind kind, int deviceWidth)
 {
     CodeImage out;
     std::vector<bool> modules;
@@ -1102,78 +1103,72 @@ CodeImage renderBarcode(const QString &data, CodeKind kind, QSize device)
             out.error = QStringLiteral("invalid data");
         return out;
     }
-    if (modules.empty() || device.isEmpty())
+    if (modules.empty() || deviceWidth <= 0)
         return out;
-    out.image = QImage(device, QImage::Format_ARGB32_Premultiplied);
+    out.image = QImage(deviceWidth, 1, QImage::Format_ARGB32_Premultiplied);
     out.image.fill(Qt::transparent);
-    QPainter p(&out.image);
-    const double unit = double(device.width()) / double(modules.size());
-    size_t i = 0;
-    while (i < modules.size()) {
-        if (!modules[i]) {
-            ++i;
+    auto *line = reinterpret_cast<QRgb *>(out.image.scanLine(0));
+    // Each module's edges on whole device pixels, so bars of one width stay of one width.
+    const double unit = double(deviceWidth) / double(modules.size());
+    for (size_t i = 0; i < modules.size(); ++i) {
+        if (!modules[i])
             continue;
-        }
-        const size_t start = i;
-        while (i < modules.size() && modules[i])
-            ++i;
-        const int x0 = int(std::lround(double(start) * unit));
-        const int x1 = int(std::lround(double(i) * unit));
-        p.fillRect(QRect(x0, 0, std::max(x1 - x0, 1), device.height()), Qt::black);
+        const int x0 = int(std::lround(double(i) * unit));
+        const int x1 = std::max(int(std::lround(double(i + 1) * unit)), x0 + 1);
+        for (int x = x0; x < std::min(x1, deviceWidth); ++x)
+            line[x] = 0xFF000000;
     }
     return out;
 }
 
-CodeImage renderQr(const QString &data, int side)
+CodeImage renderQr(const QString &data)
 {
     CodeImage out;
     const PrintQr qr(data);
-    if (!qr.isValid() || side <= 0)
+    if (!qr.isValid())
         return out;
-    out.image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-    out.image.fill(Qt::transparent);
-    QPainter p(&out.image);
     const int n = qr.size();
-    const auto edge = [&](int i) { return int(std::lround(double(i) * side / n)); };
-    for (int y = 0; y < n; ++y)
+    out.image = QImage(n, n, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < n; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.image.scanLine(y));
         for (int x = 0; x < n; ++x)
-            if (qr.dark(x, y))
-                p.fillRect(QRect(edge(x), edge(y), edge(x + 1) - edge(x), edge(y + 1) - edge(y)), Qt::black);
+            line[x] = qr.dark(x, y) ? 0xFF000000 : 0x00000000;
+    }
     return out;
 }
 
-// Generated codes by data, kind and size: the cards of one label repeat the same codes.
-const CodeImage &cachedCode(const QString &data, CodeKind kind, QSize device)
+// Generated codes by data, kind and width: the cards of one label repeat the same codes, and a
+// list is drawn again after every change of quantities.
+const CodeImage &cachedCode(const QString &data, CodeKind kind, int deviceWidth)
 {
-    static QCache<QString, CodeImage> cache(64 * 1024); // cost in KiB
-    const QString key = QString::number(int(kind)) + u'|' + QString::number(device.width()) + u'x' +
-                        QString::number(device.height()) + u'|' + data;
+    static QCache<QString, CodeImage> cache(32 * 1024); // cost in KiB
+    // A QR code does not depend on the width it is drawn in.
+    const int width = kind == CodeKind::Qr ? 0 : deviceWidth;
+    const QString key = QString::number(int(kind)) + u'|' + QString::number(width) + u'|' + data;
     if (const CodeImage *hit = cache.object(key))
         return *hit;
-    auto *made = new CodeImage(kind == CodeKind::Qr ? renderQr(data, device.width()) : renderBarcode(data, kind, device));
-    const int cost = std::max(1, int(made->image.sizeInBytes() / 1024));
-    const CodeImage *kept = made;
-    if (!cache.insert(key, made, cost)) {
-        // Larger than the whole cache: drawn this once and not kept.
-        static CodeImage once;
-        once = kind == CodeKind::Qr ? renderQr(data, device.width()) : renderBarcode(data, kind, device);
+    CodeImage made = kind == CodeKind::Qr ? renderQr(data) : renderBarcode(data, kind, width);
+    const qsizetype cost = std::max<qsizetype>(1, made.image.sizeInBytes() / 1024);
+    if (cost > cache.maxCost()) {
+        static CodeImage once; // too large to keep: drawn this once
+        once = std::move(made);
         return once;
     }
+    auto *kept = new CodeImage(std::move(made));
+    cache.insert(key, kept, cost);
     return *kept;
 }
 
-// The size in device pixels that a box of logical size takes under the painter (1:1 without one).
-QSize deviceSize(const QPainter *painter, QSizeF logical)
+// The width in device pixels of a logical width under the painter (1:1 without one).
+int deviceWidth(const QPainter *painter, double logical)
 {
-    double sx = 1, sy = 1;
+    double sx = 1;
     if (painter) {
         const QTransform t = painter->deviceTransform();
         sx = std::hypot(t.m11(), t.m12());
-        sy = std::hypot(t.m21(), t.m22());
     }
     constexpr int kMaxSide = 8192;
-    return QSize(std::clamp(int(std::lround(logical.width() * sx)), 1, kMaxSide),
-                 std::clamp(int(std::lround(logical.height() * sy)), 1, kMaxSide));
+    return std::clamp(int(std::lround(logical * sx)), 1, kMaxSide);
 }
 
 void drawCode(QPainter &painter, const QRectF &box, const QImage &image)
@@ -1312,7 +1307,7 @@ QSizeF paintLabelField(QPainter *painter, QPointF topLeft, const LabelTemplateDa
             size.rheight() += hintHeight(f.title, side, kLabelHintPx);
         if (painter && side > 0) {
             const QRectF box(topLeft, QSizeF(side, side));
-            const CodeImage &code = cachedCode(data, CodeKind::Qr, deviceSize(painter, box.size()));
+            const CodeImage &code = cachedCode(data, CodeKind::Qr, 0);
             if (!code.image.isNull())
                 drawCode(*painter, box, code.image);
             if (caption)
@@ -1339,8 +1334,7 @@ QSizeF paintLabelField(QPainter *painter, QPointF topLeft, const LabelTemplateDa
                 drawHint(*painter, QRectF(topLeft, size), tt(QStringLiteral("货品无条码")), kLabelNoCodePx,
                          QColor::fromRgba(kLabelNoCodeColor));
         } else if (barW > 0) {
-            const QSize device = deviceSize(painter, QSizeF(barW, std::max(barH, 1.0)));
-            const CodeImage &code = cachedCode(data, barcodeKind(f.exValue), device);
+            const CodeImage &code = cachedCode(data, barcodeKind(f.exValue), deviceWidth(painter, barW));
             if (!code.error.isEmpty()) {
                 size = QSizeF(barW, std::max(barH, hintHeight(code.error, barW, kLabelHintPx)));
                 if (painter)
