@@ -2,13 +2,18 @@
 // barcodes and QR codes that read back, and the texts shown when a code cannot be drawn.
 #include "print/print_widgets.h"
 
+#include "model/print_label_model.h"
+#include "network/http_fixture.h"
+#include "services/image_utils.h"
 #include "support/eventually.h"
 #include "util/font_util.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <ZXing/ReadBarcode.h>
 
@@ -294,6 +299,103 @@ TEST_F(LabelElementTest, UnknownKindsAndZeroFactorsDrawNothing)
     LabelTemplateDataFields flat = element("text");
     flat.height = 0;
     EXPECT_FALSE(inkOf(painted(drawOf(flat, QStringLiteral("MMMM")))).any());
+}
+
+QByteArray pngOf(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+bool near(QRgb pixel, QRgb wanted, int tolerance = 3)
+{
+    return std::abs(qRed(pixel) - qRed(wanted)) <= tolerance && std::abs(qGreen(pixel) - qGreen(wanted)) <= tolerance &&
+           std::abs(qBlue(pixel) - qBlue(wanted)) <= tolerance;
+}
+
+bool hasNear(const QImage &image, QRgb wanted)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (near(image.pixel(x, y), wanted))
+                return true;
+    return false;
+}
+
+TEST_F(LabelElementTest, PicturesComeFromTheirBytesOrFileAndSayWhyWhenMissing)
+{
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("red.png"));
+    ASSERT_TRUE(red.save(file));
+    struct Case
+    {
+        const char *name;
+        QString value;
+        bool bytes;
+        QSizeF size;
+        QRgb shown; // the picture's colour, or the colour of the text that says why
+    };
+    const Case cases[] = {
+        {"bytes", QStringLiteral("goods/1/gone.png"), true, QSizeF(160, 80), 0xFFFF0000},
+        {"file", file, false, QSizeF(160, 80), 0xFFFF0000},
+        {"missing file", dir.filePath(QStringLiteral("gone.png")), false, QSizeF(160, 160), 0xFFFF3660},
+        {"nothing", QString(), false, QSizeF(160, 160), 0xFFCCCCCC},
+        // Painting fetches nothing: a stored picture without its bytes is shown as failed.
+        {"stored, not fetched", QStringLiteral("template/1/a.png"), false, QSizeF(160, 160), 0xFFFF3660},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelTemplateDataFields f = element("image");
+        f.width = 20;
+        f.value = c.value;
+        if (c.bytes)
+            setLabelImageBytes(f, pngOf(red));
+        const LabelElementDraw draw = drawOf(f, QString());
+        EXPECT_EQ(labelElementSize(draw), c.size);
+        EXPECT_TRUE(hasColour(painted(draw), c.shown));
+    }
+}
+
+TEST_F(LabelElementTest, SelectionColoursTextsAndCoversCodes)
+{
+    LabelTemplateDataFields text = element("text");
+    LabelElementDraw draw = drawOf(text, QStringLiteral("MMMM"));
+    draw.isSelect = true;
+    EXPECT_TRUE(hasColour(painted(draw), 0xFFFB7135));
+
+    LabelTemplateDataFields barcode = element("barcode");
+    barcode.width = 30;
+    barcode.height = 10;
+    LabelElementDraw code = drawOf(barcode, QStringLiteral("690123456787"));
+    EXPECT_FALSE(hasNear(painted(code), 0xFFFFCB7F));
+    code.isSelect = true;
+    // Orange at half opacity over the white between the bars.
+    EXPECT_TRUE(hasNear(painted(code), 0xFFFFCB7F));
+}
+
+// The editor's canvas shows a stored picture once it has been fetched, at its own aspect.
+class LabelPictureTest : public HttpFixture
+{
+};
+
+TEST_F(LabelPictureTest, StoredPictureIsFetchedAndTakesItsAspect)
+{
+    FontUtil::declareAssetFamily();
+    ImageUtils::clearNetCacheForTest();
+    server.setGate({});
+    serveGoodsPhotos();
+    LabelTemplateDataFields f = element("image");
+    f.width = 20;
+    f.value = QStringLiteral("goods/1/wide.png");
+    LabelPrtWidget widget(drawOf(f, QString()));
+    widget.show();
+    EXPECT_EVENTUALLY_EQ(widget.size(), QSize(160, 80));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("goods/1/wide.png")).size(), 1);
 }
 
 } // namespace
