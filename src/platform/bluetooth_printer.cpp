@@ -31,6 +31,10 @@ public:
     {
         return makeError(tt(QStringLiteral("本机不支持蓝牙打印")));
     }
+    Result<void> printLabel(const Json &, const QList<Json> &) override
+    {
+        return makeError(tt(QStringLiteral("本机不支持蓝牙打印")));
+    }
 };
 
 } // namespace

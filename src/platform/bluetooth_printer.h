@@ -21,11 +21,11 @@ struct BluetoothDevice
 };
 
 // The phone systems' Bluetooth receipt and label printers: scanning, the adapter, one connection
-// and the receipt call. Answers arrive as signals on the event loop; a connect never answers by
+// and the receipt and label calls. Answers arrive as signals on the event loop; a connect never answers by
 // its return, only by a later connection event.
 //
 // The desktop systems have no such backend. Theirs reports the adapter off, ends every connect in
-// a disconnected event and fails the receipt call, which are the paths callers already handle.
+// a disconnected event and fails the receipt and label calls, which are the paths callers already handle.
 class BluetoothPrinter : public QObject
 {
     Q_OBJECT
@@ -54,6 +54,10 @@ public:
     // Hands the receipt settings and the line maps to the connected printer. It returns before
     // anything is printed: the printer never answers. An error is the system's refusal.
     virtual Result<void> printReceipt(const Json &config, const QList<Json> &lines) = 0;
+    // Hands a label job to the connected label printer: the label size in millimetres ("width",
+    // "height", "gap") and the line maps, each label closed by its "copy" line. Like the receipt
+    // call it returns before anything is printed; an error is the system's refusal.
+    virtual Result<void> printLabel(const Json &config, const QList<Json> &lines) = 0;
 
     static BluetoothPrinter &instance();
     // Tests only: use this backend (not owned) until called again with nullptr.

@@ -342,7 +342,7 @@ TEST_F(MobilePrinterTest, FailDialogNamesThePrinterAndAnswersTheChoice)
 }
 
 // This system has no Bluetooth printing: the adapter reads off, a connect ends in a
-// disconnected event on a later turn, which clears the holder, and the receipt call fails.
+// disconnected event on a later turn, which clears the holder, and the receipt and label calls fail.
 TEST_F(MobilePrinterTest, TheSystemWithoutBluetoothAnswersThroughTheFailurePaths)
 {
     bt.reset();
@@ -361,8 +361,9 @@ TEST_F(MobilePrinterTest, TheSystemWithoutBluetoothAnswersThroughTheFailurePaths
     EXPECT_EVENTUALLY(!holder().isConnecting);
     EXPECT_EQ(events.size(), 1);
     EXPECT_FALSE(holder().bluetoothDevice);
-    const Result<void> printed = none.printReceipt(Json::object(), {});
-    EXPECT_FALSE(printed.ok());
-    EXPECT_FALSE(printed.error().message.isEmpty());
+    for (const Result<void> &printed : {none.printReceipt(Json::object(), {}), none.printLabel(Json::object(), {})}) {
+        EXPECT_FALSE(printed.ok());
+        EXPECT_FALSE(printed.error().message.isEmpty());
+    }
     QObject::disconnect(subscription);
 }

@@ -44,6 +44,14 @@ public:
             return makeError(receiptError);
         return {};
     }
+    Result<void> printLabel(const Json &config, const QList<Json> &lines) override
+    {
+        calls << QStringLiteral("printLabel");
+        labelJobs << Receipt{config, lines};
+        if (!labelError.isEmpty())
+            return makeError(labelError);
+        return {};
+    }
 
     // Events as the system would deliver them.
     void found(const QList<BluetoothDevice> &devices) { Q_EMIT scanResults(devices); }
@@ -63,7 +71,9 @@ public:
     Adapter adapter = Adapter::on;
     bool scanning = false;
     QString receiptError; // not empty: the receipt call fails with it
+    QString labelError;   // not empty: the label call fails with it
     QStringList calls;
     QList<BluetoothDevice> connected;
     QList<Receipt> receipts;
+    QList<Receipt> labelJobs; // the label calls, as config and lines
 };
