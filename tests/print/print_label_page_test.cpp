@@ -331,6 +331,13 @@ TEST_F(PrintLabelPageTest, ThreeLabelsShowTheirTemplateCountAndCards)
     EXPECT_EQ(find(QStringLiteral("printButton"))->size(), QSize(100, 100));
     EXPECT_FALSE(find(QStringLiteral("printerName")));
     shot(QStringLiteral("print_label_page"));
+
+    // A rebuild of the frame leaves one of everything: 2 + 3 cards, two of them captured.
+    page->rebuild();
+    QApplication::processEvents();
+    EXPECT_EQ(page->findChildren<QLabel *>(QStringLiteral("templateName")).size(), 1);
+    EXPECT_EQ(page->findChildren<WidgetsToImage *>().size(), 2);
+    EXPECT_EQ(text(QStringLiteral("templateName")), QStringLiteral("标准"));
 }
 
 TEST_F(PrintLabelPageTest, CommandModeSendsTheElementsOfEveryLabelWithAQuantity)
@@ -529,8 +536,16 @@ TEST_F(PrintLabelPageTest, TheExpandBoxRecountsAndRedrawsWithoutAsking)
 TEST_F(PrintLabelPageTest, TappingTheLabelsOpensTheEditorOnlyWithTheRight)
 {
     openPage(threeLabels());
-    Firm::data.modifyTemplate = false;
     QWidget *list = page->previewList()->viewport();
+    // A drag over the cards is no tap.
+    QTest::mousePress(list, Qt::LeftButton, {}, QPoint(20, 120));
+    QTest::mouseMove(list, QPoint(20, 60));
+    QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(20, 20));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(top(), page);
+
+    Firm::data.modifyTemplate = false;
     QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("你没有权限修改打印模板")));
     EXPECT_EQ(top(), page);
