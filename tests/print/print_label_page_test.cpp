@@ -396,6 +396,22 @@ TEST_F(PrintLabelPageTest, GraphicModeSendsOnePictureOfEachDesignWithItsCopies)
         }
 }
 
+// Leaving the page while its cards are being captured sends nothing.
+TEST_F(PrintLabelPageTest, LeavingDuringAGraphicPrintSendsNothing)
+{
+    Prefs::getInstance().putInt(QStringLiteral("labelPrintMode"), 1);
+    Prefs::getInstance().putInt(QStringLiteral("labelPrintPixelRatio"), 3);
+    rememberPrinter();
+    openPage(threeLabels());
+    bt.connection(BluetoothPrinter::Connection::connected);
+    press(QStringLiteral("printButton"));
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(depth() == 1);
+    // The run ends by closing its notice.
+    EXPECT_EVENTUALLY(ToastHost::toasts().isEmpty());
+    EXPECT_TRUE(bt.labelJobs.isEmpty());
+}
+
 TEST_F(PrintLabelPageTest, PressesWhileConnectingGiveTheToastThenTheDialogThenTheToast)
 {
     rememberPrinter();
