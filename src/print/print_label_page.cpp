@@ -64,6 +64,8 @@ const QColor kPreviewGround = QColor(0x55, 0x55, 0x55);
 // its vertical factor.
 constexpr int kWrapUnitDots = 12;
 constexpr int kWrapLineDots = 24;
+// How far a press may move and still be a tap.
+constexpr int kTapSlop = 10;
 
 // Runs a tap's action after its own event: the action may redraw what was tapped.
 std::function<void()> later(QObject *context, std::function<void()> action)
@@ -742,7 +744,9 @@ QList<QWidget *> PrintLabelPage::buildHeaderActions()
 void PrintLabelPage::buildFrame(bool again)
 {
     if (again) {
+        delete m_settings;
         delete m_area;
+        m_settings = nullptr;
         m_area = nullptr;
         m_cards.clear();
         m_keys.clear();
@@ -828,13 +832,13 @@ void PrintLabelPage::buildFrame(bool again)
     countBox->setObjectName(QStringLiteral("countButton"));
     auto *qtyRow = Row{flex(1, Column{m_expandBox, expandText}.emerge()), Space{8}, countBox}.emerge();
 
-    auto *settings = new QWidget;
-    auto *settingsColumn = new QVBoxLayout(settings);
+    m_settings = new QWidget;
+    auto *settingsColumn = new QVBoxLayout(m_settings);
     settingsColumn->setContentsMargins(0, 6, 0, 6);
     settingsColumn->setSpacing(6);
     for (QWidget *w : {templateRow, modeRow, qtyRow})
         settingsColumn->addWidget(card(w));
-    root->addWidget(settings);
+    root->addWidget(m_settings);
 
     // The preview.
     m_area = new QWidget;
@@ -949,11 +953,16 @@ bool PrintLabelPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_area && event->type() == QEvent::Resize) {
         placePrintButton();
+    } else if (event->type() == QEvent::MouseButtonPress && m_list && watched == m_list->viewport()) {
+        m_pressAt = static_cast<QMouseEvent *>(event)->position().toPoint();
     } else if (event->type() == QEvent::MouseButtonRelease) {
         auto *widget = qobject_cast<QWidget *>(watched);
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        const bool inside = widget && widget->rect().contains(mouse->position().toPoint());
-        if (inside && m_list && watched == m_list->viewport()) {
+        const QPoint at = mouse->position().toPoint();
+        const bool inside = widget && widget->rect().contains(at);
+        // A drag that scrolled the cards is no tap on them.
+        const bool tap = (at - m_pressAt).manhattanLength() < kTapSlop;
+        if (inside && tap && m_list && watched == m_list->viewport()) {
             QTimer::singleShot(0, this, [this] { editTemplate(); });
         } else if (inside && m_sheet &&
                    (watched->objectName() == QLatin1String("modeOption0") ||

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMetaObject>
+#include <QPoint>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -152,7 +153,9 @@ private:
     QLabel *m_modeButtonText = nullptr;
     ExCheckBox *m_expandBox = nullptr;
     SuperRichText *m_countText = nullptr;
+    QWidget *m_settings = nullptr;
     QWidget *m_area = nullptr;
+    QPoint m_pressAt; // where a press on the cards began
     QScrollArea *m_list = nullptr;
     QVBoxLayout *m_listColumn = nullptr;
     ExIconButton *m_printButton = nullptr;

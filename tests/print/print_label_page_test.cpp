@@ -331,6 +331,13 @@ TEST_F(PrintLabelPageTest, ThreeLabelsShowTheirTemplateCountAndCards)
     EXPECT_EQ(find(QStringLiteral("printButton"))->size(), QSize(100, 100));
     EXPECT_FALSE(find(QStringLiteral("printerName")));
     shot(QStringLiteral("print_label_page"));
+
+    // A rebuild of the frame leaves one of everything: 2 + 3 cards, two of them captured.
+    page->rebuild();
+    QApplication::processEvents();
+    EXPECT_EQ(page->findChildren<QLabel *>(QStringLiteral("templateName")).size(), 1);
+    EXPECT_EQ(page->findChildren<WidgetsToImage *>().size(), 2);
+    EXPECT_EQ(text(QStringLiteral("templateName")), QStringLiteral("标准"));
 }
 
 TEST_F(PrintLabelPageTest, CommandModeSendsTheElementsOfEveryLabelWithAQuantity)
@@ -387,6 +394,22 @@ TEST_F(PrintLabelPageTest, GraphicModeSendsOnePictureOfEachDesignWithItsCopies)
             const int grey = qGray(picture.pixel(x, y));
             ASSERT_TRUE(grey == 0 || grey == 255) << x << "," << y;
         }
+}
+
+// Leaving the page while its cards are being captured sends nothing.
+TEST_F(PrintLabelPageTest, LeavingDuringAGraphicPrintSendsNothing)
+{
+    Prefs::getInstance().putInt(QStringLiteral("labelPrintMode"), 1);
+    Prefs::getInstance().putInt(QStringLiteral("labelPrintPixelRatio"), 3);
+    rememberPrinter();
+    openPage(threeLabels());
+    bt.connection(BluetoothPrinter::Connection::connected);
+    press(QStringLiteral("printButton"));
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(depth() == 1);
+    // The run ends by closing its notice.
+    EXPECT_EVENTUALLY(ToastHost::toasts().isEmpty());
+    EXPECT_TRUE(bt.labelJobs.isEmpty());
 }
 
 TEST_F(PrintLabelPageTest, PressesWhileConnectingGiveTheToastThenTheDialogThenTheToast)
@@ -529,8 +552,16 @@ TEST_F(PrintLabelPageTest, TheExpandBoxRecountsAndRedrawsWithoutAsking)
 TEST_F(PrintLabelPageTest, TappingTheLabelsOpensTheEditorOnlyWithTheRight)
 {
     openPage(threeLabels());
-    Firm::data.modifyTemplate = false;
     QWidget *list = page->previewList()->viewport();
+    // A drag over the cards is no tap.
+    QTest::mousePress(list, Qt::LeftButton, {}, QPoint(20, 120));
+    QTest::mouseMove(list, QPoint(20, 60));
+    QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(20, 20));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(top(), page);
+
+    Firm::data.modifyTemplate = false;
     QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("你没有权限修改打印模板")));
     EXPECT_EQ(top(), page);
