@@ -165,3 +165,28 @@ QCoro::Task<QList<LabelGoods>> PrintLabelModel::buildGoodsLabel(qint64 goodsId)
     }
     co_return labels;
 }
+
+// The bytes travel in the element's JSON as base64 text, so that an element written out and read
+// back keeps them.
+std::optional<QByteArray> labelImageBytes(const LabelTemplateDataFields &field)
+{
+    if (!field.imageBytes || !field.imageBytes->is_string())
+        return std::nullopt;
+    const std::string &text = field.imageBytes->get_ref<const std::string &>();
+    if (text.empty())
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
+                                                  QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return std::nullopt;
+    return decoded.decoded;
+}
+
+void setLabelImageBytes(LabelTemplateDataFields &field, std::optional<QByteArray> bytes)
+{
+    if (!bytes || bytes->isEmpty()) {
+        field.imageBytes.reset();
+        return;
+    }
+    field.imageBytes = Json(bytes->toBase64().toStdString());
+}
