@@ -20,6 +20,7 @@
 #include <memory>
 
 class LabelTemplatePanel;
+class LabelDragLayer;
 class MousePanScrollView;
 class QLineEdit;
 class QVBoxLayout;
@@ -91,6 +92,7 @@ protected:
 
 private:
     friend class LabelCanvasItem;
+    friend class LabelDragLayer;
 
     void calcTemplateSize();
     void scheduleRedraw();
@@ -109,7 +111,8 @@ private:
     QCoro::Task<void> saveLabelTemplate();
     void deleteSelected();
     void tapElement(qsizetype index);
-    void dropElement(qsizetype index, QPoint globalTopLeft);
+    // topLeft: the dragged copy's corner in the page's coordinates.
+    void dropElement(qsizetype index, QPoint topLeft);
     void appendElement(LabelTemplateDataFields field, bool select);
     LabelTemplateDataFields newElement() const;
 
@@ -136,6 +139,7 @@ private:
     QPointer<LabelTemplatePanel> m_panel;
     QPointer<QLineEdit> m_nameEditor;
     QList<QPointer<QWidget>> m_items;
+    QPointer<LabelDragLayer> m_dragLayer;
 };
 
 Q_DECLARE_METATYPE(LabelTemplatePage::Args)
