@@ -326,8 +326,10 @@ TEST_F(LabelTemplatePageTest, AddSheetBuildsElements)
     for (int round = 0; round < 2; ++round) {
         press(QStringLiteral("labelAddButton"));
         EXPECT_EVENTUALLY(allShown(QStringLiteral("catalogueItem")).size() == 7);
-        if (round == 0)
+        if (round == 0) {
+            shotPage(QStringLiteral("editor_add_sheet"));
             dismissSheet();
+        }
     }
     EXPECT_EQ(int(startedTo(QStringLiteral("other/template/label/field"))), 2);
     QList<QWidget *> cells = allShown(QStringLiteral("catalogueItem"));
@@ -550,8 +552,11 @@ TEST_F(LabelTemplatePageTest, BarcodeAndQrPanels)
     Field qr = element("qrcode", 20, 2);
     qr.value = QStringLiteral("old");
     qr.width = 20;
+    Field image = element("image", 30, 1);
+    image.value = QStringLiteral("template/123/old.png");
+    image.width = 10;
     // A label lower than the barcode height slider's least value.
-    open(labelOf(40, 3, {barcode, qr}));
+    open(labelOf(40, 3, {barcode, qr, image}));
     selectAt(0);
     shotPage(QStringLiteral("editor_barcode_selected"));
 
@@ -571,6 +576,15 @@ TEST_F(LabelTemplatePageTest, BarcodeAndQrPanels)
     selectAt(1);
     click(qobject_cast<ClickItem *>(anyShown(QStringLiteral("scanRow")))->valueArea());
     EXPECT_EVENTUALLY(tmpl->fields[1].value.isEmpty());
+
+    // The upload row gives the image the picked file, stored only at the next save.
+    picked = QStringLiteral("/tmp/h2_pick.png");
+    QImage(4, 4, QImage::Format_RGB32).save(picked);
+    selectAt(2);
+    click(qobject_cast<ClickItem *>(anyShown(QStringLiteral("uploadRow")))->valueArea());
+    EXPECT_EVENTUALLY(tmpl->fields[2].value == picked);
+    EXPECT_EQ(startedTo(QStringLiteral("other/cos/delete")), 0);
+    QFile::remove(picked);
 }
 
 } // namespace
