@@ -208,6 +208,20 @@ private:
 
 namespace {
 
+// A catalogue cell: 2.8 times as wide as high.
+class CatalogueCell : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return qRound(width / 2.8); }
+    QSize sizeHint() const override
+    {
+        const QSize s = QPushButton::sizeHint();
+        return {s.width(), heightForWidth(s.width())};
+    }
+};
+
 QWidget *captionButton(int glyph, const QString &text, std::function<void()> onPressed)
 {
     return new ExIconButton({.icon = glyph,
@@ -948,12 +962,12 @@ QCoro::Task<void> LabelTemplatePage::addLabel()
     const LabelGoods goods = m_args.goods;
     for (qsizetype i = 0; i < m_fieldList.size(); ++i) {
         const LabelFieldData item = m_fieldList[i];
-        auto *cell = new QPushButton(item.title);
+        auto *cell = new CatalogueCell(item.title);
         cell->setObjectName(QStringLiteral("catalogueItem"));
-        QFont f = cell->font();
-        f.setPixelSize(14);
-        cell->setFont(f);
-        cell->setMinimumHeight(36);
+        cell->setFont(sysFont(13.6));
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        cell->setSizePolicy(policy);
         QObject::connect(cell, &QPushButton::clicked, sheet, [self, close, item, goods] {
             if (!self)
                 return;

@@ -588,3 +588,37 @@ TEST_F(LabelTemplatePageTest, BarcodeAndQrPanels)
 }
 
 } // namespace
+
+namespace {
+
+// The phone layout: the editor is a page of its own with its title bar, the canvas fitted to
+// the phone's width.
+class LabelTemplatePhoneTest : public PhoneScreenFixture
+{
+};
+
+TEST_F(LabelTemplatePhoneTest, EditorIsAFullPage)
+{
+    auto tmpl = std::make_shared<LabelTemplateData>(labelOf(40, 30, {element("text")}));
+    tmpl->fields[0].value = QStringLiteral("Phone");
+    auto run = [](LabelTemplatePage::Args args) -> QCoro::Task<void> {
+        co_await Routes::inst().to<LabelTemplatePage>(args);
+    };
+    run({tmpl, {}});
+    LabelTemplatePage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<LabelTemplatePage *>(phoneTop())) != nullptr && page->canvas() &&
+                      page->canvas()->width() > 100);
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->appBar(), nullptr);
+    QWidget *body = page->findChild<QWidget *>(QStringLiteral("labelEditorBody"));
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(page->canvas()->width(), qRound(labelCanvasSize(body->width(), body->height(), 40, 30).tempWidth));
+    page->selectElement(0);
+    EXPECT_EVENTUALLY(page->panel() != nullptr);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QDir().mkpath(QStringLiteral("/tmp/h2"));
+    root()->grab().save(QStringLiteral("/tmp/h2/editor_phone.png"));
+}
+
+} // namespace
