@@ -691,10 +691,10 @@ void LabelTemplatePage::deleteSelected()
     if (m_selected < 0 || m_selected >= fields.size())
         return;
     const LabelTemplateDataFields &f = fields[m_selected];
-    if (isType(f, "image") && f.value.startsWith(QLatin1String("template/"))) {
-        // Started and left to finish on its own; a failure leaves only an unused object.
-        [](QString key) -> QCoro::Task<void> { co_await TencentCos::instance().remove({key}); }(f.value);
-    }
+    // Only the firm's own stored pictures; the shipped ones stay. Not awaited: a failure leaves
+    // only an unused object.
+    if (isType(f, "image") && f.value.startsWith(QLatin1String("template/")))
+        TencentCos::instance().remove({f.value});
     fields.removeAt(m_selected);
     m_selected = -1;
     scheduleRedraw();
@@ -1148,7 +1148,7 @@ QCoro::Task<void> LabelTemplatePage::saveLabelTemplate()
         files << img;
     }
     if (!files.isEmpty())
-        ImageUtils::upLoadFileList(files);
+        ImageUtils::upLoadFileList(files); // not awaited
     uiToast(tt(QStringLiteral("模板保存成功!")));
     Routes::inst().back(QVariant(true));
 }

@@ -19,7 +19,6 @@
 
 #include <memory>
 
-class LabelTemplatePanel;
 class LabelDragLayer;
 class MousePanScrollView;
 class QLineEdit;
@@ -92,7 +91,6 @@ protected:
 
 private:
     friend class LabelCanvasItem;
-    friend class LabelDragLayer;
 
     void calcTemplateSize();
     void scheduleRedraw();
