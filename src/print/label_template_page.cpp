@@ -957,7 +957,10 @@ QCoro::Task<void> LabelTemplatePage::addLabel()
     divider->addWidget(line(), 1);
     column->addLayout(divider);
 
-    auto *grid = new QGridLayout;
+    // The catalogue scrolls with the sheet's room, so a long one stays reachable.
+    auto *gridBox = new QWidget;
+    auto *grid = new QGridLayout(gridBox);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(5);
     const LabelGoods goods = m_args.goods;
     for (qsizetype i = 0; i < m_fieldList.size(); ++i) {
@@ -986,8 +989,15 @@ QCoro::Task<void> LabelTemplatePage::addLabel()
         });
         grid->addWidget(cell, int(i / 3), int(i % 3));
     }
-    column->addLayout(grid);
-    column->addStretch(1);
+    // As tall as the cells need across the sheet (the window's width less the padding), within
+    // three quarters of the body less the buttons and the caption (about 100 px), scrolling beyond.
+    auto *gridScroll = new MousePanScrollView(gridBox);
+    const int rows = int((m_fieldList.size() + 2) / 3);
+    const double cellWidth = (window()->width() - 16 - 10) / 3.0;
+    const int wanted = rows == 0 ? 0 : int(std::ceil(rows * cellWidth / 2.8 + (rows - 1) * 5));
+    gridScroll->setFixedHeight(qMin(wanted, qMax(100, int(m_formHeight * 3 / 4) - 100)));
+    gridScroll->setObjectName(QStringLiteral("catalogueGrid"));
+    column->addWidget(gridScroll, 1);
     co_await showBottomWidget(sheet);
 }
 
