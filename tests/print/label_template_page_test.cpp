@@ -6,6 +6,7 @@
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/list/list_sheet.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/slider/slider_bar.h"
 #include "widgets/slider/slider_bar_vert.h"
@@ -410,6 +411,41 @@ TEST_F(LabelTemplatePageTest, AddSheetBuildsElements)
     EXPECT_EQ(page()->elementWidgets().size(), 6);
 }
 
+TEST_F(LabelTemplatePageTest, QrCodeTakesAtMostFiveFieldsAndDismissedDialogsCreateNothing)
+{
+    Json six = Json::array();
+    for (const char *e : {"name", "code", "barcode", "spec_name", "color_name", "size_name"})
+        six.push_back(Json{{"title", e}, {"entity", e}});
+    server.onJson("GET", "other/template/label/field", ok(six));
+    open(labelOf(40, 30));
+
+    // Dismissed source dialogs add nothing (the editor's own window is a route too).
+    const qsizetype routes = DialogRoute::openRoutes().size();
+    for (const char *button : {"addBarcode", "addQrCode"}) {
+        press(QStringLiteral("labelAddButton"));
+        press(QString::fromLatin1(button));
+        EXPECT_EVENTUALLY(anyShown(QStringLiteral("customDialog")) != nullptr);
+        dismissSheet(); // the dialog
+        dismissSheet(); // the add sheet
+        EXPECT_EVENTUALLY(DialogRoute::openRoutes().size() == routes);
+    }
+    EXPECT_TRUE(tmpl->fields.isEmpty());
+
+    press(QStringLiteral("labelAddButton"));
+    press(QStringLiteral("addQrCode"));
+    press(QStringLiteral("qrChooseFields"));
+    for (const char *title : {"size_name", "name", "code", "barcode", "spec_name", "color_name"})
+        pressText(QStringLiteral("qrField"), QString::fromLatin1(title));
+    EXPECT_TRUE(toastTexts().contains(QStringLiteral("最多选择5个字段")));
+    // Unchoosing one frees a place.
+    pressText(QStringLiteral("qrField"), QStringLiteral("code"));
+    pressText(QStringLiteral("qrField"), QStringLiteral("color_name"));
+    press(QStringLiteral("qrFieldsSave"));
+    EXPECT_EVENTUALLY(tmpl->fields.size() == 1);
+    EXPECT_EQ(tmpl->fields[0].title, QStringLiteral("size_name name barcode spec_name color_name"));
+    EXPECT_EQ(tmpl->fields[0].entity, std::optional<QString>(QStringLiteral("size_name,name,barcode,spec_name,color_name")));
+}
+
 TEST_F(LabelTemplatePageTest, SaveGivesPicturesTheirKeysOnlyOnSuccess)
 {
     picked = QDir::temp().filePath(QStringLiteral("h2_logo.png"));
@@ -571,6 +607,19 @@ TEST_F(LabelTemplatePageTest, BarcodeAndQrPanels)
 
     click(qobject_cast<ItemSwitch *>(anyShown(QStringLiteral("barcodeTextSwitch")))->fswitch());
     EXPECT_EQ(tmpl->fields[0].bold, 1);
+
+    // The type is chosen from a sheet; the row shows it.
+    click(qobject_cast<ClickItem *>(anyShown(QStringLiteral("barcodeTypeRow")))->valueArea());
+    ShowListWidget *sheet = nullptr;
+    EXPECT_EVENTUALLY([&] {
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *l = qobject_cast<ShowListWidget *>(w); l && l->isVisible() && l->items().size() == 6)
+                sheet = l;
+        return sheet != nullptr;
+    }());
+    ASSERT_NE(sheet, nullptr);
+    click(sheet->items()[1]);
+    EXPECT_EVENTUALLY(tmpl->fields[0].exValue == std::optional<QString>(QStringLiteral("EAN13")));
 
     // On the desktop the scan gives the empty text, which is taken.
     selectAt(1);
