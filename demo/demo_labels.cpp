@@ -58,10 +58,10 @@ Json standardTemplate()
 // the goods photo and the bill's custom fields itself.
 Json catalogue(qint64 firmId)
 {
-    const char *const items[][2] = {{"品名", "name"},          {"货号", "code"},          {"条码", "barcode"},
-                                    {"规格", "spec_name"},     {"颜色", "color_name"},    {"尺码", "size_name"},
-                                    {"单位", "unit_name"},     {"零售价", "price"},       {"批次", "batch_code"},
-                                    {"生产日期", "prod_date"}, {"保质期", "exp_days"},    {"到期日期", "exp_date"},
+    const char *const items[][2] = {{"品名", "name"},          {"货号", "code"},       {"条码", "barcode"},
+                                    {"规格", "spec_name"},     {"颜色", "color_name"}, {"尺码", "size_name"},
+                                    {"单位", "unit_name"},     {"零售价", "price"},    {"批次", "batch_code"},
+                                    {"生产日期", "prod_date"}, {"保质期", "exp_days"}, {"到期日期", "exp_date"},
                                     {"备注", "comment"},       {"描述", "description"}};
     Json out = Json::array();
     for (const auto &item : items)

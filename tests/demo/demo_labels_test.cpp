@@ -118,15 +118,16 @@ TEST_F(DemoLabelsTest, EachFirmStartsWithTheStandardTemplateAndReadsTheCatalogue
     EXPECT_EQ(standard.fields[0].title, "品名：");
     EXPECT_EQ(standard.fields[1].fieldTitle, "零售价");
 
-    const auto fields = QCoro::waitFor(apiRequest<LabelFieldEntity>(Method::GET, QStringLiteral("other/template/label/field")));
+    const auto fields =
+        QCoro::waitFor(apiRequest<LabelFieldEntity>(Method::GET, QStringLiteral("other/template/label/field")));
     ASSERT_TRUE(fields.ok);
     QStringList catalogue;
     for (const LabelFieldData &f : dataList(fields))
         catalogue << f.sourceTitle + u'=' + f.entity.value_or(QString());
-    EXPECT_EQ(catalogue, (QStringList{"品名=name", "货号=code", "条码=barcode", "规格=spec_name", "颜色=color_name",
-                                      "尺码=size_name", "单位=unit_name", "零售价=price", "批次=batch_code",
-                                      "生产日期=prod_date", "保质期=exp_days", "到期日期=exp_date", "备注=comment",
-                                      "描述=description"}));
+    EXPECT_EQ(catalogue,
+              (QStringList{"品名=name", "货号=code", "条码=barcode", "规格=spec_name", "颜色=color_name",
+                           "尺码=size_name", "单位=unit_name", "零售价=price", "批次=batch_code", "生产日期=prod_date",
+                           "保质期=exp_days", "到期日期=exp_date", "备注=comment", "描述=description"}));
 
     // The other firm has its own standard template; what one firm does the other does not see.
     ASSERT_TRUE(send(Method::POST, QStringLiteral("other/template/label/copy"), Json{{"id", *standard.id}}));
@@ -179,7 +180,8 @@ TEST_F(DemoLabelsTest, TemplatesArePutListedByIdCopiedAndDeletedAndOutliveAResta
     negative["width"] = -1;
     EXPECT_FALSE(send(Method::PUT, kList, negative));
 
-    const std::optional<qint64> copy = send(Method::POST, QStringLiteral("other/template/label/copy"), Json{{"id", *id}});
+    const std::optional<qint64> copy =
+        send(Method::POST, QStringLiteral("other/template/label/copy"), Json{{"id", *id}});
     ASSERT_TRUE(copy && *copy != *id);
     EXPECT_EQ(names(list(Json{{"id", *copy}})), QStringList{"吊牌（大）-副本"});
 
