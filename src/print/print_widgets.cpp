@@ -1,5 +1,6 @@
 #include "print/print_widgets.h"
 
+#include "model/print_label_model.h"
 #include "print/pdf_fonts.h"
 #include "print/print_qr.h"
 #include "print/table_char.h"
@@ -8,6 +9,7 @@
 #include "util/translate.h"
 
 #include <QBuffer>
+#include <QCache>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -16,7 +18,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTextLayout>
 #include <QVarLengthArray>
+
+#include <ZXing/BarcodeFormat.h>
+#include <ZXing/BitMatrix.h>
+#include <ZXing/MultiFormatWriter.h>
 
 #include <algorithm>
 #include <cmath>
@@ -861,29 +868,49 @@ bool isStoredAddress(const QString &address)
 
 } // namespace
 
+TemplateImageSource templateImageSource(const QString &address, const std::optional<QByteArray> &bytes)
+{
+    TemplateImageSource source;
+    const auto broken = [&source] {
+        source.message = tt(QStringLiteral("图片已失效"));
+        source.messageColor = QColor::fromRgba(kBrokenImageColor);
+    };
+    if (bytes && !bytes->isEmpty()) {
+        source.image = printPicture(bytes);
+    } else if (address.isEmpty()) {
+        source.message = tt(QStringLiteral("无图片可显示"));
+        source.messageColor = QColor::fromRgba(kNoImageColor);
+    } else if (isStoredAddress(address)) {
+        source.stored = true;
+    } else if (QFileInfo::exists(address)) {
+        if (!source.image.load(address))
+            broken();
+    } else {
+        source.message = tt(QStringLiteral("原本地图片已丢失，要更换图片，请点左下角先删除，再新增"));
+        source.messageColor = QColor::fromRgba(kBrokenImageColor);
+    }
+    return source;
+}
+
+TemplateImageSource TemplateImageSource::failedLoad()
+{
+    TemplateImageSource source;
+    source.message = tt(QStringLiteral("图片已失效"));
+    source.messageColor = QColor::fromRgba(kBrokenImageColor);
+    return source;
+}
+
 PrtTemplateImage::PrtTemplateImage(QString address, double width, double height, std::optional<QByteArray> bytes,
                                    Qt::Alignment alignment, QWidget *parent)
     : QWidget(parent), m_address(std::move(address)), m_width(width), m_height(height), m_alignment(alignment)
 {
     setFixedSize(int(std::ceil(std::max(width, 0.0))), int(std::ceil(std::max(height, 0.0))));
-    const auto broken = [this] {
-        m_message = tt(QStringLiteral("图片已失效"));
-        m_messageColor = QColor::fromRgba(kBrokenImageColor);
-    };
-    if (bytes && !bytes->isEmpty()) {
-        m_image.loadFromData(*bytes);
-    } else if (m_address.isEmpty()) {
-        m_message = tt(QStringLiteral("无图片可显示"));
-        m_messageColor = QColor::fromRgba(kNoImageColor);
-    } else if (isStoredAddress(m_address)) {
+    TemplateImageSource source = templateImageSource(m_address, bytes);
+    m_image = std::move(source.image);
+    m_message = std::move(source.message);
+    m_messageColor = source.messageColor;
+    if (source.stored)
         load(m_address);
-    } else if (QFileInfo::exists(m_address)) {
-        if (!m_image.load(m_address))
-            broken();
-    } else {
-        m_message = tt(QStringLiteral("原本地图片已丢失，要更换图片，请点左下角先删除，再新增"));
-        m_messageColor = QColor::fromRgba(kBrokenImageColor);
-    }
 }
 
 QCoro::Task<void> PrtTemplateImage::load(QString url)
@@ -897,8 +924,9 @@ QCoro::Task<void> PrtTemplateImage::load(QString url)
     if (bytes)
         image.loadFromData(*bytes);
     if (image.isNull()) {
-        self->m_message = tt(QStringLiteral("图片已失效"));
-        self->m_messageColor = QColor::fromRgba(kBrokenImageColor);
+        const TemplateImageSource failed = TemplateImageSource::failedLoad();
+        self->m_message = failed.message;
+        self->m_messageColor = failed.messageColor;
     } else {
         self->m_image = std::move(image);
     }
@@ -926,4 +954,482 @@ void PrtTemplateImage::paintEvent(QPaintEvent *)
     painter.setFont(f);
     painter.setPen(m_messageColor);
     painter.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, m_message);
+}
+
+// ---- Goods label elements
+
+namespace {
+
+// Colours and sizes of the label elements as printed.
+constexpr QRgb kLabelTextColor = 0xFF333333;
+constexpr QRgb kLabelSelectedTextColor = 0xFFFB7135;
+constexpr QRgb kLabelHintColor = 0xFFA5A5A5;  // QR captions, refused barcode data
+constexpr QRgb kLabelNoCodeColor = 0xFFFFE6EB; // "no barcode"
+constexpr QRgb kLabelSelectLayer = 0x80FF9800; // orange at half opacity over a selected code or image
+constexpr double kLabelFontMm = 2.74;          // text height at factor 1
+constexpr double kLabelHintPx = 10;
+constexpr double kLabelNoCodePx = 12;
+constexpr double kDefaultBarMm = 28; // a barcode of width 0
+// Texts are shaped at this pixel size and scaled to theirs, so that a layout does not depend on
+// the device and sizes need not be whole pixels.
+constexpr double kRefPx = 100;
+
+QFont labelRefFont(const QString &family, bool bold)
+{
+    QFont f;
+    f.setFamilies({family});
+    f.setPixelSize(int(kRefPx));
+    f.setWeight(bold ? QFont::Bold : QFont::Normal);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+
+// One line of text at px pixels, drawn centred horizontally in box (or as flags says) and
+// vertically in the box's height.
+void drawScaledLine(QPainter &painter, const QRectF &box, const QString &text, double px, QColor color,
+                    const QString &family, bool bold = false)
+{
+    if (text.isEmpty() || px <= 0)
+        return;
+    const double k = px / kRefPx;
+    const QFont font = labelRefFont(family, bold);
+    const QFontMetricsF fm(font);
+    const double w = fm.horizontalAdvance(text) * k;
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.translate(box.left() + (box.width() - w) / 2, box.top() + (box.height() - fm.height() * k) / 2);
+    painter.scale(k, k);
+    painter.drawText(QPointF(0, fm.ascent()), text);
+    painter.restore();
+}
+
+double scaledLineHeight(double px, const QString &family)
+{
+    return QFontMetricsF(labelRefFont(family, false)).height() * px / kRefPx;
+}
+
+// A short hint text at a whole pixel size, wrapped in box.
+void drawHint(QPainter &painter, const QRectF &box, const QString &text, double px, QColor color,
+              Qt::Alignment align = Qt::AlignCenter)
+{
+    QFont f;
+    f.setFamilies({FontUtil::previewFamily()});
+    f.setPixelSize(int(px));
+    painter.save();
+    painter.setFont(f);
+    painter.setPen(color);
+    painter.drawText(box, int(align) | Qt::TextWordWrap, text);
+    painter.restore();
+}
+
+double hintHeight(const QString &text, double width, double px)
+{
+    QFont f;
+    f.setFamilies({FontUtil::previewFamily()});
+    f.setPixelSize(int(px));
+    const QFontMetricsF fm(f);
+    if (width <= 0)
+        return fm.height();
+    return fm.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text).height();
+}
+
+// ---- Codes
+
+enum class CodeKind { Qr, Code128, Ean13, Code39, Code93, UpcA, Itf };
+
+CodeKind barcodeKind(const std::optional<QString> &name)
+{
+    const QString n = name.value_or(QString());
+    if (n == u"EAN13")
+        return CodeKind::Ean13;
+    if (n == u"39")
+        return CodeKind::Code39;
+    if (n == u"93")
+        return CodeKind::Code93;
+    if (n == u"UPCA")
+        return CodeKind::UpcA;
+    if (n == u"ITF")
+        return CodeKind::Itf;
+    return CodeKind::Code128; // "CODE128" and every name not known
+}
+
+ZXing::BarcodeFormat zxingFormat(CodeKind kind)
+{
+    switch (kind) {
+    case CodeKind::Qr:
+        return ZXing::BarcodeFormat::QRCode;
+    case CodeKind::Ean13:
+        return ZXing::BarcodeFormat::EAN13;
+    case CodeKind::Code39:
+        return ZXing::BarcodeFormat::Code39;
+    case CodeKind::Code93:
+        return ZXing::BarcodeFormat::Code93;
+    case CodeKind::UpcA:
+        return ZXing::BarcodeFormat::UPCA;
+    case CodeKind::Itf:
+        return ZXing::BarcodeFormat::ITF;
+    case CodeKind::Code128:
+        break;
+    }
+    return ZXing::BarcodeFormat::Code128;
+}
+
+// A generated code, or the writer's reason to refuse its data. A linear code is one row of its
+// bars at the width it is drawn in device pixels, stretched to its height when drawn; a QR code is
+// one pixel per module, scaled up without smoothing. Both stay small enough to keep many.
+struct CodeImage
+{
+    QImage image;
+    QString error;
+};
+
+CodeImage renderBarcode(const QString &data, CodeKind kind, int deviceWidth)
+{
+    CodeImage out;
+    std::vector<bool> modules;
+    try {
+        ZXing::MultiFormatWriter writer(zxingFormat(kind));
+        writer.setMargin(0);
+        const ZXing::BitMatrix matrix = writer.encode(data.toStdWString(), 0, 0);
+        const int row = matrix.height() / 2;
+        modules.reserve(size_t(matrix.width()));
+        for (int x = 0; x < matrix.width(); ++x)
+            modules.push_back(matrix.get(x, row));
+    } catch (const std::exception &e) {
+        out.error = QString::fromUtf8(e.what());
+        if (out.error.isEmpty())
+            out.error = QStringLiteral("invalid data");
+        return out;
+    }
+    if (modules.empty() || deviceWidth <= 0)
+        return out;
+    out.image = QImage(deviceWidth, 1, QImage::Format_ARGB32_Premultiplied);
+    out.image.fill(Qt::transparent);
+    auto *line = reinterpret_cast<QRgb *>(out.image.scanLine(0));
+    // Each module's edges on whole device pixels, so bars of one width stay of one width.
+    const double unit = double(deviceWidth) / double(modules.size());
+    for (size_t i = 0; i < modules.size(); ++i) {
+        if (!modules[i])
+            continue;
+        const int x0 = int(std::lround(double(i) * unit));
+        const int x1 = std::max(int(std::lround(double(i + 1) * unit)), x0 + 1);
+        for (int x = x0; x < std::min(x1, deviceWidth); ++x)
+            line[x] = 0xFF000000;
+    }
+    return out;
+}
+
+CodeImage renderQr(const QString &data)
+{
+    CodeImage out;
+    const PrintQr qr(data);
+    if (!qr.isValid())
+        return out;
+    const int n = qr.size();
+    out.image = QImage(n, n, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < n; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.image.scanLine(y));
+        for (int x = 0; x < n; ++x)
+            line[x] = qr.dark(x, y) ? 0xFF000000 : 0x00000000;
+    }
+    return out;
+}
+
+// Generated codes by data, kind and width: the cards of one label repeat the same codes, and a
+// list is drawn again after every change of quantities.
+const CodeImage &cachedCode(const QString &data, CodeKind kind, int deviceWidth)
+{
+    static QCache<QString, CodeImage> cache(32 * 1024); // cost in KiB
+    // A QR code does not depend on the width it is drawn in.
+    const int width = kind == CodeKind::Qr ? 0 : deviceWidth;
+    const QString key = QString::number(int(kind)) + u'|' + QString::number(width) + u'|' + data;
+    if (const CodeImage *hit = cache.object(key))
+        return *hit;
+    CodeImage made = kind == CodeKind::Qr ? renderQr(data) : renderBarcode(data, kind, width);
+    const qsizetype cost = std::max<qsizetype>(1, made.image.sizeInBytes() / 1024);
+    if (cost > cache.maxCost()) {
+        static CodeImage once; // too large to keep: drawn this once
+        once = std::move(made);
+        return once;
+    }
+    auto *kept = new CodeImage(std::move(made));
+    cache.insert(key, kept, cost);
+    return *kept;
+}
+
+// The width in device pixels of a logical width under the painter (1:1 without one).
+int deviceWidth(const QPainter *painter, double logical)
+{
+    double sx = 1;
+    if (painter) {
+        const QTransform t = painter->deviceTransform();
+        sx = std::hypot(t.m11(), t.m12());
+    }
+    constexpr int kMaxSide = 8192;
+    return std::clamp(int(std::lround(logical * sx)), 1, kMaxSide);
+}
+
+void drawCode(QPainter &painter, const QRectF &box, const QImage &image)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(box, image);
+    painter.restore();
+}
+
+// ---- Text-like elements
+
+// Lays out a text-like element and paints it when painter is given; answers the element's size.
+QSizeF labelText(QPainter *painter, QPointF topLeft, const LabelTemplateDataFields &f, double scale, double width,
+                 bool isSelect, const QString &data, double *textWidth)
+{
+    const double px = kLabelFontMm * scale;
+    const double wf = f.width, hf = f.height;
+    // The box: the whole label, the label right of x, or none (the text's own width).
+    std::optional<double> box;
+    if (f.spaceBetween == 1)
+        box = width;
+    else if (f.wrap == 1)
+        box = width - double(f.x) * scale;
+    if (px <= 0) {
+        if (textWidth)
+            *textWidth = 0;
+        return QSizeF(std::max(box.value_or(0), 0.0), 0);
+    }
+    const double k = px / kRefPx;
+    // Laid out in the width that stays inside the box once stretched, so a widened text still
+    // breaks (or stops) at the box's edge instead of running off the label.
+    std::optional<double> room;
+    if (box)
+        room = wf > 0 ? std::max(*box, 0.0) / (k * wf) : 0.0;
+
+    const QFont font = labelRefFont(FontUtil::previewFamily(), f.bold == 1);
+    // A line break of the text starts a new line (of which one-line texts show the first).
+    QString text = data;
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(f.wrap == 0 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    QVarLengthArray<double, 8> natural;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(f.wrap == 0 || !room ? 1e7 : std::max(*room, 1.0));
+        natural.append(line.naturalTextWidth());
+        if (f.wrap == 0)
+            break;
+    }
+    layout.endLayout();
+    double content = 0;
+    for (double w : natural)
+        content = std::max(content, w);
+    if (f.wrap == 0 && room)
+        content = std::min(content, *room);
+    const int lines = std::max(int(natural.size()), 1);
+
+    const double drawnW = content * k * wf;
+    const double drawnH = lines * px * hf;
+    if (textWidth)
+        *textWidth = std::max(drawnW, 0.0);
+    const double elementW = box ? std::max(*box, 0.0) : std::max(drawnW, 0.0);
+    const QSizeF size(elementW, std::max(drawnH, 0.0));
+    if (!painter || drawnW <= 0 || drawnH <= 0)
+        return size;
+
+    // The text's place in its box: left, centred, or right for any other alignment.
+    double left = 0;
+    if (box)
+        left = f.align == 0 ? 0 : (f.align == 1 ? (elementW - drawnW) / 2 : elementW - drawnW);
+    painter->save();
+    painter->translate(topLeft.x() + left, topLeft.y());
+    painter->scale(k * wf, k * hf);
+    painter->setPen(QColor::fromRgba(isSelect ? kLabelSelectedTextColor : kLabelTextColor));
+    if (f.wrap == 0 && room)
+        painter->setClipRect(QRectF(0, 0, content, lines * kRefPx));
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const double lineW = natural.value(i);
+        const double x = f.align == 0 ? 0 : (f.align == 1 ? (content - lineW) / 2 : content - lineW);
+        // Lines stand one font size apart, each glyph box centred on its line.
+        const double y = i * kRefPx + (kRefPx - line.height()) / 2;
+        line.draw(painter, QPointF(x - line.x(), y - line.y()));
+    }
+    painter->restore();
+    return size;
+}
+
+// The picture of an image element: its bytes first, else its stored key or local file. A stored
+// picture not yet fetched shows as failed: the printing screens fetch every picture beforehand.
+TemplateImageSource labelPicture(const LabelTemplateDataFields &f)
+{
+    TemplateImageSource source = templateImageSource(f.value, labelImageBytes(f));
+    if (source.stored)
+        return TemplateImageSource::failedLoad();
+    return source;
+}
+
+QSizeF pictureSize(const TemplateImageSource &source, double w)
+{
+    if (w <= 0)
+        return QSizeF(0, 0);
+    if (!source.image.isNull() && source.image.width() > 0)
+        return QSizeF(w, w * source.image.height() / source.image.width());
+    return QSizeF(w, w); // room for the text that says why there is none
+}
+
+} // namespace
+
+bool isLabelTextType(const std::optional<QString> &type)
+{
+    return type == u"text" || type == u"field" || type == u"total";
+}
+
+QSizeF paintLabelField(QPainter *painter, QPointF topLeft, const LabelTemplateDataFields &f, double scale,
+                       double width, bool isSelect, const QString &data, bool showTitle, double *textWidth)
+{
+    if (isLabelTextType(f.type))
+        return labelText(painter, topLeft, f, scale, width, isSelect, data, textWidth);
+    if (textWidth)
+        *textWidth = 0;
+
+    QSizeF size(0, 0);
+    if (f.type == u"qrcode") {
+        const double side = std::max(f.width * scale, 0.0);
+        size = QSizeF(side, side);
+        const bool caption = showTitle && !f.title.isEmpty();
+        if (caption)
+            size.rheight() += hintHeight(f.title, side, kLabelHintPx);
+        if (painter && side > 0) {
+            const QRectF box(topLeft, QSizeF(side, side));
+            const CodeImage &code = cachedCode(data, CodeKind::Qr, 0);
+            if (!code.image.isNull())
+                drawCode(*painter, box, code.image);
+            if (caption)
+                drawHint(*painter, QRectF(topLeft.x(), topLeft.y() + side, side, size.height() - side), f.title,
+                         kLabelHintPx, QColor::fromRgba(kLabelHintColor), Qt::AlignHCenter | Qt::AlignTop);
+        }
+    } else if (f.type == u"image") {
+        const TemplateImageSource source = labelPicture(f);
+        size = pictureSize(source, f.width * scale);
+        if (painter && !size.isEmpty()) {
+            const QRectF box(topLeft, size);
+            if (!source.image.isNull())
+                drawFitted(*painter, source.image, box, true, Qt::AlignCenter);
+            else
+                drawHint(*painter, box, source.message, kImageMessageSize, source.messageColor);
+        }
+    } else if (f.type == u"barcode") {
+        const double barW = (f.width == 0 ? kDefaultBarMm : f.width) * scale;
+        const double barH = std::max(f.height * scale, 0.0);
+        const QString family = FontUtil::previewFamily();
+        if (data.isEmpty()) {
+            size = QSizeF(std::max(barW, 0.0), barH);
+            if (painter)
+                drawHint(*painter, QRectF(topLeft, size), tt(QStringLiteral("货品无条码")), kLabelNoCodePx,
+                         QColor::fromRgba(kLabelNoCodeColor));
+        } else if (barW > 0) {
+            const CodeImage &code = cachedCode(data, barcodeKind(f.exValue), deviceWidth(painter, barW));
+            if (!code.error.isEmpty()) {
+                size = QSizeF(barW, std::max(barH, hintHeight(code.error, barW, kLabelHintPx)));
+                if (painter)
+                    drawHint(*painter, QRectF(topLeft, size), code.error, kLabelHintPx,
+                             QColor::fromRgba(kLabelHintColor));
+            } else {
+                const double textPx = 9 * scale / 3.3;
+                const double textH = f.bold == 1 ? scaledLineHeight(textPx, family) : 0;
+                size = QSizeF(barW, barH + textH);
+                if (painter) {
+                    if (barH > 0 && !code.image.isNull())
+                        drawCode(*painter, QRectF(topLeft, QSizeF(barW, barH)), code.image);
+                    if (f.bold == 1)
+                        drawScaledLine(*painter, QRectF(topLeft.x(), topLeft.y() + barH, barW, textH), data, textPx,
+                                       QColor::fromRgba(kLabelTextColor), family);
+                }
+            }
+        }
+    } else {
+        return QSizeF(0, 0); // a kind this renderer does not know: an empty box
+    }
+    if (painter && isSelect && !size.isEmpty())
+        painter->fillRect(QRectF(topLeft, size), QColor::fromRgba(kLabelSelectLayer));
+    return size;
+}
+
+QSizeF labelElementSize(const LabelElementDraw &draw)
+{
+    return paintLabelField(nullptr, QPointF(), draw.field, draw.scale, draw.width, draw.isSelect, draw.data,
+                           draw.showTitle);
+}
+
+void paintLabelElement(QPainter &painter, QPointF topLeft, const LabelElementDraw &draw)
+{
+    paintLabelField(&painter, topLeft, draw.field, draw.scale, draw.width, draw.isSelect, draw.data, draw.showTitle);
+}
+
+LabelPrtWidget::LabelPrtWidget(LabelElementDraw draw, std::function<void(double)> onMeasured, QWidget *parent)
+    : QWidget(parent), m_draw(std::move(draw)), m_onMeasured(std::move(onMeasured))
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    const QSizeF size = labelElementSize(m_draw);
+    setFixedSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    if (m_draw.field.type == u"image" && !labelImageBytes(m_draw.field) &&
+        templateImageSource(m_draw.field.value, std::nullopt).stored) {
+        m_loading = true;
+        loadStored(m_draw.field.value);
+    }
+}
+
+QCoro::Task<void> LabelPrtWidget::loadStored(QString address)
+{
+    QPointer<LabelPrtWidget> self(this);
+    const std::optional<QByteArray> bytes =
+        co_await ImageUtils::getNetImageBytes(address, QStringLiteral("?imageMogr2/thumbnail/480x"));
+    if (!self)
+        co_return;
+    self->m_loading = false;
+    if (bytes && !printPicture(bytes).isNull())
+        setLabelImageBytes(self->m_draw.field, bytes);
+    const QSizeF size = labelElementSize(self->m_draw);
+    self->setFixedSize(int(std::ceil(size.width())), int(std::ceil(size.height())));
+    self->update();
+}
+
+QSize LabelPrtWidget::sizeHint() const
+{
+    return size();
+}
+
+void LabelPrtWidget::paintEvent(QPaintEvent *)
+{
+    if (m_loading)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintLabelElement(painter, QPointF(0, 0), m_draw);
+}
+
+void LabelPrtWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_measured || !isLabelTextType(m_draw.field.type) || !m_onMeasured)
+        return;
+    m_measured = true;
+    // Told after the frame, so that an owner that rebuilds on the news does not do it mid-show.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            double drawn = 0;
+            paintLabelField(nullptr, QPointF(), m_draw.field, m_draw.scale, m_draw.width, m_draw.isSelect,
+                            m_draw.data, m_draw.showTitle, &drawn);
+            if (m_onMeasured)
+                m_onMeasured(drawn);
+        },
+        Qt::QueuedConnection);
 }

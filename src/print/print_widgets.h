@@ -191,6 +191,20 @@ private:
     PrintDrawStyle m_style;
 };
 
+// Where a template image comes from: its bytes first, else a stored picture (to be fetched) or a
+// local file; when there is none to show, the text that says why and its colour.
+struct TemplateImageSource
+{
+    QImage image;
+    QString message;
+    QColor messageColor;
+    bool stored = false; // a stored picture that is still to be fetched
+
+    // A stored picture that could not be fetched.
+    static TemplateImageSource failedLoad();
+};
+TemplateImageSource templateImageSource(const QString &address, const std::optional<QByteArray> &bytes);
+
 // A template image: from bytes, the object store or a local file, fitted inside its size and
 // placed by its alignment; when it cannot be shown, a short text says why.
 class PrtTemplateImage : public QWidget
@@ -238,15 +252,24 @@ struct LabelElementDraw
 };
 
 // The size the element takes when drawn (pixels), and its painting with the top-left corner at
-// topLeft. Painting a text-like element records its drawn (stretched) width in *measured when
-// given. One drawing serves the editing canvas, the template cards, the previews and the captures.
+// topLeft. One drawing serves the editing canvas, the template cards, the previews and the
+// captures; the barcodes and QR codes it makes are kept for the next card that shows the same.
 QSizeF labelElementSize(const LabelElementDraw &draw);
 void paintLabelElement(QPainter &painter, QPointF topLeft, const LabelElementDraw &draw);
+// The same drawing of an element the caller keeps, without copying it: paints when painter is
+// given and answers the size drawn; a text-like element's drawn (stretched) width goes to
+// *textWidth when given.
+QSizeF paintLabelField(QPainter *painter, QPointF topLeft, const LabelTemplateDataFields &field, double scale,
+                       double width, bool isSelect, const QString &data, bool showTitle,
+                       double *textWidth = nullptr);
+// The text-like element kinds ("text", "field", "total"), whose "width" and "height" are factors.
+bool isLabelTextType(const std::optional<QString> &type);
 
 // One label element as a control of its drawn size (the editor's canvas, the template cards).
 // After it was first shown, a text-like element's drawn width goes to onMeasured when given.
 class LabelPrtWidget : public QWidget
 {
+    Q_OBJECT
 public:
     explicit LabelPrtWidget(LabelElementDraw draw, std::function<void(double)> onMeasured = {},
                             QWidget *parent = nullptr);
@@ -258,7 +281,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QCoro::Task<void> loadStored(QString address);
+
     LabelElementDraw m_draw;
     std::function<void(double)> m_onMeasured;
     bool m_measured = false;
+    bool m_loading = false; // a stored picture of an image element is being fetched
 };

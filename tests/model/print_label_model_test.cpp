@@ -1,11 +1,26 @@
 #include "model/bill/bill_fixture.h"
 
 #include "model/print_label_model.h"
+#include "services/image_utils.h"
+#include "util/prefs.h"
 
 namespace {
 
 class PrintLabelModelTest : public BillFixture
 {
+protected:
+    void SetUp() override
+    {
+        BillFixture::SetUp();
+        Prefs::getInstance().remove(kTemplateKey);
+    }
+    void TearDown() override
+    {
+        Prefs::getInstance().remove(kTemplateKey);
+        BillFixture::TearDown();
+    }
+
+    static inline const QString kTemplateKey = QStringLiteral("LabelTemplateId");
 };
 
 // Labels of a bill's lines: one per SKU line without batches, one per batch, each with the
@@ -166,5 +181,192 @@ TEST_F(PrintLabelModelTest, OneGoodsGivesOneLabelPerPackageColourAndSize)
         SCOPED_TRACE(answer.dump());
         server.onJson("GET", "base/goods/info", answer);
         EXPECT_TRUE(QCoro::waitFor(PrintLabelModel::buildGoodsLabel(7)).isEmpty());
+    }
+}
+
+namespace {
+
+LabelTemplateDataFields labelElement(const char *type, const char *entity, const char *title = "",
+                                     const char *exValue = nullptr)
+{
+    LabelTemplateDataFields f;
+    f.type = QString::fromUtf8(type);
+    if (entity)
+        f.entity = QString::fromUtf8(entity);
+    f.title = QString::fromUtf8(title);
+    if (exValue)
+        f.exValue = QString::fromUtf8(exValue);
+    return f;
+}
+
+BillGoodsPriceData priceOf(qint64 specId, qint64 levelId, double price)
+{
+    BillGoodsPriceData p;
+    p.specId = specId;
+    p.priceLevelId = levelId;
+    p.price = price;
+    return p;
+}
+
+BillGoodsDataAttr attrOf(qint64 typeId, const char *name)
+{
+    BillGoodsDataAttr a;
+    a.typeId = typeId;
+    a.name = QString::fromUtf8(name);
+    return a;
+}
+
+Json labelTemplate(qint64 id, const char *name)
+{
+    return Json{{"id", id}, {"name", name}, {"width", 40}, {"height", 30}, {"gap", 2}, {"fields", Json::array()}};
+}
+
+} // namespace
+
+// Every element of the template gets its text from each label in turn: bound fields with their
+// titles, prices without fixed decimals except a price level's, codes of map keys, the QR code's
+// keys each followed by a space, and the goods photo's bytes.
+TEST_F(PrintLabelModelTest, PrintDataFillsEveryElementFromEachLabel)
+{
+    server.setGate({});
+    ImageUtils::clearNetCacheForTest();
+    serveGoodsPhotos();
+
+    LabelGoods first;
+    first.id = 1;
+    first.specId = 10;
+    first.name = QStringLiteral("A1");
+    first.code = QStringLiteral("B2");
+    first.price = 5;
+    first.barcode = QStringLiteral("690123");
+    first.photo = QStringLiteral("goods/1/wide.png");
+    first.priceList = {priceOf(11, 2, 9), priceOf(10, 2, 3.14159)};
+    first.attr = {attrOf(4, "夏季"), attrOf(5, "棉"), attrOf(4, "冬季")};
+    first.qty = 1;
+    LabelGoods second;
+    second.id = 2;
+    second.specId = 11;
+    second.name = QStringLiteral("N2");
+    second.price = 12.50;
+    second.batchCode = QStringLiteral("P9");
+    second.photo = QStringLiteral("goods/1/broken.png");
+    second.qty = 1;
+
+    struct Row
+    {
+        LabelTemplateDataFields element;
+        const char *first;
+        const char *second;
+    };
+    LabelTemplateDataFields fixed = labelElement("text", "name");
+    fixed.value = QStringLiteral("固定");
+    LabelTemplateDataFields unbound = labelElement("field", "nokey", "无:");
+    unbound.value = QStringLiteral("原样");
+    LabelTemplateDataFields unboundQr = labelElement("qrcode", "");
+    unboundQr.value = QStringLiteral("原码");
+    const QList<Row> rows = {
+        {fixed, "固定", "固定"},
+        {labelElement("field", "price", "价格:"), "价格:5", "价格:12.5"},
+        {labelElement("field", "priceType", "会员价", "2"), "会员价3.14", "会员价"},
+        {labelElement("field", "priceType", "批发", "7"), "批发0", "批发"},
+        {labelElement("field", "attr", "季节:", "4"), "季节:夏季,冬季", "季节:"},
+        {labelElement("field", "code", "编码"), "编码B2", "编码"},
+        {unbound, "原样", "原样"},
+        {labelElement("barcode", "batch_code"), "", "P9"},
+        {labelElement("barcode", "nokey"), "690123", ""},
+        {labelElement("qrcode", "name,code,price"), "A1 B2 5 ", "N2  12.5 "},
+        {labelElement("qrcode", "name,nokey"), "A1 ", "N2 "},
+        {unboundQr, "原码", "原码"},
+        {labelElement("image", nullptr, "", "photo"), "goods/1/wide.png", "goods/1/broken.png"},
+    };
+    auto tmpl = std::make_shared<LabelTemplateData>();
+    for (const Row &row : rows)
+        tmpl->fields << row.element;
+    auto labels = std::make_shared<QList<LabelGoods>>(QList<LabelGoods>{first, second});
+
+    QCoro::waitFor(PrintLabelModel::buildPrintData(labels, tmpl));
+    // Again: the fields are rebuilt, not added to.
+    QCoro::waitFor(PrintLabelModel::buildPrintData(labels, tmpl));
+
+    ASSERT_EQ((*labels)[0].printFields.size(), rows.size());
+    ASSERT_EQ((*labels)[1].printFields.size(), rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((*labels)[0].printFields[i]->value, QString::fromUtf8(rows[i].first));
+        EXPECT_EQ((*labels)[1].printFields[i]->value, QString::fromUtf8(rows[i].second));
+        // The template's own elements are left with the last label's values.
+        EXPECT_EQ(tmpl->fields[i].value, QString::fromUtf8(rows[i].second));
+    }
+    const qsizetype image = rows.size() - 1;
+    EXPECT_TRUE(labelImageBytes(*(*labels)[0].printFields[image]).has_value());
+    EXPECT_FALSE(labelImageBytes(*(*labels)[1].printFields[image]).has_value()) << "bytes that are no picture";
+    EXPECT_FALSE(labelImageBytes(tmpl->fields[image]).has_value());
+}
+
+// The map that elements are bound to has every key, none as null; picture bytes survive the
+// element's JSON.
+TEST_F(PrintLabelModelTest, LabelMapAndPictureBytesKeepTheirForm)
+{
+    LabelGoods label;
+    label.id = 3;
+    label.price = 12.5;
+    label.qty = 2;
+    const Json map = label.toMap();
+    QStringList keys;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        keys << QString::fromStdString(it.key());
+    EXPECT_EQ(keys, (QStringList{"id", "spec_id", "name", "code", "photo", "attr", "unit_name", "barcode",
+                                 "batch_code", "prod_date", "exp_days", "exp_date", "comment", "spec_name",
+                                 "color_name", "size_name", "price", "cart_price", "qty", "cart_total", "sn_list",
+                                 "price_list", "custom1", "custom2", "custom3", "description"}));
+    EXPECT_TRUE(map["name"].is_null());
+    EXPECT_EQ(map["spec_name"], "");
+    EXPECT_EQ(map["price"], 12.5);
+
+    LabelTemplateDataFields f = labelElement("image", nullptr);
+    const QByteArray bytes("\x89PNG\r\n\0binary\xff", 14);
+    setLabelImageBytes(f, bytes);
+    const Result<LabelTemplateDataFields> back =
+        LabelTemplateDataFields::fromJson(Json::parse(writeJsonText(f.toJson())));
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(labelImageBytes(*back), bytes);
+    setLabelImageBytes(f, std::nullopt);
+    EXPECT_FALSE(labelImageBytes(f).has_value());
+}
+
+// The remembered template, else the firm's first (then remembered); a toast and none without any.
+TEST_F(PrintLabelModelTest, TemplateIsTheRememberedOneElseTheFirstOfTheFirm)
+{
+    server.on("GET", "other/template/label/list", [](const StandinServer::Request &r) {
+        // The remembered template 9 was deleted; the firm has 3 and 4.
+        if (r.query.hasQueryItem("id"))
+            return StandinServer::Reply::json(ok(Json::array()));
+        return StandinServer::Reply::json(ok(Json::array({labelTemplate(3, "标准"), labelTemplate(4, "小")})));
+    });
+    Prefs::getInstance().putInt(kTemplateKey, 9);
+    const std::optional<LabelTemplateData> fallback = QCoro::waitFor(PrintLabelModel::loadTemplate());
+    ASSERT_TRUE(fallback.has_value());
+    EXPECT_EQ(fallback->id, 3);
+    EXPECT_EQ(fallback->width, 40);
+    EXPECT_EQ(Prefs::getInstance().getInt(kTemplateKey), 3);
+    auto sent = server.requestsTo("other/template/label/list");
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].query.queryItemValue("id"), QStringLiteral("9"));
+    EXPECT_FALSE(sent[1].query.hasQueryItem("id"));
+
+    // The remembered one now exists: one request.
+    server.clearRequests();
+    server.onJson("GET", "other/template/label/list", ok(Json::array({labelTemplate(3, "标准")})));
+    EXPECT_EQ(QCoro::waitFor(PrintLabelModel::loadTemplate())->name, QStringLiteral("标准"));
+    EXPECT_EQ(server.requestsTo("other/template/label/list").size(), 1);
+
+    for (const Json &none : {ok(Json::array()), ok(Json(nullptr))}) {
+        SCOPED_TRACE(none.dump());
+        ui->toasts.clear();
+        server.onJson("GET", "other/template/label/list", none);
+        EXPECT_FALSE(QCoro::waitFor(PrintLabelModel::loadTemplate()).has_value());
+        ASSERT_FALSE(ui->toasts.isEmpty());
+        EXPECT_EQ(ui->toasts.last().message, QStringLiteral("标签模板加载失败！，请在上部更多模板选择其他模板"));
+        EXPECT_EQ(Prefs::getInstance().getInt(kTemplateKey), 3);
     }
 }

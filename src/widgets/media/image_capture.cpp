@@ -6,14 +6,14 @@
 
 #include <cmath>
 
-QByteArray captureImageBytes(QWidget *boundary, double pixelRatio)
+QByteArray captureImageBytes(QWidget *boundary, double pixelRatio, QColor background)
 {
     if (!boundary || boundary->size().isEmpty() || pixelRatio <= 0)
         return {};
     const QSize device(int(std::ceil(boundary->width() * pixelRatio)), int(std::ceil(boundary->height() * pixelRatio)));
     QImage image(device, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
+    image.fill(background);
     boundary->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     QByteArray out;
     QBuffer sink(&out);

@@ -25,7 +25,7 @@ QCoro::Task<std::optional<QByteArray>> WidgetsToImageController::capture(double 
     WidgetsToImage *boundary = key->data();
     if (!boundary || !boundary->isVisible())
         co_return std::nullopt;
-    QByteArray png = captureImageBytes(boundary, pixelRatio);
+    QByteArray png = captureImageBytes(boundary, pixelRatio, boundary->captureBackground());
     if (png.isEmpty())
         co_return std::nullopt;
     std::optional<QByteArray> answer(std::move(png));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -39,6 +40,12 @@ public:
     WidgetsToImage(QWidget *child, WidgetsToImageController &controller, QWidget *parent = nullptr);
     QWidget *child() const { return m_child; }
 
+    // What a capture shows where the child paints nothing (rounded corners): transparent unless
+    // set; a picture that is printed in black and white wants white there.
+    void setCaptureBackground(QColor colour) { m_background = colour; }
+    QColor captureBackground() const { return m_background; }
+
 private:
     QWidget *m_child;
+    QColor m_background = Qt::transparent;
 };
