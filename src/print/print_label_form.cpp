@@ -344,13 +344,15 @@ QCoro::Task<void> PrintLabelForm::printLabels()
         showNotice(ttArgs(QStringLiteral("正在渲染第(%s)份打印数据..."),
                           {numToStr(NumArg(double(i + 1)), NumToStrOpts{.len = 0})}));
         const std::optional<QByteArray> png = key.controller ? co_await key.controller->capture() : std::nullopt;
-        if (!self)
+        if (!self) {
+            // Closed meanwhile: nothing is printed, and the notice goes with the window.
+            ToastHost::dismissAll();
             co_return;
+        }
         if (png) {
             const Result<QImage> dotted = ImageUtils::optimizeForReceiptPrint(*png, dots, threshold);
-            if (dotted.ok()) {
+            if (dotted.ok())
                 documents << tscBitmap(*dotted) << tscPrint(key.copies);
-            }
         }
         if (i + 1 < keys.size()) {
             if (m_list) {
@@ -358,8 +360,10 @@ QCoro::Task<void> PrintLabelForm::printLabels()
                 bar->setValue(bar->value() + int(std::lround(key.copies * step)));
             }
             co_await QCoro::sleepFor(kScrollPause);
-            if (!self)
+            if (!self) {
+                ToastHost::dismissAll();
                 co_return;
+            }
         }
     }
     showNotice(tt(QStringLiteral("正在打印...")));

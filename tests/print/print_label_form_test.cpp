@@ -1,6 +1,9 @@
 #include "forms/bill/bill_form_fixture.h"
 
 #include "platform/print_service.h"
+#include "print/label_select_goods_page.h"
+#include "print/label_select_template_page.h"
+#include "print/label_template_page.h"
 #include "print/print_label_form.h"
 #include "print/tsc_command.h"
 #include "services/image_utils.h"
@@ -334,6 +337,74 @@ TEST_F(PrintLabelFormTest, DarknessIsRememberedAndEditingWantsTheRight)
     EXPECT_EVENTUALLY(!seam->toasts.isEmpty());
     EXPECT_EQ(seam->toasts.last().message, QStringLiteral("你没有权限修改打印模板"));
     EXPECT_EQ(form(), f) << "nothing opens";
+}
+
+} // namespace
+
+namespace {
+
+template <class Screen> Screen *topScreen()
+{
+    RouteNavigator *nav = Routes::inst().navigatorKey();
+    return nav ? qobject_cast<Screen *>(nav->top()) : nullptr;
+}
+
+// The template picker's answer becomes the form's template and is remembered; the goods picker's
+// true counts the changed quantities again; the editor gets a copy and a save loads it anew.
+TEST_F(PrintLabelFormTest, PickersAndTheEditorChangeWhatPrints)
+{
+    PrintLabelForm *f = openShown({label(1, "螺丝", 1)});
+    ASSERT_NE(f, nullptr);
+    tap(f->templateRow());
+    EXPECT_EVENTUALLY(topScreen<LabelSelectTemplateWidget>() != nullptr);
+    LabelTemplateData wide;
+    wide.id = 9;
+    wide.name = QStringLiteral("宽标签");
+    wide.width = 60;
+    wide.height = 40;
+    wide.gap = 3;
+    Routes::inst().back(QVariant::fromValue(wide));
+    EXPECT_EVENTUALLY(f->labelTemplate() && f->labelTemplate()->id == std::optional<qint64>(9));
+    EXPECT_EQ(Prefs::getInstance().getInt(kTemplateKey), std::optional<qint64>(9));
+    EXPECT_EVENTUALLY(f->cards().size() == 1 &&
+                      f->cards()[0]->width() == int(std::lround(60 * PrintLabelForm::kScale)));
+    EXPECT_EQ(f->findChild<QLabel *>(QStringLiteral("labelTemplateSize"))->text(), QStringLiteral("宽 60mm 高 40mm"));
+
+    tap(f->countRow()->valueArea());
+    EXPECT_EVENTUALLY(topScreen<LabelSelectGoodsWidget>() != nullptr);
+    // The picker works on the form's own list.
+    (*topScreen<LabelSelectGoodsWidget>()->goodsList())[0].qty = 4;
+    EXPECT_EQ(f->labels()[0].qty, 4);
+    Routes::inst().back(QVariant(true));
+    EXPECT_EVENTUALLY(f->labelCount() == 4 && f->cards().size() == 4);
+
+    const qsizetype loads = server.requestsTo("other/template/label/list").size();
+    tap(f->changeButton());
+    EXPECT_EVENTUALLY(topScreen<LabelTemplatePage>() != nullptr);
+    ASSERT_NE(topScreen<LabelTemplatePage>(), nullptr);
+    Routes::inst().back(QVariant(true));
+    EXPECT_EVENTUALLY(server.requestsTo("other/template/label/list").size() > loads &&
+                      f->labelTemplate()->id == std::optional<qint64>(5));
+}
+
+// A stored printer is taken only when it is an object naming its printer.
+TEST_F(PrintLabelFormTest, OnlyAStoredPrinterThatNamesItselfIsTaken)
+{
+    struct Row
+    {
+        const char *name;
+        Json stored;
+        std::optional<QString> printer;
+    };
+    for (const Row &row : {Row{"named", Json{{"productName", "TSC-A"}, {"vId", 0}}, QStringLiteral("TSC-A")},
+                           Row{"empty", Json::object(), std::nullopt},
+                           Row{"no name", Json{{"sId", "TSC-A"}}, std::nullopt},
+                           Row{"empty name", Json{{"productName", ""}}, std::nullopt}}) {
+        SCOPED_TRACE(row.name);
+        Prefs::getInstance().putObject(kPrinterKey, row.stored);
+        PrintLabelForm f(QList<LabelGoods>{});
+        EXPECT_EQ(f.printer() ? std::optional<QString>(f.printer()->productName) : std::nullopt, row.printer);
+    }
 }
 
 } // namespace
