@@ -1193,7 +1193,8 @@ QSizeF labelText(QPainter *painter, QPointF topLeft, const LabelTemplateDataFiel
         box = width;
     else if (f.wrap == 1)
         box = width - double(f.x) * scale;
-    if (px <= 0) {
+    // A box or a stretch of nothing draws nothing.
+    if (px <= 0 || wf <= 0 || hf <= 0 || (box && *box <= 0)) {
         if (textWidth)
             *textWidth = 0;
         return QSizeF(std::max(box.value_or(0), 0.0), 0);
@@ -1203,7 +1204,7 @@ QSizeF labelText(QPainter *painter, QPointF topLeft, const LabelTemplateDataFiel
     // breaks (or stops) at the box's edge instead of running off the label.
     std::optional<double> room;
     if (box)
-        room = wf > 0 ? std::max(*box, 0.0) / (k * wf) : 0.0;
+        room = *box / (k * wf);
 
     const QFont font = labelRefFont(FontUtil::previewFamily(), f.bold == 1);
     // A line break of the text starts a new line (of which one-line texts show the first).

@@ -298,7 +298,17 @@ TEST_F(LabelElementTest, UnknownKindsAndZeroFactorsDrawNothing)
     EXPECT_TRUE(labelElementSize(drawOf(other, QStringLiteral("x"))).isEmpty());
     LabelTemplateDataFields flat = element("text");
     flat.height = 0;
-    EXPECT_FALSE(inkOf(painted(drawOf(flat, QStringLiteral("MMMM")))).any());
+    LabelTemplateDataFields narrow = element("text");
+    narrow.width = 0;
+    // Wrapping from beyond the label's right edge leaves no box.
+    LabelTemplateDataFields outside = element("text");
+    outside.wrap = 1;
+    outside.x = 50;
+    for (const LabelTemplateDataFields &f : {flat, narrow, outside}) {
+        SCOPED_TRACE(f.x);
+        EXPECT_EQ(labelElementSize(drawOf(f, QStringLiteral("MMMM"))).height(), 0);
+        EXPECT_FALSE(inkOf(painted(drawOf(f, QStringLiteral("MMMM")))).any());
+    }
 }
 
 QByteArray pngOf(const QImage &image)
