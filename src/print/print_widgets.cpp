@@ -963,7 +963,7 @@ namespace {
 // Colours and sizes of the label elements as printed.
 constexpr QRgb kLabelTextColor = 0xFF333333;
 constexpr QRgb kLabelSelectedTextColor = 0xFFFB7135;
-constexpr QRgb kLabelHintColor = 0xFFA5A5A5;  // QR captions, refused barcode data
+constexpr QRgb kLabelHintColor = 0xFFA5A5A5;   // QR captions, refused barcode data
 constexpr QRgb kLabelNoCodeColor = 0xFFFFE6EB; // "no barcode"
 constexpr QRgb kLabelSelectLayer = 0x80FF9800; // orange at half opacity over a selected code or image
 constexpr double kLabelFontMm = 2.74;          // text height at factor 1
@@ -1037,7 +1037,16 @@ double hintHeight(const QString &text, double width, double px)
 
 // ---- Codes
 
-enum class CodeKind { Qr, Code128, Ean13, Code39, Code93, UpcA, Itf };
+enum class CodeKind
+{
+    Qr,
+    Code128,
+    Ean13,
+    Code39,
+    Code93,
+    UpcA,
+    Itf
+};
 
 CodeKind barcodeKind(const std::optional<QString> &name)
 {
@@ -1291,8 +1300,8 @@ bool isLabelTextType(const std::optional<QString> &type)
     return type == u"text" || type == u"field" || type == u"total";
 }
 
-QSizeF paintLabelField(QPainter *painter, QPointF topLeft, const LabelTemplateDataFields &f, double scale,
-                       double width, bool isSelect, const QString &data, bool showTitle, double *textWidth)
+QSizeF paintLabelField(QPainter *painter, QPointF topLeft, const LabelTemplateDataFields &f, double scale, double width,
+                       bool isSelect, const QString &data, bool showTitle, double *textWidth)
 {
     if (isLabelTextType(f.type))
         return labelText(painter, topLeft, f, scale, width, isSelect, data, textWidth);
@@ -1427,8 +1436,8 @@ void LabelPrtWidget::showEvent(QShowEvent *event)
         this,
         [this] {
             double drawn = 0;
-            paintLabelField(nullptr, QPointF(), m_draw.field, m_draw.scale, m_draw.width, m_draw.isSelect,
-                            m_draw.data, m_draw.showTitle, &drawn);
+            paintLabelField(nullptr, QPointF(), m_draw.field, m_draw.scale, m_draw.width, m_draw.isSelect, m_draw.data,
+                            m_draw.showTitle, &drawn);
             if (m_onMeasured)
                 m_onMeasured(drawn);
         },

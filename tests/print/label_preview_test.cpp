@@ -59,9 +59,9 @@ bool holds(QWidget *card, WidgetsToImage *boundary)
 std::optional<std::string> readCode(const QImage &image, ZXing::BarcodeFormat format)
 {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::Result read = ZXing::ReadBarcode(
-        ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
-        ZXing::DecodeHints().setFormats(format));
+    const ZXing::Result read = ZXing::ReadBarcode(ZXing::ImageView(grey.constBits(), grey.width(), grey.height(),
+                                                                   ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
+                                                  ZXing::DecodeHints().setFormats(format));
     if (!read.isValid())
         return std::nullopt;
     return QString::fromStdWString(read.text()).toStdString();
