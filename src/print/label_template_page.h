@@ -19,7 +19,7 @@
 
 #include <memory>
 
-class LabelTemplatePanel;
+class LabelDragLayer;
 class MousePanScrollView;
 class QLineEdit;
 class QVBoxLayout;
@@ -109,7 +109,8 @@ private:
     QCoro::Task<void> saveLabelTemplate();
     void deleteSelected();
     void tapElement(qsizetype index);
-    void dropElement(qsizetype index, QPoint globalTopLeft);
+    // topLeft: the dragged copy's corner in the page's coordinates.
+    void dropElement(qsizetype index, QPoint topLeft);
     void appendElement(LabelTemplateDataFields field, bool select);
     LabelTemplateDataFields newElement() const;
 
@@ -136,6 +137,7 @@ private:
     QPointer<LabelTemplatePanel> m_panel;
     QPointer<QLineEdit> m_nameEditor;
     QList<QPointer<QWidget>> m_items;
+    QPointer<LabelDragLayer> m_dragLayer;
 };
 
 Q_DECLARE_METATYPE(LabelTemplatePage::Args)

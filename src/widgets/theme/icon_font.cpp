@@ -176,6 +176,13 @@ const QHash<int, char16_t> &table()
         {0xE87F, 0xE87F}, // feedback: feedback
         {0xE0B7, 0xE0B7}, // customer service: chat
         {0xE88E, 0xE88E}, // about the program: info
+        // The goods label editor (with the marks of the print template editors above).
+        {0xE8F3, 0xE8F3}, // add a barcode: view_week
+        {0xEF6B, 0xEF6B}, // add a QR code: qr_code
+        {0xE238, 0xE238}, // bold text: format_bold
+        {0xE896, 0xE896}, // choose the data: list
+        {0xE89F, 0xE89F}, // free position: open_with
+        {0xE8BE, 0xE8BE}, // the whole width: settings_ethernet
     };
     return t;
 }
