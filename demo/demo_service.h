@@ -155,4 +155,9 @@ void install(DemoService &service);
 namespace DemoTemplates {
 void schema(DemoDb &db);
 void install(DemoService &service);
+// The goods label templates, per firm, and their field catalogue (demo_labels.cpp). The demo
+// firm's standard template is seeded with the schema; a firm added later gets its own on its
+// first request.
+void seedLabelTemplates(DemoDb &db);
+void installLabelPaths(DemoService &service);
 } // namespace DemoTemplates

@@ -314,6 +314,7 @@ namespace DemoTemplates {
 
 void schema(DemoDb &db)
 {
+    seedLabelTemplates(db);
     // A database kept from a run before the templates came gets them now.
     if (db.scalar(QStringLiteral("SELECT value FROM meta WHERE key = ?"), {kSeededKey}).toString() == u"1")
         return;
@@ -323,6 +324,7 @@ void schema(DemoDb &db)
 
 void install(DemoService &service)
 {
+    installLabelPaths(service);
     const DemoAccess signedIn = DemoAccess::SignedIn;
     service.route(QStringLiteral("GET"), QStringLiteral("other/template/prt/list"), signedIn, [](DemoCall &call) {
         call.who();

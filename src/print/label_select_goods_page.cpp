@@ -28,8 +28,8 @@ const QColor kSummaryGrey = QColor::fromRgba(0xFFA5A5A5);
 const QColor kSummaryMark = QColor::fromRgba(0xFFFB7135);
 constexpr qreal kTextSize = 14.2;
 constexpr qreal kCardRadius = 9;
-constexpr int kCardMargin = 10;  // beside the cards, and above each group
-constexpr int kPhotoBox = 70;    // the photo's column, its side padding included
+constexpr int kCardMargin = 10; // beside the cards, and above each group
+constexpr int kPhotoBox = 70;   // the photo's column, its side padding included
 constexpr int kPhotoPadding = 10;
 constexpr int kQtyTextWidth = 80;
 constexpr int kQtyButton = 30;
@@ -195,10 +195,9 @@ QWidget *LabelSelectGoodsWidget::buildBody()
         o.style = RichTextStyle{kTextSize, QFont::Normal, currentTheme().page.text};
         o.maxLines = 3;
         o.overflow = TextOverflow::Ellipsis;
-        auto *name = new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, QFont::Bold, std::nullopt})},
-                                       kMark + goods.code.value_or(QString()) + kMark + u' ' +
-                                           goods.name.value_or(QString()),
-                                       o);
+        auto *name = new SuperRichText(
+            {MarkerText(kMark, RichTextStyle{std::nullopt, QFont::Bold, std::nullopt})},
+            kMark + goods.code.value_or(QString()) + kMark + u' ' + goods.name.value_or(QString()), o);
         name->setObjectName(QStringLiteral("labelGoodsName"));
         row->addWidget(name, 1);
         QtyEditor::Params q = qtyParams(goods.qty);

@@ -26,8 +26,8 @@ namespace {
 const QString kListPath = QStringLiteral("other/template/label/list");
 const QString kCopyPath = QStringLiteral("other/template/label/copy");
 constexpr int kAddGlyph = 0xE6E0;
-constexpr int kGap = 10;         // between cards, both ways, and beside them
-constexpr int kCaptionGap = 5;   // between a card's caption and its label
+constexpr int kGap = 10;       // between cards, both ways, and beside them
+constexpr int kCaptionGap = 5; // between a card's caption and its label
 constexpr qreal kBoxRadius = 9;
 constexpr qreal kCaptionSize = 11;
 constexpr qreal kSheetEntrySize = 14.2;
@@ -378,7 +378,8 @@ QCoro::Task<void> LabelSelectTemplateWidget::deleteTemplate(LabelTemplateData tm
     if (!self)
         co_return;
     if (yes) {
-        const auto answer = co_await apiRequest<Json>(Method::DELETE, kListPath, Json::object(), Json{{"id", *tmpl.id}});
+        const auto answer =
+            co_await apiRequest<Json>(Method::DELETE, kListPath, Json::object(), Json{{"id", *tmpl.id}});
         if (!self)
             co_return;
         if (answer.ok)

@@ -150,8 +150,8 @@ TEST_F(LabelSelectGoodsTest, CountsAreGoodsWithLabelsAndTheSumOfTheirNumbers)
 
 TEST_F(LabelSelectGoodsTest, LinesOfOneGoodsGroupOnlyWhenAdjacentAndHeadsShowTheFirstLinesNumber)
 {
-    LabelSelectGoodsWidget *page =
-        open({line(1, 2, "均码", "红", "L"), line(1, 0, "均码", "", "XL"), line(2, -1, "盒"), line(1, 3, "均码", "蓝")});
+    LabelSelectGoodsWidget *page = open(
+        {line(1, 2, "均码", "红", "L"), line(1, 0, "均码", "", "XL"), line(2, -1, "盒"), line(1, 3, "均码", "蓝")});
     ASSERT_TRUE(page);
     EXPECT_EQ(window->findChildren<QWidget *>(QStringLiteral("labelGoodsHead")).size(), 3);
     const QList<QtyEditor *> heads = page->headEditors();
@@ -230,8 +230,8 @@ TEST(LabelSelectGoodsText, TheLineNamesItsPackageColourAndSize)
     {
         const char *spec, *color, *size, *shown;
     };
-    const Case cases[] = {{"箱", "", "", "箱"}, {"箱", "红", "", "箱/红"}, {"箱", "", "M", "箱/M"},
-                          {"", "红", "M", "/红/M"}};
+    const Case cases[] = {
+        {"箱", "", "", "箱"}, {"箱", "红", "", "箱/红"}, {"箱", "", "M", "箱/M"}, {"", "红", "M", "/红/M"}};
     for (const Case &c : cases)
         EXPECT_EQ(LabelSelectGoodsWidget::lineText(line(1, 1, c.spec, c.color, c.size)), c.shown);
 }

@@ -82,9 +82,8 @@ protected:
 
 TEST_F(LabelSelectTemplateTest, CardsAreCaptionedAndDrawTheirElementsAtTheScaleOfTheColumn)
 {
-    const Json standard =
-        labelTemplate(1, "标准", 40, 30,
-                      Json::array({element("field", "品名：", "", 2, 3), element("text", "", "特价", 10, 20)}));
+    const Json standard = labelTemplate(
+        1, "标准", 40, 30, Json::array({element("field", "品名：", "", 2, 3), element("text", "", "特价", 10, 20)}));
     const Json list = Json::array({standard, labelTemplate(2, "吊牌", 20, 40), labelTemplate(3, "小号", 40, 20)});
     LabelSelectTemplateWidget *page = open(list, 3);
     ASSERT_TRUE(page);
@@ -158,7 +157,8 @@ TEST_F(LabelSelectTemplateTest, ALongPressCopiesOrDeletesAfterAskingAndLoadsTheL
     const Case cases[] = {
         {"copied", 0, 2, true, "确认复制大号模板及内容到一个新模板吗？", "POST", "other/template/label/copy"},
         {"copy declined", 0, 2, false, "确认复制大号模板及内容到一个新模板吗？", nullptr, nullptr},
-        {"copy refused", 0, 2, true, "确认复制大号模板及内容到一个新模板吗？", "POST", "other/template/label/copy", true},
+        {"copy refused", 0, 2, true, "确认复制大号模板及内容到一个新模板吗？", "POST", "other/template/label/copy",
+         true},
         {"deleted", 1, 2, true, "确认删除大号模板吗？", "DELETE", "other/template/label/list"},
         {"the only one", 1, 1, std::nullopt, nullptr, nullptr, nullptr},
     };
@@ -190,8 +190,7 @@ TEST_F(LabelSelectTemplateTest, ALongPressCopiesOrDeletesAfterAskingAndLoadsTheL
             EXPECT_EQ(sent.bodyJson(), (Json{{"id", 2}}));
         }
         if (c.path && !c.refused) {
-            EXPECT_EVENTUALLY_EQ(int(server.requestsTo("other/template/label/list").size()),
-                                 c.entry == 1 ? 3 : 2);
+            EXPECT_EVENTUALLY_EQ(int(server.requestsTo("other/template/label/list").size()), c.entry == 1 ? 3 : 2);
         } else {
             QApplication::processEvents();
             QApplication::processEvents();
