@@ -52,16 +52,12 @@ LabelTemplateData labelTemplate()
     t.width = 40;
     t.height = 30;
     t.gap = 2;
-    t.fields = {element("field", "name", 2, 1, 1, 1, "品名:"),
-                element("field", "code", 2, 5, 1, 1, "编码:"),
-                element("field", "spec_name", 2, 9, 1, 1, "规格:"),
-                element("field", "color_name", 14, 9, 1, 1, "颜色:"),
-                element("field", "size_name", 26, 9, 1, 1, "尺码:"),
-                element("field", "unit_name", 26, 5, 1, 1, "单位:"),
-                element("field", "price", 2, 13, 2, 1, "售价:"),
-                element("field", "batch_code", 26, 1, 1, 1, "批号:"),
-                element("barcode", "barcode", 2, 18, 24, 8),
-                element("qrcode", "name,code,price", 28, 16, 11)};
+    t.fields = {
+        element("field", "name", 2, 1, 1, 1, "品名:"),       element("field", "code", 2, 5, 1, 1, "编码:"),
+        element("field", "spec_name", 2, 9, 1, 1, "规格:"),  element("field", "color_name", 14, 9, 1, 1, "颜色:"),
+        element("field", "size_name", 26, 9, 1, 1, "尺码:"), element("field", "unit_name", 26, 5, 1, 1, "单位:"),
+        element("field", "price", 2, 13, 2, 1, "售价:"),     element("field", "batch_code", 26, 1, 1, 1, "批号:"),
+        element("barcode", "barcode", 2, 18, 24, 8),         element("qrcode", "name,code,price", 28, 16, 11)};
     t.fields[8].bold = 1;
     return t;
 }
@@ -90,8 +86,8 @@ QList<LabelGoods> goods()
 
 QImage barcodeImage(const QString &data, int width)
 {
-    const ZXing::BitMatrix m = ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128).setMargin(0).encode(
-        data.toStdWString(), 0, 0);
+    const ZXing::BitMatrix m =
+        ZXing::MultiFormatWriter(ZXing::BarcodeFormat::Code128).setMargin(0).encode(data.toStdWString(), 0, 0);
     QImage image(width, 1, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     const double unit = double(width) / m.width();

@@ -234,7 +234,8 @@ QCoro::Task<std::optional<LabelTemplateData>> PrintLabelModel::loadTemplate()
     Json query = Json::object();
     if (const std::optional<qint64> remembered = Prefs::getInstance().getInt(kTemplateKey))
         query["id"] = *remembered;
-    QList<LabelTemplateData> found = dataList(co_await apiRequest<LabelTemplateEntity>(Method::GET, kTemplatePath, query));
+    QList<LabelTemplateData> found =
+        dataList(co_await apiRequest<LabelTemplateEntity>(Method::GET, kTemplatePath, query));
     // The remembered template may have been deleted meanwhile: the firm's first one then.
     if (found.isEmpty())
         found = dataList(co_await apiRequest<LabelTemplateEntity>(Method::GET, kTemplatePath));

@@ -1,5 +1,11 @@
 #include "platform/print_service.h"
 
+#include <QFuture>
+#include <QPromise>
+#include <QThread>
+
+#include <qcoro/qcorofuture.h>
+
 #include <algorithm>
 
 namespace {
@@ -41,6 +47,12 @@ PrintService *&installed()
 {
     static PrintService *service = nullptr;
     return service;
+}
+
+RawPrinter *&installedRaw()
+{
+    static RawPrinter *printer = nullptr;
+    return printer;
 }
 
 } // namespace
@@ -112,4 +124,39 @@ PrintService &PrintService::instance()
 void PrintService::install(PrintService *service)
 {
     installed() = service;
+}
+
+RawPrinter &RawPrinter::instance()
+{
+    RawPrinter *printer = installedRaw();
+    return printer ? *printer : systemRawPrinter();
+}
+
+void RawPrinter::install(RawPrinter *printer)
+{
+    installedRaw() = printer;
+}
+
+QCoro::Task<Result<void>> RawPrinter::sendAll(QString printer, QList<QByteArray> documents)
+{
+    // A spooler can take its time (a network queue, a busy printer): the calls run off the
+    // interface thread. The worker owns copies of everything it reads.
+    RawPrinter *backend = &instance();
+    QPromise<Result<void>> promise;
+    QFuture<Result<void>> outcome = promise.future();
+    QThread *worker = QThread::create([backend, printer, documents, promise = std::move(promise)]() mutable {
+        promise.start();
+        Result<void> answer;
+        for (const QByteArray &document : documents) {
+            answer = backend->sendJob(printer, document);
+            if (!answer.ok())
+                break;
+        }
+        promise.addResult(std::move(answer));
+        promise.finish();
+    });
+    // The thread deletes itself once done, whether or not this coroutine is still there to see it.
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    co_return co_await outcome;
 }

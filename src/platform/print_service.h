@@ -91,3 +91,27 @@ public:
     // The backend in use from now on (not owned); nullptr goes back to none.
     static void install(PrintService *service);
 };
+
+// Printer command streams sent to a printer as they are, each document its own job. On Linux the
+// printer is a queue of the system's printing service or an "ipp://" (or "ipps://") address; on
+// Windows a printer of the print spooler.
+class RawPrinter
+{
+public:
+    virtual ~RawPrinter() = default;
+    // One document as one raw job. An error when the printer cannot be reached or opened, the job
+    // cannot be started, or not every byte was taken. Called on a worker thread.
+    virtual Result<void> sendJob(const QString &printer, const QByteArray &document) = 0;
+
+    // Sends the documents one after the other, in order, on a worker thread; the first document
+    // that is not sent stops the rest, and its error is the answer.
+    static QCoro::Task<Result<void>> sendAll(QString printer, QList<QByteArray> documents);
+
+    // The system's backend unless another was installed.
+    static RawPrinter &instance();
+    // The backend in use from now on (not owned); nullptr goes back to the system's.
+    static void install(RawPrinter *printer);
+};
+
+// The system's raw job backend (a CUPS job, or a winspool job on Windows).
+RawPrinter &systemRawPrinter();

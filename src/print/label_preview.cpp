@@ -45,8 +45,8 @@ QImage makeBackground(QSizeF size, double ratio)
 const QImage &cardBackground(QSizeF size, double ratio)
 {
     static QCache<QString, QImage> cache(16 * 1024); // cost in KiB
-    const QString key = QString::number(size.width()) + u'x' + QString::number(size.height()) + u'@' +
-                        QString::number(ratio);
+    const QString key =
+        QString::number(size.width()) + u'x' + QString::number(size.height()) + u'@' + QString::number(ratio);
     if (const QImage *hit = cache.object(key))
         return *hit;
     QImage made = makeBackground(size, ratio);
@@ -72,7 +72,8 @@ void paintElements(QPainter &painter, QPointF origin, const QList<PositionedLabe
         if (!e.field)
             continue;
         const LabelTemplateDataFields &f = *e.field;
-        const QPointF at(origin.x() + (f.spaceBetween != 0 ? 0 : double(f.x) * e.scale), origin.y() + double(f.y) * e.scale);
+        const QPointF at(origin.x() + (f.spaceBetween != 0 ? 0 : double(f.x) * e.scale),
+                         origin.y() + double(f.y) * e.scale);
         double drawn = 0;
         paintLabelField(&painter, at, f, e.scale, e.width, false, e.data, false, measured ? nullptr : &drawn);
         if (!measured && isLabelTextType(f.type))
@@ -125,8 +126,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *) override
     {
-        if (m_boundary)
-        {
+        if (m_boundary) {
             // Whole pixels for the capture: the label's own height, not a pixel more.
             const QRectF box = labelBox();
             m_boundary->setGeometry(0, int(std::lround(box.top())), width(), int(std::lround(box.height())));

@@ -963,7 +963,7 @@ namespace {
 // Colours and sizes of the label elements as printed.
 constexpr QRgb kLabelTextColor = 0xFF333333;
 constexpr QRgb kLabelSelectedTextColor = 0xFFFB7135;
-constexpr QRgb kLabelHintColor = 0xFFA5A5A5;  // QR captions, refused barcode data
+constexpr QRgb kLabelHintColor = 0xFFA5A5A5;   // QR captions, refused barcode data
 constexpr QRgb kLabelNoCodeColor = 0xFFFFE6EB; // "no barcode"
 constexpr QRgb kLabelSelectLayer = 0x80FF9800; // orange at half opacity over a selected code or image
 constexpr double kLabelFontMm = 2.74;          // text height at factor 1
@@ -1037,7 +1037,16 @@ double hintHeight(const QString &text, double width, double px)
 
 // ---- Codes
 
-enum class CodeKind { Qr, Code128, Ean13, Code39, Code93, UpcA, Itf };
+enum class CodeKind
+{
+    Qr,
+    Code128,
+    Ean13,
+    Code39,
+    Code93,
+    UpcA,
+    Itf
+};
 
 CodeKind barcodeKind(const std::optional<QString> &name)
 {
@@ -1193,7 +1202,8 @@ QSizeF labelText(QPainter *painter, QPointF topLeft, const LabelTemplateDataFiel
         box = width;
     else if (f.wrap == 1)
         box = width - double(f.x) * scale;
-    if (px <= 0) {
+    // A box or a stretch of nothing draws nothing.
+    if (px <= 0 || wf <= 0 || hf <= 0 || (box && *box <= 0)) {
         if (textWidth)
             *textWidth = 0;
         return QSizeF(std::max(box.value_or(0), 0.0), 0);
@@ -1203,7 +1213,7 @@ QSizeF labelText(QPainter *painter, QPointF topLeft, const LabelTemplateDataFiel
     // breaks (or stops) at the box's edge instead of running off the label.
     std::optional<double> room;
     if (box)
-        room = wf > 0 ? std::max(*box, 0.0) / (k * wf) : 0.0;
+        room = *box / (k * wf);
 
     const QFont font = labelRefFont(FontUtil::previewFamily(), f.bold == 1);
     // A line break of the text starts a new line (of which one-line texts show the first).
@@ -1290,8 +1300,8 @@ bool isLabelTextType(const std::optional<QString> &type)
     return type == u"text" || type == u"field" || type == u"total";
 }
 
-QSizeF paintLabelField(QPainter *painter, QPointF topLeft, const LabelTemplateDataFields &f, double scale,
-                       double width, bool isSelect, const QString &data, bool showTitle, double *textWidth)
+QSizeF paintLabelField(QPainter *painter, QPointF topLeft, const LabelTemplateDataFields &f, double scale, double width,
+                       bool isSelect, const QString &data, bool showTitle, double *textWidth)
 {
     if (isLabelTextType(f.type))
         return labelText(painter, topLeft, f, scale, width, isSelect, data, textWidth);
@@ -1426,8 +1436,8 @@ void LabelPrtWidget::showEvent(QShowEvent *event)
         this,
         [this] {
             double drawn = 0;
-            paintLabelField(nullptr, QPointF(), m_draw.field, m_draw.scale, m_draw.width, m_draw.isSelect,
-                            m_draw.data, m_draw.showTitle, &drawn);
+            paintLabelField(nullptr, QPointF(), m_draw.field, m_draw.scale, m_draw.width, m_draw.isSelect, m_draw.data,
+                            m_draw.showTitle, &drawn);
             if (m_onMeasured)
                 m_onMeasured(drawn);
         },

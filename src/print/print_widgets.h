@@ -260,8 +260,7 @@ void paintLabelElement(QPainter &painter, QPointF topLeft, const LabelElementDra
 // given and answers the size drawn; a text-like element's drawn (stretched) width goes to
 // *textWidth when given.
 QSizeF paintLabelField(QPainter *painter, QPointF topLeft, const LabelTemplateDataFields &field, double scale,
-                       double width, bool isSelect, const QString &data, bool showTitle,
-                       double *textWidth = nullptr);
+                       double width, bool isSelect, const QString &data, bool showTitle, double *textWidth = nullptr);
 // The text-like element kinds ("text", "field", "total"), whose "width" and "height" are factors.
 bool isLabelTextType(const std::optional<QString> &type);
 

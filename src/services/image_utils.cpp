@@ -198,7 +198,8 @@ Result<QImage> ImageUtils::optimizeForReceiptPrint(const QByteArray &bytes, int 
     for (int y = 0; y < out.height(); ++y) {
         uchar *p = out.scanLine(y);
         for (int x = 0; x < out.width(); ++x, p += 4) {
-            const int lum = int(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
+            // In whole numbers: the floating sum floors some neutral greys one below their value.
+            const int lum = (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
             const uchar v = lum > *threshold ? 255 : 0;
             p[0] = p[1] = p[2] = v;
             p[3] = 255;

@@ -59,9 +59,9 @@ bool holds(QWidget *card, WidgetsToImage *boundary)
 std::optional<std::string> readCode(const QImage &image, ZXing::BarcodeFormat format)
 {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::Result read = ZXing::ReadBarcode(
-        ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
-        ZXing::DecodeHints().setFormats(format));
+    const ZXing::Result read = ZXing::ReadBarcode(ZXing::ImageView(grey.constBits(), grey.width(), grey.height(),
+                                                                   ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
+                                                  ZXing::DecodeHints().setFormats(format));
     if (!read.isValid())
         return std::nullopt;
     return QString::fromStdWString(read.text()).toStdString();
@@ -166,11 +166,20 @@ TEST_F(LabelCardTest, CaptureIsTheLabelOnWhiteWithItsElementsInPlace)
     EXPECT_LT(leftInk(shot, int(6 * s), int(9 * s)), 4);
     EXPECT_NEAR(leftInk(shot, int(16 * s), int(24 * s)), 2 * s, 1);
 
-    // The texts recorded their drawn widths, the stretched one twice as wide per character.
+    // The texts recorded their drawn widths; codes record none.
     ASSERT_TRUE(price->labelWidth.has_value());
     ASSERT_TRUE(name->labelWidth.has_value());
     EXPECT_GT(*price->labelWidth, 0);
     EXPECT_FALSE(barcode->labelWidth.has_value());
+
+    // A finer capture keeps the white corners and codes that read back.
+    const std::optional<QByteArray> fine = QCoro::waitFor(preview.keys[0].controller->capture(3));
+    ASSERT_TRUE(fine.has_value());
+    const QImage fineShot = QImage::fromData(*fine);
+    EXPECT_EQ(fineShot.size(), QSize(945, 708));
+    EXPECT_EQ(fineShot.pixel(0, 0), qRgba(255, 255, 255, 255));
+    EXPECT_EQ(readCode(fineShot, ZXing::BarcodeFormat::QRCode), "A1 B2 5 ");
+    EXPECT_EQ(readCode(fineShot, ZXing::BarcodeFormat::Code128), "690123456787");
 }
 
 } // namespace

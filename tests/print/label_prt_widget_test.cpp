@@ -164,9 +164,9 @@ TEST_F(LabelElementTest, QrCodesAreLevelLAndWriteTheirTitleOnlyWhenAsked)
     EXPECT_TRUE(hasColour(titled, 0xFFA5A5A5));
 
     const QImage grey = plain.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::Result read = ZXing::ReadBarcode(
-        ZXing::ImageView(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
-        ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    const ZXing::Result read = ZXing::ReadBarcode(ZXing::ImageView(grey.constBits(), grey.width(), grey.height(),
+                                                                   ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
+                                                  ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
     ASSERT_TRUE(read.isValid());
     EXPECT_EQ(read.ecLevel(), L"L");
 }
@@ -267,8 +267,8 @@ TEST_F(LabelElementTest, WrapLimitsLinesAndTheWidth)
     };
     const double px = 2.74 * 8;
     const Case cases[] = {
-        {0, longText, 1, std::nullopt},                       // one line, as wide as it is
-        {1, longText, -1, 320 - 5 * 8},                       // breaks at the label's right edge, x counted
+        {0, longText, 1, std::nullopt},                         // one line, as wide as it is
+        {1, longText, -1, 320 - 5 * 8},                         // breaks at the label's right edge, x counted
         {2, QStringLiteral("第一行\n第二行"), 2, std::nullopt}, // its own lines, no width limit
         {0, QStringLiteral("第一行\n第二行"), 1, std::nullopt},
     };
@@ -298,7 +298,17 @@ TEST_F(LabelElementTest, UnknownKindsAndZeroFactorsDrawNothing)
     EXPECT_TRUE(labelElementSize(drawOf(other, QStringLiteral("x"))).isEmpty());
     LabelTemplateDataFields flat = element("text");
     flat.height = 0;
-    EXPECT_FALSE(inkOf(painted(drawOf(flat, QStringLiteral("MMMM")))).any());
+    LabelTemplateDataFields narrow = element("text");
+    narrow.width = 0;
+    // Wrapping from beyond the label's right edge leaves no box.
+    LabelTemplateDataFields outside = element("text");
+    outside.wrap = 1;
+    outside.x = 50;
+    for (const LabelTemplateDataFields &f : {flat, narrow, outside}) {
+        SCOPED_TRACE(f.x);
+        EXPECT_EQ(labelElementSize(drawOf(f, QStringLiteral("MMMM"))).height(), 0);
+        EXPECT_FALSE(inkOf(painted(drawOf(f, QStringLiteral("MMMM")))).any());
+    }
 }
 
 QByteArray pngOf(const QImage &image)
