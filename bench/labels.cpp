@@ -3,14 +3,18 @@
 // The codes are generated before either is timed (counted in neither): the renderer keeps what it
 // generated, the bare drawing is handed the codes ready made. Deleting the cards is not timed.
 //
-// Another case goes beside these as one more benchmark over the same scene (its labels, template
-// and cards) and, when it has a bare counterpart, one more line in main's report.
+// The second pair: the TSC job of 200 label designs of 100 x 150 mm built from their captures (as
+// the desktop form builds it: each capture turned into the printer's dots, then its bitmap and
+// print commands), against turning those captures into dots alone. The captures are taken once,
+// untimed, at the form's pixel ratio; the form's pauses between captures are not part of either.
 #include "offscreen_bench_main.h"
 #include "print_bench_data.h"
 
 #include "model/print_label_model.h"
 #include "print/label_preview.h"
 #include "print/print_qr.h"
+#include "print/tsc_command.h"
+#include "services/image_utils.h"
 #include "util/font_util.h"
 
 #include <QImage>
@@ -220,14 +224,87 @@ void BM_LabelCardsBare(benchmark::State &state)
 BENCHMARK(BM_LabelCardsBuiltAndPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabelCardsBare)->Unit(benchmark::kMillisecond);
 
+constexpr int kDesigns = 200;
+constexpr int kThreshold = 128;
+
+// 200 designs of a 100 x 150 mm label, each captured once as the form captures its first card.
+struct JobScene
+{
+    JobScene()
+    {
+        setUpPrintSession();
+        FontUtil::declareAssetFamily();
+        tmpl = labelTemplate();
+        tmpl.width = 100;
+        tmpl.height = 150;
+        for (LabelTemplateDataFields &f : tmpl.fields) {
+            f.x *= 2;
+            f.y *= 4;
+        }
+        auto labels = std::make_shared<QList<LabelGoods>>(goods().mid(0, kDesigns));
+        auto shared = std::make_shared<LabelTemplateData>(tmpl);
+        QCoro::waitFor(PrintLabelModel::buildPrintData(labels, shared));
+        LabelPreview preview = buildLabelPreviewList(kScale, *shared, *labels, false);
+        const QSize size(int(std::lround(tmpl.width * kScale)), int(std::lround((tmpl.height + tmpl.gap) * kScale)));
+        for (qsizetype i = 0; i < preview.cards.size(); ++i) {
+            QWidget *card = preview.cards[i];
+            card->setFixedSize(size);
+            card->setAttribute(Qt::WA_DontShowOnScreen);
+            card->show();
+            if (const std::optional<QByteArray> png = QCoro::waitFor(preview.keys[i].controller->capture()))
+                captures << *png;
+        }
+        qDeleteAll(preview.cards);
+        dots = tscDotWidth(tmpl.width);
+    }
+
+    LabelTemplateData tmpl;
+    QList<QByteArray> captures;
+    int dots = 0;
+};
+
+void BM_LabelTscJob(benchmark::State &state)
+{
+    JobScene &s = sceneOf<JobScene>();
+    for (auto _ : state) {
+        QList<QByteArray> documents{tscHeader(s.tmpl.width, s.tmpl.height, s.tmpl.gap)};
+        for (const QByteArray &png : std::as_const(s.captures)) {
+            const Result<QImage> image = ImageUtils::optimizeForReceiptPrint(png, s.dots, kThreshold);
+            if (!image)
+                continue;
+            documents << tscBitmap(*image) << tscPrint(1);
+        }
+        benchmark::DoNotOptimize(documents);
+    }
+    state.counters["designs"] = double(s.captures.size());
+}
+
+void BM_LabelCapturesToDots(benchmark::State &state)
+{
+    JobScene &s = sceneOf<JobScene>();
+    for (auto _ : state) {
+        for (const QByteArray &png : std::as_const(s.captures)) {
+            const Result<QImage> image = ImageUtils::optimizeForReceiptPrint(png, s.dots, kThreshold);
+            benchmark::DoNotOptimize(image);
+        }
+    }
+    state.counters["designs"] = double(s.captures.size());
+}
+
+BENCHMARK(BM_LabelTscJob)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LabelCapturesToDots)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     return runOffscreenBenchmarks(argc, argv, [](RatioReporter &reporter) {
         sceneSlot<Scene>().reset();
+        sceneSlot<JobScene>().reset();
         std::printf("\n");
         reporter.ratio("1000 label cards, built and first painted", "cards / bare QPainter",
                        "BM_LabelCardsBuiltAndPainted", "BM_LabelCardsBare", 2.0);
+        reporter.ratio("TSC job of 200 designs of 100 x 150 mm", "job / captures to dots alone", "BM_LabelTscJob",
+                       "BM_LabelCapturesToDots", 1.2);
     });
 }
