@@ -430,11 +430,14 @@ QWidget *LabelTemplatePage::buildBody()
     area->installEventFilter(this);
     contentColumn->addWidget(area, 0, Qt::AlignLeft);
 
-    m_widthCaption = new SizeCaption(SizeCaption::Width, [this] { editSize(0); }, area);
+    m_widthCaption = new SizeCaption(
+        SizeCaption::Width, [this] { editSize(0); }, area);
     m_widthCaption->setObjectName(QStringLiteral("labelWidthCaption"));
-    m_heightCaption = new SizeCaption(SizeCaption::Height, [this] { editSize(1); }, area);
+    m_heightCaption = new SizeCaption(
+        SizeCaption::Height, [this] { editSize(1); }, area);
     m_heightCaption->setObjectName(QStringLiteral("labelHeightCaption"));
-    m_gapCaption = new SizeCaption(SizeCaption::Gap, [this] { editSize(2); }, area);
+    m_gapCaption = new SizeCaption(
+        SizeCaption::Gap, [this] { editSize(2); }, area);
     m_gapCaption->setObjectName(QStringLiteral("labelGapCaption"));
     m_canvasBox = new CanvasFace(area);
     m_canvasBox->setObjectName(QStringLiteral("labelCanvas"));
@@ -471,16 +474,15 @@ QWidget *LabelTemplatePage::buildBody()
     nameBox->addWidget(m_nameEditor, 1);
     contentColumn->addWidget(nameRow);
 
-    const QString help = tt(QStringLiteral("操作提示")) + QStringLiteral(": \n\n") +
-                         tt(QStringLiteral("1、点击右上角【加号】可进行增加条码，文字，二维码等内容。")) +
-                         QStringLiteral("\n\n") +
-                         tt(QStringLiteral("2、点击文字或图片选中后。可在底部进行编辑。设置大小，拖动可调整位置，右下角可点"
-                                           "击【删除】。")) +
-                         QStringLiteral("\n\n") +
-                         tt(QStringLiteral("3、点击顶部【标签宽度】和左侧【标签高度】和底部【标签间隔】文字可设置标签的大"
-                                           "小尺寸及间隔。")) +
-                         QStringLiteral("\n\n") + tt(QStringLiteral("4、调整好以后，点击右上角勾选保存")) +
-                         QStringLiteral("\n");
+    const QString help =
+        tt(QStringLiteral("操作提示")) + QStringLiteral(": \n\n") +
+        tt(QStringLiteral("1、点击右上角【加号】可进行增加条码，文字，二维码等内容。")) + QStringLiteral("\n\n") +
+        tt(QStringLiteral("2、点击文字或图片选中后。可在底部进行编辑。设置大小，拖动可调整位置，右下角可点"
+                          "击【删除】。")) +
+        QStringLiteral("\n\n") +
+        tt(QStringLiteral("3、点击顶部【标签宽度】和左侧【标签高度】和底部【标签间隔】文字可设置标签的大"
+                          "小尺寸及间隔。")) +
+        QStringLiteral("\n\n") + tt(QStringLiteral("4、调整好以后，点击右上角勾选保存")) + QStringLiteral("\n");
     QLabel *helpText = plainLabel(help, 12, kHintText);
     helpText->setObjectName(QStringLiteral("labelHelpText"));
     helpText->setWordWrap(true);
@@ -724,7 +726,8 @@ void LabelTemplatePage::appendElement(LabelTemplateDataFields field, bool select
 QCoro::Task<bool> LabelTemplatePage::loadFieldList()
 {
     QPointer<LabelTemplatePage> self(this);
-    const auto answer = co_await apiRequest<LabelFieldEntity>(Method::GET, QStringLiteral("other/template/label/field"));
+    const auto answer =
+        co_await apiRequest<LabelFieldEntity>(Method::GET, QStringLiteral("other/template/label/field"));
     if (!self || !answer.ok)
         co_return false;
     m_serverFieldList = dataList(answer);
@@ -1039,8 +1042,8 @@ QCoro::Task<void> LabelTemplatePage::inputTextPrefix(QString initial)
     InputDialogArgs args;
     args.maxLength = 200;
     args.iniValue = initial;
-    const std::optional<QString> typed =
-        co_await showInputDialog(tt(text ? QStringLiteral("请输入新的文字内容") : QStringLiteral("请输入前缀文本")), args);
+    const std::optional<QString> typed = co_await showInputDialog(
+        tt(text ? QStringLiteral("请输入新的文字内容") : QStringLiteral("请输入前缀文本")), args);
     if (!self || !typed)
         co_return;
     LabelTemplateDataFields *now = selectedField();
@@ -1127,7 +1130,8 @@ QCoro::Task<void> LabelTemplatePage::saveLabelTemplate()
         LabelTemplateDataFields &f = tmpl->fields[i];
         f.imageBytes.reset();
         if (!isType(f, "image") || f.value.startsWith(QLatin1String("template/")) ||
-            f.value.startsWith(QLatin1String("sys/template/")) || f.exValue.value_or(QString()) == QLatin1String("photo"))
+            f.value.startsWith(QLatin1String("sys/template/")) ||
+            f.exValue.value_or(QString()) == QLatin1String("photo"))
             continue;
         const QString last = f.value.section(QLatin1Char('/'), -1);
         const QString extension = last.contains(QLatin1Char('.')) ? last.section(QLatin1Char('.'), -1) : QString();

@@ -260,11 +260,10 @@ void LabelTemplatePanel::buildBarcode()
     auto *text = new ItemSwitch({.title = rowTitle(tt(QStringLiteral("底部显示条码文字")), 0),
                                  .titleWidth = 160,
                                  .value = f->bold == 1,
-                                 .onChanged =
-                                     [this, f](bool on) {
-                                         f->bold = on ? 1 : 0;
-                                         changed(false);
-                                     }});
+                                 .onChanged = [this, f](bool on) {
+                                     f->bold = on ? 1 : 0;
+                                     changed(false);
+                                 }});
     text->setObjectName(QStringLiteral("barcodeTextSwitch"));
     column->addWidget(text);
 }

@@ -2,6 +2,7 @@
 
 #include "forms/bill/common/screen_fixture.h"
 #include "model/firm.h"
+#include "support/slider_drag.h"
 #include "util/session.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/click_item.h"
@@ -12,7 +13,6 @@
 #include "widgets/slider/slider_bar_vert.h"
 #include "widgets/switch/f_switch.h"
 #include "widgets/switch/item_switch.h"
-#include "support/slider_drag.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -231,8 +231,8 @@ protected:
         ASSERT_NE(w, nullptr);
         const double scale = page()->canvasSize().scale;
         const QPoint grab(3, 3);
-        const QPoint target = page()->canvas()->mapTo(page(), QPoint(0, 0)) +
-                              QPointF(mm.x() * scale, mm.y() * scale).toPoint() + grab;
+        const QPoint target =
+            page()->canvas()->mapTo(page(), QPoint(0, 0)) + QPointF(mm.x() * scale, mm.y() * scale).toPoint() + grab;
         // Through the window, as the system hands a user's drag over.
         QWidget *top = page()->window();
         QWindow *window = top->windowHandle();
@@ -311,8 +311,8 @@ TEST_F(LabelTemplatePageTest, DraggedElementsLandInWholeMillimetres)
     // A tap selects; a tap on an empty place of the canvas clears it.
     selectAt(0);
     EXPECT_TRUE(anyShown(QStringLiteral("labelDeleteButton")));
-    QTest::mouseClick(page()->canvas(), Qt::LeftButton, {}, QPoint(page()->canvas()->width() - 5,
-                                                                     page()->canvas()->height() - 5));
+    QTest::mouseClick(page()->canvas(), Qt::LeftButton, {},
+                      QPoint(page()->canvas()->width() - 5, page()->canvas()->height() - 5));
     EXPECT_EVENTUALLY(page()->selectedIndex() == -1 && !page()->panel());
 }
 
@@ -334,9 +334,8 @@ TEST_F(LabelTemplatePageTest, AddSheetBuildsElements)
     }
     EXPECT_EQ(int(startedTo(QStringLiteral("other/template/label/field"))), 2);
     QList<QWidget *> cells = allShown(QStringLiteral("catalogueItem"));
-    std::sort(cells.begin(), cells.end(), [](QWidget *a, QWidget *b) {
-        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-    });
+    std::sort(cells.begin(), cells.end(),
+              [](QWidget *a, QWidget *b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
     QStringList titles;
     for (QWidget *w : cells)
         titles << qobject_cast<QPushButton *>(w)->text();
@@ -443,7 +442,8 @@ TEST_F(LabelTemplatePageTest, QrCodeTakesAtMostFiveFieldsAndDismissedDialogsCrea
     press(QStringLiteral("qrFieldsSave"));
     EXPECT_EVENTUALLY(tmpl->fields.size() == 1);
     EXPECT_EQ(tmpl->fields[0].title, QStringLiteral("size_name name barcode spec_name color_name"));
-    EXPECT_EQ(tmpl->fields[0].entity, std::optional<QString>(QStringLiteral("size_name,name,barcode,spec_name,color_name")));
+    EXPECT_EQ(tmpl->fields[0].entity,
+              std::optional<QString>(QStringLiteral("size_name,name,barcode,spec_name,color_name")));
 }
 
 TEST_F(LabelTemplatePageTest, SaveGivesPicturesTheirKeysOnlyOnSuccess)
@@ -488,7 +488,8 @@ TEST_F(LabelTemplatePageTest, SaveGivesPicturesTheirKeysOnlyOnSuccess)
     EXPECT_EVENTUALLY(startedTo(QStringLiteral("other/cos/sign_list")) == 1);
     const auto signs = server.requestsTo(QStringLiteral("other/cos/sign_list"));
     ASSERT_FALSE(signs.isEmpty());
-    EXPECT_EQ(signs[0].query.queryItemValue(QStringLiteral("cos_name_list"), QUrl::FullyDecoded), tmpl->fields[1].value);
+    EXPECT_EQ(signs[0].query.queryItemValue(QStringLiteral("cos_name_list"), QUrl::FullyDecoded),
+              tmpl->fields[1].value);
     QFile::remove(picked);
 }
 
