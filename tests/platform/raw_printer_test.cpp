@@ -47,7 +47,8 @@ protected:
             GTEST_SKIP() << "ippeveprinter (cups-ipp-utils) or dbus-daemon is not installed";
         ASSERT_TRUE(m_spool.isValid());
 
-        m_bus.start(bus, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        m_bus.start(bus,
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         ASSERT_TRUE(m_bus.waitForStarted());
         QByteArray address;
         while (!address.contains('\n') && m_bus.waitForReadyRead(10000))
@@ -60,13 +61,13 @@ protected:
         m_printer.setProcessEnvironment(env);
         m_printer.setStandardOutputFile(QProcess::nullDevice());
         m_printer.setStandardErrorFile(QProcess::nullDevice());
-        m_printer.start(printer, {QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-n"),
-                                  QStringLiteral("localhost"), QStringLiteral("-p"), QString::number(m_port),
-                                  QStringLiteral("-k"), QStringLiteral("-d"), m_spool.path(),
-                                  // each job done at once, rather than after a pretended print time
-                                  QStringLiteral("-c"), QStringLiteral("/bin/true"), QStringLiteral("-f"),
-                                  QStringLiteral("application/vnd.cups-raw,application/octet-stream"),
-                                  QStringLiteral("label")});
+        m_printer.start(printer,
+                        {QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-n"), QStringLiteral("localhost"),
+                         QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-k"), QStringLiteral("-d"),
+                         m_spool.path(),
+                         // each job done at once, rather than after a pretended print time
+                         QStringLiteral("-c"), QStringLiteral("/bin/true"), QStringLiteral("-f"),
+                         QStringLiteral("application/vnd.cups-raw,application/octet-stream"), QStringLiteral("label")});
         ASSERT_TRUE(m_printer.waitForStarted());
         EXPECT_EVENTUALLY(listening());
         ASSERT_TRUE(listening()) << "the IPP printer did not start";
@@ -161,7 +162,8 @@ TEST_F(IppPrinterTest, ADocumentNotSentStopsTheRest)
 
 TEST(RawPrinter, AQueueThatDoesNotExistIsAnError)
 {
-    EXPECT_FALSE(QCoro::waitFor(RawPrinter::sendAll(QStringLiteral("no-such-label-queue"), {QByteArray("CLS\r\n")})).ok());
+    EXPECT_FALSE(
+        QCoro::waitFor(RawPrinter::sendAll(QStringLiteral("no-such-label-queue"), {QByteArray("CLS\r\n")})).ok());
 }
 
 } // namespace
