@@ -60,7 +60,7 @@ protected:
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QString::fromUtf8(address.trimmed()));
         m_printer.setProcessEnvironment(env);
         m_printer.setStandardOutputFile(QProcess::nullDevice());
-        m_printer.setStandardErrorFile(QProcess::nullDevice());
+        m_printer.setStandardErrorFile(m_log.filePath(QStringLiteral("printer.log")));
         m_printer.start(printer,
                         {QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-n"), QStringLiteral("localhost"),
                          QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-k"), QStringLiteral("-d"),
@@ -70,7 +70,11 @@ protected:
                          QStringLiteral("application/vnd.cups-raw,application/octet-stream"), QStringLiteral("label")});
         ASSERT_TRUE(m_printer.waitForStarted());
         EXPECT_EVENTUALLY(listening());
-        ASSERT_TRUE(listening()) << "the IPP printer did not start";
+        if (!listening()) {
+            QFile log(m_log.filePath(QStringLiteral("printer.log")));
+            log.open(QIODevice::ReadOnly);
+            FAIL() << "the IPP printer did not start: " << log.readAll().toStdString();
+        }
     }
 
     void TearDown() override
@@ -115,6 +119,7 @@ protected:
     }
 
     QTemporaryDir m_spool;
+    QTemporaryDir m_log;
     QProcess m_bus;
     QProcess m_printer;
     quint16 m_port = 0;
