@@ -35,8 +35,8 @@ public:
             if (StartPagePrinter(handle)) {
                 DWORD written = 0;
                 const DWORD size = DWORD(document.size());
-                sent = WritePrinter(handle, const_cast<char *>(document.constData()), size, &written) &&
-                       written == size;
+                sent =
+                    WritePrinter(handle, const_cast<char *>(document.constData()), size, &written) && written == size;
                 EndPagePrinter(handle);
             }
             EndDocPrinter(handle);

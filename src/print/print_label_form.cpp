@@ -166,8 +166,8 @@ PrintLabelForm::PrintLabelForm(QList<LabelGoods> labels, QWidget *parent)
     m_printer = storedPrinter();
     m_expand = prefs.getBool(kExpandKey, true);
     // A stored value outside the slider's range is brought inside it.
-    m_threshold = int(std::clamp<qint64>(prefs.getInt(kThresholdKey).value_or(kDefaultThreshold), kMinThreshold,
-                                         kMaxThreshold));
+    m_threshold =
+        int(std::clamp<qint64>(prefs.getInt(kThresholdKey).value_or(kDefaultThreshold), kMinThreshold, kMaxThreshold));
     refreshGoodsQty();
 }
 
@@ -242,8 +242,9 @@ QCoro::Task<void> PrintLabelForm::expandChanged(bool on)
     Prefs::getInstance().putBool(kExpandKey, on);
     refreshGoodsQty();
     if (on && m_count > kAskAbove) {
-        const bool go = co_await uiConfirm(ttArgs(QStringLiteral("一次打印的标签超过%s张，加载标签内容会很慢，确认继续吗?"),
-                                                  {QString::number(qint64(m_count))}));
+        const bool go =
+            co_await uiConfirm(ttArgs(QStringLiteral("一次打印的标签超过%s张，加载标签内容会很慢，确认继续吗?"),
+                                      {QString::number(qint64(m_count))}));
         if (!self)
             co_return;
         if (!go) {
@@ -489,17 +490,17 @@ QWidget *PrintLabelForm::body()
     const auto padded = [](QWidget *w) {
         return Row{Margins{kColumnPadding, 0, kColumnPadding, 0}, flex(1, w)}.emerge();
     };
-    auto *scrolled = Column{padded(heading(tt(QStringLiteral("模板选择")))),
-                            padded(m_templateRow),
-                            padded(heading(tt(QStringLiteral("标签数量")))),
-                            padded(m_expandSwitch),
-                            padded(m_countRow),
-                            padded(heading(tt(QStringLiteral("选择打印机")) + QStringLiteral("（USB）"))),
-                            padded(m_printerButton),
-                            m_fontPanel,
-                            padded(m_slider),
-                            Stretch{}}
-                         .emerge();
+    auto *scrolled = Column{
+        padded(heading(tt(QStringLiteral("模板选择")))),
+        padded(m_templateRow),
+        padded(heading(tt(QStringLiteral("标签数量")))),
+        padded(m_expandSwitch),
+        padded(m_countRow),
+        padded(heading(tt(QStringLiteral("选择打印机")) + QStringLiteral("（USB）"))),
+        padded(m_printerButton),
+        m_fontPanel,
+        padded(m_slider),
+        Stretch{}}.emerge();
     scrolled->layout()->setSizeConstraint(QLayout::SetMinimumSize);
     auto *leftScroll = new MousePanScrollView(scrolled);
     leftScroll->setObjectName(QStringLiteral("labelLeftColumn"));
@@ -515,11 +516,11 @@ QWidget *PrintLabelForm::body()
     m_printButton->setObjectName(QStringLiteral("labelPrintButton"));
     m_printButton->setToolTip(tt(QStringLiteral("按选择的打印机及纸张立即打印")));
 
-    auto *left = Column{Space{theme.page.windowTitleHeight}, flex(1, leftScroll),
-                        Row{Margins{kColumnPadding, kColumnPadding, kColumnPadding, kColumnPadding},
-                            flex(1, m_printButton)}
-                            .emerge()}
-                     .emerge();
+    auto *left =
+        Column{Space{theme.page.windowTitleHeight}, flex(1, leftScroll),
+               Row{Margins{kColumnPadding, kColumnPadding, kColumnPadding, kColumnPadding}, flex(1, m_printButton)}
+                   .emerge()}
+            .emerge();
     left->setFixedWidth(kColumnWidth);
 
     // The preview.
@@ -544,9 +545,9 @@ QWidget *PrintLabelForm::body()
     auto *changeText = buttonLabel(tt(QStringLiteral("修改\n模板")),
                                    TextStyle{kChangeTextSize, QFont::Normal, theme.components.textColor});
     changeText->setAlignment(Qt::AlignCenter);
-    m_changeButton = style.floatingButton(QStringLiteral("labelChangeButton"), std::nullopt, changeText,
-                                          style.changeButton, tt(QStringLiteral("编辑打印模板")),
-                                          [this] { editTemplate(); });
+    m_changeButton =
+        style.floatingButton(QStringLiteral("labelChangeButton"), std::nullopt, changeText, style.changeButton,
+                             tt(QStringLiteral("编辑打印模板")), [this] { editTemplate(); });
     for (ExIconButton *b : {m_closeButton, m_changeButton}) {
         b->setParent(area);
         area->buttons << b;
@@ -611,6 +612,9 @@ void PrintLabelForm::placePreview()
     const bool shown = m_template != nullptr;
     m_loadingText->setVisible(!shown);
     m_list->setVisible(shown);
+    // The close and edit buttons belong to the cards; the title's back button closes meanwhile.
+    m_closeButton->setVisible(shown);
+    m_changeButton->setVisible(shown);
     if (shown)
         m_list->setFixedWidth(int(std::lround(double(m_template->width) * kScale)) + 2 * kListSide);
     if (auto *area = dynamic_cast<LabelPreviewArea *>(m_area.data()))

@@ -47,7 +47,8 @@ protected:
             GTEST_SKIP() << "ippeveprinter (cups-ipp-utils) or dbus-daemon is not installed";
         ASSERT_TRUE(m_spool.isValid());
 
-        m_bus.start(bus, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        m_bus.start(bus,
+                    {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         ASSERT_TRUE(m_bus.waitForStarted());
         QByteArray address;
         while (!address.contains('\n') && m_bus.waitForReadyRead(10000))
@@ -59,17 +60,21 @@ protected:
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QString::fromUtf8(address.trimmed()));
         m_printer.setProcessEnvironment(env);
         m_printer.setStandardOutputFile(QProcess::nullDevice());
-        m_printer.setStandardErrorFile(QProcess::nullDevice());
-        m_printer.start(printer, {QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-n"),
-                                  QStringLiteral("localhost"), QStringLiteral("-p"), QString::number(m_port),
-                                  QStringLiteral("-k"), QStringLiteral("-d"), m_spool.path(),
-                                  // each job done at once, rather than after a pretended print time
-                                  QStringLiteral("-c"), QStringLiteral("/bin/true"), QStringLiteral("-f"),
-                                  QStringLiteral("application/vnd.cups-raw,application/octet-stream"),
-                                  QStringLiteral("label")});
+        m_printer.setStandardErrorFile(m_log.filePath(QStringLiteral("printer.log")));
+        m_printer.start(printer,
+                        {QStringLiteral("-r"), QStringLiteral("off"), QStringLiteral("-n"), QStringLiteral("localhost"),
+                         QStringLiteral("-p"), QString::number(m_port), QStringLiteral("-k"), QStringLiteral("-d"),
+                         m_spool.path(),
+                         // each job done at once, rather than after a pretended print time
+                         QStringLiteral("-c"), QStringLiteral("/bin/true"), QStringLiteral("-f"),
+                         QStringLiteral("application/vnd.cups-raw,application/octet-stream"), QStringLiteral("label")});
         ASSERT_TRUE(m_printer.waitForStarted());
         EXPECT_EVENTUALLY(listening());
-        ASSERT_TRUE(listening()) << "the IPP printer did not start";
+        if (!listening()) {
+            QFile log(m_log.filePath(QStringLiteral("printer.log")));
+            log.open(QIODevice::ReadOnly);
+            FAIL() << "the IPP printer did not start: " << log.readAll().toStdString();
+        }
     }
 
     void TearDown() override
@@ -114,6 +119,7 @@ protected:
     }
 
     QTemporaryDir m_spool;
+    QTemporaryDir m_log;
     QProcess m_bus;
     QProcess m_printer;
     quint16 m_port = 0;
@@ -161,7 +167,8 @@ TEST_F(IppPrinterTest, ADocumentNotSentStopsTheRest)
 
 TEST(RawPrinter, AQueueThatDoesNotExistIsAnError)
 {
-    EXPECT_FALSE(QCoro::waitFor(RawPrinter::sendAll(QStringLiteral("no-such-label-queue"), {QByteArray("CLS\r\n")})).ok());
+    EXPECT_FALSE(
+        QCoro::waitFor(RawPrinter::sendAll(QStringLiteral("no-such-label-queue"), {QByteArray("CLS\r\n")})).ok());
 }
 
 } // namespace

@@ -112,8 +112,8 @@ ReadLabel readLabel(const QByteArray &bitmap, const QByteArray &print, int dots)
 
 Json nameElement()
 {
-    return Json{{"type", "field"}, {"entity", "name"}, {"field_title", "品名:"}, {"width", 1}, {"height", 1},
-                {"x", 2},          {"y", 2}};
+    return Json{{"type", "field"}, {"entity", "name"}, {"field_title", "品名:"}, {"width", 1}, {"height", 1}, {"x", 2},
+                {"y", 2}};
 }
 
 Json barcodeElement()
@@ -186,7 +186,8 @@ protected:
 
     static QString countText(PrintLabelForm *f)
     {
-        return QString(f->findChild<SuperRichText *>(QStringLiteral("labelCountText"))->text()).remove(QStringLiteral("┋"));
+        return QString(f->findChild<SuperRichText *>(QStringLiteral("labelCountText"))->text())
+            .remove(QStringLiteral("┋"));
     }
 
     LabelPrinters printers;
@@ -229,11 +230,12 @@ TEST_F(PrintLabelFormTest, PrintingAsksForAPrinterPrintsAndRemembersIt)
         EXPECT_EQ(read.copies, copies[i]);
         const std::optional<QByteArray> png = QCoro::waitFor(f->printKeys()[i].controller->capture());
         ASSERT_TRUE(png.has_value());
-        const QImage expected = ImageUtils::optimizeForReceiptPrint(*png, dots, 200)->convertToFormat(QImage::Format_Grayscale8);
+        const QImage expected =
+            ImageUtils::optimizeForReceiptPrint(*png, dots, 200)->convertToFormat(QImage::Format_Grayscale8);
         ASSERT_EQ(read.image.size(), expected.size());
         EXPECT_EQ(read.image, expected);
         // Something is printed: the card is not blank.
-        EXPECT_NE(read.image, QImage(expected.size(), QImage::Format_Grayscale8)) ;
+        EXPECT_NE(read.image, QImage(expected.size(), QImage::Format_Grayscale8));
     }
 
     tap(f->printButton());
@@ -396,15 +398,41 @@ TEST_F(PrintLabelFormTest, OnlyAStoredPrinterThatNamesItselfIsTaken)
         Json stored;
         std::optional<QString> printer;
     };
-    for (const Row &row : {Row{"named", Json{{"productName", "TSC-A"}, {"vId", 0}}, QStringLiteral("TSC-A")},
-                           Row{"empty", Json::object(), std::nullopt},
-                           Row{"no name", Json{{"sId", "TSC-A"}}, std::nullopt},
-                           Row{"empty name", Json{{"productName", ""}}, std::nullopt}}) {
+    for (const Row &row :
+         {Row{"named", Json{{"productName", "TSC-A"}, {"vId", 0}}, QStringLiteral("TSC-A")},
+          Row{"empty", Json::object(), std::nullopt}, Row{"no name", Json{{"sId", "TSC-A"}}, std::nullopt},
+          Row{"empty name", Json{{"productName", ""}}, std::nullopt}}) {
         SCOPED_TRACE(row.name);
         Prefs::getInstance().putObject(kPrinterKey, row.stored);
         PrintLabelForm f(QList<LabelGoods>{});
         EXPECT_EQ(f.printer() ? std::optional<QString>(f.printer()->productName) : std::nullopt, row.printer);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Without a template the preview keeps its loading text and printing sends nothing.
+TEST_F(PrintLabelFormTest, WithoutATemplateNothingPrints)
+{
+    server.onJson("GET", "other/template/label/list", ok(Json::array()));
+    Prefs::getInstance().putObject(kPrinterKey, UsbPrinter{"TSC-A"}.toJson());
+    FormRoutes::inst().to(new PrintLabelForm(QList<LabelGoods>{label(1, "螺丝", 1)}),
+                          ToOptions{.maxWindow = true}); // not awaited
+    EXPECT_EVENTUALLY(form() != nullptr && form()->loadingText() &&
+                      server.requestsTo("other/template/label/list").size() >= 2);
+    PrintLabelForm *f = form();
+    ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->loadingText()->isVisible());
+    EXPECT_FALSE(f->previewList()->isVisible());
+    EXPECT_FALSE(f->changeButton()->isVisible());
+    f->grab().save(QStringLiteral("/tmp/h4/print_label_form_loading.png"));
+    tap(f->printButton());
+    QApplication::processEvents();
+    EXPECT_TRUE(seam->chooses.isEmpty());
+    EXPECT_TRUE(raw.jobs().isEmpty());
 }
 
 } // namespace
