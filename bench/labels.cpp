@@ -6,7 +6,9 @@
 // The second pair: the TSC job of 200 label designs of 100 x 150 mm built from their captures (as
 // the desktop form builds it: each capture turned into the printer's dots, then its bitmap and
 // print commands), against turning those captures into dots alone. The captures are taken once,
-// untimed, at the form's pixel ratio; the form's pauses between captures are not part of either.
+// untimed, at one device pixel per pixel rather than the form's six: a sharper capture only makes
+// the decoding that both sides share dearer, so this is the stricter measure of what the job
+// itself adds (and 200 captures at six times take minutes). The form's pauses are in neither.
 #include "offscreen_bench_main.h"
 #include "print_bench_data.h"
 
@@ -226,6 +228,7 @@ BENCHMARK(BM_LabelCardsBare)->Unit(benchmark::kMillisecond);
 
 constexpr int kDesigns = 200;
 constexpr int kThreshold = 128;
+constexpr double kCaptureRatio = 1;
 
 // 200 designs of a 100 x 150 mm label, each captured once as the form captures its first card.
 struct JobScene
@@ -251,7 +254,7 @@ struct JobScene
             card->setFixedSize(size);
             card->setAttribute(Qt::WA_DontShowOnScreen);
             card->show();
-            if (const std::optional<QByteArray> png = QCoro::waitFor(preview.keys[i].controller->capture()))
+            if (const std::optional<QByteArray> png = QCoro::waitFor(preview.keys[i].controller->capture(kCaptureRatio)))
                 captures << *png;
         }
         qDeleteAll(preview.cards);
