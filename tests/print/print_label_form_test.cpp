@@ -8,6 +8,7 @@
 #include "print/tsc_command.h"
 #include "services/image_utils.h"
 #include "support/eventually.h"
+#include "support/label_printer_support.h"
 #include "util/prefs.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/editor/click_item.h"
@@ -18,7 +19,6 @@
 #include "widgets/switch/item_switch.h"
 #include "widgets/text/super_rich_text.h"
 
-#include <QMutex>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,74 +41,6 @@ public:
     QCoro::Task<Result<void>> printDirect(SystemPrinter, PrintJob) override { co_return makeError("none"); }
     QCoro::Task<Result<void>> printWithDialog(PrintJob, QPointer<QObject>) override { co_return makeError("none"); }
 };
-
-// Takes every raw job (from the sending thread) and keeps it.
-class RecordingRawPrinter : public RawPrinter
-{
-public:
-    struct Job
-    {
-        QString printer;
-        QByteArray document;
-    };
-    Result<void> sendJob(const QString &printer, const QByteArray &document) override
-    {
-        QMutexLocker lock(&m_mutex);
-        m_jobs.append({printer, document});
-        return {};
-    }
-    QList<Job> jobs()
-    {
-        QMutexLocker lock(&m_mutex);
-        return m_jobs;
-    }
-
-private:
-    QMutex m_mutex;
-    QList<Job> m_jobs;
-};
-
-// One label read back from its two documents: the bitmap painted back, dot for dot, and the copies.
-struct ReadLabel
-{
-    QImage image;
-    int copies = 0;
-};
-
-// Reads "BITMAP 0,0,<row bytes>,<rows>,0,<raster>\r\n" back into a picture dots wide (the padding
-// must be white) and "PRINT <copies>,1\r\nCLS\r\n" into its copies; a null picture on any fault.
-ReadLabel readLabel(const QByteArray &bitmap, const QByteArray &print, int dots)
-{
-    ReadLabel out;
-    const QByteArray head = "BITMAP 0,0,";
-    if (!bitmap.startsWith(head) || !bitmap.endsWith("\r\n"))
-        return out;
-    const QList<QByteArray> numbers = bitmap.mid(head.size(), 40).split(',');
-    if (numbers.size() < 4 || numbers[2] != "0")
-        return out;
-    const int rowBytes = numbers[0].toInt();
-    const int rows = numbers[1].toInt();
-    const qsizetype start = head.size() + numbers[0].size() + numbers[1].size() + 4;
-    if (rowBytes != (dots + 7) / 8 || bitmap.size() != start + qsizetype(rowBytes) * rows + 2)
-        return out;
-    QImage image(dots, rows, QImage::Format_Grayscale8);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < rowBytes * 8; ++x) {
-            const bool white = uchar(bitmap.at(start + qsizetype(y) * rowBytes + x / 8)) & (0x80 >> (x % 8));
-            if (x >= dots) {
-                if (!white)
-                    return out;
-                continue;
-            }
-            image.scanLine(y)[x] = white ? 255 : 0;
-        }
-    const QByteArray printHead = "PRINT ";
-    if (!print.startsWith(printHead) || !print.endsWith(",1\r\nCLS\r\n"))
-        return out;
-    out.copies = print.mid(printHead.size(), print.indexOf(',') - printHead.size()).toInt();
-    out.image = image;
-    return out;
-}
 
 Json nameElement()
 {
