@@ -35,6 +35,10 @@ QString LoopbackIppPrinter::missingTools()
 {
     if (findTool(QStringLiteral("ippeveprinter")).isEmpty() || findTool(QStringLiteral("dbus-daemon")).isEmpty())
         return QStringLiteral("ippeveprinter (cups-ipp-utils) or dbus-daemon is not installed");
+    // The printer listens on both loopbacks and will not start without the IPv6 one.
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHostIPv6, 0))
+        return QStringLiteral("this machine has no IPv6 loopback, which ippeveprinter needs");
     return {};
 }
 

@@ -21,7 +21,8 @@ public:
     LoopbackIppPrinter(const LoopbackIppPrinter &) = delete;
     LoopbackIppPrinter &operator=(const LoopbackIppPrinter &) = delete;
 
-    // Whether the tools are installed; a test without them skips with this reason.
+    // Why the printer cannot run here (its tools missing, no IPv6 loopback), or an empty text; a
+    // test skips with this reason.
     static QString missingTools();
     // Starts the bus and the printer; an empty text when it listens, else why not (with the
     // printer's own log).
