@@ -583,31 +583,15 @@ QCoro::Task<void> PrintBillPage::printBill()
         co_await printData();
         co_return;
     }
-    if (printer.isConnecting) {
-        if (++m_connectTaps > 1) {
-            m_connectTaps = 0;
-            co_await printFailDialog();
-        } else {
-            uiToast(tt(QStringLiteral("正在连接,请稍后重试...")));
-        }
-        co_return;
-    }
-    co_await goSearchPrint();
-}
-
-QCoro::Task<void> PrintBillPage::printFailDialog()
-{
     const QPointer<PrintBillPage> self(this);
-    const bool another = co_await MobilePrinter::inst().printFailDialog();
-    if (self && another)
-        co_await goSearchPrint();
+    if (co_await pressWithoutPrinter(PrinterTypes::ESC, m_connectTaps) && self)
+        redraw();
 }
 
 QCoro::Task<void> PrintBillPage::goSearchPrint()
 {
     const QPointer<PrintBillPage> self(this);
-    const QVariant result = co_await Routes::inst().to<PrintScanPage>({.type = PrinterTypes::ESC});
-    if (self && result.toBool())
+    if (co_await searchPrinter(PrinterTypes::ESC) && self)
         redraw();
 }
 

@@ -147,7 +147,6 @@ private:
     void onScrolled(int value);
     QCoro::Task<void> printData();
     void initBluetoothListen();
-    QCoro::Task<void> printFailDialog();
     // The capture of bill i's preview once it is brought to the top of the list.
     QCoro::Task<QByteArray> capturePreview(int index, int pixelRatio);
     void scrollToItem(int index);

@@ -328,31 +328,14 @@ QCoro::Task<void> PrintLabelPage::pressPrint()
         co_await printLabel();
         co_return;
     }
-    if (printer.isConnecting) {
-        if (++m_connectTaps > 1) {
-            m_connectTaps = 0;
-            co_await printFailDialog();
-        } else {
-            uiToast(tt(QStringLiteral("正在连接,请稍后重试...")));
-        }
-        co_return;
-    }
-    co_await goSearchPrint();
-}
-
-QCoro::Task<void> PrintLabelPage::printFailDialog()
-{
-    const QPointer<PrintLabelPage> self(this);
-    const bool another = co_await MobilePrinter::inst().printFailDialog();
-    if (self && another)
-        co_await goSearchPrint();
+    if (co_await pressWithoutPrinter(PrinterTypes::TSC, m_connectTaps) && self)
+        redraw();
 }
 
 QCoro::Task<void> PrintLabelPage::goSearchPrint()
 {
     const QPointer<PrintLabelPage> self(this);
-    const QVariant result = co_await Routes::inst().to<PrintScanPage>({.type = PrinterTypes::TSC});
-    if (self && result.toBool())
+    if (co_await searchPrinter(PrinterTypes::TSC) && self)
         redraw();
 }
 

@@ -124,7 +124,6 @@ private:
     void refreshGoodsQty();
     void rebuildPreview();
     void initBluetoothListen();
-    QCoro::Task<void> printFailDialog();
     // The lines of graphic mode: every print key's card captured in turn.
     QCoro::Task<Result<QList<PrintLineData>>> graphicLines();
     QWidget *buildModeSheet();

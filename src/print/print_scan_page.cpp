@@ -569,3 +569,36 @@ QCoro::Task<void> PrintScanPage::bindPrinter(CloudDeviceDataRow row)
     MobilePrinter::inst().connectCloudDevice(row, m_type);
     closeWith(true);
 }
+
+QCoro::Task<bool> searchPrinter(PrinterTypes kind)
+{
+    const QVariant result = co_await Routes::inst().to<PrintScanPage>({.type = kind});
+    co_return result.toBool();
+}
+
+QCoro::Task<bool> offerPrinterSearch(PrinterTypes kind)
+{
+    if (!co_await MobilePrinter::inst().printFailDialog())
+        co_return false;
+    co_return co_await searchPrinter(kind);
+}
+
+namespace {
+QCoro::Task<bool> answered(bool value)
+{
+    co_return value;
+}
+} // namespace
+
+QCoro::Task<bool> pressWithoutPrinter(PrinterTypes kind, int &connectTaps)
+{
+    // Not a coroutine itself, so that the counter is settled before anything waits.
+    if (!MobilePrinter::inst().isConnecting)
+        return searchPrinter(kind);
+    if (++connectTaps > 1) {
+        connectTaps = 0;
+        return offerPrinterSearch(kind);
+    }
+    uiToast(tt(QStringLiteral("正在连接,请稍后重试...")));
+    return answered(false);
+}

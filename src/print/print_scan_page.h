@@ -88,3 +88,15 @@ private:
     QPointer<QWidget> m_body;
     QVBoxLayout *m_bodyColumn = nullptr;
 };
+
+// The steps a phone print page takes while its printer is not connected. Each answers whether the
+// printer search connected or bound a printer (the page then redraws).
+//
+// The printer search for kind.
+QCoro::Task<bool> searchPrinter(PrinterTypes kind);
+// The failure dialog, from which the user may go on to the search.
+QCoro::Task<bool> offerPrinterSearch(PrinterTypes kind);
+// A print press without a connected printer: while it connects, the first press says so and the
+// next one offers the failure dialog (connectTaps counts them, and is only touched before the
+// first wait); with no printer, the search.
+QCoro::Task<bool> pressWithoutPrinter(PrinterTypes kind, int &connectTaps);
