@@ -344,3 +344,35 @@ void PdfPreviewCustom::showEvent(QShowEvent *event)
     m_shownOnce = true;
     raster();
 }
+
+PrintPreviewArea::PrintPreviewArea(const QString &objectName, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(objectName);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, PdfPreviewStyle::fromTheme().background);
+    setPalette(pal);
+}
+
+void PrintPreviewArea::place()
+{
+    const PdfPreviewStyle style = PdfPreviewStyle::fromTheme();
+    if (loading)
+        loading->setGeometry(rect());
+    if (column) {
+        const int w = std::min(column->width(), width());
+        column->setGeometry((width() - w) / 2, 0, w, height());
+    }
+    for (qsizetype i = 0; i < buttons.size() && i < qsizetype(std::size(style.buttonTops)); ++i) {
+        QWidget *b = buttons[i];
+        b->adjustSize();
+        b->move(width() - style.buttonRight - b->width(), style.buttonTops[i]);
+        b->raise();
+    }
+}
+
+void PrintPreviewArea::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}

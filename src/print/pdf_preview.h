@@ -53,6 +53,25 @@ struct PdfPreviewStyle
                                  QWidget *parent = nullptr) const;
 };
 
+// The preview side of a print window: on the preview's background, the loading text filling it or
+// the scrolling column centred (as wide as it asks, at most the area), and the floating buttons at
+// its top right, one under the other.
+class PrintPreviewArea : public QWidget
+{
+public:
+    explicit PrintPreviewArea(const QString &objectName, QWidget *parent = nullptr);
+
+    QLabel *loading = nullptr;
+    QWidget *column = nullptr;
+    QList<QWidget *> buttons;
+
+    // Places the parts again; the area does so itself on every resize.
+    void place();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+};
+
 // One rasterised page: a white card with a soft shadow whose image fills its width, keeping the
 // image's aspect ratio.
 class PdfPreviewPage : public QWidget

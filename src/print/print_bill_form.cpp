@@ -110,49 +110,6 @@ private:
     bool m_current;
 };
 
-// The preview area: the loading text or the preview box in the middle, the floating buttons at
-// its top right.
-class PreviewArea : public QWidget
-{
-public:
-    PreviewArea()
-    {
-        setObjectName(QStringLiteral("printPreviewArea"));
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, PdfPreviewStyle::fromTheme().background);
-        setPalette(pal);
-    }
-
-    QLabel *loading = nullptr;
-    MousePanScrollView *box = nullptr;
-    QList<QWidget *> buttons;
-
-    void place()
-    {
-        const PdfPreviewStyle style = PdfPreviewStyle::fromTheme();
-        if (loading)
-            loading->setGeometry(rect());
-        if (box) {
-            const int w = std::min(box->width(), width());
-            box->setGeometry((width() - w) / 2, 0, w, height());
-        }
-        for (qsizetype i = 0; i < buttons.size() && i < qsizetype(std::size(style.buttonTops)); ++i) {
-            QWidget *b = buttons[i];
-            b->adjustSize();
-            b->move(width() - style.buttonRight - b->width(), style.buttonTops[i]);
-            b->raise();
-        }
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QWidget::resizeEvent(e);
-        place();
-    }
-};
-
 ExIconButton *glyphButton(const QString &name, int glyph, const QString &tooltip, std::function<void()> onPressed)
 {
     ExIconButton::Params p;
@@ -554,7 +511,7 @@ QWidget *PrintBillForm::body()
     left->setFixedWidth(kColumnWidth);
 
     // Preview area.
-    auto *area = new PreviewArea;
+    auto *area = new PrintPreviewArea(QStringLiteral("printPreviewArea"));
     const PdfPreviewStyle style = PdfPreviewStyle::fromTheme();
     m_loadingText = new QLabel(tt(QStringLiteral("正在加载模板打印信息...")), area);
     m_loadingText->setObjectName(QStringLiteral("printLoadingText"));
@@ -575,7 +532,7 @@ QWidget *PrintBillForm::body()
     m_previewBox->setKeyTypes({KeyType::Home, KeyType::Arrow, KeyType::Page});
     m_preview = nullptr;
     area->loading = m_loadingText;
-    area->box = m_previewBox;
+    area->column = m_previewBox;
 
     m_closeButton = style.floatingButton(QStringLiteral("printCloseButton"), kCloseGlyph, nullptr,
                                          style.closeButton, tt(QStringLiteral("关闭")), [] { Routes::inst().back(); });
@@ -642,6 +599,6 @@ void PrintBillForm::placePreview()
         m_preview->setDisplayWidth(pagesWidth);
         m_previewBox->setFixedWidth(pagesWidth + 2 * kBoxBorder);
     }
-    if (auto *area = dynamic_cast<PreviewArea *>(m_previewBox->parentWidget()))
+    if (auto *area = dynamic_cast<PrintPreviewArea *>(m_previewBox->parentWidget()))
         area->place();
 }

@@ -103,49 +103,6 @@ std::optional<UsbPrinter> storedPrinter()
     return UsbPrinter{name};
 }
 
-// The preview area: the loading text, or the card list centred, and the floating buttons at its
-// top right.
-class LabelPreviewArea : public QWidget
-{
-public:
-    LabelPreviewArea()
-    {
-        setObjectName(QStringLiteral("labelPreviewArea"));
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, PdfPreviewStyle::fromTheme().background);
-        setPalette(pal);
-    }
-
-    QLabel *loading = nullptr;
-    MousePanScrollView *list = nullptr;
-    QList<QWidget *> buttons;
-
-    void place()
-    {
-        const PdfPreviewStyle style = PdfPreviewStyle::fromTheme();
-        if (loading)
-            loading->setGeometry(rect());
-        if (list) {
-            const int w = std::min(list->width(), width());
-            list->setGeometry((width() - w) / 2, 0, w, height());
-        }
-        for (qsizetype i = 0; i < buttons.size() && i < qsizetype(std::size(style.buttonTops)); ++i) {
-            QWidget *b = buttons[i];
-            b->adjustSize();
-            b->move(width() - style.buttonRight - b->width(), style.buttonTops[i]);
-            b->raise();
-        }
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *e) override
-    {
-        QWidget::resizeEvent(e);
-        place();
-    }
-};
-
 } // namespace
 
 Result<PrintLabelForm::Args> PrintLabelForm::Args::fromVariant(const QVariant &arguments)
@@ -524,7 +481,7 @@ QWidget *PrintLabelForm::body()
     left->setFixedWidth(kColumnWidth);
 
     // The preview.
-    auto *area = new LabelPreviewArea;
+    auto *area = new PrintPreviewArea(QStringLiteral("labelPreviewArea"));
     m_area = area;
     const PdfPreviewStyle style = PdfPreviewStyle::fromTheme();
     m_loadingText = new QLabel(tt(QStringLiteral("正在加载模板打印信息...")), area);
@@ -538,7 +495,7 @@ QWidget *PrintLabelForm::body()
     m_list->setObjectName(QStringLiteral("labelPreviewList"));
     m_list->scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->loading = m_loadingText;
-    area->list = m_list;
+    area->column = m_list;
 
     m_closeButton = style.floatingButton(QStringLiteral("labelCloseButton"), kCloseGlyph, nullptr, style.closeButton,
                                          tt(QStringLiteral("关闭")), [] { Routes::inst().back(); });
@@ -617,6 +574,6 @@ void PrintLabelForm::placePreview()
     m_changeButton->setVisible(shown);
     if (shown)
         m_list->setFixedWidth(int(std::lround(double(m_template->width) * kScale)) + 2 * kListSide);
-    if (auto *area = dynamic_cast<LabelPreviewArea *>(m_area.data()))
+    if (auto *area = dynamic_cast<PrintPreviewArea *>(m_area.data()))
         area->place();
 }
