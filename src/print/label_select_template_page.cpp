@@ -350,21 +350,8 @@ QCoro::Task<void> LabelSelectTemplateWidget::copyTemplate(LabelTemplateData tmpl
 {
     if (m_busy || !tmpl.id)
         co_return;
-    const QPointer<LabelSelectTemplateWidget> self(this);
-    m_busy = true;
-    const bool yes = co_await uiConfirm(ttArgs(QStringLiteral("确认复制%s模板及内容到一个新模板吗？"), {tmpl.name}));
-    if (!self)
-        co_return;
-    if (yes) {
-        const auto answer = co_await apiRequest<Json>(Method::POST, kCopyPath, Json::object(), Json{{"id", *tmpl.id}});
-        if (!self)
-            co_return;
-        if (answer.ok)
-            co_await loadData();
-        if (!self)
-            co_return;
-    }
-    m_busy = false;
+    co_await confirmAndSend(ttArgs(QStringLiteral("确认复制%s模板及内容到一个新模板吗？"), {tmpl.name}), Method::POST,
+                            kCopyPath, *tmpl.id);
 }
 
 QCoro::Task<void> LabelSelectTemplateWidget::deleteTemplate(LabelTemplateData tmpl)
@@ -372,14 +359,19 @@ QCoro::Task<void> LabelSelectTemplateWidget::deleteTemplate(LabelTemplateData tm
     // The firm keeps at least one template: deleting the only one does nothing.
     if (m_busy || !tmpl.id || m_templateList.size() < 2)
         co_return;
+    co_await confirmAndSend(ttArgs(QStringLiteral("确认删除%s模板吗？"), {tmpl.name}), Method::DELETE, kListPath,
+                            *tmpl.id);
+}
+
+QCoro::Task<void> LabelSelectTemplateWidget::confirmAndSend(QString question, Method method, QString path, qint64 id)
+{
     const QPointer<LabelSelectTemplateWidget> self(this);
     m_busy = true;
-    const bool yes = co_await uiConfirm(ttArgs(QStringLiteral("确认删除%s模板吗？"), {tmpl.name}));
+    const bool yes = co_await uiConfirm(question);
     if (!self)
         co_return;
     if (yes) {
-        const auto answer =
-            co_await apiRequest<Json>(Method::DELETE, kListPath, Json::object(), Json{{"id", *tmpl.id}});
+        const auto answer = co_await apiRequest<Json>(method, path, Json::object(), Json{{"id", id}});
         if (!self)
             co_return;
         if (answer.ok)

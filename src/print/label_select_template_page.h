@@ -2,6 +2,7 @@
 
 #include "entity/other/label_template_entity.h"
 #include "model/print_label_model.h"
+#include "util/enums.h"
 #include "util/result.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/info_page_state.h"
@@ -63,6 +64,8 @@ private:
     QCoro::Task<void> holdCard(int index);
     QCoro::Task<void> copyTemplate(LabelTemplateData tmpl);
     QCoro::Task<void> deleteTemplate(LabelTemplateData tmpl);
+    // Asks the question; on yes sends {"id": id} and loads the list again on success.
+    QCoro::Task<void> confirmAndSend(QString question, Method method, QString path, qint64 id);
     QCoro::Task<void> addTemplate();
 
     Args m_args;
