@@ -1066,18 +1066,9 @@ QWidget *PrintBillPage::title()
 
 QList<QWidget *> PrintBillPage::buildHeaderActions()
 {
-    const ThemeData &t = currentTheme();
-    m_printerName = plainLabel(QString(), 10, t.page.secondaryText);
-    m_printerName->setAlignment(Qt::AlignCenter);
-    m_printerName->setObjectName(QStringLiteral("printerName"));
-    auto *change = plainLabel(tt(QStringLiteral("切换打印机")), 13, t.primary);
-    change->setAlignment(Qt::AlignCenter);
-    ExIconButton::Params p;
-    p.text = Column{m_printerName, change}.emerge();
-    p.onPressed = later(this, [this] { goSearchPrint(); });
-    auto *button = new ExIconButton(std::move(p));
-    button->setObjectName(QStringLiteral("printerButton"));
-    return {button};
+    const PrinterSwitch printer = printerSwitchButton(later(this, [this] { goSearchPrint(); }));
+    m_printerName = printer.name;
+    return {printer.button};
 }
 
 void PrintBillPage::buildFrame(bool again)

@@ -14,6 +14,7 @@
 #include "widgets/card/ex_icon.h"
 #include "widgets/layout/flex_list.h"
 #include "widgets/layout/layout_builder.h"
+#include "widgets/layout/layout_builder.h"
 #include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
@@ -601,4 +602,21 @@ QCoro::Task<bool> pressWithoutPrinter(PrinterTypes kind, int &connectTaps)
     }
     uiToast(tt(QStringLiteral("正在连接,请稍后重试...")));
     return answered(false);
+}
+
+PrinterSwitch printerSwitchButton(std::function<void()> onPressed)
+{
+    const ThemeData &t = currentTheme();
+    PrinterSwitch out;
+    out.name = plainLabel(QString(), 10, t.page.secondaryText);
+    out.name->setAlignment(Qt::AlignCenter);
+    out.name->setObjectName(QStringLiteral("printerName"));
+    auto *change = plainLabel(tt(QStringLiteral("切换打印机")), 13, t.primary);
+    change->setAlignment(Qt::AlignCenter);
+    ExIconButton::Params p;
+    p.text = Layouting::Column{out.name, change}.emerge();
+    p.onPressed = std::move(onPressed);
+    out.button = new ExIconButton(std::move(p));
+    out.button->setObjectName(QStringLiteral("printerButton"));
+    return out;
 }

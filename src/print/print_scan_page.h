@@ -15,8 +15,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
+class ExIconButton;
+class QLabel;
 class QVBoxLayout;
 class TextTabBar;
 
@@ -100,3 +103,12 @@ QCoro::Task<bool> offerPrinterSearch(PrinterTypes kind);
 // next one offers the failure dialog (connectTaps counts them, and is only touched before the
 // first wait); with no printer, the search.
 QCoro::Task<bool> pressWithoutPrinter(PrinterTypes kind, int &connectTaps);
+
+// The app bar's printer switch of a phone print page: the printer's name (the page fills it) over
+// "切换打印机"; a press runs onPressed.
+struct PrinterSwitch
+{
+    ExIconButton *button = nullptr;
+    QLabel *name = nullptr;
+};
+PrinterSwitch printerSwitchButton(std::function<void()> onPressed);
