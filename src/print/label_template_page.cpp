@@ -788,6 +788,18 @@ QCoro::Task<void> LabelTemplatePage::editSize(int which)
     scheduleRedraw();
 }
 
+namespace {
+// What a new barcode can stand for. Kept out of the coroutine below: a table local to a coroutine
+// that is read before its first wait is mis-scoped by the compiler's coroutine split.
+struct BarcodeSource
+{
+    const char *title;
+    const char *entity;
+};
+constexpr BarcodeSource kBarcodeSources[] = {
+    {"货品条码", "barcode"}, {"货号", "code"}, {"批号", "batch_code"}, {"序列号", "sn_list"}};
+} // namespace
+
 QCoro::Task<void> LabelTemplatePage::addLabel()
 {
     QPointer<LabelTemplatePage> self(this);
@@ -816,12 +828,7 @@ QCoro::Task<void> LabelTemplatePage::addLabel()
         [](QPointer<LabelTemplatePage> self, std::function<void()> close) -> QCoro::Task<void> {
             auto *box = new QWidget;
             auto *col = new QVBoxLayout(box);
-            const struct
-            {
-                const char *title;
-                const char *entity;
-            } sources[] = {{"货品条码", "barcode"}, {"货号", "code"}, {"批号", "batch_code"}, {"序列号", "sn_list"}};
-            for (const auto &s : sources) {
+            for (const BarcodeSource &s : kBarcodeSources) {
                 auto *b = new QPushButton(tt(QString::fromUtf8(s.title)));
                 b->setObjectName(QStringLiteral("barcodeSource_") + QString::fromLatin1(s.entity));
                 const QString entity = QString::fromLatin1(s.entity);

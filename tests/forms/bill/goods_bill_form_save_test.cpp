@@ -7,11 +7,11 @@
 #include "pages/bill/import_bill_page.h"
 #include "print/print_bill_form.h"
 #include "print/print_label_form.h"
+#include "support/shown_toasts.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/text/super_rich_text.h"
-#include "support/shown_toasts.h"
 
 #include <gtest/gtest.h>
 
@@ -527,10 +527,16 @@ TEST_F(GoodsBillSaveTest, LabelsOfEverySkuLineAndBatchOpenInTheLabelWindow)
     sku.findAddBatch(QStringLiteral("P2"), std::nullopt, std::nullopt, 3.0);
     showLines(form);
 
+    server.onJson(
+        "GET", "other/template/label/list",
+        ok(Json::array({Json{
+            {"id", 1}, {"name", "标准"}, {"width", 40}, {"height", 30}, {"gap", 2}, {"fields", Json::array()}}})));
     click(button(form, "billLabelButton"));
     EXPECT_EVENTUALLY(top<PrintLabelForm>() != nullptr);
     PrintLabelForm *labels = top<PrintLabelForm>();
     ASSERT_TRUE(labels);
+    // The window's template load is let finish before the window goes.
+    EXPECT_EVENTUALLY(labels->labelTemplate() != nullptr);
     ASSERT_EQ(labels->labels().size(), 3);
     EXPECT_EQ(labels->labels()[0].name, QStringLiteral("螺丝"));
     EXPECT_DOUBLE_EQ(labels->labels()[0].qty, 2);

@@ -633,8 +633,14 @@ TEST_F(GoodsListFormTest, RowMenuItemsOpenTheirFormsForTheClickedGoods)
     tapMenu(form, "labelEntry");
     EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("如果要选择多个商品及数量打印标签")));
     EXPECT_EQ(qobject_cast<PrintLabelForm *>(top()), nullptr) << "the tip comes first";
+    server.onJson("GET", "other/template/label/list",
+                  ok(Json::array({Json{{"id", 1}, {"name", "标准"}, {"width", 40}, {"height", 30}, {"gap", 2},
+                                        {"fields", Json::array()}}})));
     confirmTop();
     EXPECT_EVENTUALLY(qobject_cast<PrintLabelForm *>(top()) != nullptr);
+    // The window's template load is let finish before the window goes.
+    if (auto *labels = qobject_cast<PrintLabelForm *>(top()))
+        EXPECT_EVENTUALLY(labels->labelTemplate() != nullptr);
     for (const auto &r : server.requestsTo("base/goods/info"))
         EXPECT_EQ(r.query.queryItemValue("id"), "3");
     Routes::inst().back();

@@ -605,11 +605,16 @@ TEST_F(GoodsInfoPageTest, CopyShareAndLabelActions)
     Routes::inst().back();
     EXPECT_EVENTUALLY(top() == page);
 
+    server.onJson("GET", "other/template/label/list",
+                  ok(Json::array({Json{{"id", 1}, {"name", "标准"}, {"width", 40}, {"height", 30}, {"gap", 2},
+                                        {"fields", Json::array()}}})));
     press("goodsLabel");
     EXPECT_EVENTUALLY(outcome->closed);
     PrintLabelForm *labels = nullptr;
     EXPECT_EVENTUALLY((labels = qobject_cast<PrintLabelForm *>(top())) != nullptr);
     ASSERT_NE(labels, nullptr);
+    // The window's template load is let finish before the window goes.
+    EXPECT_EVENTUALLY(labels->labelTemplate() != nullptr);
     // Two packages, two colours, one size.
     EXPECT_EQ(labels->labels().size(), 4);
     auto *frame = qobject_cast<FloatingWindowFrame *>(labels->parentWidget());
@@ -712,10 +717,15 @@ TEST_F(GoodsInfoPageTest, PhoneLayoutPushesTheDetailPagesOverThePage)
     Routes::inst().back();
     EXPECT_EVENTUALLY(top() == page);
 
+    server.onJson("GET", "other/template/label/list",
+                  ok(Json::array({Json{{"id", 1}, {"name", "标准"}, {"width", 40}, {"height", 30}, {"gap", 2},
+                                        {"fields", Json::array()}}})));
     press("goodsLabel");
     PrintLabelPage *labels = nullptr;
     EXPECT_EVENTUALLY((labels = qobject_cast<PrintLabelPage *>(top())) != nullptr);
     ASSERT_NE(labels, nullptr);
+    // The page's template load is let finish before the page goes.
+    EXPECT_EVENTUALLY(labels->labelTemplate().id == 1);
     EXPECT_EQ(labels->labels().size(), 4);
     Routes::inst().back();
     EXPECT_EVENTUALLY(top() == page);

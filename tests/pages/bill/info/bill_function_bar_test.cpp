@@ -10,6 +10,7 @@
 #include "pages/bill/info/bill_ok_button_list.h"
 #include "pages/bill/info/bill_send_page.h"
 #include "platform/wechat.h"
+#include "print/print_label_page.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/text/super_rich_text.h"
 
@@ -710,10 +711,17 @@ TEST_F(BillFunctionBarTest, PrintAndLabelsOpenTheirPages)
     EXPECT_EVENTUALLY(phoneTop() == page);
 
     server.clearRequests();
+    server.onJson(
+        "GET", "other/template/label/list",
+        ok(Json::array({Json{
+            {"id", 1}, {"name", "标准"}, {"width", 40}, {"height", 30}, {"gap", 2}, {"fields", Json::array()}}})));
     openSheet(page);
     tapEntry("barEntryPrintLabels");
     EXPECT_EVENTUALLY(phoneTop() != page);
     EXPECT_STREQ(phoneTop()->metaObject()->className(), "PrintLabelPage");
+    // The page's template load is let finish before the test ends.
+    if (auto *labels = qobject_cast<PrintLabelPage *>(phoneTop()))
+        EXPECT_EVENTUALLY(labels->labelTemplate().id == 1);
     EXPECT_EQ(startedTo(QStringLiteral("bill/goods/price")), 1) << started.join(u'|').toStdString();
     // The waiting box went with the labels built.
     EXPECT_EQ(visible(QStringLiteral("loadingDialog")), nullptr);
