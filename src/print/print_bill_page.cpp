@@ -1155,20 +1155,9 @@ void PrintBillPage::buildFrame(bool again)
     for (QWidget *b : std::as_const(m_floats))
         b->setParent(m_area);
 
-    const ThemeData &t = currentTheme();
-    m_printText = plainLabel(QString(), 14, Qt::white, QFont::Bold);
-    m_printText->setAlignment(Qt::AlignCenter);
-    m_printText->setObjectName(QStringLiteral("printButtonText"));
-    ExIconButton::Params print;
-    print.text = m_printText;
-    print.width = kPrintSize;
-    print.height = kPrintSize;
-    print.padding = QMargins();
-    print.backgroundColor = t.primary;
-    print.borderRadius = CornerRadii::all(kPrintSize / 2.0);
-    print.onPressed = later(this, [this] { printBill(); });
-    m_printButton = new ExIconButton(std::move(print));
-    m_printButton->setObjectName(QStringLiteral("printButton"));
+    const RoundPrintButton print = roundPrintButton(kPrintSize, 14, later(this, [this] { printBill(); }));
+    m_printText = print.text;
+    m_printButton = print.button;
     m_printButton->setParent(m_area);
     m_printCount = plainLabel(QString(), 12, Qt::white);
     m_printCount->setObjectName(QStringLiteral("printCount"));

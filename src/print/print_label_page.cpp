@@ -856,19 +856,9 @@ void PrintLabelPage::buildFrame(bool again)
     root->addWidget(m_area, 1);
 
     // The print button floats over the preview.
-    m_printText = plainLabel(QString(), 16, Qt::white, QFont::Bold);
-    m_printText->setAlignment(Qt::AlignCenter);
-    m_printText->setObjectName(QStringLiteral("printButtonText"));
-    ExIconButton::Params print;
-    print.text = m_printText;
-    print.width = kPrintButtonSize;
-    print.height = kPrintButtonSize;
-    print.padding = QMargins();
-    print.backgroundColor = t.primary;
-    print.borderRadius = CornerRadii::all(kPrintButtonSize / 2.0);
-    print.onPressed = later(this, [this] { pressPrint(); });
-    m_printButton = new ExIconButton(std::move(print));
-    m_printButton->setObjectName(QStringLiteral("printButton"));
+    const RoundPrintButton print = roundPrintButton(kPrintButtonSize, 16, later(this, [this] { pressPrint(); }));
+    m_printText = print.text;
+    m_printButton = print.button;
     m_printButton->setParent(m_area);
 
     rebuildPreview();

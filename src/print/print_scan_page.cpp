@@ -620,3 +620,22 @@ PrinterSwitch printerSwitchButton(std::function<void()> onPressed)
     out.button->setObjectName(QStringLiteral("printerButton"));
     return out;
 }
+
+RoundPrintButton roundPrintButton(int size, qreal textSize, std::function<void()> onPressed)
+{
+    RoundPrintButton out;
+    out.text = plainLabel(QString(), textSize, Qt::white, QFont::Bold);
+    out.text->setAlignment(Qt::AlignCenter);
+    out.text->setObjectName(QStringLiteral("printButtonText"));
+    ExIconButton::Params p;
+    p.text = out.text;
+    p.width = size;
+    p.height = size;
+    p.padding = QMargins();
+    p.backgroundColor = currentTheme().primary;
+    p.borderRadius = CornerRadii::all(size / 2.0);
+    p.onPressed = std::move(onPressed);
+    out.button = new ExIconButton(std::move(p));
+    out.button->setObjectName(QStringLiteral("printButton"));
+    return out;
+}

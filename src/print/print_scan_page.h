@@ -112,3 +112,12 @@ struct PrinterSwitch
     QLabel *name = nullptr;
 };
 PrinterSwitch printerSwitchButton(std::function<void()> onPressed);
+
+// The round print button floating over a phone print page's preview: its text (the page fills
+// it, white and bold at textSize) on the primary colour, size pixels across.
+struct RoundPrintButton
+{
+    ExIconButton *button = nullptr;
+    QLabel *text = nullptr;
+};
+RoundPrintButton roundPrintButton(int size, qreal textSize, std::function<void()> onPressed);
