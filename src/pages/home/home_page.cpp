@@ -14,6 +14,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/select_dialogs.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/mouse/page_swipe.h"
 #include "widgets/paint/staggered_dots_wave.h"
 #include "widgets/route/routes.h"
 #include "widgets/tab_bar/page_label_bar/page_controller.h"
@@ -45,7 +46,6 @@ constexpr int kScanGlyph = 0xE645;
 // The glyphs of the six views' icons, in view order.
 constexpr int kViewGlyphs[HomePage::kViewCount] = {59097, 59181, 59402, 59325, 59025, 58970};
 // How far a press must move sideways, and more than up or down, before it swipes the views.
-constexpr int kSwipeStart = 12;
 const QString kSearchRoute = QStringLiteral("HomeSearchPage");
 
 // The header's colour: the theme's inverse primary colour, or its on-primary one without it.
@@ -119,60 +119,14 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonRelease:
-            if (auto *w = qobject_cast<QWidget *>(watched); w && (w == this || isAncestorOf(w)))
-                return swipe(static_cast<QMouseEvent *>(event));
-            break;
-        default:
-            break;
-        }
+        if (m_swipe.filter(watched, event))
+            return true;
         return QScrollArea::eventFilter(watched, event);
     }
 
 private:
-    bool swipe(QMouseEvent *me)
-    {
-        QScrollBar *bar = horizontalScrollBar();
-        const QPoint at = me->globalPosition().toPoint();
-        if (me->type() == QEvent::MouseButtonPress) {
-            // A press on a drag handle (a sheet's row) is never a swipe.
-            m_pressed = me->button() == Qt::LeftButton;
-            m_swiping = false;
-            m_pressAt = at;
-            m_pressValue = bar->value();
-            return false;
-        }
-        if (!m_pressed)
-            return false;
-        const QPoint moved = at - m_pressAt;
-        if (me->type() == QEvent::MouseMove) {
-            if (!(me->buttons() & Qt::LeftButton)) {
-                m_pressed = m_swiping = false;
-                return false;
-            }
-            if (!m_swiping && std::abs(moved.x()) > kSwipeStart && std::abs(moved.x()) > std::abs(moved.y()))
-                m_swiping = true;
-            if (m_swiping)
-                bar->setValue(std::clamp(m_pressValue - moved.x(), bar->minimum(), bar->maximum()));
-            return m_swiping;
-        }
-        const bool swiped = m_swiping;
-        m_pressed = m_swiping = false;
-        if (swiped) {
-            const int width = std::max(1, viewport()->width());
-            bar->setValue(int(std::lround(double(bar->value()) / width)) * width);
-        }
-        return swiped;
-    }
-
     QList<QWidget *> m_views;
-    bool m_pressed = false;
-    bool m_swiping = false;
-    QPoint m_pressAt;
-    int m_pressValue = 0;
+    PageSwipe m_swipe{this};
 };
 
 ExIconButton *headerButton(int glyph, const QString &name, std::function<void()> onPressed)

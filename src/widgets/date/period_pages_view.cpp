@@ -13,7 +13,6 @@
 
 namespace {
 // How far a press must move sideways, and more than up or down, before it is a swipe.
-constexpr int kSwipeStart = 12;
 } // namespace
 
 PeriodPagesView::PeriodPagesView(PageController *controller, Height height, QWidget *parent)
@@ -123,52 +122,7 @@ bool PeriodPagesView::eventFilter(QObject *watched, QEvent *event)
         place();
         return false;
     }
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        if (auto *w = qobject_cast<QWidget *>(watched); w && (w == this || isAncestorOf(w)))
-            return swipe(event);
-        break;
-    default:
-        break;
-    }
+    if (m_swipe.filter(watched, event, m_swipeEnabled))
+        return true;
     return QScrollArea::eventFilter(watched, event);
-}
-
-bool PeriodPagesView::swipe(QEvent *event)
-{
-    const auto *me = static_cast<QMouseEvent *>(event);
-    QScrollBar *bar = horizontalScrollBar();
-    const QPoint at = me->globalPosition().toPoint();
-    if (event->type() == QEvent::MouseButtonPress) {
-        m_pressed = me->button() == Qt::LeftButton;
-        m_swiping = false;
-        m_pressAt = at;
-        m_pressValue = bar->value();
-        return false;
-    }
-    if (!m_pressed)
-        return false;
-    const QPoint moved = at - m_pressAt;
-    if (event->type() == QEvent::MouseMove) {
-        if (!(me->buttons() & Qt::LeftButton)) {
-            m_pressed = m_swiping = false;
-            return false;
-        }
-        if (!m_swiping && m_swipeEnabled && std::abs(moved.x()) > kSwipeStart &&
-            std::abs(moved.x()) > std::abs(moved.y()))
-            m_swiping = true;
-        if (m_swiping)
-            bar->setValue(std::clamp(m_pressValue - moved.x(), bar->minimum(), bar->maximum()));
-        return m_swiping;
-    }
-    // Let go: the strip settles on the page nearest to where it stands.
-    const bool swiped = m_swiping;
-    m_pressed = m_swiping = false;
-    if (swiped) {
-        const int width = std::max(1, viewport()->width());
-        bar->setValue(int(std::lround(double(bar->value()) / width)) * width);
-    }
-    return swiped;
 }

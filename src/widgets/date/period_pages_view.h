@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/mouse/page_swipe.h"
+
 #include <QPoint>
 #include <QPointer>
 #include <QScrollArea>
@@ -43,7 +45,6 @@ protected:
 
 private:
     void place();
-    bool swipe(QEvent *event);
 
     QPointer<PageController> m_controller;
     Height m_height;
@@ -51,8 +52,5 @@ private:
     QPointer<QWidget> m_content;
     int m_current = 0;
     bool m_swipeEnabled = false;
-    bool m_pressed = false;
-    bool m_swiping = false;
-    QPoint m_pressAt;
-    int m_pressValue = 0;
+    PageSwipe m_swipe{this};
 };
