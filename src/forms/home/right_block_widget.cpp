@@ -9,6 +9,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/select_dialogs.h"
 #include "widgets/layout/box_decoration.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/mouse/mouse_resize_widget.h"
 #include "widgets/text/plain_label.h"
@@ -42,24 +43,6 @@ enum Page
     Full,
     Dots,
     Hidden
-};
-
-// The rounded panel the blocks scroll in, in the window's background colour.
-class BlockPanel : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        BoxDecoration box;
-        box.color = currentTheme().general.scaffoldBackground;
-        box.radius = CornerRadii::all(kPanelRadius);
-        paintBoxDecoration(painter, QRectF(rect()), box);
-    }
 };
 
 } // namespace
@@ -109,7 +92,7 @@ RightBlockWidget::RightBlockWidget(QWidget *parent) : QWidget(parent)
     tools->addWidget(settingsButton);
     fullLayout->addLayout(tools);
 
-    auto *panel = new BlockPanel;
+    auto *panel = new RoundedBox([] { return currentTheme().general.scaffoldBackground; }, kPanelRadius);
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     m_list = new QWidget;

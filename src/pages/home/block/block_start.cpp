@@ -5,6 +5,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/layout/box_decoration.h"
+#include "widgets/layout/rounded_box.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
@@ -68,24 +69,6 @@ const QList<Step> &laterSteps()
     return steps;
 }
 
-// The card the steps stand on, in the theme's card colour.
-class GuideCard : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        BoxDecoration box;
-        box.color = currentTheme().general.card;
-        box.radius = CornerRadii::all(kCardRadius);
-        paintBoxDecoration(painter, QRectF(rect()), box);
-    }
-};
-
 QLabel *stepTitle(const QString &title)
 {
     QLabel *label = plainLabel(kIndent + tt(title), kStepSize, currentTheme().components.textColor, QFont::Bold);
@@ -134,7 +117,7 @@ BlockStart::BlockStart(QWidget *parent) : QWidget(parent)
     // The picture reaches above the card; the gap keeps it off the title's line.
     column->addSpacing(std::max(kTitleGap, kPictureRise - title->sizeHint().height() + kTitleGap));
 
-    m_card = new GuideCard;
+    m_card = new RoundedBox([] { return currentTheme().general.card; }, kCardRadius);
     m_card->setObjectName(QStringLiteral("startCard"));
     m_steps = new QVBoxLayout(m_card);
     m_steps->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
