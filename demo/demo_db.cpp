@@ -1,5 +1,6 @@
 #include "demo/demo_db.h"
 
+#include "demo/demo_mall.h"
 #include "demo/demo_service.h"
 
 #include <QAtomicInteger>
@@ -95,11 +96,13 @@ Result<std::unique_ptr<DemoDb>> DemoDb::open(const QString &file, bool reset)
         DemoBase::schema(*db);
         DemoBills::schema(*db);
         DemoTemplates::schema(*db);
+        DemoMall::schema(*db);
         if (fresh || !seeded) {
             DemoAccounts::seed(*db);
             DemoParties::seed(*db);
             DemoBase::seed(*db);
             DemoBills::seed(*db);
+            DemoMall::seed(*db);
             db->exec(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES ('seeded', '1')"));
             db->m_created = true;
         }

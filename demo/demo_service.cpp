@@ -1,5 +1,7 @@
 #include "demo/demo_service.h"
+
 #include "demo/demo_json.h"
+#include "demo/demo_mall.h"
 
 #include "support/signature_check.h"
 
@@ -115,6 +117,7 @@ DemoService::DemoService(DemoDb &db, QString signKey, QByteArray aesKey, QByteAr
     DemoBase::install(*this);
     DemoBills::install(*this);
     DemoTemplates::install(*this);
+    DemoMall::install(*this);
 }
 
 void DemoService::route(const QString &method, const QString &path, DemoAccess access, DemoHandler handler)

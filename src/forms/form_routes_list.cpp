@@ -52,6 +52,8 @@
 #include "pages/config/settings_pages.h"
 #include "pages/home/module_list_page.h"
 #include "pages/mall/mall_design_pages.h"
+#include "pages/mall/mall_home_design_page.h"
+#include "pages/mall/mall_shop_info_page.h"
 #include "pages/unknown_page.h"
 
 const QList<RouteEntry> &FormRouteList::pageRoutes()

@@ -2,10 +2,6 @@
 
 #include "util/translate.h"
 
-MallHomeDesignPage::MallHomeDesignPage() : PendingScreen(tt(QStringLiteral("商城首页设计")))
-{
-}
-
 MallSelectionDesignPage::MallSelectionDesignPage() : PendingScreen(tt(QStringLiteral("商城精选设计")))
 {
 }
@@ -15,10 +11,6 @@ MallGoodsDesignPage::MallGoodsDesignPage() : PendingScreen(tt(QStringLiteral("�
 }
 
 MallConfigPage::MallConfigPage() : PendingScreen(tt(QStringLiteral("商城设置")))
-{
-}
-
-MallShopInfoPage::MallShopInfoPage() : PendingScreen(tt(QStringLiteral("店铺信息")))
 {
 }
 

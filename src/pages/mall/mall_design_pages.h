@@ -10,15 +10,6 @@
 
 // The online-shop designer and shop settings. Each shows its title until its own work lands.
 
-class MallHomeDesignPage : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"MallHomeDesignPage";
-    using Args = NoRouteArgs;
-    MallHomeDesignPage();
-};
-
 class MallSelectionDesignPage : public PendingScreen
 {
     Q_OBJECT
@@ -44,15 +35,6 @@ public:
     static constexpr QStringView routeName = u"MallConfigPage";
     using Args = NoRouteArgs;
     MallConfigPage();
-};
-
-class MallShopInfoPage : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"MallShopInfoPage";
-    using Args = NoRouteArgs;
-    MallShopInfoPage();
 };
 
 class MallQrCodePage : public PendingScreen

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "demo/demo_service.h"
+
+#include <optional>
+
+// The online shop's back office: the widgets of its home page and what their editors save.
+namespace DemoMall {
+
+// One kept record per home-page widget row: "id", "widget_id", "type_id", "status", "type_name",
+// "goods_cols", "goods_rows", "sort" and "widget" (the kind's own record as its editor saved it).
+inline const QString kWidgetKind = QStringLiteral("mall_widget");
+// The shop's display record (one, id 1).
+inline const QString kShopKind = QStringLiteral("mall_shop");
+
+// The server's name of a widget kind ("轮播图" for 2, ...); empty for an unknown kind.
+QString widgetTypeName(qint64 typeId);
+// Adds a row of typeId at the end of the home page (homeId none or 0), or replaces the widget,
+// columns and rows of row homeId (refused when there is no such row or it is of another kind).
+// Answers the row's id.
+qint64 putWidget(DemoDb &db, qint64 typeId, std::optional<qint64> homeId, Json widget,
+                 std::optional<qint64> goodsCols = std::nullopt, std::optional<qint64> goodsRows = std::nullopt);
+// The rows in display order.
+QList<Json> widgetRows(DemoDb &db);
+
+// The areas' paths, each in its own file.
+void installHomePaths(DemoService &service);    // widget list, status, search bar, shop widget, stored objects
+void installShopPaths(DemoService &service);    // shop information, carousel, coupon widget
+void installGoodsPaths(DemoService &service);   // raw goods, shelving, brochure
+void installPromotePaths(DemoService &service); // promotions, category bar
+
+void schema(DemoDb &db);
+void seed(DemoDb &db);
+void install(DemoService &service);
+
+} // namespace DemoMall

@@ -1,0 +1,5 @@
+#include "pages/mall/view/mall_album_widget.h"
+
+MallAlbumWidget::MallAlbumWidget(MallAlbumEntity, int, QWidget *parent) : QWidget(parent)
+{
+}

@@ -1,0 +1,5 @@
+#include "pages/mall/view/mall_promote_widget.h"
+
+MallPromoteWidget::MallPromoteWidget(Params, QWidget *parent) : QWidget(parent)
+{
+}

@@ -1,0 +1,5 @@
+#include "pages/mall/view/mall_shop_widget.h"
+
+MallShopWidget::MallShopWidget(MallShopData, QWidget *parent) : QWidget(parent)
+{
+}
