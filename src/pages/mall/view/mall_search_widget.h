@@ -8,4 +8,7 @@ class MallSearchWidget : public QWidget
     Q_OBJECT
 public:
     explicit MallSearchWidget(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
 };

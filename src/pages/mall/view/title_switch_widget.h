@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
+
+class MenuButton;
 
 // The title and action menu above one widget of the shop's home page designer: hides, shows,
 // deletes, moves or edits the widget below it.
@@ -21,7 +26,21 @@ public:
     explicit TitleSwitchWidget(Params params, QWidget *parent = nullptr);
     int status() const { return m_status; }
 
+    // The menu's entries, values 0 to 5 in order: hide, show, delete, top, end, edit.
+    const QStringList &menuTexts() const { return m_menuTexts; }
+    MenuButton *menuButton() const { return m_menu; }
+    // The tap area around the preview; hidden while the status is below 1.
+    QWidget *previewArea() const { return m_area; }
+
+    // What a choice from the menu does (the menu calls it with the chosen value).
+    QCoro::Task<void> choose(int value);
+
 private:
+    void redraw();
+
     Params m_params;
     int m_status = 1;
+    QStringList m_menuTexts;
+    MenuButton *m_menu = nullptr;
+    QWidget *m_area = nullptr;
 };
