@@ -162,6 +162,11 @@ public:
             m_strip = new MousePanScrollView(cards, {.scrollDirection = Qt::Horizontal}, this);
             m_strip->setObjectName(QStringLiteral("albumStrip"));
             m_strip->scrollArea()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            // The banner shows between and around the cards.
+            m_strip->scrollArea()->setFrameShape(QFrame::NoFrame);
+            m_strip->scrollArea()->viewport()->setAutoFillBackground(false);
+            m_strip->scrollArea()->setAutoFillBackground(false);
+            cards->setAutoFillBackground(false);
         }
         relayout();
     }

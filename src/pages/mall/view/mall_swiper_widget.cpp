@@ -64,7 +64,8 @@ void MallSwiperView::buildPages()
     for (const ImgData &img : m_images) {
         auto *page = new LoadImage(
             {.path = img.path.value_or(QString()),
-             .source = img.source,
+             // Bytes at hand are shown as they are, whatever the picture's source.
+             .source = img.bytes ? ImgSource::bytes : img.source,
              .bytes = img.bytes,
              .width = double(size.width()),
              .height = double(size.height()),

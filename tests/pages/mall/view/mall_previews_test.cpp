@@ -7,6 +7,7 @@
 #include "pages/mall/view/mall_swiper_widget.h"
 
 #include "forms/bill/common/screen_fixture.h"
+#include "util/firm_config_scope.h"
 #include "util/seam_timer.h"
 #include "widgets/goods/goods_column_widget.h"
 #include "widgets/media/load_image.h"
@@ -42,9 +43,26 @@ private:
     bool m_active = false;
 };
 
+// The stand-in is the picture host: "mall/banner.png" is 500 x 400, "goods/<n>.png" 200 x 200.
 class MallPreviews : public BillScreenFixture
 {
 protected:
+    void SetUp() override
+    {
+        BillScreenFixture::SetUp();
+        // The previews ask the server for nothing; the picture host signs nothing.
+        server.setGate({});
+        servePicturesFromStandin();
+        QImage banner(500, 400, QImage::Format_RGB32);
+        banner.fill(QColor(0x5B, 0x7D, 0xC8));
+        server.onPicture(QStringLiteral("mall/banner.png"), banner);
+        for (int i = 1; i <= 5; ++i) {
+            QImage photo(200, 200, QImage::Format_RGB32);
+            photo.fill(QColor::fromHsv(i * 60, 120, 230));
+            server.onPicture(QStringLiteral("goods/%1.png").arg(i), photo);
+        }
+    }
+
     void TearDown() override
     {
         if (ManualClock::installed())
@@ -75,6 +93,7 @@ protected:
         MallAlbumGoodsList g;
         g.id = i;
         g.name = QStringLiteral("货品%1").arg(i);
+        g.photo = QStringLiteral("goods/%1.png").arg(i);
         g.defPrice = 10.0 * i;
         return g;
     }
@@ -255,6 +274,13 @@ TEST_F(MallPreviews, GoodsCardsFollowTheWidthOffered)
     EXPECT_EVENTUALLY(widthOfCards() == 295);
     // the preview asks for the height of its cards, so a list shows them whole
     EXPECT_GE(w->height(), 295);
+
+    // a picture that arrives later makes it taller
+    MallAlbumEntity withImage = album(0, 2);
+    withImage.image = QStringLiteral("mall/banner.png");
+    auto *late = show(new MallAlbumWidget(withImage, 2), 500);
+    const int cards = late->findChild<GoodsColumnWidget *>(QStringLiteral("mallGoodsCard"))->height();
+    EXPECT_EVENTUALLY(late->height() >= 400 + 20 + cards);
 }
 
 TEST_F(MallPreviews, CouponTicketsByStockAndStyle)
@@ -277,6 +303,10 @@ TEST_F(MallPreviews, CouponTicketsByStockAndStyle)
         {"golden", 5, 3, "mall/coupon_golden_small", QColor::fromRgba(0xFFF4994C), "剩\n3\n张"},
         {"other styles are grey", 5, 9, "mall/coupon_grey_small", white, "剩\n3\n张"},
     };
+    FirmConfigValues config = numberConfig(0, false, 2);
+    config.currency = QStringLiteral("¥");
+    config.currencyPosition = 0;
+    FirmConfigScope firm(config);
     QList<std::optional<MallCouponData>> list;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,7 +324,9 @@ TEST_F(MallPreviews, CouponTicketsByStockAndStyle)
         EXPECT_EQ(ticket.size(), QSize(113, 58));
         EXPECT_TRUE(ticket.reachText()->text().startsWith(QStringLiteral("满100")));
         EXPECT_TRUE(ticket.reachText()->text().endsWith(QStringLiteral("可用")));
-        EXPECT_TRUE(ticket.amount()->amountText().startsWith(QStringLiteral("20")));
+        EXPECT_EQ(ticket.amount()->amountText(), QStringLiteral("20"));
+        ASSERT_NE(ticket.amount()->currencyLabel(), nullptr);
+        EXPECT_EQ(ticket.amount()->currencyLabel()->text(), QStringLiteral("¥"));
     }
     MallCouponEntity entity;
     entity.colorStyle = 1;
@@ -420,10 +452,24 @@ TEST_F(MallPreviews, SearchBarAndBannerLook)
     auto *search = show(new MallSearchWidget);
     EXPECT_EQ(search->height(), 30);
     saveShot(*search, QStringLiteral("mall_search"));
+    // Without a picture the banner is an empty area 220 high under the goods, without its titles.
     MallAlbumEntity banner = album(2, 4);
+    auto *bare = show(new MallAlbumWidget(banner, 2), 500);
+    EXPECT_EQ(bare->findChildren<GoodsColumnWidget *>(QStringLiteral("mallGoodsCard")).size(), 4);
+    EXPECT_EQ(bare->height(), 220);
+    EXPECT_EQ(bare->findChild<QWidget *>(QStringLiteral("albumName")), nullptr);
+    delete bare;
+
+    // With one, it is as high as the picture (at least 220), the titles over it.
+    banner.image = QStringLiteral("mall/banner.png");
     auto *w = show(new MallAlbumWidget(banner, 2), 500);
-    EXPECT_EQ(w->findChildren<GoodsColumnWidget *>(QStringLiteral("mallGoodsCard")).size(), 4);
-    EXPECT_GE(w->height(), 220);
+    auto *picture = w->findChild<LoadImage *>(QStringLiteral("albumImage"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EVENTUALLY(w->height() == 400);
+    auto *name = w->findChild<QWidget *>(QStringLiteral("albumName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->pos(), QPoint(20, 20));
+    EXPECT_EQ(w->findChild<QWidget *>(QStringLiteral("albumCaption"))->pos(), QPoint(20, 70));
     saveShot(*w, QStringLiteral("mall_album_style2"));
 }
 
