@@ -21,7 +21,6 @@ const QHash<int, char16_t> &table()
         {58906, 0xE5CA},  // selected tab, chosen: check
         {59136, 0xE5C9},  // clear the field, clear a grid filter field: cancel
         {59189, 0xE5D3},  // a shop widget's actions menu: more_horiz
-        {59105, 0xE854},  // add to the cart on a shop goods card: add_shopping_cart
         {59148, 0xE5CC},  // open the chooser, go on (a row's arrow, "更多", "更换"): chevron_right
         {59260, 0xE8B6},  // search: search
         {0xE645, 0xE3C2}, // scan a code: crop_free

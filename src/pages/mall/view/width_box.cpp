@@ -105,17 +105,31 @@ QWidget *mallGoodsGrid(const QList<MallGoodsCard> &goods, double width, int cols
             cards << new EmptyColumnGoodsWidget(cardWidth);
     } else {
         const TextStyle text{mallGoodsTextSize(c)};
+        QList<GoodsColumnWidget *> row;
+        // A card without a price is shorter: it keeps to the top of a row as high as its tallest.
+        const auto closeRow = [&] {
+            int h = 0;
+            for (GoodsColumnWidget *card : row)
+                h = std::max(h, card->sizeHint().height());
+            for (GoodsColumnWidget *card : row) {
+                auto *holder = new QWidget;
+                auto *l = new QVBoxLayout(holder);
+                l->setContentsMargins(0, 0, 0, 0);
+                l->addWidget(card, 0, Qt::AlignTop | Qt::AlignLeft);
+                holder->setFixedHeight(h);
+                cards << holder;
+            }
+            row.clear();
+        };
         for (const MallGoodsCard &g : goods) {
             auto *card = new GoodsColumnWidget(
                 {.photo = g.photo, .name = g.name, .defPrice = g.price, .imageSize = cardWidth, .nameStyle = text, .radius = radius});
             card->setObjectName(QStringLiteral("mallGoodsCard"));
-            // A card without a price is shorter: it keeps to the top of its row.
-            auto *holder = new QWidget;
-            auto *l = new QVBoxLayout(holder);
-            l->setContentsMargins(0, 0, 0, 0);
-            l->addWidget(card, 0, Qt::AlignTop | Qt::AlignLeft);
-            cards << holder;
+            row << card;
+            if (row.size() == c)
+                closeRow();
         }
+        closeRow();
     }
     if (cards.isEmpty())
         return nullptr;

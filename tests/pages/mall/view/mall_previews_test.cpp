@@ -205,8 +205,11 @@ TEST_F(MallPreviews, AlbumMosaicShowsAtMostThreePictures)
         EXPECT_EQ(w->findChildren<LoadImage *>(QStringLiteral("albumSmall")).size(), c.small);
         // pictures only: no names or prices
         EXPECT_TRUE(w->findChildren<GoodsColumnWidget *>().isEmpty());
-        if (c.goods == 3)
+        if (c.goods == 3) {
+            auto *large = w->findChild<LoadImage *>(QStringLiteral("albumLarge"));
+            EXPECT_EVENTUALLY(!large->image().isNull());
             saveShot(*w, QStringLiteral("mall_album_style1"));
+        }
         delete w;
     }
     MallAlbumEntity unsaved = album(1, 3);
