@@ -9,6 +9,7 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "util/firm_config_scope.h"
 #include "util/seam_timer.h"
+#include "widgets/card/ex_icon.h"
 #include "widgets/goods/goods_column_widget.h"
 #include "widgets/media/load_image.h"
 #include "widgets/picture_test_support.h"
@@ -448,6 +449,14 @@ TEST_F(MallPreviews, PromotionPlaceholderCards)
     const auto cards = w->findChildren<EmptyColumnGoodsWidget *>();
     EXPECT_EVENTUALLY(w->rect().contains(QRect(cards.last()->mapTo(w, QPoint()), cards.last()->size())));
     saveShot(*w, QStringLiteral("mall_promote_placeholder"));
+    // the add icon only on a card at least a third of the window wide (the window is 1000)
+    EXPECT_FALSE(cards.first()->cartIcon()->isVisible());
+    p.goodsCols = 1;
+    p.goodsRows = 1;
+    auto *wide = new MallPromoteWidget(p);
+    place(wide);
+    EXPECT_EVENTUALLY(wide->isVisible());
+    EXPECT_TRUE(wide->findChild<EmptyColumnGoodsWidget *>()->cartIcon()->isVisible());
 }
 
 TEST_F(MallPreviews, SearchBarAndBannerLook)
