@@ -60,9 +60,17 @@ protected:
     void pickPicture(MallShopInfoPage *page, const QString &file)
     {
         chosen << file;
-        QWidget *target = page->pictureSlot()->addButton();
-        if (!target || !target->isVisible())
-            target = page->pictureSlot()->picture();
+        SelectFullWidthImage *slot = page->pictureSlot();
+        QWidget *target = slot->addButton();
+        if (!target) {
+            // A stored picture: tapped once it has loaded and the slot has its final size.
+            EXPECT_EVENTUALLY(slot->picture() && !slot->picture()->image().isNull());
+            settle();
+            target = slot->findChild<QWidget *>(QStringLiteral("selectImagePicture"));
+            for (QWidget *w : slot->findChildren<QWidget *>(QStringLiteral("selectImagePicture")))
+                if (w->isVisible())
+                    target = w;
+        }
         click(target);
         EXPECT_EVENTUALLY(page->picture().source == ImgSource::file);
         settle();

@@ -5,6 +5,7 @@
 #include "support/object_store_standin.h"
 #include "util/session.h"
 #include "widgets/media/media_picker.h"
+#include "widgets/toast/toast.h"
 
 #include <QDir>
 #include <QImage>
@@ -86,6 +87,17 @@ protected:
             "^mall/42/[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}\\.(\\w+)$"));
         const auto m = re.match(name);
         return m.hasMatch() && m.captured(1) == extension;
+    }
+
+    // A toast with the text, through the dialogs' seam or on screen.
+    bool toastShown(const QString &text) const
+    {
+        if (toastTexts().contains(text))
+            return true;
+        for (const QWidget *toast : ToastHost::toasts())
+            if (ToastHost::messageOf(toast) == text)
+                return true;
+        return false;
     }
 
     static void settle()
