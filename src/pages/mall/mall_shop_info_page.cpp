@@ -25,18 +25,22 @@ constexpr qint64 kHelpModule = 706;
 
 struct FieldSpec
 {
-    const char *title;
+    QString title;
     int maxLength;
     int maxLines;
     int height; // 0: one line's own height
 };
 
-constexpr std::array<FieldSpec, 4> kFields{{
-    {"网店名称", 200, 1, 0},
-    {"联系电话", 100, 1, 0},
-    {"网店简介", 500, 14, 250},
-    {"地址", 200, 4, 0},
-}};
+FieldSpec fieldSpec(MallShopInfoPage::Field f)
+{
+    switch (f) {
+    case MallShopInfoPage::Name: return {tt(QStringLiteral("网店名称")), 200, 1, 0};
+    case MallShopInfoPage::Tel: return {tt(QStringLiteral("联系电话")), 100, 1, 0};
+    case MallShopInfoPage::Profile: return {tt(QStringLiteral("网店简介")), 500, 14, 250};
+    case MallShopInfoPage::Address: return {tt(QStringLiteral("地址")), 200, 4, 0};
+    }
+    return {};
+}
 
 QLabel *rowTitle(const QString &text)
 {
@@ -84,9 +88,9 @@ QWidget *MallShopInfoPage::buildBody()
     note->setObjectName(QStringLiteral("shopInfoNote"));
 
     auto editorFor = [this, &st](Field f) {
-        const FieldSpec &spec = kFields[size_t(f)];
+        const FieldSpec spec = fieldSpec(f);
         ItemEditor::Params p;
-        p.title = rowTitle(tt(QString::fromUtf8(spec.title)));
+        p.title = rowTitle(spec.title);
         p.titleWidth = kTitleWidth;
         p.iniValue = m_texts[size_t(f)];
         p.maxLength = spec.maxLength;
