@@ -184,6 +184,10 @@ const QHash<int, char16_t> &table()
         {0xE896, 0xE896}, // choose the data: list
         {0xE89F, 0xE89F}, // free position: open_with
         {0xE8BE, 0xE8BE}, // the whole width: settings_ethernet
+        // The shop's editors and previews.
+        {59053, 0xE8ED}, // a carousel across the full width: view_day
+        {59084, 0xE8EB}, // a carousel of cards: view_carousel
+        {58923, 0xE0B0}, // the shop's phone number: call
     };
     return t;
 }
