@@ -63,8 +63,9 @@ void schema(DemoDb &)
 {
 }
 
-void seed(DemoDb &)
+void seed(DemoDb &db)
 {
+    seedPromotions(db);
 }
 
 void install(DemoService &service)

@@ -29,6 +29,9 @@ void installShopPaths(DemoService &service);    // shop information, carousel, c
 void installGoodsPaths(DemoService &service);   // raw goods, shelving, brochure
 void installPromotePaths(DemoService &service); // promotions, category bar
 
+// The demo firm's promotions of each kind (one limited-time discount stopped).
+void seedPromotions(DemoDb &db);
+
 void schema(DemoDb &db);
 void seed(DemoDb &db);
 void install(DemoService &service);

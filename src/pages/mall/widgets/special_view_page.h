@@ -2,16 +2,13 @@
 
 #include "entity/mall/mall_home_entity.h"
 #include "entity/mall/mall_special_entity.h"
-#include "widgets/route/routes.h"
-#include "widgets/screen/pending_screen.h"
-
-#include <QList>
-#include <QStringView>
+#include "pages/mall/widgets/promote_view_page.h"
 
 #include <optional>
 
-// The editor of a special-price widget of the shop's home page.
-class SpecialViewPage : public PendingScreen
+// The editor of a special-price widget of the shop's home page: which of the firm's special-price
+// promotions it shows, and in how many goods columns and rows.
+class SpecialViewPage : public PromoteViewPage
 {
     Q_OBJECT
 public:
