@@ -29,6 +29,9 @@ void installShopPaths(DemoService &service);    // shop information, carousel, c
 void installGoodsPaths(DemoService &service);   // raw goods, shelving, brochure
 void installPromotePaths(DemoService &service); // promotions, category bar
 
+// The table of the demo's object store (demo_mall_home.cpp).
+void schemaHome(DemoDb &db);
+
 void schema(DemoDb &db);
 void seed(DemoDb &db);
 void install(DemoService &service);
