@@ -59,8 +59,9 @@ qint64 putWidget(DemoDb &db, qint64 typeId, std::optional<qint64> homeId, Json w
     return db.putRecord(kWidgetKind, std::move(row), "type_name");
 }
 
-void schema(DemoDb &)
+void schema(DemoDb &db)
 {
+    schemaHome(db);
 }
 
 void seed(DemoDb &db)

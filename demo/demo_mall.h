@@ -31,6 +31,8 @@ void installPromotePaths(DemoService &service); // promotions, category bar
 
 // The demo firm's promotions of each kind (one limited-time discount stopped).
 void seedPromotions(DemoDb &db);
+// The table of the demo's object store (demo_mall_home.cpp).
+void schemaHome(DemoDb &db);
 
 void schema(DemoDb &db);
 void seed(DemoDb &db);

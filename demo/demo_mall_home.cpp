@@ -1,9 +1,189 @@
+// The shop home page's rows: the list the designer shows, status changes (hide, show, delete,
+// to the top, to the end), adding a search bar and a shop introduction; and the demo's object
+// store: signatures for uploads, the uploads themselves and the pictures served from them, and
+// removals. Stored objects are rows of the "mall_object" table.
+#include "demo/demo_json.h"
 #include "demo/demo_mall.h"
+
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace DemoMall {
 
-void installHomePaths(DemoService &)
+namespace {
+
+using namespace DemoJson;
+
+std::string utf8(const QString &text)
 {
+    return text.toStdString();
+}
+
+// The key the demo store signs uploads with: new for every run of the service, never stored.
+const QByteArray &signingKey()
+{
+    static const QByteArray key = [] {
+        QByteArray bytes(32, Qt::Uninitialized);
+        QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+        return bytes;
+    }();
+    return key;
+}
+
+QString signatureOf(const QString &name)
+{
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(name.toUtf8(), signingKey(), QCryptographicHash::Sha256).toHex());
+}
+
+// A name the store takes: "mall/" or "template/", the firm's id, "/", a plain file name with its
+// extension; nothing that could climb out of the firm's folder.
+bool isObjectName(const QString &name, qint64 firmId)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(mall|template)/(\\d+)/[0-9A-Za-z_-]+\\.[0-9A-Za-z]{1,8}$"));
+    const QRegularExpressionMatch m = pattern.match(name);
+    return m.hasMatch() && m.captured(2).toLongLong() == firmId;
+}
+
+// Any stored name, whoever's: what the picture host and the uploads are asked for.
+bool isStoredName(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(mall|template)/\\d+/[0-9A-Za-z_-]+\\.[0-9A-Za-z]{1,8}$"));
+    return pattern.match(name).hasMatch();
+}
+
+QByteArray contentTypeOf(const QString &name)
+{
+    const QString ext = name.section(u'.', -1).toLower();
+    if (ext == u"png")
+        return "image/png";
+    if (ext == u"jpg" || ext == u"jpeg")
+        return "image/jpeg";
+    if (ext == u"webp")
+        return "image/webp";
+    if (ext == u"gif")
+        return "image/gif";
+    return "application/octet-stream";
+}
+
+StandinServer::Reply objectStore(const StandinServer::Request &request, DemoDb &db)
+{
+    const QString name = request.path.mid(4); // below "cos/"
+    if (!isStoredName(name))
+        return StandinServer::Reply::raw("no such object", 404, "text/plain");
+    if (request.method == u"PUT") {
+        if (QString::fromUtf8(request.header("Authorization")) != signatureOf(name))
+            return StandinServer::Reply::raw("signature does not match", 403, "text/plain");
+        db.exec(QStringLiteral("INSERT OR REPLACE INTO mall_object (name, bytes) VALUES (?, ?)"), {name, request.body});
+        return StandinServer::Reply::raw(QByteArray(), 200, "text/plain");
+    }
+    if (request.method == u"GET") {
+        const QVariant bytes = db.scalar(QStringLiteral("SELECT bytes FROM mall_object WHERE name = ?"), {name});
+        if (!bytes.isValid() || bytes.isNull())
+            return StandinServer::Reply::raw("no such object", 404, "text/plain");
+        return StandinServer::Reply::raw(bytes.toByteArray(), 200, contentTypeOf(name));
+    }
+    return StandinServer::Reply::raw("method not allowed", 405, "text/plain");
+}
+
+Json rowOrRefuse(DemoDb &db, qint64 id)
+{
+    const std::optional<Json> row = db.record(kWidgetKind, id);
+    if (!row)
+        refuse(-1, QStringLiteral("组件不存在：%1").arg(id));
+    return *row;
+}
+
+} // namespace
+
+void schemaHome(DemoDb &db)
+{
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS mall_object (name TEXT PRIMARY KEY, bytes BLOB NOT NULL)"));
+}
+
+void installHomePaths(DemoService &service)
+{
+    const auto in = DemoAccess::SignedIn;
+
+    service.route("GET", "mall/widget/list", in, [](DemoCall &call) {
+        const std::optional<Json> shop = call.db.record(kShopKind, 1);
+        QList<Json> rows = widgetRows(call.db);
+        for (Json &row : rows)
+            if (row.value("type_id", qint64(0)) == 5)
+                row["widget"] = shop ? *shop : Json::object();
+        return pageOf(rows, call);
+    });
+
+    service.route("PUT", "mall/widget/status", in, [](DemoCall &call) {
+        const std::optional<qint64> id = integerOf(call.body(), "id");
+        const std::optional<qint64> status = integerOf(call.body(), "status");
+        if (!id)
+            refuse(-1, QStringLiteral("缺少组件"));
+        if (!status || *status < 0 || *status > 4)
+            refuse(-1, QStringLiteral("状态错误"));
+        Json row = rowOrRefuse(call.db, *id);
+        if (*status == 2) {
+            call.db.removeRecord(kWidgetKind, *id);
+            return ok();
+        }
+        if (*status <= 1) {
+            row["status"] = *status;
+        } else {
+            const QList<Json> rows = widgetRows(call.db);
+            qint64 first = 0, last = 0;
+            for (const Json &r : rows) {
+                const qint64 sort = r.value("sort", qint64(0));
+                first = std::min(first, sort);
+                last = std::max(last, sort);
+            }
+            row["sort"] = *status == 3 ? first - 1 : last + 1;
+        }
+        call.db.putRecord(kWidgetKind, std::move(row), "type_name");
+        return ok();
+    });
+
+    service.route("POST", "mall/search/info", in,
+                  [](DemoCall &call) { return ok(putWidget(call.db, 1, std::nullopt, Json::object())); });
+
+    service.route("POST", "mall/shop/add_widget", in,
+                  [](DemoCall &call) { return ok(putWidget(call.db, 5, std::nullopt, Json::object())); });
+
+    service.route("GET", "other/cos/sign_list", in, [](DemoCall &call) {
+        if (call.text("method") != u"PUT")
+            refuse(-1, QStringLiteral("只能签名上传"));
+        const QStringList names = call.text("cos_name_list").split(u',', Qt::SkipEmptyParts);
+        if (names.isEmpty())
+            refuse(-1, QStringLiteral("缺少文件名"));
+        Json signs = Json::object();
+        for (const QString &name : names) {
+            if (!isObjectName(name, call.who().firmId))
+                refuse(-1, QStringLiteral("文件名不允许：%1").arg(name));
+            signs[utf8(name)] = utf8(signatureOf(name));
+        }
+        return ok(Json{{"sign", signs}});
+    });
+
+    service.route("DELETE", "other/cos/delete", in, [](DemoCall &call) {
+        const Json *list = memberOf(call.body(), "cos_name_list");
+        if (!list || !list->is_array() || list->empty())
+            refuse(-1, QStringLiteral("缺少文件名"));
+        QStringList names;
+        for (const Json &entry : *list) {
+            const QString name = entry.is_string() ? QString::fromStdString(entry.get<std::string>()) : QString();
+            if (!isObjectName(name, call.who().firmId))
+                refuse(-1, QStringLiteral("文件名不允许：%1").arg(name));
+            names << name;
+        }
+        for (const QString &name : names)
+            call.db.exec(QStringLiteral("DELETE FROM mall_object WHERE name = ?"), {name});
+        return ok();
+    });
+
+    service.objectStore = objectStore;
 }
 
 } // namespace DemoMall

@@ -159,6 +159,17 @@ Reply envelope(qint64 code, const QString &msg, const Json &data = nullptr, cons
 
 Reply DemoService::answer(const StandinServer::Request &request)
 {
+    if (objectStore && request.path.startsWith(QLatin1String("cos/"))) {
+        m_db.begin();
+        try {
+            Reply reply = objectStore(request, m_db);
+            m_db.commit();
+            return reply;
+        } catch (...) {
+            m_db.rollback();
+            return Reply::raw("object store failure", 500, "text/plain");
+        }
+    }
     if (!m_signKey.isEmpty() && !SignatureCheck::matches(request, m_signKey))
         return envelope(-403, QStringLiteral("sign error"), nullptr, Json::object(), 403);
     const auto it = m_routes.constFind(request.method + u' ' + request.path);

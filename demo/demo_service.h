@@ -109,6 +109,10 @@ public:
     // Looks up the user an access token was given to; none for an unknown or expired token.
     // Set by the accounts area.
     std::function<std::optional<DemoUser>(DemoDb &, const QString &token)> userOfToken;
+    // The object store under "cos/": its transfers carry the store's own signature (issued by the
+    // API), not the API's, so they are answered before the API's signature check. Set by the shop
+    // area; each call runs in one transaction of the database.
+    std::function<StandinServer::Reply(const StandinServer::Request &, DemoDb &)> objectStore;
 
 private:
     struct Route

@@ -5,6 +5,8 @@
 #include "network/http_utils.h"
 #include "util/prefs.h"
 
+#include <QUrl>
+
 #include <qcoro/qcorotask.h>
 
 namespace {
@@ -49,8 +51,14 @@ void build()
                 a.cosUrl = da.cosUrl;
             }
         }
-        if (!dev.isEmpty())
+        if (!dev.isEmpty()) {
+            // A local stand-in serves the object store and the pictures too, under "cos".
+            const QUrl root(dev);
             a.apiUrl = dev;
+            a.cosUrl = dev + QStringLiteral("cos");
+            a.picScheme = root.scheme();
+            a.picHost = root.authority() + root.path() + QStringLiteral("cos");
+        }
         s.list.append(a);
     }
     s.built = true;

@@ -163,6 +163,17 @@ const QHash<int, char16_t> &table()
         // The report filter's top bar.
         {59212, 0xE8BA}, // reset the filter: settings_backup_restore
         {59616, 0xE161}, // apply and remember the filter: save
+        // The shop home page designer: its share button and the kinds of widget it adds.
+        {59050, 0xE80D}, // share the shop for a preview: share
+        {59058, 0xE8B6}, // a search bar: search
+        {59055, 0xE8EB}, // a carousel: view_carousel
+        {59056, 0xE411}, // a brochure: photo_album
+        {59057, 0xE574}, // a category bar: category
+        {59131, 0xE638}, // coupons: confirmation_number
+        {59073, 0xE54E}, // a special price: local_offer
+        {59059, 0xE425}, // a limited-time discount: timer
+        {59060, 0xE8B1}, // spend and save: redeem
+        {59062, 0xE8D1}, // the shop introduction: store
         // The phone home's tabs, its views' icons.
         {59097, 0xE88A},  // the home tab, the blocks view: home
         {59098, 0xEF6E},  // the bills tab: receipt_long
