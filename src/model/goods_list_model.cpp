@@ -275,6 +275,25 @@ QCoro::Task<qint64> GoodsListModel::getGoodsCount() const
     co_return it != data->end() && it->is_number_integer() ? it->get<qint64>() : 0;
 }
 
+QCoro::Task<std::optional<QList<GoodsListData>>> GoodsListModel::loadQueryFrom(int fromPage, int pageSize,
+                                                                             int limit) const
+{
+    QList<GoodsListData> out;
+    Json map = query;
+    map["page_size"] = pageSize;
+    for (int page = std::max(1, fromPage); out.size() < limit; ++page) {
+        map["page"] = page;
+        auto a = co_await apiRequest<GoodsListEntity>(Method::GET, QStringLiteral("base/goods/list"), map);
+        if (!a.ok)
+            co_return std::nullopt;
+        const QList<GoodsListData> rows = dataList(a);
+        out.append(rows);
+        if (rows.size() < pageSize)
+            break;
+    }
+    co_return out;
+}
+
 QCoro::Task<QList<GoodsComboData>> GoodsListModel::loadComboGoodsList(int page, int pageSize, QString searchStr,
                                                                       std::optional<qint64> status)
 {

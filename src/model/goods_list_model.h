@@ -85,6 +85,9 @@ public:
     QList<qint64> loadedIds() const;
     // The number of goods matching the last query; 0 after a failure.
     QCoro::Task<qint64> getGoodsCount() const;
+    // The goods of the last query from page fromPage on, pageSize a page, until a short page or
+    // limit goods; none when a request failed (the client has shown why).
+    QCoro::Task<std::optional<QList<GoodsListData>>> loadQueryFrom(int fromPage, int pageSize, int limit) const;
 
     static QCoro::Task<QList<GoodsComboData>> loadComboGoodsList(int page, int pageSize, QString searchStr = {},
                                                                  std::optional<qint64> status = std::nullopt);
