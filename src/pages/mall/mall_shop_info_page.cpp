@@ -23,7 +23,7 @@ namespace {
 constexpr int kTitleWidth = 80;
 constexpr qint64 kHelpModule = 706;
 
-struct FieldSpec
+struct FieldSetup
 {
     QString title;
     int maxLength;
@@ -31,7 +31,7 @@ struct FieldSpec
     int height; // 0: one line's own height
 };
 
-FieldSpec fieldSpec(MallShopInfoPage::Field f)
+FieldSetup fieldSetup(MallShopInfoPage::Field f)
 {
     switch (f) {
     case MallShopInfoPage::Name: return {tt(QStringLiteral("网店名称")), 200, 1, 0};
@@ -88,14 +88,14 @@ QWidget *MallShopInfoPage::buildBody()
     note->setObjectName(QStringLiteral("shopInfoNote"));
 
     auto editorFor = [this, &st](Field f) {
-        const FieldSpec spec = fieldSpec(f);
+        const FieldSetup setup = fieldSetup(f);
         ItemEditor::Params p;
-        p.title = rowTitle(spec.title);
+        p.title = rowTitle(setup.title);
         p.titleWidth = kTitleWidth;
         p.iniValue = m_texts[size_t(f)];
-        p.maxLength = spec.maxLength;
-        p.maxLines = spec.maxLines;
-        p.height = spec.height;
+        p.maxLength = setup.maxLength;
+        p.maxLines = setup.maxLines;
+        p.height = setup.height;
         p.fillColor = st.pageBackground;
         p.margin = QMargins(0, 5, 0, 5);
         p.onChanged = [this, f](const QString &text) { m_texts[size_t(f)] = text; };

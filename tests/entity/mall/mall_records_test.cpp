@@ -84,7 +84,7 @@ TEST(MallListRecordTest, AbsentEntriesStayInTheirLists)
     ASSERT_EQ(coupon.data->size(), 2);
     EXPECT_FALSE(coupon.data->at(0).has_value());
     EXPECT_EQ(coupon.data->at(1)->stock, 0);
-    EXPECT_FALSE(coupon.showAll.isSet());
+    EXPECT_TRUE(coupon.showAll); // a widget saved without the choice shows every coupon
 
     const auto limit = readOk<LimitInfoData>(R"({"discount":[null,{"level_id":2,"discount":0.8}]})");
     EXPECT_EQ(limit.toJson()["discount"].dump(), R"([null,{"discount":0.8,"level_id":2,"level_name":null}])");
