@@ -1,5 +1,6 @@
 #include "pages/mall/mall_home_design_page.h"
 
+#include "forms/goods/goods_list_form.h"
 #include "model/firm.h"
 #include "network/server_area.h"
 #include "pages/mall/widgets/album_view_page.h"
@@ -111,6 +112,34 @@ TEST_F(MallHomeDesignPageTest, TheFooterHintsUntilThereAreTwoRows)
         Routes::inst().back();
         EXPECT_EVENTUALLY(Routes::inst().navigatorKey()->top() != page);
     }
+}
+
+// With two rows the link under the list leaves the designer for the shop's goods list, a new
+// work-area tab.
+TEST_F(MallHomeDesignPageTest, TheShelvingLinkOpensTheShopsGoodsList)
+{
+    ModuleData goods;
+    goods.id = 706;
+    goods.name = QStringLiteral("商城货品");
+    goods.formNames = QStringLiteral("GoodsListForm");
+    goods.formArguments = Json{{"mall", 1}};
+    goods.power = true;
+    goods.namedRoutes = false;
+    Firm::moduleList.insert(706, goods);
+    rows = Json::array({widgetRow(1, 1), widgetRow(2, 5)});
+    MallHomeDesignPage *page = openDesigner();
+    ASSERT_NE(page, nullptr);
+    const int tabs = FormRoutes::formTabController().count();
+    QWidget *link = nullptr;
+    EXPECT_EVENTUALLY((link = visible(QStringLiteral("mallHomeShelving"))) != nullptr);
+    click(link);
+    EXPECT_EVENTUALLY(outcome->closed);
+    EXPECT_EVENTUALLY(FormRoutes::formTabController().count() == tabs + 1) << toastTexts().join(u',').toStdString();
+    auto *form = qobject_cast<GoodsListForm *>(FormRoutes::formTabController().tabs().last().content.data());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->mall(), 1);
+    // The tab's own requests end before the test does.
+    EXPECT_EVENTUALLY(form->gridCtrl().isInit && !form->gridCtrl().isLoading());
 }
 
 // Every known type gets a toolbar with the translated name; the search bar alone has no edit
