@@ -548,8 +548,10 @@ QCoro::Task<void> MallHomeDesignPage::share()
     }
     const QString owner = Firm::data.ownerId ? QString::number(*Firm::data.ownerId) : QString();
     const QString shopImage = m_shopImg.path.value_or(QString());
+    // The service's share picture is named without the leading "/": the picture address joins
+    // the host and the name with one.
     const QString picture =
-        ImageUtils::imageUrl(shopImage.isEmpty() ? QStringLiteral("/sys/share/mall_share.jpg") : shopImage,
+        ImageUtils::imageUrl(shopImage.isEmpty() ? QStringLiteral("sys/share/mall_share.jpg") : shopImage,
                              QStringLiteral("?imageMogr2/crop/640x640/gravity/center"));
     const QString shopName = m_shop.name.value_or(QString());
     WeChatMiniProgramCard card;
