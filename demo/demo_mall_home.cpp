@@ -98,6 +98,16 @@ Json rowOrRefuse(DemoDb &db, qint64 id)
     return *row;
 }
 
+// The adding paths take nothing: a request that sends parameters is not one of the client's.
+void refuseParameters(DemoCall &call)
+{
+    if (!call.body().empty())
+        refuse(-1, QStringLiteral("参数错误"));
+    for (const auto &[key, value] : call.request.queryItems)
+        if (key != u"sign" && key != u"timestamp")
+            refuse(-1, QStringLiteral("参数错误：%1").arg(key));
+}
+
 } // namespace
 
 void schemaHome(DemoDb &db)
@@ -146,11 +156,15 @@ void installHomePaths(DemoService &service)
         return ok();
     });
 
-    service.route("POST", "mall/search/info", in,
-                  [](DemoCall &call) { return ok(putWidget(call.db, 1, std::nullopt, Json::object())); });
+    service.route("POST", "mall/search/info", in, [](DemoCall &call) {
+        refuseParameters(call);
+        return ok(putWidget(call.db, 1, std::nullopt, Json::object()));
+    });
 
-    service.route("POST", "mall/shop/add_widget", in,
-                  [](DemoCall &call) { return ok(putWidget(call.db, 5, std::nullopt, Json::object())); });
+    service.route("POST", "mall/shop/add_widget", in, [](DemoCall &call) {
+        refuseParameters(call);
+        return ok(putWidget(call.db, 5, std::nullopt, Json::object()));
+    });
 
     service.route("GET", "other/cos/sign_list", in, [](DemoCall &call) {
         if (call.text("method") != u"PUT")

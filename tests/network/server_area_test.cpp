@@ -51,6 +51,25 @@ TEST_F(HttpFixture, ChangeAreaMovesTheClient)
     EXPECT_EQ(ServerArea::currArea().picRoot(), "https://img-sgp.test");
 }
 
+// Run against a local stand-in, the object store and the picture host are that stand-in too.
+TEST_F(HttpFixture, ALocalStandInServesObjectsAndPictures)
+{
+    qputenv("ERP_DEV_API_ROOT", "http://127.0.0.1:8080/x/");
+    ServerArea::resetForTest();
+    ServerArea::init();
+    for (const Area &area : ServerArea::list()) {
+        SCOPED_TRACE(area.server.toStdString());
+        EXPECT_EQ(area.apiUrl, "http://127.0.0.1:8080/x/");
+        EXPECT_EQ(area.cosUrl, "http://127.0.0.1:8080/x/cos");
+        EXPECT_EQ(area.picRoot(), "http://127.0.0.1:8080/x/cos");
+    }
+    EXPECT_EQ(ServerArea::cosRoot(), "http://127.0.0.1:8080/x/cos");
+    qunsetenv("ERP_DEV_API_ROOT");
+    ServerArea::resetForTest();
+    ServerArea::init();
+    EXPECT_NE(ServerArea::currArea().cosUrl, "http://127.0.0.1:8080/x/cos");
+}
+
 TEST(AreaTest, ResponseStrByTime)
 {
     const std::pair<int, const char *> rows[] = {

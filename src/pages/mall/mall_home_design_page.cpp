@@ -109,7 +109,7 @@ QStringList swiperImageUrls(const MallHomeData &row)
     return urls;
 }
 
-QWidget *promotePreview(const MallHomeData &row, int type, int windowWidth)
+QWidget *promotePreview(const MallHomeData &row, int type, int windowWidth, std::shared_ptr<CountdownTimer> timer)
 {
     const Json widget = row.widget && row.widget->is_object() ? *row.widget : Json::object();
     MallPromoteWidget::Params p;
@@ -133,6 +133,7 @@ QWidget *promotePreview(const MallHomeData &row, int type, int windowWidth)
         p.dayEndTime = memberText(widget, "day_end_time");
     }
     p.type = type;
+    p.timer = std::move(timer);
     return new MallPromoteWidget(std::move(p));
 }
 
@@ -251,7 +252,7 @@ QCoro::Task<std::optional<QList<MallHomeData>>> MallHomeDesignPage::loadPageData
     co_return rows;
 }
 
-QWidget *MallHomeDesignPage::previewOf(const MallHomeData &row, int windowWidth)
+QWidget *MallHomeDesignPage::previewOf(const MallHomeData &row, int windowWidth, std::shared_ptr<CountdownTimer> timer)
 {
     switch (row.typeId.value_or(0)) {
     case 1: return withMargin(new MallSearchWidget, 10);
@@ -268,7 +269,7 @@ QWidget *MallHomeDesignPage::previewOf(const MallHomeData &row, int windowWidth)
     case 5: return new MallShopWidget(readWidget(row, MallShopData{}));
     case 9:
     case 10:
-    case 11: return promotePreview(row, int(*row.typeId), windowWidth);
+    case 11: return promotePreview(row, int(*row.typeId), windowWidth, std::move(timer));
     case 12: {
         MallCouponEntity blank;
         blank.showAll = true;
@@ -289,7 +290,7 @@ TitleSwitchWidget::Params MallHomeDesignPage::toolbarOf(int index)
     title->setObjectName(QStringLiteral("mallHomeRowTitle"));
     p.title = title;
     p.status = int(row.status.value_or(0));
-    p.child = previewOf(row, window() ? window()->width() : width());
+    p.child = previewOf(row, window() ? window()->width() : width(), countdownTimers ? countdownTimers() : nullptr);
     if (type != 1)
         p.onEdit = [self, type, rowId] {
             if (!self)
@@ -547,8 +548,10 @@ QCoro::Task<void> MallHomeDesignPage::share()
     }
     const QString owner = Firm::data.ownerId ? QString::number(*Firm::data.ownerId) : QString();
     const QString shopImage = m_shopImg.path.value_or(QString());
+    // The service's share picture is named without the leading "/": the picture address joins
+    // the host and the name with one.
     const QString picture =
-        ImageUtils::imageUrl(shopImage.isEmpty() ? QStringLiteral("/sys/share/mall_share.jpg") : shopImage,
+        ImageUtils::imageUrl(shopImage.isEmpty() ? QStringLiteral("sys/share/mall_share.jpg") : shopImage,
                              QStringLiteral("?imageMogr2/crop/640x640/gravity/center"));
     const QString shopName = m_shop.name.value_or(QString());
     WeChatMiniProgramCard card;

@@ -13,9 +13,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
-class ExIconButton;
+class CountdownTimer;
 
 // The designer of the shop's home page: its widgets, each a live preview under a small toolbar
 // that hides, shows, deletes, moves or edits it; new widgets are added through a dialog. Every
@@ -50,7 +52,12 @@ public:
     TitleSwitchWidget::Params toolbarOf(int index);
     // The preview of a row by its type; none for a type without one. The promotions fit their
     // goods to the window's width.
-    static QWidget *previewOf(const MallHomeData &row, int windowWidth);
+    // A promotion counts down on timer (none: a QTimer of its own).
+    static QWidget *previewOf(const MallHomeData &row, int windowWidth,
+                              std::shared_ptr<CountdownTimer> timer = nullptr);
+    // Gives each promotion row's countdown its tick source; none: each runs a QTimer of its own.
+    // Benchmarks and tests drive the ticks through it.
+    std::function<std::shared_ptr<CountdownTimer>()> countdownTimers;
 
     // A status change of the row: nothing when it already has the value; otherwise the value is
     // taken at once and sent, and a delete, top or end reloads the list after the server agreed.

@@ -1,10 +1,14 @@
 #include "pages/mall/mall_home_design_page.h"
 
+#include "forms/goods/goods_list_form.h"
 #include "model/firm.h"
+#include "network/deploy_config.h"
 #include "network/server_area.h"
 #include "pages/mall/widgets/album_view_page.h"
 #include "pages/mall/widgets/swiper_view_page.h"
 #include "pages/route_screen_fixture.h"
+#include "platform/wechat.h"
+#include "services/image_utils.h"
 #include "widgets/button/ex_icon_button.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +115,34 @@ TEST_F(MallHomeDesignPageTest, TheFooterHintsUntilThereAreTwoRows)
         Routes::inst().back();
         EXPECT_EVENTUALLY(Routes::inst().navigatorKey()->top() != page);
     }
+}
+
+// With two rows the link under the list leaves the designer for the shop's goods list, a new
+// work-area tab.
+TEST_F(MallHomeDesignPageTest, TheShelvingLinkOpensTheShopsGoodsList)
+{
+    ModuleData goods;
+    goods.id = 706;
+    goods.name = QStringLiteral("商城货品");
+    goods.formNames = QStringLiteral("GoodsListForm");
+    goods.formArguments = Json{{"mall", 1}};
+    goods.power = true;
+    goods.namedRoutes = false;
+    Firm::moduleList.insert(706, goods);
+    rows = Json::array({widgetRow(1, 1), widgetRow(2, 5)});
+    MallHomeDesignPage *page = openDesigner();
+    ASSERT_NE(page, nullptr);
+    const int tabs = FormRoutes::formTabController().count();
+    QWidget *link = nullptr;
+    EXPECT_EVENTUALLY((link = visible(QStringLiteral("mallHomeShelving"))) != nullptr);
+    click(link);
+    EXPECT_EVENTUALLY(outcome->closed);
+    EXPECT_EVENTUALLY(FormRoutes::formTabController().count() == tabs + 1) << toastTexts().join(u',').toStdString();
+    auto *form = qobject_cast<GoodsListForm *>(FormRoutes::formTabController().tabs().last().content.data());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->mall(), 1);
+    // The tab's own requests end before the test does.
+    EXPECT_EVENTUALLY(form->gridCtrl().isInit && !form->gridCtrl().isLoading());
 }
 
 // Every known type gets a toolbar with the translated name; the search bar alone has no edit
@@ -268,24 +300,91 @@ TEST_F(MallHomeDesignPageTest, SharingOnTheDesktopAsksTheCodeOfTheHomePage)
               ("pages/home/index?firmId=88&server=" + ServerArea::currArea().server).toStdString());
 }
 
-// In the phone layout the share is a WeChat card, which this system cannot hand over.
+// In the phone layout the share is a WeChat card.
 class MallHomeDesignPhoneTest : public PhoneScreenFixture
 {
+protected:
+    MallHomeDesignPage *openWithShop(const Json &shop)
+    {
+        server.onJson("GET", "mall/shop/info", ok(shop));
+        server.onJson("GET", "mall/widget/list", ok(Json::array()));
+        (void)Routes::inst().to(new MallHomeDesignPage);
+        MallHomeDesignPage *page = nullptr;
+        EXPECT_EVENTUALLY((page = qobject_cast<MallHomeDesignPage *>(phoneTop())) && !page->loading &&
+                          page->shopInfo().name.has_value() && visible(QStringLiteral("mallHomeShare")) != nullptr);
+        return page;
+    }
+
+    void TearDown() override
+    {
+        WeChat::setForTest(nullptr);
+        while (PageRoutes::inst().navigatorKey()->depth() > 1 && PageRoutes::inst().back())
+            QApplication::processEvents();
+        PhoneScreenFixture::TearDown();
+    }
 };
+
+class TakingWeChat final : public WeChat
+{
+public:
+    QCoro::Task<bool> openCustomerServiceChat(QString, QString) override { co_return false; }
+    Result<void> shareMiniProgram(const WeChatMiniProgramCard &card) override
+    {
+        cards << card;
+        return {};
+    }
+    Result<void> shareText(const WeChatTextShare &) override { return {}; }
+    QList<WeChatMiniProgramCard> cards;
+};
+
+// The card names the shop, or the firm's online shop when the shop has no name; its picture is the
+// shop's, or the service's share picture; its page carries the owner.
+TEST_F(MallHomeDesignPhoneTest, TheCardNamesTheShopAndShowsItsPicture)
+{
+    Firm::data.firmId = 88;
+    Firm::data.ownerId = 5;
+    Firm::data.firmName = QStringLiteral("好店");
+    struct Case
+    {
+        Json shop;
+        QString title;
+        QString picture;
+    };
+    const QString crop = QStringLiteral("?imageMogr2/crop/640x640/gravity/center");
+    const Case cases[] = {
+        {Json{{"name", ""}, {"shop_image", "mall/88/shop.png"}}, QStringLiteral("好店在线商城"),
+         ImageUtils::imageUrl(QStringLiteral("mall/88/shop.png"), crop)},
+        {Json{{"name", "小店"}}, QStringLiteral("小店"), ServerArea::currArea().picRoot() + QStringLiteral("/sys/share/mall_share.jpg") + crop},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        TakingWeChat wechat;
+        WeChat::setForTest(&wechat);
+        MallHomeDesignPage *page = openWithShop(c.shop);
+        ASSERT_NE(page, nullptr);
+        click(visible(QStringLiteral("mallHomeShare")));
+        EXPECT_EVENTUALLY(wechat.cards.size() == 1);
+        ASSERT_EQ(wechat.cards.size(), 1);
+        const WeChatMiniProgramCard &card = wechat.cards[0];
+        EXPECT_EQ(card.title, c.title);
+        EXPECT_EQ(card.description, QStringLiteral("点击查看详情"));
+        EXPECT_EQ(card.path, MallHomeDesignPage::sharePath() + QStringLiteral("&ownerId=5"));
+        EXPECT_TRUE(card.path.startsWith(QStringLiteral("pages/home/index?firmId=88&server=")));
+        EXPECT_EQ(card.thumbUrl, c.picture);
+        EXPECT_EQ(card.hdImageUrl, c.picture);
+        EXPECT_EQ(card.userName, DeployConfig::current().miniProgramUserName);
+        EXPECT_TRUE(ui->tips.isEmpty());
+        WeChat::setForTest(nullptr);
+        PageRoutes::inst().back();
+        EXPECT_EVENTUALLY(phoneTop() != page);
+    }
+}
 
 TEST_F(MallHomeDesignPhoneTest, SharingInThePhoneLayoutTellsWhenWeChatIsMissing)
 {
-    server.onJson("GET", "mall/shop/info", ok(Json{{"name", "小店"}}));
-    server.onJson("GET", "mall/widget/list", ok(Json::array()));
-    (void)Routes::inst().to(new MallHomeDesignPage);
-    MallHomeDesignPage *page = nullptr;
-    EXPECT_EVENTUALLY((page = qobject_cast<MallHomeDesignPage *>(phoneTop())) && !page->loading &&
-                      page->shopInfo().name == QStringLiteral("小店"));
+    MallHomeDesignPage *page = openWithShop(Json{{"name", "小店"}});
     ASSERT_NE(page, nullptr);
-    EXPECT_EVENTUALLY(visible(QStringLiteral("mallHomeShare")) != nullptr);
     shot(QStringLiteral("h5-mall-home-phone"));
     click(visible(QStringLiteral("mallHomeShare")));
     EXPECT_EVENTUALLY(ui->tips.contains(QStringLiteral("分享微信失败，请确认微信已安装或已打开")));
-    while (PageRoutes::inst().navigatorKey()->depth() > 1 && PageRoutes::inst().back())
-        QApplication::processEvents();
 }
