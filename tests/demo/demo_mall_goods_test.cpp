@@ -98,4 +98,41 @@ TEST_F(DemoMallGoodsTest, ABrochureIsKeptAsItsHomeWidgetAndReadBack)
     EXPECT_FALSE(QCoro::waitFor(MallAlbumModel::saveAlbum(false, albumBody(std::nullopt, 4242, {5}, false))));
 }
 
+TEST_F(DemoMallGoodsTest, TheGoodsListFollowsTheFilterDatesAndAttributes)
+{
+    Json g3 = goods(3);
+    g3["create_time"] = "2031-05-02 10:00:00";
+    g3["attr"] = Json::array({Json{{"type_id", 8}, {"attr_list", Json::array({Json{{"id", 81}}})}}});
+    db->putRecord(QStringLiteral("goods"), g3);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(GoodsListDrawerData &)> set;
+    };
+    const QList<Case> cases{
+        {"dates", [](GoodsListDrawerData &f) {
+             f.begDate = QDate(2031, 5, 2);
+             f.endDate = QDate(2031, 5, 2);
+         }},
+        {"attributes", [](GoodsListDrawerData &f) {
+             AttrPackageData type;
+             type.typeId = 8;
+             AttrPackageDataAttrList value;
+             value.id = 81;
+             type.attrList = {value};
+             f.attrList = {type};
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GoodsListModel model;
+        c.set(model.drawerData);
+        const QList<GoodsListData> rows = QCoro::waitFor(model.loadPageData(1, 20));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].id.get(), 3);
+        EXPECT_EQ(QCoro::waitFor(model.getGoodsCount()), 1);
+    }
+}
+
 } // namespace
