@@ -117,10 +117,29 @@ void installGoodsPaths(DemoService &service)
     // A brochure is kept as the widget of its home-page row, as the designer's preview reads it.
     const auto saveAlbum = [](DemoCall &call, bool isNew) {
         const Json &body = call.body();
+        // The editor sends every member; a body without the goods list or a style is refused
+        // before anything is kept.
+        const Json *goodsIds = DemoJson::memberOf(body, "goods_id_list");
+        if (!goodsIds || !goodsIds->is_array())
+            refuse(-1, QStringLiteral("参数错误：goods_id_list"));
+        const std::optional<qint64> style = DemoJson::integerOf(body, "style");
+        if (!style || *style < 0 || *style > 2)
+            refuse(-1, QStringLiteral("参数错误：style"));
+        const QString name = textOf(body, "name");
+        const QString caption = textOf(body, "caption");
+        const QString image = textOf(body, "image");
+        const std::optional<qint64> cols = DemoJson::integerOf(body, "goods_cols");
+        const std::optional<qint64> rows = DemoJson::integerOf(body, "goods_rows");
+        const QList<Json> goods = knownGoods(call.db, idsOf(*goodsIds));
         const std::optional<qint64> homeId = DemoJson::integerOf(body, "home_id");
         qint64 albumId = 0;
         std::optional<qint64> rowId = homeId;
         if (isNew) {
+            if (homeId && *homeId > 0) {
+                const std::optional<Json> row = call.db.record(kWidgetKind, *homeId);
+                if (!row || intOf(*row, "type_id") != kAlbumType)
+                    refuse(-1, QStringLiteral("组件不存在：%1").arg(*homeId));
+            }
             albumId = call.db.nextId(QStringLiteral("mall_album"));
         } else {
             albumId = DemoJson::integerOf(body, "id").value_or(0);
@@ -129,7 +148,6 @@ void installGoodsPaths(DemoService &service)
                 refuse(-1, QStringLiteral("宣传册不存在"));
             rowId = intOf(*row, "id");
         }
-        const QList<Json> goods = knownGoods(call.db, idsOf(body.value("goods_id_list", Json())));
         if (boolOf(body, "force_shelves")) {
             QList<Json> unshelved;
             for (const Json &g : goods)
@@ -145,13 +163,12 @@ void installGoodsPaths(DemoService &service)
                                 {"photo", utf8(textOf(g, "photo"))},
                                 {"defPrice", realOf(g, "def_price")}});
         Json widget{{"id", albumId},
-                    {"name", utf8(textOf(body, "name"))},
-                    {"caption", utf8(textOf(body, "caption"))},
-                    {"image", utf8(textOf(body, "image"))},
-                    {"style", intOf(body, "style")},
+                    {"name", utf8(name)},
+                    {"caption", utf8(caption)},
+                    {"image", utf8(image)},
+                    {"style", *style},
                     {"goods_list", list}};
-        putWidget(call.db, kAlbumType, rowId, std::move(widget), DemoJson::integerOf(body, "goods_cols"),
-                  DemoJson::integerOf(body, "goods_rows"));
+        putWidget(call.db, kAlbumType, rowId, std::move(widget), cols, rows);
         return ok();
     };
     service.route("POST", "mall/album/info", in, [saveAlbum](DemoCall &call) { return saveAlbum(call, true); });
