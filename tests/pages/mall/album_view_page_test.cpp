@@ -6,6 +6,8 @@
 #include "util/qstring_print.h"
 #include "widgets/text/super_rich_text.h"
 
+#include <QScrollArea>
+
 namespace {
 
 MallAlbumEntity albumOf(const Json &json)
@@ -223,4 +225,35 @@ TEST_F(AlbumViewPageTest, AFailedSaveKeepsThePageAndDeletesNothing)
     EXPECT_FALSE(outcome->closed);
     EXPECT_TRUE(server.requestsTo(QStringLiteral("other/cos/delete")).isEmpty());
     EXPECT_FALSE(toastTexts().contains(QStringLiteral("保存成功！")));
+}
+
+TEST_F(AlbumViewPageTest, ALongPressPutsAGoodsOnTopOrDeletesIt)
+{
+    ASSERT_NE(openAlbum(storedAlbum(), homeRow(), {1, 2, 3}, 3), nullptr);
+    // Held until the sheet is up, then released on the same point; then the sheet's entry.
+    auto choose = [this](int row, const QString &entry) {
+        QWidget *w = page->rowWidgets().at(row);
+        // The rows stand under the long form: scrolled into view first.
+        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(p)) {
+                area->ensureWidgetVisible(w);
+                break;
+            }
+        settle();
+        const QPoint at = w->mapTo(root(), w->rect().center());
+        QTest::mousePress(root()->windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_EVENTUALLY(visible(QStringLiteral("albumGoodsSheet")) != nullptr);
+        QTest::mouseRelease(root()->windowHandle(), Qt::LeftButton, {}, at);
+        settle();
+        click(visible(entry));
+        EXPECT_EVENTUALLY(visible(QStringLiteral("albumGoodsSheet")) == nullptr);
+        settle();
+    };
+    choose(2, QStringLiteral("albumGoodsTop"));
+    EXPECT_EQ(page->goodsIds(), (QList<qint64>{3, 1, 2}));
+    EXPECT_EQ(rowTexts(), (QStringList{"G3", "G1", "G2"}));
+    choose(1, QStringLiteral("albumGoodsDelete"));
+    EXPECT_EQ(page->goodsIds(), (QList<qint64>{3, 2}));
+    EXPECT_EQ(rowTexts(), (QStringList{"G3", "G2"}));
+    EXPECT_EQ(server.requestsTo(QStringLiteral("base/goods/raw_goods_list")).size(), 1);
 }
