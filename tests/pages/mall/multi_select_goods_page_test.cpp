@@ -178,6 +178,7 @@ TEST_F(MultiSelectGoodsPageTest, TheSortSheetSortsByTheChosenEntry)
         EXPECT_EVENTUALLY((sheet = visible<ShowListWidget>(QStringLiteral("listSheetPage"))) != nullptr);
         ASSERT_NE(sheet, nullptr);
         ASSERT_EQ(sheet->items().size(), 5);
+        phoneShot(QStringLiteral("multi_select_sort_sheet"));
         server.clearRequests();
         click(sheet->items().at(entry));
         EXPECT_EVENTUALLY(server.requestsTo("base/goods/list").size() == 1 && !page->loading);
