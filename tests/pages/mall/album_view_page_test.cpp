@@ -257,3 +257,27 @@ TEST_F(AlbumViewPageTest, ALongPressPutsAGoodsOnTopOrDeletesIt)
     EXPECT_EQ(rowTexts(), (QStringList{"G3", "G2"}));
     EXPECT_EQ(server.requestsTo(QStringLiteral("base/goods/raw_goods_list")).size(), 1);
 }
+
+TEST_F(AlbumViewPageTest, AStyleHidesItsPartsButKeepsWhatTheyHold)
+{
+    ASSERT_NE(openAlbum(storedAlbum("mall/1/bg.png"), homeRow(), {1}, 1), nullptr);
+    ASSERT_NE(visible(QStringLiteral("albumCols")), nullptr);
+    click(visible(QStringLiteral("albumStyle1")));
+    EXPECT_EVENTUALLY(visible(QStringLiteral("albumBackground")) == nullptr && visible(QStringLiteral("albumCols")) == nullptr);
+    settle();
+    click(visible(QStringLiteral("albumStyle2")));
+    EXPECT_EVENTUALLY(visible(QStringLiteral("albumBackground")) != nullptr);
+    EXPECT_EQ(visible(QStringLiteral("albumCols")), nullptr);
+    settle();
+    click(visible(QStringLiteral("albumStyle1")));
+    EXPECT_EVENTUALLY(visible(QStringLiteral("albumBackground")) == nullptr);
+    settle();
+    save();
+    EXPECT_EVENTUALLY(outcome->closed);
+    const Json body = savedBody("PUT");
+    EXPECT_EQ(body["style"], 1);
+    EXPECT_EQ(body["image"], "mall/1/bg.png");
+    EXPECT_EQ(body["goods_cols"], 3);
+    EXPECT_EQ(body["goods_rows"], 2);
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("other/cos/delete")).isEmpty());
+}
