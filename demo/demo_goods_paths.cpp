@@ -73,8 +73,44 @@ QList<Json> filteredGoods(DemoCall &call)
     const bool byMin = call.has("min_stock"), byMax = call.has("max_stock");
     const double minStock = call.real("min_stock"), maxStock = call.real("max_stock");
     const QSet<qint64> classes = classId > 0 ? classAndBelow(call.db, classId) : QSet<qint64>{};
+    // Created between the two times (the filter sends whole days); attribute type id to the
+    // value ids of which the goods must carry one.
+    const QString minDate = call.text("min_date");
+    const QString maxDate = call.text("max_date");
+    QHash<qint64, QSet<qint64>> attrs;
+    if (call.has("attr_dict")) {
+        const Json dict = Json::parse(call.text("attr_dict").toStdString(), nullptr, false);
+        if (!dict.is_object())
+            refuse(-1, QStringLiteral("参数错误：attr_dict"));
+        for (auto it = dict.begin(); it != dict.end(); ++it) {
+            bool number = false;
+            const qint64 type = QString::fromStdString(it.key()).toLongLong(&number);
+            if (!number || !it.value().is_array())
+                refuse(-1, QStringLiteral("参数错误：attr_dict"));
+            QSet<qint64> &values = attrs[type];
+            for (const Json &id : it.value())
+                if (id.is_number_integer())
+                    values.insert(id.get<qint64>());
+        }
+    }
     QList<Json> out;
     for (Json &g : call.db.records(kGoods)) {
+        const QString created = textOf(g, "create_time");
+        if ((!minDate.isEmpty() && created < minDate) || (!maxDate.isEmpty() && created > maxDate))
+            continue;
+        bool attrsMatch = true;
+        for (auto it = attrs.cbegin(); it != attrs.cend() && attrsMatch; ++it) {
+            if (it.value().isEmpty())
+                continue;
+            bool carried = false;
+            for (const Json &type : g.value("attr", Json::array()))
+                if (intOf(type, "type_id") == it.key())
+                    for (const Json &a : type.value("attr_list", Json::array()))
+                        carried = carried || it.value().contains(intOf(a, "id"));
+            attrsMatch = carried;
+        }
+        if (!attrsMatch)
+            continue;
         if (!q.isEmpty() && !textOf(g, "name").contains(q, Qt::CaseInsensitive) &&
             !textOf(g, "code").contains(q, Qt::CaseInsensitive) &&
             !textOf(g, "barcode").contains(q, Qt::CaseInsensitive))

@@ -7,7 +7,6 @@
 #include "util/ui_seam.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
-#include "widgets/card/ex_icon.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/check/select_all_widget.h"
 #include "widgets/editor/text_editor.h"
@@ -25,8 +24,10 @@
 
 namespace {
 
-constexpr int kAscGlyph = 59377;
-constexpr int kDescGlyph = 59378;
+// The direction glyphs of the icon font, as the shared sort-sheet arrow draws them: up for
+// ascending, down for descending.
+constexpr int kAscGlyph = 0xE7F2;
+constexpr int kDescGlyph = 0xE7F1;
 constexpr int kFilterGlyph = 58911;
 constexpr int kSideWidth = 90;
 constexpr int kSideGap = 10;
@@ -227,10 +228,8 @@ QCoro::Task<void> MultiSelectGoodsPage::openSortSheet()
             hint->setObjectName(QStringLiteral("multiSortItemHint"));
             row->addWidget(hint);
         }
-        auto *arrow = new ExIcon(chosen && asc ? kAscGlyph : kDescGlyph, 18, chosen ? look.orange : look.lightGrey);
-        arrow->setObjectName(QStringLiteral("multiSortItemArrow"));
-        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(arrow);
+        row->addWidget(sortSheetArrow(chosen, asc, chosen ? look.orange : look.lightGrey,
+                                      QStringLiteral("multiSortItemArrow"), 18));
         return item;
     };
     const std::optional<int> chosen = co_await showListSheet(SheetPosition::top, std::move(args));

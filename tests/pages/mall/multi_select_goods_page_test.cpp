@@ -7,6 +7,7 @@
 #include "widgets/check/ex_check_box.h"
 #include "widgets/check/select_all_widget.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/list/list_sheet.h"
 
 #include <QLineEdit>
 
@@ -164,4 +165,29 @@ TEST_F(MultiSelectGoodsPageTest, WithoutGoodsOrWithTheSwitchOffThereIsNoSideBar)
         EXPECT_FALSE(outcome->result.isValid());
     }
     Prefs::getInstance().remove(MultiSelectGoodsPage::kSideKey);
+}
+
+TEST_F(MultiSelectGoodsPageTest, TheSortSheetSortsByTheChosenEntry)
+{
+    Prefs::getInstance().remove(GoodsListModel::kSortKey);
+    addGoods(3);
+    ASSERT_NE(openPicker(3), nullptr);
+    auto choose = [this](int entry) {
+        click(page->sortButton());
+        ShowListWidget *sheet = nullptr;
+        EXPECT_EVENTUALLY((sheet = visible<ShowListWidget>(QStringLiteral("listSheetPage"))) != nullptr);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->items().size(), 5);
+        phoneShot(QStringLiteral("multi_select_sort_sheet"));
+        server.clearRequests();
+        click(sheet->items().at(entry));
+        EXPECT_EVENTUALLY(server.requestsTo("base/goods/list").size() == 1 && !page->loading);
+    };
+    choose(2); // "价格": descending first
+    EXPECT_EQ(server.requestsTo("base/goods/list").last().query.queryItemValue("desc"), QStringLiteral("def_price"));
+    choose(2); // the same entry again turns the order round
+    EXPECT_EQ(server.requestsTo("base/goods/list").last().query.queryItemValue("asc"), QStringLiteral("def_price"));
+    EXPECT_EQ(Prefs::getInstance().getObject(GoodsListModel::kSortKey),
+              std::optional<Json>(Json{{"sort_index", 2}, {"sort_asc", true}}));
+    Prefs::getInstance().remove(GoodsListModel::kSortKey);
 }
