@@ -31,6 +31,9 @@ void DemoFixture::SetUp()
     const DeployConfig &d = DeployConfig::current();
     m_service = std::make_unique<DemoService>(*m_db, d.signKey, d.aesKey.toUtf8(), d.aesIv.toUtf8());
     m_service->install(server);
+    // The service checks the API's signatures itself and lets the object store's transfers,
+    // which carry the store's own signature, through.
+    server.setGate({});
     server.setFallback([this](const StandinServer::Request &r) {
         StandinServer::Reply reply = m_service->answer(r);
         if (reply.status == 404)
