@@ -2,11 +2,13 @@
 
 #include "demo/demo_mall.h"
 #include "pages/mall/mall_home_design_page.h"
+#include "pages/mall/view/mall_swiper_widget.h"
 #include "pages/mall/view/title_switch_widget.h"
 #include "pages/mall/widgets/swiper_view_page.h"
 #include "support/eventually.h"
 #include "widgets/button/menu_button.h"
 #include "widgets/dialog/dialog_route.h"
+#include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/media/select_image.h"
 
@@ -89,6 +91,15 @@ protected:
         const auto entries = menu->findChildren<QWidget *>(QStringLiteral("menuEntry"));
         ASSERT_EQ(entries.size(), 6);
         clickThroughWindow(entries[value]);
+    }
+
+    // The first picture of the carousel the designer shows, once drawn.
+    static LoadImage *shownSwiperPicture(MallHomeDesignPage *page)
+    {
+        for (MallSwiperWidget *w : page->findChildren<MallSwiperWidget *>())
+            if (w->isVisible() && w->view() && !w->view()->pages().isEmpty())
+                return w->view()->pages().first();
+        return nullptr;
     }
 
     // Bytes the demo's object store keeps under name; empty when none.
@@ -176,6 +187,10 @@ TEST_F(DemoMallHomeTest, CarouselIsAddedWithItsPictureHiddenAndDeleted)
     EXPECT_TRUE(name.endsWith(QStringLiteral(".png"))) << name.toStdString();
     EXPECT_EVENTUALLY(!storedObject(name).isEmpty());
     EXPECT_TRUE(QImage::fromData(storedObject(name)).size() == picture.size());
+    // Once the upload is done, a refresh shows the stored picture from the picture host.
+    clickThroughWindow(shownNamed(page, "mallHomeRefresh"));
+    LoadImage *shown = nullptr;
+    EXPECT_EVENTUALLY(!page->loading && (shown = shownSwiperPicture(page)) != nullptr && !shown->image().isNull());
     shot(root.get(), QStringLiteral("demo_mall_home_carousel"));
 
     // Hidden from the row's menu: kept with status 0.
