@@ -3,7 +3,9 @@
 #include "entity/other/backup_list_entity.h"
 #include "model/firm.h"
 #include "network/api_request.h"
+#include "network/deploy_config.h"
 #include "network/server_area.h"
+#include "platform/wechat.h"
 #include "services/sound_util.h"
 #include "util/json.h"
 #include "util/language.h"
@@ -225,4 +227,19 @@ QCoro::Task<std::optional<UsbPrinter>> CommonModel::selectWindowsUsbPrinter(QPoi
     if (!picked || *picked < 0 || *picked >= printers.size())
         co_return std::nullopt;
     co_return printers.at(*picked);
+}
+
+QCoro::Task<void> CommonModel::shareMiniProgramCard(QString title, QString description, QString pagePath,
+                                                    QString picture)
+{
+    WeChatMiniProgramCard card;
+    card.title = std::move(title);
+    card.description = std::move(description);
+    card.path = std::move(pagePath);
+    card.thumbUrl = picture;
+    card.hdImageUrl = std::move(picture);
+    card.userName = DeployConfig::current().miniProgramUserName;
+    card.webpageUrl = DeployConfig::current().miniProgramWebpageUrl;
+    if (const Result<void> shared = WeChat::instance().shareMiniProgram(card); !shared.ok())
+        co_await uiTips(tt(QStringLiteral("分享微信失败，请确认微信已安装或已打开")));
 }

@@ -45,6 +45,11 @@ public:
     // Shows the mini-program code of a page in the screen registered as "MiniProgramCodeDialog"
     // (arguments "imageUrl" and "caption").
     static QCoro::Task<void> shareDesktopMiniProgram(QString pagePath, QString caption);
+    // Hands WeChat a card of the firm's mini-program page (its account id and fallback page are the
+    // deployment's), the picture as its thumbnail and large picture; tells the user when WeChat
+    // did not take it.
+    static QCoro::Task<void> shareMiniProgramCard(QString title, QString description, QString pagePath,
+                                                  QString picture);
     static QCoro::Task<QStringList> getBackupList();
     static QCoro::Task<bool> backupDb();
     static QCoro::Task<bool> RestoreDb(QString fileName);

@@ -1,12 +1,11 @@
 #include "model/statement_model.h"
 
 #include "model/base_field.h"
+#include "model/common_model.h"
 #include "model/firm.h"
 #include "model/report_model.h"
 #include "network/api_request.h"
-#include "network/deploy_config.h"
 #include "network/server_area.h"
-#include "platform/wechat.h"
 #include "services/image_utils.h"
 #include "util/pub_function.h"
 #include "util/session.h"
@@ -399,14 +398,5 @@ StatementShareCard StatementModel::shareCard() const
 QCoro::Task<void> StatementModel::shareWechat()
 {
     const StatementShareCard card = shareCard();
-    WeChatMiniProgramCard share;
-    share.title = card.title;
-    share.description = card.description;
-    share.path = card.pagePath;
-    share.thumbUrl = card.imageUrl;
-    share.hdImageUrl = card.imageUrl;
-    share.userName = DeployConfig::current().miniProgramUserName;
-    share.webpageUrl = DeployConfig::current().miniProgramWebpageUrl;
-    if (const Result<void> shared = WeChat::instance().shareMiniProgram(share); !shared.ok())
-        co_await uiTips(tt(QStringLiteral("分享微信失败，请确认微信已安装或已打开")));
+    co_await CommonModel::shareMiniProgramCard(card.title, card.description, card.pagePath, card.imageUrl);
 }

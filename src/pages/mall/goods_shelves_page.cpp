@@ -2,9 +2,8 @@
 
 #include "model/firm.h"
 #include "model/goods_list_model.h"
-#include "model/mall_model.h"
 #include "pages/base/goods/goods_info_page.h"
-#include "pages/mall/multi_select_goods_page.h"
+#include "pages/mall/shop_goods_ids.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -23,7 +22,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -102,14 +100,7 @@ QCoro::Task<void> GoodsShelvesPage::initialData()
 
 void GoodsShelvesPage::appendGoodsList(const QList<qint64> &ids)
 {
-    QList<qint64> merged = ids + m_goodsIds;
-    QSet<qint64> seen;
-    m_goodsIds.clear();
-    for (qint64 id : merged)
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            m_goodsIds << id;
-        }
+    m_goodsIds = prependGoodsIds(ids, m_goodsIds);
     m_shelves.totalGoods = m_goodsIds.size();
 }
 
@@ -120,27 +111,18 @@ void GoodsShelvesPage::reloadFromStart()
 
 QCoro::Task<std::optional<QList<ShelvesGoodsData>>> GoodsShelvesPage::loadPageData(int page)
 {
-    const qsizetype from = qsizetype(page - 1) * kPageSize;
-    if (m_goodsIds.isEmpty() || from >= m_goodsIds.size())
-        co_return QList<ShelvesGoodsData>{};
-    const QList<qint64> slice = m_goodsIds.mid(from, kPageSize);
     const QPointer<GoodsShelvesPage> self(this);
-    const QList<RawGoodsData> goods = co_await MallModel::getRowGoodsList(slice);
+    const QList<RawGoodsData> goods = co_await rawGoodsPage(m_goodsIds, page, kPageSize);
     if (!self)
         co_return std::nullopt;
     QList<ShelvesGoodsData> rows;
-    for (qint64 id : slice) {
-        for (const RawGoodsData &g : goods) {
-            if (g.id.get() != id)
-                continue;
-            ShelvesGoodsData row;
-            row.id = g.id.get();
-            row.name = g.name;
-            row.photo = g.photo;
-            row.code = g.code;
-            rows << row;
-            break;
-        }
+    for (const RawGoodsData &g : goods) {
+        ShelvesGoodsData row;
+        row.id = g.id.get();
+        row.name = g.name;
+        row.photo = g.photo;
+        row.code = g.code;
+        rows << row;
     }
     co_return rows;
 }
@@ -315,10 +297,10 @@ QWidget *GoodsShelvesPage::buildListLastWidget()
 QCoro::Task<void> GoodsShelvesPage::pickGoods()
 {
     const QPointer<GoodsShelvesPage> self(this);
-    const QVariant answer = co_await Routes::inst().to(new MultiSelectGoodsPage());
-    if (!self || !answer.canConvert<QList<qint64>>())
+    const std::optional<QList<qint64>> ids = co_await pickShopGoods();
+    if (!self || !ids)
         co_return;
-    appendGoodsList(answer.value<QList<qint64>>());
+    appendGoodsList(*ids);
     reloadFromStart();
 }
 

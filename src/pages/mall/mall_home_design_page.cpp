@@ -11,7 +11,6 @@
 #include "model/firm.h"
 #include "model/mall_model.h"
 #include "network/api_request.h"
-#include "network/deploy_config.h"
 #include "network/server_area.h"
 #include "pages/mall/mall_shop_info_page.h"
 #include "pages/mall/view/coupon_list_widget.h"
@@ -28,7 +27,6 @@
 #include "pages/mall/widgets/reach_view_page.h"
 #include "pages/mall/widgets/special_view_page.h"
 #include "pages/mall/widgets/swiper_view_page.h"
-#include "platform/wechat.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
 #include "util/env.h"
@@ -554,17 +552,7 @@ QCoro::Task<void> MallHomeDesignPage::share()
         ImageUtils::imageUrl(shopImage.isEmpty() ? QStringLiteral("sys/share/mall_share.jpg") : shopImage,
                              QStringLiteral("?imageMogr2/crop/640x640/gravity/center"));
     const QString shopName = m_shop.name.value_or(QString());
-    WeChatMiniProgramCard card;
-    card.title = !shopName.isEmpty() ? shopName : Firm::data.firmName + tt(QStringLiteral("在线商城"));
-    card.description = tt(QStringLiteral("点击查看详情"));
-    card.path = sharePath() + QStringLiteral("&ownerId=") + owner;
-    card.thumbUrl = picture;
-    card.hdImageUrl = picture;
-    card.compressThumb = true;
-    card.programType = 0;
-    card.withShareTicket = false;
-    card.userName = DeployConfig::current().miniProgramUserName;
-    card.webpageUrl = DeployConfig::current().miniProgramWebpageUrl;
-    if (const Result<void> shared = WeChat::instance().shareMiniProgram(card); !shared.ok())
-        co_await uiTips(tt(QStringLiteral("分享微信失败，请确认微信已安装或已打开")));
+    co_await CommonModel::shareMiniProgramCard(
+        !shopName.isEmpty() ? shopName : Firm::data.firmName + tt(QStringLiteral("在线商城")),
+        tt(QStringLiteral("点击查看详情")), sharePath() + QStringLiteral("&ownerId=") + owner, picture);
 }

@@ -4,9 +4,7 @@
 #include "model/common_model.h"
 #include "model/firm.h"
 #include "network/api_request.h"
-#include "network/deploy_config.h"
 #include "network/server_area.h"
-#include "platform/wechat.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
 #include "util/env.h"
@@ -284,21 +282,10 @@ QCoro::Task<void> GoodsSharePage::shareToPhone(QString path)
         cover = QStringLiteral("sys/share/goods_share.jpg");
     }
     const QString picture = ImageUtils::imageUrl(*cover, QStringLiteral("?imageMogr2/crop/640x640/gravity/center"));
-    WeChatMiniProgramCard card;
-    card.title = tips.isEmpty()
-                     ? ttArgs(QStringLiteral("%s向你分享%s款货品"), {Firm::data.firmName, QString::number(count)})
-                     : tips;
-    card.description = tt(QStringLiteral("点击查看详情"));
-    card.path = path;
-    card.thumbUrl = picture;
-    card.hdImageUrl = picture;
-    card.compressThumb = true;
-    card.programType = 0;
-    card.withShareTicket = false;
-    card.userName = DeployConfig::current().miniProgramUserName;
-    card.webpageUrl = DeployConfig::current().miniProgramWebpageUrl;
-    if (const Result<void> shared = WeChat::instance().shareMiniProgram(card); !shared.ok())
-        co_await uiTips(tt(QStringLiteral("分享微信失败，请确认微信已安装或已打开")));
+    co_await CommonModel::shareMiniProgramCard(
+        tips.isEmpty() ? ttArgs(QStringLiteral("%s向你分享%s款货品"), {Firm::data.firmName, QString::number(count)})
+                       : tips,
+        tt(QStringLiteral("点击查看详情")), path, picture);
 }
 
 void GoodsSharePage::chooseLevel(int index)

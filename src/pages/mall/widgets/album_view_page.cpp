@@ -2,8 +2,7 @@
 
 #include "model/firm.h"
 #include "model/mall_album_model.h"
-#include "model/mall_model.h"
-#include "pages/mall/multi_select_goods_page.h"
+#include "pages/mall/shop_goods_ids.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
 #include "util/translate.h"
@@ -30,7 +29,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -357,43 +355,25 @@ QWidget *AlbumViewPage::buildListFirstWidget()
 
 void AlbumViewPage::appendGoodsList(const QList<qint64> &ids)
 {
-    const QList<qint64> merged = ids + m_goodsIds;
-    QSet<qint64> seen;
-    m_goodsIds.clear();
-    for (qint64 id : merged)
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            m_goodsIds << id;
-        }
+    m_goodsIds = prependGoodsIds(ids, m_goodsIds);
 }
 
 QCoro::Task<std::optional<QList<RawGoodsData>>> AlbumViewPage::loadPageData(int page)
 {
-    const qsizetype from = qsizetype(page - 1) * kPageSize;
-    if (m_goodsIds.isEmpty() || from >= m_goodsIds.size())
-        co_return QList<RawGoodsData>{};
-    const QList<qint64> slice = m_goodsIds.mid(from, kPageSize);
     const QPointer<AlbumViewPage> self(this);
-    const QList<RawGoodsData> goods = co_await MallModel::getRowGoodsList(slice);
+    QList<RawGoodsData> rows = co_await rawGoodsPage(m_goodsIds, page, kPageSize);
     if (!self)
         co_return std::nullopt;
-    QList<RawGoodsData> rows;
-    for (qint64 id : slice)
-        for (const RawGoodsData &g : goods)
-            if (g.id.get() == id) {
-                rows << g;
-                break;
-            }
     co_return rows;
 }
 
 QCoro::Task<void> AlbumViewPage::pickGoods()
 {
     const QPointer<AlbumViewPage> self(this);
-    const QVariant answer = co_await Routes::inst().to(new MultiSelectGoodsPage());
-    if (!self || !answer.canConvert<QList<qint64>>())
+    const std::optional<QList<qint64>> ids = co_await pickShopGoods();
+    if (!self || !ids)
         co_return;
-    appendGoodsList(answer.value<QList<qint64>>());
+    appendGoodsList(*ids);
     reloadFromStart();
 }
 

@@ -6,32 +6,6 @@
 
 namespace {
 
-PromoteHead headOf(const MallLimitEntity &promotion)
-{
-    PromoteHead head;
-    head.id = promotion.id;
-    head.name = promotion.name.value_or(QString());
-    head.beginDate = promotion.beginDate.value_or(QString());
-    head.endDate = promotion.endDate.value_or(QString());
-    head.status = promotion.status;
-    head.dayBeginTime = promotion.dayBeginTime.value_or(QString());
-    head.dayEndTime = promotion.dayEndTime.value_or(QString());
-    for (const auto &g : promotion.goodsList)
-        head.goods << g.toJson();
-    return head;
-}
-
-template <class Row> PromoteHead rowHead(const Row &r)
-{
-    PromoteHead h;
-    h.id = r.id;
-    h.name = r.name.value_or(QString());
-    h.beginDate = r.beginDate.value_or(QString());
-    h.endDate = r.endDate.value_or(QString());
-    h.status = r.status;
-    return h;
-}
-
 PromoteViewPage::Kind kind()
 {
     PromoteViewPage::Kind k;
@@ -44,28 +18,16 @@ PromoteViewPage::Kind kind()
     k.wholeDayTimes = false;
     k.oneCard = false;
     k.addClose = PromoteViewPage::AddClose::always;
-    k.loadList = []() -> QCoro::Task<QList<PromoteHead>> {
-        QList<PromoteHead> out;
-        for (const auto &r : co_await MallModel::getLimitList(1, 100))
-            out << rowHead(r);
-        co_return out;
-    };
+    k.loadList = loadPromoteHeads<&MallModel::getLimitList>;
     k.newInfoPage = [] { return new LimitInfoPage; };
-    k.savedPromotion = [](const QVariant &answer) -> std::optional<PromoteHead> {
-        if (!answer.canConvert<LimitInfoData>())
-            return std::nullopt;
-        const auto saved = answer.value<LimitInfoData>();
-        if (!saved.id)
-            return std::nullopt;
-        return rowHead(saved);
-    };
+    k.savedPromotion = savedPromoteHead<LimitInfoData>;
     return k;
 }
 
 } // namespace
 
 LimitViewPage::LimitViewPage(MallLimitEntity promotion, std::optional<MallHomeData> row)
-    : PromoteViewPage(kind(), headOf(promotion), std::move(row))
+    : PromoteViewPage(kind(), promoteWidgetHead(promotion), std::move(row))
 {
     setObjectName(QStringLiteral("LimitViewPage"));
 }

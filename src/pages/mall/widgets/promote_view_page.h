@@ -28,6 +28,66 @@ struct PromoteHead
     QList<Json> goods; // objects with "name", "photo", "def_price"
 };
 
+// The head of a promotion as a list row or a saved record names it: its id, name, dates, status.
+template <class Row> PromoteHead promoteRowHead(const Row &r)
+{
+    PromoteHead h;
+    h.id = r.id;
+    h.name = r.name.value_or(QString());
+    h.beginDate = r.beginDate.value_or(QString());
+    h.endDate = r.endDate.value_or(QString());
+    h.status = r.status;
+    return h;
+}
+
+// The head of the promotion a widget holds: the row's head, its day times when the kind has them,
+// and its goods (entries the widget could not read are left out).
+template <class Widget> PromoteHead promoteWidgetHead(const Widget &w)
+{
+    PromoteHead h = promoteRowHead(w);
+    if constexpr (requires { w.dayBeginTime; }) {
+        h.dayBeginTime = w.dayBeginTime.value_or(QString());
+        h.dayEndTime = w.dayEndTime.value_or(QString());
+    }
+    const auto add = [&h](const auto &g) {
+        if constexpr (requires { g.has_value(); }) {
+            if (g)
+                h.goods << g->toJson();
+        } else {
+            h.goods << g.toJson();
+        }
+    };
+    if constexpr (requires { w.goodsList.has_value(); }) {
+        if (w.goodsList)
+            for (const auto &g : *w.goodsList)
+                add(g);
+    } else {
+        for (const auto &g : w.goodsList)
+            add(g);
+    }
+    return h;
+}
+
+// The promotion a new-promotion page of the kind answered: a saved Info record with its id.
+template <class Info> std::optional<PromoteHead> savedPromoteHead(const QVariant &answer)
+{
+    if (!answer.canConvert<Info>())
+        return std::nullopt;
+    const auto saved = answer.value<Info>();
+    if (!saved.id)
+        return std::nullopt;
+    return promoteRowHead(saved);
+}
+
+// The first page of 100 of the firm's promotions of a kind, from the model's list call.
+template <auto listCall> QCoro::Task<QList<PromoteHead>> loadPromoteHeads()
+{
+    QList<PromoteHead> out;
+    for (const auto &r : co_await listCall(1, 100))
+        out << promoteRowHead(r);
+    co_return out;
+}
+
 // The editor of a home-page widget that shows one of the firm's promotions: the user picks the
 // promotion from a sheet of the firm's promotions of the kind (or adds one on the spot), sets the
 // goods columns and rows, and saves the link. The three kinds differ only by their Kind.

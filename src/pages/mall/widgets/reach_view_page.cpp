@@ -6,31 +6,6 @@
 
 namespace {
 
-PromoteHead headOf(const MallReachEntity &promotion)
-{
-    PromoteHead head;
-    head.id = promotion.id;
-    head.name = promotion.name.value_or(QString());
-    head.beginDate = promotion.beginDate.value_or(QString());
-    head.endDate = promotion.endDate.value_or(QString());
-    head.status = promotion.status;
-    for (const auto &g : promotion.goodsList.value_or(QList<std::optional<MallReachGoodsList>>{}))
-        if (g)
-            head.goods << g->toJson();
-    return head;
-}
-
-template <class Row> PromoteHead rowHead(const Row &r)
-{
-    PromoteHead h;
-    h.id = r.id;
-    h.name = r.name.value_or(QString());
-    h.beginDate = r.beginDate.value_or(QString());
-    h.endDate = r.endDate.value_or(QString());
-    h.status = r.status;
-    return h;
-}
-
 PromoteViewPage::Kind kind()
 {
     PromoteViewPage::Kind k;
@@ -43,28 +18,16 @@ PromoteViewPage::Kind kind()
     k.wholeDayTimes = true;
     k.oneCard = true;
     k.addClose = PromoteViewPage::AddClose::never;
-    k.loadList = []() -> QCoro::Task<QList<PromoteHead>> {
-        QList<PromoteHead> out;
-        for (const auto &r : co_await MallModel::getReachList(1, 100))
-            out << rowHead(r);
-        co_return out;
-    };
+    k.loadList = loadPromoteHeads<&MallModel::getReachList>;
     k.newInfoPage = [] { return new ReachInfoPage; };
-    k.savedPromotion = [](const QVariant &answer) -> std::optional<PromoteHead> {
-        if (!answer.canConvert<ReachInfoData>())
-            return std::nullopt;
-        const auto saved = answer.value<ReachInfoData>();
-        if (!saved.id)
-            return std::nullopt;
-        return rowHead(saved);
-    };
+    k.savedPromotion = savedPromoteHead<ReachInfoData>;
     return k;
 }
 
 } // namespace
 
 ReachViewPage::ReachViewPage(MallReachEntity promotion, std::optional<MallHomeData> row)
-    : PromoteViewPage(kind(), headOf(promotion), std::move(row))
+    : PromoteViewPage(kind(), promoteWidgetHead(promotion), std::move(row))
 {
     setObjectName(QStringLiteral("ReachViewPage"));
 }
