@@ -4,6 +4,7 @@
 #include "print/label_preview.h"
 
 #include "util/font_util.h"
+#include "widgets/picture_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -147,8 +148,7 @@ TEST_F(LabelCardTest, CaptureIsTheLabelOnWhiteWithItsElementsInPlace)
     const std::optional<QByteArray> png = QCoro::waitFor(preview.keys[0].controller->capture(1));
     ASSERT_TRUE(png.has_value());
     const QImage shot = QImage::fromData(*png);
-    column.grab().save(QStringLiteral("/tmp/h1/label_cards.png"));
-    shot.save(QStringLiteral("/tmp/h1/label_capture.png"));
+    saveShot(column, QStringLiteral("label_cards"));
     EXPECT_EQ(shot.size(), QSize(315, 236));
 
     // Outside the rounded box the picture is white, not transparent.

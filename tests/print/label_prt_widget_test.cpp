@@ -7,6 +7,7 @@
 #include "services/image_utils.h"
 #include "support/eventually.h"
 #include "util/font_util.h"
+#include "widgets/picture_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -252,7 +253,7 @@ TEST_F(LabelElementTest, FactorsStretchTheTextAndTheRecordedWidth)
     widget.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(told, 1);
-    widget.grab().save(QStringLiteral("/tmp/h1/label_text_wide.png"));
+    saveShot(widget, QStringLiteral("label_text_wide"));
 }
 
 TEST_F(LabelElementTest, WrapLimitsLinesAndTheWidth)

@@ -9,6 +9,7 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/list/list_sheet.h"
 #include "widgets/media/media_picker.h"
+#include "widgets/picture_test_support.h"
 #include "widgets/slider/slider_bar.h"
 #include "widgets/slider/slider_bar_vert.h"
 #include "widgets/switch/f_switch.h"
@@ -256,8 +257,7 @@ protected:
     void shotPage(const QString &name)
     {
         settle();
-        QDir().mkpath(QStringLiteral("/tmp/h2"));
-        page()->window()->grab().save(QStringLiteral("/tmp/h2/") + name + QStringLiteral(".png"));
+        saveShot(*page()->window(), name);
     }
 
     std::shared_ptr<LabelTemplateData> tmpl;
@@ -628,7 +628,9 @@ TEST_F(LabelTemplatePageTest, BarcodeAndQrPanels)
     EXPECT_EVENTUALLY(tmpl->fields[1].value.isEmpty());
 
     // The upload row gives the image the picked file, stored only at the next save.
-    picked = QStringLiteral("/tmp/h2_pick.png");
+    QTemporaryDir pickDir;
+    ASSERT_TRUE(pickDir.isValid());
+    picked = pickDir.filePath(QStringLiteral("pick.png"));
     QImage(4, 4, QImage::Format_RGB32).save(picked);
     selectAt(2);
     click(qobject_cast<ClickItem *>(anyShown(QStringLiteral("uploadRow")))->valueArea());
@@ -667,8 +669,7 @@ TEST_F(LabelTemplatePhoneTest, EditorIsAFullPage)
     EXPECT_EVENTUALLY(page->panel() != nullptr);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    QDir().mkpath(QStringLiteral("/tmp/h2"));
-    root()->grab().save(QStringLiteral("/tmp/h2/editor_phone.png"));
+    saveShot(*root(), QStringLiteral("editor_phone"));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
+#include "widgets/picture_test_support.h"
 #include "widgets/slider/slider_bar_vert.h"
 #include "widgets/switch/f_switch.h"
 #include "widgets/switch/item_switch.h"
@@ -139,7 +140,7 @@ TEST_F(PrintLabelFormTest, PrintingAsksForAPrinterPrintsAndRemembersIt)
     const int cardHeight = int(std::lround(32 * PrintLabelForm::kScale));
     EXPECT_EVENTUALLY(f->cards().last()->geometry().top() >= 3 * cardHeight);
     EXPECT_EQ(f->cards()[0]->size(), QSize(int(std::lround(40 * PrintLabelForm::kScale)), cardHeight));
-    f->grab().save(QStringLiteral("/tmp/h4/print_label_form.png"));
+    saveShot(*f, QStringLiteral("print_label_form"));
 
     seam->answerChoose(1);
     tap(f->printButton());
@@ -360,7 +361,7 @@ TEST_F(PrintLabelFormTest, WithoutATemplateNothingPrints)
     EXPECT_TRUE(f->loadingText()->isVisible());
     EXPECT_FALSE(f->previewList()->isVisible());
     EXPECT_FALSE(f->changeButton()->isVisible());
-    f->grab().save(QStringLiteral("/tmp/h4/print_label_form_loading.png"));
+    saveShot(*f, QStringLiteral("print_label_form_loading"));
     tap(f->printButton());
     QApplication::processEvents();
     EXPECT_TRUE(seam->chooses.isEmpty());

@@ -199,6 +199,9 @@ const QHash<int, char16_t> &table()
         {59053, 0xE8ED}, // a carousel across the full width: view_day
         {59084, 0xE8EB}, // a carousel of cards: view_carousel
         {58923, 0xE0B0}, // the shop's phone number: call
+        {58901, 0xE3F4}, // no picture chosen yet: image
+        {59051, 0xE16C}, // empty a widget's goods list: delete_sweep
+        {59249, 0xE872}, // remove a widget's background picture: delete
     };
     return t;
 }

@@ -5,6 +5,7 @@
 #include "util/prefs.h"
 #include "util/seam_timer.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/picture_test_support.h"
 #include "widgets/text/super_rich_text.h"
 
 #include <gtest/gtest.h>
@@ -119,10 +120,9 @@ protected:
 
     void shotPage(const QString &name) const
     {
-        QDir().mkpath(QStringLiteral("/tmp/h3"));
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        root()->grab().save(QStringLiteral("/tmp/h3/%1.png").arg(name));
+        saveShot(*root(), name);
     }
 
     Json answer = Json::object();

@@ -7,6 +7,7 @@
 #include "util/prefs.h"
 #include "util/seam_timer.h"
 #include "widgets/button/ex_module_button.h"
+#include "widgets/picture_test_support.h"
 #include "widgets/screen/page_parts.h"
 
 #include <gtest/gtest.h>
@@ -53,10 +54,9 @@ void installModules(const QList<ModuleData> &modules)
 
 void shotOf(QWidget *w, const QString &name)
 {
-    QDir().mkpath(QStringLiteral("/tmp/h3"));
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    w->grab().save(QStringLiteral("/tmp/h3/%1.png").arg(name));
+    saveShot(*w, name);
 }
 
 // The often-used modules page in the phone layout over the stand-in.

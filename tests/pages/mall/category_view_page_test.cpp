@@ -6,6 +6,7 @@
 #include "support/test_paths.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/check/ex_check_box.h"
+#include "widgets/picture_test_support.h"
 #include "widgets/tab_bar/text_tab_bar.h"
 
 #include <QLabel>
@@ -151,7 +152,7 @@ TEST_F(CategoryViewPageTest, NewWidgetIsChosenAskedAboutAndPosted)
     save();
     EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("请选择一个分类")});
     EXPECT_TRUE(server.requestsTo("mall/category/info").isEmpty());
-    root()->grab().save(QStringLiteral("/tmp/h4/category_view_new.png"));
+    saveShot(*root(), QStringLiteral("category_view_new"));
 
     SelectCateGoryPage *picker = openPicker();
     ASSERT_NE(picker, nullptr);
@@ -171,7 +172,7 @@ TEST_F(CategoryViewPageTest, NewWidgetIsChosenAskedAboutAndPosted)
     EXPECT_EQ(ui->inputOptions[0].iniValue, QStringLiteral("食品"));
     EXPECT_EQ(ui->inputOptions[0].maxLength, 50);
     settle();
-    root()->grab().save(QStringLiteral("/tmp/h4/category_view_chosen.png"));
+    saveShot(*root(), QStringLiteral("category_view_chosen"));
 
     server.onJson("GET", "mall/category/un_shelves_goods", ok(true));
     ui->answerConfirm(false);
@@ -212,7 +213,7 @@ TEST_F(CategoryViewPageTest, ChildClassIsTickedOnlyOnceItsParentIsOpened)
     tapRow(0);
     EXPECT_EVENTUALLY(rows() == (QStringList{QStringLiteral("服装 ✓"), QStringLiteral("    衬衫"), QStringLiteral("食品")}));
     settle();
-    root()->grab().save(QStringLiteral("/tmp/h4/category_picker_opened.png"));
+    saveShot(*root(), QStringLiteral("category_picker_opened"));
     tapRow(1);
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("服装"), QStringLiteral("    衬衫 ✓"), QStringLiteral("食品")}));
     tapRow(0);

@@ -2,6 +2,7 @@
 
 #include "shop_editor_fixture.h"
 #include "util/qstring_print.h"
+#include "widgets/picture_test_support.h"
 #include "widgets/switch/f_switch.h"
 #include "widgets/switch/item_switch.h"
 
@@ -108,8 +109,7 @@ TEST_F(CouponViewPhoneTest, StoredWidgetFramesItsSwatchAndSavesTheChoiceByPut)
     EXPECT_TRUE(showAll->fswitch()->value());
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    QDir().mkpath(QStringLiteral("/tmp/h2"));
-    root()->grab().save(QStringLiteral("/tmp/h2/coupon_view_page_phone.png"));
+    saveShot(*root(), QStringLiteral("coupon_view_page_phone"));
 
     // The first swatch, and only the usable coupons.
     const auto swatches = shown<QWidget>(QStringLiteral("couponSwatch"));

@@ -1,7 +1,9 @@
 #pragma once
 
+
 #include "forms/bill/common/screen_fixture.h"
 #include "support/goods_catalogue.h"
+#include "widgets/picture_test_support.h"
 #include "widgets/route/routes.h"
 
 #include <QDir>
@@ -89,13 +91,12 @@ protected:
         out->closed = true;
     }
 
-    // Saves a picture of the phone window under /tmp/h3.
+    // Keeps a picture of the phone window when ERP_SHOT_DIR is set.
     void phoneShot(const QString &name) const
     {
-        QDir().mkpath(QStringLiteral("/tmp/h3"));
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        root()->grab().save(QStringLiteral("/tmp/h3/") + name + QStringLiteral(".png"));
+        saveShot(*root(), name);
     }
 
     std::vector<Json> catalogue;

@@ -79,7 +79,7 @@ protected:
     {
         MallHomeDesignPage *page = openScreen(new MallHomeDesignPage);
         // The shop's record arrives beside the list and redraws the page.
-        EXPECT_EVENTUALLY(page && !page->loading && listLoads() == 1 && page->rowWidgets().size() == rows.size() &&
+        EXPECT_EVENTUALLY(page && !page->loading && listLoads() == 1 && page->rowWidgets().size() == qsizetype(rows.size()) &&
                           page->shopImg().path == QStringLiteral("mall/88/shop.png") &&
                           visible(QStringLiteral("mallHomeAddMore")) && visible(QStringLiteral("mallHomeShare")));
         return page;

@@ -7,6 +7,7 @@
 #include "widgets/card/ex_tile.h"
 #include "widgets/editor/scope_int_editor.h"
 #include "widgets/list/list_sheet.h"
+#include "widgets/picture_test_support.h"
 
 #include <QLabel>
 #include <QToolButton>
@@ -110,7 +111,7 @@ protected:
 // empty home id with 2 columns and 1 row.
 TEST_F(PromoteViewPageTest, NewLimitWidgetChoosesAStoppedPromotionAndPosts)
 {
-    PromoteViewPage *page = open(new LimitViewPage(MallLimitEntity{}, std::nullopt));
+    ASSERT_NE(open(new LimitViewPage(MallLimitEntity{}, std::nullopt)), nullptr);
     EXPECT_EQ(tileText(), QStringLiteral("选择限时折扣方案"));
     save();
     EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("请先选择促销方案")});
@@ -119,7 +120,7 @@ TEST_F(PromoteViewPageTest, NewLimitWidgetChoosesAStoppedPromotionAndPosts)
     ShowListWidget *s = openSheet();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(sheetNames(), (QStringList{QStringLiteral("春季"), QStringLiteral("清仓(已停用)")}));
-    root()->grab().save(QStringLiteral("/tmp/h4/limit_sheet.png"));
+    saveShot(*root(), QStringLiteral("limit_sheet"));
     const auto asked = server.requestsTo("mall/limit/list");
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0].query.queryItemValue("page"), QStringLiteral("1"));
@@ -127,7 +128,7 @@ TEST_F(PromoteViewPageTest, NewLimitWidgetChoosesAStoppedPromotionAndPosts)
     click(s->items()[1]);
     EXPECT_EVENTUALLY(tileText() == QStringLiteral("清仓\n2026-01-01~2026-01-31"));
     settle();
-    root()->grab().save(QStringLiteral("/tmp/h4/limit_view_chosen.png"));
+    saveShot(*root(), QStringLiteral("limit_view_chosen"));
 
     s = openSheet();
     ASSERT_NE(s, nullptr);

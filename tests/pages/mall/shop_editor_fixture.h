@@ -5,6 +5,7 @@
 #include "support/object_store_standin.h"
 #include "util/session.h"
 #include "widgets/media/media_picker.h"
+#include "widgets/picture_test_support.h"
 #include "widgets/toast/toast.h"
 
 #include <QDir>
@@ -109,8 +110,7 @@ protected:
     void grabTo(const QString &name) const
     {
         settle();
-        QDir().mkpath(QStringLiteral("/tmp/h2"));
-        root()->grab().save(QStringLiteral("/tmp/h2/") + name + QStringLiteral(".png"));
+        saveShot(*root(), name);
     }
 
     QStringList chosen;
