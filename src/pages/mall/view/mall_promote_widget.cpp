@@ -4,6 +4,7 @@
 #include "widgets/goods/goods_style.h"
 #include "widgets/text/super_rich_text.h"
 
+#include <QPointer>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -110,16 +111,22 @@ MallPromoteWidget::MallPromoteWidget(Params params, QWidget *parent) : QWidget(p
         CountdownFormatted::Params cp;
         cp.duration = std::chrono::seconds(m_secondsLeft);
         cp.timer = params.timer;
-        cp.builder = [label](QWidget *, const QString &h, const QString &m, const QString &s) -> QWidget * {
+        // One text for the whole countdown: a tick changes its text rather than building another.
+        auto shown = std::make_shared<QPointer<SuperRichText>>();
+        cp.builder = [label, shown](QWidget *, const QString &h, const QString &m, const QString &s) -> QWidget * {
+            const QString text = label + QStringLiteral(" ┋") + h + QStringLiteral("┋ 时 ┋") + m +
+                                 QStringLiteral("┋ 分 ┋") + s + QStringLiteral("┋ 秒");
+            if (*shown) {
+                (*shown)->setText(text);
+                return shown->data();
+            }
             SuperRichText::Options o;
             o.style = RichTextStyle{13, QFont::Normal, kCountdown};
             o.softWrap = false;
-            auto *text = new SuperRichText({MarkerText(kMark, RichTextStyle{13, QFont::Bold, kCountdown})},
-                                           label + QStringLiteral(" ┋") + h + QStringLiteral("┋ 时 ┋") + m +
-                                               QStringLiteral("┋ 分 ┋") + s + QStringLiteral("┋ 秒"),
-                                           o);
-            text->setObjectName(QStringLiteral("promoteCountdownText"));
-            return text;
+            auto *made = new SuperRichText({MarkerText(kMark, RichTextStyle{13, QFont::Bold, kCountdown})}, text, o);
+            made->setObjectName(QStringLiteral("promoteCountdownText"));
+            *shown = made;
+            return made;
         };
         m_countdown = new CountdownFormatted(std::move(cp));
         m_countdown->setObjectName(QStringLiteral("promoteCountdown"));
