@@ -213,8 +213,9 @@ void countdownSecond(benchmark::State &state, int count)
     for (auto _ : state) {
         for (const auto &timer : rows.timers)
             timer->tick();
-        const QPixmap shot = window.viewport()->grab();
-        benchmark::DoNotOptimize(shot);
+        // The window's own repaint: what a tick made dirty and can be seen. (A grab would also
+        // walk every row's widgets for pending moves, shown or not, which no repaint does.)
+        window.viewport()->repaint();
         state.PauseTiming();
         turnEventLoop();
         state.ResumeTiming();

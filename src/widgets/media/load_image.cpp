@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QCache>
 #include <QDateTime>
+#include <QHash>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,6 +35,17 @@ QCache<QString, QImage> &netImages()
 {
     static QCache<QString, QImage> cache(96 * 1024); // cost in KiB
     return cache;
+}
+
+// Shipped pictures decoded once per file: every goods card without a photo shows the same one.
+// The set of shipped files is small and fixed, so nothing is ever dropped.
+QImage assetImage(const QString &file)
+{
+    static QHash<QString, QImage> decoded;
+    auto it = decoded.constFind(file);
+    if (it == decoded.constEnd())
+        it = decoded.insert(file, QImage(file));
+    return *it;
 }
 
 int costOf(const QImage &img)
@@ -165,7 +177,7 @@ LoadImageStyle LoadImageStyle::current()
 
 LoadAssetImage::LoadAssetImage(QString name, std::optional<double> width, std::optional<double> height, ImageFit fit,
                                QString ext, QWidget *parent)
-    : QWidget(parent), m_assetPath(Utils::assetFilePath(ImageUtils::getImgPath(name, ext))), m_image(m_assetPath),
+    : QWidget(parent), m_assetPath(Utils::assetFilePath(ImageUtils::getImgPath(name, ext))), m_image(assetImage(m_assetPath)),
       m_fit(fit)
 {
     QSizeF size = m_image.size();
@@ -224,7 +236,7 @@ LoadImage::LoadImage(LoadImageArgs args, QWidget *parent) : QWidget(parent), m_a
         m_kind = Kind::Asset;
         m_assetName =
             hasPath ? m_args.path : (ENV::darkMode ? QStringLiteral("none_goods_dark") : QStringLiteral("none_goods"));
-        m_image = QImage(Utils::assetFilePath(ImageUtils::getImgPath(m_assetName, QStringLiteral("png"))));
+        m_image = assetImage(Utils::assetFilePath(ImageUtils::getImgPath(m_assetName, QStringLiteral("png"))));
     }
     setAttribute(Qt::WA_Hover, m_args.hoverPreview);
     if (m_kind == Kind::Net) {
@@ -277,22 +289,29 @@ void LoadImage::paintEvent(QPaintEvent *)
     if (m_kind == Kind::Empty)
         return;
     QPainter p(this);
+    paintPicture(p);
+}
+
+void LoadImage::paintPicture(QPainter &p) const
+{
+    if (m_kind == Kind::Empty)
+        return;
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box(QPointF(m_args.margin.left(), m_args.margin.top()), boxSize());
-    p.setClipPath(roundedPath(box, m_args.borderRadius.value_or(CornerRadii{})));
-    if (m_kind == Kind::Net) {
-        if (m_failed) {
-            const double h = m_args.height.value_or(m_args.width.value_or(0));
-            p.fillRect(QRectF(box.topLeft(), QSizeF(m_args.width.value_or(box.width()), h)),
-                       LoadImageStyle::current().canvas);
-        } else if (!m_image.isNull()) {
-            p.drawImage(fittedRect(m_image.size(), box, ImageFit::fitWidth), m_image);
-        }
-        return;
+    p.setClipPath(roundedPath(box, m_args.borderRadius.value_or(CornerRadii{})), Qt::IntersectClip);
+    if (m_kind != Kind::Net) {
+        if (!m_image.isNull())
+            p.drawImage(fittedRect(m_image.size(), box, m_args.fit), m_image);
+    } else if (m_failed) {
+        const double h = m_args.height.value_or(m_args.width.value_or(0));
+        p.fillRect(QRectF(box.topLeft(), QSizeF(m_args.width.value_or(box.width()), h)),
+                   LoadImageStyle::current().canvas);
+    } else if (!m_image.isNull()) {
+        p.drawImage(fittedRect(m_image.size(), box, ImageFit::fitWidth), m_image);
     }
-    if (!m_image.isNull())
-        p.drawImage(fittedRect(m_image.size(), box, m_args.fit), m_image);
+    p.restore();
 }
 
 void LoadImage::mouseReleaseEvent(QMouseEvent *event)

@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+
 // How a picture fills its box.
 enum class ImageFit
 {
@@ -122,6 +124,10 @@ public:
     downloadImage();
 
     QSize sizeHint() const override;
+
+    // Draws the picture as the widget shows it, into the painter's box at the origin, the widget's
+    // size: for owners that draw it themselves (moved or scaled) rather than show the widget.
+    void paintPicture(QPainter &p) const;
 
 Q_SIGNALS:
     void netLoadFinished();

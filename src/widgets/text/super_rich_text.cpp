@@ -313,10 +313,15 @@ void SuperRichText::rebuild()
     const QColor inherited = palette().color(QPalette::WindowText);
     if (!base.color && inherited != QApplication::palette(this).color(QPalette::WindowText))
         base.color = inherited;
+    const int widthBefore = idealWidth();
+    const int heightBefore = heightForWidth(width());
     m_layout.setContent(m_text, m_markers, base);
     setFont(m_layout.baseFont());
     m_anchor = m_cursor = -1;
-    updateGeometry();
+    // A text of the same size (a clock's next second) only repaints: the layouts around it, a
+    // whole list perhaps, stay as they are.
+    if (idealWidth() != widthBefore || heightForWidth(width()) != heightBefore)
+        updateGeometry();
     update();
 }
 

@@ -4,6 +4,9 @@
 #include "widgets/goods/goods_style.h"
 #include "widgets/text/super_rich_text.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QVariant>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -14,6 +17,31 @@ namespace {
 const QColor kGrey = QColor::fromRgba(0xFFA5A5A5);
 const QColor kCountdown = QColor::fromRgba(0xFFFF3660);
 const QString kMark = QStringLiteral("┋");
+
+const char kPendingText[] = "pendingCountdownText";
+
+// Hands a countdown text that ticked while out of sight its latest value before it is painted.
+class PendingTextFilter : public QObject
+{
+public:
+    explicit PendingTextFilter(SuperRichText *text) : QObject(text), m_text(text) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_text && (event->type() == QEvent::Paint || event->type() == QEvent::Hide)) {
+            const QVariant pending = m_text->property(kPendingText);
+            if (pending.isValid()) {
+                m_text->setProperty(kPendingText, QVariant());
+                m_text->setText(pending.toString());
+            }
+        }
+        return false;
+    }
+
+private:
+    SuperRichText *m_text;
+};
 
 std::optional<QDate> dateOf(const QString &text)
 {
@@ -110,16 +138,27 @@ MallPromoteWidget::MallPromoteWidget(Params params, QWidget *parent) : QWidget(p
         CountdownFormatted::Params cp;
         cp.duration = std::chrono::seconds(m_secondsLeft);
         cp.timer = params.timer;
-        cp.builder = [label](QWidget *, const QString &h, const QString &m, const QString &s) -> QWidget * {
+        // One text for the whole countdown: a tick changes its text rather than building another,
+        // and a row scrolled out of sight takes its latest text only when it is painted again.
+        auto shown = std::make_shared<QPointer<SuperRichText>>();
+        cp.builder = [label, shown](QWidget *, const QString &h, const QString &m, const QString &s) -> QWidget * {
+            const QString text = label + QStringLiteral(" ┋") + h + QStringLiteral("┋ 时 ┋") + m +
+                                 QStringLiteral("┋ 分 ┋") + s + QStringLiteral("┋ 秒");
+            if (SuperRichText *kept = shown->data()) {
+                if (kept->isVisible() && kept->visibleRegion().isEmpty())
+                    kept->setProperty(kPendingText, text);
+                else
+                    kept->setText(text);
+                return kept;
+            }
             SuperRichText::Options o;
             o.style = RichTextStyle{13, QFont::Normal, kCountdown};
             o.softWrap = false;
-            auto *text = new SuperRichText({MarkerText(kMark, RichTextStyle{13, QFont::Bold, kCountdown})},
-                                           label + QStringLiteral(" ┋") + h + QStringLiteral("┋ 时 ┋") + m +
-                                               QStringLiteral("┋ 分 ┋") + s + QStringLiteral("┋ 秒"),
-                                           o);
-            text->setObjectName(QStringLiteral("promoteCountdownText"));
-            return text;
+            auto *made = new SuperRichText({MarkerText(kMark, RichTextStyle{13, QFont::Bold, kCountdown})}, text, o);
+            made->setObjectName(QStringLiteral("promoteCountdownText"));
+            made->installEventFilter(new PendingTextFilter(made));
+            *shown = made;
+            return made;
         };
         m_countdown = new CountdownFormatted(std::move(cp));
         m_countdown->setObjectName(QStringLiteral("promoteCountdown"));

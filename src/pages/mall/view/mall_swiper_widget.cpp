@@ -136,7 +136,7 @@ void MallSwiperView::paintEvent(QPaintEvent *)
             p.translate(cx, height() / 2.0);
             p.scale(scale, scale);
             p.translate(-pw / 2.0, -height() / 2.0);
-            m_pages[i]->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+            m_pages[i]->paintPicture(p);
             p.restore();
         }
     }

@@ -6,6 +6,7 @@
 #include "widgets/media/load_image.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QVBoxLayout>
 #include <QResizeEvent>
 
@@ -15,7 +16,38 @@
 WidthBox::WidthBox(Builder builder, QWidget *parent) : QWidget(parent), m_builder(std::move(builder))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    build(kStartWidth);
+}
+
+QWidget *WidthBox::content() const
+{
+    const_cast<WidthBox *>(this)->ensureBuilt();
+    return m_content;
+}
+
+int WidthBox::builtWidth() const
+{
+    const_cast<WidthBox *>(this)->ensureBuilt();
+    return m_builtWidth;
+}
+
+void WidthBox::ensureBuilt()
+{
+    if (m_builtWidth < 0)
+        build(testAttribute(Qt::WA_Resized) ? width() : expectedWidth().value_or(kStartWidth));
+}
+
+std::optional<int> WidthBox::expectedWidth() const
+{
+    // A box asked for its size before it has one is built for the width it will most likely get:
+    // that of the nearest enclosing widget of a fixed width, less the margins on the way.
+    int inset = 0;
+    for (const QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        const QMargins m = w->contentsMargins() + (w->layout() ? w->layout()->contentsMargins() : QMargins());
+        if (w->minimumWidth() == w->maximumWidth() && w->maximumWidth() < QWIDGETSIZE_MAX)
+            return std::max(1, w->maximumWidth() - inset - m.left() - m.right());
+        inset += m.left() + m.right();
+    }
+    return std::nullopt;
 }
 
 void WidthBox::build(int width)
@@ -58,19 +90,31 @@ void WidthBox::resizeEvent(QResizeEvent *event)
 bool WidthBox::event(QEvent *event)
 {
     // A picture that arrived or a text that changed inside asks for another height.
-    if (event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest && m_builtWidth >= 0)
         place();
     return QWidget::event(event);
 }
 
+bool WidthBox::buildForHint() const
+{
+    // Without a width of its own or an enclosing fixed one, the box waits for the width its
+    // layout gives it: built for a phone's width and rebuilt at once, every goods card would be
+    // made twice.
+    if (m_builtWidth < 0 && (testAttribute(Qt::WA_Resized) || expectedWidth()))
+        const_cast<WidthBox *>(this)->ensureBuilt();
+    return m_builtWidth >= 0;
+}
+
 QSize WidthBox::sizeHint() const
 {
+    if (!buildForHint())
+        return {kStartWidth, 0};
     return {m_builtWidth, height()};
 }
 
 QSize WidthBox::minimumSizeHint() const
 {
-    return {0, height()};
+    return {0, buildForHint() ? height() : 0};
 }
 
 double mallGoodsTextSize(int cols)

@@ -8,8 +8,10 @@
 #include <optional>
 
 // Holds content that is laid out for the width it is offered (goods cards of a computed width):
-// the content is built again whenever the width changes, and the box is as high as the content
-// asks for that width. Before the first resize it is built for a phone's width.
+// the content is built when first needed and again whenever the width changes, and the box is
+// as high as the content asks for that width. Asked for its size before it has a width, it is
+// built for that of the nearest enclosing widget of a fixed width, or waits for its layout's;
+// asked for its content, it is built for a phone's width when nothing else is known.
 class WidthBox : public QWidget
 {
     Q_OBJECT
@@ -20,8 +22,9 @@ public:
 
     explicit WidthBox(Builder builder, QWidget *parent = nullptr);
 
-    QWidget *content() const { return m_content; }
-    int builtWidth() const { return m_builtWidth; }
+    // Builds the content first when it was not built yet.
+    QWidget *content() const;
+    int builtWidth() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -31,6 +34,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void ensureBuilt();
+    std::optional<int> expectedWidth() const;
+    bool buildForHint() const;
     void build(int width);
     void place();
 
