@@ -1,51 +1,18 @@
+#include "demo/demo_admin_fixture.h"
 #include "demo/demo_mall.h"
-#include "demo/demo_service.h"
-#include "model/model_fixture.h"
 #include "network/api_request.h"
-#include "util/prefs.h"
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
 #include <qcoro/qcorotask.h>
-
-#include <memory>
 
 namespace {
 
 // The shop information, carousel and coupon widget paths of the demo service through the real
 // client, signed in to firm 1.
-class DemoMallShopTest : public ModelFixture
+class DemoMallShopTest : public DemoAdminFixture
 {
 protected:
-    void SetUp() override
-    {
-        ModelFixture::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        server.setGate({});
-        Prefs::getInstance().putString(QStringLiteral("accessToken"), QStringLiteral("t-one"));
-        auto opened = DemoDb::open(m_dir.filePath(QStringLiteral("demo.sqlite")));
-        ASSERT_TRUE(opened.ok()) << opened.error().message.toStdString();
-        db = std::move(opened).value();
-        service = std::make_unique<DemoService>(*db, QString(), QByteArray(), QByteArray());
-        service->userOfToken = [](DemoDb &, const QString &token) -> std::optional<DemoUser> {
-            if (token == u"t-one")
-                return DemoUser{1, 1, QStringLiteral("13800000001"), QStringLiteral("管理员"), true, Json::object()};
-            return std::nullopt;
-        };
-        service->install(server);
-    }
-
-    void TearDown() override
-    {
-        server.setFallback({});
-        service.reset();
-        db.reset();
-        Prefs::getInstance().remove(QStringLiteral("accessToken"));
-        ModelFixture::TearDown();
-    }
-
     // The answer's data, or none when refused (lastMessage says why).
     std::optional<Json> send(Method method, const QString &path, std::optional<Json> body = std::nullopt)
     {
@@ -59,9 +26,6 @@ protected:
 
     Json rowOf(qint64 id) { return db->record(DemoMall::kWidgetKind, id).value_or(Json()); }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<DemoDb> db;
-    std::unique_ptr<DemoService> service;
     QString lastMessage;
 };
 

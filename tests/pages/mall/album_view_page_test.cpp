@@ -64,12 +64,6 @@ protected:
         return page;
     }
 
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
-
     void save() { click(visible(QStringLiteral("albumSave"))); }
 
     Json savedBody(const char *method) const
@@ -165,15 +159,7 @@ TEST_F(AlbumViewPageTest, ReAddedGoodsMoveToTheFrontWithoutRepeats)
               QStringLiteral("7"));
     phoneShot(QStringLiteral("album_view_page"));
     click(visible(QStringLiteral("albumGoodsAdd")));
-    MultiSelectGoodsPage *picker = nullptr;
-    EXPECT_EVENTUALLY((picker = qobject_cast<MultiSelectGoodsPage *>(phoneTop())) != nullptr && !picker->loading &&
-                      picker->rowWidgets().size() == 20);
-    ASSERT_NE(picker, nullptr);
-    settle();
-    click(picker->rowWidgets().at(2)); // goods 3
-    click(picker->rowWidgets().at(4)); // goods 5
-    EXPECT_EVENTUALLY(picker->model().selectedCount == 2);
-    click(picker->confirmButton());
+    ASSERT_NO_FATAL_FAILURE(pickInPicker(20, {2, 4})); // goods 3 and 5
     EXPECT_EVENTUALLY(phoneTop() == page && !page->loading && page->rowWidgets().size() == 4);
     settle();
     EXPECT_EQ(page->goodsIds(), (QList<qint64>{3, 5, 1, 2}));

@@ -55,13 +55,6 @@ protected:
         return page;
     }
 
-    // The parts a redraw put in are shown on the next turns of the event loop.
-    static void settle()
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
-
     QString headText() const
     {
         auto *count = visible<QLabel>(QStringLiteral("shelvesCount"));
@@ -136,15 +129,7 @@ TEST_F(GoodsShelvesPageTest, PickedGoodsGoInFrontWithoutRepeats)
 {
     ASSERT_NE(openWith({5, 3}, 2), nullptr);
     click(visible(QStringLiteral("shelvesPick")));
-    MultiSelectGoodsPage *picker = nullptr;
-    EXPECT_EVENTUALLY((picker = qobject_cast<MultiSelectGoodsPage *>(phoneTop())) != nullptr && !picker->loading &&
-                      picker->rowWidgets().size() == 12);
-    ASSERT_NE(picker, nullptr);
-    settle();
-    click(picker->rowWidgets().at(2)); // goods 3
-    click(picker->rowWidgets().at(8)); // goods 9
-    EXPECT_EVENTUALLY(picker->model().selectedCount == 2);
-    click(picker->confirmButton());
+    ASSERT_NO_FATAL_FAILURE(pickInPicker(12, {2, 8})); // goods 3 and 9
     EXPECT_EVENTUALLY(phoneTop() == page && !page->loading && page->rowWidgets().size() == 3);
     settle();
     EXPECT_EQ(page->goodsIds(), (QList<qint64>{3, 9, 5}));

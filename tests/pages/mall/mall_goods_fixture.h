@@ -2,6 +2,7 @@
 
 
 #include "forms/bill/common/screen_fixture.h"
+#include "pages/mall/multi_select_goods_page.h"
 #include "support/goods_catalogue.h"
 #include "widgets/picture_test_support.h"
 #include "widgets/route/routes.h"
@@ -83,6 +84,28 @@ protected:
         Screen *shown = nullptr;
         EXPECT_EVENTUALLY((shown = qobject_cast<Screen *>(phoneTop())) != nullptr && shown->isVisible());
         return shown;
+    }
+
+    // The parts a redraw put in are shown on the next turns of the event loop.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+
+    // On the multi-select page just opened over the page, once it shows loadedRows rows: ticks the
+    // rows at the indexes with the mouse and confirms.
+    void pickInPicker(int loadedRows, const QList<int> &indexes)
+    {
+        MultiSelectGoodsPage *picker = nullptr;
+        EXPECT_EVENTUALLY((picker = qobject_cast<MultiSelectGoodsPage *>(phoneTop())) != nullptr && !picker->loading &&
+                          picker->rowWidgets().size() == loadedRows);
+        ASSERT_NE(picker, nullptr);
+        settle();
+        for (int index : indexes)
+            click(picker->rowWidgets().at(index));
+        EXPECT_EVENTUALLY(picker->model().selectedCount == indexes.size());
+        click(picker->confirmButton());
     }
 
     static QCoro::Task<void> run(QWidget *screen, std::shared_ptr<Outcome> out)
