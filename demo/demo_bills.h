@@ -136,6 +136,11 @@ void installPhoneTrendMoneyPaths(DemoService &service);
 void installSaleTrendPaths(DemoService &service);
 // Today's sales and receipts for the home's header strip (demo_home_blocks.cpp).
 void installHomeBlockPaths(DemoService &service);
+// The dashboard blocks' paths, one file per area; installHomeBlockPaths installs them.
+void installHomeSalesPaths(DemoService &service);
+void installHomeStockPaths(DemoService &service);
+void installHomeCustomerPaths(DemoService &service);
+void installHomeMoneyPaths(DemoService &service);
 // The stock of every goods and the totals of that list.
 void installStockQueryPaths(DemoService &service);
 // The phone stock query's part of the stock list: whether the goods and its row stay under the

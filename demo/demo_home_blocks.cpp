@@ -45,6 +45,10 @@ DemoAnswer todaysSales(DemoCall &call)
 void installHomeBlockPaths(DemoService &service)
 {
     service.route(QStringLiteral("GET"), QStringLiteral("home/block/sale"), DemoAccess::SignedIn, todaysSales);
+    installHomeSalesPaths(service);
+    installHomeStockPaths(service);
+    installHomeCustomerPaths(service);
+    installHomeMoneyPaths(service);
 }
 
 } // namespace DemoBills

@@ -50,6 +50,20 @@ bool isWebPage(const QString &text)
     return u.scheme() == QLatin1String("https") || (u.scheme() == QLatin1String("http") && isLoopbackHost(u.host()));
 }
 
+// A bare host name, as a picture host or the maker's website is given.
+bool isHostName(const QString &text)
+{
+    if (text.isEmpty() || text.contains('/') || text.contains(':') || text.contains('@'))
+        return false;
+    return QUrl(QStringLiteral("https://") + text, QUrl::StrictMode).host().compare(text, Qt::CaseInsensitive) == 0;
+}
+
+// A file name without a folder, so that the address built from it stays in its folder.
+bool isPlainFileName(const QString &text)
+{
+    return !text.isEmpty() && !text.contains('/') && !text.contains('\\') && text != u"." && text != u"..";
+}
+
 bool isAscii16(const QString &s)
 {
     if (s.size() != 16)
@@ -143,6 +157,14 @@ Result<DeployConfig> loadDeployConfig(const QString &path)
         {"cloudPrintTutorialUrl", &c.cloudPrintTutorialUrl, isWebPage, "必须是 https 地址"},
         {"miniProgramUserName", &c.miniProgramUserName, [](const QString &) { return true; }, "必须是文本"},
         {"miniProgramWebpageUrl", &c.miniProgramWebpageUrl, isWebPage, "必须是 https 地址"},
+        {"makerWebsiteHost", &c.makerWebsiteHost, isHostName, "必须是主机名"},
+        {"makerHotline", &c.makerHotline, [](const QString &) { return true; }, "必须是文本"},
+        {"makerEmail", &c.makerEmail, [](const QString &) { return true; }, "必须是文本"},
+        {"makerIcpNumber", &c.makerIcpNumber, [](const QString &) { return true; }, "必须是文本"},
+        {"icpRegistryUrl", &c.icpRegistryUrl, isWebPage, "必须是 https 地址"},
+        {"versionHistoryUrl", &c.versionHistoryUrl, isWebPage, "必须是 https 地址"},
+        {"desktopPrivacyUrl", &c.desktopPrivacyUrl, isWebPage, "必须是 https 地址"},
+        {"featureVideoFile", &c.featureVideoFile, isPlainFileName, "必须是文件名"},
     };
     for (const auto &entry : cloudPrint) {
         auto it = j.find(entry.key);
@@ -151,6 +173,16 @@ Result<DeployConfig> loadDeployConfig(const QString &path)
         if (!it->is_string() || !entry.valid(QString::fromStdString(it->get<std::string>())))
             return fail(QStringLiteral("\"%1\" %2").arg(QLatin1String(entry.key), QString::fromUtf8(entry.why)));
         *entry.out = QString::fromStdString(it->get<std::string>());
+    }
+
+    if (auto notice = j.find("makerLegalNotice"); notice != j.end()) {
+        if (!notice->is_array())
+            return fail(QStringLiteral("\"makerLegalNotice\" 必须是文本的列表"));
+        for (const auto &line : *notice) {
+            if (!line.is_string())
+                return fail(QStringLiteral("\"makerLegalNotice\" 必须是文本的列表"));
+            c.makerLegalNotice.append(QString::fromStdString(line.get<std::string>()));
+        }
     }
 
     auto areas = j.find("areas");
@@ -168,8 +200,7 @@ Result<DeployConfig> loadDeployConfig(const QString &path)
         if (!api || !api->endsWith('/') || !isAllowedRoot(*api))
             return fail(
                 QStringLiteral("区域 \"%1\" 的 \"apiUrl\" 必须是以 / 结尾的 https 地址").arg(QLatin1String(code)));
-        if (!pic || pic->isEmpty() || pic->contains('/') || pic->contains(':') || pic->contains('@') ||
-            QUrl(QStringLiteral("https://") + *pic, QUrl::StrictMode).host().compare(*pic, Qt::CaseInsensitive) != 0)
+        if (!pic || !isHostName(*pic))
             return fail(QStringLiteral("区域 \"%1\" 的 \"picHost\" 必须是主机名").arg(QLatin1String(code)));
         if (!cos || cos->endsWith('/') || !isAllowedRoot(*cos))
             return fail(

@@ -44,6 +44,23 @@ struct DeployConfig
     // shared card. Empty: cards go without them.
     QString miniProgramUserName;
     QString miniProgramWebpageUrl;
+    // The maker's contact values the about and multi-device pages show (all optional; empty when
+    // the deployment names none): "makerWebsiteHost" (a host name, opened over https),
+    // "makerHotline", "makerEmail", the two lines of "makerLegalNotice" (a list of texts),
+    // "makerIcpNumber" with the registry's page "icpRegistryUrl", the version history
+    // "versionHistoryUrl" and the desktop version's privacy page "desktopPrivacyUrl" ("privacyUrl"
+    // is the phone version's).
+    QString makerWebsiteHost;
+    QString makerHotline;
+    QString makerEmail;
+    QStringList makerLegalNotice;
+    QString makerIcpNumber;
+    QString icpRegistryUrl;
+    QString versionHistoryUrl;
+    QString desktopPrivacyUrl;
+    // The file name of the product's feature video under the help folder ("featureVideoFile",
+    // optional).
+    QString featureVideoFile;
 
     // The installed settings; an empty value (and a soft assert) before install.
     static const DeployConfig &current();

@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"DemoCodeNotText", "{" KEYS_OK R"("demoAccountCode":5,)" AREAS_OK "}"},
         BadFile{"AgreementNotText", "{" KEYS_OK R"("agreementUrl":["a"],)" AREAS_OK "}"},
         BadFile{"PrivacyNotText", "{" KEYS_OK R"("privacyUrl":null,)" AREAS_OK "}"},
+        BadFile{"WebsiteWithPath", "{" KEYS_OK R"("makerWebsiteHost":"w.example/x",)" AREAS_OK "}"},
+        BadFile{"VideoOutOfItsFolder", "{" KEYS_OK R"("featureVideoFile":"../secret.mp4",)" AREAS_OK "}"},
+        BadFile{"NoticeNotList", "{" KEYS_OK R"("makerLegalNotice":"one line",)" AREAS_OK "}"},
+        BadFile{"HistoryNotHttps", "{" KEYS_OK R"("versionHistoryUrl":"ftp://w.example/v",)" AREAS_OK "}"},
         BadFile{"MissingArea",
                 "{" KEYS_OK R"("areas":{"china":{"apiUrl":"https://a/","picHost":"p","cosUrl":"https://c"}}})"},
         BadFile{
@@ -128,6 +132,12 @@ TEST(DeployConfigTest, PublicPagesAreOptional)
     ASSERT_TRUE(r.ok()) << r.error().message.toStdString();
     EXPECT_EQ(r->agreementUrl, "https://w.example/agreement.html");
     EXPECT_EQ(r->privacyUrl, "https://w.example/privacy.html");
+
+    auto shipped = loadDeployConfig(sourcePath(QStringLiteral("/assets/deployment.json")));
+    ASSERT_TRUE(shipped.ok()) << shipped.error().message.toStdString();
+    EXPECT_FALSE(shipped->makerWebsiteHost.isEmpty());
+    EXPECT_EQ(shipped->makerLegalNotice.size(), 2);
+    EXPECT_FALSE(shipped->featureVideoFile.isEmpty());
 
     auto t = loadDeployConfig(testDataPath(QStringLiteral("/network/deployment.json")));
     ASSERT_TRUE(t.ok());

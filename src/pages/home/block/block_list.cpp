@@ -1,7 +1,25 @@
 #include "pages/home/block/block_list.h"
 
 #include "model/firm.h"
+#include "pages/home/block/block_ad.h"
+#include "pages/home/block/block_customer_birthday.h"
+#include "pages/home/block/block_customer_debt.h"
+#include "pages/home/block/block_customer_lost.h"
+#include "pages/home/block/block_customer_trend.h"
+#include "pages/home/block/block_feature.h"
+#include "pages/home/block/block_goods_exp_warn.h"
+#include "pages/home/block/block_goods_rank.h"
+#include "pages/home/block/block_goods_stock_warn.h"
+#include "pages/home/block/block_help.h"
+#include "pages/home/block/block_money_account.h"
+#include "pages/home/block/block_multi_device.h"
+#include "pages/home/block/block_my_performance.h"
+#include "pages/home/block/block_often.h"
+#include "pages/home/block/block_owner_sale.h"
+#include "pages/home/block/block_sale.h"
+#include "pages/home/block/block_sale_trend.h"
 #include "pages/home/block/block_start.h"
+#include "pages/home/block/block_stock_ratio.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "util/env.h"
@@ -21,27 +39,9 @@ constexpr int kFramePadding = 12;
 constexpr int kFrameMinHeight = 120;
 constexpr qreal kTitleSize = 14;
 
-QString titleOf(const BlockData &block)
+template <class Block> QWidget *makeBlock(const BlockKind &, const BlockData &)
 {
-    return block.title.value_or(QString());
-}
-
-QWidget *makeStandIn(const BlockKind &kind, const BlockData &block)
-{
-    return new FrameBlock(kind, titleOf(block));
-}
-
-// A block that only links somewhere has no state: its frame and title alone.
-QWidget *makePlain(const BlockKind &kind, const BlockData &block)
-{
-    auto *frame = new HomeBlockFrame(titleOf(block));
-    frame->setObjectName(QStringLiteral("homeBlock%1").arg(kind.id));
-    return frame;
-}
-
-QWidget *makeStart(const BlockKind &, const BlockData &)
-{
-    return new BlockStart;
+    return new Block;
 }
 
 QWidget *makeSpace()
@@ -57,25 +57,25 @@ QWidget *makeSpace()
 const QList<BlockKind> &blockKinds()
 {
     static const QList<BlockKind> kinds{
-        {101, QStringLiteral("BlockSale"), BlockLayouts::DesktopOnly, makeStandIn},
-        {102, QStringLiteral("BlockOften"), BlockLayouts::PhoneOnly, makeStandIn},
-        {103, QStringLiteral("BlockFeature"), BlockLayouts::Both, makeStandIn},
-        {104, QStringLiteral("BlockHelp"), BlockLayouts::Both, makeStandIn},
-        {105, QStringLiteral("BlockStart"), BlockLayouts::Both, makeStart},
-        {106, QStringLiteral("BlockMultiDevice"), BlockLayouts::Both, makePlain},
-        {201, QStringLiteral("BlockGoodsRank"), BlockLayouts::Both, makeStandIn},
-        {202, QStringLiteral("BlockSaleTrend"), BlockLayouts::Both, makeStandIn},
-        {203, QStringLiteral("BlockOwnerSale"), BlockLayouts::Both, makeStandIn},
-        {204, QStringLiteral("BlockStockRatio"), BlockLayouts::Both, makeStandIn},
-        {205, QStringLiteral("BlockGoodsStockWarn"), BlockLayouts::Both, makeStandIn},
-        {206, QStringLiteral("BlockGoodsExpWarn"), BlockLayouts::Both, makeStandIn},
-        {207, QStringLiteral("BlockCustomerDebt"), BlockLayouts::Both, makeStandIn},
-        {208, QStringLiteral("BlockCustomerTrend"), BlockLayouts::Both, makeStandIn},
-        {209, QStringLiteral("BlockCustomerLost"), BlockLayouts::Both, makeStandIn},
-        {210, QStringLiteral("BlockCustomerBirthday"), BlockLayouts::Both, makeStandIn},
-        {211, QStringLiteral("BlockMoneyAccount"), BlockLayouts::Both, makeStandIn},
-        {212, QStringLiteral("BlockMyPerformance"), BlockLayouts::Both, makeStandIn},
-        {500, QStringLiteral("BlockAd"), BlockLayouts::Both, makeStandIn},
+        {101, QStringLiteral("BlockSale"), BlockLayouts::DesktopOnly, makeBlock<BlockSale>},
+        {102, QStringLiteral("BlockOften"), BlockLayouts::PhoneOnly, makeBlock<BlockOften>},
+        {103, QStringLiteral("BlockFeature"), BlockLayouts::Both, makeBlock<BlockFeature>},
+        {104, QStringLiteral("BlockHelp"), BlockLayouts::Both, makeBlock<BlockHelp>},
+        {105, QStringLiteral("BlockStart"), BlockLayouts::Both, makeBlock<BlockStart>},
+        {106, QStringLiteral("BlockMultiDevice"), BlockLayouts::Both, makeBlock<BlockMultiDevice>},
+        {201, QStringLiteral("BlockGoodsRank"), BlockLayouts::Both, makeBlock<BlockGoodsRank>},
+        {202, QStringLiteral("BlockSaleTrend"), BlockLayouts::Both, makeBlock<BlockSaleTrend>},
+        {203, QStringLiteral("BlockOwnerSale"), BlockLayouts::Both, makeBlock<BlockOwnerSale>},
+        {204, QStringLiteral("BlockStockRatio"), BlockLayouts::Both, makeBlock<BlockStockRatio>},
+        {205, QStringLiteral("BlockGoodsStockWarn"), BlockLayouts::Both, makeBlock<BlockGoodsStockWarn>},
+        {206, QStringLiteral("BlockGoodsExpWarn"), BlockLayouts::Both, makeBlock<BlockGoodsExpWarn>},
+        {207, QStringLiteral("BlockCustomerDebt"), BlockLayouts::Both, makeBlock<BlockCustomerDebt>},
+        {208, QStringLiteral("BlockCustomerTrend"), BlockLayouts::Both, makeBlock<BlockCustomerTrend>},
+        {209, QStringLiteral("BlockCustomerLost"), BlockLayouts::Both, makeBlock<BlockCustomerLost>},
+        {210, QStringLiteral("BlockCustomerBirthday"), BlockLayouts::Both, makeBlock<BlockCustomerBirthday>},
+        {211, QStringLiteral("BlockMoneyAccount"), BlockLayouts::Both, makeBlock<BlockMoneyAccount>},
+        {212, QStringLiteral("BlockMyPerformance"), BlockLayouts::Both, makeBlock<BlockMyPerformance>},
+        {500, QStringLiteral("BlockAd"), BlockLayouts::Both, makeBlock<BlockAd>},
     };
     return kinds;
 }
