@@ -35,18 +35,18 @@ protected:
             names << item.widget->objectName();
         return names;
     }
-    static QList<FrameBlock *> states(RightBlockWidget *w)
+    static QList<HomeBlockState *> states(RightBlockWidget *w)
     {
-        QList<FrameBlock *> out;
+        QList<HomeBlockState *> out;
         for (const BlockItem &item : w->blocks())
-            if (auto *state = qobject_cast<FrameBlock *>(item.blockKey.currentState()))
+            if (HomeBlockState *state = item.blockKey.currentState())
                 out << state;
         return out;
     }
     static bool allLoaded(RightBlockWidget *w, int times)
     {
         const auto list = states(w);
-        return !list.isEmpty() && std::all_of(list.begin(), list.end(), [&](auto *s) { return s->loadCount() == times; });
+        return !list.isEmpty() && std::all_of(list.begin(), list.end(), [&](auto *s) { return s->hostLoads() == times; });
     }
     static QWidget *shownPage(RightBlockWidget *w)
     {
@@ -133,7 +133,7 @@ TEST_F(RightBlockWidgetTest, ShowsTheSortedBlocksAndRefreshesEachOne)
 
     // "刷新数据" loads the list again: new blocks, each loaded once, the list at its top.
     w->blockView()->verticalScrollBar()->setValue(w->blockView()->verticalScrollBar()->maximum());
-    QPointer<FrameBlock> old = states(w).first();
+    QPointer<HomeBlockState> old = states(w).first();
     click(w->findChild<QWidget *>("rightBlockRefresh"));
     EXPECT_EVENTUALLY_EQ(server.requestsTo(kPath).size(), 2);
     EXPECT_EVENTUALLY(old.isNull() && allLoaded(w, 1));

@@ -107,7 +107,7 @@ protected:
     static bool settled(HomePage *page, int loads = 1)
     {
         for (const BlockItem &item : page->blocks())
-            if (auto *state = qobject_cast<FrameBlock *>(item.blockKey.currentState()); state && state->loadCount() != loads)
+            if (auto *state = item.blockKey.currentState(); state && state->hostLoads() != loads)
                 return false;
         return page->isVisible();
     }

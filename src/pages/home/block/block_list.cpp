@@ -178,7 +178,7 @@ void loadBlockStates(const QList<BlockItem> &items)
 {
     for (const BlockItem &item : items)
         if (HomeBlockState *state = item.blockKey.currentState())
-            state->loadData(); // not awaited: each block redraws itself when its data is in
+            state->hostLoad();
 }
 
 QCoro::Task<bool> saveChosenBlocks(QList<BlockData> chosen)

@@ -16,6 +16,18 @@ public:
 
     // (Re)loads the block's data and redraws it while it is still there.
     virtual QCoro::Task<void> loadData() = 0;
+
+    // A host's ask: loadData, not awaited (the block redraws itself when its data is in), counted
+    // so that a host's passes can be told apart.
+    void hostLoad()
+    {
+        ++m_hostLoads;
+        loadData();
+    }
+    int hostLoads() const { return m_hostLoads; }
+
+private:
+    int m_hostLoads = 0;
 };
 
 // The handle through which a host reaches the state of one entry of its block list. Every build

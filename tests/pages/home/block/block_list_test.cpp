@@ -1,6 +1,8 @@
 #include "pages/home/block/block_list.h"
 
+#include "model/model_fixture.h"
 #include "pages/home/block/block_start.h"
+#include "support/eventually.h"
 #include "util/env.h"
 
 #include <gtest/gtest.h>
@@ -39,24 +41,13 @@ QList<qint64> idsOf(const QList<BlockData> &blocks)
     return ids;
 }
 
-// The loads each entry's stand-in was asked for; -1 for an entry without a state.
-QList<int> loads(const QList<BlockItem> &items)
-{
-    QList<int> out;
-    for (const BlockItem &item : items) {
-        auto *state = qobject_cast<FrameBlock *>(item.blockKey.currentState());
-        out << (state ? state->loadCount() : -1);
-    }
-    return out;
-}
-
-// Per entry: the block class name, "state" for a block without data of its own, or "space".
+// Per entry: the block class name, "plain" for a block without data of its own, or "space".
 QStringList shape(const QList<BlockItem> &items)
 {
     QStringList out;
     for (const BlockItem &item : items) {
-        if (auto *state = qobject_cast<FrameBlock *>(item.blockKey.currentState()))
-            out << state->kind().className;
+        if (HomeBlockState *state = item.blockKey.currentState())
+            out << QString::fromLatin1(state->metaObject()->className());
         else if (item.widget->objectName() == QLatin1String("homeBlockSpace"))
             out << QStringLiteral("space");
         else
@@ -74,10 +65,36 @@ void dispose(QList<BlockItem> &items)
 
 } // namespace
 
-class BlockListTest : public ::testing::Test
+// The blocks' own requests reach the stand-in, which tells how often each block loaded: the
+// staff sales (203) and the goods ranking (201) each ask their one path per load.
+class BlockListTest : public ModelFixture
 {
 protected:
-    void TearDown() override { ENV::desktopMode = true; }
+    static inline const QString kStaffSales = QStringLiteral("report/performance/list");
+    static inline const QString kRanking = QStringLiteral("home/block/goods_rank");
+
+    void SetUp() override
+    {
+        ModelFixture::SetUp();
+        server.onJson("GET", kStaffSales, ok(Json::array()));
+        server.onJson("GET", kRanking, ok(Json::array()));
+    }
+    void TearDown() override
+    {
+        ENV::desktopMode = true;
+        ModelFixture::TearDown();
+    }
+
+    int asked(const QString &path) const { return int(server.requestsTo(path).size()); }
+    // Every load asked so far has been answered.
+    void settle(int staffSales, int ranking)
+    {
+        EXPECT_EVENTUALLY(asked(kStaffSales) == staffSales && asked(kRanking) == ranking);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(asked(kStaffSales), staffSales);
+        EXPECT_EQ(asked(kRanking), ranking);
+    }
 };
 
 TEST_F(BlockListTest, PicksTheBlockByIdAndLayout)
@@ -137,11 +154,11 @@ TEST_F(BlockListTest, EveryBuildMakesNewKeysAndStates)
     EXPECT_EQ(key.currentState(), nullptr);
 
     // A block loads only when its host asks.
-    auto *state = qobject_cast<FrameBlock *>(second[0].blockKey.currentState());
+    HomeBlockState *state = second[0].blockKey.currentState();
     ASSERT_NE(state, nullptr);
-    EXPECT_EQ(state->loadCount(), 0);
-    QCoro::waitFor(state->loadData());
-    EXPECT_EQ(state->loadCount(), 1);
+    settle(0, 0);
+    state->loadData(); // not awaited, as a host does
+    settle(1, 0);
     dispose(second);
 }
 
@@ -167,10 +184,7 @@ TEST_F(BlockListTest, EverySpaceKeepsItsPlaceAndAKeyNoBlockHolds)
     EXPECT_EQ(items[2].blockKey.currentState(), nullptr);
     EXPECT_EQ(items[3].blockKey.widget(), items[3].widget);
     EXPECT_EQ(items[3].blockKey.currentState(), nullptr);
-    // Every stand-in shows the title the block list gave.
-    auto *often = qobject_cast<FrameBlock *>(items[1].blockKey.currentState());
-    ASSERT_NE(often, nullptr);
-    EXPECT_EQ(often->frame()->titleLabel()->text(), QStringLiteral("栏目102"));
+    EXPECT_NE(items[1].blockKey.currentState(), nullptr);
     dispose(items);
 }
 
@@ -181,9 +195,13 @@ TEST_F(BlockListTest, AHostsPassLoadsOnlyTheBlockStates)
     const QList<BlockData> blocks{block(107), block(203), block(200), block(105),
                                   block(106), block(213), block(501), block(201)};
     QList<BlockItem> first = buildBlockList(blocks);
-    EXPECT_EQ(loads(first), (QList<int>{-1, 0, -1, -1, -1, -1, -1, 0}));
+    QList<bool> hasState;
+    for (const BlockItem &item : first)
+        hasState << (item.blockKey.currentState() != nullptr);
+    EXPECT_EQ(hasState, (QList<bool>{false, true, false, false, false, false, false, true}));
+    settle(0, 0);
     loadBlockStates(first);
-    EXPECT_EQ(loads(first), (QList<int>{-1, 1, -1, -1, -1, -1, -1, 1}));
+    settle(1, 1);
     auto *guide = qobject_cast<BlockStart *>(first[3].widget);
     ASSERT_NE(guide, nullptr);
     QTest::mouseClick(guide->picture(), Qt::LeftButton, {}, guide->picture()->rect().center());
@@ -193,16 +211,16 @@ TEST_F(BlockListTest, AHostsPassLoadsOnlyTheBlockStates)
     QList<BlockItem> second = buildBlockList(blocks);
     dispose(first);
     EXPECT_TRUE(oldState.isNull());
-    EXPECT_EQ(loads(second), (QList<int>{-1, 0, -1, -1, -1, -1, -1, 0}));
     EXPECT_FALSE(qobject_cast<BlockStart *>(second[3].widget)->expanded());
+    settle(1, 1);
     loadBlockStates(second);
     loadBlockStates(second);
-    EXPECT_EQ(loads(second), (QList<int>{-1, 2, -1, -1, -1, -1, -1, 2}));
+    settle(3, 3);
     // A block gone before the pass is passed over.
     delete second[7].widget;
     second[7].widget = nullptr;
     loadBlockStates(second);
-    EXPECT_EQ(loads(second), (QList<int>{-1, 3, -1, -1, -1, -1, -1, -1}));
+    settle(4, 3);
     dispose(second);
 }
 
