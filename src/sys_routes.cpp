@@ -19,6 +19,7 @@
 #include "pages/help/help_video_page.h"
 #include "pages/home/home_navigator.h"
 #include "pages/home/home_search_page.h"
+#include "pages/home/multi_device_detail_page.h"
 #include "pages/login/input_password_page.h"
 #include "pages/login/login_page.h"
 #include "pages/login/register_page.h"
@@ -319,6 +320,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
     // The search over everything the firm keeps, opened with a text or none.
     table << routeOf<HomeSearchPage>();
+    // What the desktop version adds, from the multi-device block of the phone home.
+    table << routeOf<MultiDeviceDetailPage>();
     // The shop and firm-centre tabs of the phone home.
     table << routeOf<MallDesktopPage>() << routeOf<FirmInfoPage>();
     // The phone layout's printer choice and print settings.

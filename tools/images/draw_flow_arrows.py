@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the arrows of the home screen's business-flow diagrams as PNG files under
-assets/images/desktop/ ("1-1.png" ... "6-5.png").
+assets/images/desktop/ ("1-1.png" ... "6-5.png"), and those of the phone home's area views under
+assets/images/view/ ("1-2.png" ... "5-5.png").
 
 Run from the repository root: python3 tools/images/draw_flow_arrows.py
 Only the standard library is used; lines and heads are rendered with 4x supersampling. Each
@@ -147,13 +148,61 @@ ARROWS = {
 }
 
 
-def main():
-    out = os.path.join("assets", "images", "desktop")
+def lanes(n, h, pad=3):
+    if n == 1:
+        return [h / 2]
+    return [pad + i * (h - 2 * pad) / (n - 1) for i in range(n)]
+
+
+def fan(n, m):
+    # n lines in from the left joined by a bar, then m arrows out to the right; straight arrows
+    # when both sides have as many.
+    def draw(c):
+        if n == m:
+            parallel(lanes(n, c.h))(c)
+            return
+        left, right = lanes(n, c.h), lanes(m, c.h)
+        x0 = c.w / 2
+        for y in left:
+            c.path([(2, y), (x0, y)], arrow=False)
+        c.path([(x0, min(left + right)), (x0, max(left + right))], arrow=False)
+        for y in right:
+            c.path([(x0, y), (c.w - 2, y)])
+
+    return draw
+
+
+# The area views give each picture its width; its height here is what makes it reach the tiles it
+# joins. The view's name of a picture reads as "lines in - lines out" (with "1-up" the arrow up
+# between two tiles of a column, "1-4" and "1-6" the arrows down).
+VIEW_ARROWS = {
+    "5-1": (30, 290, fan(5, 1)),
+    "1-2": (30, 200, fan(1, 2)),
+    "1-3": (30, 250, fan(1, 3)),
+    "3-3": (30, 250, fan(3, 3)),
+    "1-5": (30, 320, fan(1, 5)),
+    "5-5": (30, 320, fan(5, 5)),
+    "3-6": (30, 320, fan(3, 6)),
+    "3-4": (30, 280, fan(3, 4)),
+    "4-3": (30, 180, fan(4, 3)),
+    "1-up": (30, 20, up),
+    "1-4": (15, 24, down),
+    "1-6": (15, 24, down),
+}
+
+
+def draw_all(table, folder):
+    out = os.path.join("assets", "images", folder)
     os.makedirs(out, exist_ok=True)
-    for name, (w, h, shape) in ARROWS.items():
+    for name, (w, h, shape) in table.items():
         c = Canvas(w, h)
         shape(c)
         c.save(os.path.join(out, name + ".png"))
+
+
+def main():
+    draw_all(ARROWS, "desktop")
+    draw_all(VIEW_ARROWS, "view")
 
 
 if __name__ == "__main__":

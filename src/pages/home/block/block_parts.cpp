@@ -1,5 +1,6 @@
 #include "pages/home/block/block_parts.h"
 
+#include "network/deploy_config.h"
 #include "platform/file_opener.h"
 #include "util/env.h"
 #include "widgets/button/ex_icon_button.h"
@@ -104,6 +105,20 @@ bool dial(const QString &phone)
     if (phone.trimmed().isEmpty())
         return false;
     return FileOpener::instance().open(telUrl(phone));
+}
+
+QString makerWebsite()
+{
+    const QString host = DeployConfig::current().makerWebsiteHost.trimmed();
+    return host.isEmpty() ? QString() : QStringLiteral("https://") + host + QLatin1Char('/');
+}
+
+bool openInBrowser(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        return false;
+    return FileOpener::instance().open(url);
 }
 
 } // namespace BlockParts

@@ -83,4 +83,10 @@ void openReport(const ReportTarget &target);
 // nothing was opened.
 bool dial(const QString &phone);
 
+// The maker's website as the deployment names its host: "https://" + host + "/"; empty when it
+// names none.
+QString makerWebsite();
+// Opens address in the system browser; false when it is blank or could not be opened.
+bool openInBrowser(const QString &address);
+
 } // namespace BlockParts

@@ -1,11 +1,13 @@
 #include "pages/home/page_view/area_page_frame.h"
 
 #include "widgets/layout/box_decoration.h"
+#include "widgets/media/load_image.h"
+#include "widgets/module/module_icon.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/theme/theme.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,7 +59,7 @@ AreaPageFrame::AreaPageFrame(QWidget *parent) : QWidget(parent)
     m_card = new AreaCard;
     m_card->setObjectName(QStringLiteral("areaCard"));
     m_cardColumn = new QVBoxLayout(m_card);
-    m_cardColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn->setContentsMargins(kCardPadding);
     m_cardColumn->setSpacing(0);
     bandColumn->addWidget(m_card);
     bandColumn->addStretch(1);
@@ -68,53 +70,87 @@ AreaPageFrame::AreaPageFrame(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_scroll);
 }
 
+void AreaPageFrame::setCardPadding(const QMargins &padding)
+{
+    m_cardColumn->setContentsMargins(padding);
+}
+
 QColor AreaPageFrame::bandColor()
 {
     const ThemeData &theme = currentTheme();
     return theme.scheme.inversePrimary.isValid() ? theme.scheme.inversePrimary : theme.scheme.onPrimary;
 }
 
-FlowArrow::FlowArrow(Fan fan, QWidget *parent) : QWidget(parent), m_fan(fan)
-{
-    setObjectName(fan == Fan::Out ? QStringLiteral("flowArrowOut") : QStringLiteral("flowArrowIn"));
-    setFixedWidth(kWidth);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-}
-
 namespace {
 
-// A line ending in a small filled head, from x0 to x1 at y.
-void arrowLine(QPainter &p, double x0, double x1, double y, const QColor &colour)
+QWidget *flowPiece(const FlowPiece &piece)
 {
-    p.drawLine(QPointF(x0, y), QPointF(x1 - 4, y));
-    QPainterPath head;
-    head.moveTo(x1, y);
-    head.lineTo(x1 - 5, y - 3.5);
-    head.lineTo(x1 - 5, y + 3.5);
-    head.closeSubpath();
-    p.fillPath(head, colour);
+    switch (piece.kind) {
+    case FlowPiece::Kind::Tile: {
+        // Given without a margin or a name of its own: the module's name shows.
+        auto *tile = new ModuleIcon({.id = piece.id});
+        tile->setProperty("moduleId", piece.id);
+        return tile;
+    }
+    case FlowPiece::Kind::Gap: {
+        auto *gap = new QWidget;
+        gap->setFixedHeight(piece.size);
+        return gap;
+    }
+    case FlowPiece::Kind::Picture:
+        break;
+    }
+    auto *picture = new LoadAssetImage(QStringLiteral("view/") + piece.asset, piece.size,
+                                       piece.height ? std::optional<double>(*piece.height) : std::nullopt);
+    picture->setProperty("asset", QString(QStringLiteral("view/") + piece.asset));
+    return picture;
+}
+
+// A column whose width its share alone decides, whatever its content asks for.
+QWidget *flowColumnBox(QVBoxLayout *&column)
+{
+    auto *box = new QWidget;
+    box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    return box;
 }
 
 } // namespace
 
-void FlowArrow::paintEvent(QPaintEvent *)
+QWidget *buildAreaFlow(const AreaFlow &flow)
 {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = currentTheme().general.hint;
-    p.setPen(QPen(colour, 1.5, Qt::SolidLine, Qt::RoundCap));
-    const double w = width(), h = height();
-    const double middle = w / 2;
-    const double ends[] = {h * 0.2, h / 2, h * 0.8};
-    // The bracket joins the three lines on the longer column's side to the one on the other.
-    p.drawLine(QPointF(middle, ends[0]), QPointF(middle, ends[2]));
-    if (m_fan == Fan::Out) {
-        p.drawLine(QPointF(1, ends[1]), QPointF(middle, ends[1]));
-        for (const double y : ends)
-            arrowLine(p, middle, w - 1, y, colour);
-    } else {
-        for (const double y : ends)
-            p.drawLine(QPointF(1, y), QPointF(middle, y));
-        arrowLine(p, middle, w - 1, ends[1], colour);
+    auto *row = new QWidget;
+    row->setObjectName(QStringLiteral("areaFlow"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const QList<int> shares = flow.shares.isEmpty() ? QList<int>{1} : flow.shares;
+    for (int i = 0; i < 5; ++i) {
+        QVBoxLayout *column = nullptr;
+        QWidget *box = flowColumnBox(column);
+        if (i % 2 == 0) {
+            const FlowColumn &tiles = flow.columns[i / 2];
+            box->setObjectName(QStringLiteral("flowColumn%1").arg(i / 2 + 1));
+            if (tiles.centred)
+                column->addStretch(1);
+            for (const FlowPiece &piece : tiles.pieces) {
+                QWidget *w = flowPiece(piece);
+                if (piece.kind == FlowPiece::Kind::Picture)
+                    column->addWidget(w, 0, Qt::AlignHCenter);
+                else
+                    column->addWidget(w);
+            }
+            column->addStretch(1);
+        } else {
+            const FlowArrowPicture &arrow = flow.arrows[i / 2];
+            box->setObjectName(QStringLiteral("flowArrow%1").arg(i / 2 + 1));
+            column->setContentsMargins(arrow.sides, arrow.top, arrow.sides, 0);
+            column->addWidget(flowPiece(FlowPiece::picture(arrow.asset, arrow.width)), 0, Qt::AlignHCenter);
+            column->addStretch(1);
+        }
+        layout->addWidget(box, shares[i % shares.size()]);
     }
+    return row;
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QList>
+#include <QMargins>
+#include <QString>
 #include <QWidget>
+
+#include <array>
+#include <optional>
 
 class MousePanScrollView;
 class QVBoxLayout;
@@ -16,6 +22,8 @@ public:
     static constexpr int kCardTop = 135;
     static constexpr int kSideMargin = 10;
     static constexpr double kCardRadius = 10;
+    // Room inside the card around its content; a view may take another bottom.
+    static constexpr QMargins kCardPadding{10, 10, 15, 30};
 
     explicit AreaPageFrame(QWidget *parent = nullptr);
 
@@ -23,6 +31,7 @@ public:
     QWidget *card() const { return m_card; }
     QVBoxLayout *cardColumn() const { return m_cardColumn; }
     MousePanScrollView *scrollView() const { return m_scroll; }
+    void setCardPadding(const QMargins &padding);
 
     // The band's colour in the theme in force: its inverse primary, else its on-primary colour.
     static QColor bandColor();
@@ -33,25 +42,53 @@ private:
     QVBoxLayout *m_cardColumn = nullptr;
 };
 
-// The arrow between two columns of a module flow: a bracket over the column it fans out of or
-// into and an arrow head pointing on.
-class FlowArrow : public QWidget
+// One piece of a column of an area's module flow, top to bottom.
+struct FlowPiece
 {
-    Q_OBJECT
-public:
-    enum class Fan
+    enum class Kind
     {
-        Out, // one column feeds a longer one
-        In   // a longer column feeds a shorter one
+        Tile,    // the module's tile (an empty 80-high box when the firm lacks the module)
+        Gap,     // empty height
+        Picture, // a shipped picture under "view/", centred
     };
-    static constexpr int kWidth = 18;
+    Kind kind = Kind::Tile;
+    qint64 id = 0;
+    int size = 0; // the gap's height, the picture's width
+    QString asset;
+    std::optional<int> height; // the picture's; none: by its own proportions
 
-    explicit FlowArrow(Fan fan, QWidget *parent = nullptr);
-    Fan fan() const { return m_fan; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    Fan m_fan;
+    static FlowPiece tile(qint64 id) { return {Kind::Tile, id}; }
+    static FlowPiece gap(int height) { return {Kind::Gap, 0, height}; }
+    static FlowPiece picture(QString asset, int width, std::optional<int> height = std::nullopt)
+    {
+        return {Kind::Picture, 0, width, std::move(asset), height};
+    }
 };
+
+struct FlowColumn
+{
+    QList<FlowPiece> pieces;
+    bool centred = false; // centred in the row's height, else from its top
+};
+
+// The arrow picture between two columns, with the room before it at the top and at its sides.
+struct FlowArrowPicture
+{
+    QString asset;
+    int width = 30;
+    int top = 0;
+    int sides = 0;
+};
+
+// An area's flow: three columns of tiles with an arrow picture between each two, in one row whose
+// width is divided by the shares, repeated over the five columns.
+struct AreaFlow
+{
+    std::array<FlowColumn, 3> columns;
+    std::array<FlowArrowPicture, 2> arrows;
+    QList<int> shares{1};
+};
+
+// The row of a flow. Its tiles carry their module id in the property "moduleId", its pictures
+// their asset name in "asset".
+QWidget *buildAreaFlow(const AreaFlow &flow);

@@ -2,13 +2,14 @@
 
 #include "pages/home/page_view/area_page_frame.h"
 
-// The goods, purchase, stock and sales views of the home page: the area frame, its card still
-// empty.
+// The goods, purchase, stock and sales views of the home page: the area frame holding the area's
+// module flow. They keep no state; the tiles show the module list as it is when a view is made.
 
 class GoodsPageView : public AreaPageFrame
 {
     Q_OBJECT
 public:
+    static const AreaFlow &flow();
     explicit GoodsPageView(QWidget *parent = nullptr);
 };
 
@@ -16,6 +17,7 @@ class PurchasePageView : public AreaPageFrame
 {
     Q_OBJECT
 public:
+    static const AreaFlow &flow();
     explicit PurchasePageView(QWidget *parent = nullptr);
 };
 
@@ -23,6 +25,7 @@ class StockPageView : public AreaPageFrame
 {
     Q_OBJECT
 public:
+    static const AreaFlow &flow();
     explicit StockPageView(QWidget *parent = nullptr);
 };
 
@@ -30,5 +33,7 @@ class SalePageView : public AreaPageFrame
 {
     Q_OBJECT
 public:
+    static constexpr int kCardBottom = 20;
+    static const AreaFlow &flow();
     explicit SalePageView(QWidget *parent = nullptr);
 };

@@ -6,7 +6,6 @@
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
-#include "widgets/module/module_icon.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
@@ -21,6 +20,10 @@ const QString kCashRoute = QStringLiteral("FinanceCashPage");
 constexpr int kFigureHeight = 50;
 constexpr int kFigureGap = 10;
 constexpr int kFlowPadding = 10;
+// The arrows stand as those of the other area views do.
+constexpr int kArrowWidth = 30;
+constexpr int kArrowTop = 40;
+constexpr int kArrowSides = 9;
 constexpr double kAmountSize = 13;
 constexpr double kCaptionSize = 11;
 constexpr QRgb kIncome = 0xFFF7A447;
@@ -114,7 +117,7 @@ void FinancePageView::buildFigures()
     m_figures = new QWidget;
     m_figures->setObjectName(QStringLiteral("financeFigures"));
     auto *row = new QHBoxLayout(m_figures);
-    row->setContentsMargins(kFigureGap, kFigureGap, kFigureGap, 0);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kFigureGap);
     row->addWidget(figureButton(QStringLiteral("incomeFigure"), t.receiptTotal, tt(QStringLiteral("今日收入")),
                                 QColor::fromRgba(dark ? kIncomeDark : kIncome)),
@@ -129,25 +132,15 @@ void FinancePageView::buildFigures()
 
 QWidget *FinancePageView::buildFlow()
 {
-    auto *flow = new QWidget;
-    flow->setObjectName(QStringLiteral("financeFlow"));
-    auto *row = new QHBoxLayout(flow);
-    row->setContentsMargins(0, kFlowPadding, 0, kFlowPadding);
-    row->setSpacing(0);
+    AreaFlow flow;
     const QList<QList<qint64>> &columns = flowColumns();
-    for (int i = 0; i < columns.size(); ++i) {
-        if (i > 0)
-            row->addWidget(new FlowArrow(i == 1 ? FlowArrow::Fan::Out : FlowArrow::Fan::In));
-        auto *column = new QVBoxLayout;
-        column->setSpacing(0);
-        column->addStretch(1);
-        for (const qint64 id : columns[i]) {
-            auto *tile = new ModuleIcon({.id = id});
-            tile->setProperty("moduleId", id);
-            column->addWidget(tile);
-        }
-        column->addStretch(1);
-        row->addLayout(column, 1);
-    }
-    return flow;
+    for (int i = 0; i < 3; ++i)
+        for (const qint64 id : columns[i])
+            flow.columns[i].pieces << FlowPiece::tile(id);
+    flow.arrows = {FlowArrowPicture{QStringLiteral("3-4"), kArrowWidth, kArrowTop, kArrowSides},
+                   FlowArrowPicture{QStringLiteral("4-3"), kArrowWidth, kArrowTop, kArrowSides}};
+    QWidget *row = buildAreaFlow(flow);
+    row->setObjectName(QStringLiteral("financeFlow"));
+    row->layout()->setContentsMargins(0, kFlowPadding, 0, kFlowPadding);
+    return row;
 }

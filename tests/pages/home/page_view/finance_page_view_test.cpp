@@ -4,6 +4,7 @@
 #include "pages/home/page_view/area_page_views.h"
 #include "pages/report/finance/finance_cash_page.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/media/load_image.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
 #include "widgets/picture_test_support.h"
@@ -146,6 +147,15 @@ TEST_F(FinancePageViewTest, AMissingModuleKeepsItsPlaceAsAnEmptyTile)
     EXPECT_EQ(missing->findChild<ExIconButton *>(), nullptr);
     // 512 stands last in its column, under 509.
     EXPECT_GT(missing->mapTo(view, QPoint()).y(), present->mapTo(view, QPoint()).y());
+    // The columns are joined by the shipped arrow pictures, in the card's padding like the other
+    // area views.
+    QStringList arrows;
+    for (LoadAssetImage *picture : view->findChildren<LoadAssetImage *>()) {
+        arrows << picture->property("asset").toString();
+        EXPECT_FALSE(picture->image().isNull());
+    }
+    EXPECT_EQ(arrows, (QStringList{QStringLiteral("view/3-4"), QStringLiteral("view/4-3")}));
+    EXPECT_EQ(view->cardColumn()->contentsMargins(), AreaPageFrame::kCardPadding);
 }
 
 TEST_F(FinancePageViewTest, AFailedAnswerShowsZerosAndATapOpensTheCashReport)
@@ -190,7 +200,7 @@ TEST_F(FinancePageViewTest, TheDarkThemeDimsTheFigureColours)
     setCurrentTheme(light);
 }
 
-TEST(AreaPageViews, TheFourAreaViewsShareTheEmptyFrame)
+TEST(AreaPageViews, TheFourAreaViewsShareTheFrame)
 {
     GoodsPageView goods;
     PurchasePageView purchase;
@@ -202,8 +212,8 @@ TEST(AreaPageViews, TheFourAreaViewsShareTheEmptyFrame)
         view->show();
         QApplication::processEvents();
         EXPECT_EQ(view->card()->mapTo(view, QPoint()), QPoint(AreaPageFrame::kSideMargin, AreaPageFrame::kCardTop));
-        EXPECT_EQ(view->card()->width(), 390 - 2 * AreaPageFrame::kSideMargin);
-        EXPECT_EQ(view->cardColumn()->count(), 0);
+        EXPECT_EQ(view->card()->width(), view->scrollView()->viewport()->width() - 2 * AreaPageFrame::kSideMargin);
+        EXPECT_EQ(view->cardColumn()->count(), 1); // the flow
         // The band's colour across the top, the page background below it, beside the card.
         const QImage picture = view->grab().toImage();
         EXPECT_EQ(picture.pixelColor(3, 100).rgb(), AreaPageFrame::bandColor().rgb());
