@@ -199,8 +199,11 @@ protected:
         return qobject_cast<Page *>(PhoneScreenFixture::phoneTop());
     }
 
+    // A picture for the eye only, taken once the ring's short animation has played.
     void shot(QWidget *block, const QString &name)
     {
+        if (block->findChild<DoughnutChart *>())
+            QTest::qWait(300);
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         QDir().mkpath(QStringLiteral("/tmp/h2"));
