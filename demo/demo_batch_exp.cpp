@@ -1,4 +1,5 @@
 #include "demo/demo_bills.h"
+#include "demo/demo_stock_rows.h"
 
 #include "entity/report/stock_batch_exp_entity.h"
 
@@ -76,6 +77,50 @@ int compareBy(const Json &a, const Json &b, const std::string &key)
 
 } // namespace
 
+QList<Json> batchExpRows(DemoDb &db, qint64 state, qint64 whse)
+{
+    const QMap<QPair<qint64, QString>, QString> saved = billProdDates(db);
+    const QDate today = QDate::currentDate();
+    QSqlQuery q = db.exec(QStringLiteral("SELECT goods_id, whse_id, batch, sum(qty), max(cost) FROM stock "
+                                         "WHERE batch <> '' AND (? = 0 OR whse_id = ?) GROUP BY goods_id, whse_id, "
+                                         "batch HAVING sum(qty) <> 0 ORDER BY goods_id, whse_id, batch"),
+                          {whse, whse});
+    QList<Json> rows;
+    while (q.next()) {
+        const qint64 goodsId = q.value(0).toLongLong();
+        const std::optional<Json> g = db.record(QStringLiteral("goods"), goodsId);
+        if (!g || !flagOf(*g, "exp_state").value_or(false))
+            continue;
+        const QString batch = q.value(2).toString();
+        StockBatchExpData d;
+        d.goodsId = goodsId;
+        d.goodsCode = text(*g, "code");
+        d.goodsName = text(*g, "name");
+        d.goodsPhoto = text(*g, "photo");
+        d.whseId = q.value(1).toLongLong();
+        d.whseName = recordName(db, QStringLiteral("warehouse"), *d.whseId);
+        d.batchCode = batch;
+        d.expDays = whole(*g, "exp_days");
+        d.warnDays = whole(*g, "warn_days");
+        const QString prod = prodDateOf(saved, goodsId, batch);
+        const QDate prodDate = QDate::fromString(prod, Qt::ISODate);
+        if (prodDate.isValid()) {
+            const QDate exp = prodDate.addDays(*d.expDays);
+            d.prodDate = prod;
+            d.expDate = exp.toString(Qt::ISODate);
+            d.validDays = today.daysTo(exp);
+        }
+        if (!inState(state, d.validDays, d.warnDays))
+            continue;
+        const double qty = q.value(3).toDouble(), cost = q.value(4).toDouble();
+        d.qty = qty;
+        d.price = cost;
+        d.total = roundMoney(qty * cost);
+        rows << d.toJson();
+    }
+    return rows;
+}
+
 void installBatchExpPaths(DemoService &service)
 {
     // The batches on hand of the goods kept with a shelf life, one row per goods, warehouse and
@@ -86,47 +131,11 @@ void installBatchExpPaths(DemoService &service)
                       const qint64 whse = call.integer("whse_id");
                       const QString goodsStr = call.text("goods_str"), batchStr = call.text("batch_str");
                       const int page = call.page(), pageSize = call.pageSize();
-                      const QMap<QPair<qint64, QString>, QString> saved = billProdDates(call.db);
-                      const QDate today = QDate::currentDate();
-                      QSqlQuery q = call.db.exec(
-                          QStringLiteral("SELECT goods_id, whse_id, batch, sum(qty), max(cost) FROM stock "
-                                         "WHERE batch <> '' AND (? = 0 OR whse_id = ?) GROUP BY goods_id, whse_id, "
-                                         "batch HAVING sum(qty) <> 0 ORDER BY goods_id, whse_id, batch"),
-                          {whse, whse});
                       QList<Json> rows;
-                      while (q.next()) {
-                          const qint64 goodsId = q.value(0).toLongLong();
-                          const std::optional<Json> g = call.db.record(QStringLiteral("goods"), goodsId);
-                          if (!g || !flagOf(*g, "exp_state").value_or(false))
-                              continue;
-                          const QString batch = q.value(2).toString();
-                          StockBatchExpData d;
-                          d.goodsId = goodsId;
-                          d.goodsCode = text(*g, "code");
-                          d.goodsName = text(*g, "name");
-                          d.goodsPhoto = text(*g, "photo");
-                          d.whseId = q.value(1).toLongLong();
-                          d.whseName = recordName(call.db, QStringLiteral("warehouse"), *d.whseId);
-                          d.batchCode = batch;
-                          d.expDays = whole(*g, "exp_days");
-                          d.warnDays = whole(*g, "warn_days");
-                          const QString prod = prodDateOf(saved, goodsId, batch);
-                          const QDate prodDate = QDate::fromString(prod, Qt::ISODate);
-                          if (prodDate.isValid()) {
-                              const QDate exp = prodDate.addDays(*d.expDays);
-                              d.prodDate = prod;
-                              d.expDate = exp.toString(Qt::ISODate);
-                              d.validDays = today.daysTo(exp);
-                          }
-                          if (!inState(state, d.validDays, d.warnDays) ||
-                              !matches(*d.goodsCode + u' ' + *d.goodsName, goodsStr) || !matches(batch, batchStr))
-                              continue;
-                          const double qty = q.value(3).toDouble(), cost = q.value(4).toDouble();
-                          d.qty = qty;
-                          d.price = cost;
-                          d.total = roundMoney(qty * cost);
-                          rows << d.toJson();
-                      }
+                      for (const Json &r : batchExpRows(call.db, state, whse))
+                          if (matches(text(r, "goods_code") + u' ' + text(r, "goods_name"), goodsStr) &&
+                              matches(text(r, "batch_code"), batchStr))
+                              rows << r;
                       const bool asc = call.has("asc");
                       const std::string key = (asc ? call.text("asc") : call.text("desc")).toStdString();
                       if (!key.empty())

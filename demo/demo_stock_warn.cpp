@@ -1,4 +1,5 @@
 #include "demo/demo_bills.h"
+#include "demo/demo_stock_rows.h"
 
 #include "entity/report/sn_track_entity.h"
 #include "entity/report/stock_warn_list_entity.h"
@@ -31,12 +32,10 @@ std::optional<qint64> limitOf(const Json &goods, const char *key)
     return qint64(std::llround(goods[key].get<double>()));
 }
 
-// The goods with a limit, per warehouse, whose stock plus ordered stock breaks it; "lower" keeps
-// the shortages, "upper" the overstocks, anything else both.
-QList<Json> warnRows(DemoDb &db, const DemoCall &call)
+} // namespace
+
+QList<Json> stockWarnRows(DemoDb &db, const QString &kind, qint64 whseFilter)
 {
-    const QString kind = call.text("warn_type");
-    const qint64 whseFilter = call.has("whse_id") ? call.integer("whse_id") : 0;
     const QList<Saved> bills = savedBills(db);
     const QList<Json> warehouses = db.records(QStringLiteral("warehouse"));
     QList<Json> rows;
@@ -76,6 +75,8 @@ QList<Json> warnRows(DemoDb &db, const DemoCall &call)
     }
     return rows;
 }
+
+namespace {
 
 // Every SKU line of the saved bills that carries the serial number, oldest bill first.
 QList<Json> snRows(DemoDb &db, const QString &sn)
@@ -119,8 +120,10 @@ QList<Json> snRows(DemoDb &db, const QString &sn)
 void installStockWarnPaths(DemoService &service)
 {
     const auto signedIn = DemoAccess::SignedIn;
-    service.route(QStringLiteral("GET"), QStringLiteral("report/stock/warn"), signedIn,
-                  [](DemoCall &call) { return pageOf(warnRows(call.db, call), call, 40); });
+    service.route(QStringLiteral("GET"), QStringLiteral("report/stock/warn"), signedIn, [](DemoCall &call) {
+        return pageOf(stockWarnRows(call.db, call.text("warn_type"), call.has("whse_id") ? call.integer("whse_id") : 0),
+                      call, 40);
+    });
     service.route(QStringLiteral("GET"), QStringLiteral("bill/goods/sn_track"), signedIn,
                   [](DemoCall &call) { return pageOf(snRows(call.db, call.text("sn_code")), call, 40); });
 }

@@ -40,6 +40,7 @@
 #include "forms/report/goods/goods_jxc_info_form.h"
 #include "forms/report/goods/goods_jxc_list_form.h"
 #include "forms/report/goods/goods_total_class_form.h"
+#include "forms/report/goods/goods_total_info_form.h"
 #include "forms/report/goods/goods_total_list_form.h"
 #include "forms/report/stock/batch_exp_query_form.h"
 #include "forms/report/stock/stock_class_form.h"
@@ -84,6 +85,7 @@ const QList<RouteEntry> &FormRouteList::pageRoutes()
         routeOf<BillConfigPage>(),
         routeOf<FinanceCashForm>(),
         routeOf<GoodsTotalListForm>(),
+        routeOf<GoodsTotalInfoForm>(),
         routeOf<CustTotalListForm>(),
         routeOf<StockWarnListForm>(),
         routeOf<BatchExpQueryForm>(),

@@ -305,6 +305,8 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/BillInfoPage"), QVariantMap{{QStringLiteral("typeId"), 14}}},
         {QStringLiteral("/GoodsTotalListForm"), QVariantMap{{QStringLiteral("totalType"), QStringLiteral("sale")}}},
         {QStringLiteral("/GoodsTotalClassForm"), QVariantMap{{QStringLiteral("totalType"), QStringLiteral("sale")}}},
+        {QStringLiteral("/GoodsTotalInfoForm"),
+         QVariantMap{{QStringLiteral("totalType"), QStringLiteral("销售")}, {QStringLiteral("goodsId"), 1}}},
         {QStringLiteral("/FinanceForm"), QVariantMap{{QStringLiteral("title"), QStringLiteral("利润表")}}},
         {QStringLiteral("/SaleTrendDetailPage"),
          QVariantMap{{QStringLiteral("startTime"), QDateTime(QDate(2024, 5, 4), QTime(0, 0))},

@@ -32,6 +32,7 @@
 #include "forms/report/goods/goods_jxc_info_form.h"
 #include "forms/report/goods/goods_jxc_list_form.h"
 #include "forms/report/goods/goods_total_class_form.h"
+#include "forms/report/goods/goods_total_info_form.h"
 #include "forms/report/goods/goods_total_list_form.h"
 #include "forms/report/stock/batch_exp_query_form.h"
 #include "forms/report/stock/stock_class_form.h"
@@ -144,8 +145,19 @@ QList<Line> tableLines()
         {"/GoodsTotalListForm", text("totalType", QStringLiteral("sale")),
          holds<GoodsTotalListForm>(
              [](const GoodsTotalListForm &f) { EXPECT_EQ(f.totalType(), QStringLiteral("sale")); })},
+        {"/GoodsTotalInfoForm",
+         {{QStringLiteral("totalType"), QStringLiteral("销售")},
+          {QStringLiteral("goodsId"), 8},
+          {QStringLiteral("name"), QStringLiteral("苹果")}},
+         holds<GoodsTotalInfoForm>([](const GoodsTotalInfoForm &f) {
+             EXPECT_EQ(f.args().goodsId, 8);
+             EXPECT_EQ(f.args().name.value_or(QString()), QStringLiteral("苹果"));
+             EXPECT_FALSE(f.args().code);
+         })},
         {"/CustTotalListForm", {}, {}},
-        {"/StockWarnListForm", {}, {}},
+        {"/StockWarnListForm", text("warnType", QStringLiteral("upper")),
+         holds<StockWarnListForm>(
+             [](const StockWarnListForm &f) { EXPECT_EQ(f.warnType(), QStringLiteral("upper")); })},
         {"/BatchExpQueryForm", {}, {}},
         {"/GoodsJxcListForm", {}, {}},
         {"/GoodsJxcInfoForm",
@@ -253,7 +265,7 @@ TEST_F(FormRouteListTest, EveryLineBuildsItsFormInOrderWithoutARequest)
 {
     const QList<Line> lines = tableLines();
     const QList<RouteEntry> &routes = FormRouteList::pageRoutes();
-    ASSERT_EQ(routes.size(), 69);
+    ASSERT_EQ(routes.size(), 70);
     ASSERT_EQ(lines.size(), routes.size());
     EXPECT_EQ(&routes, &FormRouteList::pageRoutes()) << "made once";
     server.clearRequests();
@@ -333,6 +345,14 @@ TEST_F(FormRouteListTest, ArgumentsOfTheWrongKindBuildNothing)
         {"subject given", "/SubjectListForm", subject, true},
         {"title a number", "/FinanceForm", QVariantMap{{QStringLiteral("title"), 1}}, false},
         {"totalType missing", "/GoodsTotalClassForm", QVariantMap{}, false},
+        {"goods missing", "/GoodsTotalInfoForm", QVariantMap{{QStringLiteral("totalType"), QStringLiteral("销售")}},
+         false},
+        {"goods name a number", "/GoodsTotalInfoForm",
+         QVariantMap{{QStringLiteral("totalType"), QStringLiteral("销售")},
+                     {QStringLiteral("goodsId"), 8},
+                     {QStringLiteral("name"), 3}},
+         false},
+        {"warning kind a number", "/StockWarnListForm", QVariantMap{{QStringLiteral("warnType"), 1}}, false},
         {"no keys ignores the map", "/WarehouseListForm", QVariant(QStringLiteral("anything")), true},
     };
     for (const Case &c : cases) {

@@ -202,6 +202,9 @@ const QHash<int, char16_t> &table()
         {58901, 0xE3F4}, // no picture chosen yet: image
         {59051, 0xE16C}, // empty a widget's goods list: delete_sweep
         {59249, 0xE872}, // remove a widget's background picture: delete
+        // The stock warning block's headers.
+        {0xE696, 0xE1A1}, // overstock: inventory_2
+        {0xE78C, 0xE928}, // shortage: remove_shopping_cart
     };
     return t;
 }

@@ -5,6 +5,7 @@
 #include "model/goods_total_model.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
+#include "widgets/route/route_args.h"
 #include "widgets/text/super_rich_text.h"
 
 #include <QHBoxLayout>
@@ -63,6 +64,35 @@ GoodsTotalInfoForm::Summary GoodsTotalInfoForm::Summary::of(const GoodsSaleInfoD
                    .backDualQty = d.backDualQty,
                    .backTotal = d.backTotal,
                    .profit = d.profit};
+}
+
+Result<GoodsTotalInfoForm::Args> GoodsTotalInfoForm::Args::fromVariant(const QVariant &arguments)
+{
+    const QVariantMap map = routeArgMap(arguments);
+    Args args;
+    const Result<QString> totalType = routeRequiredText(map, QStringLiteral("totalType"));
+    if (!totalType)
+        return totalType.error();
+    args.totalType = *totalType;
+    const Result<qint64> goodsId = routeRequiredInt(map, QStringLiteral("goodsId"));
+    if (!goodsId)
+        return goodsId.error();
+    args.goodsId = *goodsId;
+    const auto text = [&map](const char *key) -> Result<std::optional<QString>> {
+        const QVariant v = map.value(QLatin1String(key));
+        if (!v.isValid() || v.isNull())
+            return std::optional<QString>();
+        if (v.metaType() != QMetaType::fromType<QString>())
+            return Error{QStringLiteral("\"") + QLatin1String(key) + QStringLiteral("\" is no text")};
+        return std::optional<QString>(v.toString());
+    };
+    for (const auto &[key, out] : {std::pair{"name", &args.name}, {"code", &args.code}, {"photo", &args.photo}}) {
+        Result<std::optional<QString>> value = text(key);
+        if (!value)
+            return value.error();
+        *out = *value;
+    }
+    return args;
 }
 
 GoodsTotalInfoForm::GoodsTotalInfoForm(Args args, QWidget *parent)

@@ -4,12 +4,14 @@
 #include "entity/report/goods_sale_info_entity.h"
 #include "forms/report/report_detail_form.h"
 #include "util/life_guard.h"
+#include "util/result.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVariant>
 
 #include <memory>
 #include <optional>
@@ -26,7 +28,7 @@ class GoodsTotalInfoForm : public ReportDetailForm
 {
     Q_OBJECT
 public:
-    // The name the work area's tab is opened under; the form has no route of its own.
+    // The name the work area's tab is opened under, and the route it is built by from a map.
     static constexpr QStringView routeName = u"GoodsTotalInfoForm";
     static inline const QString kGridKey = QStringLiteral("goods_total_info_form");
 
@@ -39,6 +41,9 @@ public:
         std::optional<QString> photo;
         // The opener's model, whose filter gives the period and conditions; none starts an empty one.
         std::shared_ptr<GoodsTotalModel> model;
+        // Reads "totalType" (a required text), "goodsId" (a required integer) and the optional
+        // texts "name", "code" and "photo"; a form built so starts an empty model.
+        static Result<Args> fromVariant(const QVariant &arguments);
     };
 
     // The summary's figures the form shows, whichever kind it is: purchases or sales, their

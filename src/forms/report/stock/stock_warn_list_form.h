@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/list_form_base.h"
+#include "pages/report/stock/stock_warn_list_page.h"
 #include "util/json.h"
 #include "widgets/route/route_args.h"
 #include "widgets/route/routes.h"
@@ -27,7 +28,8 @@ class StockWarnListForm : public ListFormBase
     Q_OBJECT
 public:
     static constexpr QStringView routeName = u"StockWarnListForm";
-    using Args = NoRouteArgs;
+    // Opened by name with the kind at opening, as the phone list takes it.
+    using Args = StockWarnListPage::Args;
     // The firm's module of this list: its title bar names the list.
     static constexpr qint64 kModule = 408;
     static constexpr int kPageSize = 40;
@@ -64,6 +66,7 @@ public:
 
     // warnType: the kinds at opening (the empty text for both); the boxes show unchecked anyway.
     explicit StockWarnListForm(QString warnType = QString());
+    explicit StockWarnListForm(const Args &args) : StockWarnListForm(args.warnType.value_or(QString())) {}
     ~StockWarnListForm() override;
 
     const QString &warnType() const { return m_warnType; }

@@ -97,7 +97,8 @@ void openReport(const ReportTarget &target)
         return;
     }
     if (QWidget *form = Routes::inst().buildNamed(target.formRoute, target.formArguments))
-        FormRoutes::inst().newTab(form, target.formRoute, target.formArguments, target.tabTitle);
+        FormRoutes::inst().newTab(form, target.formRoute, target.tabArguments.value_or(target.formArguments),
+                                  target.tabTitle);
 }
 
 bool dial(const QString &phone)
