@@ -202,6 +202,8 @@ const QHash<int, char16_t> &table()
         {58901, 0xE3F4}, // no picture chosen yet: image
         {59051, 0xE16C}, // empty a widget's goods list: delete_sweep
         {59249, 0xE872}, // remove a widget's background picture: delete
+        // The money-account block: an account of no known kind.
+        {0xE69E, 0xE850}, // another money account: account_balance_wallet
     };
     return t;
 }
