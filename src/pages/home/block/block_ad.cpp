@@ -30,7 +30,7 @@ public:
     explicit AdPicture(const QString &name)
     {
         setObjectName(QStringLiteral("adPicture"));
-        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         m_placeholder.load(ImageUtils::getAssetImage(currentTheme().dark ? QStringLiteral("none_goods_dark")
@@ -41,9 +41,14 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return width; }
     QSize sizeHint() const override { return {200, 200}; }
-    bool loaded() const { return !m_picture.isNull(); }
 
 protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        setFixedHeight(width()); // square, whatever width the card gives
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);

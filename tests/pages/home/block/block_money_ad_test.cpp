@@ -8,6 +8,7 @@
 #include "support/recording_opener.h"
 #include "sys_routes.h"
 #include "util/firm_config_scope.h"
+#include "util/time_utils.h"
 #include "widgets/route/form_tab_controller.h"
 #include "widgets/theme/icon_font.h"
 
@@ -160,6 +161,20 @@ TEST_F(BlockMoneyAdTest, CardsShowTodaysAmountsThreeToTheStrip)
     shotOf(block, QStringLiteral("money_phone_390"));
 }
 
+TEST_F(BlockMoneyAdTest, AReloadAfterMidnightAsksForTheNewDay)
+{
+    server.onJson("GET", kMoneyPath, ok(fourAccounts()));
+    TimeUtils::setClock([] { return QDateTime(QDate(2026, 3, 4), QTime(23, 59, 50)); });
+    BlockMoneyAccount *block = loadedMoney();
+    TimeUtils::setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(0, 0, 10)); });
+    QCoro::waitFor(block->loadData());
+    const auto requests = server.requestsTo(kMoneyPath);
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[1].query.queryItemValue(QStringLiteral("start_time"), QUrl::FullyDecoded).left(19),
+              QStringLiteral("2026-03-05 00:00:00"));
+    EXPECT_EQ(block->periodEnd(), QDateTime(QDate(2026, 3, 5), QTime(23, 59, 59)));
+}
+
 TEST_F(BlockMoneyAdTest, AFailedReloadKeepsTheCardsAndAMissingReceiptShowsNothing)
 {
     server.onJson("GET", kMoneyPath,
@@ -270,7 +285,18 @@ TEST_F(BlockMoneyAdTest, AdvertisementsShowTheirPartsAndOpenTheirAddressOverHttp
 {
     server.onJson("GET", kAdPath,
                   ok(Json::array({Json{{"title", "新品上架"}, {"open_url", "shop.example.com/new/list?from=app"}},
-                                  Json{{"title", ""}, {"content", "扫码下载手机版"}, {"open_url", ""}}})));
+                                  Json{{"title", ""},
+                                       {"content", "扫码下载手机版"},
+                                       {"img_url", "ad/banner.png"},
+                                       {"open_url", ""}}})));
+    // The stand-in is the picture host too, which signs nothing; the client keeps asking it for
+    // the answers.
+    server.setGate({});
+    servePicturesFromStandin();
+    http().setBaseUrl(server.root(QStringLiteral("globle_zone/v1/")));
+    QImage banner(1000, 1000, QImage::Format_RGB32);
+    banner.fill(QColor(0x5B, 0x7D, 0xC8));
+    server.onPicture(QStringLiteral("ad/banner.png"), banner);
     auto *block = place(new BlockAd);
     block->setFixedWidth(390);
     EXPECT_TRUE(block->findChildren<QWidget *>(QStringLiteral("adEntry")).isEmpty());
@@ -283,6 +309,11 @@ TEST_F(BlockMoneyAdTest, AdvertisementsShowTheirPartsAndOpenTheirAddressOverHttp
     EXPECT_FALSE(entries[0]->findChild<QLabel *>(QStringLiteral("adContent")));
     EXPECT_FALSE(entries[1]->findChild<QLabel *>(QStringLiteral("adTitle")));
     EXPECT_TRUE(entries[1]->findChild<QLabel *>(QStringLiteral("adContent")));
+    // The square picture as wide as the card's content, faded in once it has arrived.
+    QWidget *picture = entries[1]->findChild<QWidget *>(QStringLiteral("adPicture"));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->height(), picture->width());
+    EXPECT_EVENTUALLY(picture->grab().toImage().pixelColor(picture->width() / 2, 5) == QColor(0x5B, 0x7D, 0xC8));
     shotOf(block, QStringLiteral("ad_phone_390"));
 
     RecordingOpener opener;
