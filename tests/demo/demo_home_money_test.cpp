@@ -26,8 +26,8 @@ protected:
 TEST_F(DemoHomeMoneyTest, EachAccountHasWhatTheCashReportOfTheDayShows)
 {
     const Json today{{"start_time", queryTime(TimeUtils::dayStart())}, {"end_time", queryTime(TimeUtils::dayEnd())}};
-    const auto blocks = QCoro::waitFor(
-        apiRequest<MoneyAccountEntity>(Method::GET, QStringLiteral("home/block/money_account"), today));
+    const auto blocks =
+        QCoro::waitFor(apiRequest<MoneyAccountEntity>(Method::GET, QStringLiteral("home/block/money_account"), today));
     ASSERT_TRUE(blocks.ok);
     const QList<MoneyAccountData> accounts = dataList(blocks);
     ASSERT_FALSE(accounts.isEmpty());

@@ -15,8 +15,8 @@
 #include "widgets/theme/theme.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,9 +56,9 @@ QWidget *videoRow(const HelpDataItems &item)
     SuperRichText::Options text;
     text.style = RichTextStyle{kTextSize, QFont::Normal, QColor::fromRgba(BlockParts::kGrey)};
     const QString description = Language::trans(QStringLiteral("help-%1").arg(item.id.get()));
-    auto *caption = new SuperRichText(
-        {MarkerText(kTitleMark, RichTextStyle{kTitleSize, QFont::Bold, theme.components.textColor})},
-        kTitleMark + title + kTitleMark + u'\n' + description, text);
+    auto *caption =
+        new SuperRichText({MarkerText(kTitleMark, RichTextStyle{kTitleSize, QFont::Bold, theme.components.textColor})},
+                          kTitleMark + title + kTitleMark + u'\n' + description, text);
     caption->setObjectName(QStringLiteral("helpCaption"));
 
     ExIconButton::Params play;
@@ -125,8 +125,8 @@ QCoro::Task<void> BlockHelp::loadHelpList()
     const QList<HelpData> groups = co_await CommonModel::getHelpList();
     if (!self || groups.isEmpty())
         co_return;
-    QList<HelpDataItems> entries = groups.first().items.get().first(
-        std::min<qsizetype>(kShownVideos, groups.first().items.get().size()));
+    QList<HelpDataItems> entries =
+        groups.first().items.get().first(std::min<qsizetype>(kShownVideos, groups.first().items.get().size()));
     entries.append(HelpDataItems{}); // every text empty: the "更多" button
     m_entries = std::move(entries);
     rebuild();

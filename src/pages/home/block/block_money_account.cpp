@@ -20,13 +20,13 @@
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -146,10 +146,7 @@ protected:
     }
 
 private:
-    static QLabel *caption(const QString &text)
-    {
-        return plainLabel(text, kCaptionSize, QColor::fromRgba(kCaption));
-    }
+    static QLabel *caption(const QString &text) { return plainLabel(text, kCaptionSize, QColor::fromRgba(kCaption)); }
 
     static QLabel *amount(const QString &name, const QString &text, bool zero)
     {
@@ -177,8 +174,8 @@ BlockMoneyAccount::BlockMoneyAccount(QWidget *parent) : HomeBlockState(parent)
     auto *more = BlockParts::linkButton(
         tt(QStringLiteral("更多")), 12, QColor::fromRgba(BlockParts::kGrey),
         [] {
-            BlockParts::openReport({.formRoute = QStringLiteral("FinanceCashForm"),
-                                    .pageRoute = QStringLiteral("FinanceCashPage")});
+            BlockParts::openReport(
+                {.formRoute = QStringLiteral("FinanceCashForm"), .pageRoute = QStringLiteral("FinanceCashPage")});
         },
         BlockParts::kForwardGlyph);
     more->setObjectName(QStringLiteral("moneyAccountMore"));
@@ -250,8 +247,8 @@ bool BlockMoneyAccount::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_strip && event->type() == QEvent::Resize) {
         const int width = cardWidth();
-        for (QWidget *card : m_cards->findChildren<QWidget *>(QStringLiteral("moneyAccountCard"),
-                                                             Qt::FindDirectChildrenOnly))
+        for (QWidget *card :
+             m_cards->findChildren<QWidget *>(QStringLiteral("moneyAccountCard"), Qt::FindDirectChildrenOnly))
             card->setFixedWidth(width);
         m_cards->adjustSize();
     }
@@ -275,8 +272,8 @@ void BlockMoneyAccount::openLedger(const MoneyAccountData &row) const
     const qint64 userShop = Firm::data.shopId.optional().value_or(0);
     if (!ENV::desktopMode) {
         FinanceDetailPage::Args args{.line = line, .start = m_start, .end = m_end, .shopId = userShop};
-        BlockParts::openReport({.pageRoute = QStringLiteral("FinanceDetailPage"),
-                                .pageArguments = QVariant::fromValue(args)});
+        BlockParts::openReport(
+            {.pageRoute = QStringLiteral("FinanceDetailPage"), .pageArguments = QVariant::fromValue(args)});
         return;
     }
     // The ledger's arguments are its record, not the module's filter: the rights check asks for

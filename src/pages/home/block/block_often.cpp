@@ -10,10 +10,10 @@
 #include "widgets/module/module_icon.h"
 #include "widgets/route/routes.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,7 +35,10 @@ BlockOften::BlockOften(QWidget *parent) : HomeBlockState(parent)
 
     auto *customise = BlockParts::linkButton(
         tt(QStringLiteral("定制")), kCustomiseSize, QColor::fromRgba(BlockParts::kGrey),
-        [this] { this->customise(); /* not awaited */ }, BlockParts::kForwardGlyph);
+        [this] {
+            this->customise(); /* not awaited */
+        },
+        BlockParts::kForwardGlyph);
     customise->setObjectName(QStringLiteral("oftenCustomise"));
     card->column()->addWidget(BlockParts::headerRow(BlockParts::title(tt(QStringLiteral("常用功能"))), customise));
 
@@ -60,7 +63,9 @@ BlockOften::~BlockOften()
 
 QCoro::Task<void> BlockOften::loadData()
 {
-    StateNotify::inst().listen(kOftenChanged, this, [this](const QVariant &) { reloadModules(); /* not awaited */ });
+    StateNotify::inst().listen(kOftenChanged, this, [this](const QVariant &) {
+        reloadModules(); /* not awaited */
+    });
     m_modules = ModuleModel::oftenModules();
     rebuildTiles();
     co_return;

@@ -11,9 +11,9 @@
 #include "pages/home/home_select_module_page.h"
 #include "support/recording_opener.h"
 #include "util/language.h"
-#include "util/utils.h"
 #include "util/state_notify.h"
 #include "util/translate.h"
+#include "util/utils.h"
 #include "widgets/media/ex_video_player.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/text/super_rich_text.h"
@@ -28,8 +28,10 @@ const QString kHelpPath = QStringLiteral("other/help/list");
 
 Json moduleJson(qint64 id, std::optional<qint64> sortId)
 {
-    Json m{{"id", id},           {"name", QStringLiteral("模块%1").arg(id).toStdString()},
-           {"power", true},      {"named_routes", false},
+    Json m{{"id", id},
+           {"name", QStringLiteral("模块%1").arg(id).toStdString()},
+           {"power", true},
+           {"named_routes", false},
            {"page_names", "GoodsListPage"}};
     if (sortId)
         m["sort_id"] = *sortId;
@@ -147,8 +149,7 @@ TEST_F(BlockGuideTest, OnlyASavedChoiceReloadsTheBlock)
         QVariant result;
         QList<qint64> shown;
     };
-    for (const Case &c : {Case{"left without saving", QVariant(), {301, 302}},
-                          Case{"saved", QVariant(true), {302}}}) {
+    for (const Case &c : {Case{"left without saving", QVariant(), {301, 302}}, Case{"saved", QVariant(true), {302}}}) {
         SCOPED_TRACE(c.name);
         Firm::moduleList = modules({{301, 1}, {302, 2}});
         QCoro::waitFor(block->loadData());
@@ -170,8 +171,8 @@ TEST_F(BlockGuideTest, APublishedChangeReloadsTheServersModules)
 {
     Firm::moduleList = modules({{301, 1}, {302, 2}});
     BlockOften *block = loadedOften();
-    server.onJson("GET", kModulePath, ok(Json::array({moduleJson(301, 2), moduleJson(302, std::nullopt),
-                                                      moduleJson(305, 1)})));
+    server.onJson("GET", kModulePath,
+                  ok(Json::array({moduleJson(301, 2), moduleJson(302, std::nullopt), moduleJson(305, 1)})));
     StateNotify::inst().publish(QStringLiteral("refreshOftenModule"));
     EXPECT_EVENTUALLY_EQ(idsOf(block->modules()), (QList<qint64>{305, 301}));
 

@@ -138,8 +138,10 @@ TEST_F(BlockMoneyAdTest, CardsShowTodaysAmountsThreeToTheStrip)
     // Asked for today, the fixed clock's 4 March.
     const auto requests = server.requestsTo(kMoneyPath);
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests[0].query.queryItemValue(QStringLiteral("start_time"), QUrl::FullyDecoded).left(19), QStringLiteral("2026-03-04 00:00:00"));
-    EXPECT_EQ(requests[0].query.queryItemValue(QStringLiteral("end_time"), QUrl::FullyDecoded).left(19), QStringLiteral("2026-03-04 23:59:59"));
+    EXPECT_EQ(requests[0].query.queryItemValue(QStringLiteral("start_time"), QUrl::FullyDecoded).left(19),
+              QStringLiteral("2026-03-04 00:00:00"));
+    EXPECT_EQ(requests[0].query.queryItemValue(QStringLiteral("end_time"), QUrl::FullyDecoded).left(19),
+              QStringLiteral("2026-03-04 23:59:59"));
 
     const QList<QWidget *> shown = cards(block);
     ASSERT_EQ(shown.size(), 4);
@@ -265,9 +267,10 @@ TEST_F(BlockMoneyAdTest, TheLedgerFormByNameTakesItsRecordAndRefusesOtherKinds)
     FinanceTotalData line;
     line.subjectCode = QStringLiteral("1002");
     const QDateTime start(QDate(2026, 3, 4), QTime(0, 0));
-    const auto read = FinanceDetailForm::Args::fromVariant(QVariantMap{
-        {QStringLiteral("line"), QVariant::fromValue(line)}, {QStringLiteral("start"), start},
-        {QStringLiteral("shopId"), 3}});
+    const auto read =
+        FinanceDetailForm::Args::fromVariant(QVariantMap{{QStringLiteral("line"), QVariant::fromValue(line)},
+                                                         {QStringLiteral("start"), start},
+                                                         {QStringLiteral("shopId"), 3}});
     ASSERT_TRUE(read);
     EXPECT_EQ(read->line.subjectCode, QStringLiteral("1002"));
     EXPECT_EQ(read->start, start);
@@ -283,12 +286,11 @@ TEST_F(BlockMoneyAdTest, TheLedgerFormByNameTakesItsRecordAndRefusesOtherKinds)
 
 TEST_F(BlockMoneyAdTest, AdvertisementsShowTheirPartsAndOpenTheirAddressOverHttps)
 {
-    server.onJson("GET", kAdPath,
-                  ok(Json::array({Json{{"title", "新品上架"}, {"open_url", "shop.example.com/new/list?from=app"}},
-                                  Json{{"title", ""},
-                                       {"content", "扫码下载手机版"},
-                                       {"img_url", "ad/banner.png"},
-                                       {"open_url", ""}}})));
+    server.onJson(
+        "GET", kAdPath,
+        ok(Json::array(
+            {Json{{"title", "新品上架"}, {"open_url", "shop.example.com/new/list?from=app"}},
+             Json{{"title", ""}, {"content", "扫码下载手机版"}, {"img_url", "ad/banner.png"}, {"open_url", ""}}})));
     // The stand-in is the picture host too, which signs nothing; the client keeps asking it for
     // the answers.
     server.setGate({});
