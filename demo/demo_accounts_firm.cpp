@@ -662,8 +662,6 @@ void installFirmPaths(DemoService &service)
     });
     service.route(QStringLiteral("GET"), QStringLiteral("other/config/default_goods_info"), in, defaultGoodsInfo);
     service.route(QStringLiteral("GET"), QStringLiteral("other/config/default_bill_info"), in, defaultBillInfo);
-    service.route(QStringLiteral("GET"), QStringLiteral("other/help/list"), in,
-                  [](DemoCall &) { return ok(Json::array()); });
     service.route(QStringLiteral("GET"), QStringLiteral("sys/module/list"), in,
                   [](DemoCall &call) { return ok(moduleList(call.db, call.who())); });
     service.route(QStringLiteral("GET"), QStringLiteral("sys/module/role"), in, roles);

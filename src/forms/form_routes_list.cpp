@@ -23,6 +23,7 @@
 #include "forms/base/tp/supplier_list_form.h"
 #include "forms/report/finance/account_balance_form.h"
 #include "forms/report/finance/finance_cash_form.h"
+#include "forms/report/finance/finance_detail_form.h"
 #include "forms/report/finance/finance_form.h"
 #include "forms/report/finance/sale_trend_form.h"
 #include "forms/report/bill/bill_total_form.h"
@@ -84,6 +85,7 @@ const QList<RouteEntry> &FormRouteList::pageRoutes()
         routeOf<SysConfigPage>(),
         routeOf<BillConfigPage>(),
         routeOf<FinanceCashForm>(),
+        routeOf<FinanceDetailForm>(),
         routeOf<GoodsTotalListForm>(),
         routeOf<GoodsTotalInfoForm>(),
         routeOf<CustTotalListForm>(),

@@ -339,6 +339,8 @@ TEST_F(StartupTest, EveryRouteOfTheTableOpensByName)
         {QStringLiteral("/PrintSelectTemplatePage"), QVariantMap{{QStringLiteral("billTypeId"), 4}}},
         {QStringLiteral("/GoodsVideoPage"), QVariant::fromValue(VideoData{})},
         {QStringLiteral("/FinanceDetailPage"), QVariant::fromValue(FinanceDetailPage::Args{})},
+        {QStringLiteral("/FinanceDetailForm"),
+         QVariantMap{{QStringLiteral("line"), QVariant::fromValue(FinanceTotalData{})}}},
         {QStringLiteral("/PriceTrackEditPage"),
          QVariantMap{{QStringLiteral("trackData"), QVariant::fromValue(PriceTrackDetailData{})},
                      {QStringLiteral("tpData"), QVariant::fromValue(partner)},

@@ -16,6 +16,7 @@
 #include "forms/goods/service_goods_list_form.h"
 #include "forms/report/finance/account_balance_form.h"
 #include "forms/report/finance/finance_cash_form.h"
+#include "forms/report/finance/finance_detail_form.h"
 #include "forms/report/finance/finance_form.h"
 #include "forms/report/finance/sale_trend_form.h"
 #include "forms/report/bill/bill_total_form.h"
@@ -142,6 +143,13 @@ QList<Line> tableLines()
         {"/SysConfigPage", {}, {}},
         {"/BillConfigPage", {}, {}},
         {"/FinanceCashForm", {}, {}},
+        {"/FinanceDetailForm",
+         {{QStringLiteral("line"), QVariant::fromValue(FinanceTotalData{.subjectCode = QStringLiteral("1002")})},
+          {QStringLiteral("shopId"), 3}},
+         holds<FinanceDetailForm>([](const FinanceDetailForm &f) {
+             EXPECT_EQ(f.args().line.subjectCode, QStringLiteral("1002"));
+             EXPECT_EQ(f.args().shopId, 3);
+         })},
         {"/GoodsTotalListForm", text("totalType", QStringLiteral("sale")),
          holds<GoodsTotalListForm>(
              [](const GoodsTotalListForm &f) { EXPECT_EQ(f.totalType(), QStringLiteral("sale")); })},

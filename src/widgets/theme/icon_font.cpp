@@ -205,6 +205,8 @@ const QHash<int, char16_t> &table()
         // The stock warning block's headers.
         {0xE696, 0xE1A1}, // overstock: inventory_2
         {0xE78C, 0xE928}, // shortage: remove_shopping_cart
+        // The money-account block: an account of no known kind.
+        {0xE69E, 0xE850}, // another money account: account_balance_wallet
     };
     return t;
 }

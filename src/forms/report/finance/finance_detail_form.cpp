@@ -8,6 +8,7 @@
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/module/bill_type_column.h"
+#include "widgets/route/route_args.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/total_text.h"
@@ -34,6 +35,35 @@ DataColumnPtr amountColumn()
 }
 
 } // namespace
+
+Result<FinanceDetailForm::Args> FinanceDetailForm::Args::fromVariant(const QVariant &arguments)
+{
+    if (arguments.metaType() != QMetaType::fromType<QVariantMap>())
+        return Error{QStringLiteral("the ledger takes a map of its subject and period")};
+    const QVariantMap map = arguments.toMap();
+    const QVariant line = map.value(QStringLiteral("line"));
+    if (line.metaType() != QMetaType::fromType<FinanceTotalData>())
+        return Error{QStringLiteral("line is no subject total")};
+    Args args{.line = line.value<FinanceTotalData>()};
+    const auto readTime = [&map](const QString &key, std::optional<QDateTime> &slot) -> Result<void> {
+        const QVariant value = map.value(key);
+        if (!value.isValid() || value.isNull())
+            return {};
+        if (value.metaType() != QMetaType::fromType<QDateTime>())
+            return Error{key + QStringLiteral(" is no date-time")};
+        slot = value.toDateTime();
+        return {};
+    };
+    if (Result<void> r = readTime(QStringLiteral("start"), args.start); !r)
+        return r.error();
+    if (Result<void> r = readTime(QStringLiteral("end"), args.end); !r)
+        return r.error();
+    const Result<std::optional<qint64>> shop = routeOptionalInt(map, QStringLiteral("shopId"));
+    if (!shop)
+        return shop.error();
+    args.shopId = *shop;
+    return args;
+}
 
 void FinanceDetailForm::openTab(Args args, const QString &subjectName)
 {

@@ -3,6 +3,7 @@
 #include "entity/report/finance_total_entity.h"
 #include "forms/list_form_base.h"
 #include "forms/report/report_columns.h"
+#include "util/result.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -33,6 +34,9 @@ public:
         std::optional<QDateTime> start;  // sent as given; none: no start
         std::optional<QDateTime> end;    // none: no end
         std::optional<qint64> shopId;    // none: every institution; 0 is sent as 0
+        // Opened by name: a map with "line" (the record, required), "start" and "end"
+        // (date-times) and "shopId" (an integer), each of the last three optional.
+        static Result<Args> fromVariant(const QVariant &arguments);
     };
 
     // The colours of a signed amount; zero keeps the grid's text colour.
