@@ -273,7 +273,7 @@ TEST_F(FormRouteListTest, EveryLineBuildsItsFormInOrderWithoutARequest)
 {
     const QList<Line> lines = tableLines();
     const QList<RouteEntry> &routes = FormRouteList::pageRoutes();
-    ASSERT_EQ(routes.size(), 70);
+    ASSERT_EQ(routes.size(), 71);
     ASSERT_EQ(lines.size(), routes.size());
     EXPECT_EQ(&routes, &FormRouteList::pageRoutes()) << "made once";
     server.clearRequests();
