@@ -203,7 +203,6 @@ const QHash<int, char16_t> &table()
         {59051, 0xE16C}, // empty a widget's goods list: delete_sweep
         {59249, 0xE872}, // remove a widget's background picture: delete
         // The sales blocks of the dashboard.
-        {0xE74C, 0xE5D5}, // reload today's sales: refresh
         {0xE66F, 0xE8E5}, // today's sales watermark: trending_up
     };
     return t;
