@@ -26,6 +26,8 @@
 namespace {
 
 constexpr double kRadius = 10;
+// The far corner of the card's gradient, a little lighter than the primary colour.
+constexpr int kGradientLighter = 130;
 constexpr double kShadowBlur = 6;
 constexpr int kPadding = 15;
 constexpr double kAmountSize = 26;
@@ -58,7 +60,7 @@ protected:
         paintBoxShadow(painter, box, CornerRadii::all(kRadius), BoxShadow{shadow, kShadowBlur, QPointF()});
         QLinearGradient fill(box.topLeft(), box.bottomRight());
         fill.setColorAt(0, theme.primary);
-        fill.setColorAt(1, theme.lightPrimary.isValid() ? theme.lightPrimary : theme.primary);
+        fill.setColorAt(1, theme.primary.lighter(kGradientLighter));
         const QPainterPath outline = roundedPath(box, CornerRadii::all(kRadius));
         painter.fillPath(outline, fill);
         painter.setClipPath(outline);

@@ -66,7 +66,7 @@ protected:
     BlockMyPerformance *showBlock()
     {
         auto *block = new BlockMyPerformance;
-        (void)PageRoutes::inst().removeUntil(block);
+        (void)PageRoutes::inst().removeUntil(phoneColumn(block));
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         return block;
@@ -99,6 +99,7 @@ TEST_F(BlockMyPerformanceTest, TheTrendButtonBringsTheBarsOfMonthsOrQuarters)
                            "date_type=month", "get_list=0"}));
     EXPECT_EQ(block->chart(), nullptr);
     ASSERT_NE(block->trendButton(), nullptr);
+    stillCharts(block);
     shot(QStringLiteral("block_my_performance_button"));
 
     server.clearRequests();
@@ -118,6 +119,7 @@ TEST_F(BlockMyPerformanceTest, TheTrendButtonBringsTheBarsOfMonthsOrQuarters)
     EXPECT_EQ(block->chart()->fixedTips().value(2)->text(), QStringLiteral("300.00"));
     EXPECT_EQ(block->barMax(), 1300);
     settleChart(block);
+    stillCharts(block);
     shot(QStringLiteral("block_my_performance_months"));
 
     server.clearRequests();
@@ -179,7 +181,7 @@ TEST_F(BlockMyPerformanceTest, ABarOpensItsMonthAndTheSumTheBlocksPeriod)
     EXPECT_EQ(server.requestsTo(kPath).size(), loads);
     EXPECT_EQ(block->start(), may);
     (void)PageRoutes::inst().back();
-    EXPECT_EVENTUALLY_EQ(phoneTop(), block);
+    EXPECT_EVENTUALLY_EQ(phoneTop(), block->parentWidget());
 
     // The entry without a date opens nothing.
     const qsizetype asked = server.requestsTo(kListPath).size();
@@ -193,5 +195,26 @@ TEST_F(BlockMyPerformanceTest, ABarOpensItsMonthAndTheSumTheBlocksPeriod)
     EXPECT_EQ(salesBlockQuery(server.requestsTo(kListPath).last()).value(0), kv("start_time", may));
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
-    EXPECT_EQ(phoneTop(), block);
+    EXPECT_EQ(phoneTop(), block->parentWidget());
+}
+
+class BlockMyPerformanceDesktopTest : public SalesBlockFixture
+{
+};
+
+// In the desktop's block column the bars of a year of months fit the column's width.
+TEST_F(BlockMyPerformanceDesktopTest, TheMonthsFitTheBlockColumn)
+{
+    server.onJson("GET", kPath, ok(Json{{"sum_total", 1200}, {"sale_list", months(12)}}));
+    auto *block = showBlock(new BlockMyPerformance);
+    QTest::mouseClick(block->trendButton(), Qt::LeftButton, {}, block->trendButton()->rect().center());
+    EXPECT_EVENTUALLY(block->chart() != nullptr);
+    EXPECT_EQ(block->chart()->groupCount(), 12);
+    stillCharts(block);
+    saveShot(*block, QStringLiteral("block_my_performance_desktop"));
+    // Every value stands over its own bar.
+    const QList<QLabel *> &tips = block->chart()->fixedTips();
+    ASSERT_EQ(tips.size(), 12);
+    for (int i = 1; i < tips.size(); ++i)
+        EXPECT_LT(tips[i - 1]->geometry().center().x(), tips[i]->geometry().center().x()) << i;
 }

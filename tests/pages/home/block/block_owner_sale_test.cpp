@@ -51,7 +51,7 @@ protected:
     BlockOwnerSale *showBlock()
     {
         auto *block = new BlockOwnerSale;
-        (void)PageRoutes::inst().removeUntil(block);
+        (void)PageRoutes::inst().removeUntil(phoneColumn(block));
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         return block;
@@ -85,6 +85,7 @@ TEST_F(BlockOwnerSaleTest, EachTabAsksItsPeriodAndTheRowsShareTheTotal)
     EXPECT_EQ(salesBlockOnlyQuery(server, kListPath),
               (QStringList{kv("start_time", TimeUtils::dayStart()), kv("end_time", TimeUtils::dayEnd()),
                            "desc=sale_total"}));
+    stillCharts(block);
     shot(QStringLiteral("block_owner_sale_phone"));
 
     struct Case
@@ -145,6 +146,7 @@ TEST_F(BlockOwnerSaleDesktopTest, MoreOpensThePerformanceFormAsATab)
     EXPECT_EVENTUALLY_EQ(block->rowWidgets().size(), 2);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
+    stillCharts(block);
     saveShot(*block, QStringLiteral("block_owner_sale_desktop"));
     QTest::mouseClick(block->moreButton(), Qt::LeftButton, {}, block->moreButton()->rect().center());
     EXPECT_EVENTUALLY_EQ(built.size(), 1);

@@ -53,7 +53,7 @@ protected:
     BlockSaleTrend *showBlock()
     {
         auto *block = new BlockSaleTrend;
-        (void)PageRoutes::inst().removeUntil(block);
+        (void)PageRoutes::inst().removeUntil(phoneColumn(block));
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         return block;
@@ -116,6 +116,7 @@ TEST_F(BlockSaleTrendTest, DaysAndMonthsAskTheirRowsAndLabelThemOldestFirst)
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->min(), 0);
     EXPECT_EQ(axis->max(), 1480);
+    stillCharts(block);
     shot(QStringLiteral("block_sale_trend_phone"));
 
     server.clearRequests();
@@ -164,6 +165,7 @@ TEST_F(BlockSaleTrendDesktopTest, ATapOnTheChartOpensTheTrendFormAsATab)
     EXPECT_EVENTUALLY_EQ(block->chart()->params().bottomLabels, (QStringList{"20", "21"}));
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
+    stillCharts(block);
     saveShot(*block, QStringLiteral("block_sale_trend_desktop"));
     QTest::mouseClick(block->chart(), Qt::LeftButton, {}, block->chart()->rect().center());
     EXPECT_EVENTUALLY_EQ(built.size(), 1);

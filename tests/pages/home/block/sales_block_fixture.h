@@ -3,6 +3,33 @@
 #include "forms/home/home_widget_fixture.h"
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QVBoxLayout>
+
+// The charts of block made still at their final frame, so that a picture shows them whole.
+inline void stillCharts(QWidget *block)
+{
+    for (QChartView *view : block->findChildren<QChartView *>()) {
+        view->chart()->setAnimationOptions(QChart::NoAnimation);
+        const QSize size = view->size();
+        view->resize(size + QSize(1, 1));
+        view->resize(size);
+    }
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+// A block as the phone's home column holds it: at the top of a page, its own height.
+inline QWidget *phoneColumn(QWidget *block)
+{
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(block);
+    column->addStretch(1);
+    return page;
+}
 
 // The query a request carried, as "key=value" in the order sent, without the signature parts.
 inline QStringList salesBlockQuery(const StandinServer::Request &r)
