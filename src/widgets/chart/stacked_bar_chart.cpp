@@ -120,22 +120,27 @@ bool StackedBarChart::eventFilter(QObject *watched, QEvent *event)
 
 void StackedBarChart::placeBarParts()
 {
+    // From the plot's rectangle alone: the chart fills its view, so scene and view agree, and the
+    // bars' animation does not move what is placed.
     const QRectF plot = m_chart->plotArea();
-    if (m_groups > 0 && m_params.barWidth && plot.width() > 0)
-        m_series->setBarWidth(std::min(1.0, *m_params.barWidth / (plot.width() / m_groups)));
-    const auto place = [this](QLabel *label, int group, double sceneY, bool above) {
+    if (m_groups <= 0 || plot.width() <= 0)
+        return;
+    const double room = plot.width() / m_groups;
+    if (m_params.barWidth)
+        m_series->setBarWidth(std::min(1.0, *m_params.barWidth / room));
+    const auto place = [](QLabel *label, double x, double y, bool above) {
         label->adjustSize();
-        const QPointF at = m_chart->mapToPosition(QPointF(group, 0), m_series);
-        const QPoint x = m_view->mapFromScene(QPointF(at.x(), sceneY));
-        label->move(x.x() - label->width() / 2, above ? x.y() - label->height() - kFixedTipGap / 2 : x.y() + 2);
+        const int left = int(std::lround(x)) - label->width() / 2;
+        label->move(left, above ? int(std::lround(y)) - label->height() - kFixedTipGap / 2 : int(std::lround(y)) + 2);
     };
     for (int i = 0; i < m_labels.size(); ++i)
-        place(m_labels[i], i, plot.bottom(), false);
+        place(m_labels[i], plot.left() + (i + 0.5) * room, plot.bottom(), false);
     for (int i = 0; i < m_fixedTips.size(); ++i) {
         double height = 0;
         for (double v : segments(i))
             height += v;
-        place(m_fixedTips[i], i, m_chart->mapToPosition(QPointF(i, height), m_series).y(), true);
+        const double top = plot.bottom() - std::clamp(height / m_top, 0.0, 1.0) * plot.height();
+        place(m_fixedTips[i], plot.left() + (i + 0.5) * room, top, true);
     }
 }
 
