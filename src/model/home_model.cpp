@@ -20,6 +20,20 @@ QCoro::Task<std::optional<BlockSaleData>> HomeModel::homeBlockSale()
     co_return dataRecord(co_await apiRequest<BlockSaleEntity>(Method::GET, QStringLiteral("home/block/sale")));
 }
 
+QCoro::Task<std::optional<MyPerformanceEntity>> HomeModel::myPerformance(QDateTime begin, QDateTime end,
+                                                                         QString dateType, bool withList)
+{
+    const Json query{{"begin_date", queryTime(begin)},
+                     {"end_date", queryTime(end)},
+                     {"date_type", jsonOf(dateType)},
+                     {"get_list", withList ? 1 : 0}};
+    const auto answer =
+        co_await apiRequest<MyPerformanceEntity>(Method::GET, QStringLiteral("home/block/my_performance"), query);
+    if (!answer.ok)
+        co_return std::nullopt;
+    co_return answer.data.value_or(MyPerformanceEntity{});
+}
+
 QCoro::Task<std::optional<Json>> HomeModel::homeSearch(QString text)
 {
     if (text.trimmed().isEmpty())

@@ -8,16 +8,20 @@
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStackedBarSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kTipTextSize = 13;
 constexpr int kTipGap = 8;
+constexpr int kFixedTipGap = 4;
+constexpr int kLabelRoom = 22;
 
 } // namespace
 
@@ -66,12 +70,78 @@ StackedBarChart::StackedBarChart(Params params, QWidget *parent) : QWidget(paren
                              .arg(qAlpha(m_params.tooltipBackground)));
     m_tip->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tip->hide();
-    // A touch is a press: the bar pressed shows its tooltip until another bar is pressed.
-    connect(m_series, &QStackedBarSeries::pressed, this, [this](int index, QBarSet *) { showTip(index); });
-    connect(m_series, &QStackedBarSeries::hovered, this, [this](bool on, int index, QBarSet *) {
-        if (on)
-            showTip(index);
-    });
+    if (!m_params.tipsAlwaysShown) {
+        // A touch is a press: the bar pressed shows its tooltip until another bar is pressed.
+        connect(m_series, &QStackedBarSeries::pressed, this, [this](int index, QBarSet *) { showTip(index); });
+        connect(m_series, &QStackedBarSeries::hovered, this, [this](bool on, int index, QBarSet *) {
+            if (on)
+                showTip(index);
+        });
+    }
+    // The chart's bar items do not take the press, so the release is read off the view itself.
+    if (m_params.onBarReleased)
+        m_view->viewport()->installEventFilter(this);
+    // Room over the bars for their tips and under them for their labels.
+    const int tipRoom = m_params.tipsAlwaysShown ? QFontMetrics(m_params.tipStyle.font()).height() + kFixedTipGap : 0;
+    const int labelRoom = m_params.bottomLabels.isEmpty() ? 0 : kLabelRoom;
+    m_chart->setMargins(QMargins(0, tipRoom, 0, labelRoom));
+    connect(m_chart, &QChart::plotAreaChanged, this, [this] { placeBarParts(); });
+}
+
+int StackedBarChart::groupAt(const QPoint &point) const
+{
+    for (int group = 0; group < m_groups; ++group) {
+        double height = 0;
+        for (double v : segments(group))
+            height += v;
+        const QPointF base = m_chart->mapToPosition(QPointF(group, 0), m_series);
+        const QPointF top = m_chart->mapToPosition(QPointF(group, height), m_series);
+        const double plotWidth = m_chart->plotArea().width();
+        const double half = m_groups > 0 ? m_series->barWidth() * plotWidth / m_groups / 2 : 0;
+        const QPointF at = m_view->mapToScene(m_view->mapFrom(this, point));
+        if (std::abs(at.x() - base.x()) <= half && at.y() >= top.y() - 1 && at.y() <= base.y() + 1)
+            return group;
+    }
+    return -1;
+}
+
+bool StackedBarChart::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int group = mouse->button() == Qt::LeftButton
+                              ? groupAt(m_view->viewport()->mapTo(this, mouse->position().toPoint()))
+                              : -1;
+        if (group >= 0 && m_params.onBarReleased)
+            m_params.onBarReleased(group);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StackedBarChart::placeBarParts()
+{
+    // From the plot's rectangle alone: the chart fills its view, so scene and view agree, and the
+    // bars' animation does not move what is placed.
+    const QRectF plot = m_chart->plotArea();
+    if (m_groups <= 0 || plot.width() <= 0)
+        return;
+    const double room = plot.width() / m_groups;
+    if (m_params.barWidth)
+        m_series->setBarWidth(std::min(1.0, *m_params.barWidth / room));
+    const auto place = [](QLabel *label, double x, double y, bool above) {
+        label->adjustSize();
+        const int left = int(std::lround(x)) - label->width() / 2;
+        label->move(left, above ? int(std::lround(y)) - label->height() - kFixedTipGap / 2 : int(std::lround(y)) + 2);
+    };
+    for (int i = 0; i < m_labels.size(); ++i)
+        place(m_labels[i], plot.left() + (i + 0.5) * room, plot.bottom(), false);
+    for (int i = 0; i < m_fixedTips.size(); ++i) {
+        double height = 0;
+        for (double v : segments(i))
+            height += v;
+        const double top = plot.bottom() - std::clamp(height / m_top, 0.0, 1.0) * plot.height();
+        place(m_fixedTips[i], plot.left() + (i + 0.5) * room, top, true);
+    }
 }
 
 void StackedBarChart::setGroups(const QList<QList<double>> &groups, double top)
@@ -97,6 +167,39 @@ void StackedBarChart::setGroups(const QList<QList<double>> &groups, double top)
     }
     if (auto *left = qobject_cast<QValueAxis *>(m_chart->axes(Qt::Vertical).value(0)))
         left->setRange(0, m_top);
+
+    qDeleteAll(m_labels);
+    qDeleteAll(m_fixedTips);
+    m_labels.clear();
+    m_fixedTips.clear();
+    const auto styled = [this](const QString &text, const TextStyle &style) {
+        auto *label = new QLabel(m_view);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        label->setFont(style.font());
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, style.color);
+        label->setPalette(pal);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->show();
+        return label;
+    };
+    if (!m_params.bottomLabels.isEmpty())
+        for (int i = 0; i < m_groups; ++i) {
+            QLabel *label = styled(m_params.bottomLabels.value(i), m_params.labelStyle);
+            label->setObjectName(QStringLiteral("stackedBarLabel"));
+            m_labels << label;
+        }
+    if (m_params.tipsAlwaysShown)
+        for (int i = 0; i < m_groups; ++i) {
+            QLabel *tip = styled(m_params.tooltip ? m_params.tooltip(i) : QString(), m_params.tipStyle);
+            tip->setObjectName(QStringLiteral("stackedBarFixedTip"));
+            tip->setMaximumWidth(m_params.tipMaxWidth);
+            tip->setContentsMargins(0, 0, 0, 0);
+            m_fixedTips << tip;
+        }
+    placeBarParts();
 }
 
 QList<double> StackedBarChart::segments(int group) const

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "widgets/theme/theme.h"
+
 #include <QColor>
 #include <QList>
 #include <QRgb>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QChart;
 class QChartView;
@@ -29,6 +33,18 @@ public:
         int animationMs = 150;
         // The lines of a group's tooltip; none shows no tooltip.
         std::function<QString(int group)> tooltip;
+        // A label under each bar, in labelStyle; none: no labels.
+        QStringList bottomLabels;
+        TextStyle labelStyle{10};
+        // Every bar's tooltip stands over it all the time, in tipStyle on no background and at
+        // most tipMaxWidth wide, instead of showing on a touch.
+        bool tipsAlwaysShown = false;
+        TextStyle tipStyle{10};
+        int tipMaxWidth = 120;
+        // Bars of this many pixels; none: the chart's own share of each group's room.
+        std::optional<int> barWidth;
+        // A press released on a bar.
+        std::function<void(int group)> onBarReleased;
     };
 
     explicit StackedBarChart(Params params, QWidget *parent = nullptr);
@@ -43,20 +59,32 @@ public:
     double top() const { return m_top; }
     // Where bar group's middle stands in this widget (to touch it).
     QPoint barCentre(int group) const;
+    // The bar under point (in this widget); -1 when none.
+    int groupAt(const QPoint &point) const;
 
     QChartView *view() const { return m_view; }
     QStackedBarSeries *series() const { return m_series; }
     // The tooltip shown now (hidden when none).
     QLabel *tooltip() const { return m_tip; }
+    // The labels under the bars and the tips always shown over them, by group.
+    const QList<QLabel *> &bottomLabels() const { return m_labels; }
+    const QList<QLabel *> &fixedTips() const { return m_fixedTips; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showTip(int group);
+    // Puts the labels and fixed tips at their bars and sizes the bars, after the plot moved.
+    void placeBarParts();
 
     Params m_params;
     QChart *m_chart = nullptr;
     QChartView *m_view = nullptr;
     QStackedBarSeries *m_series = nullptr;
     QLabel *m_tip = nullptr;
+    QList<QLabel *> m_labels;
+    QList<QLabel *> m_fixedTips;
     int m_groups = 0;
     double m_top = 1;
 };

@@ -68,10 +68,21 @@ TwoLineChart::TwoLineChart(Params params, QWidget *parent) : QChartView(parent),
     const int steps = std::max(1, int(std::ceil((top > 0 ? top : 1) / step - 1e-9)));
     auto *left = new QCategoryAxis;
     left->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    left->setStartValue(0);
-    for (int i = 0; i <= steps; ++i)
-        left->append(roundToTotal(i * step), i * step);
-    left->setRange(0, steps * step);
+    if (const auto range = m_params.valueRange; range && range->second > range->first) {
+        const double from = range->first;
+        const double span = range->second - from;
+        // No finer than the amounts' last decimal, so that no two labels read the same.
+        const int ticks = std::clamp(int(std::floor(span / std::pow(10.0, -decimals) + 1e-9)), 1, kTicks);
+        left->setStartValue(from);
+        for (int i = 0; i <= ticks; ++i)
+            left->append(roundToTotal(from + span * i / ticks), from + span * i / ticks);
+        left->setRange(from, range->second);
+    } else {
+        left->setStartValue(0);
+        for (int i = 0; i <= steps; ++i)
+            left->append(roundToTotal(i * step), i * step);
+        left->setRange(0, steps * step);
+    }
     left->setLabelsFont(sysFont(m_params.axisTextSize));
     left->setLinePen(QPen(m_params.leftBorder, 1));
     left->setGridLineVisible(m_params.gridLines);

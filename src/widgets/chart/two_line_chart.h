@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 class QLineSeries;
 
 // Two lines over the same points x = 0, 1, 2, …, one bottom label per point and a left axis of
@@ -38,6 +41,9 @@ public:
         int lineWidth = 2;
         int animationMs = 150;
         int axisTextSize = 11;
+        // A fixed value axis from first to second, labelled in even steps; none: round steps
+        // from 0 up to the largest value.
+        std::optional<std::pair<double, double>> valueRange;
     };
 
     explicit TwoLineChart(Params params, QWidget *parent = nullptr);

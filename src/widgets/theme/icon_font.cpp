@@ -207,6 +207,8 @@ const QHash<int, char16_t> &table()
         {0xE78C, 0xE928}, // shortage: remove_shopping_cart
         // The money-account block: an account of no known kind.
         {0xE69E, 0xE850}, // another money account: account_balance_wallet
+        // The sales blocks of the dashboard.
+        {0xE66F, 0xE8E5}, // today's sales watermark: trending_up
     };
     return t;
 }
