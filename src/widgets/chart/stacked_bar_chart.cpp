@@ -6,6 +6,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QEasingCurve>
 #include <QGraphicsLayout>
 #include <QLabel>
 #include <QStackedBarSeries>
@@ -32,19 +33,27 @@ StackedBarChart::StackedBarChart(Params params, QWidget *parent) : QWidget(paren
     m_chart->layout()->setContentsMargins(0, 0, 0, 0);
     m_chart->setAnimationOptions(QChart::SeriesAnimations);
     m_chart->setAnimationDuration(m_params.animationMs);
+    if (m_params.linearAnimation)
+        m_chart->setAnimationEasingCurve(QEasingCurve(QEasingCurve::Linear));
+    const QColor axisText = currentTheme().components.textColor;
     m_series = new QStackedBarSeries;
     m_chart->addSeries(m_series);
 
     auto *bottom = new QBarCategoryAxis;
-    bottom->setLabelsVisible(false);
+    bottom->setLabelsVisible(bool(m_params.groupLabel));
+    bottom->setLabelsFont(sysFont(m_params.axisTextSize));
+    bottom->setLabelsColor(axisText);
     bottom->setGridLineVisible(false);
     bottom->setLinePen(QPen(m_params.bottomBorder, 1));
     m_chart->addAxis(bottom, Qt::AlignBottom);
     m_series->attachAxis(bottom);
     auto *left = new QValueAxis;
-    left->setLabelsVisible(false);
+    left->setLabelsVisible(m_params.valueLabels);
+    left->setLabelsFont(sysFont(m_params.axisTextSize));
+    left->setLabelsColor(axisText);
+    left->setLabelFormat(QStringLiteral("%g"));
     left->setGridLineVisible(false);
-    left->setTickCount(2);
+    left->setTickCount(m_params.valueLabels ? 5 : 2);
     left->setLinePen(QPen(m_params.leftBorder, 1));
     m_chart->addAxis(left, Qt::AlignLeft);
     m_series->attachAxis(left);
@@ -88,9 +97,21 @@ void StackedBarChart::setGroups(const QList<QList<double>> &groups, double top)
             *set << std::max(0.0, g.value(s));
         m_series->append(set);
     }
+    m_labels.clear();
     QStringList categories;
-    for (int i = 0; i < m_groups; ++i)
-        categories << QString::number(i);
+    for (int i = 0; i < m_groups; ++i) {
+        if (!m_params.groupLabel) {
+            categories << QString::number(i);
+            continue;
+        }
+        m_labels << m_params.groupLabel(i);
+        // The axis keeps one group per distinct text: a label seen before (the same month of
+        // another year) gets invisible marks until it is new.
+        QString category = m_labels.last();
+        while (categories.contains(category))
+            category += QChar(0x200B);
+        categories << category;
+    }
     if (auto *bottom = qobject_cast<QBarCategoryAxis *>(m_chart->axes(Qt::Horizontal).value(0))) {
         bottom->clear();
         bottom->append(categories);

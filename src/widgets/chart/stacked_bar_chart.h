@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QRgb>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -29,6 +30,13 @@ public:
         int animationMs = 150;
         // The lines of a group's tooltip; none shows no tooltip.
         std::function<QString(int group)> tooltip;
+        // The label under each group; none shows no labels along the bottom.
+        std::function<QString(int group)> groupLabel;
+        // The value axis's own number labels at the left.
+        bool valueLabels = false;
+        double axisTextSize = 12;
+        // Changes move at an even pace rather than slowing down at the end.
+        bool linearAnimation = false;
     };
 
     explicit StackedBarChart(Params params, QWidget *parent = nullptr);
@@ -40,6 +48,8 @@ public:
     // The segment heights of a bar as drawn; empty outside the bars.
     QList<double> segments(int group) const;
     int groupCount() const { return m_groups; }
+    // The labels shown under the groups (empty without groupLabel).
+    const QStringList &groupLabels() const { return m_labels; }
     double top() const { return m_top; }
     // Where bar group's middle stands in this widget (to touch it).
     QPoint barCentre(int group) const;
@@ -59,4 +69,5 @@ private:
     QLabel *m_tip = nullptr;
     int m_groups = 0;
     double m_top = 1;
+    QStringList m_labels;
 };
