@@ -49,15 +49,30 @@ BlockCard::BlockCard(Params params, QWidget *parent) : QWidget(parent), m_params
     m_column->setSpacing(0);
 }
 
+namespace {
+
+// Empties layout and every layout nested in it, deleting their widgets. A nested layout is its
+// own item, so it is deleted once.
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            delete w;
+            delete item;
+        } else if (QLayout *inner = item->layout()) {
+            clearLayout(inner);
+            delete inner;
+        } else {
+            delete item;
+        }
+    }
+}
+
+} // namespace
+
 void BlockCard::clear()
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            delete w;
-        else if (QLayout *inner = item->layout())
-            delete inner;
-        delete item;
-    }
+    clearLayout(m_column);
 }
 
 void BlockCard::paintEvent(QPaintEvent *)
@@ -96,7 +111,8 @@ void openReport(const ReportTarget &target)
         return;
     }
     if (QWidget *form = Routes::inst().buildNamed(target.formRoute, target.formArguments))
-        FormRoutes::inst().newTab(form, target.formRoute, target.formArguments, target.tabTitle);
+        FormRoutes::inst().newTab(form, target.formRoute, target.rightsArguments.value_or(target.formArguments),
+                                  target.tabTitle);
 }
 
 bool dial(const QString &phone)

@@ -74,6 +74,10 @@ struct ReportTarget
     std::optional<QString> tabTitle; // none: the module's name
     QString pageRoute;      // phone layout: the page's route name
     QVariant pageArguments;
+    // What the tab strip's rights check matches against the module's stored arguments; none:
+    // formArguments. A form built from a record gives an empty QVariant here, as its module
+    // keeps no record to match.
+    std::optional<QVariant> rightsArguments;
 };
 // Opens target in the current layout; returns at once. A form the route table cannot build
 // with the arguments opens nothing (the table has told the user).
