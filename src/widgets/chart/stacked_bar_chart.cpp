@@ -14,11 +14,24 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kTipTextSize = 13;
 constexpr int kTipGap = 8;
+
+// The smallest of 1, 2 and 5 times a power of ten that is at least raw.
+double roundStep(double raw)
+{
+    if (!(raw > 0))
+        return 1;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double f : {1.0, 2.0, 5.0})
+        if (f * magnitude >= raw * (1 - 1e-9))
+            return f * magnitude;
+    return 10 * magnitude;
+}
 
 } // namespace
 
@@ -64,6 +77,8 @@ StackedBarChart::StackedBarChart(Params params, QWidget *parent) : QWidget(paren
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setStyleSheet(QStringLiteral("background: transparent"));
     m_view->setFixedHeight(m_params.height);
+    // Its height is fixed: it must not ask the layouts around it for room it cannot take.
+    m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_view);
 
     m_tip = new QLabel(m_view);
@@ -116,8 +131,15 @@ void StackedBarChart::setGroups(const QList<QList<double>> &groups, double top)
         bottom->clear();
         bottom->append(categories);
     }
-    if (auto *left = qobject_cast<QValueAxis *>(m_chart->axes(Qt::Vertical).value(0)))
+    if (auto *left = qobject_cast<QValueAxis *>(m_chart->axes(Qt::Vertical).value(0))) {
         left->setRange(0, m_top);
+        if (m_params.valueLabels) {
+            // Labels at round steps from 0 (about four of them), the axis still ending at the top.
+            left->setTickType(QValueAxis::TicksDynamic);
+            left->setTickAnchor(0);
+            left->setTickInterval(roundStep(m_top / 4));
+        }
+    }
 }
 
 QList<double> StackedBarChart::segments(int group) const
