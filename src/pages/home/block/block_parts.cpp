@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayoutItem>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QVBoxLayout>
 
 namespace BlockParts {
@@ -75,7 +76,7 @@ void BlockCard::clear()
     clearLayout(m_column);
 }
 
-void BlockCard::paintEvent(QPaintEvent *)
+void BlockCard::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -85,7 +86,17 @@ void BlockCard::paintEvent(QPaintEvent *)
     box.radius = CornerRadii::all(m_params.radius);
     if (room > 0)
         box.shadows = {BoxShadow{currentTheme().general.shadow, room, QPointF()}};
-    paintBoxDecoration(painter, QRectF(rect()).adjusted(room, room, -room, -room), box);
+    QRectF card = QRectF(rect()).adjusted(room, room, -room, -room);
+    // A card of thousands of rows is mostly out of view: only the band around the part to paint
+    // is drawn, its cut edges (with their corners and shadow) kept outside that part.
+    const qreal pad = m_params.radius + 2 * room + 2;
+    const QRect dirty = event->rect();
+    card.setTop(qMax(card.top(), dirty.top() - pad));
+    card.setBottom(qMin(card.bottom(), dirty.bottom() + 1 + pad));
+    if (card.height() <= 0)
+        return;
+    painter.setClipRect(dirty);
+    paintBoxDecoration(painter, card, box);
 }
 
 ExIconButton *linkButton(const QString &text, double size, const QColor &colour, std::function<void()> onPressed,
