@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QStaticText>
 #include <QVBoxLayout>
 
 namespace {
@@ -103,8 +104,11 @@ int CustomerDebtRows::heightForWidth(int width) const
 
 QSize CustomerDebtRows::sizeHint() const
 {
-    const int width = m_width > 0 ? m_width : 300;
-    return {width, heightForWidth(width)};
+    // Cheap: laying thousands of rows out for a width the layout never gives is wasted. The
+    // height the layouts use comes from heightForWidth.
+    if (m_width > 0)
+        return {m_width, m_height};
+    return {300, int(m_rows.size()) * (kCallSize + kRowGap)};
 }
 
 QSize CustomerDebtRows::minimumSizeHint() const
@@ -152,7 +156,15 @@ void CustomerDebtRows::paintEvent(QPaintEvent *event)
     // Only the rows in the dirty part: a long list is mostly out of view.
     const auto first = std::lower_bound(m_spans.cbegin(), m_spans.cend(), dirty.top(),
                                         [](const QPair<int, int> &s, int top) { return s.first + s.second <= top; });
+    // The call glyph is laid out once and drawn as often as there are numbers in view.
+    static QStaticText glyph;
+    if (glyph.text().isEmpty()) {
+        glyph.setText(IconFont::glyph(kCallGlyph));
+        glyph.setTextFormat(Qt::PlainText);
+        glyph.prepare(QTransform(), IconFont::font(kCallSize));
+    }
     const QFont glyphFont = IconFont::font(kCallSize);
+    const QSizeF glyphSize = glyph.size();
     const QColor primary = currentTheme().primary;
     for (auto it = first; it != m_spans.cend() && it->first < dirty.bottom() + 1; ++it) {
         const int row = int(it - m_spans.cbegin());
@@ -160,7 +172,7 @@ void CustomerDebtRows::paintEvent(QPaintEvent *event)
         if (const std::optional<QRect> call = callRect(row)) {
             painter.setFont(glyphFont);
             painter.setPen(primary);
-            painter.drawText(*call, Qt::AlignCenter, IconFont::glyph(kCallGlyph));
+            painter.drawStaticText(QRectF(*call).center() - QPointF(glyphSize.width(), glyphSize.height()) / 2, glyph);
         }
     }
 }
