@@ -6,6 +6,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QEasingCurve>
 #include <QGraphicsLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,7 +22,18 @@ namespace {
 constexpr int kTipTextSize = 13;
 constexpr int kTipGap = 8;
 constexpr int kFixedTipGap = 4;
-constexpr int kLabelRoom = 22;
+
+// The smallest of 1, 2 and 5 times a power of ten that is at least raw.
+double roundStep(double raw)
+{
+    if (!(raw > 0))
+        return 1;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double f : {1.0, 2.0, 5.0})
+        if (f * magnitude >= raw * (1 - 1e-9))
+            return f * magnitude;
+    return 10 * magnitude;
+}
 
 } // namespace
 
@@ -36,19 +48,27 @@ StackedBarChart::StackedBarChart(Params params, QWidget *parent) : QWidget(paren
     m_chart->layout()->setContentsMargins(0, 0, 0, 0);
     m_chart->setAnimationOptions(QChart::SeriesAnimations);
     m_chart->setAnimationDuration(m_params.animationMs);
+    if (m_params.linearAnimation)
+        m_chart->setAnimationEasingCurve(QEasingCurve(QEasingCurve::Linear));
+    const QColor axisText = m_params.axisTextColor.value_or(currentTheme().components.textColor);
     m_series = new QStackedBarSeries;
     m_chart->addSeries(m_series);
 
     auto *bottom = new QBarCategoryAxis;
-    bottom->setLabelsVisible(false);
+    bottom->setLabelsVisible(bool(m_params.groupLabel));
+    bottom->setLabelsFont(sysFont(m_params.axisTextSize));
+    bottom->setLabelsColor(axisText);
     bottom->setGridLineVisible(false);
     bottom->setLinePen(QPen(m_params.bottomBorder, 1));
     m_chart->addAxis(bottom, Qt::AlignBottom);
     m_series->attachAxis(bottom);
     auto *left = new QValueAxis;
-    left->setLabelsVisible(false);
+    left->setLabelsVisible(m_params.valueLabels);
+    left->setLabelsFont(sysFont(m_params.axisTextSize));
+    left->setLabelsColor(axisText);
+    left->setLabelFormat(QStringLiteral("%g"));
     left->setGridLineVisible(false);
-    left->setTickCount(2);
+    left->setTickCount(m_params.valueLabels ? 5 : 2);
     left->setLinePen(QPen(m_params.leftBorder, 1));
     m_chart->addAxis(left, Qt::AlignLeft);
     m_series->attachAxis(left);
@@ -59,6 +79,8 @@ StackedBarChart::StackedBarChart(Params params, QWidget *parent) : QWidget(paren
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setStyleSheet(QStringLiteral("background: transparent"));
     m_view->setFixedHeight(m_params.height);
+    // Its height is fixed: it must not ask the layouts around it for room it cannot take.
+    m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(m_view);
 
     m_tip = new QLabel(m_view);
@@ -81,10 +103,9 @@ StackedBarChart::StackedBarChart(Params params, QWidget *parent) : QWidget(paren
     // The chart's bar items do not take the press, so the release is read off the view itself.
     if (m_params.onBarReleased)
         m_view->viewport()->installEventFilter(this);
-    // Room over the bars for their tips and under them for their labels.
+    // Room over the bars for their tips.
     const int tipRoom = m_params.tipsAlwaysShown ? QFontMetrics(m_params.tipStyle.font()).height() + kFixedTipGap : 0;
-    const int labelRoom = m_params.bottomLabels.isEmpty() ? 0 : kLabelRoom;
-    m_chart->setMargins(QMargins(0, tipRoom, 0, labelRoom));
+    m_chart->setMargins(QMargins(0, tipRoom, 0, 0));
     connect(m_chart, &QChart::plotAreaChanged, this, [this] { placeBarParts(); });
 }
 
@@ -128,19 +149,16 @@ void StackedBarChart::placeBarParts()
     const double room = plot.width() / m_groups;
     if (m_params.barWidth)
         m_series->setBarWidth(std::min(1.0, *m_params.barWidth / room));
-    const auto place = [](QLabel *label, double x, double y, bool above) {
+    const auto place = [](QLabel *label, double x, double y) {
         label->adjustSize();
-        const int left = int(std::lround(x)) - label->width() / 2;
-        label->move(left, above ? int(std::lround(y)) - label->height() - kFixedTipGap / 2 : int(std::lround(y)) + 2);
+        label->move(int(std::lround(x)) - label->width() / 2, int(std::lround(y)) - label->height() - kFixedTipGap / 2);
     };
-    for (int i = 0; i < m_labels.size(); ++i)
-        place(m_labels[i], plot.left() + (i + 0.5) * room, plot.bottom(), false);
     for (int i = 0; i < m_fixedTips.size(); ++i) {
         double height = 0;
         for (double v : segments(i))
             height += v;
         const double top = plot.bottom() - std::clamp(height / m_top, 0.0, 1.0) * plot.height();
-        place(m_fixedTips[i], plot.left() + (i + 0.5) * room, top, true);
+        place(m_fixedTips[i], plot.left() + (i + 0.5) * room, top);
     }
 }
 
@@ -158,45 +176,52 @@ void StackedBarChart::setGroups(const QList<QList<double>> &groups, double top)
             *set << std::max(0.0, g.value(s));
         m_series->append(set);
     }
+    m_labels.clear();
     QStringList categories;
-    for (int i = 0; i < m_groups; ++i)
-        categories << QString::number(i);
+    for (int i = 0; i < m_groups; ++i) {
+        if (!m_params.groupLabel) {
+            categories << QString::number(i);
+            continue;
+        }
+        m_labels << m_params.groupLabel(i);
+        // The axis keeps one group per distinct text: a label seen before (the same month of
+        // another year) gets invisible marks until it is new.
+        QString category = m_labels.last();
+        while (categories.contains(category))
+            category += QChar(0x200B);
+        categories << category;
+    }
     if (auto *bottom = qobject_cast<QBarCategoryAxis *>(m_chart->axes(Qt::Horizontal).value(0))) {
         bottom->clear();
         bottom->append(categories);
     }
-    if (auto *left = qobject_cast<QValueAxis *>(m_chart->axes(Qt::Vertical).value(0)))
+    if (auto *left = qobject_cast<QValueAxis *>(m_chart->axes(Qt::Vertical).value(0))) {
         left->setRange(0, m_top);
-
-    qDeleteAll(m_labels);
-    qDeleteAll(m_fixedTips);
-    m_labels.clear();
-    m_fixedTips.clear();
-    const auto styled = [this](const QString &text, const TextStyle &style) {
-        auto *label = new QLabel(m_view);
-        label->setTextFormat(Qt::PlainText);
-        label->setText(text);
-        label->setFont(style.font());
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, style.color);
-        label->setPalette(pal);
-        label->setAlignment(Qt::AlignCenter);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        label->show();
-        return label;
-    };
-    if (!m_params.bottomLabels.isEmpty())
-        for (int i = 0; i < m_groups; ++i) {
-            QLabel *label = styled(m_params.bottomLabels.value(i), m_params.labelStyle);
-            label->setObjectName(QStringLiteral("stackedBarLabel"));
-            m_labels << label;
+        if (m_params.valueLabels) {
+            // Labels at round steps from 0 (about four of them), the axis still ending at the top.
+            left->setTickType(QValueAxis::TicksDynamic);
+            left->setTickAnchor(0);
+            left->setTickInterval(roundStep(m_top / 4));
         }
+    }
+
+    qDeleteAll(m_fixedTips);
+    m_fixedTips.clear();
     if (m_params.tipsAlwaysShown)
         for (int i = 0; i < m_groups; ++i) {
-            QLabel *tip = styled(m_params.tooltip ? m_params.tooltip(i) : QString(), m_params.tipStyle);
+            auto *tip = new QLabel(m_view);
             tip->setObjectName(QStringLiteral("stackedBarFixedTip"));
+            tip->setTextFormat(Qt::PlainText);
+            tip->setText(m_params.tooltip ? m_params.tooltip(i) : QString());
+            tip->setFont(m_params.tipStyle.font());
+            QPalette pal = tip->palette();
+            pal.setColor(QPalette::WindowText, m_params.tipStyle.color);
+            tip->setPalette(pal);
+            tip->setAlignment(Qt::AlignCenter);
+            tip->setAttribute(Qt::WA_TransparentForMouseEvents);
             tip->setMaximumWidth(m_params.tipMaxWidth);
             tip->setContentsMargins(0, 0, 0, 0);
+            tip->show();
             m_fixedTips << tip;
         }
     placeBarParts();

@@ -33,9 +33,6 @@ public:
         int animationMs = 150;
         // The lines of a group's tooltip; none shows no tooltip.
         std::function<QString(int group)> tooltip;
-        // A label under each bar, in labelStyle; none: no labels.
-        QStringList bottomLabels;
-        TextStyle labelStyle{10};
         // Every bar's tooltip stands over it all the time, in tipStyle on no background and at
         // most tipMaxWidth wide, instead of showing on a touch.
         bool tipsAlwaysShown = false;
@@ -45,6 +42,14 @@ public:
         std::optional<int> barWidth;
         // A press released on a bar.
         std::function<void(int group)> onBarReleased;
+        // The label under each group; none shows no labels along the bottom.
+        std::function<QString(int group)> groupLabel;
+        // The value axis's own number labels at the left.
+        bool valueLabels = false;
+        double axisTextSize = 12;
+        std::optional<QColor> axisTextColor; // none: the theme's text colour
+        // Changes move at an even pace rather than slowing down at the end.
+        bool linearAnimation = false;
     };
 
     explicit StackedBarChart(Params params, QWidget *parent = nullptr);
@@ -56,6 +61,8 @@ public:
     // The segment heights of a bar as drawn; empty outside the bars.
     QList<double> segments(int group) const;
     int groupCount() const { return m_groups; }
+    // The labels shown under the groups (empty without groupLabel).
+    const QStringList &groupLabels() const { return m_labels; }
     double top() const { return m_top; }
     // Where bar group's middle stands in this widget (to touch it).
     QPoint barCentre(int group) const;
@@ -66,8 +73,7 @@ public:
     QStackedBarSeries *series() const { return m_series; }
     // The tooltip shown now (hidden when none).
     QLabel *tooltip() const { return m_tip; }
-    // The labels under the bars and the tips always shown over them, by group.
-    const QList<QLabel *> &bottomLabels() const { return m_labels; }
+    // The tips always shown over the bars, by group.
     const QList<QLabel *> &fixedTips() const { return m_fixedTips; }
 
 protected:
@@ -75,7 +81,7 @@ protected:
 
 private:
     void showTip(int group);
-    // Puts the labels and fixed tips at their bars and sizes the bars, after the plot moved.
+    // Puts the fixed tips at their bars and sizes the bars, after the plot moved.
     void placeBarParts();
 
     Params m_params;
@@ -83,8 +89,8 @@ private:
     QChartView *m_view = nullptr;
     QStackedBarSeries *m_series = nullptr;
     QLabel *m_tip = nullptr;
-    QList<QLabel *> m_labels;
     QList<QLabel *> m_fixedTips;
     int m_groups = 0;
     double m_top = 1;
+    QStringList m_labels;
 };

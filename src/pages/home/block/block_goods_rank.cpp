@@ -175,7 +175,7 @@ void BlockGoodsRank::openGoods(const GoodsRankData &row)
     BlockParts::ReportTarget target;
     target.formRoute = QStringLiteral("GoodsTotalInfoForm");
     target.formArguments = args;
-    target.tabArguments = QVariantMap{{QStringLiteral("totalType"), kSale}};
+    target.rightsArguments = QVariantMap{{QStringLiteral("totalType"), kSale}};
     target.tabTitle = tt(QStringLiteral("%s销售详情")).replace(QStringLiteral("%s"), row.name.value_or(QString()));
     BlockParts::openReport(target);
 }

@@ -98,7 +98,7 @@ void openRow(const GoodsStockWarnDataLowerList &row)
     BlockParts::ReportTarget target;
     target.formRoute = QStringLiteral("StockQueryInfoForm");
     target.formArguments = QVariantMap{{QStringLiteral("goodsId"), goodsId}, {QStringLiteral("whseId"), 0}};
-    target.tabArguments = QVariant();
+    target.rightsArguments = QVariant();
     BlockParts::openReport(target);
 }
 
@@ -111,7 +111,7 @@ void openList(const QString &warnType)
     BlockParts::ReportTarget target;
     target.formRoute = QStringLiteral("StockWarnListForm");
     target.formArguments = QVariantMap{{QStringLiteral("warnType"), warnType}};
-    target.tabArguments = QVariant();
+    target.rightsArguments = QVariant();
     BlockParts::openReport(target);
 }
 

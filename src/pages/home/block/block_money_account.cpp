@@ -270,19 +270,18 @@ void BlockMoneyAccount::openLedger(const MoneyAccountData &row) const
     line.subjectName = row.subjectName;
     line.total = *total;
     const qint64 userShop = Firm::data.shopId.optional().value_or(0);
-    if (!ENV::desktopMode) {
-        FinanceDetailPage::Args args{.line = line, .start = m_start, .end = m_end, .shopId = userShop};
-        BlockParts::openReport(
-            {.pageRoute = QStringLiteral("FinanceDetailPage"), .pageArguments = QVariant::fromValue(args)});
-        return;
-    }
+    BlockParts::ReportTarget target;
     // The ledger's arguments are its record, not the module's filter: the rights check asks for
-    // the route alone, so the form is built here and handed to the tab strip without them.
-    const QString route = QStringLiteral("FinanceDetailForm");
-    const QVariantMap arguments{{QStringLiteral("line"), QVariant::fromValue(line)},
-                                {QStringLiteral("start"), m_start},
-                                {QStringLiteral("end"), m_end},
-                                {QStringLiteral("shopId"), userShop}};
-    if (QWidget *form = Routes::inst().buildNamed(route, arguments))
-        FormRoutes::inst().newTab(form, route, {}, row.subjectName.value_or(QString()) + tt(QStringLiteral("明细账")));
+    // the route alone.
+    target.formRoute = QStringLiteral("FinanceDetailForm");
+    target.formArguments = QVariantMap{{QStringLiteral("line"), QVariant::fromValue(line)},
+                                       {QStringLiteral("start"), m_start},
+                                       {QStringLiteral("end"), m_end},
+                                       {QStringLiteral("shopId"), userShop}};
+    target.rightsArguments = QVariant();
+    target.tabTitle = row.subjectName.value_or(QString()) + tt(QStringLiteral("明细账"));
+    target.pageRoute = QStringLiteral("FinanceDetailPage");
+    target.pageArguments = QVariant::fromValue(
+        FinanceDetailPage::Args{.line = line, .start = m_start, .end = m_end, .shopId = userShop});
+    BlockParts::openReport(target);
 }

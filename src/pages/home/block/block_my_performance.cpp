@@ -156,8 +156,10 @@ void BlockMyPerformance::redraw()
         p.animationMs = kAnimationMs;
         const QList<double> bars = m_bars;
         p.tooltip = [bars](int group) { return roundToTotal(bars.value(group), {.def = QStringLiteral("0")}); };
-        p.bottomLabels = m_labels;
-        p.labelStyle = TextStyle{kBarTextSize, QFont::Normal, QColor::fromRgba(BlockParts::kGrey)};
+        const QStringList labels = m_labels;
+        p.groupLabel = [labels](int group) { return labels.value(group); };
+        p.axisTextSize = kBarTextSize;
+        p.axisTextColor = QColor::fromRgba(BlockParts::kGrey);
         p.tipsAlwaysShown = true;
         p.tipStyle = TextStyle{kBarTextSize, QFont::Normal, QColor::fromRgba(BlockParts::kGrey)};
         p.barWidth = kBarWidth;

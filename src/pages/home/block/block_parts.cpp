@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayoutItem>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QVBoxLayout>
 
 namespace BlockParts {
@@ -50,18 +51,33 @@ BlockCard::BlockCard(Params params, QWidget *parent) : QWidget(parent), m_params
     m_column->setSpacing(0);
 }
 
-void BlockCard::clear()
+namespace {
+
+// Empties layout and every layout nested in it, deleting their widgets. A nested layout is its
+// own item, so it is deleted once.
+void clearLayout(QLayout *layout)
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *w = item->widget())
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
             delete w;
-        else if (QLayout *inner = item->layout())
+            delete item;
+        } else if (QLayout *inner = item->layout()) {
+            clearLayout(inner);
             delete inner;
-        delete item;
+        } else {
+            delete item;
+        }
     }
 }
 
-void BlockCard::paintEvent(QPaintEvent *)
+} // namespace
+
+void BlockCard::clear()
+{
+    clearLayout(m_column);
+}
+
+void BlockCard::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -71,7 +87,17 @@ void BlockCard::paintEvent(QPaintEvent *)
     box.radius = CornerRadii::all(m_params.radius);
     if (room > 0)
         box.shadows = {BoxShadow{currentTheme().general.shadow, room, QPointF()}};
-    paintBoxDecoration(painter, QRectF(rect()).adjusted(room, room, -room, -room), box);
+    QRectF card = QRectF(rect()).adjusted(room, room, -room, -room);
+    // A card of thousands of rows is mostly out of view: only the band around the part to paint
+    // is drawn, its cut edges (with their corners and shadow) kept outside that part.
+    const qreal pad = m_params.radius + 2 * room + 2;
+    const QRect dirty = event->rect();
+    card.setTop(qMax(card.top(), dirty.top() - pad));
+    card.setBottom(qMin(card.bottom(), dirty.bottom() + 1 + pad));
+    if (card.height() <= 0)
+        return;
+    painter.setClipRect(dirty);
+    paintBoxDecoration(painter, card, box);
 }
 
 ExIconButton *linkButton(const QString &text, double size, const QColor &colour, std::function<void()> onPressed,
@@ -97,7 +123,7 @@ void openReport(const ReportTarget &target)
         return;
     }
     if (QWidget *form = Routes::inst().buildNamed(target.formRoute, target.formArguments))
-        FormRoutes::inst().newTab(form, target.formRoute, target.tabArguments.value_or(target.formArguments),
+        FormRoutes::inst().newTab(form, target.formRoute, target.rightsArguments.value_or(target.formArguments),
                                   target.tabTitle);
 }
 

@@ -74,9 +74,10 @@ struct ReportTarget
     std::optional<QString> tabTitle; // none: the module's name
     QString pageRoute;      // phone layout: the page's route name
     QVariant pageArguments;
-    // Desktop: what the tab's rights check matches against the module's stored arguments, when
-    // the form is built from more than those (a goods, a kind); none: formArguments.
-    std::optional<QVariant> tabArguments;
+    // What the tab strip's rights check matches against the module's stored arguments; none:
+    // formArguments. A form built from more than those (a goods, a kind) gives what the module
+    // keeps; one built from a record gives an empty QVariant, as its module keeps no record.
+    std::optional<QVariant> rightsArguments;
 };
 // Opens target in the current layout; returns at once. A form the route table cannot build
 // with the arguments opens nothing (the table has told the user).

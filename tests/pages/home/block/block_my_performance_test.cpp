@@ -110,9 +110,7 @@ TEST_F(BlockMyPerformanceTest, TheTrendButtonBringsTheBarsOfMonthsOrQuarters)
     EXPECT_EQ(block->trendButton(), nullptr);
     ASSERT_EQ(block->chart()->groupCount(), 13);
     EXPECT_EQ(block->barValues().last(), 1300);
-    QStringList labels;
-    for (QLabel *l : block->chart()->bottomLabels())
-        labels << l->text();
+    const QStringList labels = block->chart()->groupLabels();
     EXPECT_EQ(labels.first(), QStringLiteral("1月"));
     EXPECT_EQ(labels.last(), QStringLiteral("1月")); // January of the next year
     EXPECT_EQ(labels.value(11), QStringLiteral("12月"));
