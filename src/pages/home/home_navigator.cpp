@@ -78,7 +78,7 @@ HomeNavigator::HomeNavigator(QWidget *parent) : ScreenState(parent)
     setObjectName(QStringLiteral("homeNavigator"));
     setFocusPolicy(Qt::StrongFocus);
     m_homeTabs = new PageController(0, this);
-    m_records = {{QStringLiteral("首页"), 59097}};
+    m_records = {{QStringLiteral("首页"), 59097, QStringLiteral("home.png")}};
     m_navBack = RGB::deepPrimary;
 
     // initNavigator: the home colours on the bars and the other four tabs after the home page.
@@ -94,7 +94,7 @@ HomeNavigator::HomeNavigator(QWidget *parent) : ScreenState(parent)
         redrawTabBar();
     });
     // The bars take the home colours again when the program comes back to the front.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    m_lifecycle = connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive || !ThemeEnv::applyStatusBar)
             return;
         if (auto style = ThemeEnv::statusBarStyle(m_current == 0, std::nullopt, false)) {
@@ -107,9 +107,11 @@ HomeNavigator::HomeNavigator(QWidget *parent) : ScreenState(parent)
 
 HomeNavigator::~HomeNavigator()
 {
+    // Only this navigator's own registrations go: a newer one that took the events over keeps them.
     StateNotify::inst().cancelOwn(kShowDrawer, this);
     StateNotify::inst().cancelOwn(kRefreshHome, this);
     AppRouteObserver::routeObserver().unsubscribe(this);
+    disconnect(m_lifecycle);
     if (m_drawerAnimation)
         m_drawerAnimation->stop();
 }

@@ -78,6 +78,7 @@ private:
     {
         QString title; // untranslated
         int glyph = 0;
+        QString iconSet; // the tab's picture set; only the home tab names one
     };
 
     void onPageChanged(int index);
@@ -104,4 +105,5 @@ private:
     QList<ExIconButton *> m_tabButtons;
     bool m_drawerOpen = false;
     QPointer<QPropertyAnimation> m_drawerAnimation;
+    QMetaObject::Connection m_lifecycle; // the application's life cycle, watched while this lives
 };

@@ -146,13 +146,20 @@ ExIconButton *headerButton(int glyph, const QString &name, std::function<void()>
 
 // ---- the coloured card
 
-AnimateCardBackColor::AnimateCardBackColor(QScrollBar *headerScroll, QWidget *parent) : QWidget(parent)
+AnimateCardBackColor::AnimateCardBackColor(QScrollBar *headerScroll, QWidget *parent)
+    : QWidget(parent), m_scroll(headerScroll)
 {
     setObjectName(QStringLiteral("homeCardBack"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedHeight(kExpandedHeight);
     if (headerScroll)
         connect(headerScroll, &QScrollBar::valueChanged, this, &AnimateCardBackColor::onScroll);
+}
+
+AnimateCardBackColor::~AnimateCardBackColor()
+{
+    if (m_scroll)
+        disconnect(m_scroll, nullptr, this, nullptr);
 }
 
 QSize AnimateCardBackColor::sizeHint() const
@@ -185,9 +192,27 @@ void AnimateCardBackColor::paintEvent(QPaintEvent *)
     QPainter(this).fillRect(rect(), headerColor());
 }
 
+// ---- the header's foot
+
+PreferredSizeHead::PreferredSizeHead(QWidget *child, int height, QWidget *parent)
+    : QWidget(parent), m_child(child), m_givenHeight(height)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (child)
+        layout->addWidget(child);
+}
+
+QSize PreferredSizeHead::preferredSize() const
+{
+    return {parentWidget() ? parentWidget()->width() : width(), kHeight};
+}
+
 // ---- the page
 
-HomePage::HomePage(PageController *tabs, QWidget *parent) : ScreenState(parent), m_tabs(tabs)
+HomePage::HomePage(PageController *tabs, QWidget *parent)
+    : ScreenState(parent), m_tabs(tabs), m_headNotifier(new HomeHeadProvider(this))
 {
     setObjectName(QStringLiteral("HomePage"));
 }
@@ -277,9 +302,8 @@ QWidget *HomePage::buildHeader()
     bar->addWidget(headerButton(kScanGlyph, QStringLiteral("homeScanButton"), [this] { scanAndSearch(); }));
 
     // The icons of the six views over a thin line; the chosen one is white, the others pale.
-    m_iconRow = new QWidget(m_header);
-    m_iconRow->setObjectName(QStringLiteral("homeIconRow"));
-    auto *rowColumn = new QVBoxLayout(m_iconRow);
+    auto *iconRow = new QWidget;
+    auto *rowColumn = new QVBoxLayout(iconRow);
     rowColumn->setContentsMargins(0, 0, 0, 0);
     rowColumn->setSpacing(0);
     auto *icons = new QHBoxLayout;
@@ -307,6 +331,9 @@ QWidget *HomePage::buildHeader()
     linePal.setColor(QPalette::Window, QColor(255, 255, 255, 61));
     line->setPalette(linePal);
     rowColumn->addWidget(line);
+    m_iconRow = new PreferredSizeHead(iconRow, kIconRowHeight, m_header);
+    m_iconRow->setObjectName(QStringLiteral("homeIconRow"));
+    connect(m_headNotifier, &HomeHeadProvider::changed, m_iconRow, [this] { redrawIconRow(); });
     redrawIconRow();
     return m_header;
 }
@@ -442,7 +469,7 @@ void HomePage::onTabScroll()
     if (rounded == m_selectedTab)
         return;
     m_selectedTab = rounded;
-    redrawIconRow();
+    m_headNotifier->notify();
 }
 
 void HomePage::redrawIconRow()
@@ -471,7 +498,8 @@ bool HomePage::eventFilter(QObject *watched, QEvent *event)
         m_strip->setGeometry(0, kToolbarHeight, w, HomeTabBlock::kHeight);
         m_strip->setVisible(h > kToolbarHeight + kIconRowHeight);
         m_toolbar->setGeometry(0, 0, w, kToolbarHeight);
-        m_iconRow->setGeometry(0, h - kIconRowHeight, w, kIconRowHeight);
+        const int foot = m_iconRow->preferredSize().height();
+        m_iconRow->setGeometry(0, h - foot, w, foot);
         m_toolbar->raise();
         m_iconRow->raise();
     }

@@ -34,6 +34,7 @@ public:
     static constexpr int kCollapseMs = 600;
 
     explicit AnimateCardBackColor(QScrollBar *headerScroll, QWidget *parent = nullptr);
+    ~AnimateCardBackColor() override;
 
     bool expanded() const { return m_expanded; }
     // The running collapse, or none.
@@ -46,8 +47,43 @@ protected:
 private:
     void onScroll(int offset);
 
+    QPointer<QScrollBar> m_scroll;
     bool m_expanded = true;
     QPointer<QVariantAnimation> m_animation;
+};
+
+// Tells the foot of the home page's header that the view it marks has changed; it carries no
+// data of its own.
+class HomeHeadProvider : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void notify() { emit changed(); }
+
+signals:
+    void changed();
+};
+
+// The foot of the home page's header: its child across the whole width. It asks for kHeight
+// whatever height it was given.
+class PreferredSizeHead : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 50;
+
+    PreferredSizeHead(QWidget *child, int height, QWidget *parent = nullptr);
+
+    QWidget *child() const { return m_child; }
+    int givenHeight() const { return m_givenHeight; }
+    // The width available to it (its parent's, or its own while it has none) by kHeight.
+    QSize preferredSize() const;
+    QSize sizeHint() const override { return preferredSize(); }
+
+private:
+    QWidget *m_child;
+    int m_givenHeight;
 };
 
 // The first tab of the phone home: a header with the firm, the greeting, search and scan, the
@@ -87,6 +123,9 @@ public:
     QScrollArea *pager() const { return m_pager; }
     MousePanScrollView *blockView() const { return m_blockView; }
     AnimateCardBackColor *card() const { return m_card; }
+    // The header's foot with the view icons, and what tells it to redraw.
+    PreferredSizeHead *head() const { return m_iconRow; }
+    HomeHeadProvider *headNotifier() const { return m_headNotifier; }
     QLabel *titleName() const { return m_firmName; }
     QLabel *greeting() const { return m_greeting; }
 
@@ -121,12 +160,13 @@ private:
     QList<BlockData> m_shown;
     bool m_loading = false;
     bool m_reloadWanted = false;
+    HomeHeadProvider *m_headNotifier = nullptr;
 
     QWidget *m_content = nullptr;
     QWidget *m_header = nullptr;
     HomeTabBlock *m_strip = nullptr;
     QWidget *m_toolbar = nullptr;
-    QWidget *m_iconRow = nullptr;
+    PreferredSizeHead *m_iconRow = nullptr;
     QList<ExIconButton *> m_iconButtons;
     QLabel *m_firmName = nullptr;
     QLabel *m_greeting = nullptr;

@@ -61,12 +61,27 @@ Result<HomeSelectModulePage::Args> HomeSelectModulePage::Args::fromVariant(const
     return Args{.modules = ModuleModel::oftenModules()};
 }
 
+QList<HomeSelectModulePage::ModuleGroup> HomeSelectModulePage::groupedModuleList(const QList<ModuleData> &modules)
+{
+    QList<ModuleGroup> groups;
+    for (const ModuleData &m : modules) {
+        const QString kind = m.typeName.value_or(QString());
+        auto group = std::find_if(groups.begin(), groups.end(), [&kind](const ModuleGroup &g) { return g.typeName == kind; });
+        if (group == groups.end())
+            group = groups.insert(groups.end(), ModuleGroup{kind, {}});
+        if (!m.icon.isEmpty())
+            group->list.append(m);
+    }
+    return groups;
+}
+
 HomeSelectModulePage::HomeSelectModulePage(const Args &args) : m_chosen(args.modules)
 {
     setObjectName(QStringLiteral("HomeSelectModulePage"));
     for (const auto &[id, module] : Firm::moduleList)
         if (mayChoose(module))
             m_selectable.append(module);
+    m_groups = groupedModuleList(m_selectable);
     m_flight = new QVariantAnimation(this);
     m_flight->setDuration(kFlightMs);
     connect(m_flight, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -232,19 +247,13 @@ QWidget *HomeSelectModulePage::chosenStrip()
 
 QWidget *HomeSelectModulePage::groups()
 {
-    QStringList kinds;
-    for (const ModuleData &m : m_selectable) {
-        const QString kind = m.typeName.value_or(QString());
-        if (!kinds.contains(kind))
-            kinds.append(kind);
-    }
     const QList<qint64> chosen = chosenIds();
     auto *w = new QWidget;
     auto *lay = new QVBoxLayout(w);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(0);
-    for (const QString &kind : kinds) {
-        auto *title = plainLabel(Language::trans(kind), 13.6, currentTheme().components.textColor, QFont::Bold);
+    for (const ModuleGroup &group : std::as_const(m_groups)) {
+        auto *title = plainLabel(Language::trans(group.typeName), 13.6, currentTheme().components.textColor, QFont::Bold);
         title->setContentsMargins(15, 10, 15, 6);
         lay->addWidget(title);
         auto *block = new QWidget;
@@ -254,9 +263,7 @@ QWidget *HomeSelectModulePage::groups()
         block->setPalette(pal);
         auto *wrap = new WrapLayout(0, 0, block);
         wrap->setContentsMargins(5, 5, 5, 5);
-        for (const ModuleData &m : m_selectable) {
-            if (m.typeName.value_or(QString()) != kind || m.icon.isEmpty())
-                continue;
+        for (const ModuleData &m : group.list) {
             const qint64 id = m.id.value_or(0);
             const bool free = !chosen.contains(id);
             wrap->addWidget(moduleButton(m, free, [this, id](QWidget *box) { addChosen(id, box); }));

@@ -39,12 +39,24 @@ public:
         static Result<Args> fromVariant(const QVariant &arguments);
     };
 
+    // The modules of one kind, in the order they came, each with an icon.
+    struct ModuleGroup
+    {
+        QString typeName;
+        QList<ModuleData> list;
+    };
+    // modules by their "type_name": the kinds in the order they first occur, each holding its
+    // modules that have an icon (a kind whose modules all lack one stays, empty).
+    static QList<ModuleGroup> groupedModuleList(const QList<ModuleData> &modules);
+
     explicit HomeSelectModulePage(const Args &args);
     ~HomeSelectModulePage() override;
 
     QList<qint64> chosenIds() const;
     // The modules that may be chosen, in list order.
     const QList<ModuleData> &selectable() const { return m_selectable; }
+    // The groups shown under the strip: the selectable modules grouped at start-up.
+    const QList<ModuleGroup> &moduleGroups() const { return m_groups; }
 
     // What a tap on a module does: out of the strip, or into it (from the group button `from`,
     // where the flight starts; none: from the strip's end).
@@ -71,6 +83,7 @@ private:
 
     QList<ModuleData> m_chosen;
     QList<ModuleData> m_selectable;
+    QList<ModuleGroup> m_groups;
     QList<qint64> m_waiting;
     qint64 m_removing = 0;
     bool m_saving = false;

@@ -1,6 +1,7 @@
 #include "util/theme_argb.h"
 #include "widgets/theme/theme.h"
 
+#include "util/device_utils.h"
 #include "util/env.h"
 #include "util/prefs.h"
 #include "util/state_notify.h"
@@ -238,7 +239,8 @@ void ThemeEnv::resetDarkValue()
 
 std::optional<StatusBarStyle> ThemeEnv::statusBarStyle(bool coloured, std::optional<QColor> color, bool login)
 {
-    if (ENV::desktopMode)
+    // A desktop system has no phone bars, whichever layout it shows (also under --phone).
+    if (DeviceUtils::isDesktop())
         return std::nullopt;
     const bool dark = ENV::darkMode;
     const QColor barDark = argb(0xFF272727);

@@ -97,11 +97,13 @@ struct ThemeEnv
     // Re-reads "sysThemeMode" and "sysThemeColor" and sets the dark flag, the primary colours
     // and the text styles.
     static void resetDarkValue();
-    // Colours the phone bars; does nothing in the desktop layout.
+    // Colours the phone bars; does nothing on a desktop system (DeviceUtils::isDesktop), whatever
+    // the layout.
     static void setStatusBarColor(bool coloured, std::optional<QColor> color = std::nullopt, bool login = false);
-    // The bar colours setStatusBarColor applies, or none in the desktop layout.
+    // The bar colours setStatusBarColor applies, or none on a desktop system.
     static std::optional<StatusBarStyle> statusBarStyle(bool coloured, std::optional<QColor> color, bool login);
-    // The platform's status-bar call; no platform of this program has one, so it stays unset.
+    // The platform's status-bar call; no platform of this program has one, so it stays unset
+    // (tests set it to record what a phone would be told).
     static inline std::function<void(const StatusBarStyle &)> applyStatusBar;
 };
 

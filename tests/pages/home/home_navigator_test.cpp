@@ -3,11 +3,16 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "model/cloud_print_model.h"
 #include "model/firm.h"
+#include "pages/home/block/home_tab_block.h"
+#include "pages/home/home_drawer.h"
 #include "pages/home/home_page.h"
+#include "pages/home/home_report_page.h"
 #include "pages/login/reset_password_page.h"
 #include "platform/push_service.h"
 #include "services/push_util.h"
 #include "util/app_exit.h"
+#include "util/device_utils.h"
+#include "util/env.h"
 #include "util/state_notify.h"
 #include "util/time_utils.h"
 #include "widgets/button/ex_icon_button.h"
@@ -15,6 +20,9 @@
 #include "widgets/theme/theme.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 
 namespace {
@@ -250,21 +258,83 @@ TEST_F(HomeNavigatorTest, TheDrawerOpensFromTheHomeHeaderAndTheMineHeader)
     EXPECT_TRUE(home->drawerOpen());
 }
 
-TEST_F(HomeNavigatorTest, ThePageAboveClosedColoursTheStatusBarOnlyOnTheHomeTab)
+// What a phone's status bar is told when a page is opened over the navigator and closed again:
+// the home tab's colour, the plain bar over the other tabs, the statistics page's own colour over
+// it (dark grey in the dark theme) and the plain bar while a page stands over it.
+TEST_F(HomeNavigatorTest, ThePageAboveClosedGivesTheBarOfTheTabBeneath)
 {
+    const struct
+    {
+        bool dark;
+        int tab;
+        std::optional<QRgb> pushed; // the bar while the page above stands, when the tab sets one
+        QRgb popped;
+        bool colouredAfterPop;
+    } rows[] = {
+        {false, 0, std::nullopt, 0, true}, // 0: the deep primary colour
+        {false, 2, std::nullopt, 0xFFF3F3F3, false},
+        {false, 3, 0xFFF3F3F3, 0xFFF4725C, true},
+        {true, 3, 0xFF272727, 0xFF272727, true},
+        {true, 0, std::nullopt, 0xFF272727, true},
+    };
+    DeviceUtils::setDesktopForTest(false);
+    const bool wasDark = ENV::darkMode;
+    const auto restore = qScopeGuard([wasDark] {
+        ThemeEnv::applyStatusBar = {};
+        DeviceUtils::setDesktopForTest(std::nullopt);
+        ENV::darkMode = wasDark;
+    });
     QList<StatusBarStyle> applied;
     ThemeEnv::applyStatusBar = [&applied](const StatusBarStyle &s) { applied << s; };
     AppRouteObserver::routeObserver().observe(PageRoutes::inst().navigatorKey());
-    HomeNavigator *home = open();
-    for (const int tab : {0, 2}) {
-        SCOPED_TRACE(tab);
-        click(home->tabButton(tab));
+    for (const auto &row : rows) {
+        SCOPED_TRACE(QStringLiteral("tab %1%2").arg(row.tab).arg(row.dark ? " dark" : "").toStdString());
+        ENV::darkMode = row.dark;
+        setCurrentTheme(ThemeData::build(row.dark, RGB::primary, RGB::deepPrimary, RGB::lightPrimary));
+        HomeNavigator *home = open();
+        click(home->tabButton(row.tab));
+        if (auto *report = qobject_cast<HomeReportPage *>(home->page(row.tab)))
+            EXPECT_EVENTUALLY(report->warnCounts().has_value()); // its start-up has coloured the bar
+        QApplication::processEvents();
+        applied.clear();
         PageRoutes::inst().to(new QLabel(QStringLiteral("above"))); // not awaited
         EXPECT_EVENTUALLY(phoneTop() != home);
+        if (row.pushed) {
+            EXPECT_EVENTUALLY(!applied.isEmpty());
+            EXPECT_EQ(applied.last().statusBar, QColor::fromRgba(*row.pushed));
+            EXPECT_EQ(applied.last(), *ThemeEnv::statusBarStyle(false, std::nullopt, false));
+        }
         applied.clear();
         PageRoutes::inst().back();
-        EXPECT_EVENTUALLY(!applied.isEmpty());
-        EXPECT_EQ(applied.last(), *ThemeEnv::statusBarStyle(tab == 0, std::nullopt, false));
+        EXPECT_EVENTUALLY(phoneTop() == home && !applied.isEmpty());
+        const QColor popped = row.popped ? QColor::fromRgba(row.popped) : RGB::deepPrimary;
+        EXPECT_EQ(applied.last().statusBar, popped);
+        EXPECT_EQ(applied.last().whiteForeground, row.colouredAfterPop || row.dark);
     }
-    ThemeEnv::applyStatusBar = {};
+}
+
+// A navigator that is gone hears no more events, and its going leaves the registrations of the
+// navigator that replaced it (with its drawer and header strip) in place.
+TEST_F(HomeNavigatorTest, AGoneNavigatorHearsNothingAndItsSuccessorStillDoes)
+{
+    QPointer<HomeNavigator> first = open();
+    QPointer<HomeTabBlock> firstStrip = first->homePage()->strip();
+    ASSERT_TRUE(firstStrip);
+    HomeNavigator *second = open();
+    EXPECT_EVENTUALLY(!first && !firstStrip);
+    for (const char *event : {"showHomeDrawer", "refreshHomePage", "refreshHomeDrawer"})
+        StateNotify::inst().publish(QString::fromLatin1(event)); // nothing left of the first to reach
+
+    auto *drawer = qobject_cast<HomeDrawer *>(second->drawer());
+    ASSERT_NE(drawer, nullptr);
+    const int builds = drawer->builds();
+    HomeTabBlock *strip = second->homePage()->strip();
+    const QWidget *salesPage = strip->page(0);
+    second->closeDrawer();
+    StateNotify::inst().publish(QStringLiteral("showHomeDrawer"));
+    EXPECT_TRUE(second->drawerOpen());
+    StateNotify::inst().publish(QStringLiteral("refreshHomeDrawer"));
+    EXPECT_EQ(drawer->builds(), builds + 1);
+    StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
+    EXPECT_NE(strip->page(0), salesPage); // redrawn
 }

@@ -4,6 +4,7 @@
 #include "pages/report/statement/expire_statement_pages.h"
 #include "pages/report/stock/batch_exp_query_page.h"
 #include "pages/report/stock/stock_warn_list_page.h"
+#include "util/device_utils.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/picture_test_support.h"
@@ -39,6 +40,8 @@ protected:
     {
         PhoneScreenFixture::SetUp();
         AppRouteObserver::routeObserver().observe(PageRoutes::inst().navigatorKey());
+        // The bars are told only on a phone system.
+        DeviceUtils::setDesktopForTest(false);
         ThemeEnv::applyStatusBar = [this](const StatusBarStyle &s) { bars << s; };
         Firm::moduleList = ModuleMap();
         server.setFallback(
@@ -61,6 +64,7 @@ protected:
     void TearDown() override
     {
         ThemeEnv::applyStatusBar = {};
+        DeviceUtils::setDesktopForTest(std::nullopt);
         Firm::moduleList = ModuleMap();
         PhoneScreenFixture::TearDown();
     }

@@ -277,6 +277,33 @@ TEST_F(HomeSearchPageTest, ARecentTermSearchesWithoutTouchingTheField)
 }
 
 // A scanned code is searched at once without the focus; the stored terms survive its pick.
+// Opened without a text, directly or by its route name, the box is empty, the recent terms and
+// hits show and nothing is searched.
+TEST_F(HomeSearchPageTest, OpenedWithoutATextShowsTheRecentSearchesUnderAnEmptyBox)
+{
+    Prefs::getInstance().putStringList(HomeSearchPage::kRecentNamesKey, {QStringLiteral("甲"), QStringLiteral("乙")});
+    Prefs::getInstance().putObjectList(HomeSearchPage::kRecentItemsKey, {hit(3, "A1", "水")});
+    for (const bool byName : {false, true}) {
+        SCOPED_TRACE(byName ? "by name" : "direct");
+        if (byName) {
+            (void)Routes::inst().toNamed(QStringLiteral("HomeSearchPage")); // not awaited
+            EXPECT_EVENTUALLY((page = qobject_cast<HomeSearchPage *>(phoneTop())) && page->isVisible() &&
+                              page->searchField());
+        } else {
+            open();
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(line()->text().isEmpty());
+        EXPECT_TRUE(recentShown());
+        EXPECT_EQ(page->recentNameButtons().size(), 2);
+        EXPECT_EQ(page->recentItemButtons().size(), 1);
+        EXPECT_TRUE(page->kinds().isEmpty());
+        PageRoutes::inst().back();
+        EXPECT_EVENTUALLY(phoneTop() != page);
+    }
+    EXPECT_TRUE(searchedTexts().isEmpty());
+}
+
 TEST_F(HomeSearchPageTest, OpenedWithACodeSearchesAtOnce)
 {
     Prefs::getInstance().putStringList(HomeSearchPage::kRecentNamesKey, {QStringLiteral("旧")});

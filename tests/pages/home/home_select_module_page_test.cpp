@@ -221,6 +221,41 @@ TEST_F(HomeSelectModulePageTest, BackSavesNothing)
     EXPECT_EQ(Firm::moduleList.find(102)->sortId, std::nullopt);
 }
 
+// The groups are the kinds in the order they first occur; a module without an icon is left out of
+// its group, which stays even when none of its modules has one.
+TEST(HomeSelectModuleGroups, KindsInFirstOrderWithoutIconlessModules)
+{
+    auto of = [](qint64 id, std::optional<QString> kind, QString icon = QStringLiteral("m.png")) {
+        ModuleData m = module(id);
+        m.typeName = std::move(kind);
+        m.icon = std::move(icon);
+        return m;
+    };
+    using Group = std::pair<QString, QList<qint64>>;
+    const struct
+    {
+        const char *what;
+        QList<ModuleData> modules;
+        QList<Group> groups;
+    } rows[] = {
+        {"A B A", {of(1, "A"), of(2, "B"), of(3, "A")}, {{"A", {1, 3}}, {"B", {2}}}},
+        {"no icon", {of(1, "A"), of(2, "A", QString()), of(3, "B", QString())}, {{"A", {1}}, {"B", {}}}},
+        {"no kind", {of(1, std::nullopt), of(2, "A"), of(3, QString())}, {{"", {1, 3}}, {"A", {2}}}},
+        {"none", {}, {}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        QList<Group> got;
+        for (const auto &g : HomeSelectModulePage::groupedModuleList(row.modules)) {
+            QList<qint64> ids;
+            for (const ModuleData &m : g.list)
+                ids << m.id.value_or(0);
+            got.append({g.typeName, ids});
+        }
+        EXPECT_EQ(got, row.groups);
+    }
+}
+
 // The module list page with the shipped translation tables, as the program starts them.
 class ModuleListPageTest : public PhoneScreenFixture
 {

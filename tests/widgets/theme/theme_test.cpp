@@ -1,3 +1,4 @@
+#include "util/device_utils.h"
 #include "util/env.h"
 #include "util/prefs.h"
 #include "util/state_notify.h"
@@ -47,6 +48,7 @@ protected:
         Prefs::getInstance().remove("sysThemeColor");
         ENV::darkMode = false;
         ENV::desktopMode = true;
+        DeviceUtils::setDesktopForTest(std::nullopt);
         TST::resetForTest();
         StateNotify::inst().cancel("refreshHomePage", &home());
     }
@@ -130,9 +132,29 @@ TEST_F(ThemeTest, UnknownColourSetFallsBackToTheFirst)
     EXPECT_EQ(rgba(RGB::primary), 0xFF4F4991u);
 }
 
-TEST_F(ThemeTest, StatusBarOnlyInThePhoneLayout)
+// The bars are a phone's: a desktop system tells nobody, whichever layout it shows (also under
+// --phone); a phone does in either.
+TEST_F(ThemeTest, StatusBarOnlyOnAPhone)
 {
-    EXPECT_FALSE(ThemeEnv::statusBarStyle(true, std::nullopt, false));
+    const struct
+    {
+        bool desktopSystem, desktopLayout, told;
+    } rows[] = {{true, true, false}, {true, false, false}, {false, false, true}, {false, true, true}};
+    QList<StatusBarStyle> told;
+    ThemeEnv::applyStatusBar = [&told](const StatusBarStyle &s) { told << s; };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(QStringLiteral("system %1 layout %2").arg(row.desktopSystem).arg(row.desktopLayout).toStdString());
+        DeviceUtils::setDesktopForTest(row.desktopSystem);
+        ENV::desktopMode = row.desktopLayout;
+        told.clear();
+        ThemeEnv::setStatusBarColor(true);
+        ThemeEnv::setStatusBarColor(false, std::nullopt, true);
+        EXPECT_EQ(told.size(), row.told ? 2 : 0);
+        EXPECT_EQ(ThemeEnv::statusBarStyle(true, std::nullopt, false).has_value(), row.told);
+    }
+    ThemeEnv::applyStatusBar = {};
+
+    DeviceUtils::setDesktopForTest(false);
     ENV::desktopMode = false;
     ThemeEnv::resetDarkValue();
     const auto light = ThemeEnv::statusBarStyle(false, std::nullopt, true);

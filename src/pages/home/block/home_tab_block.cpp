@@ -107,6 +107,9 @@ HomeTabBlock::HomeTabBlock(PageController *tabs, QWidget *parent) : QWidget(pare
 
 HomeTabBlock::~HomeTabBlock()
 {
+    // The tabs first, then the event; a newer strip that took the event over keeps it.
+    if (m_tabs)
+        disconnect(m_tabs, nullptr, this, nullptr);
     StateNotify::inst().cancelOwn(kRefreshEvent, this);
 }
 

@@ -236,3 +236,22 @@ TEST_F(HomeTabBlockTest, TheLinesOpenTheGoodsSalesAndTodaysReceipts)
     EXPECT_EQ(detail->args().startTime, QDateTime(TimeUtils::now().date(), QTime(0, 0, 0)));
     EXPECT_EQ(detail->args().endTime, QDateTime(TimeUtils::now().date(), QTime(23, 59, 59)));
 }
+
+// A strip that is gone hears neither the tabs nor "refreshHomePage", and its going leaves the
+// strip that took its place listening to both.
+TEST_F(HomeTabBlockTest, AGoneStripHearsNothingAndItsSuccessorStillDoes)
+{
+    server.onJson("GET", kSalePath, ok(saleAnswer(1, 1, 10, 0, 0)));
+    HeaderHost *h = showHeader();
+    auto *successor = new HomeTabBlock(h->tabs, h);
+    successor->setGeometry(0, 0, kWidth, HomeTabBlock::kHeight);
+    successor->show();
+    EXPECT_EVENTUALLY_EQ(server.requestsTo(kSalePath).size(), 2);
+    delete std::exchange(h->block, nullptr);
+
+    h->tabs->jumpToPage(2);
+    EXPECT_EVENTUALLY_EQ(successor->offset(), 2 * kWidth);
+    const QWidget *before = successor->page(0);
+    StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
+    EXPECT_NE(successor->page(0), before);
+}
