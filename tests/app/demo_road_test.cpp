@@ -9,7 +9,10 @@
 #include "forms/home/left_menu_widget.h"
 #include "forms/home/main_form.h"
 #include "model/firm.h"
+#include "pages/home/block/block_customer_debt.h"
+#include "pages/home/block/block_sale.h"
 #include "support/eventually.h"
+#include "widgets/tab_bar/number_animation.h"
 #include "util/seam_timer.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/item_editor.h"
@@ -28,9 +31,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <map>
@@ -90,6 +95,9 @@ protected:
     }
 
     MainForm *mainForm() const { return qobject_cast<MainForm *>(top()); }
+
+    // The block of that kind the home tab's column shows now.
+    template <class Block> Block *homeBlock() const { return root->findChild<Block *>(); }
 
     // The amount of a line (0 the first) of a card of the home tab's totals, as a number.
     double homeAmount(const char *card, int line) const
@@ -397,6 +405,75 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     EXPECT_EQ(lineCells(again), soldLines);
     EXPECT_DOUBLE_EQ(again->bm().finalTotal, total);
     EXPECT_EQ(again->bm().customer.id, std::optional<qint64>(customer));
+    EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
+}
+
+// The home tab's block column after a sale on credit: today's sales count up to the new total
+// and the customer now owes the bill.
+TEST_F(DemoRoadTest, AfterASaleOnCreditTheHomeBlocksShowItsTotalAndItsDebtor)
+{
+    logInAs(kAdmin);
+    ASSERT_TRUE(mainForm());
+    // Besides the blocks the demo gives, the administrator shows the customer debts.
+    db().exec(QStringLiteral("INSERT OR REPLACE INTO user_block (user_id, block_id, sort_id) VALUES (?, 207, 0)"),
+              {Firm::data.userId.value_or(0)});
+    EXPECT_EVENTUALLY(homeBlock<BlockSale>() != nullptr);
+
+    GoodsBillForm *form = openNewBill(kSalesGroup, kSalesModule, kSalesBill);
+    ASSERT_TRUE(form);
+    const qint64 customer = chooseCustomer(form);
+    ASSERT_GT(customer, 0);
+    const QString customerName = form->bm().customer.name.value_or(QString());
+    addGoodsByCode(form, QStringLiteral("G001"));
+    EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));
+    typeQuantity(form, 0, QStringLiteral("3"));
+    EXPECT_EVENTUALLY(form->bm().sumQty == 3.0);
+    EXPECT_EVENTUALLY(part("billPlaceButton") != nullptr);
+    const qint64 billId = placeBill(form);
+    ASSERT_GT(billId, 0);
+
+    const double billTotal = form->bm().finalTotal;
+    // Leaving the bill from the choice offered after the save shows the home tab again, whose
+    // column loads anew with "刷新数据".
+    click(shownAnywhere(saveOkChoice(BillSaveOkWidget::Exit)));
+    EXPECT_EVENTUALLY(shownAnywhere(saveOkChoice(BillSaveOkWidget::Exit)) == nullptr &&
+                      FormRoutes::formTabController().selectedIndex() == std::optional<int>(0));
+    const QPointer<BlockSale> before = homeBlock<BlockSale>();
+    clickThroughWindow(part("rightBlockRefresh"));
+    EXPECT_EVENTUALLY(before.isNull() && homeBlock<BlockSale>() != nullptr);
+
+    // Today's sales as the service sums them: the demo's own bills of today and the new one.
+    QSqlQuery today = db().exec(QStringLiteral("SELECT COUNT(*) FROM bill WHERE type_id = 4 AND status >= 1 AND date = ?"),
+                                {QDate::currentDate().toString(Qt::ISODate)});
+    ASSERT_TRUE(today.next());
+    const qint64 count = today.value(0).toLongLong();
+    ASSERT_GE(count, 1);
+    BlockSale *sale = homeBlock<BlockSale>();
+    EXPECT_EVENTUALLY(sale->saleData().count == std::optional<qint64>(count));
+    const double total = sale->saleData().total.value_or(0);
+    EXPECT_GE(total, billTotal);
+    QVariantAnimation *counting = sale->amount()->animation();
+    ASSERT_TRUE(counting);
+    counting->setCurrentTime(counting->duration());
+    EXPECT_EVENTUALLY(sale->amount()->value() == total);
+    // The figures shown are the ones the next block of the run starts from.
+    EXPECT_EQ(Firm::foreSaleData.total, std::optional<double>(total));
+
+    // The customer owes at least this bill.
+    auto *debts = homeBlock<BlockCustomerDebt>();
+    ASSERT_TRUE(debts);
+    const auto owing = [&] {
+        for (const CustDebtData &row : debts->rows())
+            if (row.id == customer)
+                return row.debt.value_or(0);
+        return 0.0;
+    };
+    EXPECT_EVENTUALLY(owing() >= billTotal);
+    const QList<CustDebtData> rows = debts->rows();
+    const auto listed = std::find_if(rows.begin(), rows.end(), [&](const CustDebtData &r) { return r.id == customer; });
+    ASSERT_NE(listed, rows.end());
+    EXPECT_EQ(listed->name.value_or(QString()), customerName);
+    shot(root.get(), QStringLiteral("demo_home_blocks_after_sale"));
     EXPECT_TRUE(unansweredPaths().isEmpty()) << unansweredPaths().join(u',').toStdString();
 }
 

@@ -27,6 +27,17 @@ Json block(qint64 id, std::optional<qint64> sortId, std::optional<qint64> state 
 class RightBlockWidgetTest : public HomeWidgetFixture
 {
 protected:
+    void SetUp() override
+    {
+        HomeWidgetFixture::SetUp();
+        // The blocks' own data: none to show, so that what the column does is all that is heard.
+        server.setFallback([](const StandinServer::Request &r) {
+            if (r.path.startsWith(QLatin1String("home/block/")) || r.path == QLatin1String("report/performance/list"))
+                return StandinServer::Reply::json(Json{{"retCode", 0}, {"msg", "ok"}, {"data", nullptr}});
+            return StandinServer::Reply::json(Json{{"retCode", -404}, {"msg", "no stand-in answer for " + r.path.toStdString()}}, 404);
+        });
+    }
+
     // The object names of the blocks in the list, top to bottom.
     static QStringList shownBlocks(RightBlockWidget *w)
     {
@@ -204,7 +215,7 @@ TEST_F(RightBlockWidgetTest, AChoiceOfAtMostTenBlocksIsSavedInItsOrder)
             ASSERT_EQ(posts[1].method, "POST");
             EXPECT_EQ(posts[1].bodyJson(), (Json{{"id_list", jsonOf(order)}}));
             EXPECT_EQ(posts[2].method, "GET");
-            EXPECT_TRUE(toastTexts().isEmpty());
+            EXPECT_TRUE(toastTexts().isEmpty()) << toastTexts().join(u'|').toStdString();
         } else {
             EXPECT_EVENTUALLY_EQ(toastTexts(), QStringList{"首页最多设置10个栏目"});
             EXPECT_EQ(server.requestsTo(kPath).size(), 1);

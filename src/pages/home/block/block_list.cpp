@@ -23,21 +23,10 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "util/env.h"
-#include "widgets/layout/box_decoration.h"
-#include "widgets/theme/theme.h"
-
-#include <QLabel>
-#include <QPainter>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kFrameRadius = 10;
-constexpr int kFramePadding = 12;
-constexpr int kFrameMinHeight = 120;
-constexpr qreal kTitleSize = 14;
 
 template <class Block> QWidget *makeBlock(const BlockKind &, const BlockData &)
 {
@@ -91,50 +80,6 @@ std::optional<BlockKind> shownBlockKind(qint64 id)
         return kind;
     }
     return std::nullopt;
-}
-
-HomeBlockFrame::HomeBlockFrame(const QString &title, QWidget *parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("homeBlockFrame"));
-    setMinimumHeight(kFrameMinHeight);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(kFramePadding, kFramePadding, kFramePadding, kFramePadding);
-    m_title = new QLabel(title);
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setObjectName(QStringLiteral("homeBlockTitle"));
-    m_title->setFont(sysFont(kTitleSize, QFont::Bold));
-    QPalette pal = m_title->palette();
-    pal.setColor(QPalette::WindowText, currentTheme().components.textColor);
-    m_title->setPalette(pal);
-    layout->addWidget(m_title);
-    layout->addStretch();
-}
-
-void HomeBlockFrame::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    BoxDecoration box;
-    box.color = currentTheme().general.card;
-    box.radius = CornerRadii::all(kFrameRadius);
-    paintBoxDecoration(painter, QRectF(rect()), box);
-}
-
-FrameBlock::FrameBlock(const BlockKind &kind, const QString &title, QWidget *parent)
-    : HomeBlockState(parent), m_kind(kind)
-{
-    setObjectName(QStringLiteral("homeBlock%1").arg(kind.id));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_frame = new HomeBlockFrame(title);
-    layout->addWidget(m_frame);
-}
-
-QCoro::Task<void> FrameBlock::loadData()
-{
-    ++m_loads;
-    update();
-    co_return;
 }
 
 QList<BlockItem> buildBlockList(const QList<BlockData> &blocks)

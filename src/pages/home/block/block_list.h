@@ -9,8 +9,6 @@
 
 #include <optional>
 
-class QLabel;
-
 // Which layouts show a block kind; in the other one its place is an empty space.
 enum class BlockLayouts
 {
@@ -37,41 +35,6 @@ struct BlockKind
 const QList<BlockKind> &blockKinds();
 // The kind of id when the current layout shows it.
 std::optional<BlockKind> shownBlockKind(qint64 id);
-
-// The card every block is drawn in: its title over its body.
-class HomeBlockFrame : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit HomeBlockFrame(const QString &title, QWidget *parent = nullptr);
-    QLabel *titleLabel() const { return m_title; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QLabel *m_title = nullptr;
-};
-
-// The stand-in of a block kind that loads data, until the kind has a block of its own: the frame
-// with the block's title, whose load redraws and remembers that its host asked.
-class FrameBlock : public HomeBlockState
-{
-    Q_OBJECT
-public:
-    FrameBlock(const BlockKind &kind, const QString &title, QWidget *parent = nullptr);
-    const BlockKind &kind() const { return m_kind; }
-    HomeBlockFrame *frame() const { return m_frame; }
-    // How often the host asked the block to load.
-    int loadCount() const { return m_loads; }
-
-    QCoro::Task<void> loadData() override;
-
-private:
-    BlockKind m_kind;
-    HomeBlockFrame *m_frame = nullptr;
-    int m_loads = 0;
-};
 
 // One entry of a host's block list: the widget shown (the host takes ownership) and its key.
 struct BlockItem
