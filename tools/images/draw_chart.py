@@ -8,7 +8,7 @@ in a box 40 wide and 80 high, so it is drawn at three times that.
 """
 import os
 
-from raster import near_segment, png
+from raster import near_segment, png, supersample
 
 W, H = 120, 240
 SS = 4
@@ -32,26 +32,7 @@ def colour_at(x, y):
 
 
 def draw():
-    out = []
-    n = SS * SS
-    for py in range(H):
-        for px in range(W):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    col = colour_at(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
-                    if col is None:
-                        continue
-                    for i in range(3):
-                        acc[i] += col[i]
-                    acc[3] += 255
-            alpha = acc[3] / n
-            if alpha == 0:
-                out.extend((0, 0, 0, 0))
-            else:
-                out.extend(int(round(acc[i] / (acc[3] / 255))) for i in range(3))
-                out.append(int(round(alpha)))
-    return out
+    return supersample(W, H, SS, colour_at)
 
 
 def main():

@@ -7,7 +7,7 @@ at 16 to 24 pixels, so it is drawn at 72 for sharp high-density screens.
 """
 import os
 
-from raster import near_segment, png
+from raster import near_segment, png, supersample
 
 SIZE = 72
 SS = 4
@@ -20,29 +20,13 @@ def draw():
     radius = SIZE / 2 - 1
     arm = SIZE * 0.2
     cross = [((c - arm, c - arm), (c + arm, c + arm)), ((c - arm, c + arm), (c + arm, c - arm))]
-    out = []
-    n = SS * SS
-    for py in range(SIZE):
-        for px in range(SIZE):
-            # Averaged with premultiplied colour, so the disc's edge blends into transparency.
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    x = px + (sx + 0.5) / SS
-                    y = py + (sy + 0.5) / SS
-                    if (x - c) ** 2 + (y - c) ** 2 > radius * radius:
-                        continue
-                    col = WHITE if any(near_segment(x, y, a, b, SIZE * 0.06) for a, b in cross) else RED
-                    for i in range(3):
-                        acc[i] += col[i]
-                    acc[3] += 255
-            alpha = acc[3] / n
-            if alpha == 0:
-                out.extend((0, 0, 0, 0))
-            else:
-                out.extend(int(round(acc[i] / (acc[3] / 255))) for i in range(3))
-                out.append(int(round(alpha)))
-    return out
+
+    def colour_at(x, y):
+        if (x - c) ** 2 + (y - c) ** 2 > radius * radius:
+            return None
+        return WHITE if any(near_segment(x, y, a, b, SIZE * 0.06) for a, b in cross) else RED
+
+    return supersample(SIZE, SIZE, SS, colour_at)
 
 
 def main():

@@ -12,7 +12,7 @@ QImage saved with the format "WEBP"), and then removed.
 import os
 
 import draw_logo
-from raster import png
+from raster import in_polygon, in_round_rect, png, supersample
 
 SS = 4
 FRAME = (0x2F, 0x36, 0x47, 255)
@@ -24,56 +24,23 @@ AMBER = (0xEE, 0xA3, 0x00, 255)
 
 
 def round_rect(x0, y0, x1, y1, r):
-    def hit(x, y):
-        if x < x0 or x > x1 or y < y0 or y > y1:
-            return False
-        cx = min(max(x, x0 + r), x1 - r)
-        cy = min(max(y, y0 + r), y1 - r)
-        return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-
-    return hit
+    return lambda x, y: in_round_rect(x, y, x0, y0, x1, y1, r)
 
 
 def polygon(pts):
-    def hit(x, y):
-        c = False
-        j = len(pts) - 1
-        for i in range(len(pts)):
-            xi, yi = pts[i]
-            xj, yj = pts[j]
-            if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
-                c = not c
-            j = i
-        return c
-
-    return hit
+    return lambda x, y: in_polygon(x, y, pts)
 
 
 def render(w, h, scene):
     # scene: (hit test, RGBA) pairs painted in order, later over earlier.
-    out = []
-    n = SS * SS
-    for py in range(h):
-        for px in range(w):
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    x, y = px + (sx + 0.5) / SS, py + (sy + 0.5) / SS
-                    col = None
-                    for hit, c in scene:
-                        if hit(x, y):
-                            col = c
-                    if col is None:
-                        continue
-                    a = col[3]
-                    for i in range(3):
-                        acc[i] += col[i] * a
-                    acc[3] += a
-            if acc[3] == 0:
-                out += [0, 0, 0, 0]
-                continue
-            out += [round(acc[i] / acc[3]) for i in range(3)] + [round(acc[3] / n)]
-    return out
+    def colour_at(x, y):
+        col = None
+        for hit, c in scene:
+            if hit(x, y):
+                col = c
+        return col
+
+    return supersample(w, h, SS, colour_at)
 
 
 def screen_content(x0, y0, x1, y1):

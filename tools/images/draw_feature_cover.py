@@ -8,7 +8,7 @@ Only the standard library is used; shapes are rendered with 2x supersampling.
 """
 import os
 
-from raster import png
+from raster import in_round_rect, opaque_floor, png, supersample
 
 W, H = 640, 360
 SS = 2
@@ -27,14 +27,6 @@ THEMES = {
         "line": (0x3A, 0x41, 0x56), "disc": (0x2A, 0x30, 0x42),
     },
 }
-
-
-def in_round_rect(x, y, l, t, r, b, rad):
-    if x < l or x > r or y < t or y > b:
-        return False
-    cx = min(max(x, l + rad), r - rad)
-    cy = min(max(y, t + rad), b - rad)
-    return (x - cx) ** 2 + (y - cy) ** 2 <= rad * rad
 
 
 def colour_at(x, y, th):
@@ -72,17 +64,7 @@ def colour_at(x, y, th):
 
 
 def draw(name, th):
-    px = bytearray(W * H * 4)
-    for y in range(H):
-        for x in range(W):
-            acc = [0, 0, 0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    c = colour_at(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS, th)
-                    for i in range(3):
-                        acc[i] += c[i]
-            o = (y * W + x) * 4
-            px[o:o + 4] = bytes([acc[0] // (SS * SS), acc[1] // (SS * SS), acc[2] // (SS * SS), 255])
+    px = supersample(W, H, SS, lambda x, y: colour_at(x, y, th), opaque_floor)
     out = os.path.join("assets", "images", "home", name)
     png(out, px, W, H)
 

@@ -8,7 +8,7 @@ Only the standard library is used; shapes are rendered with 4x supersampling. Th
 """
 import os
 
-from raster import near_segment, png
+from raster import near_segment, png, supersample
 
 SIZE = 220
 SS = 4
@@ -41,29 +41,14 @@ def is_white(x, y):
     return any(near_segment(u, v, a, b, 0.025) for a, b in TICK)
 
 
+def colour_at(x, y):
+    if not in_rounded_square(x, y):
+        return None
+    return WHITE if is_white(x, y) else BLUE
+
+
 def draw():
-    out = []
-    n = SS * SS
-    for py in range(SIZE):
-        for px in range(SIZE):
-            # Averaged with premultiplied colour, so the square's edge blends into transparency.
-            acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    x = px + (sx + 0.5) / SS
-                    y = py + (sy + 0.5) / SS
-                    if not in_rounded_square(x, y):
-                        continue
-                    col = WHITE if is_white(x, y) else BLUE
-                    for i in range(3):
-                        acc[i] += col[i]
-                    acc[3] += 255
-            alpha = acc[3] / n
-            if alpha == 0:
-                out += [0, 0, 0, 0]
-                continue
-            out += [round(acc[i] / acc[3] * 255) for i in range(3)] + [round(alpha)]
-    return out
+    return supersample(SIZE, SIZE, SS, colour_at)
 
 
 if __name__ == "__main__":
