@@ -9,6 +9,7 @@
 #include "pages/config/settings_pages.h"
 #include "pages/help/help_video_page.h"
 #include "pages/home/home_select_module_page.h"
+#include "sales_block_fixture.h"
 #include "support/recording_opener.h"
 #include "util/language.h"
 #include "util/state_notify.h"
@@ -19,7 +20,6 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
-#include <QDir>
 
 namespace {
 
@@ -91,14 +91,6 @@ protected:
         PhoneScreenFixture::TearDown();
     }
 
-    void shotOf(QWidget *w, const QString &name)
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        QDir().mkpath(QStringLiteral("/tmp/h4"));
-        w->grab().save(QStringLiteral("/tmp/h4/") + name + QStringLiteral(".png"));
-    }
-
     BlockOften *loadedOften()
     {
         auto *block = place(new BlockOften);
@@ -129,7 +121,7 @@ TEST_F(BlockGuideTest, OftenUsedModulesShowInTheirOrder)
     BlockOften *block = loadedOften();
     EXPECT_EQ(idsOf(block->modules()), (QList<qint64>{303, 304, 301}));
     EXPECT_EQ(block->findChildren<ModuleIcon *>(QStringLiteral("oftenTile")).size(), 3);
-    shotOf(block, QStringLiteral("often_phone_390"));
+    settledShot(block, QStringLiteral("often_phone_390"));
 
     Firm::moduleList = modules({{302, std::nullopt}});
     QCoro::waitFor(block->loadData());
@@ -230,7 +222,7 @@ TEST_F(BlockGuideTest, HelpShowsTheFirstThreeVideosAndMore)
         EXPECT_EQ(block->findChildren<SuperRichText *>(QStringLiteral("helpCaption")).size(), c.rows);
         EXPECT_TRUE(block->findChild<QWidget *>(QStringLiteral("helpMore")));
         if (c.rows == 3)
-            shotOf(block, QStringLiteral("help_phone_390"));
+            settledShot(block, QStringLiteral("help_phone_390"));
         delete block;
     }
 }
@@ -281,7 +273,7 @@ TEST_F(BlockGuideTest, OnTheDesktopTheFeatureVideoOpensInTheBrowser)
     block->setFixedWidth(340);
     QCoro::waitFor(block->loadData());
     EXPECT_FALSE(block->player());
-    shotOf(block, QStringLiteral("feature_desktop_340"));
+    settledShot(block, QStringLiteral("feature_desktop_340"));
     RecordingOpener opener;
     click(block->findChild<QWidget *>(QStringLiteral("featureCover")));
     ASSERT_EQ(opener.opened.size(), 1);
@@ -303,7 +295,7 @@ TEST_F(BlockGuideTest, OnThePhoneTheCardPlaysTheVideoInPlace)
     // The block's width less 20, at the video's proportions.
     EXPECT_EQ(cover->width(), 390 - 20);
     EXPECT_EQ(cover->height(), (390 - 20) * 1080 / 1920);
-    shotOf(block, QStringLiteral("feature_phone_390"));
+    settledShot(block, QStringLiteral("feature_phone_390"));
 
     RecordingOpener opener;
     click(cover);

@@ -1,18 +1,16 @@
 #include "pages/home/block/block_ad.h"
 #include "pages/home/block/block_money_account.h"
 
-#include "forms/bill/common/screen_fixture.h"
 #include "forms/report/finance/finance_detail_form.h"
 #include "model/firm.h"
 #include "pages/report/finance/finance_detail_page.h"
+#include "sales_block_fixture.h"
 #include "support/recording_opener.h"
 #include "sys_routes.h"
-#include "util/firm_config_scope.h"
 #include "util/time_utils.h"
 #include "widgets/route/form_tab_controller.h"
 #include "widgets/theme/icon_font.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,14 +43,12 @@ public:
 
 } // namespace
 
-class BlockMoneyAdTest : public PhoneScreenFixture
+class BlockMoneyAdTest : public PhoneBlockFixture
 {
 protected:
     void SetUp() override
     {
-        PhoneScreenFixture::SetUp();
-        m_config = std::make_unique<FirmConfigScope>(
-            FirmConfigValues{.decimalQty = 0, .decimalTotal = 2, .zeroPadding = true, .currency = QStringLiteral("¥")});
+        PhoneBlockFixture::SetUp();
         OwnerData owner;
         owner.id = 9;
         owner.shopId = 7;
@@ -63,11 +59,8 @@ protected:
     {
         Firm::defaultOwner.reset();
         Firm::moduleList = ModuleMap();
-        m_config.reset();
-        PhoneScreenFixture::TearDown();
+        PhoneBlockFixture::TearDown();
     }
-
-    std::unique_ptr<FirmConfigScope> m_config;
 
     BlockMoneyAccount *loadedMoney(int width = 390)
     {
@@ -95,13 +88,6 @@ protected:
         return label ? label->palette().color(QPalette::WindowText).rgba() : 0;
     }
 
-    void shotOf(QWidget *w, const QString &name)
-    {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        QDir().mkpath(QStringLiteral("/tmp/h4"));
-        w->grab().save(QStringLiteral("/tmp/h4/") + name + QStringLiteral(".png"));
-    }
 };
 
 TEST_F(BlockMoneyAdTest, EachSubjectCodeHasItsGradientAndWatermark)
@@ -160,7 +146,7 @@ TEST_F(BlockMoneyAdTest, CardsShowTodaysAmountsThreeToTheStrip)
     EXPECT_EQ(cardText(idle, "moneyAccountReceipt"), QStringLiteral("0.00"));
     EXPECT_EQ(cardTextColour(idle, "moneyAccountReceipt"), 0x99FFFFFFu);
     EXPECT_EQ(cardTextColour(idle, "moneyAccountPay"), 0x99FFFFFFu);
-    shotOf(block, QStringLiteral("money_phone_390"));
+    settledShot(block, QStringLiteral("money_phone_390"));
 }
 
 TEST_F(BlockMoneyAdTest, AReloadAfterMidnightAsksForTheNewDay)
@@ -244,7 +230,7 @@ TEST_F(BlockMoneyAdTest, OnTheDesktopTheLedgerOpensAsATab)
     server.onJson("GET", kMoneyPath, ok(fourAccounts()));
     server.onJson("GET", "report/finance/detail", ok(Json::array()));
     BlockMoneyAccount *block = loadedMoney(340);
-    shotOf(block, QStringLiteral("money_desktop_340"));
+    settledShot(block, QStringLiteral("money_desktop_340"));
 
     FormTabController &tabs = FormRoutes::formTabController();
     const int open = tabs.count();
@@ -316,7 +302,7 @@ TEST_F(BlockMoneyAdTest, AdvertisementsShowTheirPartsAndOpenTheirAddressOverHttp
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->height(), picture->width());
     EXPECT_EVENTUALLY(picture->grab().toImage().pixelColor(picture->width() / 2, 5) == QColor(0x5B, 0x7D, 0xC8));
-    shotOf(block, QStringLiteral("ad_phone_390"));
+    settledShot(block, QStringLiteral("ad_phone_390"));
 
     RecordingOpener opener;
     click(entries[1]); // no address: nothing

@@ -3,7 +3,6 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "sales_block_fixture.h"
 #include "pages/report/owner/performance_info_page.h"
-#include "util/firm_config_scope.h"
 #include "util/time_utils.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/chart/stacked_bar_chart.h"
@@ -46,30 +45,13 @@ Json member(qint64 id, const char *name, double sales)
                 {"back_qty", 0}, {"back_total", 0}, {"profit", 0},        {"return_money", 0}};
 }
 
-class BlockMyPerformanceTest : public PhoneScreenFixture
+class BlockMyPerformanceTest : public PhoneBlockFixture
 {
 protected:
     void SetUp() override
     {
-        PhoneScreenFixture::SetUp();
-        m_config = std::make_unique<FirmConfigScope>(
-            FirmConfigValues{.decimalQty = 0, .decimalTotal = 2, .zeroPadding = true, .currency = QStringLiteral("¥")});
+        PhoneBlockFixture::SetUp();
         Firm::data.ownerId = 7;
-    }
-
-    void TearDown() override
-    {
-        m_config.reset();
-        PhoneScreenFixture::TearDown();
-    }
-
-    BlockMyPerformance *showBlock()
-    {
-        auto *block = new BlockMyPerformance;
-        (void)PageRoutes::inst().removeUntil(phoneColumn(block));
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        return block;
     }
 
     static void settleChart(BlockMyPerformance *block)
@@ -78,8 +60,6 @@ protected:
             QApplication::processEvents();
         block->chart()->view()->chart()->setAnimationOptions(QChart::NoAnimation);
     }
-
-    std::unique_ptr<FirmConfigScope> m_config;
 };
 
 } // namespace
@@ -90,7 +70,7 @@ protected:
 TEST_F(BlockMyPerformanceTest, TheTrendButtonBringsTheBarsOfMonthsOrQuarters)
 {
     server.onJson("GET", kPath, ok(Json{{"sum_total", 1234.5}, {"sale_list", Json::array()}}));
-    BlockMyPerformance *block = showBlock();
+    BlockMyPerformance *block = showBlock<BlockMyPerformance>();
     EXPECT_EQ(block->sumText()->plainText(), QStringLiteral("¥0.00\n本 月 销售"));
     (void)block->loadData();
     EXPECT_EVENTUALLY_EQ(block->sumText()->plainText(), QStringLiteral("¥1234.50\n本 月 销售"));
@@ -152,7 +132,7 @@ TEST_F(BlockMyPerformanceTest, ABarOpensItsMonthAndTheSumTheBlocksPeriod)
                                                      Json{{"date", "2026-05-01"}, {"total", 50}},
                                                      Json{{"date", ""}, {"total", 5}}})}}));
     server.onJson("GET", kListPath, ok(Json::array({member(7, "王五", 50)})));
-    BlockMyPerformance *block = showBlock();
+    BlockMyPerformance *block = showBlock<BlockMyPerformance>();
     QTest::mouseClick(block->tabs()->tab(1), Qt::LeftButton);
     EXPECT_EVENTUALLY_EQ(server.requestsTo(kPath).size(), 1);
     EXPECT_EVENTUALLY(block->data().has_value());

@@ -5,7 +5,6 @@
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_page.h"
 #include "sales_block_fixture.h"
-#include "util/firm_config_scope.h"
 #include "util/time_utils.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/picture_test_support.h"
@@ -32,31 +31,9 @@ QString kv(const char *key, const QDateTime &t)
     return out;
 }
 
-class BlockOwnerSaleTest : public PhoneScreenFixture
+class BlockOwnerSaleTest : public PhoneBlockFixture
 {
 protected:
-    void SetUp() override
-    {
-        PhoneScreenFixture::SetUp();
-        m_config = std::make_unique<FirmConfigScope>(
-            FirmConfigValues{.decimalQty = 0, .decimalTotal = 2, .zeroPadding = true, .currency = QStringLiteral("¥")});
-    }
-
-    void TearDown() override
-    {
-        m_config.reset();
-        PhoneScreenFixture::TearDown();
-    }
-
-    BlockOwnerSale *showBlock()
-    {
-        auto *block = new BlockOwnerSale;
-        (void)PageRoutes::inst().removeUntil(phoneColumn(block));
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        return block;
-    }
-
     static QStringList shares(BlockOwnerSale *block)
     {
         QStringList out;
@@ -64,8 +41,6 @@ protected:
             out << r->nameLabel()->text() + u' ' + r->shareText();
         return out;
     }
-
-    std::unique_ptr<FirmConfigScope> m_config;
 };
 
 } // namespace
@@ -75,7 +50,7 @@ protected:
 TEST_F(BlockOwnerSaleTest, EachTabAsksItsPeriodAndTheRowsShareTheTotal)
 {
     server.onJson("GET", kListPath, ok(Json::array({member(7, "王五", 300), member(8, "赵六", 100)})));
-    BlockOwnerSale *block = showBlock();
+    BlockOwnerSale *block = showBlock<BlockOwnerSale>();
     EXPECT_EQ(block->tabs()->selectedIndex(), 3);
     EXPECT_EQ(block->start(), TimeUtils::dayStart());
     EXPECT_EQ(block->end(), TimeUtils::dayEnd());
@@ -127,7 +102,7 @@ TEST_F(BlockOwnerSaleTest, EachTabAsksItsPeriodAndTheRowsShareTheTotal)
 // "更多" opens the staff performance: the phone's page here.
 TEST_F(BlockOwnerSaleTest, MoreOpensThePerformancePage)
 {
-    BlockOwnerSale *block = showBlock();
+    BlockOwnerSale *block = showBlock<BlockOwnerSale>();
     QTest::mouseClick(block->moreButton(), Qt::LeftButton, {}, block->moreButton()->rect().center());
     EXPECT_EVENTUALLY(qobject_cast<PerformancePage *>(phoneTop()) != nullptr);
 }

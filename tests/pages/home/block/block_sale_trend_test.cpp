@@ -3,7 +3,6 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "pages/report/sale_trend/sale_trend_page.h"
 #include "sales_block_fixture.h"
-#include "util/firm_config_scope.h"
 #include "widgets/chart/two_line_chart.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/picture_test_support.h"
@@ -34,32 +33,8 @@ Json rowsJson(const QList<SaleTrendData> &rows)
     return out;
 }
 
-class BlockSaleTrendTest : public PhoneScreenFixture
+class BlockSaleTrendTest : public PhoneBlockFixture
 {
-protected:
-    void SetUp() override
-    {
-        PhoneScreenFixture::SetUp();
-        m_config = std::make_unique<FirmConfigScope>(
-            FirmConfigValues{.decimalQty = 0, .decimalTotal = 2, .zeroPadding = true, .currency = QStringLiteral("¥")});
-    }
-
-    void TearDown() override
-    {
-        m_config.reset();
-        PhoneScreenFixture::TearDown();
-    }
-
-    BlockSaleTrend *showBlock()
-    {
-        auto *block = new BlockSaleTrend;
-        (void)PageRoutes::inst().removeUntil(phoneColumn(block));
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        return block;
-    }
-
-    std::unique_ptr<FirmConfigScope> m_config;
 };
 
 } // namespace
@@ -99,7 +74,7 @@ TEST_F(BlockSaleTrendTest, DaysAndMonthsAskTheirRowsAndLabelThemOldestFirst)
 {
     server.onJson("GET", kTrendPath,
                   ok(rowsJson({row("2026-12-21", 1234, 200), row("2026-12-20", 300, 450.5), row("2026-12-09", 0, 0)})));
-    BlockSaleTrend *block = showBlock();
+    BlockSaleTrend *block = showBlock<BlockSaleTrend>();
     EXPECT_EQ(block->chart()->params().bottomLabels, QStringList());
     EXPECT_EQ(block->saleLabel()->text(), QStringLiteral("¥0.00"));
     (void)block->loadData();
@@ -145,7 +120,7 @@ TEST_F(BlockSaleTrendTest, DaysAndMonthsAskTheirRowsAndLabelThemOldestFirst)
 TEST_F(BlockSaleTrendTest, ATapOnTheChartOpensTheTrendPage)
 {
     server.onJson("GET", kTrendPath, ok(rowsJson({row("2026-12-21", 10, 20)})));
-    BlockSaleTrend *block = showBlock();
+    BlockSaleTrend *block = showBlock<BlockSaleTrend>();
     (void)block->loadData();
     EXPECT_EVENTUALLY_EQ(block->chart()->params().bottomLabels, QStringList{"21"});
     QTest::mouseClick(block->chartArea(), Qt::LeftButton, {}, block->chartArea()->rect().center());

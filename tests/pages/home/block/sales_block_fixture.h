@@ -1,11 +1,28 @@
 #pragma once
 
+#include "forms/bill/common/screen_fixture.h"
 #include "forms/home/home_widget_fixture.h"
+#include "util/firm_config_scope.h"
+#include "widgets/picture_test_support.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QVBoxLayout>
+
+// The firm of the sales blocks' tests: whole quantities, amounts with two decimals after "¥".
+inline FirmConfigValues salesBlockMoney()
+{
+    return FirmConfigValues{.decimalQty = 0, .decimalTotal = 2, .zeroPadding = true, .currency = QStringLiteral("¥")};
+}
+
+// What w shows once the pending paints are done, kept as name.png when ERP_SHOT_DIR is set.
+inline void settledShot(QWidget *w, const QString &name)
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    saveShot(*w, name);
+}
 
 // The charts of block made still at their final frame, so that a picture shows them whole.
 inline void stillCharts(QWidget *block)
@@ -58,8 +75,7 @@ protected:
     void SetUp() override
     {
         HomeWidgetFixture::SetUp();
-        m_money = std::make_unique<FirmConfigScope>(
-            FirmConfigValues{.decimalQty = 0, .decimalTotal = 2, .zeroPadding = true, .currency = QStringLiteral("¥")});
+        m_money = std::make_unique<FirmConfigScope>(salesBlockMoney());
         qint64 id = 950;
         for (const char *name : {"SaleTrendForm", "PerformanceForm"}) {
             const QString route = QString::fromLatin1(name);
@@ -91,6 +107,35 @@ protected:
 
     // The page the navigator shows on top (the desktop opens the block's pages there too).
     static QWidget *topPage() { return Routes::inst().navigatorKey()->top(); }
+
+    std::unique_ptr<FirmConfigScope> m_money;
+};
+
+// A block in the phone layout against the stand-in, for the firm of salesBlockMoney().
+class PhoneBlockFixture : public PhoneScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        PhoneScreenFixture::SetUp();
+        m_money = std::make_unique<FirmConfigScope>(salesBlockMoney());
+    }
+
+    void TearDown() override
+    {
+        m_money.reset();
+        PhoneScreenFixture::TearDown();
+    }
+
+    // A new block at the top of the phone's home column, shown and laid out.
+    template <class Block> Block *showBlock()
+    {
+        auto *block = new Block;
+        (void)PageRoutes::inst().removeUntil(phoneColumn(block));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        return block;
+    }
 
     std::unique_ptr<FirmConfigScope> m_money;
 };
