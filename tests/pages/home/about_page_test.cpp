@@ -66,6 +66,19 @@ QWidget *topScreen()
     return Routes::inst().navigatorKey()->top();
 }
 
+// Opens the about page (not awaited) and waits until it shows the widget named child; null when
+// it did not come.
+AboutPage *openedAbout(const QString &child)
+{
+    Routes::inst().to<AboutPage>(); // not awaited
+    AboutPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<AboutPage *>(topScreen())) != nullptr);
+    if (!page)
+        return nullptr;
+    EXPECT_EVENTUALLY(page->findChild<QWidget *>(child) != nullptr);
+    return page;
+}
+
 // Presses each row on a fresh page and checks where it led.
 template <class Fixture>
 void checkRows(Fixture &f, RecordingOpener &opener, std::initializer_list<RowCase> rows, const QString &shotName)
@@ -74,11 +87,8 @@ void checkRows(Fixture &f, RecordingOpener &opener, std::initializer_list<RowCas
     for (const RowCase &row : rows) {
         SCOPED_TRACE(row.row);
         opener.opened.clear();
-        Routes::inst().to<AboutPage>(); // not awaited
-        AboutPage *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<AboutPage *>(topScreen())) != nullptr);
+        AboutPage *page = openedAbout(QString::fromLatin1(row.row));
         ASSERT_NE(page, nullptr);
-        EXPECT_EVENTUALLY(page->findChild<QWidget *>(QString::fromLatin1(row.row)) != nullptr);
         if (!shot) {
             saveShot(*f.window(), shotName);
             shot = true;
@@ -108,9 +118,11 @@ void checkRows(Fixture &f, RecordingOpener &opener, std::initializer_list<RowCas
     }
 }
 
-// The texts the page shows: the product line and the version row's value.
-void checkVersionTexts(AboutPage *page)
+// The texts a fresh page shows: the product line, the rows' values and the notice; then leaves it.
+void checkVersionTexts()
 {
+    AboutPage *page = openedAbout(QStringLiteral("aboutProduct"));
+    ASSERT_NE(page, nullptr);
     auto *product = page->findChild<QLabel *>(QStringLiteral("aboutProduct"));
     ASSERT_NE(product, nullptr);
     EXPECT_EQ(product->text(), QStringLiteral("栎川进销存 v 5.4.0"));
@@ -123,16 +135,19 @@ void checkVersionTexts(AboutPage *page)
     for (QLabel *line : page->findChildren<QLabel *>(QStringLiteral("aboutNotice")))
         notice << line->text();
     EXPECT_EQ(notice, (QStringList{QStringLiteral("第一行声明"), QStringLiteral("第二行声明")}));
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(topScreen() != page);
 }
 
 } // namespace
 
-class AboutPageDesktopTest : public BillScreenFixture
+// The about page of version 5.4.0 with the maker's values, in the layout Base gives.
+template <class Base> class AboutFixture : public Base
 {
 protected:
     void SetUp() override
     {
-        BillScreenFixture::SetUp();
+        Base::SetUp();
         m_version = ENV::packageInfo.version;
         ENV::packageInfo.version = QStringLiteral("5.4.0");
         m_maker.emplace(); // over the deployment the fixture installs
@@ -141,57 +156,37 @@ protected:
     {
         ENV::packageInfo.version = m_version;
         m_maker.reset();
-        BillScreenFixture::TearDown();
+        Base::TearDown();
     }
 
 public:
-    QWidget *window() const { return root(); }
-    using BillScreenFixture::click;
+    QWidget *window() const { return Base::root(); }
+    using Base::click;
 
 private:
     QString m_version;
     std::optional<MakerValues> m_maker;
 };
 
-class AboutPagePhoneTest : public PhoneScreenFixture
+class AboutPageDesktopTest : public AboutFixture<BillScreenFixture>
+{
+};
+
+class AboutPagePhoneTest : public AboutFixture<PhoneScreenFixture>
 {
 protected:
     void SetUp() override
     {
-        PhoneScreenFixture::SetUp();
-        m_version = ENV::packageInfo.version;
-        ENV::packageInfo.version = QStringLiteral("5.4.0");
-        m_maker.emplace(); // over the deployment the fixture installs
+        AboutFixture::SetUp();
         root()->resize(390, 844);
     }
-    void TearDown() override
-    {
-        ENV::packageInfo.version = m_version;
-        m_maker.reset();
-        PhoneScreenFixture::TearDown();
-    }
-
-public:
-    QWidget *window() const { return root(); }
-    using PhoneScreenFixture::click;
-
-private:
-    QString m_version;
-    std::optional<MakerValues> m_maker;
 };
 
 TEST_F(AboutPageDesktopTest, RowsOpenTheBrowserSaveTheHistoryAndTheEmailDoesNothing)
 {
     RecordingOpener opener;
     RecordingWebView web;
-    Routes::inst().to<AboutPage>(); // not awaited
-    AboutPage *page = nullptr;
-    EXPECT_EVENTUALLY((page = qobject_cast<AboutPage *>(topScreen())) != nullptr);
-    ASSERT_NE(page, nullptr);
-    EXPECT_EVENTUALLY(page->findChild<QLabel *>(QStringLiteral("aboutProduct")) != nullptr);
-    checkVersionTexts(page);
-    Routes::inst().back();
-    EXPECT_EVENTUALLY(topScreen() != page);
+    checkVersionTexts();
 
     checkRows(*this, opener,
               {
@@ -210,14 +205,7 @@ TEST_F(AboutPagePhoneTest, TheAgreementAndPrivacyOpenInTheAppAndTheVersionShowsT
 {
     RecordingOpener opener;
     RecordingWebView web;
-    Routes::inst().to<AboutPage>(); // not awaited
-    AboutPage *page = nullptr;
-    EXPECT_EVENTUALLY((page = qobject_cast<AboutPage *>(topScreen())) != nullptr);
-    ASSERT_NE(page, nullptr);
-    EXPECT_EVENTUALLY(page->findChild<QLabel *>(QStringLiteral("aboutProduct")) != nullptr);
-    checkVersionTexts(page);
-    Routes::inst().back();
-    EXPECT_EVENTUALLY(topScreen() != page);
+    checkVersionTexts();
 
     checkRows(*this, opener,
               {
