@@ -6,6 +6,7 @@
 #include "pages/home/block/block_customer_trend.h"
 #include "pages/home/block/block_parts.h"
 #include "pages/home/block/customer_block_row.h"
+#include "pages/home/block/sales_block_fixture.h"
 
 #include "forms/bill/common/screen_fixture.h"
 #include "forms/report/statement/statement_detail_form.h"
@@ -51,8 +52,8 @@ Json customers(int count)
 
 Json period(const char *date, double all, double fresh, double newTrade, double trade, double lazy)
 {
-    return Json{{"date", date},           {"all_count", all},     {"new_count", fresh},
-                {"new_trade_count", newTrade}, {"trade_count", trade}, {"Lazy_count", lazy}};
+    return Json{{"date", date},         {"all_count", all},  {"new_count", fresh}, {"new_trade_count", newTrade},
+                {"trade_count", trade}, {"Lazy_count", lazy}};
 }
 
 QString query(const StandinServer::Request &r, const char *key)
@@ -114,8 +115,7 @@ protected:
             return;
         for (const int width : {390, 340}) {
             w->setFixedWidth(width);
-            // The picture only: the bars grow into place first.
-            QTest::qWait(400);
+            stillCharts(w);
             w->grab().save(QStringLiteral("%1/%2_%3.png").arg(dir, name).arg(width));
         }
         w->setFixedWidth(390);
@@ -181,8 +181,9 @@ TEST_F(CustomerBlocksTest, LostCustomersAskTheSetDaysBack)
 {
     // Owned by the handler: pages the test opened may still ask after it ended.
     auto count = std::make_shared<int>(5);
-    server.on("GET", "home/block/customer_lost",
-              [count](const StandinServer::Request &) { return StandinServer::Reply::json(okAnswer(customers(*count))); });
+    server.on("GET", "home/block/customer_lost", [count](const StandinServer::Request &) {
+        return StandinServer::Reply::json(okAnswer(customers(*count)));
+    });
     auto *block = show<BlockCustomerLost>(false);
     EXPECT_EQ(block->subtitle()->text(), QStringLiteral("30天无交易"));
     EXPECT_NE(block->findChild<QLabel *>(QStringLiteral("blockEmpty")), nullptr);
@@ -236,8 +237,9 @@ TEST_F(CustomerBlocksTest, BirthdaysShowTheDayAndMoreFromThreeRows)
     EXPECT_EQ(BlockCustomerBirthday::birthdayText(QStringLiteral("1990-05-03")), QStringLiteral("05-03"));
     EXPECT_EQ(BlockCustomerBirthday::birthdayText(QStringLiteral("no date")), QString());
     auto count = std::make_shared<int>(2);
-    server.on("GET", "home/block/customer_birthday",
-              [count](const StandinServer::Request &) { return StandinServer::Reply::json(okAnswer(customers(*count))); });
+    server.on("GET", "home/block/customer_birthday", [count](const StandinServer::Request &) {
+        return StandinServer::Reply::json(okAnswer(customers(*count)));
+    });
     auto *block = show<BlockCustomerBirthday>(false);
     EXPECT_EQ(block->titleLabel()->text(), QStringLiteral("7日内生日客户"));
     EXPECT_EQ(block->findChild<QLabel *>(QStringLiteral("blockEmpty"))->text(), QStringLiteral("无客户"));

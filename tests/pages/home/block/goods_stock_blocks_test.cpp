@@ -10,6 +10,7 @@
 #include "pages/home/block/block_goods_rank.h"
 #include "pages/home/block/block_goods_stock_warn.h"
 #include "pages/home/block/block_stock_ratio.h"
+#include "pages/home/block/sales_block_fixture.h"
 #include "pages/report/goods/goods_sale_info_page.h"
 #include "pages/report/stock/batch_exp_query_page.h"
 #include "pages/report/stock/stock_query_info_page.h"
@@ -199,15 +200,13 @@ protected:
         return qobject_cast<Page *>(PhoneScreenFixture::phoneTop());
     }
 
-    // A picture for the eye only, taken once the ring's short animation has played.
-    void shot(QWidget *block, const QString &name)
+    // A picture for the eye only, when ERP_SHOT_DIR names a folder, the ring still at its end.
+    static void shot(QWidget *block, const QString &name)
     {
-        if (block->findChild<DoughnutChart *>())
-            QTest::qWait(300);
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        QDir().mkpath(QStringLiteral("/tmp/h2"));
-        block->grab().save(QStringLiteral("/tmp/h2/") + name + QStringLiteral(".png"));
+        if (qEnvironmentVariableIsEmpty("ERP_SHOT_DIR"))
+            return;
+        stillCharts(block);
+        settledShot(block, name);
     }
 
     std::unique_ptr<FirmConfigScope> m_config;
