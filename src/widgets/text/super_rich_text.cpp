@@ -147,6 +147,11 @@ void MarkedTextLayout::setContent(const QString &text, const QList<MarkerText> &
     m_layout.setText(shown);
     m_layout.setFont(m_baseFont);
     m_layout.setFormats(m_formats);
+    // A glyph may reach past its advance by its font's largest negative right bearing; a width
+    // that keeps that much room past the widest line breaks no line.
+    m_hangRoom = 1;
+    for (const QTextLayout::FormatRange &range : std::as_const(m_formats))
+        m_hangRoom = qMax(m_hangRoom, 1 - QFontMetricsF(range.format.font()).minRightBearing());
     m_dirty = true;
     m_idealWidth.reset();
 }
@@ -168,10 +173,27 @@ void MarkedTextLayout::prepare(QTextLayout &layout, bool wrap) const
     layout.setCacheEnabled(true);
 }
 
+bool MarkedTextLayout::breaksHoldAt(qreal width) const
+{
+    // Left-aligned lines that all ended at forced breaks stand where they stood in any width
+    // their widest line fits in, with room for a glyph hanging past its advance.
+    if (m_dirty || !m_unwrapped || width <= 0 || m_width <= 0 || !m_wrapping.softWrap ||
+        m_wrapping.overflow != TextOverflow::Visible)
+        return false;
+    const Qt::Alignment align = m_wrapping.align & Qt::AlignHorizontal_Mask;
+    if (align != Qt::AlignLeft && align != Qt::AlignLeading && align != Qt::Alignment())
+        return false;
+    return m_size.width() + m_hangRoom <= width;
+}
+
 QSizeF MarkedTextLayout::layout(qreal width)
 {
     if (!m_dirty && width == m_width)
-        return m_layout.boundingRect().size();
+        return m_size;
+    if (breaksHoldAt(width)) {
+        m_width = width;
+        return m_size;
+    }
     m_width = width;
     m_dirty = false;
     const bool bounded = width > 0;
@@ -213,7 +235,18 @@ QSizeF MarkedTextLayout::layout(qreal width)
         }
     }
     const qreal shownWidth = bounded ? qMin(widest, width) : widest;
-    return QSizeF(shownWidth, y);
+    m_size = QSizeF(shownWidth, y);
+    // Nothing wrapped when every line ends at a forced break and the last one at the end.
+    const QString &shown = m_layout.text();
+    bool unwrapped = lines > 0 && widest <= width;
+    for (int i = 0; unwrapped && i < lines; ++i) {
+        const QTextLine line = m_layout.lineAt(i);
+        const int end = line.textStart() + line.textLength();
+        unwrapped = end == shown.size() || shown.at(end) == QChar::LineSeparator ||
+                    (end > 0 && shown.at(end - 1) == QChar::LineSeparator);
+    }
+    m_unwrapped = bounded && unwrapped;
+    return m_size;
 }
 
 qreal MarkedTextLayout::idealWidth()

@@ -71,6 +71,8 @@ public:
 
 private:
     void prepare(QTextLayout &layout, bool wrap) const;
+    // Whether the last layout's lines would break the same in width, so it can stand.
+    bool breaksHoldAt(qreal width) const;
 
     QString m_plain;
     QList<MarkedSpan> m_spans;
@@ -81,6 +83,10 @@ private:
     QTextLayout m_layout;
     qreal m_width = -1;
     bool m_dirty = true;
+    // The last layout's size, and whether none of its lines wrapped.
+    QSizeF m_size;
+    bool m_unwrapped = false;
+    qreal m_hangRoom = 1;
     std::optional<qreal> m_idealWidth;
     // Per line: where an ellipsis cuts it (none: the line is whole).
     QList<std::optional<qreal>> m_cuts;

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QPainter>
+#include <QtMath>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -236,3 +238,57 @@ TEST(SuperRichText, SelectableTextCopiesWhatTheMouseSelected)
 }
 
 } // namespace
+
+namespace {
+
+QImage drawnAt(const MarkedTextLayout &text, const QSizeF &size)
+{
+    QImage image(qCeil(size.width()) + 40, qCeil(size.height()) + 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    text.draw(&painter, QPointF(2, 2));
+    return image;
+}
+
+} // namespace
+
+// A text laid out at one width and then at another stands, sizes and answers points as the
+// same text laid out at the second width only, whether its lines fit both widths or wrap in one.
+TEST(MarkedTextLayout, LaidOutAgainAtAnotherWidthMatchesAFreshLayout)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        qreal first;
+        qreal second;
+    };
+    const QString name = QStringLiteral("‡客户12 华东贸易有限公司‡\n欠款：┋1,234.50┋");
+    const QList<Case> cases{
+        {"fits both, narrower", name, 300, 250},
+        {"fits both, wider", name, 250, 300},
+        {"wraps in the second", name, 300, 60},
+        {"wraps in the first only", name, 60, 300},
+        {"trailing space at a break", QStringLiteral("‡ab   ‡\ncd"), 200, 40},
+        {"one long word", QStringLiteral("‡Supercalifragilistic‡"), 300, 30},
+        {"unbounded, then bounded", name, 0, 80},
+    };
+    const QList<MarkerText> markers{MarkerText(kSecond, RichTextStyle{13, std::nullopt, std::nullopt}),
+                                    MarkerText(kMark, RichTextStyle{12, QFont::Bold, QColor(Qt::red)})};
+    const RichTextStyle base{11, std::nullopt, QColor(Qt::darkGray)};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MarkedTextLayout twice;
+        twice.setContent(c.text, markers, base);
+        twice.layout(c.first);
+        const QSizeF again = twice.layout(c.second);
+        MarkedTextLayout once;
+        once.setContent(c.text, markers, base);
+        const QSizeF fresh = once.layout(c.second);
+        EXPECT_EQ(again, fresh);
+        EXPECT_EQ(twice.layout(c.second), fresh);
+        EXPECT_EQ(drawnAt(twice, fresh), drawnAt(once, fresh));
+        for (const QPointF at : {QPointF(5, 5), QPointF(fresh.width() - 2, fresh.height() - 2)})
+            EXPECT_EQ(twice.positionAt(at), once.positionAt(at));
+    }
+}
