@@ -200,9 +200,12 @@ protected:
         return qobject_cast<Page *>(PhoneScreenFixture::phoneTop());
     }
 
-    // A picture for the eye only, when ERP_SHOT_DIR names a folder, the ring still at its end.
+    // Lets the block settle in its host; a picture for the eye only, when ERP_SHOT_DIR names a
+    // folder, the ring still at its end.
     static void shot(QWidget *block, const QString &name)
     {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
         if (qEnvironmentVariableIsEmpty("ERP_SHOT_DIR"))
             return;
         stillCharts(block);
