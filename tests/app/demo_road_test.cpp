@@ -200,6 +200,29 @@ protected:
         QApplication::processEvents();
     }
 
+    // A new sales bill from the left menu to a customer other than the default one, with three
+    // of G001 on its first line.
+    struct Sale
+    {
+        GoodsBillForm *form = nullptr;
+        qint64 customer = 0;
+        QString customerName;
+    };
+    Sale startSale()
+    {
+        Sale sale;
+        sale.form = openNewBill(kSalesGroup, kSalesModule, kSalesBill);
+        if (!sale.form)
+            return sale;
+        sale.customer = chooseCustomer(sale.form);
+        sale.customerName = sale.form->bm().customer.name.value_or(QString());
+        addGoodsByCode(sale.form, QStringLiteral("G001"));
+        EXPECT_EVENTUALLY_EQ(sale.form->gridCtrl().rows().size(), size_t(2));
+        typeQuantity(sale.form, 0, QStringLiteral("3"));
+        EXPECT_EVENTUALLY(sale.form->bm().sumQty == 3.0);
+        return sale;
+    }
+
     // Types a goods code into the entry row's code cell and takes the one goods the list offers.
     void addGoodsByCode(GoodsBillForm *form, const QString &code)
     {
@@ -316,16 +339,13 @@ TEST_F(DemoRoadTest, TheAdministratorSellsTwoGoodsAndFindsTheBillAgain)
     const std::map<qint64, double> colouredBefore = stockBySku(db(), coloured);
     ASSERT_EQ(colouredBefore.size(), size_t(2)) << "G002 has two SKUs in stock";
 
-    GoodsBillForm *form = openNewBill(kSalesGroup, kSalesModule, kSalesBill);
+    const Sale sale = startSale();
+    GoodsBillForm *form = sale.form;
     ASSERT_TRUE(form);
-    const qint64 customer = chooseCustomer(form);
-    ASSERT_GT(customer, 0);
-    const QString customerName = form->bm().customer.name.value_or(QString());
+    ASSERT_GT(sale.customer, 0);
+    const qint64 customer = sale.customer;
+    const QString customerName = sale.customerName;
 
-    addGoodsByCode(form, QStringLiteral("G001"));
-    EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));
-    typeQuantity(form, 0, QStringLiteral("3"));
-    EXPECT_EVENTUALLY(form->bm().sumQty == 3.0);
 
     addGoodsByCode(form, QStringLiteral("G002"));
     giveColourQuantities({2, 4});
@@ -419,15 +439,12 @@ TEST_F(DemoRoadTest, AfterASaleOnCreditTheHomeBlocksShowItsTotalAndItsDebtor)
               {Firm::data.userId.value_or(0)});
     EXPECT_EVENTUALLY(homeBlock<BlockSale>() != nullptr);
 
-    GoodsBillForm *form = openNewBill(kSalesGroup, kSalesModule, kSalesBill);
+    const Sale sale = startSale();
+    GoodsBillForm *form = sale.form;
     ASSERT_TRUE(form);
-    const qint64 customer = chooseCustomer(form);
-    ASSERT_GT(customer, 0);
-    const QString customerName = form->bm().customer.name.value_or(QString());
-    addGoodsByCode(form, QStringLiteral("G001"));
-    EXPECT_EVENTUALLY_EQ(form->gridCtrl().rows().size(), size_t(2));
-    typeQuantity(form, 0, QStringLiteral("3"));
-    EXPECT_EVENTUALLY(form->bm().sumQty == 3.0);
+    ASSERT_GT(sale.customer, 0);
+    const qint64 customer = sale.customer;
+    const QString customerName = sale.customerName;
     EXPECT_EVENTUALLY(part("billPlaceButton") != nullptr);
     const qint64 billId = placeBill(form);
     ASSERT_GT(billId, 0);
@@ -448,14 +465,14 @@ TEST_F(DemoRoadTest, AfterASaleOnCreditTheHomeBlocksShowItsTotalAndItsDebtor)
     ASSERT_TRUE(today.next());
     const qint64 count = today.value(0).toLongLong();
     ASSERT_GE(count, 1);
-    BlockSale *sale = homeBlock<BlockSale>();
-    EXPECT_EVENTUALLY(sale->saleData().count == std::optional<qint64>(count));
-    const double total = sale->saleData().total.value_or(0);
+    BlockSale *todays = homeBlock<BlockSale>();
+    EXPECT_EVENTUALLY(todays->saleData().count == std::optional<qint64>(count));
+    const double total = todays->saleData().total.value_or(0);
     EXPECT_GE(total, billTotal);
-    QVariantAnimation *counting = sale->amount()->animation();
+    QVariantAnimation *counting = todays->amount()->animation();
     ASSERT_TRUE(counting);
     counting->setCurrentTime(counting->duration());
-    EXPECT_EVENTUALLY(sale->amount()->value() == total);
+    EXPECT_EVENTUALLY(todays->amount()->value() == total);
     // The figures shown are the ones the next block of the run starts from.
     EXPECT_EQ(Firm::foreSaleData.total, std::optional<double>(total));
 
