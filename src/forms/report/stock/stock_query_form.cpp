@@ -459,7 +459,11 @@ QCoro::Task<FormGridPage> StockQueryForm::loadReportPage(int page, int pageSize,
     q.showWhse = m_switches[swWhse];
     // The switches as they were asked for: a change during the load brings its own reload.
     const bool whse = q.showWhse, packages = q.showPackage;
+    const Alive alive = m_life.watch();
     const QList<StockListData> records = co_await StockModel::loadStockList(std::move(q));
+    // A tab closed during the load has no warehouses left to lay the rows out by.
+    if (!alive)
+        co_return FormGridPage(QList<Json>());
     co_return FormGridPage(rowMaps(records, m_whseIds, whse, packages));
 }
 
