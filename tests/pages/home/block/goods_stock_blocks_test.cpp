@@ -221,6 +221,18 @@ class GoodsStockBlocksPhoneTest : public BlocksFixture<PhoneScreenFixture>
 
 class GoodsStockBlocksDesktopTest : public BlocksFixture<BillScreenFixture>
 {
+protected:
+    void TearDown() override
+    {
+        // The report tabs the blocks opened go, and the loads they started are answered, before
+        // the stand-in does.
+        while (FormRoutes::formTabController().count() > 1)
+            FormRoutes::inst().closeTab();
+        QDeadlineTimer settle(500);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        BlocksFixture<BillScreenFixture>::TearDown();
+    }
 };
 
 } // namespace
