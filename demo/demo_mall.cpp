@@ -75,6 +75,11 @@ void install(DemoService &service)
     installShopPaths(service);
     installGoodsPaths(service);
     installPromotePaths(service);
+    installDesktopPaths(service);
+    installLicensePaths(service);
+    installConfigPaths(service);
+    installSelectionPaths(service);
+    installGoodsDesignPaths(service);
 }
 
 } // namespace DemoMall

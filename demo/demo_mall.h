@@ -28,6 +28,11 @@ void installHomePaths(DemoService &service);    // widget list, status, search b
 void installShopPaths(DemoService &service);    // shop information, carousel, coupon widget
 void installGoodsPaths(DemoService &service);   // raw goods, shelving, brochure
 void installPromotePaths(DemoService &service); // promotions, category bar
+void installDesktopPaths(DemoService &service);   // the shop dashboard's figures
+void installLicensePaths(DemoService &service);   // the merchant payment data
+void installConfigPaths(DemoService &service);    // the shop settings
+void installSelectionPaths(DemoService &service); // the category page design
+void installGoodsDesignPaths(DemoService &service); // the goods page design
 
 // The demo firm's promotions of each kind (one limited-time discount stopped).
 void seedPromotions(DemoDb &db);

@@ -53,8 +53,11 @@
 #include "pages/config/email_config_page.h"
 #include "pages/config/settings_pages.h"
 #include "pages/home/module_list_page.h"
-#include "pages/mall/mall_design_pages.h"
+#include "pages/mall/mall_config_page.h"
+#include "pages/mall/mall_goods_design_page.h"
 #include "pages/mall/mall_home_design_page.h"
+#include "pages/mall/mall_qr_code_page.h"
+#include "pages/mall/mall_selection_design_page.h"
 #include "pages/mall/mall_shop_info_page.h"
 #include "pages/unknown_page.h"
 

@@ -165,6 +165,7 @@ Result<DeployConfig> loadDeployConfig(const QString &path)
         {"versionHistoryUrl", &c.versionHistoryUrl, isWebPage, "必须是 https 地址"},
         {"desktopPrivacyUrl", &c.desktopPrivacyUrl, isWebPage, "必须是 https 地址"},
         {"featureVideoFile", &c.featureVideoFile, isPlainFileName, "必须是文件名"},
+        {"merchantPlatformUrl", &c.merchantPlatformUrl, isWebPage, "必须是 https 地址"},
     };
     for (const auto &entry : cloudPrint) {
         auto it = j.find(entry.key);

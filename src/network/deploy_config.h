@@ -58,6 +58,9 @@ struct DeployConfig
     QString icpRegistryUrl;
     QString versionHistoryUrl;
     QString desktopPrivacyUrl;
+    // The web address of the payment provider's merchant platform ("merchantPlatformUrl",
+    // optional), where an approved shop signs in to its merchant account.
+    QString merchantPlatformUrl;
     // The file name of the product's feature video under the help folder ("featureVideoFile",
     // optional).
     QString featureVideoFile;

@@ -11,7 +11,7 @@
 #include "model/firm.h"
 #include "model/mall_model.h"
 #include "network/api_request.h"
-#include "network/server_area.h"
+#include "pages/mall/mall_share_path.h"
 #include "pages/mall/mall_shop_info_page.h"
 #include "pages/mall/view/coupon_list_widget.h"
 #include "pages/mall/view/mall_album_widget.h"
@@ -531,17 +531,10 @@ void MallHomeDesignPage::openGoodsShelving()
         FormRoutes::inst().newTab(form, route, QVariantMap{{QStringLiteral("mall"), 1}});
 }
 
-QString MallHomeDesignPage::sharePath()
-{
-    const QString firmId = Firm::data.firmId ? QString::number(*Firm::data.firmId) : QString();
-    return QStringLiteral("pages/home/index?firmId=") + firmId + QStringLiteral("&server=") +
-           ServerArea::currArea().server;
-}
-
 QCoro::Task<void> MallHomeDesignPage::share()
 {
     if (ENV::desktopMode) {
-        co_await CommonModel::shareDesktopMiniProgram(sharePath(), tt(QStringLiteral("请打开手机微信扫一扫预览商城")));
+        co_await CommonModel::shareDesktopMiniProgram(mallHomePagePath(), tt(QStringLiteral("请打开手机微信扫一扫预览商城")));
         co_return;
     }
     const QString owner = Firm::data.ownerId ? QString::number(*Firm::data.ownerId) : QString();
@@ -554,5 +547,5 @@ QCoro::Task<void> MallHomeDesignPage::share()
     const QString shopName = m_shop.name.value_or(QString());
     co_await CommonModel::shareMiniProgramCard(
         !shopName.isEmpty() ? shopName : Firm::data.firmName + tt(QStringLiteral("在线商城")),
-        tt(QStringLiteral("点击查看详情")), sharePath() + QStringLiteral("&ownerId=") + owner, picture);
+        tt(QStringLiteral("点击查看详情")), mallHomePagePath() + QStringLiteral("&ownerId=") + owner, picture);
 }

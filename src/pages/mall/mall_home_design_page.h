@@ -70,8 +70,6 @@ public:
     // Shows the shop for a test on a phone: the mini-program code on the desktop, a WeChat card
     // in the phone layout.
     QCoro::Task<void> share();
-    // The page path of the shop's home in the mini-program.
-    static QString sharePath();
 
 protected:
     QCoro::Task<void> initialData() override;

@@ -4,6 +4,7 @@
 #include "model/firm.h"
 #include "network/deploy_config.h"
 #include "network/server_area.h"
+#include "pages/mall/mall_share_path.h"
 #include "pages/mall/widgets/album_view_page.h"
 #include "pages/mall/widgets/swiper_view_page.h"
 #include "pages/route_screen_fixture.h"
@@ -368,7 +369,7 @@ TEST_F(MallHomeDesignPhoneTest, TheCardNamesTheShopAndShowsItsPicture)
         const WeChatMiniProgramCard &card = wechat.cards[0];
         EXPECT_EQ(card.title, c.title);
         EXPECT_EQ(card.description, QStringLiteral("点击查看详情"));
-        EXPECT_EQ(card.path, MallHomeDesignPage::sharePath() + QStringLiteral("&ownerId=5"));
+        EXPECT_EQ(card.path, mallHomePagePath() + QStringLiteral("&ownerId=5"));
         EXPECT_TRUE(card.path.startsWith(QStringLiteral("pages/home/index?firmId=88&server=")));
         EXPECT_EQ(card.thumbUrl, c.picture);
         EXPECT_EQ(card.hdImageUrl, c.picture);

@@ -1,0 +1,9 @@
+#include "demo/demo_mall.h"
+
+namespace DemoMall {
+
+void installLicensePaths(DemoService &)
+{
+}
+
+} // namespace DemoMall
