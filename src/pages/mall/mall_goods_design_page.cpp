@@ -172,7 +172,7 @@ ItemSwitch *MallGoodsDesignPage::switchRow(const QString &key, QWidget *sample, 
     p.value = value && value->value_or(true);
     p.padding = QMargins(kPadding, kPadding, kPadding, kPadding);
     p.switchWidth = kSwitchWidth;
-    // The switch outlives no build of the mock-up, the page outlives every switch.
+    // The page owns every switch, so it outlives the callback.
     p.onChanged = [this, key](bool on) {
         if (std::optional<bool> *f = field(key))
             *f = on;
