@@ -328,7 +328,6 @@ QCoro::Task<void> MallQrCodePage::chooseOwner()
 
 QCoro::Task<void> MallQrCodePage::share()
 {
-    const Alive alive = m_life.watch();
     const bool shown = m_captureArea && m_codePicture && !m_loading;
     const QByteArray png = shown ? captureImageBytes(m_captureArea, kShareRatio) : QByteArray();
     if (png.isEmpty()) {
