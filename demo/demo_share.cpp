@@ -1,11 +1,13 @@
 // The goods share paths: the share prices of goods at a price level, the mini-program code of a
-// share (which opens a share scene), saving a share scene and the code of a mini-program page.
+// share (which opens a share scene), saving a share scene and the code of a mini-program page,
+// kept in the object store's "mall_object" table so that the picture host serves it.
 // A scene is a "share_scene" record: id, goods ids, tips, code_image, and the saved goods_list
 // of {goods_id, spec_id, price, level_price, price_level_id}.
 #include "demo/demo_goods.h"
 #include "demo/demo_json.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QStringList>
 
@@ -166,10 +168,25 @@ void installSharePaths(DemoService &service)
         return ok(sceneId);
     });
     service.route("POST", "mina/share/page", in, [](DemoCall &call) {
-        const QString page = textOf(call.body(), "page_path");
+        const Json &body = call.body();
+        const QString page = textOf(body, "page_path");
         if (page.isEmpty())
             refuse(-1, QStringLiteral("缺少页面"));
-        return ok(utf8(QStringLiteral("mall/%1/page_code.png").arg(call.who().firmId)));
+        // A code credited to a salesperson names one of the firm's.
+        if (body.contains("owner_id") && !body["owner_id"].is_null()) {
+            const std::optional<qint64> owner = DemoJson::integerOf(body, "owner_id");
+            if (!owner || !call.db.record(QStringLiteral("owner"), *owner))
+                refuse(-1, QStringLiteral("业务员不存在"));
+        }
+        // One stored picture per page path: the code of the path, which the picture host serves.
+        const QByteArray png = qrPng(page);
+        if (png.isEmpty())
+            refuse(-1, QStringLiteral("页面路径过长"));
+        const QString digest = QString::fromLatin1(
+            QCryptographicHash::hash(page.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+        const QString name = QStringLiteral("mall/%1/page_code_%2.png").arg(call.who().firmId).arg(digest);
+        call.db.exec(QStringLiteral("INSERT OR REPLACE INTO mall_object (name, bytes) VALUES (?, ?)"), {name, png});
+        return ok(utf8(name));
     });
 }
 

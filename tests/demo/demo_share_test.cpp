@@ -3,6 +3,7 @@
 
 #include "entity/base/goods_list_price_entity.h"
 #include "model/common_model.h"
+#include "model/owner_model.h"
 #include "network/api_request.h"
 
 #include <QImage>
@@ -75,4 +76,36 @@ TEST_F(DemoShareTest, ACodeMakesASceneWhosePricesAreSaved)
     const auto unknown = QCoro::waitFor(apiRequest<GoodsListPriceEntity>(
         Method::GET, QStringLiteral("mina/share/price"), Json{{"id_list", "1"}, {"scene_id", scene + 1000}}));
     EXPECT_FALSE(unknown.ok) << "an unknown scene is refused";
+}
+
+// The code of a mini-program page is stored under a name of its own per page path, as a readable
+// code of that path; a salesperson sent with it must be one of the firm's.
+TEST_F(DemoShareTest, APageCodeIsStoredPerPathAndNamesAKnownSalesperson)
+{
+    const std::optional<OwnerData> owner = QCoro::waitFor(OwnerModel::saveOwnerInfo(QStringLiteral("小周"), {}));
+    ASSERT_TRUE(owner && owner->id);
+    const QString plain = QStringLiteral("pages/home/index?firmId=1&server=cn");
+    const QString credited = plain + QStringLiteral("&ownerId=%1").arg(*owner->id);
+
+    const std::optional<QString> first = QCoro::waitFor(CommonModel::buildPageAcCode(plain));
+    const std::optional<QString> second = QCoro::waitFor(CommonModel::buildPageAcCode(credited, *owner->id));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_TRUE(first->startsWith(QStringLiteral("mall/"))) << first->toStdString();
+    for (const auto &[name, path] : {std::pair{*first, plain}, std::pair{*second, credited}}) {
+        const QByteArray bytes =
+            db().scalar(QStringLiteral("SELECT bytes FROM mall_object WHERE name = ?"), {name}).toByteArray();
+        const QImage grey = QImage::fromData(bytes, "PNG").convertToFormat(QImage::Format_Grayscale8);
+        ASSERT_FALSE(grey.isNull()) << name.toStdString();
+        const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                    int(grey.bytesPerLine()));
+        EXPECT_EQ(QString::fromStdWString(
+                      ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode)).text()),
+                  path);
+    }
+    // Asked again, the same path keeps its name.
+    EXPECT_EQ(QCoro::waitFor(CommonModel::buildPageAcCode(plain)), first);
+
+    EXPECT_FALSE(QCoro::waitFor(CommonModel::buildPageAcCode(plain, *owner->id + 1000)).has_value())
+        << "an unknown salesperson is refused";
 }
