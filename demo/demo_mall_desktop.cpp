@@ -1,8 +1,9 @@
 // The shop dashboard's figures ("mall/desktop/info").
 //
 // The demo keeps no shop orders, so today's orders, visitors and buyers and the sales of the new
-// goods come from one kept record (kind kDeskKind, id 1), written with sensible figures at its
-// first read. What the demo does keep is counted live: the visitors' applications still waiting
+// goods are sensible fixed figures, each of which a kept record (kind kDeskKind, id 1) replaces when
+// it holds that key; reading never writes. What the demo does keep is counted live: the visitors' applications still
+// waiting
 // ("visitor_apply"), the customers who came through the shop ("register_count") and the goods put
 // on the shelves in the last 30 days ("goods_count").
 #include "demo/demo_goods.h"
@@ -23,11 +24,11 @@ constexpr qint64 kNewApply = 1;
 constexpr qint64 kShopSource = 1;
 constexpr int kNewGoodsDays = 30;
 
-Json seededFigures()
+Json fixedFigures()
 {
-    return Json{{"id", 1},          {"sum_count", 12},    {"sum_pay", 9},         {"sum_total", 3268.5},
-                {"sum_need_audit", 2}, {"sum_need_pay", 3}, {"sum_need_send", 4}, {"visitor_count", 37},
-                {"trade_count", 6},  {"goods_trade_count", 5}, {"goods_total", 1288.0}};
+    return Json{{"sum_count", 12},        {"sum_pay", 9},         {"sum_total", 3268.5}, {"sum_need_audit", 2},
+                {"sum_need_pay", 3},      {"sum_need_send", 4},   {"visitor_count", 37}, {"trade_count", 6},
+                {"goods_trade_count", 5}, {"goods_total", 1288.0}};
 }
 
 qint64 integerMember(const Json &object, const char *key)
@@ -51,13 +52,11 @@ qint64 newGoodsCount(DemoDb &db, const QString &since)
 void installDesktopPaths(DemoService &service)
 {
     service.route("GET", "mall/desktop/info", DemoAccess::SignedIn, [](DemoCall &call) {
-        std::optional<Json> kept = call.db.record(kDeskKind, 1);
-        if (!kept) {
-            call.db.putRecord(kDeskKind, seededFigures());
-            kept = call.db.record(kDeskKind, 1);
-        }
-        Json figures = *kept;
-        figures.erase("id");
+        Json figures = fixedFigures();
+        if (const std::optional<Json> kept = call.db.record(kDeskKind, 1))
+            for (auto it = kept->begin(); it != kept->end(); ++it)
+                if (it.key() != "id")
+                    figures[it.key()] = it.value();
         qint64 applying = 0;
         for (const Json &a : call.db.records(kApplyKind))
             if (integerMember(a, "reply") == kNewApply)
@@ -66,9 +65,8 @@ void installDesktopPaths(DemoService &service)
         for (const Json &tp : call.db.records(DemoParties::kPartnerKind))
             if (DemoParties::sideOf(tp) == DemoParties::kCustomerSide && integerMember(tp, "source") == kShopSource)
                 ++registered;
-        const QString since = QDateTime::currentDateTime()
-                                  .addDays(-kNewGoodsDays)
-                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString since =
+            QDateTime::currentDateTime().addDays(-kNewGoodsDays).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         figures["visitor_apply"] = applying;
         figures["register_count"] = registered;
         figures["goods_count"] = newGoodsCount(call.db, since);

@@ -31,8 +31,8 @@ QString labelText(QWidget *page, const char *name)
 // firm has gets its tile.
 TEST_F(DemoMallDesktopTest, TheShopTabShowsTheDemosFiguresAndShopName)
 {
-    Json shop{{"id", 1},      {"address", ""}, {"firm_id", 1},     {"logo", nullptr},
-              {"name", "演示小店"}, {"profile", ""}, {"shop_image", ""}, {"tel", ""}};
+    Json shop{{"id", 1},       {"address", ""},    {"firm_id", 1}, {"logo", nullptr}, {"name", "演示小店"},
+              {"profile", ""}, {"shop_image", ""}, {"tel", ""}};
     db().putRecord(QStringLiteral("mall_shop"), std::move(shop));
 
     ASSERT_NO_FATAL_FAILURE(logInPhone(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword)));

@@ -22,7 +22,7 @@ protected:
     Json figures() { return send(Method::GET, QStringLiteral("mall/desktop/info")); }
 };
 
-// The kept figures answer as they are kept; the waiting applications, the shop's customers and the
+// The fixed figures answer unless a kept record replaces them; the waiting applications, the shop's customers and the
 // newly shelved goods follow what the demo does with them.
 TEST_F(DemoMallDesktopTest, KeptFiguresAnswerAndLiveCountsFollowTheShop)
 {
@@ -55,10 +55,8 @@ TEST_F(DemoMallDesktopTest, KeptFiguresAnswerAndLiveCountsFollowTheShop)
     send(Method::POST, QStringLiteral("mall/shelves/goods"),
          Json{{"goods_id_list", Json::array({*unshelved})}, {"tp_list", ""}, {"moq", 1}});
 
-    Json kept = db->record(QStringLiteral("mall_desktop"), 1).value_or(Json());
-    ASSERT_TRUE(kept.is_object());
-    kept["sum_count"] = 20;
-    db->putRecord(QStringLiteral("mall_desktop"), std::move(kept));
+    // A kept record replaces the figures it holds, and only those.
+    db->putRecord(QStringLiteral("mall_desktop"), Json{{"id", 1}, {"sum_count", 20}});
 
     const Json after = figures();
     EXPECT_EQ(after.value("visitor_apply", qint64(-1)), applying - 1);

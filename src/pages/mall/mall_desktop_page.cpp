@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -189,9 +188,8 @@ QString MallDesktopPage::newGoodsLine(const std::optional<MallDesktopData> &tota
 
 QString MallDesktopPage::goodsTradeLine(const std::optional<MallDesktopData> &totals)
 {
-    return ttArgs(QStringLiteral("成交 %s 款, 金额 %s"),
-                  {roundToQty(totals ? totals->goodsTradeCount : std::nullopt),
-                   roundToCurrency(totals ? totals->goodsTotal : std::nullopt)});
+    return ttArgs(QStringLiteral("成交 %s 款, 金额 %s"), {roundToQty(totals ? totals->goodsTradeCount : std::nullopt),
+                                                          roundToCurrency(totals ? totals->goodsTotal : std::nullopt)});
 }
 
 QCoro::Task<void> MallDesktopPage::initData()
@@ -418,7 +416,10 @@ QWidget *MallDesktopPage::ordersCard()
     class CornerKeeper : public QObject
     {
     public:
-        CornerKeeper(QWidget *card, QWidget *corner) : QObject(card), m_corner(corner) { card->installEventFilter(this); }
+        CornerKeeper(QWidget *card, QWidget *corner) : QObject(card), m_corner(corner)
+        {
+            card->installEventFilter(this);
+        }
         bool eventFilter(QObject *o, QEvent *e) override
         {
             if (e->type() == QEvent::Resize)
@@ -620,7 +621,8 @@ QCoro::Task<void> MallDesktopPage::share()
         auto *column = new QVBoxLayout(message);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);
-        QLabel *heading = centred(plainLabel(tt(QStringLiteral("提示")), 15, currentTheme().components.textColor, QFont::Bold));
+        QLabel *heading =
+            centred(plainLabel(tt(QStringLiteral("提示")), 15, currentTheme().components.textColor, QFont::Bold));
         heading->setObjectName(QStringLiteral("mallDeskShareAskTitle"));
         QLabel *text = centred(plainLabel(tt(QStringLiteral("你还没有设置你分享商城展示的店铺图片和店铺名称")), 13.6,
                                           currentTheme().components.textColor));

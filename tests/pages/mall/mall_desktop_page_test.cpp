@@ -48,12 +48,10 @@ protected:
         Firm::data.firmId = 88;
         Firm::data.ownerId = 5;
         Firm::data.firmName = QStringLiteral("好店");
-        server.on("GET", "mall/desktop/info", [this](const StandinServer::Request &) {
-            return StandinServer::Reply::json(ok(totals));
-        });
-        server.on("GET", "mall/shop/info", [this](const StandinServer::Request &) {
-            return StandinServer::Reply::json(ok(shop));
-        });
+        server.on("GET", "mall/desktop/info",
+                  [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(totals)); });
+        server.on("GET", "mall/shop/info",
+                  [this](const StandinServer::Request &) { return StandinServer::Reply::json(ok(shop)); });
         m_theme = currentTheme();
     }
 
@@ -80,10 +78,7 @@ protected:
     }
 
     // The shop's record arrived, when the stand-in has one (none changes nothing).
-    bool settled(MallDesktopPage *page) const
-    {
-        return shop.is_null() || page->shopInfo().has_value();
-    }
+    bool settled(MallDesktopPage *page) const { return shop.is_null() || page->shopInfo().has_value(); }
 
     QString text(const char *name) const
     {
@@ -160,9 +155,9 @@ TEST_F(MallDesktopPageTest, WithoutFiguresTheCardCountsZeroAndTheNumbersStayEmpt
 // registrations' place, any other value (or no shop settings) the registrations.
 TEST_F(MallDesktopPageTest, BadgesFromOneAndTheApplyPillOnlyWhenVisitorsMustApply)
 {
-    totals = Json{{"sum_count", 7},      {"sum_pay", 5},          {"sum_total", 1234.5}, {"sum_need_audit", 2},
-                  {"sum_need_pay", 0},   {"visitor_count", 11},   {"visitor_apply", 3},  {"register_count", 4},
-                  {"trade_count", 2},    {"goods_count", 6},      {"goods_trade_count", 1}, {"goods_total", 88}};
+    totals = Json{{"sum_count", 7},    {"sum_pay", 5},        {"sum_total", 1234.5},    {"sum_need_audit", 2},
+                  {"sum_need_pay", 0}, {"visitor_count", 11}, {"visitor_apply", 3},     {"register_count", 4},
+                  {"trade_count", 2},  {"goods_count", 6},    {"goods_trade_count", 1}, {"goods_total", 88}};
     struct Case
     {
         std::optional<qint64> newCustIn; // none: no shop settings loaded
@@ -186,7 +181,8 @@ TEST_F(MallDesktopPageTest, BadgesFromOneAndTheApplyPillOnlyWhenVisitorsMustAppl
         EXPECT_EQ(text("mallDeskGoodsTrade"), QStringLiteral("成交 1 款, 金额 ") + roundToCurrency(88.0));
         EXPECT_EQ(visible(QStringLiteral("mallDeskApply")) != nullptr, c.apply);
         EXPECT_EQ(visible(QStringLiteral("mallDeskRegister")) != nullptr, !c.apply);
-        const QStringList expected = c.apply ? QStringList{"mallDeskAudit", "mallDeskApply"} : QStringList{"mallDeskAudit"};
+        const QStringList expected =
+            c.apply ? QStringList{"mallDeskAudit", "mallDeskApply"} : QStringList{"mallDeskAudit"};
         EXPECT_EQ(badged({"mallDeskAudit", "mallDeskNeedPay", "mallDeskNeedSend", "mallDeskAllBills", "mallDeskApply",
                           "mallDeskRegister", "mallDeskVisitors", "mallDeskTrade"}),
                   expected);
@@ -214,7 +210,8 @@ TEST_F(MallDesktopPageTest, AnOrderButtonAsksItsRouteAndReloadsAfterwards)
 
     QList<QVariant> asked;
     QList<RouteEntry> table = appRouteTable();
-    table << RouteEntry{QStringLiteral("/MallBillListPage"), [&asked](QWidget *, const QVariant &arguments) -> QWidget * {
+    table << RouteEntry{QStringLiteral("/MallBillListPage"),
+                        [&asked](QWidget *, const QVariant &arguments) -> QWidget * {
                             asked << arguments;
                             auto *screen = new QLabel(QStringLiteral("orders"));
                             screen->setObjectName(QStringLiteral("ordersStandIn"));
@@ -279,7 +276,8 @@ TEST_F(MallDesktopPageTest, VisitorsPillAndShopPictureOpenTheirScreens)
 // at once under the firm's name.
 TEST_F(MallDesktopPageTest, SharingAsksForAPictureAndNamesTheCard)
 {
-    const QString defaultPicture = ServerArea::currArea().picRoot() + QStringLiteral("/sys/share/mall_share.jpg") + kShareCrop;
+    const QString defaultPicture =
+        ServerArea::currArea().picRoot() + QStringLiteral("/sys/share/mall_share.jpg") + kShareCrop;
     struct Case
     {
         const char *name;
@@ -355,11 +353,31 @@ TEST_F(MallDesktopPageTest, SharingWithoutWeChatTellsTheUser)
 // The figures in the dark theme, for a look.
 TEST_F(MallDesktopPageTest, DarkThemeShot)
 {
-    setCurrentTheme(ThemeData::build(true, currentTheme().primary, currentTheme().deepPrimary, currentTheme().lightPrimary));
+    setCurrentTheme(
+        ThemeData::build(true, currentTheme().primary, currentTheme().deepPrimary, currentTheme().lightPrimary));
     totals = Json{{"sum_count", 3}, {"sum_pay", 2}, {"sum_total", 99.5}, {"sum_need_send", 1}};
     MallDesktopPage *page = openPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(text("mallDeskSumCount"), QStringLiteral("合计 3 笔"));
     EXPECT_EQ(badged({"mallDeskAudit", "mallDeskNeedPay", "mallDeskNeedSend"}), QStringList{"mallDeskNeedSend"});
     shot(QStringLiteral("h1-mall-desk-dark"));
+}
+
+// A refused reload tells the user and keeps the figures shown; an empty shop answer keeps the shop.
+TEST_F(MallDesktopPageTest, AFailedReloadKeepsWhatIsShown)
+{
+    totals = Json{{"sum_count", 4}, {"sum_need_audit", 1}};
+    shop = Json{{"name", "小店"}};
+    MallDesktopPage *page = openPage();
+    ASSERT_NE(page, nullptr);
+    server.onJson("GET", "mall/desktop/info", Json{{"retCode", -1}, {"msg", "忙"}});
+    server.onJson("GET", "mall/shop/info", ok(nullptr));
+    const int shops = shopLoads();
+    page->loadData(); // not awaited
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("忙")) && shopLoads() == shops + 1);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(text("mallDeskSumCount"), QStringLiteral("合计 4 笔"));
+    EXPECT_EQ(badged({"mallDeskAudit"}), QStringList{"mallDeskAudit"});
+    EXPECT_EQ(text("mallDeskShopName"), QStringLiteral("小店"));
 }
