@@ -5,13 +5,16 @@
 #include "network/deploy_config.h"
 #include "network/server_area.h"
 #include "pages/base/customer/wx_customer_apply_page.h"
+#include "pages/mall/goods_shelves_page.h"
 #include "pages/mall/mall_share_path.h"
 #include "pages/mall/mall_shop_info_page.h"
+#include "pages/mall/multi_select_goods_page.h"
 #include "platform/wechat.h"
 #include "services/image_utils.h"
 #include "util/pub_function.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/module/module_icon.h"
+#include "widgets/mouse/mouse_pan_scroll.h"
 #include "widgets/theme/theme.h"
 
 #include <gtest/gtest.h>
@@ -380,4 +383,47 @@ TEST_F(MallDesktopPageTest, AFailedReloadKeepsWhatIsShown)
     EXPECT_EQ(text("mallDeskSumCount"), QStringLiteral("合计 4 笔"));
     EXPECT_EQ(badged({"mallDeskAudit"}), QStringList{"mallDeskAudit"});
     EXPECT_EQ(text("mallDeskShopName"), QStringLiteral("小店"));
+}
+
+// The shop's customers and goods lists are no screens of this program: their buttons tell the user
+// so and the dashboard stays.
+TEST_F(MallDesktopPageTest, CustomerAndGoodsListsAreNotFoundHere)
+{
+    MallDesktopPage *page = openPage();
+    ASSERT_NE(page, nullptr);
+    int toasts = 0;
+    for (const char *name : {"mallDeskRegister", "mallDeskTrade", "mallDeskGoodsList"}) {
+        SCOPED_TRACE(name);
+        click(visible(QString::fromLatin1(name)));
+        ++toasts;
+        EXPECT_EVENTUALLY(toastTexts().count(QStringLiteral("模块没有找到或不支持在此处使用")) == toasts);
+        EXPECT_EQ(phoneTop(), page);
+    }
+}
+
+// The add button picks goods and shelves them; only a shelving that was saved reloads the figures,
+// and a pull past the start reloads them too.
+TEST_F(MallDesktopPageTest, ShelvingNewGoodsAndAPullReloadTheFigures)
+{
+    MallDesktopPage *page = openPage();
+    ASSERT_NE(page, nullptr);
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved);
+        const int loads = desktopLoads();
+        click(visible(QStringLiteral("mallDeskAddGoods")));
+        EXPECT_EVENTUALLY(qobject_cast<MultiSelectGoodsPage *>(phoneTop()) != nullptr);
+        PageRoutes::inst().back(QVariant::fromValue(QList<qint64>{7, 8}));
+        EXPECT_EVENTUALLY(qobject_cast<GoodsShelvesPage *>(phoneTop()) != nullptr);
+        PageRoutes::inst().back(saved ? QVariant(true) : QVariant());
+        EXPECT_EVENTUALLY(phoneTop() == page);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EVENTUALLY(desktopLoads() == loads + (saved ? 1 : 0));
+    }
+    const int loads = desktopLoads();
+    auto *scroll = visible<MousePanScroll>(QStringLiteral("mallDeskScroll"));
+    ASSERT_NE(scroll, nullptr);
+    Q_EMIT scroll->pulledPastStart(currentTheme().page.pullThreshold - 1);
+    Q_EMIT scroll->pulledPastStart(currentTheme().page.pullThreshold);
+    EXPECT_EVENTUALLY(desktopLoads() == loads + 1);
 }
