@@ -120,20 +120,20 @@ const QList<Module> &modules()
         {415, "单据中心", "BillListForm", nullptr},
         // Shop
         {701, "商城", "", nullptr},
-        {704, "商城货品", "GoodsListForm", {{"mall", 1}}},
-        {702, "商城设置", "MallConfigPage", nullptr},
-        {703, "首页装修", "MallHomeDesignPage", nullptr},
-        {705, "店铺信息", "MallShopInfoPage", nullptr},
-        {707, "精选装修", "MallSelectionDesignPage", nullptr},
-        {708, "商品页装修", "MallGoodsDesignPage", nullptr},
-        {709, "商城二维码", "MallQrCodePage", nullptr},
-        {706, "微信客服", "WxCustomerApplyPage", nullptr},
+        {702, "商城货品", "GoodsListForm", {{"mall", 1}}},
+        {704, "商城访客", "WxCustomerApplyPage", nullptr},
+        {705, "商城设置", "MallConfigPage", nullptr},
+        {706, "店铺信息", "MallShopInfoPage", nullptr},
+        {707, "首页装修", "MallHomeDesignPage", nullptr},
+        {708, "分类页设计", "MallSelectionDesignPage", nullptr},
+        {709, "商品页设计", "MallGoodsDesignPage", nullptr},
         {710, "优惠券", "CouponListForm", nullptr},
         {711, "限时折扣", "LimitListForm", nullptr},
         {712, "满减优惠", "ReachListForm", nullptr},
         {713, "特价活动", "SpecialListForm", nullptr},
-        {714, "积分设置", "PointsInfoPage", nullptr},
-        {715, "分享记录", "ShareListForm", nullptr},
+        {714, "积分活动", "PointsInfoPage", nullptr},
+        {715, "商城推广码", "MallQrCodePage", nullptr},
+        {716, "分享记录", "ShareListForm", nullptr},
         // System
         {601, "系统配置", "SysConfigPage", nullptr},
         {602, "职员", "OwnerListForm", nullptr},
@@ -490,7 +490,7 @@ bool knownModule(qint64 id)
 QList<qint64> clerkDeniedModules()
 {
     // The system's settings, the imports, the cost side and the money reports.
-    return {108, 210, 312, 419, 412, 507, 508, 509, 512, 513, 608, 601, 603, 605, 606, 609, 610, 702};
+    return {108, 210, 312, 419, 412, 507, 508, 509, 512, 513, 608, 601, 603, 605, 606, 609, 610, 705};
 }
 
 // The group a module is listed under (the staff rights checklist groups by it): the area its

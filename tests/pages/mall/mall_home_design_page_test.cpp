@@ -123,13 +123,13 @@ TEST_F(MallHomeDesignPageTest, TheFooterHintsUntilThereAreTwoRows)
 TEST_F(MallHomeDesignPageTest, TheShelvingLinkOpensTheShopsGoodsList)
 {
     ModuleData goods;
-    goods.id = 706;
+    goods.id = 702;
     goods.name = QStringLiteral("商城货品");
     goods.formNames = QStringLiteral("GoodsListForm");
     goods.formArguments = Json{{"mall", 1}};
     goods.power = true;
     goods.namedRoutes = false;
-    Firm::moduleList.insert(706, goods);
+    Firm::moduleList.insert(702, goods);
     rows = Json::array({widgetRow(1, 1), widgetRow(2, 5)});
     MallHomeDesignPage *page = openDesigner();
     ASSERT_NE(page, nullptr);
