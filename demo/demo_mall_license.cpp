@@ -21,10 +21,10 @@ struct Key
     bool required;
 };
 constexpr Key kKeys[] = {
-    {"license_image", true, true},   {"other_image", true, false},  {"card_image1", true, true},
-    {"card_image2", true, true},     {"bank_code", false, true},    {"bank_name", false, true},
-    {"branch_name", false, false},   {"link_name", false, true},    {"link_tel", false, true},
-    {"link_email", false, true},     {"service_number", false, true}, {"simple_name", false, true},
+    {"license_image", true, true}, {"other_image", true, false},    {"card_image1", true, true},
+    {"card_image2", true, true},   {"bank_code", false, true},      {"bank_name", false, true},
+    {"branch_name", false, false}, {"link_name", false, true},      {"link_tel", false, true},
+    {"link_email", false, true},   {"service_number", false, true}, {"simple_name", false, true},
 };
 
 DemoAnswer saveLicense(DemoCall &call)

@@ -15,9 +15,9 @@ protected:
     // The answer's data, or none when refused (lastMessage says why).
     std::optional<Json> send(Method method, std::optional<Json> body = std::nullopt)
     {
-        const auto answer = QCoro::waitFor(apiRequest<Json>(method, QStringLiteral("sys/firm/license"), Json::object(),
-                                                            std::move(body),
-                                                            RequestOptions{.failure = FailureShown::ByCaller}));
+        const auto answer =
+            QCoro::waitFor(apiRequest<Json>(method, QStringLiteral("sys/firm/license"), Json::object(), std::move(body),
+                                            RequestOptions{.failure = FailureShown::ByCaller}));
         lastMessage = answer.msg.value_or(QString());
         if (!answer.ok)
             return std::nullopt;
