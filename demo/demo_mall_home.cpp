@@ -40,11 +40,11 @@ QString signatureOf(const QString &name)
         QMessageAuthenticationCode::hash(name.toUtf8(), signingKey(), QCryptographicHash::Sha256).toHex());
 }
 
-// A name the store takes: "mall/" or "template/", the firm's id, "/", a plain file name with its
+// A name the store takes: "mall/", "template/" or "license/", the firm's id, "/", a plain file name with its
 // extension; nothing that could climb out of the firm's folder.
 bool isObjectName(const QString &name, qint64 firmId)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(mall|template)/(\\d+)/[0-9A-Za-z_-]+\\.[0-9A-Za-z]{1,8}$"));
+    static const QRegularExpression pattern(QStringLiteral("^(mall|template|license)/(\\d+)/[0-9A-Za-z_-]+\\.[0-9A-Za-z]{1,8}$"));
     const QRegularExpressionMatch m = pattern.match(name);
     return m.hasMatch() && m.captured(2).toLongLong() == firmId;
 }
@@ -52,7 +52,7 @@ bool isObjectName(const QString &name, qint64 firmId)
 // Any stored name, whoever's: what the picture host and the uploads are asked for.
 bool isStoredName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(mall|template)/\\d+/[0-9A-Za-z_-]+\\.[0-9A-Za-z]{1,8}$"));
+    static const QRegularExpression pattern(QStringLiteral("^(mall|template|license)/\\d+/[0-9A-Za-z_-]+\\.[0-9A-Za-z]{1,8}$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -179,6 +179,16 @@ void installHomePaths(DemoService &service)
             signs[utf8(name)] = utf8(signatureOf(name));
         }
         return ok(Json{{"sign", signs}});
+    });
+
+    // One name at a time, for a picture uploaded by itself.
+    service.route("GET", "other/cos/sign", in, [](DemoCall &call) {
+        if (call.text("method") != u"PUT")
+            refuse(-1, QStringLiteral("只能签名上传"));
+        const QString name = call.text("cos_name");
+        if (!isObjectName(name, call.who().firmId))
+            refuse(-1, QStringLiteral("文件名不允许：%1").arg(name));
+        return ok(Json{{"sign", utf8(signatureOf(name))}});
     });
 
     service.route("DELETE", "other/cos/delete", in, [](DemoCall &call) {

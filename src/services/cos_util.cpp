@@ -154,8 +154,9 @@ QCoro::Task<std::optional<QString>> ImageUtils::upLoadImage(ImgData img, QString
         co_return std::nullopt;
     const QString name = newObjectName(folder, img.exName.value_or(QString()));
     auto transfer = TencentCos::instance().upload(name, img.bytes, img.path.value_or(QString()));
-    if (wait)
-        co_await transfer;
+    // A waited transfer that failed names no object: the caller must not store the name.
+    if (wait && !co_await transfer)
+        co_return std::nullopt;
     co_return name;
 }
 

@@ -39,7 +39,8 @@ public:
     static void getCosVideoData(QStringList &deleteList, UploadMap &uploadMap, VideoData &video);
     // Prepares and uploads one picture by itself. Answers the new object name (the caller stores
     // it), the empty text for a cleared picture, none when there is nothing to send, or the
-    // stored name of a picture that was not picked here. Without wait the upload is only started.
+    // stored name of a picture that was not picked here. Without wait the upload is only started;
+    // with wait a failed transfer answers none.
     static QCoro::Task<std::optional<QString>> upLoadImage(ImgData img, QString folder, bool wait = false);
     // Uploads items whose fileKey already is the full object name.
     static QCoro::Task<bool> upLoadFileList(QList<ImgData> list);

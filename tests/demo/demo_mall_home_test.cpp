@@ -158,4 +158,11 @@ TEST_F(DemoMallHomeTest, ObjectsAreSignedStoredServedAndRemoved)
 
     ASSERT_TRUE(QCoro::waitFor(TencentCos::instance().remove({name})));
     EXPECT_EQ(storedCount(name), 0);
+
+    // A picture uploaded by itself is signed alone; the merchant pictures have a folder of their own.
+    const QString scan = QStringLiteral("license/%1/scan.jpg").arg(*Firm::data.firmId);
+    ASSERT_TRUE(QCoro::waitFor(TencentCos::instance().upload(scan, bytes)));
+    EXPECT_EQ(storedCount(scan), 1);
+    EXPECT_TRUE(QCoro::waitFor(TencentCos::instance().getCosSign(QStringLiteral("license/%1/x.jpg").arg(*Firm::data.firmId + 1)))
+                    .isEmpty());
 }

@@ -178,6 +178,10 @@ TEST_F(CosFixture, UpLoadImageOtherCases)
     ASSERT_TRUE(waited);
     EXPECT_TRUE(isNewName(*waited, "sys/feedback", "jpg"));
     EXPECT_EQ(puts().size(), 1) << "with wait the transfer is over";
+    // A waited transfer that failed names nothing the caller could store.
+    EXPECT_EQ(QCoro::waitFor(ImageUtils::upLoadImage(img(ImgSource::file, QStringLiteral("/nonexistent/scan.jpg"), ""), "license", true)),
+              std::nullopt);
+    EXPECT_EQ(puts().size(), 1);
 }
 
 // The record is written first; replaced objects are deleted and new ones uploaded only after a
