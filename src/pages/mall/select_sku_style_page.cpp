@@ -20,6 +20,8 @@ namespace {
 
 // The buttons round off the dialog panel's lower corners.
 constexpr qreal kRadius = 10;
+// The panel less the tab bar, the buttons and the gaps.
+constexpr double kSampleHeight = SelectSkuStylePage::kHeight - 110;
 
 // The sample of each style, by tab index.
 const char *const kSamples[] = {"mall/select_sku_style2", "mall/select_sku_style1", "mall/select_sku_style3"};
@@ -39,7 +41,8 @@ SelectSkuStylePage::SelectSkuStylePage(int style, QWidget *parent) : QWidget(par
 
     m_pages = new QStackedWidget;
     for (const char *sample : kSamples) {
-        auto *picture = new LoadAssetImage(QString::fromLatin1(sample), std::nullopt, std::nullopt, ImageFit::contain,
+        // Fitted to the room between the tabs and the buttons, centred.
+        auto *picture = new LoadAssetImage(QString::fromLatin1(sample), std::nullopt, kSampleHeight, ImageFit::contain,
                                            QStringLiteral("jpg"));
         picture->setObjectName(QStringLiteral("skuStyleSample"));
         if (theme.dark) {
@@ -47,7 +50,11 @@ SelectSkuStylePage::SelectSkuStylePage(int style, QWidget *parent) : QWidget(par
             dim->setOpacity(0.5);
             picture->setGraphicsEffect(dim);
         }
-        m_pages->addWidget(picture);
+        auto *page = new QWidget;
+        auto *centre = new QHBoxLayout(page);
+        centre->setContentsMargins(0, 5, 0, 5);
+        centre->addWidget(picture, 0, Qt::AlignCenter);
+        m_pages->addWidget(page);
     }
     m_pages->setCurrentIndex(start);
 

@@ -10,6 +10,7 @@
 #include "widgets/check/ex_check_box.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/list/list_sheet.h"
+#include "widgets/media/load_image.h"
 #include "widgets/switch/f_switch.h"
 #include "widgets/switch/item_switch.h"
 #include "widgets/tab_bar/text_tab_bar.h"
@@ -475,6 +476,11 @@ TEST_F(MallConfigPageTest, OrderingStyleIsPickedOnItsTabs)
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->shownStyle(), 1);
     EXPECT_EQ(picker->height(), 500);
+    // Every style has its sample picture.
+    const auto samples = picker->findChildren<LoadAssetImage *>(QStringLiteral("skuStyleSample"));
+    ASSERT_EQ(samples.size(), 3);
+    for (LoadAssetImage *sample : samples)
+        EXPECT_FALSE(sample->image().isNull()) << sample->assetPath().toStdString();
     grabTo(QStringLiteral("mall_sku_style_picker"));
     click(picker->tabBar()->tab(2));
     EXPECT_EQ(picker->shownStyle(), 2);
