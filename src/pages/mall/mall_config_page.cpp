@@ -8,6 +8,7 @@
 #include "pages/mall/mall_license_page.h"
 #include "pages/mall/select_sku_style_page.h"
 #include "services/push_util.h"
+#include "util/env.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -650,6 +651,13 @@ QCoro::Task<void> MallConfigPage::save()
     uiToast(tt(QStringLiteral("系统配置信息保存成功!")));
     co_await Firm::loadMallConfig();
     Firm::loadFirmInfo(); // not awaited
-    if (self && Routes::inst().navigatorKey()->top() == self.data())
+    if (!self)
+        co_return;
+    if (Routes::inst().navigatorKey()->top() == self.data()) {
         Routes::inst().back(QVariant(true));
+    } else if (ENV::desktopMode) {
+        // Opened from the route table as a work-area tab, which back never closes; the tab goes
+        // once this coroutine has left the page.
+        QTimer::singleShot(0, this, [this] { FormRoutes::inst().closeTabOf(this); });
+    }
 }
