@@ -380,7 +380,6 @@ QWidget *MallConfigPage::controlCard()
 
 QWidget *MallConfigPage::tradeCard()
 {
-    const ThemeData &theme = currentTheme();
     Settings &s = m_settings;
     QList<QWidget *> rows;
 
@@ -430,7 +429,6 @@ QWidget *MallConfigPage::tradeCard()
                        m_settings.freightType = on ? 0 : 1;
                        redraw();
                    }));
-    Q_UNUSED(theme);
     auto *card = FieldCard::column(rows);
     card->setObjectName(QStringLiteral("mallTradeCard"));
     return card;

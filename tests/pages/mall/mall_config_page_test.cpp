@@ -17,6 +17,7 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QScrollArea>
 
@@ -75,23 +76,30 @@ public:
     QStringList aliases;
 };
 
+// The answers of a firm whose configuration is fullConfig: its staff, one warehouse, accepted saves.
+void serveShop(StandinServer &server)
+{
+    Firm::data.firmId = 42;
+    Firm::data.userId = 7;
+    Firm::priceLevelList = {level(1, "零售价", "S"), level(2, "批发价", "S"), level(4, "进货价", "P")};
+    server.onJson("GET", QStringLiteral("base/owner/user_list"),
+                  answer(Json::array({Json{{"id", 7}, {"name", "店长"}, {"code", "001"}, {"push_msg", false}},
+                                      Json{{"id", 8}, {"name", "小王"}, {"code", "002"}, {"push_msg", true}}})));
+    server.onJson("GET", QStringLiteral("base/warehouse/list"),
+                  answer(Json::array({Json{{"id", 3}, {"name", "总仓"}, {"code", "01"}, {"status", 1}}})));
+    server.onJson("POST", kConfig, answer(nullptr));
+    server.onJson("GET", QStringLiteral("sys/firm/info"), answer(Json::object()));
+    Firm::mallConfig = *FirmDataMallConfig::fromJson(fullConfig());
+    server.onJson("GET", kConfig, answer(fullConfig()));
+}
+
 class MallConfigPageTest : public RouteScreenFixture
 {
 protected:
     void SetUp() override
     {
         RouteScreenFixture::SetUp();
-        Firm::data.firmId = 42;
-        Firm::data.userId = 7;
-        Firm::priceLevelList = {level(1, "零售价", "S"), level(2, "批发价", "S"), level(4, "进货价", "P")};
-        serveConfig(fullConfig());
-        server.onJson("GET", QStringLiteral("base/owner/user_list"),
-                      answer(Json::array({Json{{"id", 7}, {"name", "店长"}, {"code", "001"}, {"push_msg", false}},
-                                          Json{{"id", 8}, {"name", "小王"}, {"code", "002"}, {"push_msg", true}}})));
-        server.onJson("GET", QStringLiteral("base/warehouse/list"),
-                      answer(Json::array({Json{{"id", 3}, {"name", "总仓"}, {"code", "01"}, {"status", 1}}})));
-        server.onJson("POST", kConfig, answer(nullptr));
-        server.onJson("GET", QStringLiteral("sys/firm/info"), answer(Json::object()));
+        serveShop(server);
         JPushUtils::resetForTest();
         JPushUtils::setSchedulerForTest([this](int ms, std::function<void()> f) { pending.append({ms, std::move(f)}); });
     }
@@ -215,21 +223,6 @@ TEST_F(MallConfigPageTest, LoadedSettingsAreShownAndAnUntouchedSaveSendsAllFourt
     EXPECT_EQ(sent("GET", "other/config/mall").size(), 2);
 }
 
-TEST_F(MallConfigPageTest, PhoneWidthKeepsEveryRowReadable)
-{
-    root()->resize(390, 760);
-    MallConfigPage *page = openPage();
-    ASSERT_NE(page, nullptr);
-    grabTo(QStringLiteral("mall_config_phone"));
-    grabBody(page, QStringLiteral("mall_config_phone_body"));
-    for (const char *name : {"mallVisitor", "mallWhse", "mallBillDebt", "mallFreight"}) {
-        auto *item = row<ClickItem>(name);
-        ASSERT_NE(item, nullptr) << name;
-        EXPECT_LE(item->geometry().right(), page->width()) << name;
-        EXPECT_GT(item->valueArea()->width(), 0) << name;
-    }
-}
-
 // A configuration that lacks keys: the page's starting values, no price-level rows without a
 // level, and with no warehouse named none is asked for and null is saved until one is chosen.
 TEST_F(MallConfigPageTest, MissingKeysStartAsBeforeTheConfigurationAndTheWarehouseIsNullUntilChosen)
@@ -264,6 +257,7 @@ TEST_F(MallConfigPageTest, MissingKeysStartAsBeforeTheConfigurationAndTheWarehou
     click(row<ClickItem>("mallVisitor")->valueArea());
     QWidget *tile = nullptr;
     EXPECT_EVENTUALLY((tile = row("mallEntryTile0")) != nullptr);
+    grabTo(QStringLiteral("mall_visitor_dialog"));
     click(tile);
     EXPECT_EVENTUALLY(row("mallVisitorLevel") != nullptr);
     EXPECT_EQ(page->settings().newCustIn, 0);
@@ -495,6 +489,61 @@ TEST_F(MallConfigPageTest, OrderingStyleIsPickedOnItsTabs)
     click(row("skuStyleCancel"));
     EXPECT_EVENTUALLY(row("selectSkuStylePage") == nullptr);
     EXPECT_EQ(page->settings().selectSkuStyle, 2);
+}
+
+class MallConfigPhoneTest : public PhoneScreenFixture
+{
+protected:
+    void SetUp() override
+    {
+        PhoneScreenFixture::SetUp();
+        serveShop(server);
+    }
+    void TearDown() override
+    {
+        Firm::mallConfig.reset();
+        PhoneScreenFixture::TearDown();
+    }
+};
+
+// The phone layout: the page fills the phone's width, a switch is a tap away, and the save
+// leaves the page with true.
+TEST_F(MallConfigPhoneTest, RowsFitThePhoneAndTheSaveLeavesThePage)
+{
+    auto out = std::make_shared<std::optional<QVariant>>();
+    [](std::shared_ptr<std::optional<QVariant>> out) -> QCoro::Task<void> {
+        *out = co_await Routes::inst().to<MallConfigPage>({});
+    }(out);
+    MallConfigPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<MallConfigPage *>(phoneTop())) != nullptr && page->configLoaded() &&
+                      page->whseLoaded());
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    QDir().mkpath(QStringLiteral("/tmp/h3"));
+    root()->grab().save(QStringLiteral("/tmp/h3/mall_config_phone.png"));
+    page->scrollController->scrollArea()->widget()->grab().save(QStringLiteral("/tmp/h3/mall_config_phone_body.png"));
+    for (const char *name : {"mallVisitor", "mallWhse", "mallBillDebt", "mallFreight"}) {
+        auto *item = visible<ClickItem>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_LE(item->mapTo(page, QPoint(item->width(), 0)).x(), 390) << name;
+    }
+    auto *open = visible<ItemSwitch>(QStringLiteral("mallOpen"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_LE(open->fswitch()->mapTo(page, QPoint(open->fswitch()->width(), 0)).x(), 390);
+    click(open->fswitch());
+    EXPECT_EVENTUALLY(!page->settings().open);
+    QAbstractButton *saveButton = nullptr;
+    for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->text() == QStringLiteral("保存"))
+            saveButton = b;
+    ASSERT_NE(saveButton, nullptr);
+    click(saveButton);
+    EXPECT_EVENTUALLY(out->has_value());
+    EXPECT_EQ(**out, QVariant(true));
+    const auto bodies = server.bodiesTo(QStringLiteral("POST"), kConfig);
+    ASSERT_EQ(bodies.size(), 1);
+    EXPECT_EQ(bodies[0]["open"], false);
 }
 
 } // namespace
