@@ -366,6 +366,13 @@ TEST_F(MallConfigPageTest, PayBeforeOrderingAsksForTheMerchantForm)
     // Nothing else reached the login state before a save.
     EXPECT_EQ(Firm::mallConfig->billDebt.value_or(-1), 0);
     EXPECT_EQ(ui->confirms.size(), 3);
+
+    // The payment title shows the documents sent; coming back changes nothing.
+    click(row("mallOnlinePayTitle"));
+    closeLicenseForm(QVariant());
+    settle();
+    EXPECT_EQ(page->settings().onlinePay, 1);
+    EXPECT_EQ(ui->confirms.size(), 3);
 }
 
 struct PayCase
