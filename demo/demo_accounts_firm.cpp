@@ -595,18 +595,6 @@ void installFirmPaths(DemoService &service)
     service.route(QStringLiteral("GET"), QStringLiteral("sys/firm/info"), in, firmInfo);
     service.route(QStringLiteral("GET"), QStringLiteral("other/config/system"), in,
                   [](DemoCall &call) { return ok(firmConfig(call.db)); });
-    service.route(QStringLiteral("GET"), QStringLiteral("other/config/mall"), in, [](DemoCall &) {
-        return ok(Json{{"firm_id", kFirmId},
-                       {"freight", 0},
-                       {"freight_type", 0},
-                       {"new_cust_in", 0},
-                       {"new_cust_price_level", 1},
-                       {"online_bill_flow", 0},
-                       {"online_pay", 0},
-                       {"open", false},
-                       {"select_sku_style", 0},
-                       {"insufficient", 0}});
-    });
     // The receipt printer's settings, kept as one record of the firm; a firm that never saved them
     // has the printer's own defaults.
     service.route(QStringLiteral("GET"), QStringLiteral("other/config/receipt"), in, [](DemoCall &call) {
