@@ -8,7 +8,6 @@
 #include "pages/mall/mall_license_page.h"
 #include "pages/mall/select_sku_style_page.h"
 #include "services/push_util.h"
-#include "util/env.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -651,11 +650,5 @@ QCoro::Task<void> MallConfigPage::save()
     Firm::loadFirmInfo(); // not awaited
     if (!self)
         co_return;
-    if (Routes::inst().navigatorKey()->top() == self.data()) {
-        Routes::inst().back(QVariant(true));
-    } else if (ENV::desktopMode) {
-        // Opened from the route table as a work-area tab, which back never closes; the tab goes
-        // once this coroutine has left the page.
-        QTimer::singleShot(0, this, [this] { FormRoutes::inst().closeTabOf(this); });
-    }
+    closeWithResult(QVariant(true));
 }

@@ -2,7 +2,6 @@
 
 #include "network/api_request.h"
 #include "pages/mall/view/width_box.h"
-#include "util/env.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/layout/flex_list.h"
@@ -17,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -303,12 +301,5 @@ QCoro::Task<void> MallGoodsDesignPage::save()
     m_saving = false;
     if (!answer.ok)
         co_return; // the client has shown why; the switches stay as set
-    if (Routes::inst().navigatorKey()->top() == this) {
-        Routes::inst().back(QVariant(true));
-        co_return;
-    }
-    // Opened from the route table on the desktop, the page is a tab of the work area: its tab
-    // closes instead, once this save has unwound.
-    if (ENV::desktopMode)
-        QTimer::singleShot(0, this, [this] { FormRoutes::inst().closeTabOf(this); });
+    closeWithResult(QVariant(true));
 }

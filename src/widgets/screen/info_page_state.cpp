@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -129,6 +130,16 @@ QAbstractButton *InfoPageState::saveButton()
 void InfoPageState::onCancelInfo()
 {
     Routes::inst().back();
+}
+
+void InfoPageState::closeWithResult(const QVariant &result)
+{
+    if (Routes::inst().navigatorKey()->top() == this) {
+        Routes::inst().back(result);
+        return;
+    }
+    if (ENV::desktopMode)
+        QTimer::singleShot(0, this, [this] { FormRoutes::inst().closeTabOf(this); });
 }
 
 void InfoPageState::requestBack()

@@ -36,6 +36,10 @@ protected:
     virtual void onSaveInfo() {}
     // Default: leaves the screen.
     virtual void onCancelInfo();
+    // Leaves the screen once its work is done, answering result to whoever opened it: the top
+    // screen goes back; a work-area tab of the desktop, which back never closes, closes as soon
+    // as the caller has unwound.
+    void closeWithResult(const QVariant &result);
 
     // The default save button: "保存" (with "【Alt+S】" below it in the desktop layout) and the
     // save glyph; out of the Tab order; a tap calls onSaveInfo.
