@@ -103,6 +103,9 @@ QCoro::Task<void> SelectionClassPage::loadData()
     if (!self)
         co_return;
     m_sysClasses = std::move(classes);
+    // The system tab chosen before its classes came shows them now.
+    if (m_tab == 2 && m_rows.isEmpty())
+        m_rows = co_await loadClassChild(0, 2); // from the stored classes, at once
     m_redraw.schedule();
 }
 

@@ -71,7 +71,7 @@ TEST_F(MallSelectionDesignPageTest, ButtonsSetStylesZeroAndTwo)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
-        click(visible(QString::fromLatin1(c.button)));
+        tapShown(QString::fromLatin1(c.button));
         EXPECT_EVENTUALLY(page->selection().style == c.style && highlighted(c.button));
         EXPECT_FALSE(highlighted(c.other));
         EXPECT_EQ(styleText(), c.text);

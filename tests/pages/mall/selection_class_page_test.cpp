@@ -8,9 +8,7 @@ protected:
     // Saves the picker and answers the groups the design page then lists.
     QStringList saveToDesign()
     {
-        QWidget *button = nullptr;
-        EXPECT_EVENTUALLY((button = visible(QStringLiteral("selectionClassSave"))) != nullptr);
-        click(button);
+        tapShown(QStringLiteral("selectionClassSave"));
         EXPECT_EVENTUALLY(qobject_cast<MallSelectionDesignPage *>(phoneTop()) != nullptr);
         settle();
         return groups();
@@ -139,11 +137,11 @@ TEST_F(SelectionClassPageTest, ClearThenSaveAnswersNothingTicked)
     ASSERT_NE(openPicker(), nullptr);
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("服装"), QStringLiteral("食品* ✓")}));
     ui->answerConfirm(false);
-    click(visible(QStringLiteral("selectionClassClear")));
+    tapShown(QStringLiteral("selectionClassClear"));
     settle();
     EXPECT_EQ(rows(), (QStringList{QStringLiteral("服装"), QStringLiteral("食品* ✓")}));
     ui->answerConfirm(true);
-    click(visible(QStringLiteral("selectionClassClear")));
+    tapShown(QStringLiteral("selectionClassClear"));
     EXPECT_EVENTUALLY(rows() == (QStringList{QStringLiteral("服装"), QStringLiteral("食品")}));
     EXPECT_EQ(ui->confirms, (QStringList(2, QStringLiteral("确认清除当前所有选择的分类?"))));
 
@@ -155,4 +153,30 @@ TEST_F(SelectionClassPageTest, ClearThenSaveAnswersNothingTicked)
     save();
     EXPECT_EQ(ui->confirms.last(), QStringLiteral("没有选择任何分类，确认保存吗？"));
     EXPECT_TRUE(server.bodiesTo("POST", "mall/selection/info").isEmpty());
+}
+
+// The system tab chosen while its classes are still on the way fills once they come; a failed
+// load leaves it empty.
+TEST_F(SelectionClassPageTest, SystemTabFillsWhenItsClassesCome)
+{
+    const Json classes = ok(Json::array({Json{{"id", 1}, {"name", "服装鞋帽"}, {"tips", "鞋、帽"}}}));
+    server.on("GET", "sys/firm/goods_class", [classes](const StandinServer::Request &) {
+        StandinServer::Reply r = StandinServer::Reply::json(classes);
+        r.held = true;
+        return r;
+    });
+    MallSelectionDesignPage *page = openDesign();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(openPicker(), nullptr);
+    tapTab(2);
+    EXPECT_TRUE(rows().isEmpty());
+    server.releaseHeld();
+    EXPECT_EVENTUALLY(rows() == QStringList{QStringLiteral("服装鞋帽\n鞋、帽")});
+
+    EXPECT_EQ(saveToDesign(), QStringList());
+    server.onJson("GET", "sys/firm/goods_class", Json{{"retCode", -1}, {"msg", "不行"}});
+    ASSERT_NE(openPicker(), nullptr);
+    tapTab(2);
+    settle();
+    EXPECT_TRUE(rows().isEmpty());
 }

@@ -84,10 +84,12 @@ protected:
     // Opens the picker from the design page's head.
     SelectionClassPage *openPicker()
     {
-        click(visible(QStringLiteral("selectionAdd")));
+        // Each picker asks for the system classes once it shows its top rows.
+        const qsizetype asked = server.requestsTo("sys/firm/goods_class").size() + 1;
+        tapShown(QStringLiteral("selectionAdd"));
         SelectionClassPage *picker = nullptr;
         EXPECT_EVENTUALLY((picker = qobject_cast<SelectionClassPage *>(phoneTop())) != nullptr &&
-                          !rows().isEmpty() && server.requestsTo("sys/firm/goods_class").size() == ++m_pickers);
+                          !rows().isEmpty() && server.requestsTo("sys/firm/goods_class").size() == asked);
         settle();
         return picker;
     }
@@ -110,6 +112,15 @@ protected:
                        (bold ? QStringLiteral("*") : QString()) + (box->checked() ? QStringLiteral(" ✓") : QString());
         }
         return out;
+    }
+
+    // A tap on the widget of the name once it is shown (a redraw shows new widgets a moment later).
+    void tapShown(const QString &name) const
+    {
+        QWidget *w = nullptr;
+        EXPECT_EVENTUALLY((w = visible(name)) != nullptr);
+        click(w);
+        settle();
     }
 
     // A tap on the row, away from its box.
@@ -156,7 +167,7 @@ protected:
     // area, which closes the sheet).
     void chooseMenu(int groupIndex, int entry)
     {
-        click(visible(QStringLiteral("selectionGroup%1").arg(groupIndex)));
+        tapShown(QStringLiteral("selectionGroup%1").arg(groupIndex));
         ShowListWidget *sheet = nullptr;
         EXPECT_EVENTUALLY((sheet = visible<ShowListWidget>(QStringLiteral("listSheetPage"))) != nullptr &&
                           sheet->items().size() == 3);
@@ -176,7 +187,6 @@ protected:
     }
 
     Json stored = nullptr;
-    qsizetype m_pickers = 0;
     std::shared_ptr<QVariant> result;
     std::shared_ptr<bool> closed;
 };
