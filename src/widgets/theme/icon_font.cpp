@@ -202,6 +202,11 @@ const QHash<int, char16_t> &table()
         {58901, 0xE3F4}, // no picture chosen yet: image
         {59051, 0xE16C}, // empty a widget's goods list: delete_sweep
         {59249, 0xE872}, // remove a widget's background picture: delete
+        // The category page design and its class picker.
+        {59064, 0xE949}, // classes at the side, goods beside them: vertical_split
+        {59063, 0xE8F0}, // classes along the top, goods in two columns: view_module
+        {59281, 0xE5CF}, // an opened class: expand_more
+        {58979, 0xE5CC}, // a closed class: chevron_right
         // The stock warning block's headers.
         {0xE696, 0xE1A1}, // overstock: inventory_2
         {0xE78C, 0xE928}, // shortage: remove_shopping_cart
