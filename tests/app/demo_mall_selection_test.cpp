@@ -100,8 +100,8 @@ protected:
 };
 
 // A subclass, its parent and a system class are ticked in the picker and saved; the demo keeps
-// them in that order with the style, and the page shows them when opened again. (In a work-area
-// tab the page stays open after the save; only a page on top of the routes closes.)
+// them in that order with the style, the saved page's tab closes, and the page shows them when
+// opened again.
 TEST_F(DemoMallSelectionTest, GroupsPickedAndSavedAreKept)
 {
     MallSelectionDesignPage *page = openDesign();
@@ -136,7 +136,9 @@ TEST_F(DemoMallSelectionTest, GroupsPickedAndSavedAreKept)
     shot(root.get(), QStringLiteral("demo_mall_selection_chosen"));
     QAbstractButton *save = nullptr;
     EXPECT_EVENTUALLY((save = saveButton(page)) != nullptr);
+    QPointer<MallSelectionDesignPage> saved(page);
     clickThroughWindow(save);
+    EXPECT_EVENTUALLY(saved.isNull());
     std::optional<Json> kept;
     EXPECT_EVENTUALLY((kept = db().record(QStringLiteral("mall_selection"), 1)).has_value());
     ASSERT_TRUE(kept);
@@ -147,8 +149,8 @@ TEST_F(DemoMallSelectionTest, GroupsPickedAndSavedAreKept)
                            Json{{"list_id", 1}, {"list_name", "服装"}, {"list_type", 2}}})
                   .dump());
 
-    // Opened again, it takes the place of the tab and shows what was kept.
-    MallSelectionDesignPage *again = openDesign(page);
+    // Opened again, it shows what was kept.
+    MallSelectionDesignPage *again = openDesign();
     ASSERT_NE(again, nullptr);
     EXPECT_EVENTUALLY(groups(again).size() == 3);
     EXPECT_EQ(again->selection().style, 2);

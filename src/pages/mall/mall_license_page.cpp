@@ -456,7 +456,6 @@ QCoro::Task<bool> MallLicensePage::send()
     if (!replaced.isEmpty())
         TencentCos::instance().remove(replaced); // not awaited: the record no longer names them
     uiToast(tt(QStringLiteral("资料提交成功！")));
-    if (Routes::inst().navigatorKey()->top() == self.data())
-        Routes::inst().back(QVariant(true));
+    closeWithResult(QVariant(true));
     co_return true;
 }

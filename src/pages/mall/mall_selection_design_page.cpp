@@ -248,8 +248,8 @@ QCoro::Task<void> MallSelectionDesignPage::save()
     if (!self)
         co_return;
     m_saving = false;
-    if (saved && Routes::inst().navigatorKey()->top() == this)
-        Routes::inst().back();
+    if (saved)
+        closeWithResult(QVariant());
 }
 
 QCoro::Task<bool> MallSelectionDesignPage::saveSelectionInfo()

@@ -188,6 +188,6 @@ QCoro::Task<void> MallShopInfoPage::save()
     if (!uploads.isEmpty())
         co_await TencentCos::instance().uploadList(std::move(uploads));
     uiToast(tt(QStringLiteral("店铺信息保存成功!")));
-    if (self && Routes::inst().navigatorKey()->top() == self.data())
-        Routes::inst().back(QVariant(true));
+    if (self)
+        closeWithResult(QVariant(true));
 }
