@@ -273,6 +273,17 @@ TEST_F(MallQrCodePageTest, SharingSavesTheCodeWithDiscAndLogoAtSixTimesItsSize)
     EXPECT_TRUE(near(saved.pixelColor(c, c - 6 * 65), Qt::white));
     EXPECT_TRUE(near(saved.pixelColor(c + 6 * 70, c), Qt::black)) << "outside the disc the code shows again";
     EXPECT_TRUE(near(saved.pixelColor(c, c), kLogoColour)) << saved.pixelColor(c, c).name().toStdString();
+
+    // The logo's rim is smooth at that size: on the diagonal, where a cut of whole screen pixels
+    // would step straight from logo to white, some pixels blend the two.
+    int blended = 0;
+    for (int k = 6 * 40; k < 6 * 50; ++k) {
+        const QColor px = saved.pixelColor(c + k, c + k);
+        const bool between = px.green() > kLogoColour.green() + 8 && px.green() < 255 - 8 &&
+                             px.red() > kLogoColour.red() + 8 && px.red() < 255 - 8;
+        blended += between ? 1 : 0;
+    }
+    EXPECT_GE(blended, 1);
 }
 
 namespace {
