@@ -286,6 +286,38 @@ TEST_F(MallQrCodePageTest, SharingSavesTheCodeWithDiscAndLogoAtSixTimesItsSize)
     EXPECT_GE(blended, 1);
 }
 
+// A save that cannot be written (a path under a plain file) says why after "分享失败: " and
+// shows no tips; a cancelled save dialog says nothing at all.
+TEST_F(MallQrCodePageTest, AShareThatCannotBeWrittenSaysWhy)
+{
+    MallQrCodePage *page = openPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(waitCode(page, 1));
+    QFile plain(m_dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QString target;
+    int saves = 0;
+    fileDialogSeam().saveFile = [&](QString, QString, QString) -> QCoro::Task<QString> {
+        ++saves;
+        co_return target;
+    };
+    click(visible(QStringLiteral("qrCodeShare")));
+    EXPECT_EVENTUALLY(saves == 1);
+    settle();
+    EXPECT_TRUE(ui->toasts.isEmpty()) << "cancelled";
+
+    target = m_dir.filePath(QStringLiteral("plain/x.png"));
+    click(visible(QStringLiteral("qrCodeShare")));
+    EXPECT_EVENTUALLY(!ui->toasts.isEmpty());
+    const QString prefix = QStringLiteral("分享失败: ");
+    const QString shown = ui->toasts.last().message;
+    EXPECT_TRUE(shown.startsWith(prefix) && shown.size() > prefix.size()) << shown.toStdString();
+    EXPECT_EQ(ui->toasts.size(), 1);
+    EXPECT_TRUE(ui->tips.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
 namespace {
 
 // The same page in the phone layout, 390 wide.
