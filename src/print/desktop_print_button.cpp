@@ -128,7 +128,10 @@ QCoro::Task<void> DesktopPrintButton::savePdf()
     std::optional<QByteArray> bytes = co_await build();
     if (!bytes)
         co_return;
-    co_await MediaPicker::shareBytesFile(std::move(*bytes), m_params.title, QStringLiteral("application/pdf"));
+    const Result<std::optional<QString>> saved =
+        co_await MediaPicker::shareBytesFile(std::move(*bytes), m_params.title, QStringLiteral("application/pdf"));
+    if (!saved)
+        uiToast(saved.error().message);
 }
 
 QCoro::Task<void> DesktopPrintButton::mailPdf()

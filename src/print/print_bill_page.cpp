@@ -865,8 +865,10 @@ QCoro::Task<void> PrintBillPage::shareImage()
         bytes = std::move(merged).value();
     }
     ToastHost::dismissAll();
-    co_await MediaPicker::shareBytesFile(bytes, QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                         QStringLiteral("image/png"));
+    const Result<std::optional<QString>> saved = co_await MediaPicker::shareBytesFile(
+        bytes, QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("image/png"));
+    if (!saved)
+        uiToast(saved.error().message);
 }
 
 QCoro::Task<void> PrintBillPage::sharePdf()
@@ -902,7 +904,10 @@ QCoro::Task<void> PrintBillPage::sharePdf()
     turn.release();
     if (!self || pdf.isEmpty())
         co_return;
-    co_await MediaPicker::shareBytesFile(pdf, typeName(first.typeId), QStringLiteral("application/pdf"));
+    const Result<std::optional<QString>> saved =
+        co_await MediaPicker::shareBytesFile(pdf, typeName(first.typeId), QStringLiteral("application/pdf"));
+    if (!saved)
+        uiToast(saved.error().message);
 }
 
 QCoro::Task<void> PrintBillPage::sendEmail()

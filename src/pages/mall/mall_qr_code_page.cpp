@@ -334,5 +334,8 @@ QCoro::Task<void> MallQrCodePage::share()
         uiToast(ttArgs(QStringLiteral("分享失败: %s"), {tt(QStringLiteral("二维码还未生成"))}));
         co_return;
     }
-    co_await MediaPicker::shareBytesFile(png, QStringLiteral("share_") + randomNumStr(), QStringLiteral("image/png"));
+    const Result<std::optional<QString>> saved =
+        co_await MediaPicker::shareBytesFile(png, QStringLiteral("share_") + randomNumStr(), QStringLiteral("image/png"));
+    if (!saved)
+        uiToast(ttArgs(QStringLiteral("分享失败: %s"), {saved.error().message}));
 }

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,22 +73,14 @@ void LogoButton::showLogo()
         args.fit = ImageFit::cover;
         args.cosStyle = kCrop;
         args.ext = QStringLiteral("png");
+        // The picture loads in a widget that is never shown: the button draws it itself, cut by its
+        // round edge, so presses stay the button's and not the picture's own viewer's.
         m_logo = new LoadImage(args, this);
-        // Presses belong to the button, not to the picture's own viewer.
         m_logo->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_logo->setGeometry(rect());
-        m_logo->setMask(QRegion(rect(), QRegion::Ellipse));
-        m_logo->show();
+        m_logo->hide();
+        connect(m_logo, &LoadImage::netLoadFinished, this, qOverload<>(&QWidget::update));
     }
     update();
-}
-
-void LogoButton::resizeEvent(QResizeEvent *)
-{
-    if (m_logo) {
-        m_logo->setGeometry(rect());
-        m_logo->setMask(QRegion(rect(), QRegion::Ellipse));
-    }
 }
 
 void LogoButton::paintEvent(QPaintEvent *)
@@ -95,15 +88,34 @@ void LogoButton::paintEvent(QPaintEvent *)
     const LogoStyle style = LogoStyle::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath ellipse;
-    ellipse.addEllipse(QRectF(rect()));
-    p.setClipPath(ellipse);
-    p.fillRect(rect(), style.background);
-    if (m_logo)
+    const QRectF box(rect());
+    QPainterPath disc;
+    disc.addEllipse(box);
+    if (!m_logo) {
+        p.fillPath(disc, style.background);
+        p.setClipPath(disc);
+        p.setPen(style.caption);
+        p.setFont(sysFont(style.captionSize));
+        p.drawText(rect(), Qt::AlignCenter, caption());
         return;
-    p.setPen(style.caption);
-    p.setFont(sysFont(style.captionSize));
-    p.drawText(rect(), Qt::AlignCenter, caption());
+    }
+    // A clip or a mask cuts whole device pixels and leaves a stepped rim, worst in a picture saved
+    // at several times the screen's size. So the picture goes into a layer at the painter's own
+    // resolution, only where an antialiased disc already covers it, and the layer is drawn whole.
+    const QTransform &toDevice = p.deviceTransform();
+    const double scale = std::max(1.0, std::sqrt(std::abs(toDevice.determinant())));
+    QImage layer(QSize(int(std::ceil(box.width() * scale)), int(std::ceil(box.height() * scale))),
+                 QImage::Format_ARGB32_Premultiplied);
+    layer.setDevicePixelRatio(scale);
+    layer.fill(Qt::transparent);
+    {
+        QPainter l(&layer);
+        l.setRenderHint(QPainter::Antialiasing);
+        l.fillPath(disc, style.background);
+        l.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        m_logo->paintPicture(l);
+    }
+    p.drawImage(box, layer);
 }
 
 void LogoButton::mousePressEvent(QMouseEvent *event)

@@ -233,10 +233,13 @@ QCoro::Task<void> MediaPicker::downloadImage(std::optional<QByteArray> bytes, QS
     }
     const QString name = fileName.value_or(uuid());
     // No photo gallery on these systems: both layouts save through the save dialog.
-    co_await shareBytesFile(content, name, QString::fromUtf8("image/png"));
+    const Result<std::optional<QString>> saved = co_await shareBytesFile(content, name, QString::fromUtf8("image/png"));
+    if (!saved)
+        uiToast(saved.error().message);
 }
 
-QCoro::Task<void> MediaPicker::shareBytesFile(QByteArray bytes, QString fileName, QString mimeType)
+QCoro::Task<Result<std::optional<QString>>> MediaPicker::shareBytesFile(QByteArray bytes, QString fileName,
+                                                                        QString mimeType)
 {
     const QString ext = QMimeDatabase().mimeTypeForName(mimeType).preferredSuffix();
     // The name often holds a partner's name, which may hold a path separator.
@@ -250,14 +253,13 @@ QCoro::Task<void> MediaPicker::shareBytesFile(QByteArray bytes, QString fileName
     else
         path = co_await qtSaveFile(title, proposed, filter);
     if (path.isEmpty())
-        co_return;
+        co_return std::optional<QString>();
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        uiToast(out.errorString());
-        co_return;
-    }
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        co_return makeError(out.errorString());
     const QString done = ttArgs(QString::fromUtf8("导出成功，文件存放到：\n%s"), QStringList{path});
     co_await uiTips(done);
+    co_return std::optional<QString>(path);
 }
 
 bool MediaPicker::openHttpUrl(const QString &path)

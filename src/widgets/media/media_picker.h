@@ -88,8 +88,11 @@ public:
     // Other sources, and a net picture without a name, do nothing.
     static QCoro::Task<void> downloadImage(std::optional<QByteArray> bytes, QString nameOrUrl, ImgSource source,
                                            std::optional<QString> fileName);
-    // Save dialog for the bytes, proposing fileName with the MIME type's extension.
-    static QCoro::Task<void> shareBytesFile(QByteArray bytes, QString fileName, QString mimeType);
+    // Save dialog for the bytes, proposing fileName with the MIME type's extension; a tips dialog
+    // tells where they went. Answers the written path, none after cancel, or the write's error,
+    // which the caller shows in its own words.
+    static QCoro::Task<Result<std::optional<QString>>> shareBytesFile(QByteArray bytes, QString fileName,
+                                                                      QString mimeType);
     // A path on the picture host in the system browser; a toast when it cannot be opened.
     static bool openHttpUrl(const QString &path);
     // A local file with its default application; nothing for a missing file.

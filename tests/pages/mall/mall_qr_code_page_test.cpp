@@ -273,6 +273,49 @@ TEST_F(MallQrCodePageTest, SharingSavesTheCodeWithDiscAndLogoAtSixTimesItsSize)
     EXPECT_TRUE(near(saved.pixelColor(c, c - 6 * 65), Qt::white));
     EXPECT_TRUE(near(saved.pixelColor(c + 6 * 70, c), Qt::black)) << "outside the disc the code shows again";
     EXPECT_TRUE(near(saved.pixelColor(c, c), kLogoColour)) << saved.pixelColor(c, c).name().toStdString();
+
+    // The logo's rim is smooth at that size: on the diagonal, where a cut of whole screen pixels
+    // would step straight from logo to white, some pixels blend the two.
+    int blended = 0;
+    for (int k = 6 * 40; k < 6 * 50; ++k) {
+        const QColor px = saved.pixelColor(c + k, c + k);
+        const bool between = px.green() > kLogoColour.green() + 8 && px.green() < 255 - 8 &&
+                             px.red() > kLogoColour.red() + 8 && px.red() < 255 - 8;
+        blended += between ? 1 : 0;
+    }
+    EXPECT_GE(blended, 1);
+}
+
+// A save that cannot be written (a path under a plain file) says why after "分享失败: " and
+// shows no tips; a cancelled save dialog says nothing at all.
+TEST_F(MallQrCodePageTest, AShareThatCannotBeWrittenSaysWhy)
+{
+    MallQrCodePage *page = openPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(waitCode(page, 1));
+    QFile plain(m_dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QString target;
+    int saves = 0;
+    fileDialogSeam().saveFile = [&](QString, QString, QString) -> QCoro::Task<QString> {
+        ++saves;
+        co_return target;
+    };
+    click(visible(QStringLiteral("qrCodeShare")));
+    EXPECT_EVENTUALLY(saves == 1);
+    settle();
+    EXPECT_TRUE(ui->toasts.isEmpty()) << "cancelled";
+
+    target = m_dir.filePath(QStringLiteral("plain/x.png"));
+    click(visible(QStringLiteral("qrCodeShare")));
+    EXPECT_EVENTUALLY(!ui->toasts.isEmpty());
+    const QString prefix = QStringLiteral("分享失败: ");
+    const QString shown = ui->toasts.last().message;
+    EXPECT_TRUE(shown.startsWith(prefix) && shown.size() > prefix.size()) << shown.toStdString();
+    EXPECT_EQ(ui->toasts.size(), 1);
+    EXPECT_TRUE(ui->tips.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 namespace {

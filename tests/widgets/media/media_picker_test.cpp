@@ -205,7 +205,9 @@ TEST_F(MediaPickerTest, ThumbnailerFailsCleanlyOnMissingAndUndecodableFiles)
 TEST_F(MediaPickerTest, SavingProposesTheTypesExtensionAndWritesTheBytes)
 {
     saveTo = dir.filePath("saved.png");
-    QCoro::waitFor(MediaPicker::shareBytesFile("PNGDATA", "logo", "image/png"));
+    const Result<std::optional<QString>> written = wait(MediaPicker::shareBytesFile("PNGDATA", "logo", "image/png"));
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(written.value(), std::optional<QString>(saveTo));
     EXPECT_EQ(proposals.last(), "logo.png");
     EXPECT_EQ(saveTitles.last(), "选择保存文件路径");
     EXPECT_EQ(saveFilters.last(), MediaPicker::imageFilter);
@@ -216,19 +218,38 @@ TEST_F(MediaPickerTest, SavingProposesTheTypesExtensionAndWritesTheBytes)
     EXPECT_EQ(ui.tips[0], "导出成功，文件存放到：\n" + saveTo);
 
     saveTo.clear();
-    QCoro::waitFor(MediaPicker::shareBytesFile("x", "report",
-                                               "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+    const Result<std::optional<QString>> cancelled = wait(MediaPicker::shareBytesFile(
+        "x", "report", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
     EXPECT_EQ(proposals.last(), "report.xlsx");
     EXPECT_TRUE(saveFilters.last().isEmpty());
     EXPECT_EQ(ui.tips.size(), 1) << "cancel writes nothing";
+    ASSERT_TRUE(cancelled.ok());
+    EXPECT_EQ(cancelled.value(), std::nullopt);
+
+    // A path under a plain file cannot be written: the error goes back to the caller, which
+    // tells it; nothing is shown here.
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    saveTo = dir.filePath("plain/x.png");
+    const Result<std::optional<QString>> refused = wait(MediaPicker::shareBytesFile("x", "logo", "image/png"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_FALSE(refused.error().message.isEmpty());
+    EXPECT_TRUE(ui.toasts.isEmpty());
+    EXPECT_EQ(ui.tips.size(), 1);
+    // The viewer's download has no caller to tell: it shows the error itself.
+    QCoro::waitFor(MediaPicker::downloadImage(QByteArray("x"), QString(), ImgSource::bytes, QStringLiteral("pic")));
+    ASSERT_EQ(ui.toasts.size(), 1);
+    EXPECT_EQ(ui.toasts[0].message, refused.error().message);
+    saveTo.clear();
 
     // A partner's name with path separators still proposes one file, not a folder inside.
-    QCoro::waitFor(MediaPicker::shareBytesFile("x", "A/B\\C对账单", "image/png"));
+    (void)wait(MediaPicker::shareBytesFile("x", "A/B\\C对账单", "image/png"));
     EXPECT_EQ(proposals.last(), "A-B-C对账单.png");
 
     // A file-source picture has no content to save.
     QCoro::waitFor(MediaPicker::downloadImage(std::nullopt, "a.png", ImgSource::file, std::nullopt));
-    EXPECT_EQ(proposals.size(), 3);
+    EXPECT_EQ(proposals.size(), 5);
 }
 
 TEST_F(MediaPickerTest, ViewerSavesThePictureItOpenedAtWhateverPageIsShown)

@@ -249,10 +249,17 @@ QCoro::Task<void> GoodsSharePage::shareTo(QString kind)
         const std::optional<QByteArray> png = co_await m_poster.capture(6);
         if (!alive)
             co_return;
-        if (png && !png->isEmpty())
-            co_await MediaPicker::shareBytesFile(*png, QStringLiteral("share_") + QString::number(*m_sceneId),
-                                                 QStringLiteral("image/png"));
+        std::optional<QString> failure;
+        if (png && !png->isEmpty()) {
+            const Result<std::optional<QString>> saved = co_await MediaPicker::shareBytesFile(
+                *png, QStringLiteral("share_") + QString::number(*m_sceneId), QStringLiteral("image/png"));
+            if (!saved)
+                failure = saved.error().message;
+        }
+        // The building toast goes; a failed write is told after it, so it is not dismissed with it.
         uiDismissToasts();
+        if (failure)
+            uiToast(*failure);
         co_return;
     }
     const QString path = miniProgramPath();

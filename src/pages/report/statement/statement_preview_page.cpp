@@ -194,7 +194,10 @@ QCoro::Task<void> StatementPreviewPage::share()
         co_return;
     }
     const QString fileName = name + tt(QStringLiteral("对账单")) + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    co_await MediaPicker::shareBytesFile(png.value(), fileName, QStringLiteral("image/png"));
+    const Result<std::optional<QString>> saved =
+        co_await MediaPicker::shareBytesFile(png.value(), fileName, QStringLiteral("image/png"));
+    if (!saved)
+        uiToast(saved.error().message);
 }
 
 QCoro::Task<void> StatementPreviewPage::sendEmail()

@@ -304,6 +304,29 @@ TEST_F(GoodsSharePageTest, TheExportedPosterCarriesTheCode)
     EXPECT_EQ(ui->toasts.last().durationMs, 10000);
 }
 
+// A poster that cannot be written (a path under a plain file) says why, after the building toast
+// has gone, so the reason stays on screen.
+TEST_F(GoodsSharePageTest, APosterThatCannotBeWrittenSaysWhy)
+{
+    GoodsSharePage *page = openLoaded({5});
+    ASSERT_NE(page, nullptr);
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    int saves = 0;
+    fileDialogSeam().saveFile = [&](QString, QString, QString) -> QCoro::Task<QString> {
+        ++saves;
+        co_return dir.filePath(QStringLiteral("plain/poster.png"));
+    };
+    press("shareImage");
+    EXPECT_EVENTUALLY(saves == 1 && ui->toastsDismissed > 0);
+    ASSERT_FALSE(ui->toasts.isEmpty());
+    EXPECT_NE(ui->toasts.last().message, QStringLiteral("正在构建图片......"));
+    EXPECT_FALSE(ui->toasts.last().message.isEmpty());
+    EXPECT_TRUE(ui->tips.isEmpty());
+}
+
 // A lower share price shows the default price struck through before it; a higher one shows alone.
 TEST_F(GoodsSharePageTest, APriceBelowTheDefaultShowsTheDefaultStruck)
 {
