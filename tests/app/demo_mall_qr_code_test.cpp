@@ -2,7 +2,7 @@
 
 #include "model/firm.h"
 #include "pages/mall/mall_qr_code_page.h"
-#include "pages/mall/mall_share_path.h"
+#include "pages/mall/mall_share.h"
 #include "support/eventually.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/list/bottom_data_sheet.h"

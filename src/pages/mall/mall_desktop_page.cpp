@@ -1,11 +1,10 @@
 #include "pages/mall/mall_desktop_page.h"
 
-#include "model/common_model.h"
 #include "model/firm.h"
 #include "model/mall_model.h"
 #include "network/api_request.h"
 #include "pages/mall/goods_shelves_page.h"
-#include "pages/mall/mall_share_path.h"
+#include "pages/mall/mall_share.h"
 #include "pages/mall/mall_shop_info_page.h"
 #include "pages/mall/shop_goods_ids.h"
 #include "services/image_utils.h"
@@ -44,9 +43,6 @@ constexpr int kMargin = 10;
 constexpr int kOrdersHeight = 225;
 constexpr int kShopPicture = 40;
 const QString kShopCrop = QStringLiteral("?imageMogr2/crop/100x100/gravity/center");
-const QString kShareCrop = QStringLiteral("?imageMogr2/crop/640x640/gravity/center");
-// The service's share picture; the picture address joins host and name with the "/" itself.
-const QString kDefaultShare = QStringLiteral("sys/share/mall_share.jpg");
 
 qint64 count(const std::optional<qint64> &value)
 {
@@ -217,14 +213,8 @@ QCoro::Task<void> MallDesktopPage::loadShopInfo()
     if (!self || !shop)
         co_return;
     self->m_shop = *shop;
-    const QString image = shop->shopImage.value_or(QString());
-    ImgData img;
-    img.source = ImgSource::net;
-    img.path = image;
-    img.fileKey = image;
-    img.select = false;
-    img.exName = QString();
-    self->m_shopImg = img;
+    // The shop's picture as stored; an empty path when the shop has none.
+    self->m_shopImg = ImgData::net(shop->shopImage.value_or(QString()));
     self->redraw();
 }
 
@@ -611,11 +601,7 @@ QCoro::Task<void> MallDesktopPage::addGoods()
 QCoro::Task<void> MallDesktopPage::share()
 {
     const QPointer<MallDesktopPage> self(this);
-    QString picture = ImageUtils::imageUrl(kDefaultShare, kShareCrop);
-    const QString shopImage = m_shopImg.path.value_or(QString());
-    if (!shopImage.isEmpty()) {
-        picture = m_shopImg.source == ImgSource::file ? shopImage : ImageUtils::imageUrl(shopImage, kShareCrop);
-    } else {
+    if (m_shopImg.path.value_or(QString()).isEmpty()) {
         auto *message = new QWidget;
         message->setObjectName(QStringLiteral("mallDeskShareAsk"));
         auto *column = new QVBoxLayout(message);
@@ -641,9 +627,5 @@ QCoro::Task<void> MallDesktopPage::share()
             co_return;
         }
     }
-    const QString owner = Firm::data.ownerId ? QString::number(*Firm::data.ownerId) : QString();
-    const QString shopName = m_shop ? m_shop->name.value_or(QString()) : QString();
-    co_await CommonModel::shareMiniProgramCard(
-        !shopName.isEmpty() ? shopName : Firm::data.firmName + tt(QStringLiteral("在线商城")),
-        tt(QStringLiteral("点击查看详情")), mallHomePagePath() + QStringLiteral("&ownerId=") + owner, picture);
+    co_await shareMallCard(m_shop ? m_shop->name.value_or(QString()) : QString(), mallSharePicture(m_shopImg));
 }

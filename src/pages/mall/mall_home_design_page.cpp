@@ -11,7 +11,7 @@
 #include "model/firm.h"
 #include "model/mall_model.h"
 #include "network/api_request.h"
-#include "pages/mall/mall_share_path.h"
+#include "pages/mall/mall_share.h"
 #include "pages/mall/mall_shop_info_page.h"
 #include "pages/mall/view/coupon_list_widget.h"
 #include "pages/mall/view/mall_album_widget.h"
@@ -197,14 +197,8 @@ QCoro::Task<void> MallHomeDesignPage::loadShopInfo()
     if (!self || !shop)
         co_return;
     self->m_shop = *shop;
-    const QString image = shop->shopImage.value_or(QString());
-    ImgData img;
-    img.source = ImgSource::net;
-    img.path = image;
-    img.fileKey = image;
-    img.select = false;
-    img.exName = QString();
-    self->m_shopImg = img;
+    // The shop's picture as stored; an empty path when the shop has none.
+    self->m_shopImg = ImgData::net(shop->shopImage.value_or(QString()));
     if (self->isVisible())
         self->rebuild();
 }
@@ -537,15 +531,5 @@ QCoro::Task<void> MallHomeDesignPage::share()
         co_await CommonModel::shareDesktopMiniProgram(mallHomePagePath(), tt(QStringLiteral("请打开手机微信扫一扫预览商城")));
         co_return;
     }
-    const QString owner = Firm::data.ownerId ? QString::number(*Firm::data.ownerId) : QString();
-    const QString shopImage = m_shopImg.path.value_or(QString());
-    // The service's share picture is named without the leading "/": the picture address joins
-    // the host and the name with one.
-    const QString picture =
-        ImageUtils::imageUrl(shopImage.isEmpty() ? QStringLiteral("sys/share/mall_share.jpg") : shopImage,
-                             QStringLiteral("?imageMogr2/crop/640x640/gravity/center"));
-    const QString shopName = m_shop.name.value_or(QString());
-    co_await CommonModel::shareMiniProgramCard(
-        !shopName.isEmpty() ? shopName : Firm::data.firmName + tt(QStringLiteral("在线商城")),
-        tt(QStringLiteral("点击查看详情")), mallHomePagePath() + QStringLiteral("&ownerId=") + owner, picture);
+    co_await shareMallCard(m_shop.name.value_or(QString()), mallSharePicture(m_shopImg));
 }

@@ -2,7 +2,7 @@
 
 #include "model/common_model.h"
 #include "model/owner_model.h"
-#include "pages/mall/mall_share_path.h"
+#include "pages/mall/mall_share.h"
 #include "services/image_utils.h"
 #include "util/pub_function.h"
 #include "util/translate.h"

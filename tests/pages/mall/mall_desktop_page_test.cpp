@@ -6,7 +6,7 @@
 #include "network/server_area.h"
 #include "pages/base/customer/wx_customer_apply_page.h"
 #include "pages/mall/goods_shelves_page.h"
-#include "pages/mall/mall_share_path.h"
+#include "pages/mall/mall_share.h"
 #include "pages/mall/mall_shop_info_page.h"
 #include "pages/mall/multi_select_goods_page.h"
 #include "platform/wechat.h"

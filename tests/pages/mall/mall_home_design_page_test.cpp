@@ -4,7 +4,7 @@
 #include "model/firm.h"
 #include "network/deploy_config.h"
 #include "network/server_area.h"
-#include "pages/mall/mall_share_path.h"
+#include "pages/mall/mall_share.h"
 #include "pages/mall/widgets/album_view_page.h"
 #include "pages/mall/widgets/swiper_view_page.h"
 #include "pages/route_screen_fixture.h"

@@ -1,7 +1,7 @@
 #include "pages/mall/mall_qr_code_page.h"
 
 #include "model/firm.h"
-#include "pages/mall/mall_share_path.h"
+#include "pages/mall/mall_share.h"
 #include "services/image_utils.h"
 #include "shop_editor_fixture.h"
 #include "widgets/picture_test_support.h"
