@@ -529,20 +529,31 @@ QCoro::Task<void> MallConfigPage::inputLowTotal()
     redraw();
 }
 
+namespace {
+
+// Asks whether to hand in the merchant data and opens the form for a first submission: none when
+// the user declines, else whether the data was sent.
+QCoro::Task<std::optional<bool>> offerLicenseForm()
+{
+    if (!co_await uiConfirm(tt(QStringLiteral("开通支付需要提交你的相关营业资质进行审核，去开通吗？"))))
+        co_return std::nullopt;
+    const QVariant sent = co_await Routes::inst().to<MallLicensePage>({.newSubmission = true});
+    co_return routeResult<bool>(sent).value_or(false);
+}
+
+} // namespace
+
 QCoro::Task<void> MallConfigPage::chooseBillDebt(int index)
 {
     const QPointer<MallConfigPage> self(this);
     m_settings.billDebt = index;
     if (index == 1 && m_settings.onlinePay == 0) {
-        const bool yes = co_await uiConfirm(tt(QStringLiteral("开通支付需要提交你的相关营业资质进行审核，去开通吗？")));
+        const std::optional<bool> sent = co_await offerLicenseForm();
         if (!self)
             co_return;
-        if (yes) {
-            const QVariant sent = co_await Routes::inst().to<MallLicensePage>({.newSubmission = true});
-            if (!self)
-                co_return;
+        if (sent) {
             // The form's answer is the firm's state at once: the payment data went to the server.
-            const int pay = routeResult<bool>(sent).value_or(false) ? 1 : 0;
+            const int pay = *sent ? 1 : 0;
             m_settings.onlinePay = pay;
             if (Firm::mallConfig)
                 Firm::mallConfig->onlinePay = pay;
@@ -561,16 +572,11 @@ QCoro::Task<void> MallConfigPage::switchOnlinePay(bool on)
         if (!self)
             co_return;
         if (!license) {
-            const bool yes = co_await uiConfirm(tt(QStringLiteral("开通支付需要提交你的相关营业资质进行审核，去开通吗？")));
+            const std::optional<bool> sent = co_await offerLicenseForm();
             if (!self)
                 co_return;
-            if (yes) {
-                const QVariant sent = co_await Routes::inst().to<MallLicensePage>({.newSubmission = true});
-                if (!self)
-                    co_return;
-                if (routeResult<bool>(sent).value_or(false) && m_settings.onlinePay == 0)
-                    m_settings.onlinePay = 1;
-            }
+            if (sent.value_or(false) && m_settings.onlinePay == 0)
+                m_settings.onlinePay = 1;
         } else if (license->state == 1) {
             m_settings.onlinePay = 2;
         }
