@@ -11,6 +11,7 @@
 #include "widgets/editor/text_editor.h"
 #include "widgets/grid/form_grid.h"
 #include "widgets/grid/form_grid_pointer.h"
+#include "widgets/media/media_picker.h"
 #include "widgets/text/super_rich_text.h"
 
 #include <QApplication>
@@ -93,6 +94,23 @@ void DemoFixture::startAsAdmin()
     logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
     waitForMainWindow();
     ASSERT_TRUE(mainWindowShown());
+}
+
+QByteArray DemoFixture::storedObject(const QString &name)
+{
+    return db().scalar(QStringLiteral("SELECT bytes FROM mall_object WHERE name = ?"), {name}).toByteArray();
+}
+
+QImage DemoFixture::offerPicture(const QString &file, QSize size, QColor colour)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    if (!picture.save(file, "PNG"))
+        return {};
+    fileDialogSeam().openFiles = [file](QString, QString, bool) -> QCoro::Task<QStringList> {
+        co_return QStringList{file};
+    };
+    return picture;
 }
 
 void DemoFixture::activate(QWidget *w)

@@ -7,6 +7,7 @@
 #include "widgets/route/routes.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,47 @@ protected:
     void startAsAdmin();
     // Closes the program and forgets the login, so that the next start is a first login again.
     void closeProgram();
+
+    // The first shown widget of the name under w (a redrawn part replaces its widgets, so look
+    // each time).
+    template <class T = QWidget> static T *shown(QWidget *w, const QString &name)
+    {
+        if (!w)
+            return nullptr;
+        for (T *c : w->findChildren<T *>(name))
+            if (c->isVisible())
+                return c;
+        return nullptr;
+    }
+    template <class T = QWidget> static T *shown(QWidget *w, const char *name)
+    {
+        return shown<T>(w, QString::fromLatin1(name));
+    }
+    // shown(), waiting until there is one.
+    template <class T = QWidget> static T *waitShown(QWidget *w, const QString &name)
+    {
+        T *found = nullptr;
+        EXPECT_EVENTUALLY((found = shown<T>(w, name)) != nullptr);
+        return found;
+    }
+    // The last shown widget of the name in any window (pages and dialogs may float apart).
+    template <class T = QWidget> static T *shownNamed(const char *name)
+    {
+        T *last = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            for (T *c : top->findChildren<T *>(QString::fromLatin1(name)))
+                if (c->isVisible())
+                    last = c;
+        return last;
+    }
+    // The shown screen of the class, wherever it stands (a tab or a floating window).
+    template <class T> static T *screen()
+    {
+        for (QWidget *w : QApplication::allWidgets())
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+                return t;
+        return nullptr;
+    }
 
     // A press and release at the centre of w delivered through its window, as the mouse does, so
     // that whatever lies on top there takes it.
@@ -149,6 +191,12 @@ protected:
     QStringList unansweredPaths() const { return unanswered; }
 
     DemoDb &db() { return *m_db; }
+    // The bytes the demo's store keeps under the name, empty when none.
+    QByteArray storedObject(const QString &name);
+
+    // Writes a plain picture of the size and colour to file and makes the open-file dialog answer
+    // with that file, as the user picks it; the picture, null when it could not be written.
+    static QImage offerPicture(const QString &file, QSize size, QColor colour);
 
 private:
     QTemporaryDir m_dir;

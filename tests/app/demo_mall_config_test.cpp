@@ -24,10 +24,7 @@ protected:
     void SetUp() override
     {
         DemoFixture::SetUp();
-        ASSERT_TRUE(startProgram());
-        logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-        waitForMainWindow();
-        ASSERT_TRUE(mainWindowShown());
+        ASSERT_NO_FATAL_FAILURE(startAsAdmin());
     }
 
     MallConfigPage *openSettings()
@@ -37,17 +34,6 @@ protected:
         EXPECT_EVENTUALLY((page = shownNamed<MallConfigPage>("MallConfigPage")) != nullptr &&
                           page->configLoaded() && page->whseLoaded() && shownNamed<QWidget>("mallFreightCheck"));
         return page;
-    }
-
-    // The last shown widget of the name in any window (pages and dialogs may float apart).
-    template <class T> static T *shownNamed(const char *name)
-    {
-        T *last = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            for (T *c : top->findChildren<T *>(QString::fromLatin1(name)))
-                if (c->isVisible())
-                    last = c;
-        return last;
     }
 
     // A click on the row where the window shows it, as the user does; the window is tall enough

@@ -16,15 +16,15 @@
 
 namespace {
 
-using DemoMallDesktopTest = DemoFixture;
-
-QString labelText(QWidget *page, const char *name)
+class DemoMallDesktopTest : public DemoFixture
 {
-    for (QLabel *label : page->findChildren<QLabel *>(QString::fromLatin1(name)))
-        if (label->isVisible())
-            return label->text();
-    return QStringLiteral("<none>");
-}
+protected:
+    static QString labelText(QWidget *page, const char *name)
+    {
+        QLabel *label = shown<QLabel>(page, name);
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+};
 
 // The phone home's "商城" tab against the demo service: the shop's name heads the dashboard, the
 // card shows the demo's figures with the applications still waiting, and every shop module the

@@ -27,10 +27,7 @@ protected:
     void SetUp() override
     {
         DemoFixture::SetUp();
-        ASSERT_TRUE(startProgram());
-        logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-        waitForMainWindow();
-        ASSERT_TRUE(mainWindowShown());
+        ASSERT_NO_FATAL_FAILURE(startAsAdmin());
     }
 
     MallHomeDesignPage *openDesigner()
@@ -38,33 +35,23 @@ protected:
         (void)Routes::inst().toNamed(QStringView(MallHomeDesignPage::routeName).toString());
         MallHomeDesignPage *page = nullptr;
         EXPECT_EVENTUALLY((page = root->findChild<MallHomeDesignPage *>()) != nullptr && !page->loading &&
-                          shownNamed(page, "mallHomeAddMore"));
+                          shown(page, "mallHomeAddMore"));
         return page;
-    }
-
-    // The widget of the name under w once it is shown (a redrawn footer replaces its widgets).
-    static QWidget *shownNamed(QWidget *w, const char *name)
-    {
-        for (QWidget *c : w->findChildren<QWidget *>(QString::fromLatin1(name)))
-            if (c->isVisible())
-                return c;
-        return nullptr;
     }
 
     // Adds a widget of the type through the add dialog, as the user taps it.
     void addThroughDialog(MallHomeDesignPage *page, int type)
     {
         QWidget *add = nullptr;
-        EXPECT_EVENTUALLY((add = shownNamed(page, "mallHomeAddMore")) != nullptr);
+        EXPECT_EVENTUALLY((add = shown(page, "mallHomeAddMore")) != nullptr);
         clickThroughWindow(add);
         QWidget *kind = nullptr;
         EXPECT_EVENTUALLY(!DialogRoute::openRoutes().isEmpty() &&
-                          (kind = shownNamed(DialogRoute::openRoutes().last(),
-                                             QStringLiteral("mallAddKind_%1").arg(type).toLatin1().constData())));
+                          (kind = shown(DialogRoute::openRoutes().last(), QStringLiteral("mallAddKind_%1").arg(type))));
         ASSERT_NE(kind, nullptr);
         clickThroughWindow(kind);
         // The dialog closes; an editor may open in its place.
-        EXPECT_EVENTUALLY(shownNamed(page->window(), "mallAddWidgetBody") == nullptr &&
+        EXPECT_EVENTUALLY(shown(page->window(), "mallAddWidgetBody") == nullptr &&
                           (DialogRoute::openRoutes().isEmpty() ||
                            !DialogRoute::openRoutes().last()->findChild<QWidget *>(QStringLiteral("mallAddWidgetBody"))));
     }
@@ -103,11 +90,6 @@ protected:
     }
 
     // Bytes the demo's object store keeps under name; empty when none.
-    QByteArray storedObject(const QString &name)
-    {
-        return db().scalar(QStringLiteral("SELECT bytes FROM mall_object WHERE name = ?"), {name}).toByteArray();
-    }
-
     int listLoads() const { return int(server.requestsTo(QStringLiteral("mall/widget/list")).size()); }
 };
 
@@ -122,7 +104,7 @@ TEST_F(DemoMallHomeTest, WidgetsAreAddedHiddenAndDeleted)
     ASSERT_NO_FATAL_FAILURE(addThroughDialog(page, 1));
     EXPECT_EVENTUALLY(!page->loading && page->listData.size() == 1);
     ASSERT_NO_FATAL_FAILURE(addThroughDialog(page, 5));
-    EXPECT_EVENTUALLY(!page->loading && page->listData.size() == 2 && shownNamed(page, "mallHomeShelving"));
+    EXPECT_EVENTUALLY(!page->loading && page->listData.size() == 2 && shown(page, "mallHomeShelving"));
     QList<Json> kept = widgetRows();
     ASSERT_EQ(kept.size(), 2);
     EXPECT_EQ(kept[0].value("type_id", qint64(0)), 1);
@@ -155,26 +137,22 @@ TEST_F(DemoMallHomeTest, CarouselIsAddedWithItsPictureHiddenAndDeleted)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("banner.png"));
-    QImage picture(300, 100, QImage::Format_RGB32);
-    picture.fill(QColor(0x22, 0x88, 0xcc));
-    ASSERT_TRUE(picture.save(file, "PNG"));
-    fileDialogSeam().openFiles = [file](QString, QString, bool) -> QCoro::Task<QStringList> {
-        co_return QStringList{file};
-    };
+    const QImage picture = offerPicture(file, QSize(300, 100), QColor(0x22, 0x88, 0xcc));
+    ASSERT_FALSE(picture.isNull());
 
     MallHomeDesignPage *page = openDesigner();
     ASSERT_NE(page, nullptr);
     ASSERT_NO_FATAL_FAILURE(addThroughDialog(page, 2));
     SwiperViewPage *editor = nullptr;
     EXPECT_EVENTUALLY((editor = qobject_cast<SwiperViewPage *>(Routes::inst().navigatorKey()->top())) != nullptr &&
-                      shownNamed(editor, "swiperAddPicture"));
+                      shown(editor, "swiperAddPicture"));
     ASSERT_NE(editor, nullptr);
-    auto *slot = qobject_cast<SelectImage *>(shownNamed(editor, "swiperAddPicture"));
+    auto *slot = qobject_cast<SelectImage *>(shown(editor, "swiperAddPicture"));
     ASSERT_NE(slot, nullptr);
     clickThroughWindow(slot->addButton());
     EXPECT_EVENTUALLY(editor->pictures().size() == 1);
     shot(root.get(), QStringLiteral("demo_mall_swiper_editor"));
-    clickThroughWindow(shownNamed(editor, "swiperSave"));
+    clickThroughWindow(shown(editor, "swiperSave"));
 
     // Saved, then the designer reloads and shows the carousel.
     EXPECT_EVENTUALLY(widgetRows().size() == 1 && !page->loading && page->listData.size() == 1);
@@ -188,7 +166,7 @@ TEST_F(DemoMallHomeTest, CarouselIsAddedWithItsPictureHiddenAndDeleted)
     EXPECT_EVENTUALLY(!storedObject(name).isEmpty());
     EXPECT_TRUE(QImage::fromData(storedObject(name)).size() == picture.size());
     // Once the upload is done, a refresh shows the stored picture from the picture host.
-    clickThroughWindow(shownNamed(page, "mallHomeRefresh"));
+    clickThroughWindow(shown(page, "mallHomeRefresh"));
     LoadImage *shown = nullptr;
     EXPECT_EVENTUALLY(!page->loading && (shown = shownSwiperPicture(page)) != nullptr && !shown->image().isNull());
     shot(root.get(), QStringLiteral("demo_mall_home_carousel"));

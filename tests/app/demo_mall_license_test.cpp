@@ -23,10 +23,7 @@ protected:
     void SetUp() override
     {
         DemoFixture::SetUp();
-        ASSERT_TRUE(startProgram());
-        logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-        waitForMainWindow();
-        ASSERT_TRUE(mainWindowShown());
+        ASSERT_NO_FATAL_FAILURE(startAsAdmin());
     }
 
     MallLicensePage *openForm(bool newSubmission)
@@ -44,11 +41,6 @@ protected:
         *out = co_await Routes::inst().to<MallLicensePage>({.newSubmission = newSubmission});
     }
 
-    QByteArray storedObject(const QString &name)
-    {
-        return db().scalar(QStringLiteral("SELECT bytes FROM mall_object WHERE name = ?"), {name}).toByteArray();
-    }
-
     std::shared_ptr<std::optional<QVariant>> outcome;
 };
 
@@ -57,12 +49,8 @@ TEST_F(DemoMallLicenseFormTest, SentDataIsStoredUnderReviewAndShownForAnUpdate)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("scan.png"));
-    QImage picture(160, 100, QImage::Format_RGB32);
-    picture.fill(QColor(0x33, 0x66, 0x99));
-    ASSERT_TRUE(picture.save(file, "PNG"));
-    fileDialogSeam().openFiles = [file](QString, QString, bool) -> QCoro::Task<QStringList> {
-        co_return QStringList{file};
-    };
+    const QImage picture = offerPicture(file, QSize(160, 100), QColor(0x33, 0x66, 0x99));
+    ASSERT_FALSE(picture.isNull());
 
     MallLicensePage *page = openForm(true);
     ASSERT_NE(page, nullptr);

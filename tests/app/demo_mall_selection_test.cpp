@@ -23,19 +23,7 @@ protected:
     void SetUp() override
     {
         DemoFixture::SetUp();
-        ASSERT_TRUE(startProgram());
-        logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-        waitForMainWindow();
-        ASSERT_TRUE(mainWindowShown());
-    }
-
-    // The shown screen of the kind, wherever it stands (a tab or a floating window).
-    template <class T> static T *screen()
-    {
-        for (QWidget *w : QApplication::allWidgets())
-            if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
-                return t;
-        return nullptr;
+        ASSERT_NO_FATAL_FAILURE(startAsAdmin());
     }
 
     // Opens the page by its route name; one already open (before) makes way for it.
@@ -47,21 +35,6 @@ protected:
         EXPECT_EVENTUALLY((page = screen<MallSelectionDesignPage>()) != nullptr && page->loaded() &&
                           shown(page, QStringLiteral("selectionAdd")));
         return page;
-    }
-
-    // The widget of the name under w once it is shown.
-    static QWidget *shown(QWidget *w, const QString &name)
-    {
-        for (QWidget *c : w->findChildren<QWidget *>(name))
-            if (c->isVisible())
-                return c;
-        return nullptr;
-    }
-    static QWidget *waitShown(QWidget *w, const QString &name)
-    {
-        QWidget *found = nullptr;
-        EXPECT_EVENTUALLY((found = shown(w, name)) != nullptr);
-        return found;
     }
 
     static void tapRow(QWidget *picker, int index)

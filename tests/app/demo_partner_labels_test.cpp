@@ -32,10 +32,7 @@ protected:
     void SetUp() override
     {
         DemoFixture::SetUp();
-        ASSERT_TRUE(startProgram());
-        logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-        waitForMainWindow();
-        ASSERT_TRUE(mainWindowShown());
+        ASSERT_NO_FATAL_FAILURE(startAsAdmin());
     }
 
     void TearDown() override

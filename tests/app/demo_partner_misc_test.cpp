@@ -31,10 +31,7 @@ protected:
     void SetUp() override
     {
         DemoFixture::SetUp();
-        ASSERT_TRUE(startProgram());
-        logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-        waitForMainWindow();
-        ASSERT_TRUE(mainWindowShown());
+        ASSERT_NO_FATAL_FAILURE(startAsAdmin());
     }
 
     template <class T> T *top() const { return qobject_cast<T *>(Routes::inst().navigatorKey()->top()); }
