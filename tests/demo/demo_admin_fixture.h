@@ -6,12 +6,16 @@
 #include "demo/demo_db.h"
 #include "demo/demo_service.h"
 #include "model/model_fixture.h"
+#include "network/api_request.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include <qcoro/qcorotask.h>
+
 #include <memory>
+#include <optional>
 
 class DemoAdminFixture : public ModelFixture
 {
@@ -54,6 +58,18 @@ protected:
         };
         service->install(server);
     }
+
+    // The answer's data, or none when refused (lastMessage says why).
+    std::optional<Json> send(Method method, const QString &path, std::optional<Json> body = std::nullopt)
+    {
+        const auto answer = QCoro::waitFor(apiRequest<Json>(method, path, Json::object(), std::move(body),
+                                                            RequestOptions{.failure = FailureShown::ByCaller}));
+        lastMessage = answer.msg.value_or(QString());
+        if (!answer.ok)
+            return std::nullopt;
+        return dataValue(answer).value_or(Json());
+    }
+    QString lastMessage;
 
     QTemporaryDir dir;
     std::unique_ptr<DemoDb> db;

@@ -1,9 +1,6 @@
 #include "demo/demo_admin_fixture.h"
-#include "network/api_request.h"
 
 #include <gtest/gtest.h>
-
-#include <qcoro/qcorotask.h>
 
 namespace {
 
@@ -15,12 +12,7 @@ class DemoMallConfigTest : public DemoAdminFixture
 protected:
     std::optional<Json> send(Method method, std::optional<Json> body = std::nullopt)
     {
-        const auto answer = QCoro::waitFor(apiRequest<Json>(method, kPath, Json::object(), std::move(body),
-                                                            RequestOptions{.failure = FailureShown::ByCaller}));
-        lastMessage = answer.msg.value_or(QString());
-        if (!answer.ok)
-            return std::nullopt;
-        return dataValue(answer).value_or(Json());
+        return DemoAdminFixture::send(method, kPath, std::move(body));
     }
 
     qint64 firstId(const char *kind)
@@ -46,8 +38,6 @@ protected:
                     {"online_pay", 1},
                     {"insufficient", 1}};
     }
-
-    QString lastMessage;
 };
 
 TEST_F(DemoMallConfigTest, StartingValuesUntilSavedThenTheSavedSettingsAreKept)

@@ -1,9 +1,6 @@
 #include "demo/demo_admin_fixture.h"
-#include "network/api_request.h"
 
 #include <gtest/gtest.h>
-
-#include <qcoro/qcorotask.h>
 
 namespace {
 
@@ -13,18 +10,10 @@ const QString kPath = QStringLiteral("mall/widget/goods");
 class DemoMallGoodsDesignTest : public DemoAdminFixture
 {
 protected:
-    // The answer's data, or none when refused (lastMessage says why).
     std::optional<Json> send(Method method, std::optional<Json> body = std::nullopt)
     {
-        const auto answer = QCoro::waitFor(apiRequest<Json>(method, kPath, Json::object(), std::move(body),
-                                                            RequestOptions{.failure = FailureShown::ByCaller}));
-        lastMessage = answer.msg.value_or(QString());
-        if (!answer.ok)
-            return std::nullopt;
-        return dataValue(answer).value_or(Json());
+        return DemoAdminFixture::send(method, kPath, std::move(body));
     }
-
-    QString lastMessage;
 };
 
 TEST_F(DemoMallGoodsDesignTest, DesignIsNullUntilSavedThenKeptWithTheFirmAndEveryKeyInOrder)

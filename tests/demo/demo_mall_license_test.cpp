@@ -1,9 +1,6 @@
 #include "demo/demo_admin_fixture.h"
-#include "network/api_request.h"
 
 #include <gtest/gtest.h>
-
-#include <qcoro/qcorotask.h>
 
 namespace {
 
@@ -12,16 +9,9 @@ namespace {
 class DemoMallLicenseTest : public DemoAdminFixture
 {
 protected:
-    // The answer's data, or none when refused (lastMessage says why).
     std::optional<Json> send(Method method, std::optional<Json> body = std::nullopt)
     {
-        const auto answer =
-            QCoro::waitFor(apiRequest<Json>(method, QStringLiteral("sys/firm/license"), Json::object(), std::move(body),
-                                            RequestOptions{.failure = FailureShown::ByCaller}));
-        lastMessage = answer.msg.value_or(QString());
-        if (!answer.ok)
-            return std::nullopt;
-        return dataValue(answer).value_or(Json());
+        return DemoAdminFixture::send(method, QStringLiteral("sys/firm/license"), std::move(body));
     }
 
     static Json form()
@@ -40,8 +30,6 @@ protected:
                     {"service_number", "0571-1"},
                     {"simple_name", "小店"}};
     }
-
-    QString lastMessage;
 };
 
 TEST_F(DemoMallLicenseTest, NothingUntilSentThenTheSentDataUnderReview)

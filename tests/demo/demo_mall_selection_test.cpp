@@ -1,9 +1,6 @@
 #include "demo/demo_admin_fixture.h"
-#include "network/api_request.h"
 
 #include <gtest/gtest.h>
-
-#include <qcoro/qcorotask.h>
 
 namespace {
 
@@ -11,16 +8,9 @@ namespace {
 class DemoMallSelectionTest : public DemoAdminFixture
 {
 protected:
-    // The answer's data, or none when refused (lastMessage says why).
     std::optional<Json> send(Method method, std::optional<Json> body = std::nullopt)
     {
-        const auto answer =
-            QCoro::waitFor(apiRequest<Json>(method, QStringLiteral("mall/selection/info"), Json::object(),
-                                            std::move(body), RequestOptions{.failure = FailureShown::ByCaller}));
-        lastMessage = answer.msg.value_or(QString());
-        if (!answer.ok)
-            return std::nullopt;
-        return dataValue(answer).value_or(Json());
+        return DemoAdminFixture::send(method, QStringLiteral("mall/selection/info"), std::move(body));
     }
 
     // Signs the client in to another firm of the service.
@@ -39,8 +29,6 @@ protected:
     {
         return Json{{"list_id", id}, {"list_name", name}, {"list_type", type}};
     }
-
-    QString lastMessage;
 };
 
 // Nothing until saved; a save sent under "list" is answered under "ls", kept per firm and

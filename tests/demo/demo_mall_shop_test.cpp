@@ -1,10 +1,7 @@
 #include "demo/demo_admin_fixture.h"
 #include "demo/demo_mall.h"
-#include "network/api_request.h"
 
 #include <gtest/gtest.h>
-
-#include <qcoro/qcorotask.h>
 
 namespace {
 
@@ -13,20 +10,7 @@ namespace {
 class DemoMallShopTest : public DemoAdminFixture
 {
 protected:
-    // The answer's data, or none when refused (lastMessage says why).
-    std::optional<Json> send(Method method, const QString &path, std::optional<Json> body = std::nullopt)
-    {
-        const auto answer = QCoro::waitFor(apiRequest<Json>(method, path, Json::object(), std::move(body),
-                                                            RequestOptions{.failure = FailureShown::ByCaller}));
-        lastMessage = answer.msg.value_or(QString());
-        if (!answer.ok)
-            return std::nullopt;
-        return dataValue(answer).value_or(Json());
-    }
-
     Json rowOf(qint64 id) { return db->record(DemoMall::kWidgetKind, id).value_or(Json()); }
-
-    QString lastMessage;
 };
 
 const QString kShop = QStringLiteral("mall/shop/info");
