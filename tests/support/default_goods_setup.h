@@ -46,6 +46,15 @@ inline PriceLevelData goodsPriceLevel(qint64 id, const char *type, const char *n
     return l;
 }
 
+// A price level of the firm, not one of the system's.
+inline PriceLevelData firmPriceLevel(qint64 firmId, qint64 id, const char *name, const char *type)
+{
+    PriceLevelData l = goodsPriceLevel(id, type, name);
+    l.firmId = firmId;
+    l.sys = false;
+    return l;
+}
+
 // What a goods editor needs of the firm: the defaults above, the right to change goods, the
 // price levels 1 (sales "零售价", the default) and 3 (purchase "进货价"), the field settings as
 // shipped and the firm id 42. leaveGoodsEditorFirm puts it all back.

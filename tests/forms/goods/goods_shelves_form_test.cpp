@@ -3,6 +3,7 @@
 #include "forms/bill/common/screen_fixture.h"
 #include "model/firm.h"
 #include "model/goods_list_model.h"
+#include "support/default_goods_setup.h"
 #include "util/qstring_print.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
@@ -16,17 +17,6 @@
 #include <memory>
 
 namespace {
-
-PriceLevelData level(qint64 id, const char *name, const char *type)
-{
-    PriceLevelData l;
-    l.firmId = 1;
-    l.id = id;
-    l.name = QString::fromUtf8(name);
-    l.sys = false;
-    l.type = QString::fromLatin1(type);
-    return l;
-}
 
 GoodsListData goods(qint64 id, const QString &name)
 {
@@ -49,7 +39,9 @@ protected:
     void SetUp() override
     {
         BillScreenFixture::SetUp();
-        Firm::priceLevelList = {level(1, "零售价", "R"), level(2, "进货价", "P"), level(3, "批发价", "S")};
+        Firm::priceLevelList = {firmPriceLevel(1, 1, "零售价", "R"),
+                                firmPriceLevel(1, 2, "进货价", "P"),
+                                firmPriceLevel(1, 3, "批发价", "S")};
         model = std::make_unique<GoodsListModel>();
         model->query = Json{{"page", 1}, {"page_size", 50}, {"q", "杯"}};
         model->selectedGoods = {goods(11, QStringLiteral("保温杯")), goods(12, QStringLiteral("茶杯"))};

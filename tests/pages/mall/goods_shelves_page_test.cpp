@@ -3,6 +3,7 @@
 #include "mall_goods_fixture.h"
 #include "model/firm.h"
 #include "pages/mall/multi_select_goods_page.h"
+#include "support/default_goods_setup.h"
 #include "util/qstring_print.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/text_editor.h"
@@ -13,17 +14,6 @@
 #include <QLineEdit>
 
 namespace {
-
-PriceLevelData level(qint64 id, const char *name, const char *type)
-{
-    PriceLevelData l;
-    l.firmId = 1;
-    l.id = id;
-    l.name = QString::fromUtf8(name);
-    l.sys = false;
-    l.type = QString::fromLatin1(type);
-    return l;
-}
 
 QList<qint64> range(qint64 from, qint64 count)
 {
@@ -42,7 +32,9 @@ protected:
     {
         MallGoodsFixture::SetUp();
         addGoods(12);
-        Firm::priceLevelList = {level(1, "零售价", "R"), level(2, "进货价", "P"), level(3, "批发价", "S")};
+        Firm::priceLevelList = {firmPriceLevel(1, 1, "零售价", "R"),
+                                firmPriceLevel(1, 2, "进货价", "P"),
+                                firmPriceLevel(1, 3, "批发价", "S")};
         server.onJson("POST", "mall/shelves/goods", ok());
     }
 

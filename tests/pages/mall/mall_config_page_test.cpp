@@ -6,6 +6,7 @@
 #include "pages/route_screen_fixture.h"
 #include "platform/push_service.h"
 #include "services/push_util.h"
+#include "support/default_goods_setup.h"
 #include "util/qstring_print.h"
 #include "widgets/check/ex_check_box.h"
 #include "widgets/editor/click_item.h"
@@ -24,17 +25,6 @@
 namespace {
 
 const QString kConfig = QStringLiteral("other/config/mall");
-
-PriceLevelData level(qint64 id, const char *name, const char *type)
-{
-    PriceLevelData l;
-    l.firmId = 42;
-    l.id = id;
-    l.name = QString::fromUtf8(name);
-    l.sys = false;
-    l.type = QString::fromLatin1(type);
-    return l;
-}
 
 Json answer(Json data)
 {
@@ -81,7 +71,9 @@ void serveShop(StandinServer &server)
 {
     Firm::data.firmId = 42;
     Firm::data.userId = 7;
-    Firm::priceLevelList = {level(1, "零售价", "S"), level(2, "批发价", "S"), level(4, "进货价", "P")};
+    Firm::priceLevelList = {firmPriceLevel(42, 1, "零售价", "S"),
+                            firmPriceLevel(42, 2, "批发价", "S"),
+                            firmPriceLevel(42, 4, "进货价", "P")};
     server.onJson("GET", QStringLiteral("base/owner/user_list"),
                   answer(Json::array({Json{{"id", 7}, {"name", "店长"}, {"code", "001"}, {"push_msg", false}},
                                       Json{{"id", 8}, {"name", "小王"}, {"code", "002"}, {"push_msg", true}}})));

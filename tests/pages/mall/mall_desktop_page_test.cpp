@@ -7,6 +7,7 @@
 #include "pages/base/customer/wx_customer_apply_page.h"
 #include "pages/mall/goods_shelves_page.h"
 #include "pages/mall/mall_share.h"
+#include "pages/mall/taking_wechat.h"
 #include "pages/mall/mall_shop_info_page.h"
 #include "pages/mall/multi_select_goods_page.h"
 #include "platform/wechat.h"
@@ -22,19 +23,6 @@
 #include <QLabel>
 
 namespace {
-
-class TakingWeChat final : public WeChat
-{
-public:
-    QCoro::Task<bool> openCustomerServiceChat(QString, QString) override { co_return false; }
-    Result<void> shareMiniProgram(const WeChatMiniProgramCard &card) override
-    {
-        cards << card;
-        return {};
-    }
-    Result<void> shareText(const WeChatTextShare &) override { return {}; }
-    QList<WeChatMiniProgramCard> cards;
-};
 
 const QString kShareCrop = QStringLiteral("?imageMogr2/crop/640x640/gravity/center");
 

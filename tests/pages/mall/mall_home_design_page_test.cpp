@@ -5,6 +5,7 @@
 #include "network/deploy_config.h"
 #include "network/server_area.h"
 #include "pages/mall/mall_share.h"
+#include "pages/mall/taking_wechat.h"
 #include "pages/mall/widgets/album_view_page.h"
 #include "pages/mall/widgets/swiper_view_page.h"
 #include "pages/route_screen_fixture.h"
@@ -323,19 +324,6 @@ protected:
             QApplication::processEvents();
         PhoneScreenFixture::TearDown();
     }
-};
-
-class TakingWeChat final : public WeChat
-{
-public:
-    QCoro::Task<bool> openCustomerServiceChat(QString, QString) override { co_return false; }
-    Result<void> shareMiniProgram(const WeChatMiniProgramCard &card) override
-    {
-        cards << card;
-        return {};
-    }
-    Result<void> shareText(const WeChatTextShare &) override { return {}; }
-    QList<WeChatMiniProgramCard> cards;
 };
 
 // The card names the shop, or the firm's online shop when the shop has no name; its picture is the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/bill/common/screen_fixture.h"
+#include "pages/mall/goods_class_standin.h"
 #include "pages/mall/mall_selection_design_page.h"
 #include "pages/mall/selection_class_page.h"
 #include "widgets/check/ex_check_box.h"
@@ -24,27 +25,9 @@ protected:
     void SetUp() override
     {
         PhoneScreenFixture::SetUp();
-        server.on("GET", "base/goods_class/list", [](const StandinServer::Request &r) {
-            const QString par = r.query.queryItemValue(QStringLiteral("par_id"));
-            Json rows = Json::array();
-            if (par == u"0") {
-                rows.push_back(Json{{"id", 1}, {"name", "服装"}, {"par_id", 0}, {"son_count", 1}});
-                rows.push_back(Json{{"id", 2}, {"name", "食品"}, {"par_id", 0}, {"son_count", 0}});
-            } else if (par == u"1") {
-                rows.push_back(Json{{"id", 11}, {"name", "衬衫"}, {"par_id", 1}, {"son_count", 0}});
-            }
-            return StandinServer::Reply::json(ok(rows));
-        });
+        serveGoodsClasses(server);
         server.onJson("GET", "base/attr/type",
                       ok(Json::array({Json{{"id", 1}, {"name", "季节"}}, Json{{"id", 2}, {"name", "尺码"}}})));
-        server.on("GET", "base/attr/list", [](const StandinServer::Request &r) {
-            Json rows = Json::array();
-            if (r.query.queryItemValue(QStringLiteral("type_id")) == u"1") {
-                rows.push_back(Json{{"id", 5}, {"name", "春季"}, {"type_id", 1}});
-                rows.push_back(Json{{"id", 6}, {"name", "夏季"}, {"type_id", 1}});
-            }
-            return StandinServer::Reply::json(ok(rows));
-        });
         server.onJson("GET", "sys/firm/goods_class",
                       ok(Json::array({Json{{"id", 1}, {"name", "服装鞋帽"}, {"tips", "鞋、帽"}},
                                       Json{{"id", 2}, {"name", "食品饮料"}, {"tips", "零食"}}})));
