@@ -12,7 +12,7 @@ QImage saved with the format "WEBP"), and then removed.
 import os
 
 import draw_logo
-from raster import in_polygon, in_round_rect, png, supersample
+from raster import png, polygon, render_scene, round_rect
 
 SS = 4
 FRAME = (0x2F, 0x36, 0x47, 255)
@@ -21,26 +21,6 @@ SCREEN_LIGHT = (0x6B, 0x7F, 0xC9, 255)
 PANEL = (0xFF, 0xFF, 0xFF, 235)
 BAR = (0xFF, 0xFF, 0xFF, 150)
 AMBER = (0xEE, 0xA3, 0x00, 255)
-
-
-def round_rect(x0, y0, x1, y1, r):
-    return lambda x, y: in_round_rect(x, y, x0, y0, x1, y1, r)
-
-
-def polygon(pts):
-    return lambda x, y: in_polygon(x, y, pts)
-
-
-def render(w, h, scene):
-    # scene: (hit test, RGBA) pairs painted in order, later over earlier.
-    def colour_at(x, y):
-        col = None
-        for hit, c in scene:
-            if hit(x, y):
-                col = c
-        return col
-
-    return supersample(w, h, SS, colour_at)
 
 
 def screen_content(x0, y0, x1, y1):
@@ -91,7 +71,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, draw in (("desktop", desktop), ("mobile", mobile)):
         w, h, scene = draw()
-        png(os.path.join(out, name + ".png"), render(w, h, scene), w, h)
+        png(os.path.join(out, name + ".png"), render_scene(w, h, SS, scene), w, h)
     # The icon is the logo itself, at twice the size the about page shows it.
     draw_logo.SIZE = 136
     draw_logo.RADIUS = draw_logo.SIZE * 0.22

@@ -10,7 +10,7 @@ saved with the format "WEBP"), and then removed.
 """
 import os
 
-from raster import in_round_rect, near_segment, png, supersample
+from raster import circle, near_segment, png, render_scene, ring, round_rect
 
 SS = 4
 W, H = 240, 160
@@ -25,31 +25,8 @@ EMBLEM = (0xE0, 0x4B, 0x3A, 255)
 STAR = (0xF6, 0xC3, 0x3C, 255)
 
 
-def round_rect(x0, y0, x1, y1, r):
-    return lambda x, y: in_round_rect(x, y, x0, y0, x1, y1, r)
-
-
-def circle(cx, cy, r):
-    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
-
-
-def ring(cx, cy, r, half):
-    return lambda x, y: abs(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 - r) <= half
-
-
 def bar(x0, x1, y):
     return lambda x, yy: near_segment(x, yy, (x0, y), (x1, y), 2.5)
-
-
-def render(scene):
-    def colour_at(x, y):
-        col = None
-        for hit, c in scene:
-            if hit(x, y):
-                col = c
-        return col
-
-    return supersample(W, H, SS, colour_at)
 
 
 def licence():
@@ -92,7 +69,7 @@ def main():
     out = os.path.join("assets", "images", "other")
     os.makedirs(out, exist_ok=True)
     for name, draw in (("yyzz", licence), ("sfz1", portrait_side), ("sfz2", emblem_side)):
-        png(os.path.join(out, name + ".png"), render(draw()), W, H)
+        png(os.path.join(out, name + ".png"), render_scene(W, H, SS, draw()), W, H)
 
 
 if __name__ == "__main__":

@@ -84,3 +84,33 @@ def supersample(w, h, ss, colour_at, average=premultiplied):
                        for sy in range(ss) for sx in range(ss)]
             out.extend(average(samples))
     return out
+
+
+# Hit tests of shapes for render_scene: each answers whether the point (x, y) lies inside.
+def round_rect(x0, y0, x1, y1, r):
+    return lambda x, y: in_round_rect(x, y, x0, y0, x1, y1, r)
+
+
+def polygon(pts):
+    return lambda x, y: in_polygon(x, y, pts)
+
+
+def circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def ring(cx, cy, r, half):
+    return lambda x, y: abs(((x - cx) ** 2 + (y - cy) ** 2) ** 0.5 - r) <= half
+
+
+def render_scene(w, h, ss, scene):
+    """Renders a scene of (hit test, RGBA) pairs painted in order, later over earlier; a point
+    no shape covers stays transparent."""
+    def colour_at(x, y):
+        col = None
+        for hit, c in scene:
+            if hit(x, y):
+                col = c
+        return col
+
+    return supersample(w, h, ss, colour_at)
