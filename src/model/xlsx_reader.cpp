@@ -45,6 +45,8 @@ public:
     bool found() const { return m_found; }
     QXmlStreamReader x;
 
+    // The next token, inflating more of the part when the reader runs dry; Invalid on broken
+    // XML or a damaged or oversized part (error() tells which).
     QXmlStreamReader::TokenType next()
     {
         for (;;) {
@@ -56,8 +58,6 @@ public:
         }
     }
 
-    // Walks to the end; false on broken XML or a damaged or oversized part.
-    bool done() const { return !x.hasError() && m_failure.isEmpty(); }
     QString error() const
     {
         if (!m_failure.isEmpty())
@@ -141,7 +141,7 @@ Result<QHash<QString, Relation>> readRelations(QuaZip &zip, const QString &part)
                        Relation{type.mid(type.lastIndexOf(QLatin1Char('/')) + 1),
                                 resolve(folder, a.value(QLatin1String("Target")).toString())});
         }
-        if (!s.done())
+        if (s.x.tokenType() == QXmlStreamReader::Invalid)
             return Error{s.error()};
     }
     return out;
@@ -211,7 +211,7 @@ Result<Styles> readStyles(QuaZip &zip, const QString &part)
         } else if (t == QXmlStreamReader::EndElement && s.x.name() == u"cellXfs") {
             inXfs = false;
         }
-        if (!s.done())
+        if (s.x.tokenType() == QXmlStreamReader::Invalid)
             return Error{s.error()};
     }
     return out;
@@ -258,7 +258,7 @@ Result<QStringList> readSharedStrings(QuaZip &zip, const QString &part)
         default:
             break;
         }
-        if (!s.done())
+        if (s.x.tokenType() == QXmlStreamReader::Invalid)
             return Error{s.error()};
     }
     return out;
@@ -320,18 +320,33 @@ struct SheetContext
     QString decimal;
 };
 
-QString renderCell(const SheetContext &ctx, QStringView type, int style, const QString &value)
+enum class Kind { Number, Shared, Text, Bool, Date };
+
+Kind kindOf(QStringView type)
 {
-    if (type == u"s") {
+    if (type.isEmpty() || type == u"n")
+        return Kind::Number;
+    if (type == u"s")
+        return Kind::Shared;
+    if (type == u"b")
+        return Kind::Bool;
+    if (type == u"d")
+        return Kind::Date;
+    return Kind::Text; // inline strings, formula strings and errors
+}
+
+QString renderCell(const SheetContext &ctx, Kind type, int style, const QString &value)
+{
+    if (type == Kind::Shared) {
         bool ok = false;
         const int index = value.toInt(&ok);
         return ok ? ctx.shared.value(index) : QString();
     }
-    if (type == u"inlineStr" || type == u"str" || type == u"e")
+    if (type == Kind::Text)
         return value;
-    if (type == u"b")
+    if (type == Kind::Bool)
         return value.isEmpty() ? QString() : (value == u"1" || value == u"true") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    if (type == u"d") {
+    if (type == Kind::Date) {
         const QDateTime when = QDateTime::fromString(value, Qt::ISODate);
         if (!when.isValid())
             return value;
@@ -363,7 +378,8 @@ Result<XlsxSheet> readSheet(QuaZip &zip, const QString &part, const SheetContext
     bool rowHasValue = false;
     bool counting = false; // past the limit: rows are only counted
     int nextCol = 0, col = 0, style = -1;
-    QString type, value;
+    Kind type = Kind::Number;
+    QString value;
     bool inValue = false, inInline = false, inText = false;
     int phonetic = 0;
     while (!s.x.atEnd()) {
@@ -377,7 +393,7 @@ Result<XlsxSheet> readSheet(QuaZip &zip, const QString &part, const SheetContext
                 if (col < 0 || col >= kMaxColumn)
                     return Error{QStringLiteral("bad cell reference \"%1\" in %2").arg(ref, part)};
                 nextCol = col + 1;
-                type = a.value(QLatin1String("t")).toString();
+                type = kindOf(a.value(QLatin1String("t")));
                 const QStringView st = a.value(QLatin1String("s"));
                 style = st.isEmpty() ? -1 : st.toInt();
                 value.clear();
@@ -408,7 +424,7 @@ Result<XlsxSheet> readSheet(QuaZip &zip, const QString &part, const SheetContext
             const QStringView name = s.x.name();
             if (name == u"c") {
                 if (counting) {
-                    if (!value.isEmpty() && (type != u"s" || !renderCell(ctx, type, style, value).isEmpty()))
+                    if (!value.isEmpty() && (type != Kind::Shared || !renderCell(ctx, type, style, value).isEmpty()))
                         rowHasValue = true;
                 } else {
                     QString text = renderCell(ctx, type, style, value);
@@ -452,7 +468,7 @@ Result<XlsxSheet> readSheet(QuaZip &zip, const QString &part, const SheetContext
         default:
             break;
         }
-        if (!s.done())
+        if (s.x.tokenType() == QXmlStreamReader::Invalid)
             return Error{s.error()};
     }
     if (counting)
@@ -500,7 +516,7 @@ Result<XlsxSheet> readZip(QuaZip &zip, int rowLimit)
                     }
                 }
             }
-            if (!s.done())
+            if (s.x.tokenType() == QXmlStreamReader::Invalid)
                 return Error{s.error()};
         }
     }
