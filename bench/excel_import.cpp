@@ -32,11 +32,26 @@ QString workbook(int lines)
         title.append(QStringLiteral("title %1").arg(c));
     rows.append(title);
     for (int i = 0; i < lines; ++i) {
-        ExcelRow row{QStringLiteral("%1").arg(i % 300, 4, 10, QLatin1Char('0')), QStringLiteral("商品名称%1").arg(i % 300),
-                     QStringLiteral("个"), QStringLiteral("80MM"), qint64(1), QStringLiteral("红色"), QStringLiteral("42"),
-                     double(i % 17) + 0.5, 153.25, ExcelCell{}, ExcelCell{}, QStringLiteral("B%1").arg(i),
-                     QStringLiteral("2024-03-05"), qint64(365), ExcelCell{}, QStringLiteral("主仓库"),
-                     QStringLiteral("备注 %1").arg(i), QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
+        ExcelRow row{QStringLiteral("%1").arg(i % 300, 4, 10, QLatin1Char('0')),
+                     QStringLiteral("商品名称%1").arg(i % 300),
+                     QStringLiteral("个"),
+                     QStringLiteral("80MM"),
+                     qint64(1),
+                     QStringLiteral("红色"),
+                     QStringLiteral("42"),
+                     double(i % 17) + 0.5,
+                     153.25,
+                     ExcelCell{},
+                     ExcelCell{},
+                     QStringLiteral("B%1").arg(i),
+                     QStringLiteral("2024-03-05"),
+                     qint64(365),
+                     ExcelCell{},
+                     QStringLiteral("主仓库"),
+                     QStringLiteral("备注 %1").arg(i),
+                     QStringLiteral("一"),
+                     QStringLiteral("二"),
+                     QStringLiteral("三")};
         rows.append(row);
     }
     if (!ExcelModel::writeWorkbook(path, rows))

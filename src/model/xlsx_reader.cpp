@@ -51,8 +51,8 @@ public:
     {
         for (;;) {
             const QXmlStreamReader::TokenType t = x.readNext();
-            if (t != QXmlStreamReader::Invalid || x.error() != QXmlStreamReader::PrematureEndOfDocumentError
-                || m_atEnd || !m_failure.isEmpty())
+            if (t != QXmlStreamReader::Invalid || x.error() != QXmlStreamReader::PrematureEndOfDocumentError ||
+                m_atEnd || !m_failure.isEmpty())
                 return t;
             feed();
         }
@@ -113,8 +113,8 @@ QString relsOf(const QString &part)
 {
     const QString folder = folderOf(part);
     const QString file = part.mid(folder.isEmpty() ? 0 : folder.size() + 1);
-    return (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") + file
-           + QStringLiteral(".rels");
+    return (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/") + file +
+           QStringLiteral(".rels");
 }
 
 struct Relation
@@ -201,7 +201,8 @@ Result<Styles> readStyles(QuaZip &zip, const QString &part)
             const QStringView name = s.x.name();
             if (name == u"numFmt") {
                 const QXmlStreamAttributes a = s.x.attributes();
-                customDate.insert(a.value(QLatin1String("numFmtId")).toInt(), isDateCode(a.value(QLatin1String("formatCode"))));
+                customDate.insert(a.value(QLatin1String("numFmtId")).toInt(),
+                                  isDateCode(a.value(QLatin1String("formatCode"))));
             } else if (name == u"cellXfs") {
                 inXfs = true;
             } else if (name == u"xf" && inXfs) {
@@ -320,7 +321,14 @@ struct SheetContext
     QString decimal;
 };
 
-enum class Kind { Number, Shared, Text, Bool, Date };
+enum class Kind
+{
+    Number,
+    Shared,
+    Text,
+    Bool,
+    Date
+};
 
 Kind kindOf(QStringView type)
 {
@@ -345,7 +353,9 @@ QString renderCell(const SheetContext &ctx, Kind type, int style, const QString 
     if (type == Kind::Text)
         return value;
     if (type == Kind::Bool)
-        return value.isEmpty() ? QString() : (value == u"1" || value == u"true") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        return value.isEmpty()                       ? QString()
+               : (value == u"1" || value == u"true") ? QStringLiteral("TRUE")
+                                                     : QStringLiteral("FALSE");
     if (type == Kind::Date) {
         const QDateTime when = QDateTime::fromString(value, Qt::ISODate);
         if (!when.isValid())

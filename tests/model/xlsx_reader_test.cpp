@@ -33,12 +33,14 @@ QByteArray zipOf(const Parts &parts, int level = -1)
     return bytes;
 }
 
-const QByteArray kNs = R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
+const QByteArray kNs =
+    R"( xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
 const QByteArray kRelType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 QByteArray rels(const QList<std::array<QByteArray, 3>> &list)
 {
-    QByteArray out = R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    QByteArray out =
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
     for (const auto &[id, type, target] : list)
         out += "<Relationship Id=\"" + id + "\" Type=\"" + kRelType + type + "\" Target=\"" + target + "\"/>";
     return out + "</Relationships>";
@@ -51,13 +53,16 @@ Parts book(const QByteArray &sheetData, const QByteArray &shared = {}, const QBy
 {
     return {
         {"_rels/.rels", rels({{"rId1", "officeDocument", "xl/workbook.xml"}})},
-        {"xl/workbook.xml", "<workbook" + kNs + ">" + (date1904 ? R"(<workbookPr date1904="1"/>)" : "")
-                                + R"(<sheets><sheet name="Data" sheetId="2" r:id="rId7"/><sheet name="Other" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/workbook.xml",
+         "<workbook" + kNs + ">" + (date1904 ? R"(<workbookPr date1904="1"/>)" : "") +
+             R"(<sheets><sheet name="Data" sheetId="2" r:id="rId7"/><sheet name="Other" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
         {"xl/_rels/workbook.xml.rels", rels({{"rId1", "worksheet", "worksheets/sheet1.xml"},
                                              {"rId7", "worksheet", "/xl/worksheets/data.xml"},
                                              {"rId8", "sharedStrings", "strings.xml"},
                                              {"rId9", "styles", "styles.xml"}})},
-        {"xl/worksheets/sheet1.xml", "<worksheet" + kNs + R"(><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>wrong sheet</t></is></c></row></sheetData></worksheet>)"},
+        {"xl/worksheets/sheet1.xml",
+         "<worksheet" + kNs +
+             R"(><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>wrong sheet</t></is></c></row></sheetData></worksheet>)"},
         {"xl/worksheets/data.xml", "<worksheet" + kNs + "><sheetData>" + sheetData + "</sheetData></worksheet>"},
         {"xl/strings.xml", "<sst" + kNs + ">" + shared + "</sst>"},
         {"xl/styles.xml", "<styleSheet" + kNs + ">" + styles + "</styleSheet>"},
@@ -87,9 +92,11 @@ TEST_F(XlsxReaderTest, ReadsBackWhatTheWriterWrote)
 TEST_F(XlsxReaderTest, RendersEveryKindOfCellOfTheFirstSheet)
 {
     FirmConfigScope config(FirmConfigValues{});
-    const QByteArray shared = R"(<si><t>plain</t></si><si><r><t>ri</t></r><r><rPr><b/></rPr><t xml:space="preserve">ch </t></r><rPh sb="0" eb="1"><t>ふり</t></rPh></si><si><t></t></si>)";
-    const QByteArray styles = R"(<numFmts count="3"><numFmt numFmtId="164" formatCode="yyyy/mm/dd"/><numFmt numFmtId="165" formatCode="0.00&quot;d&quot;"/><numFmt numFmtId="166" formatCode="[Red]0.0\h"/></numFmts>)"
-                              R"(<cellXfs count="6"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="22"/><xf numFmtId="164"/><xf numFmtId="165"/><xf numFmtId="166"/></cellXfs>)";
+    const QByteArray shared =
+        R"(<si><t>plain</t></si><si><r><t>ri</t></r><r><rPr><b/></rPr><t xml:space="preserve">ch </t></r><rPh sb="0" eb="1"><t>ふり</t></rPh></si><si><t></t></si>)";
+    const QByteArray styles =
+        R"(<numFmts count="3"><numFmt numFmtId="164" formatCode="yyyy/mm/dd"/><numFmt numFmtId="165" formatCode="0.00&quot;d&quot;"/><numFmt numFmtId="166" formatCode="[Red]0.0\h"/></numFmts>)"
+        R"(<cellXfs count="6"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="22"/><xf numFmtId="164"/><xf numFmtId="165"/><xf numFmtId="166"/></cellXfs>)";
     const QByteArray data =
         R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="C1" t="s"><v>1</v></c><c r="D1" t="inlineStr"><is><r><t>in</t></r><r><t>line</t></r></is></c></row>)"
         R"(<row r="3"><c r="B3" t="str"><f>A1&amp;"x"</f><v>plainx</v></c><c r="C3" t="b"><v>0</v></c><c r="D3" t="e"><v>#DIV/0!</v></c><c r="E3"><f>1+1</f><v>2</v></c></row>)"
@@ -112,8 +119,8 @@ TEST_F(XlsxReaderTest, RendersEveryKindOfCellOfTheFirstSheet)
     EXPECT_EQ(sheet->rows, expected);
 
     // The 1904 system counts from its own first day.
-    const Result<XlsxSheet> late = XlsxReader::read(
-        zipOf(book(R"(<row r="2"><c r="B2" s="1"><v>43894</v></c></row>)", {}, styles, true)));
+    const Result<XlsxSheet> late =
+        XlsxReader::read(zipOf(book(R"(<row r="2"><c r="B2" s="1"><v>43894</v></c></row>)", {}, styles, true)));
     ASSERT_TRUE(late) << late.error().message.toStdString();
     EXPECT_EQ(late->rows, (QList<QStringList>{{}, {"", "2024-03-05"}}));
 }
@@ -142,10 +149,12 @@ TEST_F(XlsxReaderTest, BadInputGivesAnErrorWithItsText)
     };
     const QList<Case> cases{
         {"a text file", "货号,品名\n1,2\n", 0, "not an xlsx workbook"},
-        {"an old binary workbook", QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\0'), 0, "not an xlsx workbook"},
+        {"an old binary workbook", QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\0'), 0,
+         "not an xlsx workbook"},
         {"a cut archive", whole.left(whole.size() / 2), 0, "not an xlsx workbook"},
         {"no workbook part", zipOf(noBook), 0, "no xl/workbook.xml"},
-        {"broken XML", zipOf(book(R"(<row r="1"><c r="A1"><v>1</v></row>)")), 0, "broken XML in xl/worksheets/data.xml"},
+        {"broken XML", zipOf(book(R"(<row r="1"><c r="A1"><v>1</v></row>)")), 0,
+         "broken XML in xl/worksheets/data.xml"},
         {"a row number past the last", zipOf(book(R"(<row r="99999999"><c><v>1</v></c></row>)")), 0, "bad row number"},
         {"no sheet", zipOf(noSheets), XlsxReader::kNoSheet, "no sheet"},
         {"a missing sheet part", zipOf(noSheetPart), XlsxReader::kNoSheet, "no sheet"},
@@ -180,7 +189,8 @@ TEST_F(XlsxReaderTest, ALongSheetIsCountedNotHeldAndAnOversizedPartIsRefused)
     // A sheet that inflates past the bound ends as an error, not as a process out of memory.
     Parts huge = book("");
     QByteArray &sheet = huge[4].second;
-    sheet = "<worksheet" + kNs + "><sheetData>" + QByteArray(XlsxReader::kMaxPartBytes, ' ') + "</sheetData></worksheet>";
+    sheet =
+        "<worksheet" + kNs + "><sheetData>" + QByteArray(XlsxReader::kMaxPartBytes, ' ') + "</sheetData></worksheet>";
     const QByteArray bytes = zipOf(huge, 1);
     sheet.clear();
     const Result<XlsxSheet> bomb = XlsxReader::read(bytes);
