@@ -1,10 +1,13 @@
 #include "model/excel_model.h"
 
+#include "model/firm.h"
+
 #include "util/pub_function.h"
 #include "util/real_text.h"
 #include "util/session.h"
 #include "util/single_file_name.h"
 #include "util/translate.h"
+#include "util/translate_fix.h"
 #include "util/ui_seam.h"
 
 #include <QDir>
@@ -655,6 +658,93 @@ QCoro::Task<void> ExcelModel::exportReportExcel(QList<Json> records, QString sub
             co_return;
     }
     co_await exportExcelFile(title + subtitle, reportRows(records, subtitle, keys, columns, title));
+}
+
+namespace {
+
+constexpr int kBillImportColumns = 20;
+
+} // namespace
+
+ExcelRow ExcelModel::billImportTitles(int typeId)
+{
+    const bool stockIn = typeId == 19;
+    const FirmDataConfig &cfg = Firm::cfg();
+    // A and B are what the import compares its first row with, so they must not follow the
+    // shipped translation files; F and G are the firm's own names for its dimensions.
+    ExcelRow titles{tFix(QStringLiteral("货号")), tFix(QStringLiteral("品名"))};
+    for (const char16_t *t : {u"单位", u"规格", u"换算比"})
+        titles << tt(QString::fromUtf16(t));
+    titles << cfg.colorTypeName.optional().value_or(QString()) << cfg.sizeTypeName.optional().value_or(QString());
+    titles << tt(QStringLiteral("数量")) << tt(stockIn ? QStringLiteral("进货价") : QStringLiteral("单价"));
+    for (const char16_t *t : {u"副单位数", u"副单位名", u"批号", u"生产日期", u"保质期天数", u"序列号", u"仓库", u"备注"})
+        titles << tt(QString::fromUtf16(t));
+    if (stockIn) {
+        for (const char16_t *t : {u"零售价", u"批发价", u"条码"})
+            titles << tt(QString::fromUtf16(t));
+    } else {
+        for (const char16_t *t : {u"自定义一", u"自定义二", u"自定义三"})
+            titles << tt(QString::fromUtf16(t));
+    }
+    return titles;
+}
+
+QCoro::Task<void> ExcelModel::downloadBillExcelGoods(int typeId)
+{
+    struct Sample
+    {
+        const char16_t *code, *name, *unit, *spec;
+        qint64 rate;
+        const char16_t *color, *size;
+        qint64 qty, price;
+        double dualQty; // 0: none
+        const char16_t *dualUnit;
+    };
+    // One goods in two specs; a colour-and-size goods; a goods by the piece and by a package of
+    // 12; a goods with a dual unit.
+    static const Sample samples[] = {
+        {u"A001", u"商品名称1", u"张", u"80mm", 1, u"", u"", 1, 100, 0, u""},
+        {u"A001", u"商品名称1", u"张", u"120mm", 1, u"", u"", 2, 200, 0, u""},
+        {u"B002", u"示例商品", u"件", u"件", 1, u"红色", u"x", 1, 153, 0, u""},
+        {u"B002", u"示例商品", u"件", u"件", 1, u"红色", u"xl", 1, 153, 0, u""},
+        {u"B002", u"示例商品", u"件", u"件", 1, u"红色", u"xxl", 2, 153, 0, u""},
+        {u"B002", u"示例商品", u"件", u"件", 1, u"黑色", u"x", 1, 153, 0, u""},
+        {u"C003", u"多包装商品", u"个", u"个", 1, u"", u"", 1, 10, 0, u""},
+        {u"C003", u"多包装商品", u"个", u"件", 12, u"", u"", 1, 120, 0, u""},
+        {u"C004", u"主副单位商品", u"个", u"个", 1, u"", u"", 1, 120, 5.5, u"kg"},
+    };
+    // Chinese words are shown translated; codes, sizes, "80mm" and "kg" stay as they are.
+    const auto word = [](const char16_t *t) {
+        const QString text = QString::fromUtf16(t);
+        return text.isEmpty() ? text : tt(text);
+    };
+    const auto plain = [](const char16_t *t) { return QString::fromUtf16(t); };
+    QList<ExcelRow> rows{billImportTitles(typeId)};
+    for (const Sample &s : samples) {
+        ExcelRow row{plain(s.code), word(s.name), word(s.unit)};
+        const QString spec = plain(s.spec);
+        row << (spec.endsWith(u"mm") ? spec : word(s.spec));
+        row << s.rate << word(s.color) << plain(s.size) << s.qty << s.price;
+        row << (s.dualQty != 0 ? ExcelCell{s.dualQty} : ExcelCell{QString()});
+        row << plain(s.dualUnit);
+        while (row.size() < kBillImportColumns)
+            row << QString();
+        rows << row;
+    }
+    co_await exportExcelFile(tt(QStringLiteral("单据导入商品")), std::move(rows));
+}
+
+QCoro::Task<void> ExcelModel::downloadErrorBillImportGoods(int typeId, QList<ExcelImportFailure> failures)
+{
+    QList<ExcelRow> rows{billImportTitles(typeId)};
+    for (const ExcelImportFailure &failure : failures) {
+        // Exactly the columns the import reads, so a row never comes back empty or cut short.
+        ExcelRow row;
+        for (int c = 0; c < kBillImportColumns; ++c)
+            row << failure.row.value(c);
+        rows << row;
+    }
+    co_await exportExcelFile(tt(QStringLiteral("单据未导入明细")), std::move(rows));
 }
 
 QCoro::Task<bool> ExcelModel::importExcelBill(BM &, bool, ImportedLine)

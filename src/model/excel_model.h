@@ -35,6 +35,14 @@ struct ExcelCellStyle
 // Row position in the row list (0-based) -> the style of that row's cells.
 using ExcelRowStyles = QMap<int, ExcelCellStyle>;
 
+// A workbook row that the bill-line import did not take: the message, which begins with the sheet
+// row number, and the row's cells as texts, A onward.
+struct ExcelImportFailure
+{
+    QString title;
+    QStringList row;
+};
+
 // The spreadsheet writer: every spreadsheet of the program is written here, into the one sheet of
 // a new workbook, and handed to the user through the save dialog. The dialog is the screen opened
 // under the route "saveFileDialog" (arguments: "title", "fileName", "mimeType"), which answers the
@@ -66,6 +74,15 @@ public:
     // lines were imported. The import dialog is not built yet: nothing is imported and the answer
     // is false.
     static QCoro::Task<bool> importExcelBill(BM &bm, bool expand, ImportedLine onLine);
+
+    // The 20 column titles of a workbook of bill lines, in the wording of the bill type (type 19,
+    // the stock-in with signed quantities, names prices and custom fields otherwise).
+    static ExcelRow billImportTitles(int typeId);
+    // The sample workbook of bill lines: the titles and nine sample lines, saved as "单据导入商品".
+    static QCoro::Task<void> downloadBillExcelGoods(int typeId);
+    // The rows an import of bill lines refused, under the same titles so that a corrected file
+    // imports again, one row of 20 texts per entry; saved as "单据未导入明细".
+    static QCoro::Task<void> downloadErrorBillImportGoods(int typeId, QList<ExcelImportFailure> failures);
 
     // The xlsx file of the rows at path (no dialog): the encoding step of exportExcelFile.
     static Result<void> writeWorkbook(const QString &path, const QList<ExcelRow> &rows,

@@ -1,4 +1,5 @@
 #include "model/excel_model.h"
+#include "model/firm.h"
 #include "model/xlsx_read_back.h"
 #include "support/scripted_ui_seam.h"
 #include "util/firm_config_scope.h"
@@ -8,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -189,6 +193,125 @@ TEST_F(ReportRowsTest, IncompleteReportIsWrittenOnlyAfterConfirmation)
     QCoro::waitFor(ExcelModel::exportReportExcel({}, QStringLiteral("/x"), {"a"}, {"A"}, true, QStringLiteral("A/B")));
     ASSERT_EQ(ui.routes.size(), 2);
     EXPECT_EQ(ui.routes[1].arguments.toMap().value("fileName").toString(), "A-B-x.xlsx");
+}
+
+// The workbooks of the bill-line import: the sample one and the rows an import refused.
+class BillImportBookTest : public ::testing::Test
+{
+protected:
+    BillImportBookTest()
+    {
+        FirmDataConfig config;
+        config.colorTypeName = QStringLiteral("花色");
+        config.sizeTypeName = QStringLiteral("尺寸");
+        Firm::config = config;
+    }
+    ~BillImportBookTest() override { Firm::config = saved; }
+
+    // Saves through the dialog and reads the file back; the suggested name goes to suggested.
+    std::optional<XlsxBook> save(const std::function<QCoro::Task<void>()> &download, QString *suggested)
+    {
+        ScriptedUiSeam ui;
+        ui.answerRoute(dir.filePath("book.xlsx"));
+        QCoro::waitFor(download());
+        if (ui.routes.size() != 1)
+            return std::nullopt;
+        *suggested = ui.routes[0].arguments.toMap().value("fileName").toString();
+        return XlsxReadBack::read(dir.filePath("book.xlsx"));
+    }
+
+    std::optional<FirmDataConfig> saved = Firm::config;
+    QTemporaryDir dir;
+};
+
+TEST_F(BillImportBookTest, BothBooksTitleTheColumnsInTheBillTypesWordingAndTheFirmsDimensionNames)
+{
+    const QStringList common{"货号", "品名", "单位", "规格", "换算比", "花色", "尺寸", "数量"};
+    const QStringList middle{"副单位数", "副单位名", "批号", "生产日期", "保质期天数", "序列号", "仓库", "备注"};
+    const struct
+    {
+        int typeId;
+        QStringList price, last;
+    } cases[] = {{19, {"进货价"}, {"零售价", "批发价", "条码"}},
+                 {2, {"单价"}, {"自定义一", "自定义二", "自定义三"}},
+                 {20, {"单价"}, {"自定义一", "自定义二", "自定义三"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typeId);
+        const QStringList titles = common + c.price + middle + c.last;
+        ASSERT_EQ(titles.size(), 20);
+        QString name;
+        const auto sample = save([&] { return ExcelModel::downloadBillExcelGoods(c.typeId); }, &name);
+        ASSERT_TRUE(sample);
+        EXPECT_EQ(sample->rowTexts(1), titles);
+        const auto failed = save(
+            [&] { return ExcelModel::downloadErrorBillImportGoods(c.typeId, {{QStringLiteral("excel第2行"), {"A"}}}); },
+            &name);
+        ASSERT_TRUE(failed);
+        EXPECT_EQ(failed->rowTexts(1), titles);
+    }
+}
+
+TEST_F(BillImportBookTest, SampleBookHoldsNineLinesWithNumbersWhereTheImportReadsThem)
+{
+    QString name;
+    const auto book = save([] { return ExcelModel::downloadBillExcelGoods(1); }, &name);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(name, "单据导入商品.xlsx");
+    EXPECT_EQ(book->rowNumbers, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    const QStringList blank10(9);
+    EXPECT_EQ(book->rowTexts(2), (QStringList{"A001", "商品名称1", "张", "80mm", "1", "", "", "1", "100", "", ""} + blank10));
+    EXPECT_EQ(book->rowTexts(6), (QStringList{"B002", "示例商品", "件", "件", "1", "红色", "xxl", "2", "153", "", ""} + blank10));
+    EXPECT_EQ(book->rowTexts(7), (QStringList{"B002", "示例商品", "件", "件", "1", "黑色", "x", "1", "153", "", ""} + blank10));
+    EXPECT_EQ(book->rowTexts(9), (QStringList{"C003", "多包装商品", "个", "件", "12", "", "", "1", "120", "", ""} + blank10));
+    EXPECT_EQ(book->rowTexts(10),
+              (QStringList{"C004", "主副单位商品", "个", "个", "1", "", "", "1", "120", "5.5", "kg"} + blank10));
+    for (int r = 2; r <= 10; ++r) {
+        SCOPED_TRACE(r);
+        const auto cells = book->rows.value(r);
+        ASSERT_EQ(cells.size(), 20); // the empty ones are empty texts, not missing cells
+        for (int c = 0; c < 20; ++c) {
+            const bool number = c == 4 || c == 7 || c == 8 || (r == 10 && c == 9);
+            EXPECT_EQ(cells.value(c).type, number ? "n" : "s") << c;
+        }
+    }
+}
+
+TEST_F(BillImportBookTest, FailedLinesComeBackAsTwentyTextsInTheirOrderWithoutTheMessages)
+{
+    QStringList wide;
+    for (int c = 0; c < 22; ++c)
+        wide << QStringLiteral("w%1").arg(c);
+    const QList<ExcelImportFailure> failures{
+        {QStringLiteral("excel第3行，货号和名称同时为空，不能导入"), {"", "", "个", "", "1", "", "", "1001", "5.5"}},
+        {QStringLiteral("excel第7行，…"), wide},
+        {QStringLiteral("excel第9行，…"), {}},
+    };
+    QString name;
+    const auto book = save([&] { return ExcelModel::downloadErrorBillImportGoods(19, failures); }, &name);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(name, "单据未导入明细.xlsx");
+    EXPECT_EQ(book->rowNumbers, (QList<int>{1, 2, 3, 4}));
+    EXPECT_EQ(book->rowTexts(2), (QStringList{"", "", "个", "", "1", "", "", "1001", "5.5"} + QStringList(11)));
+    EXPECT_EQ(book->rowTexts(3), wide.mid(0, 20));
+    EXPECT_EQ(book->rowTexts(4), QStringList(20));
+    for (int r = 2; r <= 4; ++r) {
+        const auto cells = book->rows.value(r);
+        ASSERT_EQ(cells.size(), 20);
+        for (const XlsxCell &cell : cells)
+            EXPECT_EQ(cell.type, "s") << r;
+    }
+    EXPECT_EQ(failures.size(), 3); // the list is only read
+}
+
+TEST_F(BillImportBookTest, CancelledDialogWritesNeitherBook)
+{
+    ScriptedUiSeam ui;
+    QCoro::waitFor(ExcelModel::downloadBillExcelGoods(19));
+    QCoro::waitFor(ExcelModel::downloadErrorBillImportGoods(19, {{QStringLiteral("excel第2行"), {"A"}}}));
+    EXPECT_EQ(ui.routes.size(), 2);
+    EXPECT_TRUE(ui.tips.isEmpty());
+    EXPECT_TRUE(ui.toasts.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 } // namespace
