@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the samples of the shop's three ordering styles (a phone screen each) as JPEG files:
-mall/select_sku_style1 (retail: a grid of goods cards with an add button), select_sku_style2
-(batch: goods rows with a quantity grid of their specifications) and select_sku_style3 (by code: a
-code field over a list and a number pad).
+"""Draws the sample pictures of the shop's three ordering styles, a phone screen each, as JPEG
+files under assets/images/mall/: retail ordering (a grid of goods cards with an add button), batch
+ordering (goods rows, each with a quantity grid) and ordering by a typed code (a code field over a
+list and a number pad). The file of each style is named in main().
 
 Run from the repository root: python3 tools/images/draw_sku_styles.py
 Only the standard library is used.
