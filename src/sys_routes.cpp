@@ -1,5 +1,6 @@
 #include "sys_routes.h"
 
+#include "forms/base/excel/excel_dialogs.h"
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "network/api_request.h"
@@ -448,6 +449,7 @@ void installServices(MyApp *root)
 {
     installDialogSeam(root);
     installNamedDialogs();
+    installExcelDialogs();
     // The goods entry sheet opens from the goods line as a bottom sheet, not as a pushed page.
     CartSheetPage::install();
     installPrintFailDialog();

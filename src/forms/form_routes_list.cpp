@@ -12,7 +12,7 @@
 #include "forms/bill/expense_bill_form.h"
 #include "forms/bill/goods_bill_form.h"
 #include "forms/bill/money_bill_form.h"
-#include "forms/excel/excel_forms.h"
+#include "forms/base/excel/excel_forms.h"
 #include "forms/goods/goods_list_form.h"
 #include "forms/base/combo/combo_goods_list_form.h"
 #include "forms/goods/goods_class_list_form.h"

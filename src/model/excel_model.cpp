@@ -746,8 +746,3 @@ QCoro::Task<void> ExcelModel::downloadErrorBillImportGoods(int typeId, QList<Exc
     }
     co_await exportExcelFile(tt(QStringLiteral("单据未导入明细")), std::move(rows));
 }
-
-QCoro::Task<bool> ExcelModel::importExcelBill(BM &, bool, ImportedLine)
-{
-    co_return false;
-}

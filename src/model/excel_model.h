@@ -3,9 +3,13 @@
 #include "util/json.h"
 #include "util/result.h"
 
+#include "model/xlsx_reader.h"
+
 #include <qcoro/qcorotask.h>
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -67,13 +71,51 @@ public:
     static QCoro::Task<void> exportReportExcel(QList<Json> records, QString subtitle, QStringList keys,
                                                QStringList columns, bool allLoaded, QString title);
 
-    // Called for every goods line, SKU line (none when the workbook row gave none) and batch (none
-    // without batch) that an import of bill lines adds to the bill.
+    // --- goods import ----------------------------------------------------------------------
+    // The sample prices of a template row with this price base, one per price level of the firm.
+    static QList<qint64> getPriceCols(double base);
+    // The goods import template, built from the firm's price levels, attributes, colour and size
+    // names and warehouses, saved as "货品导入模板".
+    static QCoro::Task<void> downloadExcelGoods();
+    // Picks a filled goods template and uploads it, with its questions, progress and result.
+    static QCoro::Task<void> uploadExcelGoods();
+
+    // --- customer and supplier import (title "客户": customers; any other: suppliers) --------
+    static QCoro::Task<void> shareExcelTp(QString title);
+    static QCoro::Task<void> uploadExcelTp(QString title);
+
+    // --- bill lines from a workbook ------------------------------------------------------------
+    // Called for every goods line that an import of bill lines adds to the bill, right after it
+    // was added and totalled, with its one SKU line and its batch (none without batch).
     using ImportedLine = std::function<void(CartGoods &goods, GoodsSku *sku, GoodsBatch *batch)>;
-    // Imports bill lines from a workbook into the bill (expand: as finished goods); true when
-    // lines were imported. The import dialog is not built yet: nothing is imported and the answer
-    // is false.
-    static QCoro::Task<bool> importExcelBill(BM &bm, bool expand, ImportedLine onLine);
+    // The named dialog of the instructions: arguments {"typeId"}; answers the accepted sheet
+    // (an XlsxSheet in the QVariant), or nothing when it was closed without one.
+    static inline const QString importDialogRoute = QStringLiteral("BillExcelImportDialog");
+    // The named dialog of the result: arguments {"typeId", "counted", "failures": [{"title",
+    // "row": [texts]}]}; not awaited.
+    static inline const QString importResultRoute = QStringLiteral("BillExcelImportResult");
+    // Reads a workbook of bill lines into the bill: the instructions dialog, the layout check, one
+    // match request and a goods line per row, with a result dialog while the bill form (form) is
+    // still open. expand: the lines go to the form's second grid. False when no workbook was
+    // accepted; true once rows were processed, also when some failed.
+    static QCoro::Task<bool> importExcelBill(BM &bm, QPointer<QObject> form, bool expand, ImportedLine onLine);
+
+    // What became of a workbook picked for the bill-line import.
+    struct BillWorkbook
+    {
+        enum class Outcome
+        {
+            Accepted, // sheet holds the rows to import
+            Retry,    // message: why the layout was refused; the instructions stay open
+            Failed,   // message: the reading error; the instructions close without a workbook
+        };
+        Outcome outcome = Outcome::Failed;
+        XlsxSheet sheet;
+        QString message;
+    };
+    // Opens the file at path as a workbook of bill lines and checks its layout (20 titles in the
+    // first row, at most 500 rows).
+    static BillWorkbook openBillWorkbook(const QString &path);
 
     // The 20 column titles of a workbook of bill lines, in the wording of the bill type (type 19,
     // the stock-in with signed quantities, names prices and custom fields otherwise).

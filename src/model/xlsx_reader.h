@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,7 @@ struct XlsxSheet
     // last cell holding a value.
     QList<QStringList> rows;
 };
+Q_DECLARE_METATYPE(XlsxSheet)
 
 // The spreadsheet reader: the first sheet (in the workbook's own order) of an xlsx workbook, with
 // every cell rendered as text. Numbers come out as their shortest plain decimal text with the

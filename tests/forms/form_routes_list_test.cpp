@@ -8,7 +8,7 @@
 #include "forms/base/sku/sku_list_form.h"
 #include "forms/base/sku/unit_list_form.h"
 #include "forms/bill/bill_list_form.h"
-#include "forms/excel/excel_forms.h"
+#include "forms/base/excel/excel_forms.h"
 #include "forms/form_routes_list.h"
 #include "forms/goods/goods_list_form.h"
 #include "forms/base/combo/combo_goods_list_form.h"

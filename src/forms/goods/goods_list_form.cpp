@@ -1,7 +1,7 @@
 #include "forms/goods/goods_list_form.h"
 
 #include "forms/bill/common/goods_bill_columns.h"
-#include "forms/excel/excel_forms.h"
+#include "forms/base/excel/excel_forms.h"
 #include "forms/report/report_columns.h"
 #include "forms/list_form_toolbar.h"
 #include "model/base_field.h"

@@ -1,6 +1,6 @@
 #include "forms/base/tp/tp_list_form.h"
 
-#include "forms/excel/excel_forms.h"
+#include "forms/base/excel/excel_forms.h"
 #include "forms/list_form_toolbar.h"
 #include "forms/report/price/price_track_form.h"
 #include "forms/report/statement/statement_detail_form.h"

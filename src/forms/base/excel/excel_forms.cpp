@@ -1,4 +1,4 @@
-#include "forms/excel/excel_forms.h"
+#include "forms/base/excel/excel_forms.h"
 
 #include "util/translate.h"
 #include "widgets/route/route_args.h"

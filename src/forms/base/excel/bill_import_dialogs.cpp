@@ -1,0 +1,5 @@
+#include "forms/base/excel/excel_dialogs.h"
+
+void installBillImportDialogs()
+{
+}

@@ -1,0 +1,7 @@
+#include "forms/base/excel/excel_dialogs.h"
+
+void installExcelDialogs()
+{
+    installExcelUploadDialogs();
+    installBillImportDialogs();
+}
