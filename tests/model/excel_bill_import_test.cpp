@@ -338,7 +338,11 @@ TEST_F(ExcelBillImportTest, ASheetOfOnlyTheTitleCountsNothingAndFailsNothing)
 
 TEST_F(ExcelBillImportTest, RowsAreMatchedOnceTakenInSheetOrderAndCountedWithoutTitles)
 {
-    answerMatches({{.id = 1, .code = "G1", .name = "Alpha"}, {.id = 2, .code = "G2", .name = "Beta"}});
+    // Of two goods that fit a row, the first of the answer.
+    answerMatches({{.id = 1, .code = "G1", .name = "Alpha"},
+                   {.id = 2, .code = "G2", .name = "Beta"},
+                   {.id = 3, .code = "G2", .name = "Gamma"},
+                   {.id = 4, .code = "G4", .name = "Beta"}});
     const QList<QStringList> rows{
         line({{C::ColCode, "g1"}, {C::ColName, "alpha"}, {C::ColQty, "2"}, {C::ColPrice, "12.5"},
               {C::ColWhse, " shop store "}}),
@@ -348,7 +352,7 @@ TEST_F(ExcelBillImportTest, RowsAreMatchedOnceTakenInSheetOrderAndCountedWithout
         line({{C::ColName, " beta"}, {C::ColUnit, "个"}, {C::ColPrice, "1"}}),
         line({{C::ColCode, "S9"}, {C::ColName, "Serial"}, {C::ColUnit, "个"}, {C::ColSn, "a，b,c"}, {C::ColQty, "9"},
               {C::ColPrice, "1"}, {C::ColWhse, "无名"}}),
-        line({{C::ColCode, "G2"}, {C::ColQty, "1"}, {C::ColPrice, "4"}}),
+        line({{C::ColName, "beta"}, {C::ColQty, "1"}, {C::ColPrice, "4"}}),
         line({{C::ColCode, "G2"}, {C::ColQty, "3"}, {C::ColPrice, "4"}}),
     };
     form = std::make_unique<QObject>();
@@ -363,7 +367,7 @@ TEST_F(ExcelBillImportTest, RowsAreMatchedOnceTakenInSheetOrderAndCountedWithout
                                       Json{{"code", "G1"}, {"name", "BETA"}, {"whse_id", 1}},
                                       Json{{"code", ""}, {"name", " BETA"}, {"whse_id", 1}},
                                       Json{{"code", "S9"}, {"name", "SERIAL"}, {"whse_id", 1}},
-                                      Json{{"code", "G2"}, {"name", ""}, {"whse_id", 1}},
+                                      Json{{"code", ""}, {"name", "BETA"}, {"whse_id", 1}},
                                       Json{{"code", "G2"}, {"name", ""}, {"whse_id", 1}}})}};
     EXPECT_EQ(sent.front(), expected);
 
@@ -744,30 +748,68 @@ TEST_F(ExcelBillImportTest, AClosedFormGetsNoMoreCallbacksAndNoResult)
     EXPECT_FALSE(seam->progressOpen);
 }
 
-TEST_F(ExcelBillImportTest, AFormClosedWhileTheServerMatchesStopsTheRun)
+TEST_F(ExcelBillImportTest, ClosingTheFormOrTheBillDuringARequestStopsTheRun)
 {
-    server.on("POST", "bill/goods/excel_import", [](const StandinServer::Request &) {
-        StandinServer::Reply reply = StandinServer::Reply::json(Json{{"retCode", 0}, {"data", Json::array()}});
-        reply.held = true;
-        return reply;
-    });
-    seam->answerRoute(QVariant::fromValue(sheetOf({line({{C::ColCode, "N1"}, {C::ColUnit, "个"}})})));
-    bool done = false;
-    const auto run = [&]() -> QCoro::Task<void> {
-        co_await ExcelModel::importExcelBill(bm, form.get(), false, [this](CartGoods &g, GoodsSku *, GoodsBatch *) {
-            calls.append({g.code, g.name, false});
-        });
-        done = true;
+    struct Case
+    {
+        const char *name;
+        QString heldPath;
+        bool closeBill; // else the form
     };
-    QCoro::Task<void> task = run();
-    EXPECT_EVENTUALLY(server.heldCount() == 1);
-    form.reset();
-    server.releaseHeld();
-    EXPECT_EVENTUALLY(done);
-    EXPECT_TRUE(calls.isEmpty());
-    EXPECT_TRUE(bm.goodsList.isEmpty());
-    EXPECT_TRUE(resultArgs().isEmpty());
-    EXPECT_FALSE(seam->progressOpen);
+    const QList<Case> cases{
+        {"form, matching", "bill/goods/excel_import", false},
+        {"bill, matching", "bill/goods/excel_import", true},
+        {"form, new warehouse", "base/warehouse/list", false},
+        {"bill, new warehouse", "base/warehouse/list", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        seam.reset();
+        seam = std::make_unique<ScriptedUiSeam>();
+        server.clearRequests();
+        answerMatches({});
+        server.onJson("GET", "base/warehouse/list", ok(Json::array()));
+        server.on("POST", c.heldPath, [](const StandinServer::Request &) {
+            StandinServer::Reply reply = StandinServer::Reply::json(ok(Json::array({Json{{"id", 9}, {"name", "远仓"}}})));
+            reply.held = true;
+            return reply;
+        });
+        auto bill = std::make_unique<BM>();
+        bill->typeId = 4;
+        auto page = std::make_unique<QObject>();
+        seam->answerRoute(QVariant::fromValue(
+            sheetOf({line({{C::ColCode, "N1"}, {C::ColUnit, "个"}, {C::ColWhse, "远仓"}}),
+                     line({{C::ColCode, "N2"}, {C::ColUnit, "个"}})})));
+        seam->answerConfirm(true);
+        int lines = 0;
+        bool done = false;
+        const auto run = [&]() -> QCoro::Task<void> {
+            co_await ExcelModel::importExcelBill(*bill, page.get(), false,
+                                                 [&](CartGoods &, GoodsSku *, GoodsBatch *) { ++lines; });
+            done = true;
+        };
+        QCoro::Task<void> task = run();
+        EXPECT_EVENTUALLY(server.heldCount() == 1);
+        if (c.closeBill)
+            bill.reset();
+        else
+            page.reset();
+        server.releaseHeld();
+        EXPECT_EVENTUALLY(done);
+        EXPECT_EQ(lines, 0);
+        EXPECT_TRUE(resultArgs().isEmpty());
+        EXPECT_FALSE(seam->progressOpen);
+        if (bill)
+            EXPECT_TRUE(bill->goodsList.isEmpty());
+        const bool whse = c.heldPath == "base/warehouse/list";
+        EXPECT_EQ(server.bodiesTo("POST", "bill/goods/excel_import").size(), 1);
+        EXPECT_EQ(server.bodiesTo("POST", "base/warehouse/list").size(), whse ? 1 : 0);
+        EXPECT_EQ(seam->confirms.size(), whse ? 1 : 0);
+        // The firm's warehouses are reloaded after the save (answered empty); let that finish here.
+        if (whse)
+            EXPECT_EVENTUALLY(Firm::warehouseList.isEmpty());
+        Firm::warehouseList = {BillFixture::whse(1, QStringLiteral("主仓库"))};
+    }
 }
 
 TEST_F(ExcelBillImportTest, AnErrorEndsTheRunWithItsTextAndKeepsTheLinesTaken)
