@@ -153,12 +153,25 @@ const QList<QStringList> &stepRows()
         QList<QStringList> out;
         for (int i = 0; i < 499; ++i) {
             out.append({QStringLiteral("%1").arg(i % kGoods, 4, 10, QLatin1Char('0')),
-                        QStringLiteral("商品名称%1").arg(i % kGoods), QStringLiteral("个"), QStringLiteral("80MM"),
-                        QStringLiteral("1"), QStringLiteral("红色"), QStringLiteral("42"),
-                        QString::number(double(i % 17) + 0.5), QStringLiteral("153.25"), QString(), QString(),
-                        QStringLiteral("B%1").arg(i), QStringLiteral("2024-03-05"), QStringLiteral("365"), QString(),
-                        QStringLiteral("主仓库"), QStringLiteral("备注 %1").arg(i), QStringLiteral("一"),
-                        QStringLiteral("二"), QStringLiteral("三")});
+                        QStringLiteral("商品名称%1").arg(i % kGoods),
+                        QStringLiteral("个"),
+                        QStringLiteral("80MM"),
+                        QStringLiteral("1"),
+                        QStringLiteral("红色"),
+                        QStringLiteral("42"),
+                        QString::number(double(i % 17) + 0.5),
+                        QStringLiteral("153.25"),
+                        QString(),
+                        QString(),
+                        QStringLiteral("B%1").arg(i),
+                        QStringLiteral("2024-03-05"),
+                        QStringLiteral("365"),
+                        QString(),
+                        QStringLiteral("主仓库"),
+                        QStringLiteral("备注 %1").arg(i),
+                        QStringLiteral("一"),
+                        QStringLiteral("二"),
+                        QStringLiteral("三")});
         }
         return out;
     }();

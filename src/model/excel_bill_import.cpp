@@ -86,13 +86,8 @@ QString codeNameKey(const QString &code, const QString &name)
 } // namespace
 
 BillImportRun::BillImportRun(BM &bm, QPointer<QObject> form, bool expand, ExcelModel::ImportedLine onLine)
-    : m_bm(bm),
-      m_bill(bm.alive()),
-      m_form(form),
-      m_hadForm(!form.isNull()),
-      m_expand(expand),
-      m_onLine(std::move(onLine)),
-      m_edit(&bm)
+    : m_bm(bm), m_bill(bm.alive()), m_form(form), m_hadForm(!form.isNull()), m_expand(expand),
+      m_onLine(std::move(onLine)), m_edit(&bm)
 {
 }
 
@@ -316,12 +311,14 @@ QCoro::Task<GoodsSku *> BillImportRun::_addGoodsSku(std::shared_ptr<CartGoods> l
             UiConfirmOptions options;
             options.leftAligned = true;
             const bool add = co_await m_edit.wait(uiConfirm(
-                ttArgs(QStringLiteral("excel第%s行\n\n%s %s 的规格 %s 在对应单位【%s】的规格中没有找到，确认添加吗？"), args),
+                ttArgs(QStringLiteral("excel第%s行\n\n%s %s 的规格 %s 在对应单位【%s】的规格中没有找到，确认添加吗？"),
+                       args),
                 options));
             if (stopped())
                 co_return nullptr;
             if (!add) {
-                fail(ttArgs(QStringLiteral("excel第%s行，%s %s 的规格 %s 在对应单位【%s】的规格中没有找到，没有导入"), args),
+                fail(ttArgs(QStringLiteral("excel第%s行，%s %s 的规格 %s 在对应单位【%s】的规格中没有找到，没有导入"),
+                            args),
                      row);
                 co_return nullptr;
             }
@@ -337,7 +334,8 @@ QCoro::Task<GoodsSku *> BillImportRun::_addGoodsSku(std::shared_ptr<CartGoods> l
                     co_return nullptr;
             }
             if (!appended) {
-                fail(ttArgs(QStringLiteral("excel第%s行，%s %s 的单位规格添加失败，没有导入"), {num(n), code, name}), row);
+                fail(ttArgs(QStringLiteral("excel第%s行，%s %s 的单位规格添加失败，没有导入"), {num(n), code, name}),
+                     row);
                 co_return nullptr;
             }
             const qint64 oldId = spec->id.optional().value_or(0);
@@ -456,11 +454,13 @@ bool BillImportRun::_addSkuBatch(CartGoods &line, GoodsSku &sku, const QStringLi
     const QStringList names{num(n), line.code, line.name};
     const Result<QString> date = timeStrToDate(dateText);
     if (!date) {
-        fail(ttArgs(QStringLiteral("excel第%s行，%s %s 生产日期格式不正确，无法导入，请按照excel通用格式录入"), names), row);
+        fail(ttArgs(QStringLiteral("excel第%s行，%s %s 生产日期格式不正确，无法导入，请按照excel通用格式录入"), names),
+             row);
         return false;
     }
     if (!line.newGoods && !line.batchState && !code.isEmpty()) {
-        fail(ttArgs(QStringLiteral("excel第%s行，%s %s，没有开启批次管理，批次【%s】录入无效！"), names + QStringList{code}),
+        fail(ttArgs(QStringLiteral("excel第%s行，%s %s，没有开启批次管理，批次【%s】录入无效！"),
+                    names + QStringList{code}),
              row);
         return false;
     }

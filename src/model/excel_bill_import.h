@@ -85,8 +85,7 @@ public:
     QCoro::Task<void> _addWarehouse(std::shared_ptr<CartGoods> line, QStringList row, int n);
     // Appends the line to the bill, takes the tracked price when I is empty, totals the line and
     // tells the form.
-    QCoro::Task<void> _handOver(std::shared_ptr<CartGoods> line, GoodsSku *sku, GoodsBatch *batch,
-                                QStringList row);
+    QCoro::Task<void> _handOver(std::shared_ptr<CartGoods> line, GoodsSku *sku, GoodsBatch *batch, QStringList row);
 
     // True once the bill or (when one was given) its form is gone.
     bool stopped() const { return !m_bill || (m_hadForm && !m_form); }

@@ -133,12 +133,12 @@ protected:
     bool import(const XlsxSheet &sheet, bool expand = false)
     {
         seam->answerRoute(QVariant::fromValue(sheet));
-        return QCoro::waitFor(ExcelModel::importExcelBill(
-            bm, QPointer<QObject>(form.get()), expand, [this](CartGoods &g, GoodsSku *sku, GoodsBatch *batch) {
-                calls.append({g.code, g.name, batch != nullptr});
-                if (onCall)
-                    onCall(g, sku);
-            }));
+        return QCoro::waitFor(ExcelModel::importExcelBill(bm, QPointer<QObject>(form.get()), expand,
+                                                          [this](CartGoods &g, GoodsSku *sku, GoodsBatch *batch) {
+                                                              calls.append({g.code, g.name, batch != nullptr});
+                                                              if (onCall)
+                                                                  onCall(g, sku);
+                                                          }));
     }
 
     // The result dialog's arguments; invalid when it was not opened.
@@ -202,7 +202,8 @@ protected:
 
 TEST_F(BillWorkbookTest, LayoutAndRowCountDecideBetweenAcceptAndRetry)
 {
-    const QString layout = QStringLiteral("上传文件内容有误，请先在左下角下载示例模板并打开，然后填写货品明细后再上传！");
+    const QString layout =
+        QStringLiteral("上传文件内容有误，请先在左下角下载示例模板并打开，然后填写货品明细后再上传！");
     const QStringList good = titles();
     QStringList wrongName = good;
     wrongName[1] = QStringLiteral("名称");
@@ -219,8 +220,10 @@ TEST_F(BillWorkbookTest, LayoutAndRowCountDecideBetweenAcceptAndRetry)
         {"21 titles", {good + QStringList{"x"}, body}, ExcelModel::BillWorkbook::Outcome::Retry, layout},
         {"other titles", {wrongName, body}, ExcelModel::BillWorkbook::Outcome::Retry, layout},
         {"title row only", {good}, ExcelModel::BillWorkbook::Outcome::Accepted, {}},
-        {"500 rows", QList<QStringList>{good} + QList<QStringList>(499, body),
-         ExcelModel::BillWorkbook::Outcome::Accepted, {}},
+        {"500 rows",
+         QList<QStringList>{good} + QList<QStringList>(499, body),
+         ExcelModel::BillWorkbook::Outcome::Accepted,
+         {}},
         {"501 rows", QList<QStringList>{good} + QList<QStringList>(500, body), ExcelModel::BillWorkbook::Outcome::Retry,
          QStringLiteral("每张单最多500行明细，导入明细有501行，请删除excel行数后分批导入")},
     };
@@ -266,7 +269,8 @@ TEST_F(BillWorkbookTest, AWorkbookWithoutSheetsIsRetried)
         ASSERT_TRUE(zip.open(QuaZip::mdCreate));
         QuaZipFile part(&zip);
         ASSERT_TRUE(part.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("xl/workbook.xml"))));
-        part.write(R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheets/></workbook>)");
+        part.write(
+            R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheets/></workbook>)");
         part.close();
         zip.close();
     }
@@ -344,14 +348,22 @@ TEST_F(ExcelBillImportTest, RowsAreMatchedOnceTakenInSheetOrderAndCountedWithout
                    {.id = 3, .code = "G2", .name = "Gamma"},
                    {.id = 4, .code = "G4", .name = "Beta"}});
     const QList<QStringList> rows{
-        line({{C::ColCode, "g1"}, {C::ColName, "alpha"}, {C::ColQty, "2"}, {C::ColPrice, "12.5"},
+        line({{C::ColCode, "g1"},
+              {C::ColName, "alpha"},
+              {C::ColQty, "2"},
+              {C::ColPrice, "12.5"},
               {C::ColWhse, " shop store "}}),
         line({}),
         titles(),
         line({{C::ColCode, "G1"}, {C::ColName, "Beta"}, {C::ColUnit, "个"}, {C::ColPrice, "abc"}}),
         line({{C::ColName, " beta"}, {C::ColUnit, "个"}, {C::ColPrice, "1"}}),
-        line({{C::ColCode, "S9"}, {C::ColName, "Serial"}, {C::ColUnit, "个"}, {C::ColSn, "a，b,c"}, {C::ColQty, "9"},
-              {C::ColPrice, "1"}, {C::ColWhse, "无名"}}),
+        line({{C::ColCode, "S9"},
+              {C::ColName, "Serial"},
+              {C::ColUnit, "个"},
+              {C::ColSn, "a，b,c"},
+              {C::ColQty, "9"},
+              {C::ColPrice, "1"},
+              {C::ColWhse, "无名"}}),
         line({{C::ColName, "beta"}, {C::ColQty, "1"}, {C::ColPrice, "4"}}),
         line({{C::ColCode, "G2"}, {C::ColQty, "3"}, {C::ColPrice, "4"}}),
     };
@@ -361,14 +373,13 @@ TEST_F(ExcelBillImportTest, RowsAreMatchedOnceTakenInSheetOrderAndCountedWithout
     // One request naming every row but the titles, blanks included.
     const QList<Json> sent = server.bodiesTo("POST", "bill/goods/excel_import");
     ASSERT_EQ(sent.size(), 1);
-    const Json expected{{"import_list",
-                         Json::array({Json{{"code", "G1"}, {"name", "ALPHA"}, {"whse_id", 2}},
-                                      Json{{"code", ""}, {"name", ""}, {"whse_id", 1}},
-                                      Json{{"code", "G1"}, {"name", "BETA"}, {"whse_id", 1}},
-                                      Json{{"code", ""}, {"name", " BETA"}, {"whse_id", 1}},
-                                      Json{{"code", "S9"}, {"name", "SERIAL"}, {"whse_id", 1}},
-                                      Json{{"code", ""}, {"name", "BETA"}, {"whse_id", 1}},
-                                      Json{{"code", "G2"}, {"name", ""}, {"whse_id", 1}}})}};
+    const Json expected{{"import_list", Json::array({Json{{"code", "G1"}, {"name", "ALPHA"}, {"whse_id", 2}},
+                                                     Json{{"code", ""}, {"name", ""}, {"whse_id", 1}},
+                                                     Json{{"code", "G1"}, {"name", "BETA"}, {"whse_id", 1}},
+                                                     Json{{"code", ""}, {"name", " BETA"}, {"whse_id", 1}},
+                                                     Json{{"code", "S9"}, {"name", "SERIAL"}, {"whse_id", 1}},
+                                                     Json{{"code", ""}, {"name", "BETA"}, {"whse_id", 1}},
+                                                     Json{{"code", "G2"}, {"name", ""}, {"whse_id", 1}}})}};
     EXPECT_EQ(sent.front(), expected);
 
     EXPECT_EQ(resultArgs().value("counted").toInt(), 7);
@@ -449,10 +460,17 @@ TEST_F(ExcelBillImportTest, RowStepFailuresNameTheRowAndLeaveNothingOfIt)
          QStringLiteral("excel第7行，B1 Batched 生产日期格式不正确，无法导入，请按照excel通用格式录入")},
         {line({{C::ColCode, "P1"}, {C::ColUnit, "个"}, {C::ColSn, " x1 "}}),
          QStringLiteral("excel第8行，P1 Plain，没有开启序列号管理，序列号【x1】录入无效！")},
-        {line({{C::ColCode, "B1"}, {C::ColUnit, "个"}, {C::ColQty, "4"}, {C::ColBatch, "L9"},
-               {C::ColProdDate, "2026-03-01"}, {C::ColExpDays, "90"}}),
+        {line({{C::ColCode, "B1"},
+               {C::ColUnit, "个"},
+               {C::ColQty, "4"},
+               {C::ColBatch, "L9"},
+               {C::ColProdDate, "2026-03-01"},
+               {C::ColExpDays, "90"}}),
          {}},
-        {line({{C::ColCode, "N2"}, {C::ColUnit, "瓶"}, {C::ColQty, "2"}, {C::ColBatch, "L2"},
+        {line({{C::ColCode, "N2"},
+               {C::ColUnit, "瓶"},
+               {C::ColQty, "2"},
+               {C::ColBatch, "L2"},
                {C::ColProdDate, "2026-02-01 10:00:00"}}),
          {}},
     };
@@ -495,9 +513,18 @@ TEST_F(ExcelBillImportTest, CellsFillTheSkuAndTheLine)
 {
     answerMatches({{.id = 1, .code = "D1", .name = "Dual", .specs = {{11, "个"}, {12, "件"}}}});
     EXPECT_TRUE(import(sheetOf({
-        line({{C::ColCode, "D1"}, {C::ColUnit, "盒"}, {C::ColSpec, "件"}, {C::ColRate, " 12 "}, {C::ColQty, "2"},
-              {C::ColPrice, "120"}, {C::ColDualQty, "5.5"}, {C::ColDualName, "kg"}, {C::ColComment, "备"},
-              {C::ColCustom1, "r"}, {C::ColCustom2, "s"}, {C::ColCustom3, "t"}}),
+        line({{C::ColCode, "D1"},
+              {C::ColUnit, "盒"},
+              {C::ColSpec, "件"},
+              {C::ColRate, " 12 "},
+              {C::ColQty, "2"},
+              {C::ColPrice, "120"},
+              {C::ColDualQty, "5.5"},
+              {C::ColDualName, "kg"},
+              {C::ColComment, "备"},
+              {C::ColCustom1, "r"},
+              {C::ColCustom2, "s"},
+              {C::ColCustom3, "t"}}),
         line({{C::ColCode, "D1"}, {C::ColSpec, "件"}, {C::ColRate, "0"}, {C::ColQty, "2"}, {C::ColPrice, "120"}}),
     })));
     ASSERT_EQ(bm.goodsList.size(), 2);
@@ -569,8 +596,9 @@ TEST_F(ExcelBillImportTest, ANewWarehouseIsAskedForOnceAndThenKnown)
     const Json created{{"id", 9}, {"name", "新仓"}};
     server.onJson("POST", "base/warehouse/list", ok(Json::array({created})));
     // The firm's list is reloaded after a save, without being awaited.
-    server.onJson("GET", "base/warehouse/list",
-                  ok(Json::array({Json{{"id", 1}, {"name", "主仓库"}}, Json{{"id", 2}, {"name", "Shop Store"}}, created})));
+    server.onJson(
+        "GET", "base/warehouse/list",
+        ok(Json::array({Json{{"id", 1}, {"name", "主仓库"}}, Json{{"id", 2}, {"name", "Shop Store"}}, created})));
     seam->answerConfirm(true);
     const auto row = [](const QString &whse) {
         return line({{C::ColCode, "N1"}, {C::ColUnit, "个"}, {C::ColWhse, whse}});
@@ -670,11 +698,8 @@ TEST_F(ExcelBillImportTest, ConfirmedAdditionsReachTheServerOnceAndTheListsGetTh
     server.onJson("POST", "base/goods/append_sku", ok());
     server.on("GET", "base/sku/search_add", [](const StandinServer::Request &r) {
         const bool colour = r.query.queryItemValue("type_id") == "2";
-        return StandinServer::Reply::json(ok(Json::array({Json{{"firm_id", 88},
-                                                              {"group_id", 0},
-                                                              {"id", colour ? 501 : 601},
-                                                              {"name", "x"},
-                                                              {"sort_id", 0}}})));
+        return StandinServer::Reply::json(ok(Json::array(
+            {Json{{"firm_id", 88}, {"group_id", 0}, {"id", colour ? 501 : 601}, {"name", "x"}, {"sort_id", 0}}})));
     });
     for (int i = 0; i < 3; ++i)
         seam->answerConfirm(true);
@@ -770,16 +795,17 @@ TEST_F(ExcelBillImportTest, ClosingTheFormOrTheBillDuringARequestStopsTheRun)
         answerMatches({});
         server.onJson("GET", "base/warehouse/list", ok(Json::array()));
         server.on("POST", c.heldPath, [](const StandinServer::Request &) {
-            StandinServer::Reply reply = StandinServer::Reply::json(ok(Json::array({Json{{"id", 9}, {"name", "远仓"}}})));
+            StandinServer::Reply reply =
+                StandinServer::Reply::json(ok(Json::array({Json{{"id", 9}, {"name", "远仓"}}})));
             reply.held = true;
             return reply;
         });
         auto bill = std::make_unique<BM>();
         bill->typeId = 4;
         auto page = std::make_unique<QObject>();
-        seam->answerRoute(QVariant::fromValue(
-            sheetOf({line({{C::ColCode, "N1"}, {C::ColUnit, "个"}, {C::ColWhse, "远仓"}}),
-                     line({{C::ColCode, "N2"}, {C::ColUnit, "个"}})})));
+        seam->answerRoute(
+            QVariant::fromValue(sheetOf({line({{C::ColCode, "N1"}, {C::ColUnit, "个"}, {C::ColWhse, "远仓"}}),
+                                         line({{C::ColCode, "N2"}, {C::ColUnit, "个"}})})));
         seam->answerConfirm(true);
         int lines = 0;
         bool done = false;
