@@ -80,7 +80,8 @@ void installExcelBillPaths(DemoService &service)
         if (list == call.body().end() || !list->is_array())
             refuse(-1, QStringLiteral("参数错误：import_list"));
         if (list->size() > kMostRows)
-            refuse(-1, QStringLiteral("每张单最多500行明细，导入明细有%1行，请删除excel行数后分批导入").arg(list->size()));
+            refuse(-1,
+                   QStringLiteral("每张单最多500行明细，导入明细有%1行，请删除excel行数后分批导入").arg(list->size()));
         QList<std::pair<QString, QString>> asked;
         for (const Json &item : *list) {
             if (!item.is_object())

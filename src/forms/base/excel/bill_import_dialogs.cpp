@@ -111,6 +111,9 @@ std::vector<DataColumnPtr> sampleColumns()
         column->width = c == 1 ? 130 : 95;
         columns.push_back(std::move(column));
     }
+    // The row numbers stand under an empty title: the sample's layout is not the user's to change.
+    FormGrid::addActionColumns(columns, {ActionColumn::number});
+    columns.front()->titleWidget = [](DataColumn &) -> QWidget * { return new QWidget; };
     return columns;
 }
 
@@ -221,8 +224,9 @@ public:
 
         column->addWidget(wrappedText(
             QStringLiteral("billImportText2"),
-            tt(QStringLiteral("2、可以先点击下部【下载示例模板】按钮，下载后打开录入您的货品，也可新建文件直接按下图示例填"
-                              "写您的货品数据，第A列货号，B列名称，D列规格等。不能错乱。")),
+            tt(QStringLiteral(
+                "2、可以先点击下部【下载示例模板】按钮，下载后打开录入您的货品，也可新建文件直接按下图示例填"
+                "写您的货品数据，第A列货号，B列名称，D列规格等。不能错乱。")),
             s.text));
 
         FormGrid::Params grid;
@@ -230,7 +234,6 @@ public:
         grid.controller = m_ctrl.get();
         grid.pageSize = 0;
         grid.mode = DataGridMode::Select;
-        grid.actionColumns = {ActionColumn::number};
         grid.loadGridData = [](int, int, std::optional<QString>, std::optional<bool>) -> QCoro::Task<FormGridPage> {
             co_return FormGridPage(sampleRows());
         };
@@ -244,13 +247,16 @@ public:
         const QString colorName = cfg.colorTypeName.optional().value_or(QString());
         const QString sizeName = cfg.sizeTypeName.optional().value_or(QString());
         const QStringList notes{
-            tt(QStringLiteral("4、货号或名称列必填写内容，如果货号或名称此前已添加到货品资料，软件会查找关联带入，找不到，"
-                              "作为新商品在单据保存后自动写入。")),
-            ttArgs(QStringLiteral("5、新商品单位名必填，规格不填则用单位名、%s和%s选填。如果是多规格颜色等，则分多行填写，"
-                                  "单价不输入，软件会自动带出。"),
-                   {colorName, sizeName}),
-            tt(QStringLiteral("6、仓库可以不输入，默认用单据所选仓库，输入则判断是否存在并增加，生产日期如果输入则按照excel"
-                              "通用格式输入，序列号单元格可以逗号拼接输入多个。")),
+            tt(QStringLiteral(
+                "4、货号或名称列必填写内容，如果货号或名称此前已添加到货品资料，软件会查找关联带入，找不到，"
+                "作为新商品在单据保存后自动写入。")),
+            ttArgs(
+                QStringLiteral("5、新商品单位名必填，规格不填则用单位名、%s和%s选填。如果是多规格颜色等，则分多行填写，"
+                               "单价不输入，软件会自动带出。"),
+                {colorName, sizeName}),
+            tt(QStringLiteral(
+                "6、仓库可以不输入，默认用单据所选仓库，输入则判断是否存在并增加，生产日期如果输入则按照excel"
+                "通用格式输入，序列号单元格可以逗号拼接输入多个。")),
             tt(QStringLiteral("7、受单据限制，excel一次导入不超过500行记录，超过分多张单据导入。"))};
         column->addWidget(wrappedText(QStringLiteral("billImportNotes"), notes.join(u'\n'), s.text));
 
@@ -266,8 +272,8 @@ public:
             return icon;
         };
         steps->addWidget(arrow());
-        auto *fill = plainLabel(QStringLiteral("2、") + tt(QStringLiteral("添加商品到excel模板文件")), kTextSize, s.text,
-                                QFont::Bold);
+        auto *fill = plainLabel(QStringLiteral("2、") + tt(QStringLiteral("添加商品到excel模板文件")), kTextSize,
+                                s.text, QFont::Bold);
         fill->setObjectName(QStringLiteral("billImportFill"));
         steps->addWidget(fill);
         steps->addWidget(arrow());
@@ -386,8 +392,8 @@ QCoro::Task<QVariant> billImportResultDialog(QVariant arguments)
                           : tt(QStringLiteral("全部成功！"));
     SuperRichText::Options options;
     options.style = RichTextStyle{kTextSize, QFont::Normal, s.text};
-    auto *text = new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, QFont::Bold, s.failMark})}, summary,
-                                   options);
+    auto *text =
+        new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, QFont::Bold, s.failMark})}, summary, options);
     text->setObjectName(QStringLiteral("billImportResultSummary"));
     column->addWidget(text);
 
@@ -406,6 +412,9 @@ QCoro::Task<QVariant> billImportResultDialog(QVariant arguments)
         scroll->setWidgetResizable(true);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(list);
+        // On the dialog's own background, not the scroll area's.
+        scroll->viewport()->setAutoFillBackground(false);
+        list->setAutoFillBackground(false);
         scroll->setFixedHeight(qMin(300, list->sizeHint().height() + 4));
         column->addWidget(scroll);
     }
@@ -415,15 +424,15 @@ QCoro::Task<QVariant> billImportResultDialog(QVariant arguments)
     buttons->setSpacing(12);
     buttons->addStretch();
     if (failed > 0)
-        buttons->addWidget(stepButton(QStringLiteral("billImportResultDownload"), tt(QStringLiteral("下载未导入明细")),
-                                      std::nullopt, [typeId, failures] {
-                                          ExcelModel::downloadErrorBillImportGoods(typeId, failures);
-                                      }));
+        buttons->addWidget(
+            stepButton(QStringLiteral("billImportResultDownload"), tt(QStringLiteral("下载未导入明细")), std::nullopt,
+                       [typeId, failures] { ExcelModel::downloadErrorBillImportGoods(typeId, failures); }));
     QPointer<QWidget> inside(content);
-    buttons->addWidget(stepButton(QStringLiteral("billImportResultView"), tt(QStringLiteral("查看单据")), s.primary, [inside] {
-        if (inside)
-            popDialog(inside);
-    }));
+    buttons->addWidget(
+        stepButton(QStringLiteral("billImportResultView"), tt(QStringLiteral("查看单据")), s.primary, [inside] {
+            if (inside)
+                popDialog(inside);
+        }));
     column->addLayout(buttons);
 
     co_await showCustomDialog(content, {.barrierDismissible = false});

@@ -73,8 +73,10 @@ protected:
 
     QCoro::Task<QVariant> openResult(int counted, const QVariantList &failures)
     {
-        auto task = DialogRegistry::find(ExcelModel::importResultRoute)(QVariantMap{
-            {QStringLiteral("typeId"), 4}, {QStringLiteral("counted"), counted}, {QStringLiteral("failures"), failures}});
+        auto task =
+            DialogRegistry::find(ExcelModel::importResultRoute)(QVariantMap{{QStringLiteral("typeId"), 4},
+                                                                            {QStringLiteral("counted"), counted},
+                                                                            {QStringLiteral("failures"), failures}});
         EXPECT_EVENTUALLY(shown(QStringLiteral("billImportResultView")) != nullptr);
         return task;
     }
@@ -142,11 +144,12 @@ TEST_F(BillImportDialogsTest, InstructionsShowTheHeadTextsSampleAndSteps)
     EXPECT_TRUE(title->font().bold());
     auto *help = shown(QStringLiteral("billImportHelp"));
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->toolTip(), QStringLiteral("讲述怎么快速将类似盘点出的货品库存数据导入一张单据中。实现快速单据录入"));
+    EXPECT_EQ(help->toolTip(),
+              QStringLiteral("讲述怎么快速将类似盘点出的货品库存数据导入一张单据中。实现快速单据录入"));
     click(help);
     ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(opener.opened[0].toString(),
-              QStringLiteral("https://") + ServerArea::currArea().picHost + QStringLiteral("/sys/help/desktop/bill_import.mp4"));
+    EXPECT_EQ(opener.opened[0].toString(), QStringLiteral("https://") + ServerArea::currArea().picHost +
+                                               QStringLiteral("/sys/help/desktop/bill_import.mp4"));
 
     EXPECT_EQ(labelText(shown(QStringLiteral("billImportText1"))) +
                   labelText(shown(QStringLiteral("billImportGoodsLinkText"))) +
@@ -183,14 +186,15 @@ TEST_F(BillImportDialogsTest, InstructionsShowTheHeadTextsSampleAndSteps)
     const auto &columns = grid->stateManager()->columnState().columns();
     ASSERT_EQ(columns.size(), size_t(21));
     EXPECT_EQ(columns[0]->title, QString());
-    const QList<std::pair<int, QString>> titles{{1, QStringLiteral("A-货号")},    {2, QStringLiteral("B-品名")},
-                                                {6, QStringLiteral("F-色系")},    {7, QStringLiteral("G-码段")},
-                                                {9, QStringLiteral("I-单价")},    {16, QStringLiteral("P-仓库")},
+    EXPECT_EQ(grid->gearButton(), nullptr) << "the sample's columns are not configurable";
+    const QList<std::pair<int, QString>> titles{{1, QStringLiteral("A-货号")},      {2, QStringLiteral("B-品名")},
+                                                {6, QStringLiteral("F-色系")},      {7, QStringLiteral("G-码段")},
+                                                {9, QStringLiteral("I-单价")},      {16, QStringLiteral("P-仓库")},
                                                 {18, QStringLiteral("R-自定义一")}, {20, QStringLiteral("T-自定义三")}};
     for (const auto &[at, text] : titles)
         EXPECT_EQ(columns[size_t(at)]->title, text);
     for (const auto &c : columns)
-        EXPECT_TRUE(c->readOnly || c->field == FormGridController::rowNumberField) << c->field;
+        EXPECT_TRUE(c->readOnly || c->field == FormGridController::rowNumberField) << c->field.toStdString();
     const auto shownText = [&](int row, const QString &field) {
         const DataRowPtr r = grid->stateManager()->rowState().refRows()[row];
         for (const auto &c : columns)
@@ -212,7 +216,7 @@ TEST_F(BillImportDialogsTest, InstructionsShowTheHeadTextsSampleAndSteps)
         {5, QStringLiteral("l"), QString()},
     };
     for (const auto &[row, field, text] : cells)
-        EXPECT_EQ(shownText(row, field), text) << row << " " << field;
+        EXPECT_EQ(shownText(row, field), text) << row << " " << field.toStdString();
     saveShot(*m_window, QStringLiteral("bill_import_instructions"));
 
     // Neither a tap beside it nor Esc closes it; the close button does, without a workbook.
@@ -229,14 +233,14 @@ TEST_F(BillImportDialogsTest, TheSampleDownloadLeavesTheDialogOpen)
 {
     auto task = openInstructions();
     const QString path = m_dir.filePath(QStringLiteral("sample.xlsx"));
-    seam.answerRoute(path);
+    seam->answerRoute(path);
     click(shown(QStringLiteral("billImportDownload")));
     EXPECT_EVENTUALLY(QFile::exists(path));
     const Result<XlsxSheet> sheet = XlsxReader::readFile(path);
-    ASSERT_TRUE(sheet) << sheet.error().message;
+    ASSERT_TRUE(sheet) << sheet.error().message.toStdString();
     ASSERT_FALSE(sheet->rows.isEmpty());
     EXPECT_EQ(sheet->rows[0].value(5), QStringLiteral("色系"));
-    EXPECT_EQ(seam.routes.last().name, ExcelModel::saveRoute);
+    EXPECT_EQ(seam->routes.last().name, ExcelModel::saveRoute);
     EXPECT_FALSE(task.isReady());
     click(shown(QStringLiteral("billImportClose")));
     EXPECT_FALSE(finish(task).isValid());
@@ -267,7 +271,8 @@ TEST_F(BillImportDialogsTest, EachPickEndsAsItsWorkbookDeserves)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not a workbook");
     }
-    const QString layoutTips = QStringLiteral("上传文件内容有误，请先在左下角下载示例模板并打开，然后填写货品明细后再上传！");
+    const QString layoutTips =
+        QStringLiteral("上传文件内容有误，请先在左下角下载示例模板并打开，然后填写货品明细后再上传！");
 
     struct Case
     {
@@ -296,10 +301,11 @@ TEST_F(BillImportDialogsTest, EachPickEndsAsItsWorkbookDeserves)
             const bool expectTips = i < c.tips.size() && tipsShown < c.tips.size();
             if (!expectTips)
                 continue;
-            EXPECT_EVENTUALLY(topRoute() && !topRoute()->findChildren<QWidget *>(QStringLiteral("billImportDialog")).size());
+            EXPECT_EVENTUALLY(topRoute() &&
+                              !topRoute()->findChildren<QWidget *>(QStringLiteral("billImportDialog")).size());
             const QString shownTips = topDialogText();
             if (c.tips[tipsShown] != QStringLiteral("*"))
-                EXPECT_TRUE(shownTips.contains(c.tips[tipsShown])) << shownTips;
+                EXPECT_TRUE(shownTips.contains(c.tips[tipsShown])) << shownTips.toStdString();
             else
                 EXPECT_FALSE(shownTips.isEmpty());
             ++tipsShown;
@@ -309,7 +315,7 @@ TEST_F(BillImportDialogsTest, EachPickEndsAsItsWorkbookDeserves)
         EXPECT_EQ(tipsShown, c.tips.size());
         ASSERT_FALSE(m_filters.isEmpty());
         EXPECT_TRUE(m_filters[0].contains(QStringLiteral("*.xls,")) && m_filters[0].contains(QStringLiteral("*.xlsx")))
-            << m_filters[0];
+            << m_filters[0].toStdString();
         EXPECT_FALSE(m_multiple);
         if (!c.closes) {
             EXPECT_FALSE(task.isReady());
@@ -386,11 +392,11 @@ TEST_F(BillImportDialogsTest, TheResultSummarisesAndDownloadsTheFailedRows)
             // Twice: the list stays with the dialog.
             for (const QString &name : {QStringLiteral("failed1.xlsx"), QStringLiteral("failed2.xlsx")}) {
                 const QString path = m_dir.filePath(name);
-                seam.answerRoute(path);
+                seam->answerRoute(path);
                 click(download);
                 EXPECT_EVENTUALLY(QFile::exists(path));
                 const Result<XlsxSheet> sheet = XlsxReader::readFile(path);
-                ASSERT_TRUE(sheet) << sheet.error().message;
+                ASSERT_TRUE(sheet) << sheet.error().message.toStdString();
                 ASSERT_EQ(sheet->rows.size(), 3);
                 EXPECT_EQ(sheet->rows[0].value(0), QStringLiteral("货号"));
                 EXPECT_EQ(sheet->rows[2].value(0), QStringLiteral("X9"));
