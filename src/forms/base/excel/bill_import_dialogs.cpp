@@ -415,7 +415,8 @@ QCoro::Task<QVariant> billImportResultDialog(QVariant arguments)
         // On the dialog's own background, not the scroll area's.
         scroll->viewport()->setAutoFillBackground(false);
         list->setAutoFillBackground(false);
-        scroll->setFixedHeight(qMin(300, list->sizeHint().height() + 4));
+        // As tall as the wrapped lines at the dialog's inner width, up to a scrolling 300.
+        scroll->setFixedHeight(qMin(300, lines->totalHeightForWidth(kResultWidth - 40)));
         column->addWidget(scroll);
     }
 

@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -410,6 +411,24 @@ TEST_F(BillImportDialogsTest, TheResultSummarisesAndDownloadsTheFailedRows)
         click(shown(QStringLiteral("billImportResultView")));
         EXPECT_FALSE(finish(task).isValid());
     }
+}
+
+// A long list of failures scrolls inside the dialog instead of growing it past the window.
+TEST_F(BillImportDialogsTest, ManyFailuresScroll)
+{
+    QVariantList failures;
+    for (int n = 2; n < 42; ++n)
+        failures << QVariantMap{
+            {QStringLiteral("title"), QStringLiteral("excel第%1行，货号和名称同时为空，不能导入").arg(n)},
+            {QStringLiteral("row"), QStringList()}};
+    auto task = openResult(40, failures);
+    auto *scroll = shown<QScrollArea>(QStringLiteral("billImportResultScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->height(), 300);
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+    EXPECT_LT(shown(QStringLiteral("billImportResult"))->height(), m_window->height());
+    click(shown(QStringLiteral("billImportResultView")));
+    EXPECT_FALSE(finish(task).isValid());
 }
 
 } // namespace
