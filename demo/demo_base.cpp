@@ -427,6 +427,7 @@ void install(DemoService &service)
     installSkuPaths(service);
     installAttrPaths(service);
     installPhoneSheetPaths(service);
+    installExcelBillPaths(service);
 }
 
 } // namespace DemoBase

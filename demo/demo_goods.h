@@ -95,6 +95,8 @@ void installSkuPaths(DemoService &service);
 void installAttrPaths(DemoService &service);
 // The batches in stock that the phone goods entry sheet reloads after a warehouse change.
 void installPhoneSheetPaths(DemoService &service);
+// The goods a workbook of bill lines names, and the packagings its rows add to goods.
+void installExcelBillPaths(DemoService &service);
 
 // The firm's colours (type 2) or sizes (type 1) of the trade's standard ones, taken into the
 // firm's own when it has none of that name yet.

@@ -983,23 +983,44 @@ void installBasePaths(DemoService &service)
             refuse(-1, QStringLiteral("参数错误"));
         return ok();
     });
-    // A colour or size by name, added to the type's first group when the firm has none yet.
+    // A colour or size by name, added to the type's first group when the firm has none yet; with
+    // a goods, also taken into that goods' colours or sizes.
     service.route("GET", "base/sku/search_add", in, [](DemoCall &call) {
         const qint64 type = call.integer("type_id");
         const QString name = call.text("sku_name").trimmed();
         if ((type != 1 && type != 2) || name.isEmpty() || name.size() > 50)
             refuse(-1, QStringLiteral("参数错误"));
+        std::optional<Json> goods;
+        if (call.has("goods_id"))
+            goods = goodsOrRefuse(call.db, call.integer("goods_id"));
+        std::optional<Json> value;
         qint64 group = 0;
         for (const Json &v : call.db.records(kSku)) {
             if (intOf(v, "type_id") != type)
                 continue;
-            if (textOf(v, "name").compare(name, Qt::CaseInsensitive) == 0)
-                return ok(Json::array({skuInfoRow(v)}));
+            if (textOf(v, "name").compare(name, Qt::CaseInsensitive) == 0) {
+                value = v;
+                break;
+            }
             group = group ? group : intOf(v, "group_id");
         }
-        Json value{{"type_id", type}, {"group_id", group}, {"name", utf8(name)}, {"sort_id", 0}, {"firm_id", 1}};
-        value["id"] = call.db.putRecord(kSku, value);
-        return ok(Json::array({skuInfoRow(value)}));
+        if (!value) {
+            value = Json{{"type_id", type}, {"group_id", group}, {"name", utf8(name)}, {"sort_id", 0}, {"firm_id", 1}};
+            (*value)["id"] = call.db.putRecord(kSku, *value);
+        }
+        if (goods) {
+            const char *key = type == 2 ? "color" : "size";
+            Json &values = (*goods)[key];
+            if (!values.is_array())
+                values = Json::array();
+            const qint64 id = intOf(*value, "id");
+            if (std::none_of(values.begin(), values.end(), [id](const Json &v) { return intOf(v, "id") == id; })) {
+                values.push_back({{"id", id}, {"name", utf8(textOf(*value, "name"))}});
+                (*goods)[type == 2 ? "color_count" : "size_count"] = values.size();
+                call.db.putRecord(kGoods, *goods);
+            }
+        }
+        return ok(Json::array({skuInfoRow(*value)}));
     });
 }
 

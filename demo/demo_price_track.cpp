@@ -360,10 +360,34 @@ DemoAnswer trackBills(DemoCall &call)
     return ok(Json(rows));
 }
 
+// The prices a bill line of a goods starts from with a partner at a level, one per packaging: the
+// tracked price when the partner has one (purchases are tracked at the purchase level), else the
+// level's price at no discount.
+DemoAnswer billTrackPrices(DemoCall &call)
+{
+    const Json g = DemoGoods::goodsOrRefuse(call.db, call.integer("goods_id"));
+    const qint64 goods = DemoGoods::intOf(g, "id");
+    const qint64 tp = call.integer("tp_id");
+    const qint64 level = call.integer("tp_level_id");
+    const qint64 trackLevel = call.integer("bill_type_id") == 1 ? kPurchaseLevel : level;
+    const QMap<Key, Tracked> tracked = trackedPrices(call.db);
+    Json rows = Json::array();
+    for (const Json &s : g.value("spec", Json::array())) {
+        const qint64 spec = DemoGoods::intOf(s, "id");
+        const auto it = tracked.constFind(Key{goods, tp, trackLevel, spec});
+        if (tp > 0 && it != tracked.constEnd())
+            rows.push_back({{"specId", spec}, {"price", it->price}, {"discount", it->discount}});
+        else
+            rows.push_back({{"specId", spec}, {"price", DemoGoods::levelPrice(g, level, spec)}, {"discount", 1.0}});
+    }
+    return ok(rows);
+}
+
 } // namespace
 
 void installPriceTrackPaths(DemoService &service)
 {
+    service.route(QStringLiteral("GET"), QStringLiteral("base/price/track"), DemoAccess::SignedIn, billTrackPrices);
     const QString list = QStringLiteral("report/price_track/list");
     const QString detail = QStringLiteral("report/price_track/detail");
     service.route(QStringLiteral("GET"), list, DemoAccess::SignedIn, listGoods);
