@@ -99,12 +99,6 @@ public:
     // still open. expand: the lines go to the form's second grid. False when no workbook was
     // accepted; true once rows were processed, also when some failed.
     static QCoro::Task<bool> importExcelBill(BM &bm, QPointer<QObject> form, bool expand, ImportedLine onLine);
-    // The same for a form's own guarded pointer: this Qt converts no QPointer<Form> to QPointer<QObject>.
-    template <class Form>
-    static QCoro::Task<bool> importExcelBill(BM &bm, const QPointer<Form> &form, bool expand, ImportedLine onLine)
-    {
-        return importExcelBill(bm, QPointer<QObject>(form.data()), expand, std::move(onLine));
-    }
 
     // What became of a workbook picked for the bill-line import.
     struct BillWorkbook
