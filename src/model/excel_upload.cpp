@@ -158,13 +158,21 @@ QList<ExcelRow> ExcelModel::goodsTemplateRows()
     QList<ExcelRow> rows;
     rows << textRow(tFix(QStringLiteral("货品导入模板")));
     rows << textRow(tt(QStringLiteral("说明")) + QStringLiteral("："));
-    rows << textRow(tt(str(u"1、模板中1-10行数据不能删除，列不能删除，调整位置，11-19行会存在几个示例货品，你可以在这个基础上参照修改，或删除后，按示例添加您的货品")));
-    rows << textRow(tt(str(u"2、编号或名称至少要填写一项，不能都为空，单位和规格至少填一项，其他列可以选填，导入时如果系统中已经存在同名的（编号+名称）货品，则跳过，不会导入")));
-    rows << textRow(tt(str(u"3、货品所属分类如果存在多级分类（最多三级），按照\\进行间隔，导入时会判断系统中是否已经存在同名的记录，存在则使用，不存在则新增")));
-    rows << textRow(ttArgs(str(u"4、普通单位输入单位及规格名即可，如果一个货品存在多规格或者 %s %s 等，则复制多行货品，输入不同规格名及价格等，如果规格存在固定换算比则输入相对第一个规格的换算倍数，默认输入1，如果是特殊双单位则主单位输入1，副单位输入0，具体参考下列示例商品。"),
-                           {colorName, sizeName}));
-    rows << textRow(tt(str(u"5、零售价、批发价等列是根据系统中报价类型自动生成，第1列必须是进货价或成本价，第2列为零售价等，后面其他列为批发价等，列名和列数必须和软件里面的【销售->报价类型】一一对应")));
-    rows << textRow(tt(str(u"6、辅助属性列可输入品牌、产地、等辅助属性内容，但列名和列数必须和软件里面的【货品->辅助属性类型】一一对应，最后几列批次输入1代表启用批次，不输入则为不启用，其他类似。")));
+    rows << textRow(tt(str(u"1、模板中1-10行数据不能删除，列不能删除，调整位置，11-"
+                           u"19行会存在几个示例货品，你可以在这个基础上参照修改，或删除后，按示例添加您的货品")));
+    rows << textRow(tt(str(u"2、编号或名称至少要填写一项，不能都为空，单位和规格至少填一项，其他列可以选填，导入时如果"
+                           u"系统中已经存在同名的（编号+名称）货品，则跳过，不会导入")));
+    rows << textRow(tt(str(u"3、货品所属分类如果存在多级分类（最多三级），按照\\进行间隔，导入时会判断系统中是否已经存"
+                           u"在同名的记录，存在则使用，不存在则新增")));
+    rows << textRow(
+        ttArgs(str(u"4、普通单位输入单位及规格名即可，如果一个货品存在多规格或者 %s %s "
+                   u"等，则复制多行货品，输入不同规格名及价格等，如果规格存在固定换算比则输入相对第一个规格的换算倍数，"
+                   u"默认输入1，如果是特殊双单位则主单位输入1，副单位输入0，具体参考下列示例商品。"),
+               {colorName, sizeName}));
+    rows << textRow(tt(str(u"5、零售价、批发价等列是根据系统中报价类型自动生成，第1列必须是进货价或成本价，第2列为零售"
+                           u"价等，后面其他列为批发价等，列名和列数必须和软件里面的【销售->报价类型】一一对应")));
+    rows << textRow(tt(str(u"6、辅助属性列可输入品牌、产地、等辅助属性内容，但列名和列数必须和软件里面的【货品->"
+                           u"辅助属性类型】一一对应，最后几列批次输入1代表启用批次，不输入则为不启用，其他类似。")));
     rows << textRow(tt(str(u"7、最后几列可以输入货品对应仓库的期初库存")));
 
     ExcelRow header;
@@ -208,9 +216,10 @@ QList<ExcelRow> ExcelModel::goodsTemplateRows()
         return plain.isEmpty() ? plain : tt(plain);
     };
     for (const Sample &s : samples) {
-        ExcelRow row{str(s.code),         translated(s.name),  translated(s.goodsClass), translated(s.unit),
-                     translated(s.spec),  s.ratio,             translated(s.color),      str(s.size),
-                     str(s.barcode),      QString(),           QString()};
+        ExcelRow row{str(s.code),         translated(s.name), translated(s.goodsClass),
+                     translated(s.unit),  translated(s.spec), s.ratio,
+                     translated(s.color), str(s.size),        str(s.barcode),
+                     QString(),           QString()};
         for (qint64 price : getPriceCols(s.priceBase))
             row << price;
         rows << row;
@@ -268,10 +277,12 @@ QList<ExcelRow> ExcelModel::tpTemplateRows(const QString &title)
     QList<ExcelRow> rows;
     rows << textRow(kind + u' ' + tt(QStringLiteral("导入模板")));
     rows << textRow(tt(QStringLiteral("说明")));
-    rows << textRow(ttArgs(str(u"1、模板中的数据列不能删除，不能调整位置，模板中会存在几个示例 %s，你可以删除，或在这个基础上参照修改或追加更多"),
+    rows << textRow(ttArgs(str(u"1、模板中的数据列不能删除，不能调整位置，模板中会存在几个示例 "
+                               u"%s，你可以删除，或在这个基础上参照修改或追加更多"),
                            {kind}));
     rows << textRow(tt(str(u"2、名称要填，不能为空，其他列可以选填，重复的名称则跳过，不会导入")));
-    rows << textRow(customer ? tt(str(u"3、报价类型主要用于给客户分类，设置不同报价类型，例如零售，批发，老客，新客，1级批发商，2级批发商等，输入名称即可"))
+    rows << textRow(customer ? tt(str(u"3、报价类型主要用于给客户分类，设置不同报价类型，例如零售，批发，老客，新客，1"
+                                      u"级批发商，2级批发商等，输入名称即可"))
                              : tt(str(u"3、期初应付指当前你欠供货商的钱")));
     rows << textRow(QString()); // a blank line between the notes and the header
 

@@ -198,9 +198,8 @@ TEST_F(ExcelUploadTest, GoodsTemplateReadsBackWithItsStylesAndTheFirmsColumns)
         EXPECT_TRUE((*book)[9].fonts.value(col).bold);
     }
     // The sample rows stop after their prices, in the plain style.
-    EXPECT_EQ((*book)[10].values.mid(0, 14),
-              (QStringList{"1001", "多功能切菜器", "生活用品\\餐饮用具\\小工具", "个", "个", "1", "", "", "690000001",
-                           "", "", "40", "100", "67"}));
+    EXPECT_EQ((*book)[10].values.mid(0, 14), (QStringList{"1001", "多功能切菜器", "生活用品\\餐饮用具\\小工具", "个",
+                                                          "个", "1", "", "", "690000001", "", "", "40", "100", "67"}));
     EXPECT_FALSE((*book)[10].fonts.value(0).bold);
     EXPECT_EQ((*book)[10].fonts.value(0).color, "");
     EXPECT_EQ((*book)[16].values.mid(6, 3), (QStringList{"白色", "S", "690000004"}));
@@ -378,7 +377,8 @@ TEST_F(ExcelUploadTest, PartnerTemplatesFollowTheKind)
         {"客户",
          {"名称(必填)", "电话", "期初欠款", "报价类型", "享受折扣", "收货地址", "联系人", "备注", "电子邮箱"},
          2,
-         "3、报价类型主要用于给客户分类，设置不同报价类型，例如零售，批发，老客，新客，1级批发商，2级批发商等，输入名称即可"},
+         "3、报价类型主要用于给客户分类，设置不同报价类型，例如零售，批发，老客，新客，1级批发商，2级批发商等，输入名称"
+         "即可"},
         {"供应商", {"名称(必填)", "电话", "期初应付", "备注", "电子邮箱"}, 1, "3、期初应付指当前你欠供货商的钱"},
     };
     for (const auto &c : cases) {
@@ -394,9 +394,8 @@ TEST_F(ExcelUploadTest, PartnerTemplatesFollowTheKind)
         EXPECT_EQ((*book)[0].values, QStringList{title + " 导入模板"});
         EXPECT_TRUE((*book)[0].fonts[0].bold);
         EXPECT_EQ((*book)[0].fonts[0].size, 12);
-        EXPECT_EQ((*book)[2].values.value(0),
-                  "1、模板中的数据列不能删除，不能调整位置，模板中会存在几个示例 " + title +
-                      "，你可以删除，或在这个基础上参照修改或追加更多");
+        EXPECT_EQ((*book)[2].values.value(0), "1、模板中的数据列不能删除，不能调整位置，模板中会存在几个示例 " + title +
+                                                  "，你可以删除，或在这个基础上参照修改或追加更多");
         EXPECT_EQ((*book)[4].values, QStringList{c.note3});
         for (int row = 1; row <= 5; ++row)
             EXPECT_EQ((*book)[row].fonts.value(0).color, "FF1094E2") << row + 1;
@@ -426,8 +425,8 @@ TEST_F(ExcelUploadTest, PartnerUploadGoesToTheKindsPathAndLeadsToItsDialog)
     } cases[] = {
         {"客户", "other/upload/customer_excel", Json{{"retCode", 2}, {"msg", "导入8个"}, {"data", "UEsDBA=="}}, "", 2},
         {"供应商", "other/upload/supplier_excel", Json{{"retCode", 0}, {"msg", "导入8个"}}, "", 0},
-        {"供应商", "other/upload/supplier_excel", Json{{"retCode", -1}, {"msg", "文件损坏"}}, "供应商导入失败！\n文件损坏",
-         std::nullopt},
+        {"供应商", "other/upload/supplier_excel", Json{{"retCode", -1}, {"msg", "文件损坏"}},
+         "供应商导入失败！\n文件损坏", std::nullopt},
     };
     const QString big = fileOf(3000000, QStringLiteral("partners.xlsx"));
     for (const auto &c : cases) {

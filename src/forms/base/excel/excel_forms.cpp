@@ -143,8 +143,8 @@ StepButtons buildSteps(QWidget *form, qint64 module, const StepTexts &texts, std
     auto *first = new ImportStepCard(1, s.orange);
     first->column()->addWidget(stepText(texts.download, s));
     first->column()->addStretch(1);
-    buttons.download = stepButton(QStringLiteral("excelDownloadButton"), texts.downloadButton, s.orange,
-                                  std::move(onDownload));
+    buttons.download =
+        stepButton(QStringLiteral("excelDownloadButton"), texts.downloadButton, s.orange, std::move(onDownload));
     first->column()->addWidget(buttons.download, 0, Qt::AlignHCenter);
 
     auto *second = new ImportStepCard(2, s.green);
@@ -158,8 +158,7 @@ StepButtons buildSteps(QWidget *form, qint64 module, const StepTexts &texts, std
     auto *third = new ImportStepCard(3, s.blue);
     third->column()->addWidget(stepText(texts.upload, s));
     third->column()->addStretch(1);
-    buttons.upload =
-        stepButton(QStringLiteral("excelUploadButton"), texts.uploadButton, s.blue, std::move(onUpload));
+    buttons.upload = stepButton(QStringLiteral("excelUploadButton"), texts.uploadButton, s.blue, std::move(onUpload));
     third->column()->addWidget(buttons.upload, 0, Qt::AlignHCenter);
 
     for (ImportStepCard *card : {first, second, third}) {

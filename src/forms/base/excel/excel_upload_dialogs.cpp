@@ -181,15 +181,16 @@ QCoro::Task<QVariant> tpUploadResult(QVariant arguments)
                           ttArgs(QStringLiteral("已完成导入，%s。请到 %s 模块中查看导入数据"), {r.msg, kind}));
     if (r.code >= 1) {
         content.addFailure(ttArgs(
-            QStringLiteral("有 %s 个往来单位导入失败，\n系统已为你生成了excel文件及失败原因，可下载查看，修改后，重新导入."),
+            QStringLiteral(
+                "有 %s 个往来单位导入失败，\n系统已为你生成了excel文件及失败原因，可下载查看，修改后，重新导入."),
             {QString::number(r.code)}));
         content.addButtons(false, QStringLiteral("excelUploadResultSave"), tt(QStringLiteral("查看未导入往来单位列表")),
                            [data = r.data, name = ttArgs(QStringLiteral("未导入%s列表"), {kind})] {
                                saveRefusedRows(data, name); // not awaited
                            });
     } else {
-        const QString route =
-            r.title == QStringLiteral("供应商") ? QStringLiteral("SupplierListForm") : QStringLiteral("CustomerListForm");
+        const QString route = r.title == QStringLiteral("供应商") ? QStringLiteral("SupplierListForm")
+                                                                  : QStringLiteral("CustomerListForm");
         QPointer<const QWidget> guard(content.widget());
         content.addButtons(true, QStringLiteral("excelUploadResultOpen"), ttArgs(QStringLiteral("进入%s资料"), {kind}),
                            [guard, route] {

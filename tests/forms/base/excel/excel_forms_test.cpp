@@ -163,7 +163,8 @@ TEST_F(ExcelFormsTest, PartnerFormTakesItsModuleAndWordsFromTheTitle)
         const char *title;
         const char *module;
         const char *path;
-    } cases[] = {{"客户", "模块312", "other/upload/customer_excel"}, {"供应商", "模块206", "other/upload/supplier_excel"}};
+    } cases[] = {{"客户", "模块312", "other/upload/customer_excel"},
+                 {"供应商", "模块206", "other/upload/supplier_excel"}};
     m_window->resize(1280, 720);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.title);
@@ -252,12 +253,24 @@ TEST_F(ExcelFormsTest, AllImportedOpensTheListOfTheKind)
         const char *list;
         QVariant listArguments;
     } cases[] = {
-        {"goods", ExcelModel::goodsUploadResultRoute, {{"code", 0}, {"msg", "成功导入9个"}}, "进入货品资料",
-         "GoodsListForm", QVariantMap{{"mall", 0}}},
-        {"customers", ExcelModel::tpUploadResultRoute, {{"title", "客户"}, {"msg", "导入3个"}}, "进入客户资料",
-         "CustomerListForm", QVariant()},
-        {"suppliers", ExcelModel::tpUploadResultRoute, {{"title", "供应商"}, {"code", 0}, {"msg", "导入3个"}},
-         "进入供应商资料", "SupplierListForm", QVariant()},
+        {"goods",
+         ExcelModel::goodsUploadResultRoute,
+         {{"code", 0}, {"msg", "成功导入9个"}},
+         "进入货品资料",
+         "GoodsListForm",
+         QVariantMap{{"mall", 0}}},
+        {"customers",
+         ExcelModel::tpUploadResultRoute,
+         {{"title", "客户"}, {"msg", "导入3个"}},
+         "进入客户资料",
+         "CustomerListForm",
+         QVariant()},
+        {"suppliers",
+         ExcelModel::tpUploadResultRoute,
+         {{"title", "供应商"}, {"code", 0}, {"msg", "导入3个"}},
+         "进入供应商资料",
+         "SupplierListForm",
+         QVariant()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,8 +318,8 @@ TEST_F(ExcelFormsTest, AllImportedOpensTheListOfTheKind)
 TEST_F(ExcelFormsTest, PartnerResultWithRefusedRowsOffersOnlyTheSave)
 {
     saveAs({"partners.xlsx"});
-    auto closed =
-        openResult(ExcelModel::tpUploadResultRoute, {{"title", "客户"}, {"code", 2}, {"msg", "导入5个"}, {"data", "不是*Base64"}});
+    auto closed = openResult(ExcelModel::tpUploadResultRoute,
+                             {{"title", "客户"}, {"code", 2}, {"msg", "导入5个"}, {"data", "不是*Base64"}});
     EXPECT_EQ(labelText("excelUploadResultTitle"), "客户 导入");
     EXPECT_EQ(labelText("excelUploadResultFailed"),
               "有 2 个往来单位导入失败，\n系统已为你生成了excel文件及失败原因，可下载查看，修改后，重新导入.");
