@@ -70,26 +70,51 @@ struct UploadOutcome
 
 // Remembers the last toast shown while it lives, passing every toast on. The upload's end
 // dismisses every toast, the HTTP client's failure toast with them, so that one is shown again.
+// Two uploads may overlap and end in any order: an ended recorder's forwarder is unwound once it
+// is on top again, so the seam gets back exactly what it had.
 class ToastRecorder
 {
-public:
-    ToastRecorder() : m_last(std::make_shared<QString>()), m_previous(uiSeam().toast)
+    using ToastFn = std::function<void(const QString &, int)>;
+    struct State
     {
-        uiSeam().toast = [previous = m_previous, last = m_last](const QString &message, int durationMs) {
-            *last = message;
-            if (previous)
-                previous(message, durationMs);
-        };
+        QString last;
+        ToastFn previous;
+        bool ended = false;
+    };
+    struct Forwarder
+    {
+        std::shared_ptr<State> state;
+        void operator()(const QString &message, int durationMs) const
+        {
+            if (!state->ended)
+                state->last = message;
+            if (state->previous)
+                state->previous(message, durationMs);
+        }
+    };
+
+public:
+    ToastRecorder() : m_state(std::make_shared<State>())
+    {
+        m_state->previous = uiSeam().toast;
+        uiSeam().toast = Forwarder{m_state};
     }
-    ~ToastRecorder() { uiSeam().toast = m_previous; }
+    ~ToastRecorder()
+    {
+        m_state->ended = true;
+        while (const Forwarder *top = uiSeam().toast.target<Forwarder>()) {
+            if (!top->state->ended)
+                break;
+            uiSeam().toast = ToastFn(top->state->previous);
+        }
+    }
     ToastRecorder(const ToastRecorder &) = delete;
     ToastRecorder &operator=(const ToastRecorder &) = delete;
 
-    QString last() const { return *m_last; }
+    QString last() const { return m_state->last; }
 
 private:
-    std::shared_ptr<QString> m_last;
-    std::function<void(const QString &, int)> m_previous;
+    std::shared_ptr<State> m_state;
 };
 
 QCoro::Task<UploadOutcome> sendWorkbook(QString path, QString apiPath, Json query)

@@ -1,5 +1,6 @@
 #include "model/excel_model.h"
 #include "model/model_fixture.h"
+#include "support/eventually.h"
 #include "util/firm_config_scope.h"
 #include "util/pub_function.h"
 
@@ -454,6 +455,28 @@ TEST_F(ExcelUploadTest, PartnerUploadGoesToTheKindsPathAndLeadsToItsDialog)
         EXPECT_EQ(args.value("code").toLongLong(), *c.code);
         EXPECT_EQ(args.value("msg").toString(), "导入8个");
     }
+}
+
+} // namespace
+
+namespace {
+
+// Two uploads that fail side by side each show their message again, whichever ends first.
+TEST_F(ExcelUploadTest, OverlappingFailuresEachStayReadable)
+{
+    cutTheLine();
+    seam->answerPickFile(fileOf(10, QStringLiteral("a.xlsx")));
+    seam->answerPickFile(fileOf(10, QStringLiteral("b.xlsx")));
+    auto first = ExcelModel::uploadExcelTp(QStringLiteral("客户"));
+    auto second = ExcelModel::uploadExcelTp(QStringLiteral("供应商"));
+    EXPECT_EVENTUALLY(first.isReady() && second.isReady());
+    ASSERT_EQ(seam->toasts.size(), 4);
+    EXPECT_EQ(seam->toastsDismissed, 2);
+    // The client's two toasts and, after the dismissals, each shown again.
+    const QString message = seam->toasts[0].message;
+    EXPECT_FALSE(message.isEmpty());
+    for (const auto &toast : seam->toasts)
+        EXPECT_EQ(toast.message, message);
 }
 
 } // namespace
