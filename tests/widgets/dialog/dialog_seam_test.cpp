@@ -3,7 +3,9 @@
 #include "util/ui_seam.h"
 #include "widgets/dialog/custom_dialog.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/media/media_picker.h"
 #include "widgets/text/super_rich_text.h"
+#include "widgets/toast/toast.h"
 #include "widgets/ui_root_fixture.h"
 
 #include <QLabel>
@@ -136,6 +138,51 @@ TEST_F(DialogSeam, TipsShowTheirTitleAndMarkedText)
     shot(QStringLiteral("tips_marked"));
     tapBarrier();
     finish(failure);
+}
+
+} // namespace
+
+namespace {
+
+// The file pick of the layers below goes to the system's dialog with the extensions as its filter;
+// a cancelled dialog answers none.
+TEST_F(DialogSeam, AFilePickAsksTheSystemDialogForTheExtensions)
+{
+    QStringList asked;
+    QList<QStringList> answers{{QStringLiteral("/tmp/partners.xlsx")}, {}};
+    fileDialogSeam().openFiles = [&](QString title, QString filter, bool multiple) -> QCoro::Task<QStringList> {
+        asked << title + u'|' + filter + u'|' + (multiple ? u'm' : u'1');
+        co_return answers.takeFirst();
+    };
+    auto picked = uiPickFile(QStringLiteral("选择文件"), {QStringLiteral("xls"), QStringLiteral("xlsx")});
+    EXPECT_EQ(finish(picked), std::optional<QString>(QStringLiteral("/tmp/partners.xlsx")));
+    auto cancelled = uiPickFile(QString(), {QStringLiteral("xlsx")});
+    EXPECT_EQ(finish(cancelled), std::nullopt);
+    fileDialogSeam() = FileDialogSeam{};
+    EXPECT_EQ(asked,
+              (QStringList{QStringLiteral("选择文件|XLS, XLSX (*.xls,*.xlsx)|1"), QStringLiteral("|XLSX (*.xlsx)|1")}));
+}
+
+// The waiting box shows the message it was given, the loading bill's own without one.
+TEST_F(DialogSeam, TheWaitingBoxShowsItsMessage)
+{
+    const struct
+    {
+        QString given, shown;
+    } cases[] = {{QString(), QStringLiteral("正在加载单据信息...")},
+                 {QStringLiteral("正在导入数据，请稍后"), QStringLiteral("正在导入数据，请稍后")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        uiShowLoading(c.given);
+        ASSERT_EQ(ToastHost::toasts().size(), 1);
+        QWidget *toast = ToastHost::toasts().first();
+        auto *box = qobject_cast<LoadingDialog *>(toast) ? qobject_cast<LoadingDialog *>(toast)
+                                                         : toast->findChild<LoadingDialog *>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->caption(), c.shown);
+        uiDismissToasts();
+        EXPECT_TRUE(ToastHost::toasts().isEmpty());
+    }
 }
 
 } // namespace
