@@ -389,29 +389,21 @@ QCoro::Task<GoodsSku *> BillImportRun::_addGoodsSku(std::shared_ptr<CartGoods> l
             if (!info || !info->id.isSet())
                 continue;
             const qint64 id = info->id.get();
-            if (d.type == 2) {
-                BillGoodsDataColor entry;
+            // The line's list and the remembered match learn the same entry.
+            const auto learn = [&](auto &lineList, auto *matchList) {
+                auto &entry = lineList.emplace_back();
                 entry.id = id;
                 entry.name = d.text;
-                line->colorList.append(entry);
-                if (match) {
-                    BillImportGoodsDataColorList known;
+                if (matchList) {
+                    auto &known = matchList->emplace_back();
                     known.id = id;
                     known.name = d.text;
-                    match->colorList.append(known);
                 }
-            } else {
-                BillGoodsDataSize entry;
-                entry.id = id;
-                entry.name = d.text;
-                line->sizeList.append(entry);
-                if (match) {
-                    BillImportGoodsDataSizeList known;
-                    known.id = id;
-                    known.name = d.text;
-                    match->sizeList.append(known);
-                }
-            }
+            };
+            if (d.type == 2)
+                learn(line->colorList, match ? &match->colorList : nullptr);
+            else
+                learn(line->sizeList, match ? &match->sizeList : nullptr);
         }
     }
 
