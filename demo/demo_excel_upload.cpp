@@ -7,6 +7,7 @@
 
 #include "model/excel_model.h"
 #include "model/xlsx_reader.h"
+#include "util/translate_fix.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -133,6 +134,18 @@ DemoAnswer answerOf(const XlsxSheet &sheet, int headerRow, int imported, const Q
         refuse(-1, QStringLiteral("生成未导入列表失败"));
     a.data = file.readAll().toBase64().toStdString();
     return a;
+}
+
+// Whether a header cell is the fixed title in any language the templates are written in.
+bool isFixedTitle(const QString &cell, const QString &source)
+{
+    if (cell == source)
+        return true;
+    const auto &table = fixTransTable();
+    for (auto it = table.begin(); it != table.end(); ++it)
+        if (it->value(source) == cell)
+            return true;
+    return false;
 }
 
 bool blankRow(const QStringList &row)
@@ -483,7 +496,8 @@ DemoAnswer uploadGoods(DemoCall &call)
 {
     const XlsxSheet sheet = uploadedSheet(call);
     const QStringList header = sheet.rows.value(kGoodsHeader);
-    if (header.size() < kFixedColumns || cellOf(header, kCode) != u"编号" || cellOf(header, kName) != u"品名")
+    if (header.size() < kFixedColumns || !isFixedTitle(cellOf(header, kCode), QStringLiteral("编号")) ||
+        !isFixedTitle(cellOf(header, kName), QStringLiteral("品名")))
         refuse(-1, QStringLiteral("上传文件内容有误，请先下载货品导入模板，在第10行标题下填写货品后再上传"));
     const GoodsColumns cols = goodsColumns(call.db, header);
 
@@ -510,22 +524,24 @@ DemoAnswer uploadGoods(DemoCall &call)
     if (groups.isEmpty() && refused.isEmpty())
         refuse(-1, QStringLiteral("文件中没有可导入的货品"));
 
+    QSet<QString> kept;
+    for (const Json &g : call.db.records(QStringLiteral("goods")))
+        kept.insert(textOf(g, "code") + QChar(0x1F) + textOf(g, "name"));
     int imported = 0;
     for (const QList<int> &rows : groups) {
         const QStringList &first = sheet.rows[rows.first()];
         const QString code = cellOf(first, kCode);
         const QString name = cellOf(first, kName).isEmpty() ? code : cellOf(first, kName);
-        bool exists = false;
-        for (const Json &g : call.db.records(QStringLiteral("goods")))
-            exists = exists || (textOf(g, "code") == code && textOf(g, "name") == name);
-        if (exists) {
+        if (kept.contains(code + QChar(0x1F) + name)) {
             refused << Refused{rows, QStringLiteral("系统中已存在同名货品（编号+品名），已跳过")};
             continue;
         }
-        if (const std::optional<QString> why = inSavepoint(call.db, [&] { importGoods(call.db, sheet, rows, cols); }))
+        if (const std::optional<QString> why = inSavepoint(call.db, [&] { importGoods(call.db, sheet, rows, cols); })) {
             refused << Refused{rows, *why};
-        else
+        } else {
+            kept.insert(code + QChar(0x1F) + name);
             ++imported;
+        }
     }
     std::stable_sort(refused.begin(), refused.end(),
                      [](const Refused &a, const Refused &b) { return a.rows.first() < b.rows.first(); });
@@ -615,7 +631,7 @@ DemoAnswer uploadPartners(DemoCall &call, int side)
     const XlsxSheet sheet = uploadedSheet(call);
     const QStringList header = sheet.rows.value(kPartnerHeader);
     const QString kind = side == DemoParties::kCustomerSide ? QStringLiteral("客户") : QStringLiteral("供应商");
-    if (header.isEmpty() || !cellOf(header, 0).startsWith(QStringLiteral("名称")))
+    if (header.isEmpty() || !isFixedTitle(cellOf(header, 0), QStringLiteral("名称(必填)")))
         refuse(-1, QStringLiteral("上传文件内容有误，请先下载%1导入模板，在第7行标题下填写后再上传").arg(kind));
 
     QSet<QString> taken;

@@ -272,6 +272,14 @@ TEST_F(DemoExcelUploadTest, PartnerRowsBecomeCustomersOrSuppliers)
          1,
          {"第9行：供应商名称【" + oldSupplier + "】已存在，已跳过"},
          {"成都供货商"}},
+        // A template written in another language: its fixed titles are known in their words.
+        {"other/upload/supplier_excel",
+         DemoParties::kSupplierSide,
+         {"Name (required)", "Telephone", "Opening payable", "Remarks", "E-mail"},
+         {{"Chengdu supplies", "13900000012"}},
+         0,
+         {},
+         {"Chengdu supplies"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -283,12 +291,17 @@ TEST_F(DemoExcelUploadTest, PartnerRowsBecomeCustomersOrSuppliers)
         const Uploaded u = upload(QString::fromLatin1(c.path), workbook(rows));
         ASSERT_TRUE(u.answered) << u.msg.toStdString();
         EXPECT_EQ(u.code, c.code);
-        EXPECT_EQ(u.msg, QStringLiteral("成功导入%1条，失败%2条").arg(c.imported.size()).arg(c.code));
-        const QList<QStringList> back = refusedRows(u);
-        ASSERT_EQ(back.size(), c.reasons.size() + 1);
-        EXPECT_EQ(back[0], c.header + QStringList{"失败原因"});
-        for (int i = 0; i < c.reasons.size(); ++i)
-            EXPECT_EQ(back[i + 1].value(int(c.header.size())), c.reasons[i]);
+        if (c.code == 0) {
+            EXPECT_EQ(u.msg, QStringLiteral("成功导入%1条").arg(c.imported.size()));
+            EXPECT_FALSE(u.data && u.data->contains("data"));
+        } else {
+            EXPECT_EQ(u.msg, QStringLiteral("成功导入%1条，失败%2条").arg(c.imported.size()).arg(c.code));
+            const QList<QStringList> back = refusedRows(u);
+            ASSERT_EQ(back.size(), c.reasons.size() + 1);
+            EXPECT_EQ(back[0], c.header + QStringList{"失败原因"});
+            for (int i = 0; i < c.reasons.size(); ++i)
+                EXPECT_EQ(back[i + 1].value(int(c.header.size())), c.reasons[i]);
+        }
         for (const QString &name : c.imported) {
             int found = 0;
             for (const Json &tp : DemoParties::partnersOf(*db, c.side))
