@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -184,11 +185,11 @@ const QStringList kSwitchTitles{QStringLiteral("批次(1=开启)"),   QStringLit
 // What the columns after K hold, read from the header row.
 struct GoodsColumns
 {
-    QHash<int, qint64> levels;     // column -> price level id
-    QList<int> costColumns;        // columns of the purchase or cost price
-    QHash<int, qint64> attrTypes;  // column -> attribute type id
-    QHash<int, int> switches;      // column -> index in kSwitchTitles
-    QHash<int, qint64> warehouses; // column -> warehouse id
+    QMap<int, qint64> levels;     // column -> price level id
+    QList<int> costColumns;       // columns of the purchase or cost price
+    QMap<int, qint64> attrTypes;  // column -> attribute type id
+    QMap<int, int> switches;      // column -> index in kSwitchTitles
+    QMap<int, qint64> warehouses; // column -> warehouse id
 };
 
 GoodsColumns goodsColumns(DemoDb &db, const QStringList &header)
