@@ -515,7 +515,7 @@ QCoro::Task<void> GoodsBillForm::importExcel()
     const bool expand = isExpandCtrl(ctrl);
     const QPointer<GoodsBillForm> self(this);
     const bool imported = co_await ExcelModel::importExcelBill(
-        bm(), QPointer<QObject>(this), expand, [self, &ctrl, expand](CartGoods &goods, GoodsSku *sku, GoodsBatch *batch) {
+        bm(), QPointer<QObject>(self.data()), expand, [self, &ctrl, expand](CartGoods &goods, GoodsSku *sku, GoodsBatch *batch) {
             if (!self || !sku)
                 return;
             goods.expand = expand;
