@@ -79,10 +79,19 @@ public:
     static QCoro::Task<void> downloadExcelGoods();
     // Picks a filled goods template and uploads it, with its questions, progress and result.
     static QCoro::Task<void> uploadExcelGoods();
+    // The rows of the goods import template (title, notes, header, ten samples).
+    static QList<ExcelRow> goodsTemplateRows();
+    // The named dialog of an accepted goods upload: arguments {"code", "msg", "data": the Base64
+    // of the workbook of refused rows}; answers nothing.
+    static inline const QString goodsUploadResultRoute = QStringLiteral("ExcelGoodsUploadResult");
 
     // --- customer and supplier import (title "客户": customers; any other: suppliers) --------
     static QCoro::Task<void> shareExcelTp(QString title);
     static QCoro::Task<void> uploadExcelTp(QString title);
+    // The rows of the partner import template of the title.
+    static QList<ExcelRow> tpTemplateRows(const QString &title);
+    // The named dialog of an accepted partner upload: arguments {"title", "code", "msg", "data"}.
+    static inline const QString tpUploadResultRoute = QStringLiteral("ExcelTpUploadResult");
 
     // --- bill lines from a workbook ------------------------------------------------------------
     // Called for every goods line that an import of bill lines adds to the bill, right after it

@@ -47,10 +47,10 @@ QCoro::Task<std::optional<QString>> uiInput(QString title, UiInputOptions option
     co_return co_await uiSeam().input(title, options);
 }
 
-void uiShowLoading()
+void uiShowLoading(const QString &message)
 {
     if (uiSeam().showLoading)
-        uiSeam().showLoading();
+        uiSeam().showLoading(message);
 }
 
 void uiDismissToasts()
@@ -78,6 +78,13 @@ QCoro::Task<std::optional<int>> uiChoose(QString title, QList<UiChoice> choices)
     if (!uiSeam().choose)
         co_return std::nullopt;
     co_return co_await uiSeam().choose(title, choices);
+}
+
+QCoro::Task<std::optional<QString>> uiPickFile(QString title, QStringList extensions)
+{
+    if (!uiSeam().pickFile)
+        co_return std::nullopt;
+    co_return co_await uiSeam().pickFile(title, extensions);
 }
 
 UiProgress::UiProgress(const UiProgressOptions &options)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "util/json.h"
@@ -144,8 +145,9 @@ struct UiSeam
     std::function<QCoro::Task<bool>(const QString &message)> certain;
     // One line of text input; the text at "确定", none at "取消".
     std::function<QCoro::Task<std::optional<QString>>(const QString &title, const UiInputOptions &options)> input;
-    // The waiting box of a loading bill, shown until the toasts are dismissed.
-    std::function<void()> showLoading;
+    // The waiting box, shown until the toasts are dismissed; an empty message: that of a loading
+    // bill.
+    std::function<void(const QString &message)> showLoading;
     // Removes every toast on screen, the waiting box included.
     std::function<void()> dismissToasts;
     // Opens the screen registered under "/" + name; answers the value it is closed with.
@@ -161,6 +163,9 @@ struct UiSeam
     std::function<void()> closeProgress;
     // A titled list of choices; the index tapped, none when dismissed.
     std::function<QCoro::Task<std::optional<int>>(const QString &title, const QList<UiChoice> &choices)> choose;
+    // One file through the system's file dialog, of one of the extensions ("xlsx", no dot); none
+    // when cancelled.
+    std::function<QCoro::Task<std::optional<QString>>(const QString &title, const QStringList &extensions)> pickFile;
 };
 
 UiSeam &uiSeam();
@@ -173,11 +178,12 @@ QCoro::Task<void> uiTips(QString message, UiTipsOptions options = {});
 QCoro::Task<bool> uiConfirm(QString message, UiConfirmOptions options = {});
 QCoro::Task<bool> uiCertain(QString message);
 QCoro::Task<std::optional<QString>> uiInput(QString title, UiInputOptions options = {});
-void uiShowLoading();
+void uiShowLoading(const QString &message = QString());
 void uiDismissToasts();
 QCoro::Task<QVariant> uiOpenRoute(QString name, QVariant arguments = QVariant());
 QCoro::Task<std::optional<Json>> uiSelect(UiSelectorOptions options);
 QCoro::Task<std::optional<int>> uiChoose(QString title, QList<UiChoice> choices);
+QCoro::Task<std::optional<QString>> uiPickFile(QString title, QStringList extensions);
 
 // The progress box for the length of a scope: opened at construction, closed on every way out.
 class UiProgress

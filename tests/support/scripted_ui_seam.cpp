@@ -42,8 +42,14 @@ ScriptedUiSeam::ScriptedUiSeam() : m_previous(uiSeam())
         inputOptions.append(options);
         return ready(m_inputAnswers.isEmpty() ? std::optional<QString>() : m_inputAnswers.takeFirst());
     };
-    seam.showLoading = [this] { ++loadingShown; };
-    seam.dismissToasts = [this] { ++toastsDismissed; };
+    seam.showLoading = [this](const QString &message) {
+        ++loadingShown;
+        loadingMessages.append(message);
+    };
+    seam.dismissToasts = [this] {
+        ++toastsDismissed;
+        toastsBeforeDismissal.append(toasts.size());
+    };
     seam.openRoute = [this](const QString &name, const QVariant &arguments) {
         routes.append({name, arguments});
         return ready(m_routeAnswers.isEmpty() ? QVariant() : m_routeAnswers.takeFirst());
@@ -70,6 +76,10 @@ ScriptedUiSeam::ScriptedUiSeam() : m_previous(uiSeam())
     seam.choose = [this](const QString &title, const QList<UiChoice> &choices) {
         chooses.append({title, choices});
         return ready(m_chooseAnswers.isEmpty() ? std::optional<int>() : m_chooseAnswers.takeFirst());
+    };
+    seam.pickFile = [this](const QString &, const QStringList &extensions) {
+        picks.append(extensions);
+        return ready(m_pickAnswers.isEmpty() ? std::optional<QString>() : m_pickAnswers.takeFirst());
     };
 }
 

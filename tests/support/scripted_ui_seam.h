@@ -31,6 +31,8 @@ public:
     void answerRoute(QVariant answer) { m_routeAnswers.append(std::move(answer)); }
     void answerSelect(std::optional<Json> answer) { m_selectAnswers.append(std::move(answer)); }
     void answerChoose(std::optional<int> answer) { m_chooseAnswers.append(answer); }
+    // The file the next pick answers; none: cancelled.
+    void answerPickFile(std::optional<QString> answer) { m_pickAnswers.append(std::move(answer)); }
     // The progress box answers that there is no screen to show it on.
     void refuseProgress() { m_refuseProgress = true; }
 
@@ -62,7 +64,10 @@ public:
     QStringList inputs;
     QList<UiInputOptions> inputOptions;
     int loadingShown = 0;
+    QStringList loadingMessages; // one per waiting box, empty for the loading bill's own
     int toastsDismissed = 0;
+    QList<qsizetype> toastsBeforeDismissal; // at each dismissal, how many toasts had been shown
+    QList<QStringList> picks;               // the extensions of each file pick
     int toLoginCalls = 0;
     QList<OpenedRoute> routes;
     QList<UiSelectorOptions> selects;
@@ -79,5 +84,6 @@ private:
     QList<QVariant> m_routeAnswers;
     QList<std::optional<Json>> m_selectAnswers;
     QList<std::optional<int>> m_chooseAnswers;
+    QList<std::optional<QString>> m_pickAnswers;
     bool m_refuseProgress = false;
 };

@@ -582,8 +582,9 @@ void makeScaffoldDragHandle(QWidget *handle)
         new DragFilter(handle);
 }
 
-ToastHandle showLoadingBill()
+ToastHandle showLoadingBill(const QString &message)
 {
-    return ToastHost::showWidget(new LoadingDialog(tt(QStringLiteral("正在加载单据信息..."))), ToastPosition::Center,
+    const QString shown = message.isEmpty() ? tt(QStringLiteral("正在加载单据信息...")) : message;
+    return ToastHost::showWidget(new LoadingDialog(shown), ToastPosition::Center,
                                  1000 * 1000, true, ToastAnimation::Fade);
 }

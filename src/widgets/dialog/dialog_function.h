@@ -101,6 +101,6 @@ QCoro::Task<QVariant> showScaffoldDialog(QWidget *child, ScaffoldDialogArgs args
 // own title) moves the floating panel as the titled header does; elsewhere it does nothing.
 void makeScaffoldDragHandle(QWidget *handle);
 
-// The waiting box "正在加载单据信息..." as a toast in the middle, replacing every other toast;
-// the screen that opens next closes it by dismissing all toasts.
-ToastHandle showLoadingBill();
+// The waiting box (message, or "正在加载单据信息..." when empty) as a toast in the middle,
+// replacing every other toast; the screen that opens next closes it by dismissing all toasts.
+ToastHandle showLoadingBill(const QString &message = QString());

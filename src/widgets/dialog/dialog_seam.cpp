@@ -9,6 +9,7 @@
 #include "widgets/dialog/progress_box.h"
 #include "widgets/layout/layout_builder.h"
 #include "widgets/list/super_selector.h"
+#include "widgets/media/media_picker.h"
 #include "widgets/route/dialog_registry.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
@@ -149,6 +150,21 @@ QCoro::Task<QVariant> floatingRouteThroughSeam(QString name, QVariant arguments)
     co_return co_await Routes::inst().to(screen, {.arguments = std::move(arguments)});
 }
 
+// The extensions as the picker's filter, "XLS, XLSX (*.xls,*.xlsx)".
+QCoro::Task<std::optional<QString>> pickFileThroughSeam(QString title, QStringList extensions)
+{
+    QStringList kinds;
+    QStringList patterns;
+    for (const QString &extension : extensions) {
+        kinds << extension.toUpper();
+        patterns << QStringLiteral("*.") + extension;
+    }
+    const QString filter = patterns.isEmpty() ? QString()
+                                              : kinds.join(QStringLiteral(", ")) + QStringLiteral(" (") +
+                                                    patterns.join(u',') + u')';
+    co_return co_await MediaPicker::selectFile(filter, title);
+}
+
 } // namespace
 
 void installDialogSeam(QWidget *root)
@@ -174,7 +190,7 @@ void installDialogSeam(QWidget *root)
     };
     seam.certain = [](const QString &message) { return certainThroughSeam(message); };
     seam.input = [](const QString &title, const UiInputOptions &options) { return inputThroughSeam(title, options); };
-    seam.showLoading = [] { showLoadingBill(); };
+    seam.showLoading = [](const QString &message) { showLoadingBill(message); };
     seam.dismissToasts = [] { ToastHost::dismissAll(); };
     // A named dialog first, then a screen of that name: a floating window on the desktop, a
     // pushed page on the phone.
@@ -191,5 +207,8 @@ void installDialogSeam(QWidget *root)
     seam.closeProgress = [] { ProgressBox::close(); };
     seam.choose = [](const QString &title, const QList<UiChoice> &choices) {
         return ChoiceDialog::choose(title, choices);
+    };
+    seam.pickFile = [](const QString &title, const QStringList &extensions) {
+        return pickFileThroughSeam(title, extensions);
     };
 }

@@ -57,12 +57,12 @@ QCoro::Task<QString> qtSaveFile(QString title, QString proposedName, QString fil
                                            filter.isEmpty() ? QString() : qtFilter(filter));
 }
 
-QCoro::Task<QStringList> openFiles(const QString &filter, bool multiple)
+QCoro::Task<QStringList> openFiles(const QString &filter, bool multiple, const QString &title = QString())
 {
     FileDialogSeam &seam = fileDialogSeam();
     if (seam.openFiles)
-        co_return co_await seam.openFiles(QString(), filter, multiple);
-    co_return co_await qtOpenFiles(QString(), filter, multiple);
+        co_return co_await seam.openFiles(title, filter, multiple);
+    co_return co_await qtOpenFiles(title, filter, multiple);
 }
 
 MediaPicker::Compressor &compressor()
@@ -291,9 +291,9 @@ QString MediaPicker::pictureUrl(const QString &name, const QString &suffix)
     return ServerArea::currArea().picRoot() + QLatin1Char('/') + name + suffix;
 }
 
-QCoro::Task<std::optional<QString>> MediaPicker::selectFile(QString filter)
+QCoro::Task<std::optional<QString>> MediaPicker::selectFile(QString filter, QString title)
 {
-    const QStringList chosen = co_await openFiles(filter, false);
+    const QStringList chosen = co_await openFiles(filter, false, title);
     if (chosen.isEmpty() || chosen.first().isEmpty())
         co_return std::nullopt;
     co_return chosen.first();

@@ -101,6 +101,7 @@ public:
     // Address of a stored picture: a full "http..." address, or the picture host's, with suffix.
     static QString pictureUrl(const QString &name, const QString &suffix);
 
-    // One file of the kinds filter names, through the system's dialog; none after cancel.
-    static QCoro::Task<std::optional<QString>> selectFile(QString filter);
+    // One file of the kinds filter names, through the system's dialog (titled title, or the
+    // system's own title when empty); none after cancel.
+    static QCoro::Task<std::optional<QString>> selectFile(QString filter, QString title = QString());
 };
