@@ -100,6 +100,59 @@ const DemoUser &DemoCall::who() const
     return *user;
 }
 
+std::optional<QByteArray> DemoCall::formPart(const char *name) const
+{
+    const QByteArray type = request.header("Content-Type");
+    if (!type.trimmed().toLower().startsWith("multipart/form-data"))
+        return std::nullopt;
+    QByteArray boundary;
+    for (const QByteArray &param : type.split(';')) {
+        const QByteArray p = param.trimmed();
+        if (p.toLower().startsWith("boundary="))
+            boundary = p.mid(9);
+    }
+    if (boundary.size() >= 2 && boundary.startsWith('"') && boundary.endsWith('"'))
+        boundary = boundary.mid(1, boundary.size() - 2);
+    if (boundary.isEmpty())
+        return std::nullopt;
+    const QByteArray &body = request.body;
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype at = body.indexOf(delimiter);
+    while (at >= 0) {
+        qsizetype start = at + delimiter.size();
+        if (body.mid(start, 2) == "--")
+            return std::nullopt; // the closing delimiter
+        if (body.mid(start, 2) == "\r\n")
+            start += 2;
+        const qsizetype headersEnd = body.indexOf("\r\n\r\n", start);
+        if (headersEnd < 0)
+            return std::nullopt;
+        const qsizetype next = body.indexOf("\r\n" + delimiter, headersEnd + 4);
+        if (next < 0)
+            return std::nullopt;
+        // The part's name is the Content-Disposition's name parameter (filename is another).
+        bool named = false;
+        for (const QByteArray &line : body.mid(start, headersEnd - start).split('\n')) {
+            const QByteArray header = line.trimmed();
+            if (!header.toLower().startsWith("content-disposition:"))
+                continue;
+            for (const QByteArray &param : header.split(';')) {
+                const QByteArray p = param.trimmed();
+                if (p.startsWith("name=")) {
+                    QByteArray value = p.mid(5);
+                    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+                        value = value.mid(1, value.size() - 2);
+                    named = value == name;
+                }
+            }
+        }
+        if (named)
+            return body.mid(headersEnd + 4, next - headersEnd - 4);
+        at = next + 2;
+    }
+    return std::nullopt;
+}
+
 DemoAnswer pageOf(const QList<Json> &rows, const DemoCall &call, int fallbackSize)
 {
     const int size = call.pageSize(fallbackSize);
@@ -118,6 +171,7 @@ DemoService::DemoService(DemoDb &db, QString signKey, QByteArray aesKey, QByteAr
     DemoBills::install(*this);
     DemoTemplates::install(*this);
     DemoMall::install(*this);
+    DemoExcelUpload::install(*this);
 }
 
 void DemoService::route(const QString &method, const QString &path, DemoAccess access, DemoHandler handler)

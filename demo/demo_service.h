@@ -44,6 +44,9 @@ struct DemoCall
     const Json &body() const;
     // The signed-in user (every path but the open ones has one).
     const DemoUser &who() const;
+    // The content of the named part of a multipart form body; none when the body is no multipart
+    // form or has no such part.
+    std::optional<QByteArray> formPart(const char *name) const;
 
 private:
     mutable std::optional<Json> m_body;
@@ -153,6 +156,11 @@ void schema(DemoDb &db);
 void seed(DemoDb &db);
 void install(DemoService &service);
 } // namespace DemoBills
+
+// The uploads of filled import templates: goods, customers and suppliers.
+namespace DemoExcelUpload {
+void install(DemoService &service);
+} // namespace DemoExcelUpload
 
 // The bill print templates and the gallery they are copied from; seeded in its schema step, so
 // that a database kept from before gets them too.

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -73,6 +74,23 @@ class XlsxReaderTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
+
+    // Runs a Python script with openpyxl, the folder as its one argument; false (with the
+    // failure added) when it did not run through.
+    bool runOpenpyxl(const QString &script)
+    {
+        QProcess python;
+        QString failure;
+        // The first interpreter on the path may be a private one without the system's packages.
+        for (const QString &interpreter : {QStringLiteral("python3"), QStringLiteral("/usr/bin/python3")}) {
+            python.start(interpreter, {QStringLiteral("-c"), script, dir.path()});
+            if (python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0)
+                return true;
+            failure += python.readAllStandardError();
+        }
+        ADD_FAILURE() << "openpyxl: " << failure.toStdString();
+        return false;
+    }
 };
 
 TEST_F(XlsxReaderTest, ReadsBackWhatTheWriterWrote)
@@ -123,6 +141,76 @@ TEST_F(XlsxReaderTest, RendersEveryKindOfCellOfTheFirstSheet)
         XlsxReader::read(zipOf(book(R"(<row r="2"><c r="B2" s="1"><v>43894</v></c></row>)", {}, styles, true)));
     ASSERT_TRUE(late) << late.error().message.toStdString();
     EXPECT_EQ(late->rows, (QList<QStringList>{{}, {"", "2024-03-05"}}));
+}
+
+// Workbooks as a spreadsheet library writes them: inline strings, cells placed by reference,
+// dates under custom formats and as ISO texts, the 1904 system, errors and formulas without a
+// cached value, and a workbook opened on its second sheet.
+TEST_F(XlsxReaderTest, ReadsWorkbooksWrittenByOpenpyxl)
+{
+    FirmConfigScope config(FirmConfigValues{});
+    config.change([](FirmConfigValues &v) { v.currencyStyle = 3; });
+    const QString script = QStringLiteral(R"(
+import datetime, os, sys, openpyxl
+from openpyxl.utils.datetime import CALENDAR_MAC_1904
+out = sys.argv[1]
+
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Goods"
+wb.create_sheet("Other")["A1"] = "wrong sheet"
+wb.active = 1
+ws["A1"] = datetime.date(2024, 3, 5)
+ws["B1"] = 5.5
+ws["C1"] = 1001
+ws["E1"] = "text"
+ws["A3"] = True
+ws["B3"] = "=1+1"
+ws["C3"] = "#N/A"
+ws["D3"] = datetime.datetime(2024, 3, 5, 12, 30)
+ws["E3"] = datetime.date(2024, 3, 5)
+ws["E3"].number_format = "dd.mm.yyyy"
+ws["F3"] = 45356
+ws["F3"].number_format = "0.00"
+ws["G3"] = False
+ws["A5"] = " padded "
+ws["B5"] = "货号"
+wb.save(os.path.join(out, "plain.xlsx"))
+
+mac = openpyxl.Workbook()
+mac.epoch = CALENDAR_MAC_1904
+mac.active["B2"] = datetime.date(2024, 3, 5)
+mac.active["C2"] = datetime.datetime(1904, 1, 1, 6, 0)
+mac.save(os.path.join(out, "mac.xlsx"))
+
+iso = openpyxl.Workbook()
+iso.iso_dates = True
+iso.active["A1"] = datetime.date(2024, 3, 5)
+iso.active["B1"] = datetime.datetime(2024, 3, 5, 8, 15, 30)
+iso.save(os.path.join(out, "iso.xlsx"))
+)");
+    ASSERT_TRUE(runOpenpyxl(script));
+    struct Case
+    {
+        const char *file;
+        QList<QStringList> rows;
+    };
+    const QList<Case> cases{
+        {"plain.xlsx",
+         {{"2024-03-05", "5,5", "1001", "", "text"},
+          {},
+          {"TRUE", "", "#N/A", "2024-03-05 12:30:00", "2024-03-05", "45356", "FALSE"},
+          {},
+          {" padded ", "货号"}}},
+        {"mac.xlsx", {{}, {"", "2024-03-05", "1904-01-01 06:00:00"}}},
+        {"iso.xlsx", {{"2024-03-05", "2024-03-05 08:15:30"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const Result<XlsxSheet> sheet = XlsxReader::readFile(dir.filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(sheet) << sheet.error().message.toStdString();
+        EXPECT_EQ(sheet->rows, c.rows);
+    }
 }
 
 TEST_F(XlsxReaderTest, BadInputGivesAnErrorWithItsText)
