@@ -51,10 +51,10 @@ const QList<Module> &modules()
         {211, "进货订单", "GoodsBillForm", {{"typeId", 3}}},
         {203, "付款单", "MoneyBillForm", {{"typeId", 13}}},
         {201, "供应商", "SupplierListForm", nullptr},
-        // The supplier statement's module also names the supplier import the supplier list opens
-        // and the partner's statement its rows open.
-        {205, "供应商对账", "StatementListForm,ExcelTpForm,StatementDetailForm", {{"tpType", 0}}},
-        {206, "进货统计", "BillTotalForm", {{"typeId", 1}}},
+        // The supplier statement's module also names the partner's statement its rows open.
+        {205, "供应商对账", "StatementListForm,StatementDetailForm", {{"tpType", 0}}},
+        {206, "供应商导入", "ExcelTpForm", {{"title", "供应商"}}},
+        {209, "进货统计", "BillTotalForm", {{"typeId", 1}}},
         {212, "进货订货统计", "OrderTotalForm", {{"typeId", 3}}},
         {208, "进货退货统计", "BillTotalForm", {{"typeId", 2}}},
         // The goods reports' modules also name the detail tabs their rows open.

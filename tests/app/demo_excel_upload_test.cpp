@@ -4,6 +4,7 @@
 #include "demo/demo_parties.h"
 #include "forms/base/excel/excel_forms.h"
 #include "forms/base/tp/customer_list_form.h"
+#include "forms/base/tp/supplier_list_form.h"
 #include "forms/goods/goods_list_form.h"
 #include "model/excel_model.h"
 #include "model/xlsx_reader.h"
@@ -271,6 +272,35 @@ TEST_F(DemoExcelUploadTest, CustomerTemplateDownloadedFilledAndUploadedThroughTh
     clickThroughWindow(shown(result, "excelUploadResultOpen"));
     EXPECT_EVENTUALLY(!resultOpen() && screen<CustomerListForm>() != nullptr);
     EXPECT_EQ(partnersNamed(DemoParties::kCustomerSide, "又一个客户"), 1);
+}
+
+// The supplier list's import action: the supplier template, one supplier in, and the dialog leads
+// to the supplier list.
+TEST_F(DemoExcelUploadTest, SupplierTemplateDownloadedFilledAndUploadedThroughTheForm)
+{
+    const QString title = QStringLiteral("供应商");
+    FormRoutes::inst().newTab(new ExcelTpForm(ExcelTpForm::Args{title}), QStringLiteral("ExcelTpForm"),
+                              QVariantMap{{"title", title}});
+    ExcelTpForm *form = nullptr;
+    EXPECT_EVENTUALLY((form = tpForm(title)) != nullptr);
+    ASSERT_NE(form, nullptr);
+
+    const QList<QStringList> templ = readBack(saveThrough(form->downloadButton(), "supplier_template.xlsx"));
+    pressTips();
+    ASSERT_EQ(templ.size(), 8);
+    EXPECT_EQ(templ[6], (QStringList{"名称(必填)", "电话", "期初应付", "备注", "电子邮箱"}));
+    EXPECT_TRUE(proposals.last().startsWith(title)) << proposals.last().toStdString();
+
+    offerFilled(templ, 7, {texts({"导入的供应商", "13900000031", "120"})}, "supplier.xlsx");
+    clickThroughWindow(form->uploadButton());
+    QWidget *result = resultDialog();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(topDialogText().contains("已完成导入，成功导入1条。请到 供应商 模块中查看导入数据"))
+        << topDialogText().toStdString();
+    EXPECT_EQ(partnersNamed(DemoParties::kSupplierSide, "导入的供应商"), 1);
+    EXPECT_EQ(partnersNamed(DemoParties::kCustomerSide, "导入的供应商"), 0);
+    clickThroughWindow(shown(result, "excelUploadResultOpen"));
+    EXPECT_EVENTUALLY(!resultOpen() && screen<SupplierListForm>() != nullptr);
 }
 
 } // namespace
