@@ -149,7 +149,7 @@ TEST_F(PromoteGoodsPageTest, AnEmptyListShowsTheAddEntryAndPickedGoodsGoFirstOnc
     EXPECT_EQ(answer(), (QList<qint64>{3, 1, 5}));
 }
 
-TEST_F(PromoteGoodsPageTest, RemovingAskRequestsNothingAndLeavingAnswersNothing)
+TEST_F(PromoteGoodsPageTest, RemovingRequestsNothingAndLeavingAnswersNothing)
 {
     addGoods(3);
     // Goods 2 twice: a removal takes out its first place only.
@@ -173,6 +173,21 @@ TEST_F(PromoteGoodsPageTest, RemovingAskRequestsNothingAndLeavingAnswersNothing)
     Routes::inst().back();
     EXPECT_EVENTUALLY(outcome->closed);
     EXPECT_FALSE(outcome->result.isValid());
+}
+
+TEST_F(PromoteGoodsPageTest, AFailedRowRequestEndsTheListAndKeepsEveryId)
+{
+    addGoods(30);
+    server.onJson("POST", "base/goods/raw_goods_list", Json{{"retCode", 1}, {"msg", "不行"}});
+    ASSERT_NE(openWith(range(1, 30), 1, 0), nullptr);
+    EXPECT_TRUE(page->noMore);
+    EXPECT_EQ(headText(), QStringLiteral("共 30 款货品"));
+    scrollToEnd();
+    settle();
+    EXPECT_EQ(rowRequests().size(), 1);
+    click(visible(QStringLiteral("promoteGoodsSave")));
+    EXPECT_EVENTUALLY(outcome->closed);
+    EXPECT_EQ(answer(), range(1, 30));
 }
 
 TEST_F(PromoteGoodsPageTest, ClearingAsksFirst)
