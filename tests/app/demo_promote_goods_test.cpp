@@ -1,5 +1,6 @@
 #include "app/demo_fixture.h"
 
+#include "pages/base/goods/goods_info_page.h"
 #include "pages/mall/multi_select_goods_page.h"
 #include "pages/mall/promote/promote_goods_page.h"
 #include "pages/mall/shop_goods_ids.h"
@@ -66,6 +67,19 @@ TEST_F(DemoPromoteGoodsTest, PickedRemovedAndSavedGoodsComeBack)
     EXPECT_EVENTUALLY(rowNames(page) == (QStringList{QStringLiteral("G003圆领T恤"), QStringLiteral("G001矿泉水550ml")}));
     EXPECT_EQ(headText(page), QStringLiteral("共 3 款货品"));
     shot(root.get(), QStringLiteral("demo_promote_goods"));
+
+    // The code and name open the goods' detail page, which leaves the list as it was.
+    clickThroughWindow(waitShown(page, QStringLiteral("promoteGoodsText")));
+    GoodsInfoPage *info = nullptr;
+    EXPECT_EVENTUALLY((info = screen<GoodsInfoPage>()) != nullptr);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->goodsId(), 3);
+    QPointer<GoodsInfoPage> gone(info);
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(gone.isNull() || !gone->isVisible());
+    EXPECT_FALSE(outcome->closed);
+    EXPECT_EQ(page->goodsIds(), given);
+    activate(page);
 
     clickThroughWindow(waitShown(page, QStringLiteral("promoteGoodsAddMore")));
     MultiSelectGoodsPage *picker = nullptr;
