@@ -11,7 +11,6 @@
 #include "widgets/goods/goods_image_widget.h"
 #include "widgets/goods/goods_price_widget.h"
 #include "widgets/route/routes.h"
-#include "widgets/screen/page_pieces.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
@@ -58,7 +57,7 @@ Result<PromoteGoodsPage::Args> PromoteGoodsPage::Args::fromVariant(const QVarian
     const QVariant list = map.value(QStringLiteral("goodsIds"));
     if (!list.isValid() || list.isNull())
         return args;
-    if (list.canConvert<QList<qint64>>() && list.metaType() == QMetaType::fromType<QList<qint64>>()) {
+    if (list.metaType() == QMetaType::fromType<QList<qint64>>()) {
         args.goodsIds = list.value<QList<qint64>>();
         return args;
     }

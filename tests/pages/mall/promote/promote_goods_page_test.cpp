@@ -258,6 +258,11 @@ TEST(PromoteGoodsPageArgs, ReadsIdsAndKindAndRefusesOthers)
     ASSERT_TRUE(ok.ok());
     EXPECT_EQ(ok->goodsIds, (QList<qint64>{4, 2}));
     EXPECT_EQ(ok->kind, 2);
+    const auto typed = PromoteGoodsPage::Args::fromVariant(
+        QVariantMap{{QStringLiteral("goodsIds"), QVariant::fromValue(QList<qint64>{9, 8})}});
+    ASSERT_TRUE(typed.ok());
+    EXPECT_EQ(typed->goodsIds, (QList<qint64>{9, 8}));
+    EXPECT_EQ(typed->kind, 1);
     for (const QVariantMap &bad : {QVariantMap{{QStringLiteral("kind"), 3}},
                                    QVariantMap{{QStringLiteral("goodsIds"), QVariantList{QStringLiteral("x")}}}})
         EXPECT_FALSE(PromoteGoodsPage::Args::fromVariant(bad).ok());
