@@ -64,6 +64,9 @@ QWidget *rowOf(const QList<QWidget *> &parts, const QList<int> &stretches = {})
     line->setSpacing(0);
     for (int i = 0; i < parts.size(); ++i)
         line->addWidget(parts[i], i < stretches.size() ? stretches[i] : 0);
+    // A row of fixed parts starts at the left.
+    if (!stretches.contains(1))
+        line->addStretch(1);
     return row;
 }
 
@@ -203,7 +206,7 @@ QWidget *CouponInfoPage::validityRow()
     // Every change redraws the card with the stored days; the clear button thus shows both empty.
     auto *dates = TwoDateSelector::overRange(this, &m_first, &m_last, true, [] {}, [this] { redraw(); });
     dates->setObjectName(QStringLiteral("couponDates"));
-    return rowOf({rowLabel(tt(QStringLiteral("有效期")), 85), dates}, {0, 1});
+    return rowOf({rowLabel(tt(QStringLiteral("有效期")), 85), dates});
 }
 
 void CouponInfoPage::onSaveInfo()
