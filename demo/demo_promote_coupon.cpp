@@ -88,22 +88,23 @@ DemoAnswer saveCoupon(DemoCall &call, bool put)
     if (scope > 0 && goods.isEmpty())
         refuse(-1, QStringLiteral("商品不能为空"));
 
-    Json record{{"begin_date", dayOf(coupon, "begin_date", "00:00:00").toStdString()},
-                {"comment", textOrNull(textOf(coupon, "comment"))},
-                {"create_time", put ? kept.value("create_time", Json(nullptr)) : Json(DemoJson::nowText().toStdString())},
-                {"end_date", dayOf(coupon, "end_date", "23:59:59").toStdString()},
-                {"firm_id", call.who().firmId},
-                {"name", name.toStdString()},
-                {"reach", *reach},
-                {"reduce", *reduce},
-                {"expire", false},
-                {"select_goods_type", scope},
-                {"stock", integerOf(coupon, "stock").value_or(0)},
-                // Taken coupons are the customers' doing, never the editor's.
-                {"tp_count", put ? kept.value("tp_count", Json(0)) : Json(0)},
-                {"tp_limit", integerOf(coupon, "tp_limit").value_or(1)},
-                {"tp_list", textOrNull(textOf(coupon, "tp_list"))},
-                {"user_id", put ? kept.value("user_id", Json(call.who().userId)) : Json(call.who().userId)}};
+    Json record{
+        {"begin_date", dayOf(coupon, "begin_date", "00:00:00").toStdString()},
+        {"comment", textOrNull(textOf(coupon, "comment"))},
+        {"create_time", put ? kept.value("create_time", Json(nullptr)) : Json(DemoJson::nowText().toStdString())},
+        {"end_date", dayOf(coupon, "end_date", "23:59:59").toStdString()},
+        {"firm_id", call.who().firmId},
+        {"name", name.toStdString()},
+        {"reach", *reach},
+        {"reduce", *reduce},
+        {"expire", false},
+        {"select_goods_type", scope},
+        {"stock", integerOf(coupon, "stock").value_or(0)},
+        // Taken coupons are the customers' doing, never the editor's.
+        {"tp_count", put ? kept.value("tp_count", Json(0)) : Json(0)},
+        {"tp_limit", integerOf(coupon, "tp_limit").value_or(1)},
+        {"tp_list", textOrNull(textOf(coupon, "tp_list"))},
+        {"user_id", put ? kept.value("user_id", Json(call.who().userId)) : Json(call.who().userId)}};
     Json ids = Json::array();
     for (const qint64 g : goods)
         ids.push_back(g);

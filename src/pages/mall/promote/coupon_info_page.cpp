@@ -157,7 +157,8 @@ QWidget *CouponInfoPage::amountRow()
         p.onChange = std::move(onChange);
         return new TextEditor(std::move(p));
     };
-    auto *reach = amountField(m_data.reach, Qt::AlignLeft, [this](const QString &text) { m_data.reach = strToDouble(text); });
+    auto *reach =
+        amountField(m_data.reach, Qt::AlignLeft, [this](const QString &text) { m_data.reach = strToDouble(text); });
     reach->setObjectName(QStringLiteral("couponReach"));
     auto *reduce =
         amountField(m_data.reduce, Qt::AlignRight, [this](const QString &text) { m_data.reduce = strToDouble(text); });
@@ -204,7 +205,8 @@ QWidget *CouponInfoPage::limitRow()
 QWidget *CouponInfoPage::validityRow()
 {
     // Every change redraws the card with the stored days; the clear button thus shows both empty.
-    auto *dates = TwoDateSelector::overRange(this, &m_first, &m_last, true, [] {}, [this] { redraw(); });
+    auto *dates = TwoDateSelector::overRange(
+        this, &m_first, &m_last, true, [] {}, [this] { redraw(); });
     dates->setObjectName(QStringLiteral("couponDates"));
     return rowOf({rowLabel(tt(QStringLiteral("有效期")), 85), dates});
 }

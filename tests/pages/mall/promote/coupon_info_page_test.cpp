@@ -1,9 +1,9 @@
 #include "pages/mall/promote/coupon_info_page.h"
 
 #include "../shop_editor_fixture.h"
+#include "widgets/button/ex_icon_button.h"
 #include "widgets/date/date_selector.h"
 #include "widgets/date/two_date_selector.h"
-#include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/text_editor.h"
 
 #include <QAbstractButton>
@@ -156,27 +156,26 @@ TEST_F(CouponInfoPageTest, NewCouponOpensWithDefaultsAndChecksTheAmountsBeforePo
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].method, QStringLiteral("POST"));
     // Every key of the record, in its writer's order, null where absent; "id" null twice.
-    EXPECT_EQ(sent[0].bodyJson().dump(),
-              (Json{{"id", nullptr},
-                    {"coupon",
-                     {{"begin_date", "2026-03-04 00:00:00"},
-                      {"comment", nullptr},
-                      {"create_time", nullptr},
-                      {"end_date", "2026-04-03 23:59:59"},
-                      {"firm_id", nullptr},
-                      {"id", nullptr},
-                      {"name", "新客券"},
-                      {"reach", 0.0},
-                      {"reduce", 10.0},
-                      {"expire", nullptr},
-                      {"select_goods_type", 0},
-                      {"stock", 0},
-                      {"tp_count", 0},
-                      {"tp_limit", 1},
-                      {"tp_list", ""},
-                      {"user_id", nullptr}}},
-                    {"goods_id_list", Json::array()}})
-                  .dump());
+    EXPECT_EQ(sent[0].bodyJson().dump(), (Json{{"id", nullptr},
+                                               {"coupon",
+                                                {{"begin_date", "2026-03-04 00:00:00"},
+                                                 {"comment", nullptr},
+                                                 {"create_time", nullptr},
+                                                 {"end_date", "2026-04-03 23:59:59"},
+                                                 {"firm_id", nullptr},
+                                                 {"id", nullptr},
+                                                 {"name", "新客券"},
+                                                 {"reach", 0.0},
+                                                 {"reduce", 10.0},
+                                                 {"expire", nullptr},
+                                                 {"select_goods_type", 0},
+                                                 {"stock", 0},
+                                                 {"tp_count", 0},
+                                                 {"tp_limit", 1},
+                                                 {"tp_list", ""},
+                                                 {"user_id", nullptr}}},
+                                               {"goods_id_list", Json::array()}})
+                                             .dump());
     EXPECT_EQ(startedTo(kIdList), 0);
 }
 
@@ -274,7 +273,8 @@ TEST_F(CouponInfoPageTest, ClearedValiditySendsTodayToTenThousandDaysAhead)
     ASSERT_EQ(saves().size(), 1);
     const Json coupon = saves()[0].bodyJson()["coupon"];
     EXPECT_EQ(coupon["begin_date"], "2026-03-04 00:00:00");
-    EXPECT_EQ(coupon["end_date"], kToday.addDays(10000).toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 23:59:59");
+    EXPECT_EQ(coupon["end_date"],
+              kToday.addDays(10000).toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 23:59:59");
 }
 
 // A refused save, or one answered with a code above 0, leaves the page open with what was typed.
