@@ -218,6 +218,9 @@ void CouponInfoPage::onSaveInfo()
 
 QCoro::Task<void> CouponInfoPage::save()
 {
+    // A second save while the first is on its way would issue a new coupon twice.
+    if (m_saving)
+        co_return;
     if (m_data.selectGoodsType.value_or(0) > 0 && m_goodsIdList.isEmpty()) {
         Toast::show(tt(QStringLiteral("商品不能为空！")));
         co_return;
@@ -239,6 +242,7 @@ QCoro::Task<void> CouponInfoPage::save()
     m_data.endDate = formatDate(m_last.value_or(now.addSecs(kOpenEndDays * 86400)), QStringLiteral("yyyy-MM-dd")) +
                      QStringLiteral(" 23:59:59");
 
+    m_saving = true;
     Json body = Json::object();
     body["id"] = jsonOf(m_data.id);
     body["coupon"] = m_data.toJson();
@@ -246,8 +250,11 @@ QCoro::Task<void> CouponInfoPage::save()
     QPointer<CouponInfoPage> self(this);
     const auto answer = co_await apiRequest<Json>(m_data.id ? Method::PUT : Method::POST,
                                                   QStringLiteral("mall/coupon/info"), Json::object(), std::move(body));
+    if (!self)
+        co_return;
+    m_saving = false;
     // The answer closes the current page: only while that is still this one.
-    if (self && Routes::inst().navigatorKey()->top() == this)
+    if (Routes::inst().navigatorKey()->top() == this)
         onSaveInfoSuccess(answer);
 }
 

@@ -48,4 +48,5 @@ private:
     std::optional<QDateTime> m_last;
     QList<qint64> m_goodsIdList;
     QVBoxLayout *m_column = nullptr;
+    bool m_saving = false;
 };

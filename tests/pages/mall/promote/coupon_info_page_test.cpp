@@ -148,7 +148,9 @@ TEST_F(CouponInfoPageTest, NewCouponOpensWithDefaultsAndChecksTheAmountsBeforePo
 
     retype("couponReduce", QStringLiteral("10"));
     retype("couponName", QStringLiteral("新客券"));
+    // Pressed twice before the answer: one coupon is issued.
     save();
+    QTest::keyClick(page, Qt::Key_S, Qt::AltModifier);
     EXPECT_EVENTUALLY(outcome->closed);
     EXPECT_EQ(outcome->result, QVariant(true));
     EXPECT_TRUE(toastShown(QStringLiteral("保存成功！")));
