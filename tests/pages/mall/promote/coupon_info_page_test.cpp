@@ -1,8 +1,10 @@
 #include "pages/mall/promote/coupon_info_page.h"
 
 #include "../shop_editor_fixture.h"
+#include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/date/date_selector.h"
+#include "widgets/date/date_test_support.h"
 #include "widgets/date/two_date_selector.h"
 #include "widgets/editor/text_editor.h"
 
@@ -253,6 +255,41 @@ TEST_F(CouponInfoPageTest, ScopedCouponSavesItsGoodsIdsUpTo999)
             leave();
         }
     }
+}
+
+// Days picked on the calendar are kept at the start and at the end of their day.
+TEST_F(CouponInfoPageTest, PickedDaysAreSentAtTheEdgesOfTheirDays)
+{
+    openCoupon(storedCoupon(7, 0));
+    // Each pick draws the card again: look for the selector each time.
+    const auto shownDates = [this] {
+        TwoDateSelector *dates = nullptr;
+        EXPECT_EVENTUALLY((dates = visible<TwoDateSelector>(QStringLiteral("couponDates"))) != nullptr);
+        return dates;
+    };
+    const auto pick = [&](bool first, int day) {
+        TwoDateSelector *dates = shownDates();
+        ASSERT_NE(dates, nullptr);
+        click((first ? dates->startSelector() : dates->endSelector())->button());
+        QCalendarWidget *cal = nullptr;
+        EXPECT_EVENTUALLY((cal = visible<QCalendarWidget>(QStringLiteral("dateSelectorCalendar"))) != nullptr);
+        ASSERT_NE(cal, nullptr);
+        clickCalendarDay(cal, day);
+        EXPECT_EVENTUALLY(visible<QCalendarWidget>(QStringLiteral("dateSelectorCalendar")) == nullptr);
+    };
+    // The calendars open on the stored months: February and May.
+    pick(true, 10);
+    pick(false, 20);
+    TwoDateSelector *dates = shownDates();
+    ASSERT_NE(dates, nullptr);
+    EXPECT_EQ(dates->startSelector()->value()->date(), QDate(2026, 2, 10));
+    EXPECT_EQ(dates->endSelector()->value()->date(), QDate(2026, 5, 20));
+    save();
+    EXPECT_EVENTUALLY(outcome->closed);
+    ASSERT_EQ(saves().size(), 1);
+    const Json coupon = saves()[0].bodyJson()["coupon"];
+    EXPECT_EQ(coupon["begin_date"], "2026-02-10 00:00:00");
+    EXPECT_EQ(coupon["end_date"], "2026-05-20 23:59:59");
 }
 
 // The clear button empties the range; the save then sends today and the day 10000 days ahead.
