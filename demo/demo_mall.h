@@ -33,6 +33,8 @@ void installLicensePaths(DemoService &service);   // the merchant payment data
 void installConfigPaths(DemoService &service);    // the shop settings
 void installSelectionPaths(DemoService &service); // the category page design
 void installGoodsDesignPaths(DemoService &service); // the goods page design
+// The coupon editor's paths.
+void installCouponPaths(DemoService &service);
 
 // The demo firm's promotions of each kind (one limited-time discount stopped).
 void seedPromotions(DemoDb &db);
