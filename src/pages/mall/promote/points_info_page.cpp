@@ -127,10 +127,9 @@ QCoro::Task<void> PointsInfoPage::readRule()
     m_data = *rule;
     m_loaded = true;
     fillFields();
+    refresh();
     if (m_data.selectGoodsType.value_or(0) != 0)
         (void)loadGoodsIdList();
-    else
-        refresh();
 }
 
 QCoro::Task<void> PointsInfoPage::loadGoodsIdList()

@@ -123,6 +123,20 @@ protected:
         settle();
     }
 
+    void pickLevel(const QString &name)
+    {
+        EXPECT_EVENTUALLY(shown<SuperRichText>(QStringLiteral("priceLevelName")).size() == 2);
+        for (auto *label : shown<SuperRichText>(QStringLiteral("priceLevelName")))
+            if (label->plainText() == name)
+                for (QWidget *w = label; w; w = w->parentWidget())
+                    if (w->objectName() == QLatin1String("sheetTile")) {
+                        click(w);
+                        break;
+                    }
+        click(visible(QStringLiteral("sheetConfirm")));
+        settle();
+    }
+
     QList<Json> posted() const { return server.bodiesTo("POST", "mall/points/config"); }
 
     // The accepted save's toast: also keeps a late answer out of the next case.
@@ -361,4 +375,49 @@ TEST_F(PointsInfoPageTest, NoSaveBeforeTheRuleAndAFailedSaveIsToldAfterClosing)
     EXPECT_EVENTUALLY(outcome->closed);
     EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("积分规则保存失败")));
     EXPECT_FALSE(toastTexts().contains(QStringLiteral("保存成功！")));
+}
+
+// Customers: the levels chosen in the dialog become "tp_list" and the shown names; "全部客户"
+// empties "tp_list" and keeps the levels for the next opening of the dialog.
+TEST_F(PointsInfoPageTest, ChosenLevelsBecomeTheCustomerList)
+{
+    ASSERT_NE(openWith(ruleWith({})), nullptr);
+    choose("pointsCustomers", 1);
+    pickLevel(QStringLiteral("批发价"));
+    EXPECT_EVENTUALLY(page->rule().tpList == QStringLiteral("3"));
+    EXPECT_EQ(valueOf("pointsCustomers"), QStringLiteral("批发价"));
+    choose("pointsCustomers", 0);
+    EXPECT_EQ(page->rule().tpList, QString());
+    EXPECT_EQ(valueOf("pointsCustomers"), QStringLiteral("全部客户"));
+    choose("pointsCustomers", 1);
+    pickLevel(QStringLiteral("零售价")); // the kept 批发价 stays ticked
+    EXPECT_EVENTUALLY(page->rule().tpList == QStringLiteral("1,3") || page->rule().tpList == QStringLiteral("3,1"));
+    const QString chosen = page->rule().tpList.value_or(QString());
+    save();
+    EXPECT_EVENTUALLY(posted().size() == 1);
+    ASSERT_EQ(posted().size(), 1);
+    EXPECT_EQ(QString::fromStdString(posted().first().at("points").at("tp_list").get<std::string>()), chosen);
+    expectSavedToast();
+}
+
+// Typing into a field of an earning row chooses that row, keeping the focus in the field.
+TEST_F(PointsInfoPageTest, TypingIntoARowChoosesIt)
+{
+    ASSERT_NE(openWith(ruleWith({})), nullptr);
+    EXPECT_TRUE(ticked("pointsMoneyBox"));
+    type(Field::BillPoints, QStringLiteral("7"));
+    settle();
+    EXPECT_EQ(page->rule().bonusType, QStringLiteral("d"));
+    EXPECT_TRUE(ticked("pointsBillBox"));
+    EXPECT_FALSE(ticked("pointsMoneyBox"));
+    EXPECT_EQ(QApplication::focusWidget(), line(Field::BillPoints));
+    QTest::keyClick(line(Field::BillPoints), Qt::Key_End); // past the select-all of the focus
+    typeText(line(Field::BillPoints), QStringLiteral("5"));
+    EXPECT_EQ(text(Field::BillPoints), QStringLiteral("75"));
+    save();
+    EXPECT_EVENTUALLY(posted().size() == 1);
+    ASSERT_EQ(posted().size(), 1);
+    EXPECT_EQ(posted().first().at("points").at("bonus_points"), 75);
+    EXPECT_EQ(posted().first().at("points").at("bonus_total"), 0);
+    expectSavedToast();
 }
