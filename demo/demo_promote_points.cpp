@@ -21,18 +21,29 @@ constexpr qint64 kRuleId = 1;
 constexpr int kMaxGoods = 999;
 
 // The keys of the rule in the order the client writes them.
-constexpr const char *kRuleKeys[] = {"bonus_points", "bonus_total",    "bonus_type",  "comment",
-                                     "expire_month", "firm_id",        "pay_money",   "pay_permit",
-                                     "pay_rate",     "pay_points",     "remind_days", "remind_permit",
-                                     "repeat_other_promote", "select_goods_type", "status", "tp_list"};
+constexpr const char *kRuleKeys[] = {
+    "bonus_points", "bonus_total",   "bonus_type",           "comment",           "expire_month",
+    "firm_id",      "pay_money",     "pay_permit",           "pay_rate",          "pay_points",
+    "remind_days",  "remind_permit", "repeat_other_promote", "select_goods_type", "status",
+    "tp_list"};
 
 Json startingRule(qint64 firmId)
 {
-    return Json{{"bonus_points", 1},     {"bonus_total", 100},   {"bonus_type", "y"},
-                {"comment", ""},         {"expire_month", 12},   {"firm_id", firmId},
-                {"pay_money", 1},        {"pay_permit", true},   {"pay_rate", 0.2},
-                {"pay_points", 100},     {"remind_days", 7},     {"remind_permit", true},
-                {"repeat_other_promote", false}, {"select_goods_type", 0}, {"status", 0},
+    return Json{{"bonus_points", 1},
+                {"bonus_total", 100},
+                {"bonus_type", "y"},
+                {"comment", ""},
+                {"expire_month", 12},
+                {"firm_id", firmId},
+                {"pay_money", 1},
+                {"pay_permit", true},
+                {"pay_rate", 0.2},
+                {"pay_points", 100},
+                {"remind_days", 7},
+                {"remind_permit", true},
+                {"repeat_other_promote", false},
+                {"select_goods_type", 0},
+                {"status", 0},
                 {"tp_list", ""}};
 }
 

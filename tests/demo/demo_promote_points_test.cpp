@@ -24,10 +24,21 @@ protected:
 
     Json rule()
     {
-        return Json{{"bonus_points", 2},    {"bonus_total", 12},     {"bonus_type", "y"},   {"comment", "会员"},
-                    {"expire_month", 6},    {"firm_id", nullptr},    {"pay_money", 1.5},    {"pay_permit", true},
-                    {"pay_rate", 0.3},      {"pay_points", 100},     {"remind_days", 5},    {"remind_permit", false},
-                    {"repeat_other_promote", true}, {"select_goods_type", 1}, {"status", 1},
+        return Json{{"bonus_points", 2},
+                    {"bonus_total", 12},
+                    {"bonus_type", "y"},
+                    {"comment", "会员"},
+                    {"expire_month", 6},
+                    {"firm_id", nullptr},
+                    {"pay_money", 1.5},
+                    {"pay_permit", true},
+                    {"pay_rate", 0.3},
+                    {"pay_points", 100},
+                    {"remind_days", 5},
+                    {"remind_permit", false},
+                    {"repeat_other_promote", true},
+                    {"select_goods_type", 1},
+                    {"status", 1},
                     {"tp_list", QString::number(ids("price_level", 1).value(0)).toStdString()}};
     }
 

@@ -274,11 +274,11 @@ QWidget *PointsInfoPage::buildBody()
 
     // Rule card.
     m_moneyBox = checkBox(tt(QStringLiteral("　每成交")), "pointsMoneyBox", [this](bool) { setBonusType("y"); });
-    auto *moneyRow = rowOf({m_moneyBox,
-                            numberField(MoneyAmount, 8, true, [this](const QString &) { setBonusType("y"); }),
-                            text(Currency::code() + QStringLiteral("，") + tt(QStringLiteral("赠送"))),
-                            numberField(MoneyPoints, 8, true, [this](const QString &) { setBonusType("y"); }),
-                            text(tt(QStringLiteral("积分")))});
+    auto *moneyRow =
+        rowOf({m_moneyBox, numberField(MoneyAmount, 8, true, [this](const QString &) { setBonusType("y"); }),
+               text(Currency::code() + QStringLiteral("，") + tt(QStringLiteral("赠送"))),
+               numberField(MoneyPoints, 8, true, [this](const QString &) { setBonusType("y"); }),
+               text(tt(QStringLiteral("积分")))});
     m_billBox = checkBox(tt(QStringLiteral("　每成交")), "pointsBillBox", [this](bool) { setBonusType("d"); });
     auto *billRow = rowOf({m_billBox, numberField(BillCount, 8, false, [this](const QString &) { setBonusType("d"); }),
                            text(tt(QStringLiteral("单，赠送"))),
@@ -296,9 +296,11 @@ QWidget *PointsInfoPage::buildBody()
         m_data.expireMonth = strToInt(m_texts[Months]);
         refresh();
     };
-    m_expireBox = checkBox(tt(QStringLiteral("    每笔生成的积分")), "pointsExpireBox", [monthsToRule](bool) { monthsToRule(); });
-    auto *expireRow = rowOf({m_expireBox, numberField(Months, 3, false, [monthsToRule](const QString &) { monthsToRule(); }),
-                             text(tt(QStringLiteral("月后过期")))});
+    m_expireBox =
+        checkBox(tt(QStringLiteral("    每笔生成的积分")), "pointsExpireBox", [monthsToRule](bool) { monthsToRule(); });
+    auto *expireRow =
+        rowOf({m_expireBox, numberField(Months, 3, false, [monthsToRule](const QString &) { monthsToRule(); }),
+               text(tt(QStringLiteral("月后过期")))});
     m_payBox = checkBox(QString(), "pointsPayBox", [this](bool v) {
         m_data.payPermit = v;
         refresh();
@@ -332,7 +334,8 @@ QWidget *PointsInfoPage::buildBody()
     m_customersItem = customers;
     ClickSelectItem<QString>::Params gp;
     gp.title = tt(QStringLiteral("参与货品"));
-    gp.items = {tt(QStringLiteral("全部货品")), tt(QStringLiteral("添加参与货品")), tt(QStringLiteral("添加不参与货品"))};
+    gp.items = {tt(QStringLiteral("全部货品")), tt(QStringLiteral("添加参与货品")),
+                tt(QStringLiteral("添加不参与货品"))};
     gp.value = goodsText();
     gp.onSelected = [self](int index) {
         if (self)
@@ -354,8 +357,7 @@ QWidget *PointsInfoPage::buildBody()
     auto *comment = new TextEditor(std::move(mp));
     comment->setObjectName(QStringLiteral("pointsComment"));
     m_fields[Comment] = comment;
-    auto *scopeCard =
-        FieldCard::column({customers, goods, text(tt(QStringLiteral("备注说明"))), comment});
+    auto *scopeCard = FieldCard::column({customers, goods, text(tt(QStringLiteral("备注说明"))), comment});
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -428,8 +430,7 @@ QCoro::Task<void> PointsInfoPage::chooseGoods(int index)
     const QPointer<PointsInfoPage> self(this);
     m_data.selectGoodsType = index;
     if (index != 0) {
-        const QVariant answer =
-            co_await Routes::inst().to<PromoteGoodsPage>({.goodsIds = m_goodsIds, .kind = index});
+        const QVariant answer = co_await Routes::inst().to<PromoteGoodsPage>({.goodsIds = m_goodsIds, .kind = index});
         if (!self)
             co_return;
         if (const std::optional<QList<qint64>> ids = routeResult<QList<qint64>>(answer))

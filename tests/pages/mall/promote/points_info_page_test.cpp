@@ -19,10 +19,22 @@ using Field = PointsInfoPage::Field;
 // A rule as the server keeps it, with the given members replaced.
 Json ruleWith(const Json &changes)
 {
-    Json rule{{"bonus_points", 1},     {"bonus_total", 100},  {"bonus_type", "y"},  {"comment", "老客户"},
-              {"expire_month", 12},    {"firm_id", 42},       {"pay_money", 1},     {"pay_permit", true},
-              {"pay_rate", 0.2},       {"pay_points", 100},   {"remind_days", 7},   {"remind_permit", true},
-              {"repeat_other_promote", false}, {"select_goods_type", 0}, {"status", 1}, {"tp_list", ""}};
+    Json rule{{"bonus_points", 1},
+              {"bonus_total", 100},
+              {"bonus_type", "y"},
+              {"comment", "老客户"},
+              {"expire_month", 12},
+              {"firm_id", 42},
+              {"pay_money", 1},
+              {"pay_permit", true},
+              {"pay_rate", 0.2},
+              {"pay_points", 100},
+              {"remind_days", 7},
+              {"remind_permit", true},
+              {"repeat_other_promote", false},
+              {"select_goods_type", 0},
+              {"status", 1},
+              {"tp_list", ""}};
     for (const auto &[key, value] : changes.items())
         rule[key] = value;
     return rule;
@@ -36,10 +48,11 @@ Json idsFrom(int count)
     return ids;
 }
 
-const char *const kRuleKeys[] = {"bonus_points", "bonus_total",    "bonus_type",  "comment",
-                                 "expire_month", "firm_id",        "pay_money",   "pay_permit",
-                                 "pay_rate",     "pay_points",     "remind_days", "remind_permit",
-                                 "repeat_other_promote", "select_goods_type", "status", "tp_list"};
+const char *const kRuleKeys[] = {
+    "bonus_points", "bonus_total",   "bonus_type",           "comment",           "expire_month",
+    "firm_id",      "pay_money",     "pay_permit",           "pay_rate",          "pay_points",
+    "remind_days",  "remind_permit", "repeat_other_promote", "select_goods_type", "status",
+    "tp_list"};
 } // namespace
 
 // The points page over a desktop window against the stand-in, opened as the route table does.
@@ -159,19 +172,47 @@ TEST_F(PointsInfoPageTest, LoadedRuleFillsTheFieldsAndBoxes)
     };
     const Case cases[] = {
         {"per bills, never expires",
-         Json{{"bonus_type", "d"}, {"bonus_total", 3}, {"bonus_points", 10}, {"expire_month", 0}, {"pay_rate", 0.15},
-              {"tp_list", "3,99"}, {"pay_permit", false}, {"remind_permit", nullptr}, {"repeat_other_promote", true}},
-         {{Field::BillCount, "3"}, {Field::BillPoints, "10"}, {Field::MoneyAmount, ""}, {Field::MoneyPoints, ""},
-          {Field::Months, "12"}, {Field::Share, "15"}, {Field::PayPoints, "100"}, {Field::RemindDays, "7"}},
-         {{"pointsMoneyBox", false}, {"pointsBillBox", true}, {"pointsForeverBox", true}, {"pointsExpireBox", false},
-          {"pointsPayBox", false}, {"pointsRemindBox", true}, {"pointsRepeatBox", true}},
+         Json{{"bonus_type", "d"},
+              {"bonus_total", 3},
+              {"bonus_points", 10},
+              {"expire_month", 0},
+              {"pay_rate", 0.15},
+              {"tp_list", "3,99"},
+              {"pay_permit", false},
+              {"remind_permit", nullptr},
+              {"repeat_other_promote", true}},
+         {{Field::BillCount, "3"},
+          {Field::BillPoints, "10"},
+          {Field::MoneyAmount, ""},
+          {Field::MoneyPoints, ""},
+          {Field::Months, "12"},
+          {Field::Share, "15"},
+          {Field::PayPoints, "100"},
+          {Field::RemindDays, "7"}},
+         {{"pointsMoneyBox", false},
+          {"pointsBillBox", true},
+          {"pointsForeverBox", true},
+          {"pointsExpireBox", false},
+          {"pointsPayBox", false},
+          {"pointsRemindBox", true},
+          {"pointsRepeatBox", true}},
          QStringLiteral("批发价,  ")},
         {"no earning type, six months",
-         Json{{"bonus_type", nullptr}, {"bonus_total", 5}, {"bonus_points", 2}, {"expire_month", 6}, {"pay_rate", nullptr},
+         Json{{"bonus_type", nullptr},
+              {"bonus_total", 5},
+              {"bonus_points", 2},
+              {"expire_month", 6},
+              {"pay_rate", nullptr},
               {"repeat_other_promote", nullptr}},
-         {{Field::BillCount, "5"}, {Field::BillPoints, "2"}, {Field::MoneyAmount, ""}, {Field::Months, "6"},
+         {{Field::BillCount, "5"},
+          {Field::BillPoints, "2"},
+          {Field::MoneyAmount, ""},
+          {Field::Months, "6"},
           {Field::Share, "0"}},
-         {{"pointsMoneyBox", true}, {"pointsBillBox", true}, {"pointsForeverBox", false}, {"pointsExpireBox", true},
+         {{"pointsMoneyBox", true},
+          {"pointsBillBox", true},
+          {"pointsForeverBox", false},
+          {"pointsExpireBox", true},
           {"pointsRepeatBox", false}},
          QStringLiteral("全部客户")},
         {"per money",
@@ -226,8 +267,13 @@ TEST_F(PointsInfoPageTest, SaveSendsTheWholeRuleAndLeavesAtOnce)
     for (const char *key : kRuleKeys)
         expectedKeys << QString::fromLatin1(key);
     EXPECT_EQ(keys, expectedKeys);
-    const Json expected = ruleWith({{"bonus_type", "y"}, {"bonus_total", 12}, {"bonus_points", 3}, {"pay_rate", 0.25},
-                                    {"pay_money", 1.5}, {"repeat_other_promote", true}, {"status", 0},
+    const Json expected = ruleWith({{"bonus_type", "y"},
+                                    {"bonus_total", 12},
+                                    {"bonus_points", 3},
+                                    {"pay_rate", 0.25},
+                                    {"pay_money", 1.5},
+                                    {"repeat_other_promote", true},
+                                    {"status", 0},
                                     {"tp_list", "3,99"}});
     EXPECT_EQ(body.at("points"), expected);
     EXPECT_EQ(body.at("goods_id_list"), Json::array());
