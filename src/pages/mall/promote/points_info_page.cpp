@@ -51,15 +51,6 @@ QString plainNumber(double value)
     return QString::number(roundTo(value, 8), 'g', 15);
 }
 
-// Not awaited by the page, which has already closed: only the answer's toast is left to show.
-QCoro::Task<void> postRule(Json body)
-{
-    const ApiAnswer<Json> answer =
-        co_await apiRequest<Json>(Method::POST, kConfigPath, Json::object(), std::move(body));
-    if (answer.ok && answer.code == 0)
-        uiToast(tt(QStringLiteral("保存成功！")));
-}
-
 QWidget *rowOf(const QList<QWidget *> &parts)
 {
     auto *row = new QWidget;
@@ -125,7 +116,8 @@ QCoro::Task<void> PointsInfoPage::readRule()
     if (!rule)
         co_return; // the request layer told the user; the start values stay
     m_data = *rule;
-    m_loaded = true;
+    // With listed goods the page is ready to save only once their ids are in as well.
+    m_loaded = m_data.selectGoodsType.value_or(0) == 0;
     fillFields();
     refresh();
     if (m_data.selectGoodsType.value_or(0) != 0)
@@ -137,9 +129,10 @@ QCoro::Task<void> PointsInfoPage::loadGoodsIdList()
     const QPointer<PointsInfoPage> self(this);
     const ApiAnswer<IdListEntity> answer =
         co_await apiRequest<IdListEntity>(Method::GET, QStringLiteral("mall/points/id_list"), Json::object());
-    if (!self)
+    if (!self || !answer.ok)
         co_return;
     m_goodsIds = dataList(answer);
+    m_loaded = true;
     refresh();
 }
 
@@ -441,8 +434,8 @@ QCoro::Task<void> PointsInfoPage::chooseGoods(int index)
 
 void PointsInfoPage::onSaveInfo()
 {
-    if (!m_loaded)
-        return; // nothing to save over until the rule has arrived
+    if (!m_loaded || m_saving)
+        return; // nothing to save over until the rule has arrived; one save at a time
     const qint64 goodsType = m_data.selectGoodsType.value_or(0);
     if (goodsType >= 1 && m_goodsIds.size() > kMaxGoods) {
         uiToast(tt(QStringLiteral("货品不能超过999个")));
@@ -462,6 +455,21 @@ void PointsInfoPage::onSaveInfo()
         for (const qint64 id : m_goodsIds)
             ids.push_back(id);
     }
-    (void)postRule(Json{{"points", m_data.toJson()}, {"goods_id_list", std::move(ids)}});
+    (void)save(Json{{"points", m_data.toJson()}, {"goods_id_list", std::move(ids)}});
+}
+
+QCoro::Task<void> PointsInfoPage::save(Json body)
+{
+    // The page waits for the answer, so that a refused save keeps everything typed.
+    const QPointer<PointsInfoPage> self(this);
+    m_saving = true;
+    const ApiAnswer<Json> answer =
+        co_await apiRequest<Json>(Method::POST, kConfigPath, Json::object(), std::move(body));
+    if (!self)
+        co_return;
+    m_saving = false;
+    if (!answer.ok || answer.code != 0)
+        co_return; // the request layer has told the user
+    uiToast(tt(QStringLiteral("保存成功！")));
     closeWithResult(true);
 }

@@ -60,6 +60,7 @@ protected:
 
 private:
     QCoro::Task<void> readRule();
+    QCoro::Task<void> save(Json body);
     QCoro::Task<void> loadGoodsIdList();
     QCoro::Task<void> chooseCustomers(int index);
     QCoro::Task<void> chooseGoods(int index);
@@ -77,6 +78,7 @@ private:
     PointsInfoData m_data;
     bool m_loaded = false; // the rule has arrived: before that a save would overwrite it blindly
     bool m_filling = false;
+    bool m_saving = false;
     QList<PriceLevelData> m_levels;
     QString m_levelText;
     QList<qint64> m_goodsIds;

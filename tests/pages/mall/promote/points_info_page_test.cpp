@@ -238,9 +238,9 @@ TEST_F(PointsInfoPageTest, LoadedRuleFillsTheFieldsAndBoxes)
 }
 
 // A save sends every key of the rule in order beside the goods, reads the fields of the ticked
-// earning row as whole numbers, turns the share into a fraction, leaves at once with true and
-// toasts the accepted answer afterwards.
-TEST_F(PointsInfoPageTest, SaveSendsTheWholeRuleAndLeavesAtOnce)
+// earning row as whole numbers, turns the share into a fraction, and once the answer is accepted
+// toasts it and leaves with true.
+TEST_F(PointsInfoPageTest, SaveSendsTheWholeRuleAndLeavesWhenAccepted)
 {
     ASSERT_NE(openWith(ruleWith({{"bonus_type", "d"}, {"bonus_total", 3}, {"bonus_points", 10}, {"tp_list", "3,99"}})),
               nullptr);
@@ -356,7 +356,7 @@ TEST_F(PointsInfoPageTest, GoodsLimitAndScope)
             const Json body = posted().last();
             EXPECT_EQ(body.at("goods_id_list"), c.allGoods ? Json::array() : idsFrom(c.count));
             EXPECT_EQ(body.at("points").at("select_goods_type"), c.allGoods ? 0 : 1);
-            EXPECT_TRUE(outcome->closed);
+            EXPECT_EVENTUALLY(outcome->closed);
             expectSavedToast();
         } else {
             EXPECT_EQ(toastTexts(), QStringList{QStringLiteral("货品不能超过999个")});
@@ -397,9 +397,9 @@ TEST_F(PointsInfoPageTest, GoodsPickerAnswerReplacesTheList)
     expectSavedToast();
 }
 
-// Before the rule has arrived "保存" sends nothing and the page stays; a failed save is told after
-// the page has closed.
-TEST_F(PointsInfoPageTest, NoSaveBeforeTheRuleAndAFailedSaveIsToldAfterClosing)
+// Before the rule has arrived "保存" sends nothing and the page stays; a refused save leaves the
+// page open with everything typed, and a second "保存" while one is on its way sends nothing.
+TEST_F(PointsInfoPageTest, NoSaveBeforeTheRuleAndARefusedSaveKeepsThePage)
 {
     StandinServer::Reply held = StandinServer::Reply::json(ok(ruleWith({})));
     held.held = true;
@@ -416,11 +416,24 @@ TEST_F(PointsInfoPageTest, NoSaveBeforeTheRuleAndAFailedSaveIsToldAfterClosing)
     settle();
     EXPECT_TRUE(posted().isEmpty());
 
-    server.onJson("POST", "mall/points/config", Json{{"retCode", -1}, {"msg", "积分规则保存失败"}});
+    StandinServer::Reply refused = StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "积分规则保存失败"}});
+    refused.held = true;
+    server.on("POST", "mall/points/config", [refused](const StandinServer::Request &) { return refused; });
+    type(Field::Share, QStringLiteral("35"));
     save();
-    EXPECT_EVENTUALLY(outcome->closed);
+    EXPECT_EVENTUALLY(server.heldCount() == 1);
+    save();
+    settle();
+    server.releaseHeld();
     EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("积分规则保存失败")));
+    settle();
+    EXPECT_EQ(posted().size(), 1);
+    EXPECT_FALSE(outcome->closed);
+    EXPECT_EQ(top(), page);
+    EXPECT_EQ(text(Field::Share), QStringLiteral("35"));
     EXPECT_FALSE(toastTexts().contains(QStringLiteral("保存成功！")));
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(outcome->closed);
 }
 
 // Customers: the levels chosen in the dialog become "tp_list" and the shown names; "全部客户"
