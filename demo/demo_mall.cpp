@@ -80,8 +80,9 @@ void install(DemoService &service)
     installConfigPaths(service);
     installSelectionPaths(service);
     installGoodsDesignPaths(service);
-    // The coupon editor.
+    // The promotion editors.
     installCouponPaths(service);
+    installPointsPaths(service);
 }
 
 } // namespace DemoMall

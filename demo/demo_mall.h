@@ -36,6 +36,9 @@ void installGoodsDesignPaths(DemoService &service); // the goods page design
 // The coupon editor's paths.
 void installCouponPaths(DemoService &service);
 
+// The points rule and its goods (demo_promote_points.cpp).
+void installPointsPaths(DemoService &service);
+
 // The demo firm's promotions of each kind (one limited-time discount stopped).
 void seedPromotions(DemoDb &db);
 // The table of the demo's object store (demo_mall_home.cpp).

@@ -18,6 +18,7 @@
 #include "forms/goods/goods_class_list_form.h"
 #include "forms/goods/service_goods_list_form.h"
 #include "forms/mall/promotion_forms.h"
+#include "pages/mall/promote/points_info_page.h"
 #include "forms/base/tp/customer_list_form.h"
 #include "forms/base/tp/price_level_form.h"
 #include "forms/base/tp/supplier_list_form.h"

@@ -21,7 +21,3 @@ SpecialListForm::SpecialListForm() : PendingScreen(tt(QStringLiteral("特价活�
 ShareListForm::ShareListForm() : PendingScreen(tt(QStringLiteral("分享有礼")))
 {
 }
-
-PointsInfoPage::PointsInfoPage() : PendingScreen(tt(QStringLiteral("积分设置")))
-{
-}

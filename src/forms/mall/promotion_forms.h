@@ -8,7 +8,7 @@
 #include <QStringView>
 #include <QVariant>
 
-// The shop promotions and the points settings. Each shows its title until its own work lands.
+// The shop promotions. Each shows its title until its own work lands.
 
 class CouponListForm : public PendingScreen
 {
@@ -53,13 +53,4 @@ public:
     static constexpr QStringView routeName = u"ShareListForm";
     using Args = NoRouteArgs;
     ShareListForm();
-};
-
-class PointsInfoPage : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"PointsInfoPage";
-    using Args = NoRouteArgs;
-    PointsInfoPage();
 };
