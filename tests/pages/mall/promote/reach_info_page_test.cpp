@@ -220,26 +220,40 @@ TEST_F(ReachInfoPageTest, LoadedSchemeShowsItsLevelsAndGoodsAndSendsWhatItRead)
                               {"tp_list", "1,3"},
                               {"user_id", 8}}));
     server.onJson("GET", "mall/reach/id_list", answer(Json::array({11, 12})));
-    openScreen(new ReachInfoPage({.id = 5}));
-    EXPECT_EVENTUALLY_EQ(valueOf("reachCustomers"), QStringLiteral("零售价,  批发价"));
-    EXPECT_EVENTUALLY_EQ(valueOf("reachGoods"), QStringLiteral("添加不参与货品，已选2款"));
-    EXPECT_EQ(visible<ItemEditor>(QStringLiteral("reachName"))->editor()->text(), QStringLiteral("五月满减"));
-    EXPECT_FALSE(visible<ExCheckBox>(QStringLiteral("reachStack"))->value());
-    grabTo(QStringLiteral("reach_info_loaded"));
-
-    // The stored scheme without stacking sends it as null; the goods go with scope 2.
-    save();
-    EXPECT_EVENTUALLY(outcome->closed);
-    ASSERT_EQ(bodies("PUT").size(), 1);
-    const Json body = bodies("PUT").first();
-    EXPECT_EQ(body["id"], 5);
-    EXPECT_TRUE(body["reach"]["repeat_other_promote"].is_null());
-    EXPECT_EQ(body["reach"]["tp_list"], "1,3");
-    EXPECT_EQ(body["reach"]["create_time"], "2026-04-30 10:00:00");
-    EXPECT_EQ(body["reach"]["user_id"], 8);
-    EXPECT_EQ(body["reach"]["begin_date"], "2026-05-01 00:00:00");
-    EXPECT_EQ(body["reach"]["end_date"], "2026-05-31 23:59:59");
-    EXPECT_EQ(body["goods_id_list"], Json::array({11, 12}));
+    // The stored scheme without stacking sends it as null until the box is used.
+    const struct
+    {
+        const char *name;
+        int clicks;
+        Json stack;
+    } cases[] = {{"untouched", 0, nullptr}, {"ticked and unticked", 2, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openScreen(new ReachInfoPage({.id = 5}));
+        EXPECT_EVENTUALLY_EQ(valueOf("reachCustomers"), QStringLiteral("零售价,  批发价"));
+        EXPECT_EVENTUALLY_EQ(valueOf("reachGoods"), QStringLiteral("添加不参与货品，已选2款"));
+        EXPECT_EQ(visible<ItemEditor>(QStringLiteral("reachName"))->editor()->text(), QStringLiteral("五月满减"));
+        EXPECT_FALSE(visible<ExCheckBox>(QStringLiteral("reachStack"))->value());
+        if (c.clicks == 0)
+            grabTo(QStringLiteral("reach_info_loaded"));
+        for (int i = 0; i < c.clicks; ++i) {
+            click(visible<ExCheckBox>(QStringLiteral("reachStack"))->box());
+            EXPECT_EVENTUALLY_EQ(visible<ExCheckBox>(QStringLiteral("reachStack"))->value(), i == 0);
+        }
+        const qsizetype before = bodies("PUT").size();
+        save();
+        EXPECT_EVENTUALLY(outcome->closed);
+        ASSERT_EQ(bodies("PUT").size(), before + 1);
+        const Json body = bodies("PUT").last();
+        EXPECT_EQ(body["id"], 5);
+        EXPECT_EQ(body["reach"]["repeat_other_promote"], c.stack);
+        EXPECT_EQ(body["reach"]["tp_list"], "1,3");
+        EXPECT_EQ(body["reach"]["create_time"], "2026-04-30 10:00:00");
+        EXPECT_EQ(body["reach"]["user_id"], 8);
+        EXPECT_EQ(body["reach"]["begin_date"], "2026-05-01 00:00:00");
+        EXPECT_EQ(body["reach"]["end_date"], "2026-05-31 23:59:59");
+        EXPECT_EQ(body["goods_id_list"], Json::array({11, 12}));
+    }
 }
 
 TEST_F(ReachInfoPageTest, CustomersAndGoodsChoices)
