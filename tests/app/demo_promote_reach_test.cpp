@@ -34,8 +34,7 @@ protected:
             out->closed = true;
         }(args, outcome);
         ReachInfoPage *page = nullptr;
-        EXPECT_EVENTUALLY((page = qobject_cast<ReachInfoPage *>(Routes::inst().navigatorKey()->top())) &&
-                          ready(page));
+        EXPECT_EVENTUALLY((page = qobject_cast<ReachInfoPage *>(Routes::inst().navigatorKey()->top())) && ready(page));
         if (page)
             activate(page);
         return page;

@@ -88,7 +88,9 @@ Result<ReachInfoPage::Args> ReachInfoPage::Args::fromVariant(const QVariant &arg
     return Args{id};
 }
 
-ReachInfoPage::ReachInfoPage() : ReachInfoPage(Args{}) {}
+ReachInfoPage::ReachInfoPage() : ReachInfoPage(Args{})
+{
+}
 
 ReachInfoPage::ReachInfoPage(const Args &args)
 {
@@ -218,17 +220,17 @@ QWidget *ReachInfoPage::buildBody()
     nameRow->setObjectName(QStringLiteral("reachName"));
     column->addWidget(nameRow);
 
-    auto *dates = new TwoDateSelector({.start = m_begin,
-                                       .end = m_end,
-                                       .onChanged =
-                                           [this](std::optional<QDateTime> start, std::optional<QDateTime> end) {
-                                               if (start)
-                                                   m_begin = QDateTime(start->date(), QTime(0, 0, 0));
-                                               if (end)
-                                                   m_end = QDateTime(end->date(), QTime(23, 59, 59));
-                                               writeDates();
-                                               m_redraw.schedule();
-                                           }});
+    auto *dates =
+        new TwoDateSelector({.start = m_begin,
+                             .end = m_end,
+                             .onChanged = [this](std::optional<QDateTime> start, std::optional<QDateTime> end) {
+                                 if (start)
+                                     m_begin = QDateTime(start->date(), QTime(0, 0, 0));
+                                 if (end)
+                                     m_end = QDateTime(end->date(), QTime(23, 59, 59));
+                                 writeDates();
+                                 m_redraw.schedule();
+                             }});
     dates->setObjectName(QStringLiteral("reachDates"));
     {
         auto *row = new QWidget;
@@ -333,20 +335,20 @@ QWidget *ReachInfoPage::tierBlock(int index)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *condition = new CheckBoxList({.initialIndex = byAmount ? 0 : 1,
-                                        .onChanged =
-                                            [this, index](const QList<int> &chosen) {
-                                                if (chosen.isEmpty() || index >= m_data.reach.size())
-                                                    return;
-                                                m_data.reach[index].reachType =
-                                                    chosen.first() == 0 ? QStringLiteral("y") : QStringLiteral("j");
-                                                m_redraw.schedule();
-                                            },
-                                        .items = {ttArgs(QStringLiteral("满%s"), {Currency::code()}),
-                                                  tt(QStringLiteral("满件"))},
-                                        .textStyle = boxText,
-                                        .title = rowTitle(tt(QStringLiteral("前提条件"))),
-                                        .titleWidth = 95});
+    auto *condition =
+        new CheckBoxList({.initialIndex = byAmount ? 0 : 1,
+                          .onChanged =
+                              [this, index](const QList<int> &chosen) {
+                                  // Unticking the ticked box redraws it ticked: one stays chosen.
+                                  if (index < m_data.reach.size() && !chosen.isEmpty())
+                                      m_data.reach[index].reachType =
+                                          chosen.first() == 0 ? QStringLiteral("y") : QStringLiteral("j");
+                                  m_redraw.schedule();
+                              },
+                          .items = {ttArgs(QStringLiteral("满%s"), {Currency::code()}), tt(QStringLiteral("满件"))},
+                          .textStyle = boxText,
+                          .title = rowTitle(tt(QStringLiteral("前提条件"))),
+                          .titleWidth = 95});
     condition->setObjectName(QStringLiteral("reachCondition"));
     column->addWidget(padded(condition, side));
 
@@ -369,10 +371,9 @@ QWidget *ReachInfoPage::tierBlock(int index)
     auto *way = new CheckBoxList({.initialIndex = amountOff ? 0 : 1,
                                   .onChanged =
                                       [this, index](const QList<int> &chosen) {
-                                          if (chosen.isEmpty() || index >= m_data.reach.size())
-                                              return;
-                                          m_data.reach[index].reduceType =
-                                              chosen.first() == 0 ? QStringLiteral("y") : QStringLiteral("d");
+                                          if (index < m_data.reach.size() && !chosen.isEmpty())
+                                              m_data.reach[index].reduceType =
+                                                  chosen.first() == 0 ? QStringLiteral("y") : QStringLiteral("d");
                                           m_redraw.schedule();
                                       },
                                   .items = {tt(QStringLiteral("立减")), tt(QStringLiteral("折扣"))},
@@ -490,12 +491,12 @@ QCoro::Task<void> ReachInfoPage::save()
         }
     }
     // A scheme whose stored dates did not read keeps them unset rather than inventing a day.
-    m_data.beginDate = m_begin ? std::optional<QString>(m_begin->toString(QStringLiteral("yyyy-MM-dd")) +
-                                                        QStringLiteral(" 00:00:00"))
-                               : std::nullopt;
-    m_data.endDate = m_end ? std::optional<QString>(m_end->toString(QStringLiteral("yyyy-MM-dd")) +
-                                                    QStringLiteral(" 23:59:59"))
-                           : std::nullopt;
+    m_data.beginDate =
+        m_begin ? std::optional<QString>(m_begin->toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"))
+                : std::nullopt;
+    m_data.endDate =
+        m_end ? std::optional<QString>(m_end->toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))
+              : std::nullopt;
 
     const QPointer<ReachInfoPage> self(this);
     m_saving = true;

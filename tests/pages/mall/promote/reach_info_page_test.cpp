@@ -206,19 +206,20 @@ TEST_F(ReachInfoPageTest, TiersSwitchKindNameTheIncompleteOneAndDeleteAfterConfi
 
 TEST_F(ReachInfoPageTest, LoadedSchemeShowsItsLevelsAndGoodsAndSendsWhatItRead)
 {
-    server.onJson("GET", kInfo,
-                  answer(Json{{"begin_date", "2026-05-01 00:00:00"},
-                              {"create_time", "2026-04-30 10:00:00"},
-                              {"end_date", "2026-05-31 23:59:59"},
-                              {"firm_id", 42},
-                              {"id", 5},
-                              {"name", "五月满减"},
-                              {"reach", Json::array({Json{{"reach", 200}, {"reach_type", "y"}, {"reduce", 20},
-                                                          {"reduce_type", "y"}}})},
-                              {"select_goods_type", 2},
-                              {"status", 0},
-                              {"tp_list", "1,3"},
-                              {"user_id", 8}}));
+    server.onJson(
+        "GET", kInfo,
+        answer(Json{
+            {"begin_date", "2026-05-01 00:00:00"},
+            {"create_time", "2026-04-30 10:00:00"},
+            {"end_date", "2026-05-31 23:59:59"},
+            {"firm_id", 42},
+            {"id", 5},
+            {"name", "五月满减"},
+            {"reach", Json::array({Json{{"reach", 200}, {"reach_type", "y"}, {"reduce", 20}, {"reduce_type", "y"}}})},
+            {"select_goods_type", 2},
+            {"status", 0},
+            {"tp_list", "1,3"},
+            {"user_id", 8}}));
     server.onJson("GET", "mall/reach/id_list", answer(Json::array({11, 12})));
     // The stored scheme without stacking sends it as null until the box is used.
     const struct
