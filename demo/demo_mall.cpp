@@ -83,6 +83,7 @@ void install(DemoService &service)
     // The promotion editors.
     installCouponPaths(service);
     installPointsPaths(service);
+    installReachPaths(service);
 }
 
 } // namespace DemoMall

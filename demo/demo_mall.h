@@ -39,6 +39,9 @@ void installCouponPaths(DemoService &service);
 // The points rule and its goods (demo_promote_points.cpp).
 void installPointsPaths(DemoService &service);
 
+// The spend-and-save editor's scheme and goods.
+void installReachPaths(DemoService &service);
+
 // The demo firm's promotions of each kind (one limited-time discount stopped).
 void seedPromotions(DemoDb &db);
 // The table of the demo's object store (demo_mall_home.cpp).
