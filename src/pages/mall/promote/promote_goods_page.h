@@ -13,7 +13,7 @@
 
 #include <optional>
 
-class QLabel;
+#include <QLabel>
 class QWidget;
 
 // The goods a promotion takes in (kind 1) or leaves out (kind 2); kind 0: all goods. Edits a copy
