@@ -80,6 +80,8 @@ void install(DemoService &service)
     installConfigPaths(service);
     installSelectionPaths(service);
     installGoodsDesignPaths(service);
+
+    installLimitInfoPaths(service);
 }
 
 } // namespace DemoMall

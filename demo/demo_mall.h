@@ -34,6 +34,9 @@ void installConfigPaths(DemoService &service);    // the shop settings
 void installSelectionPaths(DemoService &service); // the category page design
 void installGoodsDesignPaths(DemoService &service); // the goods page design
 
+// The limited-time discount editor (demo_promote_limit.cpp).
+void installLimitInfoPaths(DemoService &service);
+
 // The demo firm's promotions of each kind (one limited-time discount stopped).
 void seedPromotions(DemoDb &db);
 // The table of the demo's object store (demo_mall_home.cpp).
