@@ -4,6 +4,7 @@
 #include "pages/mall/promote/promote_goods_page.h"
 #include "support/default_goods_setup.h"
 #include "support/shown_toasts.h"
+#include "util/session.h"
 #include "util/time_utils.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
@@ -312,7 +313,8 @@ TEST_F(LimitInfoPageTest, GoodsScopeTakesThePickersList)
     EXPECT_EQ(sent[0]["limit"]["select_goods_type"], 2);
 }
 
-// A loaded scheme: its window, goods and discounts are shown (a deleted level's entry dropped);
+// A loaded scheme: its window, goods and discounts are shown (a deleted level's entry dropped; a
+// discount in the discount decimals, which the total decimals would round to "1");
 // 1000 goods cannot be saved, not even as "全部货品"; a scheme with fewer goes back by PUT with
 // what it was loaded with.
 TEST_F(LimitInfoPageTest, LoadedSchemeShowsAndPutsWhatItHolds)
@@ -338,6 +340,9 @@ TEST_F(LimitInfoPageTest, LoadedSchemeShowsAndPutsWhatItHolds)
         int goods;
         bool saves;
     };
+    Session firm = session();
+    firm.config->decimalTotal = 0;
+    setSession(firm);
     for (const Case &c : {Case{"1000 goods", 1000, false}, Case{"3 goods", 3, true}}) {
         SCOPED_TRACE(c.name);
         server.clearRequests();
