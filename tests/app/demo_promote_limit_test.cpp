@@ -56,9 +56,15 @@ protected:
     static void save(LimitInfoPage *page)
     {
         QWidget *button = nullptr;
-        for (auto *w : page->window()->findChildren<QWidget *>(QStringLiteral("limitSave")))
-            if (w->isVisible())
-                button = w;
+        const auto find = [&] {
+            button = nullptr;
+            for (auto *w : page->window()->findChildren<QWidget *>(QStringLiteral("limitSave")))
+                if (w->isVisible())
+                    button = w;
+            return button != nullptr;
+        };
+        // A redrawn page shows its new app bar on the next turn of the event loop.
+        EXPECT_EVENTUALLY(find());
         ASSERT_NE(button, nullptr);
         clickThroughWindow(button);
     }

@@ -151,6 +151,8 @@ protected:
 
     void save() const
     {
+        // A redrawn page shows its new app bar on the next turn of the event loop.
+        EXPECT_EVENTUALLY(visible(QStringLiteral("limitSave")) != nullptr);
         click(visible(QStringLiteral("limitSave")));
         settle();
     }
@@ -382,5 +384,46 @@ TEST_F(LimitInfoPageTest, LoadedSchemeShowsAndPutsWhatItHolds)
         EXPECT_EQ(writeJsonText(sent[0]),
                   writeJsonText(Json{{"id", 8}, {"limit", expected}, {"goods_id_list", Json::array({1, 2, 3})}}));
         EXPECT_EQ(result->value<LimitInfoData>().id, 8);
+    }
+}
+
+// The daily window of a loaded scheme: 00:00 to 23:59 (or none at all) is no window; another
+// range shows its ends; a saved "no window" goes back as the whole day.
+TEST_F(LimitInfoPageTest, LoadedDailyWindowReadsAsShown)
+{
+    struct Case
+    {
+        const char *name;
+        Json begin;
+        Json end;
+        QString shown;
+        const char *sentBegin;
+        const char *sentEnd;
+    };
+    const QList<Case> cases{
+        {"whole day", "00:00:00", "23:59:59", QStringLiteral("不限"), "00:00:00", "23:59:59"},
+        {"no times", nullptr, nullptr, QStringLiteral("不限"), "00:00:00", "23:59:59"},
+        {"up to 23:59:00", "00:00:00", "23:59:00", QStringLiteral("不限"), "00:00:00", "23:59:59"},
+        {"evening", "18:00:00", "23:59:59", QStringLiteral("18:00 至 23:59"), "18:00:00", "23:59:00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        server.onJson("GET", "mall/limit/info",
+                      ok(Json{{"id", 5}, {"name", "晚市"}, {"day_begin_time", c.begin}, {"day_end_time", c.end},
+                              {"begin_date", "2026-06-01"}, {"end_date", "2026-06-02"}, {"select_goods_type", 0}}));
+        open(5);
+        EXPECT_EVENTUALLY(field(QStringLiteral("limitName")) &&
+                          field(QStringLiteral("limitName"))->text() == QStringLiteral("晚市"));
+        EXPECT_EQ(rowText("limitWindow"), c.shown);
+        EXPECT_TRUE(server.requestsTo("mall/limit/id_list").isEmpty()); // all goods: no goods asked for
+        save();
+        EXPECT_EVENTUALLY(result->isValid());
+        const auto sent = server.bodiesTo("PUT", "mall/limit/info");
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0]["limit"]["day_begin_time"], c.sentBegin);
+        EXPECT_EQ(sent[0]["limit"]["day_end_time"], c.sentEnd);
+        EXPECT_EQ(sent[0]["limit"]["begin_date"], "2026-06-01 00:00:00");
+        EXPECT_EQ(sent[0]["limit"]["end_date"], "2026-06-02 23:59:59");
     }
 }
