@@ -6,6 +6,10 @@
 #include "support/shown_toasts.h"
 #include "util/session.h"
 #include "util/time_utils.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/date/date_selector.h"
+#include "widgets/date/two_date_selector.h"
+#include "widgets/date/date_test_support.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -15,6 +19,7 @@
 #include "widgets/switch/status_bar.h"
 #include "widgets/text/super_rich_text.h"
 
+#include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -426,4 +431,31 @@ TEST_F(LimitInfoPageTest, LoadedDailyWindowReadsAsShown)
         EXPECT_EQ(sent[0]["limit"]["begin_date"], "2026-06-01 00:00:00");
         EXPECT_EQ(sent[0]["limit"]["end_date"], "2026-06-02 23:59:59");
     }
+}
+
+// Picked days: the first day from its start, the last to its end; they are not compared, so an
+// end before the beginning is sent as picked.
+TEST_F(LimitInfoPageTest, PickedDaysAreSentWholeAndUncompared)
+{
+    open();
+    type(QStringLiteral("limitName"), QStringLiteral("Days"));
+    const auto pickDay = [this](bool start, int day) {
+        auto *dates = visible<TwoDateSelector>(QStringLiteral("limitDates"));
+        ASSERT_NE(dates, nullptr);
+        click((start ? dates->startSelector() : dates->endSelector())->button());
+        QCalendarWidget *cal = nullptr;
+        EXPECT_EVENTUALLY((cal = visible<QCalendarWidget>(QStringLiteral("dateSelectorCalendar"))) != nullptr);
+        ASSERT_NE(cal, nullptr);
+        clickCalendarDay(cal, day);
+        EXPECT_EVENTUALLY(visible<QCalendarWidget>(QStringLiteral("dateSelectorCalendar")) == nullptr);
+        settle();
+    };
+    pickDay(true, 12);
+    pickDay(false, 3);
+    save();
+    EXPECT_EVENTUALLY(result->isValid());
+    const auto sent = server.bodiesTo("POST", "mall/limit/info");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0]["limit"]["begin_date"], "2026-05-12 00:00:00");
+    EXPECT_EQ(sent[0]["limit"]["end_date"], "2026-05-03 23:59:59");
 }
