@@ -8,8 +8,8 @@
 #include "util/time_utils.h"
 #include "widgets/button/ex_button.h"
 #include "widgets/date/date_selector.h"
-#include "widgets/date/two_date_selector.h"
 #include "widgets/date/date_test_support.h"
+#include "widgets/date/two_date_selector.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
@@ -415,8 +415,13 @@ TEST_F(LimitInfoPageTest, LoadedDailyWindowReadsAsShown)
         SCOPED_TRACE(c.name);
         server.clearRequests();
         server.onJson("GET", "mall/limit/info",
-                      ok(Json{{"id", 5}, {"name", "晚市"}, {"day_begin_time", c.begin}, {"day_end_time", c.end},
-                              {"begin_date", "2026-06-01"}, {"end_date", "2026-06-02"}, {"select_goods_type", 0}}));
+                      ok(Json{{"id", 5},
+                              {"name", "晚市"},
+                              {"day_begin_time", c.begin},
+                              {"day_end_time", c.end},
+                              {"begin_date", "2026-06-01"},
+                              {"end_date", "2026-06-02"},
+                              {"select_goods_type", 0}}));
         open(5);
         EXPECT_EVENTUALLY(field(QStringLiteral("limitName")) &&
                           field(QStringLiteral("limitName"))->text() == QStringLiteral("晚市"));
