@@ -84,6 +84,7 @@ void install(DemoService &service)
     installCouponPaths(service);
     installPointsPaths(service);
     installReachPaths(service);
+    installLimitInfoPaths(service);
 }
 
 } // namespace DemoMall

@@ -42,6 +42,9 @@ void installPointsPaths(DemoService &service);
 // The spend-and-save editor's scheme and goods.
 void installReachPaths(DemoService &service);
 
+// The limited-time discount editor (demo_promote_limit.cpp).
+void installLimitInfoPaths(DemoService &service);
+
 // The demo firm's promotions of each kind (one limited-time discount stopped).
 void seedPromotions(DemoDb &db);
 // The table of the demo's object store (demo_mall_home.cpp).

@@ -1,7 +1,534 @@
 #include "pages/mall/promote/limit_info_page.h"
 
+#include "entity/base/id_list_entity.h"
+#include "model/firm.h"
+#include "network/api_request.h"
+#include "pages/mall/promote/promote_goods_page.h"
+#include "util/json.h"
+#include "util/pub_function.h"
+#include "util/session.h"
+#include "util/time_utils.h"
 #include "util/translate.h"
+#include "widgets/button/ex_button.h"
+#include "widgets/card/field_card.h"
+#include "widgets/date/two_date_selector.h"
+#include "widgets/dialog/custom_dialog.h"
+#include "widgets/editor/click_item.h"
+#include "widgets/editor/item_editor.h"
+#include "widgets/editor/text_editor.h"
+#include "widgets/editor/time_range_picker.h"
+#include "widgets/list/bottom_data_sheet.h"
+#include "widgets/route/routes.h"
+#include "widgets/switch/status_bar.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/theme/theme.h"
+#include "widgets/toast/toast.h"
 
-LimitInfoPage::LimitInfoPage() : PendingScreen(tt(QStringLiteral("限时折扣")))
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTitleWidth = 110;
+constexpr qreal kTextSize = 14.2;
+constexpr qint64 kNewSchemeDays = 10;
+constexpr int kMaxGoods = 999;
+
+const QString kDaily = QStringLiteral("每天");
+const QString kWeekly = QStringLiteral("每周");
+const QString kMonthly = QStringLiteral("每月");
+
+QString twoDigits(int v)
 {
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+
+QString hourMinute(const QTime &t)
+{
+    return twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute());
+}
+
+bool sameMinute(const std::optional<QTime> &t, int hour, int minute)
+{
+    return t && t->hour() == hour && t->minute() == minute;
+}
+
+// A daily time as the server keeps it ("HH:mm:ss"), read on a fixed day; an unreadable one counts
+// as the fallback.
+QTime dailyTime(const std::optional<QString> &text, const QString &fallback)
+{
+    const QString pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QString day = QStringLiteral("2020-12-12 ");
+    QDateTime dt = QDateTime::fromString(day + text.value_or(fallback), pattern);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(day + fallback, pattern);
+    return dt.time();
+}
+
+std::optional<QDateTime> readDate(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const Result<std::optional<QDateTime>> read = strToDate(*text);
+    return read ? *read : std::nullopt;
+}
+
+QString dayText(const std::optional<QDateTime> &d, const char *suffix)
+{
+    return d->toString(QStringLiteral("yyyy-MM-dd")) + QString::fromLatin1(suffix);
+}
+
+int discountDecimals()
+{
+    const std::optional<FirmConfigValues> &cfg = session().config;
+    return cfg ? cfg->decimalDiscount.value_or(2) : 2;
+}
+
+QLabel *rowTitle(const QString &text)
+{
+    return plainLabel(text, kTextSize, currentTheme().page.text);
+}
+
+} // namespace
+
+LimitInfoPage::LimitInfoPage(std::optional<qint64> id) : m_id(id)
+{
+    setObjectName(QStringLiteral("LimitInfoPage"));
+    // This editor has no save or cancel keys: the base's save shortcut stays off.
+    for (QShortcut *s : findChildren<QShortcut *>(Qt::FindDirectChildrenOnly))
+        s->setEnabled(false);
+    m_data.status = 1;
+    m_data.selectGoodsType = 0;
+    m_data.repeatDays = QString();
+    m_data.name = QString();
+    const QDateTime now = TimeUtils::now();
+    m_begin = now;
+    m_end = now.addSecs(kNewSchemeDays * 86400);
+    m_noDailyWindow = true;
+    writeDates();
+    buildDiscountRows({});
+}
+
+void LimitInfoPage::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Back) {
+        requestBack();
+        return e->accept();
+    }
+    e->ignore();
+}
+
+void LimitInfoPage::keyReleaseEvent(QKeyEvent *e)
+{
+    e->ignore();
+}
+
+void LimitInfoPage::buildDiscountRows(const QList<std::optional<LimitInfoDataDiscount>> &given)
+{
+    m_rows.clear();
+    for (const PriceLevelData &level : Firm::priceLevelList) {
+        if (level.type.optional() == QStringLiteral("P"))
+            continue;
+        LimitInfoDataDiscount row;
+        row.levelId = level.id.optional();
+        row.levelName = level.name.optional();
+        row.discount = 1.0;
+        m_rows << row;
+    }
+    // Entries of levels the firm no longer sells at are dropped.
+    for (const std::optional<LimitInfoDataDiscount> &d : given) {
+        if (!d || !d->levelId)
+            continue;
+        for (LimitInfoDataDiscount &row : m_rows)
+            if (row.levelId == d->levelId)
+                row.discount = d->discount.value_or(1.0);
+    }
+}
+
+void LimitInfoPage::writeDates()
+{
+    m_data.beginDate = timeToDate(m_begin);
+    m_data.endDate = timeToDate(m_end);
+}
+
+QCoro::Task<void> LimitInfoPage::loadData()
+{
+    if (!m_id)
+        co_return;
+    const QPointer<LimitInfoPage> self(this);
+    const qint64 id = *m_id;
+    const auto answer =
+        co_await apiRequest<LimitInfoEntity>(Method::GET, QStringLiteral("mall/limit/info"), Json{{"id", id}});
+    if (!self || !answer.ok)
+        co_return;
+    m_data = dataRecord(answer).value_or(LimitInfoData{});
+    m_nameText = m_data.name.value_or(QString());
+    m_begin = readDate(m_data.beginDate);
+    m_end = readDate(m_data.endDate);
+    writeDates();
+    m_dayStart = dailyTime(m_data.dayBeginTime, QStringLiteral("00:00:00"));
+    m_dayEnd = dailyTime(m_data.dayEndTime, QStringLiteral("23:59:59"));
+    m_noDailyWindow = sameMinute(m_dayStart, 0, 0) && sameMinute(m_dayEnd, 23, 59);
+    if (m_data.id && m_data.selectGoodsType.value_or(0) != 0) {
+        const auto goods = co_await apiRequest<IdListEntity>(Method::GET, QStringLiteral("mall/limit/id_list"),
+                                                             Json{{"id", *m_data.id}});
+        if (!self)
+            co_return;
+        if (goods.ok)
+            m_goodsIds = dataList(goods);
+    }
+    buildDiscountRows(m_data.discount.value_or(QList<std::optional<LimitInfoDataDiscount>>{}));
+    rebuild();
+}
+
+QWidget *LimitInfoPage::title()
+{
+    auto *t = new QLabel(tt(QStringLiteral("限时折扣")));
+    t->setObjectName(QStringLiteral("limitTitle"));
+    t->setAlignment(Qt::AlignCenter);
+    return t;
+}
+
+QList<QWidget *> LimitInfoPage::buildHeaderActions()
+{
+    ExButton::Params p;
+    p.text = tt(QStringLiteral("保存"));
+    p.style = TextStyle{kTextSize, QFont::Normal, currentTheme().page.text};
+    p.borderColor = Qt::transparent;
+    p.color = QColor(Qt::transparent);
+    p.padding = QMargins(12, 0, 12, 0);
+    p.height = 36;
+    p.onPressed = [this] { onSaveInfo(); };
+    auto *button = new ExButton(std::move(p));
+    button->setObjectName(QStringLiteral("limitSave"));
+    button->setFocusPolicy(Qt::NoFocus);
+    return {button};
+}
+
+QString LimitInfoPage::timeWindowText() const
+{
+    if (m_noDailyWindow || !m_dayStart || !m_dayEnd)
+        return tt(QStringLiteral("不限"));
+    return hourMinute(*m_dayStart) + QLatin1Char(' ') + tt(QStringLiteral("至")) + QLatin1Char(' ') +
+           hourMinute(*m_dayEnd);
+}
+
+QString LimitInfoPage::repeatText() const
+{
+    return tt(m_data.repeatType.value_or(kDaily)) + QLatin1Char(' ') + m_data.repeatDays.value_or(QString());
+}
+
+QString LimitInfoPage::goodsText() const
+{
+    const QString count = QString::number(m_goodsIds.size());
+    switch (m_data.selectGoodsType.value_or(0)) {
+    case 1:
+        return ttArgs(QStringLiteral("添加参与货品，已选%s款"), {count});
+    case 2:
+        return ttArgs(QStringLiteral("添加不参与货品，已选%s款"), {count});
+    default:
+        return tt(QStringLiteral("全部货品"));
+    }
+}
+
+void LimitInfoPage::showChoices()
+{
+    if (m_windowRow)
+        m_windowRow->setSelected(m_noDailyWindow ? 0 : 1, timeWindowText());
+    if (m_repeatRow) {
+        const QString type = m_data.repeatType.value_or(QString());
+        const int index = type == kWeekly ? 1 : type == kMonthly ? 2 : type == kDaily ? 0 : -1;
+        m_repeatRow->setSelected(index < 0 ? std::nullopt : std::optional<int>(index), repeatText());
+    }
+    if (m_goodsRow)
+        m_goodsRow->setSelected(int(m_data.selectGoodsType.value_or(0)), goodsText());
+}
+
+QWidget *LimitInfoPage::buildBody()
+{
+    const PageStyle &st = currentTheme().page;
+    QList<QWidget *> rows;
+    const auto divided = [&rows](QWidget *w) {
+        if (!rows.isEmpty())
+            rows << makeDivider(Qt::Horizontal);
+        rows << w;
+    };
+
+    ItemEditor::Params np;
+    np.title = rowTitle(tt(QStringLiteral("活动名称")));
+    np.titleWidth = kTitleWidth;
+    np.iniValue = m_nameText;
+    np.maxLength = 100;
+    np.onChanged = [this](const QString &text) {
+        m_nameText = text;
+        m_data.name = text;
+    };
+    auto *name = new ItemEditor(std::move(np));
+    name->setObjectName(QStringLiteral("limitName"));
+    divided(name);
+
+    auto *dateRow = new QWidget;
+    dateRow->setObjectName(QStringLiteral("limitDateRow"));
+    dateRow->setMinimumHeight(50);
+    auto *dateLine = new QHBoxLayout(dateRow);
+    dateLine->setContentsMargins(0, 0, 10, 0);
+    dateLine->setSpacing(0);
+    auto *dateTitle = rowTitle(tt(QStringLiteral("活动日期")));
+    dateTitle->setFixedWidth(kTitleWidth);
+    dateLine->addWidget(dateTitle);
+    TwoDateSelector::Params dp;
+    dp.start = m_begin;
+    dp.end = m_end;
+    dp.onChanged = [this](std::optional<QDateTime> start, std::optional<QDateTime> end) {
+        if (start)
+            m_begin = TimeUtils::dayStart(*start);
+        if (end)
+            m_end = TimeUtils::dayEnd(*end);
+        writeDates();
+        if (m_dates)
+            m_dates->setRange(m_begin, m_end);
+    };
+    m_dates = new TwoDateSelector(std::move(dp));
+    m_dates->setObjectName(QStringLiteral("limitDates"));
+    dateLine->addWidget(m_dates);
+    dateLine->addStretch(1);
+    divided(dateRow);
+
+    ClickSelectItem<QString>::Params wp;
+    wp.title = tt(QStringLiteral("限定时间"));
+    wp.titleWidth = kTitleWidth;
+    wp.items = {tt(QStringLiteral("不限")), tt(QStringLiteral("限时，去选择时间范围"))};
+    wp.value = timeWindowText();
+    wp.onSelected = [this](int index) { chooseTimeWindow(index); }; // not awaited
+    m_windowRow = new ClickSelectItem<QString>(std::move(wp));
+    m_windowRow->setObjectName(QStringLiteral("limitWindow"));
+    divided(m_windowRow);
+
+    ClickSelectItem<QString>::Params rp;
+    rp.title = tt(QStringLiteral("连续方式"));
+    rp.titleWidth = kTitleWidth;
+    rp.items = {tt(kDaily), tt(kWeekly), tt(kMonthly)};
+    rp.value = repeatText();
+    rp.onSelected = [this](int index) { chooseRepeat(index); }; // not awaited
+    m_repeatRow = new ClickSelectItem<QString>(std::move(rp));
+    m_repeatRow->setObjectName(QStringLiteral("limitRepeat"));
+    divided(m_repeatRow);
+
+    ClickSelectItem<QString>::Params gp;
+    gp.title = tt(QStringLiteral("参与货品"));
+    gp.titleWidth = kTitleWidth;
+    gp.items = {tt(QStringLiteral("全部货品")), tt(QStringLiteral("添加参与货品")),
+                tt(QStringLiteral("添加不参与货品"))};
+    gp.value = goodsText();
+    gp.onSelected = [this](int index) { chooseGoods(index); }; // not awaited
+    m_goodsRow = new ClickSelectItem<QString>(std::move(gp));
+    m_goodsRow->setObjectName(QStringLiteral("limitGoods"));
+    divided(m_goodsRow);
+    showChoices();
+
+    StatusBar::Params sp;
+    sp.title = rowTitle(tt(QStringLiteral("活动状态")));
+    sp.titleWidth = kTitleWidth;
+    sp.captions = QStringList{QStringLiteral("停用"), QStringLiteral("启用")};
+    sp.status = m_data.status.value_or(0) == 1;
+    sp.onChanged = [this](bool on) { m_data.status = on ? 1 : 0; };
+    auto *status = new StatusBar(std::move(sp));
+    status->setObjectName(QStringLiteral("limitStatus"));
+    divided(status);
+
+    rows << makeDivider(Qt::Horizontal);
+    SuperRichText::Options no;
+    no.style = RichTextStyle{12.5, std::nullopt, st.secondaryText};
+    no.maxLines = 4;
+    auto *note = new SuperRichText(
+        {MarkerText(QStringLiteral("┋"), RichTextStyle{std::nullopt, 700, currentTheme().primary})},
+        tt(QStringLiteral("┋活动折扣┋\n说明：不输入代表不打折，输入0.8代表8折, 输入0.75代表75折")), no);
+    note->setObjectName(QStringLiteral("limitNote"));
+    note->setContentsMargins(10, 8, 10, 8);
+    rows << note;
+
+    const int decimals = discountDecimals();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const LimitInfoDataDiscount &row = m_rows[i];
+        const double value = row.discount.value_or(1.0);
+        ItemEditor::Params ep;
+        ep.title = rowTitle(row.levelName.value_or(QString()));
+        ep.titleWidth = kTitleWidth;
+        ep.hint = tt(QStringLiteral("输入"));
+        ep.keyboardType = KeyboardType::number(true, false);
+        ep.decimal = decimals;
+        ep.iniValue = value == 1.0 ? QString() : roundToDiscount(value);
+        ep.suffix = rowTitle(tt(QStringLiteral("折")));
+        ep.onChanged = [this, i](const QString &text) {
+            if (i >= m_rows.size())
+                return;
+            QString plain = text.trimmed();
+            plain.replace(TextEditor::decimalChar(), QLatin1Char('.'));
+            bool ok = false;
+            const double typed = plain.toDouble(&ok);
+            m_rows[i].discount = ok ? typed : 1.0;
+        };
+        auto *editor = new ItemEditor(std::move(ep));
+        editor->setObjectName(QStringLiteral("limitDiscount%1").arg(i));
+        rows << makeDivider(Qt::Horizontal) << editor;
+    }
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 10, 0, 15);
+    column->setSpacing(0);
+    column->addWidget(FieldCard::column(rows));
+    column->addStretch(1);
+    return body;
+}
+
+QCoro::Task<void> LimitInfoPage::chooseTimeWindow(int index)
+{
+    if (index == 0) {
+        m_noDailyWindow = true;
+        showChoices();
+        co_return;
+    }
+    const QPointer<LimitInfoPage> self(this);
+    const std::optional<TimeRange> range =
+        co_await selectTimeRange(this, m_dayStart.value_or(QTime(9, 0)), m_dayEnd.value_or(QTime(18, 0)));
+    if (!self || !range)
+        co_return;
+    m_dayStart = range->start;
+    m_dayEnd = range->end;
+    m_noDailyWindow = sameMinute(m_dayStart, 0, 0) && sameMinute(m_dayEnd, 23, 59);
+    showChoices();
+}
+
+QCoro::Task<void> LimitInfoPage::chooseRepeat(int index)
+{
+    const QString type = index == 1 ? kWeekly : index == 2 ? kMonthly : kDaily;
+    m_data.repeatDays = QString();
+    if (type != kDaily) {
+        QList<QString> days;
+        for (int d = type == kWeekly ? 0 : 1; d <= (type == kWeekly ? 6 : 31); ++d)
+            days << QString::number(d);
+        const QString shown = type == kWeekly ? QStringLiteral("星期%s") : QStringLiteral("%s日");
+        SheetStyle style;
+        style.crossCount = 3;
+        style.itemHeight = 40;
+        style.multiSelect = true;
+        style.padding = QMargins(10, 0, 10, 10);
+        DataListSheetArgs<QString> args;
+        args.dataList = days;
+        const auto same = [](const QList<QString> &list, const QString &day) { return int(list.indexOf(day)); };
+        const auto tile = [shown](const QString &day, int, bool, std::function<void()>) -> QWidget * {
+            auto *label = plainLabel(ttArgs(shown, {day}), kTextSize);
+            label->setAlignment(Qt::AlignCenter);
+            label->setObjectName(QStringLiteral("limitDay"));
+            return label;
+        };
+        const QPointer<LimitInfoPage> self(this);
+        // The sheet opens with no day ticked, whatever the scheme held.
+        const std::optional<QList<QString>> ticked =
+            co_await showDataListSheet<QString>(same, {}, tile, std::move(style), std::move(args));
+        if (!self)
+            co_return;
+        if (ticked) {
+            QList<int> numbers;
+            for (const QString &day : *ticked)
+                numbers << day.toInt();
+            std::sort(numbers.begin(), numbers.end());
+            QStringList parts;
+            for (const int n : numbers)
+                parts << QString::number(n);
+            m_data.repeatDays = parts.join(QLatin1Char(','));
+        }
+    }
+    m_data.repeatType = type;
+    showChoices();
+}
+
+QCoro::Task<void> LimitInfoPage::chooseGoods(int index)
+{
+    m_data.selectGoodsType = index;
+    showChoices();
+    if (index == 0)
+        co_return;
+    const QPointer<LimitInfoPage> self(this);
+    const QVariant answer = co_await Routes::inst().to<PromoteGoodsPage>({.goodsIds = m_goodsIds, .kind = index});
+    if (!self)
+        co_return;
+    if (answer.metaType() == QMetaType::fromType<QList<qint64>>())
+        m_goodsIds = answer.value<QList<qint64>>();
+    showChoices();
+}
+
+void LimitInfoPage::onSaveInfo()
+{
+    save(); // not awaited
+}
+
+QCoro::Task<void> LimitInfoPage::save()
+{
+    // One save at a time: a second POST would store the new scheme twice.
+    if (m_saving)
+        co_return;
+    const qint64 scope = m_data.selectGoodsType.value_or(0);
+    if ((scope == 1 || scope == 2) && m_goodsIds.isEmpty()) {
+        Toast::show(tt(QStringLiteral("货品不能为空！")));
+        co_return;
+    }
+    if (m_nameText.trimmed().isEmpty()) {
+        Toast::show(tt(QStringLiteral("活动名称不能为空!")));
+        co_return;
+    }
+    if (m_goodsIds.size() > kMaxGoods) {
+        Toast::show(tt(QStringLiteral("货品不能超过999个")));
+        co_return;
+    }
+    LimitInfoData data = m_data;
+    data.name = m_nameText;
+    if (m_noDailyWindow || !m_dayStart || !m_dayEnd) {
+        data.dayBeginTime = QStringLiteral("00:00:00");
+        data.dayEndTime = QStringLiteral("23:59:59");
+    } else {
+        data.dayBeginTime = hourMinute(*m_dayStart) + QStringLiteral(":00");
+        data.dayEndTime = hourMinute(*m_dayEnd) + QStringLiteral(":00");
+    }
+    data.beginDate = m_begin ? std::optional<QString>(dayText(m_begin, " 00:00:00")) : std::nullopt;
+    data.endDate = m_end ? std::optional<QString>(dayText(m_end, " 23:59:59")) : std::nullopt;
+    QList<std::optional<LimitInfoDataDiscount>> discounts;
+    for (const LimitInfoDataDiscount &row : m_rows)
+        if (row.discount.value_or(1.0) != 1.0)
+            discounts << row;
+    data.discount = discounts;
+    Json goods = Json::array();
+    if (scope == 1 || scope == 2)
+        for (const qint64 id : m_goodsIds)
+            goods.push_back(id);
+    Json body = Json::object();
+    body["id"] = jsonOf(data.id);
+    body["limit"] = data.toJson();
+    body["goods_id_list"] = std::move(goods);
+
+    m_saving = true;
+    const QPointer<LimitInfoPage> self(this);
+    const auto answer = co_await apiRequest<Json>(data.id ? Method::PUT : Method::POST,
+                                                  QStringLiteral("mall/limit/info"), Json::object(), std::move(body));
+    if (!self)
+        co_return;
+    m_saving = false;
+    if (!answer.ok || answer.code != 0)
+        co_return;
+    const std::optional<Json> id = dataValue(answer);
+    if (id && id->is_number_integer())
+        data.id = id->get<qint64>();
+    else if (id && id->is_string())
+        data.id = QString::fromStdString(id->get<std::string>()).toLongLong();
+    m_data = data;
+    Toast::show(tt(QStringLiteral("保存成功！")));
+    closeWithResult(QVariant::fromValue(data));
 }
