@@ -227,15 +227,7 @@ QString LimitInfoPage::repeatText() const
 
 QString LimitInfoPage::goodsText() const
 {
-    const QString count = QString::number(m_goodsIds.size());
-    switch (m_data.selectGoodsType.value_or(0)) {
-    case 1:
-        return ttArgs(QStringLiteral("添加参与货品，已选%s款"), {count});
-    case 2:
-        return ttArgs(QStringLiteral("添加不参与货品，已选%s款"), {count});
-    default:
-        return tt(QStringLiteral("全部货品"));
-    }
+    return promoteGoodsText(m_data.selectGoodsType.value_or(0), m_goodsIds.size());
 }
 
 void LimitInfoPage::showChoices()

@@ -198,12 +198,7 @@ QString PointsInfoPage::customersText() const
 
 QString PointsInfoPage::goodsText() const
 {
-    const qint64 type = m_data.selectGoodsType.value_or(0);
-    if (type == 0)
-        return tt(QStringLiteral("全部货品"));
-    const QString count = QString::number(m_goodsIds.size());
-    return type == 1 ? ttArgs(QStringLiteral("添加参与货品，已选%s款"), {count})
-                     : ttArgs(QStringLiteral("添加不参与货品，已选%s款"), {count});
+    return promoteGoodsText(m_data.selectGoodsType.value_or(0), m_goodsIds.size());
 }
 
 TextEditor *PointsInfoPage::numberField(Field f, int maxLength, bool decimal,

@@ -313,3 +313,16 @@ void PromoteGoodsPage::save()
     }
     Routes::inst().back(QVariant::fromValue(m_goodsIds));
 }
+
+QString promoteGoodsText(qint64 scope, qsizetype count)
+{
+    const QString n = QString::number(count);
+    switch (scope) {
+    case 1:
+        return ttArgs(QStringLiteral("添加参与货品，已选%s款"), {n});
+    case 2:
+        return ttArgs(QStringLiteral("添加不参与货品，已选%s款"), {n});
+    default:
+        return tt(QStringLiteral("全部货品"));
+    }
+}

@@ -5,6 +5,7 @@
 #include "widgets/screen/list_page_state.h"
 
 #include <QList>
+#include <QString>
 #include <QPointer>
 #include <QStringView>
 #include <QVariant>
@@ -78,3 +79,7 @@ private:
     QPointer<QWidget> m_addEntry;
     QPointer<QWidget> m_save;
 };
+
+// How an editor's goods row reads for its scope (0 all goods, 1 taking part, 2 left out) and
+// the number of listed goods.
+QString promoteGoodsText(qint64 scope, qsizetype count);
