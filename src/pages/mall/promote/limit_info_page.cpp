@@ -450,11 +450,11 @@ QCoro::Task<void> LimitInfoPage::chooseGoods(int index)
     if (index == 0)
         co_return;
     const QPointer<LimitInfoPage> self(this);
-    const QVariant answer = co_await Routes::inst().to<PromoteGoodsPage>({.goodsIds = m_goodsIds, .kind = index});
+    const std::optional<QList<qint64>> ids = co_await editPromoteGoods(m_goodsIds, index);
     if (!self)
         co_return;
-    if (answer.metaType() == QMetaType::fromType<QList<qint64>>())
-        m_goodsIds = answer.value<QList<qint64>>();
+    if (ids)
+        m_goodsIds = *ids;
     showChoices();
 }
 

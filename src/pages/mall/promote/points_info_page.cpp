@@ -418,10 +418,10 @@ QCoro::Task<void> PointsInfoPage::chooseGoods(int index)
     const QPointer<PointsInfoPage> self(this);
     m_data.selectGoodsType = index;
     if (index != 0) {
-        const QVariant answer = co_await Routes::inst().to<PromoteGoodsPage>({.goodsIds = m_goodsIds, .kind = index});
+        const std::optional<QList<qint64>> ids = co_await editPromoteGoods(m_goodsIds, index);
         if (!self)
             co_return;
-        if (const std::optional<QList<qint64>> ids = routeResult<QList<qint64>>(answer))
+        if (ids)
             m_goodsIds = *ids;
     }
     refresh();

@@ -326,3 +326,10 @@ QString promoteGoodsText(qint64 scope, qsizetype count)
         return tt(QStringLiteral("全部货品"));
     }
 }
+
+QCoro::Task<std::optional<QList<qint64>>> editPromoteGoods(QList<qint64> goodsIds, int kind)
+{
+    const QVariant answer =
+        co_await Routes::inst().to<PromoteGoodsPage>({.goodsIds = std::move(goodsIds), .kind = kind});
+    co_return routeResult<QList<qint64>>(answer);
+}

@@ -83,3 +83,7 @@ private:
 // How an editor's goods row reads for its scope (0 all goods, 1 taking part, 2 left out) and
 // the number of listed goods.
 QString promoteGoodsText(qint64 scope, qsizetype count);
+
+// The goods page opened over an editor with its listed goods: the edited list after "保存", none
+// when it was left otherwise.
+QCoro::Task<std::optional<QList<qint64>>> editPromoteGoods(QList<qint64> goodsIds, int kind);

@@ -440,10 +440,10 @@ QCoro::Task<void> ReachInfoPage::chooseGoods(int index)
     if (index == 0)
         co_return;
     const QPointer<ReachInfoPage> self(this);
-    const QVariant answer = co_await Routes::inst().to<PromoteGoodsPage>({.goodsIds = m_goodsIds, .kind = index});
+    const std::optional<QList<qint64>> ids = co_await editPromoteGoods(m_goodsIds, index);
     if (!self)
         co_return;
-    if (const std::optional<QList<qint64>> ids = routeResult<QList<qint64>>(answer)) {
+    if (ids) {
         m_goodsIds = *ids;
         m_redraw.schedule();
     }
