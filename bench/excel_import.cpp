@@ -146,7 +146,7 @@ BENCHMARK(BM_Walk100000Rows)->Unit(benchmark::kMillisecond);
 constexpr int kGoods = 300;
 
 // The lines of the workbook above as the reader gives them: every row names goods the server
-// found, a spec, colour and size they have, a price, a batch and a known warehouse.
+// found, a variant, colour and size they have, a price, a batch and a known warehouse.
 const QList<QStringList> &stepRows()
 {
     static const QList<QStringList> rows = [] {

@@ -271,8 +271,8 @@ struct SpecWanted
     double rate = 1;
 };
 
-// The unit of a goods by its name, made or given the specs it lacks; answers the unit and the
-// ids of the specs, in the order wanted.
+// The unit of a goods by its name, made or given the variants it lacks; answers the unit and the
+// ids of the variants, in the order wanted.
 std::pair<qint64, QHash<QString, qint64>> unitOf(DemoDb &db, QString base, const QList<SpecWanted> &specs)
 {
     const QString unitKind = QStringLiteral("unit");
@@ -310,7 +310,7 @@ std::pair<qint64, QHash<QString, qint64>> unitOf(DemoDb &db, QString base, const
         unit["spec_list"].push_back(
             {{"id", id}, {"name", utf8(s.name)}, {"sort_id", unit["spec_list"].size() + 1}, {"unit_rate", s.rate}});
     }
-    // A plain unit that now has several specs holds variants (all of one measure) or packagings.
+    // A plain unit that now has several variants holds them as sizes of one measure or as packagings.
     if (intOf(unit, "unit_type") == 0 && unit["spec_list"].size() > 1) {
         bool allOne = true;
         for (const Json &s : unit["spec_list"])

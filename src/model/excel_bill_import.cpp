@@ -344,7 +344,7 @@ QCoro::Task<GoodsSku *> BillImportRun::_addGoodsSku(std::shared_ptr<CartGoods> l
                     s.id = *newId;
             }
             spec->id = *newId;
-            // Later rows of this goods find the spec without asking again.
+            // Later rows of this goods find the variant without asking again.
             if (match) {
                 BillImportGoodsDataSpecList known;
                 known.id = *newId;

@@ -73,7 +73,7 @@ public:
     // A new line of the bill (not yet in it): the first found goods fitting A and B, else a new
     // goods.
     std::shared_ptr<CartGoods> _addCartGoods(const QString &code, const QString &name, const QStringList &row);
-    // The line's one SKU with its spec, colour, size, quantities and price; none when the row
+    // The line's one SKU with its variant, colour, size, quantities and price; none when the row
     // failed or the run stopped.
     QCoro::Task<GoodsSku *> _addGoodsSku(std::shared_ptr<CartGoods> line, QStringList row, int n);
     // The batch of L and M (none when both are empty) in batch; false when the row failed.

@@ -145,7 +145,7 @@ TEST_F(DemoExcelUploadTest, GoodsRowsBecomeGoodsAndTheRefusedOnesComeBackWithThe
                 {"1", "", "", "", "", "100", "2", "5"})
          << row({"", "", "生活用品"})                                           // neither code nor name
          << row({"1004", "法式复古连衣裙", "女装\\裙装\\连衣裙", "件", "件", "1", "白色", "X"})
-         << row({"1005", "没有单位的货品"})                                     // no unit, no spec
+         << row({"1005", "没有单位的货品"})                                     // no unit, no variant
          << row({oldCode, oldName, "", "个", "个"})                             // already kept
          << row({"1006", "价格有误", "新类\\新子类", "个", "个", "1", "", "", "", "", "", "abc"})
          << ExcelRow{QString()}                                                  // a blank row is no goods

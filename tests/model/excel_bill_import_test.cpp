@@ -489,7 +489,7 @@ TEST_F(ExcelBillImportTest, RowStepFailuresNameTheRowAndLeaveNothingOfIt)
     EXPECT_EQ(failures[1].toMap().value("row").toStringList(), cases[1].row);
 
     ASSERT_EQ(bm.goodsList.size(), 3);
-    // One spec and no spec text: that spec.
+    // One variant and no variant text: that variant.
     EXPECT_EQ(skuAt(0).skuId(0), 11);
     EXPECT_EQ(lineAt(0).unitName, QStringLiteral("个"));
     // Batch and shelf life of goods that keep them.
@@ -659,7 +659,7 @@ TEST_F(ExcelBillImportTest, OnTheExpandGridAFoundWarehouseFillsOnlyTheSecondPair
     EXPECT_EQ(lineAt(1).whseExId, 2);
 }
 
-// --- specs, colours and sizes ----------------------------------------------------------------
+// --- variants, colours and sizes ----------------------------------------------------------------
 
 TEST_F(ExcelBillImportTest, DeclinedSpecColourOrSizeFailsTheRowWithoutAskingTheServer)
 {
@@ -723,7 +723,7 @@ TEST_F(ExcelBillImportTest, ConfirmedAdditionsReachTheServerOnceAndTheListsGetTh
 
     ASSERT_EQ(bm.goodsList.size(), 2);
     const CartGoods &first = lineAt(0);
-    // The spec takes the server's id; the colour and size lists get the answered ids beside the
+    // The variant takes the server's id; the colour and size lists get the answered ids beside the
     // temporary ones the SKU keeps until the bill is saved.
     EXPECT_EQ(skuAt(0).skuId(0), 77);
     EXPECT_LT(skuAt(0).skuId(2).value_or(0), 0);
@@ -751,7 +751,7 @@ TEST_F(ExcelBillImportTest, AConfirmedSpecTheServerRefusesFailsTheRow)
     })));
     EXPECT_EQ(failureTitles(), (QStringList{QStringLiteral("excel第2行，G1  的单位规格添加失败，没有导入")}));
     EXPECT_TRUE(server.requestsTo("base/goods/append_sku").isEmpty());
-    // Without a unit the new spec stays without a question; a colour the server did not register
+    // Without a unit the new variant stays without a question; a colour the server did not register
     // adds no entry.
     EXPECT_EQ(seam->confirms.size(), 2);
     ASSERT_EQ(bm.goodsList.size(), 1);
