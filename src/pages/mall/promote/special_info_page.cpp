@@ -2,6 +2,6 @@
 
 #include "util/translate.h"
 
-SpecialInfoPage::SpecialInfoPage() : PendingScreen(tt(QStringLiteral("特价促销")))
+SpecialInfoPage::SpecialInfoPage(std::optional<qint64>) : PendingScreen(tt(QStringLiteral("特价促销")))
 {
 }
