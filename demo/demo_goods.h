@@ -14,6 +14,7 @@
 
 #include "demo/demo_service.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -87,6 +88,8 @@ void installBatchPaths(DemoService &service);
 void installComboPaths(DemoService &service);
 // The share prices, share scenes and mini-program codes of the goods share.
 void installSharePaths(DemoService &service);
+// A QR code of the text as PNG bytes; empty when the text cannot be encoded.
+QByteArray qrPng(const QString &text);
 // The unit list's and the unit editor's paths.
 void installUnitPaths(DemoService &service);
 // The SKU group list's and editor's paths.

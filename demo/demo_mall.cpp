@@ -67,6 +67,7 @@ void schema(DemoDb &db)
 void seed(DemoDb &db)
 {
     seedPromotions(db);
+    seedShares(db);
 }
 
 void install(DemoService &service)
@@ -85,6 +86,7 @@ void install(DemoService &service)
     installPointsPaths(service);
     installReachPaths(service);
     installLimitInfoPaths(service);
+    installShareHistoryPaths(service);
 }
 
 } // namespace DemoMall

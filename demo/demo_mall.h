@@ -45,6 +45,10 @@ void installReachPaths(DemoService &service);
 // The limited-time discount editor (demo_promote_limit.cpp).
 void installLimitInfoPaths(DemoService &service);
 
+// The share history of the shop (demo_promote_share.cpp), and its seeded shares.
+void installShareHistoryPaths(DemoService &service);
+void seedShares(DemoDb &db);
+
 // The demo firm's promotions of each kind (one limited-time discount stopped).
 void seedPromotions(DemoDb &db);
 // The table of the demo's object store (demo_mall_home.cpp).

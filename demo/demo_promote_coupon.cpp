@@ -1,7 +1,7 @@
 // The shop's spend-and-reduce coupons as their editor saves them.
 //
 // Kept records: "mall_coupon", each the coupon as the list answers it, plus the service's member
-// "goods_ids" (the goods a scoped coupon is tied to).
+// "goods_ids" (the goods a scoped coupon is tied to). The list works out "expire" from the last day.
 
 #include "demo/demo_json.h"
 #include "demo/demo_mall.h"
@@ -124,6 +124,33 @@ DemoAnswer deleteCoupon(DemoCall &call)
     return ok();
 }
 
+// Expired: the last day of validity lies before today.
+bool expired(const Json &coupon)
+{
+    const QString end = textOf(coupon, "end_date").value_or(QString());
+    const QDate last = QDate::fromString(end.left(10), Qt::ISODate);
+    return last.isValid() && last < QDate::currentDate();
+}
+
+// "status" 0 lists the expired coupons, 1 the valid ones, 2 all; newest first.
+DemoAnswer listCoupons(DemoCall &call)
+{
+    const qint64 status = call.has("status") ? call.integer("status") : 2;
+    if (status < 0 || status > 2)
+        badMember("status");
+    QList<Json> rows;
+    const QList<Json> kept = call.db.records(kCouponKind);
+    for (auto it = kept.crbegin(); it != kept.crend(); ++it) {
+        Json coupon = *it;
+        coupon.erase("goods_ids");
+        const bool gone = expired(coupon);
+        coupon["expire"] = gone;
+        if (status == 2 || (status == 0) == gone)
+            rows << std::move(coupon);
+    }
+    return pageOf(rows, call, 20);
+}
+
 DemoAnswer couponGoodsIds(DemoCall &call)
 {
     if (!call.has("id"))
@@ -143,6 +170,7 @@ void installCouponPaths(DemoService &service)
     service.route(QStringLiteral("PUT"), info, in, [](DemoCall &call) { return saveCoupon(call, true); });
     service.route(QStringLiteral("DELETE"), info, in, deleteCoupon);
     service.route(QStringLiteral("GET"), QStringLiteral("mall/coupon/id_list"), in, couponGoodsIds);
+    service.route(QStringLiteral("GET"), QStringLiteral("mall/coupon/list"), in, listCoupons);
 }
 
 } // namespace DemoMall

@@ -19,15 +19,6 @@
 
 namespace DemoGoods {
 
-namespace {
-
-const QString kScene = QStringLiteral("share_scene");
-
-std::string utf8(const QString &text)
-{
-    return text.toStdString();
-}
-
 // A QR code of the text as PNG bytes, one module of quiet zone (the poster around it is white),
 // 8 pixels a module, the highest error correction (a logo covers its middle); empty when the
 // writer refuses the text.
@@ -58,6 +49,15 @@ QByteArray qrPng(const QString &text)
     } catch (const std::exception &) {
         return {};
     }
+}
+
+namespace {
+
+const QString kScene = QStringLiteral("share_scene");
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
 }
 
 // The goods' packagings as {id, name}: the goods' own list, or its default one.

@@ -1,23 +1,326 @@
 #include "forms/mall/promotion_forms.h"
 
+#include "model/mall_model.h"
+#include "pages/base/goods/goods_share_page.h"
+#include "pages/mall/promote/coupon_info_page.h"
+#include "pages/mall/promote/limit_info_page.h"
+#include "pages/mall/promote/reach_info_page.h"
+#include "pages/mall/promote/special_info_page.h"
+#include "util/pub_function.h"
 #include "util/translate.h"
+#include "widgets/check/check_box_list.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/theme/theme.h"
 
-CouponListForm::CouponListForm() : PendingScreen(tt(QStringLiteral("优惠券")))
+#include <QLabel>
+
+namespace pc = promotion_columns;
+
+namespace {
+
+template <class Record> QList<Json> rowsOf(const QList<Record> &records)
 {
+    QList<Json> rows;
+    rows.reserve(records.size());
+    for (const Record &r : records)
+        rows.append(r.toJson());
+    return rows;
 }
 
-LimitListForm::LimitListForm() : PendingScreen(tt(QStringLiteral("限时折扣")))
+// The record a scheme editor answered, as the row's map; none for any other answer.
+template <class Record> std::optional<Json> savedScheme(const QVariant &answer)
 {
+    const std::optional<Record> saved = routeResult<Record>(answer);
+    if (!saved)
+        return std::nullopt;
+    return saved->toJson();
 }
 
-ReachListForm::ReachListForm() : PendingScreen(tt(QStringLiteral("满减活动")))
+// The scheme editors take the row's id; a row without one edits a new scheme.
+std::optional<qint64> rowId(const DataRow *row)
 {
+    return row ? gridRowInt(row, QStringLiteral("id")) : std::nullopt;
 }
 
-SpecialListForm::SpecialListForm() : PendingScreen(tt(QStringLiteral("特价活动")))
+std::vector<DataColumnPtr> couponColumns()
 {
+    std::vector<DataColumnPtr> cols;
+    cols.push_back(pc::text("优惠券", "name", 140));
+    cols.push_back(pc::text("有效期始", "begin_date", 90));
+    cols.push_back(pc::text("有效期止", "end_date", 90));
+    DataColumnPtr expire = pc::text("过期", "expire", 90);
+    expire->formatter = [](const DataCell &cell) -> QVariant {
+        const QVariant v = cell.value();
+        const bool expired = v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
+        return expired ? tt(QStringLiteral("已过期")) : QString();
+    };
+    cols.push_back(expire);
+    cols.push_back(pc::money("满多少元", "reach", 90));
+    cols.push_back(pc::money("抵扣元", "reduce", 90));
+    cols.push_back(pc::integer("每人限领张", "tp_limit", 90));
+    // Not a key of the record: what is left and what was taken, each absent value counting 0.
+    DataColumnPtr granted = pc::integer("发放张数", "grant_count", 90);
+    granted->formatter = [](const DataCell &cell) -> QVariant {
+        const DataRow *row = cell.row();
+        return gridRowInt(row, QStringLiteral("stock")).value_or(0) +
+               gridRowInt(row, QStringLiteral("tp_count")).value_or(0);
+    };
+    cols.push_back(granted);
+    cols.push_back(pc::integer("已领张数", "tp_count", 90));
+    cols.push_back(pc::integer("剩余张数", "stock", 90, true));
+    return cols;
 }
 
-ShareListForm::ShareListForm() : PendingScreen(tt(QStringLiteral("分享有礼")))
+std::vector<DataColumnPtr> limitColumns()
 {
+    std::vector<DataColumnPtr> cols;
+    cols.push_back(pc::text("方案名称", "name", 120));
+    cols.push_back(pc::date("开始日期", "begin_date", 90));
+    cols.push_back(pc::date("结束日期", "end_date", 90));
+    cols.push_back(pc::time("开始时间", "day_begin_time", 90));
+    cols.push_back(pc::time("结束时间", "day_end_time", 90));
+    cols.push_back(pc::repeatRule());
+    cols.push_back(pc::goodsScope());
+    cols.push_back(pc::status(false));
+    cols.push_back(pc::text("创建时间", "create_time", 160));
+    return cols;
+}
+
+std::vector<DataColumnPtr> reachColumns()
+{
+    std::vector<DataColumnPtr> cols;
+    cols.push_back(pc::text("方案名称", "name", 120));
+    cols.push_back(pc::date("开始日期", "begin_date", 140));
+    cols.push_back(pc::date("结束日期", "end_date", 140));
+    cols.push_back(pc::goodsScope());
+    DataColumnPtr together = pc::text("促销叠加", "repeat_other_promote", 80);
+    together->formatter = [](const DataCell &cell) -> QVariant {
+        const QVariant v = cell.value();
+        const bool yes = v.typeId() == QMetaType::Bool ? v.toBool() : v.toString() == QLatin1String("true");
+        return tt(yes ? QStringLiteral("是") : QStringLiteral("否"));
+    };
+    cols.push_back(together);
+    cols.push_back(pc::status(true));
+    cols.push_back(pc::text("创建时间", "create_time", 160));
+    return cols;
+}
+
+std::vector<DataColumnPtr> specialColumns()
+{
+    std::vector<DataColumnPtr> cols;
+    cols.push_back(pc::text("方案名称", "name", 120));
+    cols.push_back(pc::date("开始日期", "begin_date", 90));
+    cols.push_back(pc::date("结束日期", "end_date", 90));
+    cols.push_back(pc::time("开始时间", "day_begin_time", 90));
+    cols.push_back(pc::time("结束时间", "day_end_time", 90));
+    cols.push_back(pc::repeatRule());
+    cols.push_back(pc::status(false));
+    cols.push_back(pc::dateTime("创建时间", "create_time", 130));
+    return cols;
+}
+
+std::vector<DataColumnPtr> shareColumns()
+{
+    std::vector<DataColumnPtr> cols;
+    cols.push_back(pc::image("码", "code_image", 35));
+    cols.push_back(pc::text("分享时间", "create_time", 140));
+    cols.push_back(pc::text("分享人", "owner_name", 90));
+    DataColumnPtr type = pc::text("分享类型", "share_type", 120);
+    type->formatter = [](const DataCell &cell) -> QVariant { return ShareListForm::shareTypeText(cell.value()); };
+    cols.push_back(type);
+    cols.push_back(pc::text("相关商品", "names", 320));
+    cols.push_back(pc::integer("商品款数", "count", 70));
+    cols.push_back(pc::text("备注", "tips", 80));
+    return cols;
+}
+
+PromotionListForm::Kind couponKind(CouponListForm *form)
+{
+    PromotionListForm::Kind k;
+    k.prefix = QStringLiteral("couponList");
+    k.gridKey = CouponListForm::kGridKey;
+    k.module = 710;
+    k.title = QStringLiteral("优惠券资料");
+    k.columns = couponColumns;
+    // Called only by the grid, which the form owns: the form is whole by then.
+    k.load = [form](int page, int pageSize) -> QCoro::Task<QList<Json>> {
+        co_return rowsOf(co_await MallModel::getCouponList(page, pageSize, form->couponType()));
+    };
+    k.remove = [](std::optional<qint64> id) { return MallModel::deleteCoupon(id); };
+    k.edit = [](const DataRow *row) -> QCoro::Task<QVariant> {
+        CouponListData data;
+        if (row) {
+            Result<CouponListData> read = CouponListData::fromJson(gridRowMap(*row));
+            if (!read)
+                co_return QVariant();
+            data = read.value();
+        } else {
+            // A new coupon: none issued or taken, every customer, every goods.
+            data.stock = 0;
+            data.tpCount = 0;
+            data.tpList = QString();
+            data.selectGoodsType = 0;
+        }
+        co_return co_await FormRoutes::inst().to(new CouponInfoPage(std::move(data)));
+    };
+    k.afterChange = PromotionListForm::AfterChange::Reload;
+    return k;
+}
+
+template <class Record>
+PromotionListForm::Kind schemeKind(const char *prefix, const QString &gridKey, qint64 module, const char *title)
+{
+    PromotionListForm::Kind k;
+    k.prefix = QString::fromLatin1(prefix);
+    k.gridKey = gridKey;
+    k.module = module;
+    k.title = QString::fromUtf8(title);
+    k.savedRecord = savedScheme<Record>;
+    k.afterChange = PromotionListForm::AfterChange::KeepRows;
+    return k;
+}
+
+} // namespace
+
+CouponListForm::CouponListForm(QWidget *parent) : PromotionListForm(couponKind(this), parent)
+{
+    setObjectName(QStringLiteral("CouponListForm"));
+    const QPointer<CouponListForm> self(this);
+    const ThemeData &theme = currentTheme();
+    CheckBoxList::Params p;
+    p.title = plainLabel(tt(QStringLiteral("类型")) + QStringLiteral("："), 13, theme.components.textColor);
+    p.titleWidth = 50;
+    p.items = {tt(QStringLiteral("已过期")), tt(QStringLiteral("有效券")), tt(QStringLiteral("全部"))};
+    p.initialIndex = kAll;
+    p.textStyle = TextStyle{13, QFont::Normal, theme.components.textColor};
+    p.itemPadding = QMargins(0, 0, 8, 0);
+    p.onChanged = [self](const QList<int> &ticked) {
+        if (self)
+            self->chooseType(ticked);
+    };
+    m_filter = new CheckBoxList(std::move(p));
+    m_filter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    buildToolbar(m_filter);
+}
+
+void CouponListForm::chooseType(const QList<int> &ticked)
+{
+    if (ticked.isEmpty())
+        return;
+    m_type = ticked.first();
+    reload();
+}
+
+LimitListForm::LimitListForm(QWidget *parent)
+    : PromotionListForm(
+          [] {
+              PromotionListForm::Kind k = schemeKind<LimitInfoData>("limitList", kGridKey, 711,
+                                                                                  "限时折扣方案");
+              k.columns = limitColumns;
+              k.load = [](int page, int pageSize) -> QCoro::Task<QList<Json>> {
+                  co_return rowsOf(co_await MallModel::getLimitList(page, pageSize));
+              };
+              k.remove = [](std::optional<qint64> id) { return MallModel::deleteLimit(id); };
+              k.edit = [](const DataRow *row) {
+                  return FormRoutes::inst().to(new LimitInfoPage(rowId(row)));
+              };
+              return k;
+          }(),
+          parent)
+{
+    setObjectName(QStringLiteral("LimitListForm"));
+    buildToolbar();
+}
+
+ReachListForm::ReachListForm(QWidget *parent)
+    : PromotionListForm(
+          [] {
+              PromotionListForm::Kind k = schemeKind<ReachInfoData>("reachList", kGridKey, 712,
+                                                                                  "满额促销方案");
+              k.columns = reachColumns;
+              k.load = [](int page, int pageSize) -> QCoro::Task<QList<Json>> {
+                  co_return rowsOf(co_await MallModel::getReachList(page, pageSize));
+              };
+              k.remove = [](std::optional<qint64> id) { return MallModel::deleteReach(id); };
+              k.edit = [](const DataRow *row) {
+                  return FormRoutes::inst().to(new ReachInfoPage(ReachInfoPage::Args{.id = rowId(row)}));
+              };
+              return k;
+          }(),
+          parent)
+{
+    setObjectName(QStringLiteral("ReachListForm"));
+    buildToolbar();
+}
+
+SpecialListForm::SpecialListForm(QWidget *parent)
+    : PromotionListForm(
+          [] {
+              PromotionListForm::Kind k = schemeKind<SpecialInfoData>("specialList", kGridKey, 713,
+                                                                                      "特价促销方案");
+              k.columns = specialColumns;
+              k.load = [](int page, int pageSize) -> QCoro::Task<QList<Json>> {
+                  co_return rowsOf(co_await MallModel::getSpecialList(page, pageSize));
+              };
+              k.remove = [](std::optional<qint64> id) { return MallModel::deleteSpecial(id); };
+              k.edit = [](const DataRow *row) {
+                  return FormRoutes::inst().to(new SpecialInfoPage(rowId(row)));
+              };
+              return k;
+          }(),
+          parent)
+{
+    setObjectName(QStringLiteral("SpecialListForm"));
+    buildToolbar();
+}
+
+QList<qint64> ShareListForm::goodsIdsOf(const QString &ids)
+{
+    QList<qint64> out;
+    // No ids share no goods (rather than a goods 0).
+    if (ids.isEmpty())
+        return out;
+    for (const QString &piece : ids.split(QLatin1Char(',')))
+        out << strToInt(piece);
+    return out;
+}
+
+QString ShareListForm::shareTypeText(const QVariant &value)
+{
+    static const char *const kTypes[] = {"整个商城", "单个商品", "多个商品", "商品分类",
+                                         "商品属性", "系统分类", "促销活动"};
+    const std::optional<qint64> type = gridValueInt(value);
+    if (type && *type >= 0 && *type < qint64(std::size(kTypes)))
+        return tt(QString::fromUtf8(kTypes[*type]));
+    return tt(QStringLiteral("其他"));
+}
+
+ShareListForm::ShareListForm(QWidget *parent)
+    : PromotionListForm(
+          [] {
+              PromotionListForm::Kind k;
+              k.prefix = QStringLiteral("shareList");
+              k.gridKey = kGridKey;
+              k.module = 716;
+              k.title = QStringLiteral("分享历史");
+              k.columns = shareColumns;
+              k.load = [](int page, int pageSize) -> QCoro::Task<QList<Json>> {
+                  co_return rowsOf(co_await MallModel::getShareList(page, pageSize));
+              };
+              k.open = [](const DataRow &row) {
+                  GoodsSharePage::Args args;
+                  args.idList = goodsIdsOf(gridRowText(row, QStringLiteral("ids")));
+                  args.sceneId = gridRowInt(row, QStringLiteral("id"));
+                  const QVariant code = gridRowValue(row, QStringLiteral("code_image"));
+                  if (!code.isNull() && !code.toString().isEmpty())
+                      args.codeImage = code.toString();
+                  FormRoutes::inst().to<GoodsSharePage>(std::move(args)); // not awaited
+              };
+              return k;
+          }(),
+          parent)
+{
+    setObjectName(QStringLiteral("ShareListForm"));
+    buildToolbar();
 }
