@@ -442,7 +442,7 @@ TEST_F(FormRouteListTest, MoneyBillFormOpensNewAndSavedReceipts)
 // A stand-in shows its title and the line saying it is not in this version yet.
 TEST_F(FormRouteListTest, AStandInShowsItsTitleAndTheNotice)
 {
-    QWidget *form = build(QStringLiteral("/CouponListForm"), QVariant());
+    QWidget *form = build(QStringLiteral("/SysBackupPage"), QVariant());
     ASSERT_NE(form, nullptr);
     std::unique_ptr<QWidget> owner(form);
     form->resize(800, 500);
@@ -455,7 +455,7 @@ TEST_F(FormRouteListTest, AStandInShowsItsTitleAndTheNotice)
     QStringList texts;
     for (const QLabel *label : form->findChildren<QLabel *>())
         texts << label->text() + (label->isVisibleTo(form) ? "" : "(hidden)");
-    EXPECT_TRUE(texts.contains(QStringLiteral("优惠券"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("数据备份"))) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("此页面尚未包含在当前版本中"))) << texts.join(u'|').toStdString();
     shot(form, QStringLiteral("pending_screen"));
 }
