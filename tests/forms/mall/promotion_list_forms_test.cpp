@@ -112,6 +112,15 @@ protected:
 
     QWidget *top() const { return Routes::inst().navigatorKey()->top(); }
 
+    // Whether the client has told the user something holding the text.
+    bool toastShown(const QString &text) const
+    {
+        for (const ScriptedUiSeam::Toast &t : seam->toasts)
+            if (t.message.contains(text))
+                return true;
+        return false;
+    }
+
     QList<StandinServer::Request> gets(const char *path) const { return sent("GET", QString::fromLatin1(path)); }
 
     void clickType(CouponListForm *form, int index)
@@ -208,7 +217,9 @@ TEST_F(PromotionListFormsTest, CouponDeleteAsksAndReloadsFromPageOne)
     confirmTop();
     EXPECT_EVENTUALLY(sent("DELETE", QStringLiteral("mall/coupon/info")).size() == 1);
     EXPECT_EQ(items(sent("DELETE", QStringLiteral("mall/coupon/info")).last()), QStringList{"id=1"});
-    QTest::qWait(100);
+    // The refusal is told once answered; a reload would have been asked for by then.
+    EXPECT_EVENTUALLY(toastShown(QStringLiteral("优惠券已被领取")));
+    EXPECT_FALSE(form->gridCtrl().isLoading());
     EXPECT_EQ(gets("mall/coupon/list").size(), 1);
     EXPECT_EQ(form->gridCtrl().rows().size(), 3u);
 
@@ -235,8 +246,9 @@ TEST_F(PromotionListFormsTest, CouponEditorOpensWithTheRowAndTrueReloads)
     };
     for (const Case c : {Case{"改", false}, Case{"double click", true}}) {
         SCOPED_TRACE(c.how);
+        // Closed unsaved first: the save after it then is the only reload of the round.
+        const qsizetype before = gets("mall/coupon/list").size();
         for (const bool save : {false, true}) {
-            const qsizetype before = gets("mall/coupon/list").size();
             if (c.doubleClick)
                 formgrid::doubleClickCell(form->grid(), m_window.get(), 0, QStringLiteral("name"));
             else
@@ -254,11 +266,9 @@ TEST_F(PromotionListFormsTest, CouponEditorOpensWithTheRowAndTrueReloads)
                 Routes::inst().back();
             EXPECT_EVENTUALLY(qobject_cast<CouponInfoPage *>(top()) == nullptr);
             if (save) {
-                EXPECT_EVENTUALLY(gets("mall/coupon/list").size() == before + 1);
+                EXPECT_EVENTUALLY(gets("mall/coupon/list").size() >= before + 1);
                 waitRows(form, 3);
-            } else {
-                QTest::qWait(100);
-                EXPECT_EQ(gets("mall/coupon/list").size(), before);
+                EXPECT_EQ(gets("mall/coupon/list").size(), before + 1);
             }
             pauseClicks();
         }
@@ -309,7 +319,7 @@ TEST_F(PromotionListFormsTest, LimitDeleteRenumbersWithoutReload)
     EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("确认删除春季折扣吗?")));
     confirmTop();
     EXPECT_EVENTUALLY(sent("DELETE", QStringLiteral("mall/limit/info")).size() == 1);
-    QTest::qWait(100);
+    EXPECT_EVENTUALLY(toastShown(QStringLiteral("方案使用中")));
     EXPECT_EQ(form->gridCtrl().rows().size(), 3u);
 
     server.onJson("DELETE", "mall/limit/info", ok(Json()));
@@ -388,9 +398,6 @@ TEST_F(PromotionListFormsTest, AddedSchemeReloadsAndFocusesTheGrid)
     EXPECT_EVENTUALLY(qobject_cast<LimitInfoPage *>(top()) != nullptr);
     Routes::inst().back();
     EXPECT_EVENTUALLY(qobject_cast<LimitInfoPage *>(top()) == nullptr);
-    QTest::qWait(100);
-    EXPECT_EQ(gets("mall/limit/list").size(), 1);
-    EXPECT_TRUE(gets("mall/limit/info").isEmpty()) << "a new scheme loads nothing";
 
     pauseClicks();
     pressButton(form, QStringLiteral("limitListAdd"));
@@ -401,6 +408,9 @@ TEST_F(PromotionListFormsTest, AddedSchemeReloadsAndFocusesTheGrid)
     waitRows(form, 4);
     EXPECT_EQ(items(gets("mall/limit/list").last()), (QStringList{"page=1", "page_size=50"}));
     EXPECT_EVENTUALLY(QApplication::focusWidget() && form->grid()->isAncestorOf(QApplication::focusWidget()));
+    // The unsaved add before reloaded nothing; neither new scheme loaded a record.
+    EXPECT_EQ(gets("mall/limit/list").size(), 2);
+    EXPECT_TRUE(gets("mall/limit/info").isEmpty());
 }
 
 // Only the spend-and-save export carries the status; the coupon workbook is named after the
@@ -484,4 +494,26 @@ TEST(ShareListFormIds, PiecesReadAsWholeNumbers)
         SCOPED_TRACE(c.ids);
         EXPECT_EQ(ShareListForm::goodsIdsOf(QString::fromUtf8(c.ids)), c.expected);
     }
+}
+
+// A scheme row without an id deletes nothing after the question and opens its editor as for a
+// new scheme, which loads nothing.
+TEST_F(PromotionListFormsTest, SchemeRowWithoutIdDeletesNothingAndEditsANewScheme)
+{
+    schemes[0].erase("id");
+    server.onJson("DELETE", "mall/limit/info", ok(Json()));
+    LimitListForm *form = openTab<LimitListForm>(QStringLiteral("LimitListForm"), 3);
+    formgrid::clickCell(form->grid(), m_window.get(), 0, FormGridController::delField);
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("确认删除春季折扣吗?")));
+    confirmTop();
+
+    pauseClicks();
+    formgrid::clickCell(form->grid(), m_window.get(), 0, FormGridController::modifyField);
+    LimitInfoPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<LimitInfoPage *>(top())) != nullptr && page->isVisible());
+    Routes::inst().back();
+    EXPECT_EVENTUALLY(qobject_cast<LimitInfoPage *>(top()) == nullptr);
+    EXPECT_TRUE(gets("mall/limit/info").isEmpty());
+    EXPECT_TRUE(sent("DELETE", QStringLiteral("mall/limit/info")).isEmpty());
+    EXPECT_EQ(form->gridCtrl().rows().size(), 3u);
 }
