@@ -13,7 +13,9 @@
 #include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
-#include <QLabel>
+#include <QPointer>
+
+#include <iterator>
 
 namespace pc = promotion_columns;
 
