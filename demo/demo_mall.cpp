@@ -85,6 +85,7 @@ void install(DemoService &service)
     installPointsPaths(service);
     installReachPaths(service);
     installLimitInfoPaths(service);
+    installSpecialInfoPaths(service);
 }
 
 } // namespace DemoMall

@@ -45,6 +45,9 @@ void installReachPaths(DemoService &service);
 // The limited-time discount editor (demo_promote_limit.cpp).
 void installLimitInfoPaths(DemoService &service);
 
+// The special-price editor: a scheme, its goods with their variants' prices (demo_promote_special.cpp).
+void installSpecialInfoPaths(DemoService &service);
+
 // The demo firm's promotions of each kind (one limited-time discount stopped).
 void seedPromotions(DemoDb &db);
 // The table of the demo's object store (demo_mall_home.cpp).
