@@ -735,20 +735,31 @@ QWidget *SpecialInfoPage::buildListItem(int, const SpecialGoodsData &row)
 
 void SpecialInfoPage::revealPrice(qint64 goodsId, qint64 specId)
 {
-    const QString name = priceFieldName(goodsId, specId);
+    if (auto *field = findChild<TextEditor *>(priceFieldName(goodsId, specId)))
+        field->focusField();
+    revealStep(priceFieldName(goodsId, specId), QPoint(-1, -1), 0);
+}
+
+void SpecialInfoPage::revealStep(const QString &fieldName, QPoint lastPlace, int turn)
+{
+    // Rows that just joined the list are laid out over the next turns of the event loop, each
+    // block moving those below it: the field is brought into view until its place holds still.
+    constexpr int kMaxTurns = 50;
     const QPointer<SpecialInfoPage> self(this);
-    // The rows just joined are laid out on the next turn of the event loop.
-    QTimer::singleShot(0, this, [self, name] {
+    QTimer::singleShot(0, this, [self, fieldName, lastPlace, turn] {
         if (!self)
             return;
-        auto *field = self->findChild<TextEditor *>(name);
-        if (!field)
+        auto *field = self->findChild<TextEditor *>(fieldName);
+        QScrollArea *area = self->scrollController->scrollArea();
+        QWidget *content = area->widget();
+        if (!field || !content)
             return;
-        if (QWidget *content = self->scrollController->scrollArea()->widget())
-            if (QLayout *layout = content->layout())
-                layout->activate();
-        self->scrollController->scrollArea()->ensureWidgetVisible(field, 0, 60);
-        field->focusField();
+        const QPoint place = field->mapTo(content, QPoint(0, 0));
+        area->ensureWidgetVisible(field, 0, 60);
+        if (!field->field()->hasFocus())
+            field->focusField();
+        if ((place != lastPlace || !field->isVisible()) && turn < kMaxTurns)
+            self->revealStep(fieldName, place, turn + 1);
     });
 }
 

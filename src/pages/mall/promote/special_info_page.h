@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QMetaType>
+#include <QPoint>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -102,6 +103,7 @@ private:
     QCoro::Task<bool> fetchRemainingRows();
     // Scrolls to the price field of a goods' variant and puts the focus there.
     void revealPrice(qint64 goodsId, qint64 specId);
+    void revealStep(const QString &fieldName, QPoint lastPlace, int turn);
 
     QWidget *buildHead();
     // Writes the page's values into the kept head rows.

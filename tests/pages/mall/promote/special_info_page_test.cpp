@@ -412,8 +412,11 @@ TEST_F(SpecialInfoPageTest, ASaveFetchesTheGoodsNotYetLoaded)
             TextEditor *field = priceField(c.unpriced, c.unpriced * 10 + 2);
             ASSERT_NE(field, nullptr);
             QWidget *viewport = page->scrollController->scrollArea()->viewport();
-            EXPECT_EVENTUALLY(viewport->rect().contains(
-                QRect(field->mapTo(viewport, QPoint(0, 0)), field->size())));
+            // Shown once the joined rows have been laid out.
+            for (int i = 0; i < 10; ++i)
+                settle();
+            EXPECT_TRUE(viewport->rect().contains(QRect(field->mapTo(viewport, QPoint(0, 0)), field->size())));
+            EXPECT_TRUE(field->field()->hasFocus());
             phoneShot(QStringLiteral("special_info_unpriced"));
             typeInto(field, QStringLiteral("3"));
             save();
