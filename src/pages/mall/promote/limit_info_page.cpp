@@ -232,15 +232,6 @@ QWidget *LimitInfoPage::buildBody()
     name->setObjectName(QStringLiteral("limitName"));
     divided(name);
 
-    auto *dateRow = new QWidget;
-    dateRow->setObjectName(QStringLiteral("limitDateRow"));
-    dateRow->setMinimumHeight(50);
-    auto *dateLine = new QHBoxLayout(dateRow);
-    dateLine->setContentsMargins(0, 0, 10, 0);
-    dateLine->setSpacing(0);
-    auto *dateTitle = rowTitle(tt(QStringLiteral("活动日期")));
-    dateTitle->setFixedWidth(kTitleWidth);
-    dateLine->addWidget(dateTitle);
     TwoDateSelector::Params dp;
     dp.start = m_begin;
     dp.end = m_end;
@@ -255,24 +246,18 @@ QWidget *LimitInfoPage::buildBody()
     };
     m_dates = new TwoDateSelector(std::move(dp));
     m_dates->setObjectName(QStringLiteral("limitDates"));
-    dateLine->addWidget(m_dates);
-    dateLine->addStretch(1);
+    QWidget *dateRow = schemeDateRow(m_dates, kTitleWidth);
+    dateRow->setObjectName(QStringLiteral("limitDateRow"));
     divided(dateRow);
 
-    ClickSelectItem<QString>::Params wp;
-    wp.title = tt(QStringLiteral("限定时间"));
-    wp.titleWidth = kTitleWidth;
-    wp.items = {tt(QStringLiteral("不限")), tt(QStringLiteral("限时，去选择时间范围"))};
+    ClickSelectItem<QString>::Params wp = timeWindowRowParams(kTitleWidth);
     wp.value = timeWindowText();
     wp.onSelected = [this](int index) { chooseTimeWindow(index); }; // not awaited
     m_windowRow = new ClickSelectItem<QString>(std::move(wp));
     m_windowRow->setObjectName(QStringLiteral("limitWindow"));
     divided(m_windowRow);
 
-    ClickSelectItem<QString>::Params rp;
-    rp.title = tt(QStringLiteral("连续方式"));
-    rp.titleWidth = kTitleWidth;
-    rp.items = {tt(kDaily), tt(kWeekly), tt(kMonthly)};
+    ClickSelectItem<QString>::Params rp = repeatRowParams(kTitleWidth);
     rp.value = repeatText();
     rp.onSelected = [this](int index) { chooseRepeat(index); }; // not awaited
     m_repeatRow = new ClickSelectItem<QString>(std::move(rp));

@@ -6,8 +6,10 @@
 #include "widgets/editor/time_range_picker.h"
 #include "widgets/list/bottom_data_sheet.h"
 #include "widgets/text/plain_label.h"
+#include "widgets/theme/theme.h"
 
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
@@ -40,6 +42,39 @@ QTime dailyTime(const std::optional<QString> &text, const QString &fallback)
 }
 
 } // namespace
+
+QWidget *schemeDateRow(QWidget *dates, int titleWidth)
+{
+    auto *row = new QWidget;
+    row->setMinimumHeight(50);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 10, 0);
+    line->setSpacing(0);
+    auto *title = plainLabel(tt(QStringLiteral("活动日期")), 14.2, currentTheme().page.text);
+    title->setFixedWidth(titleWidth);
+    line->addWidget(title);
+    line->addWidget(dates);
+    line->addStretch(1);
+    return row;
+}
+
+ClickSelectItem<QString>::Params timeWindowRowParams(int titleWidth)
+{
+    ClickSelectItem<QString>::Params p;
+    p.title = tt(QStringLiteral("限定时间"));
+    p.titleWidth = titleWidth;
+    p.items = {tt(QStringLiteral("不限")), tt(QStringLiteral("限时，去选择时间范围"))};
+    return p;
+}
+
+ClickSelectItem<QString>::Params repeatRowParams(int titleWidth)
+{
+    ClickSelectItem<QString>::Params p;
+    p.title = tt(QStringLiteral("连续方式"));
+    p.titleWidth = titleWidth;
+    p.items = {tt(QStringLiteral("每天")), tt(QStringLiteral("每周")), tt(QStringLiteral("每月"))};
+    return p;
+}
 
 QString hourMinuteText(const QTime &t)
 {

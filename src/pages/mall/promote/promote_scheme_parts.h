@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/base/price_level_entity.h"
+#include "widgets/editor/click_item.h"
 
 #include <QList>
 #include <QString>
@@ -33,6 +34,14 @@ struct DailyWindow
     // The picker, on the current ends (9:00 and 18:00 when there are none); false when cancelled.
     QCoro::Task<bool> pick(QWidget *context);
 };
+
+// The "活动日期" row: its title titleWidth wide, then the pair of day fields (the row owns them).
+QWidget *schemeDateRow(QWidget *dates, int titleWidth);
+
+// The choice rows of the daily window ("不限" or a time range) and of the repeat rule ("每天",
+// "每周", "每月"), their titles titleWidth wide; the owner adds the value and the callback.
+ClickSelectItem<QString>::Params timeWindowRowParams(int titleWidth);
+ClickSelectItem<QString>::Params repeatRowParams(int titleWidth);
 
 // Two digits of hour, ":", two digits of minute.
 QString hourMinuteText(const QTime &t);

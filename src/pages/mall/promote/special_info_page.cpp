@@ -5,6 +5,7 @@
 #include "network/api_request.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "pages/mall/shop_goods_ids.h"
+#include "util/env.h"
 #include "util/json.h"
 #include "util/pub_function.h"
 #include "util/session.h"
@@ -22,7 +23,6 @@
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
 #include "widgets/goods/goods_image_widget.h"
-#include "util/env.h"
 #include "widgets/route/routes.h"
 #include "widgets/screen/page_pieces.h"
 #include "widgets/switch/status_bar.h"
@@ -350,8 +350,8 @@ void SpecialInfoPage::afterListRedraw()
             focus->setFocus(Qt::OtherFocusReason);
         // The caret and the selection as they were; the field's own select-all on focus runs on
         // the next turn, so they are put back after it too.
-        const auto putBack = [line = QPointer<QLineEdit>(qobject_cast<QLineEdit *>(focus)),
-                              cursor = m_headCursor, selection = m_headSelection] {
+        const auto putBack = [line = QPointer<QLineEdit>(qobject_cast<QLineEdit *>(focus)), cursor = m_headCursor,
+                              selection = m_headSelection] {
             if (!line)
                 return;
             if (selection.first >= 0 && selection.second > 0)
@@ -388,15 +388,6 @@ QWidget *SpecialInfoPage::buildHead()
     m_name->setObjectName(QStringLiteral("specialName"));
     divided(m_name);
 
-    auto *dateRow = new QWidget;
-    dateRow->setObjectName(QStringLiteral("specialDateRow"));
-    dateRow->setMinimumHeight(50);
-    auto *dateLine = new QHBoxLayout(dateRow);
-    dateLine->setContentsMargins(0, 0, 10, 0);
-    dateLine->setSpacing(0);
-    auto *dateTitle = rowTitle(tt(QStringLiteral("活动日期")));
-    dateTitle->setFixedWidth(kTitleWidth);
-    dateLine->addWidget(dateTitle);
     TwoDateSelector::Params dp;
     dp.start = m_begin;
     dp.end = m_end;
@@ -411,23 +402,17 @@ QWidget *SpecialInfoPage::buildHead()
     };
     m_dates = new TwoDateSelector(std::move(dp));
     m_dates->setObjectName(QStringLiteral("specialDates"));
-    dateLine->addWidget(m_dates);
-    dateLine->addStretch(1);
+    QWidget *dateRow = schemeDateRow(m_dates, kTitleWidth);
+    dateRow->setObjectName(QStringLiteral("specialDateRow"));
     divided(dateRow);
 
-    ClickSelectItem<QString>::Params wp;
-    wp.title = tt(QStringLiteral("限定时间"));
-    wp.titleWidth = kTitleWidth;
-    wp.items = {tt(QStringLiteral("不限")), tt(QStringLiteral("限时，去选择时间范围"))};
+    ClickSelectItem<QString>::Params wp = timeWindowRowParams(kTitleWidth);
     wp.onSelected = [this](int index) { (void)chooseTimeWindow(index); }; // not awaited
     m_windowRow = new ClickSelectItem<QString>(std::move(wp));
     m_windowRow->setObjectName(QStringLiteral("specialWindow"));
     divided(m_windowRow);
 
-    ClickSelectItem<QString>::Params rp;
-    rp.title = tt(QStringLiteral("连续方式"));
-    rp.titleWidth = kTitleWidth;
-    rp.items = {tt(kDaily), tt(kWeekly), tt(kMonthly)};
+    ClickSelectItem<QString>::Params rp = repeatRowParams(kTitleWidth);
     rp.onSelected = [this](int index) { (void)chooseRepeat(index); }; // not awaited
     m_repeatRow = new ClickSelectItem<QString>(std::move(rp));
     m_repeatRow->setObjectName(QStringLiteral("specialRepeat"));
@@ -461,9 +446,9 @@ QWidget *SpecialInfoPage::buildHead()
     line->setSpacing(6);
     SuperRichText::Options no;
     no.style = RichTextStyle{12.5, std::nullopt, theme.page.secondaryText};
-    auto *heading = new SuperRichText(
-        {MarkerText(QStringLiteral("┋"), RichTextStyle{kTextSize, 700, theme.primary})},
-        QStringLiteral("┋") + tt(QStringLiteral("特价货品")) + QStringLiteral("┋（0~999）"), no);
+    auto *heading =
+        new SuperRichText({MarkerText(QStringLiteral("┋"), RichTextStyle{kTextSize, 700, theme.primary})},
+                          QStringLiteral("┋") + tt(QStringLiteral("特价货品")) + QStringLiteral("┋（0~999）"), no);
     heading->setObjectName(QStringLiteral("specialGoodsHeading"));
     line->addWidget(heading, 1);
     m_goodsActions = new QWidget;
@@ -655,10 +640,11 @@ QWidget *SpecialInfoPage::buildListItem(int, const SpecialGoodsData &row)
     auto *first = new QHBoxLayout;
     first->setContentsMargins(0, 0, 0, 0);
     first->setSpacing(8);
-    first->addWidget(glyphButton(kDeleteGlyph, theme.page.secondaryText, "specialRemove", [self, goodsId] {
-                         if (self)
-                             self->removeGoods(goodsId);
-                     }),
+    first->addWidget(glyphButton(kDeleteGlyph, theme.page.secondaryText, "specialRemove",
+                                 [self, goodsId] {
+                                     if (self)
+                                         self->removeGoods(goodsId);
+                                 }),
                      0, Qt::AlignTop);
     auto *photo =
         new GoodsImageWidget({.url = row.photo.value_or(QString()), .size = kPhotoSize, .suffix = kPhotoSuffix});
@@ -684,9 +670,8 @@ QWidget *SpecialInfoPage::buildListItem(int, const SpecialGoodsData &row)
     first->addWidget(nameArea, 1);
     column->addLayout(first);
 
-    const QString levelName = Firm::defaultPriceLevel
-                                  ? Firm::defaultPriceLevel->name.optional().value_or(QString())
-                                  : QString();
+    const QString levelName =
+        Firm::defaultPriceLevel ? Firm::defaultPriceLevel->name.optional().value_or(QString()) : QString();
     const int decimals = priceDecimals();
     for (const SpecialGoodsDataPriceList &variant : row.priceList) {
         const qint64 specId = variant.specId.value_or(0);
@@ -696,9 +681,9 @@ QWidget *SpecialInfoPage::buildListItem(int, const SpecialGoodsData &row)
         auto *left = new QVBoxLayout;
         left->setContentsMargins(0, 0, 0, 0);
         left->setSpacing(2);
-        auto *variantName = plainLabel(tt(QStringLiteral("规格")) + QStringLiteral("：") +
-                                           variant.specName.value_or(QString()),
-                                       kTextSize, theme.page.text);
+        auto *variantName =
+            plainLabel(tt(QStringLiteral("规格")) + QStringLiteral("：") + variant.specName.value_or(QString()),
+                       kTextSize, theme.page.text);
         variantName->setObjectName(QStringLiteral("specialVariant"));
         left->addWidget(variantName);
         auto *price = plainLabel(levelName + QStringLiteral("：") +
@@ -793,12 +778,12 @@ QCoro::Task<void> SpecialInfoPage::savePromoteSpecialInfo()
     data.name = m_nameText;
     data.dayBeginTime = m_window.beginText();
     data.dayEndTime = m_window.endText();
-    data.beginDate = m_begin ? std::optional<QString>(m_begin->toString(QStringLiteral("yyyy-MM-dd")) +
-                                                      QStringLiteral(" 00:00:00"))
-                             : std::nullopt;
-    data.endDate = m_end ? std::optional<QString>(m_end->toString(QStringLiteral("yyyy-MM-dd")) +
-                                                  QStringLiteral(" 23:59:59"))
-                         : std::nullopt;
+    data.beginDate =
+        m_begin ? std::optional<QString>(m_begin->toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"))
+                : std::nullopt;
+    data.endDate =
+        m_end ? std::optional<QString>(m_end->toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))
+              : std::nullopt;
     data.goodsIdList = m_goodsIds;
     Json goods = Json::array();
     for (const Entry &e : m_entries) {

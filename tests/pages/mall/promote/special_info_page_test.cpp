@@ -19,8 +19,8 @@
 #include <QTimeEdit>
 
 #include <QHash>
-#include <algorithm>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -310,10 +310,9 @@ TEST_F(SpecialInfoPageTest, ANewSchemeIsCheckedInOrderAndSendsItsDefaults)
                        {"status", 1},
                        {"tp_list", ""},
                        {"user_id", nullptr}};
-    const Json goods = Json::array({Json{{"id", 3}, {"spec_id", 31}, {"price", 8.5}},
-                                    Json{{"id", 3}, {"spec_id", 32}, {"price", -2.0}},
-                                    Json{{"id", 1}, {"spec_id", 11}, {"price", 6.0}},
-                                    Json{{"id", 1}, {"spec_id", 12}, {"price", 7.25}}});
+    const Json goods = Json::array(
+        {Json{{"id", 3}, {"spec_id", 31}, {"price", 8.5}}, Json{{"id", 3}, {"spec_id", 32}, {"price", -2.0}},
+         Json{{"id", 1}, {"spec_id", 11}, {"price", 6.0}}, Json{{"id", 1}, {"spec_id", 12}, {"price", 7.25}}});
     EXPECT_EQ(writeJsonText(lastSent("POST")),
               writeJsonText(Json{{"id", nullptr}, {"special", special}, {"goods_list", goods}}));
     EXPECT_TRUE(server.bodiesTo("PUT", "mall/special/info").empty());
