@@ -593,3 +593,25 @@ TEST_F(SpecialInfoPageTest, TheHeadKeepsTextAndFocusThroughRedraws)
     EXPECT_EQ(name->editor()->text(), QStringLiteral("周末特价ABC"));
     EXPECT_EQ(page->record().name, QStringLiteral("周末特价ABC"));
 }
+
+// Clearing asks first; confirmed, it empties the rows, the goods ids and every entry, and the
+// dotted add box comes back.
+TEST_F(SpecialInfoPageTest, ClearingAllGoodsAsksFirst)
+{
+    knowGoods({1, 2}, 2, true);
+    keepScheme({1, 2});
+    ASSERT_NE(openPage(5, 2), nullptr);
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        click(visible(QStringLiteral("specialClear")));
+        EXPECT_EQ(question(), QStringLiteral("确认清空当前所有货品吗?"));
+        answerQuestion(confirm);
+        settle();
+    }
+    EXPECT_EVENTUALLY(!page->loading && page->rowWidgets().isEmpty());
+    EXPECT_TRUE(page->goodsIds().isEmpty());
+    EXPECT_TRUE(page->entries().isEmpty());
+    EXPECT_EVENTUALLY(visible(QStringLiteral("specialAddBox")) != nullptr);
+    EXPECT_EQ(visible(QStringLiteral("specialClear")), nullptr);
+    saveRefused(QStringLiteral("货品不能为空！"));
+}
