@@ -175,6 +175,10 @@ QCoro::Task<void> SpecialInfoPage::loadSpecialInfo()
     if (!self || !answer.ok)
         co_return;
     m_data = dataRecord(answer).value_or(SpecialInfoData{});
+    // A record answered without its id is still the scheme asked for: saving it again replaces
+    // it rather than adding a copy.
+    if (!m_data.id)
+        m_data.id = id;
     m_nameText = m_data.name.value_or(QString());
     m_begin = readDate(m_data.beginDate);
     m_end = readDate(m_data.endDate);

@@ -615,3 +615,17 @@ TEST_F(SpecialInfoPageTest, ClearingAllGoodsAsksFirst)
     EXPECT_EQ(visible(QStringLiteral("specialClear")), nullptr);
     saveRefused(QStringLiteral("货品不能为空！"));
 }
+
+// A scheme answered without its "id" is still the one asked for: the save replaces it (PUT with
+// that id) instead of adding a copy.
+TEST_F(SpecialInfoPageTest, ASchemeReadWithoutItsIdIsSavedUnderTheIdAsked)
+{
+    knowGoods({1}, 1, true);
+    keepScheme({1}, Json{{"id", nullptr}});
+    ASSERT_NE(openPage(5, 1), nullptr);
+    save();
+    EXPECT_EVENTUALLY(outcome->closed);
+    EXPECT_TRUE(server.bodiesTo("POST", "mall/special/info").empty());
+    EXPECT_EQ(lastSent("PUT")["id"], 5);
+    EXPECT_EQ(lastSent("PUT")["special"]["id"], 5);
+}
