@@ -87,6 +87,7 @@ void install(DemoService &service)
     installReachPaths(service);
     installLimitInfoPaths(service);
     installShareHistoryPaths(service);
+    installSpecialInfoPaths(service);
 }
 
 } // namespace DemoMall

@@ -49,6 +49,9 @@ void installLimitInfoPaths(DemoService &service);
 void installShareHistoryPaths(DemoService &service);
 void seedShares(DemoDb &db);
 
+// The special-price editor: a scheme, its goods with their variants' prices (demo_promote_special.cpp).
+void installSpecialInfoPaths(DemoService &service);
+
 // The demo firm's promotions of each kind (one limited-time discount stopped).
 void seedPromotions(DemoDb &db);
 // The table of the demo's object store (demo_mall_home.cpp).

@@ -4,6 +4,7 @@
 #include "model/firm.h"
 #include "network/api_request.h"
 #include "pages/mall/promote/promote_goods_page.h"
+#include "pages/mall/promote/promote_scheme_parts.h"
 #include "util/json.h"
 #include "util/pub_function.h"
 #include "util/session.h"
@@ -16,8 +17,6 @@
 #include "widgets/editor/click_item.h"
 #include "widgets/editor/item_editor.h"
 #include "widgets/editor/text_editor.h"
-#include "widgets/editor/time_range_picker.h"
-#include "widgets/list/bottom_data_sheet.h"
 #include "widgets/route/routes.h"
 #include "widgets/switch/status_bar.h"
 #include "widgets/text/plain_label.h"
@@ -44,33 +43,6 @@ constexpr int kMaxGoods = 999;
 const QString kDaily = QStringLiteral("每天");
 const QString kWeekly = QStringLiteral("每周");
 const QString kMonthly = QStringLiteral("每月");
-
-QString twoDigits(int v)
-{
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
-
-QString hourMinute(const QTime &t)
-{
-    return twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute());
-}
-
-bool sameMinute(const std::optional<QTime> &t, int hour, int minute)
-{
-    return t && t->hour() == hour && t->minute() == minute;
-}
-
-// A daily time as the server keeps it ("HH:mm:ss"), read on a fixed day; an unreadable one counts
-// as the fallback.
-QTime dailyTime(const std::optional<QString> &text, const QString &fallback)
-{
-    const QString pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    const QString day = QStringLiteral("2020-12-12 ");
-    QDateTime dt = QDateTime::fromString(day + text.value_or(fallback), pattern);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(day + fallback, pattern);
-    return dt.time();
-}
 
 std::optional<QDateTime> readDate(const std::optional<QString> &text)
 {
@@ -111,7 +83,6 @@ LimitInfoPage::LimitInfoPage(std::optional<qint64> id) : m_id(id)
     const QDateTime now = TimeUtils::now();
     m_begin = now;
     m_end = now.addSecs(kNewSchemeDays * 86400);
-    m_noDailyWindow = true;
     writeDates();
     buildDiscountRows({});
 }
@@ -173,9 +144,7 @@ QCoro::Task<void> LimitInfoPage::loadData()
     m_begin = readDate(m_data.beginDate);
     m_end = readDate(m_data.endDate);
     writeDates();
-    m_dayStart = dailyTime(m_data.dayBeginTime, QStringLiteral("00:00:00"));
-    m_dayEnd = dailyTime(m_data.dayEndTime, QStringLiteral("23:59:59"));
-    m_noDailyWindow = sameMinute(m_dayStart, 0, 0) && sameMinute(m_dayEnd, 23, 59);
+    m_window.read(m_data.dayBeginTime, m_data.dayEndTime);
     if (m_data.id && m_data.selectGoodsType.value_or(0) != 0) {
         const auto goods = co_await apiRequest<IdListEntity>(Method::GET, QStringLiteral("mall/limit/id_list"),
                                                              Json{{"id", *m_data.id}});
@@ -214,10 +183,7 @@ QList<QWidget *> LimitInfoPage::buildHeaderActions()
 
 QString LimitInfoPage::timeWindowText() const
 {
-    if (m_noDailyWindow || !m_dayStart || !m_dayEnd)
-        return tt(QStringLiteral("不限"));
-    return hourMinute(*m_dayStart) + QLatin1Char(' ') + tt(QStringLiteral("至")) + QLatin1Char(' ') +
-           hourMinute(*m_dayEnd);
+    return m_window.text();
 }
 
 QString LimitInfoPage::repeatText() const
@@ -233,7 +199,7 @@ QString LimitInfoPage::goodsText() const
 void LimitInfoPage::showChoices()
 {
     if (m_windowRow)
-        m_windowRow->setSelected(m_noDailyWindow ? 0 : 1, timeWindowText());
+        m_windowRow->setSelected(m_window.whole ? 0 : 1, timeWindowText());
     if (m_repeatRow) {
         const QString type = m_data.repeatType.value_or(QString());
         const int index = type == kWeekly ? 1 : type == kMonthly ? 2 : type == kDaily ? 0 : -1;
@@ -266,15 +232,6 @@ QWidget *LimitInfoPage::buildBody()
     name->setObjectName(QStringLiteral("limitName"));
     divided(name);
 
-    auto *dateRow = new QWidget;
-    dateRow->setObjectName(QStringLiteral("limitDateRow"));
-    dateRow->setMinimumHeight(50);
-    auto *dateLine = new QHBoxLayout(dateRow);
-    dateLine->setContentsMargins(0, 0, 10, 0);
-    dateLine->setSpacing(0);
-    auto *dateTitle = rowTitle(tt(QStringLiteral("活动日期")));
-    dateTitle->setFixedWidth(kTitleWidth);
-    dateLine->addWidget(dateTitle);
     TwoDateSelector::Params dp;
     dp.start = m_begin;
     dp.end = m_end;
@@ -289,24 +246,18 @@ QWidget *LimitInfoPage::buildBody()
     };
     m_dates = new TwoDateSelector(std::move(dp));
     m_dates->setObjectName(QStringLiteral("limitDates"));
-    dateLine->addWidget(m_dates);
-    dateLine->addStretch(1);
+    QWidget *dateRow = schemeDateRow(m_dates, kTitleWidth);
+    dateRow->setObjectName(QStringLiteral("limitDateRow"));
     divided(dateRow);
 
-    ClickSelectItem<QString>::Params wp;
-    wp.title = tt(QStringLiteral("限定时间"));
-    wp.titleWidth = kTitleWidth;
-    wp.items = {tt(QStringLiteral("不限")), tt(QStringLiteral("限时，去选择时间范围"))};
+    ClickSelectItem<QString>::Params wp = timeWindowRowParams(kTitleWidth);
     wp.value = timeWindowText();
     wp.onSelected = [this](int index) { chooseTimeWindow(index); }; // not awaited
     m_windowRow = new ClickSelectItem<QString>(std::move(wp));
     m_windowRow->setObjectName(QStringLiteral("limitWindow"));
     divided(m_windowRow);
 
-    ClickSelectItem<QString>::Params rp;
-    rp.title = tt(QStringLiteral("连续方式"));
-    rp.titleWidth = kTitleWidth;
-    rp.items = {tt(kDaily), tt(kWeekly), tt(kMonthly)};
+    ClickSelectItem<QString>::Params rp = repeatRowParams(kTitleWidth);
     rp.value = repeatText();
     rp.onSelected = [this](int index) { chooseRepeat(index); }; // not awaited
     m_repeatRow = new ClickSelectItem<QString>(std::move(rp));
@@ -384,19 +335,14 @@ QWidget *LimitInfoPage::buildBody()
 QCoro::Task<void> LimitInfoPage::chooseTimeWindow(int index)
 {
     if (index == 0) {
-        m_noDailyWindow = true;
+        m_window.whole = true;
         showChoices();
         co_return;
     }
     const QPointer<LimitInfoPage> self(this);
-    const std::optional<TimeRange> range =
-        co_await selectTimeRange(this, m_dayStart.value_or(QTime(9, 0)), m_dayEnd.value_or(QTime(18, 0)));
-    if (!self || !range)
-        co_return;
-    m_dayStart = range->start;
-    m_dayEnd = range->end;
-    m_noDailyWindow = sameMinute(m_dayStart, 0, 0) && sameMinute(m_dayEnd, 23, 59);
-    showChoices();
+    const bool picked = co_await m_window.pick(this);
+    if (self && picked)
+        showChoices();
 }
 
 QCoro::Task<void> LimitInfoPage::chooseRepeat(int index)
@@ -404,40 +350,13 @@ QCoro::Task<void> LimitInfoPage::chooseRepeat(int index)
     const QString type = index == 1 ? kWeekly : index == 2 ? kMonthly : kDaily;
     m_data.repeatDays = QString();
     if (type != kDaily) {
-        QList<QString> days;
-        for (int d = type == kWeekly ? 0 : 1; d <= (type == kWeekly ? 6 : 31); ++d)
-            days << QString::number(d);
-        const QString shown = type == kWeekly ? QStringLiteral("星期%s") : QStringLiteral("%s日");
-        SheetStyle style;
-        style.crossCount = 3;
-        style.itemHeight = 40;
-        style.multiSelect = true;
-        style.padding = QMargins(10, 0, 10, 10);
-        DataListSheetArgs<QString> args;
-        args.dataList = days;
-        const auto same = [](const QList<QString> &list, const QString &day) { return int(list.indexOf(day)); };
-        const auto tile = [shown](const QString &day, int, bool, std::function<void()>) -> QWidget * {
-            auto *label = plainLabel(ttArgs(shown, {day}), kTextSize);
-            label->setAlignment(Qt::AlignCenter);
-            label->setObjectName(QStringLiteral("limitDay"));
-            return label;
-        };
         const QPointer<LimitInfoPage> self(this);
         // The sheet opens with no day ticked, whatever the scheme held.
-        const std::optional<QList<QString>> ticked =
-            co_await showDataListSheet<QString>(same, {}, tile, std::move(style), std::move(args));
+        const std::optional<QString> days = co_await pickRepeatDays(type, QString(), QStringLiteral("limitDay"));
         if (!self)
             co_return;
-        if (ticked) {
-            QList<int> numbers;
-            for (const QString &day : *ticked)
-                numbers << day.toInt();
-            std::sort(numbers.begin(), numbers.end());
-            QStringList parts;
-            for (const int n : numbers)
-                parts << QString::number(n);
-            m_data.repeatDays = parts.join(QLatin1Char(','));
-        }
+        if (days)
+            m_data.repeatDays = *days;
     }
     m_data.repeatType = type;
     showChoices();
@@ -483,13 +402,8 @@ QCoro::Task<void> LimitInfoPage::save()
     }
     LimitInfoData data = m_data;
     data.name = m_nameText;
-    if (m_noDailyWindow || !m_dayStart || !m_dayEnd) {
-        data.dayBeginTime = QStringLiteral("00:00:00");
-        data.dayEndTime = QStringLiteral("23:59:59");
-    } else {
-        data.dayBeginTime = hourMinute(*m_dayStart) + QStringLiteral(":00");
-        data.dayEndTime = hourMinute(*m_dayEnd) + QStringLiteral(":00");
-    }
+    data.dayBeginTime = m_window.beginText();
+    data.dayEndTime = m_window.endText();
     data.beginDate = m_begin ? std::optional<QString>(dayText(m_begin, " 00:00:00")) : std::nullopt;
     data.endDate = m_end ? std::optional<QString>(dayText(m_end, " 23:59:59")) : std::nullopt;
     QList<std::optional<LimitInfoDataDiscount>> discounts;

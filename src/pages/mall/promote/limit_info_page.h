@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entity/mall/limit_info_entity.h"
+#include "pages/mall/promote/promote_scheme_parts.h"
 #include "widgets/screen/info_page_state.h"
 
 #include <QDateTime>
@@ -56,9 +57,7 @@ private:
     QString m_nameText;
     std::optional<QDateTime> m_begin;
     std::optional<QDateTime> m_end;
-    std::optional<QTime> m_dayStart;
-    std::optional<QTime> m_dayEnd;
-    bool m_noDailyWindow = true;
+    DailyWindow m_window;
     QList<qint64> m_goodsIds;
     QList<LimitInfoDataDiscount> m_rows;
     bool m_saving = false;

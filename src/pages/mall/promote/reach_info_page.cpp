@@ -4,6 +4,7 @@
 #include "model/firm.h"
 #include "network/api_request.h"
 #include "pages/mall/promote/promote_goods_page.h"
+#include "pages/mall/promote/promote_scheme_parts.h"
 #include "util/currency.h"
 #include "util/pub_function.h"
 #include "util/session.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr qint64 kNewSchemeSeconds = 2592000; // 30 days
 constexpr int kMaxGoods = 999;
 constexpr int kDeleteGlyph = 0xE872;
-const QString kLevelJoin = QStringLiteral(",  ");
 
 QLabel *rowTitle(const QString &text)
 {
@@ -146,24 +146,9 @@ QCoro::Task<void> ReachInfoPage::load()
     m_end = strToDate(m_data.endDate.value_or(QString())).valueOr(std::nullopt);
     writeDates();
 
-    m_levels.clear();
-    QStringList names;
-    const QString tp = m_data.tpList.value_or(QString());
-    if (!tp.isEmpty()) {
-        for (const QString &part : tp.split(u',')) {
-            const qint64 levelId = strToInt(part);
-            PriceLevelData level;
-            level.id = levelId;
-            level.name = QString();
-            for (const PriceLevelData &known : Firm::priceLevelList)
-                if (known.id.optional() == levelId)
-                    level.name = known.name.optional().value_or(QString());
-            // An unknown id stays as a nameless level and is sent back as it came.
-            names << level.name.optional().value_or(QString());
-            m_levels << level;
-        }
-    }
-    m_levelNames = names.join(kLevelJoin);
+    const TakingLevels taking = TakingLevels::fromTpList(m_data.tpList.value_or(QString()));
+    m_levels = taking.levels;
+    m_levelNames = taking.names();
 
     if (m_data.id && m_data.selectGoodsType.value_or(0) != 0) {
         const auto goods = co_await apiRequest<IdListEntity>(Method::GET, QStringLiteral("mall/reach/id_list"),
@@ -422,14 +407,10 @@ QCoro::Task<void> ReachInfoPage::chooseCustomers(int index)
     const QList<PriceLevelData> chosen = co_await selectPriceLevel({.multiSelect = true, .selectLevelList = m_levels});
     if (!self)
         co_return;
+    const TakingLevels taking{chosen};
     m_levels = chosen;
-    QStringList names, ids;
-    for (const PriceLevelData &level : chosen) {
-        names << level.name.optional().value_or(QString());
-        ids << QString::number(level.id.optional().value_or(0));
-    }
-    m_levelNames = names.join(kLevelJoin);
-    m_data.tpList = ids.join(u',');
+    m_levelNames = taking.names();
+    m_data.tpList = taking.tpList();
     m_redraw.schedule();
 }
 

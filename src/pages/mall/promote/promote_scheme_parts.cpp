@@ -1,0 +1,194 @@
+#include "pages/mall/promote/promote_scheme_parts.h"
+
+#include "model/firm.h"
+#include "util/pub_function.h"
+#include "util/translate.h"
+#include "widgets/editor/time_range_picker.h"
+#include "widgets/list/bottom_data_sheet.h"
+#include "widgets/text/plain_label.h"
+#include "widgets/theme/theme.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+QString twoDigits(int v)
+{
+    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+
+bool sameMinute(const std::optional<QTime> &t, int hour, int minute)
+{
+    return t && t->hour() == hour && t->minute() == minute;
+}
+
+// A daily time as the server keeps it ("HH:mm:ss"), read on a fixed day; an unreadable one counts
+// as the fallback.
+QTime dailyTime(const std::optional<QString> &text, const QString &fallback)
+{
+    const QString pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QString day = QStringLiteral("2020-12-12 ");
+    const QString given = text.value_or(QString()).isEmpty() ? fallback : *text;
+    QDateTime dt = QDateTime::fromString(day + given, pattern);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(day + fallback, pattern);
+    return dt.time();
+}
+
+} // namespace
+
+QWidget *schemeDateRow(QWidget *dates, int titleWidth)
+{
+    auto *row = new QWidget;
+    row->setMinimumHeight(50);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 10, 0);
+    line->setSpacing(0);
+    auto *title = plainLabel(tt(QStringLiteral("活动日期")), 14.2, currentTheme().page.text);
+    title->setFixedWidth(titleWidth);
+    line->addWidget(title);
+    line->addWidget(dates);
+    line->addStretch(1);
+    return row;
+}
+
+ClickSelectItem<QString>::Params timeWindowRowParams(int titleWidth)
+{
+    ClickSelectItem<QString>::Params p;
+    p.title = tt(QStringLiteral("限定时间"));
+    p.titleWidth = titleWidth;
+    p.items = {tt(QStringLiteral("不限")), tt(QStringLiteral("限时，去选择时间范围"))};
+    return p;
+}
+
+ClickSelectItem<QString>::Params repeatRowParams(int titleWidth)
+{
+    ClickSelectItem<QString>::Params p;
+    p.title = tt(QStringLiteral("连续方式"));
+    p.titleWidth = titleWidth;
+    p.items = {tt(QStringLiteral("每天")), tt(QStringLiteral("每周")), tt(QStringLiteral("每月"))};
+    return p;
+}
+
+QString hourMinuteText(const QTime &t)
+{
+    return twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute());
+}
+
+void DailyWindow::read(const std::optional<QString> &begin, const std::optional<QString> &finish)
+{
+    start = dailyTime(begin, QStringLiteral("00:00:00"));
+    end = dailyTime(finish, QStringLiteral("23:59:59"));
+    whole = sameMinute(start, 0, 0) && sameMinute(end, 23, 59);
+}
+
+QString DailyWindow::text() const
+{
+    if (whole || !start || !end)
+        return tt(QStringLiteral("不限"));
+    return hourMinuteText(*start) + QLatin1Char(' ') + tt(QStringLiteral("至")) + QLatin1Char(' ') +
+           hourMinuteText(*end);
+}
+
+QString DailyWindow::beginText() const
+{
+    return whole || !start || !end ? QStringLiteral("00:00:00") : hourMinuteText(*start) + QStringLiteral(":00");
+}
+
+QString DailyWindow::endText() const
+{
+    return whole || !start || !end ? QStringLiteral("23:59:59") : hourMinuteText(*end) + QStringLiteral(":00");
+}
+
+QCoro::Task<bool> DailyWindow::pick(QWidget *context)
+{
+    const QPointer<QWidget> alive(context);
+    const std::optional<TimeRange> range =
+        co_await selectTimeRange(context, start.value_or(QTime(9, 0)), end.value_or(QTime(18, 0)));
+    // The window lives in the page of context: nothing of it is touched once that page went.
+    if (!alive || !range)
+        co_return false;
+    start = range->start;
+    end = range->end;
+    whole = sameMinute(start, 0, 0) && sameMinute(end, 23, 59);
+    co_return true;
+}
+
+QCoro::Task<std::optional<QString>> pickRepeatDays(QString repeatType, QString ticked, QString tileName)
+{
+    const bool weekly = repeatType == QStringLiteral("每周");
+    QList<QString> days;
+    for (int d = weekly ? 0 : 1; d <= (weekly ? 6 : 31); ++d)
+        days << QString::number(d);
+    QList<QString> selected;
+    for (const QString &part : ticked.split(QLatin1Char(',')))
+        if (days.contains(part) && !selected.contains(part))
+            selected << part;
+    const QString shown = weekly ? QStringLiteral("星期%s") : QStringLiteral("%s日");
+    SheetStyle style;
+    style.crossCount = 3;
+    style.itemHeight = 40;
+    style.multiSelect = true;
+    style.padding = QMargins(10, 0, 10, 10);
+    DataListSheetArgs<QString> args;
+    args.dataList = days;
+    const auto same = [](const QList<QString> &list, const QString &day) { return int(list.indexOf(day)); };
+    const auto tile = [shown, tileName](const QString &day, int, bool, std::function<void()>) -> QWidget * {
+        auto *label = plainLabel(ttArgs(shown, {day}), 14.2);
+        label->setAlignment(Qt::AlignCenter);
+        label->setObjectName(tileName);
+        return label;
+    };
+    const std::optional<QList<QString>> chosen =
+        co_await showDataListSheet<QString>(same, selected, tile, std::move(style), std::move(args));
+    if (!chosen)
+        co_return std::nullopt;
+    QList<int> numbers;
+    for (const QString &day : *chosen)
+        numbers << day.toInt();
+    std::sort(numbers.begin(), numbers.end());
+    QStringList parts;
+    for (const int n : numbers)
+        parts << QString::number(n);
+    co_return parts.join(QLatin1Char(','));
+}
+
+TakingLevels TakingLevels::fromTpList(const QString &tpList)
+{
+    TakingLevels out;
+    if (tpList.isEmpty())
+        return out;
+    for (const QString &part : tpList.split(u',')) {
+        const qint64 levelId = strToInt(part);
+        PriceLevelData level;
+        level.id = levelId;
+        level.name = QString();
+        for (const PriceLevelData &known : Firm::priceLevelList)
+            if (known.id.optional() == levelId)
+                level.name = known.name.optional().value_or(QString());
+        out.levels << level;
+    }
+    return out;
+}
+
+QString TakingLevels::names() const
+{
+    QStringList names;
+    for (const PriceLevelData &level : levels)
+        names << level.name.optional().value_or(QString());
+    return names.join(QStringLiteral(",  "));
+}
+
+QString TakingLevels::tpList() const
+{
+    QStringList ids;
+    for (const PriceLevelData &level : levels)
+        ids << QString::number(level.id.optional().value_or(0));
+    return ids.join(u',');
+}

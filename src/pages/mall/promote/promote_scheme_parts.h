@@ -1,0 +1,67 @@
+#pragma once
+
+#include "entity/base/price_level_entity.h"
+#include "widgets/editor/click_item.h"
+
+#include <QList>
+#include <QString>
+#include <QTime>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QWidget;
+
+// The head rows the timed promotion editors share: the daily time window, the repeat days and
+// the price levels whose customers take part.
+
+// The daily window of a scheme: none (the whole day) or a start and an end time.
+struct DailyWindow
+{
+    std::optional<QTime> start;
+    std::optional<QTime> end;
+    bool whole = true; // no time limit
+
+    // Reads the kept "HH:mm:ss" texts ("00:00:00" and "23:59:59" when empty or unreadable); a
+    // window of 00:00 to 23:59 is the whole day.
+    void read(const std::optional<QString> &begin, const std::optional<QString> &finish);
+    // "不限", or the two ends as "09:30 至 18:00".
+    QString text() const;
+    // The texts a save sends: "00:00:00" and "23:59:59" for the whole day, else "HH:mm:00".
+    QString beginText() const;
+    QString endText() const;
+    // The picker, on the current ends (9:00 and 18:00 when there are none); false when cancelled.
+    QCoro::Task<bool> pick(QWidget *context);
+};
+
+// The "活动日期" row: its title titleWidth wide, then the pair of day fields (the row owns them).
+QWidget *schemeDateRow(QWidget *dates, int titleWidth);
+
+// The choice rows of the daily window ("不限" or a time range) and of the repeat rule ("每天",
+// "每周", "每月"), their titles titleWidth wide; the owner adds the value and the callback.
+ClickSelectItem<QString>::Params timeWindowRowParams(int titleWidth);
+ClickSelectItem<QString>::Params repeatRowParams(int titleWidth);
+
+// Two digits of hour, ":", two digits of minute.
+QString hourMinuteText(const QTime &t);
+
+// The multi-select day sheet of a weekly ("每周", days 0 to 6) or monthly ("每月", days 1 to 31)
+// rule, its day tiles named tileName. The days ticked at first are those of ticked (a text of
+// numbers joined with ","). Answers the chosen days in ascending order joined with ",", or none
+// when the sheet was closed without confirming.
+QCoro::Task<std::optional<QString>> pickRepeatDays(QString repeatType, QString ticked, QString tileName);
+
+// The price levels whose customers take part ("tp_list").
+struct TakingLevels
+{
+    QList<PriceLevelData> levels;
+
+    // From a kept "tp_list": each id looked up among the firm's levels; an unknown id stays as a
+    // nameless level, so that saving again sends the same list.
+    static TakingLevels fromTpList(const QString &tpList);
+    // The names joined with "," and two blanks.
+    QString names() const;
+    // The ids joined with ",".
+    QString tpList() const;
+};
