@@ -44,28 +44,10 @@ const QString kDaily = QStringLiteral("每天");
 const QString kWeekly = QStringLiteral("每周");
 const QString kMonthly = QStringLiteral("每月");
 
-std::optional<QDateTime> readDate(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    const Result<std::optional<QDateTime>> read = strToDate(*text);
-    return read ? *read : std::nullopt;
-}
-
-QString dayText(const std::optional<QDateTime> &d, const char *suffix)
-{
-    return d->toString(QStringLiteral("yyyy-MM-dd")) + QString::fromLatin1(suffix);
-}
-
 int discountDecimals()
 {
     const std::optional<FirmConfigValues> &cfg = session().config;
     return cfg ? cfg->decimalDiscount.value_or(2) : 2;
-}
-
-QLabel *rowTitle(const QString &text)
-{
-    return plainLabel(text, kTextSize, currentTheme().page.text);
 }
 
 } // namespace
@@ -141,8 +123,8 @@ QCoro::Task<void> LimitInfoPage::loadData()
         co_return;
     m_data = dataRecord(answer).value_or(LimitInfoData{});
     m_nameText = m_data.name.value_or(QString());
-    m_begin = readDate(m_data.beginDate);
-    m_end = readDate(m_data.endDate);
+    m_begin = readSchemeDay(m_data.beginDate);
+    m_end = readSchemeDay(m_data.endDate);
     writeDates();
     m_window.read(m_data.dayBeginTime, m_data.dayEndTime);
     if (m_data.id && m_data.selectGoodsType.value_or(0) != 0) {
@@ -219,16 +201,10 @@ QWidget *LimitInfoPage::buildBody()
         rows << w;
     };
 
-    ItemEditor::Params np;
-    np.title = rowTitle(tt(QStringLiteral("活动名称")));
-    np.titleWidth = kTitleWidth;
-    np.iniValue = m_nameText;
-    np.maxLength = 100;
-    np.onChanged = [this](const QString &text) {
+    auto *name = new ItemEditor(schemeNameParams(m_nameText, kTitleWidth, [this](const QString &text) {
         m_nameText = text;
         m_data.name = text;
-    };
-    auto *name = new ItemEditor(std::move(np));
+    }));
     name->setObjectName(QStringLiteral("limitName"));
     divided(name);
 
@@ -277,7 +253,7 @@ QWidget *LimitInfoPage::buildBody()
     showChoices();
 
     StatusBar::Params sp;
-    sp.title = rowTitle(tt(QStringLiteral("活动状态")));
+    sp.title = schemeRowTitle(tt(QStringLiteral("活动状态")));
     sp.titleWidth = kTitleWidth;
     sp.captions = QStringList{QStringLiteral("停用"), QStringLiteral("启用")};
     sp.status = m_data.status.value_or(0) == 1;
@@ -302,13 +278,13 @@ QWidget *LimitInfoPage::buildBody()
         const LimitInfoDataDiscount &row = m_rows[i];
         const double value = row.discount.value_or(1.0);
         ItemEditor::Params ep;
-        ep.title = rowTitle(row.levelName.value_or(QString()));
+        ep.title = schemeRowTitle(row.levelName.value_or(QString()));
         ep.titleWidth = kTitleWidth;
         ep.hint = tt(QStringLiteral("输入"));
         ep.keyboardType = KeyboardType::number(true, false);
         ep.decimal = decimals;
         ep.iniValue = value == 1.0 ? QString() : roundToDiscount(value);
-        ep.suffix = rowTitle(tt(QStringLiteral("折")));
+        ep.suffix = schemeRowTitle(tt(QStringLiteral("折")));
         ep.onChanged = [this, i](const QString &text) {
             if (i >= m_rows.size())
                 return;
@@ -404,8 +380,8 @@ QCoro::Task<void> LimitInfoPage::save()
     data.name = m_nameText;
     data.dayBeginTime = m_window.beginText();
     data.dayEndTime = m_window.endText();
-    data.beginDate = m_begin ? std::optional<QString>(dayText(m_begin, " 00:00:00")) : std::nullopt;
-    data.endDate = m_end ? std::optional<QString>(dayText(m_end, " 23:59:59")) : std::nullopt;
+    data.beginDate = schemeDayText(m_begin, " 00:00:00");
+    data.endDate = schemeDayText(m_end, " 23:59:59");
     QList<std::optional<LimitInfoDataDiscount>> discounts;
     for (const LimitInfoDataDiscount &row : m_rows)
         if (row.discount.value_or(1.0) != 1.0)

@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "util/pub_function.h"
+#include "util/time_utils.h"
 #include "util/translate.h"
 #include "widgets/editor/time_range_picker.h"
 #include "widgets/list/bottom_data_sheet.h"
@@ -191,4 +192,36 @@ QString TakingLevels::tpList() const
     for (const PriceLevelData &level : levels)
         ids << QString::number(level.id.optional().value_or(0));
     return ids.join(u',');
+}
+
+QLabel *schemeRowTitle(const QString &text)
+{
+    return plainLabel(text, 14.2, currentTheme().page.text);
+}
+
+ItemEditor::Params schemeNameParams(const QString &initial, int titleWidth,
+                                    std::function<void(const QString &)> onChanged)
+{
+    ItemEditor::Params p;
+    p.title = schemeRowTitle(tt(QStringLiteral("活动名称")));
+    p.titleWidth = titleWidth;
+    p.iniValue = initial;
+    p.maxLength = 100;
+    p.onChanged = std::move(onChanged);
+    return p;
+}
+
+std::optional<QDateTime> readSchemeDay(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const Result<std::optional<QDateTime>> read = strToDate(*text);
+    return read ? *read : std::nullopt;
+}
+
+std::optional<QString> schemeDayText(const std::optional<QDateTime> &day, const char *suffix)
+{
+    if (!day)
+        return std::nullopt;
+    return day->toString(QStringLiteral("yyyy-MM-dd")) + QString::fromLatin1(suffix);
 }

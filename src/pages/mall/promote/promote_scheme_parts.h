@@ -2,15 +2,19 @@
 
 #include "entity/base/price_level_entity.h"
 #include "widgets/editor/click_item.h"
+#include "widgets/editor/item_editor.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTime>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
+class QLabel;
 class QWidget;
 
 // The head rows the timed promotion editors share: the daily time window, the repeat days and
@@ -34,6 +38,18 @@ struct DailyWindow
     // The picker, on the current ends (9:00 and 18:00 when there are none); false when cancelled.
     QCoro::Task<bool> pick(QWidget *context);
 };
+
+// A row's title in the editors' text style.
+QLabel *schemeRowTitle(const QString &text);
+// The "活动名称" row: one line of at most 100 characters showing initial, its title titleWidth
+// wide; the owner adds padding and names it.
+ItemEditor::Params schemeNameParams(const QString &initial, int titleWidth,
+                                    std::function<void(const QString &)> onChanged);
+// A kept day ("yyyy-MM-dd" with or without a time); none when absent or unreadable.
+std::optional<QDateTime> readSchemeDay(const std::optional<QString> &text);
+// What a save sends for a day: "yyyy-MM-dd" followed by suffix (" 00:00:00" for a first day,
+// " 23:59:59" for a last); none without a day.
+std::optional<QString> schemeDayText(const std::optional<QDateTime> &day, const char *suffix);
 
 // The "活动日期" row: its title titleWidth wide, then the pair of day fields (the row owns them).
 QWidget *schemeDateRow(QWidget *dates, int titleWidth);

@@ -42,11 +42,6 @@ constexpr qint64 kNewSchemeSeconds = 2592000; // 30 days
 constexpr int kMaxGoods = 999;
 constexpr int kDeleteGlyph = 0xE872;
 
-QLabel *rowTitle(const QString &text)
-{
-    return plainLabel(text, 14.2, currentTheme().page.text);
-}
-
 // A number typed into a tier's field; an emptied field counts as 0.
 double typedNumber(const QString &text)
 {
@@ -142,8 +137,8 @@ QCoro::Task<void> ReachInfoPage::load()
     // The name field is rebuilt from the record.
     if (!m_data.name)
         m_data.name = QString();
-    m_begin = strToDate(m_data.beginDate.value_or(QString())).valueOr(std::nullopt);
-    m_end = strToDate(m_data.endDate.value_or(QString())).valueOr(std::nullopt);
+    m_begin = readSchemeDay(m_data.beginDate);
+    m_end = readSchemeDay(m_data.endDate);
     writeDates();
 
     const TakingLevels taking = TakingLevels::fromTpList(m_data.tpList.value_or(QString()));
@@ -186,13 +181,9 @@ QWidget *ReachInfoPage::buildBody()
     column->setSpacing(0);
     const QMargins side(15, 5, 15, 5);
 
-    ItemEditor::Params name;
-    name.title = rowTitle(tt(QStringLiteral("活动名称")));
-    name.titleWidth = 90;
-    name.maxLength = 100;
-    name.iniValue = m_data.name.value_or(QString());
+    ItemEditor::Params name =
+        schemeNameParams(m_data.name.value_or(QString()), 90, [this](const QString &text) { m_data.name = text; });
     name.padding = side;
-    name.onChanged = [this](const QString &text) { m_data.name = text; };
     auto *nameRow = new ItemEditor(std::move(name));
     nameRow->setObjectName(QStringLiteral("reachName"));
     column->addWidget(nameRow);
@@ -213,7 +204,7 @@ QWidget *ReachInfoPage::buildBody()
         auto *row = new QWidget;
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(side);
-        auto *label = rowTitle(tt(QStringLiteral("活动日期")));
+        auto *label = schemeRowTitle(tt(QStringLiteral("活动日期")));
         label->setFixedWidth(88);
         line->setSpacing(0);
         line->addWidget(label);
@@ -223,7 +214,7 @@ QWidget *ReachInfoPage::buildBody()
     }
 
     StatusBar::Params status;
-    status.title = rowTitle(tt(QStringLiteral("活动状态")));
+    status.title = schemeRowTitle(tt(QStringLiteral("活动状态")));
     status.titleWidth = 95;
     status.captions = QStringList{QStringLiteral("停用"), QStringLiteral("启用")};
     status.status = m_data.status.value_or(0) == 1;
@@ -324,13 +315,13 @@ QWidget *ReachInfoPage::tierBlock(int index)
                               },
                           .items = {ttArgs(QStringLiteral("满%s"), {Currency::code()}), tt(QStringLiteral("满件"))},
                           .textStyle = boxText,
-                          .title = rowTitle(tt(QStringLiteral("前提条件"))),
+                          .title = schemeRowTitle(tt(QStringLiteral("前提条件"))),
                           .titleWidth = 95});
     condition->setObjectName(QStringLiteral("reachCondition"));
     column->addWidget(padded(condition, side));
 
     ItemEditor::Params reach;
-    reach.title = rowTitle(byAmount ? tt(QStringLiteral("满多少元")) : tt(QStringLiteral("满多少件")));
+    reach.title = schemeRowTitle(byAmount ? tt(QStringLiteral("满多少元")) : tt(QStringLiteral("满多少件")));
     reach.titleWidth = 95;
     reach.keyboardType = KeyboardType::number(true);
     reach.decimal = 4;
@@ -355,7 +346,7 @@ QWidget *ReachInfoPage::tierBlock(int index)
                                       },
                                   .items = {tt(QStringLiteral("立减")), tt(QStringLiteral("折扣"))},
                                   .textStyle = boxText,
-                                  .title = rowTitle(tt(QStringLiteral("优惠方式"))),
+                                  .title = schemeRowTitle(tt(QStringLiteral("优惠方式"))),
                                   .titleWidth = 95});
     way->setObjectName(QStringLiteral("reachWay"));
     column->addWidget(padded(way, side));
@@ -365,7 +356,7 @@ QWidget *ReachInfoPage::tierBlock(int index)
                                      .color = currentTheme().page.secondaryText});
     remove->setObjectName(QStringLiteral("reachDeleteTier"));
     ItemEditor::Params reduce;
-    reduce.title = rowTitle(amountOff ? tt(QStringLiteral("立减(元)")) : tt(QStringLiteral("打几折")));
+    reduce.title = schemeRowTitle(amountOff ? tt(QStringLiteral("立减(元)")) : tt(QStringLiteral("打几折")));
     reduce.titleWidth = 95;
     reduce.hint = amountOff ? tt(QStringLiteral("输入金额")) : tt(QStringLiteral("示例：输入8代表8折"));
     reduce.keyboardType = KeyboardType::number(true);
@@ -464,12 +455,8 @@ QCoro::Task<void> ReachInfoPage::save()
         }
     }
     // A scheme whose stored dates did not read keeps them unset rather than inventing a day.
-    m_data.beginDate =
-        m_begin ? std::optional<QString>(m_begin->toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"))
-                : std::nullopt;
-    m_data.endDate =
-        m_end ? std::optional<QString>(m_end->toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))
-              : std::nullopt;
+    m_data.beginDate = schemeDayText(m_begin, " 00:00:00");
+    m_data.endDate = schemeDayText(m_end, " 23:59:59");
 
     const QPointer<ReachInfoPage> self(this);
     m_saving = true;

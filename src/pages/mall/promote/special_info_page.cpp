@@ -58,19 +58,6 @@ const QString kDaily = QStringLiteral("每天");
 const QString kWeekly = QStringLiteral("每周");
 const QString kMonthly = QStringLiteral("每月");
 
-QLabel *rowTitle(const QString &text)
-{
-    return plainLabel(text, kTextSize, currentTheme().page.text);
-}
-
-std::optional<QDateTime> readDate(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    const Result<std::optional<QDateTime>> read = strToDate(*text);
-    return read ? *read : std::nullopt;
-}
-
 // A number as a plain decimal in the firm's style: 12.5, 12 (never "12.0").
 QString plainNumber(double value)
 {
@@ -180,8 +167,8 @@ QCoro::Task<void> SpecialInfoPage::loadSpecialInfo()
     if (!m_data.id)
         m_data.id = id;
     m_nameText = m_data.name.value_or(QString());
-    m_begin = readDate(m_data.beginDate);
-    m_end = readDate(m_data.endDate);
+    m_begin = readSchemeDay(m_data.beginDate);
+    m_end = readSchemeDay(m_data.endDate);
     m_window.read(m_data.dayBeginTime, m_data.dayEndTime);
     m_levels = TakingLevels::fromTpList(m_data.tpList.value_or(QString()));
     // The ids as kept, each once: a repeat would give one goods two rows.
@@ -379,16 +366,10 @@ QWidget *SpecialInfoPage::buildHead()
         rows << w;
     };
 
-    ItemEditor::Params np;
-    np.title = rowTitle(tt(QStringLiteral("活动名称")));
-    np.titleWidth = kTitleWidth;
-    np.iniValue = m_nameText;
-    np.maxLength = 100;
-    np.onChanged = [this](const QString &text) {
+    m_name = new ItemEditor(schemeNameParams(m_nameText, kTitleWidth, [this](const QString &text) {
         m_nameText = text;
         m_data.name = text;
-    };
-    m_name = new ItemEditor(std::move(np));
+    }));
     m_name->setObjectName(QStringLiteral("specialName"));
     divided(m_name);
 
@@ -423,7 +404,7 @@ QWidget *SpecialInfoPage::buildHead()
     divided(m_repeatRow);
 
     StatusBar::Params sp;
-    sp.title = rowTitle(tt(QStringLiteral("活动状态")));
+    sp.title = schemeRowTitle(tt(QStringLiteral("活动状态")));
     sp.titleWidth = kTitleWidth;
     sp.captions = QStringList{QStringLiteral("停用"), QStringLiteral("启用")};
     sp.status = m_data.status.value_or(0) == 1;
@@ -782,12 +763,8 @@ QCoro::Task<void> SpecialInfoPage::savePromoteSpecialInfo()
     data.name = m_nameText;
     data.dayBeginTime = m_window.beginText();
     data.dayEndTime = m_window.endText();
-    data.beginDate =
-        m_begin ? std::optional<QString>(m_begin->toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"))
-                : std::nullopt;
-    data.endDate =
-        m_end ? std::optional<QString>(m_end->toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"))
-              : std::nullopt;
+    data.beginDate = schemeDayText(m_begin, " 00:00:00");
+    data.endDate = schemeDayText(m_end, " 23:59:59");
     data.goodsIdList = m_goodsIds;
     Json goods = Json::array();
     for (const Entry &e : m_entries) {
