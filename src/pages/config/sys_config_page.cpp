@@ -134,8 +134,11 @@ QWidget *heading(const QString &text, const QString &name)
     o.style.color = currentTheme().page.secondaryText;
     auto *h = new SuperRichText({MarkerText(QStringLiteral("┋"), bold)}, text, o);
     h->setObjectName(name);
-    h->setContentsMargins(15, 15, 15, 8);
-    return h;
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(15, 15, 15, 8);
+    column->addWidget(h);
+    return box;
 }
 
 ClickSelectItem<QString> *chooser(const QString &name, const QString &title, const QString &hint,
