@@ -58,6 +58,8 @@ QList<qint64> clerkDeniedModules();
 void firmSchema(DemoDb &db);
 void firmSeed(DemoDb &db);
 void installFirmPaths(DemoService &service);
+// The currency symbols and time zones the system configuration page chooses from.
+void installSysConfigPaths(DemoService &service);
 // "home/search/list": the firm's records whose code or name holds the text, by kind.
 void installHomeSearchPaths(DemoService &service);
 

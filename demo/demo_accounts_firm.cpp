@@ -589,12 +589,81 @@ void firmSeed(DemoDb &db)
     }
 }
 
+// The system configuration page's save: every one of its settings, read back by the next GET
+// under the names the login state reads ("default_price_level_id", "permit_minus_stock"). A
+// default record must exist; a null id keeps the one in force.
+static DemoAnswer saveSystemConfig(DemoCall &call)
+{
+    const Json &b = call.body();
+    Json config = firmConfig(call.db);
+    const struct
+    {
+        const char *key;
+        const char *kept;
+        const char *kind;
+    } ids[] = {{"price_level_id", "default_price_level_id", "price_level"},
+               {"default_whse_id", "default_whse_id", "warehouse"},
+               {"default_cust_id", "default_cust_id", "tp"},
+               {"default_spl_id", "default_spl_id", "tp"},
+               {"default_unit_id", "default_unit_id", "unit"},
+               {"default_class_id", "default_class_id", "goods_class"}};
+    for (const auto &id : ids) {
+        const std::optional<qint64> value = DemoJson::integerOf(b, id.key);
+        if (!value)
+            continue;
+        if (!recordOf(call.db, id.kind, *value))
+            DemoJson::badMember(id.key);
+        config[id.kept] = *value;
+    }
+    const auto choice = [&](const char *key, const char *kept, qint64 low, qint64 high) {
+        const std::optional<qint64> v = DemoJson::integerOf(b, key);
+        if (!v || *v < low || *v > high)
+            DemoJson::badMember(key);
+        config[kept] = *v;
+    };
+    choice("minus_stock", "permit_minus_stock", 0, 2);
+    choice("batch_goods_flow", "batch_goods_flow", 0, 1);
+    choice("print_bill_control", "print_bill_control", 0, 1);
+    choice("bill_round", "bill_round", -3, 5);
+    choice("round_type", "round_type", 0, 2);
+    choice("currency_style", "currency_style", 0, 6);
+    choice("currency_position", "currency_position", 0, 1);
+    // Decimal counts are kept as the whole numbers the login state reads.
+    for (const char *key : {"decimal_qty", "decimal_total", "decimal_price", "decimal_discount"}) {
+        const std::optional<double> v = DemoJson::numberOf(b, key);
+        if (!v || *v < 0 || *v > 4 || *v != std::floor(*v))
+            DemoJson::badMember(key);
+        config[key] = qint64(*v);
+    }
+    const std::optional<double> utc = DemoJson::numberOf(b, "utc");
+    if (!utc || *utc < -12 || *utc > 14)
+        DemoJson::badMember("utc");
+    config["utc"] = *utc;
+    for (const char *key : {"spec_type_name", "color_type_name", "size_type_name"}) {
+        const std::optional<QString> name = DemoJson::textOf(b, key);
+        if (!name || name->trimmed().isEmpty())
+            refuse(-1, QStringLiteral("SKU命名不能为空"));
+        config[key] = name->trimmed().toStdString();
+    }
+    for (const char *key : {"default_cash_code", "currency", "date_format", "time_format"})
+        config[key] = DemoJson::textOf(b, key).value_or(QString()).toStdString();
+    for (const char *key : {"dual_unit", "color_type_open", "size_type_open", "zero_padding"}) {
+        const std::optional<bool> on = DemoJson::flagOf(b, key);
+        if (!on)
+            DemoJson::badMember(key);
+        config[key] = *on;
+    }
+    call.db.exec(QStringLiteral("UPDATE firm SET config = ? WHERE id = ?"), {textOfJson(config), kFirmId});
+    return ok();
+}
+
 void installFirmPaths(DemoService &service)
 {
     const auto in = DemoAccess::SignedIn;
     service.route(QStringLiteral("GET"), QStringLiteral("sys/firm/info"), in, firmInfo);
     service.route(QStringLiteral("GET"), QStringLiteral("other/config/system"), in,
                   [](DemoCall &call) { return ok(firmConfig(call.db)); });
+    service.route(QStringLiteral("POST"), QStringLiteral("other/config/system"), in, saveSystemConfig);
     // The receipt printer's settings, kept as one record of the firm; a firm that never saved them
     // has the printer's own defaults.
     service.route(QStringLiteral("GET"), QStringLiteral("other/config/receipt"), in, [](DemoCall &call) {

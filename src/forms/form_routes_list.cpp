@@ -53,6 +53,7 @@
 #include "pages/base/customer/wx_customer_apply_page.h"
 #include "pages/config/email_config_page.h"
 #include "pages/config/settings_pages.h"
+#include "pages/config/sys_config_page.h"
 #include "pages/home/module_list_page.h"
 #include "pages/mall/mall_config_page.h"
 #include "pages/mall/mall_goods_design_page.h"

@@ -55,6 +55,9 @@ struct UiSelectorRow
 {
     QString text;
     QString trailing;
+    // Buttons drawn in place of the text, side by side (marked as the text is); a tap on one is
+    // reported through the options' onButton.
+    QStringList buttons;
 };
 
 // What the paged selector of base-data records asks for. Records are the maps the list path
@@ -85,6 +88,9 @@ struct UiSelectorOptions
     // Called on a choice instead of closing the page (the caller closes it when it wants).
     std::function<void(const Json &record, const QList<Json> &loaded)> onSelect;
     std::function<void(const Json &record)> onItemLongPress;
+    // A tap on a button of a row that has buttons: the page closes with what it answers (none:
+    // closed without a choice).
+    std::function<QCoro::Task<std::optional<Json>>(const Json &record, int button)> onButton;
     // Behind the add button shown when nothing is found, with the text in the search box.
     std::function<void(const QString &text)> onAdd;
 };

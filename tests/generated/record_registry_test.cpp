@@ -24,7 +24,7 @@ QStringList expectedNames()
 TEST(RecordRegistryTest, RowsFollowTheFullNameListInItsOrder)
 {
     const QStringList names = expectedNames();
-    ASSERT_EQ(names.size(), 454);
+    ASSERT_EQ(names.size(), 455);
     qsizetype last = -1;
     for (std::size_t i = 0; i < recordRowCount(); ++i) {
         const QString name = QString::fromLatin1(recordRows()[i].name.data(), qsizetype(recordRows()[i].name.size()));

@@ -2,10 +2,6 @@
 
 #include "util/translate.h"
 
-SysConfigPage::SysConfigPage() : PendingScreen(tt(QStringLiteral("系统设置")))
-{
-}
-
 BillConfigPage::BillConfigPage() : PendingScreen(tt(QStringLiteral("单据设置")))
 {
 }

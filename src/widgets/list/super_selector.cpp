@@ -38,6 +38,9 @@ namespace {
 
 constexpr int kScanGlyph = 0xE645;
 constexpr int kCheckGlyph = 0xE61A;
+// The padding inside a row's button (sideways, up and down) and the gap between two buttons.
+const QSize kButtonPadding{12, 5};
+constexpr int kButtonSpacing = 10;
 constexpr int kBinGlyph = 0xE70A;
 const QString kSearchSuffix = QStringLiteral("_searchStr");
 
@@ -157,6 +160,8 @@ int SuperSelectorList::rowHeight(const SelectorRowView &row) const
 {
     // Lines are cut, not wrapped: a row's height is known without laying it out, so appending a
     // page measures only the page.
+    if (!row.shown.buttons.isEmpty())
+        return 2 * m_style.rowPadding + m_lineHeight + 2 * kButtonPadding.height() + 1;
     const int lines = qBound(1, int(row.shown.text.count(QLatin1Char('\n'))) + 1, m_style.maxLines);
     return 2 * m_style.rowPadding + lines * m_lineHeight + 1;
 }
@@ -216,12 +221,48 @@ int SuperSelectorList::rowAt(QPoint pos) const
     return row >= 0 && row < int(m_rows.size()) ? row : -1;
 }
 
+QList<QRect> SuperSelectorList::buttonRects(int row) const
+{
+    QList<QRect> out;
+    const QRect box = rowRect(row);
+    if (box.isNull())
+        return out;
+    const QFontMetrics metrics(sysFont(m_style.textSize));
+    const int height = m_lineHeight + 2 * kButtonPadding.height();
+    const int top = box.top() + (box.height() - 1 - height) / 2;
+    int left = box.left() + m_style.rowPadding;
+    for (const QString &button : m_rows[row].shown.buttons) {
+        QString plain;
+        for (const MarkedSpan &span : splitMarked(button, rowMarkers(m_style)))
+            plain += span.text;
+        const int width = metrics.horizontalAdvance(plain) + 2 * kButtonPadding.width();
+        out << QRect(left, top, width, height);
+        left += width + kButtonSpacing;
+    }
+    return out;
+}
+
+int SuperSelectorList::buttonAt(int row, QPoint pos) const
+{
+    const QList<QRect> boxes = buttonRects(row);
+    for (int i = 0; i < boxes.size(); ++i)
+        if (boxes.at(i).contains(pos))
+            return i;
+    return -1;
+}
+
 QString SuperSelectorList::rowText(int row) const
 {
     if (row < 0 || row >= int(m_rows.size()))
         return {};
     const SelectorRowView &r = m_rows[row];
     QString text;
+    for (const QString &button : r.shown.buttons) {
+        if (!text.isEmpty())
+            text += QStringLiteral(" | ");
+        for (const MarkedSpan &span : splitMarked(button, rowMarkers(m_style)))
+            text += span.text;
+    }
     for (const MarkedSpan &span : splitMarked(r.shown.text, rowMarkers(m_style)))
         text += span.text;
     if (r.stopped)
@@ -290,6 +331,25 @@ void SuperSelectorList::paintRow(QPainter &p, int row, const QRect &box) const
     if (r.stopped)
         note(tt(QStringLiteral("停用")), m_style.stopped);
 
+    if (!r.shown.buttons.isEmpty()) {
+        const QList<QRect> boxes = buttonRects(row);
+        for (int i = 0; i < boxes.size(); ++i) {
+            const QRect &b = boxes.at(i);
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(m_style.primary, 1));
+            p.setBrush(m_style.chip);
+            p.drawRoundedRect(QRectF(b).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+            MarkedTextLayout label;
+            label.setContent(r.shown.buttons.at(i), rowMarkers(m_style), RichTextStyle{m_style.textSize, 400, m_style.text});
+            const QSizeF size = label.layout(b.width());
+            label.draw(&p, QPointF(b.left() + (b.width() - size.width()) / 2, b.top() + (b.height() - size.height()) / 2));
+            p.restore();
+        }
+        p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), m_style.divider);
+        return;
+    }
+
     MarkedTextLayout text;
     const RichTextStyle base{m_style.textSize, chosen ? 700 : 400, chosen ? m_style.primary : m_style.text};
     text.setContent(r.shown.text, rowMarkers(m_style), base);
@@ -328,8 +388,15 @@ bool SuperSelectorList::viewportEvent(QEvent *event)
         const int pressed = std::exchange(m_pressed, -1);
         m_longPress.stop();
         viewport()->update();
-        if (!m_longPressed && rowAt(me->position().toPoint()) == pressed)
-            Q_EMIT rowTapped(pressed);
+        if (!m_longPressed && rowAt(me->position().toPoint()) == pressed) {
+            // A row of buttons answers only a tap on one of them.
+            if (!m_rows[pressed].shown.buttons.isEmpty()) {
+                if (const int button = buttonAt(pressed, me->position().toPoint()); button >= 0)
+                    Q_EMIT buttonTapped(pressed, button);
+            } else {
+                Q_EMIT rowTapped(pressed);
+            }
+        }
         return true;
     }
     case QEvent::MouseMove: {
@@ -366,7 +433,10 @@ void SuperSelectorList::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (m_wrap && m_current >= 0 && m_current < int(m_rows.size())) {
-            Q_EMIT rowTapped(m_current);
+            if (m_rows[m_current].shown.buttons.isEmpty())
+                Q_EMIT rowTapped(m_current);
+            else
+                Q_EMIT buttonTapped(m_current, 0);
             return;
         }
         break;
@@ -433,6 +503,10 @@ SuperSelector::SuperSelector(UiSelectorOptions options, QWidget *parent)
     connect(m_list, &SuperSelectorList::rowTapped, this, [this](int row) {
         if (row < int(m_records.size()))
             chooseRow(m_records[row]);
+    });
+    connect(m_list, &SuperSelectorList::buttonTapped, this, [this](int row, int button) {
+        if (row < int(m_records.size()))
+            chooseButton(m_records[row], button); // not awaited
     });
     connect(m_list, &SuperSelectorList::rowLongPressed, this, [this](int row) {
         // A copy: the caller may reload the list from its callback.
@@ -823,6 +897,18 @@ void SuperSelector::chooseRow(Json record)
     }
     saveRecentList(record, m_searchText);
     close(QVariant::fromValue(record));
+}
+
+QCoro::Task<void> SuperSelector::chooseButton(Json record, int button)
+{
+    if (m_closed || !m_options.onButton)
+        co_return;
+    const QPointer<SuperSelector> self(this);
+    const std::optional<Json> answer = co_await m_options.onButton(record, button);
+    // The answer may have come after the page was left, or over a screen opened on it.
+    if (!self || m_closed || Routes::inst().navigatorKey()->top() != this)
+        co_return;
+    close(answer ? QVariant::fromValue(*answer) : QVariant());
 }
 
 QCoro::Task<std::optional<Json>> SuperSelector::getRecentInfo(qint64 id)

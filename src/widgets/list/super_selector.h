@@ -85,6 +85,10 @@ public:
 
     // The row's box in the viewport at the present scroll, and the row under a viewport point.
     QRect rowRect(int row) const;
+    // The boxes of a row's buttons in the viewport (none for a row without buttons), and the
+    // button under a viewport point (-1 for none).
+    QList<QRect> buttonRects(int row) const;
+    int buttonAt(int row, QPoint viewportPos) const;
     int rowAt(QPoint viewportPos) const;
     // What row i shows: its text without the markers, then " | " and each note.
     QString rowText(int row) const;
@@ -94,6 +98,7 @@ public:
 Q_SIGNALS:
     void rowTapped(int row);
     void rowLongPressed(int row);
+    void buttonTapped(int row, int button);
     // The position reached the end of the list.
     void reachedEnd();
 
@@ -184,6 +189,7 @@ private:
     void rebuildSearchChips();
     void rebuildVisitChips();
     void chooseRow(Json record);
+    QCoro::Task<void> chooseButton(Json record, int button);
     QCoro::Task<void> chooseRecentVisit(Json visit);
     QCoro::Task<void> scanCode();
     void confirmMultiple();
