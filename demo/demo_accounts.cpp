@@ -409,6 +409,7 @@ void install(DemoService &service)
         return ok(Json{{"ver", ""}, {"upgrade_type", 0}, {"download_url", ""}});
     });
     installFirmPaths(service);
+    installBillConfigPaths(service);
     installHomeSearchPaths(service);
 }
 

@@ -58,6 +58,8 @@ QList<qint64> clerkDeniedModules();
 void firmSchema(DemoDb &db);
 void firmSeed(DemoDb &db);
 void installFirmPaths(DemoService &service);
+// "other/config/bill" POST: the settings of one bill type.
+void installBillConfigPaths(DemoService &service);
 // "home/search/list": the firm's records whose code or name holds the text, by kind.
 void installHomeSearchPaths(DemoService &service);
 

@@ -6,10 +6,6 @@ SysConfigPage::SysConfigPage() : PendingScreen(tt(QStringLiteral("系统设置")
 {
 }
 
-BillConfigPage::BillConfigPage() : PendingScreen(tt(QStringLiteral("单据设置")))
-{
-}
-
 HelpCenterPage::HelpCenterPage() : PendingScreen(tt(QStringLiteral("帮助中心")))
 {
 }

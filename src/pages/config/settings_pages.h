@@ -19,15 +19,6 @@ public:
     SysConfigPage();
 };
 
-class BillConfigPage : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"BillConfigPage";
-    using Args = NoRouteArgs;
-    BillConfigPage();
-};
-
 class HelpCenterPage : public PendingScreen
 {
     Q_OBJECT
