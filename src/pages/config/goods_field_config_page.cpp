@@ -181,8 +181,13 @@ QWidget *GoodsFieldConfigPage::title()
 QWidget *GoodsFieldConfigPage::buildBody()
 {
     const PageStyle &st = currentTheme().page;
-    auto *rows = new FieldRows([this](qsizetype i) { rename(m_fields.value(i)); },
-                               [this](qsizetype from, qsizetype to) { reorder(from, to); });
+    // The rows stand for the list as it was drawn; a change not yet redrawn makes them stale.
+    const QList<std::shared_ptr<BaseFieldConfigData>> drawn = m_fields;
+    auto *rows = new FieldRows([this, drawn](qsizetype i) { rename(drawn.value(i)); },
+                               [this, drawn](qsizetype from, qsizetype to) {
+                                   if (m_fields == drawn)
+                                       reorder(from, to);
+                               });
     rows->setObjectName(QStringLiteral("fieldRows"));
     for (qsizetype i = 0; i < m_fields.size(); ++i) {
         const std::shared_ptr<BaseFieldConfigData> field = m_fields[i];
