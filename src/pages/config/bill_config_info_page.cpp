@@ -183,7 +183,7 @@ QWidget *BillConfigInfoPage::buildBody()
         p.title = tt(QString::fromUtf8(r.label));
         p.value = r.value;
         p.hint = QString();
-        p.titleWidth = 120;
+        p.titleWidth = 170;
         p.textAlign = Qt::AlignRight;
         if (r.note)
             p.subtitle = tt(QString::fromUtf8(r.note));
@@ -198,7 +198,7 @@ QWidget *BillConfigInfoPage::buildBody()
         ClickItem::Params p;
         p.title = tt(QStringLiteral("单据编号预览"));
         p.value = numberPreview(c.prefix.value_or(QString()), TimeUtils::now().date(), c.maxNumber.value_or(0));
-        p.titleWidth = 120;
+        p.titleWidth = 170;
         p.textAlign = Qt::AlignRight;
         p.trailing = new QWidget; // nothing to open: no arrow
         p.trailing->setFixedWidth(ClickItem::kArrowBoxWidth);

@@ -98,7 +98,7 @@ TEST_F(BillConfigInfoPageTest, EditsLandInTheFirmsRecordAndASaveSendsThemInOrder
     EXPECT_EQ(live.maxNumber, 0) << "a text that is no number gives 0";
     EXPECT_FALSE(live.showDebt);
     EXPECT_EQ(page->row(BillConfigInfoPage::StatusName)->params().value, QStringLiteral("草稿,已审核"));
-    shot(QStringLiteral("erp-bill-config-info-page"));
+    shot(QStringLiteral("erp-bill-config-editor"));
 
     ui->answerConfirm(true);
     save();

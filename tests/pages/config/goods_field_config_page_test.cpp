@@ -131,7 +131,7 @@ TEST_F(GoodsFieldConfigPageTest, TheFirstFourRowsAreBoldAndMovable)
     }
     EXPECT_EQ(visible<QLabel>(QStringLiteral("fieldNote"))->text(),
               QStringLiteral("可点击修改货品字段名称，拖拽调整顺序和隐藏等"));
-    shot(QStringLiteral("erp-goods-field-config-page"));
+    shot(QStringLiteral("erp-goods-fields-page"));
 }
 
 // Drops, with real mouse drags: applied within the first four places, refused beyond; the firm's
