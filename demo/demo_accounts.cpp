@@ -410,6 +410,7 @@ void install(DemoService &service)
     });
     installFirmPaths(service);
     installSysConfigPaths(service);
+    installBillConfigPaths(service);
     installHomeSearchPaths(service);
 }
 

@@ -60,6 +60,8 @@ void firmSeed(DemoDb &db);
 void installFirmPaths(DemoService &service);
 // The currency symbols and time zones the system configuration page chooses from.
 void installSysConfigPaths(DemoService &service);
+// "other/config/bill" POST: the settings of one bill type.
+void installBillConfigPaths(DemoService &service);
 // "home/search/list": the firm's records whose code or name holds the text, by kind.
 void installHomeSearchPaths(DemoService &service);
 

@@ -52,6 +52,7 @@
 #include "forms/report/stock/stock_warn_list_form.h"
 #include "pages/base/customer/wx_customer_apply_page.h"
 #include "pages/config/email_config_page.h"
+#include "pages/config/bill_config_page.h"
 #include "pages/config/settings_pages.h"
 #include "pages/config/sys_config_page.h"
 #include "pages/home/module_list_page.h"

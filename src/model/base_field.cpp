@@ -10,9 +10,9 @@
 
 namespace {
 
-std::optional<QList<BaseFieldConfigData>> &fieldListStore()
+std::optional<BaseFieldList> &fieldListStore()
 {
-    static std::optional<QList<BaseFieldConfigData>> list;
+    static std::optional<BaseFieldList> list;
     return list;
 }
 
@@ -34,7 +34,7 @@ QList<BaseFieldConfigData> builtInFields()
     return fields;
 }
 
-qsizetype positionOf(const QList<BaseFieldConfigData> &fields, const QString &key)
+qsizetype positionOf(const BaseFieldList &fields, const QString &key)
 {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (fields[i].fieldKey == key)
@@ -51,7 +51,7 @@ const QList<BaseFieldConfigData> &BaseField::defaultFieldList()
     return fields;
 }
 
-QList<BaseFieldConfigData> &BaseField::goodsFieldList()
+BaseFieldList &BaseField::goodsFieldList()
 {
     auto &store = fieldListStore();
     if (!store)
@@ -61,7 +61,7 @@ QList<BaseFieldConfigData> &BaseField::goodsFieldList()
 
 void BaseField::updateState()
 {
-    const QList<BaseFieldConfigData> &fields = goodsFieldList();
+    const BaseFieldList &fields = goodsFieldList();
     if (fields.isEmpty()) {
         s_codeBeforeName = true;
         s_showMainImage = true;
@@ -90,7 +90,7 @@ QCoro::Task<void> BaseField::loadBaseGoodsFieldConfig()
     updateState();
 }
 
-void BaseField::setGoodsFieldList(QList<BaseFieldConfigData> fields)
+void BaseField::setGoodsFieldList(BaseFieldList fields)
 {
     goodsFieldList() = std::move(fields);
     const TranslationTable *tables = Language::dataTable();

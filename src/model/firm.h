@@ -10,6 +10,7 @@
 #include "entity/base/unit_entity.h"
 #include "entity/base/whse_entity.h"
 #include "entity/bill/bill_config_entity.h"
+#include "model/bill_config_map.h"
 #include "entity/home/block_sale_entity.h"
 #include "entity/other/firm_entity.h"
 #include "entity/other/firm_license_entity.h"
@@ -59,8 +60,9 @@ public:
     static inline std::optional<FirmDataConfig> config;
     static inline std::optional<FirmDataMallConfig> mallConfig;
     static inline std::optional<ReceiptConfigEntity> receiptConfig;
-    // Bill type id -> configuration; 0 holds the opening-balance entry. Entries are only replaced.
-    static inline QMap<qint64, BillConfigData> billConfigList;
+    // Bill type id -> configuration, in the order first put in: the opening-balance entry (0), then
+    // the server's order. Entries are only replaced.
+    static inline BillConfigMap billConfigList;
     // The configuration of one bill type; none when the firm has none for it.
     static const BillConfigData *billConfig(qint64 type)
     {

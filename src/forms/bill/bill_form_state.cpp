@@ -347,10 +347,7 @@ QCoro::Task<void> BillFormState::openBillConfig()
         co_return;
     }
     const qint64 type = m_bm->typeId;
-    BillConfigData config = Firm::billConfigList.value(type);
-    if (!config.typeId)
-        config.typeId = type;
-    co_await FormRoutes::inst().to(new BillConfigInfoPage(BillConfigInfoPage::Args{config}));
+    co_await FormRoutes::inst().to(new BillConfigInfoPage(BillConfigInfoPage::Args::forType(type)));
     if (!alive)
         co_return;
     // The type's name and hint may have changed.

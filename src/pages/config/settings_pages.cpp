@@ -2,10 +2,6 @@
 
 #include "util/translate.h"
 
-BillConfigPage::BillConfigPage() : PendingScreen(tt(QStringLiteral("单据设置")))
-{
-}
-
 HelpCenterPage::HelpCenterPage() : PendingScreen(tt(QStringLiteral("帮助中心")))
 {
 }

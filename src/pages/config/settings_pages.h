@@ -10,15 +10,6 @@
 
 // The settings, help, backup and feedback pages. Each shows its title until its own work lands.
 
-class BillConfigPage : public PendingScreen
-{
-    Q_OBJECT
-public:
-    static constexpr QStringView routeName = u"BillConfigPage";
-    using Args = NoRouteArgs;
-    BillConfigPage();
-};
-
 class HelpCenterPage : public PendingScreen
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
 #include "model/print_model.h"
+#include "pages/config/bill_config_info_page.h"
 #include "widgets/dialog/custom_dialog.h"
 
 #include <QDir>
@@ -447,6 +448,30 @@ TEST_F(BillFormStateTest, SettingsNeedTheirModuleRightAndHistoryListsTheType)
     EXPECT_EQ(tabs().tabs()[1].title, "模块601");
     // The list's first load is answered before the test ends, so its request never outlives it.
     EXPECT_EVENTUALLY(!server.requestsTo("bill/list").isEmpty() && !history->gridCtrl().isLoading());
+}
+
+// Without an entry of the settings module the button opens the editor on the firm's own record
+// of the bill type; the form redraws when it closes.
+TEST_F(BillFormStateTest, SettingsOpenTheEditorOnTheFirmsRecord)
+{
+    server.onJson("GET", "bill/list", ok(Json::array()));
+    BillConfigData config;
+    config.typeId = 17;
+    config.typeName = QStringLiteral("收款单");
+    config.statusName = QStringLiteral("草稿,已审核");
+    Firm::billConfigList.insert(17, config);
+    placeWorkAreaInNavigator();
+    auto *form = openBill<AccountBillForm>(17);
+    waitLoaded(form, 0);
+
+    click(part(form, "billConfigButton"));
+    BillConfigInfoPage *editor = nullptr;
+    EXPECT_EVENTUALLY((editor = qobject_cast<BillConfigInfoPage *>(Routes::inst().navigatorKey()->top())) != nullptr);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(&editor->config(), Firm::billConfig(17));
+    EXPECT_FALSE(toastTexts().contains("你没有权限进入此模块！"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EVENTUALLY_EQ(Routes::inst().navigatorKey()->depth(), 1);
 }
 
 TEST_F(BillFormStateTest, CalculatedColumnsGoToPrintingWithEachVariantLinesValue)

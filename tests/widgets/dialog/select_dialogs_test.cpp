@@ -65,7 +65,7 @@ protected:
     }
 
 private:
-    QMap<qint64, BillConfigData> m_saved;
+    BillConfigMap m_saved;
 };
 
 TEST_F(SelectBillTypes, KeptTypesComeFirstThenTheTappedOnesInTapOrder)
@@ -149,7 +149,7 @@ protected:
     }
 
 private:
-    QMap<qint64, BillConfigData> m_saved;
+    BillConfigMap m_saved;
 };
 
 using TypeAnswer = std::optional<QList<std::optional<qint64>>>;

@@ -718,10 +718,7 @@ QCoro::Task<void> BillNormalInfo::openBillConfig()
         Toast::show(tt(QStringLiteral("你没有权限进入此模块！")));
         co_return;
     }
-    BillConfigData config = Firm::billConfigList.value(m_bm.typeId);
-    if (!config.typeId)
-        config.typeId = m_bm.typeId;
-    co_await Routes::inst().to(new BillConfigInfoPage(BillConfigInfoPage::Args{config}));
+    co_await Routes::inst().to(new BillConfigInfoPage(BillConfigInfoPage::Args::forType(m_bm.typeId)));
     if (!self)
         co_return;
     rebuildBody();
