@@ -1,5 +1,6 @@
 #include "pages/config/sys_config_page.h"
 
+#include "pages/config/settings_rows.h"
 #include "model/firm.h"
 #include "model/subject_model.h"
 #include "model/unit_model.h"
@@ -45,8 +46,6 @@
 
 namespace {
 
-constexpr int kTitleWidth = 150;
-constexpr int kSwitchTitleWidth = 280;
 constexpr qint64 kPageModule = 601;
 constexpr qint64 kSkuModule = 105;
 constexpr int kSwatchSize = 30;
@@ -141,53 +140,8 @@ QWidget *heading(const QString &text, const QString &name)
     return box;
 }
 
-ClickSelectItem<QString> *chooser(const QString &name, const QString &title, const QString &hint,
-                                  const QStringList &entries, const QString &value, std::optional<int> marked,
-                                  std::function<void(int)> onSelected)
-{
-    ClickSelectItem<QString>::Params p;
-    p.title = title;
-    p.subtitle = hint;
-    p.titleWidth = kTitleWidth;
-    p.textAlign = Qt::AlignRight;
-    p.items = entries;
-    p.value = value;
-    p.selectedIndex = marked;
-    p.onSelected = std::move(onSelected);
-    auto *item = new ClickSelectItem<QString>(std::move(p));
-    item->setObjectName(name);
-    return item;
-}
 
-ClickItem *tapRow(const QString &name, const QString &title, const QString &hint, const QString &value,
-                  std::function<void()> onTap)
-{
-    ClickItem::Params p;
-    p.title = title;
-    p.subtitle = hint;
-    p.titleWidth = kTitleWidth;
-    p.textAlign = Qt::AlignRight;
-    p.value = value;
-    p.hint = QString();
-    p.onTap = std::move(onTap);
-    p.valueStyle = TextStyle{13.6, QFont::Bold, currentTheme().general.indicator};
-    auto *item = new ClickItem(std::move(p));
-    item->setObjectName(name);
-    return item;
-}
 
-ItemSwitch *switchRow(const QString &name, QWidget *title, bool value, std::function<void(bool)> onChanged)
-{
-    ItemSwitch::Params p;
-    p.title = title;
-    p.titleWidth = kSwitchTitleWidth;
-    p.value = value;
-    p.padding = QMargins(0, 10, 0, 10);
-    p.onChanged = std::move(onChanged);
-    auto *row = new ItemSwitch(std::move(p));
-    row->setObjectName(name);
-    return row;
-}
 
 // A row's title over its grey hint, for rows that are not click items.
 QWidget *titleColumn(const QString &title, QWidget *under)
@@ -459,7 +413,7 @@ QWidget *SysConfigPage::displayCard()
 
     if (!m_userSysFont)
         m_userSysFont = Prefs::getInstance().getBool(QStringLiteral("userSysFont"), false);
-    rows << switchRow(QStringLiteral("sysUserFont"),
+    rows << settingsSwitchRow(QStringLiteral("sysUserFont"),
                       markedTitle(tt(QStringLiteral("使用内部字体\n┋若某些操作系统字体显示不理想，可尝试切换┋"))), *m_userSysFont,
                       [this](bool on) { switchSysFont(on); });
 
@@ -483,22 +437,22 @@ QWidget *SysConfigPage::displayCard()
     }
 
     const QStringList modes = themeModeTexts();
-    rows << chooser(QStringLiteral("sysThemeMode"), tt(QStringLiteral("系统色彩模式")), QString(), modes,
+    rows << settingsChooser(QStringLiteral("sysThemeMode"), tt(QStringLiteral("系统色彩模式")), QString(), modes,
                     entryText(modes, m_themeMode), entryIndex(modes, m_themeMode),
                     [this](int i) { chooseThemeMode(i); });
 
     const QStringList minus = minusStockTexts();
-    rows << chooser(QStringLiteral("sysMinusStock"), tt(QStringLiteral("允许负库存出库")),
+    rows << settingsChooser(QStringLiteral("sysMinusStock"), tt(QStringLiteral("允许负库存出库")),
                     tt(QStringLiteral("下单时，是否允许负库存出库")), minus, entryText(minus, w.minusStock),
                     entryIndex(minus, w.minusStock), [this](int i) {
                         m_work.minusStock = i;
                         redraw();
                     });
     const QStringList cost = costTexts();
-    rows << chooser(QStringLiteral("sysCostMethod"), tt(QStringLiteral("成本算法")), tt(QStringLiteral("系统默认成本算法")),
+    rows << settingsChooser(QStringLiteral("sysCostMethod"), tt(QStringLiteral("成本算法")), tt(QStringLiteral("系统默认成本算法")),
                     cost, cost.first(), 0, [](int) {});
     const QStringList batch = batchTexts();
-    rows << chooser(QStringLiteral("sysBatchFlow"), tt(QStringLiteral("批次保质期出库规则")),
+    rows << settingsChooser(QStringLiteral("sysBatchFlow"), tt(QStringLiteral("批次保质期出库规则")),
                     entryText(batchHints(), w.batchGoodsFlow), batch, entryText(batch, w.batchGoodsFlow),
                     entryIndex(batch, w.batchGoodsFlow), [this](int i) {
                         m_work.batchGoodsFlow = i;
@@ -506,12 +460,12 @@ QWidget *SysConfigPage::displayCard()
                     });
     const QStringList print = printTexts();
     const int printIndex = w.printBillControl != 0 ? 1 : 0;
-    rows << chooser(QStringLiteral("sysPrintControl"), tt(QStringLiteral("单据打印控制")),
+    rows << settingsChooser(QStringLiteral("sysPrintControl"), tt(QStringLiteral("单据打印控制")),
                     tt(QStringLiteral("控制单据不同状态下打印")), print, print.at(printIndex), printIndex, [this](int i) {
                         m_work.printBillControl = i;
                         redraw();
                     });
-    rows << switchRow(QStringLiteral("sysDualUnit"),
+    rows << settingsSwitchRow(QStringLiteral("sysDualUnit"),
                       markedTitle(tt(QStringLiteral("副单位\n┋出入库及报表统计支持主副两个单位的数量┋"))), w.dualUnit,
                       [this](bool on) { m_work.dualUnit = on; });
     rows << skuBlock();
@@ -592,7 +546,7 @@ QWidget *SysConfigPage::internationalCard()
         ClickSelectItem<QString>::Params p;
         p.title = tt(QStringLiteral("当前语言"));
         p.subtitle = tt(QStringLiteral("设置语言环境"));
-        p.titleWidth = kTitleWidth;
+        p.titleWidth = kSettingsTitleWidth;
         p.textAlign = Qt::AlignRight;
         for (const LanguageItem &lan : lans)
             p.items << lan.name;
@@ -612,7 +566,7 @@ QWidget *SysConfigPage::internationalCard()
         rows << item;
     }
 
-    rows << tapRow(QStringLiteral("sysCurrency"), tt(QStringLiteral("货币符号")),
+    rows << settingsTapRow(QStringLiteral("sysCurrency"), tt(QStringLiteral("货币符号")),
                    tt(QStringLiteral("选择货币符号，custom可自定义")), w.currency, [this] { chooseCurrency(); });
 
     {
@@ -639,7 +593,7 @@ QWidget *SysConfigPage::internationalCard()
         rows << row;
     }
 
-    rows << chooser(QStringLiteral("sysCurrencyStyle"), tt(QStringLiteral("数字间隔风格")),
+    rows << settingsChooser(QStringLiteral("sysCurrencyStyle"), tt(QStringLiteral("数字间隔风格")),
                     tt(QStringLiteral("设置多位数字间隔风格")), m_styleSamples, entryText(m_styleSamples, w.currencyStyle),
                     entryIndex(m_styleSamples, w.currencyStyle), [this](int i) {
                         m_work.currencyStyle = i;
@@ -658,7 +612,7 @@ QWidget *SysConfigPage::internationalCard()
             if (!marked && table.at(i).second == pattern)
                 marked = i;
         }
-        return chooser(name, title, sample, keys, pattern, marked, [this, table, key](int i) {
+        return settingsChooser(name, title, sample, keys, pattern, marked, [this, table, key](int i) {
             if (i < 0 || i >= table.size())
                 return;
             m_work.*key = table.at(i).second;
@@ -670,7 +624,7 @@ QWidget *SysConfigPage::internationalCard()
     rows << patternChooser(QStringLiteral("sysTimeFormat"), tt(QStringLiteral("时间格式")), TimeUtils::timeFormatMap(),
                            &SysConfigWork::timeFormat);
 
-    rows << tapRow(QStringLiteral("sysTimeZone"), tt(QStringLiteral("时区选择")), tt(QStringLiteral("选择你所在的时区")),
+    rows << settingsTapRow(QStringLiteral("sysTimeZone"), tt(QStringLiteral("时区选择")), tt(QStringLiteral("选择你所在的时区")),
                    utcText(w.utc), [this] { chooseTimeZone(); });
 
     auto *card = FieldCard::column(rows);
@@ -704,7 +658,7 @@ QWidget *SysConfigPage::decimalCard()
         bar->setObjectName(QString::fromLatin1(s.name));
         rows << bar;
     }
-    rows << switchRow(QStringLiteral("sysZeroPadding"),
+    rows << settingsSwitchRow(QStringLiteral("sysZeroPadding"),
                       markedTitle(tt(QStringLiteral("小数位补零\n┋小数位数不足时补0，例如1.2显示为1.20┋"))),
                       m_work.zeroPadding, [this](bool on) { m_work.zeroPadding = on; });
     auto *card = FieldCard::column(rows);
@@ -718,14 +672,14 @@ QWidget *SysConfigPage::salesCard()
     QList<QWidget *> rows;
     const QStringList round = roundTexts();
     const int roundEntry = billRoundEntry(w.billRound);
-    rows << chooser(QStringLiteral("sysBillRound"), tt(QStringLiteral("销售单抹零")),
+    rows << settingsChooser(QStringLiteral("sysBillRound"), tt(QStringLiteral("销售单抹零")),
                     tt(QStringLiteral("选择销售单抹零优惠位数")), round, entryText(round, roundEntry),
                     entryIndex(round, roundEntry), [this](int i) {
                         m_work.billRound = billRoundValue(i);
                         redraw();
                     });
     const QStringList roundType = roundTypeTexts();
-    rows << chooser(QStringLiteral("sysRoundType"), tt(QStringLiteral("销售单抹零方式")),
+    rows << settingsChooser(QStringLiteral("sysRoundType"), tt(QStringLiteral("销售单抹零方式")),
                     tt(QStringLiteral("销售单启用抹零后的金额收位方式")), roundType, entryText(roundType, w.roundType),
                     entryIndex(roundType, w.roundType), [this](int i) {
                         m_work.roundType = i;
@@ -738,7 +692,7 @@ QWidget *SysConfigPage::salesCard()
         if (marked == 0 && !w.defaultCashCode.isEmpty() && m_accounts.at(i).code == w.defaultCashCode)
             marked = i + 1;
     }
-    rows << chooser(QStringLiteral("sysCashAccount"), tt(QStringLiteral("默认收款账户")),
+    rows << settingsChooser(QStringLiteral("sysCashAccount"), tt(QStringLiteral("默认收款账户")),
                     tt(QStringLiteral("设置销售单默认结算账户，自动按金额收款")), accounts, accounts.at(marked), marked,
                     [this](int i) {
                         if (i == 0)
@@ -756,22 +710,22 @@ QWidget *SysConfigPage::defaultCard()
 {
     SysConfigWork &w = m_work;
     QList<QWidget *> rows;
-    rows << tapRow(QStringLiteral("sysDefaultCustomer"), tt(QStringLiteral("默认客户")),
+    rows << settingsTapRow(QStringLiteral("sysDefaultCustomer"), tt(QStringLiteral("默认客户")),
                    tt(QStringLiteral("销售开单默认带入客户")), w.customer.name, [this] { chooseRecord(Customer); });
-    rows << tapRow(QStringLiteral("sysDefaultSupplier"), tt(QStringLiteral("默认供应商")),
+    rows << settingsTapRow(QStringLiteral("sysDefaultSupplier"), tt(QStringLiteral("默认供应商")),
                    tt(QStringLiteral("进货开单默认带入供应商")), w.supplier.name, [this] { chooseRecord(Supplier); });
-    rows << tapRow(QStringLiteral("sysDefaultWarehouse"), tt(QStringLiteral("默认仓库")),
+    rows << settingsTapRow(QStringLiteral("sysDefaultWarehouse"), tt(QStringLiteral("默认仓库")),
                    tt(QStringLiteral("做单默认带入仓库")), w.warehouse.name, [this] { chooseRecord(Warehouse); });
-    rows << tapRow(QStringLiteral("sysDefaultClass"), tt(QStringLiteral("默认分类")),
+    rows << settingsTapRow(QStringLiteral("sysDefaultClass"), tt(QStringLiteral("默认分类")),
                    tt(QStringLiteral("新建货品默认分类")), w.goodsClass.name, [this] { chooseClass(); });
-    rows << tapRow(QStringLiteral("sysDefaultUnit"), tt(QStringLiteral("默认单位")),
+    rows << settingsTapRow(QStringLiteral("sysDefaultUnit"), tt(QStringLiteral("默认单位")),
                    tt(QStringLiteral("新建货品默认单位")), w.unit.name, [this] { chooseRecord(Unit); });
     QStringList levels;
     for (const PriceLevelData &level : Firm::priceLevelList)
         levels << level.name.optional().value_or(QString());
     const QString levelName =
         Firm::defaultPriceLevel ? Firm::defaultPriceLevel->name.optional().value_or(QString()) : QString();
-    rows << chooser(QStringLiteral("sysPriceLevel"), tt(QStringLiteral("默认报价类型")),
+    rows << settingsChooser(QStringLiteral("sysPriceLevel"), tt(QStringLiteral("默认报价类型")),
                     tt(QStringLiteral("新建客户的默认报价类型")), levels, levelName, std::nullopt,
                     [this](int i) { choosePriceLevel(i); });
     auto *card = FieldCard::column(rows);

@@ -1,5 +1,6 @@
 #include "pages/mall/mall_config_page.h"
 
+#include "pages/config/settings_rows.h"
 #include "model/bill/bill_math.h"
 #include "model/firm.h"
 #include "model/owner_model.h"
@@ -41,10 +42,7 @@
 namespace {
 
 constexpr qint64 kHelpModule = 705;
-constexpr int kTitleWidth = 150;
 constexpr int kDialogWidth = 400;
-// The title of a switch row: the row less its padding and the switch at the phone's width.
-constexpr int kSwitchTitleWidth = 280;
 const QColor kOrange = QColor::fromRgba(0xFFFF9800);
 
 Json idJson(const std::optional<qint64> &id)
@@ -93,54 +91,8 @@ QWidget *titleColumn(const QString &title, const QString &note, QWidget *second 
     return box;
 }
 
-ClickSelectItem<QString> *chooser(const QString &name, const QString &title, const QString &note,
-                                  const QStringList &options, const QString &value, std::optional<int> marked,
-                                  std::function<void(int)> onSelected)
-{
-    ClickSelectItem<QString>::Params p;
-    p.title = title;
-    p.subtitle = note;
-    p.titleWidth = kTitleWidth;
-    p.textAlign = Qt::AlignRight;
-    p.items = options;
-    p.value = value;
-    p.selectedIndex = marked;
-    p.onSelected = std::move(onSelected);
-    auto *item = new ClickSelectItem<QString>(std::move(p));
-    item->setObjectName(name);
-    return item;
-}
 
-ClickItem *tapRow(const QString &name, const QString &title, const QString &note, const QString &value,
-                  std::function<void()> onTap, QWidget *trailing = nullptr)
-{
-    ClickItem::Params p;
-    p.title = title;
-    p.subtitle = note;
-    p.titleWidth = kTitleWidth;
-    p.textAlign = Qt::AlignRight;
-    p.value = value;
-    p.hint = QString();
-    p.onTap = std::move(onTap);
-    p.trailing = trailing;
-    p.valueStyle = TextStyle{13.6, QFont::Bold, currentTheme().general.indicator};
-    auto *item = new ClickItem(std::move(p));
-    item->setObjectName(name);
-    return item;
-}
 
-ItemSwitch *switchRow(const QString &name, QWidget *title, bool value, std::function<void(bool)> onChanged)
-{
-    ItemSwitch::Params p;
-    p.title = title;
-    p.titleWidth = kSwitchTitleWidth;
-    p.value = value;
-    p.padding = QMargins(0, 10, 0, 10);
-    p.onChanged = std::move(onChanged);
-    auto *row = new ItemSwitch(std::move(p));
-    row->setObjectName(name);
-    return row;
-}
 
 CustomCheckBox *checkBox(const QString &name, bool value, std::function<void(bool)> onChanged)
 {
@@ -337,9 +289,9 @@ QWidget *MallConfigPage::controlCard()
     o.style.color = theme.page.text;
     auto *openTitle = new SuperRichText({MarkerText(QStringLiteral("┋"), small)},
                                         tt(QStringLiteral("商城开启\n┋关闭后，所有客户都不能登录小程序┋")), o);
-    rows << switchRow(QStringLiteral("mallOpen"), openTitle, s.open, [this](bool on) { m_settings.open = on; });
+    rows << settingsSwitchRow(QStringLiteral("mallOpen"), openTitle, s.open, [this](bool on) { m_settings.open = on; });
 
-    rows << tapRow(QStringLiteral("mallVisitor"), tt(QStringLiteral("商城访客")), tt(QStringLiteral("设置商城在线新客进入权限")),
+    rows << settingsTapRow(QStringLiteral("mallVisitor"), tt(QStringLiteral("商城访客")), tt(QStringLiteral("设置商城在线新客进入权限")),
                    optionText(m_entryTexts, s.newCustIn), [this] { chooseVisitorEntry(); });
 
     QStringList levelNames;
@@ -347,7 +299,7 @@ QWidget *MallConfigPage::controlCard()
         levelNames << level.name.optional().value_or(QString());
     const auto levelChooser = [this, &levelNames](const QString &name, const QString &title, const QString &note,
                                                    std::optional<qint64> Settings::*key) {
-        return chooser(name, title, note, levelNames, levelName(m_levels, m_settings.*key), std::nullopt,
+        return settingsChooser(name, title, note, levelNames, levelName(m_levels, m_settings.*key), std::nullopt,
                        [this, key](int index) {
                            if (index >= 0 && index < m_levels.size())
                                m_settings.*key = m_levels.at(index).id.optional();
@@ -361,12 +313,12 @@ QWidget *MallConfigPage::controlCard()
         rows << levelChooser(QStringLiteral("mallNewCustLevel"), tt(QStringLiteral("新客报价类型")),
                              tt(QStringLiteral("新客户注册后默认报价类型")), &Settings::newCustPriceLevel);
 
-    rows << tapRow(QStringLiteral("mallSkuStyle"), tt(QStringLiteral("下单样式")), tt(QStringLiteral("小程序下单界面显示方式")),
+    rows << settingsTapRow(QStringLiteral("mallSkuStyle"), tt(QStringLiteral("下单样式")), tt(QStringLiteral("小程序下单界面显示方式")),
                    m_styleTexts.at(std::clamp(s.selectSkuStyle, 0, 2) == s.selectSkuStyle ? s.selectSkuStyle : 2),
                    [this] { chooseSkuStyle(); });
-    rows << tapRow(QStringLiteral("mallWhse"), tt(QStringLiteral("线上库存")), tt(QStringLiteral("商城库存对应仓库")),
+    rows << settingsTapRow(QStringLiteral("mallWhse"), tt(QStringLiteral("线上库存")), tt(QStringLiteral("商城库存对应仓库")),
                    m_whseName, [this] { chooseWhse(); });
-    rows << chooser(QStringLiteral("mallInsufficient"), tt(QStringLiteral("下单控制")), tt(QStringLiteral("库存不足是否允许下单")),
+    rows << settingsChooser(QStringLiteral("mallInsufficient"), tt(QStringLiteral("下单控制")), tt(QStringLiteral("库存不足是否允许下单")),
                     m_insufficientTexts, m_insufficientTexts.at(s.insufficient == 0 ? 0 : 1),
                     s.insufficient == 0 ? 0 : 1, [this](int index) {
                         m_settings.insufficient = index;
@@ -382,11 +334,11 @@ QWidget *MallConfigPage::tradeCard()
     Settings &s = m_settings;
     QList<QWidget *> rows;
 
-    rows << tapRow(QStringLiteral("mallLowTotal"), tt(QStringLiteral("订单最低消费")), tt(QStringLiteral("买家下单的最低额，0不限制")),
+    rows << settingsTapRow(QStringLiteral("mallLowTotal"), tt(QStringLiteral("订单最低消费")), tt(QStringLiteral("买家下单的最低额，0不限制")),
                    roundToCurrency(s.onlineBillLowTotal), [this] { inputLowTotal(); });
 
     const bool debtKnown = s.billDebt == 0 || s.billDebt == 1;
-    rows << chooser(QStringLiteral("mallBillDebt"), tt(QStringLiteral("订单支付")), tt(QStringLiteral("客户在线付款到你的银行卡")),
+    rows << settingsChooser(QStringLiteral("mallBillDebt"), tt(QStringLiteral("订单支付")), tt(QStringLiteral("客户在线付款到你的银行卡")),
                     m_billDebtTexts, optionText(m_billDebtTexts, s.billDebt),
                     debtKnown ? std::optional<int>(s.billDebt) : std::nullopt,
                     [this](int index) { chooseBillDebt(index); });
@@ -408,21 +360,21 @@ QWidget *MallConfigPage::tradeCard()
         auto *inner = new QVBoxLayout(title);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->addWidget(titleColumn(tt(QStringLiteral("开通在线支付")), QString(), stateText));
-        rows << switchRow(QStringLiteral("mallOnlinePay"), title, s.onlinePay == 2,
+        rows << settingsSwitchRow(QStringLiteral("mallOnlinePay"), title, s.onlinePay == 2,
                           [this](bool on) { switchOnlinePay(on); });
     }
 
-    rows << chooser(QStringLiteral("mallBillFlow"), tt(QStringLiteral("订单提交后")), QString(), m_billFlowTexts,
+    rows << settingsChooser(QStringLiteral("mallBillFlow"), tt(QStringLiteral("订单提交后")), QString(), m_billFlowTexts,
                     optionText(m_billFlowTexts, s.onlineBillFlow), std::nullopt, [this](int index) {
                         m_settings.onlineBillFlow = index;
                         redraw();
                     });
 
     const bool oneFreight = s.freightType == 1;
-    rows << tapRow(QStringLiteral("mallFreight"), tt(QStringLiteral("统一运费")), tt(QStringLiteral("订单默认运费，下单后卖家可修改")),
+    rows << settingsTapRow(QStringLiteral("mallFreight"), tt(QStringLiteral("统一运费")), tt(QStringLiteral("订单默认运费，下单后卖家可修改")),
                    roundToCurrency(oneFreight ? s.freight : 0.0), {},
                    checkBox(QStringLiteral("mallFreightCheck"), oneFreight, [this](bool on) { checkFreight(on); }));
-    rows << tapRow(QStringLiteral("mallFreeShipping"), tt(QStringLiteral("包邮")), tt(QStringLiteral("全国所有地区包邮")),
+    rows << settingsTapRow(QStringLiteral("mallFreeShipping"), tt(QStringLiteral("包邮")), tt(QStringLiteral("全国所有地区包邮")),
                    QString(), {}, checkBox(QStringLiteral("mallFreeShippingCheck"), s.freightType == 0, [this](bool on) {
                        // The freight stays as it was: checking the other box asks for it.
                        m_settings.freightType = on ? 0 : 1;
@@ -445,7 +397,7 @@ QWidget *MallConfigPage::messageCard()
         texts->setSpacing(2);
         texts->addWidget(plainLabel(user.name.value_or(QString()), 14.2, theme.page.text));
         texts->addWidget(plainLabel(user.code.value_or(QString()), 11, theme.page.secondaryText));
-        rows << switchRow(QStringLiteral("mallPush%1").arg(id), title, user.pushMsg,
+        rows << settingsSwitchRow(QStringLiteral("mallPush%1").arg(id), title, user.pushMsg,
                           [this, id](bool on) { switchPush(id, on); });
     }
     auto *card = FieldCard::column(rows);
