@@ -386,23 +386,10 @@ DemoAnswer blockList(DemoCall &call)
     return ok(std::move(out));
 }
 
-QList<qint64> idList(const Json &value, const char *key)
-{
-    if (!value.is_array())
-        DemoJson::badMember(key);
-    QList<qint64> out;
-    for (const Json &v : value) {
-        if (!v.is_number_integer())
-            DemoJson::badMember(key);
-        out << v.get<qint64>();
-    }
-    return out;
-}
-
 DemoAnswer saveBlocks(DemoCall &call)
 {
     const DemoUser &user = call.who();
-    const QList<qint64> ids = idList(call.body().value("id_list", Json()), "id_list");
+    const QList<qint64> ids = DemoJson::idListOf(call.body().value("id_list", Json()), "id_list");
     call.db.exec(QStringLiteral("DELETE FROM user_block WHERE user_id = ?"), {user.userId});
     qint64 sort = 0;
     for (const qint64 id : ids) {
@@ -420,7 +407,7 @@ DemoAnswer saveBlocks(DemoCall &call)
 DemoAnswer saveOften(DemoCall &call)
 {
     const DemoUser &user = call.who();
-    const QList<qint64> ids = idList(call.body().value("module_id_list", Json()), "module_id_list");
+    const QList<qint64> ids = DemoJson::idListOf(call.body().value("module_id_list", Json()), "module_id_list");
     call.db.exec(QStringLiteral("DELETE FROM often_module WHERE user_id = ?"), {user.userId});
     qint64 sort = 0;
     for (const qint64 id : ids) {

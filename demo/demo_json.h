@@ -111,6 +111,20 @@ inline const Json &objectsOf(const Json &object, const char *key)
 }
 
 // Ids joined by ",", as texts and queries send lists.
+// A member's value that must be a list of whole numbers.
+inline QList<qint64> idListOf(const Json &value, const char *key)
+{
+    if (!value.is_array())
+        badMember(key);
+    QList<qint64> out;
+    for (const Json &v : value) {
+        if (!v.is_number_integer())
+            badMember(key);
+        out << v.get<qint64>();
+    }
+    return out;
+}
+
 inline QList<qint64> idsOfText(const QString &text, const char *key)
 {
     QList<qint64> out;

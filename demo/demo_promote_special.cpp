@@ -58,19 +58,6 @@ QHash<std::pair<qint64, qint64>, double> keptPrices(DemoDb &db, qint64 promoteId
     return out;
 }
 
-QList<qint64> idList(const Json &value, const char *key)
-{
-    if (!value.is_array())
-        DemoJson::badMember(key);
-    QList<qint64> out;
-    for (const Json &v : value) {
-        if (!v.is_number_integer())
-            DemoJson::badMember(key);
-        out << v.get<qint64>();
-    }
-    return out;
-}
-
 // The goods of the asked ids that exist, in the order asked, with one price line per variant.
 DemoAnswer specialGoodsList(DemoCall &call)
 {
@@ -78,7 +65,7 @@ DemoAnswer specialGoodsList(DemoCall &call)
     const Json *ids = DemoJson::memberOf(body, "goods_id_list");
     if (!ids)
         DemoJson::badMember("goods_id_list");
-    const QList<qint64> asked = idList(*ids, "goods_id_list");
+    const QList<qint64> asked = DemoJson::idListOf(*ids, "goods_id_list");
     const qint64 level = integerOf(body, "price_level_id").value_or(0);
     const qint64 promoteId = integerOf(body, "promote_id").value_or(0);
     const QHash<std::pair<qint64, qint64>, double> special = keptPrices(call.db, promoteId);
@@ -157,7 +144,7 @@ DemoAnswer saveSpecialInfo(DemoCall &call, bool isNew)
     if (name.size() > 100)
         DemoJson::badMember("name");
     const Json *ids = DemoJson::memberOf(scheme, "goods_id_list");
-    const QList<qint64> goodsIds = ids ? idList(*ids, "goods_id_list") : QList<qint64>{};
+    const QList<qint64> goodsIds = ids ? DemoJson::idListOf(*ids, "goods_id_list") : QList<qint64>{};
     if (goodsIds.isEmpty())
         refuse(-1, QStringLiteral("货品不能为空！"));
     if (goodsIds.size() > kMaxGoods)
