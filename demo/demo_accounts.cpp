@@ -412,6 +412,9 @@ void install(DemoService &service)
     installSysConfigPaths(service);
     installBillConfigPaths(service);
     installHomeSearchPaths(service);
+    installBackupPaths(service);
+    installFeedbackPaths(service);
+    installFirmCentrePaths(service);
 }
 
 } // namespace DemoAccounts

@@ -65,6 +65,13 @@ void installBillConfigPaths(DemoService &service);
 // "home/search/list": the firm's records whose code or name holds the text, by kind.
 void installHomeSearchPaths(DemoService &service);
 
+// "sys/login/main_code" and the backups, restore and initialisation of the firm's data.
+void installBackupPaths(DemoService &service);
+// "other/config/feedback": the users' comments, kept as records of kind "feedback".
+void installFeedbackPaths(DemoService &service);
+// The firm centre's changes ("sys/firm/update", "sys/firm/trade") and the account's cancellation.
+void installFirmCentrePaths(DemoService &service);
+
 // Members of a body, refusing a member of the wrong type.
 QString bodyText(const Json &body, const char *key);
 qint64 bodyInt(const Json &body, const char *key, qint64 fallback = 0);

@@ -16,6 +16,7 @@
 #include "pages/base/subject/subject_info_page.h"
 #include "pages/base/unit/unit_info_page.h"
 #include "pages/config/email_config_page.h"
+#include "pages/config/cancel_register_page.h"
 #include "pages/config/firm_info_page.h"
 #include "pages/help/help_video_page.h"
 #include "pages/home/home_navigator.h"
@@ -325,6 +326,8 @@ QList<RouteEntry> appRouteTable()
     table << routeOf<MultiDeviceDetailPage>();
     // The shop and firm-centre tabs of the phone home.
     table << routeOf<MallDesktopPage>() << routeOf<FirmInfoPage>();
+    // Closing the firm's account, from the firm centre.
+    table << routeOf<CancelRegisterPage>();
     // The phone layout's printer choice and print settings.
     table << routeOf<PrintScanPage>() << routeOf<PrintPageConfig>() << routeOf<ReceiptConfigPage>()
           << routeOf<PrintBillPage>();

@@ -206,10 +206,12 @@ QCoro::Task<bool> Firm::updateFirm(FirmUpdate values)
     co_return answer.ok;
 }
 
-QCoro::Task<void> Firm::updateFirmTrade(qint64 tradeId)
+QCoro::Task<bool> Firm::updateFirmTrade(qint64 tradeId)
 {
     Json body{{"trade_id", tradeId}};
-    co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/firm/trade"), Json::object(), std::move(body));
+    const auto answer =
+        co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/firm/trade"), Json::object(), std::move(body));
+    co_return answer.ok;
 }
 
 namespace {

@@ -121,7 +121,8 @@ public:
     };
     // True when the server accepted the change; `data` is left to the calling page.
     static QCoro::Task<bool> updateFirm(FirmUpdate values);
-    static QCoro::Task<void> updateFirmTrade(qint64 tradeId);
+    // True when the server accepted the new trade; `data` is left to the calling page.
+    static QCoro::Task<bool> updateFirmTrade(qint64 tradeId);
 
     struct InitFlags
     {

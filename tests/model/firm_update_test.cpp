@@ -40,10 +40,14 @@ TEST_F(FirmUpdateTest, RefusalGivesFalse)
 TEST_F(FirmUpdateTest, TradeChangeSendsTheTradeId)
 {
     server.onJson("POST", "sys/firm/trade", ok());
-    QCoro::waitFor(Firm::updateFirmTrade(12));
+    EXPECT_TRUE(QCoro::waitFor(Firm::updateFirmTrade(12)));
     const auto sent = server.requestsTo("sys/firm/trade");
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].bodyJson(), (Json{{"trade_id", 12}}));
+
+    // The page puts the old trade back on a refusal, so the answer must say so.
+    server.onJson("POST", "sys/firm/trade", Json{{"retCode", -1}, {"msg", "no"}});
+    EXPECT_FALSE(QCoro::waitFor(Firm::updateFirmTrade(13)));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "model/firm.h"
 #include "model/login_model.h"
-#include "pages/config/settings_pages.h"
+#include "pages/config/feed_back_page.h"
 #include "pages/home/about_page.h"
 #include "pages/login/login_page.h"
 #include "util/env.h"

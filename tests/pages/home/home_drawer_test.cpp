@@ -1,7 +1,7 @@
 #include "pages/home/home_drawer.h"
 
 #include "forms/bill/common/screen_fixture.h"
-#include "pages/config/settings_pages.h"
+#include "pages/config/feed_back_page.h"
 #include "pages/home/about_page.h"
 #include "pages/login/login_page.h"
 #include "util/prefs.h"

@@ -6,7 +6,7 @@
 #include "model/firm.h"
 #include "network/deploy_config.h"
 #include "network/server_area.h"
-#include "pages/config/settings_pages.h"
+#include "pages/config/help_center_page.h"
 #include "pages/help/help_video_page.h"
 #include "pages/home/home_select_module_page.h"
 #include "sales_block_fixture.h"

@@ -1,0 +1,10 @@
+// The users' comments on the software.
+#include "demo/demo_accounts.h"
+
+namespace DemoAccounts {
+
+void installFeedbackPaths(DemoService &)
+{
+}
+
+} // namespace DemoAccounts
