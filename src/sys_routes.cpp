@@ -320,6 +320,8 @@ QList<RouteEntry> appRouteTable()
           << routeOf<PrintLabelPage>();
     // The phone layout's login and home.
     table << routeOf<LoginPage>() << routeOf<WebPage>() << routeOf<HomeNavigator>();
+    // The desktop login, which the settings pages return to by name.
+    table << routeOf<LoginForm>();
     // The search over everything the firm keeps, opened with a text or none.
     table << routeOf<HomeSearchPage>();
     // What the desktop version adds, from the multi-device block of the phone home.

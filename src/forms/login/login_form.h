@@ -2,11 +2,13 @@
 
 #include "model/login_rules.h"
 #include "util/life_guard.h"
+#include "widgets/route/routes.h"
 #include "widgets/screen/window_state.h"
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <qcoro/qcorotask.h>
 
@@ -24,6 +26,9 @@ class LoginForm : public WindowState
 {
     Q_OBJECT
 public:
+    static constexpr QStringView routeName = u"LoginForm";
+    using Args = NoRouteArgs;
+
     // The wait after the last change of the account field before the server is asked.
     static constexpr int queryDelayMs = 300;
 

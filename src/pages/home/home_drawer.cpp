@@ -4,7 +4,7 @@
 #include "model/login_model.h"
 #include "pages/config/feed_back_page.h"
 #include "pages/home/about_page.h"
-#include "pages/login/login_page.h"
+#include "pages/login/leave_account.h"
 #include "util/env.h"
 #include "util/prefs.h"
 #include "util/state_notify.h"
@@ -103,11 +103,7 @@ void HomeDrawer::openWechatService()
 
 void HomeDrawer::switchAccount()
 {
-    Prefs::getInstance().putBool(QStringLiteral("rememberState"), false);
-    // Unlike the remembered login alone, the token pair would still let requests in: it goes too.
-    LoginModel::forgetTokenPair();
-    ENV::showRegisterButton();
-    Routes::inst().removeUntil(new LoginPage);
+    leaveAccount();
 }
 
 void HomeDrawer::paintEvent(QPaintEvent *)
