@@ -214,6 +214,8 @@ const QHash<int, char16_t> &table()
         {0xE69E, 0xE850}, // another money account: account_balance_wallet
         // The sales blocks of the dashboard.
         {0xE66F, 0xE8E5}, // today's sales watermark: trending_up
+        // The backup page, keyed by the shipped glyph's code point.
+        {0xE864, 0xE864}, // make a backup, a backup in the list: backup
     };
     return t;
 }
