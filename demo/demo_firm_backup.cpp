@@ -21,6 +21,13 @@ constexpr int kKeptBackups = 5;
 
 const QString kCopyPrefix = QStringLiteral("backup_");
 
+// The list of backups is made with the first backup, so that a database that never had one
+// stays as it was made.
+bool hasBackups(DemoDb &db)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'backup'")).isValid();
+}
+
 void backupSchema(DemoDb &db)
 {
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS backup (seq INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -74,8 +81,9 @@ void dropBackup(DemoDb &db, qint64 seq)
 
 DemoAnswer backupList(DemoCall &call)
 {
-    backupSchema(call.db);
     Json names = Json::array();
+    if (!hasBackups(call.db))
+        return ok(std::move(names));
     QSqlQuery q = call.db.exec(QStringLiteral("SELECT name FROM backup ORDER BY seq DESC"));
     while (q.next())
         names.push_back(q.value(0).toString().toStdString());
@@ -84,10 +92,13 @@ DemoAnswer backupList(DemoCall &call)
 
 DemoAnswer makeBackup(DemoCall &call)
 {
-    backupSchema(call.db);
     DemoDb &db = call.db;
-    const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + u'_' +
-                         bodyText(call.body(), "suffix");
+    // The client always names the suffix; a request without one is no backup request.
+    const std::optional<QString> suffix = DemoJson::textOf(call.body(), "suffix");
+    if (!suffix)
+        DemoJson::badMember("suffix");
+    const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) + u'_' + *suffix;
+    backupSchema(db);
     // A second backup within the same second replaces the first.
     const QVariant same = db.scalar(QStringLiteral("SELECT seq FROM backup WHERE name = ?"), {name});
     if (same.isValid())
@@ -110,10 +121,10 @@ DemoAnswer makeBackup(DemoCall &call)
 
 DemoAnswer restoreBackup(DemoCall &call)
 {
-    backupSchema(call.db);
     DemoDb &db = call.db;
+    const QString name = bodyText(call.body(), "file_name");
     const QVariant seq =
-        db.scalar(QStringLiteral("SELECT seq FROM backup WHERE name = ?"), {bodyText(call.body(), "file_name")});
+        hasBackups(db) ? db.scalar(QStringLiteral("SELECT seq FROM backup WHERE name = ?"), {name}) : QVariant();
     if (!seq.isValid())
         refuse(-1, QStringLiteral("备份不存在"));
     // The tables come back in any order; the references are checked once all are back.

@@ -42,6 +42,15 @@ protected:
         EXPECT_EVENTUALLY(shownNamed<TextEditor>("inputField") == nullptr);
     }
 
+    // Scrolls w into the page's view and clicks it through the window.
+    static void tapInView(InfoPageState *page, QWidget *w)
+    {
+        ASSERT_NE(w, nullptr);
+        page->scrollController->scrollArea()->ensureWidgetVisible(w);
+        QApplication::processEvents();
+        clickThroughWindow(w);
+    }
+
     qint64 count(const QString &sql) { return db().scalar(sql).toLongLong(); }
     qint64 records(const char *kind) { return db().recordCount(QString::fromLatin1(kind)); }
 
@@ -139,14 +148,15 @@ TEST_F(DemoBackupTest, InitialisationClearsTheChosenDataAndEndsAtTheLoginAlone)
                       page->choiceRow(AccountInitPage::Class) != nullptr);
     ASSERT_NE(page, nullptr);
     // Classes on takes the goods along.
-    clickThroughWindow(page->choiceRow(AccountInitPage::Class)->fswitch());
+    tapInView(page, page->choiceRow(AccountInitPage::Class)->fswitch());
     EXPECT_EVENTUALLY(page->chosen(AccountInitPage::Goods) && page->chosen(AccountInitPage::Class));
     shot(page, QStringLiteral("demo_account_init"));
 
-    clickThroughWindow(shown(page, "initAccount"));
+    tapInView(page, shown(page, "initAccount"));
     EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("请输入您注册的主账号（手机号或邮箱）确认")));
     answerInput(QString::fromLatin1(kAdmin));
     EXPECT_EVENTUALLY(loginAlone());
+
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM bill")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM stock")), 0);
     EXPECT_EQ(records("goods"), 0);
@@ -154,9 +164,9 @@ TEST_F(DemoBackupTest, InitialisationClearsTheChosenDataAndEndsAtTheLoginAlone)
     EXPECT_EQ(records("tp"), partners);
     EXPECT_EQ(records("unit"), units);
 
-    logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-    waitForMainWindow();
-    EXPECT_TRUE(mainWindowShown());
+    // The cleared firm still logs in.
+    closeProgram();
+    startAsAdmin();
 }
 
 } // namespace

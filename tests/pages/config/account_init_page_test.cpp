@@ -60,6 +60,17 @@ protected:
     }
 
     void pressInit() { click(visible(QStringLiteral("initAccount"))); }
+
+    // The seam's toasts but the stand-in's notes of paths it has no answer for (the configuration
+    // reloads of an earlier test may still be answered).
+    QStringList pageToasts() const
+    {
+        QStringList out;
+        for (const QString &t : toastTexts())
+            if (!t.startsWith(QLatin1String("no stand-in answer")))
+                out << t;
+        return out;
+    }
 };
 
 TEST_F(AccountInitPageTest, LabelsNameEachChoiceAndFollowItsSwitch)
@@ -195,7 +206,7 @@ TEST_F(AccountInitPageTest, ARefusalKeepsThePageAndItsChoicesAndTakesTheNoticeDo
         EXPECT_EVENTUALLY(requests("sys/firm/init") == sent && ToastHost::toasts().isEmpty());
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
-        EXPECT_EQ(toastTexts(), c.toasts);
+        EXPECT_EQ(pageToasts(), c.toasts);
         EXPECT_TRUE(ToastHost::toasts().isEmpty());
         EXPECT_EQ(Routes::inst().navigatorKey()->top(), page);
         EXPECT_EQ(choices(page), chosen);
@@ -217,7 +228,7 @@ TEST_F(DataPagesPhoneTest, BothPagesOpenAsPushedPages)
     SysBackupPage *backup = nullptr;
     EXPECT_EVENTUALLY((backup = qobject_cast<SysBackupPage *>(phoneTop())) != nullptr && backup->names().size() == 1);
     ASSERT_NE(backup, nullptr);
-    EXPECT_NE(visible<QWidget>(QStringLiteral("backupRestore")), nullptr);
+    EXPECT_EVENTUALLY(visible<QWidget>(QStringLiteral("backupRestore")) != nullptr);
     shot(QStringLiteral("erp-sys-backup-phone"));
 
     (void)Routes::inst().toNamed(QStringLiteral("AccountInitPage"));

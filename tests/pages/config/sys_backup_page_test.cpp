@@ -22,7 +22,8 @@ protected:
     SysBackupPage *open()
     {
         SysBackupPage *page = openPage<SysBackupPage>();
-        EXPECT_EVENTUALLY(page->listLoads() == 1);
+        // The rows show on the turn after the list is answered.
+        EXPECT_EVENTUALLY(page->listLoads() == 1 && rowNames().size() == page->names().size());
         return page;
     }
     QString captionText() const
