@@ -17,12 +17,13 @@ DemoAnswer keepFeedback(DemoCall &call)
     const std::optional<QString> content = textOf(b, "content");
     if (!content)
         badMember("content");
-    Json kept{{"content", content->toStdString()},
-              {"image", textOf(b, "image").value_or(QString()).toStdString()},
-              {"link_info", textOf(b, "link_info").value_or(QString()).toStdString()},
-              {"user_id", call.who().userId},
-              {"firm_id", call.who().firmId},
-              {"create_time", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()}};
+    Json kept{
+        {"content", content->toStdString()},
+        {"image", textOf(b, "image").value_or(QString()).toStdString()},
+        {"link_info", textOf(b, "link_info").value_or(QString()).toStdString()},
+        {"user_id", call.who().userId},
+        {"firm_id", call.who().firmId},
+        {"create_time", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()}};
     call.db.putRecord(QString::fromLatin1(kKind), std::move(kept));
     return ok();
 }

@@ -212,8 +212,8 @@ QCoro::Task<bool> CommonModel::RestoreDb(QString fileName)
 QCoro::Task<bool> CommonModel::sendFeedback(QString content, QString image, QString linkInfo)
 {
     Json body{{"content", jsonOf(content)}, {"image", jsonOf(image)}, {"link_info", jsonOf(linkInfo)}};
-    const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("other/config/feedback"),
-                                                  Json::object(), std::move(body));
+    const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("other/config/feedback"), Json::object(),
+                                                  std::move(body));
     co_return answer.ok;
 }
 

@@ -43,7 +43,8 @@ TEST_F(DemoFeedbackTest, TheCommentsAndThePictureAreKept)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QImage picture = offerPicture(dir.filePath(QStringLiteral("shot.png")), QSize(160, 90), QColor(0x33, 0x99, 0x66));
+    const QImage picture =
+        offerPicture(dir.filePath(QStringLiteral("shot.png")), QSize(160, 90), QColor(0x33, 0x99, 0x66));
     ASSERT_FALSE(picture.isNull());
 
     ASSERT_NO_FATAL_FAILURE(pressMenuEntry(kSystemGroup, QStringLiteral("feedBack")));
@@ -57,6 +58,8 @@ TEST_F(DemoFeedbackTest, TheCommentsAndThePictureAreKept)
     EXPECT_EVENTUALLY(page->picture().isNotEmpty() && page->pictureSlot()->deleteBadge() != nullptr);
     shot(page->window(), QStringLiteral("demo_feedback_page"));
 
+    page->scrollController->scrollArea()->ensureWidgetVisible(page->submitButton());
+    QApplication::processEvents();
     clickThroughWindow(page->submitButton());
     EXPECT_EVENTUALLY(kept().size() == 1 && screen<FeedBackPage>() == nullptr);
     ASSERT_EQ(kept().size(), 1);

@@ -104,6 +104,7 @@ QWidget *FeedBackPage::buildBody()
     button.text = tt(QStringLiteral("提交"));
     button.style = TextStyle{15, QFont::Normal, Qt::white};
     button.color = theme.primary;
+    button.borderColor = theme.primary;
     button.height = kSubmitHeight;
     button.onPressed = [this] { submit(); }; // not awaited; a second tap submits again
     m_submit = new ExButton(std::move(button));
@@ -126,7 +127,6 @@ QWidget *FeedBackPage::buildBody()
     ExIconButton::Params dial;
     QLabel *dialText = plainLabel(tt(QStringLiteral("你还可以打电话和我们直接联系：")) + hotline,
                                   kDialSize * ENV::fontScale, theme.page.secondaryText);
-    dialText->setWordWrap(true);
     dial.text = dialText;
     dial.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     dial.padding = QMargins(15, 10, 15, 10);
@@ -168,11 +168,12 @@ QCoro::Task<void> FeedBackPage::submit()
         co_return;
     }
     const bool sent = co_await CommonModel::sendFeedback(content, name.value_or(QString()), contact);
-    if (!self)
-        co_return;
-    --m_submitting;
+    if (self)
+        --m_submitting;
     if (!sent)
         co_return; // the request layer has told the user; the page keeps what was typed
-    closeWithResult(QVariant());
+    // The thanks follow the page's leaving (also when the user left it meanwhile).
+    if (self)
+        closeWithResult(QVariant());
     uiToast(tt(QStringLiteral("提交成功！谢谢你的反馈！")));
 }

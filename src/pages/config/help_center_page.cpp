@@ -226,7 +226,10 @@ QWidget *HelpCenterPage::groupBlock(const Group &group)
     QList<QWidget *> rows;
     for (const Entry &entry : group.entries)
         rows << entryRow(entry);
-    auto *card = new CardContainer({.children = rows, .axis = FlexAxis::column, .crossAxisAlignment = CrossAxisAlignment::stretch, .padding = QMargins(12, 4, 12, 4)});
+    auto *card = new CardContainer({.children = rows,
+                                    .axis = FlexAxis::column,
+                                    .crossAxisAlignment = CrossAxisAlignment::stretch,
+                                    .padding = QMargins(12, 4, 12, 4)});
     card->setObjectName(QStringLiteral("helpCard"));
     column->addWidget(card);
     return block;
@@ -259,13 +262,12 @@ QWidget *HelpCenterPage::entryRow(const Entry &entry)
     texts->setSpacing(3);
     SuperRichText::Options titleStyle;
     titleStyle.style = RichTextStyle{kTitleSize * ENV::fontScale, QFont::Normal, theme.components.textColor};
-    auto *title = new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, QFont::Bold, kOrange})},
-                                    entry.title, titleStyle);
+    auto *title = new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, QFont::Bold, kOrange})}, entry.title,
+                                    titleStyle);
     title->setObjectName(QStringLiteral("helpItemTitle"));
     texts->addWidget(title);
     SuperRichText::Options descriptionStyle;
-    descriptionStyle.style =
-        RichTextStyle{kDescriptionSize * ENV::fontScale, QFont::Normal, theme.page.secondaryText};
+    descriptionStyle.style = RichTextStyle{kDescriptionSize * ENV::fontScale, QFont::Normal, theme.page.secondaryText};
     auto *description = new SuperRichText({MarkerText(kMark, RichTextStyle{std::nullopt, std::nullopt, kOrange})},
                                           entry.description, descriptionStyle);
     description->setObjectName(QStringLiteral("helpItemDescription"));

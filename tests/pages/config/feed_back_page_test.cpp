@@ -55,10 +55,16 @@ protected:
 
     FeedBackPage *page() const { return m_page.data(); }
 
+    // Types the text, a line break as Shift+Enter (Enter alone ends the field's input).
     static void type(TextEditor *editor, const QString &text)
     {
         editor->field()->setFocus();
-        typeText(editor->field(), text);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                QTest::keyClick(editor->field(), Qt::Key_Return, Qt::ShiftModifier);
+            typeText(editor->field(), lines[i]);
+        }
         settle();
     }
     void pick(const QString &file)

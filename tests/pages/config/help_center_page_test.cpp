@@ -46,9 +46,11 @@ QList<HelpData> helpList()
             group("入门", {item(1, "Print Labels"), item(904, "excel basics")})};
 }
 
-// The shown texts of every visible widget of a name under w, in creation order.
+// The shown texts of every visible widget of a name under w, in creation order, once the widgets
+// of a redrawn list have been shown.
 template <class T> QStringList textsOf(QWidget *w, const QString &name)
 {
+    QApplication::processEvents();
     QStringList out;
     for (T *t : w->findChildren<T *>(name))
         if (t->isVisibleTo(w))
@@ -125,7 +127,7 @@ TEST_F(HelpCenterDesktopTest, ThePhonesGroupComesLastAndTheFieldHasTheFocus)
     ASSERT_EQ(descriptions.size(), 5);
     EXPECT_EQ(descriptions[0], QStringLiteral("help-902"));
     EXPECT_EVENTUALLY(line(page)->hasFocus());
-    EXPECT_EQ(line(page)->placeholderText(), tt(QStringLiteral("请输入查询内容")));
+    EXPECT_EQ(page->searchField()->hintText(), tt(QStringLiteral("请输入查询内容")));
     page->window()->grab().save(QDir::temp().filePath("erp-help-center-desktop.png"));
 }
 
@@ -184,16 +186,16 @@ TEST_F(HelpCenterDesktopTest, TheListFollowsTheLastKeystrokeAndAnEmptyFieldAtOnc
     HelpCenterPage *page = open();
     ASSERT_TRUE(page);
     const int builds = page->listBuilds();
-    type(page, QStringLiteral("a"));
+    type(page, QStringLiteral("q"));
     ManualClock::advance(100);
-    type(page, QStringLiteral("b"));
+    type(page, QStringLiteral("z"));
     EXPECT_EQ(page->pendingChanges(), 2);
     ManualClock::advance(HelpCenterPage::kSearchDelayMs - 1);
     EXPECT_EQ(page->listBuilds(), builds) << "the first key's delay ended without a redraw";
     EXPECT_EQ(groupNames(page).size(), 3);
     ManualClock::advance(1);
     EXPECT_EQ(page->listBuilds(), builds + 1);
-    EXPECT_TRUE(groupNames(page).isEmpty()) << "no title holds \"ab\"";
+    EXPECT_TRUE(groupNames(page).isEmpty()) << "nothing holds \"qz\"";
     ManualClock::advance(1000);
     EXPECT_EQ(page->listBuilds(), builds + 1);
     EXPECT_EQ(page->pendingChanges(), 0);
@@ -212,8 +214,8 @@ TEST_F(HelpCenterDesktopTest, ARowOpensItsVideoInTheBrowser)
     ASSERT_TRUE(page);
     click(page->findChild<QWidget *>(QStringLiteral("helpItem902")));
     ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(opener.opened[0], QUrl(QStringLiteral("https://") + ServerArea::currArea().picHost +
-                                     QStringLiteral("/sys/help/v902.mp4")));
+    EXPECT_EQ(opener.opened[0],
+              QUrl(QStringLiteral("https://") + ServerArea::currArea().picHost + QStringLiteral("/sys/help/v902.mp4")));
     EXPECT_EQ(Routes::inst().navigatorKey()->top(), page);
 }
 
