@@ -56,18 +56,20 @@ Json helpItem(qint64 id, const char *title, const char *video)
 }
 
 // The learning videos by group; the titles are keys of the translation table and each item's
-// description is "help-" + its id there.
+// description is "help-" + its id there. The phone's and the desktop's groups carry the names the
+// help centre orders by ("手机端", "电脑端"); the phone's comes first, as the service lists it.
 Json helpGroups()
 {
-    return Json::array({Json{{"type_name", "入门"},
-                             {"items", Json::array({helpItem(1, "手机端开销售单", "mobile_sale.mp4"),
-                                                    helpItem(2, "手机端新增货品", "mobile_goods.mp4"),
-                                                    helpItem(3, "手机端盘点库存", "mobile_stock.mp4"),
-                                                    helpItem(4, "开单与收款", "desktop_bill.mp4"),
-                                                    helpItem(5, "打印单据", "desktop_print.mp4")})}},
-                        Json{{"type_name", "进阶"},
-                             {"items", Json::array({helpItem(11, "手机端蓝牙打印", "mobile_print.mp4"),
-                                                    helpItem(12, "资金账户与收支", "money_account.mp4")})}}});
+    return Json::array(
+        {Json{{"type_name", "手机端"},
+              {"items", Json::array({helpItem(1, "手机端开销售单", "mobile_sale.mp4"),
+                                     helpItem(2, "手机端新增货品", "mobile_goods.mp4"),
+                                     helpItem(3, "手机端盘点库存", "mobile_stock.mp4"),
+                                     helpItem(11, "手机端蓝牙打印", "mobile_print.mp4")})}},
+         Json{{"type_name", "电脑端"},
+              {"items", Json::array({helpItem(4, "开单与收款", "desktop_bill.mp4"),
+                                     helpItem(5, "打印单据", "desktop_print.mp4")})}},
+         Json{{"type_name", "进阶"}, {"items", Json::array({helpItem(12, "资金账户与收支", "money_account.mp4")})}}});
 }
 
 } // namespace

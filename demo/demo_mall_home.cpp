@@ -40,11 +40,12 @@ QString signatureOf(const QString &name)
         QMessageAuthenticationCode::hash(name.toUtf8(), signingKey(), QCryptographicHash::Sha256).toHex());
 }
 
-// A name the store takes: "mall/", "template/" or "license/", the firm's id, "/", a plain file name with its
-// extension; nothing that could climb out of the firm's folder.
+// A name the store takes: "mall/", "template/", "license/" or "sys/feedback/", the firm's id, "/", a plain file name
+// with its extension; nothing that could climb out of the firm's folder.
 bool isObjectName(const QString &name, qint64 firmId)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(mall|template|license)/(\\d+)/[0-9A-Za-z_-]+\\.[0-9A-Za-z]{1,8}$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(mall|template|license|sys/feedback)/(\\d+)/[0-9A-Za-z_-]+\\.[0-9A-Za-z]{1,8}$"));
     const QRegularExpressionMatch m = pattern.match(name);
     return m.hasMatch() && m.captured(2).toLongLong() == firmId;
 }
@@ -52,7 +53,8 @@ bool isObjectName(const QString &name, qint64 firmId)
 // Any stored name, whoever's: what the picture host and the uploads are asked for.
 bool isStoredName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(mall|template|license)/\\d+/[0-9A-Za-z_-]+\\.[0-9A-Za-z]{1,8}$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(mall|template|license|sys/feedback)/\\d+/[0-9A-Za-z_-]+\\.[0-9A-Za-z]{1,8}$"));
     return pattern.match(name).hasMatch();
 }
 

@@ -209,6 +209,14 @@ QCoro::Task<bool> CommonModel::RestoreDb(QString fileName)
     co_return answer.ok;
 }
 
+QCoro::Task<bool> CommonModel::sendFeedback(QString content, QString image, QString linkInfo)
+{
+    Json body{{"content", jsonOf(content)}, {"image", jsonOf(image)}, {"link_info", jsonOf(linkInfo)}};
+    const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("other/config/feedback"), Json::object(),
+                                                  std::move(body));
+    co_return answer.ok;
+}
+
 QCoro::Task<std::optional<UsbPrinter>> CommonModel::selectWindowsUsbPrinter(QPointer<QObject> context,
                                                                             std::optional<QString> selectedPrinterName)
 {

@@ -53,6 +53,10 @@ public:
     static QCoro::Task<QStringList> getBackupList();
     static QCoro::Task<bool> backupDb();
     static QCoro::Task<bool> RestoreDb(QString fileName);
+    // Sends the user's comments (POST "other/config/feedback"): the text, the stored name of its
+    // picture ("" for none) and the contact, each as given. True once the service has them; a
+    // failure has been shown by the client.
+    static QCoro::Task<bool> sendFeedback(QString content, QString image, QString linkInfo);
     // The label printer the user picks in "请选择打印机" from the printers of the printing
     // service, the one named selectedPrinterName marked; none when the dialog is dismissed or the
     // calling screen (context) has gone or is hidden.

@@ -46,7 +46,8 @@ struct DeployConfig
     QString miniProgramWebpageUrl;
     // The maker's contact values the about and multi-device pages show (all optional; empty when
     // the deployment names none): "makerWebsiteHost" (a host name, opened over https),
-    // "makerHotline", "makerEmail", the two lines of "makerLegalNotice" (a list of texts),
+    // "makerHotline" (the service number that the about, feedback and merchant qualification
+    // pages dial), "makerEmail", the two lines of "makerLegalNotice" (a list of texts),
     // "makerIcpNumber" with the registry's page "icpRegistryUrl", the version history
     // "versionHistoryUrl" and the desktop version's privacy page "desktopPrivacyUrl" ("privacyUrl"
     // is the phone version's).

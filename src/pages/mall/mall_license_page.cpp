@@ -3,6 +3,7 @@
 #include "model/firm.h"
 #include "network/api_request.h"
 #include "network/deploy_config.h"
+#include "pages/home/block/block_parts.h"
 #include "platform/file_opener.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
@@ -332,10 +333,7 @@ QWidget *MallLicensePage::buildFooter()
         tap.alignment = Qt::AlignLeft;
         tap.padding = QMargins();
         tap.overlayColor = QColor(Qt::transparent);
-        tap.onPressed = [hotline] {
-            if (!hotline.trimmed().isEmpty())
-                (void)FileOpener::instance().open(telUrl(hotline));
-        };
+        tap.onPressed = [hotline] { BlockParts::dial(hotline); };
         auto *helpButton = new ExIconButton(std::move(tap));
         helpButton->setObjectName(QStringLiteral("licenseHelp"));
         column->addWidget(helpButton);

@@ -188,6 +188,8 @@ const QHash<int, char16_t> &table()
         {0xE87F, 0xE87F}, // feedback: feedback
         {0xE0B7, 0xE0B7}, // customer service: chat
         {0xE88E, 0xE88E}, // about the program: info
+        // The help centre's rows.
+        {0xE039, 0xE039}, // play the row's video: play_circle_outline
         // The goods label editor (with the marks of the print template editors above).
         {0xE8F3, 0xE8F3}, // add a barcode: view_week
         {0xEF6B, 0xEF6B}, // add a QR code: qr_code
