@@ -11,6 +11,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_route.h"
 #include "widgets/editor/text_editor.h"
+#include "widgets/mouse/mouse_pan_scroll_view.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -57,6 +59,16 @@ protected:
         return db().scalar(QStringLiteral("SELECT %1 FROM firm WHERE id = 1").arg(QString::fromLatin1(column))).toString();
     }
 
+    // Scrolls the entry of the firm centre into view and clicks it through the window.
+    void clickEntry(FirmInfoPage *page, const char *name)
+    {
+        QWidget *entry = waitShown(page, QString::fromLatin1(name));
+        ASSERT_NE(entry, nullptr);
+        page->scrollView()->scrollArea()->ensureWidgetVisible(entry);
+        QApplication::processEvents();
+        clickThroughWindow(entry);
+    }
+
     // The shown row of the trade sheet that names the trade.
     static QWidget *tradeRow(const QString &name)
     {
@@ -67,6 +79,19 @@ protected:
                         if (l->text() == name)
                             return row;
         return nullptr;
+    }
+
+    // Logs the admin in on the login form that leaving the account showed: the form offers the
+    // last account, which is cleared first.
+    void logInAgain()
+    {
+        QLineEdit *account = nullptr;
+        EXPECT_EVENTUALLY((account = field("loginAccount")) != nullptr);
+        ASSERT_NE(account, nullptr);
+        click(account);
+        QTest::keyClick(account, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(account, Qt::Key_Backspace);
+        logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
     }
 
     static bool loginFormAlone()
@@ -83,20 +108,20 @@ TEST_F(DemoFirmCentreTest, TheFirmsNameContactAndTradeAreKeptForTheNextLogin)
     ASSERT_NE(page, nullptr);
     shot(page, QStringLiteral("demo_firm_centre"));
 
-    clickThroughWindow(shown(page, "firmInfoHeading"));
+    clickEntry(page, "firmInfoHeading");
     answerInput(QStringLiteral("栎川新商贸"));
     EXPECT_EVENTUALLY(Firm::data.firmName == QStringLiteral("栎川新商贸"));
     EXPECT_EQ(firmColumn("name"), QStringLiteral("栎川新商贸"));
 
     page = screen<FirmInfoPage>();
     ASSERT_NE(page, nullptr);
-    clickThroughWindow(shown(page, "firmInfoTel"));
+    clickEntry(page, "firmInfoTel");
     answerInput(QStringLiteral("0755-8888"));
     EXPECT_EVENTUALLY(Firm::data.tel == std::optional<QString>(QStringLiteral("0755-8888")));
 
     page = screen<FirmInfoPage>();
     ASSERT_NE(page, nullptr);
-    clickThroughWindow(shown(page, "firmInfoTrade"));
+    clickEntry(page, "firmInfoTrade");
     QWidget *food = nullptr;
     EXPECT_EVENTUALLY((food = tradeRow(QStringLiteral("食品饮料"))) != nullptr);
     ASSERT_NE(food, nullptr);
@@ -108,13 +133,13 @@ TEST_F(DemoFirmCentreTest, TheFirmsNameContactAndTradeAreKeptForTheNextLogin)
 
     page = screen<FirmInfoPage>();
     ASSERT_NE(page, nullptr);
-    clickThroughWindow(shown(page, "firmInfoSwitch"));
+    clickEntry(page, "firmInfoSwitch");
     EXPECT_EVENTUALLY(loginFormAlone());
     EXPECT_FALSE(Prefs::getInstance().getBool(QStringLiteral("rememberState"), true));
     EXPECT_FALSE(Firm::data.token.has_value());
 
     Firm::data = FirmData{};
-    logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
+    logInAgain();
     waitForMainWindow();
     ASSERT_TRUE(mainWindowShown());
     EXPECT_EQ(Firm::data.firmName, QStringLiteral("栎川新商贸"));
@@ -129,7 +154,7 @@ TEST_F(DemoFirmCentreTest, ACancelledAccountLogsInNoMore)
     startAsAdmin();
     FirmInfoPage *centre = openFirmCentre();
     ASSERT_NE(centre, nullptr);
-    clickThroughWindow(shown(centre, "firmInfoCancel"));
+    clickEntry(centre, "firmInfoCancel");
     CancelRegisterPage *page = nullptr;
     EXPECT_EVENTUALLY((page = screen<CancelRegisterPage>()) != nullptr &&
                       page->mainCode() == QString::fromLatin1(kAdmin));
@@ -154,8 +179,10 @@ TEST_F(DemoFirmCentreTest, ACancelledAccountLogsInNoMore)
     EXPECT_TRUE(db().record(QStringLiteral("firm_cancelled"), 1).has_value());
     EXPECT_FALSE(Prefs::getInstance().getBool(QStringLiteral("rememberState"), true));
 
-    logIn(QString::fromLatin1(kAdmin), QString::fromLatin1(kPassword));
-    EXPECT_EVENTUALLY(shownToasts().join(u',').contains(QStringLiteral("商户已注销"))) << shownToasts().join(u',').toStdString();
+    logInAgain();
+    // The service's refusal reaches the user, and the main window never opens.
+    EXPECT_EVENTUALLY((shownToasts().join(u',') + topDialogText()).contains(QStringLiteral("商户已注销")))
+        << shownToasts().join(u',').toStdString() << topDialogText().toStdString();
     EXPECT_FALSE(mainWindowShown());
 }
 

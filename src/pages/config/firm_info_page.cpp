@@ -315,6 +315,8 @@ QWidget *FirmInfoPage::buildFunctions()
         p.infoStyle = ButtonInfoStyle::CIT;
         auto *caption = plainLabel(tt(QString::fromUtf8(e.caption)), kCaptionSize, textColor());
         caption->setAlignment(Qt::AlignCenter);
+        // Both lines stay whole: the caption does not give way to the glyph.
+        caption->setMinimumHeight(caption->sizeHint().height());
         p.text = caption;
         p.onPressed = e.tap;
         p.padding = QMargins(4, 10, 4, 10);
@@ -402,7 +404,8 @@ QWidget *FirmInfoPage::buildOthers()
         h->addWidget(tile, 1);
         ExIconButton::Params p;
         p.text = face;
-        p.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        // The face takes the whole row, so that the arrow stands at its end.
+        p.alignment = Qt::Alignment();
         p.padding = QMargins();
         p.onPressed = e.tap;
         auto *row = new ExIconButton(std::move(p));

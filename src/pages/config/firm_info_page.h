@@ -30,6 +30,8 @@ public:
     static constexpr int kLogoSize = 70;
     static constexpr int kBandHeight = 120;
     static constexpr int kFadeHeight = 480;
+    static constexpr int kWindowWidth = 450;
+    static constexpr int kWindowHeight = 680;
 
     explicit FirmInfoPage(QWidget *parent = nullptr);
     ~FirmInfoPage() override;
@@ -54,6 +56,8 @@ public:
 
     void didPushNext() override;
     void didPopNext() override;
+    // The floating window's size on the desktop; the content scrolls within it.
+    QSize sizeHint() const override { return {kWindowWidth, kWindowHeight}; }
 
 protected:
     QCoro::Task<void> initData() override;
