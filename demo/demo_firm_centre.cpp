@@ -16,6 +16,8 @@ const QString kCentreKind = QStringLiteral("firm_centre");
 const QString kCancelledKind = QStringLiteral("firm_cancelled");
 // A code checked right this long ago still proves that the caller holds the main account.
 constexpr qint64 kProofSeconds = 10 * 60;
+constexpr qsizetype kTextLength = 50;
+constexpr qsizetype kLogoLength = 200; // an object name: folder, firm id and a file name
 
 Json keptCentre(DemoDb &db, qint64 firmId)
 {
@@ -35,18 +37,21 @@ DemoAnswer updateFirm(DemoCall &call)
 {
     const Json &b = call.body();
     const DemoUser &user = call.who();
-    const auto text = [&b](const char *key) -> std::optional<QString> {
+    // The texts are held to the lengths the firm centre lets the user type.
+    const auto text = [&b](const char *key, qsizetype maxLength) -> std::optional<QString> {
         if (!DemoJson::memberOf(b, key))
             return std::nullopt;
         const std::optional<QString> value = DemoJson::textOf(b, key);
         if (!value)
             DemoJson::badMember(key);
+        if (value->size() > maxLength)
+            refuse(-1, QStringLiteral("%1 过长").arg(QString::fromLatin1(key)));
         return value;
     };
-    const std::optional<QString> name = text("name");
-    const std::optional<QString> userName = text("user_name");
-    const std::optional<QString> tel = text("tel");
-    const std::optional<QString> logo = text("logo");
+    const std::optional<QString> name = text("name", kTextLength);
+    const std::optional<QString> userName = text("user_name", kTextLength);
+    const std::optional<QString> tel = text("tel", kTextLength);
+    const std::optional<QString> logo = text("logo", kLogoLength);
     if (!name && !userName && !tel && !logo)
         refuse(-1, QStringLiteral("参数错误"));
     // An account keeps a name; the firm's may be blank, as its owner chooses.

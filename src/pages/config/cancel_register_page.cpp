@@ -30,6 +30,7 @@ constexpr int kCodeLength = 4;   // the length the server checks
 constexpr int kCodeMaxLength = 6;
 constexpr int kReasonMaxLength = 200;
 constexpr int kReasonLines = 4;
+constexpr int kReasonHeight = 96;
 
 QColor textColor()
 {
@@ -136,6 +137,7 @@ QWidget *CancelRegisterPage::buildBody()
     TextEditor::Params reason;
     reason.keyboardType = KeyboardType{KeyboardType::Kind::Multiline};
     reason.maxLines = kReasonLines;
+    reason.height = kReasonHeight; // four lines show; more scroll
     reason.maxLength = kReasonMaxLength;
     reason.showClear = true;
     reason.font = sysFont(kTextSize);
