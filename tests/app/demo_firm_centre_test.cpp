@@ -56,7 +56,9 @@ protected:
 
     QString firmColumn(const char *column)
     {
-        return db().scalar(QStringLiteral("SELECT %1 FROM firm WHERE id = 1").arg(QString::fromLatin1(column))).toString();
+        return db()
+            .scalar(QStringLiteral("SELECT %1 FROM firm WHERE id = 1").arg(QString::fromLatin1(column)))
+            .toString();
     }
 
     // Scrolls the entry of the firm centre into view and clicks it through the window.
@@ -126,7 +128,8 @@ TEST_F(DemoFirmCentreTest, TheFirmsNameContactAndTradeAreKeptForTheNextLogin)
     EXPECT_EVENTUALLY((food = tradeRow(QStringLiteral("食品饮料"))) != nullptr);
     ASSERT_NE(food, nullptr);
     clickThroughWindow(food);
-    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("【服装鞋帽】为【食品饮料】"))) << topDialogText().toStdString();
+    EXPECT_EVENTUALLY(topDialogText().contains(QStringLiteral("【服装鞋帽】为【食品饮料】")))
+        << topDialogText().toStdString();
     pressConfirm();
     EXPECT_EVENTUALLY(firmColumn("trade_id") == QStringLiteral("2"));
     EXPECT_EQ(Firm::data.tradeName, std::optional<QString>(QStringLiteral("食品饮料")));

@@ -26,7 +26,7 @@ constexpr int kCodeButtonWidth = 140;
 constexpr int kCodeButtonHeight = 35;
 constexpr int kCancelHeight = 45;
 constexpr int kMargin = 10;
-constexpr int kCodeLength = 4;   // the length the server checks
+constexpr int kCodeLength = 4; // the length the server checks
 constexpr int kCodeMaxLength = 6;
 constexpr int kReasonMaxLength = 200;
 constexpr int kReasonLines = 4;
@@ -76,11 +76,11 @@ QWidget *CancelRegisterPage::buildBody()
     column->setContentsMargins(0, 12, 0, 15);
     column->setSpacing(0);
 
-    auto *note = plainLabel(tt(QStringLiteral("1、账户一旦被注销将不可恢复，您和你的员工账户将无法再使用本账户登录使用")) +
-                                QLatin1Char('\n') + tt(QStringLiteral("2、注销后，您将丢失账户中所有的业务数据")) +
-                                QLatin1Char('\n') +
-                                tt(QStringLiteral("3、如果你仅仅为了清空数据重新开始，可以使用系统初始化模块处理")),
-                            kNoteSize, st.secondaryText);
+    auto *note = plainLabel(
+        tt(QStringLiteral("1、账户一旦被注销将不可恢复，您和你的员工账户将无法再使用本账户登录使用")) +
+            QLatin1Char('\n') + tt(QStringLiteral("2、注销后，您将丢失账户中所有的业务数据")) + QLatin1Char('\n') +
+            tt(QStringLiteral("3、如果你仅仅为了清空数据重新开始，可以使用系统初始化模块处理")),
+        kNoteSize, st.secondaryText);
     note->setObjectName(QStringLiteral("cancelRegisterNote"));
     note->setWordWrap(true);
     note->setContentsMargins(15, 0, 15, 12);
@@ -249,8 +249,8 @@ QCoro::Task<void> CancelRegisterPage::cancelAccount()
     }
     m_cancelling = true;
     const QPointer<CancelRegisterPage> self(this);
-    const bool confirmed =
-        co_await showConfirmDialog(tt(QStringLiteral("注销后，你将退出系统，所有员工都将无法继续使用，确认注销你的账户吗？")));
+    const bool confirmed = co_await showConfirmDialog(
+        tt(QStringLiteral("注销后，你将退出系统，所有员工都将无法继续使用，确认注销你的账户吗？")));
     if (!self)
         co_return;
     if (!confirmed) {
@@ -269,8 +269,8 @@ void CancelRegisterPage::refresh()
     m_account->setText(tt(QStringLiteral("注册账号")) + tt(QStringLiteral("：")) + m_mainCode);
     const bool waiting = m_codeSent && m_countdown > 0;
     m_codeButton->setText(
-        buttonLabel(codeButtonText(), TextStyle{13, QFont::Normal,
-                                                waiting ? currentTheme().page.secondaryText : QColor(Qt::white)}));
+        buttonLabel(codeButtonText(),
+                    TextStyle{13, QFont::Normal, waiting ? currentTheme().page.secondaryText : QColor(Qt::white)}));
     m_codeButton->setBackgroundColor(waiting ? std::nullopt : std::optional<QColor>(RGB::primary));
     m_code->setEnabled(m_codeSent);
     m_cancelButton->setText(buttonLabel(

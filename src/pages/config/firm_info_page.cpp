@@ -505,7 +505,8 @@ QCoro::Task<void> FirmInfoPage::changeTrade()
         column->addWidget(name);
         return row;
     };
-    auto *head = plainLabel(tt(QStringLiteral("切换行业会改变行业特性，请谨慎选择你的行业")), kSectionSize, textColor());
+    auto *head =
+        plainLabel(tt(QStringLiteral("切换行业会改变行业特性，请谨慎选择你的行业")), kSectionSize, textColor());
     head->setAlignment(Qt::AlignCenter);
     head->setWordWrap(true);
     head->setContentsMargins(15, 10, 15, 10);
@@ -546,7 +547,7 @@ QCoro::Task<void> FirmInfoPage::changeTrade()
 void FirmInfoPage::switchTheme()
 {
     ThemeProvider *provider = ThemeProvider::inst();
-    ERP_ASSERT(provider, return);
+    ERP_ASSERT(provider, return );
     provider->setTheme(ENV::darkMode ? ThemeMode::Light : ThemeMode::Dark);
     ThemeEnv::setStatusBarColor(true, pageColor());
     redraw();

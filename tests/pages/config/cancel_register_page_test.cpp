@@ -82,7 +82,10 @@ protected:
         return page;
     }
 
-    static QLineEdit *codeLine(CancelRegisterPage *page) { return qobject_cast<QLineEdit *>(page->codeField()->field()); }
+    static QLineEdit *codeLine(CancelRegisterPage *page)
+    {
+        return qobject_cast<QLineEdit *>(page->codeField()->field());
+    }
 
     // Sends a code and waits for the countdown to start.
     void sendCode(CancelRegisterPage *page)
@@ -107,7 +110,10 @@ protected:
         BillScreenFixture::typeText(edit, reason);
     }
 
-    int verifyRequests() const { return int(this->server.requestsTo(QStringLiteral("sys/login/verify_sms_code")).size()); }
+    int verifyRequests() const
+    {
+        return int(this->server.requestsTo(QStringLiteral("sys/login/verify_sms_code")).size());
+    }
 
     // A session with a token pair, as a logged-in program has one.
     void logIn()
@@ -161,7 +167,8 @@ TEST_F(CancelRegisterPageTest, TheCountdownRunsSixtySecondsForAMobileNumberAndTw
         EXPECT_FALSE(page->cancelButton()->clickable());
 
         sendCode(page);
-        EXPECT_TRUE(toastTexts().contains(QStringLiteral("验证码已发送到注册账号"))) << toastTexts().join(u',').toStdString();
+        EXPECT_TRUE(toastTexts().contains(QStringLiteral("验证码已发送到注册账号")))
+            << toastTexts().join(u',').toStdString();
         const QList<StandinServer::Request> sent = server.requestsTo(QString::fromLatin1(row.path));
         ASSERT_EQ(sent.size(), 1);
         EXPECT_EQ(sent[0].query.queryItemValue(QStringLiteral("type")), QStringLiteral("restore"));

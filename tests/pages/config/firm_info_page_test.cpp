@@ -127,13 +127,16 @@ protected:
     {
         QWidget *title = nullptr;
         EXPECT_EVENTUALLY((title = this->visible(QStringLiteral("inputTitle"))) != nullptr);
-        QLabel *label = title ? (qobject_cast<QLabel *>(title) ? qobject_cast<QLabel *>(title)
-                                                               : title->findChild<QLabel *>())
-                              : nullptr;
+        QLabel *label =
+            title ? (qobject_cast<QLabel *>(title) ? qobject_cast<QLabel *>(title) : title->findChild<QLabel *>())
+                  : nullptr;
         return label ? label->text() : QString();
     }
 
-    QList<Json> updates() const { return this->server.bodiesTo(QStringLiteral("POST"), QStringLiteral("sys/firm/update")); }
+    QList<Json> updates() const
+    {
+        return this->server.bodiesTo(QStringLiteral("POST"), QStringLiteral("sys/firm/update"));
+    }
     QList<Json> tradeChanges() const
     {
         return this->server.bodiesTo(QStringLiteral("POST"), QStringLiteral("sys/firm/trade"));
@@ -274,7 +277,8 @@ TEST_F(FirmInfoPageTest, TheSameTradeStillAsksAndPostsAndARefusedTradeGoesBack)
     FirmInfoPage *page = open();
     ASSERT_NE(page, nullptr);
     pickTrade(0);
-    EXPECT_EQ(question(), QStringLiteral("修改后会导致各类特性进行改变，确认修改你商户所属行业从【服装鞋帽】为【服装鞋帽】吗？"));
+    EXPECT_EQ(question(),
+              QStringLiteral("修改后会导致各类特性进行改变，确认修改你商户所属行业从【服装鞋帽】为【服装鞋帽】吗？"));
     answerQuestion(true);
     EXPECT_EVENTUALLY(tradeChanges().size() == 1);
     EXPECT_EQ(tradeChanges().value(0), (Json{{"trade_id", 1}}));
@@ -285,7 +289,8 @@ TEST_F(FirmInfoPageTest, TheSameTradeStillAsksAndPostsAndARefusedTradeGoesBack)
         return r;
     });
     pickTrade(1);
-    EXPECT_EQ(question(), QStringLiteral("修改后会导致各类特性进行改变，确认修改你商户所属行业从【服装鞋帽】为【食品饮料】吗？"));
+    EXPECT_EQ(question(),
+              QStringLiteral("修改后会导致各类特性进行改变，确认修改你商户所属行业从【服装鞋帽】为【食品饮料】吗？"));
     answerQuestion(true);
     EXPECT_EVENTUALLY(server.heldCount() == 1);
     EXPECT_EQ(Firm::data.tradeId.get(), 2);
@@ -385,8 +390,8 @@ TEST_F(FirmInfoPhoneTest, TheMenuOpensTheDrawerTheChatFailsAsToldAndTheStaffList
     EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("微信打开失败，请确认是否安装和启动了微信")));
 
     click(waitPart("firmInfoStaff"));
-    EXPECT_EVENTUALLY(phoneTop() && QString::fromLatin1(phoneTop()->metaObject()->className()) ==
-                                        QStringLiteral("OwnerListPage"));
+    EXPECT_EVENTUALLY(phoneTop() &&
+                      QString::fromLatin1(phoneTop()->metaObject()->className()) == QStringLiteral("OwnerListPage"));
 }
 
 // On a phone the page colours the status bar while it shows, and gives the plain bar to a page
