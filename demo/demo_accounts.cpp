@@ -180,6 +180,8 @@ DemoAnswer loginApp(const DemoService &service, DemoCall &call)
     const std::optional<DemoUser> user = userOfCode(call.db, *code);
     if (!user)
         refuse(-3, QStringLiteral("账号不存在"));
+    if (firmCancelled(call.db, user->firmId))
+        refuse(-3, QStringLiteral("商户已注销"));
     if (body.contains("password")) {
         const std::optional<QString> password = decipher(service, body["password"]);
         if (!password || !passwordMatches(*password, keptPassword(call.db, user->userId)))
@@ -247,6 +249,11 @@ DemoAnswer refreshToken(DemoCall &call)
 }
 
 } // namespace
+
+const Json &trades()
+{
+    return kTrades;
+}
 
 QString bodyText(const Json &body, const char *key)
 {
@@ -342,6 +349,7 @@ Json loginRecord(DemoDb &db, const DemoUser &user)
              {"token", {{"token", token.toStdString()}, {"refresh_token", refresh.toStdString()}}}};
     for (const char *right : kRights)
         out[right] = user.may(right);
+    addFirmCentreFields(db, user.firmId, firm.value(1).toLongLong(), out);
     return out;
 }
 

@@ -71,6 +71,13 @@ void installBackupPaths(DemoService &service);
 void installFeedbackPaths(DemoService &service);
 // The firm centre's changes ("sys/firm/update", "sys/firm/trade") and the account's cancellation.
 void installFirmCentrePaths(DemoService &service);
+// The trades a firm may belong to, as "sys/login/trade" answers them.
+const Json &trades();
+// What the firm centre keeps beside the firm table (the logo, the public contact) and the name of
+// the firm's trade, into a firm record being answered.
+void addFirmCentreFields(DemoDb &db, qint64 firmId, qint64 tradeId, Json &record);
+// Whether the firm's account was cancelled: its users log in no more.
+bool firmCancelled(DemoDb &db, qint64 firmId);
 
 // Members of a body, refusing a member of the wrong type.
 QString bodyText(const Json &body, const char *key);

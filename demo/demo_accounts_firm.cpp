@@ -365,6 +365,7 @@ DemoAnswer firmInfo(DemoCall &call)
     for (const char *right : {"modify_bill", "modify_sale_price", "view_cost_price", "view_other_bill", "delete_bill",
                               "receipt_bill", "place_bill", "modify_template", "modify_goods", "modify_tp"})
         out[right] = user.may(right);
+    addFirmCentreFields(call.db, user.firmId, firm.value(1).toLongLong(), out);
     return ok(std::move(out));
 }
 

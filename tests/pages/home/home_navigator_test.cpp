@@ -260,7 +260,8 @@ TEST_F(HomeNavigatorTest, TheDrawerOpensFromTheHomeHeaderAndTheMineHeader)
 
 // What a phone's status bar is told when a page is opened over the navigator and closed again:
 // the home tab's colour, the plain bar over the other tabs, the statistics page's own colour over
-// it (dark grey in the dark theme) and the plain bar while a page stands over it.
+// it (dark grey in the dark theme) and the plain bar while a page stands over it; the firm centre
+// likewise with its own colour.
 TEST_F(HomeNavigatorTest, ThePageAboveClosedGivesTheBarOfTheTabBeneath)
 {
     const struct
@@ -276,6 +277,9 @@ TEST_F(HomeNavigatorTest, ThePageAboveClosedGivesTheBarOfTheTabBeneath)
         {false, 3, 0xFFF3F3F3, 0xFFF4725C, true},
         {true, 3, 0xFF272727, 0xFF272727, true},
         {true, 0, std::nullopt, 0xFF272727, true},
+        // 4: the firm centre's own colour, blue, dark grey in the dark theme
+        {false, 4, 0xFFF3F3F3, 0xFF2979FF, true},
+        {true, 4, 0xFF272727, 0xFF272727, true},
     };
     DeviceUtils::setDesktopForTest(false);
     const bool wasDark = ENV::darkMode;
