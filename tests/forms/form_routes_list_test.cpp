@@ -10,6 +10,7 @@
 #include "forms/bill/bill_list_form.h"
 #include "forms/base/excel/excel_forms.h"
 #include "forms/form_routes_list.h"
+#include "widgets/screen/pending_screen.h"
 #include "forms/goods/goods_list_form.h"
 #include "forms/base/combo/combo_goods_list_form.h"
 #include "forms/goods/goods_class_list_form.h"
@@ -439,23 +440,34 @@ TEST_F(FormRouteListTest, MoneyBillFormOpensNewAndSavedReceipts)
     EXPECT_EQ(tabs().selectedContent(), savedForm);
 }
 
-// A stand-in shows its title and the line saying it is not in this version yet.
-TEST_F(FormRouteListTest, AStandInShowsItsTitleAndTheNotice)
+// The settings routes that once showed a stand-in now open their own pages, titled as the user
+// knows them, with nothing left of the "not in this version" notice.
+TEST_F(FormRouteListTest, SettingsRoutesOpenTheirOwnPages)
 {
-    QWidget *form = build(QStringLiteral("/SysBackupPage"), QVariant());
-    ASSERT_NE(form, nullptr);
-    std::unique_ptr<QWidget> owner(form);
-    form->resize(800, 500);
-    form->show();
-    // The frame is built at the first show; its parts are shown on the turn after.
-    EXPECT_EVENTUALLY([&] {
-        const auto *title = form->findChild<QLabel *>(QStringLiteral("pendingTitle"));
-        return title && title->isVisibleTo(form);
-    }());
-    QStringList texts;
-    for (const QLabel *label : form->findChildren<QLabel *>())
-        texts << label->text() + (label->isVisibleTo(form) ? "" : "(hidden)");
-    EXPECT_TRUE(texts.contains(QStringLiteral("数据备份"))) << texts.join(u'|').toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("此页面尚未包含在当前版本中"))) << texts.join(u'|').toStdString();
-    shot(form, QStringLiteral("pending_screen"));
+    const struct
+    {
+        const char *route;
+        const char *className;
+        const char *title;
+    } rows[] = {{"/HelpCenterPage", "HelpCenterPage", "帮助中心"},
+                {"/SysBackupPage", "SysBackupPage", "账套备份"},
+                {"/AccountInitPage", "AccountInitPage", "账套初始化"},
+                {"/FeedBackPage", "FeedBackPage", "意见反馈"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.route);
+        QWidget *form = build(QString::fromLatin1(row.route), QVariant());
+        ASSERT_NE(form, nullptr);
+        std::unique_ptr<QWidget> owner(form);
+        EXPECT_STREQ(form->metaObject()->className(), row.className);
+        form->resize(800, 500);
+        form->show();
+        EXPECT_EVENTUALLY([&] {
+            for (const QLabel *label : form->findChildren<QLabel *>())
+                if (label->text() == QString::fromUtf8(row.title) && label->isVisibleTo(form))
+                    return true;
+            return false;
+        }());
+        for (const QLabel *label : form->findChildren<QLabel *>())
+            EXPECT_NE(label->text(), PendingScreen::pendingText());
+    }
 }
