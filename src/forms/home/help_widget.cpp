@@ -2,21 +2,19 @@
 
 #include "forms/home/home_card.h"
 #include "model/firm.h"
-#include "network/server_area.h"
 #include "util/language.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/ex_icon.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/layout/box_decoration.h"
-#include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
+#include "widgets/module/module_icon.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -44,9 +42,7 @@ struct HelpStyle
     static HelpStyle current()
     {
         const ThemeData &theme = currentTheme();
-        return {theme.components.textColor,
-                QColor::fromRgba(0xFF999999),
-                theme.general.card,
+        return {theme.components.textColor, QColor::fromRgba(0xFF999999), theme.general.card,
                 theme.dark ? QColor::fromRgba(0xFF3A3A3A) : QColor::fromRgba(0xFFF0F0F0),
                 theme.dark ? QColor::fromRgba(0xFF555555) : QColor::fromRgba(0xFF333333)};
     }
@@ -109,27 +105,16 @@ QWidget *HelpWidget::topicPanel(const HelpDataItems &topic) const
     auto *panel = new HomeCard(s.panel, [video] { MediaPicker::openHttpUrl(QStringLiteral("sys/help/") + video); });
     panel->setObjectName(QStringLiteral("helpTopic%1").arg(topic.id.get()));
 
-    LoadImageArgs thumb;
-    thumb.path = ServerArea::currArea().picRoot() + QStringLiteral("/sys/help/") + topic.videoThumbnail;
-    thumb.cosStyle = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
-    thumb.width = kThumbSize;
-    thumb.height = kThumbSize;
-    thumb.borderRadius = CornerRadii::all(kThumbRadius);
-    auto *image = new LoadImage(thumb);
-    image->setObjectName(QStringLiteral("helpThumbnail"));
-    image->setFixedSize(kThumbSize, kThumbSize);
-    auto *opacity = new QGraphicsOpacityEffect(image);
-    opacity->setOpacity(kThumbOpacity);
-    image->setGraphicsEffect(opacity);
+    QWidget *image = helpThumbnail(topic, kThumbSize, kThumbRadius, kThumbOpacity);
 
     SuperRichText::Options text;
     text.style = RichTextStyle{11, QFont::Normal, s.text};
     text.maxLines = 3;
     text.overflow = TextOverflow::Ellipsis;
     const QString description = Language::trans(QStringLiteral("help-%1").arg(topic.id.get()));
-    auto *caption = new SuperRichText({MarkerText(kTitleMark, RichTextStyle{13, QFont::Bold, s.title})},
-                                      kTitleMark + Language::trans(topic.title) + kTitleMark + u'\n' + description,
-                                      text);
+    auto *caption =
+        new SuperRichText({MarkerText(kTitleMark, RichTextStyle{13, QFont::Bold, s.title})},
+                          kTitleMark + Language::trans(topic.title) + kTitleMark + u'\n' + description, text);
     caption->setObjectName(QStringLiteral("helpCaption"));
 
     ExIconButton::Params play;

@@ -25,17 +25,6 @@ namespace {
 // The help video of the initialisation.
 constexpr qint64 kHelpModule = 606;
 
-QLabel *text(const QString &s, double size, QFont::Weight weight, const QColor &color)
-{
-    auto *l = new QLabel(s);
-    l->setFont(sysFont(size * ENV::fontScale, weight));
-    l->setWordWrap(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
-
 // The object names of the choices' rows.
 const char *const kRowNames[AccountInitPage::ChoiceCount] = {"initGoods", "initUnit", "initSku", "initClass",
                                                              "initAttr",  "initWhse", "initTp",  "initSubject"};
@@ -119,8 +108,8 @@ QWidget *AccountInitPage::buildBody()
 
     // The bills always go: the switch cannot be turned off.
     m_billsRow = settingsSwitchRow(QStringLiteral("initBills"),
-                                   text(tt(QStringLiteral("删除所有业务单据")), 14.2, QFont::Bold, st.text), true,
-                                   [this](bool on) {
+                                   settingsText(tt(QStringLiteral("删除所有业务单据")), 14.2, QFont::Bold, st.text),
+                                   true, [this](bool on) {
                                        if (!on && m_billsRow)
                                            m_billsRow->setValue(true);
                                    });
@@ -132,16 +121,16 @@ QWidget *AccountInitPage::buildBody()
     column->addSpacing(10);
     column->addWidget(m_billsRow);
     column->addWidget(
-        text(tt(QStringLiteral("1、将清除所有业务单据及库存数据。")), 13, QFont::Normal, st.secondaryText));
+        settingsText(tt(QStringLiteral("1、将清除所有业务单据及库存数据。")), 13, QFont::Normal, st.secondaryText));
     column->addSpacing(4);
-    column->addWidget(
-        text(tt(QStringLiteral("2、将清除所有财务数据，包括客户欠款等数据")), 13, QFont::Normal, st.secondaryText));
+    column->addWidget(settingsText(tt(QStringLiteral("2、将清除所有财务数据，包括客户欠款等数据")), 13, QFont::Normal,
+                                   st.secondaryText));
     column->addSpacing(15);
-    column->addWidget(text(tt(QStringLiteral("请谨慎选择其他要处理的数据...")), 14.2, QFont::Bold, st.text));
+    column->addWidget(settingsText(tt(QStringLiteral("请谨慎选择其他要处理的数据...")), 14.2, QFont::Bold, st.text));
     column->addSpacing(5);
     for (int i = 0; i < ChoiceCount; ++i) {
         const auto c = Choice(i);
-        m_labels[c] = text(choiceLabel(c), 14.2, QFont::Normal, st.text);
+        m_labels[c] = settingsText(choiceLabel(c), 14.2, QFont::Normal, st.text);
         m_labels[c]->setObjectName(QString::fromLatin1(kRowNames[c]) + QStringLiteral("Label"));
         m_rows[c] = settingsSwitchRow(QString::fromLatin1(kRowNames[c]), m_labels[c], m_chosen[c],
                                       [this, c](bool on) { choose(c, on); });

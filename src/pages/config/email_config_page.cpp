@@ -1,6 +1,7 @@
 #include "pages/config/email_config_page.h"
 
 #include "model/firm.h"
+#include "pages/config/settings_rows.h"
 #include "util/env.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
@@ -38,17 +39,6 @@ std::array<FieldText, 4> fieldTexts()
     }};
 }
 
-QLabel *label(const QString &text, double size, QFont::Weight weight, const QColor &color)
-{
-    auto *l = new QLabel(text);
-    l->setFont(sysFont(size * ENV::fontScale, weight));
-    l->setWordWrap(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
-
 } // namespace
 
 EmailConfigPage::EmailConfigPage(QWidget *parent) : InfoPageState(parent)
@@ -70,12 +60,12 @@ QWidget *EmailConfigPage::buildBody()
     using namespace Layouting;
     const PageStyle &st = currentTheme().page;
 
-    auto *note =
-        label(tt(QStringLiteral("1、如果你希望软件能直接给客户等邮箱发送账单等，可在这里配置你的发件人邮箱。")) +
-                  QLatin1Char('\n') +
-                  tt(QStringLiteral("2、smtp服务器、端口及密码，可登录您自己的电子邮箱，然后在设置里面查看和开通smtp授"
-                                    "权获取，然后填写到这里保存。")),
-              12, QFont::Normal, st.secondaryText);
+    auto *note = settingsText(
+        tt(QStringLiteral("1、如果你希望软件能直接给客户等邮箱发送账单等，可在这里配置你的发件人邮箱。")) +
+            QLatin1Char('\n') +
+            tt(QStringLiteral("2、smtp服务器、端口及密码，可登录您自己的电子邮箱，然后在设置里面查看和开通smtp授"
+                              "权获取，然后填写到这里保存。")),
+        12, QFont::Normal, st.secondaryText);
 
     const auto texts = fieldTexts();
     auto *card = new FieldCard;
@@ -103,9 +93,9 @@ QWidget *EmailConfigPage::buildBody()
         m_fields[size_t(i)] = editor;
         const FieldText &f = texts[size_t(i)];
         rows->addSpacing(10);
-        rows->addWidget(label(f.title, 14.2, QFont::Bold, st.text));
+        rows->addWidget(settingsText(f.title, 14.2, QFont::Bold, st.text));
         rows->addSpacing(3);
-        rows->addWidget(label(f.hint, 12, QFont::Normal, st.secondaryText));
+        rows->addWidget(settingsText(f.hint, 12, QFont::Normal, st.secondaryText));
         rows->addSpacing(6);
         rows->addWidget(editor);
     }

@@ -1,7 +1,6 @@
 #include "pages/config/help_center_page.h"
 
 #include "model/firm.h"
-#include "network/server_area.h"
 #include "util/env.h"
 #include "util/language.h"
 #include "util/seam_timer.h"
@@ -10,7 +9,6 @@
 #include "widgets/card/card_panel.h"
 #include "widgets/card/ex_icon.h"
 #include "widgets/editor/text_editor.h"
-#include "widgets/media/load_image.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/mouse/mouse_moved_title.h"
 #include "widgets/mouse/mouse_pan_scroll_view.h"
@@ -18,7 +16,6 @@
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -30,13 +27,12 @@ namespace {
 const QColor kOrange = QColor::fromRgba(0xFFEEA300);
 constexpr int kSearchHeight = 35;
 constexpr int kThumbSize = 36;
-constexpr qreal kThumbRadius = 5;
+constexpr int kThumbRadius = 5;
 constexpr qreal kThumbOpacity = 0.8;
 constexpr double kTitleSize = 13;
 constexpr double kDescriptionSize = 11;
 constexpr double kPlaySize = 26;
 constexpr int kPlayGlyph = 0xE039;
-const QString kThumbCrop = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 // The server's names of the groups that explain one layout.
 const QString kPhoneGroup = QStringLiteral("手机端");
 const QString kDesktopGroup = QStringLiteral("电脑端");
@@ -243,18 +239,7 @@ QWidget *HelpCenterPage::entryRow(const Entry &entry)
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(10);
 
-    LoadImageArgs thumb;
-    thumb.path = ServerArea::currArea().picRoot() + QStringLiteral("/sys/help/") + entry.item.videoThumbnail;
-    thumb.cosStyle = kThumbCrop;
-    thumb.width = kThumbSize;
-    thumb.height = kThumbSize;
-    thumb.borderRadius = CornerRadii::all(kThumbRadius);
-    auto *image = new LoadImage(thumb);
-    image->setObjectName(QStringLiteral("helpThumbnail"));
-    image->setFixedSize(kThumbSize, kThumbSize);
-    auto *fade = new QGraphicsOpacityEffect(image);
-    fade->setOpacity(kThumbOpacity);
-    image->setGraphicsEffect(fade);
+    QWidget *image = helpThumbnail(entry.item, kThumbSize, kThumbRadius, kThumbOpacity);
     row->addWidget(image, 0, Qt::AlignVCenter);
 
     auto *texts = new QVBoxLayout;

@@ -1,11 +1,13 @@
 #include "pages/config/settings_rows.h"
 
+#include "util/env.h"
 #include "widgets/switch/item_switch.h"
+#include "widgets/text/plain_label.h"
 #include "widgets/theme/theme.h"
 
 ClickSelectItem<QString> *settingsChooser(const QString &name, const QString &title, const QString &note,
-                                          const QStringList &options, const QString &value,
-                                          std::optional<int> marked, std::function<void(int)> onSelected)
+                                          const QStringList &options, const QString &value, std::optional<int> marked,
+                                          std::function<void(int)> onSelected)
 {
     ClickSelectItem<QString>::Params p;
     p.title = title;
@@ -50,4 +52,11 @@ ItemSwitch *settingsSwitchRow(const QString &name, QWidget *title, bool value, s
     auto *row = new ItemSwitch(std::move(p));
     row->setObjectName(name);
     return row;
+}
+
+QLabel *settingsText(const QString &text, double size, QFont::Weight weight, const QColor &color)
+{
+    QLabel *label = plainLabel(text, size * ENV::fontScale, color, weight);
+    label->setWordWrap(true);
+    return label;
 }

@@ -2,6 +2,8 @@
 
 #include "widgets/editor/click_item.h"
 
+#include <QColor>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,7 @@
 #include <optional>
 
 class ItemSwitch;
+class QLabel;
 class QWidget;
 
 // The rows of the firm's settings pages: a title (with its small grey note) left, the value right.
@@ -20,10 +23,12 @@ inline constexpr int kSettingsSwitchTitleWidth = 280;
 
 // A row choosing one of the options from a bottom list; marked is the option ticked in it.
 ClickSelectItem<QString> *settingsChooser(const QString &name, const QString &title, const QString &note,
-                                          const QStringList &options, const QString &value,
-                                          std::optional<int> marked, std::function<void(int)> onSelected);
+                                          const QStringList &options, const QString &value, std::optional<int> marked,
+                                          std::function<void(int)> onSelected);
 // A row that runs onTap, its value bold in the indicator colour, trailing (owned) after it.
 ClickItem *settingsTapRow(const QString &name, const QString &title, const QString &note, const QString &value,
                           std::function<void()> onTap, QWidget *trailing = nullptr);
 // A row with a switch at its end; the row owns title.
 ItemSwitch *settingsSwitchRow(const QString &name, QWidget *title, bool value, std::function<void(bool)> onChanged);
+// A plain text of the settings pages at size (in points, scaled with the text scale), wrapping.
+QLabel *settingsText(const QString &text, double size, QFont::Weight weight, const QColor &color);

@@ -3,6 +3,7 @@
 #include "model/common_model.h"
 #include "model/firm.h"
 #include "pages/config/main_account_check.h"
+#include "pages/config/settings_rows.h"
 #include "util/env.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -21,17 +22,6 @@
 namespace {
 
 constexpr int kBackupGlyph = 0xE864;
-
-QLabel *text(const QString &s, double size, QFont::Weight weight, const QColor &color)
-{
-    auto *l = new QLabel(s);
-    l->setFont(sysFont(size * ENV::fontScale, weight));
-    l->setWordWrap(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
-}
 
 } // namespace
 
@@ -79,8 +69,8 @@ QWidget *SysBackupPage::buildBody()
     const PageStyle &st = currentTheme().page;
     const QColor primary = currentTheme().primary;
 
-    auto *note =
-        text(tt(QStringLiteral("将你此时的数据备份起来，以备特殊情况下还原使用")), 13, QFont::Normal, st.secondaryText);
+    auto *note = settingsText(tt(QStringLiteral("将你此时的数据备份起来，以备特殊情况下还原使用")), 13, QFont::Normal,
+                              st.secondaryText);
     note->setAlignment(Qt::AlignCenter);
 
     ExIconButton::Params b;
@@ -97,13 +87,13 @@ QWidget *SysBackupPage::buildBody()
     auto *backupButton = new ExIconButton(std::move(b));
     backupButton->setObjectName(QStringLiteral("backupNow"));
 
-    m_caption = text(QString(), 14.2, QFont::Bold, st.text);
+    m_caption = settingsText(QString(), 14.2, QFont::Bold, st.text);
     m_caption->setObjectName(QStringLiteral("backupCaption"));
     auto *rows = new QWidget;
     m_rows = new QVBoxLayout(rows);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
-    auto *foot = text(tt(QStringLiteral("注：系统只保留5个最近历史数据")), 12, QFont::Normal, st.secondaryText);
+    auto *foot = settingsText(tt(QStringLiteral("注：系统只保留5个最近历史数据")), 12, QFont::Normal, st.secondaryText);
     foot->setObjectName(QStringLiteral("backupFoot"));
     fillList();
 
@@ -138,7 +128,7 @@ void SysBackupPage::fillList()
         delete item;
     }
     for (const QString &name : m_names) {
-        auto *label = text(name, 12, QFont::Normal, st.secondaryText);
+        auto *label = settingsText(name, 12, QFont::Normal, st.secondaryText);
         label->setObjectName(QStringLiteral("backupName"));
         ExButton::Params r;
         r.text = tt(QStringLiteral("还原"));

@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/module_model.h"
+#include "network/server_area.h"
 #include "util/device_utils.h"
 #include "util/env.h"
 #include "util/json_variant.h"
@@ -12,12 +13,14 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/dialog/dialog_function.h"
 #include "widgets/layout/flex_list.h"
+#include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/plain_label.h"
 #include "widgets/text/size_text.h"
 #include "widgets/theme/theme.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -87,8 +90,7 @@ ExIconButton::Params tileButton(QWidget *content, qint64 id, const QString &name
 }
 
 // Lays `child` over the whole of `host`.
-template <class W>
-W *fillWith(QWidget *host, W *child)
+template <class W> W *fillWith(QWidget *host, W *child)
 {
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -326,6 +328,25 @@ void openHelpVideo(const HelpDataItems &item, bool desktopDevice)
     }
     Routes::inst().toNamed(QStringLiteral("HelpVideoPage"),
                            QVariantMap{{QStringLiteral("video"), item.video}, {QStringLiteral("title"), item.title}});
+}
+
+QWidget *helpThumbnail(const HelpDataItems &item, int size, int radius, qreal opacity)
+{
+    LoadImageArgs thumb;
+    thumb.path = ServerArea::currArea().picRoot() + QStringLiteral("/sys/help/") + item.videoThumbnail;
+    thumb.cosStyle = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
+    thumb.width = size;
+    thumb.height = size;
+    thumb.borderRadius = CornerRadii::all(radius);
+    auto *image = new LoadImage(thumb);
+    image->setObjectName(QStringLiteral("helpThumbnail"));
+    image->setFixedSize(size, size);
+    if (opacity < 1.0) {
+        auto *fade = new QGraphicsOpacityEffect(image);
+        fade->setOpacity(opacity);
+        image->setGraphicsEffect(fade);
+    }
+    return image;
 }
 
 ModuleVideoIcon::ModuleVideoIcon(Params params, QWidget *parent) : QWidget(parent)

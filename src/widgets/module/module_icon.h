@@ -147,6 +147,9 @@ private:
 std::optional<HelpDataItems> findHelpVideo(qint64 moduleId, std::optional<qint64> exId);
 // Plays a help video: in the system browser on a desktop device, else on the help-video page.
 void openHelpVideo(const HelpDataItems &item, bool desktopDevice);
+// The thumbnail of a help video: the help folder's picture cropped to its centre, size x size with
+// rounded corners, faded to opacity.
+QWidget *helpThumbnail(const HelpDataItems &item, int size, int radius, qreal opacity = 1.0);
 
 // The help-video button of a module; nothing when the module has no video.
 class ModuleVideoIcon : public QWidget
@@ -176,5 +179,5 @@ private:
 
 // A page header's title: the text and the module's help-video button, centred together, spacing
 // apart; the title label is named titleName and the button videoName where they are given.
-QWidget *videoTitle(const QString &text, ModuleVideoIcon::Params video, int spacing = 0,
-                    const QString &titleName = {}, const QString &videoName = {});
+QWidget *videoTitle(const QString &text, ModuleVideoIcon::Params video, int spacing = 0, const QString &titleName = {},
+                    const QString &videoName = {});

@@ -1,7 +1,6 @@
 #include "pages/home/block/block_help.h"
 
 #include "model/common_model.h"
-#include "network/server_area.h"
 #include "pages/help/help_video_page.h"
 #include "pages/home/block/block_parts.h"
 #include "util/language.h"
@@ -9,7 +8,7 @@
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/editor/click_item.h"
 #include "widgets/layout/box_decoration.h"
-#include "widgets/media/load_image.h"
+#include "widgets/module/module_icon.h"
 #include "widgets/route/routes.h"
 #include "widgets/text/super_rich_text.h"
 #include "widgets/theme/theme.h"
@@ -22,7 +21,6 @@
 namespace {
 
 const QString kTitleMark = QStringLiteral("┋");
-const QString kThumbSuffix = QStringLiteral("?imageMogr2/crop/200x200/gravity/center");
 constexpr int kThumbWidth = 70;
 constexpr int kThumbRadius = 5;
 constexpr int kRowGap = 10;
@@ -42,15 +40,7 @@ QWidget *videoRow(const HelpDataItems &item)
     });
     row->setObjectName(QStringLiteral("helpRow%1").arg(item.id.get()));
 
-    LoadImageArgs thumb;
-    thumb.path = ServerArea::currArea().picRoot() + QStringLiteral("/sys/help/") + item.videoThumbnail;
-    thumb.cosStyle = kThumbSuffix;
-    thumb.width = kThumbWidth;
-    thumb.height = kThumbWidth;
-    thumb.borderRadius = CornerRadii::all(kThumbRadius);
-    auto *image = new LoadImage(thumb);
-    image->setObjectName(QStringLiteral("helpThumbnail"));
-    image->setFixedSize(kThumbWidth, kThumbWidth);
+    QWidget *image = helpThumbnail(item, kThumbWidth, kThumbRadius);
 
     const ThemeData &theme = currentTheme();
     SuperRichText::Options text;
