@@ -29,19 +29,6 @@ namespace {
 class DemoBackupTest : public DemoFixture
 {
 protected:
-    // Answers the input dialog shown with text, typed as the user does, and its OK button.
-    void answerInput(const QString &text)
-    {
-        TextEditor *field = nullptr;
-        EXPECT_EVENTUALLY((field = shownNamed<TextEditor>("inputField")) != nullptr);
-        ASSERT_NE(field, nullptr);
-        retype(field, text, Ascii::AsText);
-        QWidget *ok = shownNamed<QWidget>("inputOk");
-        ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
-        EXPECT_EVENTUALLY(shownNamed<TextEditor>("inputField") == nullptr);
-    }
-
     // Scrolls w into the page's view and clicks it through the window.
     static void tapInView(InfoPageState *page, QWidget *w)
     {

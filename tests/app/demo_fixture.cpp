@@ -159,6 +159,18 @@ void DemoFixture::typeAsInputMethod(QWidget *field, const QString &text, bool re
     }
 }
 
+void DemoFixture::answerInput(const QString &text)
+{
+    TextEditor *field = nullptr;
+    EXPECT_EVENTUALLY((field = shownNamed<TextEditor>("inputField")) != nullptr);
+    ASSERT_NE(field, nullptr);
+    retype(field, text, Ascii::AsText);
+    QWidget *ok = shownNamed<QWidget>("inputOk");
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    EXPECT_EVENTUALLY(shownNamed<TextEditor>("inputField") == nullptr);
+}
+
 void DemoFixture::retype(TextEditor *editor, const QString &text, Ascii ascii)
 {
     ASSERT_NE(editor, nullptr);

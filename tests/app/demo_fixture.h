@@ -182,6 +182,8 @@ protected:
         retype(editor, text, Ascii::AsKeys);
     }
 
+    // Answers the input dialog shown with text, typed as the user does, and its OK button.
+    static void answerInput(const QString &text);
     // Every text of the dialog on top, joined by "|".
     static QString topDialogText();
     // Presses the confirmation's main button in the dialog on top.

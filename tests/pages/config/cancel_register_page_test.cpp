@@ -6,6 +6,7 @@
 #include "pages/login/login_page.h"
 #include "services/sys_email.h"
 #include "sys_routes.h"
+#include "support/login_state_support.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
 #include "util/seam_timer.h"
@@ -115,32 +116,7 @@ protected:
         return int(this->server.requestsTo(QStringLiteral("sys/login/verify_sms_code")).size());
     }
 
-    // A session with a token pair, as a logged-in program has one.
-    void logIn()
-    {
-        Prefs &prefs = Prefs::getInstance();
-        prefs.putBool(QStringLiteral("rememberState"), true);
-        prefs.putString(QStringLiteral("accessToken"), QStringLiteral("AT"));
-        prefs.putString(QStringLiteral("refreshToken"), QStringLiteral("RT"));
-        FirmDataToken token;
-        token.token = QStringLiteral("AT");
-        token.refreshToken = QStringLiteral("RT");
-        Firm::data.token = token;
-        Session withToken = session();
-        withToken.accessToken = QStringLiteral("AT");
-        setSession(withToken);
-    }
 
-    // Nothing of the login is kept, and the next start asks for a login.
-    void expectLoggedOut()
-    {
-        Prefs &prefs = Prefs::getInstance();
-        EXPECT_FALSE(prefs.getBool(QStringLiteral("rememberState"), true));
-        EXPECT_FALSE(prefs.getString(QStringLiteral("accessToken")).has_value());
-        EXPECT_FALSE(prefs.getString(QStringLiteral("refreshToken")).has_value());
-        EXPECT_FALSE(Firm::data.token.has_value());
-        EXPECT_FALSE(session().accessToken.has_value());
-    }
 };
 
 using CancelRegisterPageTest = CancelRegisterFixture<PhoneScreenFixture>;
@@ -305,7 +281,7 @@ TEST_F(CancelRegisterPageTest, AReasonOfBlanksIsRefusedAndADeclinedQuestionKeeps
 
 TEST_F(CancelRegisterPageTest, AConfirmedCancellationLeavesOnlyTheLoginPageAndNoToken)
 {
-    logIn();
+    giveRememberedLogin();
     CancelRegisterPage *page = open(kTel);
     ASSERT_NE(page, nullptr);
     acceptCode(page);
@@ -318,7 +294,7 @@ TEST_F(CancelRegisterPageTest, AConfirmedCancellationLeavesOnlyTheLoginPageAndNo
     const QList<Json> bodies = server.bodiesTo(QStringLiteral("POST"), QStringLiteral("sys/register/cancel_register"));
     ASSERT_EQ(bodies.size(), 1);
     EXPECT_EQ(bodies[0], (Json{{"reason", 0}, {"reason_tips", "不用了"}}));
-    expectLoggedOut();
+    expectNoLoginKept();
 }
 
 TEST_F(CancelRegisterPageTest, WithoutAMainAccountThePageSaysSoAndSendsNoCode)
@@ -337,7 +313,7 @@ TEST_F(CancelRegisterPageTest, WithoutAMainAccountThePageSaysSoAndSendsNoCode)
 TEST_F(CancelRegisterDesktopTest, ARefusedCancellationStillLeavesOnlyTheLoginFormAndNoToken)
 {
     server.onJson("POST", "sys/register/cancel_register", Json{{"retCode", -1}, {"msg", "注销失败"}});
-    logIn();
+    giveRememberedLogin();
     CancelRegisterPage *page = open(kTel);
     ASSERT_NE(page, nullptr);
     shot(QStringLiteral("cancel_register_desktop"));
@@ -350,7 +326,7 @@ TEST_F(CancelRegisterDesktopTest, ARefusedCancellationStillLeavesOnlyTheLoginFor
                           QStringLiteral("LoginForm"));
     EXPECT_EQ(Routes::inst().navigatorKey()->depth(), 1);
     EXPECT_EQ(server.bodiesTo(QStringLiteral("POST"), QStringLiteral("sys/register/cancel_register")).size(), 1);
-    expectLoggedOut();
+    expectNoLoginKept();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "pages/login/login_page.h"
 #include "sys_routes.h"
 #include "util/device_utils.h"
+#include "support/login_state_support.h"
 #include "util/prefs.h"
 #include "util/qstring_print.h"
 #include "util/session.h"
@@ -152,30 +153,7 @@ protected:
         this->click(rows[index]);
     }
 
-    void logIn()
-    {
-        Prefs &prefs = Prefs::getInstance();
-        prefs.putBool(QStringLiteral("rememberState"), true);
-        prefs.putString(QStringLiteral("accessToken"), QStringLiteral("AT"));
-        prefs.putString(QStringLiteral("refreshToken"), QStringLiteral("RT"));
-        FirmDataToken token;
-        token.token = QStringLiteral("AT");
-        token.refreshToken = QStringLiteral("RT");
-        Firm::data.token = token;
-        Session withToken = session();
-        withToken.accessToken = QStringLiteral("AT");
-        setSession(withToken);
-    }
 
-    void expectLoggedOut()
-    {
-        Prefs &prefs = Prefs::getInstance();
-        EXPECT_FALSE(prefs.getBool(QStringLiteral("rememberState"), true));
-        EXPECT_FALSE(prefs.getString(QStringLiteral("accessToken")).has_value());
-        EXPECT_FALSE(prefs.getString(QStringLiteral("refreshToken")).has_value());
-        EXPECT_FALSE(Firm::data.token.has_value());
-        EXPECT_FALSE(session().accessToken.has_value());
-    }
 
 private:
     std::unique_ptr<ThemeProvider> m_theme;
@@ -357,7 +335,7 @@ TEST_F(FirmInfoPageTest, TheStaffEntryClosesTheWindowAndOpensTheStaffTab)
 
 TEST_F(FirmInfoPageTest, SwitchingAccountLeavesOnlyTheLoginFormAndNoToken)
 {
-    logIn();
+    giveRememberedLogin();
     FirmInfoPage *page = open();
     ASSERT_NE(page, nullptr);
     click(waitPart("firmInfoSwitch"));
@@ -366,7 +344,7 @@ TEST_F(FirmInfoPageTest, SwitchingAccountLeavesOnlyTheLoginFormAndNoToken)
                           QStringLiteral("LoginForm"));
     EXPECT_EQ(Routes::inst().navigatorKey()->depth(), 1);
     EXPECT_FALSE(Routes::inst().back());
-    expectLoggedOut();
+    expectNoLoginKept();
 }
 
 TEST_F(FirmInfoPhoneTest, TheMenuOpensTheDrawerTheChatFailsAsToldAndTheStaffListIsPushed)
@@ -422,14 +400,14 @@ TEST_F(FirmInfoPhoneTest, TheStatusBarFollowsThePagesOverIt)
 
 TEST_F(FirmInfoPhoneTest, SwitchingAccountLeavesOnlyTheLoginPageAndNoToken)
 {
-    logIn();
+    giveRememberedLogin();
     FirmInfoPage *page = open();
     ASSERT_NE(page, nullptr);
     click(waitPart("firmInfoSwitch"));
     EXPECT_EVENTUALLY(qobject_cast<LoginPage *>(phoneTop()) != nullptr);
     EXPECT_EQ(PageRoutes::inst().navigatorKey()->depth(), 1);
     EXPECT_FALSE(PageRoutes::inst().back());
-    expectLoggedOut();
+    expectNoLoginKept();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "pages/config/feed_back_page.h"
 #include "pages/home/about_page.h"
 #include "pages/login/login_page.h"
+#include "support/login_state_support.h"
 #include "util/prefs.h"
 #include "util/session.h"
 #include "util/state_notify.h"
@@ -118,17 +119,7 @@ TEST_F(HomeDrawerTest, EntriesOpenTheirPages)
 
 TEST_F(HomeDrawerTest, SwitchingAccountLeavesOnlyTheLoginPageAndNoToken)
 {
-    Prefs &prefs = Prefs::getInstance();
-    prefs.putBool(QStringLiteral("rememberState"), true);
-    prefs.putString(QStringLiteral("accessToken"), QStringLiteral("AT"));
-    prefs.putString(QStringLiteral("refreshToken"), QStringLiteral("RT"));
-    FirmDataToken token;
-    token.token = QStringLiteral("AT");
-    token.refreshToken = QStringLiteral("RT");
-    Firm::data.token = token;
-    Session withToken = session();
-    withToken.accessToken = QStringLiteral("AT");
-    setSession(withToken);
+    giveRememberedLogin();
     int registerRedraws = 0;
     QObject listener;
     StateNotify::inst().listen(QStringLiteral("refreshRegisterButton"), &listener,
@@ -141,11 +132,7 @@ TEST_F(HomeDrawerTest, SwitchingAccountLeavesOnlyTheLoginPageAndNoToken)
     EXPECT_EVENTUALLY(qobject_cast<LoginPage *>(phoneTop()) != nullptr);
     EXPECT_EQ(PageRoutes::inst().navigatorKey()->depth(), 1);
     EXPECT_FALSE(PageRoutes::inst().back());
-    EXPECT_FALSE(prefs.getBool(QStringLiteral("rememberState"), true));
-    EXPECT_FALSE(prefs.getString(QStringLiteral("accessToken")).has_value());
-    EXPECT_FALSE(prefs.getString(QStringLiteral("refreshToken")).has_value());
-    EXPECT_FALSE(Firm::data.token.has_value());
-    EXPECT_FALSE(session().accessToken.has_value());
+    expectNoLoginKept();
     EXPECT_EQ(registerRedraws, 1);
     StateNotify::inst().cancel(QStringLiteral("refreshRegisterButton"), &listener);
 }
