@@ -7,7 +7,6 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/button/ex_button.h"
-#include "widgets/dialog/progress_dialog.h"
 #include "widgets/layout/layout_builder.h"
 #include "widgets/module/module_icon.h"
 #include "widgets/switch/f_switch.h"
@@ -195,12 +194,7 @@ QCoro::Task<void> AccountInitPage::initAccount()
     typed->loading.dismiss();
     if (!done)
         co_return;
-    const bool shown = self && self->isMounted();
-    if (shown)
-        SimpleProgressDialog::showProgress(self.data());
-    co_await Firm::initConfigData();
-    if (shown)
-        SimpleProgressDialog::dismiss(self.data());
+    co_await reloadReplacedFirm(self.data());
     Toast::show(tt(QStringLiteral("帐套初始化成功！")), {.position = ToastPosition::Center});
     showLoginAlone();
 }

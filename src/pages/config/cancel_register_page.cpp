@@ -201,18 +201,15 @@ QCoro::Task<void> CancelRegisterPage::requestCode()
     }
     uiToast(tt(QStringLiteral("验证码已发送到注册账号")));
     // The full length shows at once, so that no second code is asked before the first tick.
-    m_countdownLength = LoginModel::matchedTel(account) ? 60 : 120;
-    m_countdown = m_countdownLength;
-    m_ticks = 0;
+    m_countdown = LoginModel::matchedTel(account) ? 60 : 120;
     m_ticker->start();
     refresh();
 }
 
 void CancelRegisterPage::tick()
 {
-    ++m_ticks;
-    m_countdown = qMax(0, m_countdownLength - m_ticks);
-    if (m_ticks >= m_countdownLength)
+    m_countdown = qMax(0, m_countdown - 1);
+    if (m_countdown == 0)
         m_ticker->stop();
     refresh();
 }

@@ -57,8 +57,6 @@ private:
 
     QString m_mainCode;
     int m_countdown = 0;
-    int m_countdownLength = 0;
-    int m_ticks = 0;
     bool m_codeSent = false;
     bool m_codeAccepted = false;
     bool m_requesting = false; // a code is being asked for

@@ -62,14 +62,31 @@ QColor cardColor()
     return c;
 }
 
-// Opens the screen registered under name over the current one: a floating window on the desktop,
-// a pushed page on the phone.
+// Opens the screen registered under name over the current one: a floating window on the desktop
+// (where the routes' toNamed would open a work-area tab), a pushed page on the phone.
 void openNamed(const QString &name)
 {
     QWidget *screen = Routes::inst().buildNamed(name);
     if (!screen)
         return;
     (void)Routes::inst().to(screen);
+}
+
+// Asks for a new text of the firm record and sends it as the member field of the update; the text
+// the server accepted, or none. An empty text is sent only when emptySent.
+QCoro::Task<std::optional<QString>> askFirmText(QString title, QString current, bool emptySent,
+                                                std::optional<QString> Firm::FirmUpdate::*field)
+{
+    InputDialogArgs args;
+    args.iniValue = std::move(current);
+    const std::optional<QString> text = co_await showInputDialog(title, args);
+    if (!text || (text->isEmpty() && !emptySent))
+        co_return std::nullopt;
+    Firm::FirmUpdate update;
+    update.*field = *text;
+    if (!co_await Firm::updateFirm(std::move(update)))
+        co_return std::nullopt; // the request has told the user
+    co_return text;
 }
 
 // The band of the page colour under the title bar and, below it, its fade into the background.
@@ -425,17 +442,11 @@ QWidget *FirmInfoPage::buildOthers()
 QCoro::Task<void> FirmInfoPage::renameFirm()
 {
     const QPointer<FirmInfoPage> self(this);
-    InputDialogArgs args;
-    args.iniValue = Firm::data.firmName;
-    args.maxLength = 50;
-    const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("请输入您的公司名或机构名")), args);
-    // Any text counts, an empty one too; only a dismissed dialog ends here.
+    // Any text counts, an empty one too.
+    const std::optional<QString> text = co_await askFirmText(tt(QStringLiteral("请输入您的公司名或机构名")),
+                                                             Firm::data.firmName, true, &Firm::FirmUpdate::name);
     if (!text)
         co_return;
-    Firm::FirmUpdate update;
-    update.name = *text;
-    if (!co_await Firm::updateFirm(std::move(update)))
-        co_return; // the request has told the user
     Firm::data.firmName = *text;
     if (self)
         self->redraw();
@@ -444,15 +455,10 @@ QCoro::Task<void> FirmInfoPage::renameFirm()
 QCoro::Task<void> FirmInfoPage::changeUserName()
 {
     const QPointer<FirmInfoPage> self(this);
-    InputDialogArgs args;
-    args.iniValue = Firm::data.userName;
-    const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("请输入名称")), args);
     // An account keeps a name: an empty one is not sent.
-    if (!text || text->isEmpty())
-        co_return;
-    Firm::FirmUpdate update;
-    update.userName = *text;
-    if (!co_await Firm::updateFirm(std::move(update)))
+    const std::optional<QString> text =
+        co_await askFirmText(tt(QStringLiteral("请输入名称")), Firm::data.userName, false, &Firm::FirmUpdate::userName);
+    if (!text)
         co_return;
     Firm::data.userName = *text;
     if (self)
@@ -462,15 +468,9 @@ QCoro::Task<void> FirmInfoPage::changeUserName()
 QCoro::Task<void> FirmInfoPage::changeTel()
 {
     const QPointer<FirmInfoPage> self(this);
-    InputDialogArgs args;
-    args.iniValue = Firm::data.tel.value_or(QString());
-    args.maxLength = 50;
-    const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("请输入您商户的联系方式")), args);
+    const std::optional<QString> text = co_await askFirmText(
+        tt(QStringLiteral("请输入您商户的联系方式")), Firm::data.tel.value_or(QString()), true, &Firm::FirmUpdate::tel);
     if (!text)
-        co_return;
-    Firm::FirmUpdate update;
-    update.tel = *text;
-    if (!co_await Firm::updateFirm(std::move(update)))
         co_return;
     Firm::data.tel = *text;
     if (self)

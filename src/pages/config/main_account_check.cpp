@@ -1,9 +1,12 @@
 #include "pages/config/main_account_check.h"
 
+#include "model/firm.h"
 #include "model/login_model.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/dialog/custom_dialog.h"
+#include "widgets/dialog/progress_dialog.h"
+#include "widgets/screen/screen_state.h"
 
 namespace {
 // The loading notice stands until the work it covers ends; the work has no time limit.
@@ -31,4 +34,14 @@ QCoro::Task<std::optional<MainAccountTyped>> askMainAccount(QString prompt, bool
         co_return std::nullopt;
     }
     co_return out;
+}
+
+QCoro::Task<void> reloadReplacedFirm(QPointer<ScreenState> page)
+{
+    const bool shown = page && page->isMounted();
+    if (shown)
+        SimpleProgressDialog::showProgress(page.data());
+    co_await Firm::initConfigData();
+    if (shown)
+        SimpleProgressDialog::dismiss(page.data());
 }

@@ -2,6 +2,9 @@
 
 #include "widgets/toast/toast.h"
 
+class ScreenState;
+
+#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -23,3 +26,7 @@ struct MainAccountTyped
 // the caller when the account matched. Answers none when the dialog was cancelled or left empty,
 // and none after "账号输入不正确" when the account differs.
 QCoro::Task<std::optional<MainAccountTyped>> askMainAccount(QString prompt, bool withLoading);
+
+// After the firm's data was replaced on the server: the configuration the client holds is read
+// again in any case, under the progress box while the page is shown.
+QCoro::Task<void> reloadReplacedFirm(QPointer<ScreenState> page);

@@ -1,7 +1,6 @@
 #include "pages/config/sys_backup_page.h"
 
 #include "model/common_model.h"
-#include "model/firm.h"
 #include "pages/config/main_account_check.h"
 #include "pages/config/settings_rows.h"
 #include "util/env.h"
@@ -10,7 +9,6 @@
 #include "widgets/button/ex_button.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/ex_icon.h"
-#include "widgets/dialog/progress_dialog.h"
 #include "widgets/layout/layout_builder.h"
 #include "widgets/theme/theme.h"
 
@@ -172,12 +170,5 @@ QCoro::Task<void> SysBackupPage::restore(QString name)
     if (!co_await CommonModel::RestoreDb(name))
         co_return; // the client has told why
     uiToast(tt(QStringLiteral("帐套还原成功！")));
-    // The firm's data changed under the client: its configuration is read again in any case; the
-    // spinner covers the page only while the page is shown.
-    const bool shown = self && self->isMounted();
-    if (shown)
-        SimpleProgressDialog::showProgress(self.data());
-    co_await Firm::initConfigData();
-    if (shown)
-        SimpleProgressDialog::dismiss(self.data());
+    co_await reloadReplacedFirm(self.data());
 }
