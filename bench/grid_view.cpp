@@ -6,6 +6,10 @@
 //   frame of the scrollbar's fade, for the grid (target: each within a quarter of its full repaint);
 // - what the view allocates while it is built, laid out, painted and scrolled, for 1,000 and for
 //   100,000 rows (target: 100,000 rows allocate at most 1.1 times as much, in blocks and in bytes).
+// - a 5,000-row goods list opened as the goods list form opens it: the answer's bytes read into
+//   records, the form's row maps and grid rows made, and the grid with the form's columns shown
+//   at its first page (target: within 100 ms, the longest a response can take and still seem
+//   immediate);
 // A frame is the change and then, at once, the repaint of what it dirtied (the posted update
 // requests sent now), the same way for both sides. Ratios are printed after the benchmarks; with
 // --benchmark_repetitions=N they are those of the medians, with the range over the repetitions.
@@ -18,6 +22,12 @@
 #include "widgets/grid/data_grid/ui/data_body_rows.h"
 #include "widgets/grid/data_grid/ui/data_grid.h"
 #include "widgets/grid/data_grid/ui/data_grid_paint.h"
+
+#include "entity/base/goods_list_entity.h"
+#include "forms/goods/goods_list_form.h"
+#include "network/base_entity.h"
+#include "support/record_answers.h"
+#include "widgets/grid/form_grid_controller.h"
 
 #include "grid_data.h"
 #include "heap_accounting.h"
@@ -414,6 +424,43 @@ void BM_FadeTickGrid(benchmark::State &state)
         double(area.pixels - untimedPixels) / 1e3 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
+// ---- a goods list as the goods list form opens it
+
+// The goods of an answer; none when it was not read.
+const QList<GoodsListData> *goodsOf(const Result<BaseEntity<GoodsListEntity>> &answer)
+{
+    return answer.ok() && answer->data ? &answer->data->data : nullptr;
+}
+
+// Each frame reads the 5,000-row answer from its bytes, makes the form's row maps and grid rows
+// of every record and shows the grid with the form's columns at its first page, painted.
+void BM_OpenGoodsList5000(benchmark::State &state)
+{
+    dropScenes();
+    const QByteArray bytes = QByteArray::fromStdString(RecordAnswers::goodsListAnswer());
+    const GoodsGridColumns rowColumns = GoodsListForm::rowColumns(true);
+    std::unique_ptr<GridScene> scene;
+    for (auto _ : state) {
+        const auto answer = BaseEntity<GoodsListEntity>::fromAnswer(bytes);
+        const QList<GoodsListData> *goods = goodsOf(answer);
+        if (!goods || goods->size() != RecordAnswers::kRows) {
+            state.SkipWithError("the answer was not read");
+            break;
+        }
+        FormGridController ctrl;
+        *ctrl.columns = GoodsListForm::listColumns(0);
+        auto rows =
+            std::make_shared<std::vector<DataRowPtr>>(ctrl.buildRows(GoodsListForm::rowMaps(*goods, rowColumns)));
+        scene = std::make_unique<GridScene>(Shape{int(rows->size()), int(ctrl.columns->size())}, *ctrl.columns, rows);
+        scene->show();
+        paintDirty();
+        state.PauseTiming();
+        scene.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
 // ---- allocations
 
 struct ViewAllocations
@@ -500,6 +547,7 @@ BENCHMARK(BM_EditCellGrid)->Arg(5)->Arg(kTall.rows - 10)->Unit(benchmark::kMicro
 BENCHMARK(BM_FadeTickGrid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColumnScrollGrid)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColumnScrollTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenGoodsList5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewAllocations)->Arg(1000)->Arg(100000)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
 
 void printAllocations()
@@ -539,6 +587,10 @@ int main(int argc, char **argv)
                            0.25);
             reporter.ratio("full repaint", "grid / QTableView (for reference)", "BM_FullRepaintGrid",
                            "BM_FullRepaintTable", 1e9);
+            if (const double ms = reporter.time("BM_OpenGoodsList5000"); ms >= 0)
+                std::printf("goods list of 5,000 rows opened: answer read, rows made, first page painted = %.1f ms "
+                            "(target <= 100 ms) %s\n",
+                            ms, ms <= 100 ? "ok" : "OVER TARGET");
             printAllocations();
         },
         [] { grid_data::useFirmStyle(); });

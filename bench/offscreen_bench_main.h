@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ratio_reporter.h"
+#include "util/local_time_zone.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@ template <class App = QApplication>
 int runOffscreenBenchmarks(int argc, char **argv, const std::function<void(RatioReporter &)> &report,
                            const std::function<void()> &prepare = {})
 {
+    keepLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     App app(argc, argv);

@@ -28,13 +28,13 @@ option(ERP_FUZZ "Build the libFuzzer target of the answer path" OFF)
 if(ERP_FUZZ)
   erp_collect(erp_fuzz_sources ROOT ${SRC} DIRS entity generated)
   list(APPEND erp_fuzz_sources ${CMAKE_SOURCE_DIR}/tests/fuzz/records_fuzz.cpp ${SRC}/network/answer_text.cpp ${SRC}/util/json_depth.cpp
-    ${SRC}/util/real_text.cpp ${SRC}/util/json.cpp ${ERP_GEN}/generated/json/base/json_convert_rows.g.cpp)
+    ${SRC}/util/json_decode.cpp ${SRC}/util/real_text.cpp ${SRC}/util/json.cpp ${ERP_GEN}/generated/json/base/json_convert_rows.g.cpp)
   add_executable(records_fuzz ${erp_fuzz_sources} ${erp_record_outputs})
   target_include_directories(records_fuzz PRIVATE ${SRC} ${ERP_GEN})
   target_compile_options(records_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize=function
     -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   target_link_options(records_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
-  target_link_libraries(records_fuzz PRIVATE erp_warnings Qt6::Core nlohmann_json::nlohmann_json)
+  target_link_libraries(records_fuzz PRIVATE erp_warnings Qt6::Core nlohmann_json::nlohmann_json simdjson::simdjson)
   # The generated readers and writers compile in batches: the headers are most of one's cost.
   set_target_properties(records_fuzz PROPERTIES AUTOMOC OFF UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   set_source_files_properties(${erp_fuzz_sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -1,6 +1,7 @@
 #include "network/deploy_config.h"
 #include "network/http_utils.h"
 #include "sys_routes.h"
+#include "util/local_time_zone.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -18,6 +19,7 @@ QCoro::Task<void> run(QStringList arguments, std::unique_ptr<MyApp> &root)
 
 int main(int argc, char **argv)
 {
+    keepLocalTimeZone();
     QApplication app(argc, argv);
     // Without the deployment settings no request could be signed: stop, naming the file (or every
     // place it was looked for).

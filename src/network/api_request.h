@@ -61,7 +61,7 @@ QCoro::Task<ApiAnswer<T>> apiRequest(Method method, QString path, Json query = J
             HttpUtils::showFailure(reply.failure->msg, 5000);
         co_return answer;
     }
-    BaseEntity<T> e = HttpUtils::envelope<T>(reply.decoded);
+    BaseEntity<T> e = HttpUtils::envelope<T>(reply.answer);
     answer.ok = e.code && *e.code >= 0;
     answer.code = e.code;
     answer.msg = std::move(e.msg);

@@ -1,12 +1,36 @@
 #pragma once
 
 #include "generated/json/base/json_convert.h"
+#include "network/answer_text.h"
 #include "util/json.h"
 #include "util/result.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
+#include <string>
+
+// The code and message of an answer read from its bytes.
+struct AnswerHead
+{
+    std::optional<qint64> code;
+    std::optional<QString> msg;
+};
+
+// Reads an answer's text in one pass: `read` reads the top object as the caller's record into
+// `target`, while the envelope's members are noted and read afterwards, as BaseEntity::fromJson
+// reads them (a record that cannot be read is absent, with the dispatcher's debug line under
+// `typeName`). Nothing when only the decoded tree can tell: text that is no JSON or nests too
+// deeply, or an answer that is no object.
+std::optional<Result<AnswerHead>> readAnswerBytes(const QByteArray &bytes, void (*read)(JsonByteReader &, void *),
+                                                  void *target, const std::string &typeName);
+
+// A record type the byte path reads (every generated record).
+template <class T>
+concept BytesRecord = JsonRecord<T> && requires(JsonByteReader &in) {
+    { T::readBytes(in) } -> std::same_as<T>;
+};
 
 // The envelope of every answer: its code and message tell success from failure, its data is the
 // answer read as the type the caller asked for.
@@ -16,6 +40,7 @@ struct BaseEntity
     std::optional<qint64> code;
     std::optional<QString> msg;
     std::optional<T> data;
+    // The whole answer, kept by fromJson only (the tree path).
     std::optional<Json> json;
 
     // The error envelope of an answer that could not be decoded or read.
@@ -57,5 +82,31 @@ struct BaseEntity
             return data.error();
         e.data = std::move(data).value();
         return e;
+    }
+
+    // Reads an answer from its text. A record is read straight from the bytes; any other type,
+    // and a text only the tree decides, goes through the decoded tree and fromJson. Either way the
+    // envelope and its data are the same; only fromJson keeps the whole answer in `json`.
+    static Result<BaseEntity> fromAnswer(const QByteArray &bytes)
+    {
+        if constexpr (BytesRecord<T>) {
+            std::optional<T> data;
+            const auto read = [](JsonByteReader &in, void *target) { static_cast<std::optional<T> *>(target)->emplace(T::readBytes(in)); };
+            std::optional<Result<AnswerHead>> head = readAnswerBytes(bytes, read, &data, JsonConvertDetail::typeName<T>());
+            if (head) {
+                if (!head->ok())
+                    return head->error();
+                AnswerHead h = std::move(*head).value();
+                BaseEntity e;
+                e.code = h.code;
+                e.msg = std::move(h.msg);
+                e.data = std::move(data);
+                return e;
+            }
+        }
+        Result<Json> tree = decodeAnswerText(bytes);
+        if (!tree.ok())
+            return tree.error();
+        return fromJson(*tree);
     }
 };

@@ -350,7 +350,7 @@ QCoro::Task<HttpUtils::ApiReply> HttpUtils::apiReply(Method method, QString path
                                              standardLimits(limitTimeOut), cancel);
     if (const auto *f = std::get_if<HttpFailure>(&out))
         co_return ApiReply{ExceptionHandle::handleException(*f), {}};
-    co_return ApiReply{std::nullopt, decode(std::get<HttpAnswer>(out), true)};
+    co_return ApiReply{std::nullopt, answerText(std::get<HttpAnswer>(out), true)};
 }
 
 QCoro::Task<HttpOutcome> HttpUtils::signedRequest(Method method, QString path, Json query, std::optional<Json> body,
@@ -425,22 +425,17 @@ QCoro::Task<std::optional<QString>> HttpUtils::getNewToken()
     co_return QString::fromStdString(it->get<std::string>());
 }
 
-HttpUtils::Decoded HttpUtils::decode(const HttpAnswer &answer, bool special5xx)
+QByteArray HttpUtils::answerText(const HttpAnswer &answer, bool special5xx)
 {
     if (special5xx && answer.status == 502) {
         toast(tt(QString::fromUtf8("服务器不可用或网络连接失败！")), 4000);
-        return {Json::object(), {}};
+        return QByteArrayLiteral("{}");
     }
     if (special5xx && answer.status == 504) {
         toast(tt(QString::fromUtf8("连接超时！请返回重试")), 4000);
-        return {Json::object(), {}};
+        return QByteArrayLiteral("{}");
     }
-    Result<Json> j = decodeAnswerText(answer.body);
-    if (!j.ok()) {
-        qWarning().noquote() << "answer not decodable:" << j.error().message;
-        return {std::nullopt, j.error().message};
-    }
-    return {std::move(j).value(), {}};
+    return answer.body;
 }
 
 QCoro::Task<int> HttpUtils::testServerResponseTime()

@@ -92,25 +92,19 @@ public:
     void setStandardTimeoutMs(int ms) { m_standardMs = ms; }
     void setResponseTestTimeoutMs(int ms) { m_responseTestMs = ms; }
 
-    // Decoded answer object, or the failure's text.
-    struct Decoded
-    {
-        std::optional<Json> object;
-        QString error;
-    };
-    // What one API request ended with, before its data is read as the caller's type: a transport
-    // failure as the code and message of the error table, or the decoded answer (a 502 or 504 is
+    // What one API request ended with, before it is read as the caller's type: a transport
+    // failure as the code and message of the error table, or the answer's text (a 502 or 504 is
     // an empty object, after its own toast). apiRequest (network/api_request.h) reads it.
     struct ApiReply
     {
         std::optional<NetError> failure;
-        Decoded decoded;
+        QByteArray answer;
     };
     QCoro::Task<ApiReply> apiReply(Method method, QString path, Json query, std::optional<Json> body, bool limitTimeOut,
                                    QPointer<CancelToken> cancel);
-    // The envelope of a decoded answer, its data read as T; an undecodable or unreadable answer
-    // gives the error envelope.
-    template <class T> static BaseEntity<T> envelope(const Decoded &d);
+    // The envelope of an answer's text, its data read as T (a record straight from the bytes);
+    // an undecodable or unreadable answer gives the error envelope.
+    template <class T> static BaseEntity<T> envelope(const QByteArray &answer);
     // Shows a failure the way the client does: a toast of the message, none for an empty one.
     static void showFailure(const QString &message, int ms) { toast(message, ms); }
 
@@ -151,7 +145,7 @@ private:
     TransferLimits standardLimits(bool limited) const;
     void setShared(TransferLimits limits) { m_shared = limits; }
 
-    static Decoded decode(const HttpAnswer &answer, bool special5xx);
+    static QByteArray answerText(const HttpAnswer &answer, bool special5xx);
     static void toast(const QString &message, int ms);
     static void logFailure(const QString &path, const HttpFailure &f);
 
@@ -163,11 +157,9 @@ private:
     RequestObserver m_requestObserver;
 };
 
-template <class T> BaseEntity<T> HttpUtils::envelope(const Decoded &d)
+template <class T> BaseEntity<T> HttpUtils::envelope(const QByteArray &answer)
 {
-    if (!d.object)
-        return BaseEntity<T>::error(d.error);
-    auto e = BaseEntity<T>::fromJson(*d.object);
+    auto e = BaseEntity<T>::fromAnswer(answer);
     if (!e) {
         qWarning().noquote() << "answer not readable:" << e.error().message;
         return BaseEntity<T>::error(e.error().message);
@@ -188,7 +180,7 @@ QCoro::Task<void> HttpUtils::uploadFile(
         toast(ExceptionHandle::handleException(*f).msg, 5000);
         co_return;
     }
-    const BaseEntity<T> e = envelope<T>(decode(std::get<HttpAnswer>(out), false));
+    const BaseEntity<T> e = envelope<T>(answerText(std::get<HttpAnswer>(out), false));
     if (e.code && *e.code < 0) {
         if (onFail)
             onFail(e.code, e.msg);

@@ -119,6 +119,35 @@ std::optional<QDateTime> composeLocal(qint64 year, qint64 month, qint64 day, qin
 // blank, optional seconds and fraction, optional zone.
 std::optional<QDateTime> readIso(const QString &text)
 {
+    // The forms lists carry in every row ("2024-08-31", "2024-08-31 10:20" and with seconds) are
+    // read without the expression, with the same result.
+    const qsizetype n = text.size();
+    if (n == 10 || n == 16 || n == 19) {
+        const auto digits = [&](qsizetype at, qsizetype count) -> int {
+            int v = 0;
+            for (qsizetype i = at; i < at + count; ++i) {
+                const char16_t c = text.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                v = v * 10 + int(c - u'0');
+            }
+            return v;
+        };
+        const int year = digits(0, 4), month = digits(5, 2), day = digits(8, 2);
+        bool plain = year >= 0 && month >= 0 && day >= 0 && text.at(4) == u'-' && text.at(7) == u'-';
+        int hour = 0, minute = 0, second = 0;
+        if (plain && n > 10) {
+            hour = digits(11, 2);
+            minute = digits(14, 2);
+            plain = (text.at(10) == u' ' || text.at(10) == u'T') && text.at(13) == u':' && hour >= 0 && minute >= 0;
+            if (plain && n == 19) {
+                second = digits(17, 2);
+                plain = text.at(16) == u':' && second >= 0;
+            }
+        }
+        if (plain)
+            return composeLocal(year, month, day, hour, minute, second, 0, std::nullopt);
+    }
     static const QRegularExpression re(QStringLiteral(
         R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
     const QRegularExpressionMatch m = re.match(text);

@@ -1,3 +1,4 @@
+#include "generated/json/base/json_byte_reader.h"
 #include "generated/json/base/json_convert.h"
 
 #include "debug_capture.h"
@@ -43,6 +44,32 @@ Json convertTo(const std::string &target, const Json &input)
     return Json();
 }
 
+// The same request through the byte reader, from the input's text.
+Json convertBytesTo(const std::string &target, const std::string &text)
+{
+    JsonByteReader in(text.data(), text.data() + text.size());
+    in.begin();
+    auto wrap = [](const auto &v) { return v ? jsonOf(*v) : Json("absent"); };
+    Json out;
+    if (target == "int")
+        out = wrap(in.convert<qint64>());
+    else if (target == "double")
+        out = wrap(in.convert<double>());
+    else if (target == "String")
+        out = wrap(in.convert<QString>());
+    else if (target == "bool")
+        out = wrap(in.convert<bool>());
+    else if (target == "Map")
+        out = wrap(in.convert<Json>());
+    else if (target == "DateTime") {
+        auto d = in.convert<QDateTime>();
+        out = d ? Json(d->toString(Qt::ISODate).toStdString()) : Json("absent");
+    } else
+        ADD_FAILURE() << "unknown target " << target;
+    in.end();
+    return out;
+}
+
 class CoercionTest : public ::testing::TestWithParam<Coercion>
 {};
 
@@ -62,6 +89,12 @@ TEST_P(CoercionTest, ConvertsAsTheTableSays)
     if (c.debugLine && !lines.isEmpty()) {
         EXPECT_TRUE(lines[0].startsWith(QString("asT<%1> ").arg(c.target)));
     }
+
+    // The byte reader converts the text alike, with the same line.
+    capture.clear();
+    const Json fromBytes = convertBytesTo(c.target, c.input);
+    EXPECT_EQ(fromBytes, got) << "bytes gave " << fromBytes.dump();
+    EXPECT_EQ(capture.linesStartingWith("asT<"), lines);
 }
 
 const Coercion kCoercions[] = {

@@ -50,8 +50,9 @@ std::vector<ClassFacts> classFacts()
     std::vector<ClassFacts> facts;
     forEachRecordType([&]<class X>() {
         using F = RecordRowOf<X>;
-        facts.push_back(
-            {&typeid(X), {X::kTypeName, &F::factory, &F::writer, &F::fromJson, &F::fromJsonAsT, &F::blank, &F::equal}});
+        facts.push_back({&typeid(X),
+                         {X::kTypeName, &F::factory, &F::writer, &F::fromJson, &F::fromBytes, &F::fromJsonAsT,
+                          &F::blank, &F::equal}});
     });
     return facts;
 }
@@ -69,6 +70,7 @@ void checkRowIsOfClass(const RecordRow &row, const ClassFacts &c)
     EXPECT_EQ(row.factory, c.row.factory) << name;
     EXPECT_EQ(row.writer, c.row.writer) << name;
     EXPECT_EQ(row.fromJson, c.row.fromJson) << name;
+    EXPECT_EQ(row.fromBytes, c.row.fromBytes) << name;
     EXPECT_EQ(row.fromJsonAsT, c.row.fromJsonAsT) << name;
     EXPECT_EQ(row.blank, c.row.blank) << name;
     EXPECT_EQ(row.equal, c.row.equal) << name;
@@ -85,6 +87,9 @@ void checkRowIsOfClass(const RecordRow &row, const ClassFacts &c)
     const Result<std::any> checked = c.row.fromJson(Json::object());
     ASSERT_TRUE(checked.ok()) << name << ": " << checked.error().message.toStdString();
     EXPECT_TRUE(c.row.equal(*checked, blank)) << name;
+    const Result<std::any> fromText = c.row.fromBytes("{}");
+    ASSERT_TRUE(fromText.ok()) << name << ": " << fromText.error().message.toStdString();
+    EXPECT_TRUE(c.row.equal(*fromText, blank)) << name;
     const std::optional<std::any> entry = c.row.fromJsonAsT(Json::object());
     ASSERT_TRUE(entry.has_value()) << name;
     EXPECT_TRUE(c.row.equal(*entry, blank)) << name;

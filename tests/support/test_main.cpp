@@ -1,4 +1,5 @@
 #include "network/http_utils.h"
+#include "util/local_time_zone.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 // touches a real user's files or needs a display.
 int main(int argc, char **argv)
 {
+    keepLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/erp-test-home-XXXXXX"));
     qputenv("HOME", home.path().toUtf8());

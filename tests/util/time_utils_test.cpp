@@ -372,3 +372,16 @@ TEST_F(TimeFixture, UnreadableAssetFallsBackToBothBuiltinTables)
 }
 
 } // namespace
+
+// The plain forms every list row carries read as the longer ISO forms around them do: out-of-range
+// fields roll over, a blank or "T" parts the time, anything else falls to the full reading.
+TEST_F(TimeFixture, PlainServerFormsReadLikeTheirIsoNeighbours)
+{
+    EXPECT_EQ(strToDate("2024-08-31 10:20:30").value(), at(2024, 8, 31, 10, 20, 30));
+    EXPECT_EQ(strToDate("2024-08-31T10:20").value(), at(2024, 8, 31, 10, 20));
+    EXPECT_EQ(strToDate("2024-08-31 10:20").value(), strToDate("2024-08-31 10:20:00.000").value());
+    EXPECT_EQ(strToDate("2024-13-01").value(), at(2025, 1, 1));
+    EXPECT_EQ(strToDate("2024-08-31 24:00:00").value(), at(2024, 9, 1));
+    EXPECT_EQ(strToDate("20240831").value(), at(2024, 8, 31));
+    EXPECT_EQ(strToDate("2024-08-31 10:20+08:00").value(), strToDate("2024-08-31T02:20Z").value());
+}

@@ -386,7 +386,7 @@ QString keyDispatch(const Class &c)
         byLength[int(keys[i].toUtf8().size())].append(i);
     QString s;
     QTextStream o(&s);
-    o << "int " << c.name << "KeyIndex(const std::string &key)\n{\n";
+    o << "int " << c.name << "KeyIndex(std::string_view key)\n{\n";
     if (keys.isEmpty()) {
         o << "    (void)key;\n    return -1;\n}\n";
         return s;
@@ -480,6 +480,134 @@ QString readerOf(const Class &c)
     return s;
 }
 
+// Keys that a reader may compare in place with the text: no quote, backslash or control character,
+// so that bytes equal to the key are that key.
+bool predictable(const QStringList &keys)
+{
+    for (const QString &k : keys)
+        for (unsigned char c : k.toUtf8())
+            if (c == '"' || c == '\\' || c < 0x20 || k.toUtf8().size() > 30)
+                return false;
+    return true;
+}
+
+// The keys in dispatch order, for the byte reader's guesses.
+QString keyTableOf(const Class &c)
+{
+    const QStringList keys = distinctKeys(c);
+    if (keys.isEmpty() || !predictable(keys))
+        return {};
+    QString s;
+    QTextStream o(&s);
+    o << "constexpr JsonByteReader::KeyText k" << c.name << "Keys[] = {";
+    for (int i = 0; i < keys.size(); ++i)
+        o << (i ? ", " : "") << "{" << cppStringLiteral(keys[i] + "\"") << ", " << keys[i].toUtf8().size() << "}";
+    o << "};\n";
+    return s;
+}
+
+// The byte path's reader: the members as they come, each converted into its fields at once. A
+// key met again starts its fields over from their defaults, so the last occurrence wins as in the
+// tree; failures are kept by declared field and the first of them ends the reader, so result and
+// error equal the tree reader's, which converts in declared order.
+QString bytesReaderOf(const Class &c)
+{
+    const QStringList keys = distinctKeys(c);
+    QString s;
+    QTextStream o(&s);
+    if (!keys.isEmpty()) {
+        o << "namespace {\n\n";
+        o << "void " << c.name << "Restart(" << c.name << " &r, int key, JsonByteReader::Failures &failures)\n{\n";
+        o << "    switch (key) {\n";
+        for (int k = 0; k < keys.size(); ++k) {
+            o << "    case " << k << ":\n";
+            for (int i = 0; i < c.fields.size(); ++i) {
+                const Field &f = c.fields[i];
+                if (f.key != keys[k])
+                    continue;
+                if (f.kind == Kind::Defaulted)
+                    o << "        r." << f.member << " = " << cppDefault(f, c.file) << ";\n";
+                else
+                    o << "        r." << f.member << ".reset();\n";
+                o << "        failures.clear(" << i << ");\n";
+            }
+            o << "        break;\n";
+        }
+        o << "    default:\n        break;\n    }\n}\n\n} // namespace\n\n";
+    }
+    o << c.name << " " << c.name << "::readBytes(JsonByteReader &in)\n{\n";
+    o << "    const JsonByteReader::Kind kind = in.peek();\n";
+    o << "    if (kind != JsonByteReader::Kind::Object)\n"
+      << "        JsonConvertDetail::fail(std::string(\"" << c.name
+      << " is read from a JSON object, got \") + JsonByteReader::typeName(kind), \"#0 " << c.name << "FromJson\");\n";
+    o << "    " << c.name << " r;\n";
+    if (keys.isEmpty()) {
+        o << "    in.skipValue();\n    return r;\n}\n";
+        return s;
+    }
+    o << "    if (!in.objectBegin())\n        return r;\n";
+    o << "    std::uint64_t seen[" << (keys.size() + 63) / 64 << "] = {};\n";
+    o << "    JsonByteReader::Failures failures;\n";
+    // The key that followed each key (slot 0: the first key) in the last object read, plus one.
+    o << "    static std::atomic<std::int16_t> follows[" << keys.size() + 1 << "];\n";
+    o << "    int previous = -1;\n";
+    o << "    do {\n";
+    o << "        std::atomic<std::int16_t> &after = follows[previous + 1];\n";
+    if (predictable(keys))
+        o << "        const int key = in.keyIndex(k" << c.name << "Keys, after.load(std::memory_order_relaxed) - 1, &"
+          << c.name << "KeyIndex);\n";
+    else
+        o << "        const int key = " << c.name << "KeyIndex(in.key());\n";
+    o << "        if (key < 0) {\n            in.skipValue();\n            continue;\n        }\n";
+    o << "        after.store(std::int16_t(key + 1), std::memory_order_relaxed);\n";
+    o << "        previous = key;\n";
+    o << "        const std::uint64_t bit = std::uint64_t(1) << (key & 63);\n";
+    o << "        if (seen[key >> 6] & bit)\n            " << c.name << "Restart(r, key, failures);\n";
+    o << "        seen[key >> 6] |= bit;\n";
+    o << "        if (in.takeNull())\n            continue;\n";
+    o << "        const char *start = in.pos();\n        const int depth = in.depth();\n";
+    o << "        int field = -1;\n";
+    o << "        try {\n            switch (key) {\n";
+    for (int k = 0; k < keys.size(); ++k) {
+        o << "            case " << k << ": // " << keys[k] << "\n";
+        bool first = true;
+        for (int i = 0; i < c.fields.size(); ++i) {
+            const Field &f = c.fields[i];
+            if (f.key != keys[k])
+                continue;
+            if (!first)
+                o << "                in.rewind(start, depth);\n";
+            first = false;
+            o << "                field = " << i << ";\n";
+            const QString target = "r." + f.member;
+            if (f.type.list) {
+                QString elem = cppScalar(f.type.base);
+                if (f.type.elementMayBeAbsent)
+                    elem = "std::optional<" + elem + ">";
+                o << "                " << target << " = in.readList<" << elem << ">(" << cppStringLiteral(f.key)
+                  << ", \"" << c.name << "\");\n";
+            } else if (f.type.base == "Map") {
+                o << "                " << target << " = in.readMap(" << cppStringLiteral(f.key) << ", \"" << c.name
+                  << "\");\n";
+            } else if (f.type.base == "Any") {
+                o << "                " << target << " = in.readTree();\n";
+            } else {
+                o << "                if (auto x = in.convert<" << cppScalar(f.type.base) << ">())\n"
+                  << "                    " << target << " = std::move(*x);\n";
+            }
+        }
+        o << "                break;\n";
+    }
+    o << "            default:\n                break;\n            }\n";
+    o << "        } catch (const RecordReadError &e) {\n";
+    o << "            in.rewind(start, depth);\n            in.skipValue();\n            failures.add(field, e);\n     "
+         "   }\n";
+    o << "    } while (in.objectNext());\n";
+    o << "    if (failures.any())\n        failures.rethrowFirst();\n";
+    o << "    return r;\n}\n";
+    return s;
+}
+
 QString writerOf(const Class &c)
 {
     const QStringList keys = distinctKeys(c);
@@ -507,6 +635,26 @@ QString writerOf(const Class &c)
     }
     o << "    return out;\n}\n";
     return s;
+}
+
+// Whether a record can be moved in memory as its bytes, so that lists of it grow by reallocation:
+// texts, numbers, dates, lists and records of such fields can; a JSON value and a hand-written
+// type are not assumed to.
+bool relocatable(const Model &m, const QString &className)
+{
+    const Class *c = m.classByName.value(className);
+    if (!c)
+        return false;
+    for (const Field &f : c->fields) {
+        if (f.type.list)
+            continue;
+        const QString &b = f.type.base;
+        if (b == "Map" || b == "Any")
+            return false;
+        if (!kBuiltins.contains(b) && !relocatable(m, b))
+            return false;
+    }
+    return true;
 }
 
 QString headerOf(const Model &m, const DeclFile &file)
@@ -564,11 +712,17 @@ QString headerOf(const Model &m, const DeclFile &file)
         o << "    static Result<" << c->name << "> fromJson(const Json &json);\n";
         o << "    // The reader as the dispatcher runs it: a failure ends it with RecordReadError.\n";
         o << "    static " << c->name << " read(const Json &json);\n";
+        o << "    // The same from a JSON text, read in one pass without a tree.\n";
+        o << "    static Result<" << c->name << "> fromBytes(std::string_view text);\n";
+        o << "    // The byte path's reader (json_byte_reader.h) of the object at the reader's position.\n";
+        o << "    static " << c->name << " readBytes(JsonByteReader &in);\n";
         o << "    Json toJson() const;\n";
         for (const QString &decl : c->methods)
             o << "    " << decl << (decl.endsWith(QLatin1Char(';')) ? "" : ";") << "\n";
         o << "    bool operator==(const " << c->name << " &) const = default;\n";
         o << "};\n";
+        if (relocatable(m, c->name))
+            o << "Q_DECLARE_TYPEINFO(" << c->name << ", Q_RELOCATABLE_TYPE);\n";
         o << c->name << " " << c->name << "FromJson(const Json &json);\n";
         o << "Json " << c->name << "ToJson(const " << c->name << " &record);\n\n";
     }
@@ -581,11 +735,13 @@ QString sourceOf(const DeclFile &file)
     QTextStream o(&s);
     o << "// Generated by recordgen from " << file.folder << "/" << file.stem << ".rec; do not edit.\n";
     o << "#include \"entity/" << file.folder << "/" << file.stem << ".h\"\n";
-    o << "#include \"generated/json/base/record_row_of.h\"\n\n#include <cstring>\n\n";
+    o << "#include \"generated/json/base/record_row_of.h\"\n\n#include <atomic>\n#include <cstdint>\n#include "
+         "<cstring>\n#include <string_view>\n\n";
     o << "namespace {\n\n";
     for (const Class &c : file.classes)
-        o << keyDispatch(c) << "\n";
+        o << keyDispatch(c) << "\n" << keyTableOf(c);
     o << "} // namespace\n\n";
+
     for (const Class &c : file.classes) {
         o << readerOf(c) << "\n" << writerOf(c) << "\n";
         o << c.name << " " << c.name << "::read(const Json &json) { return " << c.name << "FromJson(json); }\n\n";
@@ -593,6 +749,9 @@ QString sourceOf(const DeclFile &file)
           << "    try {\n        return " << c.name << "FromJson(json);\n"
           << "    } catch (const RecordReadError &e) {\n        return makeError(QString::fromStdString(e.message));\n    }\n}\n\n";
         o << "Json " << c.name << "::toJson() const { return " << c.name << "ToJson(*this); }\n\n";
+        o << bytesReaderOf(c) << "\n";
+        o << "Result<" << c.name << "> " << c.name << "::fromBytes(std::string_view text) { return recordFromBytes<"
+          << c.name << ">(text); }\n\n";
     }
     // The functions of the classes' registry rows.
     for (const Class &c : file.classes)
@@ -617,11 +776,11 @@ QString rowsOf(const Model &m)
         for (const Class &c : f.classes) {
             const QString r = "RecordRowOf<" + c.name + ">::";
             o << "    {\"" << c.name << "\", &" << r << "factory, &" << r << "writer, &" << r << "fromJson, &" << r
-              << "fromJsonAsT, &" << r << "blank, &" << r << "equal},\n";
+              << "fromBytes, &" << r << "fromJsonAsT, &" << r << "blank, &" << r << "equal},\n";
             ++n;
         }
     if (n == 0)
-        o << "    {\"\", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},\n";
+        o << "    {\"\", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},\n";
     o << "};\n\n} // namespace\n\n";
     o << "const RecordRow *recordRows() { return kRows; }\nstd::size_t recordRowCount() { return " << n << "; }\n";
     return s;

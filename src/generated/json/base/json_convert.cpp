@@ -267,7 +267,12 @@ double toReal(const Json &v)
 
 QDateTime toDateTime(const Json &v)
 {
-    const QString s = QString::fromStdString(textForm(v)).trimmed();
+    return dateTimeOfText(textForm(v));
+}
+
+QDateTime dateTimeOfText(const std::string &text)
+{
+    const QString s = QString::fromStdString(text).trimmed();
     QDateTime d = QDateTime::fromString(s, Qt::ISODateWithMs);
     if (!d.isValid() && s.size() > 10 && s.at(10) == QLatin1Char(' '))
         d = QDateTime::fromString(s.left(10) + QLatin1Char('T') + s.mid(11), Qt::ISODateWithMs);

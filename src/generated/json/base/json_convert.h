@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <utility>
 
+class JsonByteReader;
+
 // A failure that ends a record reader: a list value that is no array, a list element that
 // converts to nothing, a map value that is no object. It never leaves the dispatcher: the nearest
 // enclosing conversion turns it into an absent value and one debug line.
@@ -91,6 +93,8 @@ struct RecordRow
     RecordWriter writer;   // X::toJson
     // X::fromJson: the failure that ended the reader as an error value.
     Result<std::any> (*fromJson)(const Json &);
+    // X::fromBytes: the same from the JSON text, read in one pass without a tree.
+    Result<std::any> (*fromBytes)(std::string_view);
     // JsonConvert::fromJsonAsT<X>, the envelope's entry: nothing (and a debug line) on failure.
     std::optional<std::any> (*fromJsonAsT)(const Json &);
     // X(): the plain constructor's record.
@@ -107,6 +111,7 @@ struct RecordRowOf
     static std::any factory(const Json &json);
     static Json writer(const std::any &record);
     static Result<std::any> fromJson(const Json &json);
+    static Result<std::any> fromBytes(std::string_view text);
     static std::optional<std::any> fromJsonAsT(const Json &json);
     static std::any blank();
     static bool equal(const std::any &a, const std::any &b);
@@ -214,6 +219,7 @@ void notFoundLine(const std::string &requested);
 std::optional<qint64> toInteger(const Json &v);
 double toReal(const Json &v);        // fails on a text that is no real
 QDateTime toDateTime(const Json &v); // fails on a text that is no ISO 8601 date
+QDateTime dateTimeOfText(const std::string &text); // the same for a value's text form
 bool toBoolean(const Json &v);
 
 } // namespace JsonConvertDetail

@@ -3,6 +3,7 @@
 // The row functions of a record class (see RecordRow). Included only by the generated source of
 // each declaration file, which instantiates them for its classes: `template struct RecordRowOf<X>;`.
 
+#include "generated/json/base/json_byte_reader.h"
 #include "generated/json/base/json_convert.h"
 
 #include <any>
@@ -25,6 +26,14 @@ template <class X>
 Result<std::any> RecordRowOf<X>::fromJson(const Json &json)
 {
     Result<X> read = X::fromJson(json);
+    if (!read.ok())
+        return read.error();
+    return std::any(std::move(read).value());
+}
+
+template <class X> Result<std::any> RecordRowOf<X>::fromBytes(std::string_view text)
+{
+    Result<X> read = X::fromBytes(text);
     if (!read.ok())
         return read.error();
     return std::any(std::move(read).value());
