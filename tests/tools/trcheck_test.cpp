@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
 #include "support/test_paths.h"
 
 namespace {
@@ -147,11 +150,87 @@ TEST(TrcheckTest, AppendsMissingTextsOnceAndMergesFilledOnes)
 TEST(TrcheckTest, ShippedTranslationsCoverEveryTextInTheSources)
 {
     const QString root = sourcePath();
-    const ToolRun r =
-        trcheck({"--src", root + "/src", "--assets", root + "/assets/json", "--root", root, "--lang", "zh_CN", "--lang",
-                 "zh_TW", "--lang", "en", "--require", "zh_CN", "--require", "zh_TW", "--require", "en"});
+    QStringList args{"--src", root + "/src", "--assets", root + "/assets/json", "--root", root, "--simplified",
+                     root + "/tools/trcheck/simplified_characters.txt", "--glossary", root + "/tools/trcheck/glossary"};
+    // Every language of the list, each complete and in its sources' form.
+    for (const char *code : {"zh_CN", "zh_TW", "en", "es", "pt", "ja", "id", "vi", "th"})
+        args << "--require" << code;
+    const ToolRun r = trcheck(args);
     EXPECT_EQ(r.code, 0) << "add these texts to the translation files (trcheck --append FILE lists them for "
                             "filling, --merge FILE adds them):\n"
                          << r.out.toStdString() << r.err.toStdString();
     EXPECT_FALSE(r.out.startsWith("0 texts")) << r.out.toStdString();
+}
+
+namespace {
+// A complete set of tables over the fixture's sources, each entry in its source's form; `change`
+// edits one table's JSON text before the check runs.
+ToolRun checkComplete(const std::function<void(QMap<QString, QJsonObject> &)> &change)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    QMap<QString, QJsonObject> tables;
+    const QJsonObject zh = QJsonDocument::fromJson(readFile(kFixture + "/assets/zh_CN.json")).object();
+    tables["zh_CN"] = zh;
+    tables["zh_CN"]["┋重点┋仓库"] = "┋重点┋仓库";
+    const QMap<QString, QString> traditional{{"包装", "包裝"}, {"后缀", "後綴"}, {"转义", "轉義"}, {"换行", "換行"},
+                                             {"来自", "來自"}, {"仓库", "倉庫"}, {"点", "點"}};
+    for (auto it = tables["zh_CN"].begin(); it != tables["zh_CN"].end(); ++it) {
+        QString tw = it.key();
+        for (auto t = traditional.begin(); t != traditional.end(); ++t)
+            tw.replace(t.key(), t.value());
+        tables["zh_TW"][it.key()] = tw;
+        tables["en"][it.key()] = "EN " + it.key();
+    }
+    tables["en"]["┋重点┋仓库"] = "┋Key┋ warehouse";
+    change(tables);
+    for (auto it = tables.begin(); it != tables.end(); ++it)
+        writeFile(dir.filePath(it.key() + ".json"), QJsonDocument(it.value()).toJson());
+    writeFile(dir.filePath("language.json"), R"([{"code": "zh_CN", "json": "zh_CN"}, {"code": "zh_TW", "json": "zh_TW"},
+                                                 {"code": "en", "json": "en"}])");
+    QDir(dir.path()).mkdir("glossary");
+    writeFile(dir.filePath("glossary/terms.json"), R"({"warehouse": ["仓库"]})");
+    writeFile(dir.filePath("glossary/en.json"), R"({"warehouse": "warehouse"})");
+    writeFile(dir.filePath("simplified.txt"), "# refused in zh_TW\n后点仓\n");
+    return trcheck({"--src", kFixture + "/src", "--assets", dir.path(), "--root", dir.path(), "--require", "zh_CN",
+                    "--require", "zh_TW", "--require", "en", "--simplified", dir.filePath("simplified.txt"),
+                    "--glossary", dir.filePath("glossary")});
+}
+} // namespace
+
+TEST(TrcheckTest, EveryEntryKeepsItsSourcesPlaceholdersMarkersAndLineBreaks)
+{
+    const ToolRun complete = checkComplete([](auto &) {});
+    EXPECT_EQ(complete.code, 0) << complete.out.toStdString() << complete.err.toStdString();
+
+    struct Case
+    {
+        const char *what;
+        std::function<void(QMap<QString, QJsonObject> &)> change;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"an entry removed", [](auto &t) { t["en"].remove("包装"); }, R"("包装" missing in: en)"},
+        {"a %s dropped", [](auto &t) { t["en"]["第%s行"] = "Row"; }, R"("第%s行": placeholders  where the source has %s)"},
+        {"a %s doubled", [](auto &t) { t["en"]["第%s行"] = "Row %s of %s"; }, "placeholders %s %s where the source has %s"},
+        {"a ┋ dropped", [](auto &t) { t["en"]["┋重点┋仓库"] = "┋Key warehouse"; }, "1 ┋ where the source has 2"},
+        {"a line break dropped", [](auto &t) { t["zh_TW"]["转义\"引号\"\n"] = "轉義\"引號\""; },
+         "0 line breaks where the source has 1"},
+        {"a Simplified character in zh_TW", [](auto &t) { t["zh_TW"]["后缀"] = "后綴"; }, "Simplified character 后"},
+    };
+    for (const Case &c : cases) {
+        const ToolRun r = checkComplete(c.change);
+        EXPECT_EQ(r.code, 1) << c.what << "\n" << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(c.said))) << c.what << "\n" << r.out.toStdString();
+    }
+}
+
+TEST(TrcheckTest, AGlossaryWordTranslatedOtherwiseIsAWarningOnly)
+{
+    const ToolRun r = checkComplete([](auto &t) { t["en"]["┋重点┋仓库"] = "┋Key┋ store"; });
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(R"(warning: en.json: "┋重点┋仓库": "warehouse" is not "warehouse")")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("en has 1 glossary warnings;")) << r.out.toStdString();
+    EXPECT_FALSE(checkComplete([](auto &) {}).out.contains("warning:"));
 }

@@ -14,8 +14,18 @@
 // --merge    first copy every line of FILE with a non-empty "translation" into its language's file
 //            (texts already there are left alone), then check.
 //
-// Output: one line per missing text, "file:line: "text" missing in: en, zh_TW", then a summary.
-// Exit status: 0 done, 1 a required language lacks a text, 2 bad arguments or unreadable files.
+// --simplified FILE  the characters zh_TW must not hold (lines starting with # are comments)
+// --glossary DIR     DIR/terms.json maps each trade word (in English) to its Chinese forms, and
+//                    DIR/<lang>.json to the language's word: an entry whose source holds a Chinese
+//                    form but whose translation lacks the word is a warning
+//
+// Every entry of a checked language must also keep its source's form: the "%s" and "%d" in the
+// same order, as many "┋" and "‡" markers and as many line breaks.
+//
+// Output: one line per missing text, "file:line: "text" missing in: en, zh_TW", one per entry of
+// another form, then a summary.
+// Exit status: 0 done, 1 a required language lacks a text or has an entry of another form, 2 bad
+// arguments or unreadable files.
 
 #include "source_scan.h"
 #include "table_file.h"
@@ -27,6 +37,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTextStream>
 
 namespace {
@@ -180,13 +191,94 @@ bool append(const QString &path, const QList<std::pair<QString, TextUse>> &missi
     out() << "appended " << added << " lines to " << path << "\n";
     return true;
 }
+// The placeholders of a text in order ("%s", "%d").
+QStringList placeholders(const QString &text)
+{
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u'%' && (text[i + 1] == u's' || text[i + 1] == u'd')) {
+            out << text.mid(i, 2);
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Why a translation does not keep its source's form; empty when it does.
+QString formProblem(const QString &source, const QString &translation)
+{
+    if (placeholders(source) != placeholders(translation))
+        return QStringLiteral("placeholders %1 where the source has %2")
+            .arg(placeholders(translation).join(u' '), placeholders(source).join(u' '));
+    for (const QString &mark : {QStringLiteral("┋"), QStringLiteral("‡"), QStringLiteral("\n")}) {
+        if (source.count(mark) != translation.count(mark))
+            return QStringLiteral("%1 %2 where the source has %3")
+                .arg(QString::number(translation.count(mark)), mark == u'\n' ? QStringLiteral("line breaks") : mark,
+                     QString::number(source.count(mark)));
+    }
+    return {};
+}
+
+// The characters of a file, comment lines left out.
+bool readCharacters(const QString &path, QSet<char32_t> &chars)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        err() << path << ": cannot be read\n";
+        return false;
+    }
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith('#'))
+            continue;
+        for (char32_t c : QString::fromUtf8(line).toUcs4())
+            chars.insert(c);
+    }
+    return true;
+}
+
+struct Glossary
+{
+    QList<std::pair<QString, QStringList>> terms; // English term, its Chinese forms
+    QHash<QString, QHash<QString, QString>> words; // language, term -> word
+};
+
+bool readGlossary(const QString &dir, const QList<Language> &langs, Glossary &g)
+{
+    auto object = [](const QString &path, QJsonObject &o) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+        o = doc.object();
+        return doc.isObject();
+    };
+    QJsonObject terms;
+    if (!object(QDir(dir).filePath(QStringLiteral("terms.json")), terms)) {
+        err() << dir << "/terms.json: cannot be read as a JSON object\n";
+        return false;
+    }
+    for (auto it = terms.begin(); it != terms.end(); ++it) {
+        QStringList forms;
+        for (const auto &v : it.value().toArray())
+            forms << v.toString();
+        g.terms.append({it.key(), forms});
+    }
+    for (const Language &l : langs) {
+        QJsonObject words;
+        if (!object(QDir(dir).filePath(l.code + QStringLiteral(".json")), words))
+            continue; // a language without a glossary is not checked against one
+        for (auto it = words.begin(); it != words.end(); ++it)
+            g.words[l.code].insert(it.key(), it.value().toString());
+    }
+    return true;
+}
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList srcDirs, only, required;
-    QString assets, root = QDir::currentPath(), appendPath, mergePath;
+    QString assets, root = QDir::currentPath(), appendPath, mergePath, simplifiedPath, glossaryDir;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -205,10 +297,14 @@ int main(int argc, char **argv)
             appendPath = args[++i];
         else if (a == QLatin1String("--merge") && hasValue)
             mergePath = args[++i];
+        else if (a == QLatin1String("--simplified") && hasValue)
+            simplifiedPath = args[++i];
+        else if (a == QLatin1String("--glossary") && hasValue)
+            glossaryDir = args[++i];
         else {
             err() << "unknown or incomplete argument: " << a << "\n"
                   << "usage: trcheck --src DIR... --assets DIR [--root DIR] [--lang CODE...] [--require CODE...] "
-                     "[--append FILE] [--merge FILE]\n";
+                     "[--append FILE] [--merge FILE] [--simplified FILE] [--glossary DIR]\n";
             return 2;
         }
     }
@@ -275,9 +371,70 @@ int main(int argc, char **argv)
             out() << u.file << ":" << u.line << ": " << jsonQuote(u.text) << " missing in: " << lacking.join(", ")
                   << "\n";
     }
+    // The form of every entry, the Traditional characters of zh_TW, the trade words.
+    QSet<char32_t> simplified;
+    if (!simplifiedPath.isEmpty() && !readCharacters(simplifiedPath, simplified))
+        return 2;
+    Glossary glossary;
+    if (!glossaryDir.isEmpty() && !readGlossary(glossaryDir, langs, glossary))
+        return 2;
+    // The source of a key is its zh_CN text (the key itself for nearly every one).
+    TableFile source;
+    if (auto zh = std::find_if(langs.begin(), langs.end(), [](const Language &l) { return l.code == kSourceLanguage; });
+        zh != langs.end()) {
+        source = zh->table;
+    } else if (QFileInfo::exists(QDir(assets).filePath(kSourceLanguage + QStringLiteral(".json")))) {
+        QString why;
+        auto table = readTableFile(QDir(assets).filePath(kSourceLanguage + QStringLiteral(".json")), &why);
+        if (!table) {
+            err() << why << "\n";
+            return 2;
+        }
+        source = std::move(*table);
+    }
+    QHash<QString, int> formCount, warningCount;
+    for (const Language &l : langs) {
+        if (l.code == kSourceLanguage)
+            continue;
+        const QString file = rootDir.relativeFilePath(l.file);
+        const QHash<QString, QString> words = glossary.words.value(l.code);
+        for (const QString &key : l.table.keys) {
+            const QString &value = l.table.values.value(key);
+            QString why = formProblem(source.values.value(key, key), value);
+            if (why.isEmpty() && l.code == QLatin1String("zh_TW")) {
+                for (char32_t c : value.toUcs4()) {
+                    if (simplified.contains(c)) {
+                        why = QStringLiteral("Simplified character %1").arg(QString::fromUcs4(&c, 1));
+                        break;
+                    }
+                }
+            }
+            if (!why.isEmpty()) {
+                out() << file << ": " << jsonQuote(key) << ": " << why << "\n";
+                ++formCount[l.code];
+                if (required.contains(l.code))
+                    requiredMissing = true;
+            }
+            for (const auto &[term, forms] : glossary.terms) {
+                const QString word = words.value(term);
+                if (word.isEmpty() || !std::any_of(forms.begin(), forms.end(), [&](const QString &f) { return key.contains(f); }))
+                    continue;
+                if (!value.contains(word, Qt::CaseInsensitive)) {
+                    out() << "warning: " << file << ": " << jsonQuote(key) << ": \"" << term << "\" is not " << jsonQuote(word)
+                          << "\n";
+                    ++warningCount[l.code];
+                }
+            }
+        }
+    }
     out() << uses.size() << " texts in the sources;";
-    for (const Language &l : langs)
+    for (const Language &l : langs) {
         out() << " " << l.code << " lacks " << missingCount.value(l.code) << ";";
+        if (formCount.value(l.code))
+            out() << " " << l.code << " has " << formCount.value(l.code) << " entries of another form;";
+        if (warningCount.value(l.code))
+            out() << " " << l.code << " has " << warningCount.value(l.code) << " glossary warnings;";
+    }
     out() << "\n";
     out().flush();
 
