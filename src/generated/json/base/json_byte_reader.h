@@ -173,6 +173,10 @@ private:
                (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
             ++m_p;
     }
+    // The powers of ten a double holds exactly.
+    static constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
     void enter();
     void expect(char c);
     void literal(const char *word, std::size_t n);
@@ -390,9 +394,7 @@ inline JsonByteReader::Number JsonByteReader::readNumber()
         if (fracDigits == 0 || intDigits + fracDigits > 15 || (p < m_end && (*p == 'e' || *p == 'E')))
             return numberSlow(s);
         // Below 10^15 both factors are exact doubles, so the one rounding is the correct one.
-        static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-        const double d = double(mantissa) / kPowers[fracDigits];
+        const double d = double(mantissa) / kExactPowers[fracDigits];
         n.type = Number::Type::Real;
         n.real = negative ? -d : d;
         m_p = p;
