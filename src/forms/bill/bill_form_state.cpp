@@ -176,6 +176,16 @@ void BillFormState::redraw()
     redrawFooter();
 }
 
+void BillFormState::changeEvent(QEvent *event)
+{
+    // A form not yet shown draws its frame in the language in force when its tab is added.
+    if (event->type() == QEvent::LanguageChange && m_started && !m_disposed) {
+        retitleGrids();
+        redraw();
+    }
+    QWidget::changeEvent(event);
+}
+
 void BillFormState::redrawHead()
 {
     auto *head = new QWidget(this);
@@ -358,7 +368,7 @@ void BillFormState::openBillHistory()
 {
     BillListForm::Args args;
     args.typeIdList = QList<qint64>{m_bm->typeId};
-    FormRoutes::inst().newTab(new BillListForm(args), kBillListRoute);
+    FormRoutes::inst().newTab([args] { return new BillListForm(args); }, kBillListRoute);
 }
 
 int BillFormState::positionInList() const
@@ -602,7 +612,7 @@ QCoro::Task<void> BillFormState::saveBillOkProcess(std::optional<qint64> billId,
             break;
         case BillSaveOkWidget::BillCentre:
             closeOwnTab();
-            FormRoutes::inst().newTab(new BillListForm(BillListForm::Args{}), kBillListRoute);
+            FormRoutes::inst().newTab([] { return new BillListForm(BillListForm::Args{}); }, kBillListRoute);
             break;
         case BillSaveOkWidget::Exit:
             closeOwnTab();

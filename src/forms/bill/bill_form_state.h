@@ -61,6 +61,8 @@ public:
     // Starts initData once, the first time the tab is added.
     void tabAdded() final;
     void tabRemoved() final;
+    // The bill being made stays: the form draws itself again in the new language.
+    bool remadeForLanguage() const final { return false; }
 
     // After a save or a delete: closes the tab and tells onSavedBill, or runs the after-save
     // dialog for a new bill.
@@ -93,6 +95,11 @@ protected:
 
     // Whether the form still exists, for its coroutines to check after every await.
     Alive alive() const { return m_life.watch(); }
+
+    // After a language switch, before the frame is drawn again: the grids take the column titles
+    // the form makes in the new language.
+    virtual void retitleGrids() {}
+    void changeEvent(QEvent *event) override;
 
     // The head and footer alone, without the body (what the two notifiers redraw).
     void redrawHead();

@@ -74,9 +74,9 @@ bool showsFinalAmounts(qint64 type)
     return type == 4 || type == 5 || type == 1 || type == 2;
 }
 
-DataColumnPtr column(const char *title, const char *field, DataColumnTypePtr type, double width)
+DataColumnPtr column(const QString &title, const char *field, DataColumnTypePtr type, double width)
 {
-    auto c = DataColumn::make(tt(QString::fromUtf8(title)), QString::fromLatin1(field), std::move(type));
+    auto c = DataColumn::make(title, QString::fromLatin1(field), std::move(type));
     c->width = width;
     // Every column sorts on the server: a title click loads page 1 again in that order.
     c->trueSort = true;
@@ -84,7 +84,7 @@ DataColumnPtr column(const char *title, const char *field, DataColumnTypePtr typ
     return c;
 }
 
-DataColumnPtr sumColumn(const char *title, const char *field, int decimals)
+DataColumnPtr sumColumn(const QString &title, const char *field, int decimals)
 {
     auto c = column(title, field, DataColumnType::doubleType(decimals, true), 80);
     c->showTotal = true;
@@ -93,7 +93,7 @@ DataColumnPtr sumColumn(const char *title, const char *field, int decimals)
 }
 
 // A text column whose cells show a word for a code.
-DataColumnPtr codedColumn(const char *title, const char *field, double width,
+DataColumnPtr codedColumn(const QString &title, const char *field, double width,
                           std::function<QString(const QVariant &value)> word)
 {
     auto c = column(title, field, DataColumnType::text(), width);
@@ -126,7 +126,7 @@ std::vector<DataColumnPtr> BillListForm::listColumns()
     // Every column sorts on the server.
     type->trueSort = true;
 
-    auto status = column("业务状态", "status", DataColumnType::text(), 70);
+    auto status = column(tt(QStringLiteral("业务状态")), "status", DataColumnType::text(), 70);
     status->formatter = [](const DataCell &cell) -> QVariant {
         const DataRow *row = cell.row();
         const std::optional<qint64> value = gridValueInt(cell.value());
@@ -147,7 +147,7 @@ std::vector<DataColumnPtr> BillListForm::listColumns()
     };
 
     // Amounts after the discount are left empty where the bill type has none.
-    const auto finalAmount = [totalDecimals](const char *title, const char *field) {
+    const auto finalAmount = [totalDecimals](const QString &title, const char *field) {
         auto c = sumColumn(title, field, totalDecimals);
         c->formatter = [](const DataCell &cell) -> QVariant {
             const DataRow *row = cell.row();
@@ -158,31 +158,31 @@ std::vector<DataColumnPtr> BillListForm::listColumns()
         return c;
     };
 
-    auto orderMoney = sumColumn("订金", "order_money", totalDecimals);
+    auto orderMoney = sumColumn(tt(QStringLiteral("订金")), "order_money", totalDecimals);
     orderMoney->hide = true;
 
     return {
         type,
-        column("编号", "code", DataColumnType::text(), 136),
-        column("业务日期", "date", DataColumnType::date(), 100),
+        column(tt(QStringLiteral("编号")), "code", DataColumnType::text(), 136),
+        column(tt(QStringLiteral("业务日期")), "date", DataColumnType::date(), 100),
         status,
-        codedColumn("结算状态", "settle", 65,
+        codedColumn(tt(QStringLiteral("结算状态")), "settle", 65,
                     [](const QVariant &v) {
                         const std::optional<qint64> n = gridValueInt(v);
                         return n == 1 ? tt(QStringLiteral("部分付款")) : n == 2 ? tt(QStringLiteral("已结清")) : QString();
                     }),
-        column("往来单位", "tp_name", DataColumnType::text(), 160),
-        column("仓库", "whse_name", DataColumnType::text(), 100),
-        column("业务员", "owner_name", DataColumnType::text(), 80),
-        sumColumn("数量", "qty", qtyDecimals),
-        sumColumn("金额", "total", totalDecimals),
-        sumColumn("优惠", "round", totalDecimals),
-        finalAmount("折后金额", "cart_total"),
-        sumColumn("费用", "expenses_money", totalDecimals),
-        finalAmount("成交金额", "final_total"),
-        sumColumn("收付款", "cash_money", totalDecimals),
+        column(tt(QStringLiteral("往来单位")), "tp_name", DataColumnType::text(), 160),
+        column(tt(QStringLiteral("仓库")), "whse_name", DataColumnType::text(), 100),
+        column(tt(QStringLiteral("业务员")), "owner_name", DataColumnType::text(), 80),
+        sumColumn(tt(QStringLiteral("数量")), "qty", qtyDecimals),
+        sumColumn(tt(QStringLiteral("金额")), "total", totalDecimals),
+        sumColumn(tt(QStringLiteral("优惠")), "round", totalDecimals),
+        finalAmount(tt(QStringLiteral("折后金额")), "cart_total"),
+        sumColumn(tt(QStringLiteral("费用")), "expenses_money", totalDecimals),
+        finalAmount(tt(QStringLiteral("成交金额")), "final_total"),
+        sumColumn(tt(QStringLiteral("收付款")), "cash_money", totalDecimals),
         orderMoney,
-        codedColumn("开票状态", "invoice", 80,
+        codedColumn(tt(QStringLiteral("开票状态")), "invoice", 80,
                     [](const QVariant &v) {
                         const std::optional<qint64> n = gridValueInt(v);
                         if (!n)
@@ -191,23 +191,23 @@ std::vector<DataColumnPtr> BillListForm::listColumns()
                                : *n == 1 ? tt(QStringLiteral("已开票"))
                                          : tt(QStringLiteral("无需票"));
                     }),
-        column("机构", "shop_name", DataColumnType::text(), 120),
-        column("扩展仓库", "whse_ex_name", DataColumnType::text(), 120),
-        column("备注", "comment", DataColumnType::text(), 120),
-        column("摘要", "summary", DataColumnType::text(), 180),
-        column("制单人", "maker_name", DataColumnType::text(), 80),
-        column("快递单号", "courier_code", DataColumnType::text(), 100),
-        column("物流公司", "delivery_name", DataColumnType::text(), 80),
-        codedColumn("来源", "source", 80,
+        column(tt(QStringLiteral("机构")), "shop_name", DataColumnType::text(), 120),
+        column(tt(QStringLiteral("扩展仓库")), "whse_ex_name", DataColumnType::text(), 120),
+        column(tt(QStringLiteral("备注")), "comment", DataColumnType::text(), 120),
+        column(tt(QStringLiteral("摘要")), "summary", DataColumnType::text(), 180),
+        column(tt(QStringLiteral("制单人")), "maker_name", DataColumnType::text(), 80),
+        column(tt(QStringLiteral("快递单号")), "courier_code", DataColumnType::text(), 100),
+        column(tt(QStringLiteral("物流公司")), "delivery_name", DataColumnType::text(), 80),
+        codedColumn(tt(QStringLiteral("来源")), "source", 80,
                     [](const QVariant &v) {
                         const std::optional<qint64> n = gridValueInt(v);
                         return n == 1 ? tt(QStringLiteral("线下")) : n == 2 ? tt(QStringLiteral("微商")) : QString();
                     }),
-        column("创建时间", "create_time", DataColumnType::dateTime(), 130),
-        column("下单人", "account_name", DataColumnType::text(), 80),
-        column("下单时间", "account_time", DataColumnType::dateTime(), 140),
-        column("发货人", "send_name", DataColumnType::text(), 80),
-        column("发货时间", "send_time", DataColumnType::dateTime(), 140),
+        column(tt(QStringLiteral("创建时间")), "create_time", DataColumnType::dateTime(), 130),
+        column(tt(QStringLiteral("下单人")), "account_name", DataColumnType::text(), 80),
+        column(tt(QStringLiteral("下单时间")), "account_time", DataColumnType::dateTime(), 140),
+        column(tt(QStringLiteral("发货人")), "send_name", DataColumnType::text(), 80),
+        column(tt(QStringLiteral("发货时间")), "send_time", DataColumnType::dateTime(), 140),
     };
 }
 
@@ -266,6 +266,9 @@ QWidget *BillListForm::buildHeader()
         plainLabel(tt(QStringLiteral("用于管理你所有的业务单据，双击或enter打开单据，鼠标拖拽滚动或触摸滑动，右键更多功能...")),
                    s.subtitleSize, s.subtitle);
     subtitle->setObjectName(QStringLiteral("billListSubtitle"));
+    // The hint runs as long as the language needs: it wraps in the room the tools leave it.
+    subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    subtitle->setWordWrap(true);
 
     m_search = new SearchEditor({.onSearch =
                                      [self](const QString &text) {
@@ -306,15 +309,15 @@ QWidget *BillListForm::buildHeader()
     const auto middle = [](QWidget *w) { return align(Qt::AlignVCenter, w); };
     auto *header = Row{Spacing{s.gap},
                        middle(icon),
-                       Column{Row{Spacing{4}, m_title, middle(video), Stretch{}}, subtitle},
-                       Stretch{},
+                       flex(1, Column{Row{Spacing{4}, m_title, middle(video), Stretch{}}, subtitle}.emerge()),
                        middle(m_search),
                        middle(byLines),
                        middle(filter),
                        middle(excel),
                        middle(print)}
                        .emerge();
-    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As high as the wrapped hint needs at the width it gets; the grid below takes the rest.
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     if (m_args.typeIdList.size() == 1 && m_args.typeIdList.first() != kCostAdjustType) {
         m_addButton = new AddBaseButton([self] {
             if (self)

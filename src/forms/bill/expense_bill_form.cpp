@@ -109,6 +109,12 @@ std::vector<DataColumnPtr> ExpenseBillForm::lineColumns() const
             textColumn(tt(QStringLiteral("备注")), kComment, 100, true)};
 }
 
+void ExpenseBillForm::retitleGrids()
+{
+    LinesBillForm::retitleGrids();
+    gridCtrl2().retitleColumns(accountColumns());
+}
+
 std::vector<DataColumnPtr> ExpenseBillForm::accountColumns() const
 {
     return {MoneyLineGrid::iconColumn(40), MoneyLineGrid::nameColumn(cashTypeName() + tt(QStringLiteral("账户")), 120),

@@ -39,6 +39,7 @@ protected:
     QList<QWidget *> billFooter() override;
     QList<QWidget *> billButton() override;
     QCoro::Task<bool> checkBeforeSave() override;
+    void retitleGrids() override;
     std::vector<DataColumnPtr> lineColumns() const override;
     QString gridConfigKey() const override;
     QList<Json> lineRecords() const override;

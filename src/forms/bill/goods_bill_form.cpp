@@ -936,6 +936,15 @@ void GoodsBillForm::applyBillDiscount(double rate, double round, double cartTota
 
 // --- what the base's save and export read ------------------------------------------------------
 
+void GoodsBillForm::retitleGrids()
+{
+    // The form's own columns are the shown ones: fresh ones only lend their titles.
+    const qint64 type = bm().typeId;
+    gridCtrl().retitleColumns(getGoodsBillColumns(type, args().billId, m_tabViewId));
+    if (type == 11)
+        gridCtrl2().retitleColumns(getGoodsBillExpandColumns(type, m_tabViewId));
+}
+
 std::vector<DataColumnPtr> GoodsBillForm::lineColumns() const
 {
     return *m_goodsCols;

@@ -224,6 +224,7 @@ protected:
     QList<QWidget *> billButton() override;
     QCoro::Task<bool> checkBeforeSave() override { return desktopCheckData(); }
     void dispose() override;
+    void retitleGrids() override;
     std::vector<DataColumnPtr> lineColumns() const override;
     QString gridConfigKey() const override;
     QList<Json> lineRecords() const override;

@@ -81,7 +81,7 @@ public:
         // The tint stays inside the sum row's lines.
         row->setContentsMargins(6, 2, 0, 2);
         row->setSpacing(2);
-        m_label = plainLabel(tt(QStringLiteral("扫码录入")) + QStringLiteral("："), kLabelSize * ENV::fontScale);
+        m_label = plainLabel(labelText(), kLabelSize * ENV::fontScale);
         m_label->setObjectName(QStringLiteral("barcodeScanLabel"));
         row->addWidget(m_label, 0, Qt::AlignVCenter);
 
@@ -127,9 +127,23 @@ public:
     void clearText() { m_editor->setText(QString()); }
     void takeFocus() { m_editor->focusField(); }
 
+protected:
+    // The field lives as long as the grid's sum row: a language switch gives it its new words.
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange) {
+            m_label->setText(labelText());
+            showFocus(m_focused);
+        }
+        QWidget::changeEvent(event);
+    }
+
 private:
+    static QString labelText() { return tt(QStringLiteral("扫码录入")) + QStringLiteral("："); }
+
     void showFocus(bool focused)
     {
+        m_focused = focused;
         m_editor->setHintText(focused ? tt(QStringLiteral("电脑连接扫码枪，然后扫码..."))
                                       : tt(QStringLiteral("点击此处，准备扫条码录入")));
         m_editor->setFillColor(
@@ -139,6 +153,7 @@ private:
 
     QLabel *m_label = nullptr;
     TextEditor *m_editor = nullptr;
+    bool m_focused = false;
 };
 
 QWidget *GoodsBillForm::barcodeScanInputWidget(FormGridController &ctrl)

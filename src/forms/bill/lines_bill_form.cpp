@@ -28,6 +28,11 @@ QCoro::Task<void> LinesBillForm::initData()
     co_return;
 }
 
+void LinesBillForm::retitleGrids()
+{
+    gridCtrl().retitleColumns(lineColumns());
+}
+
 QWidget *LinesBillForm::billBody()
 {
     if (m_grid)

@@ -35,6 +35,7 @@ protected:
     QCoro::Task<void> initData() override;
     QWidget *billBody() override;
     QList<QWidget *> billButton() override;
+    void retitleGrids() override;
 
     // What the form checks before the bill is sent; false stops the save.
     virtual QCoro::Task<bool> checkBeforeSave() { co_return true; }

@@ -236,6 +236,12 @@ QList<Json> MoneyBillForm::lineRecords() const
     return rows;
 }
 
+void MoneyBillForm::retitleGrids()
+{
+    LinesBillForm::retitleGrids();
+    gridCtrl2().retitleColumns(writeOffColumns());
+}
+
 std::vector<DataColumnPtr> MoneyBillForm::writeOffColumns()
 {
     const int decimals = BillMath::totalDecimals();

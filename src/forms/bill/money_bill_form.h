@@ -62,6 +62,7 @@ protected:
     QList<QWidget *> billFooter() override;
     QList<QWidget *> billButton() override;
     void dispose() override;
+    void retitleGrids() override;
     std::vector<DataColumnPtr> lineColumns() const override;
     QString gridConfigKey() const override;
     QList<Json> lineRecords() const override;

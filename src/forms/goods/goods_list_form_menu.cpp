@@ -257,7 +257,7 @@ void GoodsListForm::priceTrack(const DataRowPtr &row)
     const std::optional<qint64> id = gridRowInt(row, "id");
     if (!id)
         return;
-    FormRoutes::inst().newTab(new PriceTrackForm(PriceTrackForm::Args{.goodsId = *id}),
+    FormRoutes::inst().newTab([id = *id] { return new PriceTrackForm(PriceTrackForm::Args{.goodsId = id}); },
                               QStringView(PriceTrackForm::routeName).toString());
 }
 

@@ -32,12 +32,14 @@ QString countItem(const char *name, qint64 count)
 // Builds the form registered under name and selects the open tab of its module, or adds it.
 void openTab(const QString &name, const char *property = nullptr, const QVariant &value = QVariant())
 {
-    QWidget *form = FormRoutes::inst().buildNamed(name);
-    if (!form)
-        return;
-    if (property)
-        form->setProperty(property, value);
-    FormRoutes::inst().toTab(form, name);
+    FormRoutes::inst().toTab(
+        [name, property, value]() -> QWidget * {
+            QWidget *form = FormRoutes::inst().buildNamed(name);
+            if (form && property)
+                form->setProperty(property, value);
+            return form;
+        },
+        name);
 }
 
 struct WarnButton

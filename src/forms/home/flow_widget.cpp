@@ -585,6 +585,9 @@ void FlowWidget::build()
     m_tabBar =
         new TextTabBar({.titles = titles,
                         .onChange = [this](int index) { m_pager->jumpToPage(index); },
+                        // Longer names than the Chinese ones still fit the strip beside the
+                        // customise button, closer together.
+                        .minTabSidePadding = 4,
                         .style = TextStyle{chinese ? 14.2 : 13, QFont::Normal, currentTheme().components.textColor}});
     m_tabBar->setObjectName(QStringLiteral("flowTabs"));
     auto *tabs = new MousePanScrollView(m_tabBar, {.scrollDirection = Qt::Horizontal, .shrinkWrap = true});

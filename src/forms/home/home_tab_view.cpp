@@ -17,6 +17,11 @@ namespace {
 constexpr int kCloseGlyph = 0xE6F3;
 constexpr int kCloseAllGlyph = 0xE0B8;
 constexpr char kKeyProperty[] = "tabKey";
+
+QString closeAllTip()
+{
+    return tt(QStringLiteral("关闭所有打开的页面"));
+}
 } // namespace
 
 HomeTabBar::HomeTabBar(QWidget *parent) : QTabBar(parent)
@@ -60,7 +65,7 @@ HomeTabView::HomeTabView(QWidget *parent) : QWidget(parent), m_controller(&FormR
                                    .onPressed = [this] { closeAll(); },
                                    .iconSize = 18,
                                    .color = theme.general.hint,
-                                   .tooltip = tt(QStringLiteral("关闭所有打开的页面"))},
+                                   .tooltip = closeAllTip()},
                                   strip);
     m_closeAll->setObjectName(QStringLiteral("closeAllTabs"));
     row->addWidget(m_closeAll);
@@ -99,6 +104,21 @@ void HomeTabView::applyTheme()
                                         "QTabBar::tab:hover:!selected { background: %4; }")
                              .arg(rgba(theme.components.textColor), rgba(theme.general.card), rgba(theme.primary),
                                   rgba(theme.general.hover)));
+}
+
+void HomeTabView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && m_controller) {
+        m_closeAll->setToolTip(closeAllTip());
+        // The interface font may change with the language, and the titles' cut with it.
+        applyTheme();
+        m_controller->followLanguage();
+        m_syncing = true;
+        rebuildStrip();
+        m_syncing = false;
+        sync();
+    }
+    QWidget::changeEvent(event);
 }
 
 QString HomeTabView::shownTitle(const QString &title) const

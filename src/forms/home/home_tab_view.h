@@ -51,6 +51,10 @@ public:
     // Takes the colours of the theme in force (after a theme change).
     void applyTheme();
 
+protected:
+    // After a language switch the tabs take their titles, and the buttons their tips, anew.
+    void changeEvent(QEvent *event) override;
+
 private:
     void sync();
     void rebuildStrip();

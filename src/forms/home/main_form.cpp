@@ -36,6 +36,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 const QString kRefreshHomePage = QStringLiteral("refreshHomePage");
 
@@ -59,6 +61,33 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         paintBoxDecoration(p, QRectF(rect()), {.color = currentTheme().general.card, .radius = {0, 10, 10, 10}});
     }
+};
+
+// The home tab. A language switch builds its blocks again, so that each shows its texts in the
+// new language (their figures are asked for again).
+class HomeTab : public QWidget
+{
+public:
+    explicit HomeTab(std::function<void(QWidget *)> fill) : m_fill(std::move(fill))
+    {
+        setObjectName(QStringLiteral("homeTab"));
+        m_fill(this);
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange) {
+            // Gone at once, so that the language change reaches only the new blocks.
+            qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+            delete layout();
+            m_fill(this);
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    std::function<void(QWidget *)> m_fill;
 };
 
 ExIconButton *titleButton(const char *name, int glyph, const QString &tooltip, std::function<void()> onPressed)
@@ -98,15 +127,19 @@ HomeTabView *MainForm::tabView() const
 void MainForm::addFormTabs()
 {
     auto controller = std::make_unique<FormTabController>();
-    controller->add(homeTab(), tt(QStringLiteral("首页")) + QStringLiteral("  "), false);
+    controller->add(
+        homeTab(), [] { return tt(QStringLiteral("首页")) + QStringLiteral("  "); }, false);
     FormRoutes::setFormTabController(std::move(controller));
     m_tabView = new HomeTabView(this);
 }
 
 QWidget *MainForm::homeTab()
 {
-    auto *home = new QWidget;
-    home->setObjectName(QStringLiteral("homeTab"));
+    return new HomeTab(fillHomeTab);
+}
+
+void MainForm::fillHomeTab(QWidget *home)
+{
     auto *row = new QHBoxLayout(home);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -124,7 +157,6 @@ QWidget *MainForm::homeTab()
     column->addWidget(new HelpWidget(panel));
     row->addWidget(panel, 1);
     row->addWidget(new RightBlockWidget(home));
-    return home;
 }
 
 QWidget *MainForm::title()
@@ -243,6 +275,15 @@ void MainForm::redraw()
     m_tabView->setParent(this);
     m_tabView->applyTheme();
     rebuild();
+}
+
+void MainForm::changeEvent(QEvent *event)
+{
+    // The title bar, the left menu and the status bar are made again in the new language; the
+    // tab view stays, and its tabs and forms follow the change on their own.
+    if (event->type() == QEvent::LanguageChange)
+        redraw();
+    WindowState::changeEvent(event);
 }
 
 void MainForm::onShow()

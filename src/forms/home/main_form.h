@@ -33,10 +33,12 @@ protected:
     QWidget *title() override;
     QWidget *body() override;
     void onShow() override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void addFormTabs();
     QWidget *homeTab();
+    static void fillHomeTab(QWidget *home);
     QWidget *statusBar();
     // Redraws title bar, body and status bar; the open tabs and their forms stay.
     void redraw();

@@ -75,7 +75,7 @@ void openBillList(QList<qint64> typeIds, BillListDrawerData filter)
     BillListForm::Args args;
     args.typeIdList = std::move(typeIds);
     args.drawerData = std::move(filter);
-    FormRoutes::inst().newTab(new BillListForm(std::move(args)), kBillListRoute);
+    FormRoutes::inst().newTab([args] { return new BillListForm(args); }, kBillListRoute);
 }
 
 BillList stepList(const std::vector<DataRowPtr> &rows, const QString &idField, const QString &typeField,

@@ -560,10 +560,11 @@ void FirmInfoPage::openStaff()
         return;
     }
     // The staff module opens in its work-area tab, under the window that goes.
-    QWidget *form = Routes::inst().buildNamed(QStringLiteral("OwnerListForm"));
+    TabContent staff = FormRoutes::named(QStringLiteral("OwnerListForm"));
+    QWidget *form = staff.form();
     Routes::inst().back();
     if (form)
-        FormRoutes::inst().toTab(form, QStringLiteral("OwnerListPage"));
+        FormRoutes::inst().toTab(std::move(staff), QStringLiteral("OwnerListPage"));
 }
 
 void FirmInfoPage::switchAccount()

@@ -559,8 +559,7 @@ QCoro::Task<void> HomeSearchPage::goModule(Json hit)
             co_return;
         }
         const QString route = QStringLiteral("StockQueryInfoForm");
-        if (QWidget *form = routes.buildNamed(route, arguments))
-            FormRoutes::inst().newTab(form, route);
+        FormRoutes::inst().newTab(FormRoutes::named(route, arguments), route);
     } else if (key == QStringLiteral("货品")) {
         if (id)
             co_await routes.to<GoodsInfoPage>({.goodsId = *id});

@@ -521,8 +521,8 @@ void MallHomeDesignPage::openGoodsShelving()
     }
     // The goods list in its shop variant, as a new tab under the goods list's module right.
     const QString route = QStringLiteral("GoodsListForm");
-    if (QWidget *form = Routes::inst().buildNamed(route, QVariantMap{{QStringLiteral("mall"), 1}}))
-        FormRoutes::inst().newTab(form, route, QVariantMap{{QStringLiteral("mall"), 1}});
+    const QVariantMap mall{{QStringLiteral("mall"), 1}};
+    FormRoutes::inst().newTab(FormRoutes::named(route, mall), route, mall);
 }
 
 QCoro::Task<void> MallHomeDesignPage::share()

@@ -44,11 +44,23 @@ SearchEditor::SearchEditor(Params params, QWidget *parent) : QWidget(parent), m_
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_editor);
-    if (m_params.width > 0)
+    if (m_params.width > 0 && m_params.minWidth > 0 && m_params.minWidth < m_params.width) {
+        setMinimumWidth(m_params.minWidth);
+        setMaximumWidth(m_params.width);
+    } else if (m_params.width > 0) {
         setFixedWidth(m_params.width);
+    }
     if (m_params.height > 0)
         setFixedHeight(m_params.height);
     setFocusProxy(m_editor);
+}
+
+QSize SearchEditor::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (m_params.width > 0)
+        hint.setWidth(m_params.width);
+    return hint;
 }
 
 QString SearchEditor::text() const

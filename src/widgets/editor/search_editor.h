@@ -21,7 +21,8 @@ public:
     struct Params
     {
         std::function<void(const QString &)> onSearch;
-        int width = 0; // 0: as the layout gives
+        int width = 0;    // 0: as the layout gives
+        int minWidth = 0; // with a width: the box may narrow down to it in a row short of room
         int height = 36;
         std::optional<QString> hint; // none: "输入名称，编号，电话等查找"
         std::optional<QColor> fillColor;
@@ -32,6 +33,8 @@ public:
 
     QString text() const;
     TextEditor *editor() const { return m_editor; }
+
+    QSize sizeHint() const override;
 
 private:
     void changed(const QString &text);

@@ -117,17 +117,20 @@ void FormGrid::addActionColumns(std::vector<DataColumnPtr> &columns, const QList
         case ActionColumn::modify:
             if (hasField(columns, FormGridController::modifyField))
                 continue;
-            c = glyphColumn(tt(QStringLiteral("改")), FormGridController::modifyField, kModifyGlyph, 16);
+            c = glyphColumn(FormGridController::actionTitle(FormGridController::modifyField),
+                            FormGridController::modifyField, kModifyGlyph, 16);
             break;
         case ActionColumn::del:
             if (hasField(columns, FormGridController::delField))
                 continue;
-            c = glyphColumn(tt(QStringLiteral("删")), FormGridController::delField, kDeleteGlyph, 16);
+            c = glyphColumn(FormGridController::actionTitle(FormGridController::delField), FormGridController::delField,
+                            kDeleteGlyph, 16);
             break;
         case ActionColumn::top:
             if (hasField(columns, FormGridController::topField))
                 continue;
-            c = glyphColumn(tt(QStringLiteral("顶")), FormGridController::topField, kTopGlyph, 18);
+            c = glyphColumn(FormGridController::actionTitle(FormGridController::topField), FormGridController::topField,
+                            kTopGlyph, 18);
             break;
         case ActionColumn::check:
             if (hasField(columns, FormGridController::checkField))

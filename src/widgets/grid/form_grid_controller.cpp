@@ -9,6 +9,7 @@
 #include "widgets/grid/data_grid/model/data_focus_node.h"
 #include "widgets/grid/form_grid_layout.h"
 
+#include <QHash>
 #include <QSet>
 #include <QUuid>
 
@@ -763,6 +764,40 @@ void FormGridController::showOrHideColumns(const QList<std::pair<QString, bool>>
     }
     if (changed && m_grid)
         m_grid->columnState().updateAfterHideColumn();
+}
+
+QString FormGridController::actionTitle(const QString &field)
+{
+    if (field == modifyField)
+        return tt(QStringLiteral("改"));
+    if (field == delField)
+        return tt(QStringLiteral("删"));
+    if (field == topField)
+        return tt(QStringLiteral("顶"));
+    return {};
+}
+
+void FormGridController::retitleColumns(const std::vector<DataColumnPtr> &fresh)
+{
+    QHash<QString, const DataColumn *> byField;
+    for (const DataColumnPtr &column : fresh)
+        byField.insert(column->field, column.get());
+    bool changed = false;
+    for (const DataColumnPtr &column : *columns) {
+        if (const QString action = actionTitle(column->field); !action.isEmpty()) {
+            changed = changed || column->title != action;
+            column->title = action;
+            continue;
+        }
+        const DataColumn *now = byField.value(column->field);
+        if (!now || (now->title == column->title && now->toolTip == column->toolTip))
+            continue;
+        column->title = now->title;
+        column->toolTip = now->toolTip;
+        changed = true;
+    }
+    if (changed && m_grid)
+        m_grid->notifyListeners();
 }
 
 void FormGridController::forceCurrentCellSubmit()

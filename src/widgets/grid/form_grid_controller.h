@@ -84,6 +84,9 @@ public:
     static inline const QString topField = QStringLiteral("grid_form_column_top");
     static inline const QString delField = QStringLiteral("grid_form_column_del");
     static inline const QString modifyField = QStringLiteral("grid_form_column_modify");
+    // The title of the modify, delete and top columns in the language in force; empty for any
+    // other field.
+    static QString actionTitle(const QString &field);
 
     FormGridController();
     ~FormGridController() override;
@@ -129,6 +132,10 @@ public:
     void showOrHideColumns(const QList<std::pair<QString, bool>> &fields);
     void forceCurrentCellSubmit();
     void appendColumns(const std::vector<DataColumnPtr> &columns);
+    // Takes the titles and tips of the columns of fresh that the grid holds (by field), as the form
+    // makes them in the language now in force, and those of the action columns, and redraws the
+    // titles.
+    void retitleColumns(const std::vector<DataColumnPtr> &fresh);
     // Adds a hidden, inert column for each key of record that no column holds, as the first page
     // of a load does, so that the rows keep every key the server sent.
     void addRecordColumns(const Json &record);

@@ -239,8 +239,11 @@ ModuleIcon::ModuleIcon(Params params, QWidget *parent) : QWidget(parent), m_para
     m_name = new SizeText({.data = name,
                            .style = TextStyle{size, QFont::Normal, color},
                            .minFontSize = kTileNameMin,
-                           .textAlign = Qt::AlignHCenter});
+                           .textAlign = Qt::AlignHCenter,
+                           .maxLines = 2});
     m_name->setObjectName(QStringLiteral("moduleName"));
+    // A long name takes a second line in the room the tile has under its picture.
+    m_name->setMaximumHeight(kHeight - kTilePicture - kTileGap);
     auto *gap = new QWidget;
     gap->setFixedHeight(kTileGap);
     auto *column = new FlexList({.children = {m_picture, gap, m_name},

@@ -31,7 +31,14 @@ ModuleTitleBar::ModuleTitleBar(Params params, QWidget *parent) : QWidget(parent)
     const ModuleData *module = Firm::moduleList.find(params.id);
     m_icon = new ModIcon({.id = params.id, .size = kIconSize, .padding = QMargins()});
     const QString title = params.title.value_or(module && module->name ? *module->name : QString());
-    m_title = plainLabel(title, kTitleSize, currentTheme().components.textColor, QFont::Bold);
+    // The title asks for its whole width; only a tool bar too narrow for all its tools cuts it.
+    auto *titleLabel = new ElidedLabel(title);
+    titleLabel->setAsksWholeWidth(true);
+    titleLabel->setFont(sysFont(kTitleSize, QFont::Bold));
+    QPalette palette = titleLabel->palette();
+    palette.setColor(QPalette::WindowText, currentTheme().components.textColor);
+    titleLabel->setPalette(palette);
+    m_title = titleLabel;
     m_title->setObjectName(QStringLiteral("moduleTitle"));
 
     m_titleRow = new QWidget;

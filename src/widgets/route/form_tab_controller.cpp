@@ -44,9 +44,9 @@ int FormTabController::indexOfContent(const QWidget *content) const
     return -1;
 }
 
-quint64 FormTabController::add(QWidget *content, const QString &title, bool closable)
+quint64 FormTabController::add(QWidget *content, TabTitle title, bool closable, std::function<QWidget *()> remake)
 {
-    FormTab tab{content, title, closable, m_nextKey++};
+    FormTab tab{content, title.text(), std::move(title), closable, m_nextKey++, std::move(remake)};
     m_tabs.append(tab);
     if (m_tabs.size() == 1)
         m_selected = 0;
@@ -90,6 +90,29 @@ void FormTabController::removeClosable()
     Q_EMIT changed();
     for (const FormTab &tab : removed)
         discard(tab);
+}
+
+void FormTabController::followLanguage()
+{
+    QList<QWidget *> added;
+    for (FormTab &tab : m_tabs) {
+        const auto *form = dynamic_cast<TabForm *>(tab.content.data());
+        if (!tab.remake || !form || !form->remadeForLanguage())
+            continue;
+        QWidget *made = tab.remake();
+        if (!made)
+            continue;
+        FormTab old = tab;
+        tab.content = made;
+        discard(old);
+        added << made;
+    }
+    for (FormTab &tab : m_tabs)
+        tab.title = tab.titleOf.text();
+    Q_EMIT changed();
+    for (QWidget *made : std::as_const(added))
+        if (auto *form = dynamic_cast<TabForm *>(made))
+            form->tabAdded();
 }
 
 void FormTabController::discard(const FormTab &tab)

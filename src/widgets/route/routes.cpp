@@ -270,10 +270,21 @@ QString moduleTitle(const ModuleData &module)
     return module.name.value_or(QString());
 }
 
-// A new tab goes last and is the one shown.
-void addSelected(FormTabController &tabs, QWidget *form, const QString &title)
+// The module's shown name, looked up again each time: a language switch translates the names
+// anew. A module no longer listed keeps the name it had.
+TabTitle moduleTitleOf(const QString &routeName, const QVariant &arguments)
 {
-    tabs.add(form, title);
+    const QString first = moduleTitle(Firm::findModule(routeName, rightsArguments(arguments)));
+    return [routeName, arguments, first] {
+        const QString now = moduleTitle(Firm::findModule(routeName, rightsArguments(arguments)));
+        return now.isEmpty() ? first : now;
+    };
+}
+
+// A new tab goes last and is the one shown.
+void addSelected(FormTabController &tabs, QWidget *form, TabTitle title, std::function<QWidget *()> remake)
+{
+    tabs.add(form, std::move(title), true, std::move(remake));
     tabs.select(tabs.count() - 1);
 }
 } // namespace
@@ -452,26 +463,38 @@ QCoro::Task<QVariant> FormRoutes::toNamed(const QString &name, const QVariant &a
     const QString title = moduleTitle(*module);
     if (const int open = tabs.indexOfTitle(title); open >= 0)
         tabs.removeAt(open);
-    addSelected(tabs, form, title);
+    addSelected(tabs, form, moduleTitleOf(name, arguments), named(name, arguments).maker());
     co_return QVariant();
 }
 
-void FormRoutes::newTab(QWidget *form, const QString &routeName, const QVariant &arguments,
-                        std::optional<QString> title)
+void FormRoutes::newTab(TabContent content, const QString &routeName, const QVariant &arguments,
+                        std::optional<TabTitle> title)
 {
-    ERP_ASSERT(form, return );
+    QWidget *form = content.form();
+    // A maker may make none (a route that builds nothing); a form handed over must be there.
+    ERP_ASSERT(form || content.maker(), return );
+    if (!form)
+        return;
     const std::optional<ModuleData> module = allowedModule(routeName, arguments);
     if (!module) {
         delete form;
         return;
     }
     FormTabController &tabs = formTabController();
-    addSelected(tabs, form, title.value_or(moduleTitle(*module)));
+    addSelected(tabs, form, title ? std::move(*title) : moduleTitleOf(routeName, arguments), content.maker());
 }
 
-void FormRoutes::toTab(QWidget *form, const QString &routeName)
+TabContent FormRoutes::named(const QString &name, const QVariant &arguments)
 {
-    ERP_ASSERT(form, return );
+    return [name, arguments] { return FormRoutes::inst().buildNamed(name, arguments); };
+}
+
+void FormRoutes::toTab(TabContent content, const QString &routeName)
+{
+    QWidget *form = content.form();
+    ERP_ASSERT(form || content.maker(), return );
+    if (!form)
+        return;
     const std::optional<ModuleData> module = allowedModule(routeName, QVariant());
     if (!module) {
         delete form;
@@ -484,7 +507,7 @@ void FormRoutes::toTab(QWidget *form, const QString &routeName)
         tabs.select(open);
         return;
     }
-    addSelected(tabs, form, title);
+    addSelected(tabs, form, moduleTitleOf(routeName, QVariant()), content.maker());
 }
 
 void FormRoutes::closeTab()

@@ -273,11 +273,15 @@ public:
     // module (its input is discarded) and appends the new one, selected. Answers at once.
     QCoro::Task<QVariant> toNamed(const QString &name, const QVariant &arguments = QVariant()) override;
     // Always appends a new tab with form, titled title or the module's name, and selects it;
-    // routeName only finds the module and its right. A refused form is deleted.
-    void newTab(QWidget *form, const QString &routeName, const QVariant &arguments = QVariant(),
-                std::optional<QString> title = std::nullopt);
-    // Selects the open tab of routeName's module (form is then deleted unused), or adds form.
-    void toTab(QWidget *form, const QString &routeName);
+    // routeName only finds the module and its right. A refused form is deleted. A form given as
+    // its maker is made again in its tab after a language switch (TabForm::remadeForLanguage).
+    void newTab(TabContent form, const QString &routeName, const QVariant &arguments = QVariant(),
+                std::optional<TabTitle> title = std::nullopt);
+    // The form of "/" + name as a tab's maker (see newTab).
+    static TabContent named(const QString &name, const QVariant &arguments = QVariant());
+    // Selects the open tab of routeName's module (form is then deleted unused), or adds form
+    // (made again after a language switch when given as its maker).
+    void toTab(TabContent form, const QString &routeName);
     // Closes the selected tab, whatever its closable flag, and selects its left neighbour.
     void closeTab();
     // Closes the tab that holds form, found by its key: the selected one as closeTab does; another

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 constexpr int kSelectGlyph = 58906;
 constexpr int kSelectSize = 20;
@@ -21,15 +23,36 @@ TextTab::TextTab(const QString &title, QWidget *parent) : QAbstractButton(parent
 void TextTab::setLook(const Look &look)
 {
     m_look = look;
+    // The widget's font is the one its title is drawn in, for whoever measures the title.
+    setFont(m_look.title.font());
+    const bool squeezes =
+        m_look.minSidePadding >= 0 && m_look.minSidePadding < std::max(m_look.padding.left(), m_look.padding.right());
+    QSizePolicy policy = sizePolicy();
+    policy.setHorizontalPolicy(squeezes ? QSizePolicy::Preferred : QSizePolicy::Minimum);
+    setSizePolicy(policy);
     updateGeometry();
     update();
+}
+
+QMargins TextTab::shownPadding() const
+{
+    QMargins padding = m_look.padding;
+    const int lack = sizeHint().width() - width();
+    if (m_look.minSidePadding < 0 || lack <= 0)
+        return padding;
+    const int floor = m_look.minSidePadding;
+    const int left = std::max(std::min(floor, padding.left()), padding.left() - (lack + 1) / 2);
+    const int right = std::max(std::min(floor, padding.right()), padding.right() - lack / 2);
+    padding.setLeft(left);
+    padding.setRight(right);
+    return padding;
 }
 
 QRect TextTab::iconRect() const
 {
     if (!m_look.iconBox)
         return {};
-    const QRect inner = rect().marginsRemoved(m_look.padding).adjusted(0, 0, 0, -TextTabBar::kLineWidth);
+    const QRect inner = rect().marginsRemoved(shownPadding()).adjusted(0, 0, 0, -TextTabBar::kLineWidth);
     return QRect(inner.right() + 1 - TextTabBar::kIconBoxWidth, inner.top(), TextTabBar::kIconBoxWidth, inner.height());
 }
 
@@ -45,10 +68,21 @@ QSize TextTab::sizeHint() const
     return QSize(w, h + TextTabBar::kLineWidth).grownBy(m_look.padding);
 }
 
+QSize TextTab::minimumSizeHint() const
+{
+    QSize size = sizeHint();
+    if (m_look.minSidePadding >= 0) {
+        const int floor = m_look.minSidePadding;
+        size.rwidth() -= m_look.padding.left() - std::min(floor, m_look.padding.left());
+        size.rwidth() -= m_look.padding.right() - std::min(floor, m_look.padding.right());
+    }
+    return size;
+}
+
 void TextTab::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QRect inner = rect().marginsRemoved(m_look.padding).adjusted(0, 0, 0, -TextTabBar::kLineWidth);
+    const QRect inner = rect().marginsRemoved(shownPadding()).adjusted(0, 0, 0, -TextTabBar::kLineWidth);
     QRect textRect = inner;
     if (m_look.iconBox)
         textRect.setRight(iconRect().left() - 1);
@@ -121,6 +155,7 @@ void TextTabBar::restyle()
             look.title = selected ? TST::primaryBold() : TextStyle{kUnselectedSize, QFont::Normal, grey};
         }
         look.padding = m_params.tabPadding;
+        look.minSidePadding = m_params.minTabSidePadding;
         look.lineColor = selected && m_params.underline ? line : QColor(Qt::transparent);
         look.iconBox = m_params.showSelectIcon;
         look.icon = m_params.showSelectIcon && selected;

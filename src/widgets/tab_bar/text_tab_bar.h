@@ -20,7 +20,8 @@ public:
     {
         TextStyle title;
         QMargins padding;
-        QColor lineColor; // transparent when not underlined
+        int minSidePadding = -1; // what the left and right padding may shrink to; -1: they keep theirs
+        QColor lineColor;        // transparent when not underlined
         bool iconBox = false;
         bool icon = false; // the selection icon in its box
     };
@@ -32,11 +33,15 @@ public:
     QRect iconRect() const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The padding at the tab's width: the sides give up what the width lacks of the size hint.
+    QMargins shownPadding() const;
+
     Look m_look;
 };
 
@@ -55,6 +60,9 @@ public:
         QStringList titles;
         std::function<void(int)> onChange;
         QMargins tabPadding{10, 8, 10, 8};
+        // In a bar given less width than it asks, the tabs' side padding shrinks down to this
+        // before the bar asks for more; -1: it keeps tabPadding.
+        int minTabSidePadding = -1;
         QMargins tabMargin;
         QMargins margin;
         int initialIndex = 0; // read at the first build only

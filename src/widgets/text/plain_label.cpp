@@ -24,7 +24,14 @@ ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(text, pa
 
 QSize ElidedLabel::minimumSizeHint() const
 {
-    return QSize(0, QLabel::minimumSizeHint().height());
+    const QSize whole = QLabel::minimumSizeHint();
+    return m_asksWholeWidth ? whole : QSize(0, whole.height());
+}
+
+void ElidedLabel::setAsksWholeWidth(bool on)
+{
+    m_asksWholeWidth = on;
+    updateGeometry();
 }
 
 void ElidedLabel::paintEvent(QPaintEvent *)

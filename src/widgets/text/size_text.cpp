@@ -31,29 +31,48 @@ int SizeText::drawFlags() const
     return int(h ? h : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextWordWrap;
 }
 
-bool SizeText::fits(double size, const QSize &room) const
+SizeText::Lines SizeText::layLines(double size, int width) const
 {
     TextStyle s = m_params.style;
     s.size = size;
-    // Laid out with whole words: a word wider than the room sticks out and does not fit.
+    // Laid out with whole words: a word wider than the room sticks out.
     QTextLayout layout(m_params.data, s.font());
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     layout.setTextOption(option);
     layout.beginLayout();
-    int lines = 0;
-    qreal height = 0;
-    qreal widest = 0;
+    Lines lines;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(room.width());
-        height += line.height();
-        widest = qMax(widest, line.naturalTextWidth());
-        ++lines;
+        line.setLineWidth(width);
+        lines.height += line.height();
+        lines.widest = qMax(lines.widest, line.naturalTextWidth());
+        ++lines.count;
     }
     layout.endLayout();
-    if (m_params.maxLines && lines > *m_params.maxLines)
+    return lines;
+}
+
+bool SizeText::fits(double size, const QSize &room) const
+{
+    const Lines lines = layLines(size, room.width());
+    if (m_params.maxLines && lines.count > *m_params.maxLines)
         return false;
-    return widest <= room.width() + 0.01 && height <= room.height() + 0.01;
+    return lines.widest <= room.width() + 0.01 && lines.height <= room.height() + 0.01;
+}
+
+bool SizeText::hasHeightForWidth() const
+{
+    return m_params.maxLines && *m_params.maxLines > 1;
+}
+
+int SizeText::heightForWidth(int width) const
+{
+    const QMargins m = contentsMargins();
+    const int most = maximumHeight() - m.top() - m.bottom();
+    const QSize room(width - m.left() - m.right(), most);
+    const Lines lines = layLines(fittedSize(room), room.width());
+    const int high = qMax(int(std::ceil(lines.height)), sizeHint().height() - m.top() - m.bottom());
+    return qMin(high, most) + m.top() + m.bottom();
 }
 
 double SizeText::fittedSize(const QSize &room) const

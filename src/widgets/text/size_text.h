@@ -8,7 +8,9 @@
 #include <optional>
 
 // A text that shrinks its font, one size at a time down to `minFontSize`, until it fits its room;
-// words are kept whole. At the smallest size it is drawn as it comes (cut at the edges).
+// words are kept whole. At the smallest size it is drawn as it comes (cut at the edges). One that
+// may take more than one line asks, at a given width, for the height of its lines at the size it
+// is drawn at there, within its maximum height.
 class SizeText : public QWidget
 {
     Q_OBJECT
@@ -37,12 +39,22 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     bool fits(double size, const QSize &room) const;
+    // The lines of the text at size in a room width wide: their count, widest line and height.
+    struct Lines
+    {
+        int count = 0;
+        qreal widest = 0;
+        qreal height = 0;
+    };
+    Lines layLines(double size, int width) const;
     int drawFlags() const;
 
     Params m_params;

@@ -35,8 +35,10 @@ public:
         ++everAdded;
     }
     void tabRemoved() override { ++removed; }
+    bool remadeForLanguage() const override { return remade; }
     int added = 0;
     int removed = 0;
+    bool remade = true;
     // Over every form, those deleted since too.
     static inline int everAdded = 0;
 };
@@ -258,6 +260,47 @@ TEST_F(FormRoutesTest, NewTabTwiceGivesTwoTabs)
                               QStringLiteral("商品详情"));
     EXPECT_EQ(titles().last(), QStringLiteral("商品详情"));
     EXPECT_EQ(tabs().selectedIndex(), 3);
+}
+
+// After a language switch every tab takes its title anew, and a view that may be remade is made
+// again in its own tab (same key, same place, still selected); a form given made, or one holding
+// what the user entered, stays as it is.
+TEST_F(FormRoutesTest, LanguageSwitchRemakesViewsAndRetitlesTabs)
+{
+    openNamed(QStringLiteral("GoodsListForm"));
+    auto *kept = new CountingForm(QStringLiteral("kept"));
+    FormRoutes::inst().newTab(kept, QStringLiteral("CustomerListForm"));
+    CountingForm *entry = nullptr;
+    FormRoutes::inst().newTab(
+        [&entry] {
+            entry = new CountingForm(QStringLiteral("entry"));
+            entry->remade = false;
+            return entry;
+        },
+        QStringLiteral("CustomerListForm"), QVariant(), [] { return QStringLiteral("%1 detail").arg(kCustomers); });
+    tabs().select(1);
+    const QPointer<CountingForm> oldGoods = built.last();
+    const quint64 goodsKey = tabs().tabs()[1].key;
+
+    // The switch translates the module names anew before the tabs follow it.
+    Firm::moduleList.insert(101, module(101, QStringLiteral("Goods"), QStringLiteral("GoodsListForm"), true));
+    Firm::moduleList.insert(301, module(301, QStringLiteral("Customers"), QStringLiteral("CustomerListForm"), true));
+    tabs().followLanguage();
+
+    EXPECT_EQ(titles(), QStringList({kHome, QStringLiteral("Goods"), QStringLiteral("Customers"),
+                                     QStringLiteral("%1 detail").arg(kCustomers)}));
+    EXPECT_EQ(tabs().tabs()[1].key, goodsKey);
+    EXPECT_EQ(tabs().selectedIndex(), 1);
+    ASSERT_EQ(built.size(), 2);
+    EXPECT_EQ(tabs().selectedContent(), built.last().data());
+    EXPECT_EQ(built.last()->added, 1) << "the new form loads";
+    EXPECT_EQ(oldGoods->removed, 1);
+    EXPECT_EQ(tabs().tabs()[2].content, kept);
+    EXPECT_EQ(tabs().tabs()[3].content, entry);
+    EXPECT_EQ(entry->removed, 0);
+    EXPECT_EQ(tabs().tabs()[0].content, homeForm);
+    flushDeletes();
+    EXPECT_TRUE(oldGoods.isNull());
 }
 
 // closeTab removes the selected tab, whatever its flag, and selects its left neighbour.

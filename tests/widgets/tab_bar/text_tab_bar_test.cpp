@@ -58,4 +58,30 @@ TEST(TextTabBar, SelectionIconShowsOnlyBesideTheSelectedTitleInAnEqualBox)
     EXPECT_TRUE(paintedIn(bar.tab(1), bar.tab(1)->iconRect()));
 }
 
+TEST(TextTabBar, TabsGiveUpSidePaddingBeforeTheirTitlesInANarrowBar)
+{
+    TextTabBar::Params p;
+    p.titles =
+        QStringList{QStringLiteral("Frecuentes"), QStringLiteral("Existencias"), QStringLiteral("Primeros pasos")};
+    p.minTabSidePadding = 4;
+    TextTabBar bar(p);
+    const int asked = bar.sizeHint().width();
+    // Each tab may give up 6 of its 10 pixels on either side.
+    EXPECT_EQ(bar.minimumSizeHint().width(), asked - 3 * 12);
+    bar.resize(asked - 3 * 8, bar.sizeHint().height());
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    int right = 0;
+    for (int i = 0; i < bar.count(); ++i) {
+        SCOPED_TRACE(i);
+        TextTab *tab = bar.tab(i);
+        const int title = QFontMetrics(tab->font()).horizontalAdvance(tab->text());
+        EXPECT_GE(tab->width(), title + 2 * 4);
+        EXPECT_LT(tab->width(), tab->sizeHint().width());
+        EXPECT_GE(tab->x(), right);
+        right = tab->geometry().right() + 1;
+    }
+    EXPECT_LE(right, bar.width());
+}
+
 } // namespace

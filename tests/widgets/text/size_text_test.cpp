@@ -50,4 +50,20 @@ TEST(SizeText, KeepsWordsWholeAndHonoursMaxLines)
     EXPECT_LT(one.fittedSize(room), 20);
 }
 
+TEST(SizeText, TwoLinesAskTheHeightOfTheirLinesWithinTheMaximum)
+{
+    const TextStyle style{12, QFont::Normal, QColor(Qt::black)};
+    const QFontMetricsF fm(style.font());
+    const int word = int(std::ceil(fm.horizontalAdvance(QStringLiteral("Alpha")))) + 4;
+    SizeText one({.data = QStringLiteral("Alpha Beta"), .style = style});
+    EXPECT_FALSE(one.hasHeightForWidth());
+    SizeText two({.data = QStringLiteral("Alpha Beta"), .style = style, .maxLines = 2});
+    ASSERT_TRUE(two.hasHeightForWidth());
+    // Wide enough for one line it asks what it asks without a width; narrower, two lines' height.
+    EXPECT_EQ(two.heightForWidth(two.sizeHint().width() + 10), two.sizeHint().height());
+    EXPECT_NEAR(two.heightForWidth(word), 2 * fm.height(), 1.5);
+    two.setMaximumHeight(two.sizeHint().height() + 4);
+    EXPECT_EQ(two.heightForWidth(word), two.sizeHint().height() + 4);
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 constexpr int kButtonWidth = 120;
 constexpr qreal kEmphasisedTextSize = 13.6;
@@ -15,12 +17,14 @@ ExIconButton *billActionButton(const char *name, const QString &text, bool empha
 {
     const ThemeData &theme = currentTheme();
     ExIconButton::Params p;
-    p.text = emphasised ? buttonLabel(text, TextStyle{kEmphasisedTextSize, QFont::Normal, QColor(Qt::white)})
-                        : buttonLabel(text);
+    QLabel *label = emphasised ? buttonLabel(text, TextStyle{kEmphasisedTextSize, QFont::Normal, QColor(Qt::white)})
+                               : buttonLabel(text);
+    p.text = label;
     p.backgroundColor = emphasised ? theme.deepPrimary : theme.general.canvas;
-    p.width = kButtonWidth;
-    p.height = options.height;
     p.padding = QMargins(3, 3, 3, 3);
+    // The row wraps, so a longer wording widens its button rather than being cut.
+    p.width = std::max(kButtonWidth, label->sizeHint().width() + p.padding.left() + p.padding.right());
+    p.height = options.height;
     p.alignment = Qt::AlignCenter;
     p.tooltip = std::move(options.tooltip);
     p.onPressed = std::move(onPressed);

@@ -193,9 +193,11 @@ void PartnerPicker::openStatement()
     args.data.id = m_bm.customer.id;
     args.data.name = m_bm.customer.name;
     args.data.type = m_customer ? 1 : 0;
-    const QString title = m_bm.customer.name.value_or(QString()) + QLatin1Char(' ') + tt(QStringLiteral("对账明细"));
-    FormRoutes::inst().newTab(new StatementDetailForm(args), QStringView(StatementDetailForm::routeName).toString(),
-                              QVariant(), title);
+    const auto title = [name = m_bm.customer.name.value_or(QString())] {
+        return name + QLatin1Char(' ') + tt(QStringLiteral("对账明细"));
+    };
+    FormRoutes::inst().newTab([args] { return new StatementDetailForm(args); },
+                              QStringView(StatementDetailForm::routeName).toString(), QVariant(), title);
 }
 
 QCoro::Task<void> PartnerPicker::openImport()

@@ -45,6 +45,8 @@ constexpr int kMultiSelectGlyph = 0xE79A;
 constexpr int kTickGlyph = 0xE61A;
 constexpr double kBadgeTextSize = 11;
 constexpr int kBadgeGap = 3;
+// The picture column: room for a thumbnail and for its short title in every language.
+constexpr double kPhotoWidth = 40;
 
 QColor argb(quint32 v)
 {
@@ -737,7 +739,7 @@ DataColumnPtr sysColumn(const char *field)
 
 DataColumnPtr photoColumn()
 {
-    DataColumnPtr c = column(tt(QStringLiteral("图")), "photo", DataColumnType::image(), 35);
+    DataColumnPtr c = column(tt(QStringLiteral("图")), "photo", DataColumnType::image(), kPhotoWidth);
     c->cellPadding = QMarginsF(0, 0, 0, 0);
     c->enableSorting = false;
     c->enableDropToResize = false;
@@ -840,7 +842,7 @@ QString multiSelectEventName(const QString &formId)
 DataColumnPtr goodsPhotoColumn()
 {
     DataColumnPtr c = DataColumn::make(tt(QStringLiteral("图")), QStringLiteral("photo"), DataColumnType::image());
-    c->width = 35;
+    c->width = kPhotoWidth;
     c->cellPadding = QMarginsF(0, 0, 0, 0);
     c->enableSorting = false;
     c->enableDropToResize = false;

@@ -108,7 +108,7 @@ void CustTotalListForm::openRow(const DataRowPtr &row, const DataColumnPtr &)
     args.name = gridRowText(row, QStringLiteral("name"));
     args.img = gridRowText(row, QStringLiteral("img"));
     args.model = m_model;
-    const QString title = detailTitle(args.name);
-    FormRoutes::inst().newTab(new CustTotalInfoForm(std::move(args)), QStringView(CustTotalInfoForm::routeName).toString(),
-                              QVariant(), title);
+    const auto title = [name = args.name] { return detailTitle(name); };
+    FormRoutes::inst().newTab([args] { return new CustTotalInfoForm(args); },
+                              QStringView(CustTotalInfoForm::routeName).toString(), QVariant(), title);
 }

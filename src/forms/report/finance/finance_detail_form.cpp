@@ -67,8 +67,8 @@ Result<FinanceDetailForm::Args> FinanceDetailForm::Args::fromVariant(const QVari
 
 void FinanceDetailForm::openTab(Args args, const QString &subjectName)
 {
-    FormRoutes::inst().newTab(new FinanceDetailForm(std::move(args)), QStringView(routeName).toString(), {},
-                              subjectName + tt(QStringLiteral("明细账")));
+    FormRoutes::inst().newTab([args] { return new FinanceDetailForm(args); }, QStringView(routeName).toString(), {},
+                              [subjectName] { return subjectName + tt(QStringLiteral("明细账")); });
 }
 
 FinanceDetailForm::FinanceDetailForm(Args args, QWidget *parent)

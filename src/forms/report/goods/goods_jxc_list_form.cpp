@@ -212,7 +212,8 @@ void GoodsJxcListForm::openRow(const DataRowPtr &row, const DataColumnPtr &colum
     Result<GoodsJxcListData> record = GoodsJxcListData::fromJson(gridRowMap(*row));
     if (!record)
         return;
-    const QString title = detailTitle(record->goodsName.value_or(QString()));
-    FormRoutes::inst().newTab(new GoodsJxcInfoForm({.record = std::move(*record), .model = m_model}),
+    const auto title = [name = record->goodsName.value_or(QString())] { return detailTitle(name); };
+    FormRoutes::inst().newTab([record = std::move(*record),
+                               model = m_model] { return new GoodsJxcInfoForm({.record = record, .model = model}); },
                               QStringView(GoodsJxcInfoForm::routeName).toString(), QVariant(), title);
 }

@@ -130,7 +130,8 @@ void GoodsTotalClassForm::openRow(const DataRowPtr &row, const DataColumnPtr &)
     args.code = gridRowText(row, QStringLiteral("code"));
     args.photo = gridRowText(row, QStringLiteral("photo"));
     args.model = m_model;
-    const QString title = detailTitle(*args.name, m_args.totalType);
-    FormRoutes::inst().newTab(new GoodsTotalInfoForm(std::move(args)), QStringView(GoodsTotalInfoForm::routeName).toString(),
+    const auto title = [name = *args.name, type = m_args.totalType] { return detailTitle(name, type); };
+    FormRoutes::inst().newTab([args] { return new GoodsTotalInfoForm(args); },
+                              QStringView(GoodsTotalInfoForm::routeName).toString(),
                               QVariantMap{{QStringLiteral("totalType"), m_args.totalType}}, title);
 }

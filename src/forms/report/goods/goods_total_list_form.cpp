@@ -20,6 +20,8 @@ namespace {
 const QString kPurchase = QStringLiteral("进货");
 constexpr int kPageSize = 50;
 constexpr int kSearchWidth = 200;
+// What the search field may give up so that a long title keeps its room in the tool bar.
+constexpr int kSearchMinWidth = 120;
 constexpr double kTextSize = 13;
 
 // Shown and printed only while shown.
@@ -99,12 +101,14 @@ GoodsTotalListForm::GoodsTotalListForm(const Args &args, bool purchase, std::sha
     };
     m_skuBox = toolbar()->add(new ExCheckBox(std::move(box)), QStringLiteral("goodsTotalListSku"));
     addPeriodCombo();
-    addSearch({.width = kSearchWidth,
-               .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
-              [self] {
-                  if (self)
-                      self->reload();
-              });
+    addSearch(
+        {.width = kSearchWidth,
+         .minWidth = kSearchMinWidth,
+         .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
+        [self] {
+            if (self)
+                self->reload();
+        });
     addFilterButton();
     addReportExportAndPrint(ttArgs(QStringLiteral("货品%s统计"), {tt(m_args.totalType)}));
 }
@@ -282,8 +286,10 @@ void GoodsTotalListForm::openRow(const DataRowPtr &row, const DataColumnPtr &col
     args.code = optionalText("code");
     args.photo = optionalText("photo");
     args.model = m_model;
-    const QString title = detailTitle(args.name.value_or(QString()), m_args.totalType);
-    FormRoutes::inst().newTab(new GoodsTotalInfoForm(std::move(args)),
+    const auto title = [name = args.name.value_or(QString()), type = m_args.totalType] {
+        return detailTitle(name, type);
+    };
+    FormRoutes::inst().newTab([args] { return new GoodsTotalInfoForm(args); },
                               QStringView(GoodsTotalInfoForm::routeName).toString(),
                               QVariantMap{{QStringLiteral("totalType"), m_args.totalType}}, title);
 }

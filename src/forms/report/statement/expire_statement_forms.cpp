@@ -239,8 +239,8 @@ void ExpireStatementListForm::openBills(const DataRowPtr &row)
     args.data.name = gridRowText(row, QStringLiteral("name"));
     args.data.debt = gridRowValue(row, QStringLiteral("debt")).toDouble();
     args.expireDays = m_expireDays;
-    const QString tabTitle = ExpireStatementDetailForm::titleOf(args.data.name);
-    FormRoutes::inst().newTab(new ExpireStatementDetailForm(args),
+    const auto tabTitle = [name = args.data.name] { return ExpireStatementDetailForm::titleOf(name); };
+    FormRoutes::inst().newTab([args] { return new ExpireStatementDetailForm(args); },
                               QStringView(ExpireStatementDetailForm::routeName).toString(), QVariant(), tabTitle);
 }
 

@@ -202,6 +202,7 @@ void StatementListForm::openStatement(const DataRowPtr &row)
     args.data.name = gridRowText(row, QStringLiteral("name"));
     args.data.email = gridRowText(row, QStringLiteral("email"));
     args.data.type = m_args.tpType;
-    FormRoutes::inst().newTab(new StatementDetailForm(args), QStringView(StatementDetailForm::routeName).toString(),
-                              QVariant(), *args.data.name + tt(QStringLiteral("对账明细")));
+    FormRoutes::inst().newTab([args] { return new StatementDetailForm(args); },
+                              QStringView(StatementDetailForm::routeName).toString(), QVariant(),
+                              [name = *args.data.name] { return name + tt(QStringLiteral("对账明细")); });
 }

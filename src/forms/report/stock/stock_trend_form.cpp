@@ -495,7 +495,7 @@ void StockTrendForm::goOrderBill(const QString &field, const DataRowPtr &row)
     args.typeIdList = {3, 6};
     args.billStatus = 1;
     args.drawerData = std::move(filter);
-    FormRoutes::inst().newTab(new BillListForm(std::move(args)), QStringLiteral("BillListForm"));
+    FormRoutes::inst().newTab([args] { return new BillListForm(args); }, QStringLiteral("BillListForm"));
 }
 
 void StockTrendForm::chooseRow(const DataRowPtr &row)

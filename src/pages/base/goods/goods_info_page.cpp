@@ -859,8 +859,8 @@ void GoodsInfoPage::openStockDetail()
     const QString name = m_model->nameCtrl;
     close(true);
     const QString route = QStringLiteral("StockQueryInfoForm");
-    if (QWidget *form = Routes::inst().buildNamed(route, arguments))
-        FormRoutes::inst().newTab(form, route, QVariant(), ttArgs(QStringLiteral("%s库存详情"), {name}));
+    FormRoutes::inst().newTab(FormRoutes::named(route, arguments), route, QVariant(),
+                              [name] { return ttArgs(QStringLiteral("%s库存详情"), {name}); });
 }
 
 void GoodsInfoPage::openJxcDetail()
@@ -877,8 +877,8 @@ void GoodsInfoPage::openJxcDetail()
     const QString name = m_model->nameCtrl;
     close(true);
     const QString route = QStringLiteral("GoodsJxcInfoForm");
-    if (QWidget *form = Routes::inst().buildNamed(route, arguments))
-        FormRoutes::inst().newTab(form, route, QVariant(), ttArgs(QStringLiteral("%s进销存详情"), {name}));
+    FormRoutes::inst().newTab(FormRoutes::named(route, arguments), route, QVariant(),
+                              [name] { return ttArgs(QStringLiteral("%s进销存详情"), {name}); });
 }
 
 void GoodsInfoPage::openCustomers()

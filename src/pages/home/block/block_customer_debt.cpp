@@ -269,12 +269,13 @@ void BlockCustomerDebt::openStatement(int row) const
         return;
     const QVariant statement = QVariant::fromValue(statementOf(m_rows[row]));
     // The tab is titled as the statements list titles a customer's statement.
-    BlockParts::openReport({.formRoute = QStringLiteral("StatementDetailForm"),
-                            .formArguments = statement,
-                            .tabTitle = m_rows[row].name.value_or(QString()) + tt(QStringLiteral("对账明细")),
-                            .pageRoute = QStringLiteral("StatementDetailPage"),
-                            .pageArguments = statement,
-                            .rightsArguments = QVariant()});
+    BlockParts::openReport(
+        {.formRoute = QStringLiteral("StatementDetailForm"),
+         .formArguments = statement,
+         .tabTitle = [name = m_rows[row].name.value_or(QString())] { return name + tt(QStringLiteral("对账明细")); },
+         .pageRoute = QStringLiteral("StatementDetailPage"),
+         .pageArguments = statement,
+         .rightsArguments = QVariant()});
 }
 
 QCoro::Task<void> BlockCustomerDebt::loadData()

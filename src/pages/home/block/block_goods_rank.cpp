@@ -176,7 +176,9 @@ void BlockGoodsRank::openGoods(const GoodsRankData &row)
     target.formRoute = QStringLiteral("GoodsTotalInfoForm");
     target.formArguments = args;
     target.rightsArguments = QVariantMap{{QStringLiteral("totalType"), kSale}};
-    target.tabTitle = tt(QStringLiteral("%s销售详情")).replace(QStringLiteral("%s"), row.name.value_or(QString()));
+    target.tabTitle = [name = row.name.value_or(QString())] {
+        return tt(QStringLiteral("%s销售详情")).replace(QStringLiteral("%s"), name);
+    };
     BlockParts::openReport(target);
 }
 

@@ -279,7 +279,7 @@ void BlockMoneyAccount::openLedger(const MoneyAccountData &row) const
                                        {QStringLiteral("end"), m_end},
                                        {QStringLiteral("shopId"), userShop}};
     target.rightsArguments = QVariant();
-    target.tabTitle = row.subjectName.value_or(QString()) + tt(QStringLiteral("明细账"));
+    target.tabTitle = [name = row.subjectName.value_or(QString())] { return name + tt(QStringLiteral("明细账")); };
     target.pageRoute = QStringLiteral("FinanceDetailPage");
     target.pageArguments = QVariant::fromValue(
         FinanceDetailPage::Args{.line = line, .start = m_start, .end = m_end, .shopId = userShop});

@@ -32,9 +32,16 @@ QWidget *headerRow(QWidget *left, QWidget *right)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (left)
-        layout->addWidget(left, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
+    if (auto *label = qobject_cast<QLabel *>(left)) {
+        // A title takes the free width and goes onto a second line rather than widening the
+        // block past its column.
+        label->setWordWrap(true);
+        layout->addWidget(label, 1);
+    } else {
+        if (left)
+            layout->addWidget(left, 0, Qt::AlignVCenter);
+        layout->addStretch(1);
+    }
     if (right)
         layout->addWidget(right, 0, Qt::AlignVCenter);
     return row;
@@ -122,9 +129,8 @@ void openReport(const ReportTarget &target)
         Routes::inst().toNamed(target.pageRoute, target.pageArguments); // not awaited
         return;
     }
-    if (QWidget *form = Routes::inst().buildNamed(target.formRoute, target.formArguments))
-        FormRoutes::inst().newTab(form, target.formRoute, target.rightsArguments.value_or(target.formArguments),
-                                  target.tabTitle);
+    FormRoutes::inst().newTab(FormRoutes::named(target.formRoute, target.formArguments), target.formRoute,
+                              target.rightsArguments.value_or(target.formArguments), target.tabTitle);
 }
 
 bool dial(const QString &phone)

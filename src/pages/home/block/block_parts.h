@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/route/form_tab_controller.h"
+
 #include <QColor>
 #include <QString>
 #include <QVariant>
@@ -28,7 +30,8 @@ inline constexpr int kBlockMargin = 10;
 QLabel *title(const QString &text);
 
 // A row with left (a title) at the left and right (a tab bar, a "更多" button) at the right;
-// either may be null. The row takes both.
+// either may be null. The row takes both; a label at the left wraps when the row is too narrow
+// for both on one line.
 QWidget *headerRow(QWidget *left, QWidget *right);
 
 // A card in the theme's card colour with rounded corners and, when shadowBlur is above 0, a
@@ -71,7 +74,7 @@ struct ReportTarget
 {
     QString formRoute;      // desktop: the form's route name
     QVariant formArguments; // read by the form's Args::fromVariant
-    std::optional<QString> tabTitle; // none: the module's name
+    std::optional<TabTitle> tabTitle; // none: the module's name
     QString pageRoute;      // phone layout: the page's route name
     QVariant pageArguments;
     // What the tab strip's rights check matches against the module's stored arguments; none:

@@ -348,7 +348,7 @@ TEST_F(GoodsBillColumnsTest, KindsWidthsAndOptions)
         bool fixed;
         bool total;
     };
-    for (const Expect &e : {Expect{"photo", DataColumnKind::Image, 35, false, false},
+    for (const Expect &e : {Expect{"photo", DataColumnKind::Image, 40, false, false},
                             Expect{"code", DataColumnKind::Text, 115, false, false},
                             Expect{"name", DataColumnKind::Text, 220, true, false},
                             Expect{"spec_name", DataColumnKind::Text, 100, true, false},

@@ -448,3 +448,42 @@ TEST_F(ColumnTitleTest, ATitleShowsItsColumnsToolTip)
     EXPECT_EQ(QToolTip::text(), "库存数量");
     QToolTip::hideText();
 }
+
+TEST_F(ColumnTitleTest, ATitleTooLongForItsColumnEndsInAnEllipsisAndShowsWholeInItsTip)
+{
+    auto cols = textColumns(3, 80);
+    cols[0]->title = QStringLiteral("Qty");
+    cols[1]->title = QStringLiteral("Average purchase price of the period");
+    cols[2]->title = cols[1]->title;
+    cols[2]->toolTip = QStringLiteral("库存数量");
+    show(cols, {});
+    struct Case
+    {
+        const char *field;
+        bool elided;
+        QString tip;
+    };
+    for (const Case &c : {Case{"a", false, QString()}, Case{"b", true, cols[1]->title},
+                          Case{"c", true, cols[2]->title + u'\n' + cols[2]->toolTip}}) {
+        SCOPED_TRACE(c.field);
+        const QString field = QString::fromLatin1(c.field);
+        DataBaseColumn *cell = strip()->cellOf(field);
+        ASSERT_TRUE(cell);
+        const QRectF box(strip()->titleRect(field));
+        const QString shown = cell->title().shownTitle(box);
+        EXPECT_EQ(cell->title().titleElided(box), c.elided);
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.elided) << shown.toStdString();
+        EXPECT_LE(strip()->fonts().titleMetrics.horizontalAdvance(shown), cell->title().geometry(box).text.width());
+        const QPoint at = titleCentre(field);
+        QHelpEvent help(QEvent::ToolTip, at, strip()->mapToGlobal(at));
+        QApplication::sendEvent(strip(), &help);
+        if (c.tip.isEmpty()) {
+            // A tip hidden a moment ago may still be fading; it must not be this title's.
+            EXPECT_FALSE(QToolTip::isVisible() && QToolTip::text() == cell->column()->title);
+        } else {
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), c.tip);
+        }
+        QToolTip::hideText();
+    }
+}

@@ -5,6 +5,8 @@
 #include "widgets/grid/data_grid/manager/data_grid_key_manager.h"
 #include "widgets/grid/data_grid/model/data_focus_node.h"
 
+#include "util/translate.h"
+
 DataGridElement::DataGridElement(DataGridSettings settings, DataFocusNode *gridFocusNode, GridScheduler *scheduler)
     : m_settings(std::move(settings)), m_focusNode(gridFocusNode),
       m_scheduler(scheduler ? scheduler : &GridScheduler::eventLoop())
@@ -18,7 +20,7 @@ DataGridElement::~DataGridElement()
 
 QString DataGridElement::sumTotalText() const
 {
-    return m_settings.sumTotalText.value_or(QStringLiteral("合计"));
+    return m_settings.sumTotalText.value_or(tt(QStringLiteral("合计")));
 }
 
 void DataGridElement::start()

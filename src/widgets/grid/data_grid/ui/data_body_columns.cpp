@@ -633,8 +633,13 @@ bool DataColumnsStrip::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const Hit hit = hitTest(help->pos());
-        if (hit.column && !hit.column->toolTip.isEmpty())
-            QToolTip::showText(help->globalPos(), hit.column->toolTip, this, hit.box.toAlignedRect());
+        QString tip = hit.column ? hit.column->toolTip : QString();
+        // A title cut to fit its column shows whole in its tip, over the column's own tip.
+        if (hit.column)
+            if (const DataColumnTitle *t = titleOf(*hit.column); t && !t->titleWidget() && t->titleElided(hit.box))
+                tip = tip.isEmpty() ? hit.column->title : hit.column->title + u'\n' + tip;
+        if (!tip.isEmpty())
+            QToolTip::showText(help->globalPos(), tip, this, hit.box.toAlignedRect());
         else
             QToolTip::hideText();
         return true;

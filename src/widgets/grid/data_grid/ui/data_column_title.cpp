@@ -273,7 +273,9 @@ void DataColumnTitle::paint(QPainter &p, const QRectF &box) const
         DataScaledCheckbox::paint(p, *geo.checkBox, shownCheckAll(), checkBoxColors(style));
 
     if (!m_titleWidget && geo.text.width() > 0) {
-        // One line, never wrapped; what does not fit is cut at the box.
+        // One line, never wrapped; what does not fit ends in an ellipsis, and is cut at the box
+        // only when not even that fits.
+        const QString text = shownTitleIn(geo.text);
         p.save();
         p.setClipRect(geo.text, Qt::IntersectClip);
         p.setFont(fonts.title);
@@ -283,11 +285,11 @@ void DataColumnTitle::paint(QPainter &p, const QRectF &box) const
                            : dataTextAlignment(m_column->titleTextAlign, g.layoutState().textDirection);
         QRectF textBox = geo.text;
         // A text wider than its box starts at the start edge and is cut at the end.
-        const double textW = fonts.titleMetrics.horizontalAdvance(m_column->title);
+        const double textW = fonts.titleMetrics.horizontalAdvance(text);
         Qt::Alignment shown = align;
         if (textW > textBox.width())
             shown = (ltr ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::AlignAbsolute;
-        p.drawText(textBox, int(shown | Qt::TextSingleLine), m_column->title);
+        p.drawText(textBox, int(shown | Qt::TextSingleLine), text);
         p.restore();
     }
 
@@ -313,6 +315,28 @@ void DataColumnTitle::paint(QPainter &p, const QRectF &box) const
 
     if (geo.handle)
         DataGridColumnIcon::paint(p, geo.sortIcon, m_sort, fonts.icon);
+}
+
+QString DataColumnTitle::shownTitle(const QRectF &box) const
+{
+    return shownTitleIn(geometry(box).text);
+}
+
+QString DataColumnTitle::shownTitleIn(const QRectF &textBox) const
+{
+    const QFontMetricsF &fm = m_host.fonts().titleMetrics;
+    const double width = std::max(textBox.width(), 0.0);
+    if (fm.horizontalAdvance(m_column->title) <= width)
+        return m_column->title;
+    // The elision measures its pieces apart and may end a fraction of a pixel past the box; a
+    // pixel less room each time keeps the painted run inside.
+    QString shown;
+    for (double room = width; room >= 0; room -= 1) {
+        shown = fm.elidedText(m_column->title, Qt::ElideRight, room);
+        if (fm.horizontalAdvance(shown) <= width)
+            break;
+    }
+    return shown;
 }
 
 void DataColumnTitle::toggleCheckAll()

@@ -118,6 +118,10 @@ public:
     };
     Zone zoneAt(const QRectF &box, const QPointF &point) const;
     void paint(QPainter &painter, const QRectF &box) const;
+    // The title text as painted in that box: whole when it fits, else cut with an ellipsis, since
+    // the column's width is not the title's to choose.
+    QString shownTitle(const QRectF &box) const;
+    bool titleElided(const QRectF &box) const { return shownTitle(box) != m_column->title; }
 
     // What the title shows now.
     DataColumnSort shownSort() const { return m_sort; }
@@ -133,6 +137,7 @@ protected:
     void rebuild() override;
 
 private:
+    QString shownTitleIn(const QRectF &textBox) const;
     class Text;
     class CheckAll;
     DataColumnPtr m_column;

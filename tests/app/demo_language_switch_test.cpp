@@ -1,0 +1,408 @@
+#include "app/demo_fixture.h"
+
+#include "demo/demo_accounts.h"
+#include "forms/bill/bill_list_form.h"
+#include "forms/bill/goods_bill_form.h"
+#include "forms/home/home_tab_view.h"
+#include "forms/home/main_form.h"
+#include "model/firm.h"
+#include "support/eventually.h"
+#include "util/json.h"
+#include "util/language.h"
+#include "util/seam_timer.h"
+#include "util/session.h"
+#include "widgets/button/ex_icon_button.h"
+#include "widgets/display/language_select.h"
+#include "widgets/grid/data_grid/ui/data_body_columns.h"
+#include "widgets/grid/data_grid/ui/data_grid.h"
+#include "widgets/grid/data_grid/ui/data_sum_footer.h"
+#include "widgets/grid/form_grid.h"
+#include "widgets/route/form_tab_controller.h"
+#include "widgets/tab_bar/ex_tab.h"
+#include "widgets/text/super_rich_text.h"
+#include "widgets/toast/toast.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSalesGroup = 2;
+constexpr qint64 kSalesModule = 303;
+constexpr qint64 kSalesBill = 4;
+
+bool hasHan(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });
+}
+
+bool hasThai(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x0E00 && c.unicode() <= 0x0E7F; });
+}
+
+// The widget, and the program's own widgets it stands in (nearest first), so that a text that
+// stayed behind names the part that did not draw it again.
+QString describe(const QWidget *w)
+{
+    QString out = QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" \"") + w->objectName() + u'"';
+    int owners = 0;
+    for (const QWidget *p = w->parentWidget(); p && owners < 3; p = p->parentWidget()) {
+        const QString name = QString::fromLatin1(p->metaObject()->className());
+        if (name.startsWith(u'Q'))
+            continue;
+        out += (owners++ ? QStringLiteral(" < ") : QStringLiteral(" in ")) + name;
+    }
+    return out;
+}
+
+// One text the interface shows, and where.
+struct ShownText
+{
+    QString text;
+    QString where;
+};
+
+QString plainOf(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    QTextDocument doc;
+    doc.setHtml(text);
+    return doc.toPlainText();
+}
+
+// Every text the screen shows as its own: captions of labels, buttons and tabs, the placeholders
+// of empty fields, and the painted grids' column titles and total label. Data is told apart by
+// where it stands and by what it is: the contents of fields (what the user typed or picked) and
+// the grids' cells (the bill's lines) are never read, and the names of the records the window
+// shows inside its labels (the firm, its shop, the user: `data`) are cut out of each text, since
+// no table translates them; what is left is the interface's own wording.
+QList<ShownText> interfaceTexts(QWidget *screen, const QStringList &data)
+{
+    QWidget *window = screen->window();
+    QList<ShownText> out;
+    const auto add = [&](const QString &text, const QString &where) {
+        const QString shown = plainOf(text).trimmed();
+        QString t = shown;
+        for (const QString &name : data)
+            t.remove(name);
+        t = t.trimmed();
+        if (!t.isEmpty())
+            out.push_back({t, t == shown ? where : where + QStringLiteral(" (shown \"%1\")").arg(shown)});
+    };
+    for (QWidget *w : screen->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->window() != window)
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            add(l->text(), describe(w));
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            add(b->text(), describe(w));
+        else if (auto *e = qobject_cast<QLineEdit *>(w); e && e->text().isEmpty())
+            add(e->placeholderText(), describe(w) + QStringLiteral(" placeholder"));
+        else if (auto *r = dynamic_cast<SuperRichText *>(w))
+            add(r->plainText(), describe(w));
+        else if (auto *t = dynamic_cast<ExTab *>(w))
+            add(t->text(), describe(w));
+        if (auto *bar = qobject_cast<QTabBar *>(w))
+            for (int i = 0; i < bar->count(); ++i)
+                add(bar->tabText(i), describe(w) + QStringLiteral(" tab %1").arg(i));
+        if (auto *grid = qobject_cast<FormGrid *>(w); grid && grid->grid()) {
+            for (DataGridStackName name : {DataGridStackName::LeftFrozenColumns, DataGridStackName::BodyColumns,
+                                           DataGridStackName::RightFrozenColumns}) {
+                auto *strip = dynamic_cast<DataColumnsStrip *>(grid->grid()->part(name));
+                if (!strip || !strip->isVisible())
+                    continue;
+                for (const DataColumnPtr &column : strip->columns())
+                    add(column->title, describe(w) + QStringLiteral(" column title ") + column->field);
+            }
+            if (QWidget *total = grid->grid()->part(DataGridStackName::SumTotalText); total && total->isVisible())
+                add(grid->grid()->element().sumTotalText(), describe(w) + QStringLiteral(" total label"));
+        }
+    }
+    return out;
+}
+
+QList<ShownText> holding(const QList<ShownText> &texts, bool (*has)(const QString &))
+{
+    QList<ShownText> out;
+    for (const ShownText &t : texts)
+        if (has(t.text))
+            out << t;
+    return out;
+}
+
+std::string listed(const QList<ShownText> &texts)
+{
+    QString out;
+    for (const ShownText &t : texts)
+        out += QStringLiteral("\n  \"%1\" in %2").arg(t.text, t.where);
+    return out.toStdString();
+}
+
+bool shows(const QList<ShownText> &texts, const QString &text, const QString &where)
+{
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const ShownText &t) { return t.text == text && t.where.contains(where); });
+}
+
+// What a cell of the grid shows: its renderer's text, else its value as the column writes it.
+QString cellShown(GoodsBillForm *form, int rowIdx, const QString &field)
+{
+    const std::vector<DataRowPtr> rows = form->gridCtrl().rows();
+    if (rowIdx < 0 || size_t(rowIdx) >= rows.size())
+        return {};
+    for (const DataColumnPtr &column : form->goodsCols()) {
+        if (column->field != field)
+            continue;
+        DataCell *cell = rows[rowIdx]->cell(field);
+        if (column->renderer)
+            return column->renderer({column.get(), rowIdx, rows[rowIdx].get(), cell}).text;
+        return column->formattedValueForDisplay(cell);
+    }
+    return {};
+}
+
+class DemoLanguageSwitchTest : public DemoFixture
+{
+protected:
+    template <class Form> static Form *selectedForm()
+    {
+        return dynamic_cast<Form *>(FormRoutes::formTabController().selectedContent());
+    }
+
+    // A new sales bill from the left menu, loaded, its grid showing the entry row.
+    GoodsBillForm *openNewBill()
+    {
+        pressMenuEntry(kSalesGroup, QStringLiteral("module_%1").arg(kSalesModule));
+        EXPECT_EVENTUALLY(selectedForm<GoodsBillForm>() != nullptr);
+        GoodsBillForm *form = selectedForm<GoodsBillForm>();
+        if (!form)
+            return nullptr;
+        EXPECT_EQ(form->bm().typeId, kSalesBill);
+        EXPECT_EVENTUALLY(form->gridCtrl().isInit && form->gridCtrl().rows().size() == 1 &&
+                          ToastHost::toasts().isEmpty());
+        return form;
+    }
+
+    static QList<ExIconButton *> languageEntries()
+    {
+        QList<ExIconButton *> out;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            for (ExIconButton *b : window->findChildren<ExIconButton *>(QStringLiteral("languageEntry")))
+                if (b->isVisible())
+                    out << b;
+        return out;
+    }
+
+    // Chooses the language in the main window's language chooser, as the user does, and waits
+    // until the switch has reached the main window.
+    void switchTo(const QString &code)
+    {
+        const QList<LanguageItem> &languages = Language::lanList();
+        const auto at =
+            std::find_if(languages.begin(), languages.end(), [&](const LanguageItem &l) { return l.code == code; });
+        ASSERT_NE(at, languages.end()) << code.toStdString();
+        auto *chooser = shown<LanguageSelect>(top(), "languageSelect");
+        ASSERT_NE(chooser, nullptr);
+        QWidget *window = top()->window();
+        LanguageChangeSeen seen(window);
+        clickThroughWindow(chooser->button());
+        QList<ExIconButton *> entries;
+        EXPECT_EVENTUALLY((entries = languageEntries()).size() == languages.size());
+        ASSERT_EQ(entries.size(), languages.size());
+        clickThroughWindow(entries.at(int(at - languages.begin())));
+        EXPECT_EVENTUALLY(Language::currLan().code == code && seen.count > 0 && languageEntries().isEmpty() &&
+                          ToastHost::toasts().isEmpty());
+        ASSERT_EQ(Language::currLan().code, code);
+    }
+
+    // Counts the language changes a window is told of.
+    struct LanguageChangeSeen : QObject
+    {
+        explicit LanguageChangeSeen(QWidget *window) { window->installEventFilter(this); }
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::LanguageChange;
+            return false;
+        }
+        int count = 0;
+    };
+
+    // The title of the work area's first tab, the home tab.
+    QString homeTabTitle() const
+    {
+        auto *main = qobject_cast<MainForm *>(top());
+        return main && main->tabView() ? main->tabView()->tabBar()->tabText(0).trimmed() : QString();
+    }
+
+    // The names of the records the main window writes into its labels.
+    static QStringList dataTexts()
+    {
+        QStringList out;
+        for (const QString &name :
+             {QString(Firm::data.firmName), QString(Firm::data.shopName), QString(Firm::data.userName)})
+            if (!name.trimmed().isEmpty())
+                out << name.trimmed();
+        return out;
+    }
+
+    // The interface texts of the main window holding characters of has, once the window has had
+    // the time to redraw: none, or those it kept.
+    QList<ShownText> leftovers(bool (*has)(const QString &))
+    {
+        QList<ShownText> found;
+        (void)QTest::qWaitFor(
+            [&] {
+                found = holding(interfaceTexts(top(), dataTexts()), has);
+                return found.isEmpty();
+            },
+            5000);
+        return found;
+    }
+
+    bool billCentreLoaded() const
+    {
+        auto *centre = selectedForm<BillListForm>();
+        return centre && centre->grid() && centre->gridCtrl().isInit && !centre->gridCtrl().isLoading() &&
+               !centre->gridCtrl().rows().empty();
+    }
+
+    // Shows each tab of the work area but the home tab in turn (the bill centre remade in the new
+    // language loads again) and expects none of the window's interface texts to hold characters of
+    // has; the last tab is shown again at the end. The home tab's blocks write the demo's goods and
+    // accounts into their labels, which no walk can tell from the interface's own texts.
+    void expectEveryTabWithout(bool (*has)(const QString &), const char *what)
+    {
+        FormTabController &tabs = FormRoutes::formTabController();
+        for (int i = 1; i < tabs.count(); ++i) {
+            tabs.select(i);
+            if (dynamic_cast<BillListForm *>(tabs.selectedContent()))
+                EXPECT_EVENTUALLY(billCentreLoaded());
+            const QList<ShownText> left = leftovers(has);
+            EXPECT_TRUE(left.isEmpty()) << "tab " << i << ": " << what << listed(left);
+        }
+    }
+
+    // Enters the demo's plain goods on the bill's first line by its code, as the user does.
+    static void addFirstLine(GoodsBillForm *form)
+    {
+        typeIntoCell(form->mainGrid(), 0, QStringLiteral("code"), QStringLiteral("G001"));
+        EXPECT_EVENTUALLY(form->overlay() && form->overlay()->isVisible() && form->overlayGoodsList().size() == 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EVENTUALLY(form->gridCtrl().rows().size() == 2);
+    }
+
+    // Types into the focused cell editor of the grid's cell and ends the entry with Return.
+    static void typeIntoCell(FormGrid *grid, int rowIdx, const QString &field, const QString &text)
+    {
+        clickGridCell(grid, rowIdx, field);
+        // Past the double-click time, so that the next click is one of its own.
+        ManualClock::advance(400);
+        EXPECT_EVENTUALLY(QApplication::focusWidget() && grid->isAncestorOf(QApplication::focusWidget()));
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, text);
+        QApplication::processEvents();
+    }
+};
+
+// The admin switches the interface of the main window, with the bill centre and a new sales bill
+// open, to Thai in the window's own language chooser and back: each time the menu, the tabs, the
+// bill's head, grid and footer and the bill centre are all in the chosen language, and the bill
+// keeps its line.
+TEST_F(DemoLanguageSwitchTest, MainWindowAndOpenBillFollowTheLanguageThereAndBack)
+{
+    startAsAdmin();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(Language::currLan().code, QStringLiteral("zh_CN"));
+    (void)Routes::inst().toNamed(QStringLiteral("BillListForm"), QVariant());
+    EXPECT_EVENTUALLY(billCentreLoaded());
+    GoodsBillForm *form = openNewBill();
+    ASSERT_NE(form, nullptr);
+    addFirstLine(form);
+    const QPointer<GoodsBillForm> bill(form);
+    // The footer is drawn again once the line's totals are in.
+    EXPECT_EVENTUALLY(
+        shows(interfaceTexts(top(), dataTexts()), QStringLiteral("收款："), QStringLiteral("footerLabel")));
+    shot(root.get(), QStringLiteral("language_switch_zh_CN"));
+    // The walk reaches every kind of text it is to judge.
+    const QList<ShownText> chinese = interfaceTexts(top(), dataTexts());
+    EXPECT_TRUE(shows(chinese, QStringLiteral("首页"), QStringLiteral("tab 0"))) << listed(chinese);
+    EXPECT_TRUE(shows(chinese, QStringLiteral("单据中心"), QStringLiteral("tab 1"))) << listed(chinese);
+    EXPECT_TRUE(shows(chinese, QStringLiteral("销售单"), QStringLiteral("tab 2"))) << listed(chinese);
+    EXPECT_TRUE(shows(chinese, QStringLiteral("数量"), QStringLiteral("column title sku_qty"))) << listed(chinese);
+    EXPECT_TRUE(shows(chinese, QStringLiteral("收款："), QStringLiteral("footerLabel"))) << listed(chinese);
+    EXPECT_TRUE(shows(chinese, QStringLiteral("销售"), QStringLiteral("QLabel"))) << listed(chinese);
+
+    ASSERT_NO_FATAL_FAILURE(switchTo(QStringLiteral("th")));
+    // A Han character left is a text no table gave (a raw key) or one not drawn again; the zh_TW
+    // table's texts are Han too.
+    EXPECT_TRUE(hasThai(tt(QStringLiteral("首页"))));
+    EXPECT_EQ(homeTabTitle(), tt(QStringLiteral("首页")));
+    expectEveryTabWithout(hasHan, "texts not in Thai:");
+    shot(root.get(), QStringLiteral("language_switch_th"));
+    // The same form, with the line the user entered.
+    ASSERT_EQ(selectedForm<GoodsBillForm>(), bill.data());
+    EXPECT_EQ(bill->gridCtrl().rows().size(), 2u);
+
+    ASSERT_NO_FATAL_FAILURE(switchTo(QStringLiteral("zh_CN")));
+    EXPECT_EQ(homeTabTitle(), QStringLiteral("首页"));
+    expectEveryTabWithout(hasThai, "Thai left after the switch back:");
+    shot(root.get(), QStringLiteral("language_switch_back"));
+    ASSERT_EQ(selectedForm<GoodsBillForm>(), bill.data());
+    EXPECT_EQ(bill->gridCtrl().rows().size(), 2u);
+}
+
+// With the firm's number style 3 (a decimal comma, groups of three with a dot), a sales bill
+// made in the Thai interface writes its lines and totals in that style, not in a Thai or Chinese
+// locale's.
+TEST_F(DemoLanguageSwitchTest, ThaiBillWritesNumbersInTheFirmsStyle)
+{
+    Json config = DemoAccounts::firmConfig(db());
+    config["currency_style"] = 3;
+    db().exec(QStringLiteral("UPDATE firm SET config = ? WHERE id = ?"),
+              {QString::fromStdString(writeJsonText(config)), DemoAccounts::kFirmId});
+    startAsAdmin();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(session().config.has_value());
+    ASSERT_EQ(session().config->currencyStyle, 3);
+    ASSERT_NO_FATAL_FAILURE(switchTo(QStringLiteral("th")));
+    GoodsBillForm *form = openNewBill();
+    ASSERT_NE(form, nullptr);
+    FormGrid *grid = form->mainGrid();
+    addFirstLine(form);
+    // The quantity is typed in the firm's style too.
+    typeIntoCell(grid, 0, QStringLiteral("sku_qty"), QStringLiteral("617,25"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EVENTUALLY(form->bm().sumQty == 617.25);
+    EXPECT_DOUBLE_EQ(form->bm().finalTotal, 617.25 * 2);
+
+    // 1234.5 as the firm writes it; a Thai or Chinese locale would write "1,234.5".
+    const QString total = QStringLiteral("1.234,5");
+    EXPECT_EQ(cellShown(form, 0, QStringLiteral("sku_qty")), QStringLiteral("617,25"));
+    EXPECT_EQ(cellShown(form, 0, QStringLiteral("sku_cart_total")), total);
+    auto *footer = dynamic_cast<DataSumFooter *>(grid->grid()->part(DataGridStackName::Footer));
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EVENTUALLY(footer->cell(QStringLiteral("sku_cart_total")) &&
+                      footer->cell(QStringLiteral("sku_cart_total"))->text() == total);
+    ASSERT_NE(footer->cell(QStringLiteral("sku_qty")), nullptr);
+    EXPECT_EQ(footer->cell(QStringLiteral("sku_qty"))->text(), QStringLiteral("617,25"));
+    SuperRichText *sum = nullptr;
+    EXPECT_EVENTUALLY((sum = part<SuperRichText>("billTotalText")) && sum->plainText().contains(total));
+    ASSERT_NE(sum, nullptr);
+    // The footer's wording is the Thai one around the firm's number.
+    EXPECT_TRUE(hasThai(sum->plainText()) && !hasHan(sum->plainText())) << sum->plainText().toStdString();
+}
+
+} // namespace
