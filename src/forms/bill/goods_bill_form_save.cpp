@@ -464,13 +464,8 @@ QCoro::Task<void> GoodsBillForm::executeOrder()
     formArgs.shopName = order.shopName;
     formArgs.comment = order.comment;
     formArgs.importGoods = [chosen](BM &bill) { return importChosenLines(bill, chosen); };
-    // The bill type's shown name, looked up again after a language switch.
-    const auto title = [newType] {
-        const auto config = Firm::billConfigList.constFind(newType);
-        return config == Firm::billConfigList.constEnd() ? QString() : config->typeName.value_or(QString());
-    };
     FormRoutes::inst().newTab(new GoodsBillForm(std::move(formArgs)), kGoodsBillRoute,
-                              QVariantMap{{QStringLiteral("typeId"), newType}}, title);
+                              QVariantMap{{QStringLiteral("typeId"), newType}}, FormRoutes::billTypeTitle(newType));
 }
 
 QCoro::Task<void> GoodsBillForm::printBill()

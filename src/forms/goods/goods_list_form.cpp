@@ -439,7 +439,8 @@ void GoodsListForm::buildToolbar()
     if (!shop) {
         add(toolButton(tt(QStringLiteral("货品excel导入")), std::nullopt,
                        [] {
-                           FormRoutes::inst().newTab(new ExcelGoodsForm, QStringView(ExcelGoodsForm::routeName).toString());
+                           FormRoutes::inst().newTab([] { return new ExcelGoodsForm; },
+                                                     QStringView(ExcelGoodsForm::routeName).toString());
                        }),
             "goodsListImport");
         add(new ExportExcelButton({.controller = m_gridCtrl.get(), .title = tt(QStringLiteral("货品资料"))}),

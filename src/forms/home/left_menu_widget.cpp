@@ -520,7 +520,7 @@ QWidget *LeftMenuWidget::billText(std::optional<qint64> typeId)
         if (typeId)
             args.typeIdList = {*typeId};
         closeMenu();
-        FormRoutes::inst().newTab(new BillListForm(std::move(args)), QStringLiteral("BillListForm"));
+        FormRoutes::inst().newTab([args] { return new BillListForm(args); }, QStringLiteral("BillListForm"));
     });
     entry->setObjectName(typeId ? QStringLiteral("bill_%1").arg(*typeId) : QStringLiteral("bill_all"));
     return entry;

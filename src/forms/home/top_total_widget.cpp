@@ -59,8 +59,7 @@ struct TopTotalStyle
 // Builds the form registered under name and opens it in a new tab under that route's module.
 void openInNewTab(const QString &name, const QVariant &arguments = QVariant())
 {
-    if (QWidget *form = FormRoutes::inst().buildNamed(name, arguments))
-        FormRoutes::inst().newTab(form, name, arguments);
+    FormRoutes::inst().newTab(FormRoutes::named(name, arguments), name, arguments);
 }
 
 } // namespace

@@ -484,6 +484,14 @@ void FormRoutes::newTab(TabContent content, const QString &routeName, const QVar
     addSelected(tabs, form, title ? std::move(*title) : moduleTitleOf(routeName, arguments), content.maker());
 }
 
+TabTitle FormRoutes::billTypeTitle(qint64 type)
+{
+    return [type] {
+        const auto config = Firm::billConfigList.constFind(type);
+        return config == Firm::billConfigList.constEnd() ? QString() : config->typeName.value_or(QString());
+    };
+}
+
 TabContent FormRoutes::named(const QString &name, const QVariant &arguments)
 {
     return [name, arguments] { return FormRoutes::inst().buildNamed(name, arguments); };
@@ -595,11 +603,9 @@ void FormRoutes::goBillForm(qint64 type, GoBillFormArgs args)
         loading.dismiss();
         return;
     }
-    const auto config = Firm::billConfigList.constFind(type);
-    const QString title = config == Firm::billConfigList.constEnd() ? QString() : config->typeName.value_or(QString());
     FormTabController &tabs = formTabController();
     const int before = tabs.count();
-    newTab(form, route, QVariantMap{{QStringLiteral("typeId"), type}}, title);
+    newTab(form, route, QVariantMap{{QStringLiteral("typeId"), type}}, billTypeTitle(type));
     if (tabs.count() == before)
         loading.dismiss();
 }

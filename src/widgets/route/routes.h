@@ -277,6 +277,8 @@ public:
     // its maker is made again in its tab after a language switch (TabForm::remadeForLanguage).
     void newTab(TabContent form, const QString &routeName, const QVariant &arguments = QVariant(),
                 std::optional<TabTitle> title = std::nullopt);
+    // The shown name of a bill type as a tab's title, looked up again after a language switch.
+    static TabTitle billTypeTitle(qint64 type);
     // The form of "/" + name as a tab's maker (see newTab).
     static TabContent named(const QString &name, const QVariant &arguments = QVariant());
     // Selects the open tab of routeName's module (form is then deleted unused), or adds form

@@ -294,7 +294,7 @@ private:
     void openGoodsImport()
     {
         popDialog(this);
-        FormRoutes::inst().newTab(new ExcelGoodsForm, QStringView(ExcelGoodsForm::routeName).toString());
+        FormRoutes::inst().newTab([] { return new ExcelGoodsForm; }, QStringView(ExcelGoodsForm::routeName).toString());
     }
 
     QCoro::Task<void> upload()

@@ -70,8 +70,7 @@ void openImported(const QWidget *inside, const QString &formRoute, const QVarian
         return;
     }
     popDialog(inside);
-    if (QWidget *form = Routes::inst().buildNamed(formRoute, formArguments))
-        FormRoutes::inst().newTab(form, formRoute, formArguments);
+    FormRoutes::inst().newTab(FormRoutes::named(formRoute, formArguments), formRoute, formArguments);
 }
 
 class ResultContent

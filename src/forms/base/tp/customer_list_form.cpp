@@ -42,7 +42,7 @@ TpListForm::Kind customerKind()
     k.prefix = QStringLiteral("customerList");
     k.title = tt(QStringLiteral("客户资料"));
     k.importArgument = QStringLiteral("客户");
-    k.importTabTitle = tt(QStringLiteral("客户"));
+    k.importTabTitle = QStringLiteral("客户");
     k.importTooltip = tt(QStringLiteral("客户导入"));
     k.goodsBillType = 4;
     k.moneyBillType = 14;

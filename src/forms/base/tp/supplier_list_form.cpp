@@ -23,7 +23,7 @@ TpListForm::Kind supplierKind()
     k.prefix = QStringLiteral("supplierList");
     k.title = tt(QStringLiteral("供应商资料"));
     k.importArgument = QStringLiteral("供应商");
-    k.importTabTitle = tt(QStringLiteral("供应商"));
+    k.importTabTitle = QStringLiteral("供应商");
     k.importTooltip = tt(QStringLiteral("供应商导入"));
     k.goodsBillType = 1;
     k.moneyBillType = 13;

@@ -99,8 +99,9 @@ void TpListForm::buildToolbar(const std::function<void(ListFormToolbar &)> &ownT
     p.borderColor = ToolbarColors::outline();
     p.tooltip = m_kind.importTooltip;
     p.onPressed = [argument = m_kind.importArgument, title = m_kind.importTabTitle] {
-        FormRoutes::inst().newTab(new ExcelTpForm({.title = argument}), QStringView(ExcelTpForm::routeName).toString(),
-                                  QVariantMap{{QStringLiteral("title"), argument}}, title);
+        FormRoutes::inst().newTab([argument] { return new ExcelTpForm({.title = argument}); },
+                                  QStringView(ExcelTpForm::routeName).toString(),
+                                  QVariantMap{{QStringLiteral("title"), argument}}, [title] { return tt(title); });
     };
     bar->add(new ExIconButton(std::move(p)), prefix + QStringLiteral("Import"));
     bar->addExport(m_gridCtrl.get(), m_kind.title, prefix + QStringLiteral("Excel"));
@@ -267,8 +268,9 @@ void TpListForm::openStatement(const DataRowPtr &row)
     args.data.id = *id;
     args.data.name = gridRowText(row, "name");
     args.data.type = gridRowInt(row, "type").value_or(m_kind.partnerType);
-    FormRoutes::inst().newTab(new StatementDetailForm(args), QStringView(StatementDetailForm::routeName).toString(),
-                              QVariant(), gridRowText(row, "name") + tt(QStringLiteral("对账明细")));
+    FormRoutes::inst().newTab([args] { return new StatementDetailForm(args); },
+                              QStringView(StatementDetailForm::routeName).toString(), QVariant(),
+                              [name = gridRowText(row, "name")] { return name + tt(QStringLiteral("对账明细")); });
 }
 
 void TpListForm::openPriceTrack(const DataRowPtr &row)
@@ -276,7 +278,7 @@ void TpListForm::openPriceTrack(const DataRowPtr &row)
     const std::optional<qint64> id = gridRowInt(row, "id");
     if (!id)
         return;
-    FormRoutes::inst().newTab(new PriceTrackForm(PriceTrackForm::Args{.tpId = *id}),
+    FormRoutes::inst().newTab([id = *id] { return new PriceTrackForm(PriceTrackForm::Args{.tpId = id}); },
                               QStringView(PriceTrackForm::routeName).toString());
 }
 

@@ -37,7 +37,7 @@ public:
         QString prefix;         // of the object names: "customerList", "supplierList"
         QString title;          // print and export title: "客户资料"
         QString importArgument; // the import's route argument "title", untranslated: "客户"
-        QString importTabTitle; // the import tab's title: "客户"
+        QString importTabTitle; // the import tab's title, untranslated: "客户"
         QString importTooltip;  // "客户导入"
         qint64 goodsBillType = 0;
         qint64 moneyBillType = 0;

@@ -272,9 +272,12 @@ StockQueryInfoForm::StockQueryInfoForm(const Args &args)
 
 void StockQueryInfoForm::openTab(const Args &args, const QString &goodsName)
 {
-    const QString title = tt(QStringLiteral("库存详情"));
-    FormRoutes::inst().newTab(new StockQueryInfoForm(args), QStringView(routeName).toString(), QVariant(),
-                              goodsName.isEmpty() ? title : goodsName + QLatin1Char(' ') + title);
+    FormRoutes::inst().newTab([args] { return new StockQueryInfoForm(args); }, QStringView(routeName).toString(),
+                              QVariant(),
+                              [goodsName] {
+                                  const QString title = tt(QStringLiteral("库存详情"));
+                                  return goodsName.isEmpty() ? title : goodsName + QLatin1Char(' ') + title;
+                              });
 }
 
 StockQueryInfoForm::~StockQueryInfoForm()
