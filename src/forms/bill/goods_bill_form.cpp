@@ -941,7 +941,7 @@ void GoodsBillForm::retitleGrids()
     // The form's own columns are the shown ones: fresh ones only lend their titles.
     const qint64 type = bm().typeId;
     gridCtrl().retitleColumns(getGoodsBillColumns(type, args().billId, m_tabViewId));
-    if (type == 11)
+    if (!m_expandCols->empty())
         gridCtrl2().retitleColumns(getGoodsBillExpandColumns(type, m_tabViewId));
 }
 

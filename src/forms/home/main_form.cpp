@@ -36,8 +36,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace {
 const QString kRefreshHomePage = QStringLiteral("refreshHomePage");
 
@@ -68,10 +66,10 @@ protected:
 class HomeTab : public QWidget
 {
 public:
-    explicit HomeTab(std::function<void(QWidget *)> fill) : m_fill(std::move(fill))
+    HomeTab()
     {
         setObjectName(QStringLiteral("homeTab"));
-        m_fill(this);
+        fill();
     }
 
 protected:
@@ -81,13 +79,32 @@ protected:
             // Gone at once, so that the language change reaches only the new blocks.
             qDeleteAll(findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
             delete layout();
-            m_fill(this);
+            fill();
         }
         QWidget::changeEvent(event);
     }
 
 private:
-    std::function<void(QWidget *)> m_fill;
+    void fill()
+    {
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+
+        auto *panel = new HomePanel(this);
+        panel->setObjectName(QStringLiteral("homePanel"));
+        auto *column = new QVBoxLayout(panel);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        // Whether the totals show is decided as the blocks are made.
+        if (Firm::data.admin)
+            column->addWidget(new TopTotalWidget(panel));
+        column->addWidget(new FlowWidget(panel), 1);
+        column->addSpacing(10);
+        column->addWidget(new HelpWidget(panel));
+        row->addWidget(panel, 1);
+        row->addWidget(new RightBlockWidget(this));
+    }
 };
 
 ExIconButton *titleButton(const char *name, int glyph, const QString &tooltip, std::function<void()> onPressed)
@@ -128,35 +145,9 @@ void MainForm::addFormTabs()
 {
     auto controller = std::make_unique<FormTabController>();
     controller->add(
-        homeTab(), [] { return tt(QStringLiteral("首页")) + QStringLiteral("  "); }, false);
+        new HomeTab, [] { return tt(QStringLiteral("首页")) + QStringLiteral("  "); }, false);
     FormRoutes::setFormTabController(std::move(controller));
     m_tabView = new HomeTabView(this);
-}
-
-QWidget *MainForm::homeTab()
-{
-    return new HomeTab(fillHomeTab);
-}
-
-void MainForm::fillHomeTab(QWidget *home)
-{
-    auto *row = new QHBoxLayout(home);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
-    auto *panel = new HomePanel(home);
-    panel->setObjectName(QStringLiteral("homePanel"));
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    // Whether the totals show is decided once, as the home tab is made.
-    if (Firm::data.admin)
-        column->addWidget(new TopTotalWidget(panel));
-    column->addWidget(new FlowWidget(panel), 1);
-    column->addSpacing(10);
-    column->addWidget(new HelpWidget(panel));
-    row->addWidget(panel, 1);
-    row->addWidget(new RightBlockWidget(home));
 }
 
 QWidget *MainForm::title()

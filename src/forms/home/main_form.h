@@ -37,8 +37,6 @@ protected:
 
 private:
     void addFormTabs();
-    QWidget *homeTab();
-    static void fillHomeTab(QWidget *home);
     QWidget *statusBar();
     // Redraws title bar, body and status bar; the open tabs and their forms stay.
     void redraw();

@@ -270,11 +270,10 @@ QString moduleTitle(const ModuleData &module)
     return module.name.value_or(QString());
 }
 
-// The module's shown name, looked up again each time: a language switch translates the names
-// anew. A module no longer listed keeps the name it had.
-TabTitle moduleTitleOf(const QString &routeName, const QVariant &arguments)
+// The module's shown name (now first), looked up again each time: a language switch translates
+// the names anew. A module no longer listed keeps the name it had.
+TabTitle moduleTitleOf(const QString &routeName, const QVariant &arguments, const QString &first)
 {
-    const QString first = moduleTitle(Firm::findModule(routeName, rightsArguments(arguments)));
     return [routeName, arguments, first] {
         const QString now = moduleTitle(Firm::findModule(routeName, rightsArguments(arguments)));
         return now.isEmpty() ? first : now;
@@ -463,7 +462,7 @@ QCoro::Task<QVariant> FormRoutes::toNamed(const QString &name, const QVariant &a
     const QString title = moduleTitle(*module);
     if (const int open = tabs.indexOfTitle(title); open >= 0)
         tabs.removeAt(open);
-    addSelected(tabs, form, moduleTitleOf(name, arguments), named(name, arguments).maker());
+    addSelected(tabs, form, moduleTitleOf(name, arguments, title), named(name, arguments).maker());
     co_return QVariant();
 }
 
@@ -481,7 +480,8 @@ void FormRoutes::newTab(TabContent content, const QString &routeName, const QVar
         return;
     }
     FormTabController &tabs = formTabController();
-    addSelected(tabs, form, title ? std::move(*title) : moduleTitleOf(routeName, arguments), content.maker());
+    addSelected(tabs, form, title ? std::move(*title) : moduleTitleOf(routeName, arguments, moduleTitle(*module)),
+                content.maker());
 }
 
 TabTitle FormRoutes::billTypeTitle(qint64 type)
@@ -515,7 +515,7 @@ void FormRoutes::toTab(TabContent content, const QString &routeName)
         tabs.select(open);
         return;
     }
-    addSelected(tabs, form, moduleTitleOf(routeName, QVariant()), content.maker());
+    addSelected(tabs, form, moduleTitleOf(routeName, QVariant(), title), content.maker());
 }
 
 void FormRoutes::closeTab()
