@@ -16,6 +16,9 @@ if(NOT WIN32)
 endif()
 if(ERP_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # Qt's test module hands every test source the absolute build and source folders, which no test
+  # here reads; they would keep other checkouts from sharing the compiled tests.
+  set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 endif()
 if(ERP_BUILD_BENCH)
   find_package(benchmark REQUIRED)

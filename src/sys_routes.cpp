@@ -141,7 +141,7 @@ double lenientNumber(const Json &object, const char *key)
 
 QList<ConnectionKind> platformConnectivity()
 {
-    if (!QNetworkInformation::instance() && !QNetworkInformation::load(QNetworkInformation::Feature::Reachability))
+    if (!QNetworkInformation::instance() && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return {};
     switch (QNetworkInformation::instance()->reachability()) {
     case QNetworkInformation::Reachability::Disconnected:

@@ -44,7 +44,6 @@ namespace {
 
 // The left menu's groups, in the order the strip shows them.
 constexpr int kSalesGroup = 2;
-constexpr int kBillsGroup = 7;
 constexpr int kPurchaseGroup = 1;
 constexpr qint64 kSalesModule = 303;
 constexpr qint64 kPurchaseModule = 202;

@@ -11,6 +11,6 @@
     EXPECT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, 5000)) << "never held: " #cond
 #define EXPECT_EVENTUALLY_EQ(a, b)                                                                                     \
     do {                                                                                                               \
-        QTest::qWaitFor([&] { return (a) == (b); }, 5000);                                                             \
+        (void)QTest::qWaitFor([&] { return (a) == (b); }, 5000);                                                             \
         EXPECT_EQ(a, b);                                                                                               \
     } while (0)

@@ -46,7 +46,7 @@ TEST(LocalTimeZoneTest, AnUnsetZoneNamesTheSystemFileAndKeepsEveryOffset)
 TEST(LocalTimeZoneTest, AZoneThatIsSetStaysEvenEmpty)
 {
     SavedZone saved;
-    for (const QByteArray zone : {QByteArray(""), QByteArray("Asia/Shanghai"), QByteArray("UTC")}) {
+    for (const QByteArray &zone : {QByteArray(""), QByteArray("Asia/Shanghai"), QByteArray("UTC")}) {
         qputenv("TZ", zone);
         keepLocalTimeZone();
         EXPECT_TRUE(qEnvironmentVariableIsSet("TZ"));

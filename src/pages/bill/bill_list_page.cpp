@@ -652,9 +652,9 @@ QWidget *BillListPage::buildRowContent(const BillListData &row, int index)
     titleText->setObjectName(QStringLiteral("billRowTitle"));
     first->addWidget(titleText);
     if (isNewBill(row, TimeUtils::now())) {
-        auto *mark = new FlexList({.width = kNewMarkSize,
+        auto *mark = new FlexList({.color = look.red,
+                                   .width = kNewMarkSize,
                                    .height = kNewMarkSize,
-                                   .color = look.red,
                                    .borderRadius = CornerRadii::all(kNewMarkSize / 2.0)});
         mark->setObjectName(QStringLiteral("billNewMark"));
         first->addWidget(mark, 0, Qt::AlignTop);

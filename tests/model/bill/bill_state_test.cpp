@@ -118,7 +118,7 @@ TEST_F(BillStateTest, StateNamesFollowTheConfiguredStepsAndTheLanguage)
         {99, 2, 0, "商城订单", "商城訂單", "Mall order"},
         {99, 0, 1, "全部", "全部", "All"},
     };
-    for (const QString lan : {QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("en")}) {
+    for (const QString &lan : {QStringLiteral("zh_CN"), QStringLiteral("zh_TW"), QStringLiteral("en")}) {
         SCOPED_TRACE(lan.toStdString());
         useLanguage(lan);
         for (const Case &c : cases) {

@@ -53,11 +53,6 @@ Json rows(qint64 firstId, int count, qint64 type = 4)
     return list;
 }
 
-Json ok(Json data)
-{
-    return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
-}
-
 QString textsUnder(const QWidget *w)
 {
     QStringList out;

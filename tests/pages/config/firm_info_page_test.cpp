@@ -147,7 +147,7 @@ protected:
     void pickTrade(int index)
     {
         this->click(waitPart("firmInfoTrade"));
-        EXPECT_EVENTUALLY(this->template shown<QWidget>(QStringLiteral("firmInfoTradeRow")).size() == kTrades.size());
+        EXPECT_EVENTUALLY(this->template shown<QWidget>(QStringLiteral("firmInfoTradeRow")).size() == qsizetype(kTrades.size()));
         const QList<QWidget *> rows = this->template shown<QWidget>(QStringLiteral("firmInfoTradeRow"));
         ASSERT_EQ(rows.size(), kTrades.size());
         this->click(rows[index]);

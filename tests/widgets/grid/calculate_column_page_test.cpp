@@ -511,7 +511,7 @@ TEST_F(CalculateColumnPageTest, BackspaceOnAnOrdinaryColumnJustRemoves)
 TEST_F(CalculateColumnPageTest, OpensOverTheDialogThatAsksForIt)
 {
     auto dialogTask = showScaffoldDialog(new QLabel(QStringLiteral("列配置")),
-                                         {.title = QStringLiteral("配置"), .width = 600, .height = 400});
+                                         {.height = 400, .title = QStringLiteral("配置"), .width = 600});
     DialogRoute *dialog = topRoute();
     ASSERT_NE(dialog, nullptr);
     const DataColumnPtr column = newCalcColumn();

@@ -699,7 +699,7 @@ TEST_F(SheetOverServer, SelectBottomListHandsOnTheChosenWarehouseOnce)
 // page 1 is asked again with the search text.
 TEST_F(SheetOverServer, SearchDuringALoadOvertakesItsAnswer)
 {
-    server.on("GET", "base/warehouse/list", [this](const StandinServer::Request &r) {
+    server.on("GET", "base/warehouse/list", [](const StandinServer::Request &r) {
         const QString q = r.query.queryItemValue("q", QUrl::FullyDecoded);
         auto reply = StandinServer::Reply::json(
             ok(q.isEmpty() ? Json::array({whse(1, "主仓"), whse(2, "副仓")}) : Json::array({whse(1, "主仓")})));

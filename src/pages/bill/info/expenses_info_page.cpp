@@ -36,7 +36,6 @@
 namespace {
 
 constexpr int kCheckGlyph = 58906;
-constexpr int kAddGlyph = 0xE6B9;
 constexpr int kSortGlyph = 0xE7F2;
 const QString kSortKey = QStringLiteral("subjectSort");
 

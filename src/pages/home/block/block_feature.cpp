@@ -25,7 +25,6 @@ const QString kHomeChanged = QStringLiteral("refreshHomePage");
 const QString kHelpFolder = QStringLiteral("sys/help/");
 constexpr double kCardRadius = 9;
 constexpr double kShadowBlur = 5;
-constexpr int kSideRoom = 20; // the cover is the block's width less this
 constexpr int kBadgeRight = 12;
 constexpr int kBadgeBottom = 15;
 constexpr double kGlyphSize = 25;

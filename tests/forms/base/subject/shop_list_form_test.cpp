@@ -40,7 +40,7 @@ protected:
                 out.push_back(s);
             return StandinServer::Reply::json(ok(out));
         });
-        server.on("POST", "base/shop/list", [this](const StandinServer::Request &r) {
+        server.on("POST", "base/shop/list", [](const StandinServer::Request &r) {
             const Json body = r.bodyJson();
             if (body["name"] == "重名")
                 return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "机构名称已存在"}});

@@ -294,7 +294,7 @@ TEST_F(FinanceCashFormTest, ADoubleClickOpensTheBillTheLedgerOrTellsWhy)
 {
     FinanceCashForm *form = open();
     const int base = tabs().count();
-    const auto ledger = [this]() { return qobject_cast<FinanceDetailForm *>(tabs().selectedContent()); };
+    const auto ledger = []() { return qobject_cast<FinanceDetailForm *>(tabs().selectedContent()); };
 
     // By account and institution over the form's period; the row number opens nothing.
     doubleClick(form, 0, FormGridController::rowNumberField);

@@ -59,7 +59,7 @@ protected:
         addModule(303, QStringLiteral("GoodsBillForm"), Json{{"typeId", 4}});
         rows = Json::array({customer(7, "张三", 30), customer(8, "李四", std::nullopt)});
         serveRows(rows);
-        server.on("GET", "report/statement/expire_list/sum", [this](const StandinServer::Request &) {
+        server.on("GET", "report/statement/expire_list/sum", [](const StandinServer::Request &) {
             return StandinServer::Reply::json(ok(Json{{"bill_count", 4}, {"bill_total", 600}, {"debt", 400}}));
         });
         server.on("GET", "report/statement/expire_bill",

@@ -27,11 +27,6 @@
 
 namespace {
 
-Json ok(Json data)
-{
-    return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
-}
-
 struct OpenedPage
 {
     QString name;

@@ -44,11 +44,6 @@ Json trade(qint64 id)
         {"id", id}, {"code", "T" + std::to_string(id)}, {"name", "交易" + std::to_string(id)}, {"unit_name", "个"}};
 }
 
-Json ok(Json data)
-{
-    return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
-}
-
 const QStringList kPrefKeys{"SearchGoods", "tpHistoryTopGoodsIdList", "tpRecentSkipGoodsIdList", "billSelectGoodsSort"};
 
 // Lets every typing pause started so far end, on the interface's manual clock.

@@ -54,11 +54,6 @@ Json goods(qint64 id, const QString &code, const QString &barcode = {}, qint64 c
     return g;
 }
 
-Json ok(Json data)
-{
-    return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
-}
-
 // The picking page of a purchase bill with its supplier and warehouse, in the phone layout: the
 // navigator of a 420 wide window holds a home screen and opens the page over it. Goods pages,
 // pinned goods and goods data come from the stand-in; the entry sheet, combo and search pages

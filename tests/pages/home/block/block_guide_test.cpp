@@ -182,7 +182,7 @@ TEST_F(BlockGuideTest, TheNewestBlockKeepsTheEventAndAGoneOneLetsItGo)
     server.onJson("GET", kModulePath, ok(Json::array({moduleJson(301, 1)})));
     BlockOften *older = loadedOften();
     BlockOften *newer = loadedOften();
-    const auto publishAndSettle = [this] {
+    const auto publishAndSettle = [] {
         StateNotify::inst().publish(QStringLiteral("refreshOftenModule"));
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents();

@@ -23,11 +23,6 @@ namespace {
 
 const QString kKey = QStringLiteral("statementListFilter1");
 
-Json ok(Json data)
-{
-    return Json{{"retCode", 0}, {"msg", "ok"}, {"data", std::move(data)}};
-}
-
 PriceLevelData level(qint64 id)
 {
     PriceLevelData l;
