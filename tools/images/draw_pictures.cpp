@@ -7,7 +7,6 @@
 //   login/pc_log_back.webp, login_web.webp, app_title.png, app_title_en.png, network.png
 //                                           the login screens' background, illustration, titles
 //                                           and bottom band
-//   home/block_empty.png, _dark.png          the dashboard's picture of a block without data
 // Beside the pictures that use glyphs of the icon font it writes the font's copyright and
 // licence as "LICENSE-MaterialIcons.txt". Runs on Qt's offscreen platform; an icon font that
 // lacks a glyph of the table fails the build.
@@ -464,21 +463,6 @@ QImage networkBand()
     });
 }
 
-// A block without data: an empty tray under a soft circle, in the theme's greys.
-QImage emptyBlock(const Glyphs &glyphs, bool dark)
-{
-    return drawn(160, 120, 2, [&](QPainter &p, double w, double h) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(dark ? QColor(255, 255, 255, 20) : QColor(0x41, 0x59, 0xC6, 22));
-        p.drawEllipse(QPointF(w / 2, h * 0.5), h * 0.42, h * 0.42);
-        p.setBrush(dark ? QColor(255, 255, 255, 14) : QColor(0, 0, 0, 14));
-        p.drawEllipse(QPointF(w / 2, h * 0.9), w * 0.28, h * 0.05);
-        // inbox, as every empty list's glyph is.
-        p.fillPath(glyphs.path(0xE156, h * 0.5, QPointF(w / 2, h * 0.5)),
-                   dark ? QColor(0x8A, 0x8A, 0x8A) : QColor(0xA5, 0xB1, 0xE3));
-    });
-}
-
 bool writeLicence(const QString &copyright, const QString &licence, const QString &folder)
 {
     QFile a(copyright), b(licence);
@@ -532,8 +516,6 @@ int main(int argc, char **argv)
         ok = save(tile(glyphs, t, false), base + QStringLiteral(".png")) && ok;
         ok = save(tile(glyphs, t, true), base + QStringLiteral("_dark.png")) && ok;
     }
-    ok = save(emptyBlock(glyphs, false), out + QStringLiteral("/home/block_empty.png")) && ok;
-    ok = save(emptyBlock(glyphs, true), out + QStringLiteral("/home/block_empty_dark.png")) && ok;
     ok = writeLicence(copyright, licence, out + QStringLiteral("/home")) && ok;
 
     ok = save(flagPicture(chinaFlag, 150, 100, 8), out + QStringLiteral("/other/china.webp")) && ok;
