@@ -40,10 +40,16 @@ Json billType(qint64 type)
     return Json{{"typeId", type}};
 }
 
+// What a phone page that serves several modules is told by each: the page itself ignores it, the
+// rights check tells the modules apart by it.
+Json totals(const char *what)
+{
+    return Json{{"total", what}};
+}
+
 // The firm's modules in the order the rights check looks a screen up: a bill type's own module
 // before any other that opens the same bill. Where the left menu of the main window puts them is
-// the menu's business; the ids are the places it has for them. A phone page that serves several
-// modules is told apart by arguments the page itself ignores.
+// the menu's business; the ids are the places it has for them.
 const QList<Module> &modules()
 {
     static const QList<Module> list{
@@ -57,9 +63,6 @@ const QList<Module> &modules()
         {105, "颜色", "SkuListForm", {{"typeId", 2}}, "", nullptr, "ys.png"},
         {106, "尺码", "SkuListForm", {{"typeId", 1}}, "", nullptr, "cm.png"},
         {107, "货品属性", "AttrListForm", nullptr, "", nullptr, "hpsx.png"},
-        // The bill centre before the order reports that open its phone list: its right is the
-        // phone list's.
-        {415, "单据中心", "BillListForm", nullptr, "BillListPage", nullptr, "djzx.png"},
         // Purchases
         {202, "进货单", "GoodsBillForm", billType(1), "BillInfoPage", billType(1), "jhd.png"},
         {204, "进货退货单", "GoodsBillForm", billType(2), "BillInfoPage", billType(2), "jhthd.png"},
@@ -78,22 +81,16 @@ const QList<Module> &modules()
          "GoodsPurListPage",
          nullptr,
          "hpjhtj.png"},
-        {208, "进货统计", "BillTotalForm", {{"typeId", 1}}, "GoodsPurListPage", {{"total", "bill"}}, "jhtj.png"},
-        {209,
-         "进货退货统计",
-         "BillTotalForm",
-         {{"typeId", 2}},
-         "GoodsPurListPage",
-         {{"total", "return"}},
-         "jhthtj.png"},
+        {208, "进货统计", "BillTotalForm", {{"typeId", 1}}, "GoodsPurListPage", totals("bill"), "jhtj.png"},
+        {209, "进货退货统计", "BillTotalForm", {{"typeId", 2}}, "GoodsPurListPage", totals("return"), "jhthtj.png"},
         {210,
          "进货分类统计",
          "GoodsTotalClassForm,GoodsTotalInfoForm",
          {{"totalType", "进货"}},
          "GoodsPurListPage",
-         {{"total", "class"}},
+         totals("class"),
          "jhfltj.png"},
-        {212, "进货订货统计", "OrderTotalForm", {{"typeId", 3}}, "BillListPage", billType(3), "jhddtj.png"},
+        {212, "进货订货统计", "OrderTotalForm", {{"typeId", 3}}, "GoodsPurListPage", totals("order"), "jhddtj.png"},
         // Sales
         {303, "销售单", "GoodsBillForm", billType(4), "BillInfoPage", billType(4), "xsd.png"},
         {304, "销售退货单", "GoodsBillForm", billType(5), "BillInfoPage", billType(5), "xsthd.png"},
@@ -117,29 +114,18 @@ const QList<Module> &modules()
          "GoodsSaleListPage",
          nullptr,
          "hpxstj.png"},
-        {314, "销售统计", "BillTotalForm", {{"typeId", 4}}, "GoodsSaleListPage", {{"total", "bill"}}, "xstj.png"},
-        {315,
-         "销售退货统计",
-         "BillTotalForm",
-         {{"typeId", 5}},
-         "GoodsSaleListPage",
-         {{"total", "return"}},
-         "xsthtj.png"},
+        {314, "销售统计", "BillTotalForm", {{"typeId", 4}}, "GoodsSaleListPage", totals("bill"), "xstj.png"},
+        {315, "销售退货统计", "BillTotalForm", {{"typeId", 5}}, "GoodsSaleListPage", totals("return"), "xsthtj.png"},
         {316,
          "销售分类统计",
          "GoodsTotalClassForm,GoodsTotalInfoForm",
          {{"totalType", "销售"}},
          "GoodsSaleListPage",
-         {{"total", "class"}},
+         totals("class"),
          "xsfltj.png"},
-        {319, "销售订货统计", "OrderTotalForm", {{"typeId", 6}}, "BillListPage", billType(6), "xsddtj.png"},
+        {319, "销售订货统计", "OrderTotalForm", {{"typeId", 6}}, "GoodsSaleListPage", totals("order"), "xsddtj.png"},
         // The customer sales report's module also names its detail tabs.
-        {313,
-         "客户统计",
-         "CustTotalListForm,CustTotalInfoForm",
-         nullptr,
-         "GoodsSaleListPage",
-         {{"total", "customer"}},
+        {313, "客户统计", "CustTotalListForm,CustTotalInfoForm", nullptr, "GoodsSaleListPage", totals("customer"),
          "khtj.png"},
         {310, "销售趋势", "SaleTrendForm", nullptr, "SaleTrendPage", nullptr, "xsqs.png"},
         {311, "客户趋势", "CustomerTrendForm", nullptr, "CustomerTrendPage", nullptr, "khqs.png"},
@@ -171,22 +157,11 @@ const QList<Module> &modules()
         {402, "库存查询", "StockQueryForm,StockQueryInfoForm", nullptr, "StockQueryPage", nullptr, "kccx.png"},
         {408, "库存预警", "StockWarnListForm", nullptr, "StockWarnListPage", nullptr, "stock_warn.png"},
         {409, "批次保质期", "BatchExpQueryForm", nullptr, "BatchExpQueryPage", nullptr, "batch_total.png"},
-        {411,
-         "进销存统计",
-         "GoodsJxcListForm,GoodsJxcInfoForm",
-         nullptr,
-         "StockQueryPage",
-         {{"total", "jxc"}},
-         "jxctj.png"},
-        {410, "序列号跟踪", "SnTrackForm", nullptr, "StockQueryPage", {{"total", "sn"}}, "xlhgz.png"},
+        {411, "进销存统计", "GoodsJxcListForm,GoodsJxcInfoForm", nullptr, "StockQueryPage", totals("jxc"), "jxctj.png"},
+        {410, "序列号跟踪", "SnTrackForm", nullptr, "StockQueryPage", totals("sn"), "xlhgz.png"},
         {420, "库存趋势", "StockTrendForm", nullptr, "", nullptr, "kcqs.png"},
         {421, "库存分析", "StockAnalysisForm", nullptr, "", nullptr, "kcfx.png"},
-        {418,
-         "库存分类统计",
-         "StockTotalClassForm,StockQueryInfoForm",
-         nullptr,
-         "StockQueryPage",
-         {{"total", "class"}},
+        {418, "库存分类统计", "StockTotalClassForm,StockQueryInfoForm", nullptr, "StockQueryPage", totals("class"),
          "kcfltj.png"},
         {422, "进销存明细", "JxcDetailTotalForm", nullptr, "", nullptr, "jxcmx.png"},
         // Money
@@ -206,17 +181,18 @@ const QList<Module> &modules()
          "FinanceForm,FinanceDetailForm",
          {{"title", "利润表"}},
          "FinanceCashPage",
-         {{"total", "profit"}},
+         totals("profit"),
          "lrb.png"},
         {509,
          "资产负债表",
          "FinanceForm",
          {{"title", "资产负债表"}},
          "FinanceCashPage",
-         {{"total", "balance"}},
+         totals("balance"),
          "zcfzb.png"},
         {512, "科目余额表", "AccountBalanceForm", nullptr, "", nullptr, "kmye.png"},
         {513, "科目明细", "AccountDetailTotalForm", nullptr, "", nullptr, "kmmx.png"},
+        {415, "单据中心", "BillListForm", nullptr, "BillListPage", nullptr, "djzx.png"},
         // Shop
         {701, "商城", "", nullptr, "", nullptr, "sc.png"},
         {702, "商城货品", "GoodsListForm", {{"mall", 1}}, "", nullptr, "schp.png"},

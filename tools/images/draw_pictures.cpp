@@ -342,13 +342,16 @@ QImage loginIllustration()
         p.setBrush(soft);
         p.drawRoundedRect(QRectF(290, 420, 100, 60), 6, 6);
         p.drawRoundedRect(QRectF(220, 478, 240, 18), 9, 9);
-        p.setBrush(panel);
-        const QRectF screen(60, 60, 560, 340);
-        p.drawRoundedRect(screen, 12, 12);
+        // A screen's face with a bar of the primary colour across its top, square at its foot.
+        const auto face = [&](const QRectF &r, double radius, double bar) {
+            p.setBrush(panel);
+            p.drawRoundedRect(r, radius, radius);
+            p.setBrush(argb(0xFF5C6FD6));
+            p.drawRoundedRect(QRectF(r.left(), r.top(), r.width(), bar), radius, radius);
+            p.drawRect(QRectF(r.left(), r.top() + bar - 16, r.width(), 16));
+        };
         // The dashboard: a top bar, a side menu, figure cards, bars, a line and a ring.
-        p.setBrush(argb(0xFF5C6FD6));
-        p.drawRoundedRect(QRectF(60, 60, 560, 36), 12, 12);
-        p.drawRect(QRectF(60, 80, 560, 16));
+        face(QRectF(60, 60, 560, 340), 12, 36);
         p.setBrush(argb(0xFFE8ECFA));
         p.drawRect(QRectF(60, 96, 90, 304));
         for (int i = 0; i < 6; ++i) {
@@ -390,12 +393,7 @@ QImage loginIllustration()
         p.drawRoundedRect(QRectF(586, 206, 176, 318), 26, 26);
         p.setBrush(frame);
         p.drawRoundedRect(QRectF(580, 198, 176, 318), 26, 26);
-        p.setBrush(panel);
-        const QRectF face(592, 222, 152, 270);
-        p.drawRoundedRect(face, 14, 14);
-        p.setBrush(argb(0xFF5C6FD6));
-        p.drawRoundedRect(QRectF(592, 222, 152, 40), 14, 14);
-        p.drawRect(QRectF(592, 246, 152, 16));
+        face(QRectF(592, 222, 152, 270), 14, 40);
         for (int i = 0; i < 4; ++i) {
             p.setBrush(accents[i]);
             p.drawEllipse(QRectF(604, 276 + i * 44, 28, 28));
@@ -486,6 +484,12 @@ bool writeLicence(const QString &copyright, const QString &licence, const QStrin
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The platform's notes (no runtime folder, no display) are no business of a build; the tool's
+    // own failures go to the error stream.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            err() << message << "\n";
+    });
     QGuiApplication app(argc, argv);
     if (argc != 6) {
         err() << "usage: draw_pictures <icon font> <title font> <copyright> <licence> <images folder>\n";
