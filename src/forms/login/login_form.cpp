@@ -82,7 +82,12 @@ protected:
         g.setColorAt(1, theme.deepPrimary);
         p.fillRect(rect(), g);
     }
-    void resizeEvent(QResizeEvent *) override { m_cover->setGeometry(rect()); }
+    // The picture is made as large as it is: it follows the window's size instead.
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_cover->setFixedSize(size());
+        m_cover->move(0, 0);
+    }
 
 private:
     QWidget *m_cover;

@@ -3,11 +3,13 @@
 #include "model/firm.h"
 #include "services/cos_fixture.h"
 #include "support/eventually.h"
+#include "support/test_paths.h"
 #include "util/qstring_print.h"
 #include "widgets/media/load_image.h"
 #include "widgets/media/media_picker.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,6 +118,52 @@ TEST_F(LogoButtonTest, CaptionsWithoutALogo)
     EXPECT_EQ(shown.logoImage()->args().cosStyle, "?imageMogr2/crop/200x200/gravity/center");
     EXPECT_EQ(shown.image().source, ImgSource::net);
     EXPECT_EQ(shown.image().fileKey, kOldLogo);
+}
+
+// The caption of a firm without a logo lies whole inside the round edge, at a smaller size where
+// the button is small, as in the main window's title bar; a tap there leads where it is told.
+TEST_F(LogoButtonTest, TheCaptionLiesWholeInsideTheRoundEdge)
+{
+    Firm::data.logo.clear();
+    const struct
+    {
+        double width, height;
+        bool editable;
+        double minSize, maxSize; // of the caption, in pixels
+    } rows[] = {{18, 18, false, 6, 10}, {70, 70, true, 11, 11}, {80, 60, false, 11, 11}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.width << "x" << r.height << (r.editable ? " editable" : ""));
+        LogoButton button(r.width, r.height, r.editable);
+        const QRectF box(0, 0, r.width, r.height);
+        const QList<QRectF> lines = button.captionLines();
+        ASSERT_EQ(lines.size(), r.editable ? 2 : 1);
+        for (const QRectF &ink : lines) {
+            EXPECT_FALSE(ink.isEmpty());
+            for (const QPointF &c : {ink.topLeft(), ink.topRight(), ink.bottomLeft(), ink.bottomRight()}) {
+                const double dx = (c.x() - box.center().x()) / (box.width() / 2);
+                const double dy = (c.y() - box.center().y()) / (box.height() / 2);
+                EXPECT_LE(dx * dx + dy * dy, 1.0) << "a corner of the caption's ink outside the edge";
+            }
+        }
+        const double size = button.captionFont().pointSizeF() * 96.0 / 72.0;
+        EXPECT_GE(size, r.minSize);
+        EXPECT_LE(size, r.maxSize);
+    }
+
+    LogoButton small(18, 18, false);
+    int taps = 0;
+    small.setOnTap([&] { ++taps; });
+    small.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&small));
+    QTest::mouseClick(&small, Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(picks, 0);
+    // Drawn at four times the screen's resolution, so that the letters can be told apart.
+    QPixmap enlarged(72, 72);
+    enlarged.setDevicePixelRatio(4);
+    enlarged.fill(Qt::darkGray);
+    small.render(&enlarged);
+    enlarged.save(artefactPath("logo_button_small.png"));
 }
 
 TEST_F(LogoButtonTest, SavesThePickedImageAsTheFirmsLogo)
