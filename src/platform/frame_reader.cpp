@@ -1,5 +1,7 @@
 #include "platform/frame_reader.h"
 
+#include "platform/media_backend.h"
+
 #include <QPointer>
 #include <QVideoSink>
 
@@ -89,8 +91,11 @@ std::optional<ZXing::ImageView> viewOf(const QVideoFrame &frame)
 } // namespace
 
 FrameReader::FrameReader(ScannerCamera::Callbacks callbacks, Params params, QObject *parent)
-    : QObject(parent), m_callbacks(std::move(callbacks)), m_params(params), m_sink(new QVideoSink(this))
+    : QObject(parent), m_callbacks(std::move(callbacks)), m_params(params)
 {
+    // The sink may be the program's first media object, which fixes the media backend.
+    chooseMediaBackend();
+    m_sink = new QVideoSink(this);
     // One frame at a time: a second would only read an older picture of the same scene.
     m_pool.setMaxThreadCount(1);
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &FrameReader::take);

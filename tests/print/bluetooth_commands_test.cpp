@@ -1,10 +1,9 @@
 #include "print/bluetooth_commands.h"
 
+#include "print/receipt_output.h"
 #include "util/print_utils.h"
 
 #include <gtest/gtest.h>
-
-#include <QBuffer>
 
 // The fixtures are written from the printers' command references: ESC/POS for the receipt
 // printers, TSPL (TSC) for the label printers. Each piece names its command.
@@ -23,11 +22,7 @@ QString threeDots()
     image.setPixel(0, 0, qRgba(0, 0, 0, 255));
     image.setPixel(1, 0, qRgba(255, 255, 255, 255));
     image.setPixel(2, 0, qRgba(0, 0, 0, 0));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return QString::fromLatin1(png.toBase64());
+    return QString::fromLatin1(ReceiptOutput::pngBytes(image).toBase64());
 }
 
 Json text(const QString &content, PrintLineOpts opts = {})
@@ -105,12 +100,9 @@ TEST(EscPosReceiptTest, SettingsAloneAndPicturesInBands)
     // A picture 500 rows high goes out in bands of 240, 240 and 20 rows, each with its own header.
     QImage tall(16, 500, QImage::Format_RGB32);
     tall.fill(Qt::black);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    tall.save(&buffer, "PNG");
-    const Result<QByteArray> made =
-        escPosReceipt(Json::object(), {kind("image", {.content = QString::fromLatin1(png.toBase64()), .width = 16})});
+    const Result<QByteArray> made = escPosReceipt(
+        Json::object(),
+        {kind("image", {.content = QString::fromLatin1(ReceiptOutput::pngBytes(tall).toBase64()), .width = 16})});
     ASSERT_TRUE(made.ok());
     const QByteArray band = hex("1d763000 0200");
     EXPECT_EQ(made->count(band), 3);
