@@ -244,13 +244,9 @@ QString webEngineStartProblem()
 WebView *webEngineView()
 {
     static EngineWebView engine;
-    static QString told;
     const QString problem = webEngineStartProblem();
     if (problem.isEmpty())
         return &engine;
-    if (problem != told) {
-        told = problem;
-        qWarning().noquote() << "web pages are shown as text: the browser engine cannot start:" << problem;
-    }
+    qWarning().noquote() << "web page shown as text: the browser engine cannot start:" << problem;
     return nullptr;
 }

@@ -5,7 +5,7 @@
 class WebView;
 
 // The browser engine's views; none where the engine cannot start on this system (its helper
-// process or its resources are missing), the reason logged once. The first call prepares the
+// process or its resources are missing), the reason logged. The first view made prepares the
 // engine's start: software drawing where there is no graphics device, no sandbox for root.
 WebView *webEngineView();
 

@@ -50,6 +50,8 @@ WebPage::WebPage(Args args, QWidget *parent) : ScreenState(parent), m_args(std::
 void WebPage::useView(WebView &kind)
 {
     if (m_view) {
+        // What the old view still tells is no longer the page's.
+        m_view->disconnect(this);
         m_view->widget()->deleteLater();
         m_view->deleteLater();
     }
