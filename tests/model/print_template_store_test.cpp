@@ -220,6 +220,58 @@ TEST_F(PrintTemplateStoreTest, ARefusedSaveSendsNoImageAndPutsTheRowsBack)
     EXPECT_EQ(uploaded, (QStringList{"template/42/banner-2.png", "template/42/logo-1.png"}));
 }
 
+// A template as the server stored it may name local paths in its picture cells and rows: saving it
+// reads and uploads none of them and sends them back as they came; only the picture picked in this
+// editing session is uploaded.
+TEST_F(PrintTemplateStoreTest, OnlyPicturesPickedInThisSessionAreReadAndUploaded)
+{
+    const QString secret = dir.filePath(QStringLiteral("secret.png"));
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SECRET-BYTES");
+    }
+    PrtTemplateDataRow stored;
+    stored.rowType = QStringLiteral("text");
+    stored.rowOrder = 1;
+    stored.firstRowHeight = 0;
+    PrtTemplateDataRowField cell;
+    cell.type = QStringLiteral("image");
+    cell.style = QStringLiteral("浮动图片");
+    cell.exValue = secret;
+    cell.colOrder = 0;
+    stored.field = {cell};
+    PrtTemplateDataRow picture;
+    picture.rowType = QStringLiteral("image");
+    picture.rowOrder = 2;
+    picture.rowImage = secret;
+    model().printTemplate().row = {stored, picture};
+    model().buildTemplateRowList();
+    // Both rows are edited in this session, the first gets a picked picture beside the stored one.
+    for (PrintRow &r : model().templateRows)
+        r.changed = true;
+    PrintRow &first = model().templateRows[0];
+    first.row.selectField = first.row.field[0];
+    PrintRow::AddFieldOpts opts;
+    opts.style = QStringLiteral("浮动图片");
+    opts.exValue = localFile(QStringLiteral("picked.png"));
+    opts.fileKey = QStringLiteral("picked-1.png");
+    first.addField(QStringLiteral("image"), opts);
+    server.onJson("POST", kList, ok(Json(9)));
+
+    EXPECT_EQ(save(), std::optional<qint64>(0));
+    EXPECT_EQ(storePuts(), QStringList{"template/42/picked-1.png"});
+    for (const auto &r : server.requests())
+        EXPECT_FALSE(r.body.contains("SECRET-BYTES")) << r.path.toStdString();
+    const Json body = saves().at(0).bodyJson();
+    EXPECT_EQ(body["row"][0]["field"][0]["style"], "浮动图片");
+    EXPECT_EQ(body["row"][0]["field"][0]["ex_value"], secret.toStdString());
+    EXPECT_EQ(body["row"][0]["field"][1]["style"], "网络图片");
+    EXPECT_EQ(body["row"][0]["field"][1]["ex_value"], "template/42/picked-1.png");
+    EXPECT_EQ(body["row"][1]["row_image"], secret.toStdString());
+    EXPECT_TRUE(server.requestsTo("other/cos/delete").isEmpty());
+}
+
 struct DeleteCase
 {
     const char *name;
