@@ -127,7 +127,8 @@ QCoro::Task<void> DesktopPrintButton::printWithDialog()
     std::optional<QByteArray> bytes = co_await build();
     if (!bytes)
         co_return;
-    co_await PrintService::instance().printWithDialog(jobOf(std::move(*bytes)), QPointer<QObject>(this));
+    // The system's dialog has shown the user what came of it; a cancel answers an error too.
+    (void)co_await PrintService::instance().printWithDialog(jobOf(std::move(*bytes)), QPointer<QObject>(this));
 }
 
 QCoro::Task<void> DesktopPrintButton::savePdf()

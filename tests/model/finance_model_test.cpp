@@ -105,9 +105,14 @@ TEST_F(FinanceModelTest, AFailedTotalsRequestKeepsTheFiguresAndNotifiesNobody)
 // again whatever is asked is read once.
 TEST_F(FinanceModelTest, TotalsSumEveryPageAndAFailedPageKeepsTheOldFigures)
 {
+    // Each its own subject: even lines income, odd lines expense.
+    const auto line = [](int i, double total) {
+        const QByteArray code = QByteArray(i % 2 == 0 ? "60" : "64") + QByteArray::number(1000 + i);
+        return row(code.constData(), total);
+    };
     QList<Json> all;
     for (int i = 0; i < 85; ++i)
-        all << row(i % 2 == 0 ? "6001" : "6401", 1.0);
+        all << line(i, 1.0);
     bool failSecond = false;
     server.on("GET", "report/finance/total", [&](const StandinServer::Request &r) {
         const int page = r.query.queryItemValue("page").toInt();
@@ -139,7 +144,7 @@ TEST_F(FinanceModelTest, TotalsSumEveryPageAndAFailedPageKeepsTheOldFigures)
     EXPECT_DOUBLE_EQ(model.profit(), 0);
 
     failSecond = true;
-    all << row("6001", 500.0);
+    all << line(200, 500.0);
     QCoro::waitFor(model.getFinanceTotal());
     EXPECT_DOUBLE_EQ(model.incomeTotal(), 40) << "a part of the lines is never summed";
     EXPECT_EQ(model.incomeList().size(), 40);

@@ -52,27 +52,39 @@ protected:
         return path;
     }
 
-    // An editor row holding one text field and then a floating image picked from a file.
-    PrintRow &rowWithFloatingImage()
+    // A stored text row of one field.
+    static PrtTemplateDataRow oneFieldRow(qint64 order, PrtTemplateDataRowField field)
     {
         PrtTemplateDataRow row;
         row.rowType = QStringLiteral("text");
-        row.rowOrder = 1;
+        row.rowOrder = order;
         row.firstRowHeight = 0;
-        PrtTemplateDataRowField text;
-        text.type = QStringLiteral("text");
-        text.value = QStringLiteral("店名");
-        text.colOrder = 0;
-        row.field = {text};
-        model().printTemplate().row = {row};
-        model().buildTemplateRowList();
-        PrintRow &r = model().templateRows[0];
+        field.colOrder = 0;
+        row.field = {field};
+        return row;
+    }
+
+    // A floating image picked from a local file in this editing session, after the row's first field.
+    void pickFloatingImage(PrintRow &r, const QString &file, const QString &uploadName)
+    {
         r.row.selectField = r.row.field[0];
         PrintRow::AddFieldOpts opts;
         opts.style = QStringLiteral("浮动图片");
-        opts.exValue = localFile(QStringLiteral("logo.png"));
-        opts.fileKey = QStringLiteral("logo-1.png");
+        opts.exValue = localFile(file);
+        opts.fileKey = uploadName;
         r.addField(QStringLiteral("image"), opts);
+    }
+
+    // An editor row holding one text field and then a floating image picked from a file.
+    PrintRow &rowWithFloatingImage()
+    {
+        PrtTemplateDataRowField text;
+        text.type = QStringLiteral("text");
+        text.value = QStringLiteral("店名");
+        model().printTemplate().row = {oneFieldRow(1, text)};
+        model().buildTemplateRowList();
+        PrintRow &r = model().templateRows[0];
+        pickFloatingImage(r, QStringLiteral("logo.png"), QStringLiteral("logo-1.png"));
         return r;
     }
 
@@ -231,32 +243,20 @@ TEST_F(PrintTemplateStoreTest, OnlyPicturesPickedInThisSessionAreReadAndUploaded
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("SECRET-BYTES");
     }
-    PrtTemplateDataRow stored;
-    stored.rowType = QStringLiteral("text");
-    stored.rowOrder = 1;
-    stored.firstRowHeight = 0;
     PrtTemplateDataRowField cell;
     cell.type = QStringLiteral("image");
     cell.style = QStringLiteral("浮动图片");
     cell.exValue = secret;
-    cell.colOrder = 0;
-    stored.field = {cell};
     PrtTemplateDataRow picture;
     picture.rowType = QStringLiteral("image");
     picture.rowOrder = 2;
     picture.rowImage = secret;
-    model().printTemplate().row = {stored, picture};
+    model().printTemplate().row = {oneFieldRow(1, cell), picture};
     model().buildTemplateRowList();
     // Both rows are edited in this session, the first gets a picked picture beside the stored one.
     for (PrintRow &r : model().templateRows)
         r.changed = true;
-    PrintRow &first = model().templateRows[0];
-    first.row.selectField = first.row.field[0];
-    PrintRow::AddFieldOpts opts;
-    opts.style = QStringLiteral("浮动图片");
-    opts.exValue = localFile(QStringLiteral("picked.png"));
-    opts.fileKey = QStringLiteral("picked-1.png");
-    first.addField(QStringLiteral("image"), opts);
+    pickFloatingImage(model().templateRows[0], QStringLiteral("picked.png"), QStringLiteral("picked-1.png"));
     server.onJson("POST", kList, ok(Json(9)));
 
     EXPECT_EQ(save(), std::optional<qint64>(0));
