@@ -227,7 +227,7 @@ TEST_F(PrintLabelFormTest, EveryBarcodeKindPrintsInWholeDotsAndReadsBack)
         QStringList expected;
         for (qsizetype i = 0; i < kinds.size(); ++i) {
             SCOPED_TRACE(kinds[i].toStdString());
-            expected << zbarExpected(kinds[i], goods.barcode);
+            expected << zbarExpected(kinds[i], goods.barcode.value_or(QString()));
             const double middle = double(3 + kStep * i + kBarHeight / 2);
             EXPECT_EQ(moduleFault(barRow(printed.image, int(middle * kTscDotsPerMm)), kX * kTscDotsPerMm,
                                   widthMm * kTscDotsPerMm),
