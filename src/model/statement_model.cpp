@@ -197,7 +197,9 @@ QCoro::Task<void> StatementModel::loadList(bool refresh, LoadOptions options)
         if (bills.size() < pageSize)
             noMore = true;
     }
-    uiDismissToasts();
+    // The export's own list opened no waiting box and closes none of the screen's.
+    if (!m_sheetCopy || showsLoading)
+        uiDismissToasts();
     loading = false;
 }
 
@@ -387,6 +389,7 @@ QCoro::Task<void> StatementModel::exportExcel()
     sheet.group = group;
     sheet.sortIndex = sortIndex;
     sheet.pageSize = kExportPageSize;
+    sheet.m_sheetCopy = true;
     const Alive alive = m_life.watch();
     while (!sheet.noMore) {
         const int before = sheet.page;

@@ -95,5 +95,7 @@ private:
     void addPagingFlags();
     void addRangeAndPartner();
 
+    // The spreadsheet's own copy of a statement, which leaves the screen's toasts alone.
+    bool m_sheetCopy = false;
     LifeGuard m_life;
 };
