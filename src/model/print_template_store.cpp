@@ -11,7 +11,6 @@
 #include "util/translate.h"
 #include "util/ui_seam.h"
 
-#include <QUuid>
 
 namespace {
 
@@ -26,11 +25,6 @@ constexpr qint64 kSizeFieldId = 43;
 QString objectKey(const QString &fileName)
 {
     return QStringLiteral("template/%1/%2").arg(session().firmId.value_or(0)).arg(fileName);
-}
-
-QString newFileName()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".png");
 }
 
 // The body of a save or an update, keys in the order the server reads them.
@@ -215,8 +209,10 @@ QCoro::Task<std::optional<qint64>> PrintModel::saveTemplate(QString name, QList<
             const QString style = cell->field.style.value_or(QString());
             if (style != kFloating && style != kWholeRow)
                 continue;
+            // Only a picture picked in this editing session carries its upload name; any other
+            // path (one a stored template holds) is no file of this user's to read and send.
             if (cell->fileKey.isEmpty())
-                cell->fileKey = newFileName();
+                continue;
             const CellImage img{objectKey(cell->fileKey), cell->field.exValue, cell->field.style, cell->field.value};
             const qsizetype i = printRow.row.field.indexOf(cell->field);
             const bool selected = printRow.row.selectField == cell->field;
@@ -235,17 +231,16 @@ QCoro::Task<std::optional<qint64>> PrintModel::saveTemplate(QString name, QList<
             cellImages.append(img);
         }
 
-        // A new image was chosen for the row: a file other than the stored one, or bytes under a
-        // new name (bytes alone may be the stored image, fetched to be shown).
+        // A new image was made for the row in this editing session: it carries its upload name
+        // (bytes alone may be the stored image, fetched to be shown). A path that came with the
+        // stored template is left as it is.
         const QString path = printRow.row.rowImage.value_or(QString());
-        const bool newImage =
-            (!path.isEmpty() && path != printRow.rowImage) || (printRow.imageBytes && !printRow.imageFile.isEmpty());
+        const bool newImage = !printRow.imageFile.isEmpty() && ((!path.isEmpty() && path != printRow.rowImage) ||
+                                                               printRow.imageBytes);
         if (!printRow.changed || !newImage)
             continue;
         if (!printRow.rowImage.isEmpty())
             deletes << printRow.rowImage;
-        if (printRow.imageFile.isEmpty())
-            printRow.imageFile = newFileName();
         const RowImage img{objectKey(printRow.imageFile), printRow.row.rowImage};
         ImgData upload;
         upload.path = path;

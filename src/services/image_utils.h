@@ -68,6 +68,9 @@ public:
     // Resized (bilinear) to targetWidth, and with a threshold turned into black and white dots.
     static Result<QImage> optimizeForReceiptPrint(const QByteArray &bytes, int targetWidth,
                                                   std::optional<int> threshold = std::nullopt);
+    // Every pixel whose grey ⌊0.299 R + 0.587 G + 0.114 B⌋ is above threshold white, the others
+    // black, as a printer's dots.
+    static QImage blackAndWhite(const QImage &image, int threshold);
     // Bilinear resample to exactly width x height (pixel centres aligned).
     static QImage resizeBilinear(const QImage &source, int width, int height);
 

@@ -52,27 +52,39 @@ protected:
         return path;
     }
 
-    // An editor row holding one text field and then a floating image picked from a file.
-    PrintRow &rowWithFloatingImage()
+    // A stored text row of one field.
+    static PrtTemplateDataRow oneFieldRow(qint64 order, PrtTemplateDataRowField field)
     {
         PrtTemplateDataRow row;
         row.rowType = QStringLiteral("text");
-        row.rowOrder = 1;
+        row.rowOrder = order;
         row.firstRowHeight = 0;
-        PrtTemplateDataRowField text;
-        text.type = QStringLiteral("text");
-        text.value = QStringLiteral("店名");
-        text.colOrder = 0;
-        row.field = {text};
-        model().printTemplate().row = {row};
-        model().buildTemplateRowList();
-        PrintRow &r = model().templateRows[0];
+        field.colOrder = 0;
+        row.field = {field};
+        return row;
+    }
+
+    // A floating image picked from a local file in this editing session, after the row's first field.
+    void pickFloatingImage(PrintRow &r, const QString &file, const QString &uploadName)
+    {
         r.row.selectField = r.row.field[0];
         PrintRow::AddFieldOpts opts;
         opts.style = QStringLiteral("浮动图片");
-        opts.exValue = localFile(QStringLiteral("logo.png"));
-        opts.fileKey = QStringLiteral("logo-1.png");
+        opts.exValue = localFile(file);
+        opts.fileKey = uploadName;
         r.addField(QStringLiteral("image"), opts);
+    }
+
+    // An editor row holding one text field and then a floating image picked from a file.
+    PrintRow &rowWithFloatingImage()
+    {
+        PrtTemplateDataRowField text;
+        text.type = QStringLiteral("text");
+        text.value = QStringLiteral("店名");
+        model().printTemplate().row = {oneFieldRow(1, text)};
+        model().buildTemplateRowList();
+        PrintRow &r = model().templateRows[0];
+        pickFloatingImage(r, QStringLiteral("logo.png"), QStringLiteral("logo-1.png"));
         return r;
     }
 
@@ -218,6 +230,46 @@ TEST_F(PrintTemplateStoreTest, ARefusedSaveSendsNoImageAndPutsTheRowsBack)
     QStringList uploaded = storePuts();
     uploaded.sort();
     EXPECT_EQ(uploaded, (QStringList{"template/42/banner-2.png", "template/42/logo-1.png"}));
+}
+
+// A template as the server stored it may name local paths in its picture cells and rows: saving it
+// reads and uploads none of them and sends them back as they came; only the picture picked in this
+// editing session is uploaded.
+TEST_F(PrintTemplateStoreTest, OnlyPicturesPickedInThisSessionAreReadAndUploaded)
+{
+    const QString secret = dir.filePath(QStringLiteral("secret.png"));
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SECRET-BYTES");
+    }
+    PrtTemplateDataRowField cell;
+    cell.type = QStringLiteral("image");
+    cell.style = QStringLiteral("浮动图片");
+    cell.exValue = secret;
+    PrtTemplateDataRow picture;
+    picture.rowType = QStringLiteral("image");
+    picture.rowOrder = 2;
+    picture.rowImage = secret;
+    model().printTemplate().row = {oneFieldRow(1, cell), picture};
+    model().buildTemplateRowList();
+    // Both rows are edited in this session, the first gets a picked picture beside the stored one.
+    for (PrintRow &r : model().templateRows)
+        r.changed = true;
+    pickFloatingImage(model().templateRows[0], QStringLiteral("picked.png"), QStringLiteral("picked-1.png"));
+    server.onJson("POST", kList, ok(Json(9)));
+
+    EXPECT_EQ(save(), std::optional<qint64>(0));
+    EXPECT_EQ(storePuts(), QStringList{"template/42/picked-1.png"});
+    for (const auto &r : server.requests())
+        EXPECT_FALSE(r.body.contains("SECRET-BYTES")) << r.path.toStdString();
+    const Json body = saves().at(0).bodyJson();
+    EXPECT_EQ(body["row"][0]["field"][0]["style"], "浮动图片");
+    EXPECT_EQ(body["row"][0]["field"][0]["ex_value"], secret.toStdString());
+    EXPECT_EQ(body["row"][0]["field"][1]["style"], "网络图片");
+    EXPECT_EQ(body["row"][0]["field"][1]["ex_value"], "template/42/picked-1.png");
+    EXPECT_EQ(body["row"][1]["row_image"], secret.toStdString());
+    EXPECT_TRUE(server.requestsTo("other/cos/delete").isEmpty());
 }
 
 struct DeleteCase

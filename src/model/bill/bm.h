@@ -197,8 +197,9 @@ public:
     bool printAllowed() const;
     void setShowCost(bool value);
 
-    // The partner's price level, else the first level of type "P", else the first level (0
-    // without levels).
+    // The partner's price level; without one, a sales bill (4, 5, 6) takes the firm's default
+    // level unless it is of type "P", else the first level of type "S" or "R" (0 without one);
+    // other bills take the first level of type "P", else the first level (0 without levels).
     qint64 tpLevelId() const;
 
     // --- new bill --------------------------------------------------------------------------
