@@ -338,9 +338,9 @@ void dropCost(Json &data, const QSet<QString> &keys, const QSet<qint64> &levels)
                 else
                     ++it;
             }
-            for (auto &[key, member] : v->items())
-                if (member.is_structured())
-                    pending.push_back(&member);
+            for (auto it = v->begin(); it != v->end(); ++it)
+                if (it->is_structured())
+                    pending.push_back(&*it);
         } else if (v->is_array()) {
             for (auto it = v->begin(); it != v->end();) {
                 if (purchaseLevelEntry(*it, levels))

@@ -158,7 +158,7 @@ TEST_F(DemoRightsTest, RightsTheClerkHoldsAreRefusedOnceTakenFromTheirStaffRecor
     for (const Row &row : rows) {
         SCOPED_TRACE(row.right);
         const ApiAnswer<Json> before = send(row.method, row.path, Json::object(), row.body);
-        EXPECT_FALSE(before.msg.value_or(QString()).startsWith(kRefused)) << before.msg->toStdString();
+        EXPECT_FALSE(before.msg.value_or(QString()).startsWith(kRefused)) << before.msg.value_or(QString()).toStdString();
         withdraw(row.right);
         const ApiAnswer<Json> after = send(row.method, row.path, Json::object(), row.body);
         EXPECT_FALSE(after.ok);
