@@ -411,10 +411,14 @@ void renameFirm(DemoDb &db, const FirmNames &names)
     db.exec(QStringLiteral("UPDATE firm SET name = ?"), {names.name});
     for (const auto &[userId, code] : {std::pair{kAdminId, names.adminAccount}, std::pair{kClerkId, names.clerkAccount}}) {
         db.exec(QStringLiteral("UPDATE account SET code = ? WHERE user_id = ?"), {code, userId});
+        // The ids first: a record put back is a new row, which a scan still open would meet again.
+        QList<qint64> ids;
         QSqlQuery staff = db.exec(
             QStringLiteral("SELECT id FROM record WHERE kind = 'owner' AND json_extract(json, '$.user_id') = ?"), {userId});
-        while (staff.next()) {
-            Json o = *db.record(QStringLiteral("owner"), staff.value(0).toLongLong());
+        while (staff.next())
+            ids << staff.value(0).toLongLong();
+        for (const qint64 id : ids) {
+            Json o = *db.record(QStringLiteral("owner"), id);
             o["code"] = code.toStdString();
             o["tel"] = code.toStdString();
             db.putRecord(QStringLiteral("owner"), o, "name", "code");

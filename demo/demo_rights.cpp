@@ -290,11 +290,12 @@ const QSet<QString> &costKeys()
         QStringLiteral("cost_price"),  QStringLiteral("bill_cost_price"), QStringLiteral("pur_price"),
         QStringLiteral("cost_total"),  QStringLiteral("cost"),            QStringLiteral("cost_money"),
         QStringLiteral("profit"),      QStringLiteral("sale_profit"),     QStringLiteral("profit_rate"),
-        QStringLiteral("gross_profit")};
+        QStringLiteral("gross_profit"), QStringLiteral("stock_price"),    QStringLiteral("stock_total")};
     return keys;
 }
 
-// The amounts of a purchase report: what was paid for goods is their cost.
+// The amounts of a purchase report (what was paid for goods is their cost) and of a stock report
+// (stock is valued at cost).
 const QSet<QString> &purchaseAmountKeys()
 {
     static const QSet<QString> keys = {QStringLiteral("price"), QStringLiteral("total"), QStringLiteral("money"),
@@ -505,7 +506,8 @@ void shape(const DemoCall &call, Json &data)
 {
     const DemoUser &user = call.who();
     if (!user.may("view_cost_price")) {
-        if (call.request.path.startsWith(QLatin1String("report/goods_pur/")))
+        const QString &path = call.request.path;
+        if (path.startsWith(QLatin1String("report/goods_pur/")) || path.startsWith(QLatin1String("report/stock/")))
             dropCost(data, costKeys() + purchaseAmountKeys(), purchaseLevels(call.db));
         else
             dropCost(data, costKeys(), purchaseLevels(call.db));

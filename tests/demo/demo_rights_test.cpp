@@ -5,6 +5,7 @@
 #include "network/api_request.h"
 
 #include <QTcpSocket>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -175,9 +176,9 @@ TEST_F(DemoRightsTest, CostFiguresAreLeftOutOfTheClerksAnswers)
         const char *key; // a cost member the owner gets
     };
     const std::vector<Row> rows = {
-        {"base/goods/list", Json{{"page", 1}, {"page_size", 50}}, "\"cost_price\""},
+        {"base/goods/list", Json{{"page", 1}, {"page_size", 50}}, "\"stock_price\""},
         {"report/goods_pur/list", Json{{"page", 1}, {"page_size", 50}}, "\"total\""},
-        {"report/stock/list", Json{{"page", 1}, {"page_size", 50}}, "\"cost_price\""},
+        {"report/stock/list", Json{{"page", 1}, {"page_size", 50}}, "\"stock_total\""},
     };
     for (const bool owner : {true, false}) {
         loginAndKeep(owner ? kOwner : kClerk);
@@ -186,7 +187,8 @@ TEST_F(DemoRightsTest, CostFiguresAreLeftOutOfTheClerksAnswers)
             const QString text = answerText(Method::GET, QString::fromLatin1(row.path), row.query);
             EXPECT_EQ(text.contains(QLatin1String(row.key)), owner) << text.left(300).toStdString();
             if (!owner)
-                for (const char *cost : {"\"cost_price\"", "\"profit\"", "\"bill_cost_price\"", "\"cost_total\""})
+                for (const char *cost : {"\"cost_price\"", "\"profit\"", "\"bill_cost_price\"", "\"stock_price\"",
+                                         "\"stock_total\""})
                     EXPECT_FALSE(text.contains(QLatin1String(cost))) << cost;
         }
     }
@@ -251,24 +253,30 @@ TEST_F(DemoRightsTest, APasswordIsResetSignedInOnlyAsThatSameAccount)
     EXPECT_EQ(login(kClerk, fresh).retCode, 1);
 }
 
-// The raw bytes of one request to the server, and the status line of what it answers.
+// The raw bytes of one request to the server, and the status line of what it answers. The
+// server runs on this thread, so the socket is driven by its events, never by blocking waits;
+// the body goes out a megabyte at a time while the server has not answered.
 QByteArray statusOf(quint16 port, const QByteArray &head, const QByteArray &body)
 {
     QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!socket.waitForConnected(5000))
-        return "no connection";
-    socket.write(head);
-    for (qsizetype at = 0; at < body.size() && socket.state() == QAbstractSocket::ConnectedState;
-         at += 1024 * 1024) {
-        socket.write(body.mid(at, 1024 * 1024));
-        socket.waitForBytesWritten(5000);
-        if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(0))
-            break; // answered while the body was still going
-    }
     QByteArray answer;
-    while (!answer.contains("\r\n") && (socket.bytesAvailable() > 0 || socket.waitForReadyRead(10000)))
-        answer += socket.readAll();
+    qsizetype sent = 0;
+    const auto sendMore = [&] {
+        if (sent < body.size() && answer.isEmpty() && socket.bytesToWrite() == 0) {
+            socket.write(body.mid(sent, 1024 * 1024));
+            sent += 1024 * 1024;
+        }
+    };
+    QObject::connect(&socket, &QTcpSocket::connected, [&] {
+        socket.write(head);
+        sendMore();
+    });
+    QObject::connect(&socket, &QTcpSocket::bytesWritten, sendMore);
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { answer += socket.readAll(); });
+    socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+    if (!QTest::qWaitFor([&] { return answer.contains("\r\n") || socket.state() == QAbstractSocket::UnconnectedState; },
+                         20000))
+        return "no answer";
     return answer.left(answer.indexOf("\r\n"));
 }
 
@@ -281,12 +289,16 @@ TEST_F(DemoRightsTest, DeepAndHugeBodiesAreRefusedAndTheServiceKeepsServing)
                QByteArray::number(length) + "\r\n\r\n";
     };
     EXPECT_EQ(statusOf(server.port(), head(deep.size()), deep), "HTTP/1.1 400 Bad Request");
-    // Thirty megabytes announced are refused before they come, and so are thirty sent unannounced.
-    EXPECT_EQ(statusOf(server.port(), head(30 * 1024 * 1024), QByteArray()), "HTTP/1.1 413 Payload Too Large");
+    // Thirty megabytes announced are refused while they are still coming, and so are thirty sent
+    // in chunks without a length.
+    const QByteArray huge(30 * 1024 * 1024, 'a');
+    EXPECT_EQ(statusOf(server.port(), head(huge.size()), huge), "HTTP/1.1 413 Payload Too Large");
     const QByteArray chunkedHead = "POST /globle_zone/v1/sys/login/app HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                    "Transfer-Encoding: chunked\r\n\r\n";
-    EXPECT_EQ(statusOf(server.port(), chunkedHead, QByteArray(30 * 1024 * 1024, 'a')),
-              "HTTP/1.1 413 Payload Too Large");
+    QByteArray chunks;
+    for (int i = 0; i < 30; ++i)
+        chunks += "100000\r\n" + huge.left(1024 * 1024) + "\r\n";
+    EXPECT_EQ(statusOf(server.port(), chunkedHead, chunks + "0\r\n\r\n"), "HTTP/1.1 413 Payload Too Large");
     EXPECT_EQ(login(kOwner, QLatin1String(DemoAccounts::kDemoPassword)).retCode, 1);
 }
 

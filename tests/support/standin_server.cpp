@@ -11,6 +11,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -70,6 +72,7 @@ public:
 
 private:
     static constexpr qsizetype kMaxHead = 64 * 1024;
+    static constexpr int kLingerMs = 5000;
 
     void look()
     {
@@ -135,6 +138,9 @@ private:
         return length >= 0 && length <= m_limit;
     }
 
+    // Answers 413 and closes the sending side only: closing the whole socket while the body is
+    // still coming would reset the connection and lose the answer before the client reads it.
+    // What still comes is dropped as it arrives, until the client closes or the linger ends.
     void refuse()
     {
         m_refused = true;
@@ -143,7 +149,12 @@ private:
             QByteArray::fromStdString(writeJsonText(Json{{"retCode", -413}, {"msg", "请求内容过大"}}));
         m_socket->write("HTTP/1.1 413 Payload Too Large\r\nContent-Type: application/json\r\nContent-Length: " +
                         QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-        m_socket->disconnectFromHost();
+        const auto shutWhenSent = [this] {
+            if (m_socket->bytesToWrite() == 0 && m_socket->state() == QAbstractSocket::ConnectedState)
+                ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+        };
+        connect(m_socket, &QTcpSocket::bytesWritten, this, shutWhenSent);
+        QTimer::singleShot(kLingerMs, m_socket, &QTcpSocket::close);
     }
 
     QTcpSocket *m_socket;
