@@ -71,7 +71,10 @@ void checkMembers(const Json &body)
         if (v->is_object()) {
             for (auto it = v->begin(); it != v->end(); ++it) {
                 const QString key = QString::fromStdString(it.key());
-                if (textKeys().contains(key) && !it->is_null() && !it->is_string())
+                // A customer's address is sent as the object that holds it: its own text is
+                // checked when that object is.
+                const bool wrapper = key == u"address" && it->is_object();
+                if (textKeys().contains(key) && !it->is_null() && !it->is_string() && !wrapper)
                     bad(it.key());
                 if (numberKeys().contains(key))
                     checkNumber(it.key(), *it);

@@ -311,8 +311,13 @@ Reply DemoService::answer(const StandinServer::Request &request)
         if (!user)
             return envelope(-401, QStringLiteral("登录已失效，请重新登录"), nullptr, Json::object(), 401);
     } else if (firmOfOpenRequest) {
-        if (DemoDb *firm = firmOfOpenRequest(request))
-            db = firm;
+        // What is sent badly is the handler's to refuse, on the main firm.
+        try {
+            if (DemoDb *firm = firmOfOpenRequest(request))
+                db = firm;
+        } catch (const DemoFailure &) {
+        } catch (const std::exception &) {
+        }
     }
     if (signedRequests)
         keepSignature(request, nowMs);
