@@ -127,6 +127,18 @@ void need(const DemoUser &user, const char *right)
         refuseRight(right);
 }
 
+// The integer ids of an array member.
+QList<qint64> idsOfMember(const Json &record, const char *key)
+{
+    QList<qint64> out;
+    const Json *v = DemoJson::memberOf(record, key);
+    if (v && v->is_array())
+        for (const Json &e : *v)
+            if (e.is_number_integer())
+                out << e.get<qint64>();
+    return out;
+}
+
 // The bill paths that name saved bills, and the members that name them.
 bool namesBills(const QString &path)
 {
@@ -148,13 +160,8 @@ QList<qint64> namedBillIds(const DemoCall &call)
     for (const char *key : {"id", "bill_id"})
         if (const auto id = DemoJson::integerOf(body, key))
             out << *id;
-    for (const char *key : {"bill_id_list", "id_list"}) {
-        const Json *ids = DemoJson::memberOf(body, key);
-        if (ids && ids->is_array())
-            for (const Json &v : *ids)
-                if (v.is_number_integer())
-                    out << v.get<qint64>();
-    }
+    for (const char *key : {"bill_id_list", "id_list"})
+        out << idsOfMember(body, key);
     return out;
 }
 
@@ -250,34 +257,45 @@ void checkBillSave(const DemoCall &call)
     }
 }
 
+enum class ScopedUse
+{
+    List,  // a read whose rows the scope limits
+    Write, // a write of the records named in its body
+};
+
+// The paths of the records a data scope covers, and the scope of each ("tp" for a partner of
+// either side).
+const char *scopeOf(const QString &path, ScopedUse use)
+{
+    static const struct
+    {
+        const char *path;
+        const char *scope;
+        bool list;
+        bool write;
+    } paths[] = {
+        {"base/warehouse/list", "whse_list", true, true},  {"base/shop/list", "shop_list", true, true},
+        {"base/goods/list", "attr_list", true, false},     {"bill/goods/list", "attr_list", true, false},
+        {"base/goods/info", "attr_list", false, true},     {"base/customer/list", "tp_label_list", true, true},
+        {"base/supplier/list", "spl_label_list", true, true}, {"base/tp/list", "tp", true, true},
+    };
+    for (const auto &p : paths)
+        if (path == QLatin1String(p.path) && (use == ScopedUse::List ? p.list : p.write))
+            return p.scope;
+    return nullptr;
+}
+
 // A write of one base record (its "id" in the body) outside the user's scopes.
 void checkScopedWrite(const DemoCall &call)
 {
-    const QString &path = call.request.path;
-    const char *scope = nullptr;
-    if (path == u"base/warehouse/list")
-        scope = "whse_list";
-    else if (path == u"base/shop/list")
-        scope = "shop_list";
-    else if (path == u"base/goods/info")
-        scope = "attr_list";
-    else if (path == u"base/customer/list")
-        scope = "tp_label_list";
-    else if (path == u"base/supplier/list")
-        scope = "spl_label_list";
-    else if (path == u"base/tp/list")
-        scope = "tp";
+    const char *scope = scopeOf(call.request.path, ScopedUse::Write);
     if (!scope || call.request.method == u"GET")
         return;
     const DemoUser &user = call.who();
     const Json &body = call.body();
-    QList<qint64> ids;
+    QList<qint64> ids = idsOfMember(body, "id_list");
     if (const auto id = DemoJson::integerOf(body, "id"))
         ids << *id;
-    if (const Json *list = DemoJson::memberOf(body, "id_list"); list && list->is_array())
-        for (const Json &v : *list)
-            if (v.is_number_integer())
-                ids << v.get<qint64>();
     for (const qint64 id : ids)
         if (id > 0 && !inScope(call.db, user, scope, id))
             refuse(-1, QStringLiteral("你没有权限：不在可查看及操控的范围内（%1）").arg(id));
@@ -356,23 +374,6 @@ void dropCost(Json &data, const QSet<QString> &keys, const QSet<qint64> &levels)
     }
 }
 
-// The list paths whose rows a scope limits, and the scope of each.
-const char *listScope(const QString &path)
-{
-    if (path == u"base/warehouse/list")
-        return "whse_list";
-    if (path == u"base/shop/list")
-        return "shop_list";
-    if (path == u"base/goods/list" || path == u"bill/goods/list")
-        return "attr_list";
-    if (path == u"base/customer/list")
-        return "tp_label_list";
-    if (path == u"base/supplier/list")
-        return "spl_label_list";
-    if (path == u"base/tp/list")
-        return "tp";
-    return nullptr;
-}
 
 bool limitedBy(const DemoUser &user, const char *scope)
 {
@@ -383,7 +384,7 @@ bool limitedBy(const DemoUser &user, const char *scope)
 
 void dropOutOfScope(const DemoCall &call, Json &data)
 {
-    const char *scope = listScope(call.request.path);
+    const char *scope = scopeOf(call.request.path, ScopedUse::List);
     if (!scope || call.request.method != u"GET" || !limitedBy(call.who(), scope))
         return;
     Json *rows = data.is_array() ? &data : nullptr;
@@ -399,17 +400,6 @@ void dropOutOfScope(const DemoCall &call, Json &data)
             kept.push_back(std::move(row));
     }
     *rows = std::move(kept);
-}
-
-QList<qint64> idsOfMember(const Json &record, const char *key)
-{
-    QList<qint64> out;
-    const Json *v = DemoJson::memberOf(record, key);
-    if (v && v->is_array())
-        for (const Json &e : *v)
-            if (e.is_number_integer())
-                out << e.get<qint64>();
-    return out;
 }
 
 bool meets(const QList<qint64> &a, const QList<qint64> &b)

@@ -207,6 +207,40 @@ TEST_F(DemoRightsTest, OtherUsersBillsAreLeftOutOfTheClerksList)
         EXPECT_EQ(row.value("maker_id", Json(0)), DemoAccounts::kClerkId) << writeJsonText(row);
 }
 
+TEST_F(DemoRightsTest, ADataScopeLimitsTheClerksListsAndWrites)
+{
+    const qint64 kept = firstId("SELECT id FROM record WHERE kind = 'warehouse' ORDER BY id LIMIT 1");
+    const qint64 other = firstId("SELECT id FROM record WHERE kind = 'warehouse' ORDER BY id DESC LIMIT 1");
+    ASSERT_NE(kept, other);
+    Json clerk = *db().record(QStringLiteral("owner"), DemoAccounts::kClerkId);
+    clerk["whse_list"] = QString::number(kept).toStdString();
+    db().putRecord(QStringLiteral("owner"), clerk, "name", "code");
+    const auto ids = [](const Json &rows) {
+        QList<qint64> out;
+        for (const Json &row : rows)
+            out << row.value("id", Json(0)).get<qint64>();
+        return out;
+    };
+    const Json query{{"page", 1}, {"page_size", 100}};
+    for (const bool owner : {true, false}) {
+        SCOPED_TRACE(owner ? "the owner" : "the clerk");
+        loginAndKeep(owner ? kOwner : kClerk);
+        const QList<qint64> listed =
+            ids(dataValue(send(Method::GET, "base/warehouse/list", query)).value_or(Json::array()));
+        EXPECT_TRUE(listed.contains(kept));
+        EXPECT_EQ(listed.contains(other), owner);
+        Json elsewhere = sale(0);
+        elsewhere["whse_id"] = other;
+        elsewhere["goods"][0]["whse_id"] = other;
+        const ApiAnswer<Json> a = send(Method::POST, "bill/info", Json::object(), elsewhere);
+        EXPECT_EQ(a.ok, owner) << a.msg.value_or(QString()).toStdString();
+        if (!owner) {
+            EXPECT_TRUE(a.msg.value_or(QString()).startsWith(kRefused));
+            EXPECT_TRUE(send(Method::POST, "bill/info", Json::object(), sale(0)).ok);
+        }
+    }
+}
+
 TEST_F(DemoRightsTest, AFifthWrongCodeVoidsItAndCodesAreRationedAndExpire)
 {
     const QString purpose = QStringLiteral("reset_password");
