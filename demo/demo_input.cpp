@@ -22,7 +22,9 @@ const QSet<QString> &textKeys()
     return keys;
 }
 
-// Members that are amounts or quantities: numbers, or texts of numbers as the editors send them.
+// The amounts and quantities of a bill, at its head and in its SKU lines and batches: numbers, or
+// texts of numbers as the editors send them. A goods line's own members are what it shows (its
+// price may be the range of its SKUs' prices) unless it has no SKU lines and so stands for one.
 const QSet<QString> &numberKeys()
 {
     static const QSet<QString> keys = {
@@ -61,8 +63,8 @@ void checkNumber(const std::string &key, const Json &v)
         bad(key);
 }
 
-// Every member of every object of the body, without recursion.
-void checkMembers(const Json &body)
+// The texts of every object of the body, without recursion.
+void checkTexts(const Json &body)
 {
     std::vector<const Json *> pending{&body};
     while (!pending.empty()) {
@@ -76,8 +78,6 @@ void checkMembers(const Json &body)
                 const bool wrapper = key == u"address" && it->is_object();
                 if (textKeys().contains(key) && !it->is_null() && !it->is_string() && !wrapper)
                     bad(it.key());
-                if (numberKeys().contains(key))
-                    checkNumber(it.key(), *it);
                 if (it->is_structured())
                     pending.push_back(&*it);
             }
@@ -85,6 +85,28 @@ void checkMembers(const Json &body)
             for (const Json &e : *v)
                 if (e.is_structured())
                     pending.push_back(&e);
+        }
+    }
+}
+
+void checkNumbers(const Json &object)
+{
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (numberKeys().contains(QString::fromStdString(it.key())))
+            checkNumber(it.key(), *it);
+}
+
+void checkBillNumbers(const Json &doc)
+{
+    checkNumbers(doc);
+    for (const Json &line : DemoBills::list(doc, "goods")) {
+        const Json &items = DemoBills::list(line, "item_list");
+        if (items.empty())
+            checkNumbers(line);
+        for (const Json &item : items) {
+            checkNumbers(item);
+            for (const Json &batch : DemoBills::list(item, "batchs"))
+                checkNumbers(batch);
         }
     }
 }
@@ -118,10 +140,12 @@ void check(const DemoCall &call)
     if (!call.request.body.trimmed().startsWith('{'))
         return; // no body, or a form or a file: its handler reads it
     const Json &body = call.body();
-    checkMembers(body);
+    checkTexts(body);
     const QString &path = call.request.path;
-    if (path == u"bill/info" && (call.request.method == u"POST" || call.request.method == u"PUT"))
+    if (path == u"bill/info" && (call.request.method == u"POST" || call.request.method == u"PUT")) {
+        checkBillNumbers(body);
         checkBillQuantities(body);
+    }
 }
 
 } // namespace DemoInput

@@ -350,6 +350,9 @@ TEST_F(DemoRightsTest, WhatCannotBeKeptIsRefusedAndTheListKeepsWorking)
     Json objectQty = sale(10);
     objectQty["goods"][0]["item_list"][0]["qty"] = Json{{"n", 1}};
     Json hugePrice = sale(1e15);
+    // A goods line shows the range of its SKU lines' prices; the SKU lines hold the prices.
+    Json priceRange = sale(10);
+    priceRange["goods"][0]["price"] = "9.5~12";
     Json negativeSale = sale(10);
     negativeSale["goods"][0]["item_list"][0]["qty"] = -2;
     Json negativePurchase = negativeSale;
@@ -365,7 +368,7 @@ TEST_F(DemoRightsTest, WhatCannotBeKeptIsRefusedAndTheListKeepsWorking)
         {"array comment", arrayComment, false},     {"object quantity", objectQty, false},
         {"price out of range", hugePrice, false},   {"negative sale line", negativeSale, false},
         {"negative purchase", negativePurchase, false}, {"exchange-in line", exchangeIn, true},
-        {"stock adjustment", adjustment, true},
+        {"stock adjustment", adjustment, true},     {"price range of a goods line", priceRange, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
