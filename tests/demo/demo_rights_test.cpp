@@ -322,7 +322,9 @@ TEST_F(DemoRightsTest, DeepAndHugeBodiesAreRefusedAndTheServiceKeepsServing)
                "Content-Length: " +
                QByteArray::number(length) + "\r\n\r\n";
     };
-    EXPECT_EQ(statusOf(server.port(), head(deep.size()), deep), "HTTP/1.1 400 Bad Request");
+    const QByteArray spaced = QByteArray(1000, ' ') + deep;
+    for (const QByteArray &body : {deep, spaced})
+        EXPECT_EQ(statusOf(server.port(), head(body.size()), body), "HTTP/1.1 400 Bad Request");
     // Thirty megabytes announced are refused while they are still coming, and so are thirty sent
     // in chunks without a length.
     const QByteArray huge(30 * 1024 * 1024, 'a');

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 
 QByteArray StandinServer::Request::header(const QByteArray &name) const
@@ -322,8 +323,10 @@ void StandinServer::handle(const QHttpServerRequest &req, QHttpServerResponder &
     std::optional<Reply> reply;
     // JSON nested past what anything here reads would exhaust the stack of whoever parses and
     // copies it: refused before any handler looks.
-    const QByteArray start = r.body.left(64).trimmed();
-    if ((start.startsWith('{') || start.startsWith('[')) && !jsonNestsWithin(r.body, kMaxJsonDepth))
+    // However much white space comes first: a JSON body is one whose first other byte opens it.
+    const auto first = std::find_if(r.body.cbegin(), r.body.cend(), [](char c) { return !std::isspace(uchar(c)); });
+    const bool json = first != r.body.cend() && (*first == '{' || *first == '[');
+    if (json && !jsonNestsWithin(r.body, kMaxJsonDepth))
         reply = Reply::json(Json{{"retCode", -400}, {"msg", "请求内容嵌套过深"}}, 400);
     if (!reply && m_gate)
         reply = m_gate(r);
