@@ -551,6 +551,19 @@ bool knownModule(qint64 id)
     return moduleIds().contains(id);
 }
 
+bool mayOpenModule(DemoDb &db, const DemoUser &user, qint64 id)
+{
+    return user.admin || user.main || !deniedOf(db, user.userId).contains(id);
+}
+
+QString moduleName(qint64 id)
+{
+    for (const Module &m : modules())
+        if (m.id == id)
+            return QString::fromUtf8(m.name);
+    return QString::number(id);
+}
+
 QList<qint64> clerkDeniedModules()
 {
     // The system's settings, the imports, the cost side and the money reports.

@@ -3,6 +3,7 @@
 #include "demo/demo_parties.h"
 #include "demo/demo_phone_receipt.h"
 #include "demo/demo_phone_send.h"
+#include "demo/demo_rights.h"
 
 #include "entity/bill/bill_info_entity.h"
 #include "entity/bill/bill_list_entity.h"
@@ -1112,6 +1113,8 @@ QList<Saved> filteredBills(DemoDb &db, const DemoCall &call, bool byType)
             continue;
         if (onlyMine && optInt(b.doc, "maker_id").value_or(0) != me && b.ownerId != me)
             continue;
+        if (call.user && !DemoRights::seesBill(*call.user, optInt(b.doc, "maker_id").value_or(0), b.ownerId))
+            continue;
         if (!comment.isEmpty() && !text(b.doc, "comment").contains(comment, Qt::CaseInsensitive))
             continue;
         if (!delivery.isEmpty() && !text(b.doc, "delivery_name").contains(delivery, Qt::CaseInsensitive))
@@ -1276,6 +1279,8 @@ void install(DemoService &service)
         QList<Saved> bills = savedBills(call.db);
         std::reverse(bills.begin(), bills.end());
         for (const Saved &b : bills) {
+            if (!DemoRights::seesBill(call.who(), optInt(b.doc, "maker_id").value_or(0), b.ownerId))
+                continue;
             QString hit;
             for (const Json &g : list(b.doc, "goods")) {
                 QStringList parts{text(g, "name"), text(g, "code"), text(g, "comment")};
