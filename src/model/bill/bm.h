@@ -371,6 +371,10 @@ public:
     // Requests that only tell the server of a change of a saved bill; true when it was accepted
     // (a refusal has been shown by the client's toast).
     static QCoro::Task<bool> updateBillCode(qint64 billId, QString code);
+    // Gives the bill a typed number, at once (before the first wait). A saved bill sends it and
+    // waits for the answer; a refused number goes back to the one the bill had. False when the
+    // server refused it.
+    QCoro::Task<bool> changeCode(QString number);
     static QCoro::Task<bool> modifyTpAddress(qint64 billId, qint64 addrId);
     static QCoro::Task<bool> updateInvoice(qint64 billId, qint64 invoiceState);
     // Stores the invoice state; a placed or shipped bill with an id also sends a changed state,

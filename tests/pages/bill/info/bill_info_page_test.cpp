@@ -375,7 +375,8 @@ TEST_F(BillInfoPageTest, TenBillsStepInListOrder)
 }
 
 // An empty number shows "()  " and can be tapped: a new bill keeps the typed number without a
-// request, a saved bill sends it; an unchanged answer sends nothing.
+// request, a saved bill sends it and shows its number again when the server refuses the new one;
+// an unchanged answer sends nothing.
 TEST_F(BillInfoPageTest, BillNumberIsTypedInTheTitle)
 {
     server.onJson("POST", QStringLiteral("bill/update_code"), ok());
@@ -408,6 +409,16 @@ TEST_F(BillInfoPageTest, BillNumberIsTypedInTheTitle)
     EXPECT_EQ(codeText(page), QStringLiteral("XS-8"));
     EXPECT_EQ(sent[0].bodyJson()["code"], "XS-8");
     EXPECT_EQ(sent[0].bodyJson()["bill_id"], 7);
+
+    // A number the server refuses gives way to the one the bill has, with the server's message.
+    server.onJson("POST", QStringLiteral("bill/update_code"),
+                  Json{{"retCode", -1}, {"msg", "单据编号 XS-9 已存在"}, {"data", nullptr}});
+    tap(page->codeButton());
+    enterInput(QStringLiteral("XS-9"));
+    EXPECT_EVENTUALLY(server.requestsTo(QStringLiteral("bill/update_code")).size() == 2);
+    EXPECT_EVENTUALLY(codeText(page) == QStringLiteral("XS-8"));
+    EXPECT_EQ(page->bm().code, QStringLiteral("XS-8"));
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("单据编号 XS-9 已存在")));
 }
 
 // A saved bill that cannot be loaded says so and closes.
