@@ -123,6 +123,8 @@ public:
     void deleteSku(GoodsSku *sku);
     void setCartState(qint64 state);
 
+    // Loads the stock batches of the line (of one SKU with idMap) in inputWhseId, else in the line's
+    // warehouse (the bill's when the line has none).
     QCoro::Task<void> fillStockBatchList(std::optional<SkuKey> idMap = std::nullopt,
                                          std::optional<qint64> inputWhseId = std::nullopt);
     const StockGoodsBatchData *getBatchStock(const SkuKey &key, const QString &code,
@@ -216,6 +218,8 @@ public:
 
 private:
     LifeGuard m_life;
+    // Counts the stock batch requests: only the latest one's answer is kept.
+    quint64 m_batchAsked = 0;
 };
 
 // What the phone SKU sheet is opened with.
