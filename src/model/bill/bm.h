@@ -215,6 +215,8 @@ public:
                                           std::optional<QDateTime> endTime = std::nullopt);
     // The event published after this model's open bills were loaded anew: a screen listens
     // under its own bill's name, so that two bills on the stack never take each other's turn.
+    // Its argument is true when the amounts written off are the saved bill's own (a saved bill's
+    // list, or open bills its saved write-offs were found among): they are shown, not spread anew.
     QString writeOffEvent() const;
 
     // --- loading ---------------------------------------------------------------------------
@@ -288,8 +290,8 @@ public:
     static QCoro::Task<QList<struct GoodsStockDetailData>> loadBillGoodsStockDetail(qint64 goodsId,
                                                                                     std::optional<qint64> whseId);
     // The stock and cost of the entries ("whse_id", "goods_id", "spec_id", "stock_spec_id",
-    // "color_id", "size_id"); empty when the request failed.
-    QCoro::Task<QList<struct BillGoodsStockPriceData>> getBillGoodsStockInfo(Json goodsList);
+    // "color_id", "size_id"); none when the request failed.
+    QCoro::Task<std::optional<QList<struct BillGoodsStockPriceData>>> getBillGoodsStockInfo(Json goodsList);
     QCoro::Task<void> refreshBillGoodsStock(bool expand);
 
     // Removing and finding lines; removals recompute the totals.

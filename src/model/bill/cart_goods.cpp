@@ -432,11 +432,15 @@ QCoro::Task<void> CartGoods::loadAndFillInfo()
     bm->fillCardGoods(data, *this, expand);
 }
 
-void CartGoods::updateStockInfo(const QList<BillGoodsStockPriceData> &records, bool isSecond)
+void CartGoods::updateStockInfo(const std::optional<QList<BillGoodsStockPriceData>> &answer, bool isSecond)
 {
     if (expand != isSecond)
         return;
     const BillEdit edit(bm);
+    // A failed request counts as an empty answer, and the stock as not known: no figure shows
+    // rather than one that may be out of date.
+    stockKnown = answer.has_value();
+    const QList<BillGoodsStockPriceData> records = answer.value_or(QList<BillGoodsStockPriceData>{});
     const std::optional<qint64> whse = isSecond ? whseExId : whseId;
     const bool stockTake = bm && bm->typeId == 10;
     const bool orderBill = bm && BT::isOrderBill(bm->typeId);

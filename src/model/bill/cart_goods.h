@@ -71,6 +71,10 @@ public:
     double qty = 0; // base units
     double specQty = 0;
     double stockQty = 0;
+    // Whether stockQty is what the warehouse answered: a line read from a saved bill has no stock
+    // figure until its stock came, nor has one whose stock request failed; nothing shows a figure
+    // then.
+    bool stockKnown = true;
     double diffQty = 0;
     double dualQty = 0;
     double discount = 1;
@@ -139,7 +143,8 @@ public:
     // Reloads the line's goods data for its warehouse and fills the line again.
     QCoro::Task<void> loadAndFillInfo();
     // Stores stock answers on the line when it belongs to that grid.
-    void updateStockInfo(const QList<BillGoodsStockPriceData> &records, bool isSecond);
+    // answer: none when the request failed (the stock is then not known).
+    void updateStockInfo(const std::optional<QList<BillGoodsStockPriceData>> &answer, bool isSecond);
 
     // Recomputes the SKU lines and the line's totals.
     void refreshTotal();

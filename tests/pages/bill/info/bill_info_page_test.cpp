@@ -2,6 +2,7 @@
 
 #include "model/bill/bill_edit.h"
 #include "pages/bill/bill_list_page.h"
+#include "pages/bill/cart/bill_goods_card.h"
 #include "pages/bill/info/bill_account_info.h"
 #include "pages/bill/info/bill_card_list.h"
 #include "pages/bill/info/bill_expense_info.h"
@@ -9,6 +10,7 @@
 #include "pages/bill/info/bill_head_selectors.h"
 #include "pages/bill/info/bill_normal_info.h"
 #include "pages/bill/info/bill_receipt_info.h"
+#include "util/pub_function.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/screen/page_parts.h"
 #include "widgets/text/super_rich_text.h"
@@ -419,6 +421,59 @@ TEST_F(BillInfoPageTest, BillNumberIsTypedInTheTitle)
     EXPECT_EVENTUALLY(codeText(page) == QStringLiteral("XS-8"));
     EXPECT_EQ(page->bm().code, QStringLiteral("XS-8"));
     EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("单据编号 XS-9 已存在")));
+}
+
+// A reopened draft shows the stock its lines' warehouse answered; when the stock cannot be asked
+// for, the lines show their warehouse without a figure, never one that was not loaded.
+TEST_F(BillInfoPageTest, AReopenedDraftShowsOnlyTheStockItLoaded)
+{
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered);
+        Json bill = savedBill(7);
+        bill["data"]["status"] = 0;
+        server.onJson("GET", "bill/info", bill);
+        server.on("POST", "bill/goods/stock/info", [answered](const StandinServer::Request &r) {
+            if (!answered)
+                return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "库存查询失败"}, {"data", nullptr}});
+            const Json body = r.bodyJson();
+            Json rows = Json::array();
+            for (const Json &e : body["goods_list"])
+                rows.push_back(Json{{"goods_id", e["goods_id"]},
+                                    {"whse_id", e["whse_id"]},
+                                    {"spec_id", e["spec_id"]},
+                                    {"color_id", 0},
+                                    {"size_id", 0},
+                                    {"qty", 12}});
+            return StandinServer::Reply::json(ok(std::move(rows)));
+        });
+        BillInfoPage::Args args;
+        args.typeId = 4;
+        args.billId = 7;
+        BillInfoPage *page = open(std::move(args));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EVENTUALLY(!server.requestsTo(QStringLiteral("bill/goods/stock/info")).isEmpty());
+        QList<BillGoodsCard *> cards;
+        EXPECT_EVENTUALLY(!(cards = page->findChildren<BillGoodsCard *>()).isEmpty());
+
+        for (BillGoodsCard *card : cards) {
+            ASSERT_LT(card->index(), page->bm().goodsList.size());
+            const CartGoods &line = *page->bm().goodsList.at(card->index());
+            ASSERT_NE(card->stockText(), nullptr);
+            if (answered) {
+                EXPECT_EVENTUALLY(line.stockQty > 0);
+                EXPECT_EVENTUALLY_EQ(card->stockText()->plainText(), line.whseName + QStringLiteral("余 ") +
+                                                                         roundToQty(line.stockQty) +
+                                                                         QStringLiteral(" ") + line.unitName);
+            } else {
+                EXPECT_EVENTUALLY_EQ(card->stockText()->plainText(), line.whseName);
+            }
+        }
+        if (!answered)
+            keepShot(QStringLiteral("bill_info_page_stock_unknown"));
+        PageRoutes::inst().back();
+        EXPECT_EVENTUALLY(qobject_cast<BillInfoPage *>(phoneTop()) == nullptr);
+        server.clearRequests();
+    }
 }
 
 // A saved bill that cannot be loaded says so and closes.
