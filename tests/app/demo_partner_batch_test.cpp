@@ -124,7 +124,8 @@ TEST_F(DemoPartnerBatchTest, TheFilterNarrowsTheCustomerListByALabel)
     EXPECT_TRUE(**applied);
     EXPECT_EQ(model->drawerData.labelList, QList<qint64>{5});
 
-    const QList<CustomerData> rows = QCoro::waitFor(model->loadCustomerList(1, 50, QString()));
+    const QList<CustomerData> rows =
+        QCoro::waitFor(model->loadCustomerList(1, 50, QString())).value_or(QList<CustomerData>{});
     QStringList names;
     for (const CustomerData &c : rows) {
         names << c.name;

@@ -199,7 +199,8 @@ TEST_F(DemoPartiesTest, ListsFilterAndPage)
     CustListArgs byLabel;
     byLabel.labelId = 6;
     QStringList north;
-    for (const CustomerData &c : QCoro::waitFor(list.loadCustomerList(1, 20, {}, byLabel)))
+    for (const CustomerData &c :
+         QCoro::waitFor(list.loadCustomerList(1, 20, {}, byLabel)).value_or(QList<CustomerData>{}))
         north << c.name;
     // Newest first, the list's own first sort.
     EXPECT_EQ(north, (QStringList{QStringLiteral("天津和平商场"), QStringLiteral("北京王府井店")}));
@@ -209,7 +210,8 @@ TEST_F(DemoPartiesTest, ListsFilterAndPage)
     byDebt.gridSortField = QStringLiteral("debt");
     byDebt.gridSortAsc = true;
     QStringList vip;
-    for (const CustomerData &c : QCoro::waitFor(list.loadCustomerList(1, 20, {}, byDebt)))
+    for (const CustomerData &c :
+         QCoro::waitFor(list.loadCustomerList(1, 20, {}, byDebt)).value_or(QList<CustomerData>{}))
         vip << c.name;
     EXPECT_EQ(vip,
               (QStringList{QStringLiteral("陈静"), QStringLiteral("北京王府井店"), QStringLiteral("广州天河服饰")}));
@@ -217,7 +219,7 @@ TEST_F(DemoPartiesTest, ListsFilterAndPage)
     SupplierListModel suppliers;
     SupplierListArgs one;
     one.id = 21;
-    const QList<SupplierData> found = QCoro::waitFor(suppliers.loadList(1, one));
+    const QList<SupplierData> found = QCoro::waitFor(suppliers.loadList(1, one)).value_or(QList<SupplierData>{});
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].name, QStringLiteral("默认供应商"));
     EXPECT_EQ(found[0].type, 0);
@@ -389,7 +391,7 @@ TEST_F(DemoPartiesTest, ASupplierSavedKeepsItsOpeningPayableAndLabels)
     SupplierListModel list;
     SupplierListArgs one;
     one.id = saved->id;
-    const QList<SupplierData> found = QCoro::waitFor(list.loadList(1, one));
+    const QList<SupplierData> found = QCoro::waitFor(list.loadList(1, one)).value_or(QList<SupplierData>{});
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].debt, 1000.0);
     EXPECT_EQ(found[0].labels, QString());

@@ -518,6 +518,7 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
     BillEdit edit(this);
     uiDismissToasts();
     uiToast(tt(QStringLiteral("正在加载待核销单据信息...")), 100000);
+    bool saved = status != 0;
     if (status != 0) {
         writeOffBills.clear();
         for (const BillInfoDataWriteOff &w : writeOffList) {
@@ -550,6 +551,7 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
                     b.writeMoney = w.writeMoney;
                     b.unTotal = b.finalTotal - b.cashMoney - b.writeMoney;
                     b.select = b.unTotal <= 0;
+                    saved = true;
                     break;
                 }
             }
@@ -557,7 +559,7 @@ QCoro::Task<void> BM::refreshWriteOffBill(std::optional<QDateTime> startTime, st
     }
     uiDismissToasts();
     StateNotify::inst().publish(QStringLiteral("refreshWriteOffBill"));
-    StateNotify::inst().publish(writeOffEvent());
+    StateNotify::inst().publish(writeOffEvent(), saved);
 }
 
 QString BM::writeOffEvent() const

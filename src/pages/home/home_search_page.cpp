@@ -602,7 +602,7 @@ QCoro::Task<void> HomeSearchPage::goModule(Json hit)
         const std::optional<qint64> type = hitInt(hit, "type");
         if (type == 0) {
             SupplierListModel model;
-            const QList<SupplierData> found = co_await model.loadList(1, {.id = *id});
+            const QList<SupplierData> found = (co_await model.loadList(1, {.id = *id})).value_or(QList<SupplierData>{});
             if (found.isEmpty())
                 co_return;
             SupplierInfoPage::Args args;
