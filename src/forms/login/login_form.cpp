@@ -298,9 +298,10 @@ QCoro::Task<void> LoginForm::mainAction()
     }
     case AccountMode::CodeLogin:
         if (!LoginModel::codeSent()) {
-            m_codeSent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("login"));
+            const bool sent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("login"));
             if (!alive)
                 co_return;
+            m_codeSent = sent;
         }
         if (m_codeSent)
             co_await showScaffoldDialog(new LoginSmsForm(account));
@@ -308,9 +309,10 @@ QCoro::Task<void> LoginForm::mainAction()
     case AccountMode::Register: {
         const bool isPhone = m_isPhone;
         if (!LoginModel::codeSent()) {
-            m_codeSent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("register"));
+            const bool sent = co_await LoginModel::sendVerifyCode(account, QStringLiteral("register"));
             if (!alive)
                 co_return;
+            m_codeSent = sent;
             redraw();
         }
         if (!m_codeSent)
