@@ -31,6 +31,18 @@ constexpr qsizetype kMaxLines = 50;
 constexpr int kBodyWidth = 600;
 const QString kFolder = QStringLiteral("goods");
 
+// A member as the user finds it in the list: its goods, then its spec, colour and size.
+QString memberName(const ComboGoodsDetailData &line)
+{
+    QStringList sku{line.specName};
+    if (!line.colorName.isEmpty())
+        sku << line.colorName;
+    if (!line.sizeName.isEmpty())
+        sku << line.sizeName;
+    sku.removeAll(QString());
+    return sku.isEmpty() ? line.name : line.name + QLatin1Char(' ') + sku.join(QLatin1Char('/'));
+}
+
 QLabel *fieldTitle(const QString &text)
 {
     return plainLabel(text, 14.2, currentTheme().page.text);
@@ -219,6 +231,14 @@ void ComboGoodsInfoPage::onSaveInfo()
         if (d.lines.size() > kMaxLines) {
             uiTips(tt(QStringLiteral("套件最多50条明细")));
             co_return;
+        }
+        // A member of no quantity would put nothing (or a return) of it on every bill the combo
+        // goes into.
+        for (const ComboGoodsDetailData &line : d.lines) {
+            if (!(line.qty > 0)) {
+                uiTips(ttArgs(QStringLiteral("套件明细【%s】的数量必须大于0"), {memberName(line)}));
+                co_return;
+            }
         }
         // The picture is named on a copy: a refused save leaves the slot as it was, so that the
         // next save names and uploads it again.

@@ -126,6 +126,25 @@ protected:
             QApplication::processEvents();
     }
 
+    // Saves the combo shown: refused with the tips (nothing sent; the page is then left), or sent
+    // when tips is null (the page closes). Answers the body sent.
+    std::optional<Json> saveExpecting(const char *tips)
+    {
+        altS();
+        if (tips) {
+            EXPECT_EVENTUALLY(ui->tips == QStringList{QString::fromUtf8(tips)});
+            EXPECT_TRUE(server.requestsTo("base/goods/combo/info").isEmpty());
+            EXPECT_FALSE(outcome->closed);
+            Routes::inst().back();
+            EXPECT_EVENTUALLY(outcome->closed);
+            return std::nullopt;
+        }
+        EXPECT_EVENTUALLY(outcome->closed);
+        const auto sent = server.requestsTo("base/goods/combo/info");
+        EXPECT_EQ(sent.size(), 1);
+        return sent.isEmpty() ? std::nullopt : std::optional<Json>(sent.first().bodyJson());
+    }
+
     std::shared_ptr<Outcome> outcome;
     ComboGoodsInfoPage *page = nullptr;
 };
@@ -208,19 +227,39 @@ TEST_F(ComboGoodsInfoPageTest, LineCountLimitsTheSave)
         for (int i = 0; i < c.lines; ++i)
             lines.push_back(line(i + 1, "货", 100, "个", 1, 1));
         openWithLines(lines);
-        altS();
-        if (c.tips) {
-            EXPECT_EVENTUALLY(ui->tips == QStringList{QString::fromUtf8(c.tips)});
-            EXPECT_TRUE(server.requestsTo("base/goods/combo/info").isEmpty());
-            EXPECT_FALSE(outcome->closed);
-            Routes::inst().back();
-            EXPECT_EVENTUALLY(outcome->closed);
-        } else {
-            EXPECT_EVENTUALLY(outcome->closed);
-            ASSERT_EQ(server.requestsTo("base/goods/combo/info").size(), 1);
-            EXPECT_EQ(server.requestsTo("base/goods/combo/info").first().bodyJson()["detail"].size(), 50u);
+        const std::optional<Json> sent = saveExpecting(c.tips);
+        if (sent) {
+            EXPECT_EQ((*sent)["detail"].size(), 50u);
             EXPECT_EQ(outcome->result->comboCount, 50);
         }
+    }
+}
+
+// A member of no quantity, or of less, would put nothing (or a return) of it on every bill the
+// combo goes into: the save names the first such member and sends nothing.
+TEST_F(ComboGoodsInfoPageTest, AMemberWithoutAQuantityRefusesTheSave)
+{
+    struct Case
+    {
+        const char *label;
+        Json lines;
+        const char *tips; // nullptr: sent
+    };
+    const Case cases[] = {
+        {"zero", Json::array({line(1, "牛奶", 100, "瓶", 1, 2), line(2, "面包", 200, "个", 1, 0, "白"),
+                              line(3, "果汁", 300, "盒", 1, 0)}),
+         "套件明细【面包 个/白】的数量必须大于0"},
+        {"below zero", Json::array({line(1, "牛奶", 100, "瓶", 1, -1)}), "套件明细【牛奶 瓶】的数量必须大于0"},
+        {"a part of one", Json::array({line(1, "牛奶", 100, "瓶", 1, 0.5)}), nullptr},
+    };
+    server.onJson("POST", "base/goods/combo/info", ok(savedCombo("早餐套件")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        server.clearRequests();
+        ui->tips.clear();
+        openWithLines(c.lines);
+        if (const std::optional<Json> sent = saveExpecting(c.tips))
+            EXPECT_EQ((*sent)["detail"][0]["qty"], 0.5);
     }
 }
 
