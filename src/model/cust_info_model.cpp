@@ -18,16 +18,6 @@ namespace {
 
 constexpr double kMaxIniDebt = 9999999999.0;
 
-// After an accepted save, whose record names the new picture already: replaced objects go, then
-// the new one is stored.
-QCoro::Task<void> storePicture(QStringList deleteList, UploadMap uploadMap)
-{
-    if (!deleteList.isEmpty())
-        TencentCos::instance().remove(deleteList); // not awaited
-    if (!uploadMap.isEmpty())
-        co_await TencentCos::instance().uploadList(std::move(uploadMap));
-}
-
 } // namespace
 
 CustInfoModel::CustInfoModel(QObject *parent) : QObject(parent), priceLevel(Firm::defaultPriceLevel)
@@ -175,23 +165,22 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
     body["settle_days"] = strToInt(settleDaysText);
     body["email"] = emailText.toStdString();
 
-    const auto answer =
-        co_await apiRequest<CustomerEntity>(Method::POST, QStringLiteral("base/customer/list"), Json::object(),
-                                            std::move(body), {.failure = FailureShown::ByCaller});
-    const bool saved = answer.ok;
-    if (!saved && alive)
-        uiTips(answer.msg.value_or(QString())); // not awaited
+    // The picture is stored before the record names it; the replaced one goes after both.
     std::optional<CustomerData> result;
-    if (const QList<CustomerData> rows = dataList(answer); !rows.isEmpty())
-        result = rows.first();
-    if (!alive) {
-        // The editor went while the record was written. An accepted record names the new picture
-        // already, so the picture is still stored; nothing of the editor is touched.
-        if (saved)
-            co_await storePicture(std::move(deleteList), std::move(uploadMap));
-        co_return std::nullopt;
-    }
-    if (!saved)
+    auto write = [&body, &result, alive]() -> QCoro::Task<bool> {
+        const auto answer =
+            co_await apiRequest<CustomerEntity>(Method::POST, QStringLiteral("base/customer/list"), Json::object(),
+                                                std::move(body), {.failure = FailureShown::ByCaller});
+        if (!answer.ok && alive)
+            uiTips(answer.msg.value_or(QString())); // not awaited
+        if (const QList<CustomerData> rows = dataList(answer); !rows.isEmpty())
+            result = rows.first();
+        co_return answer.ok;
+    };
+    const ImageUtils::PictureSave stored =
+        co_await ImageUtils::saveWithPictures(write, std::move(deleteList), std::move(uploadMap));
+    // The editor may have gone meanwhile: nothing of it is touched then.
+    if (!alive || !stored.saved())
         co_return std::nullopt;
     image = picture;
     if (result) {
@@ -200,6 +189,5 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
         result->ownerName = ownerName;
         result->labels = labelNames.join(QLatin1Char(','));
     }
-    co_await storePicture(std::move(deleteList), std::move(uploadMap));
     co_return result;
 }

@@ -120,6 +120,9 @@ private:
     double m_formWidth = 0;
     double m_formHeight = 0;
     bool m_saving = false;
+    // Stored pictures of elements deleted since the last save: deleted from the store after the
+    // next save, which no longer names them.
+    QStringList m_removedPictures;
     QList<LabelFieldData> m_fieldList;
     QList<LabelFieldData> m_serverFieldList;
     DeferredCall m_redraw{this, [this] { redraw(); }};

@@ -259,25 +259,23 @@ void ComboGoodsInfoPage::onSaveInfo()
                   {"photo", jsonOf(photo.fileKey)},
                   {"detail", std::move(detail)}};
         d.saving = true;
-        const auto answer = co_await apiRequest<GoodsComboEntity>(Method::POST, QStringLiteral("base/goods/combo/info"),
-                                                                  Json::object(), std::move(body));
-        if (!answer.ok) {
-            if (self)
-                self->d->saving = false;
-            co_return; // the client has shown the refusal; what was typed stays
-        }
-        // The server keeps the new picture's name: the store gets it even when the answer names
-        // no record, or the combo would point at nothing.
-        if (!deleteList.isEmpty())
-            TencentCos::instance().remove(deleteList); // not awaited
-        if (!uploadMap.isEmpty())
-            co_await TencentCos::instance().uploadList(std::move(uploadMap));
+        // The picture is stored before the combo names it; the replaced one goes after both.
+        std::optional<ApiAnswer<GoodsComboEntity>> answer;
+        auto write = [&body, &answer]() -> QCoro::Task<bool> {
+            answer = co_await apiRequest<GoodsComboEntity>(Method::POST, QStringLiteral("base/goods/combo/info"),
+                                                           Json::object(), std::move(body));
+            co_return answer->ok;
+        };
+        const ImageUtils::PictureSave stored =
+            co_await ImageUtils::saveWithPictures(write, std::move(deleteList), std::move(uploadMap));
         if (!self)
             co_return;
         self->d->saving = false;
+        if (!stored.saved())
+            co_return; // the client has shown the refusal or the upload's failure; what was typed stays
         self->d->photo = photo;
         std::optional<GoodsComboData> saved;
-        const QList<GoodsComboData> records = dataList(answer);
+        const QList<GoodsComboData> records = dataList(*answer);
         if (!records.isEmpty()) {
             saved = records.first();
             QStringList names;

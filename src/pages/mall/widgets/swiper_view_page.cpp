@@ -294,18 +294,23 @@ QCoro::Task<void> SwiperViewPage::saveSwiperView()
 
     m_busy = true;
     QPointer<SwiperViewPage> self(this);
-    const auto answer = co_await apiRequest<Json>(rowId ? Method::PUT : Method::POST, QStringLiteral("mall/swiper"),
-                                                  Json::object(), std::move(body));
+    // The pictures are stored before the carousel names them; removed ones go after both.
+    std::optional<qint64> code;
+    auto write = [&body, &code, rowId]() -> QCoro::Task<bool> {
+        const auto answer = co_await apiRequest<Json>(rowId ? Method::PUT : Method::POST,
+                                                      QStringLiteral("mall/swiper"), Json::object(), std::move(body));
+        code = answer.code;
+        co_return answer.ok;
+    };
+    const ImageUtils::PictureSave stored =
+        co_await ImageUtils::saveWithPictures(write, m_deleteList, std::move(uploads));
     if (!self)
         co_return;
     m_busy = false;
-    if (!answer.ok || answer.code != 0)
+    if (!stored.saved() || code != 0)
         co_return; // the client has shown a failure; another answer leaves the page as it is
     m_swiper = std::move(swiper);
-    if (!m_deleteList.isEmpty())
-        TencentCos::instance().remove(m_deleteList); // not awaited
-    if (!uploads.isEmpty())
-        TencentCos::instance().uploadList(std::move(uploads)); // not awaited
+    m_deleteList.clear();
     uiToast(tt(QStringLiteral("保存成功！")));
     if (Routes::inst().navigatorKey()->top() == this)
         Routes::inst().back(QVariant(true));

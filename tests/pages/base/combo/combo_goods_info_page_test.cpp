@@ -378,9 +378,9 @@ TEST_F(ComboGoodsInfoPageTest, MinusTakesTheQuantityBelowZero)
                       shown<QtyEditor>(QStringLiteral("comboQty")).at(0)->shownText() == QStringLiteral("-0.5"));
 }
 
-// A picked picture is named under "goods/<firm>/" and sent with the combo; only an accepted save
-// deletes the old picture and uploads the new one. A refused save keeps the slot as picked.
-TEST_F(ComboGoodsInfoPageTest, PictureIsStoredOnlyAfterAnAcceptedSave)
+// The picture is stored before the combo that names it, and the replaced one goes only after the
+// combo was accepted: a refused save takes its fresh upload away again and keeps the stored one.
+TEST_F(ComboGoodsInfoPageTest, PictureIsStoredBeforeTheComboNamesItAndTheOldOneGoesAfter)
 {
     chosen = {pictureFile(QStringLiteral("kit.png"))};
     openWithLines(Json::array({line(1, "牛奶", 100, "瓶", 1, 2)}));
@@ -394,28 +394,40 @@ TEST_F(ComboGoodsInfoPageTest, PictureIsStoredOnlyAfterAnAcceptedSave)
     EXPECT_EVENTUALLY(visible<SelectImage>(QStringLiteral("comboPhoto"))->addButton() != nullptr);
     click(visible<SelectImage>(QStringLiteral("comboPhoto"))->addButton());
     EXPECT_EVENTUALLY(page->photo().source == ImgSource::file && page->photo().path == chosen.first());
+    const auto order = [this] {
+        QStringList out;
+        for (const auto &r : server.requests())
+            if (r.path != QLatin1String("base/goods/combo/detail"))
+                out << r.method + ' ' + (r.path.startsWith(QLatin1String("cos/")) ? QStringLiteral("cos") : r.path);
+        return out;
+    };
+    const auto photoSent = [this](int i) {
+        return QString::fromStdString(server.requestsTo("base/goods/combo/info").at(i).bodyJson()["photo"].get<std::string>());
+    };
+    const QStringList saved{"GET other/cos/sign_list", "PUT cos", "POST base/goods/combo/info",
+                            "DELETE other/cos/delete"};
 
+    server.clearRequests();
     server.onJson("POST", "base/goods/combo/info", Json{{"retCode", -1}, {"msg", "编号重复"}, {"data", nullptr}});
     altS();
-    EXPECT_EVENTUALLY(server.requestsTo("base/goods/combo/info").size() == 1);
-    QTest::qWait(50);
-    EXPECT_EQ(startedTo("other/cos/sign_list"), 0);
-    EXPECT_EQ(startedTo("other/cos/delete"), 0);
+    EXPECT_EVENTUALLY(server.requestsTo("other/cos/delete").size() == 1);
+    EXPECT_EQ(order(), saved);
+    const QString refused = photoSent(0);
+    EXPECT_EQ(server.requestsTo("cos/" + refused).size(), 1) << "stored before the combo names it";
+    EXPECT_EQ(server.requestsTo("other/cos/delete").first().bodyJson()["cos_name_list"], Json::array({refused.toStdString()}))
+        << "the refused combo's fresh picture goes, the stored one stays";
     EXPECT_FALSE(outcome->closed);
     EXPECT_EQ(page->photo().path, chosen.first());
 
+    server.clearRequests();
     server.onJson("POST", "base/goods/combo/info", ok(savedCombo("早餐套件")));
     altS();
     EXPECT_EVENTUALLY(outcome->closed);
-    ASSERT_EQ(server.requestsTo("base/goods/combo/info").size(), 2);
-    const QString sent =
-        QString::fromStdString(server.requestsTo("base/goods/combo/info").last().bodyJson()["photo"].get<std::string>());
+    EXPECT_EQ(order(), saved);
+    const QString sent = photoSent(0);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^goods/42/[0-9a-f-]{36}\\.png$")).match(sent).hasMatch()) << sent.toStdString();
-    const QString refused =
-        QString::fromStdString(server.requestsTo("base/goods/combo/info").first().bodyJson()["photo"].get<std::string>());
+    EXPECT_NE(sent, refused);
     EXPECT_EQ(server.requestsTo("cos/" + sent).size(), 1);
-    EXPECT_EQ(server.requestsTo("cos/" + refused).size(), 0) << "the refused name is never stored";
-    EXPECT_EVENTUALLY(server.requestsTo("other/cos/delete").size() == 1);
     EXPECT_EQ(server.requestsTo("other/cos/delete").first().bodyJson()["cos_name_list"].dump(),
               Json::array({"goods/42/combo.jpg"}).dump());
 }
