@@ -70,22 +70,75 @@ QCoro::Task<void> CustInfoModel::copyCustomerInfo(std::optional<CustomerData> cu
     if (!id)
         co_return;
     const Alive alive = m_life.watch();
+    m_partsLoading = true;
+    m_labelsRead = false;
+    m_addressesRead = false;
     auto total = co_await TpModel::loadAccountTotal(*id);
     if (!alive)
         co_return;
     accountTotal = std::move(total);
-    auto labels = co_await CustLabelModel::loadCustLabel(*id);
+    std::optional<QList<CustomerLabelData>> labels = co_await CustLabelModel::loadCustLabel(*id);
     if (!alive)
         co_return;
-    labelList = std::move(labels);
-    auto addresses = co_await CustAddressModel::loadAddressList(*id);
+    if (labels) {
+        labelList = std::move(*labels);
+        m_labelsRead = true;
+    }
+    std::optional<QList<CustomerAddressData>> addresses = co_await CustAddressModel::loadAddressList(*id);
     if (!alive)
         co_return;
-    addrList = std::move(addresses);
+    if (addresses) {
+        addrList = std::move(*addresses);
+        m_addressesRead = true;
+    }
     const qint64 earned = co_await TpModel::getPoints(*id);
     if (!alive)
         co_return;
     points = earned;
+    m_partsLoading = false;
+}
+
+QCoro::Task<bool> CustInfoModel::reloadFailedParts(qint64 id)
+{
+    if (m_partsLoading)
+        co_return false;
+    const Alive alive = m_life.watch();
+    m_partsLoading = true;
+    if (!m_labelsRead) {
+        std::optional<QList<CustomerLabelData>> labels = co_await CustLabelModel::loadCustLabel(id);
+        if (!alive)
+            co_return false;
+        if (labels && !m_labelsRead) {
+            labelList = std::move(*labels);
+            m_labelsRead = true;
+        }
+    }
+    if (!m_addressesRead) {
+        std::optional<QList<CustomerAddressData>> addresses = co_await CustAddressModel::loadAddressList(id);
+        if (!alive)
+            co_return false;
+        if (addresses)
+            setStoredAddresses(std::move(*addresses));
+    }
+    m_partsLoading = false;
+    co_return !partsFailed();
+}
+
+void CustInfoModel::setLabels(QList<CustomerLabelData> labels)
+{
+    labelList = std::move(labels);
+    m_labelsRead = true;
+}
+
+void CustInfoModel::setStoredAddresses(QList<CustomerAddressData> addresses)
+{
+    // An address added here and not stored yet goes with the next save.
+    for (const CustomerAddressData &added : std::as_const(addrList)) {
+        if (!added.id)
+            addresses.append(added);
+    }
+    addrList = std::move(addresses);
+    m_addressesRead = true;
 }
 
 QCoro::Task<std::optional<QString>> CustInfoModel::checkDuplicate(std::optional<qint64> id)
@@ -109,6 +162,21 @@ QCoro::Task<std::optional<CustomerData>> CustInfoModel::saveCustomerInfo(std::op
         co_return std::nullopt;
     }
     const Alive alive = m_life.watch();
+    // Sent now, the labels and addresses not yet read (or not readable) would replace the stored
+    // ones with nothing.
+    if (m_partsLoading) {
+        uiToast(tt(QStringLiteral("客户资料正在加载，请稍后再保存")));
+        co_return std::nullopt;
+    }
+    if (partsFailed()) {
+        const bool again = co_await uiConfirm(
+            tt(QStringLiteral("客户的属性或收货地址没有加载成功，需重新加载后才能保存，现在重新加载吗？")));
+        if (!alive)
+            co_return std::nullopt;
+        if (again && id && co_await reloadFailedParts(*id))
+            uiToast(tt(QStringLiteral("客户资料已重新加载，请核对后再保存")));
+        co_return std::nullopt;
+    }
     if (!telText.trimmed().isEmpty()) {
         const std::optional<QString> holder = co_await checkDuplicate(id);
         if (!alive)

@@ -361,6 +361,75 @@ TEST_F(CustomerInfoPageTest, StoredCustomerShowsItsBalanceAndKeepsWhatItCannotSh
     EXPECT_EQ(saved.labels, std::optional<QString>(QStringLiteral("大客户")));
 }
 
+// The labels and addresses of a stored customer go back whole with its save: pressed while they
+// are still being read, the save is refused with a word and sends nothing; once they are in it
+// sends them.
+TEST_F(CustomerInfoPageTest, ASaveWaitsUntilTheLabelsAndAddressesAreIn)
+{
+    server.on("GET", "base/customer/address", [](const StandinServer::Request &) {
+        auto reply = StandinServer::Reply::json(ok(Json::array(
+            {Json{{"id", 9}, {"address", "一路1号"}, {"linkman", "张三"}, {"tel", "138"}, {"tp_id", 7}}})));
+        reply.held = true;
+        return reply;
+    });
+    auto *page = RouteScreenFixture::open<CustomerInfoPage>({.customer = stored()},
+                                                            [](CustomerInfoPage *p) { return p->nameField() != nullptr; });
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY(server.heldCount() == 1);
+    EXPECT_FALSE(page->loaded());
+    altS(page);
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("客户资料正在加载，请稍后再保存")));
+    EXPECT_TRUE(saves().isEmpty());
+    EXPECT_FALSE(outcome->closed);
+
+    EXPECT_EQ(server.releaseHeld(), 1);
+    EXPECT_EVENTUALLY(page->loaded());
+    altS(page);
+    EXPECT_EVENTUALLY(outcome->closed);
+    ASSERT_EQ(saves().size(), 1);
+    EXPECT_EQ(saves().first()["label_list"], Json::array({3}));
+    ASSERT_EQ(saves().first()["addr_list"].size(), 1u);
+    EXPECT_EQ(saves().first()["addr_list"][0]["id"], 9);
+}
+
+// A reading of the labels that failed would make the save wipe them: the save offers to read them
+// again and sends nothing; read again, they are shown for checking, and the next save sends them.
+TEST_F(CustomerInfoPageTest, AFailedReadingIsReadAgainBeforeASave)
+{
+    server.onJson("GET", "base/customer/label", Json{{"retCode", -1}, {"msg", "服务器忙"}});
+    CustomerInfoPage *page = open({.customer = stored()});
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(shown<QWidget>(QStringLiteral("customerLabelChip")).isEmpty());
+    const QString offer = QStringLiteral("客户的属性或收货地址没有加载成功，需重新加载后才能保存，现在重新加载吗？");
+
+    // Declined, and then accepted while the server still fails: nothing is sent either time.
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        altS(page);
+        EXPECT_EVENTUALLY(question() != nullptr);
+        EXPECT_EQ(question()->plainText(), offer);
+        answer(yes);
+        EXPECT_EVENTUALLY(!page->saving());
+        EXPECT_TRUE(saves().isEmpty());
+        EXPECT_FALSE(outcome->closed);
+    }
+    EXPECT_EQ(server.requestsTo(QStringLiteral("base/customer/label")).size(), 2);
+
+    server.onJson("GET", "base/customer/label", ok(Json::array({Json{{"id", 3}, {"name", "大客户"}}})));
+    altS(page);
+    answer(true);
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("客户资料已重新加载，请核对后再保存")));
+    EXPECT_EVENTUALLY(shown<QWidget>(QStringLiteral("customerLabelChip")).size() == 1);
+    EXPECT_TRUE(saves().isEmpty());
+    keepShot(QStringLiteral("customer-info-page-read-again"));
+
+    altS(page);
+    EXPECT_EVENTUALLY(outcome->closed);
+    ASSERT_EQ(saves().size(), 1);
+    EXPECT_EQ(saves().first()["label_list"], Json::array({3}));
+    EXPECT_EQ(saves().first()["addr_list"].size(), 1u) << "the addresses read at first stay";
+}
+
 // "去收款" closes the page and opens a receipt for the customer; the trade row opens its statement
 // in a dialog, or tells a new customer that there is none.
 TEST_F(CustomerInfoPageTest, TradeRowsOpenTheStatementAndTheReceipt)
