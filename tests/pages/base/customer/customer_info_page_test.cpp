@@ -405,19 +405,19 @@ TEST_F(CustomerInfoPageTest, AFailedReadingIsReadAgainBeforeASave)
     // Declined, and then accepted while the server still fails: nothing is sent either time.
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes);
+        ui->confirms.clear();
+        ui->answerConfirm(yes);
         altS(page);
-        EXPECT_EVENTUALLY(question() != nullptr);
-        EXPECT_EQ(question()->plainText(), offer);
-        answer(yes);
-        EXPECT_EVENTUALLY(!page->saving());
+        EXPECT_EVENTUALLY(!ui->confirms.isEmpty() && !page->saving());
+        EXPECT_EQ(ui->confirms, QStringList{offer});
         EXPECT_TRUE(saves().isEmpty());
         EXPECT_FALSE(outcome->closed);
     }
     EXPECT_EQ(server.requestsTo(QStringLiteral("base/customer/label")).size(), 2);
 
     server.onJson("GET", "base/customer/label", ok(Json::array({Json{{"id", 3}, {"name", "大客户"}}})));
+    ui->answerConfirm(true);
     altS(page);
-    answer(true);
     EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("客户资料已重新加载，请核对后再保存")));
     EXPECT_EVENTUALLY(shown<QWidget>(QStringLiteral("customerLabelChip")).size() == 1);
     EXPECT_TRUE(saves().isEmpty());
@@ -628,7 +628,7 @@ TEST_F(CustomerInfoPageTest, AvatarIsStoredBeforeThePostAndTheOldOneDeletedAfter
     // The store refuses the picture: no record is written, the old picture is not touched.
     server.clearRequests();
     altS(page);
-    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("图片上传失败，请重试")));
+    EXPECT_EVENTUALLY(ui->tips.contains(QStringLiteral("图片上传失败，请重试")));
     EXPECT_EVENTUALLY(!page->saving());
     EXPECT_TRUE(saves().isEmpty());
     for (const auto &r : server.requestsTo(QStringLiteral("other/cos/delete")))
