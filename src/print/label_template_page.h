@@ -78,6 +78,8 @@ public:
     QList<QWidget *> elementWidgets() const;
     LabelTemplatePanel *panel() const { return m_panel; }
     QLineEdit *nameEditor() const { return m_nameEditor; }
+    // A save is on its way (its pictures stored, the template sent or removed pictures deleted).
+    bool saving() const { return m_saving; }
 
     // Selects the element at index (-1: none) and redraws.
     void selectElement(qsizetype index);

@@ -492,7 +492,7 @@ TEST_F(LabelTemplatePageTest, SaveStoresPicturesFirstAndGivesThemTheirKeysOnlyOn
     server.onJson("PUT", "other/template/label/list", Json{{"retCode", -1}, {"msg", "不行"}});
     save();
     EXPECT_EVENTUALLY(server.bodiesTo("PUT", "other/template/label/list").size() == 1);
-    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("不行")));
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("不行")) && !page()->saving());
     const QRegularExpression key(QStringLiteral("^template/123/[0-9a-f-]{36}\\.png$"));
     const Json failed = server.bodiesTo("PUT", "other/template/label/list")[0];
     const QString refusedKey = QString::fromStdString(failed["fields"][1]["value"].get<std::string>());

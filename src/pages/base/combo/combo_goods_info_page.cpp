@@ -117,6 +117,11 @@ const ImgData &ComboGoodsInfoPage::photo() const
     return d->photo;
 }
 
+bool ComboGoodsInfoPage::saving() const
+{
+    return d->saving;
+}
+
 QWidget *ComboGoodsInfoPage::title()
 {
     auto *t = new QLabel(tt(QStringLiteral("套件详情")));

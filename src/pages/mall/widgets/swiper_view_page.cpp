@@ -294,20 +294,25 @@ QCoro::Task<void> SwiperViewPage::saveSwiperView()
 
     m_busy = true;
     QPointer<SwiperViewPage> self(this);
-    // The pictures are stored before the carousel names them; removed ones go after both.
-    std::optional<qint64> code;
-    auto write = [&body, &code, rowId]() -> QCoro::Task<bool> {
-        const auto answer = co_await apiRequest<Json>(rowId ? Method::PUT : Method::POST,
-                                                      QStringLiteral("mall/swiper"), Json::object(), std::move(body));
-        code = answer.code;
-        co_return answer.ok;
-    };
-    const ImageUtils::PictureSave stored =
-        co_await ImageUtils::saveWithPictures(write, m_deleteList, std::move(uploads));
+    // The pictures are stored before the carousel names them; removed ones go once it was saved,
+    // the fresh ones again when it was refused. Another answer may have stored it or not, so
+    // nothing is deleted then.
+    const QStringList removed = m_deleteList;
+    const QStringList fresh = uploads.names();
+    if (!co_await ImageUtils::storePictures(std::move(uploads))) {
+        if (self)
+            m_busy = false;
+        co_return;
+    }
+    const auto answer = co_await apiRequest<Json>(rowId ? Method::PUT : Method::POST, QStringLiteral("mall/swiper"),
+                                                  Json::object(), std::move(body));
+    const bool saved = answer.ok && answer.code == 0;
+    if (saved || !answer.ok)
+        co_await ImageUtils::settlePictures(saved, removed, fresh);
     if (!self)
         co_return;
     m_busy = false;
-    if (!stored.saved() || code != 0)
+    if (!saved)
         co_return; // the client has shown a failure; another answer leaves the page as it is
     m_swiper = std::move(swiper);
     m_deleteList.clear();

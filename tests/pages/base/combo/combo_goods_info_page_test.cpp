@@ -410,8 +410,9 @@ TEST_F(ComboGoodsInfoPageTest, PictureIsStoredBeforeTheComboNamesItAndTheOldOneG
     server.clearRequests();
     server.onJson("POST", "base/goods/combo/info", Json{{"retCode", -1}, {"msg", "编号重复"}, {"data", nullptr}});
     altS();
-    EXPECT_EVENTUALLY(server.requestsTo("other/cos/delete").size() == 1);
+    EXPECT_EVENTUALLY(server.requestsTo("other/cos/delete").size() == 1 && !page->saving());
     EXPECT_EQ(order(), saved);
+    ASSERT_EQ(server.requestsTo("base/goods/combo/info").size(), 1);
     const QString refused = photoSent(0);
     EXPECT_EQ(server.requestsTo("cos/" + refused).size(), 1) << "stored before the combo names it";
     EXPECT_EQ(server.requestsTo("other/cos/delete").first().bodyJson()["cos_name_list"], Json::array({refused.toStdString()}))
@@ -424,6 +425,7 @@ TEST_F(ComboGoodsInfoPageTest, PictureIsStoredBeforeTheComboNamesItAndTheOldOneG
     altS();
     EXPECT_EVENTUALLY(outcome->closed);
     EXPECT_EQ(order(), saved);
+    ASSERT_EQ(server.requestsTo("base/goods/combo/info").size(), 1);
     const QString sent = photoSent(0);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^goods/42/[0-9a-f-]{36}\\.png$")).match(sent).hasMatch()) << sent.toStdString();
     EXPECT_NE(sent, refused);
