@@ -268,8 +268,16 @@ QCoro::Task<std::optional<qint64>> PrintModel::saveTemplate(QString name, QList<
     options.failure = FailureShown::ByCaller;
     const std::optional<qint64> sentId = t.id;
     const QString sentBillTypes = t.billTypeId;
-    const auto answer = co_await apiRequest<Json>(sentId ? Method::PUT : Method::POST, kListPath, Json::object(),
-                                                  templateBody(t, rowsJson), options);
+    // The images are stored before the template names them; the replaced ones go after it. A
+    // failed upload sends nothing and counts as a refusal, so the editor stays with its changes.
+    UploadMap uploadMap = ImageUtils::uploadsOf(uploads);
+    const QStringList fresh = uploadMap.names();
+    const bool stored = co_await ImageUtils::storePictures(std::move(uploadMap));
+    ApiAnswer<Json> answer;
+    answer.code = -1;
+    if (stored)
+        answer = co_await apiRequest<Json>(sentId ? Method::PUT : Method::POST, kListPath, Json::object(),
+                                           templateBody(t, rowsJson), options);
     // Another template may have been opened meanwhile; only the one sent takes the answer.
     PrtTemplateData &current = printTemplate();
     const bool same = current.id == sentId && current.name == name && current.billTypeId == sentBillTypes;
@@ -295,6 +303,9 @@ QCoro::Task<std::optional<qint64>> PrintModel::saveTemplate(QString name, QList<
                 if (printRow.row.rowImage == img.key)
                     printRow.row.rowImage = img.rowImage;
         }
+        // A refused template names none of the fresh images; one taken with another code may.
+        if (stored && !answer.ok)
+            co_await ImageUtils::settlePictures(false, QStringList(), fresh);
         co_return answer.code;
     }
 
@@ -310,10 +321,7 @@ QCoro::Task<std::optional<qint64>> PrintModel::saveTemplate(QString name, QList<
             printRow.changed = false;
         }
     }
-    if (!deletes.isEmpty())
-        TencentCos::instance().remove(deletes); // not awaited: runs beside the upload
-    if (!uploads.isEmpty())
-        co_await ImageUtils::upLoadFileList(uploads);
+    co_await ImageUtils::settlePictures(true, deletes, fresh);
     co_return answer.code;
 }
 

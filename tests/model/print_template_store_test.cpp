@@ -153,7 +153,9 @@ TEST_F(PrintTemplateStoreTest, ANewTemplateIsPostedThenPutUnderItsIdAndItsFloati
     EXPECT_EQ(save(), std::optional<qint64>(0));
     EXPECT_EQ(model().printTemplate().id, std::optional<qint64>(77));
     EXPECT_EQ(storePuts(), QStringList{"template/42/logo-1.png"});
-    EXPECT_EQ(toastTexts(), (QStringList{"模板保存成功!", "正在上传图片..."}));
+    // The image is in the store before the template names it.
+    EXPECT_EQ(toastTexts(), (QStringList{"正在上传图片...", "模板保存成功!"}));
+    EXPECT_EQ(order(), (QStringList{"GET other/cos/sign_list", "PUT cos", "POST " + kList}));
 
     EXPECT_EQ(save(QStringLiteral("小票2"), {3}), std::optional<qint64>(0));
     const auto sent = saves();
@@ -203,16 +205,33 @@ TEST_F(PrintTemplateStoreTest, AReplacedRowImageIsUploadedUnderItsNewNameAndTheO
     EXPECT_EQ(server.requestsTo("other/cos/delete").size(), 1);
 }
 
-TEST_F(PrintTemplateStoreTest, ARefusedSaveSendsNoImageAndPutsTheRowsBack)
+// The images are stored before the template names them; a refused template takes them away again,
+// keeps the image it would have replaced and puts the rows back, so the next save sends them again.
+// A failed upload sends no template at all.
+TEST_F(PrintTemplateStoreTest, ARefusedSaveTakesItsImagesAwayAndPutsTheRowsBack)
 {
     const QString logo = rowWithFloatingImage().cells[1]->field.exValue;
     const QString banner = rowWithReplacedImage().row.rowImage.value_or(QString());
+    const QStringList fresh{"template/42/banner-2.png", "template/42/logo-1.png"};
+    const auto deletedNames = [this] {
+        QStringList names;
+        const auto deletes = server.requestsTo("other/cos/delete");
+        if (deletes.isEmpty())
+            return names;
+        const Json body = deletes.last().bodyJson();
+        for (const Json &name : body["cos_name_list"])
+            names << QString::fromStdString(name.get<std::string>());
+        names.sort();
+        return names;
+    };
     server.onJson("POST", kList, Json{{"retCode", -3}, {"msg", "名称重复"}});
 
     EXPECT_EQ(save(), std::optional<qint64>(-3));
-    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(order(), (QStringList{"GET other/cos/sign_list", "PUT cos", "PUT cos", "POST " + kList,
+                                    "DELETE other/cos/delete"}));
+    EXPECT_EQ(deletedNames(), fresh);
     EXPECT_FALSE(model().printTemplate().id.has_value());
-    EXPECT_TRUE(toastTexts().isEmpty());
+    EXPECT_EQ(toastTexts(), QStringList{"正在上传图片..."});
     const PrintRow &text = model().templateRows[0];
     for (const PrtTemplateDataRowField &image : {text.cells[1]->field, text.row.field[1], *text.row.selectField}) {
         EXPECT_EQ(image.style, std::optional<QString>("浮动图片"));
@@ -220,16 +239,25 @@ TEST_F(PrintTemplateStoreTest, ARefusedSaveSendsNoImageAndPutsTheRowsBack)
     }
     EXPECT_EQ(model().templateRows[1].row.rowImage, std::optional<QString>(banner));
 
-    // The next save, accepted, sends both images.
+    // A store that refuses an image: no template is sent.
+    server.clearRequests();
+    refused.insert(QStringLiteral("template/42/logo-1.png"));
+    EXPECT_EQ(save(), std::optional<qint64>(-1));
+    EXPECT_TRUE(saves().isEmpty());
+    EXPECT_EQ(deletedNames(), fresh);
+    EXPECT_EQ(model().templateRows[1].row.rowImage, std::optional<QString>(banner));
+    refused.clear();
+
+    // The next save, accepted, sends both images and only then deletes the replaced one.
+    server.clearRequests();
     server.onJson("POST", kList, ok(Json(8)));
     EXPECT_EQ(save(), std::optional<qint64>(0));
-    EXPECT_EVENTUALLY(this->order().size() >= 6); // the deletion is not awaited
-    const QStringList order = this->order();
-    ASSERT_EQ(order.size(), 2 + 1 + 2 + 1); // two saves, the signatures, two uploads, the deletion
-    EXPECT_EQ(order.mid(0, 2), (QStringList{"POST " + kList, "POST " + kList}));
+    EXPECT_EQ(order(), (QStringList{"GET other/cos/sign_list", "PUT cos", "PUT cos", "POST " + kList,
+                                    "DELETE other/cos/delete"}));
     QStringList uploaded = storePuts();
     uploaded.sort();
-    EXPECT_EQ(uploaded, (QStringList{"template/42/banner-2.png", "template/42/logo-1.png"}));
+    EXPECT_EQ(uploaded, fresh);
+    EXPECT_EQ(deletedNames(), QStringList{"template/42/old.png"});
 }
 
 // A template as the server stored it may name local paths in its picture cells and rows: saving it

@@ -2,7 +2,6 @@
 
 #include "model/firm.h"
 #include "services/image_utils.h"
-#include "services/tencent_cos.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/media/load_image.h"
@@ -235,42 +234,27 @@ QCoro::Task<void> LogoButton::changeLogo()
     m_busy = tt(QStringLiteral("请稍后..."));
     update();
 
-    const QString oldKey = Firm::data.logo;
     const QString oldFileKey = m_img.fileKey;
     QStringList deleteList;
     UploadMap uploadMap;
     ImageUtils::getCosData(deleteList, m_img, kFolder, uploadMap);
     const QString newKey = m_img.fileKey;
 
-    // From here on the server may already name the new object, so the work goes on even when the
-    // button is gone meanwhile; only the button's own state waits for it to be still there.
+    // The new logo is stored before the firm names it, and the old one goes only after both, so
+    // the firm never names a logo the store lacks. The work goes on when the button is gone
+    // meanwhile; only the button's own state waits for it to be still there.
     Firm::FirmUpdate change;
     change.logo = newKey;
-    const bool accepted = co_await Firm::updateFirm(change);
-    bool keepsNewKey = accepted;
-    if (accepted) {
+    auto write = [change]() -> QCoro::Task<bool> { co_return co_await Firm::updateFirm(change); };
+    const ImageUtils::PictureSave stored =
+        co_await ImageUtils::saveWithPictures(write, std::move(deleteList), std::move(uploadMap));
+    if (stored.saved())
         Firm::data.logo = newKey;
-        const bool stored = co_await TencentCos::instance().uploadList(std::move(uploadMap));
-        if (stored) {
-            if (!deleteList.isEmpty())
-                TencentCos::instance().remove(deleteList); // not awaited
-        } else {
-            // The server names an object that was never stored: the old one stays (nothing is
-            // deleted), and the firm is pointed back at it when the server agrees.
-            uiToast(tt(QStringLiteral("logo图片上传失败，请重新选择")));
-            Firm::FirmUpdate back;
-            back.logo = oldKey;
-            if (co_await Firm::updateFirm(back)) {
-                Firm::data.logo = oldKey;
-                keepsNewKey = false;
-            }
-        }
-    }
     if (!self)
         co_return;
     // Nothing is stored under a name the firm does not keep, so the next pick still replaces the
     // old object.
-    if (!keepsNewKey)
+    if (!stored.saved())
         m_img.fileKey = oldFileKey;
     m_busy.reset();
     m_working = false;

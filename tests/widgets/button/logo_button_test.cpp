@@ -49,9 +49,6 @@ protected:
             const bool accept = answers.empty() ? true : answers.front();
             if (!answers.empty())
                 answers.pop_front();
-            // The store refuses the new object when the row says the upload fails.
-            if (accept && failUpload && logo != kOldLogo)
-                refused.insert(logo);
             auto reply = StandinServer::Reply::json(accept ? ok() : Json{{"retCode", -1}, {"msg", "不能修改"}});
             reply.held = holdUpdates;
             return reply;
@@ -89,7 +86,6 @@ protected:
     QStringList chosen;
     int picks = 0;
     std::deque<bool> answers; // the server's verdicts on the logo updates, in order (none: accept)
-    bool failUpload = false;
     bool holdUpdates = false;
     QStringList sentLogos;
 };
@@ -179,58 +175,54 @@ TEST_F(LogoButtonTest, SavesThePickedImageAsTheFirmsLogo)
     EXPECT_FALSE(button.busyCaption());
     ASSERT_EQ(puts().size(), 1);
     EXPECT_EQ(puts()[0].path, "cos/" + newKey);
-    // The old object goes once the new one is stored (not awaited by the button).
-    EXPECT_EVENTUALLY_EQ(deletes().size(), 1);
+    // The new object is stored before the firm names it; the old one goes after both.
+    QStringList saving = order();
+    saving.removeIf([](const QString &r) { return r.startsWith(QLatin1String("GET firm/")); }); // shown logos
+    EXPECT_EQ(saving, (QStringList{"GET other/cos/sign_list", "PUT cos", "POST sys/firm/update",
+                                   "DELETE other/cos/delete"}));
+    ASSERT_EQ(deletes().size(), 1);
     EXPECT_TRUE(deletes()[0].contains(kOldLogo)) << deletes()[0].toStdString();
     ASSERT_NE(button.logoImage(), nullptr);
     EXPECT_EQ(button.logoImage()->args().path, newKey);
 }
 
-// Whatever goes wrong, the firm never names a logo it lacks unless the server refuses to go
-// back, and the old object is only deleted after the new one is stored.
-TEST_F(LogoButtonTest, FailuresKeepALogoTheStoreHas)
+// Whatever goes wrong, the firm never names a logo the store lacks and the old object stays: a
+// failed upload sends no update and says so; a refused update takes the fresh object away again.
+TEST_F(LogoButtonTest, FailuresKeepTheOldLogo)
 {
     struct Row
     {
         const char *name;
-        std::deque<bool> answers;
+        bool refuseUpdate;
         bool failUpload;
-        int expectedUpdates;
-        bool keepsNewKey;
-        bool uploadToast;
     };
     const Row rows[] = {
-        {"the server refuses the new key", {false}, false, 1, false, false},
-        {"the upload fails, the server takes the old key back", {true, true}, true, 2, false, true},
-        {"the upload fails, the server refuses to go back", {true, false}, true, 2, true, true},
+        {"the server refuses the new key", true, false},
+        {"the upload fails", false, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         server.clearRequests();
         events.clear();
         sentLogos.clear();
-        refused.clear();
         Firm::data.logo = kOldLogo;
-        answers = row.answers;
-        failUpload = row.failUpload;
+        answers = {!row.refuseUpdate};
+        dropSignatures = row.failUpload ? 1 : 0;
         LogoButton button(80, 80, true);
         button.show();
         tapAndWait(button);
-        ASSERT_EQ(sentLogos.size(), row.expectedUpdates);
-        const QString newKey = sentLogos[0];
-        if (row.expectedUpdates == 2)
-            EXPECT_EQ(sentLogos[1], kOldLogo);
-        EXPECT_EQ(Firm::data.logo, row.keepsNewKey ? newKey : kOldLogo);
-        EXPECT_EQ(button.image().fileKey, row.keepsNewKey ? newKey : kOldLogo)
-            << "the next pick replaces the object the firm names";
-        EXPECT_EQ(puts().size(), row.failUpload ? 1 : 0);
-        EXPECT_EQ(events.contains("toast:logo图片上传失败，请重新选择:4000"), row.uploadToast)
-            << events.join(" | ").toStdString();
+        EXPECT_EQ(sentLogos.size(), row.failUpload ? 0 : 1);
+        EXPECT_EQ(Firm::data.logo, kOldLogo);
+        EXPECT_EQ(button.image().fileKey, kOldLogo) << "the next pick replaces the object the firm names";
+        EXPECT_EQ(events.contains("tips:图片上传失败，请重试"), row.failUpload) << events.join(" | ").toStdString();
         EXPECT_FALSE(button.busyCaption());
-        // A later request has been answered; an old object's removal would have been asked before it.
-        call(Method::GET, "sys/ping");
-        EXPECT_TRUE(deletes().isEmpty()) << deletes().join(" | ").toStdString();
+        // Only the fresh object is taken away, never the old one.
+        const QStringList gone = deletes();
+        ASSERT_EQ(gone.size(), 1) << gone.join(" | ").toStdString();
+        EXPECT_FALSE(gone[0].contains(kOldLogo)) << gone[0].toStdString();
+        EXPECT_TRUE(gone[0].contains("firm/42/")) << gone[0].toStdString();
     }
+    dropSignatures = 0;
 }
 
 TEST_F(LogoButtonTest, CancelledOrUnreadablePickChangesNothing)
