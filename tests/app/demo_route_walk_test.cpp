@@ -7,9 +7,12 @@
 #include "forms/home/home_tab_view.h"
 #include "model/firm.h"
 #include "model/goods_total_model.h"
+#include "pages/base/customer/customer_info_page.h"
 #include "support/eventually.h"
 #include "util/json_variant.h"
 #include "widgets/button/ex_icon_button.h"
+#include "widgets/dialog/dialog_route.h"
+#include "widgets/editor/text_editor.h"
 #include "widgets/route/floating_window.h"
 
 #include <gtest/gtest.h>
@@ -97,10 +100,9 @@ protected:
     // Clicks the close control of the floating window holding screen, through the window.
     void clickCloseControl(QWidget *screen)
     {
+        // A screen that has loaded may draw its bar again a turn later.
         QWidget *control = nullptr;
-        for (auto *w : screen->findChildren<QWidget *>(QStringLiteral("windowCloseButton")))
-            if (w->isVisible())
-                control = w;
+        EXPECT_EVENTUALLY((control = shown(screen, "windowCloseButton")) != nullptr);
         ASSERT_NE(control, nullptr) << "no close control shown";
         // Its top edge: the control lies above the strip that drags the window.
         QWidget *window = control->window();
@@ -204,4 +206,33 @@ TEST_F(DemoRouteWalkTest, EveryFloatingModuleClosesByItsCloseControlAndByEsc)
         ++opened;
     }
     EXPECT_GE(opened, 10) << "the walk reached too few windows";
+}
+
+// A floating editor holding input asks before its close control or Esc drops the input and stays
+// open while it asks; confirmed, the window closes without a value.
+TEST_F(DemoRouteWalkTest, AFloatingEditorWithInputAsksBeforeItsCloseControlOrEscDropsIt)
+{
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Esc" : "close control");
+        CustomerInfoPage *page = openEditor<CustomerInfoPage>({.initialName = QStringLiteral("未保存客户")});
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(isWindowForm(page));
+        const qsizetype routes = DialogRoute::openRoutes().size();
+        if (byKey) {
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused && page->isAncestorOf(focused) ? focused : page, Qt::Key_Escape);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(clickCloseControl(page));
+        }
+        EXPECT_EVENTUALLY(DialogRoute::openRoutes().size() == routes + 1);
+        EXPECT_TRUE(topDialogText().contains(QStringLiteral("确认放弃输入的内容吗？"))) << topDialogText().toStdString();
+        EXPECT_EQ(nav()->top(), page);
+        EXPECT_FALSE(outcome->closed);
+        if (!byKey)
+            shot(root.get(), QStringLiteral("demo_route_walk_editor_asks"));
+        pressConfirm();
+        EXPECT_EVENTUALLY(outcome->closed);
+        EXPECT_FALSE(outcome->result.isValid());
+        EXPECT_EQ(nav()->windowCount(), 0);
+    }
 }
