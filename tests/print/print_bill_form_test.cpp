@@ -264,6 +264,7 @@ protected:
 // window beside the cross.
 TEST_F(PrintBillFormTest, TheCloseCrossTakesClicksOverItsWholeFaceAndEscCloses)
 {
+    serveTemplates({kA4});
     struct Row
     {
         const char *name;
