@@ -3,8 +3,8 @@
 #include "entity/report/finance_total_entity.h"
 #include "entity/report/goods_jxc_list_entity.h"
 #include "forms/form_routes_list.h"
-#include "forms/home/left_menu_widget.h"
 #include "forms/home/home_tab_view.h"
+#include "forms/home/left_menu_widget.h"
 #include "model/firm.h"
 #include "model/goods_total_model.h"
 #include "pages/base/customer/customer_info_page.h"
@@ -225,7 +225,8 @@ TEST_F(DemoRouteWalkTest, AFloatingEditorWithInputAsksBeforeItsCloseControlOrEsc
             ASSERT_NO_FATAL_FAILURE(clickCloseControl(page));
         }
         EXPECT_EVENTUALLY(DialogRoute::openRoutes().size() == routes + 1);
-        EXPECT_TRUE(topDialogText().contains(QStringLiteral("确认放弃输入的内容吗？"))) << topDialogText().toStdString();
+        EXPECT_TRUE(topDialogText().contains(QStringLiteral("确认放弃输入的内容吗？")))
+            << topDialogText().toStdString();
         EXPECT_EQ(nav()->top(), page);
         EXPECT_FALSE(outcome->closed);
         if (!byKey)
