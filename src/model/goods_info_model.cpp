@@ -2,6 +2,7 @@
 
 #include "model/attr_model.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "model/unit_model.h"
 #include "network/api_request.h"
 #include "services/tencent_cos.h"
@@ -349,6 +350,8 @@ QCoro::Task<QList<ComboGoodsDetailData>> GoodsInfoModel::loadComboDetail(qint64 
 
 QCoro::Task<bool> GoodsInfoModel::postGoodsPrice(qint64 goodsId, qint64 levelId, qint64 specId)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return false;
     Json payload = Json{{"goods_id", goodsId}, {"spec_id", specId}, {"level_id", levelId}, {"price", 0.0}};
     auto a = co_await apiRequest<Json>(Method::POST, QStringLiteral("base/goods/level/price"), Json::object(),
                                        std::move(payload));
@@ -357,6 +360,8 @@ QCoro::Task<bool> GoodsInfoModel::postGoodsPrice(qint64 goodsId, qint64 levelId,
 
 QCoro::Task<bool> GoodsInfoModel::updateGoodsSpec(qint64 goodsId, qint64 specId, QString specName, double unitRate)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return false;
     Json payload =
         Json{{"goods_id", goodsId}, {"spec_id", specId}, {"spec_name", jsonOf(specName)}, {"unit_rate", unitRate}};
     auto a =
@@ -366,6 +371,8 @@ QCoro::Task<bool> GoodsInfoModel::updateGoodsSpec(qint64 goodsId, qint64 specId,
 
 QCoro::Task<bool> GoodsInfoModel::appendSku(qint64 goodsId, qint64 specId, QString specName, double unitRate)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return false;
     Json payload = Json{{"type_id", 0},
                         {"goods_id", goodsId},
                         {"sku_id", specId},

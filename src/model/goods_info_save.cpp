@@ -2,6 +2,7 @@
 #include "model/firm.h"
 #include "model/goods_info_model.h"
 #include "model/unit_model.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
@@ -180,6 +181,9 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
 QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::optional<qint64> id, Json priceMap,
                                                                          std::optional<Json> iniStockData)
 {
+    // A new goods changes the catalogue as much as an edit does.
+    if (!UserRights::mayModifyGoods())
+        co_return std::nullopt;
     const Alive alive = m_life.watch();
     const bool verified = co_await submitVerify(id);
     if (!alive)
@@ -372,6 +376,8 @@ QCoro::Task<std::optional<qint64>> GoodsInfoModel::saveSimpleGoods(QString barco
                                                                    QString name, QString photo, double price,
                                                                    qint64 priceLevelId, UnitData unit)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return std::nullopt;
     const std::optional<GoodsClassData> cls = Firm::defaultGoodsClass;
     Json levelPrice{{QString::number(priceLevelId).toStdString(), numToStr(price).toStdString()}};
     Json priceList{{idKey(unit.defaultSpecId.optional()).toStdString(), std::move(levelPrice)}};
@@ -409,6 +415,9 @@ QCoro::Task<std::optional<BillGoodsData>> GoodsInfoModel::postBarCodeGoods(QStri
                                                                            QString name, ImgData image, double price,
                                                                            qint64 priceLevelId, QString unitName)
 {
+    // Asked before the unit is looked up or added: nothing is sent without the right.
+    if (!UserRights::mayModifyGoods())
+        co_return std::nullopt;
     // The picture gets its object name now and is stored only once the goods exists.
     QString photo = image.path.value_or(QString());
     QStringList deleteList;

@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/goods_class_model.h"
+#include "model/user_rights.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/dialog/dialog_function.h"
@@ -531,6 +532,9 @@ QCoro::Task<void> GoodsClassListForm::rename(DataRowPtr row)
         uiToast(tt(QStringLiteral("名称不能为空")));
         co_return;
     }
+    // The right is asked first: a refused name does not show in the row.
+    if (!UserRights::mayModifyGoods())
+        co_return;
     if (indexOfRow(row) >= 0) {
         m_gridCtrl->updateRow({{kName, *text}}, row);
         m_gridCtrl->setFocus();
@@ -576,7 +580,7 @@ QCoro::Task<void> GoodsClassListForm::moveToTop(DataRowPtr row)
     if (!row)
         co_return;
     const GoodsClassData c = classOf(*row);
-    co_await GoodsClassModel::topClass(c.id, c.parId.value_or(0));
-    if (alive)
+    const bool sent = co_await GoodsClassModel::topClass(c.id, c.parId.value_or(0));
+    if (alive && sent)
         reload();
 }

@@ -2,6 +2,7 @@
 
 #include "model/base_field.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row.h"
@@ -22,7 +23,7 @@ constexpr QRgb kPercentColor = 0xFF888888;
 
 bool costRight()
 {
-    return Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::viewCostPrice();
 }
 
 DataColumnPtr make(const QString &title, const QString &field, DataColumnTypePtr type, double width, bool serverSort)

@@ -203,8 +203,8 @@ QCoro::Task<void> GoodsClassTreePanel::renameClass(QString key)
     const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("请输入分类名称")), std::move(args));
     if (!self || !text || text->isEmpty())
         co_return;
-    co_await GoodsClassModel::editClass(key.toLongLong(), *text);
-    if (!self)
+    const bool sent = co_await GoodsClassModel::editClass(key.toLongLong(), *text);
+    if (!self || !sent)
         co_return;
     // The new name shows whatever the server answered; the request layer tells of a failure.
     tree()->setLabel(key, *text);

@@ -1,5 +1,6 @@
 #include "widgets/list/goods_class_tree_panel.h"
 
+#include "model/firm.h"
 #include "util/qstring_print.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/ex_icon.h"
@@ -55,6 +56,8 @@ protected:
     void SetUp() override
     {
         HttpFixture::SetUp();
+        // The user may change goods and their classes.
+        Firm::data.modifyGoods = true;
         showRoot(QSize(900, 600));
         new QHBoxLayout(m_root.get());
         m_root->layout()->setContentsMargins(0, 0, 0, 0);
@@ -80,6 +83,11 @@ protected:
                 return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "分类下有商品，不能删除"}});
             return StandinServer::Reply::json(ok());
         });
+    }
+    void TearDown() override
+    {
+        Firm::data = FirmData{};
+        HttpFixture::TearDown();
     }
 
     GoodsClassTreePanel *makePanel(GoodsClassTreePanel::Params params)

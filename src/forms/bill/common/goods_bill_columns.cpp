@@ -4,6 +4,7 @@
 #include "model/bill/bm.h"
 #include "model/bill/gt.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/env.h"
 #include "util/pub_function.h"
 #include "util/state_notify.h"
@@ -71,7 +72,7 @@ bool isCostPriceType(qint64 type)
 
 bool hasCostRight()
 {
-    return Firm::data.viewCostPrice;
+    return UserRights::viewCostPrice();
 }
 
 const BillConfigData *billConfig(qint64 type)

@@ -132,21 +132,26 @@ std::vector<DataColumnPtr> overallColumns()
         const char *title;
         const char *field;
         int decimals;
+        // Purchase prices and amounts, amounts at cost and the profit are cost figures.
+        bool cost = false;
     };
+    const bool costShown = costRight();
     const auto figures = [&](std::initializer_list<Figure> list, bool shown) {
         for (const Figure &f : list) {
             DataColumnPtr c = decimal(QString::fromUtf8(f.title), QString::fromLatin1(f.field), f.decimals, 80, true);
             c->hide = !shown;
+            if (f.cost && !costShown)
+                maskCost(*c);
             cols.push_back(std::move(c));
         }
     };
     figures({{"数量", "pur_qty", qty},
-             {"金额", "pur_total", total},
-             {"均价", "pur_price", price},
+             {"金额", "pur_total", total, true},
+             {"均价", "pur_price", price, true},
              {"数量", "pur_back_qty", qty},
-             {"金额", "pur_back_total", total},
-             {"均价", "pur_back_price", price},
-             {"进货优惠", "pur_round_total", total}},
+             {"金额", "pur_back_total", total, true},
+             {"均价", "pur_back_price", price, true},
+             {"进货优惠", "pur_round_total", total, true}},
             false);
     figures({{"数量", "sale_qty", qty},
              {"金额", "sale_total", total},
@@ -155,14 +160,14 @@ std::vector<DataColumnPtr> overallColumns()
              {"金额", "sale_back_total", total},
              {"均价", "sale_back_price", price},
              {"销售优惠", "sale_round_total", total},
-             {"销售利润", "sale_profit", total}},
+             {"销售利润", "sale_profit", total, true}},
             true);
     figures({{"数量", "stock_adjust_qty", qty},
-             {"金额", "stock_adjust_total", total},
+             {"金额", "stock_adjust_total", total, true},
              {"数量", "stock_trans_qty", qty},
-             {"金额", "stock_trans_total", total},
+             {"金额", "stock_trans_total", total, true},
              {"数量", "stock_package_qty", qty},
-             {"金额", "stock_package_total", total},
+             {"金额", "stock_package_total", total, true},
              {"收入金额", "receipt_total", total},
              {"支出金额", "pay_total", total}},
             false);

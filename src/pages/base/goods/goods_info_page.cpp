@@ -6,6 +6,7 @@
 #include "model/goods_total_model.h"
 #include "model/print_label_model.h"
 #include "model/stock_model.h"
+#include "model/user_rights.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/goods_share_page.h"
 #include "pages/base/goods/mall_panel_widget.h"
@@ -97,7 +98,7 @@ ClickItem *tapLine(const QString &title, const QString &value, const char *name,
 
 bool costRight()
 {
-    return Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::viewCostPrice();
 }
 
 // A cell of the price grid: its text, a line on its right and at its bottom, the header's tint.
@@ -539,7 +540,7 @@ QList<QWidget *> GoodsInfoPage::listGoodsPrice(qint64 specId)
         });
         QString text;
         if (entry != prices.cend())
-            text = level.type.get() == u"P" && !right ? kHidden
+            text = UserRights::isCostLevel(level) && !right ? kHidden
                                                       : numToStr(entry->price, {.len = decimals, .emptyZero = true});
         cells << priceItem(text, ink, true, false);
     }

@@ -6,6 +6,7 @@
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "pages/bill/cart/cart_select_sku_head.h"
 #include "pages/bill/cart/entry_cells.h"
 #include "util/pub_function.h"
@@ -150,7 +151,7 @@ QCoro::Task<void> CartBatchOut::skuChosen(SkuKey ids, SkuNames names)
 
 bool CartBatchOut::pricesHidden() const
 {
-    return BT::hidesCostPrices(m_bm.typeId) && !Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::masksCostOf(m_bm.typeId);
 }
 
 QColor CartBatchOut::stateColor() const

@@ -6,6 +6,7 @@
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
+#include "model/user_rights.h"
 #include "pages/bill/cart/cart_select_sku_head.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
 #include "pages/bill/cart/entry_cells.h"
@@ -177,7 +178,7 @@ bool CartNormal::stockTake() const
 
 bool CartNormal::pricesHidden() const
 {
-    return BT::hidesCostPrices(m_bm.typeId) && !Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::masksCostOf(m_bm.typeId);
 }
 
 bool CartNormal::snEntry() const

@@ -1,6 +1,7 @@
 #include "pages/report/goods/goods_total_page_base.h"
 
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "pages/report/goods/goods_info_detail_page.h"
 #include "pages/report/report_filter.h"
 #include "util/env.h"
@@ -350,7 +351,7 @@ QString GoodsTotalPageBase::sortTitle(int index) const
 
 bool GoodsTotalPageBase::costRight() const
 {
-    return Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::viewCostPrice();
 }
 
 QString GoodsTotalPageBase::measuresText(const Json &row) const

@@ -1,6 +1,7 @@
 #include "pages/report/owner/performance_metrics.h"
 
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
@@ -106,7 +107,7 @@ QCoro::Task<std::optional<int>> pick(QWidget *anchor, double offsetY, int chosen
 
 bool costRight()
 {
-    return Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::viewCostPrice();
 }
 
 QString profitText(double profit)
