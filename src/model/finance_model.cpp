@@ -190,15 +190,17 @@ QCoro::Task<QList<FinanceBalanceData>> FinanceModel::getFinanceBalance(std::opti
         co_await apiRequest<FinanceBalanceEntity>(Method::GET, QStringLiteral("report/finance/account"), query));
 }
 
-QCoro::Task<QList<SaleTrendData>> FinanceModel::getSaleTrend(QString dateType, qint64 page, qint64 pageSize,
+QCoro::Task<std::optional<QList<SaleTrendData>>> FinanceModel::getSaleTrend(QString dateType, qint64 page, qint64 pageSize,
                                                              std::optional<QDateTime> start,
                                                              std::optional<QDateTime> end)
 {
     Json query{{"date_type", dateType.toStdString()}, {"page", page}, {"page_size", pageSize}};
     query["begin_date"] = start ? queryTime(*start) : Json();
     query["end_date"] = end ? queryTime(*end) : Json();
-    co_return dataList(
-        co_await apiRequest<SaleTrendEntity>(Method::GET, QStringLiteral("home/block/sale_trend"), query));
+    const auto answer = co_await apiRequest<SaleTrendEntity>(Method::GET, QStringLiteral("home/block/sale_trend"), query);
+    if (!answer.ok)
+        co_return std::nullopt;
+    co_return dataList(answer);
 }
 
 QCoro::Task<QList<SaleTrendDetailData>> FinanceModel::getSaleTrendDetail(int page, int pageSize, QDateTime start,

@@ -432,7 +432,8 @@ QCoro::Task<Result<void>> FormGridController::loadPage(bool refresh, bool gaveSo
     if (!answer)
         co_return answer.error();
 
-    const QList<Json> &records = *answer;
+    QList<Json> records = *answer;
+    paging.keepPage(records);
     if (!records.isEmpty()) {
         if (!recordColumnsAdded) {
             recordColumnsAdded = true;

@@ -165,7 +165,8 @@ QCoro::Task<FormGridPage> SaleTrendForm::loadPage(int page, int pageSize)
     if (m_gridCtrl->stateManager)
         m_gridCtrl->stateManager->layoutState().updateTotals = true;
     QList<SaleTrendData> answer =
-        co_await FinanceModel::getSaleTrend(m_dateType, page, pageSize > 0 ? pageSize : kPageSize, m_start, m_end);
+        (co_await FinanceModel::getSaleTrend(m_dateType, page, pageSize > 0 ? pageSize : kPageSize, m_start, m_end))
+            .value_or(QList<SaleTrendData>{});
     if (!self)
         co_return FormGridPage(QList<Json>());
     // The server lists the newest line first; the chart runs from the oldest on the left.

@@ -206,7 +206,8 @@ QCoro::Task<FormGridPage> PerformanceForm::loadPage(int page)
         co_return FormGridPage(QList<Json>());
     const QPointer<PerformanceForm> self(this);
     QList<PerformanceData> rows =
-        co_await OwnerModel::performanceList(m_end, sortTable()[m_sortIndex].key, m_start, std::nullopt, m_asc);
+        (co_await OwnerModel::performanceList(m_end, sortTable()[m_sortIndex].key, m_start, std::nullopt, m_asc))
+            .value_or(QList<PerformanceData>{});
     if (!self)
         co_return FormGridPage(QList<Json>());
     m_rows = std::move(rows);

@@ -82,8 +82,9 @@ QCoro::Task<void> PerformancePage::loadRanking(std::optional<int> sortIndex)
     }
     const QPointer<PerformancePage> self(this);
     m_loading = true;
-    QList<PerformanceData> rows = co_await OwnerModel::performanceList(m_end, PerformanceMetrics::table()[m_metric].key,
-                                                                       m_start, std::nullopt, m_asc);
+    QList<PerformanceData> rows = (co_await OwnerModel::performanceList(m_end, PerformanceMetrics::table()[m_metric].key,
+                                                                        m_start, std::nullopt, m_asc))
+                                      .value_or(QList<PerformanceData>{});
     if (!self)
         co_return;
     m_loading = false;
