@@ -432,8 +432,9 @@ QCoro::Task<Result<void>> FormGridController::loadPage(bool refresh, bool gaveSo
     if (!answer)
         co_return answer.error();
 
-    QList<Json> records = *answer;
-    paging.keepPage(records);
+    // Every record the loader gives is shown: a loader may make several rows of one answered row
+    // (a statement's bill and its goods lines), so it is the loader that keeps to a page.
+    const QList<Json> &records = *answer;
     if (!records.isEmpty()) {
         if (!recordColumnsAdded) {
             recordColumnsAdded = true;

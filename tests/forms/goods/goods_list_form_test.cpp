@@ -921,7 +921,7 @@ TEST_F(GoodsListFormTest, WithoutTheCostRightNoScreenShowsAPurchaseLevelOrACost)
     server.onJson("GET", "base/price/list",
                   ok(Json::array({Json{{"id", 1},
                                        {"name", "货品1"},
-                                       {"def_price", 8765.43},
+                                       {"def_price", 12},
                                        {"price", Json::array({Json{{"price_level_id", 1}, {"price", 10}, {"spec_id", 1}},
                                                               Json{{"price_level_id", 3}, {"price", 6543.21}, {"spec_id", 1}}})}}})));
     Json info = goodsRow(1);
@@ -975,11 +975,10 @@ TEST_F(GoodsListFormTest, WithoutTheCostRightNoScreenShowsAPurchaseLevelOrACost)
         EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("批发价")));
     }
     shot(m_window.get(), QStringLiteral("batch-price-without-cost-right"));
-    Routes::inst().back();
-    EXPECT_EVENTUALLY(qobject_cast<BatchEditPage *>(top()) == nullptr);
-    if (topRoute())
-        Routes::inst().back();
+    // Back to the list: an answer of true closes the sheet of batch edits too, and reloads it.
+    Routes::inst().back(true);
     EXPECT_EVENTUALLY(topRoute() == nullptr);
+    waitRows(form, 2);
 
     // The goods detail: the purchase level's price is hidden, the others show.
     doubleClickCell(form, 0, QStringLiteral("name"));

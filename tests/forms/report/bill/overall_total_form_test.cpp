@@ -466,6 +466,11 @@ TEST_F(OverallTotalFormTest, WithoutTheCostRightCostFiguresAreMasked)
     OverallTotalForm *form = open();
     ASSERT_NE(form, nullptr);
     EXPECT_EVENTUALLY_EQ(sums().size(), 1);
+    // Every band on: purchases, adjustments, transfers and packages besides the sales.
+    for (int box : {0, 2, 3, 4})
+        pressBox(form, form->targetList()->item(box));
+    EXPECT_EVENTUALLY(shownFields(form).contains(QStringLiteral("stock_package_total")));
+    ASSERT_FALSE(form->gridCtrl().rows().empty());
     for (const char *field : {"pur_total", "pur_price", "pur_back_total", "pur_back_price", "pur_round_total",
                               "sale_profit", "stock_adjust_total", "stock_trans_total", "stock_package_total"}) {
         SCOPED_TRACE(field);
