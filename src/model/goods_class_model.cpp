@@ -63,8 +63,8 @@ QCoro::Task<bool> GoodsClassModel::editClass(qint64 id, QString name)
     if (!UserRights::mayModifyGoods())
         co_return false;
     Json payload = Json{{"id", id}, {"name", jsonOf(name)}};
-    co_await apiRequest<Json>(Method::PUT, kPath, Json::object(), std::move(payload));
-    co_return true;
+    const auto answer = co_await apiRequest<Json>(Method::PUT, kPath, Json::object(), std::move(payload));
+    co_return answer.ok;
 }
 
 QCoro::Task<QString> GoodsClassModel::delClass(qint64 id)

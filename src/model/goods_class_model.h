@@ -22,7 +22,8 @@ public:
     // currId: the class beside which a sibling is added; none adds a child of parId.
     static QCoro::Task<std::optional<GoodsClassData>> addClass(qint64 parId, QString name,
                                                                std::optional<qint64> currId = std::nullopt);
-    // False when refused before sending (the user was told); the server's answer is not read.
+    // True when the server took the new name; false when refused before sending or by the server
+    // (either way the user was told).
     static QCoro::Task<bool> editClass(qint64 id, QString name);
     // An empty text when deleted, else the refusal's message (also for a missing right).
     static QCoro::Task<QString> delClass(qint64 id);
