@@ -41,6 +41,9 @@ void prepare()
             blocks.push_back(Json{{"id", 201 + i}, {"sort_id", i}, {"title", "栏目" + std::to_string(i)}});
         return StandinServer::Reply::json(ok(std::move(blocks)));
     });
+    // The blocks' own answers are in and empty: a block whose answer failed would draw its
+    // failure notice instead of its rows.
+    g_server->setFallback([](const StandinServer::Request &) { return StandinServer::Reply::json(ok(Json::array())); });
 }
 
 // One home page in a phone-sized window with its blocks shown.
