@@ -6,7 +6,7 @@
 //
 // Measured: the longest time an input event posted to the window waited for its turn, and the
 // longest gap between two turns of a 5 ms timer (the window's stall), per load. The check against
-// the target of a second is printed after the benchmarks.
+// the target of a second is printed after the benchmarks; the program fails when a load did not run.
 
 #include "offscreen_bench_main.h"
 #include "phone_standin_bench.h"
@@ -35,7 +35,9 @@ constexpr int kAnswers = 15;
 constexpr double kTargetMs = 1000;
 
 StandinServer *g_server = nullptr;
-double g_worstWaitMs = 0; // over every run of the program
+// The longest wait of input or of the timer over every run of each load.
+double g_homeWaitMs = 0;
+double g_fifteenWaitMs = 0;
 
 QByteArray blockListAnswer()
 {
@@ -120,9 +122,9 @@ template <class Done> bool turnUntil(Done done)
     return true;
 }
 
-void report(benchmark::State &state, double worstWait, double worstGap)
+void report(benchmark::State &state, double &worst, double worstWait, double worstGap)
 {
-    g_worstWaitMs = std::max(g_worstWaitMs, std::max(worstWait, worstGap));
+    worst = std::max(worst, std::max(worstWait, worstGap));
     state.counters["input_wait_ms"] = worstWait;
     state.counters["stall_ms"] = worstGap;
 }
@@ -150,7 +152,7 @@ void BM_HomeOfHugeBlockList(benchmark::State &state)
         state.counters["blocks"] = double(page->blocks().size());
         state.counters["listed"] = double(Firm::blockList.size());
     }
-    report(state, worstWait, worstGap);
+    report(state, g_homeWaitMs, worstWait, worstGap);
 }
 BENCHMARK(BM_HomeOfHugeBlockList)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -176,7 +178,7 @@ void BM_FifteenHugeAnswersAtOnce(benchmark::State &state)
         worstGap = std::max(worstGap, probe.longestGapMs());
         state.counters["rows"] = double(rows);
     }
-    report(state, worstWait, worstGap);
+    report(state, g_fifteenWaitMs, worstWait, worstGap);
 }
 BENCHMARK(BM_FifteenHugeAnswersAtOnce)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -186,9 +188,12 @@ int main(int argc, char **argv)
 {
     return runOffscreenBenchmarks(
         argc, argv,
-        [](RatioReporter &) {
-            std::printf("Huge answers: input waited at most %.0f ms (target <= %.0f ms) %s\n", g_worstWaitMs, kTargetMs,
-                        g_worstWaitMs <= kTargetMs ? "ok" : "OVER TARGET");
+        [](RatioReporter &reporter) {
+            // Both loads must have run: a load that did not is no wait that held.
+            reporter.limit("Huge answers", "longest input wait, one 200,000-row block list", "BM_HomeOfHugeBlockList",
+                           g_homeWaitMs, kTargetMs, "ms");
+            reporter.limit("Huge answers", "longest input wait, fifteen at once", "BM_FifteenHugeAnswersAtOnce",
+                           g_fifteenWaitMs, kTargetMs, "ms");
             delete g_server;
             g_server = nullptr;
         },
