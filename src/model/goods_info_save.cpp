@@ -121,8 +121,9 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
             refuse(tt(QStringLiteral("库存下限输入过大，可以输入0，就代表不限制")));
     }
     if (detailImgList.size() > 10) {
-        uiTips(ttArgs(QStringLiteral("商城图文详情的图片%s张，不能超过10张，可点击不需要的图片后删除，或上传拼接好的图片"),
-                      {QString::number(detailImgList.size())})); // not awaited
+        uiTips(
+            ttArgs(QStringLiteral("商城图文详情的图片%s张，不能超过10张，可点击不需要的图片后删除，或上传拼接好的图片"),
+                   {QString::number(detailImgList.size())})); // not awaited
         ok = false;
     }
     if (strToDouble(moqCtrl) > 999999999)
@@ -158,10 +159,10 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
             });
             if (!repeated)
                 continue;
-            const QString question = ttArgs(QStringLiteral("所选【%s】中存在重复的【%s】，容易对后续使用造成混淆，确认继续保存吗？"),
+            const QString question =
+                ttArgs(QStringLiteral("所选【%s】中存在重复的【%s】，容易对后续使用造成混淆，确认继续保存吗？"),
                        {typeName, value.name});
-            const bool goOn = co_await uiConfirm(question,
-                backOrGoOn());
+            const bool goOn = co_await uiConfirm(question, backOrGoOn());
             if (!alive)
                 co_return false;
             if (!goOn) {
@@ -174,7 +175,7 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
 }
 
 QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::optional<qint64> id, Json priceMap,
-                                                                         std::optional<Json> iniStockData)
+                                                                        std::optional<Json> iniStockData)
 {
     // A new goods changes the catalogue as much as an edit does.
     if (!UserRights::mayModifyGoods())
@@ -202,8 +203,8 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
     collect(2, colorList, stdColorList);
 
     if (!iniStockList.isEmpty()) {
-        const auto purchase = std::find_if(Firm::priceLevelList.cbegin(), Firm::priceLevelList.cend(),
-                                           [](const PriceLevelData &l) { return l.type.optional() == QStringLiteral("P"); });
+        const auto purchase =
+            std::find_if(Firm::priceLevelList.cbegin(), Firm::priceLevelList.cend(), &UserRights::isCostLevel);
         if (purchase != Firm::priceLevelList.cend()) {
             const QString levelId = idKey(purchase->id.optional());
             for (const GoodsInfoDataIniStock &row : iniStockList) {
@@ -223,11 +224,13 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
 
     const FirmDataConfig &cfg = Firm::cfg();
     if (colorList.size() + stdColorList.size() > 100) {
-        uiToast(ttArgs(QStringLiteral("货品选择的%s太多，请减少后保存。"), {cfg.colorTypeName.optional().value_or(QString())}));
+        uiToast(ttArgs(QStringLiteral("货品选择的%s太多，请减少后保存。"),
+                       {cfg.colorTypeName.optional().value_or(QString())}));
         co_return std::nullopt;
     }
     if (sizeList.size() + stdSizeList.size() > 100) {
-        uiToast(ttArgs(QStringLiteral("货品选择的%s太多，请减少后保存。"), {cfg.sizeTypeName.optional().value_or(QString())}));
+        uiToast(ttArgs(QStringLiteral("货品选择的%s太多，请减少后保存。"),
+                       {cfg.sizeTypeName.optional().value_or(QString())}));
         co_return std::nullopt;
     }
     Json attrList = Json::array();
@@ -281,8 +284,8 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
         deleteList.clear();
 
     const UnitData &unit = selectUnit();
-    if (const auto cell = priceCell(priceMap, idKey(unit.defaultSpecId.optional()),
-                                    idKey(cfg.defaultPriceLevelId.optional())))
+    if (const auto cell =
+            priceCell(priceMap, idKey(unit.defaultSpecId.optional()), idKey(cfg.defaultPriceLevelId.optional())))
         price = dynamicToDouble(*cell);
 
     Json specDataList = Json::array();

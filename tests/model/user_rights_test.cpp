@@ -69,14 +69,28 @@ TEST_F(UserRightsTest, AGoodsWriteWithoutTheRightIsTold)
     EXPECT_EQ(seam.toasts[0].message, QStringLiteral("你没有权限修改商品"));
 }
 
-// The user's cost right is read in one place: every screen and model asks UserRights. Only the
-// login state holder, which copies it from the firm information, names it besides; the staff
-// editor edits other people's rights, a record of its own.
-TEST(UserRightsSourcesTest, NothingButTheHelperReadsTheCostRight)
+// The user's cost and goods rights, and what makes a price level a purchase one, are read in one
+// place: every screen and model asks UserRights. Only the login state holder, which copies the
+// rights from the firm information, names them besides; the staff editor edits other people's
+// rights, a record of its own.
+TEST(UserRightsSourcesTest, NothingButTheHelperReadsTheRights)
 {
-    const QRegularExpression read(QStringLiteral(R"(Firm::data\s*\.\s*viewCostPrice|data\.viewCostPrice)"));
+    struct Reader
+    {
+        const char *what;
+        QRegularExpression pattern;
+        QStringList readers = {};
+    };
+    Reader kinds[] = {
+        {"the cost right",
+         QRegularExpression(QStringLiteral(R"(Firm::data\s*\.\s*viewCostPrice|data\.viewCostPrice)"))},
+        {"the goods right", QRegularExpression(QStringLiteral(R"(Firm::data\s*\.\s*modifyGoods|data\.modifyGoods)"))},
+        // A level's type set against "P" by hand; other "P"s (a kind of sales trend line) are no levels.
+        {"the purchase level",
+         QRegularExpression(QStringLiteral(R"((type\b[^;\n]{0,40}(==|!=)\s*|valueOf\(\w+\.type\)\s*(==|!=)\s*))"
+                                           R"((QStringLiteral|QLatin1String)\("P"\))"))},
+    };
     const QStringList allowed{QStringLiteral("model/user_rights.cpp"), QStringLiteral("model/firm.cpp")};
-    QStringList readers;
     QDirIterator it(sourcePath(QStringLiteral("/src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                     QDirIterator::Subdirectories);
     int files = 0;
@@ -87,11 +101,14 @@ TEST(UserRightsSourcesTest, NothingButTheHelperReadsTheCostRight)
         ++files;
         const QString text = QString::fromUtf8(f.readAll());
         const QString relative = path.mid(sourcePath(QStringLiteral("/src/")).size());
-        if (text.contains(read) && !allowed.contains(relative))
-            readers << relative;
+        for (Reader &kind : kinds)
+            if (text.contains(kind.pattern) && !allowed.contains(relative))
+                kind.readers << relative;
     }
     EXPECT_GT(files, 500);
-    EXPECT_TRUE(readers.isEmpty()) << readers.join(QStringLiteral(", ")).toStdString();
+    for (const Reader &kind : kinds)
+        EXPECT_TRUE(kind.readers.isEmpty())
+            << kind.what << ": " << kind.readers.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace

@@ -21,11 +21,6 @@ const QString kMasked = QStringLiteral("***");
 constexpr QRgb kPercentColor = 0xFF888888;
 } // namespace
 
-bool costRight()
-{
-    return UserRights::viewCostPrice();
-}
-
 DataColumnPtr make(const QString &title, const QString &field, DataColumnTypePtr type, double width, bool serverSort)
 {
     DataColumnPtr c = DataColumn::make(tt(title), field, std::move(type));

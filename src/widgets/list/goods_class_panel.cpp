@@ -306,9 +306,10 @@ QCoro::Task<void> GoodsClassPanel::renameClass(ClassRef cls)
         uiToast(QStringLiteral("名称不能为空"));
         co_return;
     }
-    // The answer is not examined: the name changes here whatever the server said.
-    const bool sent = co_await GoodsClassModel::editClass(cls->id.get(), *text);
-    if (!self || !sent)
+    // The column shows the new name once the server took it; a refusal has been shown by the
+    // request and leaves the old one, as on the desktop's class list.
+    const bool renamed = co_await GoodsClassModel::editClass(cls->id.get(), *text);
+    if (!self || !renamed)
         co_return;
     cls->name = *text;
     redraw();

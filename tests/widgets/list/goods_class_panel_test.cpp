@@ -322,7 +322,8 @@ TEST_F(ClassSheet, NamesTypedInOneContinuedInputAddClassesUnderTheSameParent)
     EXPECT_EQ(finish(task), std::nullopt);
 }
 
-TEST_F(ClassSheet, RenameAndPinChangeTheColumnWhateverTheServerAnswers)
+// A refused rename leaves the old name; a pin changes the column whatever the server answers.
+TEST_F(ClassSheet, RenameShowsWhatTheServerTookAndPinChangesTheColumnWhateverItAnswers)
 {
     server.onJson("PUT", "base/goods_class/list", Json{{"retCode", -1}, {"msg", "改名失败"}});
     server.onJson("POST", "base/goods_class/top", Json{{"retCode", -1}, {"msg", "置顶失败"}});
@@ -340,7 +341,8 @@ TEST_F(ClassSheet, RenameAndPinChangeTheColumnWhateverTheServerAnswers)
     QTest::keyClick(field->field(), Qt::Key_Return);
     ASSERT_TRUE(waitRequests("PUT", "base/goods_class/list", 1));
     EXPECT_EQ(bodies("PUT", "base/goods_class/list").first(), (Json{{"id", 12}, {"name", "A2-b"}}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->column(1).value(1).name == QStringLiteral("A2-b"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts() == QStringList{"改名失败"}; }, 3000));
+    EXPECT_EQ(panel->column(1).value(1).name, QStringLiteral("A2"));
 
     menu(panel, 1, 12, "classMenuTop");
     ASSERT_TRUE(waitRequests("POST", "base/goods_class/top", 1));

@@ -333,7 +333,7 @@ TEST_F(ClassTreePanel, NarrowPanelsShowOnlyTheTitleAndDragsStayWithinTheLimits)
     EXPECT_EQ(widths, (QList<double>{170, 0, 120, 450}));
 }
 
-TEST_F(ClassTreePanel, RenameStopsAtTwentyCharactersAndShowsTheNameWhateverTheAnswer)
+TEST_F(ClassTreePanel, RenameStopsAtTwentyCharactersAndShowsTheNameOnceTheServerTookIt)
 {
     GoodsClassTreePanel *panel = editPanel();
     EXPECT_EQ(panel->tree()->hint(), QStringLiteral("鼠标右键增删改"));
@@ -356,9 +356,18 @@ TEST_F(ClassTreePanel, RenameStopsAtTwentyCharactersAndShowsTheNameWhateverTheAn
     QTest::keyClicks(field->field(), QStringLiteral("bcdefghijklmnopqrstuvwxyz"));
     EXPECT_EQ(field->text(), QStringLiteral("Abcdefghijklmnopqrst"));
     QTest::keyClick(field->field(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->tree()->find("1")->label == "Abcdefghijklmnopqrst"; }, 3000));
+    // Refused: the old name stays.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasted("改名失败"); }, 3000)) << events.join('|').toStdString();
     EXPECT_EQ(bodies("PUT"), (QList<Json>{Json{{"id", 1}, {"name", "Abcdefghijklmnopqrst"}}}));
-    EXPECT_TRUE(toasted("改名失败")) << events.join('|').toStdString();
+    EXPECT_EQ(panel->tree()->find("1")->label, QStringLiteral("A"));
+    // Taken: the new name shows.
+    server.onJson("PUT", "base/goods_class/list", Json{{"retCode", 0}, {"msg", "ok"}});
+    menu(panel, "1", "classMenuRename");
+    field = inputField();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->field(), QStringLiteral("2"));
+    QTest::keyClick(field->field(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->tree()->find("1")->label == QStringLiteral("A2"); }, 3000));
 
     // Cancelled, or OK with the text emptied: nothing is sent, nothing changes.
     for (const bool cancel : {true, false}) {
@@ -376,7 +385,7 @@ TEST_F(ClassTreePanel, RenameStopsAtTwentyCharactersAndShowsTheNameWhateverTheAn
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_root->findChild<TextEditor *>("inputField") == nullptr; }, 3000));
         EXPECT_EQ(panel->tree()->find("12")->label, QStringLiteral("A2"));
     }
-    EXPECT_EQ(requestCount("PUT"), 1);
+    EXPECT_EQ(requestCount("PUT"), 2);
 }
 
 TEST_F(ClassTreePanel, DeleteRemovesTheSubtreeOrShowsWhyNotAndLeavesTheSelection)

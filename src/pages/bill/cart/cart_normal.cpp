@@ -452,7 +452,7 @@ QWidget *CartNormal::priceSelectBtn()
         QList<qint64> ids;
         int selected = -1;
         for (const PriceLevelData &level : Firm::priceLevelList) {
-            if (level.type.optional().value_or(QString()) == QStringLiteral("P"))
+            if (UserRights::isCostLevel(level))
                 continue;
             const qint64 id = level.id.optional().value_or(0);
             if (m_goods.levelId && *m_goods.levelId == id)

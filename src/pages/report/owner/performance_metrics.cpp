@@ -105,14 +105,9 @@ QCoro::Task<std::optional<int>> pick(QWidget *anchor, double offsetY, int chosen
     co_return picked;
 }
 
-bool costRight()
-{
-    return UserRights::viewCostPrice();
-}
-
 QString profitText(double profit)
 {
-    return costRight() ? roundToCurrency(profit) : QStringLiteral("***");
+    return UserRights::viewCostPrice() ? roundToCurrency(profit) : QStringLiteral("***");
 }
 
 QLabel *figure(const QString &label, const QString &value)
