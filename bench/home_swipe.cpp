@@ -6,15 +6,9 @@
 // printed after the benchmarks.
 
 #include "offscreen_bench_main.h"
-#include "print_bench_data.h"
+#include "phone_standin_bench.h"
 
-#include "model/firm.h"
-#include "network/deploy_config.h"
-#include "network/http_utils.h"
 #include "pages/home/home_page.h"
-#include "support/standin_server.h"
-#include "util/device_utils.h"
-#include "util/env.h"
 #include "widgets/tab_bar/page_label_bar/page_controller.h"
 
 #include <benchmark/benchmark.h>
@@ -40,29 +34,16 @@ Json ok(Json data)
 
 void prepare()
 {
-    DeployConfig config;
-    config.signKey = config.aesKey = config.aesIv = QStringLiteral("0123456789abcdef");
-    DeployConfig::install(config);
-    setUpPrintSession();
-    DeviceUtils::setDesktopForTest(false);
-    ENV::desktopMode = false;
-    FirmData data;
-    data.firmName = QStringLiteral("测试商行");
-    data.userName = QStringLiteral("张三");
-    Firm::data = data;
-
-    g_server = new StandinServer;
-    if (!g_server->start())
-        qFatal("the stand-in server did not start");
-    g_server->setPathPrefix(QStringLiteral("globle_zone/v1/"));
-    HttpUtils::instance().setBaseUrl(g_server->root(QStringLiteral("globle_zone/v1/")));
-    g_server->setRecording(false);
+    g_server = startPhoneStandin();
     g_server->on("GET", "home/block/list", [](const StandinServer::Request &) {
         Json blocks = Json::array();
         for (int i = 0; i < g_blocks; ++i)
             blocks.push_back(Json{{"id", 201 + i}, {"sort_id", i}, {"title", "栏目" + std::to_string(i)}});
         return StandinServer::Reply::json(ok(std::move(blocks)));
     });
+    // The blocks' own answers are in and empty: a block whose answer failed would draw its
+    // failure notice instead of its rows.
+    g_server->setFallback([](const StandinServer::Request &) { return StandinServer::Reply::json(ok(Json::array())); });
 }
 
 // One home page in a phone-sized window with its blocks shown.

@@ -5,15 +5,9 @@
 // rows already there. The ratio is printed after the benchmarks.
 
 #include "offscreen_bench_main.h"
-#include "print_bench_data.h"
+#include "phone_standin_bench.h"
 
-#include "model/firm.h"
-#include "network/deploy_config.h"
-#include "network/http_utils.h"
 #include "pages/bill/bill_list_page.h"
-#include "support/standin_server.h"
-#include "util/device_utils.h"
-#include "util/env.h"
 #include "widgets/list/group_list_view.h"
 
 #include <benchmark/benchmark.h>
@@ -67,27 +61,14 @@ Json pageRows(int page)
 
 void prepare()
 {
-    DeployConfig config;
-    config.signKey = config.aesKey = config.aesIv = QStringLiteral("0123456789abcdef");
-    DeployConfig::install(config);
-    setUpPrintSession();
-    DeviceUtils::setDesktopForTest(false);
-    ENV::desktopMode = false;
-    FirmData data;
-    data.viewCostPrice = true;
-    Firm::data = data;
+    g_server = startPhoneStandin();
+    Firm::data.viewCostPrice = true;
     BillConfigData sale;
     sale.typeId = 4;
     sale.typeName = QStringLiteral("销售单");
     sale.statusName = QStringLiteral("草稿,审核,发货");
     Firm::billConfigList.insert(4, sale);
 
-    g_server = new StandinServer;
-    if (!g_server->start())
-        qFatal("the stand-in server did not start");
-    g_server->setPathPrefix(QStringLiteral("globle_zone/v1/"));
-    HttpUtils::instance().setBaseUrl(g_server->root(QStringLiteral("globle_zone/v1/")));
-    g_server->setRecording(false);
     g_server->on("GET", "bill/list", [](const StandinServer::Request &r) {
         return StandinServer::Reply::json(
             ok(pageRows(qMax(1, r.query.queryItemValue(QStringLiteral("page")).toInt()))));

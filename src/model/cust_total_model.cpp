@@ -69,10 +69,12 @@ QCoro::Task<QList<CustomerLevelCountData>> CustTotalModel::levelCount()
     co_return dataList(answer);
 }
 
-QCoro::Task<QList<CustomerTrendData>> CustTotalModel::trendList(QString dateType)
+QCoro::Task<std::optional<QList<CustomerTrendData>>> CustTotalModel::trendList(QString dateType)
 {
     Json params{{"date_type", dateType.toStdString()}};
     const auto answer = co_await apiRequest<CustomerTrendEntity>(Method::GET, QStringLiteral("home/block/cust_trend"),
                                                                  std::move(params));
+    if (!answer.ok)
+        co_return std::nullopt;
     co_return dataList(answer);
 }

@@ -30,7 +30,8 @@ public:
 
     static QCoro::Task<QList<CustomerLevelCountData>> levelCount();
     // dateType: "month" or "quarter".
-    static QCoro::Task<QList<CustomerTrendData>> trendList(QString dateType);
+    // None on failure.
+    static QCoro::Task<std::optional<QList<CustomerTrendData>>> trendList(QString dateType);
 
 private:
     void initSortList();

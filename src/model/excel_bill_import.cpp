@@ -8,6 +8,7 @@
 #include "model/goods_info_model.h"
 #include "model/sku_model.h"
 #include "model/unit_model.h"
+#include "model/user_rights.h"
 #include "model/warehouse_model.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
@@ -152,7 +153,7 @@ std::optional<qint64> BillImportRun::trackLevel() const
     static const QList<qint64> ownLevelTypes{7, 8, 9, 10, 11, 12, 19};
     if (ownLevelTypes.contains(m_bm.typeId)) {
         for (const PriceLevelData &level : Firm::priceLevelList) {
-            if (level.type.optional().value_or(QString()) != QStringLiteral("P"))
+            if (!UserRights::isCostLevel(level))
                 return level.id.optional();
         }
         return std::nullopt;

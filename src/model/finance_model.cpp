@@ -235,12 +235,16 @@ Json saleTrendQuery(const QString &dateType, qint64 page, qint64 pageSize, const
 
 } // namespace
 
-QCoro::Task<QList<SaleTrendData>> FinanceModel::getSaleTrend(QString dateType, qint64 page, qint64 pageSize,
-                                                             std::optional<QDateTime> start,
-                                                             std::optional<QDateTime> end)
+QCoro::Task<std::optional<QList<SaleTrendData>>> FinanceModel::getSaleTrend(QString dateType, qint64 page,
+                                                                            qint64 pageSize,
+                                                                            std::optional<QDateTime> start,
+                                                                            std::optional<QDateTime> end)
 {
-    co_return dataList(co_await apiRequest<SaleTrendEntity>(Method::GET, QStringLiteral("home/block/sale_trend"),
-                                                            saleTrendQuery(dateType, page, pageSize, start, end)));
+    const auto answer = co_await apiRequest<SaleTrendEntity>(Method::GET, QStringLiteral("home/block/sale_trend"),
+                                                             saleTrendQuery(dateType, page, pageSize, start, end));
+    if (!answer.ok)
+        co_return std::nullopt;
+    co_return dataList(answer);
 }
 
 QCoro::Task<std::optional<QList<SaleTrendData>>>

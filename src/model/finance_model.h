@@ -95,8 +95,8 @@ public:
                                                                     std::optional<QString> sortKey,
                                                                     std::optional<qint64> shopId,
                                                                     std::optional<QDateTime> start);
-    // dateType is "day" or "month"; absent dates go as bare keys.
-    static QCoro::Task<QList<SaleTrendData>> getSaleTrend(QString dateType, qint64 page, qint64 pageSize,
+    // dateType is "day" or "month"; absent dates go as bare keys. None on failure.
+    static QCoro::Task<std::optional<QList<SaleTrendData>>> getSaleTrend(QString dateType, qint64 page, qint64 pageSize,
                                                           std::optional<QDateTime> start = std::nullopt,
                                                           std::optional<QDateTime> end = std::nullopt);
     // Every line of the period, newest first as the server lists them, read a page of pageSize

@@ -1,5 +1,6 @@
 #include "model/goods_class_model.h"
 
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -41,6 +42,8 @@ QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::getClass(qint64 id)
 QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::addClass(qint64 parId, QString name,
                                                                      std::optional<qint64> currId)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return std::nullopt;
     Json body{{"par_id", parId}, {"curr_id", jsonOf(currId)}, {"name", jsonOf(name)}, {"ret_value", true}};
     auto a = co_await apiRequest<GoodsClassEntity>(Method::POST, kPath, Json::object(), std::move(body),
                                                    {.failure = FailureShown::ByCaller});
@@ -57,6 +60,8 @@ QCoro::Task<std::optional<GoodsClassData>> GoodsClassModel::addClass(qint64 parI
 
 QCoro::Task<bool> GoodsClassModel::editClass(qint64 id, QString name)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return false;
     Json payload = Json{{"id", id}, {"name", jsonOf(name)}};
     const auto answer = co_await apiRequest<Json>(Method::PUT, kPath, Json::object(), std::move(payload));
     co_return answer.ok;
@@ -64,6 +69,8 @@ QCoro::Task<bool> GoodsClassModel::editClass(qint64 id, QString name)
 
 QCoro::Task<QString> GoodsClassModel::delClass(qint64 id)
 {
+    if (!UserRights::modifyGoods())
+        co_return UserRights::noGoodsRightText();
     Json payload = Json{{"id", id}};
     auto a = co_await apiRequest<Json>(Method::DELETE, kPath, Json::object(), std::move(payload),
                                        {.failure = FailureShown::ByCaller});
@@ -74,8 +81,11 @@ QCoro::Task<QString> GoodsClassModel::delClass(qint64 id)
     co_return *a.msg;
 }
 
-QCoro::Task<void> GoodsClassModel::topClass(qint64 id, qint64 parId)
+QCoro::Task<bool> GoodsClassModel::topClass(qint64 id, qint64 parId)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return false;
     Json payload = Json{{"id", id}, {"par_id", parId}};
     co_await apiRequest<Json>(Method::POST, QStringLiteral("base/goods_class/top"), Json::object(), std::move(payload));
+    co_return true;
 }

@@ -18,12 +18,15 @@ public:
     static QCoro::Task<QList<GoodsClassData>> loadItemList(qint64 parId, std::optional<int> page = std::nullopt,
                                                            std::optional<int> pageSize = std::nullopt);
     static QCoro::Task<std::optional<GoodsClassData>> getClass(qint64 id);
+    // The writes need the right to change goods: without it nothing is sent.
     // currId: the class beside which a sibling is added; none adds a child of parId.
     static QCoro::Task<std::optional<GoodsClassData>> addClass(qint64 parId, QString name,
                                                                std::optional<qint64> currId = std::nullopt);
-    // True when the server took the new name; a refusal has been shown by the request.
+    // True when the server took the new name; false when refused before sending or by the server
+    // (either way the user was told).
     static QCoro::Task<bool> editClass(qint64 id, QString name);
-    // An empty text when deleted, else the refusal's message.
+    // An empty text when deleted, else the refusal's message (also for a missing right).
     static QCoro::Task<QString> delClass(qint64 id);
-    static QCoro::Task<void> topClass(qint64 id, qint64 parId);
+    // As editClass.
+    static QCoro::Task<bool> topClass(qint64 id, qint64 parId);
 };

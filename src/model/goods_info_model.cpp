@@ -3,6 +3,7 @@
 #include "model/attr_model.h"
 #include "model/firm.h"
 #include "model/unit_model.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "services/tencent_cos.h"
 #include "util/pub_function.h"
@@ -243,9 +244,9 @@ QCoro::Task<void> GoodsInfoModel::loadGoodsOtherInfo()
         row.select = std::any_of(goodsInfo.spec.cbegin(), goodsInfo.spec.cend(),
                                  [&spec](const GoodsInfoDataSpec &own) { return own.id == spec.id; });
         unit.specList.append(row);
-        names << (spec.unitRate == 1 ? spec.name
-                                     : spec.name + QLatin1Char('(') + numToStr(spec.unitRate) + unitName
-                                           + QLatin1Char(')'));
+        names << (spec.unitRate == 1
+                      ? spec.name
+                      : spec.name + QLatin1Char('(') + numToStr(spec.unitRate) + unitName + QLatin1Char(')'));
     }
     if (!goodsInfo.dualName.isEmpty())
         names << goodsInfo.dualName;
@@ -347,9 +348,11 @@ QCoro::Task<QList<ComboGoodsDetailData>> GoodsInfoModel::loadComboDetail(qint64 
     co_return dataList(a);
 }
 
-QCoro::Task<bool> GoodsInfoModel::postGoodsPrice(qint64 goodsId, qint64 levelId, qint64 specId)
+QCoro::Task<bool> GoodsInfoModel::postGoodsPrice(qint64 goodsId, qint64 levelId, std::optional<qint64> specId)
 {
-    Json payload = Json{{"goods_id", goodsId}, {"spec_id", specId}, {"level_id", levelId}, {"price", 0.0}};
+    if (!UserRights::mayModifyGoods())
+        co_return false;
+    Json payload = Json{{"goods_id", goodsId}, {"spec_id", jsonOf(specId)}, {"level_id", levelId}, {"price", 0.0}};
     auto a = co_await apiRequest<Json>(Method::POST, QStringLiteral("base/goods/level/price"), Json::object(),
                                        std::move(payload));
     co_return a.ok;
@@ -357,6 +360,8 @@ QCoro::Task<bool> GoodsInfoModel::postGoodsPrice(qint64 goodsId, qint64 levelId,
 
 QCoro::Task<bool> GoodsInfoModel::updateGoodsSpec(qint64 goodsId, qint64 specId, QString specName, double unitRate)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return false;
     Json payload =
         Json{{"goods_id", goodsId}, {"spec_id", specId}, {"spec_name", jsonOf(specName)}, {"unit_rate", unitRate}};
     auto a =
@@ -366,6 +371,8 @@ QCoro::Task<bool> GoodsInfoModel::updateGoodsSpec(qint64 goodsId, qint64 specId,
 
 QCoro::Task<bool> GoodsInfoModel::appendSku(qint64 goodsId, qint64 specId, QString specName, double unitRate)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return false;
     Json payload = Json{{"type_id", 0},
                         {"goods_id", goodsId},
                         {"sku_id", specId},

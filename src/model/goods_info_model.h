@@ -141,8 +141,9 @@ public:
     // --- Without an editor ------------------------------------------------------------------
     static QCoro::Task<QList<GoodsSkuImageData>> loadGoodsSkuImage(qint64 goodsId);
     static QCoro::Task<QList<ComboGoodsDetailData>> loadComboDetail(qint64 comboId);
-    // Stores price 0 for the variant at the level (after the user agreed to a zero cost price).
-    static QCoro::Task<bool> postGoodsPrice(qint64 goodsId, qint64 levelId, qint64 specId);
+    // Stores price 0 for the variant at the level (after the user agreed to a zero cost price);
+    // no specId sends null. False when refused, before sending for a missing goods right.
+    static QCoro::Task<bool> postGoodsPrice(qint64 goodsId, qint64 levelId, std::optional<qint64> specId);
     static QCoro::Task<bool> updateGoodsSpec(qint64 goodsId, qint64 specId, QString specName, double unitRate);
     static QCoro::Task<bool> appendSku(qint64 goodsId, qint64 specId, QString specName, double unitRate);
     static QCoro::Task<std::optional<qint64>> saveSimpleGoods(QString barcode, QString code, QString description,

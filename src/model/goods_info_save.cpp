@@ -2,6 +2,7 @@
 #include "model/firm.h"
 #include "model/goods_info_model.h"
 #include "model/unit_model.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
@@ -120,8 +121,9 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
             refuse(tt(QStringLiteral("库存下限输入过大，可以输入0，就代表不限制")));
     }
     if (detailImgList.size() > 10) {
-        uiTips(ttArgs(QStringLiteral("商城图文详情的图片%s张，不能超过10张，可点击不需要的图片后删除，或上传拼接好的图片"),
-                      {QString::number(detailImgList.size())})); // not awaited
+        uiTips(
+            ttArgs(QStringLiteral("商城图文详情的图片%s张，不能超过10张，可点击不需要的图片后删除，或上传拼接好的图片"),
+                   {QString::number(detailImgList.size())})); // not awaited
         ok = false;
     }
     if (strToDouble(moqCtrl) > 999999999)
@@ -157,10 +159,10 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
             });
             if (!repeated)
                 continue;
-            const QString question = ttArgs(QStringLiteral("所选【%s】中存在重复的【%s】，容易对后续使用造成混淆，确认继续保存吗？"),
+            const QString question =
+                ttArgs(QStringLiteral("所选【%s】中存在重复的【%s】，容易对后续使用造成混淆，确认继续保存吗？"),
                        {typeName, value.name});
-            const bool goOn = co_await uiConfirm(question,
-                backOrGoOn());
+            const bool goOn = co_await uiConfirm(question, backOrGoOn());
             if (!alive)
                 co_return false;
             if (!goOn) {
@@ -173,8 +175,11 @@ QCoro::Task<bool> GoodsInfoModel::submitVerify(std::optional<qint64> id)
 }
 
 QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::optional<qint64> id, Json priceMap,
-                                                                         std::optional<Json> iniStockData)
+                                                                        std::optional<Json> iniStockData)
 {
+    // A new goods changes the catalogue as much as an edit does.
+    if (!UserRights::mayModifyGoods())
+        co_return std::nullopt;
     const Alive alive = m_life.watch();
     const bool verified = co_await submitVerify(id);
     if (!alive)
@@ -198,8 +203,8 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
     collect(2, colorList, stdColorList);
 
     if (!iniStockList.isEmpty()) {
-        const auto purchase = std::find_if(Firm::priceLevelList.cbegin(), Firm::priceLevelList.cend(),
-                                           [](const PriceLevelData &l) { return l.type.optional() == QStringLiteral("P"); });
+        const auto purchase =
+            std::find_if(Firm::priceLevelList.cbegin(), Firm::priceLevelList.cend(), &UserRights::isCostLevel);
         if (purchase != Firm::priceLevelList.cend()) {
             const QString levelId = idKey(purchase->id.optional());
             for (const GoodsInfoDataIniStock &row : iniStockList) {
@@ -219,11 +224,13 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
 
     const FirmDataConfig &cfg = Firm::cfg();
     if (colorList.size() + stdColorList.size() > 100) {
-        uiToast(ttArgs(QStringLiteral("货品选择的%s太多，请减少后保存。"), {cfg.colorTypeName.optional().value_or(QString())}));
+        uiToast(ttArgs(QStringLiteral("货品选择的%s太多，请减少后保存。"),
+                       {cfg.colorTypeName.optional().value_or(QString())}));
         co_return std::nullopt;
     }
     if (sizeList.size() + stdSizeList.size() > 100) {
-        uiToast(ttArgs(QStringLiteral("货品选择的%s太多，请减少后保存。"), {cfg.sizeTypeName.optional().value_or(QString())}));
+        uiToast(ttArgs(QStringLiteral("货品选择的%s太多，请减少后保存。"),
+                       {cfg.sizeTypeName.optional().value_or(QString())}));
         co_return std::nullopt;
     }
     Json attrList = Json::array();
@@ -277,8 +284,8 @@ QCoro::Task<std::optional<GoodsListData>> GoodsInfoModel::saveGoodsInfo(std::opt
         deleteList.clear();
 
     const UnitData &unit = selectUnit();
-    if (const auto cell = priceCell(priceMap, idKey(unit.defaultSpecId.optional()),
-                                    idKey(cfg.defaultPriceLevelId.optional())))
+    if (const auto cell =
+            priceCell(priceMap, idKey(unit.defaultSpecId.optional()), idKey(cfg.defaultPriceLevelId.optional())))
         price = dynamicToDouble(*cell);
 
     Json specDataList = Json::array();
@@ -373,6 +380,8 @@ QCoro::Task<std::optional<qint64>> GoodsInfoModel::saveSimpleGoods(QString barco
                                                                    QString name, QString photo, double price,
                                                                    qint64 priceLevelId, UnitData unit)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return std::nullopt;
     const std::optional<GoodsClassData> cls = Firm::defaultGoodsClass;
     Json levelPrice{{QString::number(priceLevelId).toStdString(), numToStr(price).toStdString()}};
     Json priceList{{idKey(unit.defaultSpecId.optional()).toStdString(), std::move(levelPrice)}};
@@ -410,6 +419,9 @@ QCoro::Task<std::optional<BillGoodsData>> GoodsInfoModel::postBarCodeGoods(QStri
                                                                            QString name, ImgData image, double price,
                                                                            qint64 priceLevelId, QString unitName)
 {
+    // Asked before the unit is looked up or added: nothing is sent without the right.
+    if (!UserRights::mayModifyGoods())
+        co_return std::nullopt;
     // The picture gets its object name now; it is stored before the goods that names it.
     QString photo = image.path.value_or(QString());
     QStringList deleteList;

@@ -2,6 +2,7 @@
 #include "model/firm.h"
 #include "model/goods_list_model.h"
 #include "model/model_support.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -34,7 +35,8 @@ QString textAt(const Json &object, const char *key)
 
 QCoro::Task<int> GoodsListModel::deleteGoods(QList<qint64> ids)
 {
-    if (!Firm::data.modifyGoods.optional().value_or(false)) {
+    // Deleting tells the user in its own words.
+    if (!UserRights::modifyGoods()) {
         uiToast(tt(QStringLiteral("你没有权限删除商品")));
         co_return NotDeleted;
     }
@@ -93,6 +95,8 @@ QCoro::Task<int> GoodsListModel::deleteGoods(QList<qint64> ids)
 
 QCoro::Task<bool> GoodsListModel::stopGoods(QString ids)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return false;
     Json query{{"id_list", jsonOf(ids)}, {"status", 0}};
     const auto answer = co_await apiRequest<Json>(Method::PUT, QStringLiteral("base/goods/status"), std::move(query));
     co_return answer.ok;
@@ -100,6 +104,8 @@ QCoro::Task<bool> GoodsListModel::stopGoods(QString ids)
 
 QCoro::Task<bool> GoodsListModel::deleteComboGoods(qint64 id)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return false;
     Json payload = Json{{"id", id}};
     auto a = co_await apiRequest<Json>(Method::DELETE, QStringLiteral("base/goods/combo/list"), Json::object(),
                                        std::move(payload));
@@ -111,6 +117,8 @@ QCoro::Task<bool> GoodsListModel::deleteComboGoods(qint64 id)
 QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optional<QString> levelIdList,
                                                    std::optional<double> moq)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return false;
     Json ids = Json::array();
     for (const GoodsListData &row : selectedGoods)
         ids.push_back(jsonOf(row.id.optional()));
@@ -139,6 +147,8 @@ QCoro::Task<bool> GoodsListModel::batchEditShelves(bool dstShelves, std::optiona
 
 QCoro::Task<bool> GoodsListModel::batchShelves(QList<qint64> goodsIds, double moq, QString levelIds)
 {
+    if (!UserRights::mayModifyGoods())
+        co_return false;
     Json payload = Json{{"moq", moq}, {"tp_list", jsonOf(levelIds)}, {"goods_id_list", jsonOf(goodsIds)}};
     auto a = co_await apiRequest<Json>(Method::POST, QStringLiteral("mall/shelves/goods"), Json::object(),
                                        std::move(payload));

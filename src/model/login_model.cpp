@@ -202,6 +202,27 @@ QCoro::Task<LoginResult> LoginModel::loginApp(QString code, QString password, st
     co_return co_await firmRequest(QStringLiteral("sys/login/app"), std::move(body), std::move(result));
 }
 
+QCoro::Task<bool> LoginModel::checkPassword(QString code, QString password)
+{
+    const Result<QString> codeText = encryptStr(code);
+    const Result<QString> passwordText = codeText.ok() ? encryptStr(password) : codeText;
+    if (!passwordText.ok()) {
+        qWarning().noquote() << "password check not sent:" << passwordText.error().message;
+        uiToast(passwordText.error().message, 5000);
+        co_return false;
+    }
+    Json body = Json::object();
+    body["device"] = deviceKind();
+    body["code"] = codeText->toStdString();
+    body["device_id"] = deviceValue("deviceId");
+    body["language"] = languageCode();
+    body["password"] = passwordText->toStdString();
+    // The answer's login record is not used: the session goes on with the tokens it has.
+    const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("sys/login/app"), Json::object(),
+                                                  std::move(body));
+    co_return answer.ok;
+}
+
 QCoro::Task<LoginResult> LoginModel::registerApp(QString code, QString password, QString name, qint64 tradeId)
 {
     LoginResult result;

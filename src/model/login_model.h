@@ -48,6 +48,9 @@ public:
     // request gets in without a new login.
     static void forgetTokenPair();
 
+    // Whether the service takes password as the account's own, asked through the login check;
+    // the client shows a refusal or failure. Nothing of the logged-in state changes.
+    static QCoro::Task<bool> checkPassword(QString code, QString password);
     static QCoro::Task<bool> resetPassword(QString code, QString password);
     // Points the HTTP client at the zone that holds the account (the common zone for no account).
     static QCoro::Task<void> setAvailableZone(QString code);

@@ -21,7 +21,7 @@ QCoro::Task<QList<OwnerData>> OwnerModel::loadList(ListArgs args)
     co_return dataList(answer);
 }
 
-QCoro::Task<QList<PerformanceData>> OwnerModel::performanceList(std::optional<QDateTime> endTime, QString sortField,
+QCoro::Task<std::optional<QList<PerformanceData>>> OwnerModel::performanceList(std::optional<QDateTime> endTime, QString sortField,
                                                                 std::optional<QDateTime> startTime,
                                                                 std::optional<qint64> ownerId, bool sortASC)
 {
@@ -35,6 +35,8 @@ QCoro::Task<QList<PerformanceData>> OwnerModel::performanceList(std::optional<QD
     addSort(query, sortASC, sortField);
     const auto answer =
         co_await apiRequest<PerformanceEntity>(Method::GET, QStringLiteral("report/performance/list"), query);
+    if (!answer.ok)
+        co_return std::nullopt;
     co_return dataList(answer);
 }
 

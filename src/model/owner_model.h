@@ -28,8 +28,8 @@ public:
     };
     static QCoro::Task<QList<OwnerData>> loadList(ListArgs args);
     static QCoro::Task<QList<OwnerData>> loadList();
-    // Sales figures per employee, sorted by sortField ("desc" unless sortASC).
-    static QCoro::Task<QList<PerformanceData>> performanceList(std::optional<QDateTime> endTime, QString sortField,
+    // Sales figures per employee, sorted by sortField ("desc" unless sortASC); none on failure.
+    static QCoro::Task<std::optional<QList<PerformanceData>>> performanceList(std::optional<QDateTime> endTime, QString sortField,
                                                                std::optional<QDateTime> startTime,
                                                                std::optional<qint64> ownerId = std::nullopt,
                                                                bool sortASC = false);

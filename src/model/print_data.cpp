@@ -5,6 +5,7 @@
 #include "model/bill/cart_goods.h"
 #include "model/firm.h"
 #include "model/print_table_values.h"
+#include "model/user_rights.h"
 #include "util/currency.h"
 #include "util/num_util.h"
 #include "util/pub_function.h"
@@ -52,7 +53,7 @@ std::optional<int> printedDecimals(const QString &formatType)
 
 bool hidesPrices(qint64 billType)
 {
-    return BT::hidesCostPrices(billType) && !Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::masksCostOf(billType);
 }
 
 void maskPrices(Json &line)
@@ -80,6 +81,12 @@ Json goodsLineData(const CartGoods &goods, bool masked)
         for (Json &sku : line["item_list"])
             maskPrices(sku);
     }
+    // A line's cost price is a cost on a bill of any type: a template field bound to it prints
+    // masked to a user without the cost right.
+    if (!UserRights::viewCostPrice())
+        for (Json &sku : line["item_list"])
+            if (sku.is_object() && sku.contains("bill_cost_price"))
+                sku["bill_cost_price"] = "**";
     return line;
 }
 

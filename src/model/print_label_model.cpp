@@ -6,6 +6,7 @@
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
 #include "model/goods_list_model.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "services/image_utils.h"
 #include "util/prefs.h"
@@ -48,6 +49,7 @@ LabelGoods skuLabel(const CartGoods &goods, const GoodsSku &sku)
     label.custom3 = sku.custom3;
     label.snList = sku.snList.join(u',');
     label.qty = sku.qty;
+    label.costMasked = goods.costsHidden();
     return label;
 }
 } // namespace
@@ -217,10 +219,10 @@ Json LabelGoods::toMap() const
                 {"spec_name", jsonOf(specName)},
                 {"color_name", jsonOf(colorName)},
                 {"size_name", jsonOf(sizeName)},
-                {"price", jsonOf(price)},
-                {"cart_price", jsonOf(cartPrice)},
+                {"price", costMasked ? Json("***") : jsonOf(price)},
+                {"cart_price", costMasked ? Json("***") : jsonOf(cartPrice)},
                 {"qty", qty},
-                {"cart_total", jsonOf(cartTotal)},
+                {"cart_total", costMasked ? Json("***") : jsonOf(cartTotal)},
                 {"sn_list", jsonOf(snList)},
                 {"price_list", jsonOf(priceList)},
                 {"custom1", jsonOf(custom1)},
@@ -253,6 +255,8 @@ QCoro::Task<std::optional<LabelTemplateData>> PrintLabelModel::loadTemplate()
 namespace {
 
 // The text of an element bound to a map key; a key that is no member counts as none.
+const QString kMasked = QStringLiteral("***");
+
 QString mapText(const Json &map, const QString &key)
 {
     const auto it = map.find(key.toStdString());
@@ -290,6 +294,11 @@ std::optional<QString> fieldText(const LabelTemplateDataFields &field, const Lab
         if (label.priceList.isEmpty())
             return field.title;
         const qint64 levelId = strToInt(field.exValue.value_or(QString()));
+        // A purchase level's price is a cost.
+        if (!UserRights::viewCostPrice())
+            for (const PriceLevelData &level : Firm::priceLevelList)
+                if (level.id.optional() == levelId && UserRights::isCostLevel(level))
+                    return field.title + kMasked;
         double price = 0;
         for (const BillGoodsPriceData &entry : label.priceList) {
             if (entry.specId == label.specId && entry.priceLevelId == levelId) {

@@ -46,6 +46,9 @@ struct LabelGoods
     QString custom2;
     QString custom3;
     QString description;
+    // A line of a bill whose prices are costs, for a user without the cost right: its price, deal
+    // price and amount are "***" in the map, on every element bound to them.
+    bool costMasked = false;
 
     // The filled template elements of this label, in template order; rebuilt by every
     // buildPrintData. Shared, so that a card drawn from an element can record its drawn width

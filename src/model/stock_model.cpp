@@ -1,6 +1,7 @@
 #include "model/stock_model.h"
 
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "util/json.h"
 #include "util/pub_function.h"
@@ -210,7 +211,7 @@ QCoro::Task<bool> StockModel::checkGoodsSkuStockQuit(std::optional<qint64> goods
 
 QCoro::Task<bool> StockModel::forceAdjustCostPrice(CostTarget t)
 {
-    if (!Firm::data.viewCostPrice.optional().value_or(false)) {
+    if (!UserRights::viewCostPrice()) {
         uiToast(tt(QStringLiteral("没有成本查看权限，无法进行成本调整")));
         co_return false;
     }

@@ -66,11 +66,11 @@ std::optional<Result<AnswerHead>> readAnswerBytes(const QByteArray &bytes, void 
         } catch (const RecordReadError &e) {
             in.rewind(start, 0);
             in.skipValue();
-            JsonConvertDetail::debugLine(typeName, e);
+            JsonConvertDetail::absorbed(typeName, e);
         } catch (const std::exception &e) {
             in.rewind(start, 0);
             in.skipValue();
-            JsonConvertDetail::debugLine(typeName, RecordReadError{e.what(), "#0 JsonConvert::convert"});
+            JsonConvertDetail::absorbed(typeName, RecordReadError{e.what(), "#0 JsonConvert::convert"});
         }
         in.end();
     } catch (const JsonBytesUndecided &) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/answer_slices.h"
 #include "network/http_utils.h"
 #include "util/json.h"
 
@@ -43,7 +44,8 @@ template <class T> struct ApiAnswer
 
 // The one request path of the program: one signed request through the client, the query in the
 // URL for every method and the body as JSON. A failure the client shows is a toast of its message
-// (5 s after a transport failure, 8 s after a refusal); a refusal without a message shows nothing.
+// (5 s after a transport failure or an unreadable answer, 8 s after a refusal); a refusal without
+// a message shows nothing.
 // A 502 or 504 answer is the client's own toast whoever shows failures, and reaches the caller as
 // a refusal without code or message.
 template <class T>
@@ -61,7 +63,19 @@ QCoro::Task<ApiAnswer<T>> apiRequest(Method method, QString path, Json query = J
             HttpUtils::showFailure(reply.failure->msg, 5000);
         co_return answer;
     }
-    BaseEntity<T> e = HttpUtils::envelope<T>(reply.answer);
+    // A large answer is read in slices, so that the window keeps answering meanwhile. An answer
+    // that cannot be read fails as one that never came: the error table's message is shown, the
+    // reader's own text goes to the log.
+    Result<BaseEntity<T>> read = co_await AnswerSlices::read<T>(std::move(reply.answer));
+    if (!read) {
+        const BaseEntity<T> unread = HttpUtils::unreadable<T>(read.error().message);
+        answer.code = unread.code;
+        answer.msg = unread.msg;
+        if (clientShows)
+            HttpUtils::showFailure(*unread.msg, 5000);
+        co_return answer;
+    }
+    BaseEntity<T> e = std::move(read).value();
     answer.ok = e.code && *e.code >= 0;
     answer.code = e.code;
     answer.msg = std::move(e.msg);

@@ -52,9 +52,12 @@ struct BaseEntity
         return e;
     }
 
-    // Reads an answer object; a code that is no integer or a message that is no text fails.
+    // Reads an answer object; a code that is no integer or a message that is no text fails, and
+    // so does an accepted answer one of whose records could not be read.
     static Result<BaseEntity> fromJson(const Json &object)
     {
+        AbsorbedFailures failures;
+        const AnswerReading reading(failures);
         BaseEntity e;
         if (!object.is_object())
             return makeError(QStringLiteral("answer is not an object"));
@@ -81,6 +84,15 @@ struct BaseEntity
         if (!data.ok())
             return data.error();
         e.data = std::move(data).value();
+        return refusedWhenUnread(std::move(e), failures);
+    }
+
+    // An accepted answer with a record that could not be read is no answer to show: it fails
+    // with that record's message. A refusal keeps its code and message, which say what happened.
+    static Result<BaseEntity> refusedWhenUnread(BaseEntity e, const AbsorbedFailures &failures)
+    {
+        if (failures.count > 0 && e.code && *e.code >= 0)
+            return makeError(QString::fromStdString(failures.first));
         return e;
     }
 
@@ -90,6 +102,8 @@ struct BaseEntity
     static Result<BaseEntity> fromAnswer(const QByteArray &bytes)
     {
         if constexpr (BytesRecord<T>) {
+            AbsorbedFailures failures;
+            const AnswerReading reading(failures);
             std::optional<T> data;
             const auto read = [](JsonByteReader &in, void *target) { static_cast<std::optional<T> *>(target)->emplace(T::readBytes(in)); };
             std::optional<Result<AnswerHead>> head = readAnswerBytes(bytes, read, &data, JsonConvertDetail::typeName<T>());
@@ -101,7 +115,7 @@ struct BaseEntity
                 e.code = h.code;
                 e.msg = std::move(h.msg);
                 e.data = std::move(data);
-                return e;
+                return refusedWhenUnread(std::move(e), failures);
             }
         }
         Result<Json> tree = decodeAnswerText(bytes);

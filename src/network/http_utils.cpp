@@ -80,6 +80,14 @@ QHttpMultiPart *buildForm(const QList<FormPart> &parts, QString &error)
     return mp;
 }
 
+// Errors of the connection, a proxy or the protocol, as against the errors Qt gives a finished
+// answer for its HTTP status (content and server errors, 201..299 and 401..499).
+bool brokeOnTheWay(QNetworkReply::NetworkError error)
+{
+    const int e = int(error);
+    return (e >= 1 && e <= 199) || (e >= 301 && e <= 399);
+}
+
 struct ReplyDeleter
 {
     void operator()(QNetworkReply *r) const
@@ -337,11 +345,11 @@ QCoro::Task<HttpOutcome> HttpUtils::transfer(QNetworkRequest request, QByteArray
     case Stop::None:
         break;
     }
-    // A refused redirect keeps the redirect's own status: it is a failure, never an answer.
-    const bool redirectRefused =
-        r->error() == QNetworkReply::InsecureRedirectError || r->error() == QNetworkReply::TooManyRedirectsError;
+    // A status with a failure of the way is no answer: a refused redirect keeps the redirect's own
+    // status, and an answer cut short (the connection closed before its Content-Length was in)
+    // keeps its head. Only the server's own statuses (4xx, 5xx) come as answers.
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && r->error() != QNetworkReply::OperationCanceledError && !redirectRefused)
+    if (status.isValid() && !brokeOnTheWay(r->error()))
         co_return HttpAnswer{status.toInt(), r->readAll()};
     co_return failureOf(*r);
 }

@@ -105,6 +105,8 @@ public:
     // The envelope of an answer's text, its data read as T (a record straight from the bytes);
     // an undecodable or unreadable answer gives the error envelope.
     template <class T> static BaseEntity<T> envelope(const QByteArray &answer);
+    // The error envelope of an answer that could not be read, the reason logged.
+    template <class T> static BaseEntity<T> unreadable(const QString &why);
     // Shows a failure the way the client does: a toast of the message, none for an empty one.
     static void showFailure(const QString &message, int ms) { toast(message, ms); }
 
@@ -160,11 +162,16 @@ private:
 template <class T> BaseEntity<T> HttpUtils::envelope(const QByteArray &answer)
 {
     auto e = BaseEntity<T>::fromAnswer(answer);
-    if (!e) {
-        qWarning().noquote() << "answer not readable:" << e.error().message;
-        return BaseEntity<T>::error(e.error().message);
-    }
+    if (!e)
+        return unreadable<T>(e.error().message);
     return std::move(e).value();
+}
+
+template <class T> BaseEntity<T> HttpUtils::unreadable(const QString &why)
+{
+    // The parser's own text is for the log; the user reads the error table's message.
+    qWarning().noquote() << "answer not readable:" << why;
+    return BaseEntity<T>::error(ExceptionHandle::errorFor(-1001).msg);
 }
 
 template <class T>

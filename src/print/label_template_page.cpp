@@ -1,6 +1,7 @@
 #include "print/label_template_page.h"
 
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "print/print_widgets.h"
 #include "services/image_utils.h"
@@ -736,7 +737,8 @@ QCoro::Task<bool> LabelTemplatePage::loadFieldList()
         item.title = Language::trans(item.sourceTitle.isEmpty() ? item.title : item.sourceTitle);
         m_fieldList << item;
     }
-    for (const PriceLevelData &level : std::as_const(Firm::priceLevelList)) {
+    // A purchase level is cost data: offered only to a user who may see costs.
+    for (const PriceLevelData &level : UserRights::visibleLevels(Firm::priceLevelList)) {
         LabelFieldData item;
         item.title = level.name;
         item.exValue = QString::number(level.id);

@@ -104,6 +104,8 @@ protected:
     {
         ModelFixture::SetUp();
         configScope = BillFixture::setUpBillFirm();
+        // Variants the sheet names are added to their goods: a goods write.
+        Firm::data.modifyGoods = true;
         Firm::config->colorTypeName = QStringLiteral("颜色");
         Firm::config->sizeTypeName = QStringLiteral("尺码");
         Firm::warehouseList = {BillFixture::whse(1, QStringLiteral("主仓库")),

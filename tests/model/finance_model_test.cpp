@@ -190,7 +190,7 @@ TEST_F(FinanceModelTest, ReportQueriesCarryTheirKeysInOrder)
     QCoro::waitFor(FinanceModel::getCashList(cash));
     EXPECT_EQ(QCoro::waitFor(FinanceModel::getCashListSum(end, std::nullopt)), (Json{{"sum_money", 7.5}}));
     QCoro::waitFor(FinanceModel::getFinanceBalance(end, false, QString("qty"), std::nullopt, start));
-    EXPECT_EQ(QCoro::waitFor(FinanceModel::getSaleTrend("day", 1, 20)).size(), 1);
+    EXPECT_EQ(QCoro::waitFor(FinanceModel::getSaleTrend("day", 1, 20)).value_or(QList<SaleTrendData>{}).size(), 1);
     QCoro::waitFor(FinanceModel::getSaleTrend("month", 2, 12, start, end));
 
     EXPECT_EQ(sentLines(server),
@@ -212,7 +212,7 @@ TEST_F(FinanceModelTest, ReportQueriesCarryTheirKeysInOrder)
                   "&end_date=2026-03-31 17:00:05.000"}));
 }
 
-TEST_F(FinanceModelTest, FailuresGiveTheEmptyResults)
+TEST_F(FinanceModelTest, FailuresGiveTheEmptyResultsAndTheTrendNone)
 {
     server.setFallback([](const StandinServer::Request &) {
         return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "no"}});
@@ -220,7 +220,8 @@ TEST_F(FinanceModelTest, FailuresGiveTheEmptyResults)
     EXPECT_TRUE(QCoro::waitFor(FinanceModel::getFinanceDetail(1, 30, "1001", {}, {}, {})).isEmpty());
     EXPECT_FALSE(QCoro::waitFor(FinanceModel::getCashTotal({}, {})));
     EXPECT_TRUE(QCoro::waitFor(FinanceModel::getCashListSum({}, {})).empty());
-    EXPECT_TRUE(QCoro::waitFor(FinanceModel::getSaleTrend("day", 1, 20)).isEmpty());
+    // The dashboard tells a failed trend from an empty one.
+    EXPECT_FALSE(QCoro::waitFor(FinanceModel::getSaleTrend("day", 1, 20)));
     EXPECT_EQ(events.size(), 4);
 }
 

@@ -298,6 +298,8 @@ TEST_F(PrintDataTest, PricesAreMaskedOnCostBillsWithoutTheRight)
             EXPECT_EQ(sku[key] == "**", c.masked);
         }
         EXPECT_EQ(sku["total"], c.masked ? Json("**") : Json(120.0));
+        // The cost price is masked on every bill without the right, a sale's too.
+        EXPECT_EQ(sku["bill_cost_price"] == "**", !c.viewCost);
         // The bill totals are not masked.
         EXPECT_EQ(model().moduleData["bill"]["sum_total"], 120.0);
     }

@@ -370,3 +370,50 @@ TEST_F(PrintLabelModelTest, TemplateIsTheRememberedOneElseTheFirstOfTheFirm)
         EXPECT_EQ(Prefs::getInstance().getInt(kTemplateKey), 3);
     }
 }
+
+// The labels of a bill whose prices are costs, for a user without the cost right: the line's
+// price, deal price and amount and a purchase level's price print "***" on every element, the QR
+// code's text too; a sales bill's labels and a user with the right print the figures.
+TEST_F(PrintLabelModelTest, WithoutTheCostRightCostsPrintMasked)
+{
+    server.onJson("POST", "bill/goods/price",
+                  ok(Json::array({Json{{"goods_id", 100}, {"price", 9.5}, {"price_level_id", 1}, {"spec_id", 10}},
+                                  Json{{"goods_id", 100}, {"price", 6543.21}, {"price_level_id", 3}, {"spec_id", 10}}})));
+    PriceLevelData sale;
+    sale.id = 1;
+    sale.type = QStringLiteral("S");
+    PriceLevelData purchase;
+    purchase.id = 3;
+    purchase.type = QStringLiteral("P");
+    Firm::priceLevelList = {sale, purchase};
+    auto tmpl = std::make_shared<LabelTemplateData>();
+    tmpl->fields = {labelElement("field", "price", "价:"),          labelElement("field", "cart_price", "单价:"),
+                    labelElement("field", "cart_total", "金额:"),    labelElement("field", "priceType", "进价", "3"),
+                    labelElement("field", "priceType", "批发", "1"), labelElement("qrcode", "name,price")};
+    const auto printed = [&](qint64 billType) {
+        BM bm;
+        bm.typeId = billType;
+        addLine(bm, 100, QStringLiteral("螺丝"), 2, 8765.43);
+        auto labels = std::make_shared<QList<LabelGoods>>(QCoro::waitFor(PrintLabelModel::buildGoodsLabelList(bm.goodsList)));
+        QCoro::waitFor(PrintLabelModel::buildPrintData(labels, tmpl));
+        QStringList values;
+        if (!labels->isEmpty())
+            for (const auto &field : labels->first().printFields)
+                values << field->value;
+        return values;
+    };
+    Firm::data.viewCostPrice = false;
+    EXPECT_EQ(printed(1), (QStringList{"价:***", "单价:***", "金额:***", "进价***", "批发9.5", "螺丝 *** "}));
+    const QStringList sales = printed(4);
+    ASSERT_EQ(sales.size(), 6);
+    EXPECT_EQ(sales[0], QStringLiteral("价:8765.43"));
+    EXPECT_FALSE(sales[2].contains(QStringLiteral("***")));
+    EXPECT_EQ(sales[3], QStringLiteral("进价***")) << "a purchase level is cost data on any label";
+    EXPECT_EQ(sales[5], QStringLiteral("螺丝 8765.43 "));
+    Firm::data.viewCostPrice = true;
+    const QStringList allowed = printed(1);
+    ASSERT_EQ(allowed.size(), 6);
+    EXPECT_EQ(allowed[0], QStringLiteral("价:8765.43"));
+    EXPECT_EQ(allowed[3], QStringLiteral("进价6543.21"));
+    Firm::priceLevelList.clear();
+}

@@ -181,17 +181,16 @@ TEST_F(HttpFailures, BodiesThatAreNoEnvelope)
         const Outcome o = call(Method::GET, path);
         EXPECT_TRUE(o.failed) << path;
         EXPECT_EQ(o.code, -1001) << path;
-        ASSERT_TRUE(o.msg) << path;
-        EXPECT_FALSE(o.msg->isEmpty()) << path;
+        EXPECT_EQ(o.msg, QString::fromUtf8("数据解析错误！")) << path;
         EXPECT_FALSE(o.data) << path;
     }
-    // Shown by the client, the decoding failure's text is toasted for 8000 ms.
+    // Shown by the client as a failure of the way: the error table's message for 5000 ms, while
+    // the parser's own text goes to the log only.
+    ConsoleCapture console;
     const Outcome o = call(Method::GET, "html", Json::object(), std::nullopt, false);
     EXPECT_FALSE(o.success);
-    ASSERT_EQ(events.size(), 1);
-    EXPECT_TRUE(events[0].startsWith("toast:")) << events[0].toStdString();
-    EXPECT_TRUE(events[0].contains("parse error")) << events[0].toStdString();
-    EXPECT_TRUE(events[0].endsWith(":8000"));
+    EXPECT_EQ(events, QStringList{QString::fromUtf8("toast:数据解析错误！:5000")});
+    EXPECT_TRUE(console.text().contains("parse error")) << console.text().toStdString();
 }
 
 TEST_F(HttpFailures, StatusesAreAnswers)

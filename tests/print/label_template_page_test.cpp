@@ -435,6 +435,31 @@ TEST_F(LabelTemplatePageTest, AddSheetBuildsElements)
     EXPECT_EQ(page()->elementWidgets().size(), 6);
 }
 
+// The purchase level is cost data: the sheet offers it as a field only to a user who may see costs.
+TEST_F(LabelTemplatePageTest, ThePurchaseLevelIsOfferedOnlyWithTheCostRight)
+{
+    PriceLevelData purchase;
+    purchase.id = 6;
+    purchase.name = QStringLiteral("进货价");
+    purchase.type = QStringLiteral("P");
+    Firm::priceLevelList.append(purchase);
+    open(labelOf(40, 30), LabelGoods());
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "with the cost right" : "without the cost right");
+        Firm::data.viewCostPrice = right;
+        press(QStringLiteral("labelAddButton"));
+        EXPECT_EVENTUALLY(allShown(QStringLiteral("catalogueItem")).size() == (right ? 8 : 7));
+        QStringList titles;
+        for (QWidget *w : allShown(QStringLiteral("catalogueItem")))
+            titles << qobject_cast<QPushButton *>(w)->text();
+        EXPECT_TRUE(titles.contains(QStringLiteral("批发价")));
+        EXPECT_EQ(titles.contains(QStringLiteral("进货价")), right);
+        if (!right)
+            shotPage(QStringLiteral("editor_add_sheet_without_cost_right"));
+        dismissSheet();
+    }
+}
+
 TEST_F(LabelTemplatePageTest, QrCodeTakesAtMostFiveFieldsAndDismissedDialogsCreateNothing)
 {
     Json six = Json::array();

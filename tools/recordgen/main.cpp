@@ -471,10 +471,16 @@ QString readerOf(const Class &c)
         } else if (f.type.base == "Any") {
             o << "        " << target << " = *" << p << ";\n";
         } else {
-            o << "        if (auto x = jc.convert<" << cppScalar(f.type.base) << ">(*" << p << "))\n"
+            o << "        if (auto x = jc.field<" << cppScalar(f.type.base) << ">(*" << p << ", " << cppStringLiteral(f.key)
+              << ", \"" << c.name << "\"))\n"
               << "            " << target << " = std::move(*x);\n";
         }
-        o << "    }\n";
+        o << "    }";
+        // A required field given null fails its record in an answer; an absent one stays unset.
+        if (f.kind == Kind::Required)
+            o << " else if (" << p << ") {\n        JsonConvertDetail::requiredNull(" << cppStringLiteral(f.key) << ", \""
+              << c.name << "\");\n    }";
+        o << "\n";
     }
     o << "    return r;\n}\n";
     return s;
@@ -564,7 +570,24 @@ QString bytesReaderOf(const Class &c)
     o << "        const std::uint64_t bit = std::uint64_t(1) << (key & 63);\n";
     o << "        if (seen[key >> 6] & bit)\n            " << c.name << "Restart(r, key, failures);\n";
     o << "        seen[key >> 6] |= bit;\n";
-    o << "        if (in.takeNull())\n            continue;\n";
+    // A required field given null fails its record in an answer, in declared order as the other
+    // failures.
+    QString nullRequired;
+    for (int k = 0; k < keys.size(); ++k) {
+        QString cases;
+        for (int i = 0; i < c.fields.size(); ++i)
+            if (c.fields[i].key == keys[k] && c.fields[i].kind == Kind::Required)
+                cases += QString("                failures.add(%1, JsonConvertDetail::requiredNullError(%2, \"%3\"));\n")
+                             .arg(i)
+                             .arg(cppStringLiteral(keys[k]), c.name);
+        if (!cases.isEmpty())
+            nullRequired += QString("            case %1:\n").arg(k) + cases + "                break;\n";
+    }
+    if (nullRequired.isEmpty())
+        o << "        if (in.takeNull())\n            continue;\n";
+    else
+        o << "        if (in.takeNull()) {\n            if (JsonConvertDetail::readingAnswer()) {\n                switch (key) {\n"
+          << nullRequired << "                default:\n                    break;\n                }\n            }\n            continue;\n        }\n";
     o << "        const char *start = in.pos();\n        const int depth = in.depth();\n";
     o << "        int field = -1;\n";
     o << "        try {\n            switch (key) {\n";
@@ -592,7 +615,8 @@ QString bytesReaderOf(const Class &c)
             } else if (f.type.base == "Any") {
                 o << "                " << target << " = in.readTree();\n";
             } else {
-                o << "                if (auto x = in.convert<" << cppScalar(f.type.base) << ">())\n"
+                o << "                if (auto x = in.field<" << cppScalar(f.type.base) << ">(" << cppStringLiteral(f.key)
+                  << ", \"" << c.name << "\"))\n"
                   << "                    " << target << " = std::move(*x);\n";
             }
         }

@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/goods_class_model.h"
+#include "model/user_rights.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
 #include "widgets/dialog/dialog_function.h"
@@ -580,7 +581,7 @@ QCoro::Task<void> GoodsClassListForm::moveToTop(DataRowPtr row)
     if (!row)
         co_return;
     const GoodsClassData c = classOf(*row);
-    co_await GoodsClassModel::topClass(c.id, c.parId.value_or(0));
-    if (alive)
+    const bool sent = co_await GoodsClassModel::topClass(c.id, c.parId.value_or(0));
+    if (alive && sent)
         reload();
 }

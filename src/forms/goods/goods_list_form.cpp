@@ -6,6 +6,7 @@
 #include "forms/list_form_toolbar.h"
 #include "model/base_field.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "pages/base/goods/goods_list_filter.h"
@@ -125,7 +126,7 @@ std::vector<DataColumnPtr> GoodsListForm::listColumns(qint64 mall)
     const FirmDataConfig &cfg = Firm::cfg();
     const int priceDecimals = int(cfg.decimalPrice);
     const int qtyDecimals = int(cfg.decimalQty);
-    const bool viewCost = Firm::data.viewCostPrice.optional().value_or(false);
+    const bool viewCost = UserRights::viewCostPrice();
     const bool shop = mall == 1;
     // Not the reports' read-only columns: the list's own, sorted on the server, and the shared photo.
     const auto goodsColumn = [](const ReportColumns::GoodsColumn &c) {
@@ -190,7 +191,7 @@ std::vector<DataColumnPtr> GoodsListForm::listColumns(qint64 mall)
                                                   DataColumnType::doubleType(priceDecimals, true)));
         c->width = 70;
         c->hideCost = !viewCost;
-        if (!viewCost && level.type.optional().value_or(QString()) == QLatin1String("P"))
+        if (!viewCost && UserRights::isCostLevel(level))
             c->formatter = blank;
         cols.push_back(c);
     }

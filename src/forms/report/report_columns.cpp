@@ -2,6 +2,7 @@
 
 #include "model/base_field.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row.h"
@@ -19,11 +20,6 @@ namespace {
 const QString kMasked = QStringLiteral("***");
 constexpr QRgb kPercentColor = 0xFF888888;
 } // namespace
-
-bool costRight()
-{
-    return Firm::data.viewCostPrice.optional().value_or(false);
-}
 
 DataColumnPtr make(const QString &title, const QString &field, DataColumnTypePtr type, double width, bool serverSort)
 {

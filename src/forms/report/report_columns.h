@@ -13,9 +13,6 @@
 // The column kinds and the figures the desktop reports share.
 namespace ReportColumns {
 
-// The user may see cost prices and profits.
-bool costRight();
-
 // A read-only column titled tt(title); serverSort: a title click reloads page 1 sorted on the
 // server, else the grid sorts the loaded rows.
 DataColumnPtr make(const QString &title, const QString &field, DataColumnTypePtr type, double width,

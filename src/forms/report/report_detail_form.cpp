@@ -3,6 +3,7 @@
 #include "forms/report/report_columns.h"
 #include "forms/report/report_drill.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/translate.h"
 #include "widgets/goods/goods_image_widget.h"
 #include "widgets/goods/goods_style.h"
@@ -131,13 +132,13 @@ std::vector<DataColumnPtr> ReportDetailForm::historyColumns(const HistoryColumns
         cols.push_back(dual);
     }
     DataColumnPtr total = decimal(QStringLiteral("金额"), QStringLiteral("total"), totalDecimals, 120, true, local);
-    if (options.totalIsCost && !costRight())
+    if (options.totalIsCost && !UserRights::viewCostPrice())
         maskCost(*total);
     cols.push_back(total);
     if (options.profit) {
         DataColumnPtr profit =
             decimal(QStringLiteral("利润"), QStringLiteral("profit"), totalDecimals, 120, true, local);
-        if (!costRight())
+        if (!UserRights::viewCostPrice())
             maskCost(*profit);
         cols.push_back(profit);
     }

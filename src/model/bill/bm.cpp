@@ -7,6 +7,7 @@
 #include "model/bill/goods_sku.h"
 
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "util/prefs.h"
 #include "util/state_notify.h"
@@ -186,7 +187,7 @@ qint64 BM::tpLevelId() const
     // else the first wholesale or retail level; none when the firm has neither.
     if (BT::isSaleBill(typeId)) {
         const std::optional<PriceLevelData> &fallback = Firm::defaultPriceLevel;
-        if (fallback && fallback->type.optional() != QStringLiteral("P"))
+        if (fallback && !UserRights::isCostLevel(*fallback))
             return fallback->id.optional().value_or(0);
         for (const PriceLevelData &level : Firm::priceLevelList) {
             const std::optional<QString> type = level.type.optional();
@@ -196,7 +197,7 @@ qint64 BM::tpLevelId() const
         return 0;
     }
     for (const PriceLevelData &level : Firm::priceLevelList)
-        if (level.type.optional() == QStringLiteral("P"))
+        if (UserRights::isCostLevel(level))
             return level.id.optional().value_or(0);
     if (!Firm::priceLevelList.isEmpty())
         return Firm::priceLevelList.first().id.optional().value_or(0);

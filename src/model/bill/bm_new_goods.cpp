@@ -9,6 +9,7 @@
 #include "model/firm.h"
 #include "model/sku_model.h"
 #include "model/unit_model.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "util/real_text.h"
 #include "util/translate.h"
@@ -166,6 +167,14 @@ QCoro::Task<bool> BM::saveNewGoods()
     bool result = true;
     // A stop ends everything at once: the dialog closes, the text is shown, the bill is not saved.
     std::optional<QString> stop;
+    // New goods are goods written: without the right the bill stops before anything is sent.
+    const bool makesGoods = std::any_of(goodsList.cbegin(), goodsList.cend(),
+                                        [](const LinePtr &line) { return line->newGoods && !line->itemList.isEmpty(); });
+    if (makesGoods && !UserRights::modifyGoods()) {
+        progress.close();
+        co_await edit.wait(uiTips(UserRights::noGoodsRightText()));
+        co_return false;
+    }
     try {
         QList<LinePtr> toCreate;
         QList<LinePtr> empty;

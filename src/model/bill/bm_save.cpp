@@ -7,6 +7,8 @@
 #include "model/bill/goods_sku.h"
 
 #include "model/bill/bm_support.h"
+#include "model/goods_info_model.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "services/image_utils.h"
 #include "services/tencent_cos.h"
@@ -60,14 +62,6 @@ std::optional<qint64> intOf(const Json &object, const char *key)
             return n;
     }
     return std::nullopt;
-}
-
-QCoro::Task<bool> postGoodsPrice(qint64 goodsId, qint64 levelId, std::optional<qint64> specId)
-{
-    Json body{{"goods_id", goodsId}, {"spec_id", jsonOf(specId)}, {"level_id", levelId}, {"price", 0.0}};
-    const auto answer = co_await apiRequest<Json>(Method::POST, QStringLiteral("base/goods/level/price"),
-                                                  Json::object(), std::move(body));
-    co_return answer.ok;
 }
 
 // One row of a stock take, for refusing the same goods, warehouse, SKU, batch and serial twice.
@@ -506,16 +500,20 @@ QCoro::Task<bool> BM::saveBill(qint64 targetStatus, std::optional<QString> acNam
                 if (!alive)
                     co_return false;
                 if (zeroCost) {
+                    // The zero cost is stored as the goods' purchase price, a goods write: a refused
+                    // one is not followed by the same save, which would only ask again.
+                    bool stored = true;
                     for (const PriceLevelData &level : Firm::priceLevelList) {
-                        if (level.type.optional() == QStringLiteral("P")) {
-                            co_await edit.wait(
-                                postGoodsPrice(*goodsId, level.id.optional().value_or(0), intOf(reply, "spec_id")));
+                        if (UserRights::isCostLevel(level)) {
+                            stored = co_await edit.wait(GoodsInfoModel::postGoodsPrice(
+                                *goodsId, level.id.optional().value_or(0), intOf(reply, "spec_id")));
                             if (!alive)
                                 co_return false;
                             break;
                         }
                     }
-                    result.reset();
+                    if (stored)
+                        result.reset();
                 }
             }
         } else {

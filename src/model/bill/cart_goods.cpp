@@ -6,6 +6,7 @@
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -76,7 +77,7 @@ CartGoods::~CartGoods() = default;
 
 bool CartGoods::costsHidden() const
 {
-    return bm && BT::hidesCostPrices(bm->typeId) && !Firm::data.viewCostPrice.optional().value_or(false);
+    return bm && UserRights::masksCostOf(bm->typeId);
 }
 
 QString CartGoods::price() const

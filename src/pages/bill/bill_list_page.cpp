@@ -2,6 +2,7 @@
 
 #include "model/bill/bm.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "pages/bill/bill_print_route.h"
 #include "pages/bill/cart/goods_swipe_row.h"
 #include "pages/bill/info/bill_info_page.h"
@@ -665,7 +666,7 @@ QWidget *BillListPage::buildRowContent(const BillListData &row, int index)
     auto *qty = plainLabel(QStringLiteral("x ") + roundToQty(row.qty.value_or(0)), 13, look.grey);
     qty->setObjectName(QStringLiteral("billRowQty"));
     figures->addWidget(qty, 0, Qt::AlignRight);
-    const bool masked = BT::hidesCostPrices(type) && !Firm::data.viewCostPrice.optional().value_or(false);
+    const bool masked = UserRights::masksCostOf(type);
     auto *total = plainLabel(masked ? QStringLiteral("***") : roundToCurrency(row.finalTotal.value_or(0)), 14,
                              look.orange, QFont::Bold);
     total->setObjectName(QStringLiteral("billRowTotal"));

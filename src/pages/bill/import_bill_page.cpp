@@ -4,6 +4,7 @@
 #include "model/bill_list_model.h"
 #include "model/firm.h"
 #include "model/tp_model.h"
+#include "model/user_rights.h"
 #include "util/env.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
@@ -381,8 +382,7 @@ QWidget *ImportBillPage::buildListItem(int index, const BillImportData &shown)
     const ImportLook look = ImportLook::current();
     const bool order = isOrderType();
     // Without the right to see cost prices a purchase order's or bill's amounts are hidden.
-    const bool masked = BT::hidesCostPrices(bill.typeId.optional().value_or(m_typeId)) &&
-                        !Firm::data.viewCostPrice.optional().value_or(false);
+    const bool masked = UserRights::masksCostOf(bill.typeId.optional().value_or(m_typeId));
     const auto amount = [masked](double v) { return masked ? QStringLiteral("***") : roundToTotal(v); };
     const auto price = [masked](double v) { return masked ? QStringLiteral("***") : roundToPrice(v); };
     const QPointer<ImportBillPage> page(this);

@@ -43,6 +43,7 @@ void ResetPasswordPage::buildFrame(bool again)
     auto *root = makeRootColumn();
     root->addWidget(makeAppBar(title(), true, 0));
     // A rebuild keeps what was typed.
+    const QString oldCurrent = m_current ? m_current->text() : QString();
     const QString oldPassword = m_password ? m_password->text() : QString();
     const QString oldRepeat = m_repeat ? m_repeat->text() : QString();
     if (again)
@@ -77,13 +78,24 @@ void ResetPasswordPage::buildFrame(bool again)
         h->addWidget(field, 1);
         return std::pair{rowWidget, field};
     };
-    auto [first, password] = row(tt(QStringLiteral("输入密码")), oldPassword, true);
+    // The current password is asked only of an account that has one.
+    const bool hasPassword = Firm::data.setPassword.optional().value_or(false);
+    QList<QWidget *> rows;
+    m_current = nullptr;
+    if (hasPassword) {
+        auto [currentRow, current] = row(tt(QStringLiteral("原密码")), oldCurrent, true);
+        m_current = current;
+        m_current->setObjectName(QStringLiteral("resetPasswordCurrent"));
+        rows << currentRow;
+    }
+    auto [first, password] = row(tt(QStringLiteral("输入密码")), oldPassword, !hasPassword);
     auto [second, repeat] = row(tt(QStringLiteral("重输密码")), oldRepeat, false);
+    rows << first << second;
     m_password = password;
     m_password->setObjectName(QStringLiteral("resetPasswordField"));
     m_repeat = repeat;
     m_repeat->setObjectName(QStringLiteral("resetPasswordRepeat"));
-    auto *card = new CardPanel({.children = {first, second},
+    auto *card = new CardPanel({.children = rows,
                                 .axis = FlexAxis::column,
                                 .crossAxisAlignment = CrossAxisAlignment::stretch,
                                 .margin = QMargins(10, 0, 10, 0),
@@ -135,6 +147,11 @@ void ResetPasswordPage::renewRemembered(const QString &account, const QString &p
 
 QCoro::Task<void> ResetPasswordPage::confirm()
 {
+    const QString current = m_current ? m_current->text() : QString();
+    if (m_current && current.isEmpty()) {
+        Toast::show(tt(QStringLiteral("请输入原密码")));
+        co_return;
+    }
     const QString password = m_password->text();
     // The comparison comes first: two empty fields are equal and then count as empty.
     if (password != m_repeat->text()) {
@@ -151,9 +168,14 @@ QCoro::Task<void> ResetPasswordPage::confirm()
     }
     const QPointer<ResetPasswordPage> self(this);
     const QString account = Firm::data.code.optional().value_or(QString());
+    // The service confirms the current password before the new one goes; a refusal is shown.
+    if (m_current && (!co_await LoginModel::checkPassword(account, current) || !self))
+        co_return;
     const bool changed = co_await LoginModel::resetPassword(account, password);
     if (!changed)
         co_return;
+    // From now on the account has a password, which a later change asks for.
+    Firm::data.setPassword = true;
     renewRemembered(account, password);
     Toast::show(tt(QStringLiteral("密码修改成功")));
     if (self)

@@ -12,7 +12,9 @@ class ExIconButton;
 class TextEditor;
 
 // The phone page on which the logged-in user changes the password: it sends the new one for the
-// logged-in account, renews that account's remembered login and closes.
+// logged-in account, renews that account's remembered login and closes. An account that has a
+// password gives it first, and the service confirms it before the new one is sent, so that an
+// open session alone cannot take the account; an account without one sets its first here.
 class ResetPasswordPage : public ScreenState
 {
     Q_OBJECT
@@ -22,6 +24,8 @@ public:
 
     explicit ResetPasswordPage(QWidget *parent = nullptr);
 
+    // The current password's field; none when the account has no password yet.
+    TextEditor *currentField() const { return m_current; }
     TextEditor *passwordField() const { return m_password; }
     TextEditor *repeatField() const { return m_repeat; }
     ExIconButton *confirmButton() const { return m_confirm; }
@@ -38,6 +42,7 @@ protected:
 private:
     QCoro::Task<void> confirm();
 
+    TextEditor *m_current = nullptr;
     TextEditor *m_password = nullptr;
     TextEditor *m_repeat = nullptr;
     ExIconButton *m_confirm = nullptr;

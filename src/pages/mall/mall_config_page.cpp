@@ -1,11 +1,12 @@
 #include "pages/mall/mall_config_page.h"
 
-#include "pages/config/settings_rows.h"
 #include "model/bill/bill_math.h"
 #include "model/firm.h"
 #include "model/owner_model.h"
+#include "model/user_rights.h"
 #include "model/warehouse_model.h"
 #include "network/api_request.h"
+#include "pages/config/settings_rows.h"
 #include "pages/mall/mall_license_page.h"
 #include "pages/mall/select_sku_style_page.h"
 #include "services/push_util.h"
@@ -90,9 +91,6 @@ QWidget *titleColumn(const QString &title, const QString &note, QWidget *second 
     }
     return box;
 }
-
-
-
 
 CustomCheckBox *checkBox(const QString &name, bool value, std::function<void(bool)> onChanged)
 {
@@ -199,7 +197,7 @@ QCoro::Task<void> MallConfigPage::loadMallConfig()
         co_return;
     m_levels.clear();
     for (const PriceLevelData &level : Firm::priceLevelList)
-        if (level.type.optional() != QStringLiteral("P"))
+        if (!UserRights::isCostLevel(level))
             m_levels << level;
     if (Firm::mallConfig) {
         // A key the configuration lacks takes the value the page starts with.
@@ -291,20 +289,21 @@ QWidget *MallConfigPage::controlCard()
                                         tt(QStringLiteral("商城开启\n┋关闭后，所有客户都不能登录小程序┋")), o);
     rows << settingsSwitchRow(QStringLiteral("mallOpen"), openTitle, s.open, [this](bool on) { m_settings.open = on; });
 
-    rows << settingsTapRow(QStringLiteral("mallVisitor"), tt(QStringLiteral("商城访客")), tt(QStringLiteral("设置商城在线新客进入权限")),
-                   optionText(m_entryTexts, s.newCustIn), [this] { chooseVisitorEntry(); });
+    rows << settingsTapRow(QStringLiteral("mallVisitor"), tt(QStringLiteral("商城访客")),
+                           tt(QStringLiteral("设置商城在线新客进入权限")), optionText(m_entryTexts, s.newCustIn),
+                           [this] { chooseVisitorEntry(); });
 
     QStringList levelNames;
     for (const PriceLevelData &level : m_levels)
         levelNames << level.name.optional().value_or(QString());
     const auto levelChooser = [this, &levelNames](const QString &name, const QString &title, const QString &note,
-                                                   std::optional<qint64> Settings::*key) {
+                                                  std::optional<qint64> Settings::*key) {
         return settingsChooser(name, title, note, levelNames, levelName(m_levels, m_settings.*key), std::nullopt,
-                       [this, key](int index) {
-                           if (index >= 0 && index < m_levels.size())
-                               m_settings.*key = m_levels.at(index).id.optional();
-                           redraw();
-                       });
+                               [this, key](int index) {
+                                   if (index >= 0 && index < m_levels.size())
+                                       m_settings.*key = m_levels.at(index).id.optional();
+                                   redraw();
+                               });
     };
     if (s.newCustIn == 0 && s.visitorPriceLevel && !m_levels.isEmpty())
         rows << levelChooser(QStringLiteral("mallVisitorLevel"), tt(QStringLiteral("游客报价类型")),
@@ -313,17 +312,19 @@ QWidget *MallConfigPage::controlCard()
         rows << levelChooser(QStringLiteral("mallNewCustLevel"), tt(QStringLiteral("新客报价类型")),
                              tt(QStringLiteral("新客户注册后默认报价类型")), &Settings::newCustPriceLevel);
 
-    rows << settingsTapRow(QStringLiteral("mallSkuStyle"), tt(QStringLiteral("下单样式")), tt(QStringLiteral("小程序下单界面显示方式")),
-                   m_styleTexts.at(std::clamp(s.selectSkuStyle, 0, 2) == s.selectSkuStyle ? s.selectSkuStyle : 2),
-                   [this] { chooseSkuStyle(); });
-    rows << settingsTapRow(QStringLiteral("mallWhse"), tt(QStringLiteral("线上库存")), tt(QStringLiteral("商城库存对应仓库")),
-                   m_whseName, [this] { chooseWhse(); });
-    rows << settingsChooser(QStringLiteral("mallInsufficient"), tt(QStringLiteral("下单控制")), tt(QStringLiteral("库存不足是否允许下单")),
-                    m_insufficientTexts, m_insufficientTexts.at(s.insufficient == 0 ? 0 : 1),
-                    s.insufficient == 0 ? 0 : 1, [this](int index) {
-                        m_settings.insufficient = index;
-                        redraw();
-                    });
+    rows << settingsTapRow(
+        QStringLiteral("mallSkuStyle"), tt(QStringLiteral("下单样式")), tt(QStringLiteral("小程序下单界面显示方式")),
+        m_styleTexts.at(std::clamp(s.selectSkuStyle, 0, 2) == s.selectSkuStyle ? s.selectSkuStyle : 2),
+        [this] { chooseSkuStyle(); });
+    rows << settingsTapRow(QStringLiteral("mallWhse"), tt(QStringLiteral("线上库存")),
+                           tt(QStringLiteral("商城库存对应仓库")), m_whseName, [this] { chooseWhse(); });
+    rows << settingsChooser(QStringLiteral("mallInsufficient"), tt(QStringLiteral("下单控制")),
+                            tt(QStringLiteral("库存不足是否允许下单")), m_insufficientTexts,
+                            m_insufficientTexts.at(s.insufficient == 0 ? 0 : 1), s.insufficient == 0 ? 0 : 1,
+                            [this](int index) {
+                                m_settings.insufficient = index;
+                                redraw();
+                            });
     auto *card = FieldCard::column(rows);
     card->setObjectName(QStringLiteral("mallControlCard"));
     return card;
@@ -334,14 +335,15 @@ QWidget *MallConfigPage::tradeCard()
     Settings &s = m_settings;
     QList<QWidget *> rows;
 
-    rows << settingsTapRow(QStringLiteral("mallLowTotal"), tt(QStringLiteral("订单最低消费")), tt(QStringLiteral("买家下单的最低额，0不限制")),
-                   roundToCurrency(s.onlineBillLowTotal), [this] { inputLowTotal(); });
+    rows << settingsTapRow(QStringLiteral("mallLowTotal"), tt(QStringLiteral("订单最低消费")),
+                           tt(QStringLiteral("买家下单的最低额，0不限制")), roundToCurrency(s.onlineBillLowTotal),
+                           [this] { inputLowTotal(); });
 
     const bool debtKnown = s.billDebt == 0 || s.billDebt == 1;
-    rows << settingsChooser(QStringLiteral("mallBillDebt"), tt(QStringLiteral("订单支付")), tt(QStringLiteral("客户在线付款到你的银行卡")),
-                    m_billDebtTexts, optionText(m_billDebtTexts, s.billDebt),
-                    debtKnown ? std::optional<int>(s.billDebt) : std::nullopt,
-                    [this](int index) { chooseBillDebt(index); });
+    rows << settingsChooser(
+        QStringLiteral("mallBillDebt"), tt(QStringLiteral("订单支付")), tt(QStringLiteral("客户在线付款到你的银行卡")),
+        m_billDebtTexts, optionText(m_billDebtTexts, s.billDebt),
+        debtKnown ? std::optional<int>(s.billDebt) : std::nullopt, [this](int index) { chooseBillDebt(index); });
 
     {
         QString state;
@@ -361,25 +363,28 @@ QWidget *MallConfigPage::tradeCard()
         inner->setContentsMargins(0, 0, 0, 0);
         inner->addWidget(titleColumn(tt(QStringLiteral("开通在线支付")), QString(), stateText));
         rows << settingsSwitchRow(QStringLiteral("mallOnlinePay"), title, s.onlinePay == 2,
-                          [this](bool on) { switchOnlinePay(on); });
+                                  [this](bool on) { switchOnlinePay(on); });
     }
 
-    rows << settingsChooser(QStringLiteral("mallBillFlow"), tt(QStringLiteral("订单提交后")), QString(), m_billFlowTexts,
-                    optionText(m_billFlowTexts, s.onlineBillFlow), std::nullopt, [this](int index) {
-                        m_settings.onlineBillFlow = index;
-                        redraw();
-                    });
+    rows << settingsChooser(QStringLiteral("mallBillFlow"), tt(QStringLiteral("订单提交后")), QString(),
+                            m_billFlowTexts, optionText(m_billFlowTexts, s.onlineBillFlow), std::nullopt,
+                            [this](int index) {
+                                m_settings.onlineBillFlow = index;
+                                redraw();
+                            });
 
     const bool oneFreight = s.freightType == 1;
-    rows << settingsTapRow(QStringLiteral("mallFreight"), tt(QStringLiteral("统一运费")), tt(QStringLiteral("订单默认运费，下单后卖家可修改")),
-                   roundToCurrency(oneFreight ? s.freight : 0.0), {},
-                   checkBox(QStringLiteral("mallFreightCheck"), oneFreight, [this](bool on) { checkFreight(on); }));
-    rows << settingsTapRow(QStringLiteral("mallFreeShipping"), tt(QStringLiteral("包邮")), tt(QStringLiteral("全国所有地区包邮")),
-                   QString(), {}, checkBox(QStringLiteral("mallFreeShippingCheck"), s.freightType == 0, [this](bool on) {
-                       // The freight stays as it was: checking the other box asks for it.
-                       m_settings.freightType = on ? 0 : 1;
-                       redraw();
-                   }));
+    rows << settingsTapRow(
+        QStringLiteral("mallFreight"), tt(QStringLiteral("统一运费")),
+        tt(QStringLiteral("订单默认运费，下单后卖家可修改")), roundToCurrency(oneFreight ? s.freight : 0.0), {},
+        checkBox(QStringLiteral("mallFreightCheck"), oneFreight, [this](bool on) { checkFreight(on); }));
+    rows << settingsTapRow(QStringLiteral("mallFreeShipping"), tt(QStringLiteral("包邮")),
+                           tt(QStringLiteral("全国所有地区包邮")), QString(), {},
+                           checkBox(QStringLiteral("mallFreeShippingCheck"), s.freightType == 0, [this](bool on) {
+                               // The freight stays as it was: checking the other box asks for it.
+                               m_settings.freightType = on ? 0 : 1;
+                               redraw();
+                           }));
     auto *card = FieldCard::column(rows);
     card->setObjectName(QStringLiteral("mallTradeCard"));
     return card;
@@ -398,7 +403,7 @@ QWidget *MallConfigPage::messageCard()
         texts->addWidget(plainLabel(user.name.value_or(QString()), 14.2, theme.page.text));
         texts->addWidget(plainLabel(user.code.value_or(QString()), 11, theme.page.secondaryText));
         rows << settingsSwitchRow(QStringLiteral("mallPush%1").arg(id), title, user.pushMsg,
-                          [this, id](bool on) { switchPush(id, on); });
+                                  [this, id](bool on) { switchPush(id, on); });
     }
     auto *card = FieldCard::column(rows);
     card->setObjectName(QStringLiteral("mallMessageCard"));
@@ -417,8 +422,9 @@ QCoro::Task<void> MallConfigPage::chooseVisitorEntry()
     column->addWidget(entryTile(0, m_settings.newCustIn == 0, m_entryTexts.at(0),
                                 tt(QStringLiteral("游客可进入商城浏览，下单需注册为客户"))));
     column->addWidget(makeDivider(Qt::Horizontal));
-    column->addWidget(entryTile(1, m_settings.newCustIn == 1, m_entryTexts.at(1),
-                                tt(QStringLiteral("游客不能进入小程序商城，需后台商户审核通过，适合批发商户对货品和价格的管控。"))));
+    column->addWidget(
+        entryTile(1, m_settings.newCustIn == 1, m_entryTexts.at(1),
+                  tt(QStringLiteral("游客不能进入小程序商城，需后台商户审核通过，适合批发商户对货品和价格的管控。"))));
     const QVariant chosen = co_await showCustomDialog(content);
     if (!self)
         co_return;
@@ -533,7 +539,8 @@ QCoro::Task<void> MallConfigPage::switchOnlinePay(bool on)
             m_settings.onlinePay = 2;
         }
     } else if (m_settings.onlinePay == 1) {
-        co_await uiTips(tt(QStringLiteral("微信支付开通审核中，一般完成需要10~30个工作日...\n如有疑问，请及时联系客服")));
+        co_await uiTips(
+            tt(QStringLiteral("微信支付开通审核中，一般完成需要10~30个工作日...\n如有疑问，请及时联系客服")));
         if (!self)
             co_return;
     } else if (m_settings.onlinePay == 2 && !on) {

@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/price_level_model.h"
+#include "model/user_rights.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "util/ui_seam.h"
@@ -568,7 +569,7 @@ QCoro::Task<QList<PriceLevelData>> selectPriceLevel(SelectPriceLevelArgs args)
 {
     QList<PriceLevelData> levels;
     for (const PriceLevelData &level : std::as_const(Firm::priceLevelList))
-        if (level.type.get() != QLatin1String("P"))
+        if (!UserRights::isCostLevel(level))
             levels.append(level);
 
     SheetStyle style;

@@ -452,6 +452,8 @@ QCoro::Task<Result<void>> FormGridController::loadPage(bool refresh, bool gaveSo
     if (refresh)
         m_replaced.reset();
 
+    // Every record the loader gives is shown: a loader may make several rows of one answered row
+    // (a statement's bill and its goods lines), so it is the loader that keeps to a page.
     const QList<Json> &records = *answer;
     if (!records.isEmpty()) {
         if (!recordColumnsAdded) {

@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/goods_info_model.h"
+#include "model/user_rights.h"
 #include "util/pub_function.h"
 
 #include <QHash>
@@ -81,11 +82,11 @@ void GridEditorController::buildPriceData(GoodsInfoModel &model)
     rows = {GridRow{}};
 
     const bool service = model.goodsInfo.type == 1;
-    const bool seesCost = Firm::data.viewCostPrice.optional().value_or(false);
+    const bool seesCost = UserRights::viewCostPrice();
     for (const PriceLevelData &level : Firm::priceLevelList) {
         if (!level.id.isSet())
             continue;
-        const bool purchase = level.type.optional().value_or(QString()) == QStringLiteral("P");
+        const bool purchase = UserRights::isCostLevel(level);
         if (purchase && service)
             continue;
         columns.append(dataColumn(level.name.optional().value_or(QString()), idText(level.id),

@@ -306,9 +306,10 @@ QCoro::Task<void> GoodsClassPanel::renameClass(ClassRef cls)
         uiToast(QStringLiteral("名称不能为空"));
         co_return;
     }
-    // The answer is not examined: the name changes here whatever the server said.
-    co_await GoodsClassModel::editClass(cls->id.get(), *text);
-    if (!self)
+    // The column shows the new name once the server took it; a refusal has been shown by the
+    // request and leaves the old one, as on the desktop's class list.
+    const bool renamed = co_await GoodsClassModel::editClass(cls->id.get(), *text);
+    if (!self || !renamed)
         co_return;
     cls->name = *text;
     redraw();
@@ -337,8 +338,8 @@ QCoro::Task<void> GoodsClassPanel::pinClass(ClassRef cls, int level)
     QPointer<GoodsClassPanel> self(this);
     // The answer is not examined; the full list keeps its order, so the server's order comes back
     // when the parent is tapped again.
-    co_await GoodsClassModel::topClass(cls->id.get(), cls->parId.value_or(0));
-    if (!self)
+    const bool sent = co_await GoodsClassModel::topClass(cls->id.get(), cls->parId.value_or(0));
+    if (!self || !sent)
         co_return;
     QList<ClassRef> &column = m_columns[size_t(level)];
     if (column.removeAll(cls) > 0)

@@ -180,13 +180,13 @@ void GoodsClassTreePanel::openMenu(const QString &key, QPoint anchor)
                 };
             };
             return {treeMenuEntry(QStringLiteral("classMenuAddChild"), tt(QStringLiteral("新增子类")), menu,
-                              act([key](GoodsClassTreePanel *p) { p->addNewClass(key, false); }), kMenuEntry),
+                                  act([key](GoodsClassTreePanel *p) { p->addNewClass(key, false); }), kMenuEntry),
                     treeMenuEntry(QStringLiteral("classMenuAddSibling"), tt(QStringLiteral("添加同级分类")), menu,
-                              act([key](GoodsClassTreePanel *p) { p->addNewClass(key, true); }), kMenuEntry),
+                                  act([key](GoodsClassTreePanel *p) { p->addNewClass(key, true); }), kMenuEntry),
                     treeMenuEntry(QStringLiteral("classMenuDelete"), tt(QStringLiteral("删除分类")), menu,
-                              act([key](GoodsClassTreePanel *p) { p->deleteClass(key); }), kMenuEntry),
+                                  act([key](GoodsClassTreePanel *p) { p->deleteClass(key); }), kMenuEntry),
                     treeMenuEntry(QStringLiteral("classMenuRename"), tt(QStringLiteral("修改名称")), menu,
-                              act([key](GoodsClassTreePanel *p) { p->renameClass(key); }), kMenuEntry)};
+                                  act([key](GoodsClassTreePanel *p) { p->renameClass(key); }), kMenuEntry)};
         },
         anchor);
 }
@@ -203,10 +203,10 @@ QCoro::Task<void> GoodsClassTreePanel::renameClass(QString key)
     const std::optional<QString> text = co_await showInputDialog(tt(QStringLiteral("请输入分类名称")), std::move(args));
     if (!self || !text || text->isEmpty())
         co_return;
-    co_await GoodsClassModel::editClass(key.toLongLong(), *text);
-    if (!self)
+    // The new name shows once the server took it; the request layer tells of a refusal.
+    const bool renamed = co_await GoodsClassModel::editClass(key.toLongLong(), *text);
+    if (!self || !renamed)
         co_return;
-    // The new name shows whatever the server answered; the request layer tells of a failure.
     tree()->setLabel(key, *text);
     Q_EMIT redrawn();
 }

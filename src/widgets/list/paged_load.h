@@ -62,6 +62,15 @@ public:
         noMore = received < pageSize;
     }
 
+    // The rows of one answer a list can use: at most a page. A server that answers more than it
+    // was asked for (200,000 rows to a page of 20) fills one page all the same, and the paging
+    // goes on as after any full page. A list without pages (a size of 0) takes every row.
+    template <class List> void keepPage(List &rows) const
+    {
+        if (pageSize > 0 && rows.size() > pageSize)
+            rows.resize(pageSize);
+    }
+
     // Whether a remembered reset is due; taken by this call, so the owner runs it once.
     bool takeReset() { return std::exchange(m_resetWanted, false); }
 

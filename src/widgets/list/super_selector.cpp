@@ -738,7 +738,8 @@ QCoro::Task<void> SuperSelector::getList(bool reset, std::optional<QString> sear
         co_return;
     // A reset asked for meanwhile overtakes this answer: nothing of it is shown.
     if (m_paging.arrived()) {
-        const QList<Json> received = dataRows(answer);
+        QList<Json> received = dataRows(answer);
+        m_paging.keepPage(received);
         if (received.isEmpty()) {
             m_paging.noMore = true; // a failure too: scrolling asks no more until the next reset
             redraw();

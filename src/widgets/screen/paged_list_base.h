@@ -97,6 +97,7 @@ template <class Row, class Fetch> QCoro::Task<void> PagedListBase::loadPages(QLi
         co_return;
     // A reload asked for meanwhile makes this page stale: its rows belong to the old filter.
     if (answer && !resetWanted()) {
+        keepPage(*answer);
         advance(removedCount + int(answer->size()));
         const int before = int(rows.size());
         rows.append(*answer);

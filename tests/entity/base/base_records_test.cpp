@@ -116,11 +116,16 @@ TEST(EnvelopeTest, CodeAndMessageKeys)
     EXPECT_FALSE(BaseEntity<UserEntity>::fromJson(Json::parse(R"({"retCode":0,"msg":5})")).ok());
     EXPECT_EQ(jsonConvert().convert<UserEntity>(Json::parse(R"({"retCode":"5"})"))->retCode, 5);
 
-    // A failed list payload leaves the envelope readable with no data.
+    // An accepted answer whose list payload fails is no answer to show: it fails with the
+    // reader's message. A refusal with one keeps its code and message, without data.
     auto failed = BaseEntity<UserEntity>::fromJson(Json::parse(R"({"retCode":0,"data":[1]})"));
-    ASSERT_TRUE(failed.ok());
-    EXPECT_EQ(failed->code, 0);
-    EXPECT_FALSE(failed->data.has_value());
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().message, QStringLiteral("\"data\" of UserEntity: a list element converted to nothing"));
+    auto refused = BaseEntity<UserEntity>::fromJson(Json::parse(R"({"retCode":-1,"msg":"no","data":[1]})"));
+    ASSERT_TRUE(refused.ok());
+    EXPECT_EQ(refused->code, -1);
+    EXPECT_EQ(refused->msg, "no");
+    EXPECT_FALSE(refused->data.has_value());
 }
 
 } // namespace

@@ -114,6 +114,8 @@ protected:
     void SetUp() override
     {
         BillFormFixture::SetUp();
+        // The user may change goods: the saves here write them.
+        Firm::data.modifyGoods = true;
         for (const qint64 type : {1, 6, 10, 11}) {
             addBillConfig(type);
             addModule(300 + type, QStringLiteral("GoodsBillForm"), Json{{"typeId", type}});

@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         BillFormFixture::SetUp();
+        // The user may change goods: the saves here write them.
+        Firm::data.modifyGoods = true;
         placeWorkAreaInNavigator();
         m_window->resize(1200, 800);
         Prefs::getInstance().remove(GoodsClassListForm::kGridKey);

@@ -34,7 +34,10 @@
 #include "widgets/text/super_rich_text.h"
 #include "support/goods_catalogue.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -868,4 +871,121 @@ TEST_F(GoodsListFormTest, TheClassTreeReloadsInItsClassAndAnUnansweredFilterChan
                       !m_window->findChild<GoodsListFilter *>()->isVisible());
     QApplication::processEvents();
     EXPECT_EQ(int(server.requestsTo("base/goods/list").size()), loads);
+}
+
+namespace {
+
+// What a screen shows in words and figures: its labels, rich texts, fields and buttons.
+QStringList shownTexts(QWidget *screen)
+{
+    QStringList out;
+    for (QWidget *w : screen->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(screen))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w))
+            out << label->text();
+        else if (auto *rich = qobject_cast<SuperRichText *>(w))
+            out << rich->plainText();
+        else if (auto *line = qobject_cast<QLineEdit *>(w))
+            out << line->text() << line->placeholderText();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            out << button->text();
+    }
+    return out;
+}
+
+// The texts among shown that name a purchase level or carry a cost figure.
+QStringList costTexts(const QStringList &shown, bool levelNames)
+{
+    QStringList found;
+    for (const QString &text : shown)
+        for (const char *secret : {"8765.43", "8,765.43", "6543.21", "6,543.21"})
+            if (text.contains(QString::fromLatin1(secret)) || (levelNames && text.contains(QStringLiteral("进货价"))))
+                found << text;
+    return found;
+}
+
+} // namespace
+
+// A user without the cost right walks every screen of the goods list that shows prices, against
+// answers carrying every cost field (the cost price 8765.43 and the purchase level's 6543.21): the
+// grid, the filter, the batch price page and the goods detail show neither figure, and the filter
+// and the batch price page leave the purchase level ("进货价") out, as the other levels stay.
+TEST_F(GoodsListFormTest, WithoutTheCostRightNoScreenShowsAPurchaseLevelOrACost)
+{
+    Firm::data.viewCostPrice = false;
+    Json row = goodsRow(1);
+    row["stock_price"] = 8765.43;
+    row["price"][2]["price"] = 6543.21;
+    catalogue = {row, goodsRow(2)};
+    server.onJson("GET", "base/price/list",
+                  ok(Json::array({Json{{"id", 1},
+                                       {"name", "货品1"},
+                                       {"def_price", 12},
+                                       {"price", Json::array({Json{{"price_level_id", 1}, {"price", 10}, {"spec_id", 1}},
+                                                              Json{{"price_level_id", 3}, {"price", 6543.21}, {"spec_id", 1}}})}}})));
+    Json info = goodsRow(1);
+    info["price"] = Json::array({Json{{"spec_id", 1}, {"price_level_id", 1}, {"price", 10}},
+                                 Json{{"spec_id", 1}, {"price_level_id", 3}, {"price", 6543.21}}});
+    info["spec"] = Json::array({Json{{"id", 1}, {"name", "个"}, {"unit_rate", 1}}});
+    info["unit_default_spec_id"] = 1;
+    server.onJson("GET", "base/goods/info", ok(Json::array({info})));
+    server.onJson("GET", "base/attr/package", ok(Json::array()));
+
+    // The grid: every cell of every column.
+    GoodsListForm *form = open(0, 2);
+    QStringList cells;
+    for (const DataRowPtr &r : form->gridCtrl().rows())
+        for (const DataColumnPtr &c : form->gridCtrl().stateManager->columnState().columns())
+            cells << shown(form, r, c->field.toLatin1().constData());
+    EXPECT_EQ(costTexts(cells, false), QStringList());
+    EXPECT_TRUE(cells.contains(QStringLiteral("10"))) << "the wholesale price shows";
+
+    // The filter lists the levels it may, without the purchase one.
+    pressButton(form, "goodsListFilterButton");
+    GoodsListFilter *filter = nullptr;
+    EXPECT_EVENTUALLY((filter = m_window->findChild<GoodsListFilter *>()) != nullptr);
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EVENTUALLY(shownTexts(filter).join(u'|').contains(QStringLiteral("批发价")));
+    EXPECT_EQ(costTexts(shownTexts(filter), true), QStringList());
+    shot(m_window.get(), QStringLiteral("goods-list-filter-without-cost-right"));
+    popDialog(filter);
+    EXPECT_EVENTUALLY(m_window->findChild<GoodsListFilter *>() == nullptr ||
+                      !m_window->findChild<GoodsListFilter *>()->isVisible());
+
+    // The batch price page: no row for the purchase level, and no preview of its price, whichever
+    // level the user works on.
+    clickCell(form, 0, kCheck);
+    EXPECT_EVENTUALLY_EQ(form->model().selectedCount, 1);
+    form->batchEdit();
+    EXPECT_EVENTUALLY(topRoute() != nullptr);
+    click(topRoute()->findChild<QWidget *>(QStringLiteral("batchEdit4")));
+    BatchEditPrice *prices = nullptr;
+    EXPECT_EVENTUALLY((prices = qobject_cast<BatchEditPrice *>(top())) != nullptr);
+    ASSERT_NE(prices, nullptr);
+    EXPECT_EVENTUALLY(!server.requestsTo("base/price/list").isEmpty());
+    EXPECT_EVENTUALLY(shownTexts(prices).join(u'|').contains(QStringLiteral("货品1")));
+    const QList<TextEditor *> fields = prices->findChildren<TextEditor *>();
+    EXPECT_EQ(fields.size(), 2) << "a field for the wholesale and the retail level only";
+    for (TextEditor *field : fields) {
+        field->field()->setFocus();
+        QApplication::processEvents();
+        const QStringList texts = shownTexts(prices);
+        EXPECT_EQ(costTexts(texts, true), QStringList());
+        EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("批发价")));
+    }
+    shot(m_window.get(), QStringLiteral("batch-price-without-cost-right"));
+    // Back to the list: an answer of true closes the sheet of batch edits too, and reloads it.
+    Routes::inst().back(true);
+    EXPECT_EVENTUALLY(topRoute() == nullptr);
+    waitRows(form, 2);
+
+    // The goods detail: the purchase level's price is hidden, the others show.
+    doubleClickCell(form, 0, QStringLiteral("name"));
+    GoodsInfoPage *page = nullptr;
+    EXPECT_EVENTUALLY((page = qobject_cast<GoodsInfoPage *>(top())) != nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EVENTUALLY(shownTexts(page).join(u'|').contains(QStringLiteral("G001")));
+    EXPECT_EQ(costTexts(shownTexts(page), false), QStringList());
+    shot(m_window.get(), QStringLiteral("goods-detail-without-cost-right"));
 }

@@ -39,6 +39,8 @@ protected:
     void SetUp() override
     {
         BillScreenFixture::SetUp();
+        // The user may change goods: the saves here write them.
+        Firm::data.modifyGoods = true;
         Firm::priceLevelList = {firmPriceLevel(1, 1, "零售价", "R"),
                                 firmPriceLevel(1, 2, "进货价", "P"),
                                 firmPriceLevel(1, 3, "批发价", "S")};

@@ -47,6 +47,7 @@ protected:
     {
         BillFixture::SetUp();
         ENV::desktopMode = true;
+        Firm::data.modifyGoods = true;
         Firm::config->defaultClassId = 66;
         bm.typeId = 1;
         server.onJson("GET", "base/unit/search_add_unit", ok(Json::array({unitJson()})));
@@ -182,6 +183,15 @@ TEST_F(BmNewGoodsTest, LinesOfTheSameNewGoodsCreateItOnceAndAllTakeItsIds)
     // Saving again finds nothing new to create.
     ASSERT_TRUE(save());
     EXPECT_EQ(server.requestsTo("base/goods/info").size(), 2);
+}
+
+TEST_F(BmNewGoodsTest, WithoutTheGoodsRightNewGoodsStopTheSaveBeforeAnythingIsSent)
+{
+    Firm::data.modifyGoods = false;
+    newLine(QStringLiteral("N1"), QStringLiteral("新品"), {{.colorName = QStringLiteral("红")}});
+    EXPECT_FALSE(save());
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(ui->tips, QStringList{QStringLiteral("你没有权限修改商品")});
 }
 
 TEST_F(BmNewGoodsTest, AStopEndsTheSaveAndKeepsTheGoodsCreatedBefore)

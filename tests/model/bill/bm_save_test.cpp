@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -215,27 +216,43 @@ TEST_F(BmSaveTest, ReplyTenCancelledAndConfirmedWithoutDefaultLevelResendsUnchan
     EXPECT_EQ(bm.effectBill.id, 501);
 }
 
-TEST_F(BmSaveTest, ReplyTenAtZeroPostsAZeroPriceForTheDefaultLevel)
+// The zero price is a goods write: with the goods right it is stored and the bill sent again;
+// without, nothing is stored, the user is told, and the refused bill is not sent again.
+TEST_F(BmSaveTest, ReplyTenAtZeroPostsAZeroPriceForThePurchaseLevel)
 {
-    PriceLevelData other;
-    other.id = 3;
-    other.type = QStringLiteral("A");
-    PriceLevelData def;
-    def.id = 4;
-    def.type = QStringLiteral("P");
-    Firm::priceLevelList = {other, def};
-    answerSaves("POST", {refused(-10, "请输入成本价", Json{{"goods_id", 100}, {"spec_id", 10}}), saved()});
-    server.onJson("POST", QStringLiteral("base/goods/level/price"), ok());
-    ui->answerInput(QStringLiteral("0"));
-    ui->answerConfirm(true);
-    BM bm;
-    makePurchase(bm);
+    for (const bool right : {true, false}) {
+        SCOPED_TRACE(right ? "with the goods right" : "without the goods right");
+        server.clearRequests();
+        ui.reset();
+        ui = std::make_unique<ScriptedUiSeam>();
+        Firm::data.modifyGoods = right;
+        PriceLevelData other;
+        other.id = 3;
+        other.type = QStringLiteral("A");
+        PriceLevelData def;
+        def.id = 4;
+        def.type = QStringLiteral("P");
+        Firm::priceLevelList = {other, def};
+        answerSaves("POST", {refused(-10, "请输入成本价", Json{{"goods_id", 100}, {"spec_id", 10}}), saved()});
+        server.onJson("POST", QStringLiteral("base/goods/level/price"), ok());
+        ui->answerInput(QStringLiteral("0"));
+        ui->answerConfirm(true);
+        BM bm;
+        makePurchase(bm);
 
-    ASSERT_TRUE(save(bm, 1));
-    const auto prices = server.requestsTo(QStringLiteral("base/goods/level/price"));
-    ASSERT_EQ(prices.size(), 1);
-    EXPECT_EQ(text(prices[0].bodyJson()),
-              QString::fromUtf8(R"({"goods_id":100,"spec_id":10,"level_id":4,"price":0.0})"));
+        EXPECT_EQ(save(bm, 1), right);
+        const auto prices = server.requestsTo(QStringLiteral("base/goods/level/price"));
+        EXPECT_EQ(server.requestsTo(QStringLiteral("bill/info")).size(), right ? 2 : 1);
+        if (!right) {
+            EXPECT_TRUE(prices.isEmpty());
+            EXPECT_TRUE(std::any_of(ui->toasts.cbegin(), ui->toasts.cend(),
+                                    [](const auto &t) { return t.message == QStringLiteral("你没有权限修改商品"); }));
+            continue;
+        }
+        ASSERT_EQ(prices.size(), 1);
+        EXPECT_EQ(text(prices[0].bodyJson()),
+                  QString::fromUtf8(R"({"goods_id":100,"spec_id":10,"level_id":4,"price":0.0})"));
+    }
 }
 
 TEST_F(BmSaveTest, ReplyThreeShowsTheMessageAndOtherCodesTheFailureTips)

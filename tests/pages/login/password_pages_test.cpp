@@ -161,6 +161,11 @@ TEST_F(ResetPasswordPageTest, ASuccessfulChangeRenewsTheRememberedLoginAndCloses
     const Json info = Json::parse(decipher(onlyRequest("sys/login/reset_password").bodyJson()["info"]).toStdString());
     EXPECT_EQ(info, (Json{{"code", "13912345678"}, {"password", "new456"}}));
     EXPECT_EQ(remembered(), (QStringList{"a@b.cn:first1", "13912345678:new456"}));
+    // An account without a password sets its first one: no current password is asked or checked.
+    EXPECT_EQ(page->currentField(), nullptr);
+    EXPECT_TRUE(server.requestsTo("sys/login/app").isEmpty());
+    // From now on it has one.
+    EXPECT_TRUE(Firm::data.setPassword.get());
 }
 
 TEST_F(ResetPasswordPageTest, ARefusalStoresNothingAndStays)
@@ -182,6 +187,77 @@ TEST_F(ResetPasswordPageTest, AnAccountNotRememberedLeavesTheListAsItIs)
     enter("new456", "new456");
     EXPECT_EVENTUALLY(closed->isReady());
     EXPECT_EQ(remembered(), (QStringList{"a@b.cn:first1", "13912345678:old123"}));
+}
+
+// An account that has a password changes it only with the current one, which the service's login
+// check confirms before the new one is sent.
+class ResetOwnPasswordTest : public ResetPasswordPageTest
+{
+protected:
+    void SetUp() override
+    {
+        ResetPasswordPageTest::SetUp();
+        Firm::data.setPassword = true;
+        Session s = session();
+        s.accessToken = QStringLiteral("session-token");
+        setSession(std::move(s));
+    }
+    void enterAll(const QString &current, const QString &password)
+    {
+        type(page->currentField(), current);
+        enter(password, password);
+    }
+};
+
+TEST_F(ResetOwnPasswordTest, TheCurrentPasswordIsAskedFirst)
+{
+    openPage();
+    ASSERT_NE(page->currentField(), nullptr);
+    EXPECT_EVENTUALLY(page->currentField()->field()->hasFocus());
+    EXPECT_EQ(line(page->currentField())->echoMode(), QLineEdit::Password);
+    shot("reset_own_password_page");
+    enterAll(QString(), QStringLiteral("new456"));
+    EXPECT_EQ(shownToasts(), QStringList{"请输入原密码"});
+    QApplication::processEvents();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(closed->isReady());
+}
+
+TEST_F(ResetOwnPasswordTest, AWrongCurrentPasswordChangesNothing)
+{
+    server.onJson("POST", "sys/login/app", Json{{"retCode", -2}, {"msg", "密码错误"}});
+    server.onJson("POST", "sys/login/reset_password", ok());
+    openPage();
+    enterAll(QStringLiteral("guess1"), QStringLiteral("new456"));
+    EXPECT_EVENTUALLY(toastTexts().contains("密码错误"));
+    QApplication::processEvents();
+    EXPECT_TRUE(server.requestsTo("sys/login/reset_password").isEmpty());
+    EXPECT_FALSE(closed->isReady());
+    EXPECT_EQ(remembered(), (QStringList{"a@b.cn:first1", "13912345678:old123"}));
+}
+
+TEST_F(ResetOwnPasswordTest, TheConfirmedCurrentPasswordLetsTheNewOneGoAndTheSessionStays)
+{
+    // The login check answers with a login record of its own, whose tokens are not taken.
+    server.onJson("POST", "sys/login/app",
+                  Json{{"retCode", 1},
+                       {"msg", "ok"},
+                       {"data", {{"code", "13912345678"}, {"token", {{"token", "other"}, {"refresh_token", "r"}}}}}});
+    server.onJson("POST", "sys/login/reset_password", ok());
+    openPage();
+    enterAll(QStringLiteral("old123"), QStringLiteral("new456"));
+    EXPECT_EVENTUALLY(closed->isReady());
+    QStringList order;
+    for (const auto &r : server.requests())
+        order << r.path;
+    EXPECT_EQ(order, (QStringList{"sys/login/app", "sys/login/reset_password"}));
+    const Json check = onlyRequest("sys/login/app").bodyJson();
+    EXPECT_EQ(decipher(check["code"]), QStringLiteral("13912345678"));
+    EXPECT_EQ(decipher(check["password"]), QStringLiteral("old123"));
+    const Json info = Json::parse(decipher(onlyRequest("sys/login/reset_password").bodyJson()["info"]).toStdString());
+    EXPECT_EQ(info, (Json{{"code", "13912345678"}, {"password", "new456"}}));
+    EXPECT_EQ(session().accessToken, QStringLiteral("session-token"));
+    EXPECT_EQ(remembered(), (QStringList{"a@b.cn:first1", "13912345678:new456"}));
 }
 
 class ResetPasswordCheckTest : public ResetPasswordPageTest, public ::testing::WithParamInterface<CheckCase>

@@ -31,6 +31,8 @@ protected:
     void SetUp() override
     {
         MallGoodsFixture::SetUp();
+        // The user may change goods: shelving writes them.
+        Firm::data.modifyGoods = true;
         addGoods(12);
         Firm::priceLevelList = {firmPriceLevel(1, 1, "零售价", "R"),
                                 firmPriceLevel(1, 2, "进货价", "P"),

@@ -89,6 +89,22 @@ TEST_F(FormGridControllerTest, PagesFollowTheAnswersAndRowsCarryTheWholeRecord)
     EXPECT_EQ(gridRowMap(*rows[61])["id"], 61);
 }
 
+// A loader may make more rows than a page of one answer (a statement's bills with their goods
+// lines): every row it gives shows, and the paging goes on to the rows that follow.
+TEST_F(FormGridControllerTest, EveryRowALoaderGivesShows)
+{
+    h.loader.queued = {formGridRecords(130), formGridRecords(7, 130)};
+    h.bind(formColumns(), testKey(), 50);
+    EXPECT_TRUE(h.load().ok());
+    EXPECT_EQ(h.controller.rows().size(), 130u);
+    EXPECT_FALSE(h.controller.isLastPage());
+    EXPECT_TRUE(h.load(false).ok());
+    ASSERT_EQ(h.loader.calls.size(), 2u);
+    EXPECT_EQ(h.loader.calls[1].page, 2);
+    EXPECT_EQ(ids(h.controller.rows()), range(0, 136));
+    EXPECT_TRUE(h.controller.isLastPage());
+}
+
 TEST_F(FormGridControllerTest, AnEmptyFirstAnswerEndsThePagingAndMakesNoRecordColumns)
 {
     h.loader.queued = {FormGridPage(QList<Json>{}), formGridRecords(2)};

@@ -1,5 +1,6 @@
 #include "widgets/list/goods_class_panel.h"
 
+#include "model/firm.h"
 #include "util/qstring_print.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/ex_icon.h"
@@ -55,6 +56,8 @@ protected:
     void SetUp() override
     {
         HttpFixture::SetUp();
+        // The user may change goods and their classes.
+        Firm::data.modifyGoods = true;
         showRoot(QSize(1000, 700));
         server.onJson("GET", "base/goods_class/list", ok(classTree()));
         server.on("POST", "base/goods_class/list", [this](const StandinServer::Request &r) {
@@ -69,6 +72,11 @@ protected:
                 return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "分类下有商品，不能删除"}});
             return StandinServer::Reply::json(ok());
         });
+    }
+    void TearDown() override
+    {
+        Firm::data = FirmData{};
+        HttpFixture::TearDown();
     }
 
     QWidget *root() const { return m_root.get(); }
@@ -314,7 +322,8 @@ TEST_F(ClassSheet, NamesTypedInOneContinuedInputAddClassesUnderTheSameParent)
     EXPECT_EQ(finish(task), std::nullopt);
 }
 
-TEST_F(ClassSheet, RenameAndPinChangeTheColumnWhateverTheServerAnswers)
+// A refused rename leaves the old name; a pin changes the column whatever the server answers.
+TEST_F(ClassSheet, RenameShowsWhatTheServerTookAndPinChangesTheColumnWhateverItAnswers)
 {
     server.onJson("PUT", "base/goods_class/list", Json{{"retCode", -1}, {"msg", "改名失败"}});
     server.onJson("POST", "base/goods_class/top", Json{{"retCode", -1}, {"msg", "置顶失败"}});
@@ -332,7 +341,8 @@ TEST_F(ClassSheet, RenameAndPinChangeTheColumnWhateverTheServerAnswers)
     QTest::keyClick(field->field(), Qt::Key_Return);
     ASSERT_TRUE(waitRequests("PUT", "base/goods_class/list", 1));
     EXPECT_EQ(bodies("PUT", "base/goods_class/list").first(), (Json{{"id", 12}, {"name", "A2-b"}}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->column(1).value(1).name == QStringLiteral("A2-b"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts() == QStringList{"改名失败"}; }, 3000));
+    EXPECT_EQ(panel->column(1).value(1).name, QStringLiteral("A2"));
 
     menu(panel, 1, 12, "classMenuTop");
     ASSERT_TRUE(waitRequests("POST", "base/goods_class/top", 1));
@@ -358,6 +368,42 @@ TEST_F(ClassSheet, RenameAndPinChangeTheColumnWhateverTheServerAnswers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return toasts().size() == 4; }, 3000));
     EXPECT_EQ(toasts(), (QStringList{"改名失败", "置顶失败", "置顶失败", "名称不能为空"}));
     EXPECT_EQ(bodies("PUT", "base/goods_class/list").size(), 1);
+    QTest::mouseClick(m_root->findChild<ExIconButton *>("classSheetCancel"), Qt::LeftButton);
+    EXPECT_EQ(finish(task), std::nullopt);
+}
+
+// Without the right to change goods a rename, a pin or a deletion sends nothing and the column
+// stays as it was; the user is told why.
+TEST_F(ClassSheet, WithoutTheGoodsRightTheColumnStaysAsItWas)
+{
+    Firm::data.modifyGoods = false;
+    auto task = showClassSheet(std::nullopt, {.isAdd = true, .isEdit = true});
+    GoodsClassPanel *panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    tap(panel, 0, 1);
+
+    menu(panel, 1, 12, "classMenuEdit");
+    TextEditor *field = inputField();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->field(), QStringLiteral("-b"));
+    QTest::keyClick(field->field(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts() == QStringList{"你没有权限修改商品"}; }, 3000));
+    EXPECT_EQ(panel->column(1).value(1).name, QStringLiteral("A2"));
+
+    menu(panel, 1, 12, "classMenuTop");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasts().size() == 2; }, 3000));
+    EXPECT_EQ(ids(panel->column(1)), (QList<qint64>{11, 12}));
+
+    menu(panel, 0, 3, "classMenuDelete");
+    QLabel *why = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (why = m_root->findChild<QLabel *>("tipsContent")) != nullptr; }, 3000));
+    EXPECT_EQ(why->text(), QStringLiteral("你没有权限修改商品"));
+    QTest::mouseClick(m_root->findChild<QWidget *>("tipsButton"), Qt::LeftButton);
+    EXPECT_EQ(ids(panel->column(0)), (QList<qint64>{1, 2, 3}));
+
+    for (const char *method : {"POST", "PUT", "DELETE"})
+        EXPECT_TRUE(bodies(method, "base/goods_class/list").isEmpty()) << method;
+    EXPECT_TRUE(bodies("POST", "base/goods_class/top").isEmpty());
     QTest::mouseClick(m_root->findChild<ExIconButton *>("classSheetCancel"), Qt::LeftButton);
     EXPECT_EQ(finish(task), std::nullopt);
 }

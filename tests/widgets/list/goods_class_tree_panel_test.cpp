@@ -1,5 +1,6 @@
 #include "widgets/list/goods_class_tree_panel.h"
 
+#include "model/firm.h"
 #include "util/qstring_print.h"
 #include "widgets/button/ex_icon_button.h"
 #include "widgets/card/ex_icon.h"
@@ -55,6 +56,8 @@ protected:
     void SetUp() override
     {
         HttpFixture::SetUp();
+        // The user may change goods and their classes.
+        Firm::data.modifyGoods = true;
         showRoot(QSize(900, 600));
         new QHBoxLayout(m_root.get());
         m_root->layout()->setContentsMargins(0, 0, 0, 0);
@@ -80,6 +83,11 @@ protected:
                 return StandinServer::Reply::json(Json{{"retCode", -1}, {"msg", "分类下有商品，不能删除"}});
             return StandinServer::Reply::json(ok());
         });
+    }
+    void TearDown() override
+    {
+        Firm::data = FirmData{};
+        HttpFixture::TearDown();
     }
 
     GoodsClassTreePanel *makePanel(GoodsClassTreePanel::Params params)
@@ -325,7 +333,7 @@ TEST_F(ClassTreePanel, NarrowPanelsShowOnlyTheTitleAndDragsStayWithinTheLimits)
     EXPECT_EQ(widths, (QList<double>{170, 0, 120, 450}));
 }
 
-TEST_F(ClassTreePanel, RenameStopsAtTwentyCharactersAndShowsTheNameWhateverTheAnswer)
+TEST_F(ClassTreePanel, RenameStopsAtTwentyCharactersAndShowsTheNameOnceTheServerTookIt)
 {
     GoodsClassTreePanel *panel = editPanel();
     EXPECT_EQ(panel->tree()->hint(), QStringLiteral("鼠标右键增删改"));
@@ -348,9 +356,18 @@ TEST_F(ClassTreePanel, RenameStopsAtTwentyCharactersAndShowsTheNameWhateverTheAn
     QTest::keyClicks(field->field(), QStringLiteral("bcdefghijklmnopqrstuvwxyz"));
     EXPECT_EQ(field->text(), QStringLiteral("Abcdefghijklmnopqrst"));
     QTest::keyClick(field->field(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->tree()->find("1")->label == "Abcdefghijklmnopqrst"; }, 3000));
+    // Refused: the old name stays.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toasted("改名失败"); }, 3000)) << events.join('|').toStdString();
     EXPECT_EQ(bodies("PUT"), (QList<Json>{Json{{"id", 1}, {"name", "Abcdefghijklmnopqrst"}}}));
-    EXPECT_TRUE(toasted("改名失败")) << events.join('|').toStdString();
+    EXPECT_EQ(panel->tree()->find("1")->label, QStringLiteral("A"));
+    // Taken: the new name shows.
+    server.onJson("PUT", "base/goods_class/list", Json{{"retCode", 0}, {"msg", "ok"}});
+    menu(panel, "1", "classMenuRename");
+    field = inputField();
+    ASSERT_NE(field, nullptr);
+    QTest::keyClicks(field->field(), QStringLiteral("2"));
+    QTest::keyClick(field->field(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->tree()->find("1")->label == QStringLiteral("A2"); }, 3000));
 
     // Cancelled, or OK with the text emptied: nothing is sent, nothing changes.
     for (const bool cancel : {true, false}) {
@@ -368,7 +385,7 @@ TEST_F(ClassTreePanel, RenameStopsAtTwentyCharactersAndShowsTheNameWhateverTheAn
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_root->findChild<TextEditor *>("inputField") == nullptr; }, 3000));
         EXPECT_EQ(panel->tree()->find("12")->label, QStringLiteral("A2"));
     }
-    EXPECT_EQ(requestCount("PUT"), 1);
+    EXPECT_EQ(requestCount("PUT"), 2);
 }
 
 TEST_F(ClassTreePanel, DeleteRemovesTheSubtreeOrShowsWhyNotAndLeavesTheSelection)

@@ -1,5 +1,7 @@
 #include "widgets/list/paged_load.h"
 
+#include <QList>
+
 #include <gtest/gtest.h>
 
 // A list's loads as its owner runs them: the page asked, whether the answer is shown, and the
@@ -44,4 +46,26 @@ TEST(PagedLoadTest, TheEndStopsScrollingButNotAReset)
     EXPECT_FALSE(paging.loading);
     ASSERT_EQ(paging.start(true), 1);
     EXPECT_FALSE(paging.noMore);
+}
+
+// A list takes at most a page of one answer, however many rows the server sends, and pages on as
+// after any full page; a list without pages takes every row.
+TEST(PagedLoadTest, AnAnswerTakesAtMostAPage)
+{
+    const struct
+    {
+        int pageSize;
+        int answered;
+        int kept;
+    } cases[] = {{20, 200000, 20}, {20, 20, 20}, {20, 7, 7}, {0, 5000, 5000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pageSize << " " << c.answered);
+        PagedLoad paging(c.pageSize);
+        ASSERT_EQ(paging.start(true), 1);
+        QList<int> rows(c.answered, 1);
+        paging.keepPage(rows);
+        EXPECT_EQ(rows.size(), c.kept);
+        paging.advance(int(rows.size()));
+        EXPECT_EQ(paging.noMore, c.pageSize > 0 && c.kept < c.pageSize);
+    }
 }

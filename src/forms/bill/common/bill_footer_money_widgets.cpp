@@ -9,6 +9,7 @@
 #include "model/bill/bm.h"
 #include "model/firm.h"
 #include "model/subject_model.h"
+#include "model/user_rights.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
@@ -93,7 +94,7 @@ BillTotalWidget::BillTotalWidget(BM &bill, std::function<void()> onRefresh, QWid
     setObjectName(QStringLiteral("BillTotalWidget"));
     const FooterMoneyStyle s = FooterMoneyStyle::current();
     auto *row = bill_footer::widgetRow(this, s.roundGap);
-    const bool masked = BT::hidesCostPrices(bill.typeId) && !Firm::data.viewCostPrice;
+    const bool masked = UserRights::masksCostOf(bill.typeId);
     const QString value = masked ? QStringLiteral("***") : roundToCurrency(bill.finalTotal);
     const QString marker = QStringLiteral("┋");
     RichTextStyle bold;

@@ -4,6 +4,7 @@
 #include "model/bill/bm.h"
 #include "model/bill/gt.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/env.h"
 #include "util/pub_function.h"
 #include "util/state_notify.h"
@@ -13,10 +14,10 @@
 #include "widgets/editor/date_mask_filter.h"
 #include "widgets/grid/data_grid/manager/data_grid_state_manager.h"
 #include "widgets/grid/data_grid/model/data_row.h"
+#include "widgets/grid/data_grid/model/data_row_values.h"
 #include "widgets/route/routes.h"
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
-#include "widgets/grid/data_grid/model/data_row_values.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,11 +68,6 @@ using BillPtr = std::shared_ptr<const Bill>;
 bool isCostPriceType(qint64 type)
 {
     return !BT::isSaleBill(type);
-}
-
-bool hasCostRight()
-{
-    return Firm::data.viewCostPrice;
 }
 
 const BillConfigData *billConfig(qint64 type)
@@ -207,9 +203,7 @@ Check serialCheck()
 
 Check quantityCheck(qint64 type)
 {
-    return [type](const DataRow &row, const DataCell &) {
-        return rowFlag(&row, "sn_state") && !BT::isOrderBill(type);
-    };
+    return [type](const DataRow &row, const DataCell &) { return rowFlag(&row, "sn_state") && !BT::isOrderBill(type); };
 }
 
 // ---- renderers ----
@@ -309,8 +303,8 @@ Renderer gainLossRenderer()
 {
     return [](const DataColumnRendererContext &ctx) {
         const double v = cellNumber(ctx);
-        DataCellView view = textView(roundToQty(v, {.emptyZero = true, .sign = true}),
-                                     argb(v > 0 ? kOrangeRed : kGreen));
+        DataCellView view =
+            textView(roundToQty(v, {.emptyZero = true, .sign = true}), argb(v > 0 ? kOrangeRed : kGreen));
         view.bold = true;
         return view;
     };
@@ -343,7 +337,7 @@ Renderer referencePriceRenderer(qint64 type)
 {
     const bool costType = (type >= 7 && type <= 12) || type == 19;
     return [costType](const DataColumnRendererContext &ctx) {
-        if (costType && !hasCostRight())
+        if (costType && !UserRights::viewCostPrice())
             return maskView();
         if (goodsId(ctx.row) == 0)
             return textView(QString());
@@ -355,7 +349,7 @@ Renderer billPriceRenderer(qint64 type)
 {
     const bool costType = isCostPriceType(type);
     return [costType](const DataColumnRendererContext &ctx) {
-        if (costType && !hasCostRight())
+        if (costType && !UserRights::viewCostPrice())
             return maskView();
         if (cartState(ctx.row) == 1)
             return textView(tt(QStringLiteral("赠送")), argb(kGreen));
@@ -752,7 +746,8 @@ void appendGoodsFields(std::vector<DataColumnPtr> &cols, const BillPtr &bill, bo
 {
     for (const BaseFieldConfigData &f : BaseField::goodsFieldList()) {
         const QString key = f.fieldKey;
-        if (f.state != 1 || (key != QStringLiteral("主图") && key != QStringLiteral("货号") && key != QStringLiteral("品名")))
+        if (f.state != 1 ||
+            (key != QStringLiteral("主图") && key != QStringLiteral("货号") && key != QStringLiteral("品名")))
             continue;
         if (key == QStringLiteral("主图")) {
             DataColumnPtr c = photoColumn();
@@ -771,8 +766,7 @@ void appendGoodsFields(std::vector<DataColumnPtr> &cols, const BillPtr &bill, bo
             c->renderer = nameRenderer();
             c->additionalWidget = nameBadges(bill, !finished);
             if (!finished)
-                c->toolTip =
-                    tt(QStringLiteral("输入货品部分名称，可模糊查找，输入不存在的名称，回车可作为新商品录单"));
+                c->toolTip = tt(QStringLiteral("输入货品部分名称，可模糊查找，输入不存在的名称，回车可作为新商品录单"));
             cols.push_back(c);
         }
     }
@@ -881,7 +875,7 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
 
     const bool sales = BT::isSaleBill(t);
     const bool costType = isCostPriceType(t);
-    const bool costRight = hasCostRight();
+    const bool costRight = UserRights::viewCostPrice();
     const bool saleRight = Firm::data.modifySalePrice;
     const bool maskCost = costType && !costRight;
     const bool dual = Firm::cfg().dualUnit;
@@ -970,7 +964,7 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
     sn->hintText = tt(QStringLiteral("多个用英文逗号分隔"));
     cols.push_back(sn);
 
-    const QString qtyTitle = t == 10               ? tt(QStringLiteral("实盘数"))
+    const QString qtyTitle = t == 10              ? tt(QStringLiteral("实盘数"))
                              : BT::isOrderBill(t) ? tt(QStringLiteral("订货数"))
                                                   : tt(QStringLiteral("数量"));
     DataColumnPtr qty = decimalColumn(qtyTitle, "sku_qty", qtyDecimals(), 80, t != 10, t == 19);
@@ -1026,8 +1020,8 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
     // nor edits them.
     const bool priceReadOnly = (sales && !saleRight) || maskCost;
 
-    DataColumnPtr price = decimalColumn(tt(t == 12 ? QStringLiteral("原价") : QStringLiteral("单价")), "sku_price",
-                                        priceDecimals(), 80);
+    DataColumnPtr price =
+        decimalColumn(tt(t == 12 ? QStringLiteral("原价") : QStringLiteral("单价")), "sku_price", priceDecimals(), 80);
     price->hide = t != 12;
     price->fixedConfig = true;
     price->readOnly = true;
@@ -1035,11 +1029,11 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
     price->hideCost = maskCost;
     cols.push_back(price);
 
-    const QString cartPriceTitle = t == 12                  ? tt(QStringLiteral("新价"))
-                                   : sales                  ? tt(QStringLiteral("售价"))
+    const QString cartPriceTitle = t == 12                 ? tt(QStringLiteral("新价"))
+                                   : sales                 ? tt(QStringLiteral("售价"))
                                    : BT::isPurchaseBill(t) ? tt(QStringLiteral("进价"))
-                                   : t == 19                ? tt(QStringLiteral("进货价"))
-                                                            : tt(QStringLiteral("单价"));
+                                   : t == 19               ? tt(QStringLiteral("进货价"))
+                                                           : tt(QStringLiteral("单价"));
     DataColumnPtr cartPrice = decimalColumn(cartPriceTitle, "sku_cart_price", priceDecimals(), 80);
     cartPrice->fixedConfig = true;
     cartPrice->readOnly = priceReadOnly;
@@ -1124,8 +1118,8 @@ std::vector<DataColumnPtr> getGoodsBillColumns(qint64 typeId, std::optional<qint
         tt(stockIn ? QStringLiteral("条码") : QStringLiteral("自定义三"))};
     const std::array<const char *, 3> customFields{"custom1", "custom2", "custom3"};
     for (int i = 0; i < 3; ++i) {
-        DataColumnPtr c = column(customTitles[i], customFields[i], DataColumnType::text(),
-                                 stockIn && i < 2 ? 100 : 120);
+        DataColumnPtr c =
+            column(customTitles[i], customFields[i], DataColumnType::text(), stockIn && i < 2 ? 100 : 120);
         c->hide = !stockIn;
         cols.push_back(c);
     }
@@ -1148,7 +1142,7 @@ std::vector<DataColumnPtr> getGoodsBillExpandColumns(qint64 typeId, const QStrin
     bill->showRateSpec = config && config->showRateSpec;
     const BillPtr shared = bill;
 
-    const bool costRight = hasCostRight();
+    const bool costRight = UserRights::viewCostPrice();
     const bool dual = Firm::cfg().dualUnit;
 
     std::vector<DataColumnPtr> cols;

@@ -6,6 +6,7 @@
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -210,7 +211,7 @@ BillSelectBatchForm::BillSelectBatchForm(Params params, QWidget *parent)
     if (m_format.isEmpty())
         m_format = TimeUtils::dateFormat();
     // The stock price is a cost, whatever the bill type.
-    m_maskCost = !Firm::data.viewCostPrice.optional().value_or(false);
+    m_maskCost = !UserRights::viewCostPrice();
 
     m_columns << Column::Spec;
     if (m_goods && m_goods->batchState)

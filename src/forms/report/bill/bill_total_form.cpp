@@ -5,6 +5,7 @@
 #include "forms/report/report_groups.h"
 #include "model/bill/bill_math.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
@@ -75,10 +76,11 @@ double numberIn(const Json &row, const char *key)
 } // namespace
 
 BillTotalForm::BillTotalForm(const Args &args)
-    : GroupedTotalForm({.grid = {.prefix = QStringLiteral("billTotal"), .gridKey = gridKey(args.typeId), .pageSize = kPageSize},
-                      .filterKey = kFilterKey + QString::number(args.typeId),
-                      .totals = Totals::beforeFirstPage},
-                     args)
+    : GroupedTotalForm(
+          {.grid = {.prefix = QStringLiteral("billTotal"), .gridKey = gridKey(args.typeId), .pageSize = kPageSize},
+           .filterKey = kFilterKey + QString::number(args.typeId),
+           .totals = Totals::beforeFirstPage},
+          args)
 {
     // A form closed with nothing ticked opens so again; an index past the boxes ticks nothing.
     if (const std::optional<QList<int>> stored = ReportGroups::stored(groupKey(m_args.typeId)))
@@ -110,10 +112,12 @@ QString BillTotalForm::gridKey(qint64 typeId)
 
 QStringList BillTotalForm::groupLabels(qint64 typeId)
 {
-    QStringList labels{QStringLiteral("日期"), QStringLiteral("机构"), QStringLiteral("仓库"),
-                       typeId >= 1 && typeId <= 3 ? QStringLiteral("供应商") : QStringLiteral("客户"),
-                       QStringLiteral("业务员"), QStringLiteral("货品"), QStringLiteral("规格"),
-                       QStringLiteral("分类"), QStringLiteral("单据")};
+    QStringList labels{
+        QStringLiteral("日期"),   QStringLiteral("机构"),
+        QStringLiteral("仓库"),   typeId >= 1 && typeId <= 3 ? QStringLiteral("供应商") : QStringLiteral("客户"),
+        QStringLiteral("业务员"), QStringLiteral("货品"),
+        QStringLiteral("规格"),   QStringLiteral("分类"),
+        QStringLiteral("单据")};
     for (QString &l : labels)
         l = tt(l);
     for (const AttrTypeData &attr : Firm::attrTypeList)
@@ -125,8 +129,9 @@ std::vector<DataColumnPtr> BillTotalForm::columns(qint64 type)
 {
     using namespace ReportColumns;
     const FirmDataConfig &cfg = Firm::cfg();
-    const int qtyDec = BillMath::qtyDecimals(), priceDec = BillMath::priceDecimals(), totalDec = BillMath::totalDecimals();
-    const bool right = costRight();
+    const int qtyDec = BillMath::qtyDecimals(), priceDec = BillMath::priceDecimals(),
+              totalDec = BillMath::totalDecimals();
+    const bool right = UserRights::viewCostPrice();
     const bool dual = cfg.dualUnit;
 
     std::vector<DataColumnPtr> cols;
@@ -164,9 +169,12 @@ std::vector<DataColumnPtr> BillTotalForm::columns(qint64 type)
     cols.push_back(decimal(QStringLiteral("金额"), QStringLiteral("cart_total"), totalDec, 80, true));
     cols.push_back(percent(QStringLiteral("占比"), QStringLiteral("total_pct"), 55));
     if (isSale(type)) {
-        cols.push_back(costColumn(decimal(QStringLiteral("成本均价"), QStringLiteral("cost_price"), priceDec, 80, true), right));
-        cols.push_back(costColumn(decimal(QStringLiteral("成本总额"), QStringLiteral("cost_total"), totalDec, 80, true), right));
-        cols.push_back(costColumn(decimal(QStringLiteral("毛利"), QStringLiteral("profit"), totalDec, 80, true), right));
+        cols.push_back(
+            costColumn(decimal(QStringLiteral("成本均价"), QStringLiteral("cost_price"), priceDec, 80, true), right));
+        cols.push_back(
+            costColumn(decimal(QStringLiteral("成本总额"), QStringLiteral("cost_total"), totalDec, 80, true), right));
+        cols.push_back(
+            costColumn(decimal(QStringLiteral("毛利"), QStringLiteral("profit"), totalDec, 80, true), right));
         cols.push_back(costColumn(percent(QStringLiteral("毛利率"), QStringLiteral("profit_rate"), 80), right));
         cols.push_back(percent(QStringLiteral("占比"), QStringLiteral("profit_pct"), 55));
         cols.push_back(decimal(QStringLiteral("退货金额"), QStringLiteral("back_total"), totalDec, 80, true));
@@ -205,12 +213,12 @@ QCoro::Task<FormGridPage> BillTotalForm::loadReportPage(int page, int pageSize, 
                                                         std::optional<bool> ascending)
 {
     const QPointer<BillTotalForm> self(this);
-    QList<Json> rows = m_rowSource ? co_await m_rowSource(page, pageSize)
-                                   : co_await model().billTotal(ascending, sortField, m_groupList, page, pageSize,
-                                                                m_args.typeId);
+    QList<Json> rows =
+        m_rowSource ? co_await m_rowSource(page, pageSize)
+                    : co_await model().billTotal(ascending, sortField, m_groupList, page, pageSize, m_args.typeId);
     if (!self)
         co_return FormGridPage(QList<Json>());
-    prepareRows(rows, totals(), ReportColumns::costRight());
+    prepareRows(rows, totals(), UserRights::viewCostPrice());
     showGroupColumns();
     co_return FormGridPage(std::move(rows));
 }

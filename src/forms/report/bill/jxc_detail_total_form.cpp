@@ -7,6 +7,7 @@
 #include "model/bill/bm.h"
 #include "model/bill_total_model.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/translate.h"
 #include "widgets/check/check_box_list.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
@@ -166,7 +167,7 @@ std::vector<DataColumnPtr> JxcDetailTotalForm::columns()
     DataColumnPtr cost =
         shown(decimal(QStringLiteral("成本价"), QStringLiteral("bill_cost_price"), price, 80, true), false);
     DataColumnPtr profit = shown(decimal(QStringLiteral("毛利"), QStringLiteral("profit"), total, 80, true), false);
-    if (!costRight()) {
+    if (!UserRights::viewCostPrice()) {
         maskCost(*cost);
         maskCost(*profit);
     }

@@ -3,6 +3,7 @@
 #include "forms/report/report_columns.h"
 #include "forms/report/report_drill.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "print/print_report_button.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -53,13 +54,13 @@ enum Target
 // The columns each switch shows, in the order they are shown or hidden.
 const QStringList kGoodsFields{QStringLiteral("goods_code"), QStringLiteral("goods_name"), QStringLiteral("photo"),
                                QStringLiteral("unit_name")};
-const QStringList kPurFields{QStringLiteral("pur_qty"),      QStringLiteral("pur_total"),
-                             QStringLiteral("pur_price"),    QStringLiteral("pur_back_qty"),
+const QStringList kPurFields{QStringLiteral("pur_qty"),        QStringLiteral("pur_total"),
+                             QStringLiteral("pur_price"),      QStringLiteral("pur_back_qty"),
                              QStringLiteral("pur_back_total"), QStringLiteral("pur_back_price"),
                              QStringLiteral("pur_round_total")};
-const QStringList kSaleFields{QStringLiteral("sale_qty"),        QStringLiteral("sale_total"),
-                              QStringLiteral("sale_price"),      QStringLiteral("sale_back_qty"),
-                              QStringLiteral("sale_back_total"), QStringLiteral("sale_back_price"),
+const QStringList kSaleFields{QStringLiteral("sale_qty"),         QStringLiteral("sale_total"),
+                              QStringLiteral("sale_price"),       QStringLiteral("sale_back_qty"),
+                              QStringLiteral("sale_back_total"),  QStringLiteral("sale_back_price"),
                               QStringLiteral("sale_round_total"), QStringLiteral("sale_profit")};
 const QStringList kAdjustFields{QStringLiteral("stock_adjust_qty"), QStringLiteral("stock_adjust_total")};
 const QStringList kTransFields{QStringLiteral("stock_trans_qty"), QStringLiteral("stock_trans_total")};
@@ -121,9 +122,9 @@ std::vector<DataColumnPtr> overallColumns()
     cols.push_back(hidden(std::move(type)));
     cols.push_back(hidden(text(QStringLiteral("属性"), kAttrField, 80)));
     for (DataColumnPtr &c : goodsFieldColumns({.photoField = QStringLiteral("photo"),
-                                               .nameTitle = QStringLiteral("货品名称"),
-                                               .hidden = true,
-                                               .photoHidden = true}))
+                            .nameTitle = QStringLiteral("货品名称"),
+                            .hidden = true,
+                            .photoHidden = true}))
         cols.push_back(std::move(c));
     cols.push_back(hidden(text(QStringLiteral("货品单位"), QStringLiteral("unit_name"), 70)));
 
@@ -132,21 +133,26 @@ std::vector<DataColumnPtr> overallColumns()
         const char *title;
         const char *field;
         int decimals;
+        // Purchase prices and amounts, amounts at cost and the profit are cost figures.
+        bool cost = false;
     };
+    const bool costShown = UserRights::viewCostPrice();
     const auto figures = [&](std::initializer_list<Figure> list, bool shown) {
         for (const Figure &f : list) {
             DataColumnPtr c = decimal(QString::fromUtf8(f.title), QString::fromLatin1(f.field), f.decimals, 80, true);
             c->hide = !shown;
+            if (f.cost && !costShown)
+                maskCost(*c);
             cols.push_back(std::move(c));
         }
     };
     figures({{"数量", "pur_qty", qty},
-             {"金额", "pur_total", total},
-             {"均价", "pur_price", price},
+             {"金额", "pur_total", total, true},
+             {"均价", "pur_price", price, true},
              {"数量", "pur_back_qty", qty},
-             {"金额", "pur_back_total", total},
-             {"均价", "pur_back_price", price},
-             {"进货优惠", "pur_round_total", total}},
+             {"金额", "pur_back_total", total, true},
+             {"均价", "pur_back_price", price, true},
+             {"进货优惠", "pur_round_total", total, true}},
             false);
     figures({{"数量", "sale_qty", qty},
              {"金额", "sale_total", total},
@@ -155,14 +161,14 @@ std::vector<DataColumnPtr> overallColumns()
              {"金额", "sale_back_total", total},
              {"均价", "sale_back_price", price},
              {"销售优惠", "sale_round_total", total},
-             {"销售利润", "sale_profit", total}},
+             {"销售利润", "sale_profit", total, true}},
             true);
     figures({{"数量", "stock_adjust_qty", qty},
-             {"金额", "stock_adjust_total", total},
+             {"金额", "stock_adjust_total", total, true},
              {"数量", "stock_trans_qty", qty},
-             {"金额", "stock_trans_total", total},
+             {"金额", "stock_trans_total", total, true},
              {"数量", "stock_package_qty", qty},
-             {"金额", "stock_package_total", total},
+             {"金额", "stock_package_total", total, true},
              {"收入金额", "receipt_total", total},
              {"支出金额", "pay_total", total}},
             false);
@@ -187,8 +193,7 @@ std::vector<DataColumnGroupPtr> overallGroups()
 
 } // namespace
 
-OverallTotalForm::OverallTotalForm()
-    : OverallTotalForm(std::make_shared<BillTotalModel>())
+OverallTotalForm::OverallTotalForm() : OverallTotalForm(std::make_shared<BillTotalModel>())
 {
 }
 
@@ -361,12 +366,9 @@ void OverallTotalForm::setTargets(const QList<int> &ticked)
     m_show.trans = ticked.contains(tgtTrans);
     m_show.package = ticked.contains(tgtPackage);
     m_show.cash = ticked.contains(tgtCash);
-    const std::pair<const QStringList *, bool> kinds[] = {{&kPurFields, m_show.pur},
-                                                          {&kSaleFields, m_show.sale},
-                                                          {&kAdjustFields, m_show.adjust},
-                                                          {&kTransFields, m_show.trans},
-                                                          {&kPackageFields, m_show.package},
-                                                          {&kCashFields, m_show.cash}};
+    const std::pair<const QStringList *, bool> kinds[] = {
+        {&kPurFields, m_show.pur},     {&kSaleFields, m_show.sale},       {&kAdjustFields, m_show.adjust},
+        {&kTransFields, m_show.trans}, {&kPackageFields, m_show.package}, {&kCashFields, m_show.cash}};
     for (const auto &[fields, on] : kinds)
         for (const QString &f : *fields)
             showColumn(f, on);
@@ -382,8 +384,8 @@ QCoro::Task<FormGridPage> OverallTotalForm::loadReportPage(int page, int pageSiz
                                                            std::optional<bool> ascending)
 {
     const std::shared_ptr<BillTotalModel> model = m_model; // the form may go while the page is asked
-    const QList<ReportOverallTotalData> records = co_await model->overallTotal(
-        m_groups, m_attrTypeId, m_show, ascending, std::move(sortField), page, pageSize);
+    const QList<ReportOverallTotalData> records =
+        co_await model->overallTotal(m_groups, m_attrTypeId, m_show, ascending, std::move(sortField), page, pageSize);
     QList<Json> rows;
     rows.reserve(records.size());
     for (const ReportOverallTotalData &r : records) {

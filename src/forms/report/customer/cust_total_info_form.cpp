@@ -2,6 +2,7 @@
 
 #include "forms/report/report_columns.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/text/super_rich_text.h"
@@ -32,10 +33,10 @@ QList<FigureEntry> figureEntries()
     if (Firm::cfg().dualUnit)
         entries.append({kSaleDualQty, tt(QStringLiteral("副单位数"))});
     entries.append({{kPrice, tt(QStringLiteral("销售均价"))},
-                  {kSaleTotal, tt(QStringLiteral("销售总额"))},
-                  {kBackQty, tt(QStringLiteral("退货数量"))},
-                  {kBackTotal, tt(QStringLiteral("退货金额"))},
-                  {kProfit, tt(QStringLiteral("销售利润"))}});
+                    {kSaleTotal, tt(QStringLiteral("销售总额"))},
+                    {kBackQty, tt(QStringLiteral("退货数量"))},
+                    {kBackTotal, tt(QStringLiteral("退货金额"))},
+                    {kProfit, tt(QStringLiteral("销售利润"))}});
     return entries;
 }
 
@@ -58,7 +59,7 @@ QString CustTotalInfoForm::figureValue(const QString &key) const
         return roundToQty(v(&CustSaleInfoData::backQty));
     if (key == QLatin1String(kBackTotal))
         return roundToTotal(v(&CustSaleInfoData::backTotal));
-    return roundToTotal(v(&CustSaleInfoData::profit), {.mask = !ReportColumns::costRight()});
+    return roundToTotal(v(&CustSaleInfoData::profit), {.mask = !UserRights::viewCostPrice()});
 }
 
 CustTotalInfoForm::CustTotalInfoForm(Args args, QWidget *parent)

@@ -3,6 +3,7 @@
 #include "forms/report/customer/cust_total_info_form.h"
 #include "forms/report/report_columns.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
 
@@ -65,7 +66,7 @@ std::vector<DataColumnPtr> CustTotalListForm::columns()
     cols.push_back(decimal(QStringLiteral("均价"), QStringLiteral("price"), priceDecimals, 120, false, local));
     cols.push_back(decimal(QStringLiteral("金额"), QStringLiteral("total"), totalDecimals, 120, true, local));
     DataColumnPtr profit = decimal(QStringLiteral("利润"), QStringLiteral("profit"), totalDecimals, 120, true, local);
-    if (!costRight())
+    if (!UserRights::viewCostPrice())
         maskCost(*profit);
     cols.push_back(profit);
     return cols;

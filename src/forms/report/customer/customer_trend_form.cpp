@@ -157,7 +157,8 @@ QCoro::Task<FormGridPage> CustomerTrendForm::loadPage(int page)
     if (page > 1)
         co_return FormGridPage(QList<Json>());
     const QPointer<CustomerTrendForm> self(this);
-    QList<CustomerTrendData> list = co_await CustTotalModel::trendList(m_dateType);
+    QList<CustomerTrendData> list =
+        (co_await CustTotalModel::trendList(m_dateType)).value_or(QList<CustomerTrendData>{});
     if (!self)
         co_return FormGridPage(QList<Json>());
     m_trendList = std::move(list);

@@ -5,6 +5,7 @@
 #include "model/finance_model.h"
 #include "model/firm.h"
 #include "model/shop_model.h"
+#include "model/user_rights.h"
 #include "print/print_report_button.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -370,7 +371,7 @@ void FinanceForm::redraw()
                                .titleStyle = style,
                                .total = topValue(),
                                .totalStyle = style,
-                               .hidden = !ReportColumns::costRight()});
+                               .hidden = !UserRights::viewCostPrice()});
     top->setObjectName(QStringLiteral("financeTopFigure"));
     if (m_top) {
         m_topHolder->layout()->removeWidget(m_top);

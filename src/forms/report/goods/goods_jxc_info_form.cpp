@@ -2,6 +2,7 @@
 
 #include "forms/report/goods/goods_jxc_list_form.h"
 #include "forms/report/report_columns.h"
+#include "model/user_rights.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/date/date_scope_combo.h"
@@ -131,7 +132,7 @@ QString GoodsJxcInfoForm::figureValue(const QString &key) const
     const FigureEntry entry = figureEntries().value(key.toInt());
     const double v = entryValue(entry, m_totalItem);
     // The amounts are stock values at cost.
-    return entry.amount ? roundToTotal(v, {.mask = !ReportColumns::costRight()}) : roundToQty(v);
+    return entry.amount ? roundToTotal(v, {.mask = !UserRights::viewCostPrice()}) : roundToQty(v);
 }
 
 std::vector<DataColumnPtr> GoodsJxcInfoForm::columns()

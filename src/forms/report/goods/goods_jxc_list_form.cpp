@@ -5,6 +5,7 @@
 #include "forms/report/report_columns.h"
 #include "model/base_field.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
 #include "widgets/date/date_scope_combo.h"
@@ -101,13 +102,17 @@ std::vector<DataColumnPtr> GoodsJxcListForm::columns()
     using namespace ReportColumns;
     const FirmDataConfig &cfg = Firm::cfg();
     const int qtyDecimals = int(cfg.decimalQty), totalDecimals = int(cfg.decimalTotal);
-    const bool cost = costRight();
+    const bool cost = UserRights::viewCostPrice();
     std::vector<DataColumnPtr> cols = goodsColumns(
         {
             {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = QStringLiteral("photo")},
-            {.key = BaseField::kCodeKey, .title = QStringLiteral("货号"), .field = QStringLiteral("goods_code"),
+            {.key = BaseField::kCodeKey,
+             .title = QStringLiteral("货号"),
+             .field = QStringLiteral("goods_code"),
              .width = 100},
-            {.key = BaseField::kNameKey, .title = QStringLiteral("品名"), .field = QStringLiteral("goods_name"),
+            {.key = BaseField::kNameKey,
+             .title = QStringLiteral("品名"),
+             .field = QStringLiteral("goods_name"),
              .width = 240},
         },
         {.once = true});

@@ -3,6 +3,7 @@
 #include "forms/report/goods/goods_total_info_form.h"
 #include "forms/report/report_columns.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/translate.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
 
@@ -40,9 +41,10 @@ GoodsTotalClassForm::GoodsTotalClassForm(const Args &args, std::shared_ptr<Goods
     m_tabCols = columns();
     addToolbar(ModuleTitleBar::Params{.id = isPurchase() ? kPurchaseModule : kSalesModule});
     addPeriodCombo({.type = TimeScopeType::scope});
-    addSearch({.width = kSearchWidth,
-               .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
-              [this] { reload(); });
+    addSearch(
+        {.width = kSearchWidth,
+         .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
+        [this] { reload(); });
     addFilterButton();
     addReportExportAndPrint(m_args.totalType + QLatin1Char(' ') + tt(QStringLiteral("分类统计")));
 }
@@ -60,7 +62,7 @@ std::vector<DataColumnPtr> GoodsTotalClassForm::columns()
     const FirmDataConfig &cfg = Firm::cfg();
     const int qtyDecimals = int(cfg.decimalQty), priceDecimals = int(cfg.decimalPrice),
               totalDecimals = int(cfg.decimalTotal);
-    const bool cost = costRight(), purchase = isPurchase();
+    const bool cost = UserRights::viewCostPrice(), purchase = isPurchase();
     // The server lists in its own order: a title click sorts the loaded rows.
     constexpr bool local = false;
     std::vector<DataColumnPtr> cols = m_drill.leadColumns(objectNamePrefix());
@@ -101,7 +103,7 @@ void GoodsTotalClassForm::setUpReportGrid(FormGrid::Params &p)
 }
 
 QCoro::Task<FormGridPage> GoodsTotalClassForm::loadReportPage(int page, int pageSize, std::optional<QString>,
-                                                               std::optional<bool>)
+                                                              std::optional<bool>)
 {
     const QPointer<GoodsTotalClassForm> self(this);
     const std::shared_ptr<GoodsTotalModel> model = m_model;

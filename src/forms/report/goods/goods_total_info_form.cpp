@@ -3,6 +3,7 @@
 #include "forms/report/report_columns.h"
 #include "model/firm.h"
 #include "model/goods_total_model.h"
+#include "model/user_rights.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/route/route_args.h"
@@ -136,9 +137,9 @@ QString GoodsTotalInfoForm::figureValue(const QString &key) const
 {
     const Summary s = m_summary.value_or(Summary{});
     // What a user without the cost right may not see: the purchase price and amount, the profit.
-    const bool masked = !ReportColumns::costRight() &&
-                        (m_purchase ? key == QLatin1String(kPrice) || key == QLatin1String(kTotal)
-                                    : key == QLatin1String(kProfit));
+    const bool masked =
+        !UserRights::viewCostPrice() &&
+        (m_purchase ? key == QLatin1String(kPrice) || key == QLatin1String(kTotal) : key == QLatin1String(kProfit));
     if (masked)
         return kMasked;
     if (key == QLatin1String(kQty))

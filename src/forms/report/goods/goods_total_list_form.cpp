@@ -5,6 +5,7 @@
 #include "forms/report/report_columns.h"
 #include "model/base_field.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/prefs.h"
 #include "util/translate.h"
 #include "widgets/check/ex_check_box.h"
@@ -146,12 +147,18 @@ std::vector<DataColumnPtr> GoodsTotalListForm::columns(bool purchase, bool sku)
     const FirmDataConfig &cfg = Firm::cfg();
     const int qtyDecimals = int(cfg.decimalQty), priceDecimals = int(cfg.decimalPrice),
               totalDecimals = int(cfg.decimalTotal);
-    const bool cost = costRight();
+    const bool cost = UserRights::viewCostPrice();
     std::vector<DataColumnPtr> cols = goodsColumns(
         {
             {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = QStringLiteral("photo")},
-            {.key = BaseField::kCodeKey, .title = QStringLiteral("货号"), .field = QStringLiteral("code"), .width = 100},
-            {.key = BaseField::kNameKey, .title = QStringLiteral("品名"), .field = QStringLiteral("name"), .width = 240},
+            {.key = BaseField::kCodeKey,
+             .title = QStringLiteral("货号"),
+             .field = QStringLiteral("code"),
+             .width = 100},
+            {.key = BaseField::kNameKey,
+             .title = QStringLiteral("品名"),
+             .field = QStringLiteral("name"),
+             .width = 240},
         },
         {.once = true});
     DataColumnPtr tp = text(QStringLiteral("往来单位"), QStringLiteral("tp_name"), 240);
@@ -192,8 +199,10 @@ std::vector<DataColumnPtr> GoodsTotalListForm::columns(bool purchase, bool sku)
     cols.push_back(std::move(price));
     cols.push_back(std::move(total));
 
-    DataColumnPtr costPrice = decimal(QStringLiteral("成本均价"), QStringLiteral("cost_price"), priceDecimals, 80, true);
-    DataColumnPtr costTotal = decimal(QStringLiteral("成本总额"), QStringLiteral("cost_total"), totalDecimals, 80, true);
+    DataColumnPtr costPrice =
+        decimal(QStringLiteral("成本均价"), QStringLiteral("cost_price"), priceDecimals, 80, true);
+    DataColumnPtr costTotal =
+        decimal(QStringLiteral("成本总额"), QStringLiteral("cost_total"), totalDecimals, 80, true);
     DataColumnPtr profit = decimal(QStringLiteral("利润"), QStringLiteral("profit"), totalDecimals, 120, true);
     for (const DataColumnPtr &c : {costPrice, costTotal, profit})
         if (!cost)

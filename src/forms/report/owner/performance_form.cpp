@@ -4,6 +4,7 @@
 #include "forms/report/report_columns.h"
 #include "model/firm.h"
 #include "model/owner_model.h"
+#include "model/user_rights.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_metrics.h"
 #include "util/pub_function.h"
@@ -77,7 +78,7 @@ PerformanceForm::PerformanceForm()
     const int total = int(Firm::cfg().decimalTotal.optional().value_or(2));
     DataColumnPtr profit = ReportColumns::decimal(QStringLiteral("销售利润"), kProfitKey, total, 110, false, false);
     // Profits are cost figures: without the cost right they are masked.
-    if (!ReportColumns::costRight())
+    if (!UserRights::viewCostPrice())
         ReportColumns::maskCost(*profit);
     m_tabCols = {
         ReportColumns::text(QStringLiteral("员工"), QStringLiteral("name"), 200, false),
@@ -206,7 +207,8 @@ QCoro::Task<FormGridPage> PerformanceForm::loadPage(int page)
         co_return FormGridPage(QList<Json>());
     const QPointer<PerformanceForm> self(this);
     QList<PerformanceData> rows =
-        co_await OwnerModel::performanceList(m_end, sortTable()[m_sortIndex].key, m_start, std::nullopt, m_asc);
+        (co_await OwnerModel::performanceList(m_end, sortTable()[m_sortIndex].key, m_start, std::nullopt, m_asc))
+            .value_or(QList<PerformanceData>{});
     if (!self)
         co_return FormGridPage(QList<Json>());
     m_rows = std::move(rows);
@@ -234,7 +236,7 @@ void PerformanceForm::redraw()
     const SortEntry &entry = sortTable()[m_sortIndex];
     m_count->setText(tt(QStringLiteral("统计人数")) + QStringLiteral(" \n") + kMark + QString::number(m_rows.size()) +
                      kMark);
-    const bool masked = entry.key == kProfitKey && !ReportColumns::costRight();
+    const bool masked = entry.key == kProfitKey && !UserRights::viewCostPrice();
     m_sumText->setText(entry.title + QStringLiteral("\n") + kMark +
                        (masked ? QStringLiteral("***") : roundToCurrency(m_sum)) + kMark);
 

@@ -5,6 +5,7 @@
 #include "forms/report/stock/stock_query_info_form.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
+#include "model/user_rights.h"
 #include "util/translate.h"
 #include "widgets/button/select_stock_menu.h"
 #include "widgets/check/ex_check_box.h"
@@ -44,12 +45,13 @@ StockTotalClassForm::StockTotalClassForm()
     };
     m_zeroBox = bar->add(new ExCheckBox(std::move(zero)), QStringLiteral("stockClassZero"));
 
-    addSearch({.width = kSearchWidth,
-               .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
-              [self] {
-                  if (self)
-                      self->reload();
-              });
+    addSearch(
+        {.width = kSearchWidth,
+         .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
+        [self] {
+            if (self)
+                self->reload();
+        });
 
     m_whseMenu = bar->add(new SelectStockMenu({.onSelected =
                                                    [self](qint64 id) {
@@ -85,7 +87,7 @@ std::vector<DataColumnPtr> StockTotalClassForm::columns()
     DataColumnPtr price = decimal(QStringLiteral("单价"), QStringLiteral("price"), priceDecimals, 120, false, local);
     DataColumnPtr total = decimal(QStringLiteral("金额"), QStringLiteral("total"), totalDecimals, 120, true, local);
     // Stock is valued at cost.
-    if (!costRight()) {
+    if (!UserRights::viewCostPrice()) {
         maskCost(*price);
         maskCost(*total);
     }
@@ -118,8 +120,8 @@ void StockTotalClassForm::setUpGrid(FormGrid::Params &p)
 
 QCoro::Task<FormGridPage> StockTotalClassForm::loadPage(int page, int pageSize)
 {
-    const QList<StockClassData> records = co_await StockModel::loadStockClassList(m_drill.parId(), page, pageSize,
-                                                                                  searchText(), m_showZero, m_whseId);
+    const QList<StockClassData> records =
+        co_await StockModel::loadStockClassList(m_drill.parId(), page, pageSize, searchText(), m_showZero, m_whseId);
     QList<Json> rows;
     rows.reserve(records.size());
     for (const StockClassData &r : records)

@@ -6,6 +6,7 @@
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
+#include "model/user_rights.h"
 #include "pages/base/goods/goods_list_filter.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
@@ -23,9 +24,9 @@
 
 #include <QHBoxLayout>
 #include <QHash>
-#include <QSet>
 #include <QLayout>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -84,8 +85,8 @@ StockQueryForm::StockQueryForm()
     m_switches[swSku] = prefs.getBool(kShowSkuKey, false);
     m_switches[swPackage] = prefs.getBool(kShowPackageKey, false);
     m_switches[swWhse] = false;
-    const std::optional<GoodsListDrawerData> stored = prefs.getObj<GoodsListDrawerData>(
-        kFilterKey, [](const Json &json) -> std::optional<GoodsListDrawerData> {
+    const std::optional<GoodsListDrawerData> stored =
+        prefs.getObj<GoodsListDrawerData>(kFilterKey, [](const Json &json) -> std::optional<GoodsListDrawerData> {
             Result<GoodsListDrawerData> read = GoodsListDrawerData::fromJson(json);
             return read ? std::optional<GoodsListDrawerData>(std::move(*read)) : std::nullopt;
         });
@@ -125,8 +126,8 @@ std::vector<DataColumnPtr> StockQueryForm::warehouseColumns()
         if (!whse.id || placed.contains(*whse.id))
             continue;
         placed.insert(*whse.id);
-        DataColumnPtr c = DataColumn::make(whse.name, QString::number(*whse.id),
-                                           DataColumnType::doubleType(decimals, true));
+        DataColumnPtr c =
+            DataColumn::make(whse.name, QString::number(*whse.id), DataColumnType::doubleType(decimals, true));
         c->width = 80;
         c->readOnly = true;
         c->enableSorting = false;
@@ -142,17 +143,22 @@ std::vector<DataColumnPtr> StockQueryForm::stockColumns() const
     const FirmDataConfig &cfg = Firm::cfg();
     const int qtyDecimals = int(cfg.decimalQty);
     const bool sku = m_switches[swSku];
-    const bool cost = costRight();
+    const bool cost = UserRights::viewCostPrice();
     std::vector<DataColumnPtr> cols = goodsColumns(
         {
             {.key = BaseField::kImageKey, .title = QStringLiteral("图"), .field = QStringLiteral("photo")},
-            {.key = BaseField::kCodeKey, .title = QStringLiteral("货号"), .field = QStringLiteral("code"), .width = 120},
+            {.key = BaseField::kCodeKey,
+             .title = QStringLiteral("货号"),
+             .field = QStringLiteral("code"),
+             .width = 120},
             {.key = BaseField::kNameKey,
              .title = QStringLiteral("品名"),
              .field = QStringLiteral("name"),
              .width = 240,
              .minWidth = 100},
-            {.key = BaseField::kBarcodeKey, .title = QStringLiteral("条码"), .field = QStringLiteral("barcode"),
+            {.key = BaseField::kBarcodeKey,
+             .title = QStringLiteral("条码"),
+             .field = QStringLiteral("barcode"),
              .width = 120},
         },
         {.once = true});
@@ -207,10 +213,10 @@ std::vector<DataColumnPtr> StockQueryForm::stockColumns() const
     cols.push_back(quantity(QStringLiteral("订单库存"), QStringLiteral("order_qty"), qtyDecimals, false));
     cols.push_back(quantity(QStringLiteral("理论库存"), QStringLiteral("sum_qty"), qtyDecimals, true));
 
-    DataColumnPtr price = quantity(QStringLiteral("成本均价"), QStringLiteral("stock_price"), int(cfg.decimalPrice),
-                                   false, true);
-    DataColumnPtr amount = quantity(QStringLiteral("成本金额"), QStringLiteral("stock_total"), int(cfg.decimalTotal),
-                                    cost, true);
+    DataColumnPtr price =
+        quantity(QStringLiteral("成本均价"), QStringLiteral("stock_price"), int(cfg.decimalPrice), false, true);
+    DataColumnPtr amount =
+        quantity(QStringLiteral("成本金额"), QStringLiteral("stock_total"), int(cfg.decimalTotal), cost, true);
     if (!cost) {
         maskCost(*price);
         maskCost(*amount);
@@ -253,13 +259,14 @@ void StockQueryForm::buildToolbar()
     whseLayout->addWidget(m_whseMenu);
     bar->add(whseBox, QStringLiteral("stockQueryWhseBox"));
 
-    addSearch({.width = kSearchWidth,
-               .height = kSearchHeight,
-               .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
-              [self] {
-                  if (self)
-                      self->reload();
-              });
+    addSearch(
+        {.width = kSearchWidth,
+         .height = kSearchHeight,
+         .hint = ttArgs(QStringLiteral("输入%s%s等找"), {tt(QStringLiteral("货号")), tt(QStringLiteral("品名"))})},
+        [self] {
+            if (self)
+                self->reload();
+        });
     bar->add(new FilterButton([self] {
                  if (self)
                      self->openGoodsFilter(); // not awaited
@@ -372,8 +379,8 @@ void StockQueryForm::chooseClass(qint64 classId)
 QCoro::Task<void> StockQueryForm::openGoodsFilter()
 {
     const Alive alive = m_life.watch();
-    const std::optional<GoodsListDrawerData> filter = co_await GoodsListFilter::show(m_goodsFilter, kFilterKey,
-                                                                                      kFilterWidth);
+    const std::optional<GoodsListDrawerData> filter =
+        co_await GoodsListFilter::show(m_goodsFilter, kFilterKey, kFilterWidth);
     if (!alive || !filter)
         co_return;
     m_goodsFilter = *filter;

@@ -4,6 +4,7 @@
 #include "forms/report/report_drill.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
+#include "model/user_rights.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "util/prefs.h"
 #include "util/pub_function.h"
@@ -12,20 +13,20 @@
 #include "util/ui_seam.h"
 #include "widgets/goods/goods_style.h"
 #include "widgets/grid/data_grid/model/data_row_values.h"
+#include "widgets/layout/box_decoration.h"
 #include "widgets/layout/wrap_layout.h"
 #include "widgets/media/load_image.h"
 #include "widgets/module/bill_type_column.h"
 #include "widgets/mouse/mouse_resize_widget.h"
 #include "widgets/text/plain_label.h"
-#include "widgets/layout/box_decoration.h"
 #include "widgets/theme/icon_font.h"
 #include "widgets/theme/theme.h"
 
 #include <QCloseEvent>
-#include <QHash>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -61,9 +62,18 @@ Json copyWithRoom(const Json::object_t &from, size_t more)
     return row;
 }
 
-int qtyDecimals() { return decimals(Firm::cfg().decimalQty, 2); }
-int priceDecimals() { return decimals(Firm::cfg().decimalPrice, 2); }
-int totalDecimals() { return decimals(Firm::cfg().decimalTotal, 2); }
+int qtyDecimals()
+{
+    return decimals(Firm::cfg().decimalQty, 2);
+}
+int priceDecimals()
+{
+    return decimals(Firm::cfg().decimalPrice, 2);
+}
+int totalDecimals()
+{
+    return decimals(Firm::cfg().decimalTotal, 2);
+}
 
 // A number column whose zero shows "0" rather than an empty cell.
 DataColumnPtr zeroShown(const QString &title, const QString &field, int places, double width, bool total)
@@ -73,7 +83,10 @@ DataColumnPtr zeroShown(const QString &title, const QString &field, int places, 
     return c;
 }
 
-QString qtyText(double v) { return roundToQty(v); }
+QString qtyText(double v)
+{
+    return roundToQty(v);
+}
 
 QLabel *label(const QString &text, qreal size, const QString &name, QColor color = {},
               QFont::Weight weight = QFont::Normal)
@@ -153,7 +166,7 @@ double StockQueryInfoForm::headerCostPrice(const StockInfoData &info, qint64 whs
 }
 
 StockQueryInfoForm::StockRows StockQueryInfoForm::buildStockRows(const StockInfoData &info, qint64 whseId,
-                                                                  const QDateTime &today)
+                                                                 const QDateTime &today)
 {
     // A goods may hold thousands of batches: each row is a copy of its line's row whose members
     // are set by their place, and the expiry days are worked out once per date text.
@@ -199,22 +212,22 @@ StockQueryInfoForm::StockRows StockQueryInfoForm::buildStockRows(const StockInfo
             Json base = Json::object();
             Json::object_t &b = base.get_ref<Json::object_t &>();
             b.reserve(24);
-            b.emplace_back("whse_name", whseName);                     // 0
-            b.emplace_back("unit_name", text(d.unitName));             // 1
-            b.emplace_back("spec_name", text(d.specName));             // 2
-            b.emplace_back("spec_id", jsonOf(d.specId.optional()));    // 3
-            b.emplace_back("color_id", jsonOf(d.colorId.optional()));  // 4
-            b.emplace_back("price", d.price);                          // 5
-            b.emplace_back("qty", d.qty);                              // 6
-            b.emplace_back("dual_qty", d.dualQty.value_or(0));         // 7
-            b.emplace_back("order_qty", d.orderQty);                   // 8
-            b.emplace_back("total", d.total);                          // 9
-            b.emplace_back("sum_qty", d.qty + d.orderQty);             // 10
-            b.emplace_back("dual_name", dualName);                     // 11
-            b.emplace_back("batch_state", info.batchState);            // 12
-            b.emplace_back("spec_qty", text(d.specQtyStr));            // 13
-            b.emplace_back("unit_rate", text(d.specRateStr));          // 14
-            b.emplace_back("size_id", jsonOf(d.sizeId.optional()));    // 15
+            b.emplace_back("whse_name", whseName);                    // 0
+            b.emplace_back("unit_name", text(d.unitName));            // 1
+            b.emplace_back("spec_name", text(d.specName));            // 2
+            b.emplace_back("spec_id", jsonOf(d.specId.optional()));   // 3
+            b.emplace_back("color_id", jsonOf(d.colorId.optional())); // 4
+            b.emplace_back("price", d.price);                         // 5
+            b.emplace_back("qty", d.qty);                             // 6
+            b.emplace_back("dual_qty", d.dualQty.value_or(0));        // 7
+            b.emplace_back("order_qty", d.orderQty);                  // 8
+            b.emplace_back("total", d.total);                         // 9
+            b.emplace_back("sum_qty", d.qty + d.orderQty);            // 10
+            b.emplace_back("dual_name", dualName);                    // 11
+            b.emplace_back("batch_state", info.batchState);           // 12
+            b.emplace_back("spec_qty", text(d.specQtyStr));           // 13
+            b.emplace_back("unit_rate", text(d.specRateStr));         // 14
+            b.emplace_back("size_id", jsonOf(d.sizeId.optional()));   // 15
             if (d.colorId.optional().value_or(0) != 0) {
                 out.color = true;
                 b.emplace_back("color_name", d.colorName.toStdString());
@@ -355,8 +368,8 @@ void StockQueryInfoForm::buildGrids()
     auto *left = new QVBoxLayout(m_left);
     left->setContentsMargins(0, 0, 0, 0);
     left->setSpacing(6);
-    left->addWidget(label(tt(QStringLiteral("库存明细")), 14, QStringLiteral("stockInfoStockTitle"), st.text,
-                          QFont::Bold));
+    left->addWidget(
+        label(tt(QStringLiteral("库存明细")), 14, QStringLiteral("stockInfoStockTitle"), st.text, QFont::Bold));
     {
         FormGrid::Params p;
         p.columns = std::make_shared<std::vector<DataColumnPtr>>(stockColumns());
@@ -383,10 +396,11 @@ void StockQueryInfoForm::buildGrids()
     line->addWidget(m_left);
     m_left->setFixedWidth(int(m_leftWidth));
 
-    auto *handle = new MouseResizeWidget({.onPanUpdate = [self](QPointF, QPointF delta) {
-                                              if (self)
-                                                  self->dragHandle(delta.x());
-                                          }},
+    auto *handle = new MouseResizeWidget({.onPanUpdate =
+                                              [self](QPointF, QPointF delta) {
+                                                  if (self)
+                                                      self->dragHandle(delta.x());
+                                              }},
                                          split);
     handle->setObjectName(QStringLiteral("stockInfoHandle"));
     line->addWidget(handle);
@@ -436,7 +450,7 @@ std::vector<DataColumnPtr> StockQueryInfoForm::stockColumns()
     using namespace ReportColumns;
     constexpr bool local = false;
     const FirmDataConfig &cfg = Firm::cfg();
-    const bool costs = costRight();
+    const bool costs = UserRights::viewCostPrice();
     std::vector<DataColumnPtr> cols;
     const auto hidden = [](DataColumnPtr c) {
         c->hide = true;
@@ -521,8 +535,10 @@ std::vector<DataColumnPtr> StockQueryInfoForm::stockColumns()
     };
     cols.push_back(dual);
 
-    cols.push_back(hidden(make(QStringLiteral("生产日"), QStringLiteral("prod_date"), DataColumnType::date(), 90, local)));
-    cols.push_back(hidden(make(QStringLiteral("到期日"), QStringLiteral("exp_date"), DataColumnType::date(), 90, local)));
+    cols.push_back(
+        hidden(make(QStringLiteral("生产日"), QStringLiteral("prod_date"), DataColumnType::date(), 90, local)));
+    cols.push_back(
+        hidden(make(QStringLiteral("到期日"), QStringLiteral("exp_date"), DataColumnType::date(), 90, local)));
     DataColumnPtr state = hidden(text(QStringLiteral("状态"), QStringLiteral("exp_days"), 90, local));
     const auto stateText = [](const DataCell &cell) -> QString {
         const QVariant &v = cell.value();
@@ -564,7 +580,7 @@ std::vector<DataColumnPtr> StockQueryInfoForm::historyColumns()
     using namespace ReportColumns;
     constexpr bool local = false;
     const FirmDataConfig &cfg = Firm::cfg();
-    const bool costs = costRight();
+    const bool costs = UserRights::viewCostPrice();
     std::vector<DataColumnPtr> cols;
     DataColumnPtr type = billTypeColumn({tt(QStringLiteral("单据")), QStringLiteral("bill_type_id"), 120, 19, 13});
     type->readOnly = true;
@@ -767,7 +783,7 @@ void StockQueryInfoForm::fillHeader()
     if (!m_info || !m_info->goodsId)
         return;
     const StockInfoData &info = *m_info;
-    const bool costs = ReportColumns::costRight();
+    const bool costs = UserRights::viewCostPrice();
     const QString unit = info.unitName.value_or(QString());
 
     LoadImageArgs image;
@@ -795,8 +811,8 @@ void StockQueryInfoForm::fillHeader()
     const QString code = info.goodsCode.value_or(QString());
     if (!code.isEmpty())
         goodsColumn->addWidget(label(code, 12, QStringLiteral("stockInfoGoodsCode"), kGrey));
-    QLabel *name = label(info.goodsName.value_or(QString()), 15, QStringLiteral("stockInfoGoodsName"), QColor(),
-                         QFont::Bold);
+    QLabel *name =
+        label(info.goodsName.value_or(QString()), 15, QStringLiteral("stockInfoGoodsName"), QColor(), QFont::Bold);
     name->setWordWrap(true);
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     goodsColumn->addWidget(name);
@@ -828,8 +844,8 @@ void StockQueryInfoForm::fillHeader()
         stock += QStringLiteral("，") + qtyText(info.sumDualQty) + info.dualName.value_or(QString());
     line->addWidget(figure(tt(QStringLiteral("实物库存")), stock, QStringLiteral("stockInfoQty")));
     line->addWidget(sign(QStringLiteral("+")));
-    line->addWidget(figure(tt(QStringLiteral("订单库存")), qtyText(info.sumOrderQty) + unit,
-                           QStringLiteral("stockInfoOrderQty")));
+    line->addWidget(
+        figure(tt(QStringLiteral("订单库存")), qtyText(info.sumOrderQty) + unit, QStringLiteral("stockInfoOrderQty")));
     line->addWidget(sign(QStringLiteral("=")));
     line->addWidget(figure(tt(QStringLiteral("理论库存")), qtyText(info.sumQty + info.sumOrderQty) + unit,
                            QStringLiteral("stockInfoSumQty")));
@@ -851,9 +867,9 @@ void StockQueryInfoForm::fillCards()
     }
     m_cards->show();
     const StockInfoData &info = *m_info;
-    const bool costs = ReportColumns::costRight();
-    column->addWidget(label(tt(QStringLiteral("库存分布")), 14, QStringLiteral("stockInfoCardsTitle"), QColor(),
-                            QFont::Bold));
+    const bool costs = UserRights::viewCostPrice();
+    column->addWidget(
+        label(tt(QStringLiteral("库存分布")), 14, QStringLiteral("stockInfoCardsTitle"), QColor(), QFont::Bold));
     auto *wrap = new QWidget(m_cards);
     wrap->setObjectName(QStringLiteral("stockInfoCardWrap"));
     wrap->installEventFilter(this);
@@ -876,8 +892,8 @@ void StockQueryInfoForm::fillCards()
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(12, 8, 12, 8);
         inner->setSpacing(4);
-        inner->addWidget(label(w.whseName.value_or(QString()), 13, QStringLiteral("stockInfoCardName"), QColor(),
-                               QFont::Bold));
+        inner->addWidget(
+            label(w.whseName.value_or(QString()), 13, QStringLiteral("stockInfoCardName"), QColor(), QFont::Bold));
         QString qty = qtyText(w.qty.value_or(0)) + info.unitName.value_or(QString());
         if (w.dualQty.value_or(0) != 0)
             qty += QStringLiteral(", ") + qtyText(*w.dualQty) + info.dualName.value_or(QString());
@@ -914,26 +930,28 @@ void StockQueryInfoForm::fillWarning()
     } else {
         theoretical = info.sumQty + info.sumOrderQty;
     }
-    column->addWidget(label(tt(QStringLiteral("库存预警")), 14, QStringLiteral("stockInfoWarningTitle"), QColor(),
-                            QFont::Bold));
+    column->addWidget(
+        label(tt(QStringLiteral("库存预警")), 14, QStringLiteral("stockInfoWarningTitle"), QColor(), QFont::Bold));
     auto *line = new QHBoxLayout;
     line->setSpacing(0);
     const double upper = info.upperLimit.value_or(0);
     const double lower = info.lowerLimit.value_or(0);
     const QString colon = QStringLiteral("：");
-    line->addWidget(label(tt(QStringLiteral("库存上限")) + colon + (upper == 0 ? tt(QStringLiteral("无")) : qtyText(upper)),
-                          13, QStringLiteral("stockInfoUpper")));
+    line->addWidget(
+        label(tt(QStringLiteral("库存上限")) + colon + (upper == 0 ? tt(QStringLiteral("无")) : qtyText(upper)), 13,
+              QStringLiteral("stockInfoUpper")));
     if (theoretical && upper != 0 && *theoretical > upper)
-        line->addWidget(label(QStringLiteral("　") + tt(QStringLiteral("积压")) + colon +
-                                  roundToQty(*theoretical - upper) + unit,
-                              13, QStringLiteral("stockInfoExcess"), kHighlight, QFont::Bold));
+        line->addWidget(
+            label(QStringLiteral("　") + tt(QStringLiteral("积压")) + colon + roundToQty(*theoretical - upper) + unit,
+                  13, QStringLiteral("stockInfoExcess"), kHighlight, QFont::Bold));
     line->addSpacing(30);
-    line->addWidget(label(tt(QStringLiteral("库存下限")) + colon + (lower == 0 ? tt(QStringLiteral("无")) : qtyText(lower)),
-                          13, QStringLiteral("stockInfoLower")));
+    line->addWidget(
+        label(tt(QStringLiteral("库存下限")) + colon + (lower == 0 ? tt(QStringLiteral("无")) : qtyText(lower)), 13,
+              QStringLiteral("stockInfoLower")));
     if (theoretical && lower != 0 && *theoretical < lower)
-        line->addWidget(label(QStringLiteral("　") + tt(QStringLiteral("缺货")) + colon +
-                                  roundToQty(lower - *theoretical) + unit,
-                              13, QStringLiteral("stockInfoShortage"), kHighlight, QFont::Bold));
+        line->addWidget(
+            label(QStringLiteral("　") + tt(QStringLiteral("缺货")) + colon + roundToQty(lower - *theoretical) + unit,
+                  13, QStringLiteral("stockInfoShortage"), kHighlight, QFont::Bold));
     line->addStretch(1);
     column->addLayout(line);
 }
@@ -951,7 +969,7 @@ void StockQueryInfoForm::openHistoryRow(const DataRowPtr &row)
 
 QCoro::Task<void> StockQueryInfoForm::adjustCost(DataRowPtr row)
 {
-    if (!ReportColumns::costRight())
+    if (!UserRights::viewCostPrice())
         co_return;
     if (m_whseId == 0) {
         co_await uiTips(tt(QStringLiteral("请先点选库存分布中的一个仓库，再进行成本调整！")));
@@ -959,8 +977,8 @@ QCoro::Task<void> StockQueryInfoForm::adjustCost(DataRowPtr row)
     }
     const StockInfoData info = m_info.value_or(StockInfoData{});
     if (info.batchState || info.expState) {
-        co_await uiTips(tt(QStringLiteral(
-            "开启批次或保质期管理的商品不允许强制调整商品成本，可以做 库存 -> 成本调整单 进行处理")));
+        co_await uiTips(
+            tt(QStringLiteral("开启批次或保质期管理的商品不允许强制调整商品成本，可以做 库存 -> 成本调整单 进行处理")));
         co_return;
     }
     const Alive alive = m_life.watch();

@@ -124,6 +124,9 @@ public:
     // The value at the current position read as T, with the dispatcher's conversions: nothing for
     // null and for a value that converts to nothing (with the dispatcher's debug line).
     template <class T> std::optional<T> convert();
+    // A field of `holder` read as T: as convert, except that a list or an object where a text,
+    // number, boolean or date belongs fails the record (JsonConvert::field).
+    template <class T> std::optional<T> field(const char *key, std::string_view holder);
     // A hand-written record type, or anything the tree converts better: through a tree of the
     // value's bytes.
     template <class T> std::optional<T> convertViaTree() { return jsonConvert().convert<T>(readTree()); }
@@ -425,12 +428,11 @@ template <class X, class Read> bool JsonByteReader::absorbingFailure(Read read)
     } catch (const RecordReadError &e) {
         rewind(start, depth);
         skipValue();
-        JsonConvertDetail::debugLine(JsonConvertDetail::typeName<X>(), e);
+        JsonConvertDetail::absorbed(JsonConvertDetail::typeName<X>(), e);
     } catch (const std::exception &e) {
         rewind(start, depth);
         skipValue();
-        JsonConvertDetail::debugLine(JsonConvertDetail::typeName<X>(),
-                                     RecordReadError{e.what(), "#0 JsonConvert::convert"});
+        JsonConvertDetail::absorbed(JsonConvertDetail::typeName<X>(), RecordReadError{e.what(), "#0 JsonConvert::convert"});
     }
     return false;
 }
@@ -452,16 +454,22 @@ template <class T> std::optional<T> JsonByteReader::convert()
         takeNull();
         return std::nullopt;
     }
+    if constexpr (kScalar<T>) {
+        // A list or an object is no text, number, boolean or date, whatever its text form.
+        if (kind == Kind::Array || kind == Kind::Object) {
+            skipValue();
+            debugLine(JsonConvertDetail::typeName<T>(), RecordReadError{mismatch<T>(typeName(kind)), "#0 JsonConvert::convert"});
+            return std::nullopt;
+        }
+    }
     if constexpr (std::is_same_v<T, QString>) {
         switch (kind) {
         case Kind::String:
             return text(readString());
         case Kind::Number:
             return QString::fromStdString(JsonByteDetail::numberText(readNumber()));
-        case Kind::Boolean:
-            return readBoolean() ? QStringLiteral("true") : QStringLiteral("false");
         default:
-            return convertViaTree<T>();
+            return readBoolean() ? QStringLiteral("true") : QStringLiteral("false");
         }
     } else if constexpr (std::is_same_v<T, qint64>) {
         switch (kind) {
@@ -480,7 +488,7 @@ template <class T> std::optional<T> JsonByteReader::convert()
             return std::nullopt;
         }
         default:
-            // The text forms of booleans, lists and objects read as no number.
+            // The text form of a boolean reads as no number.
             skipValue();
             return std::nullopt;
         }
@@ -495,13 +503,11 @@ template <class T> std::optional<T> JsonByteReader::convert()
             debugLine("double", RecordReadError{"invalid real \"" + std::string(s) + "\"", "#0 JsonConvert::asT"});
             return std::nullopt;
         }
-        case Kind::Boolean: {
+        default: {
             const std::string s = readBoolean() ? "true" : "false";
             debugLine("double", RecordReadError{"invalid real \"" + s + "\"", "#0 JsonConvert::asT"});
             return std::nullopt;
         }
-        default:
-            return convertViaTree<T>();
         }
     } else if constexpr (std::is_same_v<T, bool>) {
         switch (kind) {
@@ -511,13 +517,10 @@ template <class T> std::optional<T> JsonByteReader::convert()
             const Number n = readNumber();
             return n.type == Number::Type::Integer && n.integer == 1;
         }
-        case Kind::String: {
+        default: {
             const std::string_view s = readString();
             return s == "1" || s == "true";
         }
-        default:
-            skipValue();
-            return false; // lists and objects
         }
     } else if constexpr (std::is_same_v<T, QDateTime>) {
         if (kind != Kind::String)
@@ -541,6 +544,16 @@ template <class T> std::optional<T> JsonByteReader::convert()
     } else {
         return convertViaTree<T>();
     }
+}
+
+template <class T> std::optional<T> JsonByteReader::field(const char *key, std::string_view holder)
+{
+    if constexpr (JsonConvertDetail::kScalar<T>) {
+        const Kind kind = peek();
+        if (kind == Kind::Array || kind == Kind::Object)
+            JsonConvertDetail::failMismatch(key, holder, JsonConvertDetail::mismatch<T>(typeName(kind)));
+    }
+    return convert<T>();
 }
 
 template <class E> QList<E> JsonByteReader::readList(const char *key, std::string_view holder)

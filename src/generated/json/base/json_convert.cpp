@@ -23,6 +23,16 @@ RecordFactory JsonConvertClassCollection::operator[](std::string_view name) cons
     return it == m_factoryByTypeName.end() ? nullptr : it->second;
 }
 
+AnswerReading::AnswerReading(AbsorbedFailures &into) : m_previous(nullptr)
+{
+    m_previous = JsonConvertDetail::swapCounting(&into);
+}
+
+AnswerReading::~AnswerReading()
+{
+    JsonConvertDetail::swapCounting(m_previous);
+}
+
 const JsonConvert &JsonConvert::instance()
 {
     static const JsonConvert converter;
@@ -225,9 +235,49 @@ std::optional<qint64> truncateReal(double value)
 
 void fail(std::string message, std::string trace) { throw RecordReadError{std::move(message), std::move(trace)}; }
 
+void failMismatch(const char *key, std::string_view holder, const std::string &what)
+{
+    fail(std::string("\"") + key + "\" of " + std::string(holder) + ": " + what, "#0 " + std::string(holder) + "FromJson");
+}
+
+RecordReadError requiredNullError(const char *key, std::string_view holder)
+{
+    return RecordReadError{std::string("\"") + key + "\" of " + std::string(holder) + ": a required value is null",
+                           "#0 " + std::string(holder) + "FromJson"};
+}
+
+void requiredNull(const char *key, std::string_view holder)
+{
+    if (readingAnswer())
+        throw requiredNullError(key, holder);
+}
+
 void debugLine(const std::string &requested, const RecordReadError &error)
 {
     qDebug().noquote() << QString::fromStdString("asT<" + requested + "> " + error.message + " " + error.trace);
+}
+
+namespace {
+thread_local AbsorbedFailures *counting = nullptr;
+} // namespace
+
+AbsorbedFailures *swapCounting(AbsorbedFailures *to)
+{
+    return std::exchange(counting, to);
+}
+
+bool readingAnswer()
+{
+    return counting != nullptr;
+}
+
+void absorbed(const std::string &requested, const RecordReadError &error)
+{
+    debugLine(requested, error);
+    if (!counting)
+        return;
+    if (counting->count++ == 0)
+        counting->first = error.message;
 }
 
 void notFoundLine(const std::string &requested) { qDebug().noquote() << QString::fromStdString(requested + " not found"); }
@@ -246,7 +296,7 @@ std::optional<qint64> toInteger(const Json &v)
             return truncateReal(*d);
         return std::nullopt;
     }
-    // Booleans, lists and objects: their text forms read as no number.
+    // Booleans: their text forms read as no number (lists and objects never get here).
     const std::string s = textForm(v);
     if (auto i = parseWholeNumber(s))
         return i;

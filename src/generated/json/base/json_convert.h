@@ -29,6 +29,32 @@ struct RecordReadError
     std::string trace;
 };
 
+// The failures of records that a conversion absorbed while an answer was read (the holder of each
+// kept its field as it was): an answer one of whose records could not be read is refused whole
+// rather than shown with a part missing.
+struct AbsorbedFailures
+{
+    int count = 0;
+    std::string first; // the message of the first one
+};
+
+// While it lives, records are read as parts of an answer: a required field given null fails its
+// record, and the failures conversions absorb are counted into `into`. Outside an answer a null
+// required field stays unset: records the program wrote itself (remembered filters, the lost-bill
+// cache) carry null for a required value they never got and must read back. The reading it
+// replaced resumes after it.
+class AnswerReading
+{
+public:
+    explicit AnswerReading(AbsorbedFailures &into);
+    ~AnswerReading();
+    AnswerReading(const AnswerReading &) = delete;
+    AnswerReading &operator=(const AnswerReading &) = delete;
+
+private:
+    AbsorbedFailures *m_previous;
+};
+
 // A field the server sends in every answer that carries its record. Reading one that was never
 // set is a programming error: the soft assert logs it and a default value is given instead.
 template <class T>
@@ -212,8 +238,35 @@ inline double numberAsReal(const Json &v)
     return v.get<double>();
 }
 
+// Texts, numbers, booleans and dates: the values a list or an object never converts to.
+template <class T>
+inline constexpr bool kScalar = std::is_same_v<T, QString> || std::is_same_v<T, qint64> || std::is_same_v<T, double> ||
+                                std::is_same_v<T, bool> || std::is_same_v<T, QDateTime>;
+
+// "expected a text, got object": what a list or object where a scalar is wanted is told as.
+template <class T>
+std::string mismatch(const char *got)
+{
+    const char *wanted = std::is_same_v<T, QString> ? "a text"
+                         : std::is_same_v<T, bool>  ? "a boolean"
+                         : std::is_same_v<T, QDateTime> ? "a date"
+                                                        : "a number";
+    return std::string("expected ") + wanted + ", got " + got;
+}
+
 [[noreturn]] void fail(std::string message, std::string trace);
+// A list or an object where a field of `holder` wants a scalar: the record fails.
+[[noreturn]] void failMismatch(const char *key, std::string_view holder, const std::string &what);
+// A required field given null: while an answer is read, the record fails.
+void requiredNull(const char *key, std::string_view holder);
+RecordReadError requiredNullError(const char *key, std::string_view holder);
+// An answer is being read (AnswerReading).
+bool readingAnswer();
 void debugLine(const std::string &requested, const RecordReadError &error);
+// The debug line of a record's failure that a conversion absorbs, counted for the reading.
+void absorbed(const std::string &requested, const RecordReadError &error);
+// Makes `to` the count absorbed failures go to (none: not counted); returns the one before.
+AbsorbedFailures *swapCounting(AbsorbedFailures *to);
 void notFoundLine(const std::string &requested);
 
 std::optional<qint64> toInteger(const Json &v);
@@ -256,14 +309,33 @@ public:
             if (value.is_object())
                 return value;
         }
+        if constexpr (JsonConvertDetail::kScalar<T>) {
+            // A list or an object is no text, number, boolean or date, whatever its text form.
+            if (value.is_structured()) {
+                JsonConvertDetail::debugLine(JsonConvertDetail::typeName<T>(),
+                                             RecordReadError{JsonConvertDetail::mismatch<T>(value.type_name()), "#0 JsonConvert::convert"});
+                return std::nullopt;
+            }
+        }
         try {
             return asT<T>(value);
         } catch (const RecordReadError &e) {
-            JsonConvertDetail::debugLine(JsonConvertDetail::typeName<T>(), e);
+            noteFailure<T>(value, e);
         } catch (const std::exception &e) {
-            JsonConvertDetail::debugLine(JsonConvertDetail::typeName<T>(), RecordReadError{e.what(), "#0 JsonConvert::convert"});
+            noteFailure<T>(value, RecordReadError{e.what(), "#0 JsonConvert::convert"});
         }
         return std::nullopt;
+    }
+
+    // A field of `holder` read as T: as convert, except that a list or an object where a text,
+    // number, boolean or date belongs fails the record.
+    template <class T>
+    std::optional<T> field(const Json &value, const char *key, std::string_view holder) const
+    {
+        if constexpr (JsonConvertDetail::kScalar<T>)
+            if (value.is_structured())
+                JsonConvertDetail::failMismatch(key, holder, JsonConvertDetail::mismatch<T>(value.type_name()));
+        return convert<T>(value);
     }
 
     // The envelope's entry: a list of objects is built element by element through the row of its
@@ -328,6 +400,20 @@ public:
 
 private:
     JsonConvert() = default;
+
+    // A record that was an object but could not be read is a failure the reading counts; a value
+    // that is no object where a record is wanted, or a scalar that does not convert, is not.
+    template <class T>
+    static void noteFailure(const Json &value, const RecordReadError &e)
+    {
+        if constexpr (JsonRecord<T>) {
+            if (value.is_object()) {
+                JsonConvertDetail::absorbed(JsonConvertDetail::typeName<T>(), e);
+                return;
+            }
+        }
+        JsonConvertDetail::debugLine(JsonConvertDetail::typeName<T>(), e);
+    }
 
     template <class T>
     T asT(const Json &value) const
@@ -394,6 +480,10 @@ inline std::optional<qint64> JsonConvert::convert<qint64>(const Json &value) con
         return std::nullopt;
     if (JsonConvertDetail::isWholeNumber(value))
         return value.get<qint64>();
+    if (value.is_structured()) {
+        JsonConvertDetail::debugLine("int", RecordReadError{JsonConvertDetail::mismatch<qint64>(value.type_name()), "#0 JsonConvert::convert"});
+        return std::nullopt;
+    }
     return JsonConvertDetail::toInteger(value);
 }
 

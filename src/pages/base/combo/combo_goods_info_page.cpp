@@ -2,6 +2,7 @@
 
 #include "entity/base/combo_goods_detail_entity.h"
 #include "model/goods_info_model.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
@@ -228,6 +229,8 @@ void ComboGoodsInfoPage::onSaveInfo()
         Impl &d = *self->d;
         // One save at a time: a second accepted save of a new combo would store it twice.
         if (d.saving)
+            co_return;
+        if (!UserRights::mayModifyGoods())
             co_return;
         if (d.lines.isEmpty()) {
             uiTips(tt(QStringLiteral("套件明细不能为空")));

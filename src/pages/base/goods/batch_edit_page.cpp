@@ -1,6 +1,7 @@
 #include "pages/base/goods/batch_edit_page.h"
 
 #include "model/goods_list_model.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "util/translate.h"
 #include "widgets/dialog/custom_dialog.h"
@@ -62,6 +63,9 @@ QString BatchEditPage::questionText() const
 QCoro::Task<bool> BatchEditPage::saveBatch(QString path, Json body, QString successToast, Failure failure)
 {
     if (m_saving)
+        co_return false;
+    // Asked before the question: without the right nothing is confirmed or sent.
+    if (!UserRights::mayModifyGoods())
         co_return false;
     m_saving = true;
     QPointer<BatchEditPage> self(this);

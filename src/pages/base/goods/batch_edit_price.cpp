@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/goods_list_model.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
@@ -34,7 +35,8 @@ QStringList calcTypeNames()
 } // namespace
 
 BatchEditPrice::BatchEditPrice(GoodsListModel &model, QWidget *parent)
-    : BatchEditPage(model, parent), m_levels(Firm::priceLevelList)
+    // Purchase levels are cost data: without the right they are neither listed nor previewed.
+    : BatchEditPage(model, parent), m_levels(UserRights::visibleLevels(Firm::priceLevelList))
 {
     setObjectName(QStringLiteral("batchEditPrice"));
     m_calcTypes = QList<int>(m_levels.size(), Add);

@@ -6,6 +6,7 @@
 #include "model/goods_total_model.h"
 #include "model/print_label_model.h"
 #include "model/stock_model.h"
+#include "model/user_rights.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/base/goods/goods_share_page.h"
 #include "pages/base/goods/mall_panel_widget.h"
@@ -32,8 +33,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -93,11 +94,6 @@ ClickItem *tapLine(const QString &title, const QString &value, const char *name,
     auto *item = new ClickItem(std::move(p));
     item->setObjectName(QString::fromLatin1(name));
     return item;
-}
-
-bool costRight()
-{
-    return Firm::data.viewCostPrice.optional().value_or(false);
 }
 
 // A cell of the price grid: its text, a line on its right and at its bottom, the header's tint.
@@ -214,12 +210,12 @@ Result<GoodsInfoPage::Args> GoodsInfoPage::Args::fromVariant(const QVariant &arg
 
 QCoro::Task<std::optional<GoodsListData>> GoodsInfoPage::show(Args args)
 {
-    co_return routeResult<GoodsListData>(co_await Routes::inst().to<GoodsInfoPage>(std::move(args), {.barrierDismissible = true}));
+    co_return routeResult<GoodsListData>(
+        co_await Routes::inst().to<GoodsInfoPage>(std::move(args), {.barrierDismissible = true}));
 }
 
 GoodsInfoPage::GoodsInfoPage(const Args &args)
-    : m_goodsId(args.goodsId), m_model(std::make_shared<GoodsInfoModel>()),
-      m_stats(std::make_shared<GoodsTotalModel>())
+    : m_goodsId(args.goodsId), m_model(std::make_shared<GoodsInfoModel>()), m_stats(std::make_shared<GoodsTotalModel>())
 {
     setObjectName(QStringLiteral("GoodsInfoPage"));
     // The first occurrence of an id keeps its place.
@@ -247,7 +243,8 @@ QWidget *GoodsInfoPage::title()
 
 QList<QWidget *> GoodsInfoPage::buildHeaderActions()
 {
-    return {headerGlyphButton(kEditGlyph, tt(QStringLiteral("修改")), QStringLiteral("goodsInfoEdit"), [this] { edit(); })};
+    return {
+        headerGlyphButton(kEditGlyph, tt(QStringLiteral("修改")), QStringLiteral("goodsInfoEdit"), [this] { edit(); })};
 }
 
 QCoro::Task<void> GoodsInfoPage::loadData()
@@ -389,8 +386,8 @@ QWidget *GoodsInfoPage::buildBody()
     column->setSpacing(0);
     const GoodsInfoModel &m = *m_model;
     if (!m.goodsInfo.id) {
-        QLabel *note = plainLabel(m_loaded ? tt(QStringLiteral("暂无数据")) : tt(QStringLiteral("加载中...")), kTextSize,
-                                  currentTheme().page.secondaryText);
+        QLabel *note = plainLabel(m_loaded ? tt(QStringLiteral("暂无数据")) : tt(QStringLiteral("加载中...")),
+                                  kTextSize, currentTheme().page.secondaryText);
         note->setObjectName(QStringLiteral("goodsNote"));
         note->setAlignment(Qt::AlignCenter);
         column->addSpacing(20);
@@ -508,15 +505,15 @@ QWidget *GoodsInfoPage::listCostPrice(qint64 specId)
                                     [specId](const ReportStockDetailData &r) { return r.specId.optional() == specId; });
     if (found == m_stock.cend())
         return priceItem(QString(), ink, false, false);
-    const QString text = costRight() ? roundToPrice(found->price.get(), {.emptyZero = true}) : kHidden;
+    const QString text = UserRights::viewCostPrice() ? roundToPrice(found->price.get(), {.emptyZero = true}) : kHidden;
     // The first stock record's cell leads to the stock detail, where the cost can be looked into.
     if (found != m_stock.cbegin())
         return priceItem(text, ink, true, false);
     const QPointer<GoodsInfoPage> self(this);
     QWidget *cell = priceItem(text, ink, true, false, [self] {
         [](QPointer<GoodsInfoPage> self) -> QCoro::Task<void> {
-            const bool go = co_await uiConfirm(
-                tt(QStringLiteral("成本价是多次入库的加权平均价，要了解详情或修改，可进入库存明细网格进行处理，现在进入库存详情吗？")));
+            const bool go = co_await uiConfirm(tt(QStringLiteral(
+                "成本价是多次入库的加权平均价，要了解详情或修改，可进入库存明细网格进行处理，现在进入库存详情吗？")));
             if (self && go)
                 self->openStockDetail();
         }(self);
@@ -528,7 +525,7 @@ QWidget *GoodsInfoPage::listCostPrice(qint64 specId)
 QList<QWidget *> GoodsInfoPage::listGoodsPrice(qint64 specId)
 {
     const QColor ink = currentTheme().page.text;
-    const bool right = costRight();
+    const bool right = UserRights::viewCostPrice();
     const int decimals = int(Firm::cfg().decimalPrice.optional().value_or(2));
     QList<QWidget *> cells;
     for (const PriceLevelData &level : std::as_const(Firm::priceLevelList)) {
@@ -539,8 +536,9 @@ QList<QWidget *> GoodsInfoPage::listGoodsPrice(qint64 specId)
         });
         QString text;
         if (entry != prices.cend())
-            text = level.type.get() == u"P" && !right ? kHidden
-                                                      : numToStr(entry->price, {.len = decimals, .emptyZero = true});
+            text = UserRights::isCostLevel(level) && !right
+                       ? kHidden
+                       : numToStr(entry->price, {.len = decimals, .emptyZero = true});
         cells << priceItem(text, ink, true, false);
     }
     return cells;
@@ -565,12 +563,13 @@ QWidget *GoodsInfoPage::buildPriceGrid()
     QWidget *costCell = priceItem(tt(QStringLiteral("成本价")), theme.page.text, false, true, [] {
         UiTipsOptions o;
         o.title = tt(QStringLiteral("成本价和进货价的区别"));
-        const QString text =
-            QStringLiteral("\n1、") +
-            tt(QStringLiteral("进货价：是指当本商品做进货入库单时，会默认的带出的这里的进货价，可不用再输入，但你也可以在进货单修改。")) +
-            QStringLiteral("\n\n2、") +
-            tt(QStringLiteral("成本价：指当前货品在默认仓库中的动态成本价, 因为目前软件采用的是加权平均法，故成本价是进货后多次进价的平均值")) +
-            QStringLiteral("\n");
+        const QString text = QStringLiteral("\n1、") +
+                             tt(QStringLiteral("进货价：是指当本商品做进货入库单时，会默认的带出的这里的进货价，可不用"
+                                               "再输入，但你也可以在进货单修改。")) +
+                             QStringLiteral("\n\n2、") +
+                             tt(QStringLiteral("成本价：指当前货品在默认仓库中的动态成本价, "
+                                               "因为目前软件采用的是加权平均法，故成本价是进货后多次进价的平均值")) +
+                             QStringLiteral("\n");
         uiTips(text, o); // not awaited
     });
     costCell->setObjectName(QStringLiteral("goodsCostTips"));
@@ -670,12 +669,11 @@ QWidget *GoodsInfoPage::buildFigureLines()
         });
     }
     if (m_jxc) {
-        const QString text = tt(QStringLiteral("进货")) + QLatin1Char(':') +
-                             roundToQty(m_jxc->purQty, {.def = QStringLiteral("0")}) + unitName + QLatin1Char(',') +
-                             tt(QStringLiteral("调拨")) + QLatin1Char(':') +
-                             roundToQty(m_jxc->transQty, {.def = QStringLiteral("0")}) + QLatin1Char(',') +
-                             tt(QStringLiteral("调整")) + QLatin1Char(':') +
-                             roundToQty(m_jxc->adjQty, {.def = QStringLiteral("0")});
+        const QString text =
+            tt(QStringLiteral("进货")) + QLatin1Char(':') + roundToQty(m_jxc->purQty, {.def = QStringLiteral("0")}) +
+            unitName + QLatin1Char(',') + tt(QStringLiteral("调拨")) + QLatin1Char(':') +
+            roundToQty(m_jxc->transQty, {.def = QStringLiteral("0")}) + QLatin1Char(',') + tt(QStringLiteral("调整")) +
+            QLatin1Char(':') + roundToQty(m_jxc->adjQty, {.def = QStringLiteral("0")});
         rows << tapLine(tt(QStringLiteral("近30天")), text, "goodsJxcLine", [self] {
             if (self)
                 self->openJxcDetail();

@@ -2,6 +2,7 @@
 
 #include "model/attr_model.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/env.h"
 #include "util/prefs.h"
 #include "util/translate.h"
@@ -156,7 +157,9 @@ void GoodsListFilter::copyFromRecord()
     d->begDate = r.begDate;
     d->endDate = r.endDate;
     d->priceRows.clear();
-    for (const PriceLevelData &level : Firm::priceLevelList) {
+    // Purchase levels are cost data: without the right they are not offered, and a range on one
+    // that was remembered goes at the next apply.
+    for (const PriceLevelData &level : UserRights::visibleLevels(Firm::priceLevelList)) {
         if (!level.id.isSet())
             continue;
         PriceRow row;

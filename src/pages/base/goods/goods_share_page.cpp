@@ -3,6 +3,7 @@
 #include "model/bill/bill_math.h"
 #include "model/common_model.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "network/server_area.h"
 #include "services/image_utils.h"
@@ -117,7 +118,7 @@ GoodsSharePage::GoodsSharePage(const Args &args) : m_args(args), m_goodsIdList(a
     backgroundColor = QColor(0, 0, 0, 110);
     // Purchase prices are never shared.
     for (const PriceLevelData &level : std::as_const(Firm::priceLevelList))
-        if (valueOf(level.type) != QStringLiteral("P"))
+        if (!UserRights::isCostLevel(level))
             m_levelList << level;
     if (!m_levelList.isEmpty())
         m_priceLevel = m_levelList.front();

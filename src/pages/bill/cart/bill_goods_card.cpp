@@ -7,6 +7,7 @@
 #include "model/bill/cart_goods.h"
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "pages/bill/cart/bill_goods_card_parts.h"
 #include "pages/bill/cart/bill_goods_detail_grid.h"
 #include "util/env.h"
@@ -83,7 +84,7 @@ struct CardLook
 
 bool canViewCost()
 {
-    return Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::viewCostPrice();
 }
 
 bool canModifySalePrice()
@@ -708,7 +709,7 @@ QWidget *BillGoodsCard::buildRightPart()
         p.total = goods.cartTotal;
         p.totalStyle = TextStyle{15, QFont::Bold, colour};
         p.textAlign = Qt::AlignRight;
-        p.hidden = BT::hidesCostPrices(type) && !canViewCost();
+        p.hidden = UserRights::masksCostOf(type);
         p.emptyZero = true;
         auto *amount = new TotalText(p);
         amount->setObjectName(QStringLiteral("billGoodsCardAmount"));

@@ -8,6 +8,7 @@
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
+#include "model/user_rights.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
 #include "util/life_guard.h"
 #include "util/pub_function.h"
@@ -57,7 +58,7 @@ struct GridLook
 
 bool canViewCost()
 {
-    return Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::viewCostPrice();
 }
 
 bool canModifySalePrice()

@@ -6,6 +6,7 @@
 #include "model/bill/cart_goods.h"
 #include "model/bill/cart_model.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "platform/scanner.h"
 #include "services/sound_util.h"
 #include "util/pub_function.h"
@@ -132,7 +133,7 @@ CartModel &BillScannerPage::cartModel()
 
 bool BillScannerPage::pricesMasked() const
 {
-    return BT::hidesCostPrices(m_args.bm->typeId) && !Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::masksCostOf(m_args.bm->typeId);
 }
 
 bool BillScannerPage::shown() const

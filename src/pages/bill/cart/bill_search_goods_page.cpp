@@ -7,6 +7,7 @@
 #include "model/bill/cart_model.h"
 #include "model/firm.h"
 #include "model/goods_list_model.h"
+#include "model/user_rights.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/bill/cart/cart_footer_parts.h"
 #include "pages/bill/cart/cart_page_ops.h"
@@ -186,13 +187,13 @@ bool BillSearchGoodsPage::isSalesSide() const
 
 bool BillSearchGoodsPage::amountMasked() const
 {
-    return BT::hidesCostPrices(m_args.bm->typeId) && !Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::masksCostOf(m_args.bm->typeId);
 }
 
 bool BillSearchGoodsPage::rowPriceMasked() const
 {
     const qint64 type = m_args.bm->typeId;
-    return (type == 1 || type == 2 || type == 3) && !Firm::data.viewCostPrice.optional().value_or(false);
+    return (type == 1 || type == 2 || type == 3) && !UserRights::viewCostPrice();
 }
 
 QString BillSearchGoodsPage::skipGoodsIdStr()

@@ -7,6 +7,7 @@
 #include "model/bill/cart_model.h"
 #include "model/firm.h"
 #include "model/goods_list_model.h"
+#include "model/user_rights.h"
 #include "pages/base/goods/goods_edit_page.h"
 #include "pages/bill/cart/bill_search_goods_page.h"
 #include "pages/bill/cart/bill_select_combo_page.h"
@@ -184,7 +185,7 @@ bool BillSelectGoodsPage::needsSheet(const BillGoodsData &goods) const
 
 bool BillSelectGoodsPage::pricesMasked() const
 {
-    return BT::hidesCostPrices(m_args.bm->typeId) && !Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::masksCostOf(m_args.bm->typeId);
 }
 
 bool BillSelectGoodsPage::isPinned(qint64 goodsId) const

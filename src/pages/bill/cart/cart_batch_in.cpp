@@ -6,6 +6,7 @@
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "pages/bill/cart/cart_batch_input.h"
 #include "pages/bill/cart/cart_select_sku_head.h"
 #include "pages/bill/cart/entry_cells.h"
@@ -145,7 +146,7 @@ bool CartBatchIn::stockTake() const
 
 bool CartBatchIn::pricesHidden() const
 {
-    return BT::hidesCostPrices(m_bm.typeId) && !Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::masksCostOf(m_bm.typeId);
 }
 
 void CartBatchIn::refreshSkuQty()

@@ -6,6 +6,7 @@
 #include "model/bill/goods_batch.h"
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "pages/bill/cart/cart_select_sku_head.h"
 #include "pages/bill/cart/entry_cells.h"
 #include "util/pub_function.h"
@@ -150,7 +151,7 @@ QCoro::Task<void> CartBatchOut::skuChosen(SkuKey ids, SkuNames names)
 
 bool CartBatchOut::pricesHidden() const
 {
-    return BT::hidesCostPrices(m_bm.typeId) && !Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::masksCostOf(m_bm.typeId);
 }
 
 QColor CartBatchOut::stateColor() const
@@ -353,7 +354,7 @@ QWidget *CartBatchOut::priceTitle()
         QList<qint64> ids;
         int selected = -1;
         for (const PriceLevelData &level : Firm::priceLevelList) {
-            if (level.type.optional().value_or(QString()) == QStringLiteral("P"))
+            if (UserRights::isCostLevel(level))
                 continue;
             const qint64 id = level.id.optional().value_or(0);
             if (m_goods.levelId && *m_goods.levelId == id)

@@ -6,6 +6,7 @@
 #include "model/bill/goods_sku.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
+#include "model/user_rights.h"
 #include "pages/bill/cart/cart_select_sku_head.h"
 #include "pages/bill/cart/cart_sn_input_page.h"
 #include "pages/bill/cart/entry_cells.h"
@@ -177,7 +178,7 @@ bool CartNormal::stockTake() const
 
 bool CartNormal::pricesHidden() const
 {
-    return BT::hidesCostPrices(m_bm.typeId) && !Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::masksCostOf(m_bm.typeId);
 }
 
 bool CartNormal::snEntry() const
@@ -451,7 +452,7 @@ QWidget *CartNormal::priceSelectBtn()
         QList<qint64> ids;
         int selected = -1;
         for (const PriceLevelData &level : Firm::priceLevelList) {
-            if (level.type.optional().value_or(QString()) == QStringLiteral("P"))
+            if (UserRights::isCostLevel(level))
                 continue;
             const qint64 id = level.id.optional().value_or(0);
             if (m_goods.levelId && *m_goods.levelId == id)

@@ -7,6 +7,7 @@
 #include "model/bill/bm.h"
 #include "model/firm.h"
 #include "model/warehouse_model.h"
+#include "model/user_rights.h"
 #include "pages/bill/cart/cart_batch_in.h"
 #include "pages/bill/cart/cart_batch_out.h"
 #include "pages/bill/cart/cart_dress.h"
@@ -200,7 +201,7 @@ CartSheetPage::CartSheetPage(const Args &args, QWidget *parent) : QWidget(parent
 
 bool CartSheetPage::pricesHidden() const
 {
-    return BT::hidesCostPrices(bm().typeId) && !Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::masksCostOf(bm().typeId);
 }
 
 QWidget *CartSheetPage::buildHead()

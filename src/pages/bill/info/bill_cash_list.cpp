@@ -5,6 +5,7 @@
 #include "model/bill/bm.h"
 #include "model/firm.h"
 #include "model/subject_model.h"
+#include "model/user_rights.h"
 #include "pages/base/subject/subject_info_page.h"
 #include "pages/bill/info/bill_info_page.h"
 #include "util/num_util.h"
@@ -287,7 +288,7 @@ QWidget *BillCashList::buildDebt()
     if (order != 0)
         h->addWidget(label(tt(QStringLiteral("订金")) + QStringLiteral(":") + roundToTotal(order), text,
                            QStringLiteral("orderMoney")));
-    const bool hideDebt = m_bm.typeId >= 1 && m_bm.typeId <= 3 && !Firm::data.viewCostPrice.optional().value_or(false);
+    const bool hideDebt = m_bm.typeId >= 1 && m_bm.typeId <= 3 && !UserRights::viewCostPrice();
     h->addWidget(label(tt(QStringLiteral("本单欠")) + QStringLiteral(":") +
                            (hideDebt ? QStringLiteral("***") : roundToTotal(debt)),
                        debt > kBigAmount ? small : text, QStringLiteral("billDebt")));

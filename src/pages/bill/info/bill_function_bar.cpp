@@ -7,6 +7,7 @@
 #include "model/bill_list_model.h"
 #include "model/firm.h"
 #include "model/print_label_model.h"
+#include "model/user_rights.h"
 #include "pages/bill/bill_print_route.h"
 #include "pages/bill/import_bill_page.h"
 #include "pages/bill/info/bill_info_page.h"
@@ -43,7 +44,7 @@ constexpr int kLoadingMs = 1000 * 1000;
 
 bool canViewCost()
 {
-    return Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::viewCostPrice();
 }
 
 QCoro::Task<void> showTips(QString text)

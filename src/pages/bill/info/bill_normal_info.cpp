@@ -5,6 +5,7 @@
 #include "model/bill/cart_goods.h"
 #include "model/firm.h"
 #include "model/shop_model.h"
+#include "model/user_rights.h"
 #include "pages/bill/cart/bill_goods_card.h"
 #include "pages/bill/cart/bill_scanner_page.h"
 #include "pages/bill/cart/bill_search_goods_page.h"
@@ -393,7 +394,7 @@ QWidget *BillNormalInfo::buildSection(const QString &title, bool expand)
         qty = bm.expandQty;
         amount = bm.expandTotal;
     }
-    const bool mask = BT::hidesCostPrices(type) && !Firm::data.viewCostPrice.optional().value_or(false);
+    const bool mask = UserRights::masksCostOf(type);
 
     auto *section = new QWidget;
     section->setObjectName(expand ? QStringLiteral("billFinishedSection") : QStringLiteral("billMainSection"));

@@ -3,6 +3,7 @@
 #include "model/bill/bill_subject.h"
 #include "model/bill/bm.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "pages/bill/info/bill_head_selectors.h"
 #include "pages/bill/info/expenses_info_page.h"
 #include "util/pub_function.h"
@@ -54,7 +55,7 @@ struct MoneyStyle
 // Purchase amounts are the firm's costs.
 bool masked(const BM &bm)
 {
-    return BT::isPurchaseBill(bm.typeId) && !Firm::data.viewCostPrice;
+    return BT::isPurchaseBill(bm.typeId) && !UserRights::viewCostPrice();
 }
 
 QLabel *styled(const QString &text, const TextStyle &style)

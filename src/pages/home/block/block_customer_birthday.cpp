@@ -102,8 +102,8 @@ QCoro::Task<void> BlockCustomerBirthday::loadData()
     QPointer<BlockCustomerBirthday> self(this);
     const auto answer = co_await apiRequest<CustomerBirthdayEntity>(
         Method::GET, QStringLiteral("home/block/customer_birthday"), Json{{"page", 1}, {"page_size", kPageSize}});
-    if (!self || !answer.ok)
+    if (!self || !tookAnswer(answer.ok))
         co_return;
-    m_rows = dataList(answer);
+    m_rows = BlockParts::drawnRows(dataList(answer), kPageSize);
     build();
 }

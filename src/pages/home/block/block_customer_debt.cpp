@@ -282,9 +282,8 @@ QCoro::Task<void> BlockCustomerDebt::loadData()
 {
     QPointer<BlockCustomerDebt> self(this);
     const auto answer = co_await apiRequest<CustDebtEntity>(Method::GET, QStringLiteral("home/block/customer_debt"));
-    if (!self || !answer.ok)
-        co_return;
-    applyRows(dataList(answer));
+    if (self && tookAnswer(answer.ok))
+        applyRows(dataList(answer));
 }
 
 void BlockCustomerDebt::applyRows(const QList<CustDebtData> &rows)

@@ -105,8 +105,8 @@ QCoro::Task<void> BlockCustomerLost::loadData()
     QPointer<BlockCustomerLost> self(this);
     const auto answer = co_await apiRequest<CustomerLostEntity>(Method::GET, QStringLiteral("home/block/customer_lost"),
                                                                 std::move(query));
-    if (!self || !answer.ok)
+    if (!self || !tookAnswer(answer.ok))
         co_return;
-    m_rows = dataList(answer);
+    m_rows = BlockParts::drawnRows(dataList(answer), kPageSize);
     build();
 }

@@ -181,10 +181,10 @@ bool BlockCustomerTrend::eventFilter(QObject *watched, QEvent *event)
 QCoro::Task<void> BlockCustomerTrend::loadData()
 {
     QPointer<BlockCustomerTrend> self(this);
-    const QList<CustomerTrendData> rows = co_await CustTotalModel::trendList(m_dateType);
-    if (!self)
+    const std::optional<QList<CustomerTrendData>> rows = co_await CustTotalModel::trendList(m_dateType);
+    if (!self || !tookAnswer(rows.has_value()))
         co_return;
-    m_rows = rows;
+    m_rows = *rows;
     // With no rows the header keeps the row shown before.
     if (!m_rows.isEmpty()) {
         m_shown = m_rows.last();

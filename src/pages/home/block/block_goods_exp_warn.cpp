@@ -117,9 +117,9 @@ QCoro::Task<void> BlockGoodsExpWarn::loadData()
 {
     QPointer<BlockGoodsExpWarn> self(this);
     const auto answer = co_await apiRequest<GoodsExpWarnEntity>(Method::GET, kPath);
-    if (!self || !answer.ok)
+    if (!self || !tookAnswer(answer.ok))
         co_return;
-    m_rows = dataList(answer);
+    m_rows = BlockParts::drawnRows(dataList(answer));
     redraw();
 }
 

@@ -84,9 +84,9 @@ QCoro::Task<void> BlockGoodsRank::loadRankList(QString rankType)
     QPointer<BlockGoodsRank> self(this);
     m_rankType = rankType;
     const auto answer = co_await apiRequest<GoodsRankEntity>(Method::GET, kPath, Json{{"rank_type", jsonOf(rankType)}});
-    if (!self || !answer.ok)
+    if (!self || !tookAnswer(answer.ok))
         co_return;
-    m_rows = dataList(answer);
+    m_rows = BlockParts::drawnRows(dataList(answer));
     redraw();
 }
 

@@ -181,14 +181,14 @@ QCoro::Task<void> BlockGoodsStockWarn::loadData()
 {
     QPointer<BlockGoodsStockWarn> self(this);
     const auto answer = co_await apiRequest<GoodsStockWarnEntity>(Method::GET, kPath);
-    if (!self || !answer.ok)
+    if (!self || !tookAnswer(answer.ok))
         co_return;
     // An answer without data leaves the warnings shown.
     const std::optional<GoodsStockWarnData> data = dataRecord(answer);
     if (!data)
         co_return;
-    m_upper = data->upperList;
-    m_lower = data->lowerList;
+    m_upper = BlockParts::drawnRows(data->upperList);
+    m_lower = BlockParts::drawnRows(data->lowerList);
     redraw();
 }
 

@@ -116,6 +116,8 @@ QList<BlockData> shownBlocks(const QList<BlockData> &blocks)
         if (block.sortId)
             shown.append(block);
     std::stable_sort(shown.begin(), shown.end(), blockSortsBefore);
+    if (shown.size() > kMaxHomeBlocks)
+        shown.resize(kMaxHomeBlocks);
     return shown;
 }
 

@@ -9,6 +9,9 @@
 
 #include <optional>
 
+// At most this many blocks are shown on a home.
+constexpr int kMaxHomeBlocks = 10;
+
 // Which layouts show a block kind; in the other one its place is an empty space.
 enum class BlockLayouts
 {
@@ -53,15 +56,14 @@ QList<BlockItem> buildBlockList(const QList<BlockData> &blocks);
 // "sort_id"; a block without one comes after every block with one.
 bool blockSortsBefore(const BlockData &a, const BlockData &b);
 // The blocks a host shows: those with a "sort_id", in that order (equal numbers keep the list's
-// order).
+// order), at most kMaxHomeBlocks of them, however many the server lists.
 QList<BlockData> shownBlocks(const QList<BlockData> &blocks);
 // A host's pass over its list: every entry whose key holds a block state still there loads;
 // empty spaces and blocks without a state are passed over. Nothing is awaited: each block
 // redraws itself when its data is in.
 void loadBlockStates(const QList<BlockItem> &items);
 
-// At most this many blocks are shown on a home.
-constexpr int kMaxHomeBlocks = 10;
+
 // Saves the chooser's answer as the user's blocks: their ids in the answer's order. More than
 // kMaxHomeBlocks are refused with a toast and nothing is sent (false); a failed save is told by
 // the client, and either way the host loads the list the server holds again.

@@ -213,9 +213,10 @@ QCoro::Task<void> BlockMoneyAccount::loadData()
     QPointer<BlockMoneyAccount> self(this);
     const Json query{{"start_time", queryTime(m_start)}, {"end_time", queryTime(m_end)}};
     const auto answer = co_await apiRequest<MoneyAccountEntity>(Method::GET, kPath, query);
-    if (!self || !answer.ok)
-        co_return; // the client has shown the failure; the cards stay as they were
-    m_rows = dataList(answer);
+    // The client has shown the failure; the cards stay as they were, under the notice.
+    if (!self || !tookAnswer(answer.ok))
+        co_return;
+    m_rows = BlockParts::drawnRows(dataList(answer));
     rebuildCards();
 }
 

@@ -113,8 +113,8 @@ QCoro::Task<void> BlockMyPerformance::loadData()
     const QPointer<BlockMyPerformance> self(this);
     std::optional<MyPerformanceEntity> answer =
         co_await HomeModel::myPerformance(m_start, m_end, dateType(m_kind), m_getList);
-    // A failure has shown its toast; what is shown stays.
-    if (!self || !answer)
+    // A failure has shown its toast; what is shown stays, under the notice.
+    if (!self || !tookAnswer(answer.has_value()))
         co_return;
     m_answered = true;
     m_data = answer->data;
@@ -205,7 +205,8 @@ QCoro::Task<void> BlockMyPerformance::openOwnPerformance()
     const QDateTime start = m_start;
     const QDateTime end = m_end;
     const QList<PerformanceData> rows =
-        co_await OwnerModel::performanceList(end, QStringLiteral("sale_total"), start, Firm::data.ownerId);
+        (co_await OwnerModel::performanceList(end, QStringLiteral("sale_total"), start, Firm::data.ownerId))
+            .value_or(QList<PerformanceData>{});
     if (!self || rows.isEmpty())
         co_return;
     co_await Routes::inst().to<PerformanceInfoPage>({.data = rows.first(), .startTime = start, .endTime = end});

@@ -101,12 +101,13 @@ void BlockOwnerSale::choose(int index)
 QCoro::Task<void> BlockOwnerSale::loadData()
 {
     const QPointer<BlockOwnerSale> self(this);
-    // A failure gives no rows: no members and a total of 0. Answers apply as they come, so the
-    // last to arrive is shown.
-    QList<PerformanceData> rows = co_await OwnerModel::performanceList(m_end, QStringLiteral("sale_total"), m_start);
-    if (!self)
+    // Answers apply as they come, so the last to arrive is shown; a failure keeps what is shown
+    // under the failure notice.
+    std::optional<QList<PerformanceData>> rows =
+        co_await OwnerModel::performanceList(m_end, QStringLiteral("sale_total"), m_start);
+    if (!self || !tookAnswer(rows.has_value()))
         co_return;
-    m_rows = std::move(rows);
+    m_rows = BlockParts::drawnRows(std::move(*rows));
     m_total = 0;
     for (const PerformanceData &row : std::as_const(m_rows))
         m_total += row.saleTotal;

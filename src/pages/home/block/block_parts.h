@@ -3,6 +3,7 @@
 #include "widgets/route/form_tab_controller.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -25,6 +26,17 @@ inline constexpr QRgb kAmber = 0xFFEEA300;
 inline constexpr int kForwardGlyph = 0xE70C;
 // The margin a block keeps around its title and card inside its host's column.
 inline constexpr int kBlockMargin = 10;
+// The most rows a block draws from one answer: the rest are behind its "更多", however many the
+// server sends.
+inline constexpr qsizetype kMostRows = 20;
+
+// The first rows of an answer that a block draws.
+template <class Row> QList<Row> drawnRows(QList<Row> rows, qsizetype most = kMostRows)
+{
+    if (rows.size() > most)
+        rows.resize(most);
+    return rows;
+}
 
 // The block's title: bold 14.2 points in the theme's text colour.
 QLabel *title(const QString &text);

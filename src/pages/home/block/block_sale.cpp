@@ -147,8 +147,8 @@ QCoro::Task<void> BlockSale::loadData()
 {
     const QPointer<BlockSale> self(this);
     std::optional<BlockSaleData> data = co_await HomeModel::homeBlockSale();
-    // A failed request has shown its toast; the figures shown stay.
-    if (!self || !data)
+    // A failed request has shown its toast; the figures shown stay, under the notice.
+    if (!self || !tookAnswer(data.has_value()))
         co_return;
     m_saleData = std::move(*data);
     redraw();

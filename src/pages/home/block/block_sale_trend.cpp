@@ -100,10 +100,12 @@ QCoro::Task<void> BlockSaleTrend::loadSaleData(QString kind)
 {
     const QPointer<BlockSaleTrend> self(this);
     m_kind = kind;
-    // A failure gives no rows: zero sums, no lines, bounds of 0.
-    QList<SaleTrendData> rows = co_await FinanceModel::getSaleTrend(kind, 1, rowCount());
-    if (!self)
+    // A failure keeps what is shown, under the failure notice.
+    std::optional<QList<SaleTrendData>> answer = co_await FinanceModel::getSaleTrend(kind, 1, rowCount());
+    if (!self || !tookAnswer(answer.has_value()))
         co_return;
+    // The chart has a point per period asked for, however many rows come.
+    QList<SaleTrendData> rows = BlockParts::drawnRows(std::move(*answer), rowCount());
     const auto [upper, lower] = bounds(rows);
     m_upper = upper;
     m_lower = lower;

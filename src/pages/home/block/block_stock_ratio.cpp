@@ -85,7 +85,7 @@ QCoro::Task<void> BlockStockRatio::loadData()
 {
     QPointer<BlockStockRatio> self(this);
     const auto answer = co_await apiRequest<StockRatioEntity>(Method::GET, kPath);
-    if (!self || !answer.ok)
+    if (!self || !tookAnswer(answer.ok))
         co_return;
     m_rows = dataList(answer);
     groupData(kTotal, kByClass);

@@ -26,8 +26,21 @@ public:
     }
     int hostLoads() const { return m_hostLoads; }
 
+    // The state of the last load. A block whose answer failed covers its figures with a notice
+    // (figures it never got are not shown as if they were real), and a tap on the notice loads
+    // again; a load that succeeds takes the notice away.
+    void showLoadFailed(bool failed);
+    bool loadFailed() const;
+    // The state an answer leaves: the failure state unless ok, which it gives back.
+    bool tookAnswer(bool ok)
+    {
+        showLoadFailed(!ok);
+        return ok;
+    }
+
 private:
     int m_hostLoads = 0;
+    QPointer<QWidget> m_failedCover;
 };
 
 // The handle through which a host reaches the state of one entry of its block list. Every build

@@ -117,9 +117,11 @@ QCoro::Task<void> HomeTabBlock::loadData()
 {
     const QPointer<HomeTabBlock> self(this);
     std::optional<BlockSaleData> data = co_await HomeModel::homeBlockSale();
-    if (!self || !data)
+    if (!self)
         co_return;
-    m_saleData = std::move(*data);
+    m_failed = !data;
+    if (data)
+        m_saleData = std::move(*data);
     redraw();
 }
 
@@ -191,16 +193,23 @@ QWidget *HomeTabBlock::salesPage()
     const QColor white(Qt::white);
     const QColor soft = QColor::fromRgba(kSoftWhite);
 
-    m_salesLine = new SuperRichText({MarkerText(kMark, RichTextStyle{kFigureSize, 700, white})}, salesText(m_saleData),
+    // Figures that did not come are not shown as if they had.
+    const QString salesShown = m_failed ? tt(QStringLiteral("加载失败，点击重试")) : salesText(m_saleData);
+    m_salesLine = new SuperRichText({MarkerText(kMark, RichTextStyle{kFigureSize, 700, white})}, salesShown,
                                     SuperRichText::Options{.style = RichTextStyle{kSalesSize, 400, soft}});
     m_salesLine->setObjectName(QStringLiteral("homeTabSales"));
-    auto *sales = new ClickArea([] { (void)Routes::inst().to<GoodsSaleListPage>(); });
+    auto *sales = new ClickArea([this] {
+        if (m_failed)
+            loadData(); // not awaited
+        else
+            (void)Routes::inst().to<GoodsSaleListPage>();
+    });
     sales->setObjectName(QStringLiteral("homeTabSalesArea"));
     auto *salesBox = new QVBoxLayout(sales);
     salesBox->setContentsMargins(0, 0, 0, 0);
     salesBox->addWidget(m_salesLine);
 
-    m_receiptsLine = new SuperRichText({}, receiptsText(m_saleData),
+    m_receiptsLine = new SuperRichText({}, m_failed ? QString() : receiptsText(m_saleData),
                                        SuperRichText::Options{.style = RichTextStyle{kReceiptsSize, 400, soft}});
     m_receiptsLine->setObjectName(QStringLiteral("homeTabReceipts"));
     auto *receipts = new ClickArea([] {

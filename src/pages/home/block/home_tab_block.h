@@ -27,8 +27,10 @@ public:
     explicit HomeTabBlock(PageController *tabs, QWidget *parent = nullptr);
     ~HomeTabBlock() override;
 
-    // Loads today's sales figures and redraws; a failed load keeps the figures shown.
+    // Loads today's sales figures and redraws; after a failed load page 0 says so instead of
+    // showing figures, and a tap on it loads again.
     QCoro::Task<void> loadData();
+    bool loadFailed() const { return m_failed; }
 
     const BlockSaleData &saleData() const { return m_saleData; }
     int pageWidth() const { return m_pageWidth; }
@@ -57,6 +59,7 @@ private:
 
     QPointer<PageController> m_tabs;
     BlockSaleData m_saleData;
+    bool m_failed = false;
     int m_pageWidth = 0;
     QScrollArea *m_strip = nullptr;
     QWidget *m_row = nullptr;

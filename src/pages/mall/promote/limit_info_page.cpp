@@ -2,6 +2,7 @@
 
 #include "entity/base/id_list_entity.h"
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "network/api_request.h"
 #include "pages/mall/promote/promote_goods_page.h"
 #include "pages/mall/promote/promote_scheme_parts.h"
@@ -87,7 +88,7 @@ void LimitInfoPage::buildDiscountRows(const QList<std::optional<LimitInfoDataDis
 {
     m_rows.clear();
     for (const PriceLevelData &level : Firm::priceLevelList) {
-        if (level.type.optional() == QStringLiteral("P"))
+        if (UserRights::isCostLevel(level))
             continue;
         LimitInfoDataDiscount row;
         row.levelId = level.id.optional();

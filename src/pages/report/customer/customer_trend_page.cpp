@@ -91,7 +91,7 @@ QCoro::Task<void> CustomerTrendPage::loadData()
     ++m_running;
     const QPointer<CustomerTrendPage> self(this);
     const QString dateType = m_dateType;
-    QList<CustomerTrendData> rows = co_await CustTotalModel::trendList(dateType);
+    QList<CustomerTrendData> rows = (co_await CustTotalModel::trendList(dateType)).value_or(QList<CustomerTrendData>{});
     if (!self)
         co_return;
     if (generation != m_generation) {

@@ -4,6 +4,7 @@
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "model/goods_total_model.h"
+#include "model/user_rights.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "pages/bill/info/bill_info_page.h"
 #include "pages/report/customer/customer_card.h"
@@ -135,7 +136,7 @@ QWidget *GoodsInfoDetailPage::title()
 
 bool GoodsInfoDetailPage::viewCost() const
 {
-    return Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::viewCostPrice();
 }
 
 QCoro::Task<void> GoodsInfoDetailPage::initData()

@@ -3,6 +3,7 @@
 #include "entity/bill/bill_list_item.h"
 #include "model/firm.h"
 #include "model/goods_total_model.h"
+#include "model/user_rights.h"
 #include "pages/report/customer/customer_card.h"
 #include "pages/report/report_detail_parts.h"
 #include "util/num_util.h"
@@ -54,7 +55,7 @@ QString qtyText(double v, bool sign)
 // The amounts are stock values at cost: hidden from users without the cost right.
 QString moneyText(double v, bool sign)
 {
-    if (!Firm::data.viewCostPrice.optional().value_or(false))
+    if (!UserRights::viewCostPrice())
         return QStringLiteral("***");
     return roundToCurrency(v, {.def = QStringLiteral("0"), .sign = sign});
 }

@@ -1,6 +1,7 @@
 #include "pages/report/goods/goods_pur_list_page.h"
 
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "pages/report/goods/goods_pur_info_page.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
@@ -61,7 +62,7 @@ QList<std::pair<QString, QString>> GoodsPurListPage::cardFigures() const
 {
     return {
         {tt(QStringLiteral("进货数量")), roundToQty(m_headerQty)},
-        {tt(QStringLiteral("进货总额")), roundToCurrency(m_headerTotal, {.mask = !costRight()})},
+        {tt(QStringLiteral("进货总额")), roundToCurrency(m_headerTotal, {.mask = !UserRights::viewCostPrice()})},
     };
 }
 
@@ -116,7 +117,7 @@ QCoro::Task<void> GoodsPurListPage::exportRows()
             co_return;
     }
     const QString period = periodText(*model()->drawerData);
-    QList<ExcelRow> sheet = sheetRows(rows(), lastAnswer(), period, costRight());
+    QList<ExcelRow> sheet = sheetRows(rows(), lastAnswer(), period, UserRights::viewCostPrice());
     co_await ExcelModel::exportExcelFile(tt(QStringLiteral("货品进货统计")) + period, std::move(sheet));
 }
 

@@ -1,6 +1,7 @@
 #include "pages/report/goods/goods_sale_list_page.h"
 
 #include "model/excel_model.h"
+#include "model/user_rights.h"
 #include "pages/report/goods/goods_sale_info_page.h"
 #include "util/env.h"
 #include "util/pub_function.h"
@@ -57,7 +58,7 @@ QList<std::pair<QString, QString>> GoodsSaleListPage::cardFigures() const
         {tt(QStringLiteral("销售数量")), roundToQty(numberOf(last, QStringLiteral("qty")))},
         {tt(QStringLiteral("销售总额")), roundToCurrency(numberOf(last, QStringLiteral("total")))},
         {tt(QStringLiteral("销售毛利")),
-         roundToCurrency(numberOf(last, QStringLiteral("profit")), {.mask = !costRight()})},
+         roundToCurrency(numberOf(last, QStringLiteral("profit")), {.mask = !UserRights::viewCostPrice()})},
     };
 }
 
@@ -110,8 +111,9 @@ QCoro::Task<void> GoodsSaleListPage::exportRows()
                              tt(QStringLiteral("均价")) + QStringLiteral(",p"),
                              tt(QStringLiteral("金额")) + QStringLiteral(",t"),
                              tt(QStringLiteral("毛利")) + QStringLiteral(",t")};
-    co_await ExcelModel::exportReportExcel(exportRecords(rows(), costRight()), periodText(*model()->drawerData), fields,
-                                           titles, allLoaded(), tt(QStringLiteral("货品销售统计")));
+    co_await ExcelModel::exportReportExcel(exportRecords(rows(), UserRights::viewCostPrice()),
+                                           periodText(*model()->drawerData), fields, titles, allLoaded(),
+                                           tt(QStringLiteral("货品销售统计")));
 }
 
 QCoro::Task<void> GoodsSaleListPage::searchGoods()

@@ -1,6 +1,7 @@
 #include "pages/report/goods/goods_total_page_base.h"
 
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "pages/report/goods/goods_info_detail_page.h"
 #include "pages/report/report_filter.h"
 #include "util/env.h"
@@ -348,11 +349,6 @@ QString GoodsTotalPageBase::sortTitle(int index) const
     return QString::fromStdString(table[index].value("title", std::string()));
 }
 
-bool GoodsTotalPageBase::costRight() const
-{
-    return Firm::data.viewCostPrice.optional().value_or(false);
-}
-
 QString GoodsTotalPageBase::measuresText(const Json &row) const
 {
     const QString selected = sortKey(m_model->sortIndex);
@@ -362,7 +358,8 @@ QString GoodsTotalPageBase::measuresText(const Json &row) const
         const QString key = sortKey(i);
         if (key.isEmpty() || key == selected || skipped.contains(key))
             continue;
-        const QString value = key == m_kind.maskedKey && !costRight() ? QStringLiteral("***") : measureValue(key, row);
+        const QString value =
+            key == m_kind.maskedKey && !UserRights::viewCostPrice() ? QStringLiteral("***") : measureValue(key, row);
         parts << sortTitle(i) + QStringLiteral("：") + kMark + value + kMark;
     }
     return parts.join(QStringLiteral("   "));
@@ -733,7 +730,7 @@ QWidget *GoodsTotalPageBase::buildRow(const Json &row)
     const QString selected = sortKey(m_model->sortIndex);
     if (!selected.isEmpty()) {
         QString value;
-        if (selected == m_kind.maskedKey && !costRight())
+        if (selected == m_kind.maskedKey && !UserRights::viewCostPrice())
             value = QStringLiteral("***");
         else if (selected == u"profit")
             value = roundToTotal(numberOf(row, selected), {.sign = true});

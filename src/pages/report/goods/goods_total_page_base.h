@@ -92,7 +92,6 @@ public:
     const QList<Json> &sortTable() const;
     QString sortKey(int index) const;
     QString sortTitle(int index) const;
-    bool costRight() const;
 
     QCoro::Task<void> openSortSheet();
     QCoro::Task<void> openFilter();

@@ -3,6 +3,7 @@
 #include "model/cust_total_model.h"
 #include "model/firm.h"
 #include "model/goods_total_model.h"
+#include "model/user_rights.h"
 #include "pages/report/customer/cust_sale_info_page.h"
 #include "util/json.h"
 #include "util/pub_function.h"
@@ -31,7 +32,7 @@ const QString kMask = QStringLiteral("***");
 
 bool viewCost()
 {
-    return Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::viewCostPrice();
 }
 
 // A line whose parts between two marks are drawn in the theme's highlight.

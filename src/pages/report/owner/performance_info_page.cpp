@@ -3,6 +3,7 @@
 
 #include "model/firm.h"
 #include "model/owner_model.h"
+#include "model/user_rights.h"
 #include "util/pub_function.h"
 #include "util/time_utils.h"
 #include "util/translate.h"
@@ -30,7 +31,6 @@ constexpr QRgb kProfitDown = 0xFF59B21E;
 
 } // namespace
 
-using PerformanceMetrics::costRight;
 using PerformanceMetrics::figure;
 using PerformanceMetrics::profitText;
 
@@ -197,9 +197,10 @@ QWidget *PerformanceInfoPage::buildBill(const PerformanceInfoDataBillList &bill,
     const double profit = bill.profit.value_or(0);
     QLabel *qty = figure(QStringLiteral("数量"), roundToQty(std::abs(bill.qty.value_or(0))));
     QLabel *total = figure(QStringLiteral("金额"), roundToCurrency(std::abs(bill.total.value_or(0))));
-    QLabel *gain = plainLabel(tt(QStringLiteral("利润")) + QStringLiteral("：") +
-                                  (costRight() ? roundToTotal(profit, {.sign = true}) : QStringLiteral("***")),
-                              13, QColor::fromRgba(profit >= 0 ? kProfitUp : kProfitDown));
+    QLabel *gain =
+        plainLabel(tt(QStringLiteral("利润")) + QStringLiteral("：") +
+                       (UserRights::viewCostPrice() ? roundToTotal(profit, {.sign = true}) : QStringLiteral("***")),
+                   13, QColor::fromRgba(profit >= 0 ? kProfitUp : kProfitDown));
     for (QLabel *l : {qty, total, gain})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(qty, 0, 1);

@@ -1,6 +1,7 @@
 #include "pages/report/owner/performance_metrics.h"
 
 #include "model/firm.h"
+#include "model/user_rights.h"
 #include "util/pub_function.h"
 #include "util/translate.h"
 #include "widgets/button/ex_icon_button.h"
@@ -104,14 +105,9 @@ QCoro::Task<std::optional<int>> pick(QWidget *anchor, double offsetY, int chosen
     co_return picked;
 }
 
-bool costRight()
-{
-    return Firm::data.viewCostPrice.optional().value_or(false);
-}
-
 QString profitText(double profit)
 {
-    return costRight() ? roundToCurrency(profit) : QStringLiteral("***");
+    return UserRights::viewCostPrice() ? roundToCurrency(profit) : QStringLiteral("***");
 }
 
 QLabel *figure(const QString &label, const QString &value)

@@ -40,8 +40,6 @@ QWidget *sheetItem(int index, int chosen);
 // none when dismissed.
 QCoro::Task<std::optional<int>> pick(QWidget *anchor, double offsetY, int chosen);
 
-// Whether the user may see costs and profits.
-bool costRight();
 // A profit as money, or "***" without the cost right.
 QString profitText(double profit);
 // "label：value" in grey, the label translated.

@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/owner_model.h"
+#include "model/user_rights.h"
 #include "pages/report/owner/performance_info_page.h"
 #include "pages/report/owner/performance_metrics.h"
 #include "util/pub_function.h"
@@ -36,7 +37,6 @@ constexpr int kSheetGap = 0;
 
 } // namespace
 
-using PerformanceMetrics::costRight;
 using PerformanceMetrics::figure;
 using PerformanceMetrics::profitText;
 
@@ -82,8 +82,9 @@ QCoro::Task<void> PerformancePage::loadRanking(std::optional<int> sortIndex)
     }
     const QPointer<PerformancePage> self(this);
     m_loading = true;
-    QList<PerformanceData> rows = co_await OwnerModel::performanceList(m_end, PerformanceMetrics::table()[m_metric].key,
-                                                                       m_start, std::nullopt, m_asc);
+    QList<PerformanceData> rows = (co_await OwnerModel::performanceList(
+                                       m_end, PerformanceMetrics::table()[m_metric].key, m_start, std::nullopt, m_asc))
+                                      .value_or(QList<PerformanceData>{});
     if (!self)
         co_return;
     m_loading = false;
@@ -144,7 +145,7 @@ void PerformancePage::openMember(int index)
 
 bool PerformancePage::masksMetric() const
 {
-    return PerformanceMetrics::table()[m_metric].key == PerformanceMetrics::kProfitKey && !costRight();
+    return PerformanceMetrics::table()[m_metric].key == PerformanceMetrics::kProfitKey && !UserRights::viewCostPrice();
 }
 
 QString PerformancePage::metricText(const PerformanceData &row) const

@@ -120,9 +120,11 @@ QCoro::Task<void> SaleTrendPage::loadSaleData(QString dateType, bool reBuild)
 
     const QPointer<SaleTrendPage> self(this);
     // A failed request answers no rows, which ends the list.
-    const QList<SaleTrendData> answer = co_await FinanceModel::getSaleTrend(dateType, *page, m_paging.pageSize);
+    QList<SaleTrendData> answer =
+        (co_await FinanceModel::getSaleTrend(dateType, *page, m_paging.pageSize)).value_or(QList<SaleTrendData>{});
     if (!self)
         co_return;
+    m_paging.keepPage(answer);
     if (m_paging.arrived()) {
         for (const SaleTrendData &row : answer) {
             m_saleTotal = sum(m_saleTotal, row.saleTotal.value_or(0));

@@ -2,6 +2,7 @@
 
 #include "model/firm.h"
 #include "model/stock_model.h"
+#include "model/user_rights.h"
 #include "pages/report/customer/customer_card.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "services/permission_util.h"
@@ -289,7 +290,7 @@ QWidget *BatchExpQueryPage::buildGroupItem(const StockBatchExpData &row)
     t.textAlign = Qt::AlignRight;
     t.showCurrency = false;
     // The stock's value is at cost.
-    t.hidden = !Firm::data.viewCostPrice.optional().value_or(false);
+    t.hidden = !UserRights::viewCostPrice();
     auto *total = new TotalText(std::move(t));
     total->setObjectName(QStringLiteral("batchExpSumTotal"));
     sums->addWidget(total, 0, Qt::AlignRight);

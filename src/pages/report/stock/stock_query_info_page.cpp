@@ -3,6 +3,7 @@
 #include "entity/bill/bill_list_item.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
+#include "model/user_rights.h"
 #include "pages/base/goods/goods_info_page.h"
 #include "util/pub_function.h"
 #include "util/session.h"
@@ -52,7 +53,7 @@ constexpr std::array<qint64, 10> kCostTypes{1, 2, 8, 9, 10, 12, 7, 11, 3, 19};
 
 bool mayViewCost()
 {
-    return Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::viewCostPrice();
 }
 
 bool isOrderType(std::optional<qint64> type)

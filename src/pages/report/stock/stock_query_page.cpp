@@ -3,6 +3,7 @@
 #include "model/base_field.h"
 #include "model/firm.h"
 #include "model/stock_model.h"
+#include "model/user_rights.h"
 #include "pages/base/goods/goods_list_filter.h"
 #include "pages/report/stock/stock_query_info_page.h"
 #include "services/permission_util.h"
@@ -83,7 +84,7 @@ constexpr const char *kSortKeys[StockQueryPage::kSortCount] = {"id", "code", "na
 
 bool viewCost()
 {
-    return Firm::data.viewCostPrice.optional().value_or(false);
+    return UserRights::viewCostPrice();
 }
 
 QString codeAndName(const QString &code, const QString &name)

@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         BillFormFixture::SetUp();
+        // The user may change goods: combos are deleted here.
+        Firm::data.modifyGoods = true;
         placeWorkAreaInNavigator();
         m_window->resize(1400, 800);
         Prefs::getInstance().remove(ComboGoodsListForm::kGridKey);

@@ -74,6 +74,7 @@ protected:
     void SetUp() override
     {
         ReportFormFixture::SetUp();
+        Firm::data.viewCostPrice = true;
         setReportPath(QStringLiteral("report/center/overall"));
         placeList(2600, OverallTotalForm::kGridKey);
         Prefs::getInstance().remove(OverallTotalForm::kFilterKey);
@@ -454,4 +455,29 @@ TEST_F(OverallTotalFormTest, FailedTotalsShowZero)
     EXPECT_TRUE(form->totals().empty());
     EXPECT_EQ(footer(form, "sale_total"), QString());
     EXPECT_EQ(footer(form, "sale_price"), QString());
+}
+
+// Without the cost right every purchase figure, every amount at cost and the profit show "***" and
+// no footer total, whatever the answers carry; quantities and sales amounts show as before.
+TEST_F(OverallTotalFormTest, WithoutTheCostRightCostFiguresAreMasked)
+{
+    Firm::data.viewCostPrice = false;
+    totals = Json{{"sale_total", 10}, {"sale_profit", 4}, {"pur_total", 30}, {"stock_trans_total", 9}};
+    OverallTotalForm *form = open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EVENTUALLY_EQ(sums().size(), 1);
+    // Every band on: purchases, adjustments, transfers and packages besides the sales.
+    for (int box : {0, 2, 3, 4})
+        pressBox(form, form->targetList()->item(box));
+    EXPECT_EVENTUALLY(shownFields(form).contains(QStringLiteral("stock_package_total")));
+    ASSERT_FALSE(form->gridCtrl().rows().empty());
+    for (const char *field : {"pur_total", "pur_price", "pur_back_total", "pur_back_price", "pur_round_total",
+                              "sale_profit", "stock_adjust_total", "stock_trans_total", "stock_package_total"}) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(cell(form, 0, field), QStringLiteral("***"));
+        EXPECT_EQ(footer(form, field), QString());
+    }
+    expectCells(form, {{0, "sale_total", "10"}, {0, "pur_qty", "2"}, {0, "stock_trans_qty", "3"}});
+    EXPECT_EVENTUALLY_EQ(footer(form, "sale_total"), QStringLiteral("10"));
+    shot(m_window.get(), QStringLiteral("overall_total_form_without_cost_right"));
 }

@@ -277,6 +277,20 @@ TEST_F(ComboGoodsInfoPageTest, RefusedSaveKeepsThePage)
     EXPECT_EQ(field("comboCode")->text(), QStringLiteral("TJ-2"));
 }
 
+// Without the right to change goods the save sends nothing and the page stays as typed.
+TEST_F(ComboGoodsInfoPageTest, WithoutTheGoodsRightTheSaveSendsNothing)
+{
+    openWithLines(Json::array({line(1, "牛奶", 100, "瓶", 1, 2)}));
+    server.onJson("POST", "base/goods/combo/info", ok(savedCombo("早餐套件")));
+    Firm::data.modifyGoods = false;
+    altS();
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("你没有权限修改商品")));
+    QApplication::processEvents();
+    EXPECT_TRUE(server.requestsTo("base/goods/combo/info").isEmpty());
+    EXPECT_FALSE(outcome->closed);
+    EXPECT_EQ(Routes::inst().navigatorKey()->top(), page);
+}
+
 // Deleting asks first: a line by its package name, a goods (all its lines) by its name.
 TEST_F(ComboGoodsInfoPageTest, DeletingLinesAsksFirst)
 {

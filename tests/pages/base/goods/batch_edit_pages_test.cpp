@@ -80,6 +80,7 @@ protected:
     void SetUp() override
     {
         RouteScreenFixture::SetUp();
+        Firm::data.modifyGoods = true;
         Firm::priceLevelList = {level(1, "零售价"), level(2, "批发价"), level(3, "会员价")};
         Firm::config->defaultPriceLevelId = 2;
         model.searchText = QStringLiteral("杯");
@@ -280,6 +281,23 @@ TEST_F(BatchEditPagesTest, TheQuestionWarnsFrom101GoodsAndNoSendsNothing)
         Routes::inst().back();
         EXPECT_EVENTUALLY(outcome->closed);
     }
+}
+
+// Without the right to change goods the save stops at once: no question, no request, the page
+// stays, and the user is told why.
+TEST_F(BatchEditPagesTest, WithoutTheGoodsRightNothingIsAskedOrSent)
+{
+    Firm::data.modifyGoods = false;
+    auto *page = open<BatchEditStatus>();
+    ASSERT_NE(page, nullptr);
+    save(page);
+    EXPECT_EVENTUALLY(toastTexts().contains(QStringLiteral("你没有权限修改商品")));
+    EXPECT_EQ(confirmShown(), nullptr);
+    EXPECT_EQ(startedTo(QStringLiteral("base/goods/batch_edit_status")), 0);
+    EXPECT_FALSE(outcome->closed);
+    // With the right the same save asks and sends.
+    Firm::data.modifyGoods = true;
+    saveAndSend(page, QStringLiteral("base/goods/batch_edit_status"));
 }
 
 // Code 0 closes the page with true, the success toast in the waiting box's place. A refusal or a

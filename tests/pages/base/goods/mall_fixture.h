@@ -39,6 +39,7 @@ protected:
         s.firmId = 42;
         setSession(std::move(s));
         setDefaultGoodsUnitAndClass();
+        Firm::data.modifyGoods = true;
         Firm::config->specTypeName = QStringLiteral("规格");
         Firm::config->colorTypeName = QStringLiteral("颜色");
         Firm::config->sizeTypeName = QStringLiteral("尺码");

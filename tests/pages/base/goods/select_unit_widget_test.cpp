@@ -108,6 +108,8 @@ protected:
     void SetUp() override
     {
         BillScreenFixture::SetUp();
+        // The user may change goods: a stored goods' packages are written at once.
+        Firm::data.modifyGoods = true;
         Firm::priceLevelList = {level(1, "S", "零售价", true), level(3, "P", "进货价", true),
                                 level(7, "S", "会员价", false)};
         StateNotify::inst().listen(QStringLiteral("updateInitStockWidget"), &listener,

@@ -31,6 +31,8 @@ protected:
         Firm::config->colorTypeName = QStringLiteral("颜色");
         Firm::config->sizeTypeName = QStringLiteral("尺码");
         Firm::data.tradeId = 1;
+        // The user may change goods: the pages here write them.
+        Firm::data.modifyGoods = true;
         model = std::make_unique<GoodsInfoModel>();
         model->buildSkuTypeList();
         model->nameCtrl = QStringLiteral("T恤");

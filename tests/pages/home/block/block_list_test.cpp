@@ -225,7 +225,8 @@ TEST_F(BlockListTest, AHostsPassLoadsOnlyTheBlockStates)
 }
 
 // Both hosts show the blocks with a sort number, in ascending order; equal numbers keep the
-// list's order; a list without any sort number shows nothing.
+// list's order; a list without any sort number shows nothing; of a list longer than a home holds
+// the first ten show, however many the server lists.
 TEST_F(BlockListTest, HostsShowTheSortedBlocksOnly)
 {
     struct Case
@@ -234,7 +235,14 @@ TEST_F(BlockListTest, HostsShowTheSortedBlocksOnly)
         QList<BlockData> blocks;
         QList<qint64> shown;
     };
+    QList<BlockData> many;
+    QList<qint64> firstTen;
+    for (qint64 i = 20000; i > 0; --i)
+        many.append(sorted(i, i));
+    for (qint64 i = 1; i <= kMaxHomeBlocks; ++i)
+        firstTen.append(i);
     const QList<Case> cases{
+        {"more than a home holds", many, firstTen},
         {"mixed", {sorted(203, 2), sorted(202, std::nullopt), sorted(201, 0), sorted(105, 1)}, {201, 105, 203}},
         {"equal numbers", {sorted(204, 1), sorted(205, 0), sorted(206, 1), sorted(207, 1)}, {205, 204, 206, 207}},
         {"negative first", {sorted(201, 3), sorted(202, -1)}, {202, 201}},

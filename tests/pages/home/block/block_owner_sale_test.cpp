@@ -70,6 +70,7 @@ TEST_F(BlockOwnerSaleTest, EachTabAsksItsPeriodAndTheRowsShareTheTotal)
         Json answer;
         QStringList shares;
         const char *total;
+        bool failed = false; // the rows and total shown before stay, under the failure notice
     };
     const QList<Case> cases{
         {0, TimeUtils::yearStart(), TimeUtils::yearEnd(), ok(Json::array({member(9, "孙七", 0), member(7, "王五", 0)})),
@@ -77,7 +78,8 @@ TEST_F(BlockOwnerSaleTest, EachTabAsksItsPeriodAndTheRowsShareTheTotal)
         {1, TimeUtils::quarterStart(), TimeUtils::quarterEnd(), ok(Json::array()), {}, "¥0.00"},
         {2, TimeUtils::monthStart(), TimeUtils::monthEnd(), ok(Json::array({member(7, "王五", 50)})), {"王五 100.00%"},
          "¥50.00"},
-        {3, TimeUtils::dayStart(), TimeUtils::dayEnd(), Json{{"retCode", -1}, {"msg", "服务暂不可用"}}, {}, "¥0.00"},
+        {3, TimeUtils::dayStart(), TimeUtils::dayEnd(), Json{{"retCode", -1}, {"msg", "服务暂不可用"}}, {"王五 100.00%"},
+         "¥50.00", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tab);
@@ -85,6 +87,7 @@ TEST_F(BlockOwnerSaleTest, EachTabAsksItsPeriodAndTheRowsShareTheTotal)
         server.onJson("GET", kListPath, c.answer);
         QTest::mouseClick(block->tabs()->tab(c.tab), Qt::LeftButton);
         EXPECT_EVENTUALLY_EQ(server.requestsTo(kListPath).size(), 1);
+        EXPECT_EVENTUALLY_EQ(block->loadFailed(), c.failed);
         EXPECT_EVENTUALLY_EQ(shares(block), c.shares);
         EXPECT_EQ(block->totalLabel()->text(), QString::fromUtf8(c.total));
         EXPECT_EQ(block->start(), c.start);
@@ -92,6 +95,8 @@ TEST_F(BlockOwnerSaleTest, EachTabAsksItsPeriodAndTheRowsShareTheTotal)
         const QStringList query = salesBlockQuery(server.requestsTo(kListPath).value(0));
         EXPECT_EQ(query.value(0), kv("start_time", c.start));
         EXPECT_EQ(query.value(1), kv("end_time", c.end));
+        if (c.failed)
+            continue;
         for (OwnerSaleRow *r : block->rowWidgets()) {
             EXPECT_EQ(r->params().start, c.start);
             EXPECT_EQ(r->params().end, c.end);

@@ -106,14 +106,21 @@ TEST_F(BlockSaleTrendTest, DaysAndMonthsAskTheirRowsAndLabelThemOldestFirst)
     EXPECT_EVENTUALLY_EQ(server.requestsTo(kTrendPath).size(), 2);
     EXPECT_EQ(salesBlockQuery(server.requestsTo(kTrendPath).last()).value(0), QStringLiteral("date_type=month"));
 
-    // Back to days; a failed load shows zero sums, no points and bounds of 0.
+    EXPECT_FALSE(block->loadFailed());
+
+    // Back to days; a failed load shows no zeros as if they were sales: what was shown stays
+    // under the failure notice.
+    const QString sales = block->saleLabel()->text();
+    const auto points = block->salePoints();
+    const auto range = block->axisRange();
     server.onJson("GET", kTrendPath, Json{{"retCode", -1}, {"msg", "服务暂不可用"}});
     QTest::mouseClick(block->tabs()->tab(0), Qt::LeftButton);
-    EXPECT_EVENTUALLY_EQ(block->saleLabel()->text(), QStringLiteral("¥0.00"));
+    EXPECT_EVENTUALLY(block->loadFailed());
     EXPECT_EQ(salesBlockQuery(server.requestsTo(kTrendPath).last()).value(2), QStringLiteral("page_size=30"));
-    EXPECT_EQ(block->upperBound(), 0);
-    EXPECT_TRUE(block->salePoints().isEmpty());
-    EXPECT_EQ(block->axisRange(), std::make_pair(0.0, 1.0));
+    EXPECT_EQ(block->saleLabel()->text(), sales);
+    EXPECT_NE(sales, QStringLiteral("¥0.00"));
+    EXPECT_EQ(block->salePoints(), points);
+    EXPECT_EQ(block->axisRange(), range);
 }
 
 // A tap on the chart opens the trend report: the phone's page here.

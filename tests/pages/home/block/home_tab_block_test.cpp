@@ -255,3 +255,22 @@ TEST_F(HomeTabBlockTest, AGoneStripHearsNothingAndItsSuccessorStillDoes)
     StateNotify::inst().publish(QStringLiteral("refreshHomePage"));
     EXPECT_NE(successor->page(0), before);
 }
+
+// A failed answer shows no figures as if they were real: page 0 says so, and a tap on it asks
+// again.
+TEST_F(HomeTabBlockTest, AFailedLoadSaysSoInsteadOfShowingZeros)
+{
+    server.onJson("GET", kSalePath, Json{{"retCode", -1}, {"msg", "服务繁忙"}});
+    HeaderHost *h = showHeader();
+    EXPECT_EVENTUALLY(h->block->loadFailed());
+    EXPECT_EQ(sales(h), QStringLiteral("加载失败，点击重试"));
+    EXPECT_EQ(receipts(h), QString());
+    picture(h, QStringLiteral("home_tab_block_failed"));
+
+    server.onJson("GET", kSalePath, ok(saleAnswer(2, 5, 300, 1, 120)));
+    auto *area = h->block->page(0)->findChild<QWidget *>(QStringLiteral("homeTabSalesArea"));
+    ASSERT_NE(area, nullptr);
+    QTest::mouseClick(area, Qt::LeftButton);
+    EXPECT_EVENTUALLY_EQ(sales(h), QStringLiteral("今日销售 2 笔，数量 5\n金额 ¥300.00"));
+    EXPECT_FALSE(h->block->loadFailed());
+}
