@@ -909,6 +909,7 @@ void installBasePaths(DemoService &service)
         return ok();
     });
 
+
     // Units.
     service.route("GET", "base/unit/list", in, [](DemoCall &call) {
         const qint64 id = call.integer("id");
@@ -1056,8 +1057,9 @@ void installBasePaths(DemoService &service)
             for (const Json &v : call.db.records(kSku))
                 if (intOf(v, "group_id") == intOf(g, "group_id"))
                     values << v;
-            std::stable_sort(values.begin(), values.end(),
-                             [](const Json &a, const Json &b) { return intOf(a, "sort_id") < intOf(b, "sort_id"); });
+            std::stable_sort(values.begin(), values.end(), [](const Json &a, const Json &b) {
+                return intOf(a, "sort_id") < intOf(b, "sort_id");
+            });
             Json list = Json::array();
             QStringList names;
             for (const Json &v : values) {

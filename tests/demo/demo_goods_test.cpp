@@ -613,8 +613,8 @@ TEST_F(DemoGoodsTest, TheEditorsOpeningStockStocksTheNewGoods)
 TEST_F(DemoGoodsTest, ANewSkuGroupIsListedWithItsValuesAndItsNameIsTakenOnce)
 {
     const Json values = Json::array({Json{{"id", nullptr}, {"name", "橙"}}, Json{{"id", nullptr}, {"name", "青"}}});
-    const Json saved = QCoro::waitFor(
-        SkuModel::saveData(InfoAction::ADD, std::nullopt, QStringLiteral("亮色"), values, 2, QStringLiteral("颜色")));
+    const Json saved = QCoro::waitFor(SkuModel::saveData(InfoAction::ADD, std::nullopt, QStringLiteral("亮色"), values, 2,
+                                                         QStringLiteral("颜色")));
     EXPECT_TRUE(saved.empty()) << saved.dump();
     const QList<SkuGroupData> groups = QCoro::waitFor(SkuModel::loadGroupList(1, 100, 2));
     ASSERT_FALSE(groups.isEmpty());
@@ -671,14 +671,13 @@ TEST_F(DemoGoodsTest, AChangedSkuGroupKeepsItsOrderAndAValueABillUsesStays)
     EXPECT_EQ(names(g), (QStringList{"深紫", "金"}));
     EXPECT_EQ(g.skuList[0].id, purple);
 
-    db->exec(QStringLiteral(
-        "INSERT INTO bill (id, type_id, code, date, json) VALUES (9001, 4, 'XS-T01', '2026-01-01', '{}')"));
+    db->exec(QStringLiteral("INSERT INTO bill (id, type_id, code, date, json) VALUES (9001, 4, 'XS-T01', '2026-01-01', '{}')"));
     db->exec(QStringLiteral("INSERT INTO bill_line (bill_id, line_no, detail_no, goods_id, sku_id, json) "
                             "VALUES (9001, 1, 1, 1, ?, '{}')"),
              {purple * 100000 + 3});
-    const Json refused = QCoro::waitFor(SkuModel::saveData(InfoAction::EDIT, id, QStringLiteral("深色"),
-                                                           Json::array({Json{{"id", nullptr}, {"name", "金"}}}), 2,
-                                                           QStringLiteral("颜色")));
+    const Json refused = QCoro::waitFor(SkuModel::saveData(
+        InfoAction::EDIT, id, QStringLiteral("深色"), Json::array({Json{{"id", nullptr}, {"name", "金"}}}), 2,
+        QStringLiteral("颜色")));
     EXPECT_EQ(refused.value("code", Json()), -1);
     EXPECT_EQ(refused.value("id", Json()), 9001);
     EXPECT_EQ(refused.value("type_id", Json()), 4);
@@ -706,21 +705,12 @@ TEST_F(DemoGoodsTest, SavedGoodsFieldSettingsAreReadBack)
 {
     const Json saved{{"field_type", "goods"},
                      {"field_list",
-                      {Json{{"field_key", "品名"},
-                            {"field_title", "商品名称"},
-                            {"field_type", "goods"},
-                            {"firm_id", 1},
-                            {"id", 2},
-                            {"state", 1}},
-                       Json{{"field_key", "货号"},
-                            {"field_title", "货号"},
-                            {"field_type", "goods"},
-                            {"firm_id", 1},
-                            {"id", 1},
-                            {"state", 0}}}}};
+                      {Json{{"field_key", "品名"}, {"field_title", "商品名称"}, {"field_type", "goods"}, {"firm_id", 1},
+                            {"id", 2}, {"state", 1}},
+                       Json{{"field_key", "货号"}, {"field_title", "货号"}, {"field_type", "goods"}, {"firm_id", 1},
+                            {"id", 1}, {"state", 0}}}}};
     EXPECT_FALSE(call(Method::POST, QStringLiteral("other/config/base_field"), Json::object(), saved).failed);
-    for (const Json &bad :
-         {Json{{"field_type", "goods"}}, Json{{"field_type", "goods"}, {"field_list", {Json{{"state", 1}}}}}})
+    for (const Json &bad : {Json{{"field_type", "goods"}}, Json{{"field_type", "goods"}, {"field_list", {Json{{"state", 1}}}}}})
         EXPECT_TRUE(call(Method::POST, QStringLiteral("other/config/base_field"), Json::object(), bad).failed);
     openService();
     QCoro::waitFor(BaseField::loadBaseGoodsFieldConfig());
@@ -776,63 +766,39 @@ TEST_F(DemoGoodsTest, BatchChangesActOnTheChosenGoodsOrOnTheListQuery)
     EXPECT_EQ(goods(1)["class_id"], 6);
 
     // Texts: replaced only with a replacement given, then head and tail.
-    EXPECT_TRUE(batch("batch_edit_name", with({{"edit_type", "name"},
-                                               {"head_str", "新"},
-                                               {"tail_str", "款"},
-                                               {"replace_src", "550"},
-                                               {"replace_dst", ""}}))
+    EXPECT_TRUE(batch("batch_edit_name", with({{"edit_type", "name"}, {"head_str", "新"}, {"tail_str", "款"},
+                                               {"replace_src", "550"}, {"replace_dst", ""}}))
                     .success);
     EXPECT_EQ(goods(1)["name"], "新矿泉水550ml款");
-    EXPECT_TRUE(batch("batch_edit_name", with({{"edit_type", "code"},
-                                               {"head_str", ""},
-                                               {"tail_str", ""},
-                                               {"replace_src", "G00"},
-                                               {"replace_dst", "X"}}))
+    EXPECT_TRUE(batch("batch_edit_name", with({{"edit_type", "code"}, {"head_str", ""}, {"tail_str", ""},
+                                               {"replace_src", "G00"}, {"replace_dst", "X"}}))
                     .success);
     EXPECT_EQ(goods(1)["code"], "X1");
     EXPECT_EQ(goods(2)["code"], "X2");
     // A code another goods keeps refuses the whole change.
-    EXPECT_TRUE(batch("batch_edit_name", Json{{"id_list", {4, 3}},
-                                              {"edit_all", false},
-                                              {"edit_type", "code"},
-                                              {"head_str", ""},
-                                              {"tail_str", ""},
-                                              {"replace_src", "G003"},
+    EXPECT_TRUE(batch("batch_edit_name", Json{{"id_list", {4, 3}}, {"edit_all", false}, {"edit_type", "code"},
+                                              {"head_str", ""}, {"tail_str", ""}, {"replace_src", "G003"},
                                               {"replace_dst", "X1"}})
                     .failed);
     EXPECT_EQ(goods(3)["code"], "G003");
     EXPECT_EQ(goods(4)["code"], "G004");
 
     // Business states: serial numbers exclude batches; the limits go as sent.
-    EXPECT_TRUE(batch("batch_edit_trade_state", with({{"batch_state", true},
-                                                      {"exp_state", false},
-                                                      {"sn_state", true},
-                                                      {"exp_days", 0},
-                                                      {"warn_days", 0},
-                                                      {"stock_warn", false},
-                                                      {"upper_limit", nullptr},
-                                                      {"lower_limit", nullptr}}))
+    EXPECT_TRUE(batch("batch_edit_trade_state", with({{"batch_state", true}, {"exp_state", false}, {"sn_state", true},
+                                                      {"exp_days", 0}, {"warn_days", 0}, {"stock_warn", false},
+                                                      {"upper_limit", nullptr}, {"lower_limit", nullptr}}))
                     .failed);
-    EXPECT_TRUE(batch("batch_edit_trade_state", with({{"batch_state", true},
-                                                      {"exp_state", true},
-                                                      {"sn_state", false},
-                                                      {"exp_days", 90},
-                                                      {"warn_days", 7},
-                                                      {"stock_warn", true},
-                                                      {"upper_limit", 12},
-                                                      {"lower_limit", 3}}))
+    EXPECT_TRUE(batch("batch_edit_trade_state", with({{"batch_state", true}, {"exp_state", true}, {"sn_state", false},
+                                                      {"exp_days", 90}, {"warn_days", 7}, {"stock_warn", true},
+                                                      {"upper_limit", 12}, {"lower_limit", 3}}))
                     .success);
     EXPECT_EQ(goods(2)["exp_days"], 90);
     EXPECT_EQ(goods(2)["upper_limit"], 12);
     EXPECT_EQ(goods(2)["batch_state"], true);
     // Day counts not sent stay.
-    EXPECT_TRUE(batch("batch_edit_trade_state", with({{"batch_state", true},
-                                                      {"exp_state", true},
-                                                      {"sn_state", false},
-                                                      {"warn_days", 5},
-                                                      {"stock_warn", false},
-                                                      {"upper_limit", nullptr},
-                                                      {"lower_limit", nullptr}}))
+    EXPECT_TRUE(batch("batch_edit_trade_state", with({{"batch_state", true}, {"exp_state", true}, {"sn_state", false},
+                                                      {"warn_days", 5}, {"stock_warn", false},
+                                                      {"upper_limit", nullptr}, {"lower_limit", nullptr}}))
                     .success);
     EXPECT_EQ(goods(2)["exp_days"], 90);
     EXPECT_EQ(goods(2)["warn_days"], 5);
@@ -851,16 +817,12 @@ TEST_F(DemoGoodsTest, BatchChangesActOnTheChosenGoodsOrOnTheListQuery)
         const Json g = goods(id);
         for (const Json &type : g.value("attr", Json::array()))
             for (const Json &a : type["attr_list"])
-                out << QString::fromStdString(type["type_name"].get<std::string>() + ":" +
-                                              a["name"].get<std::string>());
+                out << QString::fromStdString(type["type_name"].get<std::string>() + ":" + a["name"].get<std::string>());
         return out;
     };
-    const Json wool{{"id", 7},      {"name", "羊毛"}, {"sort_id", 3},  {"sys", false},
-                    {"type_id", 2}, {"std", false},   {"select", true}};
-    const Json summer{{"id", 2},      {"name", "夏季"}, {"sort_id", 2},  {"sys", false},
-                      {"type_id", 1}, {"std", false},   {"select", true}};
-    const Json spring{{"id", 1},      {"name", "春季"}, {"sort_id", 1},  {"sys", false},
-                      {"type_id", 1}, {"std", false},   {"select", true}};
+    const Json wool{{"id", 7}, {"name", "羊毛"}, {"sort_id", 3}, {"sys", false}, {"type_id", 2}, {"std", false}, {"select", true}};
+    const Json summer{{"id", 2}, {"name", "夏季"}, {"sort_id", 2}, {"sys", false}, {"type_id", 1}, {"std", false}, {"select", true}};
+    const Json spring{{"id", 1}, {"name", "春季"}, {"sort_id", 1}, {"sys", false}, {"type_id", 1}, {"std", false}, {"select", true}};
     EXPECT_TRUE(batch("batch_edit_attr", with({{"goods_attr", {wool, summer}}})).success);
     EXPECT_EQ(attrsOf(1), (QStringList{"材质:羊毛", "季节:夏季"}));
     EXPECT_TRUE(batch("batch_edit_attr", with({{"goods_attr", {spring}}})).success);
@@ -886,15 +848,14 @@ TEST_F(DemoGoodsTest, BatchPriceChangesAreReadBackByThePriceList)
                     {"price_data",
                      {Json{{"level_id", 1}, {"calc_type", 3}, {"calc_value", 3}},
                       Json{{"level_id", 2}, {"calc_type", 1}, {"calc_value", 1000}}}}};
-    ASSERT_TRUE(
-        call(Method::POST, QStringLiteral("base/goods/batch_edit_price"), Json::object(), body, true, false).success);
+    ASSERT_TRUE(call(Method::POST, QStringLiteral("base/goods/batch_edit_price"), Json::object(), body, true, false)
+                    .success);
     const Outcome after = call(Method::GET, QStringLiteral("base/price/list"), Json{{"id_list", "2"}});
     ASSERT_TRUE(after.success);
     const Json row = (*after.data)["data"][0];
     EXPECT_DOUBLE_EQ(row["def_price"].get<double>(), 43.0);
     for (const Json &p : row["price"]) {
-        if (p["price_level_id"] == 1 &&
-            p["spec_id"] == db->record(QStringLiteral("goods"), 2)->value("unit_default_spec_id", 0))
+        if (p["price_level_id"] == 1 && p["spec_id"] == db->record(QStringLiteral("goods"), 2)->value("unit_default_spec_id", 0))
             EXPECT_DOUBLE_EQ(p["price"].get<double>(), 43.0);
         if (p["price_level_id"] == 2)
             EXPECT_DOUBLE_EQ(p["price"].get<double>(), 0.0); // never below 0
