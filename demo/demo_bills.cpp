@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -1591,6 +1592,21 @@ void install(DemoService &service)
             where += QStringLiteral(" AND date <= ?");
             binds << to;
         }
+        // What placed payments and receipts wrote off of each of them, in one query.
+        QHash<qint64, double> written;
+        {
+            QSqlQuery q = call.db.exec(
+                QStringLiteral("SELECT w.target_id, w.money FROM bill_write_off w JOIN bill b ON b.id = w.bill_id "
+                               "WHERE b.status >= 1 AND b.type_id BETWEEN 13 AND 16 AND w.target_id IN "
+                               "(SELECT id FROM bill WHERE %1) ORDER BY w.target_id, w.bill_id, w.seq")
+                    .arg(where),
+                binds);
+            while (q.next()) {
+                if (q.value(1).isNull())
+                    badMember("money");
+                written[q.value(0).toLongLong()] += q.value(1).toDouble();
+            }
+        }
         Json rows = Json::array();
         for (const Saved &b : savedBillsWhere(call.db, where, binds, false)) {
             const bool fits = paying ? (b.typeId == 1 || b.typeId == 2) : (b.typeId == 4 || b.typeId == 5);
@@ -1599,7 +1615,8 @@ void install(DemoService &service)
                 continue;
             // Settled is all that was paid on it, its deposit and what placed receipts wrote off
             // of it: the bill's amount less that is what is open.
-            const double settled = settledOf(call.db, b);
+            const double settled =
+                std::abs(b.cashMoney) + std::abs(b.orderMoney) + returnSign(b.typeId) * written.value(b.id);
             const double open = b.finalTotal - settled;
             if (std::abs(open) < 0.005)
                 continue;
