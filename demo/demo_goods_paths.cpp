@@ -65,7 +65,16 @@ QList<GoodsHit> selectGoods(DemoCall &call)
 {
     const QString q = call.text("q").trimmed();
     const qint64 classId = call.integer("class_id");
+    const bool byStatus = call.has("status");
+    const qint64 status = call.integer("status");
+    const bool byType = call.has("type");
+    const qint64 type = call.integer("type");
     const qint64 whseId = call.integer("whse_id");
+    const bool byShelves = call.has("on_shelves");
+    const qint64 onShelves = call.integer("on_shelves");
+    const bool byMin = call.has("min_stock"), byMax = call.has("max_stock");
+    const double minStock = call.real("min_stock"), maxStock = call.real("max_stock");
+    const QSet<qint64> classes = classId > 0 ? classAndBelow(call.db, classId) : QSet<qint64>{};
     // Created between the two times (the filter sends whole days); attribute type id to the
     // value ids of which the goods must carry one.
     const QString minDate = call.text("min_date");
@@ -117,7 +126,6 @@ QList<GoodsHit> selectGoods(DemoCall &call)
     // Every value of the query is bound; the text of the statement comes from the tables above.
     QVariantList binds;
     QStringList where;
-    const bool byMin = call.has("min_stock"), byMax = call.has("max_stock");
     const bool byStock = byMin || byMax || field == u"stock_qty";
     QString from = QStringLiteral("goods_row g");
     if (byStock) {
@@ -152,7 +160,6 @@ QList<GoodsHit> selectGoods(DemoCall &call)
             binds << id;
     }
     if (classId > 0) {
-        const QSet<qint64> classes = classAndBelow(call.db, classId);
         QStringList marks;
         for (const qint64 id : classes) {
             marks << QStringLiteral("?");
@@ -161,25 +168,25 @@ QList<GoodsHit> selectGoods(DemoCall &call)
         where << (marks.isEmpty() ? QStringLiteral("0")
                                   : QStringLiteral("coalesce(g.class_id, 0) IN (%1)").arg(marks.join(u',')));
     }
-    if (call.has("status")) {
+    if (byStatus) {
         where << QStringLiteral("coalesce(g.status, 1) = ?");
-        binds << call.integer("status");
+        binds << status;
     }
-    if (call.has("type")) {
+    if (byType) {
         where << QStringLiteral("coalesce(g.type, 0) = ?");
-        binds << call.integer("type");
+        binds << type;
     }
-    if (call.has("on_shelves")) {
+    if (byShelves) {
         where << QStringLiteral("(coalesce(g.on_shelves, 0) <> 0) = ?");
-        binds << (call.integer("on_shelves") != 0 ? 1 : 0);
+        binds << (onShelves != 0 ? 1 : 0);
     }
     if (byMin) {
         where << QStringLiteral("coalesce(s.qty, 0) >= ?");
-        binds << call.real("min_stock");
+        binds << minStock;
     }
     if (byMax) {
         where << QStringLiteral("coalesce(s.qty, 0) <= ?");
-        binds << call.real("max_stock");
+        binds << maxStock;
     }
     QString key;
     if (levelSort) {
