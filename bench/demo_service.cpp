@@ -225,7 +225,7 @@ Json ask(Method method, const char *path, Json query, std::optional<Json> body =
         std::fprintf(stderr, "%s was refused: %s\n", path, qPrintable(a.msg.value_or(QString())));
         std::exit(1);
     }
-    return a.data.value_or(Json());
+    return dataValue(a).value_or(Json());
 }
 
 DemoFirm &firmOf(const benchmark::State &state)
@@ -249,14 +249,17 @@ void BM_GoodsPage(benchmark::State &state)
     }
 }
 
-// A search of the goods list by a part of a name.
+// A search of the goods list by a part of a code that only the seeded goods carry: the same page
+// of answers, looked for among 60 goods or among 20,060.
 void BM_GoodsSearch(benchmark::State &state)
 {
     DemoFirm &firm = firmOf(state);
     useFirm(firm);
     for (auto _ : state) {
         const Json rows = ask(Method::GET, "base/goods/list",
-                              Json{{"page", 1}, {"page_size", kPageSize}, {"q", "可乐"}, {"get_price", true}});
+                              Json{{"page", 1}, {"page_size", kPageSize}, {"q", "g0"}, {"get_price", true}});
+        if (rows.size() != size_t(kPageSize))
+            state.SkipWithError("the page is not full");
         benchmark::DoNotOptimize(rows);
     }
 }

@@ -168,10 +168,12 @@ namespace {
 // The members of a goods the list reads, as "goods_row" keeps them: each as its JSON value,
 // so that SQL orders them as the values compare (null first, numbers by value, texts by
 // their bytes). "spec_name" is the name of the default packaging (null without one),
-// "sku_count" the rows the goods has when the list shows one row per colour and size.
+// "sku_count" the rows the goods has when the list shows one row per colour and size, "fold"
+// and "odd_fold" what a search tries first.
 const char *const kGoodsRowColumns =
     "name, code, barcode, class_id, status, type, on_shelves, create_time, def_price, class_name, unit_name, "
-    "comment, description, batch_state, exp_state, shelves_time, moq, cost_price, spec_name, sku_count";
+    "comment, description, batch_state, exp_state, shelves_time, moq, cost_price, spec_name, sku_count, fold, "
+    "odd_fold";
 
 QString goodsRowValues(const QString &json)
 {
@@ -187,6 +189,14 @@ QString goodsRowValues(const QString &json)
     out << QStringLiteral("max(coalesce(json_array_length(%1, '$.color'), 0), 1) * "
                           "max(coalesce(json_array_length(%1, '$.size'), 0), 1)")
                .arg(json);
+    // What a search looks in, as SQL lowers it (ASCII only): name, code and barcode apart; and
+    // whether they hold one of the two letters outside ASCII that a search folds into it.
+    const QString texts = QStringLiteral("coalesce(json_extract(%1, '$.name'), '') || char(10) || "
+                                         "coalesce(json_extract(%1, '$.code'), '') || char(10) || "
+                                         "coalesce(json_extract(%1, '$.barcode'), '')")
+                              .arg(json);
+    out << QStringLiteral("lower(%1)").arg(texts);
+    out << QStringLiteral("instr(%1, char(8490)) > 0 OR instr(%1, char(383)) > 0").arg(texts);
     return out.join(QStringLiteral(", "));
 }
 

@@ -380,10 +380,9 @@ QList<Saved> savedBillsWhere(DemoDb &db, const QString &where, const QVariantLis
     QString columns = kSavedColumns;
     if (!withDoc)
         columns.replace(QStringLiteral(", json"), QStringLiteral(", NULL"));
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM bill%2 ORDER BY id")
+    QSqlQuery q = db.scan(QStringLiteral("SELECT %1 FROM bill%2 ORDER BY id")
                               .arg(columns, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                           binds);
-    q.setForwardOnly(true);
     QList<Saved> out;
     while (q.next())
         out.append(savedOf(q));
@@ -1592,15 +1591,26 @@ void install(DemoService &service)
             where += QStringLiteral(" AND date <= ?");
             binds << to;
         }
-        // What placed payments and receipts wrote off of each of them, in one query.
+        // Bills settled in full are left out in SQL with a margin below the test that follows;
+        // what was written off of the others is then read in one query.
+        where += QStringLiteral(
+            " AND (abs(final_total - (abs(cash_money) + abs(order_money) + CASE WHEN type_id IN (2, 5) THEN -1 "
+            "ELSE 1 END * coalesce((SELECT sum(w.money) FROM bill_write_off w JOIN bill p ON p.id = w.bill_id "
+            "WHERE w.target_id = bill.id AND p.status >= 1 AND p.type_id BETWEEN 13 AND 16), 0))) >= 0.004 "
+            "OR EXISTS (SELECT 1 FROM bill_write_off w JOIN bill p ON p.id = w.bill_id WHERE w.target_id = bill.id "
+            "AND w.money IS NULL AND p.status >= 1 AND p.type_id BETWEEN 13 AND 16))");
+        const QList<Saved> candidates = savedBillsWhere(call.db, where, binds, false);
         QHash<qint64, double> written;
-        {
-            QSqlQuery q = call.db.exec(
+        for (qsizetype at = 0; at < candidates.size(); at += 500) {
+            QVariantList ids;
+            for (const Saved &b : candidates.mid(at, 500))
+                ids << b.id;
+            QSqlQuery q = call.db.scan(
                 QStringLiteral("SELECT w.target_id, w.money FROM bill_write_off w JOIN bill b ON b.id = w.bill_id "
-                               "WHERE b.status >= 1 AND b.type_id BETWEEN 13 AND 16 AND w.target_id IN "
-                               "(SELECT id FROM bill WHERE %1) ORDER BY w.target_id, w.bill_id, w.seq")
-                    .arg(where),
-                binds);
+                               "WHERE b.status >= 1 AND b.type_id BETWEEN 13 AND 16 AND w.target_id IN (%1) "
+                               "ORDER BY w.target_id, w.bill_id, w.seq")
+                    .arg(QStringList(ids.size(), QStringLiteral("?")).join(u',')),
+                ids);
             while (q.next()) {
                 if (q.value(1).isNull())
                     badMember("money");
@@ -1608,7 +1618,7 @@ void install(DemoService &service)
             }
         }
         Json rows = Json::array();
-        for (const Saved &b : savedBillsWhere(call.db, where, binds, false)) {
+        for (const Saved &b : candidates) {
             const bool fits = paying ? (b.typeId == 1 || b.typeId == 2) : (b.typeId == 4 || b.typeId == 5);
             if (!fits || b.tpId != tpId || b.status < 1 || (!from.isEmpty() && b.date < from) ||
                 (!to.isEmpty() && b.date > to))

@@ -72,6 +72,11 @@ struct GoodsHit
 // order: what "base/goods/list" and "base/goods/count" list. Searched, filtered and sorted in
 // SQL on the list's own columns; no goods record is read.
 QList<GoodsHit> selectGoods(DemoCall &call);
+// How many goods selectGoods() finds.
+qint64 countGoods(DemoCall &call);
+// The rows of one page of selectGoods() (pages count from 1), each a goods id and, with
+// expandSku, which of its colour and size rows (else 0); cut in SQL but for a search.
+QList<std::pair<qint64, int>> pageOfGoods(DemoCall &call, int page, int size, bool expandSku);
 // The kept goods of the ids, in their order (an id without a goods is left out).
 QList<Json> goodsOfIds(DemoDb &db, const QList<qint64> &ids);
 // The goods records of selectGoods(): what a batch change of "edit_all" changes.

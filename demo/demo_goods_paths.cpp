@@ -61,7 +61,34 @@ Json publicGoods(Json goods)
 
 } // namespace
 
-QList<GoodsHit> selectGoods(DemoCall &call)
+namespace {
+
+// The statement parts of a goods list query: what it sorts by, what it reads from and what it
+// asks of the rows, each with its binds (the texts come from the tables below, never from the
+// query), and the search text, whose exact test is made on the rows SQL gives.
+struct GoodsSql
+{
+    QString key, from, where;
+    QVariantList keyBinds, fromBinds, whereBinds;
+    bool asc = false;
+    QString q;
+
+    QVariantList binds(bool withKey) const { return (withKey ? keyBinds : QVariantList()) + fromBinds + whereBinds; }
+    QString order() const { return QStringLiteral("sort_key %1, id DESC").arg(asc ? u"ASC" : u"DESC"); }
+};
+
+// Whether SQL's ASCII-only lower() finds every name a case-insensitive search for q finds: each
+// character of q is ASCII or has no case. (The two letters outside ASCII that fold into it, the
+// Kelvin sign and the long s, are let through by the query itself.)
+bool sqlFolds(const QString &q)
+{
+    for (const QChar c : q)
+        if (c.unicode() > 127 && (c.isSurrogate() || c.toCaseFolded() != c || c.toUpper() != c || c.toLower() != c))
+            return false;
+    return true;
+}
+
+GoodsSql goodsSql(DemoCall &call)
 {
     const QString q = call.text("q").trimmed();
     const qint64 classId = call.integer("class_id");
@@ -123,8 +150,10 @@ QList<GoodsHit> selectGoods(DemoCall &call)
     if (!sortColumns.contains(field) && !levelSort)
         refuse(-1, QStringLiteral("参数错误：排序字段 %1").arg(field));
 
-    // Every value of the query is bound; the text of the statement comes from the tables above.
-    QVariantList binds;
+    GoodsSql out;
+    out.asc = asc;
+    out.q = q;
+    QVariantList &binds = out.whereBinds;
     QStringList where;
     const bool byStock = byMin || byMax || field == u"stock_qty";
     QString from = QStringLiteral("goods_row g");
@@ -134,7 +163,7 @@ QList<GoodsHit> selectGoods(DemoCall &call)
                            : QStringLiteral(" LEFT JOIN (SELECT goods_id, sum(qty) AS qty FROM stock "
                                             "GROUP BY goods_id) s ON s.goods_id = g.id");
         if (whseId > 0)
-            binds << whseId;
+            out.fromBinds << whseId;
     }
     if (levelSort || !attrs.isEmpty())
         from += QStringLiteral(" JOIN record r ON r.kind = 'goods' AND r.id = g.id");
@@ -195,18 +224,33 @@ QList<GoodsHit> selectGoods(DemoCall &call)
                              "coalesce(json_extract(r.json, '$.unit_default_spec_id'), 0) AND "
                              "coalesce(json_extract(p.value, '$.price_level_id'), 0) = ? ORDER BY p.id DESC LIMIT 1), "
                              "0.0)");
-        binds.prepend(sortLevel);
+        out.keyBinds << sortLevel;
     } else {
         key = sortColumns.value(field);
     }
+    if (!q.isEmpty() && sqlFolds(q)) {
+        // A search tries the lowered texts in SQL; the rows it finds are tested exactly below.
+        where << QStringLiteral("(g.odd_fold OR instr(g.fold, lower(?)) > 0)");
+        binds << q;
+    }
+    out.key = key;
+    out.from = from;
+    out.where = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return out;
+}
+
+} // namespace
+
+QList<GoodsHit> selectGoods(DemoCall &call)
+{
+    const GoodsSql sql = goodsSql(call);
+    const QString &q = sql.q;
     // Ties go newest first.
-    const QString sql =
-        QStringLiteral("SELECT g.id, g.sku_count, coalesce(g.name, ''), coalesce(g.code, ''), "
-                       "coalesce(g.barcode, ''), %1 AS sort_key FROM %2%3 ORDER BY sort_key %4, g.id DESC")
-            .arg(key, from,
-                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                 asc ? QStringLiteral("ASC") : QStringLiteral("DESC"));
-    QSqlQuery rows = call.db.exec(sql, binds);
+    QSqlQuery rows = call.db.scan(QStringLiteral("SELECT g.id AS id, g.sku_count, coalesce(g.name, ''), "
+                                                 "coalesce(g.code, ''), coalesce(g.barcode, ''), %1 AS sort_key "
+                                                 "FROM %2%3 ORDER BY %4")
+                                      .arg(sql.key, sql.from, sql.where, sql.order()),
+                                  sql.binds(true));
     QList<GoodsHit> out, exact;
     while (rows.next()) {
         const GoodsHit hit{rows.value(0).toLongLong(), qMax(1, rows.value(1).toInt())};
@@ -224,6 +268,61 @@ QList<GoodsHit> selectGoods(DemoCall &call)
         out << hit;
     }
     return exact + out;
+}
+
+qint64 countGoods(DemoCall &call)
+{
+    const GoodsSql sql = goodsSql(call);
+    if (!sql.q.isEmpty())
+        return selectGoods(call).size();
+    return call.db.scalar(QStringLiteral("SELECT count(*) FROM %1%2").arg(sql.from, sql.where), sql.binds(false))
+        .toLongLong();
+}
+
+QList<std::pair<qint64, int>> pageOfGoods(DemoCall &call, int page, int size, bool expandSku)
+{
+    const qint64 first = qint64(page - 1) * size;
+    QList<std::pair<qint64, int>> listed;
+    const GoodsSql sql = goodsSql(call);
+    if (!sql.q.isEmpty()) {
+        // A search is tested on its candidates here, and cut here.
+        qint64 at = 0;
+        for (const GoodsHit &hit : selectGoods(call)) {
+            const int rows = expandSku ? hit.skus : 1;
+            for (int i = 0; i < rows && listed.size() < size; ++i)
+                if (at + i >= first)
+                    listed.append({hit.id, i});
+            at += rows;
+            if (listed.size() >= size)
+                break;
+        }
+        return listed;
+    }
+    const QString inner = QStringLiteral("SELECT g.id AS id, g.sku_count AS sku_count, %1 AS sort_key FROM %2%3")
+                              .arg(sql.key, sql.from, sql.where);
+    if (!expandSku) {
+        QSqlQuery q = call.db.scan(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(inner, sql.order()),
+                                   sql.binds(true) << size << first);
+        while (q.next())
+            listed.append({q.value(0).toLongLong(), 0});
+        return listed;
+    }
+    // One row per colour and size: the goods whose rows reach into the page, by the running count
+    // of rows before them.
+    QSqlQuery q = call.db.scan(
+        QStringLiteral("SELECT id, rows, upto FROM (SELECT id, max(sku_count, 1) AS rows, sum(max(sku_count, 1)) OVER "
+                       "(ORDER BY %1) AS upto FROM (%2)) WHERE upto > ? AND upto - rows < ? ORDER BY upto")
+            .arg(sql.order(), inner),
+        sql.binds(true) << first << first + size);
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        const int rows = q.value(1).toInt();
+        const qint64 from = q.value(2).toLongLong() - rows;
+        for (int i = 0; i < rows && listed.size() < size; ++i)
+            if (from + i >= first)
+                listed.append({id, i});
+    }
+    return listed;
 }
 
 QList<Json> goodsOfIds(DemoDb &db, const QList<qint64> &ids)
@@ -635,20 +734,7 @@ void installBasePaths(DemoService &service)
         const int page = call.page();
         // The page is cut before a goods is read: the goods found, and with expand_sku each of
         // their colour and size rows, counted from the list's own columns.
-        QList<std::pair<qint64, int>> listed;
-        {
-            const qint64 first = qint64(page - 1) * size;
-            qint64 at = 0;
-            for (const GoodsHit &hit : selectGoods(call)) {
-                const int rows = expandSku ? hit.skus : 1;
-                for (int i = 0; i < rows && listed.size() < size; ++i)
-                    if (at + i >= first)
-                        listed.append({hit.id, i});
-                at += rows;
-                if (listed.size() >= size)
-                    break;
-            }
-        }
+        const QList<std::pair<qint64, int>> listed = pageOfGoods(call, page, size, expandSku);
         QList<qint64> ids;
         for (const auto &[id, sku] : listed)
             if (ids.isEmpty() || ids.last() != id)
