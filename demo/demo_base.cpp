@@ -172,15 +172,15 @@ namespace {
 // and "odd_fold" what a search tries first.
 const char *const kGoodsRowColumns =
     "name, code, barcode, class_id, status, type, on_shelves, create_time, def_price, class_name, unit_name, "
-    "comment, description, batch_state, exp_state, shelves_time, moq, cost_price, spec_name, sku_count, fold, "
-    "odd_fold";
+    "comment, description, batch_state, exp_state, shelves_time, moq, cost_price, top, spec_name, sku_count, "
+    "fold, odd_fold";
 
 QString goodsRowValues(const QString &json)
 {
     QStringList out;
     for (const char *key : {"name", "code", "barcode", "class_id", "status", "type", "on_shelves", "create_time",
                             "def_price", "class_name", "unit_name", "comment", "description", "batch_state",
-                            "exp_state", "shelves_time", "moq", "cost_price"})
+                            "exp_state", "shelves_time", "moq", "cost_price", "top"})
         out << QStringLiteral("json_extract(%1, '$.%2')").arg(json, QLatin1String(key));
     out << QStringLiteral("(SELECT coalesce(json_extract(s.value, '$.name'), '') FROM json_each(%1, '$.spec') s "
                           "WHERE coalesce(json_extract(s.value, '$.id'), 0) = "

@@ -72,6 +72,10 @@ struct GoodsHit
 // order: what "base/goods/list" and "base/goods/count" list. Searched, filtered and sorted in
 // SQL on the list's own columns; no goods record is read.
 QList<GoodsHit> selectGoods(DemoCall &call);
+// A condition on "goods_row g" that every goods whose name, code or barcode holds q (as a
+// case-insensitive search finds it) meets, its binds appended; empty when SQL cannot narrow
+// that search. The rows it lets through are tested exactly by the caller.
+QString searchPrefilter(const QString &q, QVariantList &binds);
 // How many goods selectGoods() finds.
 qint64 countGoods(DemoCall &call);
 // The rows of one page of selectGoods() (pages count from 1), each a goods id and, with

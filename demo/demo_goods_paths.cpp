@@ -63,6 +63,29 @@ Json publicGoods(Json goods)
 
 namespace {
 
+// Whether SQL's ASCII-only lower() finds every name a case-insensitive search for q finds: each
+// character of q is ASCII or has no case. (The two letters outside ASCII that fold into it, the
+// Kelvin sign and the long s, are let through by the query itself.)
+bool sqlFolds(const QString &q)
+{
+    for (const QChar c : q)
+        if (c.unicode() > 127 && (c.isSurrogate() || c.toCaseFolded() != c || c.toUpper() != c || c.toLower() != c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString searchPrefilter(const QString &q, QVariantList &binds)
+{
+    if (q.isEmpty() || !sqlFolds(q))
+        return QString();
+    binds << q;
+    return QStringLiteral("(g.odd_fold OR instr(g.fold, lower(?)) > 0)");
+}
+
+namespace {
+
 // The statement parts of a goods list query: what it sorts by, what it reads from and what it
 // asks of the rows, each with its binds (the texts come from the tables below, never from the
 // query), and the search text, whose exact test is made on the rows SQL gives.
@@ -76,17 +99,6 @@ struct GoodsSql
     QVariantList binds(bool withKey) const { return (withKey ? keyBinds : QVariantList()) + fromBinds + whereBinds; }
     QString order() const { return QStringLiteral("sort_key %1, id DESC").arg(asc ? u"ASC" : u"DESC"); }
 };
-
-// Whether SQL's ASCII-only lower() finds every name a case-insensitive search for q finds: each
-// character of q is ASCII or has no case. (The two letters outside ASCII that fold into it, the
-// Kelvin sign and the long s, are let through by the query itself.)
-bool sqlFolds(const QString &q)
-{
-    for (const QChar c : q)
-        if (c.unicode() > 127 && (c.isSurrogate() || c.toCaseFolded() != c || c.toUpper() != c || c.toLower() != c))
-            return false;
-    return true;
-}
 
 GoodsSql goodsSql(DemoCall &call)
 {
@@ -228,11 +240,8 @@ GoodsSql goodsSql(DemoCall &call)
     } else {
         key = sortColumns.value(field);
     }
-    if (!q.isEmpty() && sqlFolds(q)) {
-        // A search tries the lowered texts in SQL; the rows it finds are tested exactly below.
-        where << QStringLiteral("(g.odd_fold OR instr(g.fold, lower(?)) > 0)");
-        binds << q;
-    }
+    if (const QString narrowed = searchPrefilter(q, binds); !narrowed.isEmpty())
+        where << narrowed;
     out.key = key;
     out.from = from;
     out.where = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
