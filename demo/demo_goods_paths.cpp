@@ -254,11 +254,16 @@ QList<GoodsHit> selectGoods(DemoCall &call)
 {
     const GoodsSql sql = goodsSql(call);
     const QString &q = sql.q;
+    // A search finds few of many: one pass over the rows and a sort of what it found costs less
+    // than walking them all in the order of an index.
+    QString from = sql.from;
+    if (!q.isEmpty())
+        from.replace(QStringLiteral("goods_row g"), QStringLiteral("goods_row g NOT INDEXED"));
     // Ties go newest first.
     QSqlQuery rows = call.db.scan(QStringLiteral("SELECT g.id AS id, g.sku_count, coalesce(g.name, ''), "
                                                  "coalesce(g.code, ''), coalesce(g.barcode, ''), %1 AS sort_key "
                                                  "FROM %2%3 ORDER BY %4")
-                                      .arg(sql.key, sql.from, sql.where, sql.order()),
+                                      .arg(sql.key, from, sql.where, sql.order()),
                                   sql.binds(true));
     QList<GoodsHit> out, exact;
     while (rows.next()) {
