@@ -758,9 +758,12 @@ TEST_F(DemoGoodsTest, BatchChangesActOnTheChosenGoodsOrOnTheListQuery)
     page(clothes, 1); // the count asks with the query of the last page
     const qint64 inClothes = QCoro::waitFor(clothes.getGoodsCount());
     ASSERT_GT(inClothes, 2);
+    // Sorted by a figure the list works out: the goods change, not what they were sorted by.
+    query["asc"] = "stock_price";
     EXPECT_TRUE(
         batch("batch_edit_class", Json{{"edit_all", true}, {"id_list", {2}}, {"dst_class_id", 8}}, query).success);
     EXPECT_EQ(QCoro::waitFor(clothes.getGoodsCount()), 0);
+    EXPECT_FALSE(goods(2).contains("stock_price"));
     EXPECT_EQ(goods(2)["class_name"], "日用百货");
     EXPECT_EQ(goods(2)["class_top_id"], 8);
     EXPECT_EQ(goods(1)["class_id"], 6);
