@@ -48,7 +48,6 @@ struct DemoFirm
     qint64 customer = 0; // the customer whose open bills a receipt lists
 };
 
-QTemporaryDir *g_dir = nullptr;
 DemoFirm *g_seeded = nullptr;
 DemoFirm *g_grown = nullptr;
 
@@ -324,7 +323,6 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    g_dir = &dir;
     DeployConfig config;
     config.signKey = config.aesKey = config.aesIv = QStringLiteral("0123456789abcdef");
     DeployConfig::install(config);
