@@ -1,6 +1,7 @@
 // The demo service answers a grown firm as fast as the seeded one: with 20,000 more goods and
-// 5,000 more saved bills, a goods list page, a bill save, the open bills a receipt may write off
-// and a page of the bill totals may each take at most twice as long as on the seeded database.
+// 5,000 more saved bills, a goods list page (the first, and one after 10,000 goods), a goods
+// search, a bill save, the open bills a receipt may write off and a page of the bill totals may
+// each take at most twice as long as on the seeded database.
 // Both services run on 127.0.0.1 and are asked through the real client (signed requests, the
 // answers decoded), so both pay the same way there and back.
 #include "demo/demo_service.h"
