@@ -2,6 +2,7 @@
 #include "demo/demo_json.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <cmath>
@@ -113,6 +114,37 @@ double stockOf(DemoDb &db, const Json &goods, qint64 whseId, std::optional<std::
     return db.stockQty(id, skuId(sku->first, sku->second), whseId);
 }
 
+PageStock::PageStock(DemoDb &db, const QList<qint64> &goodsIds)
+{
+    // In the order of the stock table's key, so that each sum adds up what stockOf() adds up, in
+    // the same order.
+    for (qsizetype at = 0; at < goodsIds.size(); at += 500) {
+        QVariantList binds;
+        QStringList marks;
+        for (const qint64 id : goodsIds.mid(at, 500)) {
+            marks << QStringLiteral("?");
+            binds << id;
+        }
+        QSqlQuery q = db.exec(QStringLiteral("SELECT goods_id, sku_id, whse_id, qty FROM stock WHERE goods_id IN (%1) "
+                                             "ORDER BY goods_id, sku_id, whse_id, batch")
+                                  .arg(marks.join(u',')),
+                              binds);
+        while (q.next())
+            m_rows[q.value(0).toLongLong()].append(
+                Row{q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toDouble()});
+    }
+}
+
+double PageStock::qty(qint64 goodsId, qint64 whseId, std::optional<std::pair<qint64, qint64>> sku) const
+{
+    const std::optional<qint64> wanted = sku ? std::optional(skuId(sku->first, sku->second)) : std::nullopt;
+    double sum = 0;
+    for (const Row &r : m_rows.value(goodsId))
+        if ((!wanted || r.sku == *wanted) && (whseId <= 0 || r.whse == whseId))
+            sum += r.qty;
+    return sum;
+}
+
 QHash<qint64, double> stockBySku(DemoDb &db, qint64 goodsId, qint64 whseId)
 {
     QSqlQuery q =
@@ -132,6 +164,41 @@ namespace DemoBase {
 using namespace DemoGoods;
 
 namespace {
+
+// The members of a goods the list reads, as "goods_row" keeps them: each as its JSON value,
+// so that SQL orders them as the values compare (null first, numbers by value, texts by
+// their bytes). "spec_name" is the name of the default packaging (null without one),
+// "sku_count" the rows the goods has when the list shows one row per colour and size, "fold"
+// and "odd_fold" what a search tries first.
+const char *const kGoodsRowColumns =
+    "name, code, barcode, class_id, status, type, on_shelves, create_time, def_price, class_name, unit_name, "
+    "comment, description, batch_state, exp_state, shelves_time, moq, cost_price, top, spec_name, sku_count, "
+    "fold, odd_fold";
+
+QString goodsRowValues(const QString &json)
+{
+    QStringList out;
+    for (const char *key : {"name", "code", "barcode", "class_id", "status", "type", "on_shelves", "create_time",
+                            "def_price", "class_name", "unit_name", "comment", "description", "batch_state",
+                            "exp_state", "shelves_time", "moq", "cost_price", "top"})
+        out << QStringLiteral("json_extract(%1, '$.%2')").arg(json, QLatin1String(key));
+    out << QStringLiteral("(SELECT coalesce(json_extract(s.value, '$.name'), '') FROM json_each(%1, '$.spec') s "
+                          "WHERE coalesce(json_extract(s.value, '$.id'), 0) = "
+                          "coalesce(json_extract(%1, '$.unit_default_spec_id'), 0) ORDER BY s.id DESC LIMIT 1)")
+               .arg(json);
+    out << QStringLiteral("max(coalesce(json_array_length(%1, '$.color'), 0), 1) * "
+                          "max(coalesce(json_array_length(%1, '$.size'), 0), 1)")
+               .arg(json);
+    // What a search looks in, as SQL lowers it (ASCII only): name, code and barcode apart; and
+    // whether they hold one of the two letters outside ASCII that a search folds into it.
+    const QString texts = QStringLiteral("coalesce(json_extract(%1, '$.name'), '') || char(10) || "
+                                         "coalesce(json_extract(%1, '$.code'), '') || char(10) || "
+                                         "coalesce(json_extract(%1, '$.barcode'), '')")
+                              .arg(json);
+    out << QStringLiteral("lower(%1)").arg(texts);
+    out << QStringLiteral("instr(%1, char(8490)) > 0 OR instr(%1, char(383)) > 0").arg(texts);
+    return out.join(QStringLiteral(", "));
+}
 
 struct SeedUnit
 {
@@ -401,9 +468,34 @@ void seedGoods(DemoDb &db)
 
 } // namespace
 
-void schema(DemoDb &)
+void schema(DemoDb &db)
 {
-    // Everything of the goods area is kept in the shared record and stock tables.
+    // The goods are kept in the shared record and stock tables. The list searches, filters,
+    // sorts and pages them on "goods_row", the members it reads of each goods, which triggers
+    // on the record table keep in step with every write, a raw one included. A database kept
+    // from before it gets the rows of its goods when it first opens.
+    const bool had =
+        db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'goods_row'")).isValid();
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS goods_row (id INTEGER PRIMARY KEY, %1)")
+                .arg(QLatin1String(kGoodsRowColumns)));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS goods_row_created ON goods_row (create_time, id)"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS goods_row_class ON goods_row (class_id)"));
+    const QString values = goodsRowValues(QStringLiteral("new.json"));
+    db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS goods_row_insert AFTER INSERT ON record "
+                           "WHEN new.kind = 'goods' BEGIN INSERT OR REPLACE INTO goods_row (id, %1) "
+                           "SELECT new.id, %2; END")
+                .arg(QLatin1String(kGoodsRowColumns), values));
+    db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS goods_row_update AFTER UPDATE ON record "
+                           "WHEN new.kind = 'goods' OR old.kind = 'goods' BEGIN "
+                           "DELETE FROM goods_row WHERE old.kind = 'goods' AND id = old.id; "
+                           "INSERT OR REPLACE INTO goods_row (id, %1) SELECT new.id, %2 WHERE new.kind = 'goods'; END")
+                .arg(QLatin1String(kGoodsRowColumns), values));
+    db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS goods_row_delete AFTER DELETE ON record "
+                           "WHEN old.kind = 'goods' BEGIN DELETE FROM goods_row WHERE id = old.id; END"));
+    if (!had)
+        db.exec(
+            QStringLiteral("INSERT OR REPLACE INTO goods_row (id, %1) SELECT id, %2 FROM record WHERE kind = 'goods'")
+                .arg(QLatin1String(kGoodsRowColumns), goodsRowValues(QStringLiteral("json"))));
 }
 
 void seed(DemoDb &db)

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -45,6 +46,15 @@ const char *kSchema[] = {
     // What a bill did to the money accounts, taken back like its stock.
     ("CREATE TABLE IF NOT EXISTS bill_money (bill_id INTEGER NOT NULL REFERENCES bill (id) ON DELETE CASCADE, "
      "code TEXT NOT NULL, shop_id INTEGER NOT NULL, amount REAL NOT NULL)"),
+    // What each bill writes off (the members of its "write_off_list"), so that what a bill has
+    // had written off is read from its own rows rather than from every saved bill. A money that
+    // is no number is kept as null and refused where it is counted, as the list itself would be.
+    ("CREATE TABLE IF NOT EXISTS bill_write_off (bill_id INTEGER NOT NULL REFERENCES bill (id) ON DELETE CASCADE, "
+     "seq INTEGER NOT NULL, target_id INTEGER NOT NULL, money REAL, PRIMARY KEY (bill_id, seq))"),
+    "CREATE INDEX IF NOT EXISTS bill_write_off_target ON bill_write_off (target_id, bill_id, seq)",
+    // The lists and reports ask for a period, a type and a partner.
+    "CREATE INDEX IF NOT EXISTS bill_date ON bill (date)",
+    "CREATE INDEX IF NOT EXISTS bill_type_date ON bill (type_id, date)",
     ("CREATE TABLE IF NOT EXISTS bill_log (bill_id INTEGER NOT NULL, action_type TEXT, action_name TEXT, "
      "user_id INTEGER, time TEXT)"),
 };
@@ -174,7 +184,8 @@ Saved savedOf(const QSqlQuery &q)
     b.createTime = q.value(21).toString();
     b.accountTime = q.value(22).toString();
     b.sendTime = q.value(23).toString();
-    b.doc = jsonFromText(q.value(24).toString());
+    if (!q.isNull(24))
+        b.doc = jsonFromText(q.value(24).toString());
     return b;
 }
 
@@ -361,7 +372,17 @@ AccountEffect accountEffect(const Saved &b)
 
 QList<Saved> savedBills(DemoDb &db)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM bill ORDER BY id").arg(kSavedColumns));
+    return savedBillsWhere(db, QString(), {});
+}
+
+QList<Saved> savedBillsWhere(DemoDb &db, const QString &where, const QVariantList &binds, bool withDoc)
+{
+    QString columns = kSavedColumns;
+    if (!withDoc)
+        columns.replace(QStringLiteral(", json"), QStringLiteral(", NULL"));
+    QSqlQuery q = db.scan(QStringLiteral("SELECT %1 FROM bill%2 ORDER BY id")
+                              .arg(columns, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                          binds);
     QList<Saved> out;
     while (q.next())
         out.append(savedOf(q));
@@ -460,16 +481,38 @@ QList<qint64> writeOffIds(const Json &doc)
     return ids;
 }
 
-// What placed payments and receipts other than `except` wrote off of a bill, as they wrote it.
+// What placed payments and receipts other than `except` wrote off of a bill, as they wrote it
+// (in the order of the bills and of their lists).
 double writtenOff(DemoDb &db, qint64 billId, qint64 except = 0)
 {
+    QSqlQuery q = db.exec(QStringLiteral("SELECT w.money FROM bill_write_off w JOIN bill b ON b.id = w.bill_id "
+                                         "WHERE w.target_id = ? AND b.status >= 1 AND b.type_id BETWEEN 13 AND 16 "
+                                         "AND b.id <> ? ORDER BY w.bill_id, w.seq"),
+                          {billId, except});
     double sum = 0;
-    for (const Saved &b : savedBills(db))
-        if (b.status >= 1 && b.typeId >= 13 && b.typeId <= 16 && b.id != except)
-            for (const Json &w : list(b.doc, "write_off_list"))
-                if (whole(w, "id") == billId)
-                    sum += num(w, "money");
+    while (q.next()) {
+        if (q.value(0).isNull())
+            badMember("money");
+        sum += q.value(0).toDouble();
+    }
     return sum;
+}
+
+// Keeps the rows of what a bill writes off in step with its document.
+void keepWriteOffs(DemoDb &db, qint64 billId, const Json &doc)
+{
+    db.exec(QStringLiteral("DELETE FROM bill_write_off WHERE bill_id = ?"), {billId});
+    int seq = 0;
+    for (const Json &w : list(doc, "write_off_list")) {
+        QVariant money;
+        try {
+            money = num(w, "money");
+        } catch (const DemoFailure &) {
+            money = QVariant(QMetaType::fromType<double>());
+        }
+        db.exec(QStringLiteral("INSERT INTO bill_write_off (bill_id, seq, target_id, money) VALUES (?, ?, ?, ?)"),
+                {billId, ++seq, whole(w, "id"), money});
+    }
 }
 
 // A goods bill is settled by the money paid on it, its deposit and what was written off of it.
@@ -747,6 +790,7 @@ Json saveBill(DemoDb &db, const Json &sent, const DemoUser &who, bool isNew)
              sendTime.isEmpty() ? QVariant() : QVariant(sendTime),
              stamp,
              textOfJson(doc)});
+    keepWriteOffs(db, id, doc);
     for (const auto &[ln, dn, goodsId, sku, whse, batch, lineQty, price, total, json] : lineRows)
         db.exec(QStringLiteral("INSERT INTO bill_line (bill_id, line_no, detail_no, goods_id, sku_id, whse_id, batch, "
                                "qty, price, total, json) VALUES (?, ?, ?, ?, ?, ?, coalesce(?, ''), ?, ?, ?, ?)"),
@@ -1086,8 +1130,54 @@ QList<Saved> filteredBills(DemoDb &db, const DemoCall &call, bool byType)
     const bool onlyMine = call.has("view_other_bill") && call.integer("view_other_bill") == 0;
     const qint64 me = call.user ? call.user->userId : 0;
 
+    // The conditions on the bill table's own columns narrow what is read; every condition is
+    // checked again below, as are those only the documents answer.
+    QStringList where;
+    QVariantList binds;
+    const auto equal = [&](const char *column, qint64 value) {
+        where << QStringLiteral("%1 = ?").arg(QLatin1String(column));
+        binds << value;
+    };
+    const auto among = [&](const char *column, const QList<qint64> &values) {
+        QStringList marks;
+        for (const qint64 v : values) {
+            marks << QStringLiteral("?");
+            binds << v;
+        }
+        where << QStringLiteral("%1 IN (%2)").arg(QLatin1String(column), marks.join(u','));
+    };
+    if (id > 0)
+        equal("id", id);
+    if (byType && typeId && *typeId > 0)
+        equal("type_id", *typeId);
+    if (byType && !types.isEmpty())
+        among("type_id", types);
+    if (status)
+        equal("status", *status);
+    if (settle)
+        equal("settle", *settle);
+    if (source)
+        equal("source", *source);
+    if (!tps.isEmpty())
+        among("tp_id", tps);
+    if (whse > 0)
+        equal("whse_id", whse);
+    if (whseEx > 0)
+        equal("whse_ex_id", whseEx);
+    if (shop > 0)
+        equal("shop_id", shop);
+    if (owner > 0)
+        equal("owner_id", owner);
+    if (!minDate.isEmpty()) {
+        where << QStringLiteral("date >= ?");
+        binds << minDate;
+    }
+    if (!maxDate.isEmpty()) {
+        where << QStringLiteral("date <= ?");
+        binds << maxDate;
+    }
     QList<Saved> out;
-    for (const Saved &b : savedBills(db)) {
+    for (const Saved &b : savedBillsWhere(db, where.join(QStringLiteral(" AND ")), binds)) {
         if (id > 0 && b.id != id)
             continue;
         if (byType && typeId && *typeId > 0 && b.typeId != *typeId)
@@ -1246,8 +1336,32 @@ const DemoUser &seedUser()
 
 void schema(DemoDb &db)
 {
+    const bool hadWriteOffs =
+        db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'bill_write_off'"))
+            .isValid();
     for (const char *statement : kSchema)
         db.exec(QString::fromLatin1(statement));
+    // A database kept from before the write-off rows gets those of its bills.
+    if (!hadWriteOffs)
+        rebuildWriteOffs(db);
+}
+
+void rebuildWriteOffs(DemoDb &db)
+{
+    db.exec(QStringLiteral("DELETE FROM bill_write_off"));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id, json FROM bill ORDER BY id"));
+    QList<std::pair<qint64, Json>> docs;
+    while (q.next())
+        docs.emplaceBack(q.value(0).toLongLong(), jsonFromText(q.value(1).toString()));
+    for (const auto &[id, doc] : docs) {
+        // A document kept with a list the service would now refuse keeps no rows rather than
+        // stop the database from opening.
+        try {
+            keepWriteOffs(db, id, doc);
+        } catch (const DemoFailure &) {
+            db.exec(QStringLiteral("DELETE FROM bill_write_off WHERE bill_id = ?"), {id});
+        }
+    }
 }
 
 void install(DemoService &service)
@@ -1445,11 +1559,16 @@ void install(DemoService &service)
     service.route(QStringLiteral("GET"), QStringLiteral("bill/search_write_off"), signedIn, [](DemoCall &call) {
         // The number of a placed payment or receipt that wrote the bill off, or "".
         const qint64 id = call.integer("bill_id");
-        for (const Saved &b : savedBills(call.db))
-            if (b.status >= 1)
-                for (const Json &w : list(b.doc, "write_off_list"))
-                    if (whole(w, "id") == id && num(w, "money") != 0)
-                        return ok(Json(b.code.toStdString()));
+        QSqlQuery q = call.db.exec(QStringLiteral("SELECT b.code, w.money FROM bill_write_off w JOIN bill b ON b.id = "
+                                                  "w.bill_id WHERE w.target_id = ? AND b.status >= 1 "
+                                                  "ORDER BY w.bill_id, w.seq"),
+                                   {id});
+        while (q.next()) {
+            if (q.value(1).isNull())
+                badMember("money");
+            if (q.value(1).toDouble() != 0)
+                return ok(Json(q.value(0).toString().toStdString()));
+        }
         return ok(Json(""));
     });
     service.route(QStringLiteral("GET"), QStringLiteral("report/account/bill"), signedIn, [](DemoCall &call) {
@@ -1461,15 +1580,53 @@ void install(DemoService &service)
         const QString flag = call.text("cash_or_pay");
         const bool paying = flag == u"true" || flag == u"1";
         const QString from = call.text("start_time").left(10), to = call.text("end_time").left(10);
+        // Only the partner's placed bills of the side are read, without their documents.
+        QString where = QStringLiteral("tp_id = ? AND type_id IN (?, ?) AND status >= 1");
+        QVariantList binds{tpId, paying ? 1 : 4, paying ? 2 : 5};
+        if (!from.isEmpty()) {
+            where += QStringLiteral(" AND date >= ?");
+            binds << from;
+        }
+        if (!to.isEmpty()) {
+            where += QStringLiteral(" AND date <= ?");
+            binds << to;
+        }
+        // Bills settled in full are left out in SQL with a margin below the test that follows;
+        // what was written off of the others is then read in one query.
+        where += QStringLiteral(
+            " AND (abs(final_total - (abs(cash_money) + abs(order_money) + CASE WHEN type_id IN (2, 5) THEN -1 "
+            "ELSE 1 END * coalesce((SELECT sum(w.money) FROM bill_write_off w JOIN bill p ON p.id = w.bill_id "
+            "WHERE w.target_id = bill.id AND p.status >= 1 AND p.type_id BETWEEN 13 AND 16), 0))) >= 0.004 "
+            "OR EXISTS (SELECT 1 FROM bill_write_off w JOIN bill p ON p.id = w.bill_id WHERE w.target_id = bill.id "
+            "AND w.money IS NULL AND p.status >= 1 AND p.type_id BETWEEN 13 AND 16))");
+        const QList<Saved> candidates = savedBillsWhere(call.db, where, binds, false);
+        QHash<qint64, double> written;
+        for (qsizetype at = 0; at < candidates.size(); at += 500) {
+            QVariantList ids;
+            for (const Saved &b : candidates.mid(at, 500))
+                ids << b.id;
+            QSqlQuery q = call.db.scan(
+                QStringLiteral("SELECT w.target_id, w.money FROM bill_write_off w JOIN bill b ON b.id = w.bill_id "
+                               "WHERE b.status >= 1 AND b.type_id BETWEEN 13 AND 16 AND w.target_id IN (%1) "
+                               "ORDER BY w.target_id, w.bill_id, w.seq")
+                    .arg(QStringList(ids.size(), QStringLiteral("?")).join(u',')),
+                ids);
+            while (q.next()) {
+                if (q.value(1).isNull())
+                    badMember("money");
+                written[q.value(0).toLongLong()] += q.value(1).toDouble();
+            }
+        }
         Json rows = Json::array();
-        for (const Saved &b : savedBills(call.db)) {
+        for (const Saved &b : candidates) {
             const bool fits = paying ? (b.typeId == 1 || b.typeId == 2) : (b.typeId == 4 || b.typeId == 5);
             if (!fits || b.tpId != tpId || b.status < 1 || (!from.isEmpty() && b.date < from) ||
                 (!to.isEmpty() && b.date > to))
                 continue;
             // Settled is all that was paid on it, its deposit and what placed receipts wrote off
             // of it: the bill's amount less that is what is open.
-            const double settled = settledOf(call.db, b);
+            const double settled =
+                std::abs(b.cashMoney) + std::abs(b.orderMoney) + returnSign(b.typeId) * written.value(b.id);
             const double open = b.finalTotal - settled;
             if (std::abs(open) < 0.005)
                 continue;

@@ -55,6 +55,12 @@ Json saveBill(DemoDb &db, const Json &document, const DemoUser &who, bool isNew)
 void deleteBill(DemoDb &db, qint64 id);
 
 QList<Saved> savedBills(DemoDb &db);
+// The saved bills a condition on the bill table's columns names (its values bound), by id;
+// without withDoc their documents are not read (doc stays null).
+QList<Saved> savedBillsWhere(DemoDb &db, const QString &where, const QVariantList &binds, bool withDoc = true);
+// Makes the write-off rows of every saved bill afresh from their documents (after the bill
+// table was filled by other means than a save, such as a restore).
+void rebuildWriteOffs(DemoDb &db);
 // The bills a list or report query names (its filters; byType also its "type_id" and
 // "type_id_list"), by id.
 QList<Saved> filteredBills(DemoDb &db, const DemoCall &call, bool byType = true);

@@ -15,6 +15,7 @@
 #include "entity/report/statement_list_entity.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMap>
 #include <QSqlQuery>
 
@@ -85,6 +86,16 @@ QList<CentreRow> centreRows(DemoDb &db, const DemoCall &call)
     }();
     QMap<std::string, CentreRow> rows;
     QList<std::string> order;
+    // Only the class keys read the goods record: each goods once.
+    QHash<qint64, Json> goodsRecords;
+    const auto goodsRecord = [&](qint64 goodsId) -> const Json & {
+        auto it = goodsRecords.find(goodsId);
+        if (it == goodsRecords.end())
+            it = goodsRecords.insert(goodsId, goodsId > 0
+                                                  ? db.record(QStringLiteral("goods"), goodsId).value_or(Json::object())
+                                                  : Json::object());
+        return *it;
+    };
     for (const Saved &b : reportBills(db, call, reportType <= 0)) {
         const int role = reportType > 0 ? centreRole(reportType, b.typeId) : 1;
         if (role == 0)
@@ -103,8 +114,6 @@ QList<CentreRow> centreRows(DemoDb &db, const DemoCall &call)
             const qint64 goodsId = whole(g, "id");
             if (!goodsIds.isEmpty() && !goodsIds.contains(goodsId))
                 continue;
-            const Json goodsRec =
-                goodsId > 0 ? db.record(QStringLiteral("goods"), goodsId).value_or(Json::object()) : Json::object();
             Json keys = Json::object();
             by.addBillKeys(keys, db, b, whole(g, "whse_id", b.whseId), whole(g, "whse_ex_id", b.whseExId));
             if (by.bill) {
@@ -128,7 +137,8 @@ QList<CentreRow> centreRows(DemoDb &db, const DemoCall &call)
                         .join(u' ');
                 keys["spec_name"] = name.toStdString();
             }
-            by.addClassKeys(keys, db, goodsRec);
+            if (by.goodsClass)
+                by.addClassKeys(keys, db, goodsRecord(goodsId));
             const std::string id = keys.dump();
             if (!rows.contains(id)) {
                 rows.insert(id, CentreRow{keys});

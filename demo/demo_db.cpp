@@ -127,6 +127,19 @@ QSqlQuery DemoDb::exec(const QString &sql, const QVariantList &binds)
     return q;
 }
 
+QSqlQuery DemoDb::scan(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DemoFailure(-1, QStringLiteral("database: %1").arg(q.lastError().text()));
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        throw DemoFailure(-1, QStringLiteral("database: %1").arg(q.lastError().text()));
+    return q;
+}
+
 QVariant DemoDb::scalar(const QString &sql, const QVariantList &binds)
 {
     QSqlQuery q = exec(sql, binds);

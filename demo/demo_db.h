@@ -46,6 +46,8 @@ public:
 
     // Runs one statement with positional binds ("?"); a failure throws DemoFailure(-1, ...).
     QSqlQuery exec(const QString &sql, const QVariantList &binds = {});
+    // exec() for one pass over many rows: the rows are not kept as they are read.
+    QSqlQuery scan(const QString &sql, const QVariantList &binds = {});
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &binds = {});
 

@@ -5,6 +5,7 @@
 // the verification codes are the logins' state, not the firm's data: they are neither copied nor
 // restored, so that the user who restores stays logged in.
 #include "demo/demo_accounts.h"
+#include "demo/demo_bills.h"
 #include "demo/demo_json.h"
 #include "support/standin_cipher.h"
 
@@ -51,8 +52,11 @@ QStringList dataTables(DemoDb &db)
     QSqlQuery q = db.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
     while (q.next()) {
         const QString name = q.value(0).toString();
+        // The goods list's rows and the bills' write-off rows are made from the records and
+        // the bills (again after a restore), so no backup keeps them.
         if (name.startsWith(QLatin1String("sqlite_")) || name == QLatin1String("session") ||
-            name == QLatin1String("sent_code") || name == QLatin1String("backup") || name.startsWith(kCopyPrefix))
+            name == QLatin1String("sent_code") || name == QLatin1String("backup") || name.startsWith(kCopyPrefix) ||
+            name == QLatin1String("goods_row") || name == QLatin1String("bill_write_off"))
             continue;
         out << name;
     }
@@ -135,6 +139,9 @@ DemoAnswer restoreBackup(DemoCall &call)
         db.exec(QStringLiteral("DELETE FROM %1").arg(quoted(table)));
     for (const QString &table : copied)
         db.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(quoted(table), quoted(prefix + table)));
+    // The goods rows came back with the records (their triggers); the write-off rows are made
+    // from the bills.
+    DemoBills::rebuildWriteOffs(db);
     return ok();
 }
 

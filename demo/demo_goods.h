@@ -61,9 +61,47 @@ QHash<qint64, double> stockBySku(DemoDb &db, qint64 goodsId, qint64 whseId);
 // unknown unit, class, colour or size.
 Json saveGoods(DemoDb &db, const Json &body, bool isNew);
 
-// The goods of the goods list's query ("q", "class_id", the filter keys), in its order; what
-// "base/goods/list" and "base/goods/count" list and what a batch change of "edit_all" changes.
+// One goods a list query finds: its id and how many rows it has when the list shows one per
+// colour and size.
+struct GoodsHit
+{
+    qint64 id = 0;
+    int skus = 1;
+};
+// The goods of the goods list's query ("q", "class_id", the filter keys, "asc"/"desc"), in its
+// order: what "base/goods/list" and "base/goods/count" list. Searched, filtered and sorted in
+// SQL on the list's own columns; no goods record is read.
+QList<GoodsHit> selectGoods(DemoCall &call);
+// A condition on "goods_row g" that every goods whose name, code or barcode holds q (as a
+// case-insensitive search finds it) meets, its binds appended; empty when SQL cannot narrow
+// that search. The rows it lets through are tested exactly by the caller.
+QString searchPrefilter(const QString &q, QVariantList &binds);
+// How many goods selectGoods() finds.
+qint64 countGoods(DemoCall &call);
+// The rows of one page of selectGoods() (pages count from 1), each a goods id and, with
+// expandSku, which of its colour and size rows (else 0); cut in SQL but for a search.
+QList<std::pair<qint64, int>> pageOfGoods(DemoCall &call, int page, int size, bool expandSku);
+// The kept goods of the ids, in their order (an id without a goods is left out).
+QList<Json> goodsOfIds(DemoDb &db, const QList<qint64> &ids);
+// The goods records of selectGoods(): what a batch change of "edit_all" changes.
 QList<Json> filteredGoods(DemoCall &call);
+
+// The stock of a page of goods, read in one query: what stockOf() answers for each of them.
+class PageStock
+{
+public:
+    PageStock(DemoDb &db, const QList<qint64> &goodsIds);
+    // Over warehouses (0: all); per SKU when a colour and size are given.
+    double qty(qint64 goodsId, qint64 whseId, std::optional<std::pair<qint64, qint64>> sku = {}) const;
+
+private:
+    struct Row
+    {
+        qint64 sku, whse;
+        double qty;
+    };
+    QHash<qint64, QList<Row>> m_rows; // per goods, in the stock table's order
+};
 // The top class above a class (the class itself when it is one).
 qint64 topClassOf(DemoDb &db, qint64 classId);
 // The ids of a class and of every class under it.
@@ -108,7 +146,8 @@ QList<qint64> firmSkusOfStd(DemoDb &db, qint64 type, const QList<qint64> &stdIds
 // The row of a combo goods as the combo list reads it (GoodsComboData).
 Json comboRow(DemoDb &db, const Json &goods);
 
-// The row of a goods as the goods list reads it (GoodsListData).
-Json listRowOf(DemoDb &db, const Json &goods, qint64 whseId, bool withPrice);
+// The row of a goods as the goods list reads it (GoodsListData); its stock from the page's when
+// given.
+Json listRowOf(DemoDb &db, const Json &goods, qint64 whseId, bool withPrice, const PageStock *stock = nullptr);
 
 } // namespace DemoGoods

@@ -2,6 +2,7 @@
 #include "demo/demo_goods.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <algorithm>
@@ -135,8 +136,9 @@ Json billGoodsOf(DemoDb &db, const Json &g, const BillContext &c)
                 {"type", intOf(g, "type")}};
 }
 
-// The goods a bill may take: enabled ones, with the picker's search, class and barcode.
-QList<Json> pickerGoods(DemoCall &call, bool onlyTop)
+// The goods a bill may take: enabled ones, with the picker's search, class and barcode; an exact
+// code first, then by code. Found in SQL on the goods list's rows; no goods record is read.
+QList<qint64> pickerGoods(DemoCall &call, bool onlyTop)
 {
     const QString q = call.text("q").trimmed();
     const QString barcode = call.text("barcode").trimmed();
@@ -158,31 +160,40 @@ QList<Json> pickerGoods(DemoCall &call, bool onlyTop)
                 }
         }
     }
-    QList<Json> out;
-    for (const Json &g : call.db.records(kGoods)) {
-        if (intOf(g, "status", 1) != 1 || (onlyTop && !boolOf(g, "top")))
-            continue;
-        if (!q.isEmpty() && !textOf(g, "name").contains(q, Qt::CaseInsensitive) &&
-            !textOf(g, "code").contains(q, Qt::CaseInsensitive) &&
-            !textOf(g, "barcode").contains(q, Qt::CaseInsensitive))
-            continue;
-        if (!barcode.isEmpty() && textOf(g, "barcode") != barcode && textOf(g, "code") != barcode)
-            continue;
-        if (classId > 0 && !classes.contains(intOf(g, "class_id")))
-            continue;
-        if (byType && intOf(g, "type") != type)
-            continue;
-        out << g;
+    QStringList where{QStringLiteral("coalesce(g.status, 1) = 1")};
+    QVariantList binds;
+    if (onlyTop)
+        where << QStringLiteral("coalesce(g.top, 0) <> 0");
+    if (!barcode.isEmpty()) {
+        where << QStringLiteral("(coalesce(g.barcode, '') = ? OR coalesce(g.code, '') = ?)");
+        binds << barcode << barcode;
     }
-    // An exact code first, then by code.
-    std::stable_sort(out.begin(), out.end(), [&q](const Json &a, const Json &b) {
-        const bool ea = !q.isEmpty() && textOf(a, "code").compare(q, Qt::CaseInsensitive) == 0;
-        const bool eb = !q.isEmpty() && textOf(b, "code").compare(q, Qt::CaseInsensitive) == 0;
-        if (ea != eb)
-            return ea;
-        return textOf(a, "code") < textOf(b, "code");
-    });
-    return out;
+    if (classId > 0) {
+        where << QStringLiteral("coalesce(g.class_id, 0) IN (%1)")
+                     .arg(QStringList(classes.size(), QStringLiteral("?")).join(u','));
+        for (const qint64 id : classes)
+            binds << id;
+    }
+    if (byType) {
+        where << QStringLiteral("coalesce(g.type, 0) = ?");
+        binds << type;
+    }
+    if (const QString narrowed = searchPrefilter(q, binds); !narrowed.isEmpty())
+        where << narrowed;
+    QSqlQuery rows = call.db.scan(QStringLiteral("SELECT g.id, coalesce(g.name, ''), coalesce(g.code, ''), "
+                                                 "coalesce(g.barcode, '') FROM goods_row g WHERE %1 "
+                                                 "ORDER BY coalesce(g.code, ''), g.id")
+                                      .arg(where.join(QStringLiteral(" AND "))),
+                                  binds);
+    QList<qint64> out, exact;
+    while (rows.next()) {
+        const QString code = rows.value(2).toString();
+        if (!q.isEmpty() && !rows.value(1).toString().contains(q, Qt::CaseInsensitive) &&
+            !code.contains(q, Qt::CaseInsensitive) && !rows.value(3).toString().contains(q, Qt::CaseInsensitive))
+            continue;
+        (!q.isEmpty() && code.compare(q, Qt::CaseInsensitive) == 0 ? exact : out) << rows.value(0).toLongLong();
+    }
+    return exact + out;
 }
 
 QList<Json> goodsOfIdList(DemoDb &db, const QString &text)
@@ -207,7 +218,7 @@ void installBillPaths(DemoService &service)
         const int size = call.pageSize();
         const int page = call.page();
         Json rows = Json::array();
-        for (const Json &g : pageRows(pickerGoods(call, false), page, size))
+        for (const Json &g : goodsOfIds(call.db, pageRows(pickerGoods(call, false), page, size)))
             rows.push_back(billGoodsOf(call.db, g, c));
         return ok(rows);
     });
@@ -215,7 +226,7 @@ void installBillPaths(DemoService &service)
     service.route("GET", "bill/goods/top", in, [](DemoCall &call) {
         const BillContext c = contextOf(call);
         Json rows = Json::array();
-        for (const Json &g : pickerGoods(call, true))
+        for (const Json &g : goodsOfIds(call.db, pickerGoods(call, true)))
             rows.push_back(billGoodsOf(call.db, g, c));
         return ok(rows);
     });

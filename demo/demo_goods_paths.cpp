@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMap>
 #include <QSet>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <algorithm>
@@ -59,7 +61,46 @@ Json publicGoods(Json goods)
 
 } // namespace
 
-QList<Json> filteredGoods(DemoCall &call)
+namespace {
+
+// Whether SQL's ASCII-only lower() finds every name a case-insensitive search for q finds: each
+// character of q is ASCII or has no case. (The two letters outside ASCII that fold into it, the
+// Kelvin sign and the long s, are let through by the query itself.)
+bool sqlFolds(const QString &q)
+{
+    for (const QChar c : q)
+        if (c.unicode() > 127 && (c.isSurrogate() || c.toCaseFolded() != c || c.toUpper() != c || c.toLower() != c))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString searchPrefilter(const QString &q, QVariantList &binds)
+{
+    if (q.isEmpty() || !sqlFolds(q))
+        return QString();
+    binds << q;
+    return QStringLiteral("(g.odd_fold OR instr(g.fold, lower(?)) > 0)");
+}
+
+namespace {
+
+// The statement parts of a goods list query: what it sorts by, what it reads from and what it
+// asks of the rows, each with its binds (the texts come from the tables below, never from the
+// query), and the search text, whose exact test is made on the rows SQL gives.
+struct GoodsSql
+{
+    QString key, from, where;
+    QVariantList keyBinds, fromBinds, whereBinds;
+    bool asc = false;
+    QString q;
+
+    QVariantList binds(bool withKey) const { return (withKey ? keyBinds : QVariantList()) + fromBinds + whereBinds; }
+    QString order() const { return QStringLiteral("sort_key %1, id DESC").arg(asc ? u"ASC" : u"DESC"); }
+};
+
+GoodsSql goodsSql(DemoCall &call)
 {
     const QString q = call.text("q").trimmed();
     const qint64 classId = call.integer("class_id");
@@ -77,7 +118,7 @@ QList<Json> filteredGoods(DemoCall &call)
     // value ids of which the goods must carry one.
     const QString minDate = call.text("min_date");
     const QString maxDate = call.text("max_date");
-    QHash<qint64, QSet<qint64>> attrs;
+    QMap<qint64, QList<qint64>> attrs;
     if (call.has("attr_dict")) {
         const Json dict = Json::parse(call.text("attr_dict").toStdString(), nullptr, false);
         if (!dict.is_object())
@@ -87,96 +128,248 @@ QList<Json> filteredGoods(DemoCall &call)
             const qint64 type = QString::fromStdString(it.key()).toLongLong(&number);
             if (!number || !it.value().is_array())
                 refuse(-1, QStringLiteral("参数错误：attr_dict"));
-            QSet<qint64> &values = attrs[type];
+            QList<qint64> &values = attrs[type];
             for (const Json &id : it.value())
-                if (id.is_number_integer())
-                    values.insert(id.get<qint64>());
+                if (id.is_number_integer() && !values.contains(id.get<qint64>()))
+                    values << id.get<qint64>();
         }
     }
-    QList<Json> out;
-    for (Json &g : call.db.records(kGoods)) {
-        const QString created = textOf(g, "create_time");
-        if ((!minDate.isEmpty() && created < minDate) || (!maxDate.isEmpty() && created > maxDate))
-            continue;
-        bool attrsMatch = true;
-        for (auto it = attrs.cbegin(); it != attrs.cend() && attrsMatch; ++it) {
-            if (it.value().isEmpty())
-                continue;
-            bool carried = false;
-            for (const Json &type : g.value("attr", Json::array()))
-                if (intOf(type, "type_id") == it.key())
-                    for (const Json &a : type.value("attr_list", Json::array()))
-                        carried = carried || it.value().contains(intOf(a, "id"));
-            attrsMatch = carried;
-        }
-        if (!attrsMatch)
-            continue;
-        if (!q.isEmpty() && !textOf(g, "name").contains(q, Qt::CaseInsensitive) &&
-            !textOf(g, "code").contains(q, Qt::CaseInsensitive) &&
-            !textOf(g, "barcode").contains(q, Qt::CaseInsensitive))
-            continue;
-        if (classId > 0 && !classes.contains(intOf(g, "class_id")))
-            continue;
-        if (byStatus && intOf(g, "status", 1) != status)
-            continue;
-        if (byType && intOf(g, "type") != type)
-            continue;
-        if (byShelves && boolOf(g, "on_shelves") != (onShelves != 0))
-            continue;
-        if (byMin || byMax || call.text("asc") == u"stock_qty" || call.text("desc") == u"stock_qty") {
-            const double qty = stockOf(call.db, g, whseId);
-            if ((byMin && qty < minStock) || (byMax && qty > maxStock))
-                continue;
-            g["stock_qty"] = qty;
-        }
-        out << std::move(g);
-    }
-    // The sort table's fields and the goods list's sortable columns; "lvl_" and a level id sorts
-    // by the default package's price at that level.
-    static const QStringList fields{
-        QStringLiteral("create_time"), QStringLiteral("stock_qty"),   QStringLiteral("def_price"),
-        QStringLiteral("name"),        QStringLiteral("code"),        QStringLiteral("barcode"),
-        QStringLiteral("class_name"),  QStringLiteral("unit_name"),   QStringLiteral("spec_name"),
-        QStringLiteral("stock_price"), QStringLiteral("comment"),     QStringLiteral("description"),
-        QStringLiteral("status"),      QStringLiteral("batch_state"), QStringLiteral("exp_state"),
-        QStringLiteral("on_shelves"),  QStringLiteral("shelves_time"), QStringLiteral("moq")};
+    // The sort table's fields and the goods list's sortable columns, each with what it sorts by;
+    // "lvl_" and a level id sorts by the default package's price at that level.
+    static const QHash<QString, QString> sortColumns{
+        {QStringLiteral("create_time"), QStringLiteral("g.create_time")},
+        {QStringLiteral("stock_qty"), QStringLiteral("coalesce(s.qty, 0)")},
+        {QStringLiteral("def_price"), QStringLiteral("g.def_price")},
+        {QStringLiteral("name"), QStringLiteral("g.name")},
+        {QStringLiteral("code"), QStringLiteral("g.code")},
+        {QStringLiteral("barcode"), QStringLiteral("g.barcode")},
+        {QStringLiteral("class_name"), QStringLiteral("g.class_name")},
+        {QStringLiteral("unit_name"), QStringLiteral("g.unit_name")},
+        {QStringLiteral("spec_name"), QStringLiteral("g.spec_name")},
+        {QStringLiteral("stock_price"), QStringLiteral("coalesce(g.cost_price, 0.0)")},
+        {QStringLiteral("comment"), QStringLiteral("g.comment")},
+        {QStringLiteral("description"), QStringLiteral("g.description")},
+        {QStringLiteral("status"), QStringLiteral("g.status")},
+        {QStringLiteral("batch_state"), QStringLiteral("g.batch_state")},
+        {QStringLiteral("exp_state"), QStringLiteral("g.exp_state")},
+        {QStringLiteral("on_shelves"), QStringLiteral("g.on_shelves")},
+        {QStringLiteral("shelves_time"), QStringLiteral("g.shelves_time")},
+        {QStringLiteral("moq"), QStringLiteral("g.moq")}};
     const bool asc = call.has("asc");
     const QString field = asc ? call.text("asc") : call.text("desc", QStringLiteral("create_time"));
     bool levelSort = false;
     const qint64 sortLevel = field.startsWith(u"lvl_") ? field.mid(4).toLongLong(&levelSort) : 0;
-    if (!fields.contains(field) && !levelSort)
+    if (!sortColumns.contains(field) && !levelSort)
         refuse(-1, QStringLiteral("参数错误：排序字段 %1").arg(field));
-    if (levelSort || field == u"stock_price" || field == u"spec_name") {
-        for (Json &g : out) {
-            const qint64 spec = intOf(g, "unit_default_spec_id");
-            if (field == u"stock_price") {
-                g["stock_price"] = costPrice(g);
-            } else if (field == u"spec_name") {
-                for (const Json &s : g.value("spec", Json::array()))
-                    if (intOf(s, "id") == spec)
-                        g["spec_name"] = utf8(textOf(s, "name"));
-            } else {
-                Json price = 0.0;
-                for (const Json &p : g.value("price", Json::array()))
-                    if (intOf(p, "spec_id") == spec && intOf(p, "price_level_id") == sortLevel)
-                        price = realOf(p, "price");
-                g[utf8(field)] = price;
+
+    GoodsSql out;
+    out.asc = asc;
+    out.q = q;
+    QVariantList &binds = out.whereBinds;
+    QStringList where;
+    const bool byStock = byMin || byMax || field == u"stock_qty";
+    QString from = QStringLiteral("goods_row g");
+    if (byStock) {
+        from += whseId > 0 ? QStringLiteral(" LEFT JOIN (SELECT goods_id, sum(qty) AS qty FROM stock WHERE whse_id = ? "
+                                            "GROUP BY goods_id) s ON s.goods_id = g.id")
+                           : QStringLiteral(" LEFT JOIN (SELECT goods_id, sum(qty) AS qty FROM stock "
+                                            "GROUP BY goods_id) s ON s.goods_id = g.id");
+        if (whseId > 0)
+            out.fromBinds << whseId;
+    }
+    if (levelSort || !attrs.isEmpty())
+        from += QStringLiteral(" JOIN record r ON r.kind = 'goods' AND r.id = g.id");
+    if (!minDate.isEmpty()) {
+        where << QStringLiteral("coalesce(g.create_time, '') >= ?");
+        binds << minDate;
+    }
+    if (!maxDate.isEmpty()) {
+        where << QStringLiteral("coalesce(g.create_time, '') <= ?");
+        binds << maxDate;
+    }
+    for (auto it = attrs.cbegin(); it != attrs.cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        const QStringList marks(it.value().size(), QStringLiteral("?"));
+        where << QStringLiteral(
+                     "EXISTS (SELECT 1 FROM json_each(r.json, '$.attr') t, json_each(t.value, '$.attr_list') a "
+                     "WHERE coalesce(json_extract(t.value, '$.type_id'), 0) = ? AND "
+                     "coalesce(json_extract(a.value, '$.id'), 0) IN (%1))")
+                     .arg(marks.join(u','));
+        binds << it.key();
+        for (const qint64 id : it.value())
+            binds << id;
+    }
+    if (classId > 0) {
+        QStringList marks;
+        for (const qint64 id : classes) {
+            marks << QStringLiteral("?");
+            binds << id;
+        }
+        where << (marks.isEmpty() ? QStringLiteral("0")
+                                  : QStringLiteral("coalesce(g.class_id, 0) IN (%1)").arg(marks.join(u',')));
+    }
+    if (byStatus) {
+        where << QStringLiteral("coalesce(g.status, 1) = ?");
+        binds << status;
+    }
+    if (byType) {
+        where << QStringLiteral("coalesce(g.type, 0) = ?");
+        binds << type;
+    }
+    if (byShelves) {
+        where << QStringLiteral("(coalesce(g.on_shelves, 0) <> 0) = ?");
+        binds << (onShelves != 0 ? 1 : 0);
+    }
+    if (byMin) {
+        where << QStringLiteral("coalesce(s.qty, 0) >= ?");
+        binds << minStock;
+    }
+    if (byMax) {
+        where << QStringLiteral("coalesce(s.qty, 0) <= ?");
+        binds << maxStock;
+    }
+    QString key;
+    if (levelSort) {
+        key = QStringLiteral("coalesce((SELECT coalesce(json_extract(p.value, '$.price'), 0.0) FROM json_each(r.json, "
+                             "'$.price') p WHERE coalesce(json_extract(p.value, '$.spec_id'), 0) = "
+                             "coalesce(json_extract(r.json, '$.unit_default_spec_id'), 0) AND "
+                             "coalesce(json_extract(p.value, '$.price_level_id'), 0) = ? ORDER BY p.id DESC LIMIT 1), "
+                             "0.0)");
+        out.keyBinds << sortLevel;
+    } else {
+        key = sortColumns.value(field);
+    }
+    if (const QString narrowed = searchPrefilter(q, binds); !narrowed.isEmpty())
+        where << narrowed;
+    out.key = key;
+    out.from = from;
+    out.where = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    return out;
+}
+
+} // namespace
+
+QList<GoodsHit> selectGoods(DemoCall &call)
+{
+    const GoodsSql sql = goodsSql(call);
+    const QString &q = sql.q;
+    // A search finds few of many: one pass over the rows and a sort of what it found costs less
+    // than walking them all in the order of an index.
+    QString from = sql.from;
+    if (!q.isEmpty())
+        from.replace(QStringLiteral("goods_row g"), QStringLiteral("goods_row g NOT INDEXED"));
+    // Ties go newest first.
+    QSqlQuery rows = call.db.scan(QStringLiteral("SELECT g.id AS id, g.sku_count, coalesce(g.name, ''), "
+                                                 "coalesce(g.code, ''), coalesce(g.barcode, ''), %1 AS sort_key "
+                                                 "FROM %2%3 ORDER BY %4")
+                                      .arg(sql.key, from, sql.where, sql.order()),
+                                  sql.binds(true));
+    QList<GoodsHit> out, exact;
+    while (rows.next()) {
+        const GoodsHit hit{rows.value(0).toLongLong(), qMax(1, rows.value(1).toInt())};
+        if (!q.isEmpty()) {
+            const QString code = rows.value(3).toString();
+            if (!rows.value(2).toString().contains(q, Qt::CaseInsensitive) && !code.contains(q, Qt::CaseInsensitive) &&
+                !rows.value(4).toString().contains(q, Qt::CaseInsensitive))
+                continue;
+            // An exact code (a code typed into a search) comes first.
+            if (code.compare(q, Qt::CaseInsensitive) == 0) {
+                exact << hit;
+                continue;
             }
         }
+        out << hit;
     }
-    const std::string key = utf8(field);
-    // An exact code (a code typed into a search) comes first.
-    std::stable_sort(out.begin(), out.end(), [&](const Json &a, const Json &b) {
-        const bool ea = !q.isEmpty() && textOf(a, "code").compare(q, Qt::CaseInsensitive) == 0;
-        const bool eb = !q.isEmpty() && textOf(b, "code").compare(q, Qt::CaseInsensitive) == 0;
-        if (ea != eb)
-            return ea;
-        const Json va = a.value(key, Json()), vb = b.value(key, Json());
-        if (va == vb)
-            return intOf(a, "id") > intOf(b, "id");
-        return asc ? va < vb : vb < va;
-    });
+    return exact + out;
+}
+
+qint64 countGoods(DemoCall &call)
+{
+    const GoodsSql sql = goodsSql(call);
+    if (!sql.q.isEmpty())
+        return selectGoods(call).size();
+    return call.db.scalar(QStringLiteral("SELECT count(*) FROM %1%2").arg(sql.from, sql.where), sql.binds(false))
+        .toLongLong();
+}
+
+QList<std::pair<qint64, int>> pageOfGoods(DemoCall &call, int page, int size, bool expandSku)
+{
+    const qint64 first = qint64(page - 1) * size;
+    QList<std::pair<qint64, int>> listed;
+    const GoodsSql sql = goodsSql(call);
+    if (!sql.q.isEmpty()) {
+        // A search is tested on its candidates here, and cut here.
+        qint64 at = 0;
+        for (const GoodsHit &hit : selectGoods(call)) {
+            const int rows = expandSku ? hit.skus : 1;
+            for (int i = 0; i < rows && listed.size() < size; ++i)
+                if (at + i >= first)
+                    listed.append({hit.id, i});
+            at += rows;
+            if (listed.size() >= size)
+                break;
+        }
+        return listed;
+    }
+    const QString inner = QStringLiteral("SELECT g.id AS id, g.sku_count AS sku_count, %1 AS sort_key FROM %2%3")
+                              .arg(sql.key, sql.from, sql.where);
+    if (!expandSku) {
+        QSqlQuery q = call.db.scan(QStringLiteral("%1 ORDER BY %2 LIMIT ? OFFSET ?").arg(inner, sql.order()),
+                                   sql.binds(true) << size << first);
+        while (q.next())
+            listed.append({q.value(0).toLongLong(), 0});
+        return listed;
+    }
+    // One row per colour and size: the goods whose rows reach into the page, by the running count
+    // of rows before them.
+    QSqlQuery q = call.db.scan(
+        QStringLiteral("SELECT id, rows, upto FROM (SELECT id, max(sku_count, 1) AS rows, sum(max(sku_count, 1)) OVER "
+                       "(ORDER BY %1) AS upto FROM (%2)) WHERE upto > ? AND upto - rows < ? ORDER BY upto")
+            .arg(sql.order(), inner),
+        sql.binds(true) << first << first + size);
+    while (q.next()) {
+        const qint64 id = q.value(0).toLongLong();
+        const int rows = q.value(1).toInt();
+        const qint64 from = q.value(2).toLongLong() - rows;
+        for (int i = 0; i < rows && listed.size() < size; ++i)
+            if (from + i >= first)
+                listed.append({id, i});
+    }
+    return listed;
+}
+
+QList<Json> goodsOfIds(DemoDb &db, const QList<qint64> &ids)
+{
+    QHash<qint64, Json> byId;
+    // A few hundred ids a statement keeps each one well within SQLite's limit of binds.
+    for (qsizetype at = 0; at < ids.size(); at += 500) {
+        const QList<qint64> part = ids.mid(at, 500);
+        QVariantList binds{QStringLiteral("goods")};
+        QStringList marks;
+        for (const qint64 id : part) {
+            marks << QStringLiteral("?");
+            binds << id;
+        }
+        QSqlQuery q = db.exec(
+            QStringLiteral("SELECT id, json FROM record WHERE kind = ? AND id IN (%1)").arg(marks.join(u',')), binds);
+        while (q.next())
+            byId.insert(q.value(0).toLongLong(), jsonFromText(q.value(1).toString()));
+    }
+    QList<Json> out;
+    out.reserve(ids.size());
+    for (const qint64 id : ids)
+        if (const auto it = byId.find(id); it != byId.end())
+            out << *it;
     return out;
+}
+
+QList<Json> filteredGoods(DemoCall &call)
+{
+    QList<qint64> ids;
+    for (const GoodsHit &hit : selectGoods(call))
+        ids << hit.id;
+    return goodsOfIds(call.db, ids);
 }
 
 namespace {
@@ -242,7 +435,7 @@ Json skuInfoRow(const Json &v)
 
 } // namespace
 
-Json listRowOf(DemoDb &db, const Json &g, qint64 whseId, bool withPrice)
+Json listRowOf(DemoDb &db, const Json &g, qint64 whseId, bool withPrice, const PageStock *stock)
 {
     Json row{{"id", intOf(g, "id")},
              {"name", utf8(textOf(g, "name"))},
@@ -260,7 +453,7 @@ Json listRowOf(DemoDb &db, const Json &g, qint64 whseId, bool withPrice)
              {"color_count", intOf(g, "color_count")},
              {"size_count", intOf(g, "size_count")},
              {"status", intOf(g, "status", 1)},
-             {"stock_qty", stockOf(db, g, whseId)},
+             {"stock_qty", stock ? stock->qty(intOf(g, "id"), whseId) : stockOf(db, g, whseId)},
              {"stock_price", costPrice(g)},
              {"moq", realOf(g, "moq")},
              {"shelves_time", utf8(textOf(g, "shelves_time"))},
@@ -551,13 +744,27 @@ void installBasePaths(DemoService &service)
         const bool showStock = call.text("show_stock") == u"true";
         const bool showAttr = call.text("show_attr") == u"true";
         const QList<Json> warehouses = call.db.records(QStringLiteral("warehouse"));
+        const int size = call.pageSize();
+        const int page = call.page();
+        // The page is cut before a goods is read: the goods found, and with expand_sku each of
+        // their colour and size rows, counted from the list's own columns.
+        const QList<std::pair<qint64, int>> listed = pageOfGoods(call, page, size, expandSku);
+        QList<qint64> ids;
+        for (const auto &[id, sku] : listed)
+            if (ids.isEmpty() || ids.last() != id)
+                ids << id;
+        const QList<Json> found = goodsOfIds(call.db, ids);
+        QHash<qint64, Json> goodsById;
+        for (const Json &g : found)
+            goodsById.insert(intOf(g, "id"), g);
+        const PageStock stock(call.db, ids);
         // The row with the stock of each warehouse and the goods' attribute values, when asked.
         auto rowOf = [&](const Json &g, std::optional<std::pair<qint64, qint64>> sku) {
-            Json row = listRowOf(call.db, g, whseId, withPrice);
+            Json row = listRowOf(call.db, g, whseId, withPrice, &stock);
             if (showStock) {
                 Json list = Json::array();
                 for (const Json &w : warehouses)
-                    list.push_back({{"qty", stockOf(call.db, g, intOf(w, "id"), sku)},
+                    list.push_back({{"qty", stock.qty(intOf(g, "id"), intOf(w, "id"), sku)},
                                     {"whse_id", intOf(w, "id")},
                                     {"whse_name", utf8(textOf(w, "name"))}});
                 row["whse_list"] = list;
@@ -573,38 +780,34 @@ void installBasePaths(DemoService &service)
             }
             return row;
         };
-        const int size = call.pageSize();
-        const int page = call.page();
-        // The page is cut before its rows are made: a row reads stock.
-        QList<std::pair<Json, std::optional<std::pair<qint64, qint64>>>> listed;
-        for (const Json &g : filteredGoods(call)) {
-            if (!expandSku) {
-                listed.append({g, std::nullopt});
-                continue;
-            }
-            for (const auto &sku : skusOf(g))
-                listed.append({g, sku});
-        }
         Json rows = Json::array();
-        for (const auto &[g, sku] : pageRows(listed, page, size)) {
-            if (!sku) {
+        for (const auto &[id, skuAt] : listed) {
+            const auto it = goodsById.constFind(id);
+            if (it == goodsById.cend())
+                continue;
+            const Json &g = *it;
+            if (!expandSku) {
                 rows.push_back(rowOf(g, std::nullopt));
                 continue;
             }
-            const auto [color, sizeId] = *sku;
+            const QList<std::pair<qint64, qint64>> skus = skusOf(g);
+            if (skuAt >= skus.size())
+                continue;
+            const auto sku = skus.at(skuAt);
+            const auto [color, sizeId] = sku;
             Json row = rowOf(g, sku);
             row["color_id"] = color;
             row["color_name"] = utf8(skuName(call.db, color));
             row["size_id"] = sizeId;
             row["size_name"] = utf8(skuName(call.db, sizeId));
-            row["stock_qty"] = stockOf(call.db, g, whseId, sku);
+            row["stock_qty"] = stock.qty(id, whseId, sku);
             rows.push_back(row);
         }
         return ok(rows);
     });
 
     service.route("GET", "base/goods/count", in, [](DemoCall &call) {
-        return ok(Json{{"count", filteredGoods(call).size()}});
+        return ok(Json{{"count", selectGoods(call).size()}});
     });
 
     service.route("GET", "base/goods/info", in, [](DemoCall &call) {

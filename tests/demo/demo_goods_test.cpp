@@ -1,5 +1,6 @@
 // The goods area of the demo service, through the real client's goods models and HTTP stack.
 #include "demo/demo_admin_fixture.h"
+#include "demo/demo_bills.h"
 #include "demo/demo_goods.h"
 #include "entity/bill/bill_goods_stock_price_entity.h"
 #include "model/attr_model.h"
@@ -197,6 +198,50 @@ TEST_F(DemoGoodsTest, AGoodsSavedByTheEditorIsListedAndLoadedBackWithItsSkusAfte
     EXPECT_EQ(again.skuNameMap[1], u"S");
     EXPECT_EQ(again.price, 90);
     EXPECT_EQ(db->recordCount(QStringLiteral("goods")), 61);
+}
+
+// A file an older service kept has neither the goods list's rows nor the bills' write-off rows,
+// and may hold goods changed without them: both are made from the records when it opens.
+TEST_F(DemoGoodsTest, ADatabaseKeptFromBeforeTheListTablesGetsThemWhenItOpens)
+{
+    const qint64 saleId =
+        db->scalar(QStringLiteral("SELECT id FROM bill WHERE type_id = 4 AND status >= 1 AND final_total > 10 "
+                                  "ORDER BY id LIMIT 1"))
+            .toLongLong();
+    const auto sale = DemoBills::savedBill(*db, saleId);
+    ASSERT_TRUE(sale);
+    DemoUser admin;
+    admin.userId = 1;
+    admin.firmId = 1;
+    admin.admin = true;
+    const double half = sale->finalTotal / 2;
+    DemoBills::saveBill(*db,
+                        Json{{"type_id", 14},
+                             {"status", 1},
+                             {"tp_id", sale->tpId},
+                             {"final_total", half},
+                             {"subject", Json::array({Json{{"code", "1001"}, {"money", half}, {"type", 0}}})},
+                             {"write_off_list", Json::array({Json{{"id", saleId}, {"money", half}}})}},
+                        admin, true);
+    const double settled = DemoBills::settledOf(*db, *DemoBills::savedBill(*db, saleId));
+    EXPECT_DOUBLE_EQ(settled, std::abs(sale->cashMoney) + half);
+
+    GoodsListModel list;
+    const QStringList newest = codes(page(list, 1));
+    for (const char *drop : {"DROP TRIGGER goods_row_insert", "DROP TRIGGER goods_row_update",
+                             "DROP TRIGGER goods_row_delete", "DROP TABLE goods_row", "DROP TABLE bill_write_off"})
+        db->exec(QString::fromLatin1(drop));
+    Json renamed = *db->record(QStringLiteral("goods"), 1);
+    renamed["name"] = "旧库改名的货品";
+    db->putRecord(QStringLiteral("goods"), renamed);
+
+    openService();
+    EXPECT_EQ(codes(page(list, 1)), newest);
+    list.searchText = QStringLiteral("旧库改名");
+    const QList<GoodsListData> found = page(list, 1);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].id.get(), 1);
+    EXPECT_DOUBLE_EQ(DemoBills::settledOf(*db, *DemoBills::savedBill(*db, saleId)), settled);
 }
 
 TEST_F(DemoGoodsTest, ARefusedSaveChangesNothing)
@@ -713,9 +758,12 @@ TEST_F(DemoGoodsTest, BatchChangesActOnTheChosenGoodsOrOnTheListQuery)
     page(clothes, 1); // the count asks with the query of the last page
     const qint64 inClothes = QCoro::waitFor(clothes.getGoodsCount());
     ASSERT_GT(inClothes, 2);
+    // Sorted by a figure the list works out: the goods change, not what they were sorted by.
+    query["asc"] = "stock_price";
     EXPECT_TRUE(
         batch("batch_edit_class", Json{{"edit_all", true}, {"id_list", {2}}, {"dst_class_id", 8}}, query).success);
     EXPECT_EQ(QCoro::waitFor(clothes.getGoodsCount()), 0);
+    EXPECT_FALSE(goods(2).contains("stock_price"));
     EXPECT_EQ(goods(2)["class_name"], "日用百货");
     EXPECT_EQ(goods(2)["class_top_id"], 8);
     EXPECT_EQ(goods(1)["class_id"], 6);
