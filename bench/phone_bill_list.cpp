@@ -1,9 +1,12 @@
 // The phone bill list, its pages coming from the local stand-in of the API:
 //
-// Paging: decoding, grouping and showing page 50 of 40 bills (49 pages held and scrolled through)
-// costs at most 1.5 times a page with none held, so the work of a page does not grow with the
-// rows already there. The ratio is printed after the benchmarks.
+// Paging: decoding, grouping and showing page 50 of 40 bills (49 pages held and scrolled to their
+// end), and a page after 10,000 bills, each cost at most 1.5 times a page with none held, so the
+// work of a page does not grow with the rows already there. Nor do its heap blocks: the blocks
+// handed out during a page after 10,000 bills are at most 1.5 times those of the first page. The
+// ratios are printed after the benchmarks.
 
+#include "heap_accounting.h"
 #include "offscreen_bench_main.h"
 #include "print_bench_data.h"
 
@@ -23,11 +26,19 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
 constexpr int kPage = 40;
+constexpr int kMostPages = 250; // 10,000 bills
+
+// Heap blocks and bytes handed out per page, by benchmark.
+std::map<std::string, heap::Tally> g_perPage;
 
 StandinServer *g_server = nullptr;
 
@@ -110,16 +121,19 @@ struct Scene
             turnEventLoop();
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         }
-        for (int p = 1; p <= 49; ++p)
+        for (int p = 1; p <= kMostPages; ++p)
             for (const Json &row : pageRows(p))
                 held.append(*BillListData::fromJson(row));
     }
 
-    // The list as after `pages` pages, scrolled through to its end as a reader would have.
+    // The list as after `pages` pages, scrolled to its end as a reader would have.
     void holdPages(int pages)
     {
         BillListModel &model = page->model();
-        model.billList = held.mid(0, pages * kPage);
+        // A list grown page by page has room to spare for the next one, on average.
+        model.billList.clear();
+        model.billList.reserve(pages * kPage * 3 / 2 + kPage);
+        model.billList.append(held.mid(0, pages * kPage));
         model.page = pages + 1;
         model.isLastPage = false;
         QList<int> rows;
@@ -129,20 +143,16 @@ struct Scene
         list->verticalScrollBar()->setValue(0); // the rows are put in from the top
         turnEventLoop();
         list->setItems(rows);
-        // A view this tall builds every row at once; then the list is put back and scrolled to
-        // its end, where the next page is asked for.
-        const QSize size = list->size();
-        list->resize(size.width(), 200 * int(rows.size()) + 1000);
         turnEventLoop();
-        list->resize(size);
-        turnEventLoop();
+        // To its end, where the next page is asked for; the heights of the rows met on the way
+        // there replace their guesses, so the end may move a few times.
         QScrollBar *bar = list->verticalScrollBar();
-        for (int i = 0; i < 50 && list->builtSlots() < list->slotCount(); ++i) {
+        for (int i = 0; i < 50 && !(list->endBuilt() && bar->value() == bar->maximum()); ++i) {
             bar->setValue(bar->maximum());
             turnEventLoop();
         }
-        bar->setValue(bar->maximum());
-        turnEventLoop();
+        if (!list->endBuilt())
+            qFatal("the list did not reach its end");
     }
 
     QWidget window;
@@ -158,16 +168,24 @@ Scene &scene()
 void nextPageAfter(benchmark::State &state, int heldPages)
 {
     Scene &sc = scene();
+    heap::Tally handedOut;
     for (auto _ : state) {
         state.PauseTiming();
         sc.holdPages(heldPages);
         state.ResumeTiming();
+        const heap::Tally before = heap::Tally::now();
         QCoro::waitFor(sc.page->loadMore());
         turnEventLoop();
         benchmark::DoNotOptimize(sc.window.grab());
+        handedOut = handedOut + (heap::Tally::now() - before);
     }
+    const auto n = double(state.iterations());
     state.counters["rows"] = double(sc.page->model().billList.size());
     state.counters["built"] = double(sc.page->listView()->builtSlots());
+    state.counters["blocks"] = double(handedOut.allocations) / n;
+    state.counters["kB"] = double(handedOut.bytes) / n / 1024;
+    g_perPage[state.name()] = heap::Tally{qint64(double(handedOut.allocations) / n),
+                                          qint64(double(handedOut.bytes) / n)};
 }
 
 void BM_Page1(benchmark::State &state)
@@ -182,6 +200,27 @@ void BM_Page50(benchmark::State &state)
 }
 BENCHMARK(BM_Page50)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void BM_PageAfter10000(benchmark::State &state)
+{
+    nextPageAfter(state, kMostPages);
+}
+BENCHMARK(BM_PageAfter10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "label: what = r (target <= t) ok" for the heap blocks of two cases; a case that did not run
+// fails the program.
+void heapRatio(const char *what, const std::string &measured, const std::string &base, double target)
+{
+    const auto m = g_perPage.find(measured), b = g_perPage.find(base);
+    if (m == g_perPage.end() || b == g_perPage.end() || b->second.allocations <= 0) {
+        std::fprintf(stderr, "no heap figures for %s or %s\n", measured.c_str(), base.c_str());
+        std::exit(1);
+    }
+    const double r = double(m->second.allocations) / double(b->second.allocations);
+    std::printf("Heap: %s = %.2f (target <= %.2f) %s [%lld / %lld blocks, %.0f / %.0f kB]\n", what, r, target,
+                r <= target ? "ok" : "OVER TARGET", m->second.allocations, b->second.allocations,
+                double(m->second.bytes) / 1024, double(b->second.bytes) / 1024);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -189,7 +228,11 @@ int main(int argc, char **argv)
     return runOffscreenBenchmarks(
         argc, argv,
         [](RatioReporter &reporter) {
-            reporter.ratio("Paging", "page 50 / page 1", "BM_Page50", "BM_Page1", 1.5);
+            reporter.ratio("Paging", "page 50 / page 1", "BM_Page50/iterations:5", "BM_Page1/iterations:10", 1.5);
+            reporter.ratio("Paging", "page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:5",
+                           "BM_Page1/iterations:10", 1.5);
+            heapRatio("blocks of a page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:5",
+                      "BM_Page1/iterations:10", 1.5);
             sceneSlot<Scene>().reset();
             delete g_server;
             g_server = nullptr;

@@ -1,0 +1,254 @@
+#include "widgets/list/virtual_rows.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+QWidget *emptyBox()
+{
+    auto *box = new QWidget;
+    box->setFixedSize(0, 0);
+    return box;
+}
+
+// A widget that holds the pointer or the focus may be inside its own event handler now: it goes
+// once that has returned.
+bool busy(QWidget *w)
+{
+    for (QWidget *held : {QWidget::mouseGrabber(), QApplication::focusWidget()})
+        if (held && (held == w || w->isAncestorOf(held)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+VirtualRows::VirtualRows(Params params, QWidget *parent) : QWidget(parent), m_params(std::move(params))
+{
+    setObjectName(QStringLiteral("virtualRows"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_tops.push_back(0);
+}
+
+void VirtualRows::watch(QScrollBar *bar, QWidget *viewport)
+{
+    if (m_bar)
+        disconnect(m_bar, nullptr, this, nullptr);
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    m_bar = bar;
+    m_viewport = viewport;
+    if (bar) {
+        connect(bar, &QScrollBar::valueChanged, this, &VirtualRows::sync);
+        connect(bar, &QScrollBar::rangeChanged, this, &VirtualRows::sync);
+    }
+    if (viewport)
+        viewport->installEventFilter(this);
+    sync();
+}
+
+QWidget *VirtualRows::widgetAt(int index) const
+{
+    const int k = index - m_first;
+    return k >= 0 && k < m_live.size() ? m_live.at(k) : nullptr;
+}
+
+int VirtualRows::estimate() const
+{
+    return m_measuredCount ? int(m_measuredSum / m_measuredCount) : m_params.rowEstimate;
+}
+
+void VirtualRows::setCount(int count, int keep)
+{
+    count = std::max(0, count);
+    const int old = this->count();
+    keep = std::clamp(keep, 0, std::min(old, count));
+    // The rows from keep on are built anew: their widgets go now.
+    const int liveEnd = m_first + int(m_live.size());
+    if (liveEnd > keep) {
+        const int from = std::max(m_first, keep);
+        releaseRange(from, liveEnd);
+    }
+    const int guess = estimate();
+    // Room for the pages to come, so that a page added does not copy the rows held.
+    if (size_t(count) > m_heights.capacity()) {
+        m_heights.reserve(size_t(count) * 3 / 2 + 64);
+        m_tops.reserve(m_heights.capacity() + 1);
+    }
+    m_heights.resize(size_t(count), guess);
+    m_tops.resize(size_t(count) + 1);
+    for (int i = keep; i < count; ++i)
+        m_tops[size_t(i) + 1] = m_tops[size_t(i)] + m_heights[size_t(i)];
+    updateGeometry();
+    sync();
+}
+
+void VirtualRows::releaseRange(int from, int to)
+{
+    // [from, to) lies inside the built rows and touches one of their ends.
+    const int k0 = from - m_first;
+    const int k1 = to - m_first;
+    for (int k = k0; k < k1; ++k)
+        drop(m_live.at(k));
+    m_live.remove(k0, k1 - k0);
+    if (k0 == 0)
+        m_first = to;
+    if (m_live.isEmpty())
+        m_first = 0;
+}
+
+void VirtualRows::drop(QWidget *w)
+{
+    if (m_params.lent && m_params.lent(w)) {
+        w->hide();
+    } else if (busy(w)) {
+        w->hide();
+        w->deleteLater();
+    } else {
+        delete w;
+    }
+}
+
+int VirtualRows::measure(QWidget *w) const
+{
+    const int width = std::max(0, m_width);
+    int height = w->hasHeightForWidth() ? w->heightForWidth(width) : w->sizeHint().height();
+    return std::clamp(std::max(0, height), w->minimumHeight(), std::max(w->minimumHeight(), w->maximumHeight()));
+}
+
+void VirtualRows::setHeight(int index, int height)
+{
+    const size_t i = size_t(index);
+    const int delta = height - m_heights[i];
+    if (delta == 0)
+        return;
+    m_heights[i] = height;
+    for (size_t j = i + 1; j < m_tops.size(); ++j)
+        m_tops[j] += delta;
+}
+
+int VirtualRows::rowAt(int y) const
+{
+    const int n = count();
+    if (n == 0 || y <= 0)
+        return 0;
+    // The first row whose bottom lies below y.
+    const auto it = std::upper_bound(m_tops.begin() + 1, m_tops.end(), y);
+    return std::min(n - 1, int(it - (m_tops.begin() + 1)));
+}
+
+void VirtualRows::place(int index, QWidget *w)
+{
+    const QRect r(0, rowTop(index), std::max(0, m_width), rowHeight(index));
+    if (w->geometry() != r)
+        w->setGeometry(r);
+}
+
+void VirtualRows::remeasureBuilt()
+{
+    for (int k = 0; k < m_live.size(); ++k)
+        setHeight(m_first + k, measure(m_live.at(k)));
+}
+
+void VirtualRows::sync()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    const int before = contentHeight();
+    if (m_width < 0)
+        m_width = width();
+    const int n = count();
+    int viewTop = 0;
+    int viewHeight = window()->height();
+    if (m_viewport && m_viewport->isAncestorOf(this)) {
+        viewTop = mapFrom(m_viewport, QPoint(0, 0)).y();
+        viewHeight = m_viewport->height();
+    }
+    // A screen beyond the view on either side, the screen being at least the window: a view
+    // that is as high as its content gives no measure of the room.
+    const int room = std::max(viewHeight, window()->height());
+    const int low = viewTop - room;
+    const int high = viewTop + viewHeight + room;
+
+    QList<QWidget *> old = std::exchange(m_live, {});
+    const int oldFirst = m_first;
+    const auto takeOld = [&](int i) -> QWidget * {
+        const int k = i - oldFirst;
+        return k >= 0 && k < old.size() ? std::exchange(old[k], nullptr) : nullptr;
+    };
+    m_first = n && high > 0 ? rowAt(low) : 0;
+    for (int i = m_first; i < n && high > 0 && (i == m_first || rowTop(i) < high); ++i) {
+        QWidget *w = takeOld(i);
+        if (!w) {
+            w = m_params.build ? m_params.build(i) : nullptr;
+            if (!w)
+                w = emptyBox();
+            w->setParent(this);
+            const int height = measure(w);
+            m_measuredSum += height;
+            ++m_measuredCount;
+            setHeight(i, height);
+        }
+        m_live.append(w);
+    }
+    for (QWidget *w : std::as_const(old))
+        if (w)
+            drop(w);
+    if (m_live.isEmpty())
+        m_first = 0;
+    for (int k = 0; k < m_live.size(); ++k) {
+        place(m_first + k, m_live.at(k));
+        m_live.at(k)->show();
+    }
+    if (contentHeight() != before)
+        updateGeometry();
+    m_syncing = false;
+}
+
+bool VirtualRows::event(QEvent *e)
+{
+    switch (e->type()) {
+    case QEvent::LayoutRequest: {
+        // A built row asks for another size.
+        const int before = contentHeight();
+        remeasureBuilt();
+        for (int k = 0; k < m_live.size(); ++k)
+            place(m_first + k, m_live.at(k));
+        if (contentHeight() != before)
+            updateGeometry();
+        sync();
+        return true;
+    }
+    case QEvent::Resize:
+        if (width() != m_width) {
+            // At another width every height may differ: the built rows are measured again, the
+            // others are when they are built next.
+            m_width = width();
+            const int before = contentHeight();
+            remeasureBuilt();
+            if (contentHeight() != before)
+                updateGeometry();
+        }
+        sync();
+        break;
+    case QEvent::Move:
+    case QEvent::Show:
+        sync();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(e);
+}
+
+bool VirtualRows::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == m_viewport && e->type() == QEvent::Resize)
+        sync();
+    return QWidget::eventFilter(o, e);
+}
