@@ -73,6 +73,7 @@ void VirtualRows::setCount(int count, int keep)
         const int from = std::max(m_first, keep);
         releaseRange(from, liveEnd);
     }
+    const bool unmeasured = m_measuredCount == 0;
     const int guess = estimate();
     // Room for the pages to come, so that a page added does not copy the rows held.
     if (size_t(count) > m_heights.capacity()) {
@@ -85,6 +86,18 @@ void VirtualRows::setCount(int count, int keep)
         m_tops[size_t(i) + 1] = m_tops[size_t(i)] + m_heights[size_t(i)];
     updateGeometry();
     sync();
+    // The first rows measured give the guess for the rows after them.
+    if (unmeasured && m_measuredCount > 0) {
+        const int measured = estimate();
+        const int builtEnd = m_first + int(m_live.size());
+        for (int i = keep; i < count; ++i) {
+            if (i < m_first || i >= builtEnd)
+                m_heights[size_t(i)] = measured;
+            m_tops[size_t(i) + 1] = m_tops[size_t(i)] + m_heights[size_t(i)];
+        }
+        updateGeometry();
+        sync();
+    }
 }
 
 void VirtualRows::releaseRange(int from, int to)

@@ -387,7 +387,13 @@ TEST_F(ListPageTest, LongListBuildsOnlyTheRowsNearTheView)
     QScrollBar *bar = p.scrollController->verticalScrollBar();
     for (int page = 2; page <= 5; ++page) {
         SCOPED_TRACE(page);
-        scrollToEnd();
+        // The range takes in the new rows once the view is laid out again.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return bar->maximum() + p.scrollController->viewport()->height() >= p.rowColumn()->contentHeight();
+            },
+            5000));
+        bar->setValue(bar->maximum());
         ASSERT_TRUE(QTest::qWaitFor([&] { return p.listData.size() == page * 40 && !p.loading; }, 5000));
         ASSERT_LT(p.rowWidgets().size(), 40) << "a page appended builds what is near the view only";
     }
