@@ -182,11 +182,11 @@ void VirtualRows::sync()
         viewTop = mapFrom(m_viewport, QPoint(0, 0)).y();
         viewHeight = m_viewport->height();
     }
-    // A screen beyond the view on either side, the screen being at least the window: a view
-    // that is as high as its content gives no measure of the room.
+    // From a screen above the view's top to two below it, the screen being at least the window:
+    // a view as high as its content, not laid out yet, gives no measure of the room.
     const int room = std::max(viewHeight, window()->height());
     const int low = viewTop - room;
-    const int high = viewTop + viewHeight + room;
+    const int high = viewTop + 2 * room;
 
     QList<QWidget *> old = std::exchange(m_live, {});
     const int oldFirst = m_first;
