@@ -26,19 +26,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
 constexpr int kPage = 40;
 constexpr int kMostPages = 250; // 10,000 bills
-
-// Heap blocks and bytes handed out per page, by benchmark.
-std::map<std::string, heap::Tally> g_perPage;
 
 StandinServer *g_server = nullptr;
 
@@ -165,7 +158,8 @@ Scene &scene()
     return sceneOf<Scene>();
 }
 
-void nextPageAfter(benchmark::State &state, int heldPages)
+// Kept under `run`, the name its run carries.
+void nextPageAfter(benchmark::State &state, int heldPages, const char *run)
 {
     Scene &sc = scene();
     heap::Tally handedOut;
@@ -184,42 +178,27 @@ void nextPageAfter(benchmark::State &state, int heldPages)
     state.counters["built"] = double(sc.page->listView()->builtSlots());
     state.counters["blocks"] = double(handedOut.allocations) / n;
     state.counters["kB"] = double(handedOut.bytes) / n / 1024;
-    g_perPage[state.name()] = heap::Tally{qint64(double(handedOut.allocations) / n),
-                                          qint64(double(handedOut.bytes) / n)};
+    heap::perCase()[run] = heap::Tally{(long long)(double(handedOut.allocations) / n),
+                                                (long long)(double(handedOut.bytes) / n)};
 }
 
 void BM_Page1(benchmark::State &state)
 {
-    nextPageAfter(state, 0);
+    nextPageAfter(state, 0, "BM_Page1/iterations:10");
 }
 BENCHMARK(BM_Page1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_Page50(benchmark::State &state)
 {
-    nextPageAfter(state, 49);
+    nextPageAfter(state, 49, "BM_Page50/iterations:5");
 }
 BENCHMARK(BM_Page50)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PageAfter10000(benchmark::State &state)
 {
-    nextPageAfter(state, kMostPages);
+    nextPageAfter(state, kMostPages, "BM_PageAfter10000/iterations:5");
 }
 BENCHMARK(BM_PageAfter10000)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// "label: what = r (target <= t) ok" for the heap blocks of two cases; a case that did not run
-// fails the program.
-void heapRatio(const char *what, const std::string &measured, const std::string &base, double target)
-{
-    const auto m = g_perPage.find(measured), b = g_perPage.find(base);
-    if (m == g_perPage.end() || b == g_perPage.end() || b->second.allocations <= 0) {
-        std::fprintf(stderr, "no heap figures for %s or %s\n", measured.c_str(), base.c_str());
-        std::exit(1);
-    }
-    const double r = double(m->second.allocations) / double(b->second.allocations);
-    std::printf("Heap: %s = %.2f (target <= %.2f) %s [%lld / %lld blocks, %.0f / %.0f kB]\n", what, r, target,
-                r <= target ? "ok" : "OVER TARGET", m->second.allocations, b->second.allocations,
-                double(m->second.bytes) / 1024, double(b->second.bytes) / 1024);
-}
 
 } // namespace
 
@@ -231,7 +210,7 @@ int main(int argc, char **argv)
             reporter.ratio("Paging", "page 50 / page 1", "BM_Page50/iterations:5", "BM_Page1/iterations:10", 1.5);
             reporter.ratio("Paging", "page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:5",
                            "BM_Page1/iterations:10", 1.5);
-            heapRatio("blocks of a page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:5",
+            heap::blocksRatio("blocks of a page after 10,000 bills / page 1", "BM_PageAfter10000/iterations:5",
                       "BM_Page1/iterations:10", 1.5);
             sceneSlot<Scene>().reset();
             delete g_server;

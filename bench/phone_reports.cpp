@@ -24,11 +24,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <string>
 #include <qcoro/qcorotask.h>
 
 namespace stock_merge_bench {
@@ -161,9 +157,6 @@ void stockMergeRatios(RatioReporter &reporter)
 constexpr int kLedgerHeld = 5000;
 constexpr int kLedgerMost = 10000;
 
-// Heap blocks handed out per page appended, by benchmark.
-std::map<std::string, double> g_blocksPerPage;
-
 // The ledger with its pages made here, so that only the page's own work is measured.
 class BenchLedger : public FinanceDetailPage
 {
@@ -235,7 +228,8 @@ template <int Held> struct LedgerScene
 
 // Appends one page per iteration to the ledger scrolled to its end, where the next page is asked
 // for; without lines held the list starts again from none first.
-template <int Held> void appendPage(benchmark::State &state)
+// Kept under `run`, the name its run carries.
+template <int Held> void appendPage(benchmark::State &state, const char *run)
 {
     auto &sc = sceneOf<LedgerScene<Held>>();
     heap::Tally handedOut;
@@ -267,41 +261,28 @@ template <int Held> void appendPage(benchmark::State &state)
         });
     state.counters["rows"] = double(sc.page->listData.size());
     state.counters["built"] = double(sc.page->rowWidgets().size());
-    const double blocks = double(handedOut.allocations) / double(state.iterations());
-    state.counters["blocks"] = blocks;
-    state.counters["kB"] = double(handedOut.bytes) / double(state.iterations()) / 1024;
-    g_blocksPerPage[state.name()] = blocks;
-}
-
-// "Heap: what = r (target <= t) ok" for the blocks of two cases; a case that did not run fails the
-// program.
-void heapRatio(const char *what, const std::string &measured, const std::string &base, double target)
-{
-    const auto m = g_blocksPerPage.find(measured), b = g_blocksPerPage.find(base);
-    if (m == g_blocksPerPage.end() || b == g_blocksPerPage.end() || b->second <= 0) {
-        std::fprintf(stderr, "no heap figures for %s or %s\n", measured.c_str(), base.c_str());
-        std::exit(1);
-    }
-    const double r = m->second / b->second;
-    std::printf("Heap: %s = %.2f (target <= %.2f) %s [%.0f / %.0f blocks]\n", what, r, target,
-                r <= target ? "ok" : "OVER TARGET", m->second, b->second);
+    const auto n = double(state.iterations());
+    state.counters["blocks"] = double(handedOut.allocations) / n;
+    state.counters["kB"] = double(handedOut.bytes) / n / 1024;
+    heap::perCase()[run] = heap::Tally{(long long)(double(handedOut.allocations) / n),
+                                                (long long)(double(handedOut.bytes) / n)};
 }
 
 void BM_LedgerFirstPage(benchmark::State &state)
 {
-    appendPage<0>(state);
+    appendPage<0>(state, "BM_LedgerFirstPage/iterations:10");
 }
 BENCHMARK(BM_LedgerFirstPage)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_LedgerPageAfter5000(benchmark::State &state)
 {
-    appendPage<kLedgerHeld>(state);
+    appendPage<kLedgerHeld>(state, "BM_LedgerPageAfter5000/iterations:10");
 }
 BENCHMARK(BM_LedgerPageAfter5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_LedgerPageAfter10000(benchmark::State &state)
 {
-    appendPage<kLedgerMost>(state);
+    appendPage<kLedgerMost>(state, "BM_LedgerPageAfter10000/iterations:10");
 }
 BENCHMARK(BM_LedgerPageAfter10000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -317,7 +298,7 @@ int main(int argc, char **argv)
                            "BM_LedgerFirstPage/iterations:10", 1.5);
             reporter.ratio("Ledger", "page after 10,000 lines / first page", "BM_LedgerPageAfter10000/iterations:10",
                            "BM_LedgerFirstPage/iterations:10", 1.5);
-            heapRatio("blocks of a ledger page after 10,000 lines / first page",
+            heap::blocksRatio("blocks of a ledger page after 10,000 lines / first page",
                       "BM_LedgerPageAfter10000/iterations:10", "BM_LedgerFirstPage/iterations:10", 1.5);
             sceneSlot<LedgerScene<0>>().reset();
             sceneSlot<LedgerScene<kLedgerHeld>>().reset();

@@ -182,11 +182,12 @@ void VirtualRows::sync()
         viewTop = mapFrom(m_viewport, QPoint(0, 0)).y();
         viewHeight = m_viewport->height();
     }
-    // From a screen above the view's top to two below it, the screen being at least the window:
-    // a view as high as its content, not laid out yet, gives no measure of the room.
+    // From three screens above the view's top to four below it, the screen being at least the
+    // window (a view as high as its content, not laid out yet, gives no measure of the room): a
+    // page appended at the end is built at once, and a short scroll builds nothing.
     const int room = std::max(viewHeight, window()->height());
-    const int low = viewTop - room;
-    const int high = viewTop + 2 * room;
+    const int low = viewTop - 3 * room;
+    const int high = viewTop + 4 * room;
 
     QList<QWidget *> old = std::exchange(m_live, {});
     const int oldFirst = m_first;

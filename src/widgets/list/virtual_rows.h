@@ -12,8 +12,8 @@ class QScrollBar;
 // A column of rows of which only those near the view exist as widgets. Every row has a height:
 // measured when its widget was built, or, for a row not built yet, the mean of those measured.
 // The column is as high as all its rows, so the scroll range comes from the row heights; rows are
-// built as they come within a screen of the viewport and released when they leave it, so that
-// the column costs what it shows, not what it holds.
+// built as they come within a few screens of the viewport and released when they leave them, so
+// that the column costs what it shows, not what it holds.
 class VirtualRows : public QWidget
 {
     Q_OBJECT

@@ -379,13 +379,13 @@ TEST_F(ListPageTest, TapAndLongPressOnRows)
 // are built anew and answer a tap as before.
 TEST_F(ListPageTest, LongListBuildsOnlyTheRowsNearTheView)
 {
-    rowsFor = [](const QString &, int page) { return page <= 5 ? 40 : 0; };
+    rowsFor = [](const QString &, int page) { return page <= 10 ? 40 : 0; };
     TestListPage &p = open(360, 400);
     p.pageSize = 40;
     p.show();
     ASSERT_TRUE(settle());
     QScrollBar *bar = p.scrollController->verticalScrollBar();
-    for (int page = 2; page <= 5; ++page) {
+    for (int page = 2; page <= 10; ++page) {
         SCOPED_TRACE(page);
         // The range takes in the new rows once the view is laid out again.
         ASSERT_TRUE(QTest::qWaitFor(
@@ -395,29 +395,30 @@ TEST_F(ListPageTest, LongListBuildsOnlyTheRowsNearTheView)
             5000));
         bar->setValue(bar->maximum());
         ASSERT_TRUE(QTest::qWaitFor([&] { return p.listData.size() == page * 40 && !p.loading; }, 5000));
-        ASSERT_LT(p.rowWidgets().size(), 40) << "a page appended builds what is near the view only";
+        ASSERT_LT(p.rowWidgets().size(), 80) << "a page appended builds what is near the view only";
     }
-    ASSERT_EQ(p.rowColumn()->count(), 200);
-    EXPECT_EQ(p.rowColumn()->contentHeight(), 200 * 40);
-    EXPECT_EVENTUALLY(bar->maximum() >= 200 * 40 - p.scrollController->viewport()->height());
+    ASSERT_EQ(p.rowColumn()->count(), 400);
+    EXPECT_EQ(p.rowColumn()->contentHeight(), 400 * 40);
+    EXPECT_EVENTUALLY(bar->maximum() >= 400 * 40 - p.scrollController->viewport()->height());
 
     const struct
     {
         const char *name;
         int position;
         int row;
-    } stops[] = {{"the end", 200 * 40, 199}, {"the middle", 100 * 40, 100}, {"the top", 0, 0}};
+    } stops[] = {{"the end", 400 * 40, 399}, {"the middle", 200 * 40, 200}, {"the top", 0, 0}};
     QWidget *viewport = p.scrollController->viewport();
     for (const auto &stop : stops) {
         SCOPED_TRACE(stop.name);
         bar->setValue(std::min(stop.position, bar->maximum()));
         QApplication::processEvents();
-        EXPECT_LT(p.rowWidgets().size(), 40);
+        EXPECT_LT(p.rowWidgets().size(), 80);
+        EXPECT_EQ(p.rowColumn()->widgetAt(stop.row < 200 ? 399 : 0), nullptr) << "the far rows go";
         QWidget *row = p.rowColumn()->widgetAt(stop.row);
         ASSERT_NE(row, nullptr);
         const QRect shown(row->mapTo(viewport, QPoint(0, 0)), row->size());
         EXPECT_TRUE(viewport->rect().contains(shown)) << "row " << stop.row << " is in view";
-        if (stop.position < 200 * 40)
+        if (stop.position < 400 * 40)
             EXPECT_EQ(shown.top(), 0) << "the row at the position is at the view's top";
         const QString name = QStringLiteral("a-%1-%2").arg(stop.row / 40 + 1).arg(stop.row % 40);
         EXPECT_EQ(rowText(row), name);
@@ -425,7 +426,7 @@ TEST_F(ListPageTest, LongListBuildsOnlyTheRowsNearTheView)
         QTest::mouseClick(row, Qt::LeftButton);
         EXPECT_EQ(p.pressed, QStringList{name});
     }
-    EXPECT_EQ(p.listData.size(), 200);
+    EXPECT_EQ(p.listData.size(), 400);
 }
 
 // Looked at by eye: ERP_SHOT_DIR=dir writes the grabs there.
