@@ -203,6 +203,12 @@ void VirtualRows::sync()
             if (!w)
                 w = emptyBox();
             w->setParent(this);
+            // Shown once the events already asked for have run, as a layout shows what it is
+            // given: the rows appear together with the rest of the page, laid out.
+            if (m_params.lent && m_params.lent(w))
+                w->show();
+            else
+                QMetaObject::invokeMethod(w, "_q_showIfNotHidden", Qt::QueuedConnection);
             const int height = measure(w);
             m_measuredSum += height;
             ++m_measuredCount;
@@ -215,10 +221,8 @@ void VirtualRows::sync()
             drop(w);
     if (m_live.isEmpty())
         m_first = 0;
-    for (int k = 0; k < m_live.size(); ++k) {
+    for (int k = 0; k < m_live.size(); ++k)
         place(m_first + k, m_live.at(k));
-        m_live.at(k)->show();
-    }
     if (contentHeight() != before)
         updateGeometry();
     m_syncing = false;

@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -705,6 +706,17 @@ QWidget *SpecialInfoPage::buildListItem(int, const SpecialGoodsData &row)
 
 void SpecialInfoPage::revealPrice(qint64 goodsId, qint64 specId)
 {
+    // Only the rows near the view are built: the goods' row is scrolled to first, which builds it.
+    const VirtualRows *column = rowColumn();
+    for (int i = 0; column && i < listData.size() && i < column->count(); ++i) {
+        if (listData.at(i).id.get() != goodsId)
+            continue;
+        if (!column->widgetAt(i)) {
+            QWidget *content = scrollController->scrollArea()->widget();
+            scrollController->verticalScrollBar()->setValue(column->mapTo(content, QPoint(0, column->rowTop(i))).y());
+        }
+        break;
+    }
     if (auto *field = findChild<TextEditor *>(priceFieldName(goodsId, specId)))
         field->focusField();
     revealStep(priceFieldName(goodsId, specId), QPoint(-1, -1), 0);

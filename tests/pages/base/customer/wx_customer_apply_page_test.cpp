@@ -73,9 +73,8 @@ protected:
     {
         Routes::inst().to<WxCustomerApplyPage>(); // not awaited
         WxCustomerApplyPage *page = nullptr;
-        // The rows show as they are built, the head once its layout has shown it.
         EXPECT_EVENTUALLY((page = qobject_cast<WxCustomerApplyPage *>(Routes::inst().navigatorKey()->top())) &&
-                          !page->loading && cards().size() == rows && visible(QStringLiteral("applyTabs")));
+                          !page->loading && cards().size() == rows);
         return page;
     }
 

@@ -161,7 +161,7 @@ TEST_F(FinanceDetailPhoneTest, AFullPageAsksForTheNextWhichEndsIt)
     const QStringList first = sentItems(server.requestsTo(QStringLiteral("report/finance/detail")).first());
     EXPECT_TRUE(first.contains(QStringLiteral("page_size=30"))) << first.join(u'&').toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("start_time=2026-03-04 00:00:00.000"))) << first.join(u'&').toStdString();
-    EXPECT_EVENTUALLY(page->rowWidgets().size() == 30);
+    EXPECT_EVENTUALLY(page->rowColumn()->count() == 30);
     EXPECT_FALSE(page->noMore);
     QScrollBar *bar = page->scrollController->verticalScrollBar();
     EXPECT_EVENTUALLY(bar->maximum() > 0);
@@ -190,20 +190,26 @@ TEST_F(FinanceDetailPhoneTest, AFurtherPageKeepsTheLinesBuiltBefore)
     });
     FinanceDetailPage *page = open(cash(50));
     ASSERT_NE(page, nullptr);
-    EXPECT_EVENTUALLY(page->rowWidgets().size() == 30);
+    const VirtualRows *column = page->rowColumn();
+    EXPECT_EVENTUALLY(column->count() == 30 && !page->rowWidgets().isEmpty());
     const QList<QWidget *> first = page->rowWidgets();
     QScrollBar *bar = page->scrollController->verticalScrollBar();
     EXPECT_EVENTUALLY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
-    EXPECT_EVENTUALLY(page->rowWidgets().size() == 35 && !page->loading);
-    EXPECT_EQ(page->rowWidgets().mid(0, 30), first);
+    EXPECT_EVENTUALLY(column->count() == 35 && !page->loading);
+    // The lines built before and still near the view are the widgets they were.
+    const int from = column->firstBuilt();
+    for (int i = from; i < first.size(); ++i)
+        EXPECT_EQ(column->widgetAt(i), first.at(i)) << "line " << i << " was built again";
     const QStringList shown = amounts(page);
-    EXPECT_EQ(shown.value(29), QStringLiteral("+30"));
-    EXPECT_EQ(shown.value(30), QStringLiteral("+31"));
-    EXPECT_EQ(shown.value(34), QStringLiteral("+35"));
+    EXPECT_EQ(shown.value(29 - from), QStringLiteral("+30"));
+    EXPECT_EQ(shown.value(30 - from), QStringLiteral("+31"));
+    EXPECT_EQ(shown.value(34 - from), QStringLiteral("+35"));
 
     QCoro::waitFor(page->reloadAndWait());
-    EXPECT_EVENTUALLY(page->rowWidgets().size() == 30 && !page->loading);
+    EXPECT_EVENTUALLY(column->count() == 30 && !page->loading);
+    bar->setValue(0);
+    EXPECT_EVENTUALLY(column->widgetAt(0) != nullptr);
     EXPECT_EQ(amounts(page).value(0), QStringLiteral("+1"));
 }
 
